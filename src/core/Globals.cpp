@@ -1,0 +1,24 @@
+#include "Globals.h"
+
+std::string gstrSQL;
+bool gbFromQuery = false;
+bool gbQueryTCOpen = false;
+bool gbQueryReceiptsOpen = false;
+FixedString<4> gstrReceiptOrder;
+FixedString<12> gstrLastReceiptNum;
+vb::Currency gcurRefund;
+FixedString<4> gstrTaxYear;
+vb::Variant gvPaymentInfo;
+
+void ResetGlobalState()
+{
+    gstrSQL.clear();
+    gbFromQuery = false;
+    gbQueryTCOpen = false;
+    gbQueryReceiptsOpen = false;
+    gstrReceiptOrder = FixedString<4>();
+    gstrLastReceiptNum = FixedString<12>();
+    gcurRefund = vb::Currency();
+    gstrTaxYear = FixedString<4>();
+    gvPaymentInfo = vb::Variant();
+}

@@ -1,0 +1,30 @@
+#include "Globals.h"
+
+#include <gtest/gtest.h>
+
+TEST(Globals, FixedLengthTextsPadAndCut)
+{
+    ResetGlobalState();
+    EXPECT_EQ(gstrTaxYear, "    ");
+    EXPECT_EQ(gstrLastReceiptNum.str(), std::string(12, ' '));
+    gstrReceiptOrder = "BILL";
+    EXPECT_EQ(gstrReceiptOrder, "BILL");
+    gstrReceiptOrder = "RECNUM";
+    EXPECT_EQ(gstrReceiptOrder, "RECN");
+    gstrTaxYear = "19";
+    EXPECT_EQ(gstrTaxYear, "19  ");
+    gstrLastReceiptNum = "201907150001";
+    EXPECT_EQ(gstrLastReceiptNum, "201907150001");
+    gstrLastReceiptNum = "20190715000123";
+    EXPECT_EQ(gstrLastReceiptNum, "201907150001");
+    gbFromQuery = true;
+    gvPaymentInfo = vb::Variant("TOTAL PAID: $1.00");
+    gcurRefund = vb::Currency(3);
+    gstrSQL = "Select 1";
+    ResetGlobalState();
+    EXPECT_FALSE(gbFromQuery);
+    EXPECT_TRUE(gvPaymentInfo.isEmpty());
+    EXPECT_TRUE(gcurRefund.isZero());
+    EXPECT_TRUE(gstrSQL.empty());
+    EXPECT_EQ(gstrReceiptOrder, "    ");
+}

@@ -1,0 +1,61 @@
+#include "InstallationSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+TEST(SettingsFile, ReadsKeysUnderSections)
+{
+    SettingsFile f = SettingsFile::Parse("\xEF\xBB\xBF; installation\r\n"
+                                         "top=1\r\n"
+                                         "[Mail]\r\n"
+                                         "  County_Office =  office@county.example.org  \r\n"
+                                         "# comment\n"
+                                         "server=smtp.example.org:587\n"
+                                         "server=smtp2.example.org\n"
+                                         "garbage line\n"
+                                         "empty=\n"
+                                         "[other]\n"
+                                         "server=x\n"
+                                         "password_file=/home/tc/.quarvel-pass");
+    EXPECT_EQ(f.Value("mail", "county_office", "d"), "office@county.example.org");
+    EXPECT_EQ(f.Value("MAIL", "SERVER", "d"), "smtp2.example.org"); // the last repeat wins
+    EXPECT_EQ(f.Value("", "top", "d"), "1");
+    EXPECT_EQ(f.Value("other", "server", "d"), "x");
+    EXPECT_EQ(f.Value("other", "password_file", "d"), "/home/tc/.quarvel-pass");
+    EXPECT_EQ(f.Value("mail", "missing", "fallback"), "fallback");
+    EXPECT_EQ(f.Value("nosuch", "server", "fallback"), "fallback");
+    EXPECT_TRUE(f.Has("mail", "empty"));
+    EXPECT_EQ(f.Value("mail", "empty", "d"), "");
+    EXPECT_FALSE(f.Has("mail", "garbage line"));
+}
+
+TEST(SettingsFile, MailboxesDefaultAndOverride)
+{
+    MailboxAddresses defaults = MailboxAddresses::From(SettingsFile());
+    EXPECT_EQ(defaults.CountyOffice, kDefaultCountyOfficeMailbox);
+    EXPECT_EQ(defaults.Support, kDefaultSupportMailbox);
+
+    MailboxAddresses set = MailboxAddresses::From(SettingsFile::Parse("[mail]\nsupport=help@tc.example.org\ncounty_office=\n"));
+    EXPECT_EQ(set.Support, "help@tc.example.org");
+    EXPECT_EQ(set.CountyOffice, kDefaultCountyOfficeMailbox); // a blank address keeps the default
+    EXPECT_EQ(set.Of(Mailbox::Support), "help@tc.example.org");
+    EXPECT_EQ(set.Of(Mailbox::CountyOffice), kDefaultCountyOfficeMailbox);
+}
+
+TEST(SettingsFile, OneFilePerEditionInTheProgramFolder)
+{
+    auto folder = std::filesystem::temp_directory_path() / ("quarvel-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const EditionSettings &s2 = EditionSettingsFor(Edition::SchoolInterim2);
+    EXPECT_EQ(SettingsFileName(s2), "quarvel-S2.ini");
+    {
+        std::ofstream(SettingsFilePath(s2, folder)) << "[mail]\nsupport=s2@tc.example.org\n";
+    }
+    EXPECT_EQ(MailboxAddresses::From(SettingsFile::Load(SettingsFilePath(s2, folder))).Support, "s2@tc.example.org");
+    // Another edition's file is not read, and a missing file is an empty one.
+    const EditionSettings &r = EditionSettingsFor(Edition::County);
+    EXPECT_EQ(MailboxAddresses::From(SettingsFile::Load(SettingsFilePath(r, folder))).Support, kDefaultSupportMailbox);
+    std::filesystem::remove_all(folder);
+}
