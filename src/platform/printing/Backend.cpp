@@ -1,0 +1,51 @@
+#include "Backend.h"
+
+#include "printing/Printer.h"
+
+#include <array>
+
+namespace printing {
+
+namespace {
+
+struct Paper {
+    int code;
+    double width;   // twips, portrait
+    double height;
+};
+
+constexpr std::array<Paper, 2> papers{{
+    {vbPRPSLetter, 12240, 15840},  // 8.5 x 11 in
+    {vbPRPSLegal, 12240, 20160},   // 8.5 x 14 in
+}};
+
+// A laser printer's unprintable edge.
+constexpr double laserMargin = 360; // 0.25 in
+
+} // namespace
+
+PageGeometry laserGeometry(int paperSize, int orientation)
+{
+    if (orientation != vbPRORPortrait && orientation != vbPRORLandscape)
+        throw vb::Error(InvalidPropertyValue, "Invalid property value");
+    for (const Paper &paper : papers) {
+        if (paper.code != paperSize)
+            continue;
+        PageGeometry g;
+        const bool landscape = orientation == vbPRORLandscape;
+        g.paperWidth = landscape ? paper.height : paper.width;
+        g.paperHeight = landscape ? paper.width : paper.height;
+        g.left = g.top = laserMargin;
+        g.width = g.paperWidth - 2 * laserMargin;
+        g.height = g.paperHeight - 2 * laserMargin;
+        return g;
+    }
+    throw vb::Error(InvalidPropertyValue, "Invalid property value");
+}
+
+PageGeometry Backend::geometry(int paperSize, int orientation) const
+{
+    return laserGeometry(paperSize, orientation);
+}
+
+} // namespace printing

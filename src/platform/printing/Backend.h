@@ -1,0 +1,35 @@
+#pragma once
+// What a printer object needs of the device behind it. Internal to the printing layer.
+#include "printing/Page.h"
+
+#include <string>
+
+namespace printing {
+
+// The paper and the part of it the device can print on, in twips.
+struct PageGeometry {
+    double paperWidth = 0;
+    double paperHeight = 0;
+    double left = 0;          // margins of the printable area
+    double top = 0;
+    double width = 0;         // printable area
+    double height = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual std::string deviceName() const = 0;
+    // Raises InvalidPropertyValue for a paper size or orientation it does not know.
+    virtual PageGeometry geometry(int paperSize, int orientation) const;
+    virtual bool canDuplex() const = 0;
+    // Sends a finished job of at least one page; raises PrinterError on failure.
+    virtual void send(const Job &job) = 0;
+    // The file the last job went to, for devices that write files.
+    virtual std::string lastDocument() const { return {}; }
+};
+
+// The paper sizes the printers know (twips) with the margins of a laser printer.
+PageGeometry laserGeometry(int paperSize, int orientation);
+
+} // namespace printing

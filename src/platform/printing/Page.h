@@ -1,0 +1,101 @@
+#pragma once
+// What a print job is made of: pages of items (texts, lines, boxes, pictures).
+// The printer object records a job in this form; the back ends render it when the
+// job ends, and the recording back end keeps it for tests to read.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace printing {
+
+// The runtime's RGB long: &HBBGGRR.
+using Color = int32_t;
+
+// An image to draw: RGBA bytes, four to a pixel, row after row, top row first.
+class Picture {
+public:
+    Picture() = default;
+    // twipsPerPixel: how large one pixel is on paper (15 is a 96-dpi screen pixel).
+    static Picture FromRgba(int width, int height, std::vector<std::uint8_t> rgba,
+                            double twipsPerPixel = 15.0);
+    // A PNG file's bytes; an empty picture when they are not a PNG.
+    static Picture FromPng(std::span<const std::uint8_t> png, double twipsPerPixel = 15.0);
+
+    int Width() const { return width_; }     // pixels
+    int Height() const { return height_; }
+    double TwipsPerPixel() const { return twipsPerPixel_; }
+    const std::vector<std::uint8_t> &Rgba() const { return rgba_; }
+    bool Empty() const { return width_ <= 0 || height_ <= 0; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    double twipsPerPixel_ = 15.0;
+    std::vector<std::uint8_t> rgba_;
+};
+
+struct Font {
+    std::string name;      // as the program set it ("ARIAL")
+    std::string family;    // the family drawn with ("Liberation Sans")
+    double size = 10;      // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikethru = false;
+    bool operator==(const Font &) const = default;
+};
+
+enum class ItemKind { Text, Line, Box, Picture };
+
+// One item of a page. x, y (and x2, y2) are in the program's coordinates, the
+// scale that was in force; pageX, pageY (pageX2, pageY2) the same points in twips
+// from the top left of the printable area.
+struct Item {
+    ItemKind kind = ItemKind::Text;
+    double x = 0, y = 0, x2 = 0, y2 = 0;
+    double pageX = 0, pageY = 0, pageX2 = 0, pageY2 = 0;
+
+    // Text: its top left is (x, y); width and height in twips as measured.
+    std::string text;
+    Font font;
+    double width = 0;
+    double height = 0;
+    double ascent = 0;
+    bool transparent = true;
+
+    Color color = 0;         // text: ForeColor; line and box: the line colour
+    int drawWidth = 1;       // dots
+    bool filled = false;     // BF: filled with the line colour
+    int fillStyle = 1;       // a B box: its interior per FillStyle/FillColor
+    Color fillColor = 0;
+
+    std::shared_ptr<const Picture> picture;
+};
+
+struct Page {
+    int number = 1;
+    int orientation = 1;
+    int paperSize = 1;
+    double width = 0;        // printable area, twips
+    double height = 0;
+    std::vector<Item> items;
+
+    // Every item on one line each, in drawing order.
+    std::string Dump() const;
+    // The first text item whose text equals text, or null.
+    const Item *FindText(std::string_view text) const;
+    std::vector<const Item *> Texts() const;
+};
+
+struct Job {
+    std::string deviceName;
+    int duplex = 1;
+    std::vector<Page> pages;
+
+    std::string Dump() const;
+};
+
+} // namespace printing

@@ -1,0 +1,485 @@
+#include "printing/Printer.h"
+
+#include "Backend.h"
+#include "QtSupport.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace printing {
+
+Color QBColor(int number)
+{
+    static constexpr std::array<Color, 16> colours{
+        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+    };
+    if (number < 0 || number >= int(colours.size()))
+        throw vb::Error(vb::ErrorNumber::InvalidProcedureCall, "Invalid procedure call or argument");
+    return colours[number];
+}
+
+namespace {
+
+struct Unit {
+    int mode;
+    double x;   // twips per unit
+    double y;
+};
+
+constexpr std::array<Unit, 7> units{{
+    {vbTwips, 1, 1},
+    {vbPoints, 20, 20},
+    {vbPixels, TwipsPerDot, TwipsPerDot},
+    {vbCharacters, 120, 240},
+    {vbInches, 1440, 1440},
+    {vbMillimeters, 1440 / 25.4, 1440 / 25.4},
+    {vbCentimeters, 1440 / 2.54, 1440 / 2.54},
+}};
+
+[[noreturn]] void invalidValue()
+{
+    throw vb::Error(InvalidPropertyValue, "Invalid property value");
+}
+
+std::vector<std::string_view> splitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+Font defaultFont()
+{
+    Font f;
+    f.name = "Arial";
+    f.family = resolveFamily(f.name);
+    f.size = 10;
+    return f;
+}
+
+} // namespace
+
+// Inside the printer object, Page is its page number.
+using JobPage = Page;
+
+struct PrinterObject::Impl {
+    // What a newly selected printer starts with; it persists from job to job.
+    struct Settings {
+        int scaleMode = vbTwips;
+        double scaleLeft = 0;
+        double scaleTop = 0;
+        double unitX = 1; // twips per unit of the scale
+        double unitY = 1;
+        double currentX = 0;
+        double currentY = 0;
+        Font font = defaultFont();
+        bool transparent = true;
+        Color foreColor = vbBlack;
+        int drawWidth = 1;
+        Color fillColor = vbBlack;
+        int fillStyle = vbFSTransparent;
+        int orientation = vbPRORPortrait;
+        int paperSize = vbPRPSLetter;
+        int duplex = vbPRDPSimplex;
+    };
+
+    std::unique_ptr<Backend> backend;
+    Settings s;
+    bool jobOpen = false;
+    Job job;
+
+    mutable std::optional<PageGeometry> geometry;
+    mutable std::optional<QFontMetricsF> metrics;
+    mutable Font metricsFont;
+
+    const PageGeometry &geom() const
+    {
+        if (!geometry)
+            geometry = backend->geometry(s.paperSize, s.orientation);
+        return *geometry;
+    }
+
+    const QFontMetricsF &fontMetrics() const
+    {
+        if (!metrics || !(metricsFont == s.font)) {
+            // Fonts need the application object; a tool without one must not crash here.
+            if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+                throw vb::Error(PrinterError, "Printing needs the application object");
+            metrics.emplace(twipMetrics(toQFont(s.font)));
+            metricsFont = s.font;
+        }
+        return *metrics;
+    }
+
+    double pageX(double x) const { return (x - s.scaleLeft) * s.unitX; }
+    double pageY(double y) const { return (y - s.scaleTop) * s.unitY; }
+
+    void homePosition()
+    {
+        s.currentX = s.scaleLeft;
+        s.currentY = s.scaleTop;
+    }
+
+    void applyGeometry(JobPage &page) const
+    {
+        page.orientation = s.orientation;
+        page.paperSize = s.paperSize;
+        page.width = geom().width;
+        page.height = geom().height;
+    }
+
+    void pushPage()
+    {
+        JobPage page;
+        page.number = int(job.pages.size()) + 1;
+        applyGeometry(page);
+        job.pages.push_back(std::move(page));
+    }
+
+    JobPage &page()
+    {
+        if (!jobOpen) {
+            job = Job{};
+            job.deviceName = backend->deviceName();
+            jobOpen = true;
+            pushPage();
+        }
+        return job.pages.back();
+    }
+
+    // A page takes the paper set up before its first item.
+    void paperChanged()
+    {
+        geometry.reset();
+        if (jobOpen && job.pages.back().items.empty())
+            applyGeometry(job.pages.back());
+    }
+
+    Item item(ItemKind kind, double x, double y, double x2, double y2) const
+    {
+        Item it;
+        it.kind = kind;
+        it.x = x;
+        it.y = y;
+        it.x2 = x2;
+        it.y2 = y2;
+        it.pageX = pageX(x);
+        it.pageY = pageY(y);
+        it.pageX2 = pageX(x2);
+        it.pageY2 = pageY(y2);
+        return it;
+    }
+
+    double lineHeight() const { return fontMetrics().lineSpacing(); }
+
+    double widthTwips(std::string_view text) const
+    {
+        return fontMetrics().horizontalAdvance(toQString(text));
+    }
+
+    void drawText(std::string_view text)
+    {
+        if (text.empty())
+            return;
+        const double width = widthTwips(text);
+        const double height = lineHeight();
+        Item it = item(ItemKind::Text, s.currentX, s.currentY, s.currentX + width / s.unitX,
+                       s.currentY + height / s.unitY);
+        it.text = std::string(text);
+        it.font = s.font;
+        it.width = width;
+        it.height = height;
+        it.ascent = fontMetrics().ascent();
+        it.transparent = s.transparent;
+        it.color = s.foreColor;
+        page().items.push_back(std::move(it));
+        s.currentX += width / s.unitX;
+    }
+
+    void newLine()
+    {
+        s.currentX = s.scaleLeft;
+        s.currentY += lineHeight() / s.unitY;
+    }
+
+    void print(std::string_view text, bool endLine)
+    {
+        const auto lines = splitLines(text);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                newLine();
+            drawText(lines[i]);
+        }
+        if (endLine)
+            newLine();
+    }
+
+    void line(std::optional<Point> from, Point to, Color color, Shape shape)
+    {
+        double x1 = s.currentX, y1 = s.currentY;
+        if (from) {
+            x1 = from->step ? s.currentX + from->x : from->x;
+            y1 = from->step ? s.currentY + from->y : from->y;
+        }
+        const double x2 = to.step ? x1 + to.x : to.x;
+        const double y2 = to.step ? y1 + to.y : to.y;
+        Item it = item(shape == Shape::Line ? ItemKind::Line : ItemKind::Box, x1, y1, x2, y2);
+        it.color = color;
+        it.drawWidth = s.drawWidth;
+        it.filled = shape == Shape::BF;
+        it.fillStyle = s.fillStyle;
+        it.fillColor = s.fillColor;
+        page().items.push_back(std::move(it));
+        s.currentX = x2;
+        s.currentY = y2;
+    }
+
+    void discardJob()
+    {
+        jobOpen = false;
+        job = Job{};
+        homePosition();
+    }
+};
+
+PrinterObject::PrinterObject(std::unique_ptr<Backend> backend) : d(std::make_unique<Impl>())
+{
+    d->backend = std::move(backend);
+}
+
+PrinterObject::~PrinterObject() = default;
+
+std::string PrinterObject::DeviceName() const { return d->backend->deviceName(); }
+
+double PrinterObject::CurrentX() const { return d->s.currentX; }
+void PrinterObject::CurrentX(double x) { d->s.currentX = x; }
+double PrinterObject::CurrentY() const { return d->s.currentY; }
+void PrinterObject::CurrentY(double y) { d->s.currentY = y; }
+
+int PrinterObject::ScaleMode() const { return d->s.scaleMode; }
+void PrinterObject::ScaleMode(int mode)
+{
+    if (mode == vbUser) {
+        d->s.scaleMode = vbUser;
+        return;
+    }
+    const auto unit = std::find_if(units.begin(), units.end(), [&](const Unit &u) { return u.mode == mode; });
+    if (unit == units.end())
+        invalidValue();
+    d->s.scaleMode = mode;
+    d->s.scaleLeft = 0;
+    d->s.scaleTop = 0;
+    d->s.unitX = unit->x;
+    d->s.unitY = unit->y;
+}
+
+double PrinterObject::ScaleLeft() const { return d->s.scaleLeft; }
+void PrinterObject::ScaleLeft(double left)
+{
+    d->s.scaleLeft = left;
+    d->s.scaleMode = vbUser;
+}
+double PrinterObject::ScaleTop() const { return d->s.scaleTop; }
+void PrinterObject::ScaleTop(double top)
+{
+    d->s.scaleTop = top;
+    d->s.scaleMode = vbUser;
+}
+// The extent follows the paper: the scale keeps its unit, so a change of
+// orientation gives the new printable area in the same units.
+double PrinterObject::ScaleWidth() const { return d->geom().width / d->s.unitX; }
+void PrinterObject::ScaleWidth(double width)
+{
+    if (width == 0)
+        invalidValue();
+    d->s.unitX = d->geom().width / width;
+    d->s.scaleMode = vbUser;
+}
+double PrinterObject::ScaleHeight() const { return d->geom().height / d->s.unitY; }
+void PrinterObject::ScaleHeight(double height)
+{
+    if (height == 0)
+        invalidValue();
+    d->s.unitY = d->geom().height / height;
+    d->s.scaleMode = vbUser;
+}
+
+std::string PrinterObject::FontName() const { return d->s.font.name; }
+void PrinterObject::FontName(std::string_view name)
+{
+    d->s.font.name = std::string(name);
+    d->s.font.family = resolveFamily(name);
+}
+double PrinterObject::FontSize() const { return d->s.font.size; }
+void PrinterObject::FontSize(double points)
+{
+    if (!(points > 0) || points > 2160)
+        invalidValue();
+    d->s.font.size = points;
+}
+bool PrinterObject::FontBold() const { return d->s.font.bold; }
+void PrinterObject::FontBold(bool on) { d->s.font.bold = on; }
+bool PrinterObject::FontItalic() const { return d->s.font.italic; }
+void PrinterObject::FontItalic(bool on) { d->s.font.italic = on; }
+bool PrinterObject::FontUnderline() const { return d->s.font.underline; }
+void PrinterObject::FontUnderline(bool on) { d->s.font.underline = on; }
+bool PrinterObject::FontStrikethru() const { return d->s.font.strikethru; }
+void PrinterObject::FontStrikethru(bool on) { d->s.font.strikethru = on; }
+bool PrinterObject::FontTransparent() const { return d->s.transparent; }
+void PrinterObject::FontTransparent(bool on) { d->s.transparent = on; }
+Color PrinterObject::ForeColor() const { return d->s.foreColor; }
+void PrinterObject::ForeColor(Color color) { d->s.foreColor = color; }
+
+int PrinterObject::DrawWidth() const { return d->s.drawWidth; }
+void PrinterObject::DrawWidth(int dots)
+{
+    if (dots < 1 || dots > 32767)
+        invalidValue();
+    d->s.drawWidth = dots;
+}
+Color PrinterObject::FillColor() const { return d->s.fillColor; }
+void PrinterObject::FillColor(Color color) { d->s.fillColor = color; }
+int PrinterObject::FillStyle() const { return d->s.fillStyle; }
+void PrinterObject::FillStyle(int style)
+{
+    if (style < 0 || style > 7)
+        invalidValue();
+    d->s.fillStyle = style;
+}
+
+int PrinterObject::Orientation() const { return d->s.orientation; }
+void PrinterObject::Orientation(int orientation)
+{
+    d->backend->geometry(d->s.paperSize, orientation); // refuses what the device does not know
+    d->s.orientation = orientation;
+    d->paperChanged();
+}
+int PrinterObject::PaperSize() const { return d->s.paperSize; }
+void PrinterObject::PaperSize(int size)
+{
+    d->backend->geometry(size, d->s.orientation);
+    d->s.paperSize = size;
+    d->paperChanged();
+}
+int PrinterObject::Duplex() const { return d->s.duplex; }
+void PrinterObject::Duplex(int duplex)
+{
+    if (duplex < vbPRDPSimplex || duplex > vbPRDPVertical)
+        invalidValue();
+    if (duplex != vbPRDPSimplex && !d->backend->canDuplex())
+        invalidValue();
+    d->s.duplex = duplex;
+}
+
+void PrinterObject::Print(std::string_view text) { d->print(text, true); }
+void PrinterObject::PrintKeepLine(std::string_view text) { d->print(text, false); }
+
+double PrinterObject::TextWidth(std::string_view text) const
+{
+    double widest = 0;
+    for (std::string_view line : splitLines(text))
+        widest = std::max(widest, d->widthTwips(line));
+    return widest / d->s.unitX;
+}
+
+double PrinterObject::TextHeight(std::string_view text) const
+{
+    return double(splitLines(text).size()) * d->lineHeight() / d->s.unitY;
+}
+
+void PrinterObject::Line(Point to, Shape shape) { d->line(std::nullopt, to, d->s.foreColor, shape); }
+void PrinterObject::Line(Point to, Color color, Shape shape) { d->line(std::nullopt, to, color, shape); }
+void PrinterObject::Line(Point from, Point to, Shape shape) { d->line(from, to, d->s.foreColor, shape); }
+void PrinterObject::Line(Point from, Point to, Color color, Shape shape) { d->line(from, to, color, shape); }
+
+void PrinterObject::PaintPicture(const Picture &picture, double x, double y,
+                                 std::optional<double> width, std::optional<double> height)
+{
+    if (picture.Empty())
+        return;
+    const double w = width ? *width : picture.Width() * picture.TwipsPerPixel() / d->s.unitX;
+    const double h = height ? *height : picture.Height() * picture.TwipsPerPixel() / d->s.unitY;
+    Item it = d->item(ItemKind::Picture, x, y, x + w, y + h);
+    it.picture = std::make_shared<const Picture>(picture);
+    d->page().items.push_back(std::move(it));
+}
+
+void PrinterObject::PrintForm(const Picture &picture)
+{
+    if (picture.Empty())
+        return;
+    const PageGeometry &g = d->geom();
+    const double w = picture.Width() * picture.TwipsPerPixel();
+    const double h = picture.Height() * picture.TwipsPerPixel();
+    const double fit = std::min({1.0, g.width / w, g.height / h});
+
+    JobPage page;
+    d->applyGeometry(page);
+    Item it;
+    it.kind = ItemKind::Picture;
+    it.pageX2 = w * fit;
+    it.pageY2 = h * fit;
+    it.x2 = it.pageX2;
+    it.y2 = it.pageY2;
+    it.picture = std::make_shared<const Picture>(picture);
+    page.items.push_back(std::move(it));
+
+    Job job;
+    job.deviceName = d->backend->deviceName();
+    job.pages.push_back(std::move(page));
+    d->backend->send(job);
+}
+
+void PrinterObject::NewPage()
+{
+    d->page();
+    d->pushPage();
+    d->homePosition();
+}
+
+void PrinterObject::EndDoc()
+{
+    if (!d->jobOpen) {
+        d->homePosition();
+        return;
+    }
+    Job job = std::move(d->job);
+    d->discardJob();
+    const bool drewAnything = std::any_of(job.pages.begin(), job.pages.end(),
+                                          [](const JobPage &p) { return !p.items.empty(); });
+    if (!drewAnything)
+        return;
+    // A page begun by a last NewPage and never drawn on is no sheet.
+    if (job.pages.back().items.empty())
+        job.pages.pop_back();
+    job.duplex = d->s.duplex;
+    d->backend->send(job);
+}
+
+void PrinterObject::KillDoc() { d->discardJob(); }
+
+int PrinterObject::Page() const { return d->jobOpen ? int(d->job.pages.size()) : 1; }
+
+std::string PrinterObject::LastDocument() const { return d->backend->lastDocument(); }
+
+void PrinterObject::Reset()
+{
+    d->discardJob();
+    d->s = Impl::Settings{};
+    d->geometry.reset();
+}
+
+} // namespace printing

@@ -1,0 +1,26 @@
+#pragma once
+// The recording back end: printers that keep every finished job in memory, so a
+// report is tested by the texts and positions it produces.
+#include "printing/Page.h"
+
+#include <string>
+#include <vector>
+
+namespace printing {
+
+struct RecordingPrinter {
+    std::string deviceName;
+    bool canDuplex = true;
+};
+
+// Replaces the installed printers by recording printers with these names, in this
+// order; the one at defaultIndex is current. References to the printers of the
+// previous collection become invalid. Clears the recorded jobs.
+void InstallRecordingPrinters(const std::vector<RecordingPrinter> &printers,
+                              std::size_t defaultIndex = 0);
+
+// Every job the recording printers sent, oldest first.
+const std::vector<Job> &RecordedJobs();
+void ClearRecordedJobs();
+
+} // namespace printing

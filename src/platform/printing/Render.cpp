@@ -1,0 +1,163 @@
+#include "QtSupport.h"
+
+#include "printing/Printer.h"
+
+#include <QImage>
+#include <QPen>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace printing {
+
+namespace {
+
+struct FamilyAlias {
+    std::string_view name;
+    std::string_view family;
+};
+
+// Metric-compatible faces, so text widths (and right alignment) match the
+// fonts the layouts were drawn for.
+constexpr std::array<FamilyAlias, 4> familyAliases{{
+    {"ARIAL", "Liberation Sans"},
+    {"ARIAL NARROW", "Liberation Sans Narrow"},
+    {"COURIER NEW", "Liberation Mono"},
+    {"TIMES NEW ROMAN", "Liberation Serif"},
+}};
+
+std::string upper(std::string_view s)
+{
+    std::string out(s);
+    for (char &c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+QImage &measuringImage()
+{
+    static QImage image = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        // 1440 dots an inch: 56692.9 dots a metre.
+        img.setDotsPerMeterX(56693);
+        img.setDotsPerMeterY(56693);
+        return img;
+    }();
+    return image;
+}
+
+constexpr std::array<Qt::BrushStyle, 8> fillBrushes{
+    Qt::SolidPattern, Qt::NoBrush, Qt::HorPattern, Qt::VerPattern,
+    Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern,
+};
+
+QPen linePen(const Item &item)
+{
+    QPen pen(toQColor(item.color));
+    pen.setWidthF(std::max(1, item.drawWidth) * TwipsPerDot);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+void paintText(QPainter &painter, const Item &item, double fontScale)
+{
+    if (!item.transparent)
+        painter.fillRect(QRectF(item.pageX, item.pageY, item.width, item.height), Qt::white);
+    painter.setFont(toQFont(item.font, fontScale));
+    painter.setPen(toQColor(item.color));
+    // Qt places text by its baseline; the item's position is the top of its cell.
+    painter.drawText(QPointF(item.pageX, item.pageY + item.ascent), toQString(item.text));
+}
+
+void paintLine(QPainter &painter, const Item &item)
+{
+    painter.setPen(linePen(item));
+    painter.drawLine(QPointF(item.pageX, item.pageY), QPointF(item.pageX2, item.pageY2));
+}
+
+void paintBox(QPainter &painter, const Item &item)
+{
+    const QRectF rect = QRectF(QPointF(item.pageX, item.pageY), QPointF(item.pageX2, item.pageY2)).normalized();
+    painter.setPen(linePen(item));
+    if (rect.width() == 0 || rect.height() == 0) {
+        // A box without height (or width) is a rule.
+        painter.drawLine(rect.topLeft(), rect.bottomRight());
+        return;
+    }
+    if (item.filled) {
+        painter.setBrush(toQColor(item.color));
+    } else {
+        const auto style = item.fillStyle >= 0 && item.fillStyle < int(fillBrushes.size())
+                               ? fillBrushes[item.fillStyle] : Qt::NoBrush;
+        painter.setBrush(style == Qt::NoBrush ? QBrush() : QBrush(toQColor(item.fillColor), style));
+    }
+    painter.drawRect(rect);
+    painter.setBrush(QBrush());
+}
+
+void paintPicture(QPainter &painter, const Item &item)
+{
+    if (!item.picture || item.picture->Empty())
+        return;
+    const Picture &pic = *item.picture;
+    const QImage image(pic.Rgba().data(), pic.Width(), pic.Height(), pic.Width() * 4,
+                       QImage::Format_RGBA8888);
+    painter.drawImage(QRectF(QPointF(item.pageX, item.pageY), QPointF(item.pageX2, item.pageY2)), image);
+}
+
+} // namespace
+
+std::string resolveFamily(std::string_view name)
+{
+    const std::string key = upper(name);
+    for (const auto &alias : familyAliases)
+        if (alias.name == key)
+            return std::string(alias.family);
+    return std::string(name);
+}
+
+QFont toQFont(const Font &font, double fontScale)
+{
+    QFont f(QString::fromStdString(font.family));
+    f.setPointSizeF(font.size * fontScale);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setStrikeOut(font.strikethru);
+    // The printer measures glyph by glyph: no kerning, no hinting.
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QFontMetricsF twipMetrics(const QFont &font)
+{
+    return QFontMetricsF(font, &measuringImage());
+}
+
+QColor toQColor(Color color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+void paintPage(QPainter &painter, const Page &page, double fontScale)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const Item &item : page.items) {
+        switch (item.kind) {
+        case ItemKind::Text: paintText(painter, item, fontScale); break;
+        case ItemKind::Line: paintLine(painter, item); break;
+        case ItemKind::Box: paintBox(painter, item); break;
+        case ItemKind::Picture: paintPicture(painter, item); break;
+        }
+    }
+}
+
+} // namespace printing

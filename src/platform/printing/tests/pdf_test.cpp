@@ -1,0 +1,255 @@
+// The PDF printer: a sample report drawn through the layer comes out as a PDF
+// that poppler reads and renders, with its texts where the recording has them.
+#include "printing/Printer.h"
+#include "printing/Recording.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+using namespace printing;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string run(const std::string &command)
+{
+    std::string out;
+    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return out;
+    std::array<char, 4096> buf;
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
+        out.append(buf.data(), n);
+    pclose(pipe);
+    return out;
+}
+
+// Two pages of a report: the black title bar with white text, a table with
+// right-aligned amounts, an opaque label over a filled box, and a page break.
+void drawSampleReport(PrinterObject &p)
+{
+    p.Orientation(vbPRORPortrait);
+    p.PaperSize(vbPRPSLetter);
+    p.DrawWidth(5);
+    p.ScaleMode(vbUser);
+    p.ScaleLeft(0);
+    p.ScaleTop(0);
+    p.FontName("ARIAL");
+    p.FontSize(9);
+    p.FontBold(true);
+
+    p.Line(Point{500, 600}, Step(10550, 250), BF);
+    p.ForeColor(vbWhite);
+    p.CurrentY(625);
+    const std::string title = "SAMPLE TAX REPORT";
+    p.CurrentX((10550 - p.TextWidth(title)) / 2 + 500);
+    p.Print(title);
+    p.ForeColor(vbBlack);
+
+    p.DrawWidth(3);
+    p.Line(Point{500, 2100}, Step(4000, 2325), B);
+    p.FontBold(false);
+    const std::array<std::pair<const char *, const char *>, 3> rows{{
+        {"COUNTY", "123.45"}, {"TOWNSHIP", "6.70"}, {"SPECIAL", ".00"}}};
+    double y = 2375;
+    for (const auto &[label, amount] : rows) {
+        p.CurrentY(y);
+        p.CurrentX(600);
+        p.Print(label);
+        p.CurrentY(y);
+        p.CurrentX(4450 - p.TextWidth(amount));
+        p.Print(amount);
+        y = p.CurrentY();
+    }
+
+    // Opaque text paints its cell white over the black box.
+    p.Line(Point{6000, 2100}, Step(3000, 600), BF);
+    p.FontTransparent(false);
+    p.CurrentX(6200);
+    p.CurrentY(2300);
+    p.Print("OPAQUE");
+    p.FontTransparent(true);
+
+    p.NewPage();
+    p.FontSize(8.5);
+    p.CurrentX(500);
+    p.Print("Second page");
+    p.NewPage();
+    p.EndDoc();
+}
+
+struct Word {
+    std::string text;
+    double xMin, yMin;
+};
+
+std::vector<Word> words(const std::string &pdf, int page)
+{
+    const std::string html = run("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                 " '" + pdf + "' -");
+    std::vector<Word> out;
+    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+        out.push_back({(*it)[3], std::stod((*it)[1]), std::stod((*it)[2])});
+    return out;
+}
+
+// A grey page rendered at 72 dots an inch: one dot is 20 twips.
+struct Gray {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    int at(double xTwips, double yTwips) const
+    {
+        return pixels.at(std::size_t(int(yTwips / 20)) * width + std::size_t(int(xTwips / 20)));
+    }
+};
+
+Gray render(const std::string &pdf, const fs::path &dir)
+{
+    const std::string prefix = (dir / "page").string();
+    run("pdftoppm -r 72 -gray -f 1 -l 1 '" + pdf + "' '" + prefix + "'");
+    Gray g;
+    for (const auto &entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".pgm")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string magic;
+        int maxval = 0;
+        in >> magic >> g.width >> g.height >> maxval;
+        in.get();
+        g.pixels.resize(std::size_t(g.width) * g.height);
+        in.read(reinterpret_cast<char *>(g.pixels.data()), std::streamsize(g.pixels.size()));
+    }
+    return g;
+}
+
+class PdfPrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("quarvel-printing-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        SetPrintoutsFolder((dir / "Printouts").string());
+        UseSystemPrinters();
+        for (PrinterObject *p : Printers())
+            if (p->DeviceName() == PdfPrinterName)
+                pdf = p;
+        ASSERT_NE(pdf, nullptr);
+        SetPrinter(*pdf);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+    PrinterObject *pdf = nullptr;
+};
+
+TEST_F(PdfPrinterTest, IsInstalledAfterTheQueuesAndIsTheDefaultWithoutThem)
+{
+    const auto printers = Printers();
+    EXPECT_EQ(printers.back()->DeviceName(), PdfPrinterName);
+    if (printers.size() == 1) {
+        UseSystemPrinters();
+        EXPECT_EQ(Printer().DeviceName(), PdfPrinterName);
+    }
+}
+
+TEST_F(PdfPrinterTest, SampleReportIsAValidPdfMatchingTheRecording)
+{
+    drawSampleReport(Printer());
+    const std::string file = Printer().LastDocument();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(fs::path(file).parent_path(), dir / "Printouts"); // the folder is created
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(file + ".part"));
+
+    const std::string info = run("pdfinfo '" + file + "'");
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
+    EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+
+    // The same drawing on a recording printer gives the items to compare with.
+    InstallRecordingPrinters({{"Recorder"}});
+    drawSampleReport(Printer());
+    ASSERT_EQ(RecordedJobs().size(), 1u);
+    const Job &job = RecordedJobs()[0];
+    ASSERT_EQ(job.pages.size(), 2u);
+    const std::string dump = job.Dump();
+    EXPECT_NE(dump.find("text (600,2375)"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("color=FFFFFF \"SAMPLE TAX REPORT\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[ARIAL 8.5] \"Second page\""), std::string::npos) << dump;
+
+    // Every word of page 1 sits where the recording put it: 0.25 in margin, 20 twips a point.
+    const auto pdfWords = words(file, 1);
+    int compared = 0;
+    for (const char *text : {"COUNTY", "123.45", "6.70", ".00", "OPAQUE"}) {
+        const Item *item = job.pages[0].FindText(text);
+        ASSERT_NE(item, nullptr) << text;
+        for (const Word &w : pdfWords) {
+            if (w.text != text)
+                continue;
+            ++compared;
+            EXPECT_NEAR(w.xMin, (item->pageX + 360) / 20.0, 1.0) << text;
+            // poppler's box starts at the font's ascent above the baseline: the top of the cell.
+            EXPECT_NEAR(w.yMin, (item->pageY + 360) / 20.0, 1.5) << text;
+        }
+    }
+    EXPECT_EQ(compared, 5);
+
+    // Rendered: the bar is black, its title white, and opaque text clears its cell.
+    const Gray page = render(file, dir);
+    ASSERT_EQ(page.width, 612);
+    ASSERT_EQ(page.height, 792);
+    EXPECT_LT(page.at(360 + 600, 360 + 700), 60);     // bar, left of the title
+    EXPECT_GT(page.at(360 + 300, 360 + 700), 200);    // margin beside the bar
+    EXPECT_GT(page.at(360 + 6300, 360 + 2305), 200);  // opaque cell's background, above the letters
+    EXPECT_LT(page.at(360 + 8000, 360 + 2305), 60);   // the box beside the cell stays black
+    EXPECT_LT(page.at(360 + 6300, 360 + 2650), 60);   // and below it
+}
+
+TEST_F(PdfPrinterTest, EachJobIsItsOwnFileAndEmptyJobsWriteNone)
+{
+    Printer().Orientation(vbPRORLandscape);
+    Printer().Print("one");
+    Printer().EndDoc();
+    const std::string first = Printer().LastDocument();
+    Printer().Print("two");
+    Printer().EndDoc();
+    const std::string second = Printer().LastDocument();
+    EXPECT_NE(first, second);
+
+    Printer().NewPage();
+    Printer().EndDoc();
+    Printer().Print("killed");
+    Printer().KillDoc();
+    std::size_t files = 0;
+    for (const auto &entry : fs::directory_iterator(dir / "Printouts")) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 2u);
+    EXPECT_NE(run("pdfinfo '" + second + "'").find("792 x 612 pts (letter)"), std::string::npos);
+    // A file has no second side.
+    EXPECT_THROW(Printer().Duplex(vbPRDPVertical), vb::Error);
+}
+
+TEST_F(PdfPrinterTest, FormImageRendersAsOnePage)
+{
+    std::vector<std::uint8_t> rgba(200 * 100 * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = rgba[i + 1] = rgba[i + 2] = 0; // black, opaque
+        rgba[i + 3] = 255;
+    }
+    Printer().PrintForm(Picture::FromRgba(200, 100, std::move(rgba)));
+    const std::string file = Printer().LastDocument();
+    EXPECT_TRUE(std::regex_search(run("pdfinfo '" + file + "'"), std::regex("Pages: +1\n")));
+    const Gray page = render(file, dir);
+    EXPECT_LT(page.at(360 + 1500, 360 + 750), 60);  // inside the 3000 x 1500 twip image
+    EXPECT_GT(page.at(360 + 4000, 360 + 750), 200); // beside it
+}
+
+} // namespace

@@ -1,0 +1,494 @@
+// The printer object on the recording back end: positions, text metrics, lines,
+// jobs and pages, settings from job to job, the installed printers.
+#include "printing/Printer.h"
+#include "printing/Recording.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace printing;
+
+namespace {
+
+class PrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallRecordingPrinters({{"Laser Report"}, {"Bill Printer's Queue"}, {"Simplex Only", false}});
+    }
+    PrinterObject &prt() { return Printer(); }
+    const Job &onlyJob()
+    {
+        EXPECT_EQ(RecordedJobs().size(), 1u);
+        return RecordedJobs().back();
+    }
+};
+
+void reportSetUp(PrinterObject &p, int orientation, double fontSize)
+{
+    p.Orientation(orientation);
+    p.PaperSize(vbPRPSLetter);
+    p.DrawWidth(5);
+    p.ScaleMode(vbUser);
+    p.ScaleLeft(0);
+    p.ScaleTop(0);
+    p.CurrentX(0);
+    p.FontName("ARIAL");
+    p.FontSize(fontSize);
+    p.FontBold(true);
+}
+
+TEST_F(PrinterTest, PrintKeepsOrEndsTheLine)
+{
+    auto &p = prt();
+    reportSetUp(p, vbPRORLandscape, 8);
+    const double line = p.TextHeight();
+    p.CurrentX(500);
+    p.CurrentY(1000);
+    p.PrintKeepLine("Receipt #:");
+    EXPECT_DOUBLE_EQ(p.CurrentX(), 500 + p.TextWidth("Receipt #:"));
+    EXPECT_DOUBLE_EQ(p.CurrentY(), 1000);
+
+    p.Print("123");
+    EXPECT_DOUBLE_EQ(p.CurrentX(), 0);
+    EXPECT_DOUBLE_EQ(p.CurrentY(), 1000 + line);
+
+    p.Print(); // an empty line only moves down
+    EXPECT_DOUBLE_EQ(p.CurrentY(), 1000 + 2 * line);
+
+    p.CurrentX(300);
+    p.Print("first\r\nsecond"); // a line break inside starts the next line at the left
+    p.EndDoc();
+
+    const Page &page = onlyJob().pages.at(0);
+    ASSERT_EQ(page.items.size(), 4u);
+    const Item *number = page.FindText("123");
+    ASSERT_NE(number, nullptr);
+    EXPECT_DOUBLE_EQ(number->x, 500 + page.FindText("Receipt #:")->width);
+    EXPECT_DOUBLE_EQ(number->y, 1000);
+    EXPECT_DOUBLE_EQ(page.FindText("first")->x, 300);
+    EXPECT_DOUBLE_EQ(page.FindText("second")->x, 0);
+    EXPECT_DOUBLE_EQ(page.FindText("second")->y, 1000 + 3 * line);
+}
+
+TEST_F(PrinterTest, TextIsPlacedByItsTopLeftCorner)
+{
+    auto &p = prt();
+    p.FontName("ARIAL");
+    p.FontSize(9);
+    p.CurrentX(600);
+    p.CurrentY(925);
+    p.Print("Payable To:");
+    p.EndDoc();
+    const Item &text = onlyJob().pages.at(0).items.at(0);
+    EXPECT_DOUBLE_EQ(text.x, 600);
+    EXPECT_DOUBLE_EQ(text.y, 925);
+    // The baseline lies an ascent below the top, inside the line's cell.
+    EXPECT_GT(text.ascent, 0.7 * text.height);
+    EXPECT_LT(text.ascent, text.height);
+    EXPECT_EQ(text.font.family, "Liberation Sans");
+}
+
+TEST_F(PrinterTest, RightAlignmentCountsTrailingBlanks)
+{
+    auto &p = prt();
+    p.FontName("ARIAL");
+    p.FontSize(9);
+    const double bare = p.TextWidth("1234.50");
+    const double padded = p.TextWidth("1234.50  ");
+    EXPECT_NEAR(padded - bare, 2 * p.TextWidth(" "), 1e-9);
+    EXPECT_GT(p.TextWidth(" "), 0);
+
+    for (const char *text : {"1234.50", "1234.50  ", ".00"}) {
+        p.CurrentX(4450 - p.TextWidth(text));
+        p.PrintKeepLine(text);
+        EXPECT_NEAR(p.CurrentX(), 4450, 1e-9) << text;
+    }
+    // The widest line of a text of several lines.
+    EXPECT_DOUBLE_EQ(p.TextWidth("ab\nabcdef\nabc"), p.TextWidth("abcdef"));
+}
+
+TEST_F(PrinterTest, ScaleLeftMovesTheOrigin)
+{
+    auto &p = prt();
+    p.ScaleMode(vbUser);
+    p.ScaleLeft(-700);
+    p.ScaleTop(0);
+    p.CurrentX(0);
+    p.CurrentY(100);
+    p.Print("RETURN");
+    EXPECT_DOUBLE_EQ(p.CurrentX(), -700); // a new line starts at the left edge
+    p.Line(Point{0, 500}, Point{1000, 500});
+    p.EndDoc();
+    const Page &page = onlyJob().pages.at(0);
+    EXPECT_DOUBLE_EQ(page.items[0].x, 0);
+    EXPECT_DOUBLE_EQ(page.items[0].pageX, 700);
+    EXPECT_DOUBLE_EQ(page.items[1].pageX, 700);
+    EXPECT_DOUBLE_EQ(page.items[1].pageX2, 1700);
+    // The scale keeps the twip: the width is the printable area still.
+    EXPECT_DOUBLE_EQ(p.ScaleWidth(), 11520);
+}
+
+TEST_F(PrinterTest, ScaleModesConvertUnits)
+{
+    auto &p = prt();
+    struct Case { int mode; double width; double height; };
+    const Case cases[] = {
+        {vbTwips, 11520, 15120},
+        {vbPoints, 576, 756},
+        {vbInches, 8, 10.5},
+        {vbPixels, 4800, 6300},
+    };
+    for (const Case &c : cases) {
+        p.ScaleMode(c.mode);
+        EXPECT_NEAR(p.ScaleWidth(), c.width, 1e-9) << c.mode;
+        EXPECT_NEAR(p.ScaleHeight(), c.height, 1e-9) << c.mode;
+    }
+    p.ScaleMode(vbInches);
+    p.CurrentX(1);
+    p.CurrentY(2);
+    p.FontSize(10);
+    const double lineInches = p.TextHeight();
+    p.Print("X");
+    p.EndDoc();
+    const Item &x = onlyJob().pages.at(0).items.at(0);
+    EXPECT_DOUBLE_EQ(x.pageX, 1440);
+    EXPECT_DOUBLE_EQ(x.pageY, 2880);
+    EXPECT_NEAR(lineInches * 1440, x.height, 1e-9);
+    EXPECT_THROW(p.ScaleMode(9), vb::Error);
+}
+
+TEST_F(PrinterTest, FontsResolveToMetricCompatibleFaces)
+{
+    auto &p = prt();
+    struct Case { const char *name; const char *family; };
+    const Case cases[] = {
+        {"ARIAL", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},
+        {"ARIAL NARROW", "Liberation Sans Narrow"},
+        {"COURIER NEW", "Liberation Mono"},
+    };
+    for (const Case &c : cases) {
+        p.FontName(c.name);
+        p.CurrentY(0);
+        p.Print("W");
+    }
+    // A missing barcode face falls back silently and still measures.
+    p.FontName("IDAutomationC39S");
+    p.FontSize(12);
+    EXPECT_GT(p.TextHeight(), 0);
+    p.Print();
+    p.EndDoc();
+    const Page &page = onlyJob().pages.at(0);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(page.items.at(i).font.name, cases[i].name);
+        EXPECT_EQ(page.items.at(i).font.family, cases[i].family);
+    }
+
+    // Arial's own metrics: 8-point bold "Printing Complete." and a 10-point line.
+    p.FontName("ARIAL");
+    p.FontSize(8);
+    p.FontBold(true);
+    EXPECT_NEAR(p.TextWidth("Printing Complete."), 1422, 2);
+    p.FontSize(10);
+    p.FontBold(false);
+    EXPECT_NEAR(p.TextHeight(), 230, 1);
+    p.FontName("COURIER NEW");
+    EXPECT_DOUBLE_EQ(p.TextWidth("iiii"), p.TextWidth("MMMM"));
+    p.FontName("ARIAL");
+    const double wide = p.TextWidth("TAX RATE");
+    p.FontName("ARIAL NARROW");
+    EXPECT_LT(p.TextWidth("TAX RATE"), 0.9 * wide);
+}
+
+TEST_F(PrinterTest, FractionalFontSizesAreHonoured)
+{
+    auto &p = prt();
+    p.FontName("ARIAL");
+    const std::string text = "ASSESSED TOTAL -";
+    p.FontSize(8);
+    const double w8 = p.TextWidth(text);
+    const double h8 = p.TextHeight();
+    p.FontSize(8.5);
+    const double w85 = p.TextWidth(text);
+    EXPECT_DOUBLE_EQ(p.FontSize(), 8.5);
+    EXPECT_NEAR(w85, w8 * 8.5 / 8, 1.0);
+    EXPECT_NEAR(p.TextHeight(), h8 * 8.5 / 8, 1.0);
+    p.FontSize(9);
+    EXPECT_GT(p.TextWidth(text), w85 + 10);
+}
+
+TEST_F(PrinterTest, LinesAndBoxesLeaveThePositionAtTheFarCorner)
+{
+    auto &p = prt();
+    p.ForeColor(vbRed);
+    p.Line(Point{500, 600}, Step(10550, 250), vbBlack, BF);
+    EXPECT_DOUBLE_EQ(p.CurrentX(), 11050);
+    EXPECT_DOUBLE_EQ(p.CurrentY(), 850);
+
+    p.DrawWidth(3);
+    p.CurrentX(2000);
+    p.CurrentY(2100);
+    p.Line(Step(0, 0), Step(1100, 250), B); // both corners relative
+    p.Line(Point{7000, 6375}, Point{11000, 6375});
+    p.Line(Step(-4000, 0), B);              // from the current position; no height: a rule
+    p.FillStyle(vbFSSolid);
+    p.FillColor(vbWhite);
+    p.Line(Point{100, 100}, Point{200, 200}, B);
+    p.EndDoc();
+
+    const auto &items = onlyJob().pages.at(0).items;
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0].kind, ItemKind::Box);
+    EXPECT_TRUE(items[0].filled);
+    EXPECT_EQ(items[0].color, vbBlack);
+    EXPECT_EQ(items[0].drawWidth, 1);
+
+    EXPECT_EQ(items[1].kind, ItemKind::Box);
+    EXPECT_FALSE(items[1].filled);
+    EXPECT_EQ(items[1].fillStyle, vbFSTransparent);
+    EXPECT_EQ(items[1].color, vbRed); // ForeColor when no colour is given
+    EXPECT_EQ(items[1].drawWidth, 3);
+    EXPECT_DOUBLE_EQ(items[1].x, 2000);
+    EXPECT_DOUBLE_EQ(items[1].x2, 3100);
+    EXPECT_DOUBLE_EQ(items[1].y2, 2350);
+
+    EXPECT_EQ(items[2].kind, ItemKind::Line);
+    EXPECT_DOUBLE_EQ(items[3].x, 11000);
+    EXPECT_DOUBLE_EQ(items[3].y, 6375);
+    EXPECT_DOUBLE_EQ(items[3].x2, 7000);
+    EXPECT_DOUBLE_EQ(items[3].y2, 6375);
+
+    EXPECT_EQ(items[4].fillStyle, vbFSSolid);
+    EXPECT_EQ(items[4].fillColor, vbWhite);
+    EXPECT_NE(onlyJob().pages[0].Dump().find("box (500,600)-(11050,850) width=1 filled"), std::string::npos);
+}
+
+TEST_F(PrinterTest, NewPageThenEndDocGivesNoBlankSheet)
+{
+    auto &p = prt();
+    EXPECT_EQ(p.Page(), 1);
+    p.Print("page one");
+    p.NewPage();
+    EXPECT_EQ(p.Page(), 2);
+    EXPECT_DOUBLE_EQ(p.CurrentY(), 0);
+    p.Print("page two");
+    p.NewPage();
+    p.EndDoc();
+    EXPECT_EQ(p.Page(), 1);
+    ASSERT_EQ(onlyJob().pages.size(), 2u);
+    EXPECT_EQ(onlyJob().pages[1].number, 2);
+    EXPECT_NE(onlyJob().pages[1].FindText("page two"), nullptr);
+
+    // A job that drew nothing sends nothing, whatever pages it began.
+    ClearRecordedJobs();
+    p.NewPage();
+    p.NewPage();
+    p.Print();
+    p.EndDoc();
+    p.EndDoc();
+    EXPECT_TRUE(RecordedJobs().empty());
+
+    // A blank page between pages that were drawn on is a sheet of its own.
+    p.Print("a");
+    p.NewPage();
+    p.NewPage();
+    p.Print("c");
+    p.EndDoc();
+    ASSERT_EQ(RecordedJobs().size(), 1u);
+    EXPECT_EQ(RecordedJobs()[0].pages.size(), 3u);
+    EXPECT_TRUE(RecordedJobs()[0].pages[1].items.empty());
+}
+
+TEST_F(PrinterTest, KilledJobSendsNothingAndTheNextStartsClean)
+{
+    auto &p = prt();
+    p.ScaleLeft(-700);
+    p.CurrentX(100);
+    p.CurrentY(5000);
+    p.Print("half a report");
+    p.NewPage();
+    p.Print("more");
+    p.KillDoc();
+    EXPECT_TRUE(RecordedJobs().empty());
+    EXPECT_EQ(p.Page(), 1);
+    EXPECT_DOUBLE_EQ(p.CurrentX(), -700);
+    EXPECT_DOUBLE_EQ(p.CurrentY(), 0);
+
+    p.Print("fresh");
+    p.EndDoc();
+    const Job &job = onlyJob();
+    ASSERT_EQ(job.pages.size(), 1u);
+    ASSERT_EQ(job.pages[0].items.size(), 1u);
+    EXPECT_EQ(job.pages[0].items[0].text, "fresh");
+    EXPECT_DOUBLE_EQ(job.pages[0].items[0].y, 0);
+}
+
+TEST_F(PrinterTest, SettingsCarryFromJobToJobUntilAnotherPrinterIsChosen)
+{
+    auto &p = prt();
+    reportSetUp(p, vbPRORLandscape, 9);
+    p.ScaleLeft(-700);
+    p.FontTransparent(false);
+    p.ForeColor(vbBlue);
+    p.Print("report");
+    p.EndDoc();
+
+    // A bill sets no paper or scale: it prints on what the last job left.
+    p.Print("bill");
+    p.EndDoc();
+    ASSERT_EQ(RecordedJobs().size(), 2u);
+    const Page &bill = RecordedJobs()[1].pages.at(0);
+    EXPECT_EQ(bill.orientation, vbPRORLandscape);
+    EXPECT_DOUBLE_EQ(bill.width, 15120);
+    const Item &text = bill.items.at(0);
+    EXPECT_DOUBLE_EQ(text.x, -700);
+    EXPECT_DOUBLE_EQ(text.pageX, 0);
+    EXPECT_EQ(text.font.name, "ARIAL");
+    EXPECT_DOUBLE_EQ(text.font.size, 9);
+    EXPECT_TRUE(text.font.bold);
+    EXPECT_FALSE(text.transparent);
+    EXPECT_EQ(text.color, vbBlue);
+
+    // A newly selected printer starts afresh, even the same one again.
+    SetPrinter(*Printers().at(0));
+    auto &fresh = Printer();
+    EXPECT_EQ(&fresh, &p);
+    EXPECT_EQ(fresh.Orientation(), vbPRORPortrait);
+    EXPECT_EQ(fresh.PaperSize(), vbPRPSLetter);
+    EXPECT_EQ(fresh.ScaleMode(), vbTwips);
+    EXPECT_DOUBLE_EQ(fresh.ScaleLeft(), 0);
+    EXPECT_DOUBLE_EQ(fresh.CurrentX(), 0);
+    EXPECT_EQ(fresh.ForeColor(), vbBlack);
+    EXPECT_TRUE(fresh.FontTransparent());
+    EXPECT_FALSE(fresh.FontBold());
+    EXPECT_EQ(fresh.DrawWidth(), 1);
+}
+
+TEST_F(PrinterTest, PrintableAreaOfLetterAndLegal)
+{
+    auto &p = prt();
+    struct Case { int paper; int orientation; double width; double height; };
+    const Case cases[] = {
+        {vbPRPSLetter, vbPRORPortrait, 11520, 15120},
+        {vbPRPSLetter, vbPRORLandscape, 15120, 11520},
+        {vbPRPSLegal, vbPRORPortrait, 11520, 19440},
+    };
+    for (const Case &c : cases) {
+        p.PaperSize(c.paper);
+        p.Orientation(c.orientation);
+        EXPECT_DOUBLE_EQ(p.ScaleWidth(), c.width);
+        EXPECT_DOUBLE_EQ(p.ScaleHeight(), c.height);
+    }
+    try {
+        p.Orientation(3);
+        FAIL() << "orientation 3 accepted";
+    } catch (const vb::Error &e) {
+        EXPECT_EQ(e.number(), InvalidPropertyValue);
+    }
+    EXPECT_THROW(p.PaperSize(99), vb::Error);
+    EXPECT_EQ(p.PaperSize(), vbPRPSLegal);
+}
+
+TEST_F(PrinterTest, PaperSetBeforeAPageIsDrawnOnAppliesToIt)
+{
+    auto &p = prt();
+    p.Print("portrait page");
+    p.NewPage();
+    p.Orientation(vbPRORLandscape);
+    p.Print("landscape page");
+    p.Orientation(vbPRORPortrait); // too late for a page already drawn on
+    p.EndDoc();
+    const Job &job = onlyJob();
+    ASSERT_EQ(job.pages.size(), 2u);
+    EXPECT_EQ(job.pages[0].orientation, vbPRORPortrait);
+    EXPECT_EQ(job.pages[1].orientation, vbPRORLandscape);
+    EXPECT_DOUBLE_EQ(job.pages[1].width, 15120);
+}
+
+TEST_F(PrinterTest, DuplexOnAPrinterThatCannotRaisesAnIgnorableError)
+{
+    Printer().Duplex(vbPRDPVertical);
+    Printer().Print("two-sided");
+    Printer().EndDoc();
+    EXPECT_EQ(onlyJob().duplex, vbPRDPVertical);
+
+    SetPrinter(*Printers().at(2));
+    auto &simplex = Printer();
+    try {
+        simplex.Duplex(vbPRDPVertical);
+        FAIL() << "duplex accepted";
+    } catch (const vb::Error &e) {
+        EXPECT_EQ(e.number(), InvalidPropertyValue);
+    }
+    simplex.Duplex(vbPRDPSimplex);
+    // The run goes on after the error and prints single-sided.
+    simplex.Print("one side");
+    simplex.EndDoc();
+    ASSERT_EQ(RecordedJobs().size(), 2u);
+    EXPECT_EQ(RecordedJobs()[1].duplex, vbPRDPSimplex);
+    EXPECT_EQ(RecordedJobs()[1].deviceName, "Simplex Only");
+}
+
+TEST_F(PrinterTest, InstalledPrintersInOrderAndTheCurrentOne)
+{
+    const auto printers = Printers();
+    ASSERT_EQ(printers.size(), 3u);
+    EXPECT_EQ(printers[0]->DeviceName(), "Laser Report");
+    EXPECT_EQ(printers[1]->DeviceName(), "Bill Printer's Queue");
+    EXPECT_EQ(&Printer(), printers[0]);
+
+    SetPrinter(*printers[1]);
+    Printer().Print("bill");
+    Printer().EndDoc();
+    EXPECT_EQ(onlyJob().deviceName, "Bill Printer's Queue");
+
+    InstallRecordingPrinters({{"A"}, {"B"}}, 1);
+    EXPECT_EQ(Printer().DeviceName(), "B");
+    EXPECT_TRUE(RecordedJobs().empty());
+}
+
+TEST_F(PrinterTest, FormImageIsAJobOfOnePage)
+{
+    auto &p = prt();
+    p.Print("report in progress");
+    // 1000 x 600 pixels of a 96-dpi screen: 15000 twips wide, shrunk to the page.
+    const Picture form = Picture::FromRgba(1000, 600, std::vector<std::uint8_t>(1000 * 600 * 4, 0x80));
+    p.PrintForm(form);
+    ASSERT_EQ(RecordedJobs().size(), 1u);
+    const Page &page = RecordedJobs()[0].pages.at(0);
+    ASSERT_EQ(page.items.size(), 1u);
+    const Item &image = page.items[0];
+    EXPECT_EQ(image.kind, ItemKind::Picture);
+    EXPECT_DOUBLE_EQ(image.pageX, 0);
+    EXPECT_NEAR(image.pageX2, 11520, 1e-9);
+    EXPECT_NEAR(image.pageY2, 9000 * 11520 / 15000.0, 1e-9);
+
+    // The report's own job carries on untouched.
+    p.EndDoc();
+    ASSERT_EQ(RecordedJobs().size(), 2u);
+    EXPECT_NE(RecordedJobs()[1].pages.at(0).FindText("report in progress"), nullptr);
+
+    // Drawn at its own size inside a job; a picture of nothing draws nothing.
+    p.PaintPicture(Picture::FromRgba(10, 20, std::vector<std::uint8_t>(800, 0)), 100, 200);
+    p.PaintPicture(Picture::FromRgba(10, 20, {}), 0, 0);
+    p.EndDoc();
+    const Item &small = RecordedJobs().at(2).pages.at(0).items.at(0);
+    EXPECT_DOUBLE_EQ(small.x2, 250);
+    EXPECT_DOUBLE_EQ(small.y2, 500);
+    EXPECT_EQ(RecordedJobs().at(2).pages.at(0).items.size(), 1u);
+}
+
+TEST(Colours, QBColorAndRGBAreTheRuntimeLongs)
+{
+    EXPECT_EQ(QBColor(0), vbBlack);
+    EXPECT_EQ(QBColor(4), 0x000080);
+    EXPECT_EQ(QBColor(12), vbRed);
+    EXPECT_EQ(QBColor(15), vbWhite);
+    EXPECT_EQ(RGB(255, 0, 0), vbRed);
+    EXPECT_EQ(RGB(0x12, 0x34, 0x56), 0x563412);
+    EXPECT_THROW(QBColor(16), vb::Error);
+}
+
+} // namespace
