@@ -1,0 +1,701 @@
+#include "Application.h"
+
+#include "Controls.h"
+#include "DataGrid.h"
+#include "FileLists.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <tuple>
+
+namespace forms {
+
+namespace {
+
+// Without a view or a script nobody can answer: say so on stderr and take the
+// first button, so a tool run without a display does not hang.
+class HeadlessDialogs : public DialogService {
+public:
+    int MsgBox(const std::string &prompt, int style, const std::string &title) override
+    {
+        std::fprintf(stderr, "[message box, no dialog service] %s: %s\n", title.c_str(), prompt.c_str());
+        return AnswersOf(style).front();
+    }
+    void ShowModal(Form &form) override
+    {
+        std::fprintf(stderr, "[modal form, no dialog service] %s\n", form.Name().c_str());
+        form.Hide();
+    }
+};
+
+auto TabKey(const Control *c) { return std::make_tuple(c->TabIndexValue(), c->CreationOrder()); }
+
+bool Erase(std::vector<Form *> &v, Form *f)
+{
+    auto it = std::find(v.begin(), v.end(), f);
+    if (it == v.end())
+        return false;
+    v.erase(it);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> MessageLines(std::string_view prompt)
+{
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < prompt.size(); ++i) {
+        char c = prompt[i];
+        if (c == '\n' || c == '\r') {
+            // A pair of different break characters is one break, in either order.
+            if (i + 1 < prompt.size() && (prompt[i + 1] == '\n' || prompt[i + 1] == '\r') && prompt[i + 1] != c)
+                ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+int ButtonsOf(int style) { return style & kButtonsMask; }
+int IconOf(int style) { return style & kIconMask; }
+
+std::vector<int> AnswersOf(int style)
+{
+    switch (ButtonsOf(style)) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+int MsgBox(std::string_view prompt, int style, std::string_view title)
+{
+    return App().MessageBox(prompt, style, title);
+}
+
+void DoEvents() { App().DoEvents(); }
+
+Application &App()
+{
+    static Application app;
+    return app;
+}
+
+Application::Application() = default;
+
+Application::~Application()
+{
+    // Forms tell the application when they go; let them while it still stands.
+    while (!instances_.empty())
+        instances_.pop_back();
+}
+
+int Application::MessageBox(std::string_view prompt, int style, std::string_view title)
+{
+    // The release of a mouse press that is under way goes to the message box:
+    // the pressed button gets no Click. The focus does not move.
+    pressed_ = nullptr;
+    return Dialogs().MsgBox(std::string(prompt), style, title.empty() ? title_ : std::string(title));
+}
+
+DialogService &Application::Dialogs()
+{
+    static HeadlessDialogs headless;
+    return dialogs_ ? *dialogs_ : headless;
+}
+
+FileSystem &Application::Files() { return fileSystem_ ? *fileSystem_ : LocalFileSystem(); }
+
+void Application::DoEvents()
+{
+    if (doEvents_)
+        doEvents_();
+}
+
+void Application::SetMousePointer(int value)
+{
+    if (mousePointer_ == value)
+        return;
+    mousePointer_ = value;
+    MousePointerChanged();
+}
+
+void Application::SetClientArea(double width, double height)
+{
+    clientWidth_ = width;
+    clientHeight_ = height;
+    if (main_ && main_->IsLoaded())
+        main_->Changed(*main_, Prop::Geometry);
+}
+
+Form *Application::FindLoadedForm(std::string_view name) const
+{
+    for (Form *f : loaded_)
+        if (f->Name() == name)
+            return f;
+    return nullptr;
+}
+
+void Application::UnloadAllExcept(const std::vector<std::string> &names)
+{
+    auto copy = loaded_;
+    for (Form *f : copy)
+        if (std::find(names.begin(), names.end(), f->Name()) == names.end())
+            f->Unload();
+}
+
+void Application::Reset()
+{
+    for (Form *f : loaded_)
+        f->Discard();
+    loaded_.clear();
+    zorder_.clear();
+    modal_.clear();
+    focus_ = nullptr;
+    active_ = nullptr;
+    transfer_ = nullptr;
+    pressed_ = nullptr;
+    while (!instances_.empty())
+        instances_.pop_back();
+    clientWidth_ = kDefaultClientWidth;
+    clientHeight_ = kDefaultClientHeight;
+    fileSystem_ = nullptr;
+    printHook_ = {};
+    printed_.clear();
+    doEvents_ = {};
+    title_ = "quarvel";
+    mousePointer_ = 0;
+    RepaintRequested = {};
+    FormLoaded = {};
+    FormUnloaded = {};
+    FormShown = {};
+    FormHidden = {};
+    FocusChanged = {};
+    ActiveFormChanged = {};
+    MousePointerChanged = {};
+}
+
+// ---- focus -----------------------------------------------------------------
+
+bool Application::TransferFocus(Form *form, Control *target)
+{
+    if (transfer_) {
+        // Asked from inside a LostFocus: this move replaces the pending one, whose
+        // target then gets no events.
+        transfer_->form = form;
+        transfer_->target = target;
+        return false;
+    }
+    Form *wantedForm = form;
+    Control *wanted = target;
+    Control *old = focus_;
+    if (old && old == target) {
+        if (active_ != form)
+            Activate(form, true);
+        return true;
+    }
+    if (old) {
+        Transfer t{form, target};
+        transfer_ = &t;
+        focus_ = nullptr;
+        FocusChanged(nullptr);
+        try {
+            if (old->LostFocus)
+                old->LostFocus();
+        } catch (...) {
+            transfer_ = nullptr;
+            throw;
+        }
+        transfer_ = nullptr;
+        if (t.cancelled)
+            return false; // a modal form took the focus meanwhile
+        form = t.form;
+        target = t.target;
+    }
+    if (!form || !form->IsLoaded() || !form->VisibleFlag())
+        return false;
+    if (target && !target->CanFocusNow())
+        return false; // nobody has the focus; the form's anchor keeps the tab position
+    if (form != active_) {
+        Activate(form, true);
+        if (!form->IsLoaded() || focus_ || active_ != form)
+            return false; // Form_Activate unloaded the form or moved the focus itself
+        if (target && !target->CanFocusNow())
+            return false;
+    }
+    if (!target)
+        return form == wantedForm && !wanted;
+    focus_ = target;
+    form->anchor_ = target;
+    FocusChanged(target);
+    if (target->GotFocus)
+        target->GotFocus();
+    if (focus_ == target && target->Kind() == ControlKind::OptionButton)
+        static_cast<OptionButton *>(target)->FocusArrived();
+    return form == wantedForm && target == wanted;
+}
+
+void Application::Activate(Form *form, bool fireActivate)
+{
+    if (active_ == form)
+        return;
+    Form *previous = active_;
+    active_ = form;
+    BringToFront(*form);
+    ActiveFormChanged(form);
+    if (previous && previous->IsLoaded())
+        previous->Form_Deactivate();
+    if (fireActivate && active_ == form && form->IsLoaded())
+        form->Form_Activate();
+}
+
+void Application::FocusRulesChanged()
+{
+    // Disabling or hiding the focused control (or a frame or form around it)
+    // takes the focus from it: its LostFocus runs, the focus goes nowhere.
+    if (!transfer_ && focus_ && !focus_->CanFocusNow())
+        TransferFocus(&focus_->Parent(), nullptr);
+}
+
+std::vector<Control *> Application::TabCycle(Form &form) const
+{
+    std::vector<Control *> cycle;
+    for (Control *c : form.Controls()) {
+        if (!c->TabStopFlag() || !c->CanFocusNow())
+            continue;
+        if (c->Kind() == ControlKind::OptionButton && !static_cast<OptionButton *>(c)->ValueFlag()) {
+            // Tab stops at the selected button of a group only, when there is one.
+            bool groupHasSelection = false;
+            for (Control *o : form.Controls())
+                if (o->Kind() == ControlKind::OptionButton && o->Container() == c->Container() &&
+                    static_cast<OptionButton *>(o)->ValueFlag() && o->CanFocusNow())
+                    groupHasSelection = true;
+            if (groupHasSelection && c != focus_)
+                continue;
+        }
+        cycle.push_back(c);
+    }
+    std::sort(cycle.begin(), cycle.end(), [](Control *a, Control *b) { return TabKey(a) < TabKey(b); });
+    return cycle;
+}
+
+Control *Application::FirstFocusable(Form &form) const
+{
+    auto cycle = TabCycle(form);
+    return cycle.empty() ? nullptr : cycle.front();
+}
+
+void Application::BringToFront(Form &form)
+{
+    if (!zorder_.empty() && zorder_.front() == &form)
+        return;
+    Erase(zorder_, &form);
+    zorder_.insert(zorder_.begin(), &form);
+    form.Changed(form, Prop::ZOrder);
+}
+
+Form *Application::NextActiveCandidate() const
+{
+    for (Form *f : zorder_)
+        if (f->IsLoaded() && f->VisibleFlag() && f->EnabledFlag() && (modal_.empty() || modal_.back() == f))
+            return f;
+    return nullptr;
+}
+
+void Application::FormLoadedInternal(Form &form)
+{
+    loaded_.push_back(&form);
+    FormLoaded(form);
+}
+
+void Application::FormShownInternal(Form &form)
+{
+    BringToFront(form);
+    FormShown(form);
+    if (!form.EnabledFlag() || (ModalForm() && ModalForm() != &form) || active_ == &form)
+        return; // a disabled form (the backdrop) is never active; an active one keeps its focus
+    Control *target = form.anchor_ && form.anchor_->CanFocusNow() ? form.anchor_ : FirstFocusable(form);
+    TransferFocus(&form, target);
+}
+
+void Application::FormGone(Form &form, bool unloaded)
+{
+    bool wasActive = active_ == &form;
+    // A closing window takes the focus with it without LostFocus.
+    if (focus_ && &focus_->Parent() == &form) {
+        focus_ = nullptr;
+        FocusChanged(nullptr);
+    }
+    if (pressed_ && &pressed_->Parent() == &form)
+        pressed_ = nullptr;
+    Erase(zorder_, &form);
+    if (unloaded) {
+        Erase(loaded_, &form);
+        form.anchor_ = nullptr;
+        FormUnloaded(form);
+    } else {
+        FormHidden(form);
+    }
+    if (!wasActive)
+        return;
+    active_ = nullptr;
+    ActiveFormChanged(nullptr);
+    if (std::find(modal_.begin(), modal_.end(), &form) != modal_.end())
+        return; // RunModal gives the focus back to the caller
+    if (Form *next = NextActiveCandidate()) {
+        Control *target = next->anchor_ && next->anchor_->CanFocusNow() ? next->anchor_ : FirstFocusable(*next);
+        TransferFocus(next, target);
+    }
+}
+
+void Application::FormDestroyed(Form &form)
+{
+    if (focus_ && &focus_->Parent() == &form)
+        focus_ = nullptr;
+    if (pressed_ && &pressed_->Parent() == &form)
+        pressed_ = nullptr;
+    if (active_ == &form)
+        active_ = nullptr;
+    Erase(loaded_, &form);
+    Erase(zorder_, &form);
+    Erase(modal_, &form);
+    if (main_ == &form)
+        main_ = nullptr;
+}
+
+void Application::RunModal(Form &form)
+{
+    Form *callerForm = active_;
+    Control *callerFocus = focus_ ? focus_ : (callerForm ? callerForm->anchor_ : nullptr);
+    if (transfer_) {
+        // Shown from inside a LostFocus: the modal form takes the pending move.
+        transfer_->cancelled = true;
+        transfer_ = nullptr;
+    }
+    form.modal_ = true;
+    modal_.push_back(&form);
+    if (!form.visible_) {
+        form.visible_ = true;
+        form.Changed(form, Prop::Visible);
+    }
+    BringToFront(form);
+    FormShown(form);
+    TransferFocus(&form, FirstFocusable(form));
+    if (form.IsLoaded() && form.VisibleFlag())
+        Dialogs().ShowModal(form);
+    if (form.IsLoaded() && form.VisibleFlag())
+        form.Hide();
+    Erase(modal_, &form);
+    form.modal_ = false;
+    // Back to the caller, which has been the active window all along: no
+    // Form_Activate, its control gets the focus back.
+    if (callerForm && callerForm != &form && callerForm->IsLoaded() && callerForm->VisibleFlag() && !focus_) {
+        Activate(callerForm, false);
+        if (callerFocus && &callerFocus->Parent() == callerForm && callerFocus->CanFocusNow())
+            TransferFocus(callerForm, callerFocus);
+    }
+}
+
+void Application::PrintForm(Form &form)
+{
+    printed_.push_back(form.Name());
+    if (printHook_)
+        printHook_(form);
+}
+
+// ---- input -----------------------------------------------------------------
+
+bool Application::AcceptsInput(const Form &form) const
+{
+    return form.IsLoaded() && form.VisibleFlag() && form.EnabledFlag() &&
+           (modal_.empty() || modal_.back() == &form);
+}
+
+bool Application::AcceptsInput(const Control &control) const
+{
+    return AcceptsInput(control.Parent()) && control.IsUsable();
+}
+
+bool Application::Tab(bool backwards)
+{
+    Form *form = active_;
+    if (!form || !AcceptsInput(*form))
+        return false;
+    auto cycle = TabCycle(*form);
+    if (cycle.empty())
+        return false;
+    Control *from = focus_ ? focus_ : form->anchor_;
+    Control *next = nullptr;
+    if (!from) {
+        next = backwards ? cycle.back() : cycle.front();
+    } else if (!backwards) {
+        for (Control *c : cycle)
+            if (TabKey(c) > TabKey(from)) {
+                next = c;
+                break;
+            }
+        if (!next)
+            next = cycle.front();
+    } else {
+        for (auto it = cycle.rbegin(); it != cycle.rend(); ++it)
+            if (TabKey(*it) < TabKey(from)) {
+                next = *it;
+                break;
+            }
+        if (!next)
+            next = cycle.back();
+    }
+    TransferFocus(form, next);
+    return true;
+}
+
+namespace {
+CommandButton *FindButton(Form &form, bool cancel)
+{
+    for (Control *c : form.Controls())
+        if (c->Kind() == ControlKind::CommandButton && c->IsUsable()) {
+            auto *b = static_cast<CommandButton *>(c);
+            if (cancel ? b->CancelFlag() : b->DefaultFlag())
+                return b;
+        }
+    return nullptr;
+}
+} // namespace
+
+bool Application::KeyPress(int key)
+{
+    Form *form = active_;
+    if (!form || !AcceptsInput(*form))
+        return false;
+    if (key == vbKeyTab)
+        return Tab(false);
+    Control *c = focus_;
+    if (key == vbKeyReturn) {
+        // A focused button takes Enter itself; otherwise the default button is
+        // clicked where the focus is (no focus change, no KeyPress).
+        if (c && c->Kind() == ControlKind::CommandButton) {
+            c->InputActivate();
+            return true;
+        }
+        if (CommandButton *b = FindButton(*form, false)) {
+            b->InputActivate();
+            return true;
+        }
+    }
+    if (key == vbKeyEscape) {
+        if (CommandButton *b = FindButton(*form, true)) {
+            b->InputActivate();
+            return true;
+        }
+    }
+    if (!c)
+        return false;
+    c->InputKey(key);
+    return true;
+}
+
+bool Application::Nav(NavKey key)
+{
+    if (!focus_ || !AcceptsInput(*focus_))
+        return false;
+    focus_->InputNav(key);
+    return true;
+}
+
+bool Application::Paste(std::string_view text)
+{
+    if (!focus_ || !AcceptsInput(*focus_))
+        return false;
+    focus_->InputPaste(text);
+    return true;
+}
+
+bool Application::FocusRequest(Control &control)
+{
+    if (!AcceptsInput(control) || !control.TakesFocus())
+        return false;
+    TransferFocus(&control.Parent(), &control);
+    return true;
+}
+
+bool Application::MouseDown(Control &control, int button, int shift, double x, double y)
+{
+    if (!AcceptsInput(control))
+        return false;
+    pressed_ = nullptr;
+    // MouseDown comes first: before the LostFocus of the control losing the focus.
+    if (control.MouseDown)
+        control.MouseDown(button, shift, x, y);
+    if (!AcceptsInput(control))
+        return true;
+    Form &form = control.Parent();
+    if (control.TakesFocus()) {
+        if (focus_ != &control && !TransferFocus(&form, &control))
+            return true; // the focus went elsewhere (a LostFocus kept it): no click
+    } else if (active_ != &form) {
+        Control *target = form.anchor_ && form.anchor_->CanFocusNow() ? form.anchor_ : FirstFocusable(form);
+        TransferFocus(&form, target);
+    }
+    pressed_ = &control;
+    return true;
+}
+
+bool Application::MouseUp(Control &control, int button, int shift, double x, double y)
+{
+    bool clicked = pressed_ == &control;
+    pressed_ = nullptr;
+    if (!AcceptsInput(control))
+        return false;
+    if (control.MouseUp)
+        control.MouseUp(button, shift, x, y);
+    if (clicked && control.IsUsable())
+        control.InputActivate();
+    return true;
+}
+
+bool Application::Click(Control &control)
+{
+    if (!MouseDown(control))
+        return false;
+    MouseUp(control);
+    return true;
+}
+
+bool Application::DblClick(Control &control)
+{
+    if (!Click(control))
+        return false;
+    if (control.DblClick && control.IsUsable())
+        control.DblClick();
+    return true;
+}
+
+bool Application::AccessKey(char key)
+{
+    Form *form = active_;
+    if (!form || !AcceptsInput(*form))
+        return false;
+    char k = char(std::toupper(static_cast<unsigned char>(key)));
+    std::vector<Control *> ordered(form->Controls().begin(), form->Controls().end());
+    std::sort(ordered.begin(), ordered.end(), [](Control *a, Control *b) { return TabKey(a) < TabKey(b); });
+    Control *hit = nullptr;
+    for (Control *c : ordered)
+        if (c->AccessKey() == k && c->IsUsable()) {
+            hit = c;
+            break;
+        }
+    if (!hit)
+        return false;
+    if (!hit->TakesFocus()) {
+        // A label's or a frame's key goes to the next control of the tab order.
+        for (Control *c : ordered)
+            if (TabKey(c) > TabKey(hit) && c->CanFocusNow()) {
+                TransferFocus(form, c);
+                break;
+            }
+        return true;
+    }
+    // Focus first (so the LostFocus runs), then the button's work, without MouseDown.
+    if (!TransferFocus(form, hit) || focus_ != hit)
+        return true;
+    if (hit->Kind() == ControlKind::CommandButton || hit->Kind() == ControlKind::CheckBox)
+        hit->InputActivate();
+    return true;
+}
+
+bool Application::MenuClick(MenuItem &item)
+{
+    if (!AcceptsInput(item.Owner()))
+        return false;
+    for (MenuItem *m = &item; m; m = m->ParentItem())
+        if (!m->Enabled() || !m->Visible())
+            return false;
+    if (item.IsSeparator())
+        return false;
+    // A menu click does not move the focus.
+    if (item.Click)
+        item.Click();
+    return true;
+}
+
+bool Application::CloseBox(Form &form)
+{
+    if (!AcceptsInput(form))
+        return false;
+    form.Unload();
+    return true;
+}
+
+bool Application::ActivateRequest(Form &form)
+{
+    if (!AcceptsInput(form))
+        return false;
+    if (active_ == &form)
+        return true;
+    Control *target = form.anchor_ && form.anchor_->CanFocusNow() ? form.anchor_ : FirstFocusable(form);
+    TransferFocus(&form, target);
+    return true;
+}
+
+bool Application::ChooseComboItem(ComboBox &combo, int index)
+{
+    if (!MouseDown(combo))
+        return false;
+    bool focused = focus_ == &combo;
+    MouseUp(combo);
+    if (!focused)
+        return false;
+    return combo.InputChoose(index);
+}
+
+bool Application::SelectGridRow(DataGrid &grid, int row)
+{
+    if (!AcceptsInput(grid))
+        return false;
+    if (grid.MouseDown)
+        grid.MouseDown(vbLeftButton, 0, 0, 0);
+    if (focus_ != &grid && !TransferFocus(&grid.Parent(), &grid))
+        return false;
+    if (grid.MouseUp)
+        grid.MouseUp(vbLeftButton, 0, 0, 0);
+    grid.InputSelectRow(row);
+    return true;
+}
+
+bool Application::SelectFile(FileListBox &list, int index, bool doubleClick)
+{
+    if (!AcceptsInput(list))
+        return false;
+    if (focus_ != &list && !TransferFocus(&list.Parent(), &list))
+        return false;
+    list.InputSelect(index, doubleClick);
+    return true;
+}
+
+bool Application::OpenFolder(DirListBox &list, int index)
+{
+    if (!AcceptsInput(list))
+        return false;
+    if (focus_ != &list && !TransferFocus(&list.Parent(), &list))
+        return false;
+    list.InputOpen(index);
+    return true;
+}
+
+bool Application::SelectDrive(DriveListBox &list, int index)
+{
+    if (!AcceptsInput(list))
+        return false;
+    if (focus_ != &list && !TransferFocus(&list.Parent(), &list))
+        return false;
+    list.SetListIndex(index);
+    return true;
+}
+
+} // namespace forms

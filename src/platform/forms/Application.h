@@ -1,0 +1,204 @@
+#pragma once
+// The application object of the form model: the single instance of each form
+// class, the loaded forms, the focus and the active form, the input entry points
+// that the view (or the test driver) calls, and the services the view provides
+// (message boxes and modal forms, repainting, DoEvents, printing a form's image).
+#include "Constants.h"
+#include "Control.h"
+#include "Form.h"
+#include "Signal.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace forms {
+
+class ComboBox;
+class DataGrid;
+class DirListBox;
+class DriveListBox;
+class FileListBox;
+class FileSystem;
+
+// Message boxes and modal forms. The Qt view answers them in the programs; the
+// scripted service answers them in tests.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // `style` is buttons | icon; returns vbOK, vbYes, ... The prompt comes as the
+    // code wrote it: each LF CR (or CR LF, or lone LF or CR) is one line break
+    // (MessageLines splits it).
+    virtual int MsgBox(const std::string &prompt, int style, const std::string &title) = 0;
+    // Returns once the form (already loaded, shown and holding the focus) is
+    // hidden or unloaded.
+    virtual void ShowModal(Form &form) = 0;
+};
+
+std::vector<std::string> MessageLines(std::string_view prompt);
+int ButtonsOf(int style);
+int IconOf(int style);
+// The answers a message box of this style can give, in button order.
+std::vector<int> AnswersOf(int style);
+
+// The runtime's MsgBox; an empty title gives the application's title.
+int MsgBox(std::string_view prompt, int style = vbOKOnly, std::string_view title = {});
+void DoEvents();
+
+class Application {
+public:
+    Application();
+    ~Application();
+
+    // One instance per form class, created on first use.
+    template <class T>
+    T &Instance()
+    {
+        std::type_index key(typeid(T));
+        for (auto &e : instances_)
+            if (e.type == key)
+                return static_cast<T &>(*e.form);
+        auto form = std::make_unique<T>();
+        form->EndDesign();
+        T &ref = *form;
+        instances_.push_back({key, std::move(form)});
+        return ref;
+    }
+
+    // Loaded forms in load order.
+    std::vector<Form *> LoadedForms() const { return loaded_; }
+    Form *FindLoadedForm(std::string_view name) const;
+    // Unloads every loaded form whose name is not listed, each running its own unload.
+    void UnloadAllExcept(const std::vector<std::string> &names);
+    MdiForm *MainWindow() const { return main_; }
+
+    // The main window's client area, in twips.
+    void SetClientArea(double width, double height);
+    double ClientWidth() const { return clientWidth_; }
+    double ClientHeight() const { return clientHeight_; }
+    static constexpr double kDefaultClientWidth = 19080;
+    static constexpr double kDefaultClientHeight = 11100;
+
+    // Input entry points. Each returns false when the input was not taken (no
+    // target, the control unusable, or another form is modal).
+    bool KeyPress(int key);                 // a character, Enter, Esc, Backspace; Tab moves the focus
+    bool Tab(bool backwards = false);
+    bool Nav(NavKey key);
+    bool Paste(std::string_view text);
+    bool FocusRequest(Control &control);    // the user put the focus there (no mouse events)
+    bool MouseDown(Control &control, int button = vbLeftButton, int shift = 0, double x = 0, double y = 0);
+    bool MouseUp(Control &control, int button = vbLeftButton, int shift = 0, double x = 0, double y = 0);
+    bool Click(Control &control);           // MouseDown then MouseUp
+    bool DblClick(Control &control);
+    bool AccessKey(char key);               // Alt+key on the active form
+    bool MenuClick(MenuItem &item);
+    bool CloseBox(Form &form);
+    bool ActivateRequest(Form &form);       // the user clicked into another window
+    bool ChooseComboItem(ComboBox &combo, int index);
+    bool SelectGridRow(DataGrid &grid, int row);
+    bool SelectFile(FileListBox &list, int index, bool doubleClick);
+    bool OpenFolder(DirListBox &list, int index);
+    bool SelectDrive(DriveListBox &list, int index);
+    bool AcceptsInput(const Control &control) const;
+    bool AcceptsInput(const Form &form) const;
+
+    Control *Focused() const { return focus_; }
+    Form *ActiveForm() const { return active_; }
+    Form *ModalForm() const { return modal_.empty() ? nullptr : modal_.back(); }
+    // Front first.
+    const std::vector<Form *> &ZOrder() const { return zorder_; }
+
+    // Services.
+    void SetDialogService(DialogService *service) { dialogs_ = service; }
+    DialogService *GetDialogService() const { return dialogs_; }
+    DialogService &Dialogs();
+    // What MsgBox calls.
+    int MessageBox(std::string_view prompt, int style, std::string_view title);
+    void SetFileSystem(FileSystem *fs) { fileSystem_ = fs; }
+    FileSystem &Files();
+    void SetPrintFormHook(std::function<void(Form &)> hook) { printHook_ = std::move(hook); }
+    const std::vector<std::string> &PrintedForms() const { return printed_; }
+    void SetDoEventsHandler(std::function<void()> handler) { doEvents_ = std::move(handler); }
+    void DoEvents();
+    std::string Title() const { return title_; }
+    void SetTitle(std::string value) { title_ = std::move(value); }
+    int MousePointer() const { return mousePointer_; }
+    void SetMousePointer(int value);
+
+    Signal<Form &> RepaintRequested;
+    Signal<Form &> FormLoaded;
+    Signal<Form &> FormUnloaded;
+    Signal<Form &> FormShown;
+    Signal<Form &> FormHidden;
+    Signal<Control *> FocusChanged;
+    Signal<Form *> ActiveFormChanged;
+    Signal<> MousePointerChanged;
+
+    // Tests: forget every form (no handlers run), the focus and the hooks. The
+    // dialog service installed stays.
+    void Reset();
+
+private:
+    friend class Control;
+    friend class Form;
+    friend class MdiForm;
+
+    struct Transfer {
+        Form *form;
+        Control *target;
+        bool cancelled = false;
+    };
+    // Moves the focus to `target` on `form` (target null: to the form itself).
+    // Runs the LostFocus of the control losing it; a move requested inside that
+    // LostFocus replaces this one. Returns whether `target` got the focus.
+    bool TransferFocus(Form *form, Control *target);
+    void Activate(Form *form, bool fireActivate);
+    void FocusRulesChanged();
+    void FormLoadedInternal(Form &form);
+    void FormShownInternal(Form &form);
+    void FormGone(Form &form, bool unloaded);
+    void FormDestroyed(Form &form);
+    void RunModal(Form &form);
+    void PrintForm(Form &form);
+    void Repaint(Form &form) { RepaintRequested(form); }
+    Control *FirstFocusable(Form &form) const;
+    std::vector<Control *> TabCycle(Form &form) const;
+    void BringToFront(Form &form);
+    Form *NextActiveCandidate() const;
+
+    struct InstanceEntry {
+        std::type_index type;
+        std::unique_ptr<Form> form;
+    };
+    std::vector<InstanceEntry> instances_;
+    std::vector<Form *> loaded_;
+    std::vector<Form *> zorder_;
+    std::vector<Form *> modal_;
+    MdiForm *main_ = nullptr;
+    Control *focus_ = nullptr;
+    Form *active_ = nullptr;
+    Transfer *transfer_ = nullptr;
+    Control *pressed_ = nullptr;
+    double clientWidth_ = kDefaultClientWidth;
+    double clientHeight_ = kDefaultClientHeight;
+    DialogService *dialogs_ = nullptr;
+    FileSystem *fileSystem_ = nullptr;
+    std::function<void(Form &)> printHook_;
+    std::vector<std::string> printed_;
+    std::function<void()> doEvents_;
+    std::string title_ = "quarvel";
+    int mousePointer_ = 0;
+};
+
+Application &App();
+
+template <class T>
+T &Instance()
+{
+    return App().Instance<T>();
+}
+
+} // namespace forms
