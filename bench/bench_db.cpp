@@ -1,0 +1,137 @@
+// The database layer against plain SQLite on a duplicate of 100,000 bills.
+// Run: build/bin/bench_db   (the duplicate is generated once, in a temporary folder)
+#include "Setup.h"
+
+#include "db/Connection.h"
+#include "db/Recordset.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr long kBills = 100000;
+
+// The taxpayer query's grid statement: the three period sums and every column.
+const char *kGrid =
+    "Select DCounty+DC1Face+DC2Face+DTwp+DS1Face+DS2Face+DS3Face as Discount, "
+    "County+C1Face+C2Face+Twp+S1Face+S2Face+S3Face as Face, "
+    "PCounty+PC1Face+PC2Face+PTwp+PS1Face+PS2Face+PS3Face as Penalty, * from TCMaster Order by Name, BillNo";
+
+struct Duplicate {
+    std::string folder, path;
+    Duplicate()
+    {
+        std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-XXXXXX";
+        folder = ::mkdtemp(tmpl.data());
+        ::setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+        setup::SetupOptions o;
+        o.edition = setup::Edition::County;
+        o.folder = folder;
+        o.bills = kBills;
+        o.seed = 42;
+        path = setup::createDatabase(o);
+    }
+    ~Duplicate()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+Duplicate &duplicate()
+{
+    static Duplicate d;
+    return d;
+}
+
+void BM_Open(benchmark::State &state)
+{
+    duplicate();
+    for (auto _ : state) {
+        db::Connection c;
+        c.Open("DSN=TC2019-R");
+        benchmark::DoNotOptimize(c.IsOpen());
+        c.Close();
+    }
+}
+BENCHMARK(BM_Open)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadOneBill(benchmark::State &state)
+{
+    duplicate();
+    db::Connection c;
+    c.Open("DSN=TC2019-R");
+    long n = 0;
+    for (auto _ : state) {
+        std::string no = std::to_string(1 + (n++ * 7919) % 99000);
+        no = std::string(5 - no.size(), ' ') + no;
+        db::Recordset rs;
+        rs.Open("Select * from TCMaster where BillNo = ?", c, {no});
+        benchmark::DoNotOptimize(rs.Fields("Name"));
+        benchmark::DoNotOptimize(rs.Fields("County"));
+    }
+}
+BENCHMARK(BM_ReadOneBill)->Unit(benchmark::kMicrosecond);
+
+void BM_TaxpayerGrid(benchmark::State &state)
+{
+    duplicate();
+    db::Connection c;
+    c.Open("DSN=TC2019-R");
+    for (auto _ : state) {
+        db::Recordset rs;
+        rs.Open(kGrid, c);
+        int fields = rs.FieldCount();
+        long rows = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++rows)
+            for (int i = 0; i < fields; ++i) benchmark::DoNotOptimize(rs.Fields(i));
+        if (rows != kBills) state.SkipWithError("wrong row count");
+    }
+}
+BENCHMARK(BM_TaxpayerGrid)->Unit(benchmark::kMillisecond);
+
+void BM_TaxpayerGrid_RawSqlite(benchmark::State &state)
+{
+    duplicate();
+    db::Connection c;
+    c.Open("DSN=TC2019-R");
+    const std::string sql = c.Translate(kGrid); // the same statement as SQLite runs it
+    c.Close();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(duplicate().path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        int fields = sqlite3_column_count(st);
+        long rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int i = 0; i < fields; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
+                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
+                case SQLITE_NULL: break;
+                default: {
+                    std::string s(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                  std::size_t(sqlite3_column_bytes(st, i)));
+                    benchmark::DoNotOptimize(s);
+                }
+                }
+            }
+        }
+        sqlite3_finalize(st);
+        if (rows != kBills) state.SkipWithError("wrong row count");
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_TaxpayerGrid_RawSqlite)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,16 @@
+#include "Database.h"
+
+db::Connection gcnDatabase;
+db::Connection gcnInterim1;
+db::Connection gcnInterim2;
+db::Recordset grsGlobal;
+db::Recordset grsDistrict;
+
+vb::Variant ExecuteSQL(const std::string &sql, const db::Params &params)
+{
+    grsGlobal.setActiveConnection(gcnDatabase);
+    grsGlobal.setSource(sql);
+    if (params.empty()) grsGlobal.Open();
+    else grsGlobal.Open(sql, gcnDatabase, params);
+    return vb::Variant();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// How values are stored in the database file.
+//
+// Money: a 64-bit integer of ten-thousandths (vb::Currency's raw value) in a
+// column declared CURRENCY. Integer addition and sum() are exact, and the raw
+// value converts to Currency without any rounding; the statement translator
+// scales money literals and mixed arithmetic so SQL text stays in currency units.
+//
+// Dates: ISO text, "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" when there is a time of
+// day, in a column declared DATETIME. The text sorts as the dates do, and other
+// tools reading the file see a readable date.
+#include "Types.h"
+
+#include "../vb/Currency.h"
+#include "../vb/Date.h"
+#include "../vb/Variant.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace db {
+
+std::string dateToStorage(const vb::Date &d);
+std::optional<vb::Date> dateFromStorage(std::string_view text);
+
+// A value made ready for a column of the given type: what is bound or written.
+// Raises a Database error ("Data type mismatch ...") for a text that is no date
+// going into a date column, or no number going into a number column.
+struct StoredValue {
+    enum Kind { Null, Integer, Real, Text } kind = Null;
+    int64_t i = 0;
+    double d = 0;
+    std::string s;
+};
+StoredValue toStorage(const vb::Variant &value, ColumnType target);
+
+// The literal SQLite text of a stored value.
+std::string storedLiteral(const StoredValue &v);
+std::string quoteText(std::string_view s);
+
+[[noreturn]] void raiseDatabase(const std::string &message);
+[[noreturn]] void raiseTypeMismatch();
+
+} // namespace db

@@ -1,0 +1,345 @@
+#include "Connection.h"
+
+#include "Codec.h"
+#include "Internal.h"
+#include "OdbcConfig.h"
+#include "Recordset.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace db {
+
+namespace {
+
+// Beyond this many distinct statements the caches start again: statements that
+// carry spliced literals would otherwise grow them without end.
+constexpr std::size_t kCacheLimit = 512;
+
+std::string trim(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    std::size_t b = 0;
+    while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
+    return s.substr(b);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- ConnectionImpl
+
+void ConnectionImpl::close()
+{
+    for (auto &[text, st] : statements) sqlite3_finalize(st);
+    statements.clear();
+    translations.clear();
+    if (db) {
+        // Close rolls back whatever transaction is still open.
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+    transactionDepth = 0;
+    ++generation;
+}
+
+void ConnectionImpl::requireOpen() const
+{
+    if (!db) raiseDatabase("Operation is not allowed when the object is closed.");
+}
+
+void ConnectionImpl::fail(const std::string &what) const
+{
+    std::string msg = db ? sqlite3_errmsg(db) : "no connection";
+    raiseDatabase(what.empty() ? msg : what + ": " + msg);
+}
+
+std::shared_ptr<const Translation> ConnectionImpl::translation(const std::string &sql)
+{
+    auto it = translations.find(sql);
+    if (it != translations.end()) return it->second;
+    if (translations.size() >= kCacheLimit) translations.clear();
+    auto t = std::make_shared<const Translation>(translate(sql, catalog));
+    translations.emplace(sql, t);
+    return t;
+}
+
+sqlite3_stmt *ConnectionImpl::prepare(const std::string &text)
+{
+    auto it = statements.find(text);
+    if (it != statements.end()) {
+        sqlite3_reset(it->second);
+        sqlite3_clear_bindings(it->second);
+        return it->second;
+    }
+    if (statements.size() >= kCacheLimit) {
+        for (auto &[k, st] : statements) sqlite3_finalize(st);
+        statements.clear();
+    }
+    sqlite3_stmt *st = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.c_str(), int(text.size()), &st, &tail) != SQLITE_OK) fail("");
+    if (!st) raiseDatabase("Empty statement.");
+    while (tail && *tail && (*tail == ' ' || *tail == ';' || *tail == '\n' || *tail == '\t' || *tail == '\r')) ++tail;
+    if (tail && *tail) {
+        sqlite3_finalize(st);
+        raiseDatabase("Characters found after end of SQL statement.");
+    }
+    statements.emplace(text, st);
+    return st;
+}
+
+void ConnectionImpl::bind(sqlite3_stmt *st, const Translation &t, const Params &params)
+{
+    if (params.size() != t.paramTypes.size())
+        raiseDatabase("Wrong number of parameters: the statement takes " + std::to_string(t.paramTypes.size()) +
+                      ", " + std::to_string(params.size()) + " given.");
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        StoredValue v = toStorage(params[i], t.paramTypes[i]);
+        int n = int(i + 1);
+        switch (v.kind) {
+        case StoredValue::Null: sqlite3_bind_null(st, n); break;
+        case StoredValue::Integer: sqlite3_bind_int64(st, n, v.i); break;
+        case StoredValue::Real: sqlite3_bind_double(st, n, v.d); break;
+        case StoredValue::Text: sqlite3_bind_text(st, n, v.s.data(), int(v.s.size()), SQLITE_TRANSIENT); break;
+        }
+    }
+}
+
+namespace {
+
+struct ResetOnExit {
+    sqlite3_stmt *st;
+    ~ResetOnExit() { sqlite3_reset(st); }
+};
+
+} // namespace
+
+std::shared_ptr<Snapshot> ConnectionImpl::run(const std::string &sql, const Params &params)
+{
+    requireOpen();
+    std::shared_ptr<const Translation> t = translation(sql);
+    if (t->kind == Translation::Kind::Schema) {
+        if (!params.empty()) raiseDatabase("A structure statement takes no parameters.");
+        execSchema(t->sql);
+        recordsAffected = 0;
+        return nullptr;
+    }
+    sqlite3_stmt *st = prepare(t->sql);
+    ResetOnExit reset{st};
+    bind(st, *t, params);
+    int ncol = sqlite3_column_count(st);
+    if (t->kind != Translation::Kind::Select || ncol == 0) {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+        if (rc != SQLITE_DONE) fail("");
+        recordsAffected = long(sqlite3_changes(db));
+        return nullptr;
+    }
+    auto snap = std::make_shared<Snapshot>();
+    snap->columns.resize(std::size_t(ncol));
+    for (int c = 0; c < ncol; ++c) {
+        ResultColumn &rc = snap->columns[std::size_t(c)];
+        rc.name = sqlite3_column_name(st, c);
+        const char *table = sqlite3_column_table_name(st, c);
+        if (table) rc.table = table;
+        const char *decl = sqlite3_column_decltype(st, c);
+        if (decl) rc.type = columnTypeFromDeclared(decl);
+        else {
+            auto it = t->computedTypes.find(lowerAscii(rc.name));
+            if (it != t->computedTypes.end()) rc.type = it->second;
+        }
+        std::string lower = lowerAscii(rc.name);
+        snap->byName.emplace(lower, c); // the first of equal names answers the bare name
+        if (!rc.table.empty()) snap->byName.emplace(lowerAscii(rc.table) + "." + lower, c);
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int c = 0; c < ncol; ++c) {
+            Cell cell;
+            cell.i = 0;
+            cell.kind = uint8_t(sqlite3_column_type(st, c));
+            switch (cell.kind) {
+            case SQLITE_INTEGER: cell.i = sqlite3_column_int64(st, c); break;
+            case SQLITE_FLOAT: cell.d = sqlite3_column_double(st, c); break;
+            case SQLITE_NULL: break;
+            default: {
+                const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                int n = sqlite3_column_bytes(st, c);
+                cell.kind = SQLITE_TEXT;
+                cell.s.off = uint32_t(snap->arena.size());
+                cell.s.len = uint32_t(n);
+                snap->arena.append(p ? p : "", std::size_t(n));
+            }
+            }
+            snap->cells.push_back(cell);
+        }
+        ++snap->rows;
+    }
+    if (rc != SQLITE_DONE) fail("");
+    return snap;
+}
+
+void ConnectionImpl::exec(const std::string &text)
+{
+    requireOpen();
+    char *err = nullptr;
+    if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : "statement failed";
+        sqlite3_free(err);
+        raiseDatabase(msg);
+    }
+}
+
+void ConnectionImpl::execSchema(const std::string &text)
+{
+    exec(text);
+    // A change of structure: column types and prepared statements are read again.
+    for (auto &[k, st] : statements) sqlite3_finalize(st);
+    statements.clear();
+    translations.clear();
+    catalog.load(db);
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection() : impl_(std::make_shared<ConnectionImpl>()) {}
+
+void Connection::Open(const std::string &connectionString, const std::string &, const std::string &)
+{
+    if (impl_->db) raiseDatabase("Operation is not allowed when the object is open.");
+    std::string dsn, path;
+    bool havePath = false;
+    std::size_t b = 0;
+    while (b <= connectionString.size()) {
+        std::size_t e = connectionString.find(';', b);
+        if (e == std::string::npos) e = connectionString.size();
+        std::string part = connectionString.substr(b, e - b);
+        std::size_t eq = part.find('=');
+        if (eq != std::string::npos) {
+            std::string key = lowerAscii(trim(part.substr(0, eq)));
+            std::string value = trim(part.substr(eq + 1));
+            if (key == "dsn") dsn = value;
+            else if (key == "database" || key == "dbq") { path = value; havePath = true; }
+        }
+        b = e + 1;
+    }
+    if (!havePath) {
+        if (dsn.empty()) raiseDatabase("Data source name not found and no default driver specified");
+        auto found = lookupDataSource(dsn);
+        if (!found) raiseDatabase("Data source name not found and no default driver specified: " + dsn);
+        path = *found;
+        if (path.empty()) raiseDatabase("The data source " + dsn + " names no database file.");
+    }
+    struct stat sb;
+    if (::stat(path.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) raiseDatabase("Could not find file '" + path + "'.");
+    if (::access(path.c_str(), R_OK | W_OK) != 0)
+        raiseDatabase("The database file '" + path + "' cannot be opened for reading and writing.");
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db ? sqlite3_errmsg(db) : "cannot open";
+        sqlite3_close_v2(db);
+        raiseDatabase("Could not open '" + path + "': " + msg);
+    }
+    impl_->db = db;
+    impl_->path = path;
+    impl_->connectionString = connectionString;
+    ++impl_->generation;
+    try {
+        // A rollback journal keeps the database one whole file between statements,
+        // so backup, restore and the data-file mail can copy it once closed.
+        char *err = nullptr;
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
+                          &err);
+        if (rc != SQLITE_OK) {
+            std::string msg = err ? err : "";
+            sqlite3_free(err);
+            if (rc == SQLITE_NOTADB) raiseDatabase("Unrecognized database format '" + path + "'.");
+            raiseDatabase("Could not open '" + path + "': " + msg);
+        }
+        sqlite3_busy_timeout(db, 2000);
+        impl_->catalog.load(db);
+    } catch (...) {
+        impl_->close();
+        throw;
+    }
+}
+
+void Connection::Close() { impl_->close(); }
+bool Connection::IsOpen() const { return impl_->db != nullptr; }
+
+Recordset Connection::Execute(const std::string &sql, const Params &params)
+{
+    Recordset rs;
+    rs.setActiveConnection(*this);
+    rs.setSource(sql);
+    rs.openWith(params, true);
+    return rs;
+}
+
+long Connection::RecordsAffected() const { return impl_->recordsAffected; }
+
+std::string Connection::DatabasePath() const { return impl_->path; }
+
+std::string Connection::DefaultDatabase() const
+{
+    const std::string &p = impl_->path;
+    if (p.size() >= 4 && lowerAscii(p.substr(p.size() - 4)) == ".mdb") return p.substr(0, p.size() - 4);
+    return p;
+}
+
+std::string Connection::ConnectionString() const { return impl_->connectionString; }
+
+void Connection::ExecuteNative(const std::string &text) { impl_->execSchema(text); }
+
+std::string Connection::Translate(const std::string &sql) const
+{
+    impl_->requireOpen();
+    return impl_->translation(sql)->sql;
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Connection &c) : impl_(c.impl_)
+{
+    impl_->requireOpen();
+    name_ = "quarvel_unit_" + std::to_string(++impl_->savepoints);
+    // SAVEPOINT outside a transaction begins one; inside, it nests.
+    impl_->exec("SAVEPOINT " + name_);
+    generation_ = impl_->generation;
+    ++impl_->transactionDepth;
+    active_ = true;
+}
+
+Transaction::~Transaction()
+{
+    if (active_) {
+        try {
+            Rollback();
+        } catch (...) {
+            // Nothing more can be done in a destructor; the connection's close rolls back.
+        }
+    }
+}
+
+void Transaction::Commit()
+{
+    if (!active_) raiseDatabase("The transaction is no longer open.");
+    active_ = false;
+    if (impl_->generation != generation_ || !impl_->db) raiseDatabase("The connection was closed before the commit.");
+    --impl_->transactionDepth;
+    impl_->exec("RELEASE " + name_);
+}
+
+void Transaction::Rollback()
+{
+    if (!active_) return;
+    active_ = false;
+    if (impl_->generation != generation_ || !impl_->db) return;
+    --impl_->transactionDepth;
+    impl_->exec("ROLLBACK TO " + name_ + "; RELEASE " + name_);
+}
+
+} // namespace db

@@ -1,0 +1,84 @@
+#pragma once
+// The connection to an edition's database: an SQLite file reached by a data-source
+// name of the ODBC configuration ("DSN=TC2019-R"), with the statements written
+// in the Access dialect (see Translator.h) and values bound to ? placeholders.
+//
+// Connection and Recordset are shared references, as the objects they stand for
+// are: copying one gives a second name for the same object, never a copy of its
+// rows or cursor.
+#include "../vb/Variant.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace db {
+
+class Recordset;
+struct ConnectionImpl;
+
+using Params = std::vector<vb::Variant>;
+
+enum ObjectState { adStateClosed = 0, adStateOpen = 1 };
+
+class Connection {
+public:
+    Connection(); // a new connection, not yet open
+
+    // "DSN=NAME" (the data source's Database= names the file), or "Database=PATH"
+    // for a file named directly; other keys (UID, PWD, ...) are ignored. The file
+    // must exist and be a writable SQLite database; it is never created here.
+    // Raises a Database error the caller can report.
+    void Open(const std::string &connectionString, const std::string &user = "", const std::string &password = "");
+    void Close(); // a no-op when closed; an open transaction is rolled back
+    bool IsOpen() const;
+    int State() const { return IsOpen() ? adStateOpen : adStateClosed; }
+
+    // A SELECT gives a forward-only, read-only recordset; any other statement runs
+    // and gives a closed one (RecordsAffected tells how many rows it changed).
+    Recordset Execute(const std::string &sql, const Params &params = {});
+    long RecordsAffected() const;
+
+    // The database file's full path without its ".mdb", as the backup expects.
+    std::string DefaultDatabase() const;
+    std::string DatabasePath() const;
+    std::string ConnectionString() const;
+
+    // SQLite's own statements, untranslated: for the set-up tool's tables and indexes.
+    void ExecuteNative(const std::string &sqliteText);
+    // The SQLite text an Access-dialect statement becomes (for tests and diagnostics).
+    std::string Translate(const std::string &sql) const;
+
+    bool operator==(const Connection &other) const { return impl_ == other.impl_; }
+
+private:
+    friend class Recordset;
+    friend class Transaction;
+    std::shared_ptr<ConnectionImpl> impl_;
+};
+
+// One unit of work: begun on construction, committed by Commit(), rolled back when
+// the scope ends without a commit (a statement that threw included). A Transaction
+// begun while another is open on the same connection nests inside it as a savepoint:
+// its rollback undoes only its own part, and its commit hands its work to the outer
+// one, which still decides. Never keep one open across a dialog that waits for the
+// collector: commit each action before the next dialog.
+class Transaction {
+public:
+    explicit Transaction(Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void Commit();
+    void Rollback();
+    bool active() const { return active_; }
+
+private:
+    std::shared_ptr<ConnectionImpl> impl_;
+    std::string name_;
+    unsigned long generation_ = 0;
+    bool active_ = false;
+};
+
+} // namespace db

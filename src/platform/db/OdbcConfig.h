@@ -1,0 +1,18 @@
+#pragma once
+// Data-source names in the standard ODBC configuration (the file ODBCINI names,
+// else the account's ~/.odbc.ini, then the system file), read and written through
+// the ODBC installer library.
+#include <optional>
+#include <string>
+
+namespace db {
+
+// The Database= entry of the data source, or nullopt when there is no such entry.
+std::optional<std::string> lookupDataSource(const std::string &name);
+// Writes (or replaces) the data source in the user's configuration. Returns false
+// when the configuration cannot be written.
+bool registerDataSource(const std::string &name, const std::string &driver, const std::string &databasePath,
+                        const std::string &description = "");
+bool removeDataSource(const std::string &name);
+
+} // namespace db

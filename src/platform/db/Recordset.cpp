@@ -1,0 +1,491 @@
+#include "Recordset.h"
+
+#include "Codec.h"
+#include "Internal.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace db {
+
+// ---------------------------------------------------------------- Snapshot
+
+vb::Variant Snapshot::value(long row, int col) const
+{
+    const Cell &c = cells[std::size_t(row) * columns.size() + std::size_t(col)];
+    ColumnType t = columns[std::size_t(col)].type;
+    switch (c.kind) {
+    case SQLITE_NULL: return vb::Null;
+    case SQLITE_INTEGER:
+        switch (t) {
+        case ColumnType::Currency: return vb::Currency::fromRaw(c.i);
+        case ColumnType::YesNo: return c.i != 0;
+        case ColumnType::Double: return double(c.i);
+        case ColumnType::Text: return std::to_string(c.i);
+        default: return static_cast<long long>(c.i);
+        }
+    case SQLITE_FLOAT:
+        switch (t) {
+        case ColumnType::Currency: return vb::Currency::fromRaw(static_cast<int64_t>(std::llround(c.d)));
+        case ColumnType::YesNo: return c.d != 0;
+        default: return c.d;
+        }
+    default: {
+        std::string_view s(arena.data() + c.s.off, c.s.len);
+        if (t == ColumnType::Date) {
+            if (auto d = dateFromStorage(s)) return *d;
+        }
+        return std::string(s);
+    }
+    }
+}
+
+int Snapshot::index(std::string_view name) const
+{
+    auto it = byName.find(lowerAscii(name));
+    return it == byName.end() ? -1 : it->second;
+}
+
+// ---------------------------------------------------------------- criteria
+
+namespace {
+
+struct Condition {
+    int column = -1;
+    std::string op; // = <> < > <= >= LIKE
+    enum Kind { Text, Number, DateLit, NullLit } kind = Text;
+    std::string value;
+};
+
+// Or of Ands: a row matches when every condition of one group holds.
+using Criteria = std::vector<std::vector<Condition>>;
+
+[[noreturn]] void badCriteria(const std::string &c)
+{
+    raiseDatabase("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another: " +
+                  c);
+}
+
+Criteria parseCriteria(const Snapshot &snap, const std::string &text)
+{
+    Criteria out(1);
+    std::size_t i = 0;
+    auto skip = [&] {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    };
+    auto word = [&] {
+        skip();
+        std::size_t b = i;
+        if (i < text.size() && text[i] == '[') {
+            std::size_t e = text.find(']', i);
+            if (e == std::string::npos) badCriteria(text);
+            i = e + 1;
+            return text.substr(b + 1, e - b - 1);
+        }
+        while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' ||
+                                   text[i] == '.' || text[i] == '$'))
+            ++i;
+        return text.substr(b, i - b);
+    };
+    for (;;) {
+        Condition c;
+        std::string col = word();
+        if (col.empty()) badCriteria(text);
+        c.column = snap.index(col);
+        if (c.column < 0) badCriteria(text);
+        skip();
+        static const char *ops[] = {"<>", "<=", ">=", "=", "<", ">"};
+        for (const char *op : ops)
+            if (text.compare(i, std::strlen(op), op) == 0) {
+                c.op = op;
+                i += c.op.size();
+                break;
+            }
+        if (c.op.empty()) {
+            std::string w = lowerAscii(word());
+            if (w != "like") badCriteria(text);
+            c.op = "LIKE";
+        }
+        skip();
+        if (i >= text.size()) badCriteria(text);
+        char q = text[i];
+        if (q == '\'' || q == '"' || q == '#') {
+            c.kind = q == '#' ? Condition::DateLit : Condition::Text;
+            ++i;
+            for (;;) {
+                if (i >= text.size()) badCriteria(text);
+                if (text[i] == q) {
+                    if (q != '#' && i + 1 < text.size() && text[i + 1] == q) {
+                        c.value += q;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                c.value += text[i++];
+            }
+        } else {
+            std::size_t b = i;
+            while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+            c.value = text.substr(b, i - b);
+            if (lowerAscii(c.value) == "null") c.kind = Condition::NullLit;
+            else c.kind = Condition::Number;
+        }
+        out.back().push_back(std::move(c));
+        skip();
+        if (i >= text.size()) break;
+        std::string join = lowerAscii(word());
+        if (join == "and") continue;
+        if (join == "or") {
+            out.emplace_back();
+            continue;
+        }
+        badCriteria(text);
+    }
+    return out;
+}
+
+int compareNoCase(std::string_view a, std::string_view b)
+{
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        int x = std::tolower(static_cast<unsigned char>(a[k]));
+        int y = std::tolower(static_cast<unsigned char>(b[k]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool likeNoCase(std::string_view s, std::string_view p)
+{
+    if (p.empty()) return s.empty();
+    if (p[0] == '*' || p[0] == '%') {
+        for (std::size_t k = 0; k <= s.size(); ++k)
+            if (likeNoCase(s.substr(k), p.substr(1))) return true;
+        return false;
+    }
+    if (s.empty()) return false;
+    bool one = p[0] == '?' || p[0] == '_' ||
+               std::tolower(static_cast<unsigned char>(p[0])) == std::tolower(static_cast<unsigned char>(s[0]));
+    return one && likeNoCase(s.substr(1), p.substr(1));
+}
+
+bool holds(int cmp, const std::string &op)
+{
+    if (op == "=") return cmp == 0;
+    if (op == "<>") return cmp != 0;
+    if (op == "<") return cmp < 0;
+    if (op == ">") return cmp > 0;
+    if (op == "<=") return cmp <= 0;
+    return cmp >= 0;
+}
+
+template <class T> int order(T a, T b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+bool matches(const Snapshot &snap, long row, const Condition &c)
+{
+    vb::Variant v = snap.value(row, c.column);
+    if (c.kind == Condition::NullLit) return (c.op == "=") == v.isNull();
+    if (v.isNull() || v.isEmpty()) return false;
+    if (const std::string *s = v.asString()) {
+        if (c.op == "LIKE") return likeNoCase(*s, c.value);
+        return holds(compareNoCase(*s, c.value), c.op);
+    }
+    if (const vb::Date *d = v.asDate()) {
+        auto lit = vb::Date::parse(c.value);
+        if (!lit) raiseTypeMismatch();
+        return holds(order(d->serial(), lit->serial()), c.op);
+    }
+    if (const vb::Currency *m = v.asCurrency()) {
+        auto lit = vb::Currency::parse(c.value);
+        if (!lit) raiseTypeMismatch();
+        return holds(order(m->raw(), lit->raw()), c.op);
+    }
+    char *end = nullptr;
+    double lit = std::strtod(c.value.c_str(), &end);
+    if (c.value.empty() || (end && *end)) raiseTypeMismatch();
+    return holds(order(v.toDouble(), lit), c.op);
+}
+
+bool matches(const Snapshot &snap, long row, const Criteria &cr)
+{
+    for (const auto &group : cr) {
+        bool all = true;
+        for (const Condition &c : group)
+            if (!matches(snap, row, c)) {
+                all = false;
+                break;
+            }
+        if (all) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- RecordsetImpl
+
+struct RecordsetImpl {
+    Connection connection;
+    bool haveConnection = false;
+    std::string source;
+    Params params;
+    bool open = false;
+    bool forwardOnly = false;
+    std::shared_ptr<const Snapshot> snap;
+    std::string filter;
+    bool filtered = false;
+    std::vector<long> visible;
+    long pos = 0; // among the visible rows; -1 is BOF, count() is EOF
+
+    long count() const { return filtered ? long(visible.size()) : snap->rows; }
+    long row() const { return filtered ? visible[std::size_t(pos)] : pos; }
+
+    void requireOpen() const
+    {
+        if (!open) raiseDatabase("Operation is not allowed when the object is closed.");
+    }
+    void requireCurrent() const
+    {
+        requireOpen();
+        if (pos < 0 || pos >= count())
+            raiseDatabase("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+                          "requires a current record.");
+    }
+    void applyFilter()
+    {
+        visible.clear();
+        filtered = !filter.empty();
+        if (filtered) {
+            Criteria cr = parseCriteria(*snap, filter);
+            for (long r = 0; r < snap->rows; ++r)
+                if (matches(*snap, r, cr)) visible.push_back(r);
+        }
+        pos = 0;
+    }
+};
+
+Recordset::Recordset() : impl_(std::make_shared<RecordsetImpl>()) {}
+
+void Recordset::setActiveConnection(const Connection &c)
+{
+    impl_->connection = c;
+    impl_->haveConnection = true;
+}
+
+Connection Recordset::ActiveConnection() const { return impl_->connection; }
+void Recordset::setSource(const std::string &sql) { impl_->source = sql; }
+std::string Recordset::Source() const { return impl_->source; }
+
+void Recordset::openWith(const Params &params, bool forwardOnly)
+{
+    RecordsetImpl &r = *impl_;
+    if (!r.haveConnection) raiseDatabase("The connection cannot be used to perform this operation.");
+    // Opening again replaces the rows (the object is the same for every holder).
+    r.open = false;
+    r.snap.reset();
+    r.filter.clear();
+    r.filtered = false;
+    r.params = params;
+    r.forwardOnly = forwardOnly;
+    std::shared_ptr<Snapshot> snap = r.connection.impl_->run(r.source, params);
+    if (!snap) return; // an action statement: run, left closed
+    r.snap = std::move(snap);
+    r.open = true;
+    r.pos = 0;
+}
+
+void Recordset::Open() { openWith({}, false); }
+
+void Recordset::Open(const std::string &sql, const Connection &connection, const Params &params)
+{
+    setActiveConnection(connection);
+    setSource(sql);
+    openWith(params, false);
+}
+
+void Recordset::Close()
+{
+    impl_->open = false;
+    impl_->snap.reset();
+    impl_->visible.clear();
+    impl_->filtered = false;
+    impl_->filter.clear();
+}
+
+bool Recordset::IsOpen() const { return impl_->open; }
+
+void Recordset::Requery()
+{
+    RecordsetImpl &r = *impl_;
+    r.requireOpen();
+    std::string filter = r.filter;
+    std::shared_ptr<Snapshot> snap = r.connection.impl_->run(r.source, r.params);
+    if (!snap) {
+        Close();
+        return;
+    }
+    r.snap = std::move(snap);
+    r.filter = filter;
+    r.applyFilter();
+}
+
+bool Recordset::Eof() const
+{
+    impl_->requireOpen();
+    return impl_->pos >= impl_->count();
+}
+
+bool Recordset::Bof() const
+{
+    impl_->requireOpen();
+    return impl_->pos < 0 || impl_->count() == 0;
+}
+
+void Recordset::MoveFirst()
+{
+    impl_->requireOpen();
+    impl_->pos = 0;
+}
+
+void Recordset::MoveNext()
+{
+    RecordsetImpl &r = *impl_;
+    r.requireOpen();
+    if (r.pos >= r.count())
+        raiseDatabase("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+                      "requires a current record.");
+    ++r.pos;
+}
+
+void Recordset::MovePrevious()
+{
+    RecordsetImpl &r = *impl_;
+    r.requireOpen();
+    if (r.forwardOnly) raiseDatabase("Rowset does not support fetching backward.");
+    if (r.pos < 0 || r.count() == 0)
+        raiseDatabase("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+                      "requires a current record.");
+    --r.pos;
+}
+
+void Recordset::MoveLast()
+{
+    RecordsetImpl &r = *impl_;
+    r.requireOpen();
+    if (r.forwardOnly) raiseDatabase("Rowset does not support fetching backward.");
+    if (r.count() == 0)
+        raiseDatabase("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+                      "requires a current record.");
+    r.pos = r.count() - 1;
+}
+
+vb::Variant Recordset::Fields(std::string_view name) const
+{
+    const RecordsetImpl &r = *impl_;
+    r.requireOpen();
+    int c = r.snap->index(name);
+    if (c < 0)
+        raiseDatabase("Item cannot be found in the collection corresponding to the requested name or ordinal: " +
+                      std::string(name));
+    r.requireCurrent();
+    return r.snap->value(r.row(), c);
+}
+
+vb::Variant Recordset::Fields(int index) const
+{
+    const RecordsetImpl &r = *impl_;
+    r.requireOpen();
+    if (index < 0 || std::size_t(index) >= r.snap->columns.size())
+        raiseDatabase("Item cannot be found in the collection corresponding to the requested name or ordinal.");
+    r.requireCurrent();
+    return r.snap->value(r.row(), index);
+}
+
+int Recordset::FieldCount() const
+{
+    impl_->requireOpen();
+    return int(impl_->snap->columns.size());
+}
+
+std::string Recordset::FieldName(int index) const
+{
+    impl_->requireOpen();
+    if (index < 0 || std::size_t(index) >= impl_->snap->columns.size())
+        raiseDatabase("Item cannot be found in the collection corresponding to the requested name or ordinal.");
+    return impl_->snap->columns[std::size_t(index)].name;
+}
+
+bool Recordset::HasField(std::string_view name) const
+{
+    impl_->requireOpen();
+    return impl_->snap->index(name) >= 0;
+}
+
+void Recordset::Find(const std::string &criteria)
+{
+    RecordsetImpl &r = *impl_;
+    r.requireOpen();
+    Criteria cr = parseCriteria(*r.snap, criteria);
+    long from = r.pos < 0 ? 0 : r.pos;
+    for (long p = from; p < r.count(); ++p) {
+        long row = r.filtered ? r.visible[std::size_t(p)] : p;
+        if (matches(*r.snap, row, cr)) {
+            r.pos = p;
+            return;
+        }
+    }
+    r.pos = r.count();
+}
+
+void Recordset::setFilter(const std::string &criteria)
+{
+    RecordsetImpl &r = *impl_;
+    r.requireOpen();
+    std::string keep = r.filter;
+    r.filter = criteria;
+    try {
+        r.applyFilter();
+    } catch (...) {
+        r.filter = keep;
+        r.applyFilter();
+        throw;
+    }
+}
+
+std::string Recordset::Filter() const { return impl_->filter; }
+
+long Recordset::RecordCount() const
+{
+    impl_->requireOpen();
+    return impl_->count();
+}
+
+long Recordset::AbsolutePosition() const
+{
+    impl_->requireOpen();
+    if (impl_->pos < 0 || impl_->pos >= impl_->count()) return 0;
+    return impl_->pos + 1;
+}
+
+void Recordset::setAbsolutePosition(long position)
+{
+    RecordsetImpl &r = *impl_;
+    r.requireOpen();
+    if (position < 1 || position > r.count()) raiseDatabase("Arguments are of the wrong type, are out of acceptable range.");
+    r.pos = position - 1;
+}
+
+vb::Variant Recordset::ValueAt(long row, int index) const
+{
+    const RecordsetImpl &r = *impl_;
+    r.requireOpen();
+    if (row < 0 || row >= r.count() || index < 0 || std::size_t(index) >= r.snap->columns.size())
+        raiseDatabase("Arguments are of the wrong type, are out of acceptable range.");
+    return r.snap->value(r.filtered ? r.visible[std::size_t(row)] : row, index);
+}
+
+} // namespace db

@@ -1,0 +1,65 @@
+#pragma once
+// The tables and columns of every edition, with the keys the programs rely on.
+// The one description from which the set-up creates a database; the connection
+// layer reads the same column types back from the file.
+#include "Editions.h"
+
+#include <string>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace setup {
+
+// Editions a column or table belongs to.
+enum EditionMask : unsigned {
+    R = 1,
+    R1 = 2,
+    S = 4,
+    S1 = 8,
+    S2 = 16,
+    All = R | R1 | S | S1 | S2,
+    County = R | R1,
+    Schools = S | S1 | S2,
+    Interims = R1 | S1 | S2,
+    SchoolInterims = S1 | S2,
+};
+
+unsigned maskOf(Edition e);
+
+enum class Kind { Text, Flag, Long, Integer, Double, Currency, Date, YesNo };
+
+struct ColumnDef {
+    std::string name;
+    Kind kind;
+    int width = 0;           // text: at most this many characters (0: no width fixed)
+    unsigned editions = All;
+    bool addedByUpgrade = false; // left out of a new file: the program's start-up adds it
+};
+
+struct IndexDef {
+    std::string name;
+    std::vector<std::string> columns;
+    bool unique = false;
+};
+
+struct TableDef {
+    std::string name;
+    std::vector<ColumnDef> columns;
+    std::vector<IndexDef> indexes;
+};
+
+const std::vector<TableDef> &tables();
+const TableDef *findTable(const std::string &name);
+// The columns of a table in an edition, as a new file has them.
+std::vector<ColumnDef> columnsFor(const TableDef &t, Edition e);
+// SQLite's declared type of a column: what the connection layer reads types from.
+std::string declaredType(const ColumnDef &c);
+std::string createTableSql(const TableDef &t, Edition e);
+
+// Creates every table and index of the edition on an open, empty database.
+void createSchema(db::Connection &connection, Edition e);
+
+} // namespace setup

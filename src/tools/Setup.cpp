@@ -1,0 +1,75 @@
+#include "Setup.h"
+
+#include "SampleData.h"
+#include "Schema.h"
+
+#include "db/Connection.h"
+#include "db/OdbcConfig.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace setup {
+
+namespace {
+
+void makeFolder(const std::string &folder)
+{
+    std::string path;
+    std::size_t i = 0;
+    while (i <= folder.size()) {
+        std::size_t e = folder.find('/', i);
+        if (e == std::string::npos) e = folder.size();
+        path = folder.substr(0, e);
+        if (!path.empty() && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+            throw SetupError("cannot create the folder " + path + ": " + std::strerror(errno));
+        i = e + 1;
+    }
+}
+
+} // namespace
+
+std::string createDatabase(const SetupOptions &o)
+{
+    if (o.folder.empty()) throw SetupError("no folder given");
+    makeFolder(o.folder);
+    char real[PATH_MAX];
+    if (!::realpath(o.folder.c_str(), real)) throw SetupError("cannot find the folder " + o.folder);
+    const EditionFiles &files = filesFor(o.edition);
+    std::string path = std::string(real) + "/" + files.fileName;
+
+    // O_EXCL: an existing database is never overwritten, not even by a race.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) throw SetupError(path + " already exists; it was not overwritten");
+        throw SetupError("cannot create " + path + ": " + std::strerror(errno));
+    }
+    ::close(fd);
+    try {
+        db::Connection c;
+        c.Open("Database=" + path);
+        // A file that does not survive its creation is deleted anyway: no syncing.
+        c.ExecuteNative("PRAGMA synchronous=OFF");
+        createSchema(c, o.edition);
+        if (o.bills >= 0) loadSample(c, o.edition, o.bills, o.seed);
+        else loadCounters(c);
+        c.Close();
+    } catch (const std::exception &e) {
+        ::unlink(path.c_str());
+        ::unlink((path + "-journal").c_str());
+        throw SetupError(std::string("cannot set up the database: ") + e.what());
+    }
+    if (o.registerDataSource &&
+        !db::registerDataSource(files.dsn, "SQLite3", path, files.description))
+        throw SetupError(std::string("the database was created, but the data source ") + files.dsn +
+                         " could not be registered");
+    return path;
+}
+
+} // namespace setup

@@ -1,0 +1,29 @@
+#pragma once
+// Creating an edition's database file and registering its data source.
+#include "Editions.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace setup {
+
+struct SetupOptions {
+    Edition edition = Edition::County;
+    std::string folder;   // created when missing
+    long bills = -1;      // -1: no sample, only the counters, printer roles and states
+    uint64_t seed = 1;
+    bool registerDataSource = true;
+};
+
+struct SetupError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Creates folder/Taxcoll-<code>.mdb (never over an existing file) with the
+// edition's schema, loads the sample when asked, and registers the data source
+// in the user's ODBC configuration. Returns the database file's full path.
+// Files are created readable by their owner only. A failure leaves no file.
+std::string createDatabase(const SetupOptions &options);
+
+} // namespace setup

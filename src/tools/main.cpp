@@ -1,0 +1,65 @@
+// quarvel-setup --edition R|R1|S|S1|S2 --folder DIR [--bills N] [--seed S]
+#include "Setup.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: quarvel-setup --edition R|R1|S|S1|S2 --folder DIR [--bills N] [--seed S]\n");
+    return 2;
+}
+
+bool number(const std::string &s, long long &out)
+{
+    if (s.empty()) return false;
+    char *end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return end && !*end && out >= 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The database and the ODBC configuration hold the collector's data: owner only.
+    ::umask(077);
+    setup::SetupOptions o;
+    bool haveEdition = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) return usage();
+        std::string v = argv[++i];
+        long long n = 0;
+        if (a == "--edition") {
+            auto e = setup::editionFromCode(v);
+            if (!e) return usage();
+            o.edition = *e;
+            haveEdition = true;
+        } else if (a == "--folder") {
+            o.folder = v;
+        } else if (a == "--bills") {
+            if (!number(v, n)) return usage();
+            o.bills = long(n);
+        } else if (a == "--seed") {
+            if (!number(v, n)) return usage();
+            o.seed = uint64_t(n);
+        } else {
+            return usage();
+        }
+    }
+    if (!haveEdition || o.folder.empty()) return usage();
+    try {
+        std::string path = setup::createDatabase(o);
+        std::printf("Created %s and registered %s\n", path.c_str(), setup::filesFor(o.edition).dataSourceName);
+        return 0;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "quarvel-setup: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,337 @@
+#include "SampleData.h"
+#include "Schema.h"
+#include "Setup.h"
+#include "TempDatabase.h"
+
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "vb/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+using fixtures::TempDatabase;
+using vb::Currency;
+
+namespace {
+
+Currency money(const char *s) { return *Currency::parse(s); }
+
+TEST(Amounts, CountyBodiesFollowTheRatesAsTheAdjustmentFormDoes)
+{
+    setup::CountyRates r;
+    r.countyMill = 5;
+    r.countyDiscount = 2;
+    r.countyPenalty = 10;
+    // Half away from zero on the decimal value: 5.005 is 5.01, not the double's 5.00.
+    EXPECT_EQ(setup::countyAmounts(r, 1001).amounts[0][0], money("5.01"));
+
+    r.countyMill = 4.6;
+    r.twpMill = 4.6;
+    r.localDiscount = 2.5;
+    r.localPenalty = 10;
+    setup::CountyBill b = setup::countyAmounts(r, 35350);
+    EXPECT_EQ(b.amounts[0][0], money("162.61"));
+    EXPECT_EQ(b.amounts[0][1], money("159.36"));
+    EXPECT_EQ(b.amounts[0][2], money("178.87"));
+    EXPECT_EQ(b.amounts[3][1], money("158.54")); // a fraction of a local percent counts
+    // A county percentage of 2.5 acts as 2 (made whole, half to even).
+    r.countyDiscount = 2.5;
+    EXPECT_EQ(setup::countyAmounts(r, 35350).amounts[0][1], money("159.36"));
+    // Bodies without a rate stay 0.
+    EXPECT_EQ(b.amounts[1][0], Currency());
+    EXPECT_EQ(b.amounts[4][2], Currency());
+
+    // Face 100.25 with 2 and 10 percent, under both rules.
+    r.countyMill = 1;
+    r.twpMill = 1;
+    r.countyDiscount = 2;
+    r.localDiscount = 2;
+    b = setup::countyAmounts(r, 100250);
+    for (int body : {0, 3}) {
+        EXPECT_EQ(b.amounts[body][1], money("98.25"));
+        EXPECT_EQ(b.amounts[body][2], money("110.28"));
+    }
+}
+
+TEST(Amounts, SchoolLeviesExclusionsAndInstallments)
+{
+    setup::SchoolRates r;
+    r.mill = 20;
+    r.discount = 2;
+    r.penalty = 10;
+    setup::SchoolBill b = setup::schoolAmounts(r, 20000, 80000, "R", true, 10000, 0);
+    EXPECT_EQ(b.school, money("1800"));
+    EXPECT_EQ(b.excFace, money("200"));
+    EXPECT_EQ(b.hsReduction, money("200"));
+    EXPECT_EQ(b.dExcFace, money("196"));
+    EXPECT_EQ(b.pExcFace, money("220"));
+    EXPECT_EQ(b.sDiscount, money("1764"));
+    EXPECT_EQ(b.sPenalty, money("1980"));
+    EXPECT_TRUE(b.installments);
+
+    // The exclusion never exceeds the assessment, the homestead part first.
+    b = setup::schoolAmounts(r, 10000, 0, "R", true, 12000, 500);
+    EXPECT_EQ(b.hsExclusion, 10000);
+    EXPECT_EQ(b.fsExclusion, 0);
+    EXPECT_EQ(b.school, Currency());
+
+    struct Split {
+        int64_t assessed; // at 1 mill: the total in tenths of a cent
+        const char *p1, *p2, *p3;
+    };
+    r.mill = 1;
+    for (Split s : {Split{100000, "33.34", "33.33", "33.33"}, Split{100010, "33.34", "33.34", "33.33"},
+                    Split{20, "0.01", "0.01", "0"}}) {
+        SCOPED_TRACE(s.assessed);
+        b = setup::schoolAmounts(r, 0, s.assessed, "C", false, 0, 0); // commercial with improvements: installments
+        ASSERT_TRUE(b.installments);
+        EXPECT_EQ(b.payment[0], money(s.p1));
+        EXPECT_EQ(b.payment[1], money(s.p2));
+        EXPECT_EQ(b.payment[2], money(s.p3));
+        EXPECT_EQ(b.penPayment[0], Currency());
+    }
+    // Commercial without improvements, no exclusion, an ordinary district: no installments.
+    b = setup::schoolAmounts(r, 5000, 0, "C", false, 0, 0);
+    EXPECT_FALSE(b.installments);
+    EXPECT_EQ(b.payment[0], Currency());
+    // The second levy only with its rate.
+    EXPECT_EQ(b.school1, Currency());
+    EXPECT_EQ(b.s1Discount, Currency());
+}
+
+std::set<std::string> columns(db::Connection &c, const std::string &table)
+{
+    db::Recordset rs;
+    rs.Open("Select * from " + table, c);
+    std::set<std::string> out;
+    for (int i = 0; i < rs.FieldCount(); ++i) out.insert(rs.FieldName(i));
+    return out;
+}
+
+TEST(Schema, EachEditionHasItsOwnColumns)
+{
+    struct Expect {
+        Edition edition;
+        const char *table, *column;
+        bool present;
+    };
+    const Expect cases[] = {
+        {Edition::County, "TCMaster", "DS1Face", true},       {Edition::County, "TCMaster", "IBillNo", false},
+        {Edition::County, "TCMaster", "School", false},       {Edition::CountyInterim1, "TCMaster", "IBillNo", true},
+        {Edition::CountyInterim1, "TCMaster", "OldLand", false}, {Edition::School, "TCMaster", "Payment3", true},
+        {Edition::School, "TCMaster", "Addr3", true},         {Edition::School, "TCAddress", "Addr3", false},
+        {Edition::School, "TCMaster", "County", false},       {Edition::School, "Millfile", "Payment1Date", true},
+        {Edition::SchoolInterim1, "TCMaster", "OldImpr", true}, {Edition::SchoolInterim1, "TCMaster", "MVLand", false},
+        {Edition::SchoolInterim2, "TCAdjust", "IntDate", true}, {Edition::SchoolInterim2, "TCMaster", "Payment1", false},
+        {Edition::SchoolInterim1, "Millfile", "TCPhone", false}, {Edition::County, "Millfile", "TMR", true},
+        {Edition::School, "tbl_Twpboro", "SchoolName", true},  {Edition::County, "TCVoidReceipt", "RDisbNum", true},
+        {Edition::School, "TCDistribution", "PenPayment2", true}, {Edition::County, "TCRefund", "RecNumID", true},
+    };
+    for (const Expect &k : cases) {
+        SCOPED_TRACE(std::string(k.table) + "." + k.column + " in edition " + std::to_string(int(k.edition)));
+        TempDatabase tmp(k.edition, 0);
+        db::Connection c = tmp.open();
+        EXPECT_EQ(columns(c, k.table).count(k.column), k.present ? 1u : 0u);
+    }
+}
+
+TEST(Schema, KeysTheProgramsRelyOnAreUnique)
+{
+    TempDatabase tmp(Edition::County, 3);
+    db::Connection c = tmp.open();
+    const char *dup[] = {
+        "Insert into TCMaster (BillNo) values ('    1')",
+        "Insert into TCAdjust (BillNo, AdjNo) values ('    1', 0)",
+        "Insert into TCAddress (BillNo, AddrID) values ('    1', 1)",
+        "Insert into TCReceipt (Recnum) values ('201901010001')",
+        "Insert into TCVoidReceipt (Recnum) values ('201901010001')",
+        "Insert into TCRefund (RecNum, RecNumID) values ('201901010001', 1)",
+    };
+    for (const char *sql : dup) {
+        SCOPED_TRACE(sql);
+        std::string s = sql;
+        if (s.find("TCMaster") == std::string::npos) c.Execute(sql);
+        EXPECT_THROW(c.Execute(sql), vb::Error);
+    }
+}
+
+TEST(SetupTool, RefusesToOverwriteAndKeepsFilesPrivate)
+{
+    TempDatabase tmp(Edition::School, 2);
+    struct stat sb;
+    ASSERT_EQ(::stat(tmp.path().c_str(), &sb), 0);
+    EXPECT_EQ(sb.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::filesystem::path(tmp.path()).filename(), "Taxcoll-S.mdb");
+    auto size = std::filesystem::file_size(tmp.path());
+
+    setup::SetupOptions o;
+    o.edition = setup::Edition::School;
+    o.folder = tmp.folder();
+    o.bills = 50;
+    EXPECT_THROW(setup::createDatabase(o), setup::SetupError);
+    EXPECT_EQ(std::filesystem::file_size(tmp.path()), size);
+    db::Connection c = tmp.open(); // still the original, two bills
+    EXPECT_EQ(c.Execute("Select count(*) as N from TCMaster").Fields("N").toLong(), 2);
+}
+
+std::string dump(db::Connection &c, const std::string &sql)
+{
+    db::Recordset rs;
+    rs.Open(sql, c);
+    std::string out;
+    for (; !rs.Eof(); rs.MoveNext())
+        for (int i = 0; i < rs.FieldCount(); ++i) out += rs.Fields(i).text() + "|";
+    return out;
+}
+
+TEST(Sample, SameSeedSameDuplicate)
+{
+    std::string a, b, other;
+    {
+        TempDatabase t(Edition::County, 40, 7);
+        db::Connection c = t.open();
+        a = dump(c, "Select * from TCMaster order by BillNo") + dump(c, "Select * from Millfile order by District");
+    }
+    {
+        TempDatabase t(Edition::County, 40, 7);
+        db::Connection c = t.open();
+        b = dump(c, "Select * from TCMaster order by BillNo") + dump(c, "Select * from Millfile order by District");
+    }
+    {
+        TempDatabase t(Edition::County, 40, 8);
+        db::Connection c = t.open();
+        other = dump(c, "Select * from TCMaster order by BillNo") + dump(c, "Select * from Millfile order by District");
+    }
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, other);
+}
+
+TEST(Sample, CountyAmountsAgreeWithTheStoredRates)
+{
+    TempDatabase tmp(Edition::County, 300, 3);
+    db::Connection c = tmp.open();
+    db::Recordset inst = c.Execute("Select * from tbl_District");
+    std::string d = inst.Fields("District").text(), w = inst.Fields("Ward").text();
+    db::Recordset county = c.Execute("Select * from Millfile where District+Ward = '000'");
+    db::Recordset own = c.Execute("Select * from Millfile where District = ? and Ward = ?", {d, w});
+    setup::CountyRates r;
+    r.countyMill = county.Fields("SMR").toDouble();
+    r.c1Mill = county.Fields("S1MR").toDouble();
+    r.countyDiscount = county.Fields("SD").toDouble();
+    r.countyPenalty = county.Fields("SP").toDouble();
+    r.twpMill = own.Fields("TMR").toDouble();
+    r.localDiscount = own.Fields("TD").toDouble();
+    r.localPenalty = own.Fields("TP").toDouble();
+    db::Recordset cs = c.Execute("Select * from Spectax where District='00' and Ward='0' order by TaxKey");
+    ASSERT_FALSE(cs.Eof());
+    r.c2Mill = cs.Fields("Mill").toDouble();
+    db::Recordset ls = c.Execute("Select * from Spectax where District = ? and Ward = ? order by TaxKey", {d, w});
+    for (int i = 0; !ls.Eof() && i < 3; ++i, ls.MoveNext()) {
+        r.specUsed[i] = true;
+        r.specMill[i] = ls.Fields("Mill").toDouble();
+    }
+    EXPECT_TRUE(r.specUsed[0]);
+
+    const char *cols[7][3] = {{"County", "DCounty", "PCounty"}, {"C1Face", "DC1Face", "PC1Face"},
+                              {"C2Face", "DC2Face", "PC2Face"}, {"Twp", "DTwp", "PTwp"},
+                              {"S1Face", "DS1Face", "PS1Face"}, {"S2Face", "DS2Face", "PS2Face"},
+                              {"S3Face", "DS3Face", "PS3Face"}};
+    db::Recordset bills;
+    bills.Open("Select * from TCMaster order by BillNo", c);
+    int taxable = 0, added = 0, exempt = 0;
+    for (; !bills.Eof(); bills.MoveNext()) {
+        std::string no = bills.Fields("BillNo").text();
+        SCOPED_TRACE(no);
+        EXPECT_EQ(bills.Fields("Control").text().size(), 6u);
+        if (no[0] == 'X') {
+            ++exempt;
+            EXPECT_EQ(bills.Fields("County").money(), Currency());
+            continue;
+        }
+        if (no[0] == 'A') ++added;
+        ++taxable;
+        setup::CountyBill b = setup::countyAmounts(r, bills.Fields("Assland").toLong() + bills.Fields("AssImpr").toLong());
+        for (int i = 0; i < 7; ++i)
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(bills.Fields(cols[i][k]).money(), b.amounts[i][k]) << cols[i][k];
+    }
+    EXPECT_GT(taxable, 280);
+    EXPECT_GE(added, 2);
+    EXPECT_GE(exempt, 1);
+    // The counter starts past the added bills, each of which has its TCAdds row.
+    EXPECT_EQ(c.Execute("Select BillNum from TCBillNum").Fields(0).toLong(), added + 1);
+    EXPECT_EQ(c.Execute("Select count(*) from TCAdds").Fields(0).toLong(), added);
+    EXPECT_EQ(c.Execute("Select count(*) from TCReceipt").Fields(0).toLong(), 0);
+    EXPECT_EQ(c.Execute("Select count(*) from tbl_States").Fields(0).toLong(), 51);
+}
+
+TEST(Sample, SchoolAmountsAgreeWithTheStoredRates)
+{
+    TempDatabase tmp(Edition::School, 300, 5);
+    db::Connection c = tmp.open();
+    db::Recordset m = c.Execute("Select * from Millfile");
+    setup::SchoolRates r;
+    r.mill = m.Fields("SMR").toDouble();
+    r.s1Mill = m.Fields("S1MR").toDouble();
+    r.discount = m.Fields("SD").toDouble();
+    r.penalty = m.Fields("SP").toDouble();
+    db::Recordset bills;
+    bills.Open("Select * from TCMaster order by BillNo", c);
+    int withExclusion = 0, withInstallments = 0;
+    for (; !bills.Eof(); bills.MoveNext()) {
+        std::string no = bills.Fields("BillNo").text();
+        if (no[0] == 'X') continue;
+        SCOPED_TRACE(no);
+        bool hf = bills.Fields("HFFlag").text() == "A";
+        setup::SchoolBill b = setup::schoolAmounts(r, bills.Fields("Assland").toLong(), bills.Fields("AssImpr").toLong(),
+                                                   bills.Fields("LandUse").text(), hf,
+                                                   bills.Fields("HSExclusion").toLong(),
+                                                   bills.Fields("FSExclusion").toLong());
+        withExclusion += hf;
+        withInstallments += b.installments;
+        EXPECT_EQ(bills.Fields("School").money(), b.school);
+        EXPECT_EQ(bills.Fields("SDiscount").money(), b.sDiscount);
+        EXPECT_EQ(bills.Fields("SPenalty").money(), b.sPenalty);
+        EXPECT_EQ(bills.Fields("School1").money(), b.school1);
+        EXPECT_EQ(bills.Fields("ExcFace").money(), b.excFace);
+        EXPECT_EQ(bills.Fields("DExcFace").money(), b.dExcFace);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(bills.Fields("Payment" + std::to_string(i + 1)).money(), b.payment[i]);
+            EXPECT_EQ(bills.Fields("PenPayment" + std::to_string(i + 1)).money(), b.penPayment[i]);
+        }
+        if (b.installments) {
+            EXPECT_EQ(b.payment[0] + b.payment[1] + b.payment[2], b.school + b.school1);
+        }
+        EXPECT_EQ(bills.Fields("HomesteadFlag").text(), hf && b.hsExclusion > 0 ? "H" : " ");
+    }
+    EXPECT_GT(withExclusion, 20);
+    EXPECT_GT(withInstallments, withExclusion);
+}
+
+TEST(Sample, InterimEditionsCarryInterimNumbers)
+{
+    TempDatabase tmp(Edition::SchoolInterim2, 30, 2);
+    db::Connection c = tmp.open();
+    EXPECT_EQ(c.Execute("Select IntNo from tbl_District").Fields(0).toLong(), 2);
+    db::Recordset rs;
+    rs.Open("Select * from TCMaster order by BillNo", c);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::string no = rs.Fields("BillNo").text();
+        SCOPED_TRACE(no);
+        EXPECT_EQ(rs.Fields("IntNo").toLong(), 2);
+        EXPECT_EQ(rs.Fields("IBillNo").text().size(), 5u);
+        if (no[0] == 'A') {
+            EXPECT_EQ(rs.Fields("IBillNo").text(), "    0");
+        }
+        EXPECT_TRUE(rs.Fields("IntDate").asDate() != nullptr);
+        EXPECT_LT(rs.Fields("OldLand").toLong() + rs.Fields("OldImpr").toLong(),
+                  rs.Fields("Assland").toLong() + rs.Fields("AssImpr").toLong() + 1);
+    }
+}
+
+} // namespace
