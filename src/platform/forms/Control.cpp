@@ -24,11 +24,31 @@ char AccessKeyOf(std::string_view caption)
     return 0;
 }
 
+namespace {
+// The design default of each kind: boxes and lists are white, the rest take the
+// form's grey, as a new control drawn on a form does.
+Color DefaultBackColor(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox:
+    case ControlKind::DataGrid:
+    case ControlKind::DriveListBox:
+    case ControlKind::DirListBox:
+    case ControlKind::FileListBox:
+        return vbWindowBackground;
+    default:
+        return vbButtonFace;
+    }
+}
+} // namespace
+
 Control::Control(ControlKind kind, Place place, std::string name, int index)
     : kind_(kind), form_(place.form), frame_(place.frame), name_(std::move(name)), index_(index),
       order_(int(place.form->Controls().size()))
 {
     c_.tabIndex = order_;
+    c_.backColor = DefaultBackColor(kind);
     form_->Register(this);
 }
 

@@ -1,0 +1,220 @@
+#include "Support.h"
+
+#include <QFontDatabase>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace forms::qt::detail {
+
+QString ToQ(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+std::string FromQ(const QString &text) { return text.toUtf8().toStdString(); }
+
+QString PlainCaption(std::string_view caption)
+{
+    std::string out;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&')
+                out += caption[++i];
+            continue;
+        }
+        out += caption[i];
+    }
+    return ToQ(out);
+}
+
+QString BreakLines(std::string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c)
+            ++i;
+        out += '\n';
+    }
+    return ToQ(out);
+}
+
+namespace {
+
+// The system colours by their index, as palette roles of the desktop's theme.
+constexpr QPalette::ColorRole kSystemColours[] = {
+    QPalette::Button,          // 0 scroll bars
+    QPalette::Dark,            // 1 desktop
+    QPalette::Highlight,       // 2 active caption
+    QPalette::Mid,             // 3 inactive caption
+    QPalette::Window,          // 4 menu bar
+    QPalette::Base,            // 5 window background
+    QPalette::Shadow,          // 6 window frame
+    QPalette::WindowText,      // 7 menu text
+    QPalette::Text,            // 8 window text
+    QPalette::HighlightedText, // 9 caption text
+    QPalette::Window,          // 10 active border
+    QPalette::Window,          // 11 inactive border
+    QPalette::Dark,            // 12 application workspace
+    QPalette::Highlight,       // 13 highlight
+    QPalette::HighlightedText, // 14 highlight text
+    QPalette::Button,          // 15 button face
+    QPalette::Dark,            // 16 button shadow
+    QPalette::PlaceholderText, // 17 grey text
+    QPalette::ButtonText,      // 18 button text
+    QPalette::Text,            // 19 inactive caption text
+    QPalette::Light,           // 20 button highlight
+    QPalette::Shadow,          // 21 3-D dark shadow
+    QPalette::Midlight,        // 22 3-D light
+    QPalette::ToolTipText,     // 23 tool tip text
+    QPalette::ToolTipBase,     // 24 tool tip background
+};
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+struct FamilyEntry {
+    const char *name;
+    const char *family; // nullptr: the system sans font
+};
+constexpr FamilyEntry kFamilies[] = {
+    {"MS Sans Serif", nullptr},
+    {"Microsoft Sans Serif", nullptr},
+    {"Arial", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+    {"Times New Roman", "Liberation Serif"},
+    {"MS Serif", "Liberation Serif"},
+};
+
+} // namespace
+
+QColor ToQColor(Color color, const QPalette &palette)
+{
+    if (color & 0x80000000u) {
+        unsigned index = color & 0xFFu;
+        if (index < std::size(kSystemColours))
+            return palette.color(QPalette::Active, kSystemColours[index]);
+        return palette.color(QPalette::Active, QPalette::Window);
+    }
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+QFont ToQFont(const FontInfo &font)
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const FamilyEntry *entry = nullptr;
+    for (const auto &e : kFamilies)
+        if (SameName(font.Name, e.name))
+            entry = &e;
+    if (!entry)
+        f.setFamily(ToQ(font.Name));
+    else if (entry->family)
+        f.setFamily(QString::fromLatin1(entry->family));
+    if (font.Size > 0)
+        f.setPointSizeF(font.Size);
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    f.setUnderline(font.Underline);
+    return f;
+}
+
+QRect ToPixels(double left, double top, double width, double height, double twipsPerPixel)
+{
+    int x0 = int(std::lround(left / twipsPerPixel));
+    int y0 = int(std::lround(top / twipsPerPixel));
+    int x1 = int(std::lround((left + std::max(0.0, width)) / twipsPerPixel));
+    int y1 = int(std::lround((top + std::max(0.0, height)) / twipsPerPixel));
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+namespace {
+
+// Walks the code points of UTF-8 text: calls step(codePoint, byteOffset,
+// nextByteOffset) until it returns false.
+template <class F>
+void EachCodePoint(std::string_view s, F step)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        char32_t cp = c;
+        if (len > 1 && i + len <= s.size()) {
+            cp = c & (0x7F >> len);
+            for (int k = 1; k < len; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        } else {
+            len = 1;
+        }
+        if (!step(cp, i, i + len))
+            return;
+        i += len;
+    }
+}
+
+// UTF-16 units that a code point at byte i shows as.
+int Units(std::string_view s, char32_t cp, size_t next, bool multiLine)
+{
+    if (multiLine && cp == U'\r' && next < s.size() && s[next] == '\n')
+        return 0; // the pair shows as the one line break of the LF
+    return cp >= 0x10000 ? 2 : 1;
+}
+
+} // namespace
+
+int DisplayIndex(std::string_view text, int chars, bool multiLine)
+{
+    int units = 0, n = 0;
+    EachCodePoint(text, [&](char32_t cp, size_t, size_t next) {
+        if (n >= chars)
+            return false;
+        units += Units(text, cp, next, multiLine);
+        ++n;
+        return true;
+    });
+    return units;
+}
+
+int ModelIndex(std::string_view text, int units, bool multiLine)
+{
+    int u = 0, n = 0;
+    EachCodePoint(text, [&](char32_t cp, size_t, size_t next) {
+        if (u >= units)
+            return false;
+        u += Units(text, cp, next, multiLine);
+        ++n;
+        return true;
+    });
+    return n;
+}
+
+QString DisplayText(std::string_view text, bool multiLine)
+{
+    if (!multiLine)
+        return ToQ(text);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return ToQ(out);
+}
+
+Qt::Alignment ToQAlignment(Alignment alignment)
+{
+    switch (alignment) {
+    case Alignment::RightJustify: return Qt::AlignRight;
+    case Alignment::Center: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+    }
+}
+
+} // namespace forms::qt::detail
