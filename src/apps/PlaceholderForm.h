@@ -1,0 +1,57 @@
+#pragma once
+// Stand-ins for the forms that are not built yet: a child window with the menu
+// item's caption that says so. Each real form replaces its stand-in here.
+#include "CommonForm.h"
+
+class PlaceholderForm : public CommonForm {
+public:
+    PlaceholderForm(std::string name, std::string caption);
+
+    forms::Label lblNotYet{this, "lblNotYet"};
+    forms::CommandButton cmdExit{this, "cmdExit"};
+
+    void Form_Load() override;
+    void cmdExit_Click();
+};
+
+#define QUARVEL_PLACEHOLDER(FormName, Caption)                                                                        \
+    class FormName : public PlaceholderForm {                                                                         \
+    public:                                                                                                           \
+        FormName() : PlaceholderForm(#FormName, Caption) {}                                                           \
+    }
+
+QUARVEL_PLACEHOLDER(frmReceivePayment, "Receive Payment");
+QUARVEL_PLACEHOLDER(frmAdjustTaxBill, "Adjust Tax Bill");
+QUARVEL_PLACEHOLDER(frmAddressChange, "Change Address");
+QUARVEL_PLACEHOLDER(frmVoidReceipt, "Void Receipt");
+QUARVEL_PLACEHOLDER(frmMortgageCompanies, "Update From Mortgage Companies");
+QUARVEL_PLACEHOLDER(frmQueryTC, "Query Taxpayers");
+QUARVEL_PLACEHOLDER(frmQueryIndividual, "Query Individual Taxpayer");
+QUARVEL_PLACEHOLDER(frmQueryReceipts, "Query Receipts");
+QUARVEL_PLACEHOLDER(frmDisplayReceiptTotals, "Display Receipt Totals");
+QUARVEL_PLACEHOLDER(frmDistributeReceipts, "Distribute Receipts");
+QUARVEL_PLACEHOLDER(frmPrintDistributionCounty, "Print County Distribution");
+QUARVEL_PLACEHOLDER(frmPrintDistributionTwp, "Print Twp/Boro Distribution");
+QUARVEL_PLACEHOLDER(frmPrintDistributionSchool, "Print School Distribution");
+QUARVEL_PLACEHOLDER(frmCreateDistributionFile, "Create Distribution File");
+QUARVEL_PLACEHOLDER(frmTransferDistributionEMail, "Transfer Distribution File - Email");
+QUARVEL_PLACEHOLDER(frmTransferDistributionDesktop, "Transfer Distribution File - Desktop");
+QUARVEL_PLACEHOLDER(frmDistributeRefunds, "Distribute Refunds");
+QUARVEL_PLACEHOLDER(frmPrintDistributionRefunds, "Print Distributed Refunds");
+QUARVEL_PLACEHOLDER(frmDistributeReceiptsReversal, "Reverse Distribution");
+QUARVEL_PLACEHOLDER(frmPrintReceiptReport, "Print Receipts For Deposit");
+QUARVEL_PLACEHOLDER(frmPrintAddressReport, "Print Address Changes");
+QUARVEL_PLACEHOLDER(frmPrintAdjustmentReport, "Print Adjustments");
+QUARVEL_PLACEHOLDER(frmPrintTaxBill, "Print Tax Bill");
+QUARVEL_PLACEHOLDER(frmPrintSummaryReport, "Print Summary Report");
+QUARVEL_PLACEHOLDER(frmPrintReturnsProof, "Print Returns Proof");
+QUARVEL_PLACEHOLDER(frmPrintLeftForCollectionReport, "Print Tax Returns");
+QUARVEL_PLACEHOLDER(frmMaintainMillages, "Maintain Millages");
+QUARVEL_PLACEHOLDER(frmEmailDataFile, "Zip and Email Data File To Zendral");
+QUARVEL_PLACEHOLDER(frmVerifyData, "Verify Data");
+
+// The school editions' own backup and restore come with the school shell.
+namespace school {
+QUARVEL_PLACEHOLDER(frmBackupData, "Backup Database");
+QUARVEL_PLACEHOLDER(frmRestoreData, "Restore Database");
+} // namespace school

@@ -1,0 +1,275 @@
+#include "frmZivIduvezudu.h"
+
+#include "Database.h"
+#include "DatabaseFile.h"
+#include "Globals.h"
+#include "PlaceholderForm.h"
+#include "ProgramEdition.h"
+#include "ShellStartup.h"
+#include "frmBackupData.h"
+#include "frmRestoreData.h"
+#include "frmSelectPrinter.h"
+#include "frmZendral.h"
+
+#include "printing/Printer.h"
+#include "vb/Error.h"
+
+using namespace forms;
+
+namespace {
+
+// The single instance, shown without being modal (brought to the front when it
+// is open already, its contents kept), and repainted at once.
+template <class T>
+void ShowForm()
+{
+    T &form = Instance<T>();
+    form.Show();
+    form.Refresh();
+}
+
+using Handler = void (frmZivIduvezudu::*)();
+
+struct MenuEntry {
+    const char *parent; // nullptr: on the menu bar
+    const char *name;
+    const char *caption;
+    Handler click;      // nullptr: no action
+};
+
+// Display order; the edition decides which items it carries and some captions.
+const MenuEntry kMenu[] = {
+    {nullptr, "mnuPayments", "&Payments", nullptr},
+    {"mnuPayments", "mnuPaymentsReceivePayments", "&Receive Payment", &frmZivIduvezudu::mnuPaymentsReceivePayments_Click},
+    {"mnuPayments", "mnuPaymentsAdjustTaxBill", "&Adjust Tax Bill", &frmZivIduvezudu::mnuPaymentsAdjustTaxBill_Click},
+    {"mnuPayments", "mnuPaymentsChangeAddress", "&Change Address", &frmZivIduvezudu::mnuPaymentsChangeAddress_Click},
+    {"mnuPayments", "mnuPaymentsVoidReceipt", "&Void Receipt", &frmZivIduvezudu::mnuPaymentsVoidReceipt_Click},
+    {"mnuPayments", "mnuPaymentsDash1", "-", nullptr},
+    {"mnuPayments", "mnuPaymentsMortgageCompanies", "&Update From Mortgage Companies",
+     &frmZivIduvezudu::mnuPaymentsMortgageCompanies_Click},
+
+    {nullptr, "mnuQuery", "&Query", nullptr},
+    {"mnuQuery", "mnuQueryTaxpayers", "&Query Taxpayers", &frmZivIduvezudu::mnuQueryTaxpayers_Click},
+    {"mnuQuery", "mnuQueryIndividual", "Query &Individual Taxpayer", &frmZivIduvezudu::mnuQueryIndividual_Click},
+    {"mnuQuery", "mnuQueryReceipts", "Query &Receipts", &frmZivIduvezudu::mnuQueryReceipts_Click},
+    {"mnuQuery", "mnuQueryDash1", "-", nullptr},
+    {"mnuQuery", "mnuQueryDisplayReceiptTotals", "&Display Receipt Totals",
+     &frmZivIduvezudu::mnuQueryDisplayReceiptTotals_Click},
+
+    {nullptr, "mnuDistribution", "&Distribution", nullptr},
+    {"mnuDistribution", "mnuDistributionDistributeReceipts", "&Distribute Receipts",
+     &frmZivIduvezudu::mnuDistributionDistributeReceipts_Click},
+    {"mnuDistribution", "mnuDistributionPrintCounty", "Print &County Distribution",
+     &frmZivIduvezudu::mnuDistributionPrintCounty_Click},
+    {"mnuDistribution", "mnuDistributionPrintTwp", "Print &Twp/Boro Distribution",
+     &frmZivIduvezudu::mnuDistributionPrintTwp_Click},
+    {"mnuDistribution", "mnuDistributionPrintSchool", "Print &School Distribution",
+     &frmZivIduvezudu::mnuDistributionPrintSchool_Click},
+    {"mnuDistribution", "mnuDistributionDash1", "-", nullptr},
+    {"mnuDistribution", "mnuDistributionCreateDistributionFile", "Create Distribution &File",
+     &frmZivIduvezudu::mnuDistributionCreateDistributionFile_Click},
+    {"mnuDistribution", "mnuDistributionTransferEmail", "Transfer Distribution File - &Email",
+     &frmZivIduvezudu::mnuDistributionTransferEmail_Click},
+    {"mnuDistribution", "mnuDistributionTransferDesktop", "Transfer Distribution File - Des&ktop",
+     &frmZivIduvezudu::mnuDistributionTransferDesktop_Click},
+    {"mnuDistribution", "mnuDistributionDash2", "-", nullptr},
+    {"mnuDistribution", "mnuDistributionRefunds", "Distribute &Refunds", &frmZivIduvezudu::mnuDistributionRefunds_Click},
+    {"mnuDistribution", "mnuDistributionPrintRefunds", "Print Distributed R&efunds",
+     &frmZivIduvezudu::mnuDistributionPrintRefunds_Click},
+    {"mnuDistribution", "mnuDistributionDash3", "-", nullptr},
+    {"mnuDistribution", "mnuDistributionReverseDistribution", "Re&verse Distribution",
+     &frmZivIduvezudu::mnuDistributionReverseDistribution_Click},
+
+    {nullptr, "mnuReports", "&Reports", nullptr},
+    {"mnuReports", "mnuReportsPrintReciepts", "Print &Receipts For Deposit", nullptr},
+    {"mnuReportsPrintReciepts", "mnuReportsPrintRecieptsRecnum", "&Receipt Number Order",
+     &frmZivIduvezudu::mnuReportsPrintRecieptsRecnum_Click},
+    {"mnuReportsPrintReciepts", "mnuReportsPrintRecieptsBill", "&Bill Number Order",
+     &frmZivIduvezudu::mnuReportsPrintRecieptsBill_Click},
+    {"mnuReports", "mnuReportsPrintVoidedReceipts", "Print &Voided Receipts", nullptr},
+    {"mnuReports", "mnuReportsDash1", "-", nullptr},
+    {"mnuReports", "mnuReportsPrintAddressChanges", "Print &Address Changes",
+     &frmZivIduvezudu::mnuReportsPrintAddressChanges_Click},
+    {"mnuReports", "mnuReportsPrintAdjustments", "Print A&djustments", &frmZivIduvezudu::mnuReportsPrintAdjustments_Click},
+    {"mnuReports", "mnuReportsDash2", "-", nullptr},
+    {"mnuReports", "mnuReportsPrintTaxBill", "Print &Tax Bill", &frmZivIduvezudu::mnuReportsPrintTaxBill_Click},
+    {"mnuReports", "mnuReportsDash3", "-", nullptr},
+    {"mnuReports", "mnuReportsPrintSummaryReport", "Print &Summary Report",
+     &frmZivIduvezudu::mnuReportsPrintSummaryReport_Click},
+    {"mnuReports", "mnuReportsDash4", "-", nullptr},
+    {"mnuReports", "mnuReportsPrintReturnsProof", "Print R&eturns Proof",
+     &frmZivIduvezudu::mnuReportsPrintReturnsProof_Click},
+    {"mnuReports", "mnueReportsPrintReturnsProof", "Print R&eturns Proof",
+     &frmZivIduvezudu::mnueReportsPrintReturnsProof_Click},
+    {"mnuReports", "mnuReportsPrintLeftForCollectionReport", "Print Ta&x Returns",
+     &frmZivIduvezudu::mnuReportsPrintLeftForCollectionReport_Click},
+
+    {nullptr, "mnuUtilities", "&Utilities", nullptr},
+    {"mnuUtilities", "mnuUtilitiesMillages", "Maintain &Millages", &frmZivIduvezudu::mnuUtilitiesMillages_Click},
+    {"mnuUtilities", "mnuUtilitiesDash1", "-", nullptr},
+    {"mnuUtilities", "mnuUtilitiesZipAndEmail", "Zip and Email Data File To &Zendral",
+     &frmZivIduvezudu::mnuUtilitiesZipAndEmail_Click},
+    {"mnuUtilities", "mnuUtilitiesDash2", "-", nullptr},
+    {"mnuUtilities", "mnuUtilitiesVerifyData", "&Verify Data", &frmZivIduvezudu::mnuUtilitiesVerifyData_Click},
+    {"mnuUtilities", "mnuUtilitiesDash3", "-", nullptr},
+    {"mnuUtilities", "mnuUtilitiesBackup", "&Backup Database", &frmZivIduvezudu::mnuUtilitiesBackup_Click},
+    {"mnuUtilities", "mnuUtilitiesRestore", "&Restore Database", &frmZivIduvezudu::mnuUtilitiesRestore_Click},
+
+    {nullptr, "mnuPrinters", "Prin&ters", &frmZivIduvezudu::mnuPrinters_Click},
+};
+
+} // namespace
+
+frmZivIduvezudu::frmZivIduvezudu() : MdiForm("frmZivIduvezudu"), settings_(ProgramEdition())
+{
+    SetCaption(settings_.WindowCaption);
+    SetBackColor(vbApplicationWorkspace);
+    BuildMenus();
+}
+
+void frmZivIduvezudu::BuildMenus()
+{
+    for (const MenuEntry &e : kMenu) {
+        if (!settings_.CarriesMenuItem(e.name))
+            continue;
+        std::string caption = settings_.MenuCaption(e.name, e.caption);
+        std::unique_ptr<MenuItem> item;
+        if (!e.parent) {
+            item = std::make_unique<MenuItem>(this, e.name, caption);
+        } else {
+            MenuItem *parent = byName_.at(e.parent);
+            item = std::make_unique<MenuItem>(*parent, e.name, caption);
+        }
+        if (e.click) {
+            Handler click = e.click;
+            item->Click = [this, click] { (this->*click)(); };
+        }
+        byName_[e.name] = item.get();
+        items_.push_back(std::move(item));
+    }
+}
+
+MenuItem *frmZivIduvezudu::Item(const std::string &name) const
+{
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+bool frmZivIduvezudu::CountyShell() const
+{
+    return settings_.EditionId == Edition::County || settings_.EditionId == Edition::CountyInterim1;
+}
+
+void frmZivIduvezudu::MDIForm_Load()
+{
+    Show();
+    frmZendral &backdrop = Instance<frmZendral>();
+    backdrop.Show();
+    backdrop.Refresh();
+    gbFromQuery = false;
+
+    try {
+        gcnDatabase.Open(settings_.DataSourceName, "", "");
+    } catch (const vb::Error &) {
+        MsgBox("Tax Collector Database Not Available", vbOKOnly, "Tax Collector System");
+        Unload();
+        return;
+    }
+
+    // The rows the title needs must be there; without them the program cannot
+    // work on this database at all.
+    std::string problem;
+    TitleRows rows;
+    try {
+        rows = ReadTitleRows(gcnDatabase, settings_, settings_.TaxYearQuery);
+        problem = MissingRowMessage(rows, settings_.TaxYearQuery);
+    } catch (const vb::Error &e) {
+        problem = "The database cannot be read: " + e.description();
+    }
+    if (!problem.empty()) {
+        MsgBox(problem, vbOKOnly | vbCritical, "Tax Collector System");
+        gcnDatabase.Close();
+        Unload();
+        return;
+    }
+    ApplyTitle(settings_, rows);
+    // PDF printouts go beside the database, in the program folder.
+    printing::SetPrintoutsFolder(LocationOf(gcnDatabase.DefaultDatabase()).Folder + "Printouts");
+}
+
+void frmZivIduvezudu::MDIForm_Unload()
+{
+    if (CountyShell() && gcnDatabase.IsOpen()) {
+        if (MsgBox(kBackupQuestion, vbYesNo | vbQuestion, "Backup Data") == vbYes)
+            Instance<frmBackupData>().Show(vbModal);
+    }
+    try {
+        gcnDatabase.Close();
+    } catch (...) {
+    }
+    try {
+        Instance<frmZendral>().Unload();
+    } catch (...) {
+    }
+}
+
+void frmZivIduvezudu::mnuPaymentsReceivePayments_Click() { ShowForm<frmReceivePayment>(); }
+void frmZivIduvezudu::mnuPaymentsAdjustTaxBill_Click() { ShowForm<frmAdjustTaxBill>(); }
+void frmZivIduvezudu::mnuPaymentsChangeAddress_Click() { ShowForm<frmAddressChange>(); }
+void frmZivIduvezudu::mnuPaymentsVoidReceipt_Click() { ShowForm<frmVoidReceipt>(); }
+void frmZivIduvezudu::mnuPaymentsMortgageCompanies_Click() { ShowForm<frmMortgageCompanies>(); }
+void frmZivIduvezudu::mnuQueryTaxpayers_Click() { ShowForm<frmQueryTC>(); }
+void frmZivIduvezudu::mnuQueryIndividual_Click() { ShowForm<frmQueryIndividual>(); }
+void frmZivIduvezudu::mnuQueryReceipts_Click() { ShowForm<frmQueryReceipts>(); }
+void frmZivIduvezudu::mnuQueryDisplayReceiptTotals_Click() { ShowForm<frmDisplayReceiptTotals>(); }
+void frmZivIduvezudu::mnuDistributionDistributeReceipts_Click() { ShowForm<frmDistributeReceipts>(); }
+void frmZivIduvezudu::mnuDistributionPrintCounty_Click() { ShowForm<frmPrintDistributionCounty>(); }
+void frmZivIduvezudu::mnuDistributionPrintTwp_Click() { ShowForm<frmPrintDistributionTwp>(); }
+void frmZivIduvezudu::mnuDistributionPrintSchool_Click() { ShowForm<frmPrintDistributionSchool>(); }
+void frmZivIduvezudu::mnuDistributionCreateDistributionFile_Click() { ShowForm<frmCreateDistributionFile>(); }
+void frmZivIduvezudu::mnuDistributionTransferEmail_Click() { ShowForm<frmTransferDistributionEMail>(); }
+void frmZivIduvezudu::mnuDistributionTransferDesktop_Click() { ShowForm<frmTransferDistributionDesktop>(); }
+void frmZivIduvezudu::mnuDistributionRefunds_Click() { ShowForm<frmDistributeRefunds>(); }
+void frmZivIduvezudu::mnuDistributionPrintRefunds_Click() { ShowForm<frmPrintDistributionRefunds>(); }
+void frmZivIduvezudu::mnuDistributionReverseDistribution_Click() { ShowForm<frmDistributeReceiptsReversal>(); }
+
+void frmZivIduvezudu::mnuReportsPrintRecieptsRecnum_Click()
+{
+    gstrReceiptOrder = "RECN";
+    ShowForm<frmPrintReceiptReport>();
+}
+
+void frmZivIduvezudu::mnuReportsPrintRecieptsBill_Click()
+{
+    gstrReceiptOrder = "BILL";
+    ShowForm<frmPrintReceiptReport>();
+}
+
+void frmZivIduvezudu::mnuReportsPrintAddressChanges_Click() { ShowForm<frmPrintAddressReport>(); }
+void frmZivIduvezudu::mnuReportsPrintAdjustments_Click() { ShowForm<frmPrintAdjustmentReport>(); }
+void frmZivIduvezudu::mnuReportsPrintTaxBill_Click() { ShowForm<frmPrintTaxBill>(); }
+void frmZivIduvezudu::mnuReportsPrintSummaryReport_Click() { ShowForm<frmPrintSummaryReport>(); }
+void frmZivIduvezudu::mnuReportsPrintReturnsProof_Click() { ShowForm<frmPrintReturnsProof>(); }
+void frmZivIduvezudu::mnueReportsPrintReturnsProof_Click() { ShowForm<frmPrintReturnsProof>(); }
+void frmZivIduvezudu::mnuReportsPrintLeftForCollectionReport_Click() { ShowForm<frmPrintLeftForCollectionReport>(); }
+void frmZivIduvezudu::mnuUtilitiesMillages_Click() { ShowForm<frmMaintainMillages>(); }
+void frmZivIduvezudu::mnuUtilitiesZipAndEmail_Click() { ShowForm<frmEmailDataFile>(); }
+void frmZivIduvezudu::mnuUtilitiesVerifyData_Click() { ShowForm<frmVerifyData>(); }
+
+void frmZivIduvezudu::mnuUtilitiesBackup_Click()
+{
+    if (CountyShell())
+        ShowForm<frmBackupData>();
+    else
+        ShowForm<school::frmBackupData>();
+}
+
+void frmZivIduvezudu::mnuUtilitiesRestore_Click()
+{
+    if (CountyShell())
+        ShowForm<frmRestoreData>();
+    else
+        ShowForm<school::frmRestoreData>();
+}
+
+void frmZivIduvezudu::mnuPrinters_Click() { ShowForm<frmSelectPrinter>(); }

@@ -1,0 +1,61 @@
+#pragma once
+// A program's main window on a temporary database of its edition, with
+// recording printers installed and the scripted dialogs answering.
+#include "Database.h"
+#include "Globals.h"
+#include "ProgramEdition.h"
+#include "TempDatabase.h"
+#include "frmZivIduvezudu.h"
+
+#include "forms/FormDriver.h"
+#include "printing/Recording.h"
+
+#include <memory>
+
+class ShellTest : public forms::testing::FormTest {
+protected:
+    ShellTest()
+    {
+        printing::InstallRecordingPrinters({{"LASER-1"}, {"Bill's O'Neil Printer"}, {"PDF"}}, 0);
+        ResetGlobalState();
+    }
+    ~ShellTest() override
+    {
+        // Whatever a test left open: no handlers, just the connection.
+        gcnDatabase.Close();
+        SetProgramEdition(Edition::County);
+    }
+
+    // A fresh database of the edition; the program's edition follows it.
+    fixtures::TempDatabase &Database(Edition edition = Edition::County, long bills = 5)
+    {
+        SetProgramEdition(edition);
+        db_ = std::make_unique<fixtures::TempDatabase>(edition, bills);
+        return *db_;
+    }
+
+    // Runs a statement on the database before the program opens it.
+    void Prepare(const std::string &sql, const db::Params &params = {})
+    {
+        db::Connection c = db_->open();
+        c.Execute(sql, params);
+        c.Close();
+    }
+
+    frmZivIduvezudu &Start()
+    {
+        frmZivIduvezudu &main = forms::Instance<frmZivIduvezudu>();
+        main.Load();
+        return main;
+    }
+
+    // Closes the main window, answering No to the backup offer where it comes.
+    void CloseAnsweringNo(frmZivIduvezudu &main)
+    {
+        if (db_ && (db_->edition() == Edition::County || db_->edition() == Edition::CountyInterim1))
+            dialogs.ExpectMessage({kBackupQuestion, "Backup Data", forms::vbYesNo | forms::vbQuestion}, forms::vbNo);
+        driver.Close(main);
+    }
+
+    std::unique_ptr<fixtures::TempDatabase> db_;
+};

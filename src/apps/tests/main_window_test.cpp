@@ -1,0 +1,290 @@
+#include "ShellFixture.h"
+
+#include "PlaceholderForm.h"
+#include "frmBackupData.h"
+#include "frmSelectPrinter.h"
+#include "frmZendral.h"
+
+#include <filesystem>
+
+using namespace forms;
+
+namespace {
+
+std::string TaxYearOf(fixtures::TempDatabase &db)
+{
+    db::Connection c = db.open();
+    db::Recordset rs;
+    rs.Open("Select * from Millfile where District+Ward = '000'", c);
+    std::string year = rs["TaxYear"].text();
+    rs.Close();
+    c.Close();
+    return year;
+}
+
+const char *kNotAvailable = "Tax Collector Database Not Available";
+
+} // namespace
+
+TEST_F(ShellTest, TitleFollowsBTFlagExactly)
+{
+    struct Case {
+        vb::Variant flag;
+        const char *text;
+    } cases[] = {
+        {"B", " County/Borough - Valcrest County Tax Collector     Version "},
+        {"T", " County/Township - Valcrest County Tax Collector     Version "},
+        {"b", " County/Township - Valcrest County Tax Collector     Version "},
+        {vb::Null, " County/Township - Valcrest County Tax Collector     Version "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.flag.isNull() ? "null" : c.flag.text());
+        auto &db = Database();
+        Prepare("Update tbl_Twpboro set BTFlag = ?", {c.flag});
+        std::string year = TaxYearOf(db);
+        frmZivIduvezudu &main = Start();
+        EXPECT_EQ(main.Caption(), year + c.text + "13.1.1");
+        EXPECT_EQ(gstrTaxYear.str(), year);
+        EXPECT_TRUE(Instance<frmZendral>().IsLoaded());
+        CloseAnsweringNo(main);
+        EXPECT_FALSE(gcnDatabase.IsOpen());
+        App().Reset();
+    }
+}
+
+TEST_F(ShellTest, EachProgramStartsOnItsOwnDataSource)
+{
+    for (Edition e : {Edition::County, Edition::CountyInterim1, Edition::School, Edition::SchoolInterim1,
+                      Edition::SchoolInterim2}) {
+        const EditionSettings &s = EditionSettingsFor(e);
+        SCOPED_TRACE(s.DeliverableName);
+        Database(e);
+        frmZivIduvezudu &main = Start();
+        ASSERT_TRUE(gcnDatabase.IsOpen());
+        EXPECT_EQ(gcnDatabase.ConnectionString(), s.DataSourceName);
+        EXPECT_EQ(gcnDatabase.DatabasePath(), db_->path());
+        EXPECT_EQ(main.Caption().substr(0, 4), gstrTaxYear.str());
+        EXPECT_TRUE(main.Caption().ends_with(s.Version.ToString()));
+        EXPECT_NE(main.Caption().find(s.ReadsBTFlag ? s.TitleTextTownship : s.TitleTextBorough), std::string::npos)
+            << main.Caption();
+        CloseAnsweringNo(main);
+        App().Reset();
+        db_.reset();
+    }
+}
+
+TEST_F(ShellTest, ADatabaseThatCannotBeOpenedShowsOneMessageAndEnds)
+{
+    auto &db = Database();
+    std::filesystem::remove(db.path());
+    dialogs.ExpectMessage({kNotAvailable, "Tax Collector System", vbOKOnly});
+    frmZivIduvezudu &main = Start();
+    EXPECT_FALSE(main.IsLoaded());
+    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(Instance<frmZendral>().IsLoaded());
+    EXPECT_EQ(dialogs.Messages().size(), 1u); // no backup question
+}
+
+TEST_F(ShellTest, MissingStartUpRowsAreNamedAndTheProgramEnds)
+{
+    struct Case {
+        const char *sql;
+        std::string message; // "#" stands for the installation's District and Ward
+    } cases[] = {
+        {"Delete from Millfile where District+Ward = '000'",
+         "The database has no county-wide Millfile row (District 00, Ward 0)."},
+        {"Delete from tbl_District", "The database has no installation row in tbl_District."},
+        {"Delete from tbl_Twpboro", "The database has no tbl_Twpboro row for #."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        auto &db = Database();
+        db::Connection cn = db.open();
+        db::Recordset rs;
+        rs.Open("Select * from tbl_District", cn);
+        std::string where = "District " + rs["District"].text() + ", Ward " + rs["Ward"].text();
+        rs.Close();
+        cn.Close();
+        Prepare(c.sql);
+        std::string message = c.message;
+        if (auto hash = message.find('#'); hash != std::string::npos)
+            message.replace(hash, 1, where);
+        dialogs.ExpectMessage({message, "Tax Collector System", vbOKOnly | vbCritical});
+        frmZivIduvezudu &main = Start();
+        EXPECT_FALSE(main.IsLoaded());
+        EXPECT_FALSE(gcnDatabase.IsOpen());
+        dialogs.Verify();
+        App().Reset();
+        db_.reset();
+    }
+}
+
+TEST_F(ShellTest, NoAtTheBackupQuestionClosesWithoutTheBackupForm)
+{
+    Database();
+    frmZivIduvezudu &main = Start();
+    CloseAnsweringNo(main);
+    EXPECT_FALSE(main.IsLoaded());
+    EXPECT_TRUE(dialogs.ModalForms().empty());
+    EXPECT_FALSE(Instance<frmBackupData>().IsLoaded());
+    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(Instance<frmZendral>().IsLoaded());
+}
+
+TEST_F(ShellTest, YesAtTheBackupQuestionShowsTheBackupModallyThenCloses)
+{
+    auto &db = Database();
+    frmZivIduvezudu &main = Start();
+    Instance<frmSelectPrinter>().Show(); // children close before the question
+    bool childrenClosedFirst = false;
+    dialogs.ExpectMessage({kBackupQuestion, "Backup Data", vbYesNo | vbQuestion}, vbYes)
+        .ExpectModal("frmBackupData",
+                     [&](Form &form) {
+                         childrenClosedFirst = !Instance<frmSelectPrinter>().IsLoaded();
+                         EXPECT_TRUE(gcnDatabase.IsOpen());
+                         driver.Click(static_cast<frmBackupData &>(form).cmdBackup);
+                     })
+        .ExpectMessage({"Your data has been backed up successfully!", "Backup Tax Collector Database",
+                        vbOKOnly | vbInformation});
+    driver.Close(main);
+    EXPECT_TRUE(childrenClosedFirst);
+    EXPECT_FALSE(main.IsLoaded());
+    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_TRUE(std::filesystem::exists(db.folder() + "/Taxcoll-R.bkp"));
+    EXPECT_FALSE(Instance<frmZendral>().IsLoaded());
+}
+
+TEST_F(ShellTest, ReceiptReportOrderIsTheLastChosen)
+{
+    Database();
+    frmZivIduvezudu &main = Start();
+    driver.Menu(main, {"&Reports", "Print &Receipts For Deposit", "&Receipt Number Order"});
+    EXPECT_EQ(gstrReceiptOrder.str(), "RECN");
+    driver.Menu(main, {"&Reports", "Print &Receipts For Deposit", "&Bill Number Order"});
+    EXPECT_EQ(gstrReceiptOrder.str(), "BILL");
+    EXPECT_TRUE(Instance<frmPrintReceiptReport>().IsLoaded());
+    CloseAnsweringNo(main);
+}
+
+TEST_F(ShellTest, AnOpenFormComesToTheFrontUnchanged)
+{
+    Database();
+    frmZivIduvezudu &main = Start();
+    driver.Menu(main, {"Prin&ters"});
+    frmSelectPrinter &printers = Instance<frmSelectPrinter>();
+    driver.Choose(printers.cboTaxBill, "LASER-1");
+    driver.Menu(main, {"&Query", "&Query Taxpayers"});
+    ASSERT_EQ(App().ZOrder().front(), &Instance<frmQueryTC>());
+    driver.Menu(main, {"Prin&ters"});
+    EXPECT_EQ(App().ZOrder().front(), &printers);
+    EXPECT_EQ(App().ActiveForm(), &printers);
+    EXPECT_EQ(printers.cboTaxBill.Text(), "LASER-1");
+    CloseAnsweringNo(main);
+}
+
+TEST_F(ShellTest, EveryMenuItemShowsItsFormAndVoidedReceiptsDoesNothing)
+{
+    Database();
+    frmZivIduvezudu &main = Start();
+    size_t shown = 0;
+    std::function<void(MenuItem &)> walk = [&](MenuItem &item) {
+        if (!item.Items().empty()) {
+            for (MenuItem *sub : item.Items())
+                walk(*sub);
+            return;
+        }
+        if (item.IsSeparator())
+            return;
+        size_t before = App().LoadedForms().size();
+        driver.Menu(item);
+        if (item.Name() == "mnuReportsPrintVoidedReceipts") {
+            EXPECT_EQ(App().LoadedForms().size(), before);
+            return;
+        }
+        Form *front = App().ZOrder().empty() ? nullptr : App().ZOrder().front();
+        ASSERT_NE(front, nullptr) << item.Name();
+        EXPECT_TRUE(front->VisibleFlag()) << item.Name();
+        EXPECT_FALSE(front->Caption().empty()) << item.Name();
+        ++shown;
+        front->Unload();
+    };
+    for (MenuItem *top : main.Menus())
+        walk(*top);
+    EXPECT_EQ(shown, 32u);
+    CloseAnsweringNo(main);
+}
+
+TEST_F(ShellTest, APlaceholderSaysItsFunctionIsNotThereYet)
+{
+    Database();
+    frmZivIduvezudu &main = Start();
+    driver.Menu(main, {"&Payments", "&Receive Payment"});
+    frmReceivePayment &form = Instance<frmReceivePayment>();
+    EXPECT_EQ(form.Caption(), "Receive Payment");
+    EXPECT_NE(form.lblNotYet.Caption().find("not available"), std::string::npos);
+    driver.Click(form.cmdExit);
+    EXPECT_FALSE(form.IsLoaded());
+    CloseAnsweringNo(main);
+}
+
+TEST_F(ShellTest, MenusFollowTheEdition)
+{
+    struct Case {
+        Edition edition;
+        std::vector<const char *> carried;
+        std::vector<const char *> absent;
+        const char *createFileCaption;
+    } cases[] = {
+        {Edition::County,
+         {"mnuDistributionPrintCounty", "mnuDistributionReverseDistribution", "mnuReportsDash1",
+          "mnuReportsPrintReturnsProof", "mnuReportsPrintLeftForCollectionReport", "mnuUtilitiesVerifyData",
+          "mnuUtilitiesDash3"},
+         {"mnuDistributionPrintSchool", "mnueReportsPrintReturnsProof"},
+         "Create Distribution &File"},
+        {Edition::CountyInterim1,
+         {"mnuDistributionPrintTwp", "mnuReportsDash4", "mnuReportsPrintReturnsProof"},
+         {"mnuDistributionReverseDistribution", "mnuDistributionDash3", "mnuReportsPrintLeftForCollectionReport",
+          "mnuUtilitiesVerifyData", "mnuUtilitiesDash3"},
+         "Create Distribution &File"},
+        {Edition::School,
+         {"mnuDistributionPrintSchool", "mnuDistributionReverseDistribution", "mnueReportsPrintReturnsProof",
+          "mnuReportsPrintLeftForCollectionReport", "mnuReportsDash2"},
+         {"mnuDistributionPrintCounty", "mnuDistributionPrintTwp", "mnuUtilitiesVerifyData"},
+         "C&reate Distribution File"},
+        {Edition::SchoolInterim2,
+         {"mnuDistributionPrintSchool", "mnueReportsPrintReturnsProof"},
+         {"mnuDistributionReverseDistribution", "mnuReportsPrintLeftForCollectionReport", "mnuUtilitiesVerifyData",
+          "mnuReportsDash1", "mnuReportsDash2", "mnuReportsDash3", "mnuReportsDash4"},
+         "C&reate Distribution File"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(EditionSettingsFor(c.edition).DeliverableName);
+        SetProgramEdition(c.edition);
+        frmZivIduvezudu &main = Instance<frmZivIduvezudu>(); // not loaded: the menus are design
+        for (const char *name : c.carried)
+            EXPECT_NE(main.Item(name), nullptr) << name;
+        for (const char *name : c.absent)
+            EXPECT_EQ(main.Item(name), nullptr) << name;
+        ASSERT_NE(main.Item("mnuDistributionCreateDistributionFile"), nullptr);
+        EXPECT_EQ(main.Item("mnuDistributionCreateDistributionFile")->Caption(), c.createFileCaption);
+        EXPECT_NE(main.Item("mnuReportsPrintVoidedReceipts"), nullptr);
+        App().Reset();
+    }
+}
+
+TEST_F(ShellTest, TheBackdropFillsTheClientAreaAtStartUp)
+{
+    Database();
+    App().SetClientArea(15360.4, 9870);
+    frmZivIduvezudu &main = Start();
+    frmZendral &backdrop = Instance<frmZendral>();
+    EXPECT_EQ(backdrop.Left(), 0);
+    EXPECT_EQ(backdrop.Top(), 0);
+    EXPECT_EQ(backdrop.imgZendralLarge.Width(), 15360);
+    EXPECT_EQ(backdrop.Width(), 15360);
+    EXPECT_EQ(backdrop.Height(), 9870);
+    EXPECT_FALSE(backdrop.Enabled());
+    EXPECT_FALSE(backdrop.imgZendral.Visible());
+    EXPECT_NE(App().ActiveForm(), &backdrop);
+    CloseAnsweringNo(main);
+}

@@ -1,0 +1,88 @@
+#include "CommonForm.h"
+
+#include "PrinterRoles.h"
+#include "ProgramEdition.h"
+#include "frmZendral.h"
+
+namespace {
+
+struct Reference {
+    double width, height;
+};
+
+Reference ReferenceFor(CentreOn on)
+{
+    bool mainWindow = on == CentreOn::MainWindow;
+    if (on == CentreOn::Backdrop) {
+        Edition e = ProgramEdition().EditionId;
+        mainWindow = e == Edition::SchoolInterim1 || e == Edition::SchoolInterim2;
+    }
+    if (mainWindow) {
+        if (forms::MdiForm *main = forms::App().MainWindow())
+            return {main->Width(), main->Height()};
+        return {forms::App().ClientWidth(), forms::App().ClientHeight()};
+    }
+    frmZendral &backdrop = forms::Instance<frmZendral>();
+    return {backdrop.Width(), backdrop.Height()};
+}
+
+} // namespace
+
+void SizeAndCentreForm(forms::Form &form, double width, double height, bool higher, CentreOn on)
+{
+    form.SetHeight(height);
+    form.SetWidth(width);
+    Reference ref = ReferenceFor(on);
+    form.SetLeft((ref.width - form.Width()) / 2);
+    form.SetTop((ref.height - form.Height()) / 2 - (higher ? kHigherLift : 0));
+}
+
+void UpperCaseKey(int &KeyAscii)
+{
+    int k = KeyAscii;
+    if (k >= 'a' && k <= 'z')
+        KeyAscii = k - 'a' + 'A';
+    else if (k >= 0xE0 && k <= 0xFE && k != 0xF7) // Latin-1 small letters
+        KeyAscii = k - 0x20;
+    else if (k == 0xFF)
+        KeyAscii = 0x178; // y with diaeresis
+}
+
+void CommonForm::SizeAndCentre(double width, double height, bool higher, CentreOn on)
+{
+    mbBusy = false;
+    SizeAndCentreForm(*this, width, height, higher, on);
+}
+
+void CommonForm::UpperCaseTyping()
+{
+    for (forms::Control *c : Controls()) {
+        if (c->KeyPress)
+            continue;
+        if (c->Kind() == forms::ControlKind::TextBox || c->Kind() == forms::ControlKind::ComboBox)
+            c->KeyPress = [](int &KeyAscii) { UpperCaseKey(KeyAscii); };
+    }
+}
+
+void CommonForm::BusyOnMouseDown()
+{
+    for (forms::Control *c : Controls()) {
+        if (c->Kind() != forms::ControlKind::CommandButton || c->MouseDown)
+            continue;
+        c->MouseDown = [this](int, int, double, double) { mbBusy = true; };
+    }
+}
+
+void CommonForm::PrintScreen()
+{
+    mbBusy = true;
+    if (SelectPrinterByRole("Report", PrinterCheck::RowOnly))
+        PrintForm();
+    mbBusy = false;
+}
+
+void CommonForm::ExitForm()
+{
+    mbBusy = true;
+    Unload();
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The edition of the running program. Each program's main sets it once before
+// its main window is created; until then it is the county edition.
+#include "EditionSettings.h"
+
+void SetProgramEdition(Edition edition);
+const EditionSettings &ProgramEdition();

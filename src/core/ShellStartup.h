@@ -1,0 +1,31 @@
+#pragma once
+// What start-up, the backup and the restore read to title the main window: the
+// tax year, and in the editions that read BTFlag the installation and its
+// municipality. Start-up ends the program when a row is missing; the restore
+// refuses a file without them.
+#include "EditionSettings.h"
+
+#include "db/Connection.h"
+
+#include <string>
+
+enum class MissingRow { None, Millfile, District, Twpboro };
+
+struct TitleRows {
+    MissingRow missing = MissingRow::None;
+    std::string TaxYear;
+    std::string District;
+    std::string Ward;
+    bool Borough = false;
+};
+
+// `taxYearQuery` gives the tax year from its first row: the edition's
+// TaxYearQuery at start-up, "Select * from Millfile" after a backup or restore.
+// Database errors reach the caller.
+TitleRows ReadTitleRows(db::Connection &connection, const EditionSettings &settings, const std::string &taxYearQuery);
+
+// Names what is missing, for the collector and for support.
+std::string MissingRowMessage(const TitleRows &rows, const std::string &taxYearQuery);
+
+// The main window's caption from the rows, and gstrTaxYear.
+void ApplyTitle(const EditionSettings &settings, const TitleRows &rows);

@@ -1,0 +1,36 @@
+#pragma once
+// The database file as the backup and the restore handle it: where it is, how
+// the connection is given back after the file was copied, the safety copy's name,
+// and the test that a file may replace the database at all.
+#include "EditionSettings.h"
+
+#include "vb/Date.h"
+
+#include <string>
+
+struct DatabaseLocation {
+    std::string Folder; // up to and including the last "/"
+    std::string Name;   // the file name without ".mdb"
+};
+
+// Splits the connection's DefaultDatabase (the file's path without ".mdb").
+DatabaseLocation LocationOf(const std::string &defaultDatabase);
+
+// Opens gcnDatabase on the edition's data source, reads the tax year from the
+// first Millfile row (and the installation's BTFlag where the edition reads it)
+// and sets the main window's title and gstrTaxYear. Empty on success, else why
+// not; the connection is left closed then.
+std::string ReopenDatabase(const EditionSettings &settings);
+
+// The program cannot go on without its database: says so and ends, as start-up
+// does when the database is not available.
+void DatabaseLost();
+
+// "Taxcoll 2019-12-01 09-05-07 AM.tmp"
+std::string SafetyCopyName(const vb::Date &now);
+
+// Whether the file can stand in for the edition's database: an SQLite database
+// with every table and column of the edition, the county-wide Millfile row (county
+// editions; the first Millfile row otherwise), the tbl_District row and its
+// tbl_Twpboro row where the edition reads them. Empty when it can, else why not.
+std::string CheckRestorable(const std::string &path, const EditionSettings &settings);

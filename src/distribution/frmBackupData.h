@@ -1,0 +1,35 @@
+#pragma once
+// Backing up the edition's database: a copy beside it (and on the desktop when
+// asked), made with the connection closed, then the connection given back.
+#include "CommonForm.h"
+
+class frmBackupData : public CommonForm {
+public:
+    frmBackupData();
+
+    forms::Frame fraCurrentDatabaseInfo{this, "fraCurrentDatabaseInfo"};
+    forms::Image imgBackup{fraCurrentDatabaseInfo, "imgBackup"};
+    forms::Label lblBackupMessage{fraCurrentDatabaseInfo, "lblBackupMessage"};
+    forms::Label lblFileNameCaption{fraCurrentDatabaseInfo, "lblFileNameCaption"};
+    forms::Label lblFileName1{fraCurrentDatabaseInfo, "lblFileName1"};
+    forms::Label lblLocationCaption{fraCurrentDatabaseInfo, "lblLocationCaption"};
+    forms::Label lblLocation1{fraCurrentDatabaseInfo, "lblLocation1"};
+    forms::Label lblMessage{fraCurrentDatabaseInfo, "lblMessage"};
+
+    forms::Frame fraBackupDatabase{this, "fraBackupDatabase"};
+    forms::Label lblBackupFileNameCaption{fraBackupDatabase, "lblBackupFileNameCaption"};
+    forms::TextBox txtFileName{fraBackupDatabase, "txtFileName"};
+    forms::Label lblBackupLocationCaption{fraBackupDatabase, "lblBackupLocationCaption"};
+    forms::TextBox txtFileLocation{fraBackupDatabase, "txtFileLocation"};
+    forms::CheckBox chkDesktop{fraBackupDatabase, "chkDesktop"};
+
+    forms::CommandButton cmdBackup{this, "cmdBackup"};
+    forms::CommandButton cmdCancel{this, "cmdCancel"};
+
+    void Form_Load() override;
+    void cmdBackup_Click();
+    void cmdCancel_Click();
+
+private:
+    std::string databasePath_; // the file itself, as the connection had it
+};

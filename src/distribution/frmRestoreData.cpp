@@ -1,0 +1,165 @@
+#include "frmRestoreData.h"
+
+#include "Database.h"
+#include "DatabaseFile.h"
+#include "DatabaseFileLayout.h"
+#include "ProgramEdition.h"
+#include "frmZendral.h"
+
+#include "shell/Shell.h"
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+using namespace forms;
+namespace fs = std::filesystem;
+
+namespace {
+const char *kTitle = "Restore Tax Collector Database";
+const char *kNotValid = "This is not a valid tax collector database to restore!";
+} // namespace
+
+std::function<vb::Date()> frmRestoreData::Clock = [] { return vb::Date::now(); };
+
+frmRestoreData::frmRestoreData() : CommonForm("frmRestoreData")
+{
+    SetCaption("RESTORE Tax Collector Data");
+    fraCurrentDatabaseInfo.SetCaption("Current Database Information");
+    lblRestoreMessage.SetCaption("You are about to restore a previous backup of your Tax Collector database. Using "
+                                 "the feature will destroy all data currently in your database.");
+    fraRestoreDatabase.SetCaption("Restore Tax Collector Database");
+    chkDesktop.SetCaption("   Copy the Tax Collector database backup from your desktop.          (This is useful if "
+                          "you plan to restore the data file from a CD.)");
+    cmdRestore.SetCaption("&Restore");
+    cmdCancel.SetCaption("&Cancel");
+    imgBackup.SetPicture(kLogoPicture);
+    LayOutDatabaseFileForm({fraCurrentDatabaseInfo, imgBackup, lblRestoreMessage, lblFileNameCaption, lblFileName1,
+                            lblLocationCaption, lblLocation1, lblMessage, fraRestoreDatabase,
+                            lblRestoreFileNameCaption, txtFileName, lblRestoreLocationCaption, txtFileLocation,
+                            chkDesktop, cmdRestore, cmdCancel});
+
+    chkDesktop.Click = [this] { chkDesktop_Click(); };
+    cmdRestore.Click = [this] { cmdRestore_Click(); };
+    cmdCancel.Click = [this] { cmdCancel_Click(); };
+    BusyOnMouseDown();
+}
+
+void frmRestoreData::Form_Load()
+{
+    SizeAndCentre(6750, 5950);
+    databasePath_ = gcnDatabase.DatabasePath();
+    DatabaseLocation where = LocationOf(gcnDatabase.DefaultDatabase());
+    lblFileName1.SetCaption(where.Name + ".mdb");
+    lblLocation1.SetCaption(where.Folder);
+    txtFileName.SetText(where.Name + ".bkp");
+    txtFileLocation.SetText(where.Folder);
+}
+
+void frmRestoreData::chkDesktop_Click() { txtFileLocation.SetVisible(chkDesktop.Value() != vbChecked); }
+
+void frmRestoreData::cmdRestore_Click()
+{
+    mbBusy = true;
+    const EditionSettings &settings = ProgramEdition();
+    const fs::path database = databasePath_;
+    const fs::path folder = database.parent_path();
+    std::string name = txtFileName.Text();
+    if (!shell::IsBareFileName(name)) {
+        MsgBox("The backup file name must be a name only, without a folder.", vbOKOnly | vbExclamation, kTitle);
+        txtFileName.SetFocus();
+        mbBusy = false;
+        return;
+    }
+    if (name == database.filename().string() || name == lblFileName1.Caption()) {
+        MsgBox("The database cannot be restored from itself: give the name of a backup.", vbOKOnly | vbExclamation,
+               kTitle);
+        txtFileName.SetFocus();
+        mbBusy = false;
+        return;
+    }
+
+    auto changed = shell::FileDateTime(database);
+    std::string question = "Do you want to restore the file named '" + lblLocation1.Caption() + lblFileName1.Caption() +
+                           "' with a date of '" + (changed ? changed->toString() : std::string()) + "'?";
+    if (MsgBox(question, vbYesNo | vbQuestion, kTitle) == vbNo) {
+        MsgBox("File Not Restored", vbOKOnly | vbExclamation, "Restore Database");
+        mbBusy = false;
+        return;
+    }
+
+    fs::path source = chkDesktop.Value() == vbChecked
+                          ? fs::path(shell::SpecialFolderPath(shell::SpecialFolder::Desktop)) / name
+                          : fs::path(txtFileLocation.Text()) / name;
+    if (!shell::FileExists(source)) {
+        MsgBox("There is no backup file " + source.string() + ". Nothing was restored.", vbOKOnly | vbExclamation,
+               kTitle);
+        mbBusy = false;
+        return;
+    }
+
+    // The backup is copied beside the database and checked there, before anything
+    // is closed or replaced: a refused file leaves the database as it is.
+    fs::path candidate = folder / ("." + database.filename().string() + ".restoring");
+    std::string failure = shell::CopyFileSafely(source, candidate);
+    if (!failure.empty()) {
+        MsgBox("The backup could not be read; nothing was restored.\r\n" + failure, vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        return;
+    }
+    if (!CheckRestorable(candidate.string(), settings).empty()) {
+        shell::DeleteFile(candidate);
+        MsgBox(kNotValid, vbOKOnly | vbCritical, kTitle);
+        Unload();
+        return;
+    }
+
+    lblMessage.SetCaption("  ***  Restoring Data  ***   ***  Please Wait  ***");
+    lblMessage.SetVisible(true);
+    lblMessage.Refresh();
+    App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", Name()});
+    Refresh();
+    gcnDatabase.Close();
+
+    const fs::path safety = folder / SafetyCopyName(Clock());
+    failure = shell::CopyFileSafely(database, safety);
+    if (!failure.empty())
+        failure = "The safety copy of the database could not be made; nothing was restored.\r\n" + failure;
+    else if (std::string renamed = shell::RenameFile(candidate, database); !renamed.empty())
+        failure = "The backup could not be put in place; nothing was restored.\r\n" + renamed;
+    if (!failure.empty()) {
+        shell::DeleteFile(candidate);
+        if (!ReopenDatabase(settings).empty()) {
+            Unload();
+            DatabaseLost();
+            return;
+        }
+        MsgBox(failure, vbOKOnly | vbCritical, kTitle);
+        Unload();
+        return;
+    }
+
+    if (ReopenDatabase(settings).empty()) {
+        MsgBox("Your data has been restored successfully!", vbOKOnly | vbInformation, kTitle);
+        Unload();
+        return;
+    }
+
+    // The restored file does not open as this edition's database: the safety
+    // copy goes back where the database was.
+    MsgBox(kNotValid, vbOKOnly | vbCritical, kTitle);
+    try {
+        gcnDatabase.Close();
+    } catch (const vb::Error &) {
+    }
+    std::string putBack = shell::CopyFileSafely(safety, database);
+    if (!putBack.empty())
+        MsgBox("The database could not be put back from its safety copy " + safety.string() + ".\r\n" + putBack,
+               vbOKOnly | vbCritical, kTitle);
+    if (!ReopenDatabase(settings).empty()) {
+        Unload();
+        DatabaseLost();
+        return;
+    }
+    Unload();
+}
+
+void frmRestoreData::cmdCancel_Click() { Unload(); }

@@ -1,0 +1,43 @@
+#pragma once
+// Restoring a backup over the edition's database, with a dated safety copy of the
+// database kept first, and the connection given back afterwards.
+#include "CommonForm.h"
+
+#include "vb/Date.h"
+
+#include <functional>
+
+class frmRestoreData : public CommonForm {
+public:
+    frmRestoreData();
+
+    forms::Frame fraCurrentDatabaseInfo{this, "fraCurrentDatabaseInfo"};
+    forms::Image imgBackup{fraCurrentDatabaseInfo, "imgBackup"};
+    forms::Label lblRestoreMessage{fraCurrentDatabaseInfo, "lblRestoreMessage"};
+    forms::Label lblFileNameCaption{fraCurrentDatabaseInfo, "lblFileNameCaption"};
+    forms::Label lblFileName1{fraCurrentDatabaseInfo, "lblFileName1"};
+    forms::Label lblLocationCaption{fraCurrentDatabaseInfo, "lblLocationCaption"};
+    forms::Label lblLocation1{fraCurrentDatabaseInfo, "lblLocation1"};
+    forms::Label lblMessage{fraCurrentDatabaseInfo, "lblMessage"};
+
+    forms::Frame fraRestoreDatabase{this, "fraRestoreDatabase"};
+    forms::Label lblRestoreFileNameCaption{fraRestoreDatabase, "lblRestoreFileNameCaption"};
+    forms::TextBox txtFileName{fraRestoreDatabase, "txtFileName"};
+    forms::Label lblRestoreLocationCaption{fraRestoreDatabase, "lblRestoreLocationCaption"};
+    forms::TextBox txtFileLocation{fraRestoreDatabase, "txtFileLocation"};
+    forms::CheckBox chkDesktop{fraRestoreDatabase, "chkDesktop"};
+
+    forms::CommandButton cmdRestore{this, "cmdRestore"};
+    forms::CommandButton cmdCancel{this, "cmdCancel"};
+
+    void Form_Load() override;
+    void chkDesktop_Click();
+    void cmdRestore_Click();
+    void cmdCancel_Click();
+
+    // The computer's clock, for the safety copy's name (tests fix it).
+    static std::function<vb::Date()> Clock;
+
+private:
+    std::string databasePath_;
+};

@@ -1,0 +1,404 @@
+#include "Database.h"
+#include "DatabaseFile.h"
+#include "Globals.h"
+#include "ProgramEdition.h"
+#include "TempDatabase.h"
+#include "frmBackupData.h"
+#include "frmRestoreData.h"
+
+#include "db/OdbcConfig.h"
+#include "shell/Shell.h"
+#include "vb/Runtime.h"
+#include "forms/FormDriver.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+using namespace forms;
+namespace fs = std::filesystem;
+
+namespace {
+
+class frmZivIduvezudu : public MdiForm {
+public:
+    frmZivIduvezudu() : MdiForm("frmZivIduvezudu") {}
+};
+
+// Another working form that backup and restore must close.
+class frmWorking : public Form {
+public:
+    frmWorking() : Form("frmWorking") { SetMDIChild(true); }
+    bool unloaded = false;
+    void Form_Unload() override { unloaded = true; }
+};
+
+class frmOther : public Form {
+public:
+    frmOther() : Form("frmOther") {}
+};
+
+class EnvScope {
+public:
+    EnvScope(const char *name, const std::string &value) : name_(name)
+    {
+        if (const char *old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvScope()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    std::optional<std::string> old_;
+};
+
+std::string Bytes(const fs::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const char *kBackupTitle = "Backup Tax Collector Database";
+const char *kRestoreTitle = "Restore Tax Collector Database";
+const char *kBackedUp = "Your data has been backed up successfully!";
+const char *kRestored = "Your data has been restored successfully!";
+const char *kNotValid = "This is not a valid tax collector database to restore!";
+
+class BackupRestoreTest : public forms::testing::FormTest {
+protected:
+    BackupRestoreTest()
+        : db(Edition::County), home(db.folder() + "/home"), homeEnv("HOME", home),
+          configEnv("XDG_CONFIG_HOME", home + "/.config")
+    {
+        SetProgramEdition(Edition::County);
+        ResetGlobalState();
+        main.EndDesign();
+        main.Show();
+        gcnDatabase.Open(db.connectionString());
+        frmRestoreData::Clock = [] { return vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, 7); };
+    }
+    ~BackupRestoreTest() override
+    {
+        gcnDatabase.Close();
+        frmRestoreData::Clock = [] { return vb::Date::now(); };
+    }
+
+    // A value that tells one state of the data from another.
+    std::string Marker()
+    {
+        db::Recordset rs;
+        rs.Open("Select * from tbl_County", gcnDatabase);
+        std::string v = rs["County"].text();
+        rs.Close();
+        return v;
+    }
+    void SetMarker(const std::string &v) { gcnDatabase.Execute("Update tbl_County set County = ?", {v}); }
+    void SetTaxYear(const std::string &year) { gcnDatabase.Execute("Update Millfile set TaxYear = ?", {year}); }
+
+    std::string Folder() const { return fs::path(db.path()).parent_path().string(); }
+
+    // The restore's question names the current database and its own date.
+    void ExpectRestoreQuestion(int answer)
+    {
+        std::string when = vb::Format(*shell::FileDateTime(db.path()));
+        dialogs.ExpectMessage({"Do you want to restore the file named '" + Folder() + "/Taxcoll-R.mdb' with a date of '" +
+                                   when + "'?",
+                               kRestoreTitle, vbYesNo | vbQuestion},
+                              answer);
+    }
+
+    fixtures::TempDatabase db;
+    std::string home;
+    EnvScope homeEnv, configEnv;
+    frmZivIduvezudu main;
+};
+
+} // namespace
+
+TEST_F(BackupRestoreTest, BackupFormShowsTheDatabaseAndProposesItsBackup)
+{
+    frmBackupData &form = Instance<frmBackupData>();
+    form.Show();
+    EXPECT_EQ(form.lblFileName1.Caption(), "Taxcoll-R.mdb");
+    EXPECT_EQ(form.lblLocation1.Caption(), Folder() + "/");
+    EXPECT_EQ(form.txtFileName.Text(), "Taxcoll-R.bkp");
+    EXPECT_EQ(form.txtFileLocation.Text(), Folder() + "/");
+    EXPECT_TRUE(form.txtFileLocation.Locked());
+    EXPECT_FALSE(form.lblMessage.Visible());
+    EXPECT_FALSE(form.IsMDIChild());
+    EXPECT_EQ(form.Width(), 6750);
+    EXPECT_EQ(form.Height(), 5940);
+}
+
+TEST_F(BackupRestoreTest, BackupCopiesTheClosedDatabaseClosesOtherFormsAndSetsTheTitleAgain)
+{
+    gcnDatabase.Execute("Update tbl_Twpboro set BTFlag = 'B'");
+    SetTaxYear("2020");
+    SetMarker("BEFORE BACKUP");
+    frmWorking &working = Instance<frmWorking>();
+    working.Show();
+    Instance<frmOther>().Show();
+    frmBackupData &form = Instance<frmBackupData>();
+    form.Show();
+    dialogs.ExpectMessage({kBackedUp, kBackupTitle, vbOKOnly | vbInformation});
+    driver.Click(form.cmdBackup);
+
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_TRUE(working.unloaded);
+    EXPECT_FALSE(Instance<frmOther>().IsLoaded());
+    EXPECT_TRUE(main.IsLoaded());
+    ASSERT_TRUE(gcnDatabase.IsOpen());
+    EXPECT_EQ(main.Caption(), "2020 County/Borough - Valcrest County Tax Collector     Version 13.1.1");
+    EXPECT_EQ(gstrTaxYear.str(), "2020");
+    gcnDatabase.Close();
+    EXPECT_EQ(Bytes(Folder() + "/Taxcoll-R.bkp"), Bytes(db.path()));
+}
+
+TEST_F(BackupRestoreTest, ASecondBackupUnderTheSameNameReplacesTheFirstAndTheDesktopGetsTheSameName)
+{
+    for (const char *marker : {"FIRST", "SECOND"}) {
+        SetMarker(marker);
+        frmBackupData &form = Instance<frmBackupData>();
+        form.Show();
+        form.txtFileName.SetText("MONDAY.BKP");
+        if (std::string(marker) == "SECOND")
+            driver.Tick(form.chkDesktop);
+        dialogs.ExpectMessage(kBackedUp);
+        driver.Click(form.cmdBackup);
+    }
+    gcnDatabase.Close();
+    EXPECT_EQ(Bytes(Folder() + "/MONDAY.BKP"), Bytes(db.path()));
+    // The desktop folder is created when missing.
+    EXPECT_EQ(Bytes(home + "/Desktop/MONDAY.BKP"), Bytes(db.path()));
+    EXPECT_FALSE(fs::exists(Folder() + "/Taxcoll-R.bkp"));
+}
+
+TEST_F(BackupRestoreTest, BackupRefusesNamesOutsideTheFolderAndTheDatabasesOwnName)
+{
+    struct Case {
+        const char *name;
+        const char *message;
+    } cases[] = {
+        {"../elsewhere.bkp", "The backup file name must be a name only, without a folder."},
+        {"/tmp/x.bkp", "The backup file name must be a name only, without a folder."},
+        {"", "The backup file name must be a name only, without a folder."},
+        {"Taxcoll-R.mdb", "The backup file cannot have the name of the database itself."},
+    };
+    Instance<frmWorking>().Show();
+    for (const Case &c : cases) {
+        frmBackupData &form = Instance<frmBackupData>();
+        form.Show();
+        form.txtFileName.SetText(c.name);
+        dialogs.ExpectMessage({c.message, kBackupTitle, vbOKOnly | vbExclamation});
+        driver.Click(form.cmdBackup);
+        dialogs.Verify();
+        EXPECT_TRUE(form.IsLoaded());
+        EXPECT_FALSE(form.mbBusy);
+        EXPECT_TRUE(gcnDatabase.IsOpen()) << c.name;
+        EXPECT_TRUE(Instance<frmWorking>().IsLoaded()) << "nothing is closed for a refused name";
+    }
+    EXPECT_EQ(Marker(), Marker()); // the connection works
+}
+
+TEST_F(BackupRestoreTest, AFailedCopyIsReportedTheConnectionComesBackAndNoPartialFileStays)
+{
+    fs::create_directory(Folder() + "/Taxcoll-R.bkp"); // a folder where the backup should go
+    frmBackupData &form = Instance<frmBackupData>();
+    form.Show();
+    dialogs.ExpectMessage({"The backup was not made.\r\nCannot replace " + Folder() + "/Taxcoll-R.bkp: Is a directory",
+                           kBackupTitle, vbOKOnly | vbCritical});
+    driver.Click(form.cmdBackup);
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_FALSE(form.lblMessage.Visible());
+    ASSERT_TRUE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(Marker().empty());
+    for (auto &e : fs::directory_iterator(Folder()))
+        EXPECT_EQ(e.path().filename().string().find(".partial"), std::string::npos) << e.path();
+}
+
+TEST_F(BackupRestoreTest, CancelChangesNothing)
+{
+    std::string title = main.Caption();
+    Instance<frmWorking>().Show();
+    frmBackupData &backup = Instance<frmBackupData>();
+    backup.Show();
+    driver.Click(backup.cmdCancel);
+    frmRestoreData &restore = Instance<frmRestoreData>();
+    restore.Show();
+    driver.Click(restore.cmdCancel);
+    EXPECT_FALSE(backup.IsLoaded());
+    EXPECT_FALSE(restore.IsLoaded());
+    EXPECT_TRUE(gcnDatabase.IsOpen());
+    EXPECT_TRUE(Instance<frmWorking>().IsLoaded());
+    EXPECT_EQ(main.Caption(), title);
+}
+
+TEST_F(BackupRestoreTest, RestorePutsTheBackupBackAndKeepsTheDatabaseAsASafetyCopy)
+{
+    gcnDatabase.Execute("Update tbl_Twpboro set BTFlag = 'B'");
+    SetTaxYear("2019");
+    SetMarker("IN THE BACKUP");
+    frmBackupData &backup = Instance<frmBackupData>();
+    backup.Show();
+    dialogs.ExpectMessage(kBackedUp);
+    driver.Click(backup.cmdBackup);
+
+    SetMarker("AFTER THE BACKUP");
+    SetTaxYear("2021");
+    gcnDatabase.Close();
+    std::string before = Bytes(db.path());
+    gcnDatabase.Open(db.connectionString());
+    Instance<frmWorking>().Show();
+
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    EXPECT_EQ(form.txtFileName.Text(), "Taxcoll-R.bkp");
+    ExpectRestoreQuestion(vbYes);
+    dialogs.ExpectMessage({kRestored, kRestoreTitle, vbOKOnly | vbInformation});
+    driver.Click(form.cmdRestore);
+
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_TRUE(Instance<frmWorking>().unloaded);
+    ASSERT_TRUE(gcnDatabase.IsOpen());
+    EXPECT_EQ(Marker(), "IN THE BACKUP");
+    EXPECT_EQ(gstrTaxYear.str(), "2019");
+    EXPECT_EQ(main.Caption(), "2019 County/Borough - Valcrest County Tax Collector     Version 13.1.1");
+    std::string safety = Folder() + "/Taxcoll 2019-12-01 09-05-07 AM.tmp";
+    EXPECT_EQ(Bytes(safety), before);
+    for (auto &e : fs::directory_iterator(Folder()))
+        EXPECT_EQ(e.path().filename().string().find(".restoring"), std::string::npos) << e.path();
+}
+
+TEST_F(BackupRestoreTest, NoAtTheQuestionChangesNothingAndKeepsTheFormOpen)
+{
+    SetMarker("KEEP");
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    ExpectRestoreQuestion(vbNo);
+    dialogs.ExpectMessage({"File Not Restored", "Restore Database", vbOKOnly | vbExclamation});
+    driver.Click(form.cmdRestore);
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_TRUE(gcnDatabase.IsOpen());
+    EXPECT_EQ(Marker(), "KEEP");
+    EXPECT_FALSE(fs::exists(Folder() + "/Taxcoll 2019-12-01 09-05-07 AM.tmp"));
+}
+
+TEST_F(BackupRestoreTest, TheDesktopBoxHidesTheLocationAndTheDesktopCopyIsRestored)
+{
+    SetMarker("ON THE DESKTOP");
+    gcnDatabase.Close();
+    fs::create_directories(home + "/Desktop");
+    fs::copy_file(db.path(), home + "/Desktop/FROM CD.BKP");
+    gcnDatabase.Open(db.connectionString());
+    SetMarker("CURRENT");
+
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    driver.Tick(form.chkDesktop);
+    EXPECT_FALSE(form.txtFileLocation.Visible());
+    driver.Tick(form.chkDesktop);
+    EXPECT_TRUE(form.txtFileLocation.Visible());
+    driver.Tick(form.chkDesktop);
+    form.txtFileName.SetText("FROM CD.BKP");
+    ExpectRestoreQuestion(vbYes);
+    dialogs.ExpectMessage(kRestored);
+    driver.Click(form.cmdRestore);
+    EXPECT_EQ(Marker(), "ON THE DESKTOP");
+}
+
+TEST_F(BackupRestoreTest, ARefusedRestoreLeavesTheOldDataWorking)
+{
+    fixtures::TempDatabase school(Edition::School);
+    // The school database took the shared ODBC configuration's school name only.
+    fixtures::TempDatabase noTwpboro(Edition::County);
+    {
+        db::Connection c = noTwpboro.open();
+        c.Execute("Delete from tbl_Twpboro");
+        c.Close();
+    }
+    // noTwpboro's creation moved the county data source name: point it back.
+    gcnDatabase.Close();
+    ASSERT_TRUE(db::registerDataSource("TC2019-R", "SQLite3", db.path()));
+    gcnDatabase.Open(db.connectionString());
+
+    std::ofstream(Folder() + "/LETTER.BKP") << "Dear collector, this is no database.";
+    fs::copy_file(school.path(), Folder() + "/SCHOOL.BKP");
+    fs::copy_file(noTwpboro.path(), Folder() + "/NOTWPBORO.BKP");
+
+    SetMarker("STILL HERE");
+    std::string title = main.Caption();
+    for (const char *name : {"LETTER.BKP", "SCHOOL.BKP", "NOTWPBORO.BKP"}) {
+        SCOPED_TRACE(name);
+        Instance<frmWorking>().Show();
+        frmRestoreData &form = Instance<frmRestoreData>();
+        form.Show();
+        form.txtFileName.SetText(name);
+        ExpectRestoreQuestion(vbYes);
+        dialogs.ExpectMessage({kNotValid, kRestoreTitle, vbOKOnly | vbCritical});
+        driver.Click(form.cmdRestore);
+        dialogs.Verify();
+        EXPECT_FALSE(form.IsLoaded());
+        ASSERT_TRUE(gcnDatabase.IsOpen());
+        EXPECT_EQ(Marker(), "STILL HERE");
+        EXPECT_EQ(main.Caption(), title);
+        EXPECT_TRUE(Instance<frmWorking>().IsLoaded()) << "nothing was closed for a refused file";
+    }
+    for (auto &e : fs::directory_iterator(Folder())) {
+        std::string n = e.path().filename().string();
+        EXPECT_EQ(n.find(".restoring"), std::string::npos) << n;
+        EXPECT_NE(n.rfind("Taxcoll 20", 0), 0u) << "no safety copy for a refused file: " << n;
+    }
+}
+
+TEST_F(BackupRestoreTest, RestoreRefusesAMissingBackupAndTheDatabasesOwnName)
+{
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    form.txtFileName.SetText("Taxcoll-R.mdb");
+    dialogs.ExpectMessage({"The database cannot be restored from itself: give the name of a backup.", kRestoreTitle,
+                           vbOKOnly | vbExclamation});
+    driver.Click(form.cmdRestore);
+    dialogs.Verify();
+    form.txtFileName.SetText("NEVER MADE.BKP");
+    ExpectRestoreQuestion(vbYes);
+    dialogs.ExpectMessage({"There is no backup file " + Folder() + "/NEVER MADE.BKP. Nothing was restored.", kRestoreTitle,
+                           vbOKOnly | vbExclamation});
+    driver.Click(form.cmdRestore);
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_TRUE(gcnDatabase.IsOpen());
+}
+
+TEST_F(BackupRestoreTest, WhenTheDataSourceWillNotReopenTheSafetyCopyGoesBackAndTheProgramEnds)
+{
+    SetMarker("ORIGINAL");
+    frmBackupData &backup = Instance<frmBackupData>();
+    backup.Show();
+    dialogs.ExpectMessage(kBackedUp);
+    driver.Click(backup.cmdBackup);
+    SetMarker("CHANGED");
+    gcnDatabase.Close();
+    std::string current = Bytes(db.path());
+    gcnDatabase.Open(db.connectionString());
+
+    // The data source now names a file that does not exist: no reopening works.
+    ASSERT_TRUE(db::registerDataSource("TC2019-R", "SQLite3", Folder() + "/gone.mdb"));
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    ExpectRestoreQuestion(vbYes);
+    dialogs.ExpectMessage({kNotValid, kRestoreTitle, vbOKOnly | vbCritical})
+        .ExpectMessage({"Tax Collector Database Not Available", "Tax Collector System", vbOKOnly});
+    driver.Click(form.cmdRestore);
+    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(main.IsLoaded());
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_EQ(Bytes(db.path()), current) << "the safety copy is back in place";
+    ASSERT_TRUE(db::registerDataSource("TC2019-R", "SQLite3", db.path()));
+}

@@ -1,0 +1,216 @@
+#include "Shell.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace shell {
+
+namespace {
+
+std::string Env(const char *name)
+{
+    const char *v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string HomeFolder()
+{
+    std::string home = Env("HOME");
+    return home.empty() ? std::string("/") : home;
+}
+
+// One line of user-dirs.dirs: XDG_DESKTOP_DIR="$HOME/Desktop". Only "$HOME/..."
+// and absolute paths are meaningful there.
+std::optional<std::string> XdgEntry(const fs::path &file, std::string_view key)
+{
+    std::ifstream in(file);
+    if (!in)
+        return std::nullopt;
+    std::string line;
+    std::optional<std::string> found;
+    while (std::getline(in, line)) {
+        size_t p = line.find_first_not_of(" \t");
+        if (p == std::string::npos || line[p] == '#')
+            continue;
+        if (line.compare(p, key.size(), key) != 0 || line.size() <= p + key.size() || line[p + key.size()] != '=')
+            continue;
+        std::string value = line.substr(p + key.size() + 1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            value.pop_back();
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0)
+            value = HomeFolder() + value.substr(5);
+        else if (value.empty() || value.front() != '/')
+            continue;
+        found = value;
+    }
+    return found;
+}
+
+std::string WithoutTrailingSlash(std::string s)
+{
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
+    return s;
+}
+
+std::string ErrnoText(const std::string &what, const fs::path &path, int err)
+{
+    return what + " " + path.string() + ": " + std::strerror(err);
+}
+
+} // namespace
+
+std::string SpecialFolderPath(SpecialFolder folder)
+{
+    switch (folder) {
+    case SpecialFolder::Desktop: {
+        std::string config = Env("XDG_CONFIG_HOME");
+        if (config.empty() || config.front() != '/')
+            config = HomeFolder() + "/.config";
+        if (auto dir = XdgEntry(fs::path(config) / "user-dirs.dirs", "XDG_DESKTOP_DIR"))
+            return WithoutTrailingSlash(*dir);
+        return WithoutTrailingSlash(HomeFolder() + "/Desktop");
+    }
+    }
+    return {};
+}
+
+std::string CopyFileSafely(const fs::path &from, const fs::path &to)
+{
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return ErrnoText("Cannot read", from, errno);
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return "Cannot read " + from.string() + ": not a file";
+    }
+
+    fs::path folder = to.parent_path().empty() ? fs::path(".") : to.parent_path();
+    std::string pattern = (folder / ("." + to.filename().string() + ".partial-XXXXXX")).string();
+    int out = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (out < 0) {
+        int err = errno;
+        ::close(in);
+        return ErrnoText("Cannot write in", folder, err);
+    }
+    fs::path temp = pattern;
+    auto fail = [&](const std::string &message) {
+        ::close(in);
+        ::close(out);
+        ::unlink(temp.c_str());
+        return message;
+    };
+
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(ErrnoText("Cannot read", from, errno));
+        }
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return fail(ErrnoText("Cannot write", to, errno));
+            }
+            done += w;
+        }
+    }
+    // The copy keeps the owner-only permissions a database file has.
+    ::fchmod(out, st.st_mode & 07777);
+    if (::fsync(out) != 0)
+        return fail(ErrnoText("Cannot write", to, errno));
+    ::close(in);
+    if (::close(out) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return ErrnoText("Cannot write", to, err);
+    }
+    if (::rename(temp.c_str(), to.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return ErrnoText("Cannot replace", to, err);
+    }
+    return {};
+}
+
+std::string RenameFile(const fs::path &from, const fs::path &to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return ErrnoText("Cannot replace", to, errno);
+    return {};
+}
+
+bool FileExists(const fs::path &path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool DeleteFile(const fs::path &path)
+{
+    std::error_code ec;
+    fs::remove(path, ec);
+    return !ec;
+}
+
+bool EnsureFolder(const fs::path &folder)
+{
+    std::error_code ec;
+    if (fs::is_directory(folder, ec))
+        return true;
+    fs::create_directories(folder, ec);
+    return fs::is_directory(folder, ec);
+}
+
+std::optional<vb::Date> FileDateTime(const fs::path &path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    std::tm local {};
+    time_t t = st.st_mtime;
+    if (!::localtime_r(&t, &local))
+        return std::nullopt;
+    return vb::Date::fromYMDHMS(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                local.tm_sec);
+}
+
+std::string ProgramFolder()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return fs::current_path(ec).string();
+    return exe.parent_path().string();
+}
+
+bool IsBareFileName(const std::string &name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+} // namespace shell

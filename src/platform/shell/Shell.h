@@ -1,0 +1,46 @@
+#pragma once
+// What the programs take from the desktop shell and the file system: the special
+// folders, copying a file so that the target is either the old file or the whole
+// new one, existence, deletion and a file's last-change time.
+#include "vb/Date.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace shell {
+
+enum class SpecialFolder { Desktop };
+
+// The folder as the desktop defines it: for the desktop the XDG_DESKTOP_DIR of
+// the user's user-dirs.dirs ($XDG_CONFIG_HOME, else ~/.config), else ~/Desktop.
+// No trailing "/". Read afresh on every call.
+std::string SpecialFolderPath(SpecialFolder folder);
+
+// Copies `from` to `to`, replacing `to`. The bytes go to a temporary file in the
+// target's folder first and are renamed into place only when complete and flushed,
+// so a failed copy leaves `to` as it was and no partial file behind. Returns the
+// empty text on success, else what went wrong, fit to show the user.
+std::string CopyFileSafely(const std::filesystem::path &from, const std::filesystem::path &to);
+
+// Renames `from` to `to` in one step, replacing `to` (both in one file system).
+// Empty on success, else what went wrong.
+std::string RenameFile(const std::filesystem::path &from, const std::filesystem::path &to);
+
+bool FileExists(const std::filesystem::path &path);
+// False when the file could not be deleted (a missing file counts as deleted).
+bool DeleteFile(const std::filesystem::path &path);
+// Creates the folder and its parents when missing; false when that fails.
+bool EnsureFolder(const std::filesystem::path &folder);
+
+// The file's last change in local time; nullopt when it cannot be read.
+std::optional<vb::Date> FileDateTime(const std::filesystem::path &path);
+
+// The folder of the running program's executable.
+std::string ProgramFolder();
+
+// A name typed for a file inside a fixed folder: not empty, no folder parts
+// ("/", "\"), not "." or "..".
+bool IsBareFileName(const std::string &name);
+
+} // namespace shell
