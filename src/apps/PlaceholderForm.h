@@ -20,15 +20,6 @@ public:
         FormName() : PlaceholderForm(#FormName, Caption) {}                                                           \
     }
 
-QUARVEL_PLACEHOLDER(frmReceivePayment, "Receive Payment");
-QUARVEL_PLACEHOLDER(frmAdjustTaxBill, "Adjust Tax Bill");
-QUARVEL_PLACEHOLDER(frmAddressChange, "Change Address");
-QUARVEL_PLACEHOLDER(frmVoidReceipt, "Void Receipt");
-QUARVEL_PLACEHOLDER(frmMortgageCompanies, "Update From Mortgage Companies");
-QUARVEL_PLACEHOLDER(frmQueryTC, "Query Taxpayers");
-QUARVEL_PLACEHOLDER(frmQueryIndividual, "Query Individual Taxpayer");
-QUARVEL_PLACEHOLDER(frmQueryReceipts, "Query Receipts");
-QUARVEL_PLACEHOLDER(frmDisplayReceiptTotals, "Display Receipt Totals");
 QUARVEL_PLACEHOLDER(frmDistributeReceipts, "Distribute Receipts");
 QUARVEL_PLACEHOLDER(frmPrintDistributionCounty, "Print County Distribution");
 QUARVEL_PLACEHOLDER(frmPrintDistributionTwp, "Print Twp/Boro Distribution");
@@ -42,11 +33,9 @@ QUARVEL_PLACEHOLDER(frmDistributeReceiptsReversal, "Reverse Distribution");
 QUARVEL_PLACEHOLDER(frmPrintReceiptReport, "Print Receipts For Deposit");
 QUARVEL_PLACEHOLDER(frmPrintAddressReport, "Print Address Changes");
 QUARVEL_PLACEHOLDER(frmPrintAdjustmentReport, "Print Adjustments");
-QUARVEL_PLACEHOLDER(frmPrintTaxBill, "Print Tax Bill");
 QUARVEL_PLACEHOLDER(frmPrintSummaryReport, "Print Summary Report");
 QUARVEL_PLACEHOLDER(frmPrintReturnsProof, "Print Returns Proof");
 QUARVEL_PLACEHOLDER(frmPrintLeftForCollectionReport, "Print Tax Returns");
-QUARVEL_PLACEHOLDER(frmMaintainMillages, "Maintain Millages");
 QUARVEL_PLACEHOLDER(frmEmailDataFile, "Zip and Email Data File To Zendral");
 QUARVEL_PLACEHOLDER(frmVerifyData, "Verify Data");
 

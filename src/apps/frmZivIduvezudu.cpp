@@ -11,6 +11,18 @@
 #include "frmSelectPrinter.h"
 #include "frmZendral.h"
 
+#include "bills/frmAddressChange.h"
+#include "bills/frmAdjustTaxBill.h"
+#include "bills/frmMaintainMillages.h"
+#include "bills/frmMortgageCompanies.h"
+#include "payments/frmReceivePayment.h"
+#include "payments/frmVoidReceipt.h"
+#include "queries/frmDisplayReceiptTotals.h"
+#include "queries/frmQueryIndividual.h"
+#include "queries/frmQueryReceipts.h"
+#include "queries/frmQueryTC.h"
+#include "taxbill/frmPrintTaxBill.h"
+
 #include "printing/Printer.h"
 #include "vb/Error.h"
 

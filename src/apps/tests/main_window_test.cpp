@@ -4,6 +4,7 @@
 #include "frmBackupData.h"
 #include "frmSelectPrinter.h"
 #include "frmZendral.h"
+#include "queries/frmQueryTC.h"
 
 #include <filesystem>
 
@@ -218,9 +219,9 @@ TEST_F(ShellTest, APlaceholderSaysItsFunctionIsNotThereYet)
 {
     Database();
     frmZivIduvezudu &main = Start();
-    driver.Menu(main, {"&Payments", "&Receive Payment"});
-    frmReceivePayment &form = Instance<frmReceivePayment>();
-    EXPECT_EQ(form.Caption(), "Receive Payment");
+    driver.Menu(main, {"&Reports", "Print &Summary Report"});
+    frmPrintSummaryReport &form = Instance<frmPrintSummaryReport>();
+    EXPECT_EQ(form.Caption(), "Print Summary Report");
     EXPECT_NE(form.lblNotYet.Caption().find("not available"), std::string::npos);
     driver.Click(form.cmdExit);
     EXPECT_FALSE(form.IsLoaded());

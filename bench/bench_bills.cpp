@@ -1,0 +1,119 @@
+// The mortgage-company update on a duplicate of 100,000 bills: a generated
+// payment file of 10,000 records, every one at its bill's discount total, posted
+// as receipts through the update form. Target: the whole run within 10 s.
+// Run: build/bin/bench_bills
+#include "Setup.h"
+
+#include "Database.h"
+#include "Globals.h"
+#include "frmMortgageCompanies.h"
+
+#include "db/Recordset.h"
+#include "forms/Application.h"
+#include "printing/Recording.h"
+#include "vb/Runtime.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr long kBills = 100000;
+constexpr long kRecords = 10000;
+
+// Every message is answered with its first button.
+class Answers : public forms::DialogService {
+public:
+    int MsgBox(const std::string &, int style, const std::string &) override { return forms::AnswersOf(style).front(); }
+    void ShowModal(forms::Form &) override {}
+};
+
+struct Duplicate {
+    std::string folder, path;
+    Duplicate()
+    {
+        std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-bills-XXXXXX";
+        folder = ::mkdtemp(tmpl.data());
+        ::setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+        setup::SetupOptions o;
+        o.edition = setup::Edition::County;
+        o.folder = folder;
+        o.bills = kBills;
+        o.seed = 42;
+        path = setup::createDatabase(o);
+    }
+    ~Duplicate()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+// Control, bill number, the discount total in cents, check number and payor.
+std::string PaymentFile(const std::string &folder)
+{
+    db::Recordset rs;
+    rs.Open("Select Top 10000 Control, BillNo, DCounty+DC1Face+DC2Face+DTwp+DS1Face+DS2Face+DS3Face as Due "
+            "from TCMaster where BillNo not like 'A%' and BillNo not like 'X%' order by BillNo",
+            gcnDatabase);
+    std::string path = folder + "/mortgage.txt";
+    std::ofstream out(path, std::ios::binary);
+    long n = 0;
+    for (; !rs.Eof() && n < kRecords; rs.MoveNext(), ++n) {
+        long long cents = rs["Due"].money().raw() / 100;
+        char line[128];
+        std::snprintf(line, sizeof line, "%-6.6s%5.5s%09lld%06ld%-30.30s\r\n", rs["Control"].text().c_str(),
+                      rs["BillNo"].text().c_str(), cents, n + 1, "FIRST MORTGAGE SERVICING");
+        out << line;
+    }
+    return path;
+}
+
+void BM_MortgageCompanyUpdate(benchmark::State &state)
+{
+    Answers answers;
+    forms::App().SetDialogService(&answers);
+    printing::InstallRecordingPrinters({{"Report"}});
+    for (auto _ : state) {
+        state.PauseTiming();
+        Duplicate d;
+        gcnDatabase.Open("DSN=TC2019-R");
+        gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
+        std::string file = PaymentFile(d.folder);
+        frmMortgageCompanies &form = forms::Instance<frmMortgageCompanies>();
+        form.Show();
+        form.txtFileName.SetText(file);
+        state.ResumeTiming();
+
+        form.cmdAccept_Click();
+
+        state.PauseTiming();
+        db::Recordset rs;
+        rs.Open("Select count(*) as N from TCReceipt", gcnDatabase);
+        state.counters["receipts"] = double(rs["N"].toLong());
+        rs.Close();
+        forms::App().Reset();
+        gcnDatabase.Close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MortgageCompanyUpdate)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Reading rows and boxes the way this subsystem's forms do: nulls as empty text
+// or zero, money texts such as "$1,234.50" as exact currency.
+#include "db/Recordset.h"
+#include "vb/Currency.h"
+#include "vb/Variant.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bills {
+
+inline constexpr const char *kMoneyMask = "$###,###,###.00";
+
+std::string Trimmed(const db::Recordset &rs, std::string_view field);
+int64_t WholeOf(const vb::Variant &v);  // null: 0
+double DoubleOf(const vb::Variant &v);  // null: 0
+// The text as money, or nothing when it is no number (or too large).
+std::optional<vb::Currency> MoneyOf(std::string_view text);
+// A typed whole number (a fraction rounded half to even) that fits 32 bits.
+std::optional<int32_t> WholeNumberOf(std::string_view text);
+// The text through "$###,###,###.00"; a text that is no number stays as it is.
+std::string MoneyText(std::string_view text);
+std::string MoneyText(vb::Currency amount);
+
+} // namespace bills

@@ -1,0 +1,805 @@
+#include "frmAdjustTaxBill.h"
+
+#include "BillNumbers.h"
+#include "Database.h"
+#include "FormLayout.h"
+#include "FormSupport.h"
+#include "Globals.h"
+#include "MdlPublicFunctions.h"
+#include "PaidBillText.h"
+#include "QueryRefresh.h"
+
+#include "vb/Runtime.h"
+
+using namespace forms;
+using bills::Body;
+using vb::Currency;
+using vb::Variant;
+
+namespace {
+
+const char *kTitle = "Adjust Tax Bill";
+
+const char *kActions[] = {"Adjust An Existing Tax Bill", "Add A New Tax Bill To The Duplicate",
+                          "Exonerate An Existing Tax Bill", "Unexonerate An Exonerated Tax Bill"};
+
+// What a failed recording did not save, by action.
+const char *kNotSaved[] = {"The adjustment was not recorded.", "The new tax bill was not added.",
+                           "The exoneration was not recorded.", "The unexoneration was not recorded."};
+
+bool IsPaidFlag(const std::string &flag) { return flag == "D" || flag == "F" || flag == "P"; }
+
+
+} // namespace
+
+frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
+{
+    using bills::LabelLeftOf;
+    using bills::Put;
+    SetMDIChild(true);
+    SetCaption(kTitle);
+
+    cboAction.SetStyle(ComboStyle::DropdownList);
+    for (const char *a : kActions)
+        cboAction.AddItem(a);
+    Put(cboAction, 360, 120, 3855, 315);
+    Put(txtBillNo, 6000, 120, 615, 285);
+    txtBillNo.SetMaxLength(5);
+    lblBillNo.SetCaption("Bill #:");
+    Put(lblBillNo, 5280, 150, 660, 255);
+    Put(txtAdjNo, 7560, 120, 375, 285);
+    txtAdjNo.SetMaxLength(2);
+    lblAdjNo.SetCaption("Adj #:");
+    Put(lblAdjNo, 6840, 150, 660, 255);
+
+    fraAddress.SetCaption("Property Description");
+    Put(fraAddress, 120, 600, 9375, 3615);
+    bills::Bold(fraAddress);
+    struct Box {
+        TextBox &box;
+        Label &label;
+        const char *caption;
+        double left, top, width;
+        int maxLength;
+    };
+    Box boxes[] = {
+        {txtControl, lblControl, "Control #:", 1200, 360, 735, 6},
+        {txtMap, lblMap, "Map #:", 5880, 360, 2295, 20},
+        {txtName, lblName, "Name:", 1200, 720, 3255, 30},
+        {txtAddr1, lblAddr1, "Address 1:", 1200, 1080, 3255, 30},
+        {txtAddr2, lblAddr2, "Address 2:", 1200, 1440, 3255, 30},
+        {txtCity, lblCity, "City:", 1200, 1800, 2535, 25},
+        {txtZipCode, lblZipCode, "Zipcode:", 2640, 2160, 735, 5},
+        {txtZipCode2, lblZipDash, "-", 3480, 2160, 615, 4},
+        {txtDesc1, lblDesc1, "Description 1:", 5880, 720, 3255, 30},
+        {txtDesc2, lblDesc2, "Description 2:", 5880, 1080, 3255, 30},
+        {txtDesc3, lblDesc3, "Description 3:", 5880, 1440, 3255, 30},
+        {txtDeedBook, lblDeedRef, "Deed Ref:", 5880, 1800, 615, 4},
+        {txtDeedPage, lblDeedSlash, "/", 6600, 1800, 615, 4},
+        {txtAcreage, lblAcreage, "Acreage:", 7920, 2160, 975, 10},
+        {txtAssLand, lblAssLand, "Assessed Land:", 2520, 2640, 1215, 10},
+        {txtAssImpr, lblAssImpr, "Assessed Impr.:", 5280, 2640, 1215, 10},
+        {txtAssTotal, lblAssTotal, "Assessed Total:", 7920, 2640, 1215, 12},
+        {txtReason, lblReason, "Reason:", 3360, 3120, 3255, 30},
+    };
+    for (Box &b : boxes) {
+        Put(b.box, b.left, b.top, b.width, 285);
+        b.box.SetMaxLength(b.maxLength);
+        double labelWidth = std::string_view(b.caption).size() <= 1 ? 60 : 1095;
+        LabelLeftOf(b.label, b.caption, b.box, labelWidth);
+    }
+    Put(cboState, 1200, 2160, 615, 315);
+    LabelLeftOf(lblState, "State:", cboState, 1095);
+    Put(cboLandUse, 5880, 2160, 735, 315);
+    LabelLeftOf(lblLandUse, "Land Use:", cboLandUse, 1095);
+    txtAdjNo.SetEnabled(false);
+    txtAssTotal.SetEnabled(false);
+
+    Put(fraAmounts, 360, 4320, 6135, 2805);
+    bills::Bold(fraAmounts);
+    struct Amount {
+        TextBox &box;
+        Label &label;
+        const char *caption;
+        double left, top;
+        bool shown;
+    };
+    Amount amounts[] = {
+        {txtCounty, lblCounty, "County:", 1080, 360, true},
+        {txtC1Face, lblC1Face, "Debt:", 1080, 720, false},
+        {txtC2Face, lblC2Face, "Special 1:", 1080, 1080, false},
+        {txtCTotal, lblCTotal, "Tot County:", 1080, 1920, true},
+        {txtTwp, lblTwp, "Twp/Boro:", 4080, 360, true},
+        {txtSpecFace(1), lblSpecFace(1), "Special 1:", 4080, 720, false},
+        {txtSpecFace(2), lblSpecFace(2), "Special 2:", 4080, 1080, false},
+        {txtSpecFace(3), lblSpecFace(3), "Special 3:", 4080, 1440, false},
+        {txtTTotal, lblTTotal, "Tot Twp:", 4080, 1920, true},
+        {txtTotal, lblTotal, "Total:", 2520, 2400, true},
+    };
+    for (Amount &a : amounts) {
+        Put(a.box, a.left, a.top, 1575, 285);
+        a.box.SetAlignment(Alignment::RightJustify);
+        LabelLeftOf(a.label, a.caption, a.box, 960);
+        a.box.SetVisible(a.shown);
+        a.label.SetVisible(a.shown);
+    }
+    for (TextBox *t : {&txtCTotal, &txtTTotal, &txtTotal}) {
+        t->SetLocked(true);
+        t->SetEnabled(false);
+        bills::Bold(*t);
+    }
+
+    cmdClearScreen.SetCaption("Clea&r Screen");
+    Put(cmdClearScreen, 6720, 4440, 1095, 375);
+    cmdExit.SetCaption("E&xit");
+    Put(cmdExit, 7920, 4440, 1095, 375);
+    cmdPrintScreen.SetCaption("&Print Screen");
+    Put(cmdPrintScreen, 6720, 5040, 1095, 375);
+    cmdQuery.SetCaption("&Query");
+    Put(cmdQuery, 7920, 5040, 1095, 375);
+    cmdAccept.SetCaption("&Accept");
+    Put(cmdAccept, 7320, 5640, 1095, 375);
+    bills::Bold(cmdAccept, 9.75);
+
+    cboAction.Click = [this] { cboAction_Click(); };
+    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
+    txtAssLand.LostFocus = [this] { AssessmentLeft(txtAssLand, "Assessed land must be numeric"); };
+    txtAssImpr.LostFocus = [this] { AssessmentLeft(txtAssImpr, "Assessed improvements must be numeric"); };
+    txtCounty.LostFocus = [this] { FaceLeft(txtCounty, "County Amounts must be numeric"); };
+    for (TextBox *t : {&txtC1Face, &txtC2Face, &txtTwp, &txtSpecFace(1), &txtSpecFace(2), &txtSpecFace(3)})
+        t->LostFocus = [this, t] { FaceLeft(*t, "Amounts must be numeric"); };
+    cmdAccept.MouseDown = [this](int, int, double, double) {
+        mbBusy = true;
+        mbAcceptPressed = true;
+    };
+    cmdAccept.Click = [this] { cmdAccept_Click(); };
+    cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
+    cmdExit.Click = [this] { cmdExit_Click(); };
+    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
+    cmdQuery.Click = [this] { cmdQuery_Click(); };
+    UpperCaseTyping();
+    BusyOnMouseDown();
+    // The action list is not typed into.
+    cboAction.KeyPress = nullptr;
+}
+
+TextBox &frmAdjustTaxBill::FaceBox(int body)
+{
+    switch (body) {
+    case bills::County: return txtCounty;
+    case bills::C1Face: return txtC1Face;
+    case bills::C2Face: return txtC2Face;
+    case bills::Twp: return txtTwp;
+    default: return txtSpecFace(body - bills::Twp);
+    }
+}
+
+void frmAdjustTaxBill::Form_Load()
+{
+    SizeAndCentre(9765, 7650, true);
+    mbAcceptPressed = false;
+
+    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
+    std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
+
+    mrsMillfile.Open("Select * from Millfile where District+Ward='000'", gcnDatabase);
+    if (!mrsMillfile.Eof()) {
+        mdblCountyMill = bills::DoubleOf(mrsMillfile["SMR"]);
+        mdblC1Mill = bills::DoubleOf(mrsMillfile["S1MR"]);
+        mintCountyDiscount = bills::WholePercent(bills::DoubleOf(mrsMillfile["SD"]));
+        mintCountyPenalty = bills::WholePercent(bills::DoubleOf(mrsMillfile["SP"]));
+        if (mdblC1Mill != 0) {
+            lblC1Face.SetCaption(bills::Trimmed(mrsMillfile, "S1TaxName") + ":");
+            lblC1Face.SetVisible(true);
+            txtC1Face.SetVisible(true);
+        }
+    }
+
+    db::Recordset rs;
+    rs.Open("Select * from Spectax where District='00' and Ward='0' order by TaxKey", gcnDatabase);
+    mdblC2Mill = 0;
+    if (!rs.Eof()) {
+        mdblC2Mill = bills::DoubleOf(rs["Mill"]);
+        lblC2Face.SetCaption(bills::Trimmed(rs, "Desc1") + ":");
+        lblC2Face.SetVisible(true);
+        txtC2Face.SetVisible(true);
+    }
+    rs.Close();
+
+    mrsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {district, ward});
+
+    rs.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
+    lblTwp.SetCaption(!rs.Eof() && rs["BTFlag"].text() == "T" ? "Twp:" : "Boro:");
+    rs.Close();
+
+    for (int n = 0; n < 3; ++n) {
+        mstrSpecName[n] = std::string(10, ' ');
+        mdblSpecMill[n] = 0;
+    }
+    rs.Open("Select * from Spectax where District=? and Ward=? order by TaxKey", gcnDatabase, {district, ward});
+    for (int n = 1; n <= 3 && !rs.Eof(); ++n, rs.MoveNext()) {
+        mstrSpecName[n - 1] = vb::FixedLength(rs["Desc1"].text(), 10);
+        mdblSpecMill[n - 1] = bills::DoubleOf(rs["Mill"]);
+        lblSpecFace(n).SetCaption(bills::Trimmed(rs, "Desc1") + ":");
+        lblSpecFace(n).SetVisible(true);
+        txtSpecFace(n).SetVisible(true);
+    }
+    rs.Close();
+
+    cboState.Clear();
+    rs.Open("Select State from tbl_States", gcnDatabase);
+    for (; !rs.Eof(); rs.MoveNext())
+        cboState.AddItem(rs["State"].text());
+    rs.Close();
+    cboLandUse.Clear();
+    rs.Open("Select LandUse from tbl_LandUse", gcnDatabase);
+    for (; !rs.Eof(); rs.MoveNext())
+        cboLandUse.AddItem(rs["LandUse"].text());
+    rs.Close();
+
+    IdleState();
+    mbBusy = false;
+    mbAcceptPressed = false;
+}
+
+void frmAdjustTaxBill::Form_Unload()
+{
+    for (db::Recordset *rs : {&mrsDistrict, &mrsMillfile, &mrsMaster, &mrsAdjust, &mrsAddress, &mrsBillNum})
+        rs->Close();
+}
+
+void frmAdjustTaxBill::IdleState()
+{
+    cboAction.SetEnabled(true);
+    for (Control *c : std::initializer_list<Control *>{
+             &txtBillNo, &txtControl, &txtName, &txtAddr1, &txtAddr2, &txtCity, &cboState, &txtZipCode,
+             &txtZipCode2, &txtMap, &txtDesc1, &txtDesc2, &txtDesc3, &txtDeedBook, &txtDeedPage, &cboLandUse,
+             &txtAcreage, &txtAssLand, &txtAssImpr, &txtReason})
+        c->SetEnabled(false);
+    for (int b = 0; b < bills::kBodies; ++b)
+        FaceBox(b).SetEnabled(false);
+    cmdAccept.SetEnabled(false);
+    cmdQuery.SetEnabled(true);
+}
+
+// ---------------------------------------------------------------- actions
+
+void frmAdjustTaxBill::cboAction_Click()
+{
+    if (gbFromQuery || mbBusy)
+        return;
+    int action = cboAction.ListIndex();
+    if (action < 0) {
+        MsgBox("Action must be selected", vbOKOnly | vbExclamation, "Select Action");
+        cboAction.SetFocus();
+        return;
+    }
+    if (action == ActionAdd) {
+        ProposeAddedBill();
+        return;
+    }
+    cboAction.SetEnabled(false);
+    txtBillNo.SetEnabled(true);
+    txtBillNo.SetFocus();
+    if (!vb::Trim(txtBillNo.Text()).empty())
+        txtBillNo_LostFocus();
+}
+
+void frmAdjustTaxBill::ProposeAddedBill()
+{
+    mrsBillNum.Open("Select * from TCBillNum", gcnDatabase);
+    long next = mrsBillNum.Eof() ? 1 : long(bills::WholeOf(mrsBillNum["BillNum"]));
+    if (next < 0)
+        next = 0;
+    // A number the duplicate already holds is passed over; the counter moves past it.
+    for (;;) {
+        if (next > bills::kLastAddedBill)
+            break;
+        db::Recordset taken;
+        taken.Open("Select BillNo from TCMaster where BillNo=?", gcnDatabase, {bills::AddedBillNumber(next)});
+        if (taken.Eof())
+            break;
+        ++next;
+    }
+    if (next > bills::kLastAddedBill) {
+        mrsBillNum.Close();
+        MsgBox("No new tax bill can be added: the added bill numbers end at A9999.", vbOKOnly | vbExclamation,
+               kTitle);
+        cmdClearScreen_Click();
+        return;
+    }
+    mlngProposedBillNum = next;
+
+    mbBusy = true;
+    txtBillNo.SetText(bills::AddedBillNumber(next));
+    for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtAssTotal, &txtCTotal, &txtTTotal, &txtTotal})
+        t->SetText("0");
+    for (int b = 0; b < bills::kBodies; ++b)
+        FaceBox(b).SetText("0");
+    mbBusy = false;
+
+    cboAction.SetEnabled(false);
+    txtBillNo.SetEnabled(false);
+    for (Control *c : std::initializer_list<Control *>{
+             &txtControl, &txtName, &txtAddr1, &txtAddr2, &txtCity, &cboState, &txtZipCode, &txtZipCode2, &txtMap,
+             &txtDesc1, &txtDesc2, &txtDesc3, &txtDeedBook, &txtDeedPage, &cboLandUse, &txtAcreage, &txtAssLand,
+             &txtAssImpr, &txtReason, &cmdAccept})
+        c->SetEnabled(true);
+    for (int b = 0; b < bills::kBodies; ++b)
+        FaceBox(b).SetEnabled(true);
+    cmdQuery.SetEnabled(false);
+    txtControl.SetFocus();
+}
+
+// ---------------------------------------------------------------- lookup
+
+void frmAdjustTaxBill::txtBillNo_LostFocus()
+{
+    if (mbBusy)
+        return;
+    txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text()));
+    const std::string billNo = txtBillNo.Text();
+    mintNextAdjNo = 0;
+    const int action = cboAction.ListIndex();
+
+    mrsMaster.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {billNo});
+    if (mrsMaster.Eof()) {
+        MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return;
+    }
+    ShowBillOnForm(mrsMaster, false);
+    const std::string adjFlag = mrsMaster["AdjFlag"].text();
+    const std::string addrFlag = mrsMaster["CAddrFlag"].text();
+    const std::string payFlag = mrsMaster["PayFlag"].text();
+    if (adjFlag == "A" || addrFlag == "A")
+        MsgBox(adjFlag == "A" ? "Original Bill Before Adjustment" : "Original Bill Before Address Change", vbOKOnly,
+               kTitle);
+    if (adjFlag == "A") {
+        mrsAdjust.Open("Select * from TCAdjust where BillNo=? order by BillNo, AdjNo", gcnDatabase, {billNo});
+        for (; !mrsAdjust.Eof(); mrsAdjust.MoveNext()) {
+            ShowBillOnForm(mrsAdjust, true);
+            mintNextAdjNo = int(bills::WholeOf(mrsAdjust["AdjNo"])) + 1;
+            MsgBox("Adjustment Encountered", vbOKOnly, kTitle);
+        }
+        if (!mrsAdjust.Bof())
+            mrsAdjust.MoveLast();
+    }
+    if (addrFlag == "A") {
+        mrsAddress.Open("Select * from TCAddress where BillNo=? order by BillNo, AddrID", gcnDatabase, {billNo});
+        for (; !mrsAddress.Eof(); mrsAddress.MoveNext()) {
+            ShowChangedAddress();
+            MsgBox("Address Change Encountered", vbOKOnly, kTitle);
+        }
+        if (!mrsAddress.Bof())
+            mrsAddress.MoveLast();
+    }
+
+    if (payFlag == "X" && action != ActionUnexonerate) {
+        MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return;
+    }
+    if (IsPaidFlag(payFlag)) {
+        MsgBox(PaidBillText(billNo, payFlag), vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return;
+    }
+    if (action == ActionUnexonerate && payFlag != "X") {
+        MsgBox("You CANNOT Unexonerate This Tax Bill. This Is NOT An Exonerated Tax Bill.", vbOKOnly | vbExclamation,
+               "Unexonerate Tax Bill");
+        cmdClearScreen_Click();
+        return;
+    }
+    if (action == ActionExonerate) {
+        if (MsgBox("Do you want to exonerate this tax bill?", vbYesNo | vbQuestion, "Exonerate Tax Bill") == vbYes) {
+            txtReason.SetText("EXONERATION");
+            cmdAccept_Click();
+            return;
+        }
+        MsgBox("Tax bill NOT exonerated", vbOKOnly | vbExclamation, "Exonerate Tax Bill");
+        cmdClearScreen_Click();
+        return;
+    }
+    if (action == ActionUnexonerate) {
+        if (MsgBox("This tax bill has been exonerated. Do you want to unexonerate this tax bill?", vbYesNo | vbQuestion,
+                   "Unexonerate Tax Bill") == vbYes) {
+            txtReason.SetText("UNEXONERATION");
+            cmdAccept_Click();
+            return;
+        }
+        MsgBox("Tax bill NOT unexonerated", vbOKOnly | vbExclamation, "Unexonerate Tax Bill");
+        cmdClearScreen_Click();
+        return;
+    }
+    // Adjusting: only the assessment, the amounts and the reason are open.
+    mbBusy = true;
+    txtBillNo.SetEnabled(false);
+    for (Control *c : std::initializer_list<Control *>{&txtAssLand, &txtAssImpr, &txtReason, &cmdAccept})
+        c->SetEnabled(true);
+    for (int b = 0; b < bills::kBodies; ++b)
+        FaceBox(b).SetEnabled(true);
+    cmdQuery.SetEnabled(false);
+    mbBusy = false;
+    txtAssLand.SetFocus();
+}
+
+void frmAdjustTaxBill::ShowBillOnForm(const db::Recordset &row, bool isVersion)
+{
+    mbBusy = true;
+    txtControl.SetText(row["Control"].text());
+    txtName.SetText(bills::Trimmed(row, "Name"));
+    txtAddr1.SetText(bills::Trimmed(row, "Addr1"));
+    txtAddr2.SetText(bills::Trimmed(row, "Addr2"));
+    txtCity.SetText(bills::Trimmed(row, "City"));
+    cboState.SetText(bills::Trimmed(row, "State"));
+    txtZipCode.SetText(bills::Trimmed(row, "ZipCode"));
+    txtZipCode2.SetText(bills::Trimmed(row, "ZipCode2"));
+    txtMap.SetText(bills::Trimmed(row, "Map"));
+    txtDesc1.SetText(bills::Trimmed(row, "Desc1"));
+    txtDesc2.SetText(bills::Trimmed(row, "Desc2"));
+    txtDesc3.SetText(bills::Trimmed(row, "Desc3"));
+    txtDeedBook.SetText(bills::Trimmed(row, "DeedBook"));
+    txtDeedPage.SetText(bills::Trimmed(row, "DeedPage"));
+    cboLandUse.SetText(bills::Trimmed(row, "LandUse"));
+    mstrLDesc = vb::FixedLength(bills::Trimmed(row, "LDesc"), 30);
+    txtAcreage.SetText(bills::Trimmed(row, "Acreage"));
+    int64_t land = bills::WholeOf(row["AssLand"]), impr = bills::WholeOf(row["AssImpr"]);
+    txtAssLand.SetText(std::to_string(land));
+    txtAssImpr.SetText(std::to_string(impr));
+    txtAssTotal.SetText(std::to_string(land + impr));
+    mrsShown = &row;
+    ShowBillAmounts();
+    if (isVersion)
+        txtAdjNo.SetText(std::to_string(bills::WholeOf(row["AdjNo"])));
+    mbBusy = false;
+}
+
+void frmAdjustTaxBill::ShowBillAmounts()
+{
+    if (!mrsShown)
+        return;
+    const db::Recordset &row = *mrsShown;
+    for (int b = 0; b < bills::kBodies; ++b)
+        FaceBox(b).SetText(bills::MoneyText(row[bills::kBodyColumns[b].face].money()));
+    Totals();
+    for (TextBox *t : {&txtCTotal, &txtTTotal, &txtTotal})
+        t->SetText(bills::MoneyText(t->Text()));
+}
+
+void frmAdjustTaxBill::ShowChangedAddress()
+{
+    mbBusy = true;
+    txtName.SetText(bills::Trimmed(mrsAddress, "Name"));
+    txtAddr1.SetText(bills::Trimmed(mrsAddress, "Addr1"));
+    txtAddr2.SetText(bills::Trimmed(mrsAddress, "Addr2"));
+    txtCity.SetText(bills::Trimmed(mrsAddress, "City"));
+    cboState.SetText(bills::Trimmed(mrsAddress, "State"));
+    txtZipCode.SetText(bills::Trimmed(mrsAddress, "ZipCode"));
+    txtZipCode2.SetText(bills::Trimmed(mrsAddress, "ZipCode2"));
+    mbBusy = false;
+}
+
+// ---------------------------------------------------------------- amounts
+
+bills::CountyRates frmAdjustTaxBill::Rates() const
+{
+    bills::CountyRates r;
+    r.mill = {mdblCountyMill, mdblC1Mill, mdblC2Mill, 0, mdblSpecMill[0], mdblSpecMill[1], mdblSpecMill[2]};
+    r.rated = {true, mdblC1Mill != 0, mdblC2Mill != 0, true, !vb::Trim(mstrSpecName[0]).empty(),
+               !vb::Trim(mstrSpecName[1]).empty(), !vb::Trim(mstrSpecName[2]).empty()};
+    r.countyDiscount = mintCountyDiscount;
+    r.countyPenalty = mintCountyPenalty;
+    if (mrsMillfile.IsOpen() && !mrsMillfile.Eof()) {
+        r.mill[bills::Twp] = bills::DoubleOf(mrsMillfile["TMR"]);
+        r.localDiscount = bills::DoubleOf(mrsMillfile["TD"]);
+        r.localPenalty = bills::DoubleOf(mrsMillfile["TP"]);
+    }
+    return r;
+}
+
+void frmAdjustTaxBill::ComputeAmountsFromAssessment()
+{
+    mbBusy = true;
+    if (vb::Trim(txtAssLand.Text()).empty())
+        txtAssLand.SetText("0");
+    if (vb::Trim(txtAssImpr.Text()).empty())
+        txtAssImpr.SetText("0");
+    int64_t total = int64_t(bills::WholeNumberOf(txtAssLand.Text()).value_or(0)) +
+                    bills::WholeNumberOf(txtAssImpr.Text()).value_or(0);
+    txtAssTotal.SetText(std::to_string(total));
+    bills::CountyRates rates = Rates();
+    for (int b = 0; b < bills::kBodies; ++b)
+        if (rates.rated[b])
+            FaceBox(b).SetText(vb::DoubleToString(bills::FaceFromMillage(rates.mill[b], total)));
+    ComputeDiscountPenalty();
+}
+
+int frmAdjustTaxBill::ComputeDiscountPenalty()
+{
+    mbBusy = true;
+    bills::CountyRates rates = Rates();
+    int unreadable = -1;
+    // A body without a rate keeps the face it shows, and its period amounts follow
+    // from that face, so a kept amount is still collected in every period.
+    for (int b = 0; b < bills::kBodies; ++b) {
+        std::optional<Currency> face = bills::MoneyOf(FaceBox(b).Text());
+        if (!face) {
+            if (unreadable < 0)
+                unreadable = b;
+            continue;
+        }
+        bills::PeriodAmounts p = bills::PeriodAmountsOf(rates, b, *face);
+        mcurDiscount[b] = p.discount;
+        mcurPenalty[b] = p.penalty;
+    }
+    Totals();
+    ShowAmountBoxes();
+    mbBusy = false;
+    return unreadable;
+}
+
+void frmAdjustTaxBill::Totals()
+{
+    auto value = [this](int b) {
+        Variant v{FaceBox(b).Text()};
+        return vb::IsNumeric(v) ? bills::DoubleOf(v) : 0.0;
+    };
+    double county = value(bills::County) + value(bills::C1Face) + value(bills::C2Face);
+    double twp = value(bills::Twp) + value(bills::S1Face) + value(bills::S2Face) + value(bills::S3Face);
+    txtCTotal.SetText(vb::DoubleToString(county));
+    txtTTotal.SetText(vb::DoubleToString(twp));
+    txtTotal.SetText(vb::DoubleToString(county + twp));
+}
+
+void frmAdjustTaxBill::ShowAmountBoxes()
+{
+    for (int b = 0; b < bills::kBodies; ++b)
+        FaceBox(b).SetText(bills::MoneyText(FaceBox(b).Text()));
+    for (TextBox *t : {&txtCTotal, &txtTTotal, &txtTotal})
+        t->SetText(bills::MoneyText(t->Text()));
+}
+
+void frmAdjustTaxBill::AssessmentLeft(TextBox &box, const char *message)
+{
+    if (gbFromQuery || (mbBusy && !mbAcceptPressed))
+        return;
+    std::optional<int32_t> value = bills::WholeNumberOf(box.Text());
+    TextBox &other = &box == &txtAssLand ? txtAssImpr : txtAssLand;
+    std::optional<int32_t> otherValue =
+        vb::Trim(other.Text()).empty() ? std::optional<int32_t>(0) : bills::WholeNumberOf(other.Text());
+    bool fits = value && (!otherValue || (int64_t(*value) + *otherValue >= INT32_MIN &&
+                                          int64_t(*value) + *otherValue <= INT32_MAX));
+    if (!fits) {
+        MsgBox(message, vbOKOnly, kTitle);
+        // The press of Accept ends here: the recording does not run.
+        mbBusy = false;
+        mbAcceptPressed = false;
+        box.SetFocus();
+        return;
+    }
+    ComputeAmountsFromAssessment();
+}
+
+void frmAdjustTaxBill::FaceLeft(TextBox &box, const char *message)
+{
+    if (gbFromQuery || mbBusy)
+        return;
+    if (!bills::MoneyOf(box.Text())) {
+        MsgBox(message, vbOKOnly, kTitle);
+        box.SetFocus();
+        return;
+    }
+    ComputeDiscountPenalty();
+}
+
+// ---------------------------------------------------------------- recording
+
+void frmAdjustTaxBill::Refuse(const std::string &message, const std::string &title, Control *focus)
+{
+    MsgBox(message, vbOKOnly | vbExclamation, title);
+    mbBusy = false;
+    mbAcceptPressed = false;
+    if (focus && focus->CanFocusNow())
+        focus->SetFocus();
+}
+
+void frmAdjustTaxBill::cmdAccept_Click()
+{
+    mbBusy = true;
+    const int action = cboAction.ListIndex();
+    if (action < 0) {
+        mbBusy = false;
+        mbAcceptPressed = false;
+        return;
+    }
+    if (vb::Trim(txtAssLand.Text()).empty())
+        txtAssLand.SetText("0");
+    if (vb::Trim(txtAssImpr.Text()).empty())
+        txtAssImpr.SetText("0");
+    int unreadable = ComputeDiscountPenalty();
+    mbBusy = true;
+
+    // Every value written must read as what it stands for.
+    std::optional<int32_t> land = bills::WholeNumberOf(txtAssLand.Text());
+    std::optional<int32_t> impr = bills::WholeNumberOf(txtAssImpr.Text());
+    if (!land)
+        return Refuse("Assessed land must be numeric", kTitle, &txtAssLand);
+    if (!impr)
+        return Refuse("Assessed improvements must be numeric", kTitle, &txtAssImpr);
+    if (unreadable >= 0)
+        return Refuse(unreadable == bills::County ? "County Amounts must be numeric" : "Amounts must be numeric", kTitle,
+                      &FaceBox(unreadable));
+
+    db::Recordset landUse;
+    landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()});
+    if (landUse.Eof())
+        return Refuse("Invalid land use code", "Enter Land Use Code", &cboLandUse);
+    mstrLDesc = vb::FixedLength(landUse["Desc1"].text(), 30);
+    landUse.Close();
+    if (vb::Trim(txtReason.Text()).empty())
+        return Refuse("Reason must be specified", "Enter Reason", &txtReason);
+
+    if (action == ActionAdd) {
+        std::string control = txtControl.Text();
+        if (!vb::IsNumeric(Variant(control)) || vb::Trim(control).size() != 6)
+            return Refuse("Invalid control number", "Enter Control Number", &txtControl);
+        if (vb::Trim(txtName.Text()).empty())
+            return Refuse("Name must be specified", "Enter Name", &txtName);
+        for (TextBox *t : {&txtMap, &txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode, &txtZipCode2, &txtDesc1,
+                           &txtDesc2, &txtDesc3, &txtDeedBook, &txtDeedPage})
+            if (t->Text().empty())
+                t->SetText(" ");
+        for (ComboBox *c : {&cboState, &cboLandUse})
+            if (c->Text().empty())
+                c->SetText(" ");
+        if (txtAcreage.Text().empty())
+            txtAcreage.SetText("0");
+    }
+
+    const std::string billNo = txtBillNo.Text();
+    db::Params amounts;
+    for (int b = 0; b < bills::kBodies; ++b) {
+        amounts.push_back(*bills::MoneyOf(FaceBox(b).Text()));
+        amounts.push_back(mcurDiscount[b]);
+        amounts.push_back(mcurPenalty[b]);
+    }
+    auto amountColumns = [] {
+        std::string s;
+        for (const bills::BodyColumns &b : bills::kBodyColumns)
+            s += std::string(", ") + b.face + ", " + b.discount + ", " + b.penalty;
+        return s;
+    };
+    auto marks = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += i ? ", ?" : "?";
+        return s;
+    };
+
+    std::string refusal, failure;
+    try {
+        db::Transaction tx(gcnDatabase);
+        if (action == ActionAdd) {
+            gcnDatabase.Execute("Update TCBillNum set BillNum=?", {mlngProposedBillNum + 1});
+            if (gcnDatabase.RecordsAffected() == 0)
+                gcnDatabase.Execute("Insert into TCBillNum (BillNum) values (?)", {mlngProposedBillNum + 1});
+            db::Params p{mrsDistrict.Eof() ? "" : mrsDistrict["District"].text(),
+                         mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text(),
+                         txtControl.Text(), billNo, txtName.Text(), txtMap.Text(), txtAddr1.Text(), txtAddr2.Text(),
+                         txtCity.Text(), cboState.Text(), txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text(),
+                         txtDesc2.Text(), txtDesc3.Text(), txtAcreage.Text(), cboLandUse.Text(), mstrLDesc, *land,
+                         *impr, 0, 0, txtDeedBook.Text(), txtDeedPage.Text()};
+            p.insert(p.end(), amounts.begin(), amounts.end());
+            for (int i = 0; i < 3; ++i)
+                p.push_back(" ");
+            gcnDatabase.Execute("Insert into TCMaster (District, Ward, Control, BillNo, Name, Map, Addr1, Addr2, City, "
+                                "State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, Acreage, LandUse, LDesc, AssLand, "
+                                "AssImpr, MVLand, MVImpr, DeedBook, DeedPage" +
+                                    amountColumns() + ", AdjFlag, PayFlag, CAddrFlag) values (" + marks(48) + ")",
+                                p);
+            gcnDatabase.Execute("Insert into TCAdds (Control, BillNo, AdjDate, Reason) values (?, ?, ?, ?)",
+                                {txtControl.Text(), billNo, vb::Date::today(), txtReason.Text()});
+        } else {
+            // The bill as it stands now, not as it stood when it was looked up.
+            db::Recordset now;
+            now.Open("Select PayFlag from TCMaster where BillNo=?", gcnDatabase, {billNo});
+            std::string payFlag = now.Eof() ? "" : now["PayFlag"].text();
+            now.Close();
+            if (IsPaidFlag(payFlag))
+                refusal = "This tax bill has been paid since it was looked up. Nothing was recorded.";
+            else if (action != ActionUnexonerate && payFlag == "X")
+                refusal = "This tax bill has been exonerated since it was looked up. Nothing was recorded.";
+            else if (action == ActionUnexonerate && payFlag != "X")
+                refusal = "This tax bill is no longer exonerated. Nothing was recorded.";
+            else if (action == ActionUnexonerate) {
+                db::Recordset latest;
+                latest.Open("Select AdjNo from TCAdjust where BillNo=? order by AdjNo", gcnDatabase, {billNo});
+                bool any = !latest.Eof();
+                int64_t adjNo = 0;
+                if (any) {
+                    latest.MoveLast();
+                    adjNo = bills::WholeOf(latest["AdjNo"]);
+                }
+                latest.Close();
+                gcnDatabase.Execute("Update TCMaster set AdjFlag=?, PayFlag=' ' where BillNo=?",
+                                    {any && adjNo > 0 ? "A" : " ", billNo});
+                if (any)
+                    gcnDatabase.Execute("Delete from TCAdjust where BillNo=? and AdjNo=?", {billNo, adjNo});
+            } else {
+                if (action == ActionAdjust)
+                    gcnDatabase.Execute("Update TCMaster set AdjFlag='A' where BillNo=?", {billNo});
+                else
+                    gcnDatabase.Execute("Update TCMaster set AdjFlag='A', PayFlag='X' where BillNo=?", {billNo});
+                db::Params p{txtControl.Text(), billNo,        mintNextAdjNo,      txtName.Text(),    txtMap.Text(),
+                             txtAddr1.Text(),   txtAddr2.Text(), txtCity.Text(),   cboState.Text(),   txtZipCode.Text(),
+                             txtZipCode2.Text(), txtDesc1.Text(), txtDesc2.Text(), txtDesc3.Text(),   txtAcreage.Text(),
+                             cboLandUse.Text(), mstrLDesc,       *land,            *impr,             txtDeedBook.Text(),
+                             txtDeedPage.Text()};
+                p.insert(p.end(), amounts.begin(), amounts.end());
+                p.push_back(vb::Date::today());
+                p.push_back(txtReason.Text());
+                p.push_back(action == ActionAdjust ? "A" : "X");
+                gcnDatabase.Execute("Insert into TCAdjust (Control, BillNo, AdjNo, Name, Map, Addr1, Addr2, City, "
+                                    "State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, Acreage, LandUse, LDesc, AssLand, "
+                                    "AssImpr, DeedBook, DeedPage" +
+                                        amountColumns() + ", AdjDate, Reason, AdjFlag) values (" + marks(45) + ")",
+                                    p);
+            }
+        }
+        if (refusal.empty())
+            tx.Commit();
+    } catch (const vb::Error &e) {
+        failure = e.description();
+    }
+    if (!refusal.empty())
+        return Refuse(refusal, kTitle, nullptr);
+    if (!failure.empty()) {
+        MsgBox(std::string(kNotSaved[action]) + "\r\n" + failure, vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        mbAcceptPressed = false;
+        return;
+    }
+
+    RequeryTaxpayerQuery();
+    MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
+    mbAcceptPressed = true;
+    cmdClearScreen_Click();
+    mbAcceptPressed = false;
+    mbBusy = false;
+    cboAction.SetFocus();
+}
+
+// ---------------------------------------------------------------- frame
+
+void frmAdjustTaxBill::cmdClearScreen_Click()
+{
+    mbBusy = true;
+    for (TextBox *t : {&txtBillNo, &txtAdjNo, &txtControl, &txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode,
+                       &txtZipCode2, &txtMap, &txtDesc1, &txtDesc2, &txtDesc3, &txtDeedBook, &txtDeedPage, &txtAcreage,
+                       &txtAssLand, &txtAssImpr, &txtAssTotal, &txtReason, &txtCTotal, &txtTTotal, &txtTotal})
+        t->SetText("");
+    for (int b = 0; b < bills::kBodies; ++b)
+        FaceBox(b).SetText("");
+    cboState.SetText("");
+    cboLandUse.SetText("");
+    mstrLDesc = std::string(30, ' ');
+    IdleState();
+    cboAction.SetListIndex(-1);
+    if (!mbAcceptPressed)
+        mbBusy = false;
+    if (!gbFromQuery)
+        cboAction.SetFocus();
+}
+
+void frmAdjustTaxBill::cmdExit_Click() { ExitForm(); }
+
+void frmAdjustTaxBill::cmdPrintScreen_Click() { PrintScreen(); }
+
+void frmAdjustTaxBill::cmdQuery_Click()
+{
+    mbBusy = true;
+    ShowTaxpayerQuery();
+    mbBusy = false;
+}

@@ -1,0 +1,143 @@
+#pragma once
+// "Adjust Tax Bill": adjusts a bill to a new assessment and amounts, adds a bill
+// to the duplicate, exonerates a bill or undoes its exoneration. Every change is
+// a new numbered version of the bill in TCAdjust (or a new TCMaster row for an
+// added bill); the bill as billed keeps its row and only its flags change.
+#include "BillAmounts.h"
+#include "CommonForm.h"
+
+#include "db/Recordset.h"
+
+#include <array>
+#include <string>
+
+class frmAdjustTaxBill : public CommonForm {
+public:
+    frmAdjustTaxBill();
+
+    // The entries of the action list, by index.
+    enum Action { ActionAdjust = 0, ActionAdd = 1, ActionExonerate = 2, ActionUnexonerate = 3 };
+
+    forms::ComboBox cboAction{this, "cboAction"};
+    forms::Label lblBillNo{this, "lblBillNo"};
+    forms::TextBox txtBillNo{this, "txtBillNo"};
+    forms::Label lblAdjNo{this, "lblAdjNo"};
+    forms::TextBox txtAdjNo{this, "txtAdjNo"};
+
+    forms::Frame fraAddress{this, "fraAddress"};
+    forms::Label lblControl{fraAddress, "lblControl"};
+    forms::TextBox txtControl{fraAddress, "txtControl"};
+    forms::Label lblName{fraAddress, "lblName"};
+    forms::TextBox txtName{fraAddress, "txtName"};
+    forms::Label lblAddr1{fraAddress, "lblAddr1"};
+    forms::TextBox txtAddr1{fraAddress, "txtAddr1"};
+    forms::Label lblAddr2{fraAddress, "lblAddr2"};
+    forms::TextBox txtAddr2{fraAddress, "txtAddr2"};
+    forms::Label lblCity{fraAddress, "lblCity"};
+    forms::TextBox txtCity{fraAddress, "txtCity"};
+    forms::Label lblState{fraAddress, "lblState"};
+    forms::ComboBox cboState{fraAddress, "cboState"};
+    forms::Label lblZipCode{fraAddress, "lblZipCode"};
+    forms::TextBox txtZipCode{fraAddress, "txtZipCode"};
+    forms::Label lblZipDash{fraAddress, "lblZipDash"};
+    forms::TextBox txtZipCode2{fraAddress, "txtZipCode2"};
+    forms::Label lblMap{fraAddress, "lblMap"};
+    forms::TextBox txtMap{fraAddress, "txtMap"};
+    forms::Label lblDesc1{fraAddress, "lblDesc1"};
+    forms::TextBox txtDesc1{fraAddress, "txtDesc1"};
+    forms::Label lblDesc2{fraAddress, "lblDesc2"};
+    forms::TextBox txtDesc2{fraAddress, "txtDesc2"};
+    forms::Label lblDesc3{fraAddress, "lblDesc3"};
+    forms::TextBox txtDesc3{fraAddress, "txtDesc3"};
+    forms::Label lblDeedRef{fraAddress, "lblDeedRef"};
+    forms::TextBox txtDeedBook{fraAddress, "txtDeedBook"};
+    forms::Label lblDeedSlash{fraAddress, "lblDeedSlash"};
+    forms::TextBox txtDeedPage{fraAddress, "txtDeedPage"};
+    forms::Label lblLandUse{fraAddress, "lblLandUse"};
+    forms::ComboBox cboLandUse{fraAddress, "cboLandUse"};
+    forms::Label lblAcreage{fraAddress, "lblAcreage"};
+    forms::TextBox txtAcreage{fraAddress, "txtAcreage"};
+    forms::Label lblAssLand{fraAddress, "lblAssLand"};
+    forms::TextBox txtAssLand{fraAddress, "txtAssLand"};
+    forms::Label lblAssImpr{fraAddress, "lblAssImpr"};
+    forms::TextBox txtAssImpr{fraAddress, "txtAssImpr"};
+    forms::Label lblAssTotal{fraAddress, "lblAssTotal"};
+    forms::TextBox txtAssTotal{fraAddress, "txtAssTotal"};
+    forms::Label lblReason{fraAddress, "lblReason"};
+    forms::TextBox txtReason{fraAddress, "txtReason"};
+
+    forms::Frame fraAmounts{this, "fraAmounts"};
+    forms::Label lblCounty{fraAmounts, "lblCounty"};
+    forms::TextBox txtCounty{fraAmounts, "txtCounty"};
+    forms::Label lblC1Face{fraAmounts, "lblC1Face"};
+    forms::TextBox txtC1Face{fraAmounts, "txtC1Face"};
+    forms::Label lblC2Face{fraAmounts, "lblC2Face"};
+    forms::TextBox txtC2Face{fraAmounts, "txtC2Face"};
+    forms::Label lblCTotal{fraAmounts, "lblCTotal"};
+    forms::TextBox txtCTotal{fraAmounts, "txtCTotal"};
+    forms::Label lblTwp{fraAmounts, "lblTwp"};
+    forms::TextBox txtTwp{fraAmounts, "txtTwp"};
+    forms::ControlArray<forms::Label> lblSpecFace{fraAmounts, "lblSpecFace", {1, 2, 3}};
+    forms::ControlArray<forms::TextBox> txtSpecFace{fraAmounts, "txtSpecFace", {1, 2, 3}};
+    forms::Label lblTTotal{fraAmounts, "lblTTotal"};
+    forms::TextBox txtTTotal{fraAmounts, "txtTTotal"};
+    forms::Label lblTotal{fraAmounts, "lblTotal"};
+    forms::TextBox txtTotal{fraAmounts, "txtTotal"};
+
+    forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
+    forms::CommandButton cmdExit{this, "cmdExit"};
+    forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
+    forms::CommandButton cmdQuery{this, "cmdQuery"};
+    forms::CommandButton cmdAccept{this, "cmdAccept"};
+
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    void cboAction_Click();
+    void txtBillNo_LostFocus();
+    void cmdAccept_Click();
+    void cmdClearScreen_Click();
+    void cmdExit_Click();
+    void cmdPrintScreen_Click();
+    void cmdQuery_Click();
+
+    void ComputeAmountsFromAssessment();
+    // Returns the body whose face box does not read as money, or -1 when all do;
+    // such a body's amounts are left as they were.
+    int ComputeDiscountPenalty();
+    void ShowBillAmounts();
+
+    // The face box of a body (County .. S3Face).
+    forms::TextBox &FaceBox(int body);
+
+    // The Accept button was pressed down and the recording has not ended.
+    bool mbAcceptPressed = false;
+    // The AdjNo the next version of the bill looked up takes.
+    int mintNextAdjNo = 0;
+    // The discount- and penalty-period amounts of each body, by Body; set only by
+    // the two computations and written by the recording.
+    std::array<vb::Currency, bills::kBodies> mcurDiscount{}, mcurPenalty{};
+
+    // What loading read, for the computations.
+    double mdblCountyMill = 0, mdblC1Mill = 0, mdblC2Mill = 0;
+    int mintCountyDiscount = 0, mintCountyPenalty = 0;
+    std::array<std::string, 3> mstrSpecName; // 10 characters each
+    std::array<double, 3> mdblSpecMill{};
+    std::string mstrLDesc = std::string(30, ' ');
+
+private:
+    void IdleState();
+    void ProposeAddedBill();
+    void ShowBillOnForm(const db::Recordset &row, bool isVersion);
+    void ShowChangedAddress();
+    void AssessmentLeft(forms::TextBox &box, const char *message);
+    void FaceLeft(forms::TextBox &box, const char *message);
+    bills::CountyRates Rates() const;
+    void ShowAmountBoxes();
+    void Totals();
+    void Refuse(const std::string &message, const std::string &title, forms::Control *focus);
+
+    db::Recordset mrsDistrict, mrsMillfile, mrsMaster, mrsAdjust, mrsAddress, mrsBillNum;
+    const db::Recordset *mrsShown = nullptr; // the bill row or the version on show
+    long mlngProposedBillNum = 0; // the counter value behind the proposed added bill
+};

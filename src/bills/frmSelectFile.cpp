@@ -1,0 +1,81 @@
+#include "frmSelectFile.h"
+
+#include "FormLayout.h"
+#include "frmMortgageCompanies.h"
+
+#include "vb/Error.h"
+
+using namespace forms;
+
+frmSelectFile::frmSelectFile() : CommonForm("frmSelectFile")
+{
+    using bills::Put;
+    SetCaption("Select Data File");
+    lblDrive.SetCaption("Drive:");
+    Put(lblDrive, 360, 240, 615, 255);
+    Put(Drive1, 360, 480, 3975, 315);
+    lblFolder.SetCaption("Folder:");
+    Put(lblFolder, 360, 1080, 615, 255);
+    Put(Dir1, 360, 1320, 3975, 2565);
+    lblFileName.SetCaption("File Name:");
+    Put(lblFileName, 4560, 1080, 855, 255);
+    Put(File1, 4560, 1320, 3615, 2625);
+    File1.SetPattern("*");
+    cmdOK.SetCaption("&OK");
+    Put(cmdOK, 5040, 480, 1095, 375);
+    cmdCancel.SetCaption("&Cancel");
+    Put(cmdCancel, 6480, 480, 1095, 375);
+
+    Drive1.Change = [this] { Drive1_Change(); };
+    Dir1.Change = [this] { Dir1_Change(); };
+    File1.DblClick = [this] { cmdOK_Click(); };
+    cmdOK.Click = [this] { cmdOK_Click(); };
+    cmdCancel.Click = [this] { cmdCancel_Click(); };
+    BusyOnMouseDown();
+}
+
+void frmSelectFile::Form_Load()
+{
+    SizeAndCentre(8670, 4515, true);
+    // The first removable medium when one is mounted, else the root.
+    mbOpening = true;
+    try {
+        if (Drive1.ListCount() > 1)
+            Drive1.SetListIndex(1);
+        Dir1.SetPath(Drive1.Drive());
+        File1.SetPath(Dir1.Path());
+    } catch (const vb::Error &) {
+        // Without a usable medium the lists stay on the drive shown first.
+    }
+    mbOpening = false;
+}
+
+void frmSelectFile::Drive1_Change()
+{
+    try {
+        Dir1.SetPath(Drive1.Drive());
+    } catch (const vb::Error &) {
+        if (mbOpening)
+            throw; // the opening's own handler keeps the first choice quiet
+        MsgBox("Drive is unavailable.", vbOKOnly | vbCritical, "Select Drive");
+    }
+}
+
+void frmSelectFile::Dir1_Change()
+{
+    try {
+        File1.SetPath(Dir1.Path());
+    } catch (const vb::Error &) {
+        // An unreadable folder leaves the file list as it was.
+    }
+}
+
+void frmSelectFile::cmdOK_Click()
+{
+    std::string folder = Dir1.Path();
+    mstrFullPath = folder.ends_with('/') ? folder + File1.FileName() : folder + "/" + File1.FileName();
+    Instance<frmMortgageCompanies>().txtFileName.SetText(mstrFullPath);
+    Unload();
+}
+
+void frmSelectFile::cmdCancel_Click() { Unload(); }

@@ -1,0 +1,318 @@
+// "Adjust Tax Bill" driven as the collector works it: actions, lookups and their
+// refusals, the amounts worked out again, and what each recording writes.
+#include "BillsFixture.h"
+
+#include "frmAdjustTaxBill.h"
+
+#include "Database.h"
+#include "Globals.h"
+
+#include "vb/Runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace forms;
+using bills::testing::BillsTest;
+using bills::testing::kBill;
+
+const char *kTitle = "Adjust Tax Bill";
+
+class AdjustTaxBill : public BillsTest {
+protected:
+    frmAdjustTaxBill &form = Instance<frmAdjustTaxBill>();
+    void SetUp() override { form.Show(); }
+
+    // Chooses the action and looks the bill up (typed, then Tab).
+    void LookUp(int action, const std::string &typed)
+    {
+        driver.Choose(form.cboAction, action);
+        ASSERT_EQ(driver.FocusedName(), "txtBillNo");
+        driver.Keys(typed);
+        driver.Tab();
+    }
+    vb::Currency Money(const std::string &sql, const db::Params &params = {})
+    {
+        return Value(sql, params).money();
+    }
+    static vb::Currency M(const char *text) { return *vb::Currency::parse(text); }
+};
+
+TEST_F(AdjustTaxBill, AnAdjustmentWorksTheAmountsOutAndVersionsCountFromZero)
+{
+    LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+    EXPECT_EQ(form.txtBillNo.Text(), kBill);
+    EXPECT_EQ(form.txtAdjNo.Text(), "");
+    EXPECT_EQ(form.txtTotal.Text(), "$150.00");
+    EXPECT_EQ(driver.FocusedName(), "txtAssLand");
+    EXPECT_EQ(form.mintNextAdjNo, 0);
+
+    Retype(form.txtAssLand, "10000");
+    driver.Tab();
+    Retype(form.txtAssImpr, "25350");
+    driver.Tab();
+    EXPECT_EQ(form.txtAssTotal.Text(), "35350");
+    EXPECT_EQ(form.txtCounty.Text(), "$162.61");
+    EXPECT_EQ(form.txtTwp.Text(), "$70.70");
+    EXPECT_EQ(form.txtSpecFace(1).Text(), "$26.51");
+    EXPECT_EQ(form.txtCTotal.Text(), "$162.61");
+    EXPECT_EQ(form.txtTTotal.Text(), "$97.21");
+    EXPECT_EQ(form.txtTotal.Text(), "$259.82");
+    Retype(form.txtReason, "O'NEIL APPEAL");
+    dialogs.ExpectMessage({"Adjustment Recorded", kTitle, vbOKOnly});
+    driver.Click(form.cmdAccept);
+
+    db::Recordset v = Query("Select * from TCAdjust where BillNo = ?", {kBill});
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v["AdjNo"].toLong(), 0);
+    EXPECT_EQ(v["AdjFlag"].text(), "A");
+    EXPECT_EQ(v["Reason"].text(), "O'NEIL APPEAL");
+    EXPECT_EQ(v["AssLand"].toLong(), 10000);
+    struct Col {
+        const char *name, *amount;
+    } cols[] = {{"County", "162.61"}, {"DCounty", "159.36"}, {"PCounty", "178.87"}, {"Twp", "70.70"},
+                {"DTwp", "68.93"},    {"PTwp", "77.77"},     {"S1Face", "26.51"},   {"DS1Face", "25.85"},
+                {"PS1Face", "29.16"}, {"C1Face", "0"},       {"DC1Face", "0"}};
+    for (const Col &c : cols)
+        EXPECT_EQ(v[c.name].money(), M(c.amount)) << c.name;
+    EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {kBill}).text(), "A");
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
+    // The form is idle again.
+    EXPECT_EQ(form.cboAction.ListIndex(), -1);
+    EXPECT_EQ(driver.FocusedName(), "cboAction");
+    EXPECT_FALSE(form.cmdAccept.Enabled());
+
+    // The next adjustment sees the first as the current version and takes AdjNo 1;
+    // a face typed by hand is what its period amounts are worked out from.
+    dialogs.ExpectMessage("Original Bill Before Adjustment").ExpectMessage("Adjustment Encountered");
+    LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+    EXPECT_EQ(form.txtAdjNo.Text(), "0");
+    EXPECT_EQ(form.txtCounty.Text(), "$162.61");
+    EXPECT_EQ(form.mintNextAdjNo, 1);
+    Retype(form.txtReason, "CORRECTION");
+    Retype(form.txtCounty, "200");
+    dialogs.ExpectMessage("Adjustment Recorded");
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(Money("Select County from TCAdjust where BillNo = ? and AdjNo = 1", {kBill}), M("200"));
+    EXPECT_EQ(Money("Select DCounty from TCAdjust where BillNo = ? and AdjNo = 1", {kBill}), M("196"));
+    EXPECT_EQ(Money("Select PCounty from TCAdjust where BillNo = ? and AdjNo = 1", {kBill}), M("220"));
+    EXPECT_EQ(Money("Select Twp from TCAdjust where BillNo = ? and AdjNo = 1", {kBill}), M("70.70"));
+}
+
+TEST_F(AdjustTaxBill, ABodyWithoutARateKeepsItsFaceAndCollectsInEveryPeriod)
+{
+    Execute("Update TCMaster set C1Face = 10 where BillNo = ?", {kBill}); // no second county levy rate
+    LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+    EXPECT_FALSE(form.txtC1Face.Visible());
+    EXPECT_EQ(form.txtCTotal.Text(), "$110.00"); // hidden boxes count
+    Retype(form.txtReason, "REVIEW");
+    dialogs.ExpectMessage("Adjustment Recorded");
+    driver.Click(form.cmdAccept);
+    db::Recordset v = Query("Select * from TCAdjust where BillNo = ?", {kBill});
+    EXPECT_EQ(v["C1Face"].money(), M("10"));
+    EXPECT_EQ(v["DC1Face"].money(), M("9.80"));
+    EXPECT_EQ(v["PC1Face"].money(), M("11"));
+    // Leaving the assessment box worked the rated bodies out again; the unrated one kept its face.
+    EXPECT_EQ(v["County"].money(), M("4.6") * vb::Currency(v["AssLand"].toLong() + v["AssImpr"].toLong()) / 1000);
+}
+
+TEST_F(AdjustTaxBill, AnAddedBillTakesTheNextFreeNumberAndBlanksForEmptyBoxes)
+{
+    // The duplicate already holds A0001: the counter's number is passed over.
+    Execute("Update TCBillNum set BillNum = 1");
+    driver.Choose(form.cboAction, frmAdjustTaxBill::ActionAdd);
+    EXPECT_EQ(form.txtBillNo.Text(), "A0002");
+    EXPECT_EQ(form.txtCounty.Text(), "0");
+    EXPECT_EQ(driver.FocusedName(), "txtControl");
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 1); // nothing moves before Accept
+
+    driver.Keys("200001");
+    Retype(form.txtName, "o'neil mary");
+    driver.Type(form.cboLandUse, "r");
+    Retype(form.txtAssLand, "1001");
+    driver.Tab();
+    EXPECT_EQ(form.txtCounty.Text(), "$4.60");
+    Retype(form.txtReason, "NEW HOUSE");
+    dialogs.ExpectMessage("Adjustment Recorded");
+    driver.Click(form.cmdAccept);
+
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 3);
+    db::Recordset b = Query("Select * from TCMaster where BillNo = 'A0002'");
+    ASSERT_FALSE(b.Eof());
+    EXPECT_EQ(b["Name"].text(), "O'NEIL MARY");
+    EXPECT_EQ(b["District"].text(), district);
+    EXPECT_EQ(b["Ward"].text(), ward);
+    for (const char *blank : {"Map", "Addr1", "Addr2", "City", "State", "ZipCode", "ZipCode2", "Desc1", "Desc2",
+                              "Desc3", "DeedBook", "DeedPage", "AdjFlag", "PayFlag", "CAddrFlag"})
+        EXPECT_EQ(b[blank].text(), " ") << blank;
+    EXPECT_EQ(b["Acreage"].text(), "0");
+    EXPECT_EQ(b["LandUse"].text(), "R");
+    EXPECT_EQ(vb::Trim(b["LDesc"].text()), "RESIDENTIAL");
+    EXPECT_EQ(b["AssImpr"].toLong(), 0);
+    EXPECT_EQ(b["County"].money(), M("4.60"));
+    EXPECT_EQ(b["DCounty"].money(), M("4.51"));
+    EXPECT_EQ(Count("TCAdds where BillNo = 'A0002' and Reason = 'NEW HOUSE' and Control = '200001'"), 1);
+}
+
+TEST_F(AdjustTaxBill, AddingRefusesWhatCannotBeWritten)
+{
+    Execute("Update TCBillNum set BillNum = 10000");
+    dialogs.ExpectMessage({"No new tax bill can be added: the added bill numbers end at A9999.", kTitle});
+    driver.Choose(form.cboAction, frmAdjustTaxBill::ActionAdd);
+    EXPECT_EQ(form.txtBillNo.Text(), "");
+    EXPECT_TRUE(form.cboAction.Enabled());
+
+    Execute("Update TCBillNum set BillNum = 50");
+    driver.Choose(form.cboAction, frmAdjustTaxBill::ActionAdd);
+    driver.Type(form.cboLandUse, "ZZ");
+    dialogs.ExpectMessage({"Invalid land use code", "Enter Land Use Code"});
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(driver.FocusedName(), "cboLandUse");
+    form.cboLandUse.SetText("");
+    driver.Type(form.cboLandUse, "R");
+    dialogs.ExpectMessage({"Reason must be specified", "Enter Reason"});
+    driver.Click(form.cmdAccept);
+    Retype(form.txtReason, "NEW");
+    for (const char *control : {"12345", "12A456", ""}) {
+        Retype(form.txtControl, control);
+        dialogs.ExpectMessage({"Invalid control number", "Enter Control Number"});
+        driver.Click(form.cmdAccept);
+        EXPECT_EQ(driver.FocusedName(), "txtControl");
+    }
+    Retype(form.txtControl, "123456");
+    Retype(form.txtName, "   ");
+    dialogs.ExpectMessage({"Name must be specified", "Enter Name"});
+    driver.Click(form.cmdAccept);
+    // A face box holding no number is refused before anything is written.
+    Retype(form.txtName, "SMITH");
+    Retype(form.txtTwp, "ABC");
+    dialogs.ExpectMessage({"Amounts must be numeric", kTitle});
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(Count("TCMaster where BillNo = 'A0050'"), 0);
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 50);
+}
+
+TEST_F(AdjustTaxBill, ExoneratingAndUnexoneratingABillWithoutVersions)
+{
+    dialogs.ExpectMessage({"Do you want to exonerate this tax bill?", "Exonerate Tax Bill", vbYesNo | vbQuestion}, vbYes)
+        .ExpectMessage("Adjustment Recorded");
+    LookUp(frmAdjustTaxBill::ActionExonerate, "2");
+    db::Recordset x = Query("Select * from TCAdjust where BillNo = '    2'");
+    ASSERT_FALSE(x.Eof());
+    EXPECT_EQ(x["AdjNo"].toLong(), 0);
+    EXPECT_EQ(x["AdjFlag"].text(), "X");
+    EXPECT_EQ(x["Reason"].text(), "EXONERATION");
+    EXPECT_EQ(Value("Select AdjFlag + PayFlag from TCMaster where BillNo = '    2'").text(), "AX");
+
+    // An exonerated bill cannot be adjusted or exonerated again.
+    dialogs.ExpectMessage("Original Bill Before Adjustment")
+        .ExpectMessage("Adjustment Encountered")
+        .ExpectMessage({"This Tax Bill Has ALREADY Been Exonerated", kTitle, vbExclamation});
+    LookUp(frmAdjustTaxBill::ActionAdjust, "2");
+
+    dialogs.ExpectMessage("Original Bill Before Adjustment")
+        .ExpectMessage("Adjustment Encountered")
+        .ExpectMessage({"This tax bill has been exonerated. Do you want to unexonerate this tax bill?",
+                        "Unexonerate Tax Bill"},
+                       vbYes)
+        .ExpectMessage("Adjustment Recorded");
+    LookUp(frmAdjustTaxBill::ActionUnexonerate, "2");
+    EXPECT_EQ(Count("TCAdjust where BillNo = '    2'"), 0);
+    EXPECT_EQ(Value("Select AdjFlag + PayFlag from TCMaster where BillNo = '    2'").text(), "  ");
+}
+
+TEST_F(AdjustTaxBill, UnexoneratingKeepsTheEarlierVersions)
+{
+    for (int n : {0, 1})
+        Execute("Insert into TCAdjust (Control, BillNo, AdjNo, Name, LandUse, County, Reason, AdjFlag) values "
+                "('100001', ?, ?, 'SMITH', 'R', ?, 'FIX', 'A')",
+                {kBill, n, 100 + n});
+    Execute("Update TCMaster set AdjFlag = 'A' where BillNo = ?", {kBill});
+    dialogs.ExpectMessage("Original Bill Before Adjustment")
+        .ExpectMessage("Adjustment Encountered")
+        .ExpectMessage("Adjustment Encountered")
+        .ExpectMessage("Do you want to exonerate this tax bill?", vbYes)
+        .ExpectMessage("Adjustment Recorded");
+    LookUp(frmAdjustTaxBill::ActionExonerate, "1");
+    EXPECT_EQ(Value("Select AdjFlag from TCAdjust where BillNo = ? and AdjNo = 2", {kBill}).text(), "X");
+    EXPECT_EQ(Money("Select County from TCAdjust where BillNo = ? and AdjNo = 2", {kBill}), M("101"));
+
+    dialogs.ExpectMessage("Original Bill Before Adjustment");
+    for (int i = 0; i < 3; ++i)
+        dialogs.ExpectMessage("Adjustment Encountered");
+    dialogs.ExpectMessage("This tax bill has been exonerated. Do you want to unexonerate this tax bill?", vbYes)
+        .ExpectMessage("Adjustment Recorded");
+    LookUp(frmAdjustTaxBill::ActionUnexonerate, "1");
+    EXPECT_EQ(Count("TCAdjust where BillNo = ?", {kBill}), 2);
+    EXPECT_EQ(Value("Select AdjFlag + PayFlag from TCMaster where BillNo = ?", {kBill}).text(), "A ");
+}
+
+TEST_F(AdjustTaxBill, LookupsRefuseWhatTheActionCannotTake)
+{
+    dialogs.ExpectMessage({"Bill Number Not On File", kTitle, vbExclamation});
+    LookUp(frmAdjustTaxBill::ActionAdjust, "O'1");
+    EXPECT_EQ(driver.FocusedName(), "cboAction");
+
+    dialogs.ExpectMessage({"You CANNOT Unexonerate This Tax Bill. This Is NOT An Exonerated Tax Bill.",
+                           "Unexonerate Tax Bill"});
+    LookUp(frmAdjustTaxBill::ActionUnexonerate, "1");
+
+    dialogs.ExpectMessage("Do you want to exonerate this tax bill?", vbNo)
+        .ExpectMessage({"Tax bill NOT exonerated", "Exonerate Tax Bill"});
+    LookUp(frmAdjustTaxBill::ActionExonerate, "1");
+    EXPECT_EQ(Count("TCAdjust"), 0);
+
+    Execute("Update TCMaster set PayFlag = 'F' where BillNo = ?", {kBill});
+    Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Payor, Checknum, County, Twp, Overage, PayFlag) "
+            "values ('100001', ?, 0, '201905150017', 'JONES BANK', '1234', 100, 50, 7, 'F')",
+            {kBill});
+    for (int action : {frmAdjustTaxBill::ActionAdjust, frmAdjustTaxBill::ActionExonerate,
+                       frmAdjustTaxBill::ActionUnexonerate}) {
+        dialogs.ExpectMessage({"Bill Paid In Full at Face by JONES BANK - Receipt # 201905150017 - Check # 1234"
+                               "\n\r\n\r Amount Paid $150.00",
+                               kTitle, vbExclamation});
+        LookUp(action, "00001");
+    }
+}
+
+TEST_F(AdjustTaxBill, ABillPaidSinceItsLookupIsNotAdjusted)
+{
+    LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+    Retype(form.txtReason, "LATE");
+    Execute("Update TCMaster set PayFlag = 'D' where BillNo = ?", {kBill});
+    dialogs.ExpectMessage({"This tax bill has been paid since it was looked up. Nothing was recorded.", kTitle});
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(Count("TCAdjust"), 0);
+    EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
+    EXPECT_FALSE(form.mbBusy);
+}
+
+TEST_F(AdjustTaxBill, AFailedWriteLeavesNoTrace)
+{
+    // A version row that the bill's flag does not know of: the insert collides.
+    Execute("Insert into TCAdjust (Control, BillNo, AdjNo, Name, LandUse, AdjFlag) values "
+            "('100001', ?, 0, 'OLD', 'R', 'A')",
+            {kBill});
+    LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+    Retype(form.txtReason, "X");
+    dialogs.ExpectMessage({"The adjustment was not recorded.\r\nUNIQUE constraint failed: TCAdjust.BillNo, TCAdjust.AdjNo",
+                           kTitle, vbCritical});
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
+    EXPECT_EQ(Count("TCAdjust"), 1);
+}
+
+TEST_F(AdjustTaxBill, AHandedOverBillIsLookedUpWhenTheActionIsChosen)
+{
+    gbFromQuery = true;
+    form.cmdClearScreen_Click();
+    form.txtBillNo.SetText("1");
+    gbFromQuery = false;
+    EXPECT_EQ(form.txtBillNo.Text(), "1");
+    driver.Choose(form.cboAction, frmAdjustTaxBill::ActionAdjust);
+    EXPECT_EQ(form.txtBillNo.Text(), kBill);
+    EXPECT_EQ(driver.FocusedName(), "txtAssLand");
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// "Maintain Millages": the two rows written together, dates and numbers checked
+// before anything is written, free text stored as typed.
+#include "BillsFixture.h"
+
+#include "frmMaintainMillages.h"
+#include "frmMessage.h"
+
+#include "vb/Runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace forms;
+using bills::testing::BillsTest;
+
+class MaintainMillages : public BillsTest {
+protected:
+    frmMaintainMillages &form = Instance<frmMaintainMillages>();
+    void SetUp() override { form.Show(); }
+};
+
+TEST_F(MaintainMillages, AcceptWritesBothRowsAsTyped)
+{
+    EXPECT_EQ(form.txtCMR.Text(), "4.6");
+    EXPECT_EQ(form.txtTD.Text(), "2.5");
+    Retype(form.txtCMR, "5.25");
+    Retype(form.txtTMO, "");
+    Retype(form.txtLine1, "pay to o'neil, collector");
+    Retype(form.txtC1TaxName, "lib's");
+    Retype(form.txtDiscDate, "5/1/2019");
+    Retype(form.txtTolerance, "");
+    dialogs.ExpectMessage({"Record Changed", "Maintain Millages"});
+    driver.Click(form.cmdAccept);
+    EXPECT_FALSE(form.IsLoaded());
+    db::Recordset county = Query("Select * from Millfile where District = '00'");
+    EXPECT_DOUBLE_EQ(county["SMR"].toDouble(), 5.25);
+    EXPECT_EQ(county["S1TaxName"].text(), "LIB'S");
+    EXPECT_EQ(county["DiscDate"].toDate(), vb::Date::fromYMD(2019, 5, 1));
+    db::Recordset own = Query("Select * from Millfile where District = ? and Ward = ?", {district, ward});
+    EXPECT_EQ(own["Line1"].text(), "PAY TO O'NEIL, COLLECTOR");
+    EXPECT_DOUBLE_EQ(own["TMO"].toDouble(), 0);
+    EXPECT_TRUE(own["Tolerance"].money().isZero());
+    EXPECT_EQ(own["DiscDate"].toDate(), vb::Date::fromYMD(2019, 5, 1));
+    EXPECT_DOUBLE_EQ(own["TD"].toDouble(), 2.5);
+}
+
+TEST_F(MaintainMillages, NothingIsWrittenWhileADateOrANumberIsWrong)
+{
+    Retype(form.txtFaceDate1, "13/45/2019");
+    Retype(form.txtTaxDate, "never");
+    dialogs.ExpectMessage({"First Face Date Must Be A Valid Date", "Enter Millage Dates", vbOKOnly | vbExclamation});
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(driver.FocusedName(), "txtFaceDate1");
+    Retype(form.txtFaceDate1, "05/01/2019");
+    Retype(form.txtTaxDate, "01/15/2020");
+    Retype(form.txtCD, "2; drop");
+    dialogs.ExpectMessage({"County Discount Must Be Numeric", "Enter Millages"});
+    driver.Click(form.cmdAccept);
+    Retype(form.txtCD, "2");
+    dialogs.ExpectMessage({"Tolerance Must Be Numeric", "Enter Tolerance"});
+    Retype(form.txtTolerance, "five");
+    driver.Tab();
+    EXPECT_EQ(driver.FocusedName(), "txtTolerance");
+    EXPECT_DOUBLE_EQ(Value("Select SD from Millfile where District = '00'").toDouble(), 2);
+    EXPECT_TRUE(form.IsLoaded());
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+// The mortgage-company update: a payment file of good, mismatched, paid, unknown
+// and unreadable records, what is posted, and what the error report prints.
+#include "BillsFixture.h"
+
+#include "frmMortgageCompanies.h"
+#include "frmSelectFile.h"
+
+#include "Database.h"
+#include "Globals.h"
+
+#include "printing/Recording.h"
+#include "vb/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace forms;
+using bills::testing::BillsTest;
+using bills::testing::kBill;
+
+const char *kTitle = "Update From Mortgage Companies";
+
+class MortgageCompanies : public BillsTest {
+protected:
+    frmMortgageCompanies &form = Instance<frmMortgageCompanies>();
+    std::string file = database.folder() + "/payments.txt";
+
+    void SetUp() override
+    {
+        // Bill 2: county 10.00 (9.80 / 11.00) only; bill 3 paid already.
+        Execute("Update TCMaster set County = 10, DCounty = 9.8, PCounty = 11, Control = '100002' "
+                "where BillNo = '    2'");
+        Execute("Update TCMaster set County = 10, PayFlag = 'F' where BillNo = '    3'");
+        Execute("Update TCReceiptNum set ReceiptNum = 41");
+        form.Show();
+    }
+    void Write(const std::string &contents)
+    {
+        std::ofstream(file, std::ios::binary) << contents;
+        form.txtFileName.SetText(file);
+    }
+    std::string Today() { return vb::Format(vb::Variant(vb::Date::today()), "yyyymmdd"); }
+};
+
+TEST_F(MortgageCompanies, GoodRecordsArePostedAndTheRestGoToTheErrorReport)
+{
+    Write("10000100001000014675CHK001FIRST O'BANK\r\n"  // bill 1 at its discount total
+          "999999    2000001100CHK002SECOND BANK\r\n"     // control number is not the bill's
+          "100003    3000001000CHK003THIRD BANK\r\n"      // paid already
+          "10000988888000001000CHK004FOURTH BANK\r\n"     // no such bill
+          "NOT A RECORD\r\n"                              // cannot be read
+          "100001    1000014675CHK005FIRST BANK\r\n"      // the same bill again: paid by now
+          "100002    2000001100CHK006SIXTH BANK\n"        // bill 2 at its penalty total, LF only
+          "100002    2000000999CHK007\r\n");              // bill 2 is paid by now
+    dialogs.ExpectMessage({"Update Complete", kTitle, vbOKOnly});
+    driver.Click(form.cmdAccept);
+    EXPECT_FALSE(form.IsLoaded());
+
+    EXPECT_EQ(Count("TCReceipt"), 2);
+    EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), 43);
+    db::Recordset r = Query("Select * from TCReceipt where BillNo = ?", {kBill});
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r["Recnum"].text(), Today() + "0041");
+    EXPECT_EQ(r["PayFlag"].text(), "D");
+    EXPECT_EQ(r["County"].money(), *vb::Currency::parse("100"));
+    EXPECT_EQ(r["DCounty"].money(), *vb::Currency::parse("-2"));
+    EXPECT_EQ(r["DTwp"].money(), *vb::Currency::parse("-1.25"));
+    EXPECT_TRUE(r["PCounty"].money().isZero());
+    EXPECT_TRUE(r["Overage"].money().isZero());
+    EXPECT_EQ(r["Payor"].text(), vb::FixedLength("FIRST O'BANK", 30));
+    EXPECT_EQ(r["Checknum"].text(), "CHK001    ");
+    EXPECT_EQ(r["DisbNum"].text(), "      ");
+    EXPECT_EQ(r["RDate"].toDate(), vb::Date::today());
+    EXPECT_EQ(r["AdjNo"].toLong(), 0);
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = ?", {kBill}).text(), "D");
+    db::Recordset p = Query("Select * from TCReceipt where BillNo = '    2'");
+    EXPECT_EQ(p["PayFlag"].text(), "P");
+    EXPECT_EQ(p["PCounty"].money(), *vb::Currency::parse("1"));
+    EXPECT_EQ(p["Recnum"].text(), Today() + "0042");
+
+    ASSERT_EQ(printing::RecordedJobs().size(), 1u);
+    const printing::Job &job = printing::RecordedJobs()[0];
+    EXPECT_EQ(job.deviceName, "Office Laser");
+    ASSERT_EQ(job.pages.size(), 1u);
+    std::vector<std::string> texts = Texts(job.pages[0]);
+    auto has = [&texts](const std::string &t) { return std::count(texts.begin(), texts.end(), t); };
+    EXPECT_EQ(has("Tax Collector Mortgage Company Error Report"), 1);
+    EXPECT_EQ(has("Page:    1"), 1);
+    for (const char *line : {"999999", "100003", "100009", "NOT A RECORD"})
+        EXPECT_EQ(has(line), 1) << line;
+    EXPECT_EQ(has("88888"), 1);
+    EXPECT_EQ(has("$9.99"), 1);
+    EXPECT_EQ(has("CHK005    "), 1);
+    // The amounts end where their heading ends.
+    const printing::Item *heading = job.pages[0].FindText("Amount");
+    const printing::Item *amount = job.pages[0].FindText("$9.99");
+    ASSERT_TRUE(heading && amount);
+    EXPECT_NEAR(amount->x + amount->width, heading->x + std::round(heading->width), 1);
+}
+
+TEST_F(MortgageCompanies, AFileWithNothingToReportPrintsNothing)
+{
+    Write("");
+    dialogs.ExpectMessage("Update Complete");
+    driver.Click(form.cmdAccept);
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+TEST_F(MortgageCompanies, AMissingFileOrPrinterStopsBeforeTheFileIsRead)
+{
+    form.txtFileName.SetText(database.folder() + "/none.txt");
+    dialogs.ExpectMessage({"File " + database.folder() + "/none.txt is not available", "Import Data", vbCritical});
+    driver.Click(form.cmdAccept);
+    EXPECT_TRUE(form.IsLoaded());
+    Execute("Update tbl_Printers set DeviceName = Null where PrinterType = 'Report'");
+    dialogs.ExpectMessage({"There is currently no report printer assigned.", "Printer Error"});
+    driver.Click(form.cmdAccept);
+}
+
+TEST_F(MortgageCompanies, ALookupTypedOutsideARunSpeaksInAMessage)
+{
+    dialogs.ExpectMessage({"Bill Number Not On File", kTitle});
+    driver.Type(form.txtBillNo, "77777");
+    driver.Tab();
+    driver.Type(form.txtBillNo, "");
+    form.txtBillNo.SetText("1");
+    driver.Tab();
+    EXPECT_EQ(form.txtControl.Text(), "100001");
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+TEST_F(MortgageCompanies, AFailedPostingStopsTheRunWithoutUpdateComplete)
+{
+    gcnDatabase.ExecuteNative("CREATE TRIGGER fail_second BEFORE INSERT ON TCReceipt WHEN NEW.BillNo = '    2' "
+                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    Write("100001    1000014675CHK001FIRST BANK\r\n"
+          "88888888888000001000CHK004FOURTH BANK\r\n"
+          "100002    2000001100CHK006SIXTH BANK\r\n"
+          "100001    1000014675CHK001FIRST BANK\r\n");
+    dialogs.ExpectMessage({"The update stopped at bill 2: its payment could not be posted. The records before it "
+                           "were posted; no error report was printed.\r\ndisk full",
+                           kTitle, vbCritical});
+    driver.Click(form.cmdAccept);
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_EQ(Count("TCReceipt"), 1);
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '    2'").text(), " ");
+    EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), 42);
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+TEST_F(MortgageCompanies, ThePickerJoinsFolderAndFileWithOneSlash)
+{
+    std::filesystem::create_directories(database.folder() + "/in");
+    std::ofstream(database.folder() + "/in/pay.txt") << "x";
+    dialogs.ExpectModal("frmSelectFile", [&](Form &f) {
+        auto &picker = static_cast<frmSelectFile &>(f);
+        picker.Dir1.SetPath(database.folder() + "/in");
+        driver.SelectFile(picker.File1, "pay.txt", true);
+    });
+    driver.Click(form.cmdSelectFile);
+    EXPECT_EQ(form.txtFileName.Text(), database.folder() + "/in/pay.txt");
+
+    dialogs.ExpectModal("frmSelectFile", [&](Form &f) {
+        auto &picker = static_cast<frmSelectFile &>(f);
+        picker.Dir1.SetPath("/");
+        driver.Click(picker.cmdCancel);
+    });
+    driver.Click(form.cmdSelectFile);
+    EXPECT_EQ(form.txtFileName.Text(), database.folder() + "/in/pay.txt");
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "RecordsetGridSource.h"
+
+#include "db/Catalog.h"
+
+void RecordsetGridSource::SetRecordset(const db::Recordset &rs)
+{
+    rs_ = rs;
+    RowsChanged();
+}
+
+int RecordsetGridSource::RowCount() const
+{
+    return rs_.IsOpen() ? int(rs_.RecordCount()) : 0;
+}
+
+int RecordsetGridSource::CurrentRow() const
+{
+    if (!rs_.IsOpen())
+        return -1;
+    return int(rs_.AbsolutePosition()) - 1; // 0 at BOF or EOF gives -1
+}
+
+void RecordsetGridSource::SetCurrentRow(int row)
+{
+    if (!rs_.IsOpen() || row < 0 || row >= RowCount())
+        return;
+    rs_.setAbsolutePosition(row + 1);
+}
+
+int RecordsetGridSource::FieldIndex(std::string_view field) const
+{
+    std::string key = db::lowerAscii(field);
+    auto it = fieldIndex_.find(key);
+    if (it != fieldIndex_.end())
+        return it->second;
+    int found = -1;
+    for (int i = 0, n = rs_.FieldCount(); i < n; ++i)
+        if (db::lowerAscii(rs_.FieldName(i)) == key) {
+            found = i;
+            break;
+        }
+    fieldIndex_.emplace(std::move(key), found);
+    return found;
+}
+
+vb::Variant RecordsetGridSource::Value(int row, std::string_view field) const
+{
+    if (!rs_.IsOpen() || row < 0 || row >= RowCount())
+        return vb::Variant();
+    int index = FieldIndex(field);
+    if (index < 0)
+        return vb::Variant();
+    return rs_.ValueAt(row, index);
+}
+
+void RecordsetGridSource::RowsChanged()
+{
+    fieldIndex_.clear();
+    NotifyRowsChanged();
+    NotifyCurrentChanged();
+}
+
+void RecordsetGridSource::CurrentChanged() { NotifyCurrentChanged(); }

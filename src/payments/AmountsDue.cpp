@@ -1,0 +1,107 @@
+#include "AmountsDue.h"
+
+#include "db/Recordset.h"
+#include "vb/Runtime.h"
+
+namespace payments {
+
+const std::array<BodyColumns, kBodies> kBodyColumns = {{
+    {"County", "DCounty", "PCounty"},
+    {"C1Face", "DC1Face", "PC1Face"},
+    {"C2Face", "DC2Face", "PC2Face"},
+    {"Twp", "DTwp", "PTwp"},
+    {"S1Face", "DS1Face", "PS1Face"},
+    {"S2Face", "DS2Face", "PS2Face"},
+    {"S3Face", "DS3Face", "PS3Face"},
+}};
+
+char PeriodOf(const vb::Date &received, const vb::Date &discDate, const vb::Date &penDate)
+{
+    const vb::Date day = received.dateOnly();
+    if (day <= discDate.dateOnly())
+        return kDiscount;
+    if (day >= penDate.dateOnly())
+        return kPenalty;
+    return kFace;
+}
+
+BillAmounts ReadBillAmounts(const db::Recordset &bill)
+{
+    BillAmounts a;
+    for (int i = 0; i < kBodies; ++i) {
+        a.face[i] = bill[kBodyColumns[i].face].money();
+        a.discount[i] = bill[kBodyColumns[i].discount].money();
+        a.penalty[i] = bill[kBodyColumns[i].penalty].money();
+    }
+    return a;
+}
+
+AmountsDue ComputeAmountsDue(const BillAmounts &bill, char period)
+{
+    AmountsDue d;
+    for (int i = 0; i < kBodies; ++i) {
+        // Face plus the two differences is always what is shown as due.
+        if (period == kDiscount) {
+            d.due[i] = bill.discount[i];
+            d.discountDifference[i] = bill.discount[i] - bill.face[i];
+        } else if (period == kPenalty) {
+            d.due[i] = bill.penalty[i];
+            d.penaltyDifference[i] = bill.penalty[i] - bill.face[i];
+        } else {
+            d.due[i] = bill.face[i];
+        }
+        (i < kFirstTownshipBody ? d.countyTotal : d.townshipTotal) += d.due[i];
+    }
+    d.total = d.countyTotal + d.townshipTotal;
+    return d;
+}
+
+ToleranceOutcome DecideTolerance(vb::Currency difference, vb::Currency tolerance)
+{
+    const vb::Currency zero;
+    if (difference > tolerance)
+        return ToleranceOutcome::Refund;
+    if (difference > zero)
+        return ToleranceOutcome::Overage;
+    if (difference == zero)
+        return ToleranceOutcome::Exact;
+    if (difference >= -tolerance)
+        return ToleranceOutcome::Underage;
+    return ToleranceOutcome::OutOfRange;
+}
+
+namespace {
+
+// Negative values keep their minus sign in front of the dollar sign.
+std::string questionMoney(vb::Currency value) { return vb::Format(value, "$##,###,##0.00"); }
+
+} // namespace
+
+std::string ToleranceQuestion(ToleranceOutcome outcome, vb::Currency difference)
+{
+    switch (outcome) {
+    case ToleranceOutcome::Refund:
+        return "Do you want to apply a refund of " + questionMoney(difference) + " ?";
+    case ToleranceOutcome::Overage:
+        return "Do you want to apply an overage of  " + questionMoney(difference) + " ?";
+    case ToleranceOutcome::Underage:
+        return "Do you want to apply an underage of  " + questionMoney(difference) + " ?";
+    default:
+        return {};
+    }
+}
+
+std::string ToleranceTitle(ToleranceOutcome outcome)
+{
+    return outcome == ToleranceOutcome::Refund ? "Apply Refund" : "Apply Overage";
+}
+
+std::string OutOfToleranceMessage(vb::Currency tolerance)
+{
+    return "Payment must be within " + vb::Format(tolerance, "$##.00") + " of total due.";
+}
+
+std::string FormatDue(vb::Currency value) { return vb::Format(value, kAmountDueMask); }
+std::string FormatMoney(vb::Currency value) { return vb::Format(value, kMoneyMask); }
+
+} // namespace payments

@@ -1,0 +1,75 @@
+#pragma once
+// What a county bill asks in the period of the date received, and how a payment
+// that differs from it is treated. Pure money arithmetic: no forms, no Qt.
+#include "vb/Currency.h"
+#include "vb/Date.h"
+
+#include <array>
+#include <string>
+
+namespace db {
+class Recordset;
+}
+
+namespace payments {
+
+// The seven taxing bodies of the county editions, in the column order of the
+// receipt row: county, second county levy, county special tax, township or
+// borough, local special taxes 1 to 3.
+inline constexpr int kBodies = 7;
+struct BodyColumns {
+    const char *face;
+    const char *discount;
+    const char *penalty;
+};
+extern const std::array<BodyColumns, kBodies> kBodyColumns;
+// County bodies are 0..2, township/borough bodies 3..6.
+inline constexpr int kFirstTownshipBody = 3;
+
+// Period codes, as PayFlag stores them.
+inline constexpr char kDiscount = 'D';
+inline constexpr char kFace = 'F';
+inline constexpr char kPenalty = 'P';
+
+// On or before DiscDate the discount, on or after PenDate the penalty, else the
+// face period. The discount test comes first.
+char PeriodOf(const vb::Date &received, const vb::Date &discDate, const vb::Date &penDate);
+
+// One bill version's amounts: the face and the whole amounts due in the discount
+// and the penalty period, per body.
+struct BillAmounts {
+    std::array<vb::Currency, kBodies> face{}, discount{}, penalty{};
+};
+// Read from the current row of a TCMaster or TCAdjust recordset; nulls read as 0.
+BillAmounts ReadBillAmounts(const db::Recordset &bill);
+
+// What is due per body in a period, and the differences the receipt row keeps
+// (discount negative or zero, penalty positive or zero; the other one 0).
+struct AmountsDue {
+    std::array<vb::Currency, kBodies> due{}, discountDifference{}, penaltyDifference{};
+    vb::Currency countyTotal, townshipTotal, total;
+};
+AmountsDue ComputeAmountsDue(const BillAmounts &bill, char period);
+
+// The tolerance table: difference = amount paid - total due.
+enum class ToleranceOutcome {
+    Exact,      // saved without a question
+    Overage,    // 0 < d <= T, asked
+    Underage,   // -T <= d < 0, asked
+    Refund,     // d > T, asked
+    OutOfRange, // d < -T, refused
+};
+ToleranceOutcome DecideTolerance(vb::Currency difference, vb::Currency tolerance);
+
+// The question asked for an outcome (empty for Exact), its title, and the refusal.
+std::string ToleranceQuestion(ToleranceOutcome outcome, vb::Currency difference);
+std::string ToleranceTitle(ToleranceOutcome outcome);
+std::string OutOfToleranceMessage(vb::Currency tolerance);
+
+// Masks the payment forms show money with.
+inline constexpr const char *kAmountDueMask = "$###,###,###.00"; // no digit before the point under a dollar
+inline constexpr const char *kMoneyMask = "$###,###,##0.00";
+std::string FormatDue(vb::Currency value);   // kAmountDueMask
+std::string FormatMoney(vb::Currency value); // kMoneyMask
+
+} // namespace payments

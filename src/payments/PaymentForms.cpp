@@ -1,0 +1,72 @@
+#include "PaymentForms.h"
+
+#include "MdlPublicFunctions.h"
+
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "vb/Runtime.h"
+
+#include <algorithm>
+
+namespace payments {
+
+LevyLabels ReadLevyLabels(db::Connection &c)
+{
+    LevyLabels l;
+    db::Recordset rs;
+    rs.Open("Select * from tbl_District", c);
+    if (!rs.Eof()) {
+        l.District = rs["District"].text();
+        l.Ward = rs["Ward"].text();
+    }
+    rs.Open("Select * from Millfile where District+Ward = '000'", c);
+    if (!rs.Eof() && rs["S1MR"].toDouble() != 0) {
+        l.C1Visible = true;
+        l.C1Caption = vb::Trim(rs["S1TaxName"].text()) + ":";
+    }
+    rs.Open("Select * from Spectax where District = '00' and Ward = '0' order by TaxKey", c);
+    if (!rs.Eof()) {
+        l.C2Visible = true;
+        l.C2Caption = vb::Trim(rs["Desc1"].text()) + ":";
+    }
+    rs.Open("Select * from tbl_Twpboro where District = ? and Ward = ?", c, {l.District, l.Ward});
+    if (!rs.Eof() && rs["BTFlag"].text() == "T")
+        l.TwpCaption = "Twp:";
+    // The form has three boxes for local special taxes; a fourth row is not shown.
+    rs.Open("Select * from Spectax where District = ? and Ward = ? order by TaxKey", c, {l.District, l.Ward});
+    for (; !rs.Eof() && l.SpecCount < 3; rs.MoveNext())
+        l.SpecCaptions[l.SpecCount++] = vb::Trim(rs["Desc1"].text()) + ":";
+    rs.Close();
+    return l;
+}
+
+std::string BillNumberKey(std::string_view typed)
+{
+    std::string trimmed = vb::Trim(typed);
+    bool digits = !trimmed.empty() && std::all_of(trimmed.begin(), trimmed.end(), [](char ch) {
+        return ch >= '0' && ch <= '9';
+    });
+    if (digits)
+        return FormatRight(vb::Variant(trimmed), "####0");
+    std::string text(typed);
+    return text.size() >= 5 ? text : std::string(5 - text.size(), ' ') + text;
+}
+
+std::string TodayText() { return vb::Format(vb::Variant(vb::Date::today())); }
+
+void CaptionBefore(forms::Label &label, std::string caption, double boxLeft, double boxTop, double width,
+                   forms::Alignment alignment)
+{
+    label.SetCaption(std::move(caption));
+    label.SetAlignment(alignment);
+    label.Move(boxLeft - width - 60, boxTop + 30, width, 255);
+}
+
+void TabOrder(std::initializer_list<forms::Control *> controls)
+{
+    int i = 0;
+    for (forms::Control *c : controls)
+        c->SetTabIndex(i++);
+}
+
+} // namespace payments

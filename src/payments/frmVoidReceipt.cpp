@@ -1,0 +1,391 @@
+#include "frmVoidReceipt.h"
+
+#include "AmountsDue.h"
+#include "PaymentForms.h"
+
+#include "Database.h"
+#include "Globals.h"
+
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+#if defined(QUARVEL_HAVE_QUERIES) && __has_include("queries/frmQueryReceipts.h")
+#include "queries/frmQueryReceipts.h"
+#define QUARVEL_REQUERY_RECEIPTS 1
+#endif
+
+using namespace forms;
+using payments::kBodies;
+using vb::Currency;
+
+namespace {
+
+constexpr const char *kTitle = "Void Receipt";
+
+std::string dateText(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? std::string() : vb::Format(v); }
+
+std::string voidedMessage(const vb::Variant &vdate) { return "Receipt Has Already Been Voided on " + dateText(vdate); }
+
+const char *kInsertVoid =
+    "Insert into TCVoidReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, "
+    "County, DCounty, PCounty, C1Face, DC1Face, PC1Face, C2Face, DC2Face, PC2Face, Twp, DTwp, PTwp, "
+    "S1Face, DS1Face, PS1Face, S2Face, DS2Face, PS2Face, S3Face, DS3Face, PS3Face, "
+    "Overage, Refund, Payor, Checknum, PayFlag, RDisbNum, VDate, Reason, DisbNum) "
+    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+// The receipt lookup's refusal, or "" when the receipt can be voided.
+std::string refusalFor(const db::Recordset &receipt, const std::string &recNum)
+{
+    if (receipt.Eof())
+        return "Receipt Number Not On File";
+    db::Recordset voided = gcnDatabase.Execute("Select * from TCVoidReceipt where RecNum = ?", {recNum});
+    if (!voided.Eof())
+        return voidedMessage(voided["VDate"]);
+    return {};
+}
+
+} // namespace
+
+frmVoidReceipt::frmVoidReceipt() : CommonForm("frmVoidReceipt")
+{
+    using payments::CaptionBefore;
+    SetMDIChild(true);
+    SetCaption("Void Receipt");
+    SetWidth(9735);
+    SetHeight(7035);
+
+    txtRecnum.Move(1200, 240, 1335, 285);
+    txtRecnum.SetMaxLength(12);
+    lblRecnum.SetCaption("Receipt #:");
+    lblRecnum.SetAlignment(Alignment::RightJustify);
+    lblRecnum.Move(240, 270, 900, 255);
+    txtReason.Move(3360, 240, 3255, 285);
+    txtReason.SetMaxLength(30);
+    lblReason.SetCaption("Reason:");
+    lblReason.SetAlignment(Alignment::RightJustify);
+    lblReason.Move(2640, 270, 660, 255);
+    txtVDate.Move(7920, 240, 1095, 285);
+    txtVDate.SetMaxLength(10);
+    lblVDate.SetCaption("Void Date:");
+    lblVDate.SetAlignment(Alignment::RightJustify);
+    lblVDate.Move(6960, 270, 900, 255);
+
+    struct Shown {
+        TextBox &box;
+        Label &label;
+        const char *caption;
+        double left, top, width;
+    };
+    fraAccount.SetCaption("Account Information");
+    fraAccount.Move(240, 720, 6375, 1455);
+    fraPayment.SetCaption("Payment Information");
+    fraPayment.Move(240, 2280, 8055, 1335);
+    for (Frame *f : {&fraAccount, &fraPayment, &fraAmounts})
+        f->SetFontBold(true);
+    for (const Shown &s : {Shown{txtControl, lblControl, "Control #:", 1200, 300, 735},
+                           Shown{txtBillNo, lblBillNo, "Bill #:", 3000, 300, 615},
+                           Shown{txtAdjNo, lblAdjNo, "Adj #:", 4440, 300, 375},
+                           Shown{txtMap, lblMap, "Map #:", 1200, 660, 2295},
+                           Shown{txtName, lblName, "Name:", 1200, 1020, 3255},
+                           Shown{txtDate, lblDate, "Date Received:", 1440, 300, 1095},
+                           Shown{txtDisbnum, lblDisbnum, "Distribution #:", 4080, 300, 735},
+                           Shown{txtAmount, lblAmount, "Amount:", 5880, 300, 1455},
+                           Shown{txtPayor, lblPayor, "Payor:", 1440, 660, 3255},
+                           Shown{txtChecknum, lblChecknum, "Check #/ Cash:", 6360, 660, 1215}}) {
+        s.box.Move(s.left, s.top, s.width, 285);
+        s.box.SetEnabled(false);
+        s.box.SetFontBold(true);
+        CaptionBefore(s.label, s.caption, s.left, s.top, 1215);
+    }
+    lblTendered.SetBorderStyle(BorderStyle::FixedSingle);
+    lblTendered.SetAlignment(Alignment::Center);
+    lblTendered.Move(1440, 1000, 5000, 255);
+
+    fraAmounts.Move(240, 3720, 6135, 2805);
+    struct Amount {
+        TextBox &box;
+        Label &label;
+        const char *caption;
+        double left, top;
+        bool visible;
+    };
+    const Amount amounts[] = {
+        {txtCounty, lblCounty, "County:", 1080, 360, true},
+        {txtC1Face, lblC1Face, "Debt:", 1080, 720, false},
+        {txtC2Face, lblC2Face, "Special 1:", 1080, 1080, false},
+        {txtCTotal, lblCTotal, "Tot County:", 1080, 1920, true},
+        {txtTwp, lblTwp, "Twp/Boro:", 4080, 360, true},
+        {txtSpecFace(1), lblSpecFace(1), "Special 1:", 4080, 720, false},
+        {txtSpecFace(2), lblSpecFace(2), "Special 2:", 4080, 1080, false},
+        {txtSpecFace(3), lblSpecFace(3), "Special 3:", 4080, 1440, false},
+        {txtTTotal, lblTTotal, "Tot Twp:", 4080, 1920, true},
+        {txtTotal, lblTotal, "Total:", 2520, 2400, true},
+    };
+    for (const Amount &a : amounts) {
+        a.box.Move(a.left, a.top, 1575, 285);
+        a.box.SetAlignment(Alignment::RightJustify);
+        a.box.SetEnabled(false);
+        a.box.SetFontBold(true);
+        a.box.SetVisible(a.visible);
+        CaptionBefore(a.label, a.caption, a.left, a.top, 975);
+        a.label.SetVisible(a.visible);
+    }
+
+    struct Button {
+        CommandButton &button;
+        const char *caption;
+        double left, top;
+        const char *tip;
+    };
+    for (const Button &b : {Button{cmdAccept, "&Accept", 6960, 1080, "Accept Data"},
+                            Button{cmdPrintScreen, "&Print Screen", 8280, 1080, ""},
+                            Button{cmdClearScreen, "Clea&r Screen", 6960, 1680, "Clear Screen"},
+                            Button{cmdExit, "E&xit", 8280, 1680, "Exit"}}) {
+        b.button.SetCaption(b.caption);
+        b.button.Move(b.left, b.top, 1095, 375);
+        b.button.SetToolTipText(b.tip);
+    }
+    cmdAccept.SetEnabled(false);
+
+    payments::TabOrder({&txtRecnum, &txtReason, &txtVDate, &cmdAccept, &cmdClearScreen, &cmdPrintScreen, &cmdExit});
+
+    txtRecnum.Change = [this] { txtRecnum_Change(); };
+    txtRecnum.LostFocus = [this] { txtRecnum_LostFocus(); };
+    txtVDate.KeyPress = [this](int &k) { txtVDate_KeyPress(k); };
+    txtVDate.LostFocus = [this] { txtVDate_LostFocus(); };
+    cmdAccept.Click = [this] { cmdAccept_Click(); };
+    cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
+    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
+    cmdExit.Click = [this] { cmdExit_Click(); };
+    UpperCaseTyping();
+    BusyOnMouseDown();
+}
+
+void frmVoidReceipt::Form_Load()
+{
+    SizeAndCentre(9735, 7035, true);
+    payments::LevyLabels levies = payments::ReadLevyLabels(gcnDatabase);
+    if (levies.C1Visible) {
+        lblC1Face.SetCaption(levies.C1Caption);
+        lblC1Face.SetVisible(true);
+        txtC1Face.SetVisible(true);
+    }
+    if (levies.C2Visible) {
+        lblC2Face.SetCaption(levies.C2Caption);
+        lblC2Face.SetVisible(true);
+        txtC2Face.SetVisible(true);
+    }
+    lblTwp.SetCaption(levies.TwpCaption);
+    for (int n = 1; n <= levies.SpecCount; ++n) {
+        lblSpecFace(n).SetCaption(levies.SpecCaptions[n - 1]);
+        lblSpecFace(n).SetVisible(true);
+        txtSpecFace(n).SetVisible(true);
+    }
+    cmdAccept.SetEnabled(false);
+    mbBusy = false;
+    mbRefundsDistributed = false;
+}
+
+void frmVoidReceipt::cmdClearScreen_Click()
+{
+    mbBusy = true;
+    for (TextBox *t : {&txtRecnum, &txtReason, &txtVDate, &txtControl, &txtBillNo, &txtAdjNo, &txtName, &txtMap,
+                       &txtDate, &txtDisbnum, &txtPayor, &txtChecknum, &txtAmount})
+        t->SetText("");
+    lblTendered.SetCaption("");
+    for (TextBox *t : {&txtCounty, &txtC1Face, &txtC2Face, &txtTwp, &txtSpecFace(1), &txtSpecFace(2), &txtSpecFace(3),
+                       &txtCTotal, &txtTTotal, &txtTotal})
+        t->SetText("");
+    cmdAccept.SetEnabled(false);
+    txtRecnum.SetFocus();
+    mbBusy = false;
+}
+
+void frmVoidReceipt::txtRecnum_Change()
+{
+    if (vb::Len(txtRecnum.Text()) == 12)
+        txtRecnum_LostFocus();
+}
+
+void frmVoidReceipt::txtRecnum_LostFocus()
+{
+    if (mbBusy)
+        return;
+    const std::string recNum = txtRecnum.Text();
+    rsReceipt.Open("Select * from TCReceipt where RecNum = ?", gcnDatabase, {recNum});
+    std::string refusal = refusalFor(rsReceipt, recNum);
+    if (!refusal.empty()) {
+        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return;
+    }
+
+    rsRefunds.Open("Select * from TCRefund where RecNum = ? order by RecNum, RecNumID", gcnDatabase,
+                   {rsReceipt["RecNum"].text()});
+    mbRefundsDistributed = false;
+    for (; !rsRefunds.Eof(); rsRefunds.MoveNext())
+        if (rsRefunds["DisbNum"].money() != Currency())
+            mbRefundsDistributed = true;
+    rsRefunds.MoveFirst();
+    if (!rsRefunds.Eof()) {
+        if (mbRefundsDistributed)
+            MsgBox("There are DISTRIBUTED REFUNDS with this receipt. Refunds will NOT be removed.",
+                   vbOKOnly | vbCritical, kTitle);
+        else
+            MsgBox("There are refunds with this receipt. Refunds will be removed.", vbOKOnly | vbExclamation, kTitle);
+    }
+
+    ShowReceipt();
+    // Decided on the void date as it stood before this lookup filled it.
+    EnableAcceptByBoxes();
+    txtVDate.SetText(payments::TodayText());
+    txtReason.SetFocus();
+}
+
+void frmVoidReceipt::ShowReceipt()
+{
+    const db::Recordset &r = rsReceipt;
+    txtControl.SetText(r["Control"].text());
+    txtBillNo.SetText(r["BillNo"].text());
+    txtAdjNo.SetText(r["AdjNo"].text());
+    txtMap.SetText(r["Map"].text());
+    txtName.SetText(r["Name"].text());
+    txtDate.SetText(dateText(r["RDate"]));
+    txtDisbnum.SetText(r["DisbNum"].text());
+    txtPayor.SetText(r["Payor"].text());
+    txtChecknum.SetText(r["CheckNum"].text());
+
+    TextBox *boxes[kBodies] = {&txtCounty, &txtC1Face, &txtC2Face, &txtTwp, &txtSpecFace(1), &txtSpecFace(2),
+                               &txtSpecFace(3)};
+    Currency applied;
+    for (int i = 0; i < kBodies; ++i) {
+        const payments::BodyColumns &b = payments::kBodyColumns[i];
+        Currency body = r[b.face].money() + r[b.discount].money() + r[b.penalty].money();
+        applied += body;
+        boxes[i]->SetText(payments::FormatMoney(body));
+    }
+    const Currency overage = r["Overage"].money();
+    txtAmount.SetText(payments::FormatMoney(applied + overage));
+    std::string tendered;
+    if (overage != Currency()) {
+        const Currency size = overage < Currency() ? -overage : overage;
+        tendered = std::string(overage > Currency() ? "***  Overpayment of " : "***  Underpayment of ") +
+                   vb::Format(size, "#.00") + " tendered  ***";
+    }
+    lblTendered.SetCaption(tendered);
+
+    // The totals add the boxes' money values and show them as plain numbers.
+    auto sum = [](std::initializer_list<TextBox *> list) {
+        Currency total;
+        for (TextBox *t : list) total += vb::CCur(vb::Variant(t->Text()));
+        return total;
+    };
+    const Currency county = sum({&txtCounty, &txtC1Face, &txtC2Face});
+    const Currency township = sum({&txtTwp, &txtSpecFace(1), &txtSpecFace(2), &txtSpecFace(3)});
+    txtCTotal.SetText(county.toString());
+    txtTTotal.SetText(township.toString());
+    txtTotal.SetText((county + township).toString());
+}
+
+void frmVoidReceipt::EnableAcceptByBoxes()
+{
+    cmdAccept.SetEnabled(!vb::Trim(txtRecnum.Text()).empty() && !vb::Trim(txtVDate.Text()).empty());
+}
+
+void frmVoidReceipt::txtVDate_KeyPress(int &KeyAscii)
+{
+    UpperCaseKey(KeyAscii);
+    // A full box sends the next key's focus on to "&Accept".
+    if (vb::Len(txtVDate.Text()) == 10 && cmdAccept.Enabled())
+        cmdAccept.SetFocus();
+}
+
+void frmVoidReceipt::txtVDate_LostFocus()
+{
+    if (mbBusy)
+        return;
+    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
+        MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
+        txtVDate.SetFocus();
+        return;
+    }
+    EnableAcceptByBoxes();
+}
+
+void frmVoidReceipt::cmdAccept_Click()
+{
+    mbBusy = true;
+    // The receipt as it is now, by the number in the box.
+    const std::string recNum = txtRecnum.Text();
+    db::Recordset receipt;
+    std::string refusal;
+    try {
+        receipt.Open("Select * from TCReceipt where RecNum = ?", gcnDatabase, {recNum});
+        refusal = refusalFor(receipt, recNum);
+    } catch (const vb::Error &e) {
+        MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        return;
+    }
+    if (!refusal.empty()) {
+        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return;
+    }
+    // A void date that is no date cannot be stored: refused before any write.
+    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
+        MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
+        mbBusy = false;
+        txtVDate.SetFocus();
+        return;
+    }
+
+    try {
+        db::Transaction transaction(gcnDatabase);
+        const vb::Variant receiptNumber = receipt["RecNum"];
+        ExecuteSQL("Update TCMaster set PayFlag = ' ' where BillNo = ?", {receipt["BillNo"]});
+        ExecuteSQL("Update TCReceipt set VDate = ? where RecNum = ?", {vb::Date::today(), receiptNumber});
+        db::Params p = {receipt["Control"], receipt["BillNo"], receipt["AdjNo"], receiptNumber,
+                        receipt["Name"],    receipt["Map"],    receipt["RDate"]};
+        std::vector<const char *> negated;
+        for (const payments::BodyColumns &b : payments::kBodyColumns)
+            negated.insert(negated.end(), {b.face, b.discount, b.penalty});
+        negated.insert(negated.end(), {"Overage", "Refund"});
+        p.reserve(p.size() + negated.size() + 7);
+        for (const char *column : negated)
+            p.emplace_back(-receipt[column].money());
+        for (const char *column : {"Payor", "Checknum", "PayFlag"})
+            p.push_back(receipt[column]);
+        p.push_back(receipt["DisbNum"]);
+        p.push_back(txtVDate.Text());
+        p.push_back(txtReason.Text());
+        p.push_back(std::string(6, ' '));
+        ExecuteSQL(kInsertVoid, p);
+        // Decided on the refunds as they are now: all go, unless one is distributed.
+        db::Recordset refunds = gcnDatabase.Execute(
+            "Select count(*) as N, sum(iif(DisbNum <> 0, 1, 0)) as D from TCRefund where RecNum = ?", {receiptNumber});
+        const bool any = refunds["N"].toLong() > 0;
+        mbRefundsDistributed = any && refunds["D"].money() != Currency();
+        refunds.Close();
+        if (any && !mbRefundsDistributed)
+            ExecuteSQL("Delete from TCRefund where RecNum = ?", {receiptNumber});
+        transaction.Commit();
+    } catch (const vb::Error &e) {
+        MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        return;
+    }
+
+#ifdef QUARVEL_REQUERY_RECEIPTS
+    if (gbQueryReceiptsOpen)
+        Instance<frmQueryReceipts>().Query_ReQuery();
+#endif
+    MsgBox("Receipt Voided", vbOKOnly, kTitle);
+    cmdClearScreen_Click();
+    mbBusy = false;
+}
+
+void frmVoidReceipt::cmdPrintScreen_Click() { PrintScreen(); }
+
+void frmVoidReceipt::cmdExit_Click() { ExitForm(); }

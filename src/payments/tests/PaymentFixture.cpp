@@ -1,0 +1,105 @@
+#include "PaymentFixture.h"
+
+#include "frmReceivePayment.h"
+
+#include "Database.h"
+#include "Globals.h"
+
+#include "vb/Runtime.h"
+
+namespace payments::testing {
+
+PaymentTest::PaymentTest()
+{
+    ResetGlobalState();
+    gcnDatabase.Open(database.connectionString());
+    db::Recordset inst = Query("Select District, Ward from tbl_District");
+    const db::Params installation = {inst["District"], inst["Ward"]};
+    Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5 "
+            "where District = ? and Ward = ?",
+            installation);
+    std::string amounts;
+    for (const char *column : {"County", "DCounty", "PCounty", "C1Face", "DC1Face", "PC1Face", "C2Face", "DC2Face",
+                               "PC2Face", "Twp", "DTwp", "PTwp", "S1Face", "DS1Face", "PS1Face", "S2Face", "DS2Face",
+                               "PS2Face", "S3Face", "DS3Face", "PS3Face"})
+        amounts += std::string(amounts.empty() ? "" : ", ") + column + " = 0";
+    Execute("Update TCMaster set " + amounts);
+    Execute("Update TCMaster set County = 100, DCounty = 98, PCounty = 110, Twp = 50, DTwp = 49, PTwp = 55, "
+            "S1Face = 10, DS1Face = 9.8, PS1Face = 11, Name = ?, AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' ' "
+            "where BillNo = ?",
+            {kOwner, kBill});
+    Execute("Update TCReceiptNum set ReceiptNum = 17");
+}
+
+PaymentTest::~PaymentTest()
+{
+    forms::App().Reset();
+    gcnDatabase.Close();
+}
+
+db::Recordset PaymentTest::Query(const std::string &sql, const db::Params &params)
+{
+    db::Recordset rs;
+    rs.Open(sql, gcnDatabase, params);
+    return rs;
+}
+
+vb::Variant PaymentTest::Value(const std::string &sql, const db::Params &params)
+{
+    db::Recordset rs = Query(sql, params);
+    return rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(0);
+}
+
+void PaymentTest::Execute(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+
+long PaymentTest::Count(const std::string &table)
+{
+    return long(Value("Select count(*) from " + table).toLong());
+}
+
+void PaymentTest::SetTolerance(const char *amount)
+{
+    Execute("Update Millfile set Tolerance = ? where District+Ward <> '000'", {amount});
+}
+
+std::string PaymentTest::Today() { return vb::Format(vb::Variant(vb::Date::today()), "yyyymmdd"); }
+
+frmReceivePayment &PaymentTest::OpenPayment(const std::string &dateReceived)
+{
+    frmReceivePayment &form = forms::Instance<frmReceivePayment>();
+    form.Show();
+    EXPECT_EQ(driver.FocusedName(), "txtDate");
+    Retype(form.txtDate, dateReceived);
+    driver.Tab();
+    EXPECT_EQ(driver.FocusedName(), "txtBillNo");
+    return form;
+}
+
+void PaymentTest::LookUp(frmReceivePayment &form, const std::string &billNo)
+{
+    driver.Type(form.txtBillNo, billNo);
+    driver.Tab();
+}
+
+void PaymentTest::Retype(forms::TextBox &box, const std::string &text)
+{
+    if (driver.Focused() != &box)
+        driver.Click(box);
+    box.SetSelStart(0);
+    box.SetSelLength(int(box.Text().size()));
+    driver.Keys(text);
+}
+
+void PaymentTest::Pay(frmReceivePayment &form, const std::string &amount, const std::string &payor,
+                      const std::string &checknum)
+{
+    Retype(form.txtPayor, payor);
+    driver.Tab();
+    Retype(form.txtChecknum, checknum);
+    driver.Tab();
+    Retype(form.txtAmount, amount);
+    driver.Tab();
+    driver.Press(form.cmdAccept);
+}
+
+} // namespace payments::testing

@@ -1,0 +1,100 @@
+#include "ReceiptNumber.h"
+
+#include "TempDatabase.h"
+
+#include "db/Recordset.h"
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+#include <gtest/gtest.h>
+
+using payments::TakeReceiptNumber;
+
+namespace {
+
+class ReceiptNumberTest : public ::testing::Test {
+protected:
+    fixtures::TempDatabase database{Edition::County, -1};
+    db::Connection c = database.open();
+    vb::Date day = vb::Date::fromYMD(2026, 12, 14);
+
+    void SetCounter(long value) { c.Execute("Update TCReceiptNum set ReceiptNum = ?", {vb::Variant(value)}); }
+    long Counter() { return long(c.Execute("Select ReceiptNum from TCReceiptNum")["ReceiptNum"].toLong()); }
+    void Receipt(const std::string &recNum) { c.Execute("Insert into TCReceipt (Recnum) values (?)", {recNum}); }
+};
+
+TEST_F(ReceiptNumberTest, TheCounterGivesTheSequenceAndMovesOn)
+{
+    struct Case {
+        long counter;
+        const char *recNum;
+        long next;
+    } cases[] = {
+        {17, "202612140017", 18},
+        {9999, "202612149999", 10000},
+        // Past four digits the number keeps its last four: still 12 characters.
+        {12345, "202612142345", 12346},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.counter);
+        SetCounter(k.counter);
+        db::Transaction tx(c);
+        payments::ReceiptNumber n = TakeReceiptNumber(c, day);
+        tx.Commit();
+        EXPECT_EQ(n.RecNum, k.recNum);
+        EXPECT_EQ(n.Counter, k.counter);
+        EXPECT_EQ(Counter(), k.next);
+    }
+}
+
+TEST_F(ReceiptNumberTest, ATakenNumberGivesTheNextFreeOneOfTheDay)
+{
+    Receipt("202612140017");
+    Receipt("202612140018");
+    Receipt("202612130019"); // another day's number does not count
+    SetCounter(17);
+    db::Transaction tx(c);
+    EXPECT_EQ(TakeReceiptNumber(c, day).RecNum, "202612140019");
+    tx.Commit();
+    EXPECT_EQ(Counter(), 20);
+
+    // From 9999 the search wraps to 0000.
+    Receipt("202612149998");
+    Receipt("202612149999");
+    SetCounter(29998);
+    db::Transaction again(c);
+    EXPECT_EQ(TakeReceiptNumber(c, day).RecNum, "202612140000");
+    again.Commit();
+    EXPECT_EQ(Counter(), 30001);
+}
+
+TEST_F(ReceiptNumberTest, ADayWithoutAFreeNumberIsRefusedAndNothingMoves)
+{
+    {
+        db::Transaction fill(c);
+        for (int i = 0; i < 10000; ++i)
+            Receipt("20261214" + vb::Format(vb::Variant(i), "0000"));
+        fill.Commit();
+    }
+    SetCounter(42);
+    try {
+        db::Transaction tx(c);
+        TakeReceiptNumber(c, day);
+        tx.Commit();
+        FAIL() << "a number was given";
+    } catch (const payments::NoReceiptNumberFree &) {
+    }
+    EXPECT_EQ(Counter(), 42);
+    // The next day is free again.
+    db::Transaction tx(c);
+    EXPECT_EQ(TakeReceiptNumber(c, day.addDays(1)).RecNum, "202612150042");
+}
+
+TEST_F(ReceiptNumberTest, AMissingCounterRowIsAnError)
+{
+    c.Execute("Delete from TCReceiptNum");
+    db::Transaction tx(c);
+    EXPECT_THROW(TakeReceiptNumber(c, day), vb::Error);
+}
+
+} // namespace

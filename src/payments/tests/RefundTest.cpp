@@ -1,0 +1,158 @@
+#include "PaymentFixture.h"
+
+#include "frmReceivePayment.h"
+#include "frmRefund.h"
+
+#include "Database.h"
+#include "Globals.h"
+
+#include "vb/Runtime.h"
+
+using namespace forms;
+using payments::testing::kBill;
+using payments::testing::kOwner;
+using vb::Currency;
+
+namespace {
+
+Currency money(const char *text) { return *Currency::parse(text); }
+
+class RefundTest : public payments::testing::PaymentTest {
+protected:
+    // Pays the bill (total $160.00) with `amount` and answers Yes to the refund;
+    // `act` works the refund form, which must close.
+    void PayWithRefund(const std::string &amount, const std::string &question, std::function<void(frmRefund &)> act)
+    {
+        frmReceivePayment &form = OpenPayment();
+        LookUp(form);
+        dialogs.ExpectMessage({question, "Apply Refund", vbYesNo}, vbYes);
+        dialogs.ExpectModal("frmRefund", [this, act](Form &f) {
+            auto &refund = static_cast<frmRefund &>(f);
+            // The receipt is committed before the refund form opens.
+            EXPECT_EQ(Count("TCReceipt"), 1);
+            EXPECT_EQ(gstrLastReceiptNum.str(), Today() + "0017");
+            act(refund);
+            dialogs.ExpectMessage("Payment Received");
+        });
+        Pay(form, amount);
+    }
+    void Apply(frmRefund &f, const std::string &amount, const std::string &reason, const std::string &name = "")
+    {
+        Retype(f.txtRefund, amount);
+        driver.Tab();
+        if (!name.empty())
+            Retype(f.txtName, name);
+        Retype(f.txtDesc1, reason);
+        driver.Click(f.cmdApplyRefund);
+    }
+    db::Recordset Refunds() { return Query("Select * from TCRefund order by RecNum, RecNumID"); }
+};
+
+TEST_F(RefundTest, ARefundSplitBetweenTwoPayeesGivesRowsOneAndTwo)
+{
+    PayWithRefund("210", "Do you want to apply a refund of $50.00 ?", [this](frmRefund &f) {
+        EXPECT_EQ(driver.FocusedName(), "txtRefund");
+        EXPECT_EQ(f.txtRefundLeft.Text(), "$50.00");
+        EXPECT_EQ(f.txtBillNo.Text(), kBill);
+        EXPECT_EQ(f.txtAdjNo.Text(), "0");
+        EXPECT_GT(f.cboState.ListCount(), 0);
+        Apply(f, "20", "OVERPAID ", "O'NEIL MARY");
+        EXPECT_EQ(f.txtRefundLeft.Text(), "$30.00");
+        EXPECT_EQ(f.txtName.Text(), "");
+        EXPECT_EQ(f.txtDesc1.Text(), "");
+        EXPECT_EQ(f.txtBillNo.Text(), kBill);
+        EXPECT_EQ(driver.FocusedName(), "txtRefund");
+        dialogs.ExpectMessage({"The total amount of the refund has been applied.", "Apply Refund", vbOKOnly});
+        Retype(f.txtRefund, "30");
+        driver.Tab();
+        driver.Click(f.cmdDisplayOwnersAddress);
+        EXPECT_EQ(f.txtName.Text(), kOwner);
+        Apply(f, "30", "OVERPAID");
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    dialogs.Verify();
+
+    db::Recordset receipt = Query("Select * from TCReceipt");
+    EXPECT_EQ(receipt["Refund"].money(), money("50"));
+    EXPECT_TRUE(receipt["Overage"].money().isZero());
+    db::Recordset r = Refunds();
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r["RecNum"].text(), Today() + "0017");
+    EXPECT_EQ(r["RecNumID"].toLong(), 1);
+    EXPECT_EQ(r["Refund"].money(), money("20"));
+    EXPECT_EQ(r["Name"].text(), "O'NEIL MARY");
+    EXPECT_EQ(r["Desc1"].text(), "OVERPAID "); // the reason as typed, untrimmed
+    EXPECT_EQ(r["AdjNo"].toLong(), 0);
+    EXPECT_EQ(r["DisbNum"].toLong(), 0);
+    EXPECT_EQ(r["RDate"].toDate(), vb::Date::today());
+    r.MoveNext();
+    EXPECT_EQ(r["RecNum"].text(), Today() + "0017");
+    EXPECT_EQ(r["RecNumID"].toLong(), 2);
+    EXPECT_EQ(r["Refund"].money(), money("30"));
+    EXPECT_EQ(r["Name"].text(), kOwner);
+    r.MoveNext();
+    EXPECT_TRUE(r.Eof());
+}
+
+TEST_F(RefundTest, WrongEntriesAreRefusedAndInsertNothing)
+{
+    PayWithRefund("210", "Do you want to apply a refund of $50.00 ?", [this](frmRefund &f) {
+        struct Case {
+            const char *amount, *reason, *message, *title, *focus;
+        } cases[] = {
+            {"60", "X", "Refund Amount Cannot Be Greater Than Amount Left To Refund", "Enter Refund Amount",
+             "txtRefund"},
+            {"0", "X", "Refund Amount Must Be Greater Than Zero", "Enter Refund Amount", "txtRefund"},
+            {"-5", "X", "Refund Amount Must Be Greater Than Zero", "Enter Refund Amount", "txtRefund"},
+            {"50", "   ", "Reason for refund must be specified", "Enter Reason For Refund", "txtDesc1"},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.message);
+            dialogs.ExpectMessage({c.message, c.title, vbOKOnly | vbExclamation});
+            Apply(f, c.amount, c.reason);
+            EXPECT_EQ(driver.FocusedName(), c.focus);
+            EXPECT_EQ(Count("TCRefund"), 0);
+            EXPECT_EQ(f.PayeeCount(), 0);
+        }
+        // Letters in the refund box are refused as soon as it is left.
+        Retype(f.txtRefund, "ABC");
+        dialogs.ExpectMessage({"Invalid Refund Amount", "Enter Refund Amount", vbOKOnly | vbExclamation});
+        driver.Tab();
+        EXPECT_EQ(driver.FocusedName(), "txtRefund");
+        // The close box ends the form at any time, without a question.
+        driver.Close(f);
+    });
+    dialogs.Verify();
+    EXPECT_EQ(Count("TCRefund"), 0);
+    EXPECT_EQ(Query("Select Refund from TCReceipt")["Refund"].money(), money("50"));
+}
+
+TEST_F(RefundTest, ClosingAfterOnePayeeKeepsThatRowAndTheSaveGoesOn)
+{
+    PayWithRefund("185.25", "Do you want to apply a refund of $25.25 ?", [this](frmRefund &f) {
+        Apply(f, "10.25", "OVERPAID");
+        EXPECT_EQ(f.txtRefundLeft.Text(), "$15.00");
+        driver.Close(f);
+    });
+    dialogs.Verify();
+    EXPECT_EQ(Count("TCRefund"), 1);
+    EXPECT_EQ(Refunds()["Refund"].money(), money("10.25"));
+    // A new refund form numbers its payees from 1 again.
+    Execute("Update TCMaster set PayFlag = ' ' where BillNo = ?", {kBill});
+    frmReceivePayment &form = Instance<frmReceivePayment>();
+    LookUp(form);
+    dialogs.ExpectMessage({"Do you want to apply a refund of $40.00 ?", "Apply Refund"}, vbYes);
+    dialogs.ExpectModal("frmRefund", [this](Form &f) {
+        auto &refund = static_cast<frmRefund &>(f);
+        EXPECT_EQ(refund.txtRefundLeft.Text(), "$40.00");
+        dialogs.ExpectMessage("The total amount of the refund has been applied.");
+        Apply(refund, "40", "DOUBLE PAYMENT");
+        dialogs.ExpectMessage("Payment Received");
+    });
+    Pay(form, "200");
+    db::Recordset r = Query("Select RecNum, RecNumID from TCRefund where RecNum = ?", {Today() + "0018"});
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r["RecNumID"].toLong(), 1);
+}
+
+} // namespace

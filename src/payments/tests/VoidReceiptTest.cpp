@@ -1,0 +1,243 @@
+#include "PaymentFixture.h"
+
+#include "PaymentForms.h"
+#include "frmVoidReceipt.h"
+
+#include "Database.h"
+#include "Globals.h"
+
+#include "vb/Runtime.h"
+
+using namespace forms;
+using forms::testing::ExpectedMessage;
+using payments::testing::kBill;
+using vb::Currency;
+
+namespace {
+
+constexpr const char *kTitle = "Void Receipt";
+constexpr const char *kRecNum = "201904150017";
+
+Currency money(const char *text) { return *Currency::parse(text); }
+
+const char *const kAmountColumns[] = {"County", "DCounty", "PCounty", "C1Face", "DC1Face", "PC1Face", "C2Face",
+                                      "DC2Face", "PC2Face", "Twp", "DTwp", "PTwp", "S1Face", "DS1Face", "PS1Face",
+                                      "S2Face", "DS2Face", "PS2Face", "S3Face", "DS3Face", "PS3Face",
+                                      "Overage", "Refund"};
+
+class VoidReceiptTest : public payments::testing::PaymentTest {
+protected:
+    VoidReceiptTest()
+    {
+        // Paid in the discount period, with a small overage, distributed once.
+        Execute("Update TCMaster set PayFlag = 'D' where BillNo = ?", {kBill});
+        Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, County, DCounty, Twp, DTwp, "
+                "Overage, Refund, Payor, Checknum, PayFlag, DisbNum) "
+                "values ('100001', ?, 0, ?, 'SMITH JOHN', '01-001', '04/15/2019', 100, -2, 50, -1, ?, ?, "
+                "'O''NEIL MARY', 'CASH', 'D', '201901')",
+                {kBill, kRecNum, overage, refund});
+    }
+    Currency overage = money("1.25");
+    Currency refund = money("0");
+
+    void SetReceipt(const char *column, const char *value)
+    {
+        Execute(std::string("Update TCReceipt set ") + column + " = ? where Recnum = ?", {value, kRecNum});
+    }
+    void AddRefund(int id, int disbNum)
+    {
+        Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Desc1, Refund, DisbNum, RDate) "
+                "values ('100001', ?, 0, ?, ?, 'SMITH JOHN', 'OVERPAID', 12.5, ?, '04/16/2019')",
+                {kBill, kRecNum, id, disbNum});
+    }
+    frmVoidReceipt &Open()
+    {
+        frmVoidReceipt &form = Instance<frmVoidReceipt>();
+        form.Show();
+        return form;
+    }
+    // Types the number; the twelfth character looks it up, and leaving the box
+    // for the reason box looks it up once more.
+    // A full void-date box sends any key on to Accept, so the old date is deleted
+    // first with the Delete key, which is no key press.
+    void RetypeVoidDate(frmVoidReceipt &form, const std::string &date)
+    {
+        driver.Click(form.txtVDate);
+        form.txtVDate.SetSelStart(0);
+        form.txtVDate.SetSelLength(int(form.txtVDate.Text().size()));
+        driver.Nav(NavKey::Delete);
+        driver.Keys(date);
+    }
+    void LookUpReceipt(frmVoidReceipt &form, const std::string &recNum = kRecNum)
+    {
+        driver.Type(form.txtRecnum, recNum);
+    }
+};
+
+TEST_F(VoidReceiptTest, TheVoidNegatesEveryAmountAndMakesTheBillUnpaid)
+{
+    frmVoidReceipt &form = Open();
+    EXPECT_FALSE(form.cmdAccept.Enabled());
+    LookUpReceipt(form);
+    EXPECT_EQ(driver.FocusedName(), "txtReason");
+    EXPECT_TRUE(form.cmdAccept.Enabled());
+    EXPECT_EQ(form.txtVDate.Text(), payments::TodayText());
+    EXPECT_EQ(form.txtCounty.Text(), "$98.00");
+    EXPECT_EQ(form.txtTwp.Text(), "$49.00");
+    EXPECT_EQ(form.txtAmount.Text(), "$148.25");
+    EXPECT_EQ(form.txtTotal.Text(), "147");
+    EXPECT_EQ(form.txtDate.Text(), "4/15/2019");
+    EXPECT_EQ(form.txtDisbnum.Text(), "201901");
+    EXPECT_EQ(form.lblTendered.Caption(), "***  Overpayment of 1.25 tendered  ***");
+
+    driver.Keys("KEYED TWICE; O'BRIEN");
+    RetypeVoidDate(form, "12/31/2019");
+    dialogs.ExpectMessage({"Receipt Voided", kTitle, vbOKOnly});
+    driver.Press(form.cmdAccept);
+    dialogs.Verify();
+
+    db::Recordset v = Query("Select * from TCVoidReceipt where Recnum = ?", {kRecNum});
+    ASSERT_FALSE(v.Eof());
+    db::Recordset r = Query("Select * from TCReceipt where Recnum = ?", {kRecNum});
+    for (const char *column : kAmountColumns) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(v[column].money(), -r[column].money());
+    }
+    EXPECT_EQ(v["County"].money(), money("-100"));
+    EXPECT_EQ(v["DCounty"].money(), money("2"));
+    EXPECT_EQ(v["Overage"].money(), money("-1.25"));
+    for (const char *column : {"Control", "BillNo", "AdjNo", "Name", "Map", "RDate", "Payor", "Checknum", "PayFlag"})
+        EXPECT_EQ(v[column], r[column]) << column;
+    EXPECT_EQ(v["Payor"].text(), "O'NEIL MARY");
+    EXPECT_EQ(v["RDisbNum"].text(), "201901");
+    EXPECT_EQ(v["DisbNum"].text(), "      ");
+    EXPECT_EQ(v["VDate"].toDate(), vb::Date::fromYMD(2019, 12, 31));
+    EXPECT_EQ(v["Reason"].text(), "KEYED TWICE; O'BRIEN");
+    // The receipt keeps its amounts and is stamped with the day the void was recorded.
+    EXPECT_EQ(r["VDate"].toDate(), vb::Date::today());
+    EXPECT_EQ(r["County"].money(), money("100"));
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
+
+    // Cleared; the same receipt again is refused with the void's own date.
+    EXPECT_EQ(form.txtRecnum.Text(), "");
+    EXPECT_FALSE(form.cmdAccept.Enabled());
+    EXPECT_EQ(driver.FocusedName(), "txtRecnum");
+    dialogs.ExpectMessage({"Receipt Has Already Been Voided on 12/31/2019", kTitle, vbOKOnly | vbExclamation});
+    LookUpReceipt(form);
+    EXPECT_EQ(Count("TCVoidReceipt"), 1);
+}
+
+TEST_F(VoidReceiptTest, TheTenderedLabelFollowsTheOverage)
+{
+    struct Case {
+        const char *overage, *label, *amount;
+    } cases[] = {
+        {"0.25", "***  Overpayment of .25 tendered  ***", "$147.25"},
+        {"-3", "***  Underpayment of 3.00 tendered  ***", "$144.00"},
+        {"0", "", "$147.00"},
+    };
+    frmVoidReceipt &form = Open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.overage);
+        SetReceipt("Overage", c.overage);
+        driver.Click(form.cmdClearScreen);
+        LookUpReceipt(form);
+        EXPECT_EQ(form.lblTendered.Caption(), c.label);
+        EXPECT_EQ(form.txtAmount.Text(), c.amount);
+    }
+}
+
+TEST_F(VoidReceiptTest, RefundsGoWithTheVoidOnlyWhenNoneIsDistributed)
+{
+    struct Case {
+        int disb1, disb2;
+        int distributedAfterLookup; // a refund distribution run between lookup and Accept
+        long refundsLeft;
+    } cases[] = {{0, 0, 0, 0}, {0, 2, 0, 2}, {0, 0, 3, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.disb1 << "," << c.disb2 << " then " << c.distributedAfterLookup);
+        Execute("Delete from TCVoidReceipt");
+        Execute("Delete from TCRefund");
+        AddRefund(1, c.disb1);
+        AddRefund(2, c.disb2);
+        frmVoidReceipt &form = Open();
+        const bool distributed = c.disb1 || c.disb2;
+        // The twelfth character looks it up, leaving the box once more: the warning comes twice.
+        for (int i = 0; i < 2; ++i)
+            dialogs.ExpectMessage(
+                distributed ? ExpectedMessage("There are DISTRIBUTED REFUNDS with this receipt. Refunds will NOT be "
+                                              "removed.",
+                                              kTitle, vbOKOnly | vbCritical)
+                            : ExpectedMessage("There are refunds with this receipt. Refunds will be removed.", kTitle,
+                                              vbOKOnly | vbExclamation));
+        LookUpReceipt(form);
+        EXPECT_EQ(form.RefundsDistributed(), distributed);
+        if (c.distributedAfterLookup)
+            Execute("Update TCRefund set DisbNum = ? where RecNumID = 2", {c.distributedAfterLookup});
+        dialogs.ExpectMessage("Receipt Voided");
+        driver.Press(form.cmdAccept);
+        dialogs.Verify();
+        EXPECT_EQ(Count("TCRefund"), c.refundsLeft);
+        form.Unload();
+    }
+}
+
+TEST_F(VoidReceiptTest, AcceptChecksTheReceiptAndTheDateBeforeWriting)
+{
+    frmVoidReceipt &form = Open();
+    // Leaving an empty box with Tab: not on file, and the focus comes back.
+    dialogs.ExpectMessage({"Receipt Number Not On File", kTitle, vbOKOnly | vbExclamation});
+    driver.Tab();
+    EXPECT_EQ(driver.FocusedName(), "txtRecnum");
+    dialogs.Verify();
+
+    // A void date that is no date, Accept clicked straight from the box.
+    LookUpReceipt(form);
+    RetypeVoidDate(form, "02/30/2019");
+    dialogs.ExpectMessage({"Invalid Date Voided", kTitle, vbOKOnly | vbExclamation});
+    driver.Click(form.cmdAccept);
+    dialogs.Verify();
+    EXPECT_EQ(driver.FocusedName(), "txtVDate");
+    EXPECT_EQ(Count("TCVoidReceipt"), 0);
+
+    // Voided meanwhile (another run of the form): refused, nothing written twice.
+    RetypeVoidDate(form, "12/31/2019");
+    Execute("Insert into TCVoidReceipt (Recnum, BillNo, VDate, DisbNum) values (?, ?, '12/30/2019', '      ')",
+            {kRecNum, kBill});
+    dialogs.ExpectMessage({"Receipt Has Already Been Voided on 12/30/2019", kTitle});
+    driver.Click(form.cmdAccept);
+    dialogs.Verify();
+    EXPECT_EQ(Count("TCVoidReceipt"), 1);
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = ?", {kBill}).text(), "D");
+    EXPECT_EQ(form.txtRecnum.Text(), "");
+}
+
+TEST_F(VoidReceiptTest, AFullVoidDateSendsTheNextKeyOnToAccept)
+{
+    frmVoidReceipt &form = Open();
+    LookUpReceipt(form);
+    RetypeVoidDate(form, "12/31/2019");
+    EXPECT_EQ(driver.FocusedName(), "txtVDate"); // the tenth character does not move it
+    driver.Keys("X");
+    EXPECT_EQ(driver.FocusedName(), "cmdAccept");
+    EXPECT_EQ(form.txtVDate.Text(), "12/31/2019");
+}
+
+TEST_F(VoidReceiptTest, AFailureInTheMiddleOfTheVoidLeavesNoTrace)
+{
+    AddRefund(1, 0);
+    gcnDatabase.ExecuteNative("CREATE TRIGGER fail_void BEFORE INSERT ON TCVoidReceipt "
+                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    frmVoidReceipt &form = Open();
+    for (int i = 0; i < 2; ++i)
+        dialogs.ExpectMessage("There are refunds with this receipt. Refunds will be removed.");
+    LookUpReceipt(form);
+    dialogs.ExpectMessage({"The receipt was not voided.\r\ndisk full", kTitle, vbOKOnly | vbCritical});
+    driver.Press(form.cmdAccept);
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = ?", {kBill}).text(), "D");
+    EXPECT_TRUE(Value("Select VDate from TCReceipt where Recnum = ?", {kRecNum}).isNull());
+    EXPECT_EQ(Count("TCRefund"), 1);
+    EXPECT_EQ(form.txtRecnum.Text(), kRecNum);
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// What the query forms share: their notices and the way a search finds its row.
+#include "db/Recordset.h"
+
+#include <string>
+#include <string_view>
+
+inline constexpr const char *kSearchingNotice = "***  SEARCHING  ***\r\nPlease Wait\r\n";
+inline constexpr const char *kNoBillsMessage = "There are no bills in the master file.";
+
+namespace queries {
+
+// Stands the recordset on the first row meeting `criteria` ("Name >= 'O''NEIL'"),
+// or on the last row when none does. When one does and `walk` is set, moves on
+// while that row's `keyColumn` sorts below `typed` by plain character codes (the
+// find itself ignores case), stopping on the last row. The recordset has rows.
+void FindFirstAtOrAfter(db::Recordset &rs, const std::string &criteria, std::string_view keyColumn,
+                        std::string_view typed, bool walk = true);
+
+} // namespace queries

@@ -1,0 +1,109 @@
+#include "QueryFixture.h"
+
+#include "core/Database.h"
+#include "core/Globals.h"
+
+namespace qtest {
+
+namespace {
+
+const char *const kAmountColumns[] = {"County", "DCounty", "PCounty", "C1Face", "DC1Face", "PC1Face", "C2Face",
+                                      "DC2Face", "PC2Face", "Twp", "DTwp", "PTwp", "S1Face", "DS1Face",
+                                      "PS1Face", "S2Face", "DS2Face", "PS2Face", "S3Face", "DS3Face", "PS3Face"};
+
+} // namespace
+
+QueryTest::QueryTest()
+{
+    ResetGlobalState();
+    gcnDatabase.Open(db.connectionString());
+    for (const char *table : {"TCMaster", "TCAdjust", "TCReceipt", "TCVoidReceipt"})
+        Exec(std::string("Delete from ") + table);
+}
+
+QueryTest::~QueryTest()
+{
+    forms::App().Reset();
+    gcnDatabase.Close();
+    ResetGlobalState();
+}
+
+void QueryTest::Exec(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+
+void QueryTest::Insert(const std::string &table, const std::map<std::string, vb::Variant> &values)
+{
+    std::string columns, marks;
+    db::Params params;
+    for (const auto &[column, value] : values) {
+        columns += (columns.empty() ? "" : ", ") + column;
+        marks += marks.empty() ? "?" : ", ?";
+        params.push_back(value);
+    }
+    Exec("Insert into " + table + " (" + columns + ") values (" + marks + ")", params);
+}
+
+void QueryTest::AddBill(const Bill &b)
+{
+    std::map<std::string, vb::Variant> row;
+    for (const char *c : kAmountColumns)
+        row[c] = vb::Currency();
+    row["District"] = "01";
+    row["Ward"] = "1";
+    row["BillNo"] = b.billNo;
+    row["Name"] = b.name;
+    row["Control"] = b.control;
+    row["Map"] = b.map;
+    row["PayFlag"] = b.payFlag;
+    row["AdjFlag"] = b.adjFlag;
+    row["CAddrFlag"] = " ";
+    row["County"] = b.county;
+    row["DCounty"] = b.dCounty;
+    row["PCounty"] = b.pCounty;
+    row["Twp"] = b.twp;
+    row["DTwp"] = b.dTwp;
+    row["PTwp"] = b.pTwp;
+    Insert("TCMaster", row);
+}
+
+void QueryTest::AddReceipt(const Receipt &r)
+{
+    std::map<std::string, vb::Variant> row;
+    for (const char *c : kAmountColumns)
+        row[c] = vb::Currency();
+    row["RecNum"] = r.recnum;
+    row["BillNo"] = r.billNo;
+    row["Name"] = r.name;
+    row["Control"] = r.control;
+    row["Map"] = r.map;
+    row["AdjNo"] = 0;
+    row["RDate"] = r.rdate;
+    row["PayFlag"] = r.payFlag;
+    row["Payor"] = r.payor;
+    row["Checknum"] = r.checknum;
+    row["County"] = r.county;
+    row["Twp"] = r.twp;
+    const char *diffColumn = r.payFlag == "D" ? "D" : "P";
+    row[std::string(diffColumn) + "County"] = r.countyDiff;
+    row[std::string(diffColumn) + "Twp"] = r.twpDiff;
+    row["Overage"] = r.overage;
+    row["Refund"] = r.refund;
+    row["DisbNum"] = "  ";
+    Insert("TCReceipt", row);
+}
+
+void QueryTest::AddVoid(const std::string &recnum, const vb::Date &voidDate)
+{
+    std::string negated;
+    for (const char *c : kAmountColumns)
+        negated += std::string(", -") + c;
+    Exec("Insert into TCVoidReceipt (Control, BillNo, AdjNo, RecNum, Name, Map, RDate, County, DCounty, PCounty, "
+         "C1Face, DC1Face, PC1Face, C2Face, DC2Face, PC2Face, Twp, DTwp, PTwp, S1Face, DS1Face, PS1Face, S2Face, "
+         "DS2Face, PS2Face, S3Face, DS3Face, PS3Face, Overage, Refund, Payor, Checknum, PayFlag, RDisbNum, VDate, "
+         "Reason, DisbNum) Select Control, BillNo, AdjNo, RecNum, Name, Map, RDate" +
+             negated + ", -Overage, -Refund, Payor, Checknum, PayFlag, DisbNum, ?, 'TEST', '  ' "
+                       "from TCReceipt where RecNum = ?",
+         {voidDate, recnum});
+    Exec("Update TCReceipt set VDate = ? where RecNum = ?", {voidDate, recnum});
+}
+
+} // namespace qtest

@@ -1,0 +1,262 @@
+// One bill at a time: where a search lands, browsing in each order, and the
+// display of the bill's current version.
+#include "QueryFixture.h"
+
+#include "queries/frmDisplayReceiptTotals.h"
+#include "queries/frmQueryIndividual.h"
+
+#include "core/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace qtest {
+namespace {
+
+using namespace forms;
+
+const char *const kTitle = "Query Taxpayers";
+
+class QueryIndividualTest : public QueryTest {
+protected:
+    QueryIndividualTest()
+    {
+        // Names that are prefixes of one another, bill numbers that mix "A0001"
+        // with "  100", and maps of which one is a prefix of another.
+        AddBill({.billNo = "  300", .name = "ADAMS", .control = "000100", .map = "12-4"});
+        AddBill({.billNo = "   77", .name = "O'HARA", .control = "000200", .map = "12-3A"});
+        AddBill({.billNo = "   99", .name = "SMITH", .control = "000300", .map = "12-3"});
+        AddBill({.billNo = "  100", .name = "SMITH", .control = "000300", .map = "05-1"});
+        AddBill({.billNo = "A0001", .name = "SMITH", .control = "000300", .map = "12-3"});
+        AddBill({.billNo = "   12", .name = "SMITH JR", .control = "000400", .map = "07-2"});
+        AddBill({.billNo = "    5", .name = "SMITHSON", .control = "000050", .map = "01-1"});
+    }
+
+    frmQueryIndividual &Open()
+    {
+        frmQueryIndividual &form = Instance<frmQueryIndividual>();
+        form.Show();
+        return form;
+    }
+
+    // Steps until the end (or the beginning) of the file, collecting the bills shown.
+    std::vector<std::string> Walk(frmQueryIndividual &form, bool forward)
+    {
+        std::vector<std::string> shown{form.txtBillNo1.Text()};
+        for (int guard = 0; guard < 20; ++guard) {
+            std::size_t before = dialogs.Messages().size();
+            driver.Click(forward ? form.cmdForward : form.cmdBackward);
+            if (dialogs.Messages().size() > before)
+                break;
+            shown.push_back(form.txtBillNo1.Text());
+        }
+        return shown;
+    }
+
+    void SetPeriodDates(const vb::Date &discDate, const vb::Date &faceDate2)
+    {
+        Exec("Update Millfile set DiscDate = ?, FaceDate2 = ? where District = '00' And Ward = '0'",
+             {discDate, faceDate2});
+    }
+};
+
+TEST_F(QueryIndividualTest, BrowsingVisitsEveryBillOnceInTheOrderOfTheKey)
+{
+    struct Case {
+        const char *key;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"name", {"  300", "   77", "   99", "  100", "A0001", "   12", "    5"}},
+        {"map", {"    5", "  100", "   12", "   99", "A0001", "   77", "  300"}},
+        {"control", {"    5", "  300", "   77", "   99", "  100", "A0001", "   12"}},
+        {"bill", {"    5", "   12", "   77", "   99", "  100", "  300", "A0001"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        frmQueryIndividual &form = Open();
+        std::string key = c.key;
+        driver.Click(key == "name" ? form.optName : key == "map" ? form.optMap : key == "control" ? form.optControl
+                                                                                                  : form.optBill);
+        dialogs.ExpectMessage({"You have reached the end of the file", kTitle, vbExclamation});
+        driver.Click(form.cmdSearch);
+        ASSERT_EQ(form.txtBillNo1.Text(), c.order.front());
+        std::vector<std::string> forward = Walk(form, true);
+        EXPECT_EQ(forward, c.order);
+        EXPECT_EQ(form.txtBillNo1.Text(), c.order.back()) << "the last bill stays on the screen";
+
+        dialogs.ExpectMessage({"You have reached the beginning of the file", kTitle, vbExclamation});
+        std::vector<std::string> backward = Walk(form, false);
+        EXPECT_EQ(backward, std::vector<std::string>(c.order.rbegin(), c.order.rend()));
+        dialogs.Verify();
+        form.Unload();
+    }
+}
+
+TEST_F(QueryIndividualTest, SearchesLandOnTheFirstBillAtOrAfterTheTypedValue)
+{
+    struct Case {
+        const char *key;
+        const char *typed;
+        const char *bill;
+    };
+    const Case cases[] = {
+        {"name", "o'hara", "   77"},    // typed in lower case, with an apostrophe
+        {"name", "SMITH ", "   99"},    // trailing blanks trimmed; equal names by bill number
+        {"control", "000300", "   99"}, // a shared control number: its lowest bill number
+        {"map", "12-3A", "   77"},
+        {"bill", "100", "  100"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " '" + c.typed + "'");
+        frmQueryIndividual &form = Open();
+        std::string key = c.key;
+        OptionButton &option = key == "name" ? form.optName : key == "map" ? form.optMap
+                               : key == "control"                          ? form.optControl
+                                                                           : form.optBill;
+        TextBox &box = key == "name" ? form.txtName : key == "map" ? form.txtMap
+                       : key == "control"                          ? form.txtControl
+                                                                   : form.txtBillNo;
+        driver.Click(option);
+        driver.Type(box, c.typed);
+        driver.Click(form.cmdSearch);
+        EXPECT_EQ(form.txtBillNo1.Text(), c.bill);
+        form.Unload();
+    }
+}
+
+TEST_F(QueryIndividualTest, NoBillPastTheTypedNameLeavesTheScreenEmpty)
+{
+    frmQueryIndividual &form = Open();
+    driver.Type(form.txtName, "ZZZ");
+    dialogs.ExpectMessage({"You have reached the end of the file", kTitle, vbExclamation});
+    driver.Click(form.cmdSearch);
+    EXPECT_EQ(form.txtBillNo1.Text(), "");
+    EXPECT_TRUE(form.cmdSearch.Enabled());
+    EXPECT_FALSE(form.cmdPaymentInfo.Enabled());
+}
+
+TEST_F(QueryIndividualTest, AdjustedBillShowsItsLastVersionAndBrowsesOnFromItsBillRow)
+{
+    Exec("Update TCMaster set AdjFlag = 'A' where BillNo = '  100'");
+    for (int adjNo : {1, 2})
+        Insert("TCAdjust", {{"BillNo", "  100"}, {"AdjNo", adjNo}, {"Control", adjNo == 1 ? "000301" : "000302"},
+                            {"Name", adjNo == 1 ? "SMYTHE" : "ZED"}, {"Map", "99-9"},
+                            {"PCounty", vb::Currency(adjNo * 10)}, {"PC1Face", vb::Currency()},
+                            {"PC2Face", vb::Currency()}, {"PTwp", vb::Currency(5)}, {"PS1Face", vb::Currency()},
+                            {"PS2Face", vb::Currency()}, {"PS3Face", vb::Currency()}});
+
+    frmQueryIndividual &form = Open();
+    driver.Click(form.optBill);
+    driver.Type(form.txtBillNo, "100");
+    driver.Click(form.cmdSearch);
+    EXPECT_EQ(form.txtName1.Text(), "ZED");
+    EXPECT_EQ(form.txtControl1.Text(), "000302");
+    EXPECT_EQ(form.txtMap1.Text(), "99-9");
+    EXPECT_EQ(form.txtAdjFlag.Text(), "A");
+
+    // The same bill found by name: the next one follows SMITH, not ZED.
+    driver.Click(form.cmdClearScreen);
+    driver.Click(form.optName);
+    driver.Type(form.txtName, "SMITH");
+    driver.Click(form.cmdSearch);
+    driver.Click(form.cmdForward);
+    ASSERT_EQ(form.txtBillNo1.Text(), "  100");
+    driver.Click(form.cmdForward);
+    EXPECT_EQ(form.txtBillNo1.Text(), "A0001");
+}
+
+TEST_F(QueryIndividualTest, PaidAndExoneratedBillsCarryTheirMessage)
+{
+    Exec("Update TCMaster set PayFlag = 'D' where BillNo = '   99'");
+    Exec("Update TCMaster set PayFlag = 'X' where BillNo = '  100'");
+    AddReceipt({.recnum = "201908010001", .billNo = "   99", .payFlag = "D", .payor = "JOHN SMITH", .checknum = "1001",
+                .county = vb::Currency(100), .countyDiff = vb::Currency(-2), .twp = vb::Currency(50),
+                .twpDiff = vb::Currency(-1), .overage = vb::Currency(3)});
+
+    frmQueryIndividual &form = Open();
+    driver.Click(form.optBill);
+    driver.Type(form.txtBillNo, "99");
+    driver.Click(form.cmdSearch);
+    EXPECT_EQ(form.lblMessage.Caption(),
+              "Bill Paid In Full at Discount by JOHN SMITH - Receipt # 201908010001 - Check # 1001 - Amount Paid $147.00");
+    EXPECT_EQ(form.txtPayFlag.Text(), "D");
+
+    driver.Click(form.cmdForward);
+    EXPECT_EQ(form.lblMessage.Caption(), "This Tax Bill Paid Has Been Exonerated");
+    driver.Click(form.cmdForward);
+    EXPECT_EQ(form.lblMessage.Caption(), "");
+}
+
+TEST_F(QueryIndividualTest, FirstSearchChoosesThePeriodByTodayAndTheOptionsRedrawTheAmounts)
+{
+    const vb::Date today = vb::Date::today();
+    struct Case {
+        int discOffset, face2Offset;
+        const char *period;
+        const char *county, *total;
+    };
+    const Case cases[] = {
+        {0, 30, "D", "$98.00", "$147.00"},    // on the discount date
+        {-1, 0, "F", "$100.00", "$150.00"},   // on the last face date
+        {-30, -1, "P", "$110.00", "$165.00"}, // after it
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.period);
+        SetPeriodDates(today.addDays(c.discOffset), today.addDays(c.face2Offset));
+        frmQueryIndividual &form = Open();
+        driver.Type(form.txtName, "ADAMS");
+        driver.Click(form.cmdSearch);
+        EXPECT_EQ(form.PeriodCode(), c.period);
+        OptionButton &chosen = c.period[0] == 'D' ? form.optDiscount : c.period[0] == 'F' ? form.optFace
+                                                                                          : form.optPenalty;
+        EXPECT_TRUE(chosen.Value());
+        EXPECT_EQ(form.txtCounty.Text(), c.county);
+        EXPECT_EQ(form.txtTotal.Text(), c.total);
+        form.Unload();
+    }
+
+    // Switching periods redraws from the row already read; the totals follow.
+    frmQueryIndividual &form = Open();
+    driver.Type(form.txtName, "ADAMS");
+    driver.Click(form.cmdSearch);
+    driver.Click(form.optDiscount);
+    EXPECT_EQ(form.txtTwp.Text(), "$49.00");
+    EXPECT_EQ(form.txtCTotal.Text(), "$98.00");
+    EXPECT_EQ(form.txtTTotal.Text(), "$49.00");
+    EXPECT_EQ(form.txtSpecFace(1).Text(), "$.00");
+    driver.Click(form.optFace);
+    EXPECT_EQ(form.txtTotal.Text(), "$150.00");
+}
+
+TEST_F(QueryIndividualTest, AStepBeforeAnySearchShowsTheFirstBillAtPenalty)
+{
+    frmQueryIndividual &form = Open();
+    driver.Click(form.cmdForward);
+    EXPECT_EQ(form.txtBillNo1.Text(), "  300");
+    EXPECT_EQ(form.txtCounty.Text(), "$110.00");
+    EXPECT_FALSE(form.optDiscount.Value() || form.optFace.Value() || form.optPenalty.Value());
+
+    driver.Click(form.cmdClearScreen);
+    dialogs.ExpectMessage({"You have reached the beginning of the file", kTitle, vbExclamation});
+    form.Unload();
+    frmQueryIndividual &again = Open();
+    driver.Click(again.cmdBackward);
+}
+
+TEST_F(QueryIndividualTest, ComingBackToTheFormChoosesTheNameKeyAgain)
+{
+    frmQueryIndividual &form = Open();
+    driver.Click(form.optMap);
+    driver.Type(form.txtMap, "12");
+    Instance<frmDisplayReceiptTotals>().Show();
+    driver.Activate(form);
+    EXPECT_TRUE(form.optName.Value());
+    EXPECT_EQ(form.txtMap.Text(), "");
+    EXPECT_TRUE(form.fraName.Enabled());
+    EXPECT_FALSE(form.fraMap.Enabled());
+}
+
+} // namespace
+} // namespace qtest
