@@ -53,6 +53,9 @@ void HandOffAddressChange(const std::string &billNo)
     FromQuery fromQuery;
     auto &target = forms::Instance<frmAddressChange>();
     ShowTarget(target);
+    // The number goes into the bill-number box, so that search mode must be on.
+    if (!target.optBillNo.Value() && !target.optControl.Value())
+        target.optBillNo.SetValue(true);
     target.cmdClearScreen_Click();
     target.txtBillNo.SetText(billNo);
     target.txtBillNo_LostFocus();

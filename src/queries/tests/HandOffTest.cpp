@@ -160,5 +160,26 @@ TEST_F(HandOffTest, PaymentInfoShowsTheTextOrSaysNothingWasPaid)
     EXPECT_EQ(gvPaymentInfo.text(), text);
 }
 
+
+TEST_F(HandOffTest, AddressChangeHandOffTurnsOnTheBillNumberSearchWhenNeitherIsOn)
+{
+    AddBill({.billNo = "   46", .name = "EVANS"});
+    frmAddressChange &address = Instance<frmAddressChange>();
+    address.Show();
+    address.optBillNo.SetValue(false);
+    address.optControl.SetValue(false);
+
+    frmQueryIndividual &query = Instance<frmQueryIndividual>();
+    query.Show();
+    driver.Type(query.txtName, "EVANS");
+    driver.Click(query.cmdSearch);
+    ASSERT_EQ(query.txtBillNo1.Text(), "   46");
+    driver.Click(query.cmdAddressChange);
+
+    EXPECT_TRUE(address.optBillNo.Value());
+    EXPECT_EQ(address.txtBillNo.Text(), "   46");
+    EXPECT_EQ(address.txtName.Text(), "EVANS") << "the lookup ran";
+}
+
 } // namespace
 } // namespace qtest
