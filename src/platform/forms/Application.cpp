@@ -200,7 +200,13 @@ bool Application::TransferFocus(Form *form, Control *target)
             Activate(form, true);
         return true;
     }
-    if (old) {
+    if (old && form && &old->Parent() != form) {
+        // Going to another window: the control keeps its place in its own form
+        // and runs no LostFocus, so a check of a half-filled form (an empty bill
+        // number) cannot hold the collector on that form.
+        focus_ = nullptr;
+        FocusChanged(nullptr);
+    } else if (old) {
         Transfer t{form, target};
         transfer_ = &t;
         focus_ = nullptr;

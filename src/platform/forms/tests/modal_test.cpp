@@ -80,6 +80,29 @@ TEST_F(FormTest, ModalFormBlocksTheCallerUntilClosed)
     EXPECT_EQ(dialogs.ModalForms(), (std::vector<std::string>{"frmRefund"}));
 }
 
+class frmQuery : public Form {
+public:
+    TextBox txtName{this, "txtName"};
+    frmQuery() : Form("frmQuery") { SetMDIChild(true); }
+};
+
+// Clicking into another window runs no LostFocus (a half-filled form's check
+// cannot hold the collector there); coming back finds the box focused again.
+TEST_F(FormTest, SwitchingWindowsRunsNoLostFocusAndComesBackToTheSameBox)
+{
+    auto &payment = Instance<frmPayment>();
+    auto &query = Instance<frmQuery>();
+    query.Show();
+    payment.Show();
+    driver.Type(payment.txtAmount, "1");
+    payment.log.clear();
+    driver.Activate(query);
+    EXPECT_EQ(driver.FocusedName(), "txtName");
+    driver.Activate(payment);
+    EXPECT_EQ(driver.FocusedName(), "txtAmount");
+    EXPECT_EQ(payment.log, (std::vector<std::string>{"txtAmount.GotFocus"}));
+}
+
 TEST_F(FormTest, AnswersComeInOrderAndEveryMessageIsRecorded)
 {
     auto &payment = Instance<frmPayment>();
