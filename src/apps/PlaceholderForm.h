@@ -20,27 +20,24 @@ public:
         FormName() : PlaceholderForm(#FormName, Caption) {}                                                           \
     }
 
-QUARVEL_PLACEHOLDER(frmDistributeReceipts, "Distribute Receipts");
 QUARVEL_PLACEHOLDER(frmPrintDistributionCounty, "Print County Distribution");
 QUARVEL_PLACEHOLDER(frmPrintDistributionTwp, "Print Twp/Boro Distribution");
 QUARVEL_PLACEHOLDER(frmPrintDistributionSchool, "Print School Distribution");
-QUARVEL_PLACEHOLDER(frmCreateDistributionFile, "Create Distribution File");
-QUARVEL_PLACEHOLDER(frmTransferDistributionEMail, "Transfer Distribution File - Email");
-QUARVEL_PLACEHOLDER(frmTransferDistributionDesktop, "Transfer Distribution File - Desktop");
-QUARVEL_PLACEHOLDER(frmDistributeRefunds, "Distribute Refunds");
 QUARVEL_PLACEHOLDER(frmPrintDistributionRefunds, "Print Distributed Refunds");
-QUARVEL_PLACEHOLDER(frmDistributeReceiptsReversal, "Reverse Distribution");
 QUARVEL_PLACEHOLDER(frmPrintReceiptReport, "Print Receipts For Deposit");
 QUARVEL_PLACEHOLDER(frmPrintAddressReport, "Print Address Changes");
 QUARVEL_PLACEHOLDER(frmPrintAdjustmentReport, "Print Adjustments");
 QUARVEL_PLACEHOLDER(frmPrintSummaryReport, "Print Summary Report");
 QUARVEL_PLACEHOLDER(frmPrintReturnsProof, "Print Returns Proof");
 QUARVEL_PLACEHOLDER(frmPrintLeftForCollectionReport, "Print Tax Returns");
-QUARVEL_PLACEHOLDER(frmEmailDataFile, "Zip and Email Data File To Zendral");
-QUARVEL_PLACEHOLDER(frmVerifyData, "Verify Data");
 
-// The school editions' own backup and restore come with the school shell.
+// The school editions' own backup, restore, distribution and distribution file
+// come with the school issues.
 namespace school {
 QUARVEL_PLACEHOLDER(frmBackupData, "Backup Database");
 QUARVEL_PLACEHOLDER(frmRestoreData, "Restore Database");
+QUARVEL_PLACEHOLDER(frmTransferDistributionDesktop, "Transfer Distribution File - Desktop");
+QUARVEL_PLACEHOLDER(frmTransferDistributionEMail, "Transfer Distribution File - Email");
+QUARVEL_PLACEHOLDER(frmCreateDistributionFile, "Create Distribution File");
+QUARVEL_PLACEHOLDER(frmDistributeReceipts, "Distribute Receipts");
 } // namespace school

@@ -7,8 +7,15 @@
 #include "ProgramEdition.h"
 #include "ShellStartup.h"
 #include "frmBackupData.h"
+#include "frmCreateDistributionFile.h"
+#include "frmDistributeReceipts.h"
+#include "frmDistributeReceiptsReversal.h"
+#include "frmDistributeRefunds.h"
+#include "frmEmailDataFile.h"
 #include "frmRestoreData.h"
 #include "frmSelectPrinter.h"
+#include "frmTransferDistribution.h"
+#include "frmVerifyData.h"
 #include "frmZendral.h"
 
 #include "bills/frmAddressChange.h"
@@ -234,13 +241,37 @@ void frmZivIduvezudu::mnuQueryTaxpayers_Click() { ShowForm<frmQueryTC>(); }
 void frmZivIduvezudu::mnuQueryIndividual_Click() { ShowForm<frmQueryIndividual>(); }
 void frmZivIduvezudu::mnuQueryReceipts_Click() { ShowForm<frmQueryReceipts>(); }
 void frmZivIduvezudu::mnuQueryDisplayReceiptTotals_Click() { ShowForm<frmDisplayReceiptTotals>(); }
-void frmZivIduvezudu::mnuDistributionDistributeReceipts_Click() { ShowForm<frmDistributeReceipts>(); }
+void frmZivIduvezudu::mnuDistributionDistributeReceipts_Click()
+{
+    if (CountyShell())
+        ShowForm<frmDistributeReceipts>();
+    else
+        ShowForm<school::frmDistributeReceipts>();
+}
 void frmZivIduvezudu::mnuDistributionPrintCounty_Click() { ShowForm<frmPrintDistributionCounty>(); }
 void frmZivIduvezudu::mnuDistributionPrintTwp_Click() { ShowForm<frmPrintDistributionTwp>(); }
 void frmZivIduvezudu::mnuDistributionPrintSchool_Click() { ShowForm<frmPrintDistributionSchool>(); }
-void frmZivIduvezudu::mnuDistributionCreateDistributionFile_Click() { ShowForm<frmCreateDistributionFile>(); }
-void frmZivIduvezudu::mnuDistributionTransferEmail_Click() { ShowForm<frmTransferDistributionEMail>(); }
-void frmZivIduvezudu::mnuDistributionTransferDesktop_Click() { ShowForm<frmTransferDistributionDesktop>(); }
+void frmZivIduvezudu::mnuDistributionCreateDistributionFile_Click()
+{
+    if (CountyShell())
+        ShowForm<frmCreateDistributionFile>();
+    else
+        ShowForm<school::frmCreateDistributionFile>();
+}
+void frmZivIduvezudu::mnuDistributionTransferEmail_Click()
+{
+    if (CountyShell())
+        ShowForm<frmTransferDistributionEMail>();
+    else
+        ShowForm<school::frmTransferDistributionEMail>();
+}
+void frmZivIduvezudu::mnuDistributionTransferDesktop_Click()
+{
+    if (CountyShell())
+        ShowForm<frmTransferDistributionDesktop>();
+    else
+        ShowForm<school::frmTransferDistributionDesktop>();
+}
 void frmZivIduvezudu::mnuDistributionRefunds_Click() { ShowForm<frmDistributeRefunds>(); }
 void frmZivIduvezudu::mnuDistributionPrintRefunds_Click() { ShowForm<frmPrintDistributionRefunds>(); }
 void frmZivIduvezudu::mnuDistributionReverseDistribution_Click() { ShowForm<frmDistributeReceiptsReversal>(); }

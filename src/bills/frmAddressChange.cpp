@@ -12,9 +12,7 @@
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
-#if QUARVEL_HAVE_TAXBILL
 #include "taxbill/frmPrintTaxBill.h"
-#endif
 
 #include <cctype>
 
@@ -417,7 +415,6 @@ void frmAddressChange::cmdAccept_Click()
 
 void frmAddressChange::PrintNewTaxBill()
 {
-#if QUARVEL_HAVE_TAXBILL
     frmPrintTaxBill &bill = forms::Instance<frmPrintTaxBill>();
     bill.Show();
     bill.txtBillNo.SetText(txtBillNo.Text());
@@ -425,7 +422,6 @@ void frmAddressChange::PrintNewTaxBill()
     bill.cmdOK_Click();
     // Closes the bill form also when its print stopped before it closed itself.
     bill.Unload();
-#endif
 }
 
 void frmAddressChange::cmdPrintLabel_Click()

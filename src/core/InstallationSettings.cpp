@@ -94,3 +94,27 @@ MailboxAddresses MailboxAddresses::From(const SettingsFile &file)
     };
     return {address("county_office", kDefaultCountyOfficeMailbox), address("support", kDefaultSupportMailbox)};
 }
+
+MailServerSettings MailServerSettings::From(const SettingsFile &file)
+{
+    MailServerSettings m;
+    m.Server = file.Value("mail", "server", kDefaultMailServer);
+    if (m.Server.empty())
+        m.Server = std::string(kDefaultMailServer);
+    std::string port = file.Value("mail", "port", std::to_string(kDefaultMailPort));
+    try {
+        std::size_t used = 0;
+        m.Port = std::stoi(port, &used);
+        if (used != port.size())
+            m.Port = 0;
+    } catch (const std::exception &) {
+        m.Port = 0;
+    }
+    m.Security = file.Value("mail", "security", "none");
+    m.Account = file.Value("mail", "account", "");
+    m.PasswordFile = file.Value("mail", "password_file", "");
+    m.Sender = file.Value("mail", "sender", kDefaultMailSender);
+    if (m.Sender.empty())
+        m.Sender = std::string(kDefaultMailSender);
+    return m;
+}

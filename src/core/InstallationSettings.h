@@ -34,6 +34,30 @@ std::filesystem::path SettingsFilePath(const EditionSettings &settings, const st
 inline constexpr std::string_view kDefaultCountyOfficeMailbox = "distributions@valcrest-county.example.org";
 inline constexpr std::string_view kDefaultSupportMailbox = "support@taxcollector-help.example.net";
 
+// How mail leaves the office, [mail]:
+//   server=        the SMTP server (default localhost: a relay on the machine)
+//   port=          its port (default 25)
+//   security=      none, starttls or tls (default none)
+//   account=       the account to sign on with; empty: no sign-on (default)
+//   password_file= the file holding the account's password on its first line,
+//                  readable by its owner only; a relative path is taken from the
+//                  program folder. The password itself never stands in this file.
+//   sender=        the From address (default tax-collector@localhost)
+inline constexpr std::string_view kDefaultMailServer = "localhost";
+inline constexpr int kDefaultMailPort = 25;
+inline constexpr std::string_view kDefaultMailSender = "tax-collector@localhost";
+
+struct MailServerSettings {
+    std::string Server;
+    int Port = kDefaultMailPort; // 0 when the setting is no port number
+    std::string Security;
+    std::string Account;
+    std::string PasswordFile;
+    std::string Sender;
+
+    static MailServerSettings From(const SettingsFile &file);
+};
+
 struct MailboxAddresses {
     std::string CountyOffice;
     std::string Support;

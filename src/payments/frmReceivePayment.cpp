@@ -12,10 +12,7 @@
 
 #include <optional>
 
-#if defined(QUARVEL_HAVE_QUERIES) && __has_include("queries/frmQueryTC.h")
 #include "queries/frmQueryTC.h"
-#define QUARVEL_REQUERY_TC 1
-#endif
 
 using namespace forms;
 using payments::kBodies;
@@ -665,10 +662,8 @@ void frmReceivePayment::cmdAccept_Click()
         gstrLastReceiptNum = receipt;
         Instance<frmRefund>().Show(vbModal);
     }
-#ifdef QUARVEL_REQUERY_TC
     if (gbQueryTCOpen)
         Instance<frmQueryTC>().Query_ReQuery();
-#endif
     MsgBox("Payment Received", vbOKOnly, kTitle);
     mbAccepting = true;
     cmdClearScreen_Click();
@@ -723,12 +718,10 @@ bool frmReceivePayment::Save(const payments::AmountsDue &due, Currency overage, 
 void frmReceivePayment::cmdQuery_Click()
 {
     mbBusy = true;
-#ifdef QUARVEL_REQUERY_TC
     frmQueryTC &query = Instance<frmQueryTC>();
     query.Show();
     query.Refresh();
     query.SetFocus();
-#endif
     mbBusy = false;
 }
 

@@ -9,10 +9,7 @@
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
-#if defined(QUARVEL_HAVE_QUERIES) && __has_include("queries/frmQueryReceipts.h")
 #include "queries/frmQueryReceipts.h"
-#define QUARVEL_REQUERY_RECEIPTS 1
-#endif
 
 using namespace forms;
 using payments::kBodies;
@@ -377,10 +374,8 @@ void frmVoidReceipt::cmdAccept_Click()
         return;
     }
 
-#ifdef QUARVEL_REQUERY_RECEIPTS
     if (gbQueryReceiptsOpen)
         Instance<frmQueryReceipts>().Query_ReQuery();
-#endif
     MsgBox("Receipt Voided", vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;

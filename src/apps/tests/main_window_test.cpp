@@ -197,6 +197,9 @@ TEST_F(ShellTest, EveryMenuItemShowsItsFormAndVoidedReceiptsDoesNothing)
         if (item.IsSeparator())
             return;
         size_t before = App().LoadedForms().size();
+        if (item.Name() == "mnuDistributionReverseDistribution")
+            dialogs.ExpectMessage({"Make sure you have a good backup of your data before reversing any distributions!",
+                                   "Reverse Distribution", vbExclamation});
         driver.Menu(item);
         if (item.Name() == "mnuReportsPrintVoidedReceipts") {
             EXPECT_EQ(App().LoadedForms().size(), before);

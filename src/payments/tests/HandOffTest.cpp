@@ -2,7 +2,6 @@
 // after the save each requeries the query that is open.
 #include "PaymentFixture.h"
 
-#ifdef QUARVEL_HAVE_QUERIES
 #include "AmountsDue.h"
 #include "frmReceivePayment.h"
 #include "frmVoidReceipt.h"
@@ -107,4 +106,3 @@ TEST_F(HandOffTest, AReceiptFromTheReceiptQueryIsVoidedAndTheQueryRequeried)
 }
 
 } // namespace
-#endif

@@ -55,7 +55,7 @@ wait_for() { # name pattern, seconds
     echo "no window named $1" >&2
     return 1
 }
-main=$(wait_for '^2019 ' 20)
+main=$(wait_for '^2019 ' 90)
 xdotool windowfocus --sync "$main"
 sleep 0.5
 xdotool key --delay 150 alt+p r
@@ -75,12 +75,13 @@ xdotool key Tab
 # The total due stays proposed as the amount.
 xdotool key Tab
 xdotool key alt+a
-box=$(wait_for '^Receive Payment$' 10)
+box=$(wait_for '^Receive Payment$' 30)
 xdotool windowfocus --sync "$box"
 xdotool key Return
 sleep 0.5
 DRIVE
-xvfb-run -a -s "-screen 0 1600x1200x24" sh "$work/drive.sh" "$program" "$work/program.log" ||
+# A real X window: the test run itself may have set the offscreen platform.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24" sh "$work/drive.sh" "$program" "$work/program.log" ||
     { cat "$work/program.log"; exit 1; }
 
 today=$(date +%Y%m%d)

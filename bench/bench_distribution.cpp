@@ -1,0 +1,117 @@
+// A distribution run of 100,000 receipts on a duplicate of 100,000 bills, and
+// the distribution file written from it.
+// Run: build/bin/bench_distribution   (the duplicate is generated once, in a temporary folder)
+#include "Database.h"
+#include "Setup.h"
+#include "frmCreateDistributionFile.h"
+#include "frmDistributeReceipts.h"
+
+#include "forms/Application.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr long kBills = 100000;
+
+// Every message is answered with its first button.
+class QuietDialogs : public forms::DialogService {
+public:
+    int MsgBox(const std::string &, int style, const std::string &) override { return forms::AnswersOf(style).front(); }
+    void ShowModal(forms::Form &) override {}
+};
+
+struct Duplicate {
+    std::string folder, path;
+    QuietDialogs dialogs;
+    Duplicate()
+    {
+        std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-XXXXXX";
+        folder = ::mkdtemp(tmpl.data());
+        ::setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+        setup::SetupOptions o;
+        o.edition = setup::Edition::County;
+        o.folder = folder;
+        o.bills = kBills;
+        o.seed = 42;
+        path = setup::createDatabase(o);
+        forms::App().SetDialogService(&dialogs);
+        gcnDatabase.Open("DSN=TC2019-R");
+        gcnDatabase.ExecuteNative("DELETE FROM TCReceipt; DELETE FROM TCVoidReceipt; DELETE FROM tbl_DisbDates;"
+                                  "DELETE FROM TCDistribution; DELETE FROM TCVoidDistribution;");
+        // One receipt per bill, at most 9,000 a day, all in March 2019.
+        gcnDatabase.ExecuteNative(
+            "INSERT INTO TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, County, DCounty, C1Face, Twp, DTwp, "
+            "S1Face, Overage, PayFlag, DisbNum) SELECT Control, BillNo, 0, printf('201903%02d%04d', rowid / 9000 + 1, "
+            "rowid % 9000), Name, Map, County, DCounty, C1Face, Twp, DTwp, S1Face, 0, 'D', '      ' FROM TCMaster");
+    }
+    ~Duplicate()
+    {
+        gcnDatabase.Close();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    void Undistribute()
+    {
+        gcnDatabase.ExecuteNative("DELETE FROM TCDistribution; DELETE FROM tbl_DisbDates;"
+                                  "UPDATE TCReceipt SET DisbNum = '      ';");
+    }
+    void Distribute()
+    {
+        frmDistributeReceipts &f = forms::Instance<frmDistributeReceipts>();
+        f.Show();
+        f.txtDisbDate.SetText("03/31/2019");
+        f.txtDisbNum.SetText("01");
+        f.cmdDistribute_Click();
+    }
+};
+
+Duplicate &duplicate()
+{
+    static Duplicate d;
+    return d;
+}
+
+void BM_DistributionRun(benchmark::State &state)
+{
+    Duplicate &d = duplicate();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.Undistribute();
+        state.ResumeTiming();
+        d.Distribute();
+    }
+    db::Recordset rs;
+    rs.Open("Select count(*) as N from TCDistribution", gcnDatabase);
+    state.counters["receipts"] = double(rs["N"].toLong());
+    rs.Close();
+}
+BENCHMARK(BM_DistributionRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DistributionFile(benchmark::State &state)
+{
+    Duplicate &d = duplicate();
+    d.Undistribute();
+    d.Distribute();
+    for (auto _ : state) {
+        frmCreateDistributionFile &f = forms::Instance<frmCreateDistributionFile>();
+        f.Show();
+        f.txtDisbNum.SetText("01");
+        f.cmdCreate_Click();
+    }
+    std::uintmax_t bytes = 0;
+    std::error_code ec;
+    for (const auto &e : std::filesystem::directory_iterator(d.folder + "/Dist-R", ec))
+        bytes += e.file_size(ec);
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_DistributionFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,10 @@
+#include "MdlODBC.h"
+
+#include "shell/Shell.h"
+
+std::string GetShellFolderPath(int folderId)
+{
+    if (folderId != CSIDL_DESKTOP)
+        return {};
+    return shell::SpecialFolderPath(shell::SpecialFolder::Desktop);
+}

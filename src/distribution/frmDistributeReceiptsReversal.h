@@ -1,0 +1,22 @@
+#pragma once
+// "Reverse Distribution": undoes the last receipt distribution whole: its
+// distribution rows go, its receipts and voids are undistributed again, its date
+// row and its distribution file are deleted.
+#include "CommonForm.h"
+
+class frmDistributeReceiptsReversal : public CommonForm {
+public:
+    frmDistributeReceiptsReversal();
+
+    forms::Frame fraDistribution{this, "fraDistribution"};
+    forms::Label lblPrevDisbDate{fraDistribution, "lblPrevDisbDate"};
+    forms::TextBox txtPrevDisbDate{fraDistribution, "txtPrevDisbDate"};
+    forms::Label lblPrevDisbNum{fraDistribution, "lblPrevDisbNum"};
+    forms::TextBox txtPrevDisbNum{fraDistribution, "txtPrevDisbNum"};
+    forms::CommandButton cmdDistribute{this, "cmdDistribute"};
+    forms::CommandButton cmdCancel{this, "cmdCancel"};
+
+    void Form_Load() override;
+    void cmdDistribute_Click();
+    void cmdCancel_Click();
+};

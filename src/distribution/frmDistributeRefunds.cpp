@@ -1,0 +1,160 @@
+#include "frmDistributeRefunds.h"
+
+#include "Database.h"
+
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+using namespace forms;
+
+namespace {
+const char *kTitle = "Distribute Refunds";
+}
+
+frmDistributeRefunds::frmDistributeRefunds() : CommonForm("frmDistributeRefunds")
+{
+    SetMDIChild(true);
+    SetCaption("Distribute Refunds");
+    struct Box {
+        Label &label;
+        const char *caption;
+        TextBox &box;
+        double left, top, width;
+        int maxLength;
+    };
+    for (const Box &b : std::initializer_list<Box>{
+             {lblControl, "Control #:", txtControl, 1200, 240, 855, 6},
+             {lblMap, "Map #:", txtMap, 3000, 240, 2295, 20},
+             {lblBillNo, "Bill #:", txtBillNo, 1200, 600, 735, 5},
+             {lblAdjNo, "Adj #:", txtAdjNo, 3000, 600, 495, 2},
+         }) {
+        b.label.SetCaption(b.caption);
+        b.label.SetAlignment(Alignment::RightJustify);
+        b.label.Move(b.left - 1080, b.top + 30, 975, 255);
+        b.box.Move(b.left, b.top, b.width, 285);
+        b.box.SetMaxLength(b.maxLength);
+        b.box.SetLocked(true);
+    }
+    txtRecnum.Move(3600, 600, 1455, 285);
+    txtRecnum.SetVisible(false);
+    txtRecnum.SetLocked(true);
+    txtRecnumID.Move(5160, 600, 285, 285);
+    txtRecnumID.SetMaxLength(1);
+    txtRecnumID.SetLocked(true);
+    lblDisbNum.SetCaption("REFUND DISTRIBUTION #:");
+    lblDisbNum.SetFontBold(true);
+    lblDisbNum.Move(5640, 270, 2295, 255);
+    txtDisbNum.Move(8040, 240, 735, 285);
+    txtDisbNum.SetFontBold(true);
+    txtDisbNum.SetLocked(true);
+
+    fraRefund.SetCaption("&Refund Information");
+    fraRefund.Move(240, 1080, 9015, 3135);
+    struct Field {
+        Label &label;
+        const char *caption;
+        Control &box;
+        double top, width;
+    };
+    double top = 360;
+    for (const Field &f : std::initializer_list<Field>{
+             {lblRefund, "Refund Amount:", txtRefund, 0, 1215},
+             {lblName, "Name:", txtName, 0, 3375},
+             {lblAddr1, "Address 1:", txtAddr1, 0, 3375},
+             {lblAddr2, "Address 2:", txtAddr2, 0, 3375},
+             {lblCity, "City:", txtCity, 0, 2655},
+             {lblDesc1, "Reason for Refund:", txtDesc1, 0, 3375},
+         }) {
+        f.label.SetCaption(f.caption);
+        f.label.SetAlignment(Alignment::RightJustify);
+        f.label.Move(120, top + 30, 1575, 255);
+        f.box.Move(1800, top, f.width, 285);
+        top += 420;
+    }
+    lblState.SetCaption("State:");
+    lblState.Move(4560, 2130, 615, 255);
+    cboState.Move(5280, 2100, 735, 315);
+    cboState.SetLocked(true);
+    lblZipCode.SetCaption("Zipcode:");
+    lblZipCode.Move(6120, 2130, 735, 255);
+    txtZipCode.Move(6960, 2100, 615, 285);
+    lblZipDash.SetCaption("-");
+    lblZipDash.Move(7620, 2130, 120, 255);
+    txtZipCode2.Move(7800, 2100, 495, 285);
+    for (TextBox *t : {&txtRefund, &txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode, &txtZipCode2, &txtDesc1})
+        t->SetLocked(true);
+
+    cmDistributeRefunds.SetCaption("DISTRIBUTE REFUNDS");
+    cmDistributeRefunds.Move(2400, 4560, 2295, 495);
+    cmdCancel.SetCaption("&Cancel");
+    cmdCancel.SetCancel(true);
+    cmdCancel.Move(5040, 4560, 1215, 495);
+    cmDistributeRefunds.Click = [this] { cmDistributeRefunds_Click(); };
+    cmdCancel.Click = [this] { cmdCancel_Click(); };
+    UpperCaseTyping();
+    BusyOnMouseDown();
+}
+
+void frmDistributeRefunds::Form_Load()
+{
+    SizeAndCentre(9720, 5970, true);
+    db::Recordset rs;
+    rs.Open("Select Max(DisbNum) as MaxDisbNum from TCRefund", gcnDatabase);
+    const vb::Variant highest = rs.Eof() ? vb::Variant(vb::Null) : rs["MaxDisbNum"];
+    rs.Close();
+    mlDisbNum = highest.isNull() || highest.isEmpty() ? 1 : long(highest.toLong()) + 1;
+    txtDisbNum.SetText(std::to_string(mlDisbNum));
+}
+
+void frmDistributeRefunds::cmDistributeRefunds_Click()
+{
+    mbBusy = true;
+    const std::string number = std::to_string(mlDisbNum);
+    try {
+        db::Recordset rs;
+        rs.Open("Select * from TCRefund where DisbNum = 0 order by RecNum, RecNumID", gcnDatabase);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            txtControl.SetText(rs["Control"].text());
+            txtMap.SetText(rs["Map"].text());
+            txtBillNo.SetText(rs["BillNo"].text());
+            txtAdjNo.SetText(rs["AdjNo"].text());
+            txtRecnum.SetText(rs["RecNum"].text());
+            txtRecnumID.SetText(rs["RecNumID"].text());
+            txtRefund.SetText(rs["Refund"].text());
+            txtName.SetText(rs["Name"].text());
+            txtAddr1.SetText(rs["Addr1"].text());
+            txtAddr2.SetText(rs["Addr2"].text());
+            txtCity.SetText(rs["City"].text());
+            cboState.SetText(rs["State"].text());
+            txtZipCode.SetText(rs["ZipCode"].text());
+            txtZipCode2.SetText(rs["ZipCode2"].text());
+            txtDesc1.SetText(rs["Desc1"].text());
+            Refresh();
+
+            int answer = MsgBox("Do you want to distribute this refund?", vbYesNoCancel, kTitle);
+            if (answer == vbYes) {
+                gcnDatabase.Execute("Update TCRefund set DisbNum = ? where RecNum = ? and RecNumID = ?",
+                                    {mlDisbNum, rs["RecNum"], rs["RecNumID"]});
+                MsgBox("Refund Distributed in Refund Distribution #" + number + ".", vbOKOnly, kTitle);
+            } else if (answer == vbNo) {
+                MsgBox("Refund NOT Distributed!" + number, vbOKOnly | vbExclamation, kTitle);
+            } else {
+                MsgBox("Refund Distribution CANCELLED!", vbOKOnly | vbExclamation, kTitle);
+                rs.Close();
+                Unload();
+                return;
+            }
+        }
+        rs.Close();
+    } catch (const vb::Error &e) {
+        MsgBox("The refund on the screen was not distributed; those distributed before it keep Refund Distribution #" +
+                   number + ".\r\n" + e.description(),
+               vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        return;
+    }
+    MsgBox("There are no more refunds to distribute.", vbOKOnly, kTitle);
+    Unload();
+}
+
+void frmDistributeRefunds::cmdCancel_Click() { Unload(); }

@@ -1,0 +1,20 @@
+#pragma once
+// "Zip And Email Data File": packs the edition's database file into an archive
+// in the program folder and mails it to the edition's recipient.
+#include "CommonForm.h"
+#include "cZip.h"
+
+class frmEmailDataFile : public CommonForm {
+public:
+    frmEmailDataFile();
+
+    forms::CommandButton cmdZipAndEmail{this, "cmdZipAndEmail"};
+
+    void Form_Load() override;
+    void cmdZipAndEmail_Click();
+
+private:
+    cZip mZip;
+    bool mbInstallation = false;
+    std::string mstrDistrict, mstrWard;
+};

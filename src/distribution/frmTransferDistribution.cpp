@@ -1,0 +1,174 @@
+#include "frmTransferDistribution.h"
+
+#include "Database.h"
+#include "DistributionSupport.h"
+#include "MdlODBC.h"
+#include "ProgramEdition.h"
+#include "frmMessage.h"
+
+#include "mail/Mail.h"
+#include "shell/Shell.h"
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+#include <filesystem>
+
+using namespace forms;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *kNumberTitle = "Enter Distribution Number";
+
+struct TransferFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void ShowWait(const char *message)
+{
+    frmMessage &wait = Instance<frmMessage>();
+    wait.Show();
+    wait.lblMessage.SetCaption(message);
+    wait.Refresh();
+}
+
+void CloseWait()
+{
+    frmMessage &wait = Instance<frmMessage>();
+    wait.lblMessage.SetCaption(kSearchingMessage);
+    wait.Unload();
+}
+
+} // namespace
+
+TransferDistributionForm::TransferDistributionForm(std::string name, std::string caption, std::string buttonCaption)
+    : CommonForm(std::move(name))
+{
+    SetMDIChild(true);
+    SetCaption(std::move(caption));
+    lblDisbNum.SetCaption("Enter Distribution # To Be Transfered:");
+    lblDisbNum.SetWordWrap(true);
+    lblDisbNum.Move(360, 720, 2175, 495);
+    txtDisbNum.Move(2640, 780, 495, 285);
+    txtDisbNum.SetMaxLength(2);
+    cmdTransfer.SetCaption(std::move(buttonCaption));
+    cmdTransfer.SetDefault(true);
+    cmdTransfer.Move(1440, 1680, 1815, 495);
+    txtDisbNum.Change = [this] { txtDisbNum_Change(); };
+    cmdTransfer.Click = [this] { cmdTransfer_Click(); };
+    UpperCaseTyping();
+    BusyOnMouseDown();
+}
+
+void TransferDistributionForm::Form_Load()
+{
+    SizeAndCentre(4800, 3600, false, CentreOn::BackdropAlways);
+    Installation inst = ReadInstallation();
+    mstrDistrict = inst.District;
+    mstrWard = inst.Ward;
+    mZip = cZip();
+}
+
+void TransferDistributionForm::txtDisbNum_Change()
+{
+    if (vb::Len(txtDisbNum.Text()) == 2)
+        cmdTransfer.SetFocus();
+}
+
+void TransferDistributionForm::ZipDistributionFile()
+{
+    mZip.ZipFile = mstrZipFile;
+    mZip.StoreFolderNames = false;
+    mZip.RecurseSubDirs = false;
+    mZip.ClearFileSpecs();
+    mZip.AddFileSpec(mstrDistributionFile);
+    if (mZip.Zip() != 0)
+        throw TransferFailed(mZip.LastError());
+}
+
+void TransferDistributionForm::cmdTransfer_Click()
+{
+    mbBusy = true;
+    auto refuse = [this](const std::string &message) {
+        MsgBox(message, vbOKOnly | vbExclamation, kNumberTitle);
+        txtDisbNum.SetText("");
+        txtDisbNum.SetFocus();
+        mbBusy = false;
+    };
+    if (vb::Trim(txtDisbNum.Text()).empty())
+        return refuse("Distribution Number Must Be Specified");
+    if (!vb::IsNumeric(vb::Variant(txtDisbNum.Text())))
+        return refuse("Distribution Number Must Be Numeric");
+    txtDisbNum.SetText(vb::Format(vb::Variant(txtDisbNum.Text()), "00"));
+    const std::string nn = txtDisbNum.Text();
+
+    const EditionSettings &settings = ProgramEdition();
+    Installation inst{true, mstrDistrict, mstrWard};
+    mstrDistributionFile = DistributionFilePath(settings, inst, nn);
+    if (!shell::FileExists(mstrDistributionFile))
+        return refuse("Distribution File #" + nn + " has not yet been created.");
+
+    try {
+        ShowWait(" ***  Zipping  File  *** ***  Please Wait  ***");
+        mstrZipFile = mstrDistributionFile.substr(0, mstrDistributionFile.size() - 4) + ".zip";
+        mstrZipName = settings.DistributionZipPrefix + mstrDistrict + mstrWard + "-" + nn + ".zip";
+        ZipDistributionFile();
+        Transfer(nn);
+    } catch (const std::exception &) {
+        CloseWait();
+        MsgBox(FailureMessage(), vbOKOnly, FailureTitle());
+        mbBusy = false;
+        return;
+    }
+    CloseWait();
+    MsgBox(DoneMessage(nn), vbOKOnly, FailureTitle());
+    Unload();
+}
+
+frmTransferDistributionEMail::frmTransferDistributionEMail()
+    : TransferDistributionForm("frmTransferDistributionEMail", "Transfer Distribution File - EMail", "&Email File")
+{
+}
+
+void frmTransferDistributionEMail::Transfer(const std::string &nn)
+{
+    const EditionSettings &settings = ProgramEdition();
+    ShowWait(" ***  Emailing File  *** ***  Please Wait  ***");
+    const std::string subject =
+        settings.DistributionMailSubject + nn + " - District " + mstrDistrict + "-" + mstrWard;
+    SendOneMessage({subject, subject, mstrZipFile, mstrZipName,
+                    RecipientText(settings.DistributionRecipient, settings.DistributionRecipientSmtpPrefix)});
+}
+
+std::string frmTransferDistributionEMail::FailureMessage() const
+{
+    return "Error Sending Email - Please make sure that you have already created the distribution file and have "
+           "entered the correct distribution number.";
+}
+
+std::string frmTransferDistributionEMail::DoneMessage(const std::string &nn) const
+{
+    return ProgramEdition().DistributionDoneName + nn + " has been E-Mailed as a zipped file.";
+}
+
+frmTransferDistributionDesktop::frmTransferDistributionDesktop()
+    : TransferDistributionForm("frmTransferDistributionDesktop", "Transfer Distribution File - Desktop",
+                               "&Copy To Desktop")
+{
+}
+
+void frmTransferDistributionDesktop::Transfer(const std::string &)
+{
+    const std::string desktop = GetShellFolderPath(CSIDL_DESKTOP);
+    // A desktop that cannot be found is a failure, not a copy into the current folder.
+    if (desktop.empty() || !shell::EnsureFolder(desktop))
+        throw TransferFailed("no desktop folder");
+    std::string failure = shell::CopyFileSafely(mstrZipFile, fs::path(desktop) / mstrZipName);
+    if (!failure.empty())
+        throw TransferFailed(failure);
+}
+
+std::string frmTransferDistributionDesktop::DoneMessage(const std::string &nn) const
+{
+    return ProgramEdition().DistributionDoneName + nn + ProgramEdition().DesktopTransferDone;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The two transfers of a written distribution file: zipped and e-mailed to the
+// county office, or zipped and copied to the desktop. Both take the distribution
+// number the same way and pack the file with cZip beside it.
+#include "CommonForm.h"
+#include "cZip.h"
+
+#include <string>
+
+// The number box, its button and the file names both transfers share.
+class TransferDistributionForm : public CommonForm {
+public:
+    TransferDistributionForm(std::string name, std::string caption, std::string buttonCaption);
+
+    forms::Label lblDisbNum{this, "lblDisbNum"};
+    forms::TextBox txtDisbNum{this, "txtDisbNum"};
+    forms::CommandButton cmdTransfer{this, "cmdTransfer"};
+
+    void Form_Load() override;
+    void txtDisbNum_Change();
+    void cmdTransfer_Click();
+
+protected:
+    // The transfer proper once the file is known to exist; throws on failure.
+    virtual void Transfer(const std::string &nn) = 0;
+    virtual std::string FailureMessage() const = 0;
+    virtual std::string FailureTitle() const = 0;
+    virtual std::string DoneMessage(const std::string &nn) const = 0;
+
+    // Packs the distribution file into the archive beside it; throws on failure.
+    void ZipDistributionFile();
+
+    cZip mZip;
+    std::string mstrDistributionFile; // .../Dist-R/County-130-05.txt
+    std::string mstrZipFile;          // .../Dist-R/County-130-05.zip
+    std::string mstrZipName;          // County-130-05.zip
+    std::string mstrDistrict, mstrWard;
+};
+
+class frmTransferDistributionEMail : public TransferDistributionForm {
+public:
+    frmTransferDistributionEMail();
+
+protected:
+    void Transfer(const std::string &nn) override;
+    std::string FailureMessage() const override;
+    std::string FailureTitle() const override { return "Transfer Distribution By EMail"; }
+    std::string DoneMessage(const std::string &nn) const override;
+};
+
+class frmTransferDistributionDesktop : public TransferDistributionForm {
+public:
+    frmTransferDistributionDesktop();
+
+protected:
+    void Transfer(const std::string &nn) override;
+    std::string FailureMessage() const override { return "Error Copying File To Desktop."; }
+    std::string FailureTitle() const override { return "Transfer Distribution To Desktop"; }
+    std::string DoneMessage(const std::string &nn) const override;
+};

@@ -1,0 +1,342 @@
+#include "frmVerifyData.h"
+
+#include "Database.h"
+#include "PrinterRoles.h"
+
+#include "printing/Printer.h"
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+using namespace forms;
+
+namespace {
+
+const char *kTitle = "Verify Data Integrity";
+const char *kWarnTitle = "Verify Data";
+const char *kFaces[] = {"County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"};
+
+// The form was closed while the run let the window work.
+struct RunStopped {};
+
+db::Params BillKey(const db::Recordset &rs) { return {rs["BillNo"], rs["Control"]}; }
+
+bool FacesDiffer(const db::Recordset &a, const db::Recordset &b)
+{
+    for (const char *f : kFaces)
+        if (a[f].money() != b[f].money())
+            return true;
+    return false;
+}
+
+} // namespace
+
+frmVerifyData::frmVerifyData() : CommonForm("frmVerifyData")
+{
+    SetMDIChild(true);
+    SetCaption("Verify Data Integrity");
+    lblWarning.SetCaption("IT IS HIGHLY RECOMMENDED THAT YOU BACK UP YOUR DATABASE BEFORE RUNNING THIS UTILITY.  To "
+                          "backup, Select \"BACKUP DATABASE\" from the \"UTILITIES\" menu.");
+    lblWarning.SetFont({"MS Sans Serif", 8.25, true});
+    lblWarning.SetWordWrap(true);
+    lblWarning.Move(360, 240, 4695, 855);
+    cmdVerify.SetCaption("&Verify Data");
+    cmdVerify.Move(5400, 360, 1935, 495);
+    lblRealEstate.SetCaption("Real Estate:");
+    lblRealEstate.SetAlignment(Alignment::RightJustify);
+    lblRealEstate.Move(2400, 1320, 972, 252);
+    lblRECorrected.SetCaption("Corrected:");
+    lblRECorrected.Move(5400, 1800, 852, 252);
+
+    struct Row {
+        Label &label;
+        const char *caption;
+        TextBox &count;
+        TextBox *corrected;
+        double top;
+    };
+    for (const Row &r : std::initializer_list<Row>{
+             {lblREBills, "Total Bills:", txtREBills, nullptr, 1800},
+             {lblREAdjustments, "Adjustments:", txtREAdjustments, &txtREAdjCorrected, 2160},
+             {lblREAddresses, "Address Changes:", txtREAddresses, &txtREAddrCorrected, 2520},
+             {lblREReceipts, "Receipts:", txtREReceipts, &txtRERecCorrected, 2880},
+             {lblREReceipts2, "Receipts Cross Ref:", txtREReceipts2, &txtRERecCorrected2, 3240},
+             {lblREAdjustments2, "Adjustments Cross Ref:", txtREAdjustments2, &txtREAdjCorrected2, 3600},
+             {lblREDistributions, "Distributions:", txtREDistributions, &txtREDisbCorrected, 3960},
+         }) {
+        r.label.SetCaption(r.caption);
+        r.label.SetAlignment(Alignment::RightJustify);
+        r.label.Move(3852 - 2280, r.top + 30, 2280, 255);
+        r.count.Move(3960, r.top, 1215, 285);
+        if (r.corrected)
+            r.corrected->Move(5400, r.top, 735, 285);
+        for (TextBox *box : {&r.count, r.corrected}) {
+            if (!box)
+                continue;
+            box->SetText("0");
+            box->SetLocked(true);
+            box->SetTabStop(false);
+            box->SetAlignment(Alignment::RightJustify);
+        }
+    }
+    cmdVerify.Click = [this] { cmdVerify_Click(); };
+}
+
+void frmVerifyData::Form_Load()
+{
+    SizeAndCentre(8600, 6330);
+    mbRunning = false;
+}
+
+void frmVerifyData::Count(TextBox &box)
+{
+    box.SetText(std::to_string(std::stol(box.Text()) + 1));
+    box.Refresh();
+}
+
+void frmVerifyData::Pump()
+{
+    forms::DoEvents();
+    if (!IsLoaded())
+        throw RunStopped{};
+}
+
+void frmVerifyData::PrintRepair(const std::string &finding, const std::string &action)
+{
+    printing::PrinterObject &p = printing::Printer();
+    const std::string lines[] = {finding, "Status: REPAIRED", action, ""};
+    double needed = 0;
+    for (const std::string &l : lines)
+        needed += p.TextHeight(l.empty() ? " " : l);
+    if (p.CurrentY() > 0 && p.CurrentY() + needed > p.ScaleHeight())
+        p.NewPage();
+    for (const std::string &l : lines) {
+        p.CurrentX(0);
+        p.Print(l);
+    }
+    mRepairs.push_back(finding);
+}
+
+void frmVerifyData::PassBillFlags()
+{
+    struct Flag {
+        const char *column;
+        const char *table;
+        TextBox &count;
+        TextBox &corrected;
+        const char *prefix, *suffix, *action;
+    };
+    const Flag flags[] = {
+        {"AdjFlag", "TCAdjust", txtREAdjustments, txtREAdjCorrected, "Bill # ", " has an incomplete ADJUSTMENT.",
+         "Action required by user: Re-enter the adjustment."},
+        {"CAddrFlag", "TCAddress", txtREAddresses, txtREAddrCorrected, "Real Estate Bill # ",
+         " has an incomplete ADDRESS CHANGE.", "Action required by user: Re-enter the address change."},
+        {"PayFlag", "TCReceipt", txtREReceipts, txtRERecCorrected, "Real Estate Bill # ", " has an incomplete RECEIPT.",
+         "Action required by user: Re-enter the county receipt."},
+    };
+    db::Recordset bills;
+    bills.Open("Select * from TCMaster order by Billno", gcnDatabase);
+    for (; !bills.Eof(); bills.MoveNext()) {
+        Count(txtREBills);
+        for (const Flag &f : flags) {
+            const std::string value = bills[f.column].text();
+            const bool flagged = std::string(f.column) == "PayFlag" ? !vb::Trim(value).empty() && value != "X"
+                                                                     : value == "A";
+            if (!flagged)
+                continue;
+            db::Recordset rows;
+            rows.Open(std::string("Select * from ") + f.table + " where Billno = ? and Control = ?", gcnDatabase,
+                      BillKey(bills));
+            const bool none = rows.Eof();
+            rows.Close();
+            Count(f.count);
+            if (!none)
+                continue;
+            {
+                db::Transaction repair(gcnDatabase);
+                ExecuteSQL(std::string("Update TCMaster set ") + f.column + "=' ' where Billno = ? and Control = ?",
+                           BillKey(bills));
+                repair.Commit();
+            }
+            Count(f.corrected);
+            PrintRepair(f.prefix + bills["BillNo"].text() + f.suffix, f.action);
+        }
+        Pump();
+    }
+    bills.Close();
+}
+
+void frmVerifyData::PassReceipts()
+{
+    enum class Prev { None, Live, Voided };
+    db::Recordset receipts;
+    receipts.Open("Select * from TCReceipt where PayFlag <> ' ' order by Billno, Recnum", gcnDatabase);
+    for (; !receipts.Eof(); receipts.MoveNext()) {
+        Count(txtREReceipts2);
+        db::Recordset bill;
+        bill.Open("Select * from TCMaster where Billno = ? and Control = ?", gcnDatabase, BillKey(receipts));
+        // A receipt whose bill is gone cannot match it.
+        bool mismatch = bill.Eof();
+        const std::string payFlag = bill.Eof() ? std::string() : bill["PayFlag"].text();
+        bill.Close();
+
+        db::Recordset own;
+        own.Open("Select * from TCReceipt where BillNo = ? and Control = ? and PayFlag<>' ' order by Recnum",
+                 gcnDatabase, BillKey(receipts));
+        Prev prev = Prev::None;
+        for (; !own.Eof(); own.MoveNext()) {
+            if (prev == Prev::Live)
+                mismatch = true;
+            db::Recordset voided;
+            voided.Open("Select * from TCVoidReceipt where Recnum = ?", gcnDatabase, {own["Recnum"]});
+            prev = voided.Eof() ? Prev::Live : Prev::Voided;
+            voided.Close();
+            Pump();
+        }
+        own.Close();
+        const std::string flag = vb::Trim(payFlag);
+        if (flag.empty() && prev == Prev::Live)
+            mismatch = true;
+        // A bill still marked paid whose last receipt was voided: the void did not
+        // finish. An exonerated bill whose receipts were all voided is in order.
+        if (!flag.empty() && prev == Prev::Voided)
+            mismatch = flag != "X";
+        if (mismatch)
+            MsgBox("Receipts for Bill # " + receipts["BillNo"].text() + " do not match. Call Support.", vbOKOnly, "");
+        Pump();
+    }
+    receipts.Close();
+}
+
+void frmVerifyData::PassAdjustments()
+{
+    db::Recordset adjustments;
+    adjustments.Open("Select * from TCAdjust order by Billno, AdjNo", gcnDatabase);
+    for (; !adjustments.Eof(); adjustments.MoveNext()) {
+        Count(txtREAdjustments2);
+        const std::string billNo = adjustments["BillNo"].text();
+        db::Recordset bill;
+        bill.Open("Select * from TCMaster where Billno = ? and Control = ?", gcnDatabase, BillKey(adjustments));
+        if (bill.Eof()) {
+            // Without its bill there is no flag to judge the rows by: shown, kept.
+            bill.Close();
+            MsgBox("Adjustments for Bill # " + billNo + " have no bill on file. Call Support.", vbOKOnly, "");
+            Pump();
+            continue;
+        }
+        const bool adjusted = !vb::Trim(bill["AdjFlag"].text()).empty();
+        bill.Close();
+        if (!adjusted) {
+            {
+                db::Transaction repair(gcnDatabase);
+                ExecuteSQL("Delete from TCAdjust where Billno = ? and Control = ?", BillKey(adjustments));
+                repair.Commit();
+            }
+            Count(txtREAdjCorrected2);
+            PrintRepair("Real Estate Bill # " + billNo + " has an incomplete ADJUSTMENT.",
+                        "Action required by user: Re-enter the adjustment.");
+        } else {
+            db::Recordset current;
+            current.Open("Select * from TCAdjust where BillNo = ? and Control = ? order by Billno, AdjNo", gcnDatabase,
+                         BillKey(adjustments));
+            db::Recordset joined;
+            joined.Open("Select TCReceipt.* from TCReceipt inner join TCVoidReceipt on (TCReceipt.BillNo = "
+                        "TCVoidReceipt.BillNo and TCReceipt.Control = TCVoidReceipt.Control and TCReceipt.Recnum <> "
+                        "TCVoidReceipt.RecNum) where TCReceipt.BillNo = ? and TCReceipt.Control = ? order by "
+                        "TCReceipt.Recnum",
+                        gcnDatabase, BillKey(adjustments));
+            if (!current.Eof() && !joined.Eof()) {
+                current.MoveLast();
+                joined.MoveLast();
+                if (!vb::Trim(joined["PayFlag"].text()).empty() && FacesDiffer(joined, current))
+                    MsgBox("RE Receipts for Bill # " + billNo + " do not match adjusted amounts. Call Support.",
+                           vbOKOnly, "");
+            }
+            joined.Close();
+            current.Close();
+        }
+        Pump();
+    }
+    adjustments.Close();
+}
+
+void frmVerifyData::PassDistributions()
+{
+    db::Recordset receipts;
+    receipts.Open("Select * from TCReceipt order by Recnum", gcnDatabase);
+    for (; !receipts.Eof(); receipts.MoveNext()) {
+        Count(txtREDistributions);
+        if (!vb::Trim(receipts["DisbNum"].text()).empty()) {
+            db::Recordset copy;
+            copy.Open("Select * from TCDistribution where Recnum = ? order by Recnum", gcnDatabase,
+                      {receipts["Recnum"]});
+            if (copy.Eof()) {
+                MsgBox("Real Estate Distribution Record for Receipt # " + receipts["Recnum"].text() +
+                           " can not be found in the Distribution File. Call Support.",
+                       vbOKOnly | vbExclamation, kWarnTitle);
+            } else if (FacesDiffer(copy, receipts) || copy["PayFlag"].text() != receipts["PayFlag"].text()) {
+                MsgBox("RE Receipts for Bill # " + receipts["BillNo"].text() +
+                           " do not match distribution amounts. Call Support.",
+                       vbOKOnly | vbExclamation, kWarnTitle);
+            }
+            copy.Close();
+        }
+        Pump();
+    }
+    receipts.Close();
+}
+
+void frmVerifyData::cmdVerify_Click()
+{
+    // One run at a time: the window keeps working while it runs.
+    if (mbRunning)
+        return;
+    if (!SelectPrinterByRole("Report", PrinterCheck::RowOnly))
+        return;
+    mbRunning = true;
+    cmdVerify.SetEnabled(false);
+    mRepairs.clear();
+    printing::PrinterObject &p = printing::Printer();
+    p.Orientation(printing::vbPRORLandscape);
+    p.PaperSize(printing::vbPRPSLetter);
+    p.ScaleMode(printing::vbUser);
+    p.ScaleLeft(0);
+    p.ScaleTop(0);
+    p.CurrentX(0);
+    p.FontName("Courier New");
+    p.FontSize(8);
+    p.FontBold(true);
+    p.FontItalic(false);
+    p.FontStrikethru(false);
+    p.FontUnderline(false);
+
+    std::string stopped;
+    try {
+        PassBillFlags();
+        PassReceipts();
+        PassAdjustments();
+        PassDistributions();
+    } catch (const RunStopped &) {
+        stopped = "The data verification was stopped when its window was closed.";
+    } catch (const std::exception &e) {
+        stopped = std::string("The data verification stopped: ") + e.what();
+    }
+    if (!stopped.empty()) {
+        // Nothing half-printed goes out; the repairs made stay, so they are named here.
+        p.KillDoc();
+        std::string text = stopped;
+        if (!mRepairs.empty()) {
+            text += "\r\nRepairs made before it stopped:";
+            for (const std::string &r : mRepairs)
+                text += "\r\n" + r;
+        }
+        MsgBox(text, vbOKOnly | vbCritical, kTitle);
+        mbRunning = false;
+        if (IsLoaded())
+            Unload();
+        return;
+    }
+    p.EndDoc();
+    MsgBox("Data Integrity Check Completed Succesfully!", vbOKOnly | vbInformation, kTitle);
+    mbRunning = false;
+    Unload();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// "Verify Data Integrity": looks through the database for the traces of work left
+// half done. Bill flags without their rows and adjustment rows of bills not
+// flagged as adjusted are repaired and the repairs printed on the report printer;
+// receipts that do not match their bill, adjustments or distribution copies are
+// shown for support to look at, never changed.
+#include "CommonForm.h"
+
+#include "db/Recordset.h"
+
+#include <string>
+#include <vector>
+
+class frmVerifyData : public CommonForm {
+public:
+    frmVerifyData();
+
+    forms::Label lblWarning{this, "lblWarning"};
+    forms::CommandButton cmdVerify{this, "cmdVerify"};
+    forms::Label lblRealEstate{this, "lblRealEstate"};
+    forms::Label lblRECorrected{this, "lblRECorrected"};
+
+    forms::Label lblREBills{this, "lblREBills"};
+    forms::TextBox txtREBills{this, "txtREBills"};
+    forms::Label lblREAdjustments{this, "lblREAdjustments"};
+    forms::TextBox txtREAdjustments{this, "txtREAdjustments"};
+    forms::TextBox txtREAdjCorrected{this, "txtREAdjCorrected"};
+    forms::Label lblREAddresses{this, "lblREAddresses"};
+    forms::TextBox txtREAddresses{this, "txtREAddresses"};
+    forms::TextBox txtREAddrCorrected{this, "txtREAddrCorrected"};
+    forms::Label lblREReceipts{this, "lblREReceipts"};
+    forms::TextBox txtREReceipts{this, "txtREReceipts"};
+    forms::TextBox txtRERecCorrected{this, "txtRERecCorrected"};
+    forms::Label lblREReceipts2{this, "lblREReceipts2"};
+    forms::TextBox txtREReceipts2{this, "txtREReceipts2"};
+    forms::TextBox txtRERecCorrected2{this, "txtRERecCorrected2"};
+    forms::Label lblREAdjustments2{this, "lblREAdjustments2"};
+    forms::TextBox txtREAdjustments2{this, "txtREAdjustments2"};
+    forms::TextBox txtREAdjCorrected2{this, "txtREAdjCorrected2"};
+    forms::Label lblREDistributions{this, "lblREDistributions"};
+    forms::TextBox txtREDistributions{this, "txtREDistributions"};
+    forms::TextBox txtREDisbCorrected{this, "txtREDisbCorrected"};
+
+    void Form_Load() override;
+    void cmdVerify_Click();
+
+private:
+    void PassBillFlags();
+    void PassReceipts();
+    void PassAdjustments();
+    void PassDistributions();
+
+    void Count(forms::TextBox &box);
+    // Prints one repair entry; a new page first when the whole entry would not fit.
+    void PrintRepair(const std::string &finding, const std::string &action);
+    // Lets the window work; stops the run when the form was closed meanwhile.
+    void Pump();
+
+    bool mbRunning = false;
+    std::vector<std::string> mRepairs; // the findings printed so far in this run
+};

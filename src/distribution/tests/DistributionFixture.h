@@ -1,0 +1,167 @@
+#pragma once
+// A county database with a known installation (District 13, Ward 0, tax year
+// 2019), no receipts, voids, refunds, adjustments or address changes, and helpers
+// that insert such rows directly.
+#include "Database.h"
+#include "Globals.h"
+#include "ProgramEdition.h"
+#include "TempDatabase.h"
+
+#include "forms/FormDriver.h"
+#include "vb/Currency.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace disttest {
+
+class EnvScope {
+public:
+    EnvScope(const char *name, const std::string &value) : name_(name)
+    {
+        if (const char *old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvScope()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    std::optional<std::string> old_;
+};
+
+class frmZivIduvezudu : public forms::MdiForm {
+public:
+    frmZivIduvezudu() : forms::MdiForm("frmZivIduvezudu") {}
+};
+
+inline std::string Bytes(const std::filesystem::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Amount columns by name; every other amount is zero.
+using Amounts = std::map<std::string, vb::Currency>;
+
+inline vb::Currency Money(const char *text) { return vb::Currency::parse(text).value(); }
+
+// Answers every message with its first button and keeps it: for messages that
+// carry a reason from the system, whose wording the test does not fix.
+class AnyMessages : public forms::DialogService {
+public:
+    AnyMessages() : previous_(forms::App().GetDialogService()) { forms::App().SetDialogService(this); }
+    ~AnyMessages() override { forms::App().SetDialogService(previous_); }
+    int MsgBox(const std::string &prompt, int style, const std::string &title) override
+    {
+        messages.push_back({prompt, title, style});
+        return forms::AnswersOf(style).front();
+    }
+    void ShowModal(forms::Form &form) override { ADD_FAILURE() << "modal " << form.Name(); }
+    struct Message {
+        std::string prompt, title;
+        int style;
+    };
+    std::vector<Message> messages;
+
+private:
+    forms::DialogService *previous_;
+};
+
+class DistributionTest : public forms::testing::FormTest {
+protected:
+    DistributionTest()
+        : db(Edition::County), home(db.folder() + "/home"), homeEnv("HOME", home),
+          configEnv("XDG_CONFIG_HOME", home + "/.config")
+    {
+        SetProgramEdition(Edition::County);
+        ResetGlobalState();
+        main.EndDesign();
+        main.Show();
+        gcnDatabase.Open(db.connectionString());
+        for (const char *t : {"TCReceipt", "TCVoidReceipt", "TCDistribution", "TCVoidDistribution", "TCRefund",
+                              "TCAdjust", "TCAddress", "tbl_DisbDates", "tbl_District"})
+            gcnDatabase.Execute(std::string("Delete from ") + t);
+        gcnDatabase.Execute("Insert into tbl_District (District, Ward) values ('13', '0')");
+        gcnDatabase.Execute("Update Millfile set TaxYear = '2019'");
+        gcnDatabase.Execute("Update TCMaster set AdjFlag = ' ', CAddrFlag = ' ', PayFlag = ' '");
+    }
+    ~DistributionTest() override { gcnDatabase.Close(); }
+
+    std::string Folder() const { return std::filesystem::path(db.path()).parent_path().string(); }
+
+    // A receipt (or, with `table` TCVoidReceipt, a void) of bill "    1".
+    void Receipt(const std::string &recNum, const Amounts &amounts = {}, const std::string &disbNum = "      ",
+                 const char *table = "TCReceipt", const std::string &name = "SMITH JOHN", int adjNo = 0,
+                 const std::string &billNo = "    1", const std::string &payFlag = "F")
+    {
+        std::string columns = "Control, BillNo, AdjNo, Recnum, Name, Map, PayFlag, DisbNum";
+        std::string marks = "?, ?, ?, ?, ?, ?, ?, ?";
+        db::Params p = {ControlOf(billNo), billNo, adjNo, recNum, name, "123456-78-901234-567", payFlag, disbNum};
+        for (const auto &[column, value] : amounts) {
+            columns += ", " + column;
+            marks += ", ?";
+            p.emplace_back(value);
+        }
+        gcnDatabase.Execute(std::string("Insert into ") + table + " (" + columns + ") values (" + marks + ")", p);
+    }
+    void Void(const std::string &recNum, const Amounts &amounts = {}, const std::string &disbNum = "      ")
+    {
+        Receipt(recNum, amounts, disbNum, "TCVoidReceipt");
+    }
+
+    std::string ControlOf(const std::string &billNo)
+    {
+        db::Recordset rs;
+        rs.Open("Select Control from TCMaster where BillNo = ?", gcnDatabase, {billNo});
+        std::string c = rs.Eof() ? "999999" : rs["Control"].text();
+        rs.Close();
+        return c;
+    }
+
+    long CountOf(const std::string &sql, const db::Params &p = {})
+    {
+        db::Recordset rs;
+        rs.Open(sql, gcnDatabase, p);
+        long n = 0;
+        for (; !rs.Eof(); rs.MoveNext())
+            ++n;
+        rs.Close();
+        return n;
+    }
+    std::string Value(const std::string &sql, const char *column, const db::Params &p = {})
+    {
+        db::Recordset rs;
+        rs.Open(sql, gcnDatabase, p);
+        std::string v = rs.Eof() ? "<none>" : rs[column].text();
+        rs.Close();
+        return v;
+    }
+
+    // The installation's mail settings, pointing at a loopback sink.
+    void WriteMailSettings(int port, const std::string &extra = "")
+    {
+        std::ofstream(Folder() + "/quarvel-R.ini") << "[mail]\nserver=127.0.0.1\nport=" << port
+                                                   << "\nsender=collector@office.example\n"
+                                                      "county_office=county@office.example\n"
+                                                      "support=help@support.example\n"
+                                                   << extra;
+    }
+
+    fixtures::TempDatabase db;
+    std::string home;
+    EnvScope homeEnv, configEnv;
+    frmZivIduvezudu main;
+};
+
+} // namespace disttest

@@ -1,0 +1,333 @@
+#include "DistributionFixture.h"
+#include "frmDistributeReceipts.h"
+#include "frmDistributeReceiptsReversal.h"
+#include "frmDistributeRefunds.h"
+#include "frmZendral.h"
+
+#include "vb/Runtime.h"
+
+using namespace forms;
+using namespace disttest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *kDone = "Distibution Complete.";
+
+class DistributeTest : public DistributionTest {
+protected:
+    frmDistributeReceipts &Open()
+    {
+        frmDistributeReceipts &f = Instance<frmDistributeReceipts>();
+        f.Show();
+        return f;
+    }
+    void Batch(long number, const char *date)
+    {
+        gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, date});
+    }
+    // Types the date and the number and presses Distribute.
+    void Run(frmDistributeReceipts &f, const char *date, const char *number)
+    {
+        f.txtDisbDate.SetText("");
+        driver.Type(f.txtDisbDate, date);
+        f.txtDisbNum.SetText("");
+        driver.Type(f.txtDisbNum, number);
+        driver.Click(f.cmdDistribute);
+    }
+};
+
+} // namespace
+
+TEST_F(DistributeTest, FirstBatchTakesWhatWasRecordedUpToTheDateIntoTheDistributionTables)
+{
+    Receipt("201903050001", {{"County", Money("100")}, {"DCounty", Money("-2")}, {"Overage", Money("0.5")}}, "      ",
+            "TCReceipt", "O'NEIL MARY");
+    Receipt("201903059999", {{"Twp", Money("40")}});
+    Receipt("201903060001", {{"Twp", Money("7")}}); // recorded the day after
+    Void("201903050002", {{"County", Money("-25")}});
+
+    frmDistributeReceipts &f = Open();
+    EXPECT_EQ(f.txtDisbNum.Text(), "01");
+    EXPECT_EQ(f.txtPrevDisbDate.Text(), "");
+    EXPECT_EQ(f.txtPrevDisbNum.Text(), "");
+    EXPECT_EQ(f.txtDisbDate.Text(), vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"));
+    EXPECT_EQ(f.Width(), 6225);
+    EXPECT_EQ(f.Height(), 2760);
+
+    dialogs.ExpectMessage({"First Distribution Number Must Be 1", "Enter Distribution Number", vbOKOnly | vbExclamation});
+    Run(f, "3/5/19", "2");
+    EXPECT_EQ(f.txtDisbDate.Text(), "03/05/2019");
+    EXPECT_EQ(driver.FocusedName(), "txtDisbNum");
+    EXPECT_EQ(CountOf("Select * from tbl_DisbDates"), 0);
+
+    dialogs.ExpectMessage({kDone, "Distribute Receipts", vbOKOnly});
+    Run(f, "3/5/19", "1");
+    EXPECT_FALSE(f.IsLoaded());
+
+    EXPECT_EQ(CountOf("Select * from TCDistribution where DisbNum = '201901'"), 2);
+    EXPECT_EQ(CountOf("Select * from TCVoidDistribution where DisbNum = '201901'"), 1);
+    EXPECT_EQ(Value("Select * from TCReceipt where Recnum = '201903060001'", "DisbNum"), "      ");
+    EXPECT_EQ(Value("Select * from TCReceipt where Recnum = '201903050001'", "DisbNum"), "201901");
+    EXPECT_EQ(Value("Select * from TCVoidReceipt where Recnum = '201903050002'", "DisbNum"), "201901");
+    EXPECT_EQ(Value("Select * from TCDistribution where Recnum = '201903050001'", "Name"), "O'NEIL MARY");
+    db::Recordset copy;
+    copy.Open("Select * from TCDistribution where Recnum = '201903050001'", gcnDatabase);
+    EXPECT_EQ(copy["County"].money(), Money("100"));
+    EXPECT_EQ(copy["DCounty"].money(), Money("-2"));
+    EXPECT_EQ(copy["Overage"].money(), Money("0.5"));
+    EXPECT_EQ(copy["PayFlag"].text(), "F");
+    EXPECT_EQ(copy["Map"].text(), "123456-78-901234-567");
+    copy.Close();
+    EXPECT_EQ(Value("Select * from TCVoidDistribution", "County"), "-25");
+    EXPECT_EQ(Value("Select * from tbl_DisbDates where DisbNum = 1", "DisbDate"), "3/5/2019");
+}
+
+TEST_F(DistributeTest, NumberAndDateRulesAgainstTheLastBatch)
+{
+    Batch(1, "01/10/2019");
+    Batch(2, "02/10/2019");
+    Batch(3, "03/15/2019");
+    struct Case {
+        const char *date, *number, *message, *title, *focus;
+    } refused[] = {
+        {"03/15/2019", "02", "Invalid Distribution Number", "Enter Distribution Number", "txtDisbNum"},
+        {"03/15/2019", "05", "Invalid Distribution Number", "Enter Distribution Number", "txtDisbNum"},
+        {"03/15/2019", "AB", "Invalid Distribution Number", "Enter Distribution Number", "txtDisbNum"},
+        {"03/14/2019", "04", "Distribution Date Must Later Than Previous Distribution Date", "Enter Distribution Date",
+         "txtDisbDate"},
+        {"13/45/2019", "04", "Distribution Date Must Be A Valid Date", "Enter Distribution Date", "txtDisbDate"},
+    };
+    frmDistributeReceipts &f = Open();
+    EXPECT_EQ(f.txtPrevDisbDate.Text(), "03/15/2019");
+    EXPECT_EQ(f.txtPrevDisbNum.Text(), "03");
+    EXPECT_EQ(f.txtDisbNum.Text(), "04");
+    for (const Case &c : refused) {
+        SCOPED_TRACE(std::string(c.date) + " " + c.number);
+        dialogs.ExpectMessage({c.message, c.title, vbOKOnly | vbExclamation});
+        Run(f, c.date, c.number);
+        EXPECT_TRUE(f.IsLoaded());
+        EXPECT_EQ(driver.FocusedName(), c.focus);
+    }
+    EXPECT_EQ(CountOf("Select * from tbl_DisbDates"), 3);
+
+    // The same date re-runs batch 3 and moves its date; the next number opens batch 4.
+    Receipt("201903150001", {{"County", Money("10")}});
+    dialogs.ExpectMessage(kDone);
+    Run(f, "03/15/2019", "3");
+    EXPECT_EQ(CountOf("Select * from tbl_DisbDates"), 3);
+    EXPECT_EQ(Value("Select * from TCDistribution", "DisbNum"), "201903");
+
+    Receipt("201903200001", {{"County", Money("10")}});
+    frmDistributeReceipts &g = Open();
+    dialogs.ExpectMessage(kDone);
+    Run(g, "03/20/2019", "3");
+    EXPECT_EQ(Value("Select * from tbl_DisbDates where DisbNum = 3", "DisbDate"), "3/20/2019");
+    EXPECT_EQ(CountOf("Select * from TCDistribution where DisbNum = '201903'"), 2);
+
+    frmDistributeReceipts &h = Open();
+    dialogs.ExpectMessage(kDone);
+    Run(h, "03/20/2019", "04");
+    EXPECT_EQ(CountOf("Select * from tbl_DisbDates"), 4);
+    // Nothing left to take: the date row is still written.
+    EXPECT_EQ(CountOf("Select * from TCDistribution where DisbNum = '201904'"), 0);
+}
+
+TEST_F(DistributeTest, RowsResetByAReversalAndLateVoidsAreTakenByTheNextBatch)
+{
+    Batch(1, "03/01/2019");
+    Receipt("201902010001", {{"County", Money("50")}}, "201901");      // distributed before
+    Void("201902010001", {{"County", Money("-50")}});                  // voided later
+    Receipt("201902020001", {{"County", Money("30")}}, "  ");          // reset by a reversal
+    Receipt("201902030001", {{"County", Money("30")}}, ""); // empty
+    frmDistributeReceipts &f = Open();
+    dialogs.ExpectMessage(kDone);
+    Run(f, "03/10/2019", "02");
+    EXPECT_EQ(CountOf("Select * from TCDistribution where DisbNum = '201902'"), 2);
+    EXPECT_EQ(CountOf("Select * from TCVoidDistribution where DisbNum = '201902'"), 1);
+    EXPECT_EQ(Value("Select * from TCReceipt where Recnum = '201902010001'", "DisbNum"), "201901");
+}
+
+TEST_F(DistributeTest, AFailingStatementLeavesTheWholeBatchUndone)
+{
+    Receipt("201903050001", {{"County", Money("100")}});
+    Void("201903050002", {{"County", Money("-25")}});
+    gcnDatabase.ExecuteNative("DROP TABLE TCVoidDistribution");
+    frmDistributeReceipts &f = Open();
+    {
+        AnyMessages any;
+        Run(f, "03/05/2019", "01");
+        ASSERT_EQ(any.messages.size(), 1u);
+        EXPECT_EQ(any.messages[0].prompt.rfind("The distribution was not made", 0), 0u);
+        EXPECT_EQ(any.messages[0].title, "Distribute Receipts");
+        EXPECT_EQ(any.messages[0].style, vbOKOnly | vbCritical);
+    }
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_EQ(CountOf("Select * from TCDistribution"), 0);
+    EXPECT_EQ(Value("Select * from TCReceipt", "DisbNum"), "      ");
+    EXPECT_EQ(CountOf("Select * from tbl_DisbDates"), 0);
+}
+
+TEST_F(DistributeTest, CancelWritesNothing)
+{
+    Receipt("201903050001");
+    frmDistributeReceipts &f = Open();
+    driver.Click(f.cmdCancel);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(CountOf("Select * from TCDistribution"), 0);
+}
+
+namespace {
+
+class ReverseTest : public DistributeTest {
+protected:
+    frmDistributeReceiptsReversal &OpenReversal()
+    {
+        dialogs.ExpectMessage({"Make sure you have a good backup of your data before reversing any distributions!",
+                               "Reverse Distribution", vbExclamation});
+        frmDistributeReceiptsReversal &f = Instance<frmDistributeReceiptsReversal>();
+        f.Show();
+        return f;
+    }
+    void Distributed(const char *recNum, const char *disbNum, bool alsoVoid)
+    {
+        Receipt(recNum, {{"County", Money("10")}}, disbNum);
+        gcnDatabase.Execute("Insert into TCDistribution (Recnum, DisbNum, County) values (?, ?, 10)", {recNum, disbNum});
+        if (alsoVoid) {
+            Void(recNum, {{"County", Money("-10")}}, disbNum);
+            gcnDatabase.Execute("Insert into TCVoidDistribution (Recnum, DisbNum) values (?, ?)", {recNum, disbNum});
+        }
+    }
+    std::string FileOf(const char *nn) { return Folder() + "/Dist-R/County-130-" + nn + ".txt"; }
+};
+
+} // namespace
+
+TEST_F(ReverseTest, TheLastBatchIsUndoneWholeAndItsFileDeleted)
+{
+    Batch(1, "01/10/2019");
+    Batch(2, "02/10/2019");
+    Batch(3, "03/15/2019");
+    Distributed("201901100001", "201901", false);
+    Distributed("201902100001", "201902", true);
+    Distributed("201903100001", "201903", true);
+    Distributed("201903150001", "201903", false);
+    fs::create_directories(Folder() + "/Dist-R");
+    std::ofstream(FileOf("03")) << "x";
+    std::ofstream(FileOf("02")) << "x";
+
+    frmDistributeReceiptsReversal &f = OpenReversal();
+    EXPECT_EQ(f.txtPrevDisbDate.Text(), "03/15/2019");
+    EXPECT_EQ(f.txtPrevDisbNum.Text(), "03");
+    EXPECT_EQ(f.Width(), 5175);
+    EXPECT_EQ(f.Left(), (main.Width() - 5175) / 2);
+    dialogs.ExpectMessage({"Distibution Reversal Complete.", "Reverse Distribution", vbOKOnly});
+    driver.Click(f.cmdDistribute);
+    EXPECT_FALSE(f.IsLoaded());
+
+    EXPECT_EQ(CountOf("Select * from TCDistribution where DisbNum = '201903'"), 0);
+    EXPECT_EQ(CountOf("Select * from TCVoidDistribution where DisbNum = '201903'"), 0);
+    EXPECT_EQ(CountOf("Select * from TCReceipt where DisbNum = '  '"), 2);
+    EXPECT_EQ(CountOf("Select * from TCVoidReceipt where DisbNum = '  '"), 1);
+    EXPECT_EQ(CountOf("Select * from TCDistribution"), 2);
+    EXPECT_EQ(CountOf("Select * from tbl_DisbDates"), 2);
+    EXPECT_FALSE(fs::exists(FileOf("03")));
+    EXPECT_TRUE(fs::exists(FileOf("02")));
+
+    // The batch before is now the last; without its file the reversal still completes.
+    fs::remove(FileOf("02"));
+    frmDistributeReceiptsReversal &g = OpenReversal();
+    EXPECT_EQ(g.txtPrevDisbNum.Text(), "02");
+    dialogs.ExpectMessage("Distibution Reversal Complete.");
+    driver.Click(g.cmdDistribute);
+    EXPECT_EQ(CountOf("Select * from TCDistribution"), 1);
+
+    // The reset receipts are taken again by the next distribution.
+    frmDistributeReceipts &d = Open();
+    EXPECT_EQ(d.txtDisbNum.Text(), "02");
+    dialogs.ExpectMessage(kDone);
+    Run(d, "03/15/2019", "02");
+    EXPECT_EQ(CountOf("Select * from TCDistribution where DisbNum = '201902'"), 3);
+}
+
+TEST_F(ReverseTest, NothingToReverseAndCancelChangeNothing)
+{
+    frmDistributeReceiptsReversal &f = OpenReversal();
+    EXPECT_EQ(f.txtPrevDisbNum.Text(), "");
+    dialogs.ExpectMessage({"There is no distribution to reverse.", "Reverse Distribution", vbOKOnly | vbExclamation});
+    driver.Click(f.cmdDistribute);
+    EXPECT_TRUE(f.IsLoaded());
+    driver.Click(f.cmdCancel);
+    EXPECT_FALSE(f.IsLoaded());
+
+    Batch(1, "01/10/2019");
+    Distributed("201901100001", "201901", false);
+    frmDistributeReceiptsReversal &g = OpenReversal();
+    driver.Click(g.cmdCancel);
+    EXPECT_EQ(CountOf("Select * from tbl_DisbDates"), 1);
+    EXPECT_EQ(CountOf("Select * from TCDistribution"), 1);
+}
+
+namespace {
+
+class RefundDistributionTest : public DistributionTest {
+protected:
+    void Refund(const char *recNum, int id, long disbNum, const char *amount = "12.5")
+    {
+        gcnDatabase.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Refund, "
+                            "DisbNum, Desc1) values ('100001', '    1', 0, ?, ?, 'MAP', ?, ?, ?, 'OVERPAID')",
+                            {recNum, id, std::string("PAYEE ") + recNum + "-" + std::to_string(id), Money(amount),
+                             disbNum});
+    }
+    frmDistributeRefunds &Open()
+    {
+        frmDistributeRefunds &f = Instance<frmDistributeRefunds>();
+        f.Show();
+        return f;
+    }
+};
+
+} // namespace
+
+TEST_F(RefundDistributionTest, NoRefundsGivesNumberOneAndEndsAtOnce)
+{
+    frmDistributeRefunds &f = Open();
+    EXPECT_EQ(f.txtDisbNum.Text(), "1");
+    EXPECT_EQ(f.Top(), (Instance<frmZendral>().Height() - 5970) / 2 - 390);
+    dialogs.ExpectMessage({"There are no more refunds to distribute.", "Distribute Refunds", vbOKOnly});
+    driver.Click(f.cmDistributeRefunds);
+    EXPECT_FALSE(f.IsLoaded());
+}
+
+TEST_F(RefundDistributionTest, EachOpenRefundIsOfferedInOrderAndCancelKeepsTheYesAnswers)
+{
+    Refund("201901010001", 1, 1);
+    Refund("201901020001", 1, 2);
+    Refund("201903010001", 2, 0);
+    Refund("201903010001", 1, 0, "3.25");
+    Refund("201903020001", 1, 0);
+    Refund("201903030001", 1, 0);
+    Refund("201903040001", 1, 0);
+    frmDistributeRefunds &f = Open();
+    EXPECT_EQ(f.txtDisbNum.Text(), "3");
+    const char *title = "Distribute Refunds";
+    dialogs.ExpectMessage({"Do you want to distribute this refund?", title, vbYesNoCancel}, vbYes)
+        .ExpectMessage({"Refund Distributed in Refund Distribution #3.", title, vbOKOnly})
+        .ExpectMessage("Do you want to distribute this refund?", vbNo)
+        .ExpectMessage({"Refund NOT Distributed!3", title, vbOKOnly | vbExclamation})
+        .ExpectMessage("Do you want to distribute this refund?", vbYes)
+        .ExpectMessage("Refund Distributed in Refund Distribution #3.")
+        .ExpectMessage("Do you want to distribute this refund?", vbCancel)
+        .ExpectMessage({"Refund Distribution CANCELLED!", title, vbOKOnly | vbExclamation});
+    // The two payees of one receipt come one after the other, payee 1 first.
+    std::vector<std::string> shown;
+    f.txtName.Change = [&] { shown.push_back(f.txtName.Text()); };
+    driver.Click(f.cmDistributeRefunds);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(shown, (std::vector<std::string>{"PAYEE 201903010001-1", "PAYEE 201903010001-2", "PAYEE 201903020001-1",
+                                       "PAYEE 201903030001-1"}));
+    EXPECT_EQ(CountOf("Select * from TCRefund where DisbNum = 3"), 2);
+    EXPECT_EQ(Value("Select * from TCRefund where RecNum = '201903010001' and RecNumID = 1", "DisbNum"), "3");
+    EXPECT_EQ(Value("Select * from TCRefund where RecNum = '201903010001' and RecNumID = 2", "DisbNum"), "0");
+    EXPECT_EQ(CountOf("Select * from TCRefund where DisbNum = 0"), 3);
+}

@@ -1,0 +1,148 @@
+#include "DistributionFixture.h"
+#include "frmCreateDistributionFile.h"
+
+#include "vb/Runtime.h"
+
+using namespace forms;
+using namespace disttest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DistributionFileTest : public DistributionTest {
+protected:
+    void Distributed(const char *table, const std::string &recNum, const Amounts &amounts, int adjNo = 0,
+                     const std::string &name = "SMITH JOHN", const std::string &disbNum = "201905",
+                     const std::string &payFlag = "F")
+    {
+        Receipt(recNum, amounts, disbNum, table, name, adjNo, "  123", payFlag);
+    }
+    std::vector<std::string> Lines(const std::string &path)
+    {
+        std::string bytes = Bytes(path);
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at < bytes.size();) {
+            std::size_t end = bytes.find("\r\n", at);
+            EXPECT_NE(end, std::string::npos) << "line without CR LF";
+            if (end == std::string::npos)
+                break;
+            lines.push_back(bytes.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
+    }
+    frmCreateDistributionFile &Create(const char *number)
+    {
+        frmCreateDistributionFile &f = Instance<frmCreateDistributionFile>();
+        f.Show();
+        f.txtDisbNum.SetText("");
+        driver.Type(f.txtDisbNum, number);
+        driver.Click(f.cmdCreate);
+        return f;
+    }
+    std::string File() { return Folder() + "/Dist-R/County-130-05.txt"; }
+};
+
+} // namespace
+
+TEST_F(DistributionFileTest, VoidLinesFirstThenReceiptsInTheFixedLayout)
+{
+    Distributed("TCVoidDistribution", "201903050007", {{"County", Money("-12.50")}}, 2);
+    Distributed("TCVoidDistribution", "201903050008", {{"Twp", Money("-0.50")}});
+    Distributed("TCDistribution", "201903050001",
+                {{"County", Money("100")}, {"DCounty", Money("-2")}, {"S3Face", Money("999999.99")}}, 1,
+                "A NAME THAT IS LONGER THAN THIRTY CHARACTERS", "201905", "D");
+    Distributed("TCDistribution", "201903050002", {{"C2Face", Money("3.5")}, {"PC2Face", Money("0.35")}}, 0,
+                "SHORT", "201905", "P");
+    Distributed("TCDistribution", "201903050003", {{"County", Money("5")}}, 0, "OTHER BATCH", "201904");
+    gcnDatabase.Execute("Update TCDistribution set Map = 'AB' where Recnum = '201903050002'");
+
+    dialogs.ExpectMessage({"Distribution File Created", "Create Distribution File", vbOKOnly});
+    frmCreateDistributionFile &f = Create("5");
+    EXPECT_FALSE(f.IsLoaded());
+    std::vector<std::string> lines = Lines(File());
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string &l : lines)
+        EXPECT_EQ(l.size(), 200u) << l;
+
+    const std::string zero = "      .00";
+    // positions are 1-based as in the layout
+    auto item = [](const std::string &l, int from, int to) { return l.substr(from - 1, to - from + 1); };
+    EXPECT_EQ(item(lines[0], 1, 5), "  123");
+    EXPECT_EQ(item(lines[0], 6, 7), "02");
+    EXPECT_EQ(item(lines[0], 8, 17), "1903050007");
+    EXPECT_EQ(item(lines[0], 71, 79), "   -12.50");
+    EXPECT_EQ(item(lines[0], 80, 88), zero);
+    EXPECT_EQ(item(lines[0], 197, 200), "F05V");
+    EXPECT_EQ(item(lines[1], 125, 133), "     -.50");
+    EXPECT_EQ(item(lines[1], 200, 200), "V");
+
+    const std::string &r = lines[2];
+    EXPECT_EQ(item(r, 6, 7), "  "); // AdjNo 1 is not written
+    EXPECT_EQ(item(r, 18, 23), ControlOf("  123"));
+    EXPECT_EQ(item(r, 24, 53), "A NAME THAT IS LONGER THAN THI");
+    // The map 123456-78-901234-567 without its characters 7, 10 and 17.
+    EXPECT_EQ(item(r, 54, 70), "12345678901234567");
+    EXPECT_EQ(item(r, 71, 79), "   100.00");
+    EXPECT_EQ(item(r, 80, 88), "    -2.00");
+    EXPECT_EQ(item(r, 179, 187), "999999.99");
+    EXPECT_EQ(item(r, 197, 200), "D05 ");
+    const std::string &s = lines[3];
+    EXPECT_EQ(item(s, 24, 53), "SHORT" + std::string(25, ' '));
+    EXPECT_EQ(item(s, 54, 70), "AB" + std::string(15, ' '));
+    EXPECT_EQ(item(s, 107, 115), "     3.50");
+    EXPECT_EQ(item(s, 116, 124), "      .35");
+    EXPECT_EQ(item(s, 197, 200), "P05 ");
+}
+
+TEST_F(DistributionFileTest, RefusalsWriteNothing)
+{
+    Distributed("TCDistribution", "201903050001", {{"County", Money("1")}}, 0, "X", "201904");
+    frmCreateDistributionFile &f = Instance<frmCreateDistributionFile>();
+    dialogs.ExpectMessage({"Distribution Number Must Be Numeric", "Enter Distribution Number", vbOKOnly | vbExclamation});
+    Create("A");
+    EXPECT_EQ(f.txtDisbNum.Text(), "");
+    EXPECT_EQ(driver.FocusedName(), "txtDisbNum");
+    dialogs.ExpectMessage(
+        {"There Are No Receipts Distributed For This Distribution Number.", "Enter Distribution Number", vbOKOnly | vbExclamation});
+    Create("5");
+    EXPECT_EQ(f.txtDisbNum.Text(), "05");
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_FALSE(fs::exists(Folder() + "/Dist-R"));
+}
+
+TEST_F(DistributionFileTest, ARewriteReplacesTheFileAndAValueBeyondTheLayoutKeepsTheOldOne)
+{
+    Distributed("TCDistribution", "201903050001", {{"County", Money("1")}});
+    dialogs.ExpectMessage("Distribution File Created");
+    Create("05");
+    ASSERT_EQ(Lines(File()).size(), 1u);
+    Distributed("TCDistribution", "201903050002", {{"County", Money("2")}});
+    dialogs.ExpectMessage("Distribution File Created");
+    Create("05");
+    EXPECT_EQ(Lines(File()).size(), 2u);
+
+    const std::string before = Bytes(File());
+    struct Case {
+        const char *what;
+        Amounts amounts;
+        int adjNo;
+    } cases[] = {
+        {"an amount of seven digits", {{"County", Money("1000000")}}, 0},
+        {"a discount below -99999.99", {{"DTwp", Money("-100000")}}, 0},
+        {"an adjustment number of three digits", {}, 100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        gcnDatabase.Execute("Delete from TCDistribution where Recnum = '201903050009'");
+        Distributed("TCDistribution", "201903050009", c.amounts, c.adjNo);
+        AnyMessages any;
+        frmCreateDistributionFile &f = Create("05");
+        EXPECT_TRUE(f.IsLoaded());
+        ASSERT_EQ(any.messages.size(), 1u);
+        EXPECT_EQ(any.messages[0].title, "Create Distribution File");
+        EXPECT_EQ(any.messages[0].prompt.rfind("The distribution file was not created.", 0), 0u);
+        EXPECT_NE(any.messages[0].prompt.find("201903050009"), std::string::npos);
+        EXPECT_EQ(Bytes(File()), before);
+    }
+}

@@ -1,0 +1,174 @@
+#include "DistributionFixture.h"
+#include "SmtpSink.h"
+#include "frmEmailDataFile.h"
+#include "frmMessage.h"
+#include "frmTransferDistribution.h"
+
+#include "zip/Zip.h"
+
+using namespace forms;
+using namespace disttest;
+using testing_smtp::SmtpSink;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TransferTest : public DistributionTest {
+protected:
+    TransferTest() { WriteMailSettings(sink.port()); }
+    std::string Dist(const char *ext) { return Folder() + "/Dist-R/County-130-05." + ext; }
+    void WriteDistributionFile(const std::string &content = "LINE ONE\r\nLINE TWO\r\n")
+    {
+        fs::create_directories(Folder() + "/Dist-R");
+        std::ofstream(Dist("txt"), std::ios::binary) << content;
+    }
+    template <class F>
+    F &Transfer(const char *number)
+    {
+        F &f = Instance<F>();
+        f.Show();
+        f.txtDisbNum.SetText("");
+        driver.Type(f.txtDisbNum, number);
+        driver.Click(f.cmdTransfer);
+        return f;
+    }
+    SmtpSink sink;
+};
+
+} // namespace
+
+TEST_F(TransferTest, EmailZipsTheFileBesideItAndMailsItToTheCountyOffice)
+{
+    WriteDistributionFile();
+    dialogs.ExpectMessage({"County Distribution #05 has been E-Mailed as a zipped file.", "Transfer Distribution By EMail",
+                           vbOKOnly});
+    auto &f = Transfer<frmTransferDistributionEMail>("5");
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_FALSE(Instance<frmMessage>().IsLoaded());
+    EXPECT_EQ(zipfile::EntryNames(Dist("zip")), std::vector<std::string>{"County-130-05.txt"});
+
+    auto messages = sink.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].recipients, std::vector<std::string>{"<county@office.example>"});
+    EXPECT_EQ(messages[0].from, "<collector@office.example>");
+    EXPECT_EQ(testing_smtp::Header(messages[0].data, "Subject"), "County Distribution #05 - District 13-0");
+    EXPECT_EQ(testing_smtp::AttachmentNamed(messages[0].data, "County-130-05.zip"), Bytes(Dist("zip")));
+}
+
+TEST_F(TransferTest, NumberChecksAndAMissingFileStopBeforeAnythingIsZipped)
+{
+    struct Case {
+        const char *typed, *message;
+    } cases[] = {
+        {" ", "Distribution Number Must Be Specified"},
+        {"X", "Distribution Number Must Be Numeric"},
+        {"7", "Distribution File #07 has not yet been created."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.ExpectMessage({c.message, "Enter Distribution Number", vbOKOnly | vbExclamation});
+        auto &f = Transfer<frmTransferDistributionEMail>(c.typed);
+        EXPECT_EQ(f.txtDisbNum.Text(), "");
+        EXPECT_EQ(driver.FocusedName(), "txtDisbNum");
+        dialogs.ExpectMessage({c.message, "Enter Distribution Number", vbOKOnly | vbExclamation});
+        Transfer<frmTransferDistributionDesktop>(c.typed);
+    }
+    EXPECT_FALSE(fs::exists(Folder() + "/Dist-R"));
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(TransferTest, ARefusedMailLeavesTheFormOpenAndTheArchiveInPlace)
+{
+    WriteDistributionFile();
+    sink.RefuseRecipient(true);
+    dialogs.ExpectMessage({"Error Sending Email - Please make sure that you have already created the distribution file "
+                           "and have entered the correct distribution number.",
+                           "Transfer Distribution By EMail", vbOKOnly});
+    auto &f = Transfer<frmTransferDistributionEMail>("05");
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_EQ(f.txtDisbNum.Text(), "05");
+    EXPECT_FALSE(Instance<frmMessage>().IsLoaded());
+    EXPECT_TRUE(fs::exists(Dist("zip")));
+
+    // A password file others may read stops the mail before the server hears of it.
+    WriteMailSettings(sink.port(), "account=collector\npassword_file=mail.pw\n");
+    std::ofstream(Folder() + "/mail.pw") << "secret\n";
+    fs::permissions(Folder() + "/mail.pw", fs::perms::owner_read | fs::perms::others_read);
+    sink.RefuseRecipient(false);
+    dialogs.ExpectMessage({"Error Sending Email - Please make sure that you have already created the distribution file "
+                           "and have entered the correct distribution number.",
+                           "Transfer Distribution By EMail", vbOKOnly});
+    Transfer<frmTransferDistributionEMail>("05");
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(TransferTest, DesktopGetsTheArchiveUnderItsOwnNameReplacingAnEarlierCopy)
+{
+    for (const char *content : {"FIRST\r\n", "SECOND\r\n"}) {
+        WriteDistributionFile(content);
+        dialogs.ExpectMessage({"County Distribution #05 has been copied to the desktop as a zipped file.",
+                               "Transfer Distribution To Desktop", vbOKOnly});
+        auto &f = Transfer<frmTransferDistributionDesktop>("5");
+        EXPECT_FALSE(f.IsLoaded());
+    }
+    const std::string desktop = home + "/Desktop/County-130-05.zip";
+    EXPECT_EQ(Bytes(desktop), Bytes(Dist("zip")));
+    EXPECT_EQ(zipfile::EntryBytes(desktop, "County-130-05.txt"), "SECOND\r\n");
+}
+
+TEST_F(TransferTest, DesktopThatCannotBeWrittenIsAFailure)
+{
+    WriteDistributionFile();
+    fs::create_directories(home);
+    std::ofstream(home + "/Desktop") << "a file where the folder should be";
+    dialogs.ExpectMessage({"Error Copying File To Desktop.", "Transfer Distribution To Desktop", vbOKOnly});
+    auto &f = Transfer<frmTransferDistributionDesktop>("05");
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_EQ(f.txtDisbNum.Text(), "05");
+}
+
+TEST_F(TransferTest, DataFileIsZippedInTheProgramFolderAndMailedToSupport)
+{
+    gcnDatabase.Execute("Update tbl_District set District = '04', Ward = '2'");
+    frmEmailDataFile &f = Instance<frmEmailDataFile>();
+    f.Show();
+    dialogs.ExpectMessage({"County Data File has been E-Mailed", "Zip And E-Mail Data File", vbOKOnly});
+    driver.Click(f.cmdZipAndEmail);
+    EXPECT_FALSE(f.IsLoaded());
+    auto messages = sink.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].recipients, std::vector<std::string>{"<help@support.example>"});
+    EXPECT_EQ(testing_smtp::Header(messages[0].data, "Subject"), "County Data File - District 04-2");
+    EXPECT_EQ(zipfile::EntryNames(Folder() + "/Taxcoll-R.zip"), std::vector<std::string>{"Taxcoll-R.mdb"});
+    EXPECT_FALSE(testing_smtp::AttachmentNamed(messages[0].data, "Taxcoll-R.zip").empty());
+}
+
+TEST_F(TransferTest, DataFileFailuresKeepTheFormOpen)
+{
+    frmEmailDataFile &f = Instance<frmEmailDataFile>();
+    gcnDatabase.Execute("Delete from tbl_District");
+    f.Show();
+    // No installation row: the subject cannot be built.
+    dialogs.ExpectMessage({"Error Sending Email.", "Email Data File", vbOKOnly});
+    driver.Click(f.cmdZipAndEmail);
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_TRUE(fs::exists(Folder() + "/Taxcoll-R.zip"));
+    EXPECT_FALSE(Instance<frmMessage>().IsLoaded());
+
+    // The data file missing from the program folder: the archive of the earlier
+    // press is not sent again.
+    gcnDatabase.Execute("Insert into tbl_District (District, Ward) values ('13', '0')");
+    f.Unload();
+    f.Show();
+    fs::rename(db.path(), db.path() + ".away");
+    {
+        AnyMessages any;
+        driver.Click(f.cmdZipAndEmail);
+        ASSERT_EQ(any.messages.size(), 1u);
+        EXPECT_EQ(any.messages[0].prompt.rfind("The data file was not zipped, so nothing was sent.", 0), 0u);
+        EXPECT_EQ(any.messages[0].title, "Email Data File");
+    }
+    fs::rename(db.path() + ".away", db.path());
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_TRUE(sink.Messages().empty());
+}

@@ -1,0 +1,234 @@
+#include "DistributionFixture.h"
+#include "frmVerifyData.h"
+
+#include "printing/Printer.h"
+#include "printing/Recording.h"
+
+using namespace forms;
+using namespace disttest;
+
+namespace {
+
+const char *kDone = "Data Integrity Check Completed Succesfully!";
+
+class VerifyTest : public DistributionTest {
+protected:
+    VerifyTest()
+    {
+        printing::InstallRecordingPrinters({{"Office Laser"}, {"Other"}}, 1);
+        gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+        // Bills "    1" .. "    3" of the sample; the others are left out of the checks.
+        gcnDatabase.Execute("Delete from TCMaster where BillNo > '    3'");
+    }
+    void Flags(const char *billNo, const char *adj, const char *addr, const char *pay)
+    {
+        gcnDatabase.Execute("Update TCMaster set AdjFlag = ?, CAddrFlag = ?, PayFlag = ? where BillNo = ?",
+                            {adj, addr, pay, billNo});
+    }
+    void Adjustment(const char *billNo, int adjNo, const Amounts &amounts = {}, const char *control = nullptr)
+    {
+        std::string columns = "BillNo, Control, AdjNo", marks = "?, ?, ?";
+        db::Params p = {billNo, control ? std::string(control) : ControlOf(billNo), adjNo};
+        for (const auto &[c, v] : amounts) {
+            columns += ", " + c;
+            marks += ", ?";
+            p.emplace_back(v);
+        }
+        gcnDatabase.Execute("Insert into TCAdjust (" + columns + ") values (" + marks + ")", p);
+    }
+    frmVerifyData &Run()
+    {
+        frmVerifyData &f = Instance<frmVerifyData>();
+        f.Show();
+        driver.Click(f.cmdVerify);
+        return f;
+    }
+    // Every printed line of the run's job, in order.
+    std::vector<std::string> Printed()
+    {
+        std::vector<std::string> out;
+        for (const printing::Job &job : printing::RecordedJobs())
+            for (const printing::Page &page : job.pages)
+                for (const printing::Item *t : page.Texts())
+                    out.push_back(t->text);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(VerifyTest, ACleanDatabaseCountsItsBillsPrintsNothingAndCloses)
+{
+    gcnDatabase.Execute("Delete from TCMaster");
+    dialogs.ExpectMessage({kDone, "Verify Data Integrity", vbOKOnly | vbInformation});
+    frmVerifyData &f = Run();
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+TEST_F(VerifyTest, FlagsWithoutTheirRowsAreResetAndPrintedInBillOrder)
+{
+    Flags("    1", "A", "A", "F"); // none of its rows exist
+    Flags("    2", "A", " ", "X"); // an adjustment of another Control does not count; X is not looked up
+    Adjustment("    2", 1, {}, "999999");
+    Flags("    3", " ", "A", "F"); // its address row and its voided receipt exist
+    gcnDatabase.Execute("Insert into TCAddress (BillNo, Control, AddrID) values ('    3', ?, 1)", {ControlOf("    3")});
+    Receipt("201903050001", {}, "      ", "TCReceipt", "X", 0, "    3");
+    Void("201903050001");
+    gcnDatabase.Execute("Update TCVoidReceipt set BillNo = '    3', Control = ?", {ControlOf("    3")});
+    gcnDatabase.Execute("Update TCMaster set PayFlag = 'F' where BillNo = '    3'");
+
+    // Pass 2 then sees bill 3 paid with its only receipt voided: shown, not changed.
+    dialogs.ExpectMessage({"Receipts for Bill #     3 do not match. Call Support.", App().Title(), vbOKOnly});
+    // Pass 3: the adjustment row of the other Control has no bill to judge it by,
+    // so it is shown and kept.
+    dialogs.ExpectMessage({"Adjustments for Bill #     2 have no bill on file. Call Support.", App().Title(), vbOKOnly});
+    dialogs.ExpectMessage(kDone);
+    frmVerifyData &f = Run();
+    EXPECT_FALSE(f.IsLoaded());
+
+    EXPECT_EQ(Printed(), (std::vector<std::string>{
+                             "Bill #     1 has an incomplete ADJUSTMENT.",
+                             "Status: REPAIRED",
+                             "Action required by user: Re-enter the adjustment.",
+                             "Real Estate Bill #     1 has an incomplete ADDRESS CHANGE.",
+                             "Status: REPAIRED",
+                             "Action required by user: Re-enter the address change.",
+                             "Real Estate Bill #     1 has an incomplete RECEIPT.",
+                             "Status: REPAIRED",
+                             "Action required by user: Re-enter the county receipt.",
+                             "Bill #     2 has an incomplete ADJUSTMENT.",
+                             "Status: REPAIRED",
+                             "Action required by user: Re-enter the adjustment.",
+                         }));
+    ASSERT_EQ(printing::RecordedJobs().size(), 1u);
+    EXPECT_EQ(printing::RecordedJobs()[0].deviceName, "Office Laser");
+    EXPECT_EQ(printing::RecordedJobs()[0].pages[0].orientation, printing::vbPRORLandscape);
+    EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    1'", "AdjFlag"), " ");
+    EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    1'", "PayFlag"), " ");
+    EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    2'", "PayFlag"), "X");
+    EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    3'", "CAddrFlag"), "A");
+    EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    3'", "PayFlag"), "F");
+    EXPECT_EQ(CountOf("Select * from TCAdjust"), 1);
+}
+
+TEST_F(VerifyTest, ReceiptCrossReferenceCases)
+{
+    struct Case {
+        const char *what;
+        const char *payFlag;
+        std::vector<std::pair<const char *, bool>> receipts; // number, voided
+        int messages;
+    } cases[] = {
+        {"two live receipts: once per receipt row", "F", {{"201903050001", false}, {"201903060001", false}}, 2},
+        {"unpaid bill with a live last receipt", " ", {{"201903050001", false}, {"201903060001", true}, {"201903070001", false}}, 3},
+        {"first voided, second live, paid", "F", {{"201903050001", true}, {"201903060001", false}}, 0},
+        {"exonerated with every receipt voided", "X", {{"201903050001", true}}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *t : {"TCReceipt", "TCVoidReceipt"})
+            gcnDatabase.Execute(std::string("Delete from ") + t);
+        Flags("    1", " ", " ", c.payFlag);
+        for (const auto &[recNum, voided] : c.receipts) {
+            Receipt(recNum);
+            if (voided)
+                Void(recNum);
+        }
+        for (int i = 0; i < c.messages; ++i)
+            dialogs.ExpectMessage({"Receipts for Bill #     1 do not match. Call Support.", App().Title(), vbOKOnly});
+        dialogs.ExpectMessage(kDone);
+        Run();
+        dialogs.Verify();
+    }
+}
+
+TEST_F(VerifyTest, AdjustmentRowsOfAnUnadjustedBillAreDeletedAndCountedOncePerRow)
+{
+    Adjustment("    1", 1);
+    Adjustment("    1", 2);
+    Adjustment("    1", 3);
+    // An adjusted bill: its receipt is compared with the current version only
+    // when another receipt of the bill was voided (the join's rule).
+    Flags("    2", "A", " ", "F");
+    Adjustment("    2", 1, {{"County", Money("80")}});
+    Adjustment("    2", 2, {{"County", Money("90")}, {"DCounty", Money("-1")}});
+    Receipt("201903050001", {{"County", Money("95")}}, "      ", "TCReceipt", "X", 2, "    2");
+    gcnDatabase.Execute("Update TCReceipt set PayFlag = ' ' where Recnum = '201903050001'");
+    Receipt("201903060001", {{"County", Money("90")}, {"DCounty", Money("-3")}}, "      ", "TCReceipt", "X", 2, "    2");
+    Void("201903050001");
+    gcnDatabase.Execute("Update TCVoidReceipt set BillNo = '    2', Control = ?", {ControlOf("    2")});
+    // Differs only in a D column from the current version: no message.
+    dialogs.ExpectMessage(kDone);
+    frmVerifyData &f = Instance<frmVerifyData>();
+    f.Show();
+    std::vector<std::string> corrected;
+    f.txtREAdjCorrected2.Change = [&] { corrected.push_back(f.txtREAdjCorrected2.Text()); };
+    driver.Click(f.cmdVerify);
+    EXPECT_EQ(corrected, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(CountOf("Select * from TCAdjust where BillNo = '    1'"), 0);
+    EXPECT_EQ(CountOf("Select * from TCAdjust where BillNo = '    2'"), 2);
+    EXPECT_EQ(Printed().size(), 9u);
+
+    gcnDatabase.Execute("Update TCReceipt set County = 91 where Recnum = '201903060001'");
+    dialogs.ExpectMessage({"RE Receipts for Bill #     2 do not match adjusted amounts. Call Support.", App().Title(), vbOKOnly});
+    dialogs.ExpectMessage({"RE Receipts for Bill #     2 do not match adjusted amounts. Call Support.", App().Title(), vbOKOnly});
+    dialogs.ExpectMessage(kDone);
+    Run();
+}
+
+TEST_F(VerifyTest, DistributedReceiptsAreComparedWithTheirCopies)
+{
+    Flags("    1", " ", " ", "F");
+    Receipt("201903050001", {{"County", Money("10")}}, "201901");
+    Receipt("201903050002", {{"County", Money("10")}}, "201901");
+    Receipt("201903050003", {{"County", Money("10")}}, "  ");
+    Receipt("201903050004", {{"County", Money("10")}}, "201901");
+    gcnDatabase.Execute("Update TCReceipt set DisbNum = Null where Recnum = '201903050004'");
+    gcnDatabase.Execute("Insert into TCDistribution (Recnum, County, DCounty, PayFlag) values ('201903050001', 10, 5, 'F')");
+    gcnDatabase.Execute("Insert into TCDistribution (Recnum, County, PayFlag) values ('201903050002', 10, 'D')");
+    // Pass 2: four live receipts of one bill.
+    for (int i = 0; i < 4; ++i)
+        dialogs.ExpectMessage("Receipts for Bill #     1 do not match. Call Support.");
+    dialogs.ExpectMessage({"RE Receipts for Bill #     1 do not match distribution amounts. Call Support.", "Verify Data",
+                           vbOKOnly | vbExclamation});
+    dialogs.ExpectMessage(kDone);
+    Run();
+
+    gcnDatabase.Execute("Delete from TCDistribution");
+    gcnDatabase.Execute("Delete from TCReceipt where Recnum <> '201903050001'");
+    dialogs.ExpectMessage({"Real Estate Distribution Record for Receipt # 201903050001 can not be found in the "
+                           "Distribution File. Call Support.",
+                           "Verify Data", vbOKOnly | vbExclamation});
+    dialogs.ExpectMessage(kDone);
+    Run();
+}
+
+TEST_F(VerifyTest, NoReportPrinterStopsBeforeAnythingIsRead)
+{
+    Flags("    1", "A", " ", " ");
+    gcnDatabase.Execute("Delete from tbl_Printers where PrinterType = 'Report'");
+    dialogs.ExpectMessage({"There is currently no report printer assigned.", "Printer Error", vbOKOnly | vbCritical});
+    frmVerifyData &f = Run();
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_EQ(f.txtREBills.Text(), "0");
+    EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    1'", "AdjFlag"), "A");
+}
+
+TEST_F(VerifyTest, AFailureMidRunDiscardsThePrintoutAndNamesTheRepairsMade)
+{
+    Flags("    1", "A", " ", " ");
+    Adjustment("    3", 1);
+    Flags("    3", "A", " ", " ");
+    // Pass 3 reads a table that is gone.
+    gcnDatabase.ExecuteNative("DROP TABLE TCVoidReceipt");
+    AnyMessages any;
+    frmVerifyData &f = Run();
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+    ASSERT_EQ(any.messages.size(), 1u);
+    EXPECT_EQ(any.messages[0].title, "Verify Data Integrity");
+    EXPECT_EQ(any.messages[0].prompt.rfind("The data verification stopped: ", 0), 0u);
+    EXPECT_NE(any.messages[0].prompt.find("Bill #     1 has an incomplete ADJUSTMENT."), std::string::npos);
+    EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    1'", "AdjFlag"), " ");
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The mail system as the programs drive it: sign on, compose one message (subject,
+// text, one recipient, one attachment), send it, sign off. Mail goes out by SMTP
+// to the server of the settings; nothing is kept after sign-off.
+//
+// The password is read from a file that only its owner may read or write; it is
+// held in memory between sign-on and sign-off and never appears in a message.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace mail {
+
+enum class Security {
+    None,     // plain SMTP (a relay on the machine or the office network)
+    StartTls, // SMTP upgraded to TLS before anything else is said
+    Tls,      // TLS from the first byte (SMTPS)
+};
+
+// "none" (or empty), "starttls", "tls" (any case); false for anything else.
+bool ParseSecurity(std::string_view text, Security &out);
+
+struct ServerSettings {
+    std::string Server = "localhost";
+    int Port = 25;
+    Security security = Security::None;
+    std::string Account;                 // empty: no authentication
+    std::string Sender;                  // the envelope and From address
+    std::filesystem::path PasswordFile;  // needed when Account is set
+    long TimeoutSeconds = 120;
+};
+
+struct MailError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The file's first line, without its line end. Refused (MailError) when the file
+// is missing, not a plain file, not owned by this account, or readable or
+// writable by anyone else.
+std::string ReadPasswordFile(const std::filesystem::path &path);
+
+// The address for SMTP: blanks trimmed and an address-type prefix "smtp:" (any
+// case) taken off.
+std::string BareAddress(std::string_view address);
+
+class Session {
+public:
+    Session() = default;
+    ~Session() { SignOff(); }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // Checks the settings and reads the password; MailError when they cannot work.
+    void SignOn(const ServerSettings &settings);
+    bool SignedOn() const { return signedOn_; }
+    void SignOff();
+
+    // A new message; what was composed before is dropped.
+    void Compose();
+    void SetSubject(std::string value) { subject_ = std::move(value); }
+    void SetNoteText(std::string value) { text_ = std::move(value); }
+    void SetAttachment(std::filesystem::path path, std::string name)
+    {
+        attachmentPath_ = std::move(path);
+        attachmentName_ = std::move(name);
+    }
+    void SetRecipientAddress(std::string value) { recipient_ = std::move(value); }
+    const std::string &RecipientAddress() const { return recipient_; }
+    void SetRecipientDisplayName(std::string value) { displayName_ = std::move(value); }
+
+    // Sends the composed message; MailError with the server's or the transport's
+    // reason when it does not go out.
+    void Send();
+
+private:
+    bool signedOn_ = false;
+    ServerSettings settings_;
+    std::string password_;
+    std::string subject_, text_, recipient_, displayName_, attachmentName_;
+    std::filesystem::path attachmentPath_;
+};
+
+} // namespace mail

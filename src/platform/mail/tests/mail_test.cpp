@@ -1,0 +1,187 @@
+#include "mail/Mail.h"
+#include "SmtpSink.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using testing_smtp::SmtpSink;
+
+namespace {
+
+class MailTest : public ::testing::Test {
+protected:
+    MailTest()
+    {
+        folder = fs::temp_directory_path() /
+                 ("quarvel-mail-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        settings.Server = "127.0.0.1";
+        settings.Port = sink.port();
+        settings.Sender = "collector@office.example";
+        settings.TimeoutSeconds = 20;
+    }
+    ~MailTest() override { fs::remove_all(folder); }
+
+    fs::path Write(const std::string &name, const std::string &bytes, fs::perms perms = fs::perms::owner_read | fs::perms::owner_write)
+    {
+        fs::path p = folder / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        fs::permissions(p, perms);
+        return p;
+    }
+
+    void ComposeOne(mail::Session &s, const fs::path &attachment)
+    {
+        s.Compose();
+        s.SetSubject("County Distribution #05 - District 13-0");
+        s.SetNoteText("County Distribution #05 - District 13-0");
+        s.SetAttachment(attachment, "County-130-05.zip");
+        s.SetRecipientAddress("smtp:distributions@county.example");
+        s.SetRecipientDisplayName(s.RecipientAddress());
+    }
+
+    SmtpSink sink;
+    fs::path folder;
+    mail::ServerSettings settings;
+};
+
+} // namespace
+
+TEST_F(MailTest, OneMessageWithSubjectTextRecipientAndAttachment)
+{
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += char(i * 7 % 256); // binary, with line ends and dots inside
+    fs::path attachment = Write("County-130-05.zip", bytes);
+    mail::Session s;
+    s.SignOn(settings);
+    ComposeOne(s, attachment);
+    s.Send();
+    s.SignOff();
+
+    auto messages = sink.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const auto &m = messages[0];
+    EXPECT_EQ(m.from, "<collector@office.example>");
+    // The address-type prefix never reaches SMTP.
+    EXPECT_EQ(m.recipients, std::vector<std::string>{"<distributions@county.example>"});
+    EXPECT_EQ(testing_smtp::Header(m.data, "Subject"), "County Distribution #05 - District 13-0");
+    EXPECT_EQ(testing_smtp::Header(m.data, "To"), "<distributions@county.example>");
+    EXPECT_NE(m.data.find("\r\n\r\nCounty Distribution #05 - District 13-0\r\n"), std::string::npos);
+    EXPECT_EQ(testing_smtp::AttachmentNamed(m.data, "County-130-05.zip"), bytes);
+    EXPECT_TRUE(m.auth.empty());
+}
+
+TEST_F(MailTest, AccountSignsOnWithThePasswordOfItsFile)
+{
+    settings.Account = "collector";
+    settings.PasswordFile = Write("mail.pw", "s3cret-Pass\n");
+    sink.RequireAuth(true);
+    mail::Session s;
+    s.SignOn(settings);
+    ComposeOne(s, Write("a.zip", "zip"));
+    s.Send();
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].auth, std::string("\0collector\0s3cret-Pass", 22));
+}
+
+TEST_F(MailTest, APasswordFileOthersCanReadIsRefusedWithoutShowingThePassword)
+{
+    settings.Account = "collector";
+    struct Case {
+        const char *what;
+        fs::perms perms;
+    } cases[] = {
+        {"group-readable", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+        {"world-readable", fs::perms::owner_read | fs::perms::others_read},
+        {"group-writable", fs::perms::owner_read | fs::perms::group_write},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.PasswordFile = Write("open.pw", "hunter2-visible", c.perms);
+        mail::Session s;
+        try {
+            s.SignOn(settings);
+            ADD_FAILURE() << "signed on";
+        } catch (const mail::MailError &e) {
+            EXPECT_NE(std::string(e.what()).find("only its owner"), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("hunter2"), std::string::npos);
+        }
+        EXPECT_FALSE(s.SignedOn());
+    }
+    settings.PasswordFile = folder / "missing.pw";
+    mail::Session s;
+    EXPECT_THROW(s.SignOn(settings), mail::MailError);
+    EXPECT_TRUE(sink.Transcript().empty());
+}
+
+TEST_F(MailTest, RefusalsOfTheServerAreErrorsWithoutThePassword)
+{
+    fs::path attachment = Write("a.zip", "zip");
+    {
+        settings.Account = "collector";
+        settings.PasswordFile = Write("mail.pw", "Wrong-Pass-123");
+        sink.RefuseAuth(true);
+        mail::Session s;
+        s.SignOn(settings);
+        ComposeOne(s, attachment);
+        try {
+            s.Send();
+            ADD_FAILURE() << "sent";
+        } catch (const mail::MailError &e) {
+            EXPECT_EQ(std::string(e.what()).find("Wrong-Pass"), std::string::npos) << e.what();
+        }
+    }
+    {
+        settings.Account.clear();
+        sink.RefuseAuth(false);
+        sink.RefuseRecipient(true);
+        mail::Session s;
+        s.SignOn(settings);
+        ComposeOne(s, attachment);
+        EXPECT_THROW(s.Send(), mail::MailError);
+    }
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(MailTest, NoServerMissingAttachmentOrNoSignOnFail)
+{
+    mail::Session notSignedOn;
+    notSignedOn.SetRecipientAddress("x@y.example");
+    EXPECT_THROW(notSignedOn.Send(), mail::MailError);
+
+    mail::Session s;
+    s.SignOn(settings);
+    ComposeOne(s, folder / "missing.zip");
+    EXPECT_THROW(s.Send(), mail::MailError);
+
+    settings.Port = 1; // nothing listens there
+    mail::Session closed;
+    closed.SignOn(settings);
+    ComposeOne(closed, Write("a.zip", "zip"));
+    EXPECT_THROW(closed.Send(), mail::MailError);
+
+    mail::ServerSettings bad = settings;
+    bad.Sender = " ";
+    EXPECT_THROW(s.SignOn(bad), mail::MailError);
+}
+
+TEST(MailAddress, PrefixAndSecurityTexts)
+{
+    EXPECT_EQ(mail::BareAddress("smtp:a@b.example"), "a@b.example");
+    EXPECT_EQ(mail::BareAddress(" SMTP: a@b.example "), "a@b.example");
+    EXPECT_EQ(mail::BareAddress("a@b.example"), "a@b.example");
+    mail::Security s{};
+    EXPECT_TRUE(mail::ParseSecurity("STARTTLS", s));
+    EXPECT_EQ(s, mail::Security::StartTls);
+    EXPECT_TRUE(mail::ParseSecurity("tls", s));
+    EXPECT_EQ(s, mail::Security::Tls);
+    EXPECT_TRUE(mail::ParseSecurity("", s));
+    EXPECT_EQ(s, mail::Security::None);
+    EXPECT_FALSE(mail::ParseSecurity("maybe", s));
+}
