@@ -1,0 +1,89 @@
+#include "BillPrintContext.h"
+
+#include "core/Database.h"
+#include "core/MdlPublicFunctions.h"
+
+#include "vb/Runtime.h"
+
+#include <algorithm>
+
+namespace taxbill {
+
+namespace {
+
+// Missing values count as zero: a rate left empty prints as .000, never stops the bill.
+double Number(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0.0 : value.toDouble(); }
+
+// The percentages are whole numbers on the bill; a stored 2.5 becomes 2, 3.5 becomes 4.
+int WholePercent(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0 : vb::CInt(value); }
+
+} // namespace
+
+std::string ReadReferenceValues(BillPrintContext &c)
+{
+    if (!c.rsDistrict.IsOpen() || c.rsDistrict.Eof())
+        return "There is no installation row in tbl_District.";
+    const std::string district = c.rsDistrict["District"].text();
+    const std::string ward = c.rsDistrict["Ward"].text();
+
+    c.rsMillfile.Open("Select * from Millfile where District+Ward = '000'", gcnDatabase);
+    if (c.rsMillfile.Eof())
+        return "There is no county-wide Millfile row.";
+    c.dblCountyMill = Number(c.rsMillfile["SMR"]);
+    c.dblCounty1Mill = Number(c.rsMillfile["S1MR"]);
+    c.intCountyDiscount = WholePercent(c.rsMillfile["SD"]);
+    c.intCountyPenalty = WholePercent(c.rsMillfile["SP"]);
+    c.strCounty1TaxName = c.rsMillfile["S1TaxName"].text();
+
+    c.rsSpectax.Open("Select * from Spectax where District='00' and Ward='0' order by TaxKey", gcnDatabase);
+    c.adblSpecMill[0] = 0;
+    c.astrSpecName[0] = "";
+    if (!c.rsSpectax.Eof()) {
+        c.adblSpecMill[0] = Number(c.rsSpectax["Mill"]);
+        c.astrSpecName[0] = c.rsSpectax["Desc1"].text();
+    }
+
+    c.rsCounty.Open("Select * from tbl_County", gcnDatabase);
+    if (c.rsCounty.Eof())
+        return "There is no county row in tbl_County.";
+    c.udtMunicipality.County = c.rsCounty["County"].text();
+
+    c.rsTwpboro.Open("Select * from tbl_Twpboro where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    if (c.rsTwpboro.Eof())
+        return "There is no tbl_Twpboro row for the installation.";
+
+    c.rsMillfile.Open("Select * from Millfile where District+Ward = ?", gcnDatabase, {district + ward});
+    if (c.rsMillfile.Eof())
+        return "There is no Millfile row for the installation.";
+
+    c.strBillTitle = "REAL ESTATE TAX NOTICE FOR TAX YEAR " + c.rsMillfile["TaxYear"].text() + " - " +
+                     vb::RTrim(c.rsCounty["County"].text());
+
+    c.rsSpectax.Open("Select * from Spectax where District = ? and Ward = ? order by TaxKey", gcnDatabase,
+                     {c.rsTwpboro["District"].text(), c.rsTwpboro["Ward"].text()});
+    for (std::size_t slot = 1; slot <= 3; ++slot) {
+        c.adblSpecMill[slot] = 0;
+        c.astrSpecName[slot] = "";
+    }
+    // Rows beyond the spare slot have no place on the bill and are left unread.
+    for (std::size_t slot = 1; slot < c.adblSpecMill.size() && !c.rsSpectax.Eof(); ++slot) {
+        c.adblSpecMill[slot] = Number(c.rsSpectax["Mill"]);
+        c.astrSpecName[slot] = c.rsSpectax["Desc1"].text();
+        c.rsSpectax.MoveNext();
+    }
+    return {};
+}
+
+std::string BillNumberKey(std::string_view typed)
+{
+    const std::string trimmed = vb::Trim(typed);
+    const bool digits = !trimmed.empty() && std::all_of(trimmed.begin(), trimmed.end(), [](char ch) {
+        return ch >= '0' && ch <= '9';
+    });
+    if (digits)
+        return FormatRight(vb::Variant(trimmed), "####0");
+    std::string text(typed);
+    return text.size() >= 5 ? text : std::string(5 - text.size(), ' ') + text;
+}
+
+} // namespace taxbill

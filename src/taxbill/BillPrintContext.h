@@ -1,0 +1,67 @@
+#pragma once
+// What one county tax bill is printed from: the bill's current rows as the
+// lookup left them, the county-wide and installation values the print run reads,
+// and the working values the four sections share. The tax bill form holds it;
+// the sections only read it (and their own working fields) and draw.
+#include "core/Globals.h"
+
+#include "db/Recordset.h"
+
+#include <array>
+#include <string>
+
+namespace taxbill {
+
+struct Municipality {
+    FixedString<30> County;
+};
+
+struct BillPrintContext {
+    // Set by the lookup.
+    db::Recordset rsMaster;      // the bill's TCMaster row, as billed
+    db::Recordset rsAdjust;      // its TCAdjust rows, standing on the last
+    db::Recordset rsAddress;     // its TCAddress rows, standing on the last
+    db::Recordset rsReceipt;     // its receipts, for the paid message only
+    db::Recordset rsBill;        // the current version: rsMaster or rsAdjust
+    db::Recordset rsBillAddress; // the current name and address: rsMaster, rsAdjust or rsAddress
+
+    // Set at load and by the print run.
+    db::Recordset rsDistrict; // the installation's tbl_District row
+    db::Recordset rsMillfile; // the installation's Millfile row once the run has read it
+    db::Recordset rsTwpboro;  // the installation's tbl_Twpboro row
+    db::Recordset rsCounty;   // the first tbl_County row
+    db::Recordset rsSpectax;
+    Municipality udtMunicipality;
+    std::string strBillTitle;
+    double dblCountyMill = 0;
+    double dblCounty1Mill = 0;
+    int intCountyDiscount = 0;
+    int intCountyPenalty = 0;
+    FixedString<10> strCounty1TaxName;
+    // Slot 0 the county special tax (C2Face), 1 to 3 the installation's (S1Face
+    // to S3Face) in TaxKey order; slot 4 takes a fourth row, which no bill column prints.
+    std::array<double, 5> adblSpecMill{};
+    std::array<FixedString<10>, 5> astrSpecName{};
+
+    // Working values of the sections, whole twips; each section sets them before use.
+    int intIndex = 0;
+    int intTextWidth = 0;
+    int intPrintY = 0;
+    int intOfficeHoursX = 0;
+    std::string strPrintLine;
+};
+
+// The print run's reading of the reference values: the county-wide Millfile row
+// (millages, percentages, the second levy's name), the county special tax, the
+// county's name, the installation's municipality, Millfile row and special taxes,
+// and the bill's title. Returns what is missing, or "" when every row is there:
+// a bill without them would print half filled.
+std::string ReadReferenceValues(BillPrintContext &context);
+
+// A typed bill number as TCMaster keys it: digits right-justified to five
+// characters ("12" and "00012" give "   12", an empty box five blanks); any other
+// text right-justified as it stands, never read as a number, so "12.7" or "1E3"
+// finds no bill instead of another bill's number.
+std::string BillNumberKey(std::string_view typed);
+
+} // namespace taxbill
