@@ -28,6 +28,9 @@
 #include "queries/frmQueryIndividual.h"
 #include "queries/frmQueryReceipts.h"
 #include "queries/frmQueryTC.h"
+#include "reports/collection/frmPrintAddressReport.h"
+#include "reports/collection/frmPrintAdjustmentReport.h"
+#include "reports/collection/frmPrintReceiptReport.h"
 #include "taxbill/frmPrintTaxBill.h"
 
 #include "printing/Printer.h"

@@ -5,6 +5,7 @@
 #include "frmSelectPrinter.h"
 #include "frmZendral.h"
 #include "queries/frmQueryTC.h"
+#include "reports/collection/frmPrintReceiptReport.h"
 
 #include <filesystem>
 

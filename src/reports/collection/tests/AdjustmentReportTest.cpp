@@ -1,0 +1,305 @@
+// The adjustment report on the recording printer: the three sections, the
+// previous version of each change, the entry and the section totals.
+#include "ReportsFixture.h"
+
+#include "frmPrintAdjustmentReport.h"
+
+#include "Database.h"
+
+#include "printing/Recording.h"
+
+#include <gmock/gmock.h>
+
+using namespace reports::testing;
+using forms::vbOKOnly;
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr const char *kTitle = "Print Adjustment Report";
+
+Bill Version(const char *billNo, const char *control, long land, long impr, const char *county, const char *twp,
+             const char *name = "DOE JANE")
+{
+    Bill b(billNo, control, name);
+    b.land = land;
+    b.impr = impr;
+    b.faces = {{"County", M(county)}, {"Twp", M(twp)}};
+    return b;
+}
+
+class AdjustmentReportTest : public ReportsTest {
+protected:
+    AdjustmentReportTest()
+    {
+        // Named bodies: COUNTY, LIBRARY (second county levy), the township, FIRE.
+        SetSpecialTaxes({}, {"FIRE"});
+    }
+    void Run(forms::OptionButton frmPrintAdjustmentReport::*option = &frmPrintAdjustmentReport::optControl,
+             const char *start = "03/01/2019", const char *end = "03/31/2019")
+    {
+        frmPrintAdjustmentReport &f = forms::Instance<frmPrintAdjustmentReport>();
+        f.Show();
+        driver.Click(f.*option);
+        driver.Type(f.txtStartDate, start);
+        driver.Type(f.txtEndDate, end);
+        dialogs.ExpectMessage({"Printing complete.", kTitle, vbOKOnly});
+        driver.Click(f.cmdPrint);
+        EXPECT_FALSE(f.IsLoaded());
+    }
+    // The first line of the entry whose control number is printed at x 0.
+    static std::vector<std::string> EntryLine(const printing::Page &page, const std::string &control, int line = 0,
+                                              int which = 0)
+    {
+        std::vector<const printing::Item *> found = All(page, control);
+        if (int(found.size()) <= which)
+            return {};
+        return LineAt(page, found[which]->y + line * found[which]->height);
+    }
+    static std::vector<std::string> SectionTitles(const printing::Job &job)
+    {
+        std::vector<std::string> out;
+        for (const printing::Page &page : job.pages)
+            for (const printing::Item *item : page.Texts())
+                if (item->font.size == 10)
+                    out.push_back(item->text);
+        return out;
+    }
+    static std::vector<std::string> TotalsLines(const printing::Page &page)
+    {
+        for (const printing::Item *item : page.Texts())
+            if (item->text.rfind("Total Transactions: ", 0) == 0) {
+                std::vector<std::string> lines;
+                for (int i = 0; i < 5; ++i) {
+                    std::vector<std::string> l = LineAt(page, item->y + i * item->height);
+                    std::string joined;
+                    for (const std::string &t : l)
+                        joined += (joined.empty() ? "" : "|") + t;
+                    lines.push_back(joined);
+                }
+                return lines;
+            }
+        return {};
+    }
+};
+
+TEST_F(AdjustmentReportTest, NothingInTheWindowSendsNoPage)
+{
+    AddBill(Version("    1", "100001", 1000, 2000, "100", "50"));
+    AddAdjustment(Version("    1", "100001", 900, 2000, "90", "45"), 1, D(2019, 2, 10), "APPEAL", "A");
+    // A start after the end: nothing found, still "Printing complete."
+    Run(&frmPrintAdjustmentReport::optControl, "03/31/2019", "03/01/2019");
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+TEST_F(AdjustmentReportTest, OnlyExonerationsBeginOnPageOne)
+{
+    AddBill(Version("    1", "100001", 1000, 2000, "1234.56", "0"));
+    AddAdjustment(Version("    1", "100001", 0, 0, "0", "0"), 1, D(2019, 3, 5), "DEMOLISHED", "X");
+    Run();
+    const printing::Job &job = OnlyJob();
+    ASSERT_EQ(job.pages.size(), 1u);
+    EXPECT_NE(job.pages[0].FindText("Page:    1"), nullptr);
+    EXPECT_THAT(SectionTitles(job), ElementsAre("Exonerated Bills"));
+    // Previous version the bill as billed; adjusted all zero; the change negative.
+    EXPECT_THAT(EntryLine(job.pages[0], "100001"),
+                ElementsAre("100001", "DOE JANE", "1,000", "2,000", "$1,234.56", "0", "0", "$0.00", "-$1,234.56",
+                            "DEMOLISHED", "3/5/2019  "));
+    EXPECT_THAT(EntryLine(job.pages[0], "100001", 1), ElementsAre("1", "-1", "02-001-001"));
+    // The version follows the bill number directly.
+    const printing::Item *bill = job.pages[0].FindText("1");
+    const printing::Item *version = job.pages[0].FindText("-1");
+    ASSERT_NE(version, nullptr);
+    EXPECT_NEAR(version->x, bill->x + bill->width, 0.01);
+}
+
+TEST_F(AdjustmentReportTest, SectionsStartOnNewPagesAndNumberOn)
+{
+    AddBill(Version("    1", "100001", 1000, 2000, "100", "50"));
+    AddBill(Version("    2", "100002", 500, 500, "40", "20"));
+    AddBill(Version("A0001", "100003", 300, 0, "12", "6"));
+    AddAddition("A0001", D(2019, 3, 1), "NEW HOUSE");
+    AddAdjustment(Version("    1", "100001", 900, 2000, "90", "45"), 1, D(2019, 3, 31), "APPEAL", "A");
+    AddAdjustment(Version("    2", "100002", 0, 0, "0", "0"), 1, D(2019, 3, 15), "DUPLICATE", "X");
+    Run();
+    const printing::Job &job = OnlyJob();
+    ASSERT_EQ(job.pages.size(), 3u);
+    EXPECT_THAT(SectionTitles(job), ElementsAre("Added Bills     ", "Adjusted Bills  ", "Exonerated Bills"));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NE(job.pages[i].FindText("Page:    " + std::to_string(i + 1)), nullptr);
+    const printing::Page &first = job.pages[0];
+    const double W = first.width;
+    const printing::Item *title = first.FindText("Tax Collector Adjustment Report - County / Township");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->x, (W - title->width) / 2, 0.01);
+    const printing::Item *order = first.FindText("Control Number Order");
+    ASSERT_NE(order, nullptr);
+    EXPECT_NEAR(order->x + order->width, W, 0.01);
+    EXPECT_NE(first.FindText("Transactions From 03/01/2019 To 03/31/2019"), nullptr);
+    EXPECT_NEAR(first.FindText("Reason")->x + first.FindText("Reason")->width / 2, W - 2350, 0.01);
+
+    // The added bill: nothing before it, no version after its number.
+    EXPECT_THAT(EntryLine(first, "100003"), ElementsAre("100003", "DOE JANE", "0", "0", "$0.00", "300", "0", "$18.00",
+                                                        "$18.00", "NEW HOUSE", "3/1/2019  "));
+    EXPECT_THAT(EntryLine(first, "100003", 1), ElementsAre("A0001", "02-001-001"));
+    const printing::Item *adjTax = first.FindText("$18.00");
+    EXPECT_NEAR(adjTax->x + adjTax->width, W - 4900, 0.01);
+
+    EXPECT_THAT(EntryLine(job.pages[1], "100001"),
+                ElementsAre("100001", "DOE JANE", "1,000", "2,000", "$150.00", "900", "2,000", "$135.00", "-$15.00",
+                            "APPEAL", "3/31/2019 "));
+}
+
+TEST_F(AdjustmentReportTest, BodyLinesAndPaidStatus)
+{
+    struct Case {
+        const char *payFlag;
+        const char *text; // "" when none
+    } cases[] = {{"D", "***  Paid at Discount  ***"},
+                 {"F", "***  Paid at Face  ***"},
+                 {"P", "***  Paid at Penalty  ***"},
+                 {" ", ""},
+                 {"X", ""}};
+    int n = 1;
+    for (const Case &c : cases) {
+        const std::string control = std::to_string(100000 + n), billNo = "    " + std::to_string(n);
+        Bill b = Version(billNo.c_str(), control.c_str(), 1000, 0, "100", "50");
+        b.payFlag = c.payFlag;
+        b.faces["C1Face"] = M("10");
+        AddBill(b);
+        Bill after = Version(billNo.c_str(), control.c_str(), 800, 0, "80", "40");
+        after.faces["C1Face"] = M("8");
+        after.faces["S1Face"] = M("1.5");
+        AddAdjustment(after, 2, D(2019, 3, 10), "REASSESSED", "A");
+        ++n;
+    }
+    Run();
+    const printing::Page &page = OnlyJob().pages[0];
+    const double W = page.width;
+    n = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.payFlag);
+        const std::string control = std::to_string(100000 + n++);
+        EXPECT_THAT(EntryLine(page, control, 2), ElementsAre("COUNTY:", "$100.00", "$80.00", "-$20.00"));
+        std::vector<std::string> levy = EntryLine(page, control, 3);
+        std::vector<std::string> expected{"LIBRARY:", "$10.00", "$8.00", "-$2.00"};
+        if (*c.text)
+            expected.insert(expected.begin(), c.text);
+        EXPECT_EQ(levy, expected);
+        EXPECT_THAT(EntryLine(page, control, 4), ElementsAre("TOWNSHIP:", "$50.00", "$40.00", "-$10.00"));
+        EXPECT_THAT(EntryLine(page, control, 5), ElementsAre("FIRE:", "$0.00", "$1.50", "$1.50"));
+        // The empty line, then the rule.
+        EXPECT_TRUE(EntryLine(page, control, 6).empty());
+        EXPECT_THAT(EntryLine(page, control, 1), ElementsAre(std::to_string(n - 1), "-2", "02-001-001"));
+    }
+    const printing::Item *label = page.FindText("TOWNSHIP:");
+    EXPECT_NEAR(label->x + label->width, W - 10900, 0.01);
+    const printing::Item *paid = page.FindText("***  Paid at Face  ***");
+    ASSERT_NE(paid, nullptr);
+    EXPECT_EQ(paid->x, 100);
+}
+
+TEST_F(AdjustmentReportTest, PreviousVersionOfAnAdjustment)
+{
+    AddBill(Version("    1", "100001", 1000, 0, "100", "0"));
+    // Adjusted in January (outside the window), then twice in March.
+    AddAdjustment(Version("    1", "100001", 900, 0, "90", "0"), 1, D(2019, 1, 15), "FIRST", "A");
+    AddAdjustment(Version("    1", "100001", 800, 0, "80", "0"), 2, D(2019, 3, 5), "SECOND", "A");
+    AddAdjustment(Version("    1", "100001", 700, 0, "70", "0"), 3, D(2019, 3, 6), "THIRD", "A");
+    AddBill(Version("    2", "100002", 500, 0, "50", "0"));
+    AddAdjustment(Version("    2", "100002", 400, 0, "40", "0"), 1, D(2019, 3, 7), "ONLY", "");
+    // No flag at all: neither an adjustment nor an exoneration.
+    AddAdjustment(Version("    2", "100002", 300, 0, "30", "0"), 2, D(2019, 3, 8), "NOFLAG", "NULL");
+    Run();
+    const printing::Page &page = OnlyJob().pages[0];
+    std::vector<std::string> second = EntryLine(page, "100001", 0, 0);
+    ASSERT_GE(second.size(), 10u);
+    EXPECT_EQ(second[2], "900");
+    EXPECT_EQ(second[5], "800");
+    EXPECT_EQ(second[9], "SECOND");
+    std::vector<std::string> third = EntryLine(page, "100001", 0, 1);
+    ASSERT_GE(third.size(), 10u);
+    EXPECT_EQ(third[2], "800");
+    EXPECT_EQ(third[5], "700");
+    std::vector<std::string> only = EntryLine(page, "100002");
+    ASSERT_GE(only.size(), 10u);
+    EXPECT_EQ(only[2], "500"); // the bill as first billed
+    EXPECT_EQ(page.FindText("NOFLAG"), nullptr);
+    EXPECT_THAT(TotalsLines(page),
+                ElementsAre("Total Transactions: 3|2,200|0|$220.00|1,900|0|$190.00|-$30.00",
+                            "COUNTY:|$220.00|$190.00|-$30.00", "LIBRARY:|$0.00|$0.00|$0.00",
+                            "TOWNSHIP:|$0.00|$0.00|$0.00", "FIRE:|$0.00|$0.00|$0.00"));
+}
+
+TEST_F(AdjustmentReportTest, ExonerationAfterAdjustmentsTakesTheLastOfThem)
+{
+    AddBill(Version("    1", "100001", 1000, 0, "100", "0", "FIRST NAME"));
+    AddAdjustment(Version("    1", "100001", 900, 0, "90", "0", "RENAMED"), 1, D(2019, 2, 1), "APPEAL", "A");
+    AddAdjustment(Version("    1", "100001", 0, 0, "0", "0", "RENAMED"), 2, D(2019, 3, 9), "GONE", "X");
+    Run();
+    const printing::Page &page = OnlyJob().pages[0];
+    std::vector<std::string> line = EntryLine(page, "100001");
+    // The identity is the bill as billed, the previous version the adjustment.
+    EXPECT_THAT(line, ElementsAre("100001", "FIRST NAME", "900", "0", "$90.00", "0", "0", "$0.00", "-$90.00", "GONE",
+                                  "3/9/2019  "));
+    EXPECT_THAT(TotalsLines(page)[0], "Total Transactions: 1|900|0|$90.00|0|0|$0.00|-$90.00");
+}
+
+TEST_F(AdjustmentReportTest, BlankBodyNamesPrintNoLine)
+{
+    SetSpecialTaxes({"   "}, {});
+    Execute("Update Millfile set S1TaxName = '   ' where District = '00'");
+    AddBill(Version("    1", "100001", 1000, 0, "100", "50"));
+    Bill b = Version("    1", "100001", 900, 0, "90", "45");
+    AddAdjustment(b, 1, D(2019, 3, 5), "APPEAL", "A");
+    Run();
+    const printing::Page &page = OnlyJob().pages[0];
+    EXPECT_THAT(EntryLine(page, "100001", 2), ElementsAre("COUNTY:", "$100.00", "$90.00", "-$10.00"));
+    EXPECT_THAT(EntryLine(page, "100001", 3), ElementsAre("TOWNSHIP:", "$50.00", "$45.00", "-$5.00"));
+    EXPECT_TRUE(EntryLine(page, "100001", 4).empty());
+    EXPECT_THAT(TotalsLines(page)[2], "TOWNSHIP:|$50.00|$45.00|-$5.00");
+    EXPECT_TRUE(TotalsLines(page)[3].empty());
+}
+
+TEST_F(AdjustmentReportTest, ManyInstallationTaxesAndAMissingBill)
+{
+    SetSpecialTaxes({"COMM COLL"}, {"FIRE", "LIGHT", "HYDRANT", "PARK", "EXTRA"});
+    // An adjustment of a control with no bill row: it names itself.
+    AddAdjustment(Version("  777", "777777", 100, 0, "10", "0", "ORPHAN"), 1, D(2019, 3, 5), "LOST", "A");
+    Run(&frmPrintAdjustmentReport::optBill);
+    const printing::Page &page = OnlyJob().pages[0];
+    EXPECT_THAT(EntryLine(page, "777777"), ElementsAre("777777", "ORPHAN", "0", "0", "$0.00", "100", "0", "$10.00",
+                                                       "$10.00", "LOST", "3/5/2019  "));
+    for (const char *label : {"COMM COLL:", "FIRE:", "LIGHT:", "HYDRANT:"})
+        EXPECT_NE(page.FindText(label), nullptr) << label;
+    EXPECT_EQ(page.FindText("PARK:"), nullptr);
+    EXPECT_NE(page.FindText("Bill Number Order"), nullptr);
+}
+
+TEST_F(AdjustmentReportTest, LongSectionsBreakWithTheHeaderRepeated)
+{
+    // With all seven bodies named an entry takes eleven lines and five fill a
+    // page: after two full pages the totals would reach below the second.
+    SetSpecialTaxes({"COMM COLL"}, {"FIRE", "LIGHT", "HYDRANT"});
+    for (int i = 1; i <= 10; ++i) {
+        char billNo[6], control[7];
+        std::snprintf(billNo, sizeof billNo, "%5d", i);
+        std::snprintf(control, sizeof control, "%06d", 300000 + i);
+        AddBill(Version(billNo, control, 1000, 100, "10", "5"));
+        AddAdjustment(Version(billNo, control, 900, 100, "9", "4.5"), 1, D(2019, 3, 3), "APPEAL", "A");
+    }
+    Run(&frmPrintAdjustmentReport::optName);
+    const printing::Job &job = OnlyJob();
+    ExpectAllOnPage(job);
+    for (const printing::Page &page : job.pages) {
+        EXPECT_NE(page.FindText("Adjusted Bills  "), nullptr);
+        EXPECT_NE(page.FindText("Name Order"), nullptr);
+    }
+    ASSERT_EQ(job.pages.size(), 3u);
+    EXPECT_EQ(All(job.pages[1], "APPEAL").size(), 5u);
+    EXPECT_EQ(All(job.pages[2], "APPEAL").size(), 0u);
+    EXPECT_THAT(TotalsLines(job.pages.back())[0],
+                "Total Transactions: 10|10,000|1,000|$150.00|9,000|1,000|$135.00|-$15.00");
+}
+
+} // namespace

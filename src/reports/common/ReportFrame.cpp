@@ -1,0 +1,232 @@
+#include "ReportFrame.h"
+
+#include "Database.h"
+#include "MdlPublicFunctions.h"
+#include "PrinterRoles.h"
+
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+#include <exception>
+
+using namespace forms;
+
+namespace reports {
+
+// ---------------------------------------------------------------- date boxes
+
+bool NormaliseDateBox(TextBox &box, std::string_view message, std::string_view title)
+{
+    std::optional<vb::Date> date = vb::Date::parse(box.Text());
+    if (!date) {
+        MsgBox(message, vbOKOnly | vbExclamation, title);
+        box.SetFocus();
+        return false;
+    }
+    box.SetText(vb::Format(vb::Variant(*date), "mm/dd/yyyy"));
+    return true;
+}
+
+bool CheckDateBoxes(TextBox &txtStartDate, TextBox &txtEndDate)
+{
+    return NormaliseDateBox(txtStartDate, "Start Date Must Be A Valid Date", "Enter Start Date") &&
+           NormaliseDateBox(txtEndDate, "End Date Must Be A Valid Date", "Enter End Date");
+}
+
+vb::Date DateOfBox(const TextBox &box)
+{
+    std::optional<vb::Date> date = vb::Date::parse(box.Text());
+    if (!date)
+        throw vb::Error(vb::ErrorNumber::TypeMismatch, "\"" + box.Text() + "\" is not a date");
+    return *date;
+}
+
+void MoveFocusWhenFull(TextBox &box, Control &next, std::size_t length, bool onlyWhileEnabled)
+{
+    box.Change = [&box, &next, length, onlyWhileEnabled] {
+        if (onlyWhileEnabled && !box.Enabled())
+            return;
+        if (box.Text().size() == length)
+            next.SetFocus();
+    };
+}
+
+// ---------------------------------------------------------------- printer and page
+
+bool ChooseReportPrinter() { return SelectPrinterByRole("Report"); }
+
+void SetUpReportPage(printing::PrinterObject &p, int orientation, double fontSize)
+{
+    p.Orientation(orientation);
+    p.PaperSize(printing::vbPRPSLetter);
+    try {
+        p.Duplex(printing::vbPRDPVertical);
+    } catch (const vb::Error &) {
+        // A printer without duplex prints one-sided.
+    }
+    p.DrawWidth(5);
+    p.ScaleMode(printing::vbUser);
+    p.ScaleLeft(0);
+    p.ScaleTop(0);
+    p.CurrentX(0);
+    p.FontItalic(false);
+    p.FontStrikethru(false);
+    p.FontUnderline(false);
+    p.FontName("ARIAL");
+    p.FontSize(fontSize);
+    p.FontBold(true);
+}
+
+// ---------------------------------------------------------------- installation
+
+std::string BoroTwpOf(const vb::Variant &btFlag) { return btFlag.text() == "B" ? "Borough" : "Township"; }
+
+bool IsInterim(const vb::Variant &intNo)
+{
+    if (intNo.isNull())
+        return true;
+    return intNo.isEmpty() ? false : intNo.toDouble() != 0;
+}
+
+std::string InterimText(const vb::Variant &intNo) { return " Interim #" + intNo.text(); }
+
+// ---------------------------------------------------------------- header items
+
+std::string DateLine() { return "Date: " + vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"); }
+
+std::string PageLine(const printing::PrinterObject &p) { return "Page: " + FormatRight(vb::Variant(p.Page()), "###0"); }
+
+// ---------------------------------------------------------------- placing text
+
+namespace {
+
+void Emit(printing::PrinterObject &p, std::string_view text, LineEnd end)
+{
+    if (end == LineEnd::End)
+        p.Print(text);
+    else
+        p.PrintKeepLine(text);
+}
+
+} // namespace
+
+void PrintLeft(printing::PrinterObject &p, double x, std::string_view text, LineEnd end)
+{
+    p.CurrentX(x);
+    Emit(p, text, end);
+}
+
+void PrintRight(printing::PrinterObject &p, double edge, std::string_view text, LineEnd end)
+{
+    p.CurrentX(edge - p.TextWidth(text));
+    Emit(p, text, end);
+}
+
+void PrintCentred(printing::PrinterObject &p, std::string_view text, LineEnd end)
+{
+    p.CurrentX((p.ScaleWidth() - p.TextWidth(text)) / 2);
+    Emit(p, text, end);
+}
+
+void PrintCentredOn(printing::PrinterObject &p, double x, std::string_view text, LineEnd end)
+{
+    p.CurrentX(x - p.TextWidth(text) / 2);
+    Emit(p, text, end);
+}
+
+void Rule(printing::PrinterObject &p) { p.Line(printing::Step(p.ScaleWidth(), 0), printing::vbBlack, printing::B); }
+
+// ---------------------------------------------------------------- page room
+
+bool PastPageBreak(const printing::PrinterObject &p, double reserve) { return p.CurrentY() > p.ScaleHeight() - reserve; }
+
+bool Fits(const printing::PrinterObject &p, double height) { return p.CurrentY() + height <= p.ScaleHeight(); }
+
+double Lines(const printing::PrinterObject &p, double lines) { return lines * p.TextHeight(); }
+
+// ---------------------------------------------------------------- end of a job
+
+void EndReportJob(printing::PrinterObject &p, bool newPage)
+{
+    if (newPage)
+        p.NewPage();
+    p.EndDoc();
+}
+
+bool PrintOrDiscard(std::string_view title, const std::function<void()> &print)
+{
+    std::string reason;
+    try {
+        print();
+        return true;
+    } catch (const std::exception &e) {
+        reason = e.what();
+    }
+    printing::Printer().KillDoc();
+    MsgBox("The report stopped before it was finished and nothing was printed.\r\n" + reason,
+           vbOKOnly | vbCritical, title);
+    return false;
+}
+
+// ---------------------------------------------------------------- the report form
+
+void ReportForm::LoadReportForm(double width, double height)
+{
+    SizeAndCentre(width, height);
+    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    mbFirstPage = true;
+}
+
+void ReportForm::UnloadReportForm()
+{
+    mrsDistrict.Close();
+    mrsTwpboro.Close();
+}
+
+void ReportForm::ShowProgress(std::initializer_list<Control *> controls)
+{
+    Refresh();
+    for (Control *c : controls)
+        c->SetVisible(true);
+    Refresh();
+}
+
+void ReportForm::Progress(TextBox &box, const vb::Variant &value)
+{
+    box.SetText(value.text());
+    box.Refresh();
+}
+
+bool ReportForm::HaveInstallation()
+{
+    if (mrsDistrict.IsOpen() && !mrsDistrict.Eof())
+        return true;
+    MsgBox("The installation is not on file: tbl_District has no row.", vbOKOnly | vbCritical, Caption());
+    return false;
+}
+
+std::string ReportForm::District() const { return mrsDistrict["District"].text(); }
+std::string ReportForm::Ward() const { return mrsDistrict["Ward"].text(); }
+vb::Variant ReportForm::IntNo() const { return mrsDistrict["IntNo"]; }
+
+void ReportForm::ReadMunicipality()
+{
+    mrsTwpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {District(), Ward()});
+    if (mrsTwpboro.Eof()) {
+        mstrTwpboro = "";
+        mstrBoroTwp = BoroTwpOf(vb::Null);
+        return;
+    }
+    mstrTwpboro = mrsTwpboro["Twpboro"].text();
+    mstrBoroTwp = BoroTwpOf(mrsTwpboro["BTFlag"]);
+}
+
+void ReportForm::BeginPage(printing::PrinterObject &p)
+{
+    if (mbFirstPage)
+        mbFirstPage = false;
+    else
+        p.NewPage();
+}
+
+} // namespace reports

@@ -1,0 +1,138 @@
+#pragma once
+// The frame every report form follows: the date boxes and their check, the
+// report printer and the page set-up, the installation's municipality, the items
+// every page header carries, the room left on a page, and the end of a job.
+//
+// A report prints straight onto the printer object in twips. Two rules hold for
+// every report built on this frame:
+//   - a run that stops part-way (an error, a missing row) discards its job, so
+//     nothing half-printed is sent and no completion message follows;
+//   - before an entry or a totals block the report asks whether all of it still
+//     fits on the page, so no line falls below the printable area.
+#include "CommonForm.h"
+#include "Globals.h"
+
+#include "db/Recordset.h"
+#include "forms/Forms.h"
+#include "printing/Printer.h"
+#include "vb/Variant.h"
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace reports {
+
+// ---------------------------------------------------------------- date boxes
+
+// When the box holds a date, rewrites it as "mm/dd/yyyy" (its Change handler runs
+// as for typing) and returns true. Otherwise shows `message` titled `title` with
+// a warning icon, puts the focus into the box and returns false.
+bool NormaliseDateBox(forms::TextBox &box, std::string_view message, std::string_view title);
+// The start box, then the end box, with the frame's messages. The two dates are
+// not compared with each other.
+bool CheckDateBoxes(forms::TextBox &txtStartDate, forms::TextBox &txtEndDate);
+// The date a checked box holds.
+vb::Date DateOfBox(const forms::TextBox &box);
+
+// A box whose text reaches `length` characters hands the focus to `next`;
+// `onlyWhileEnabled` keeps a box the program fills while disabled from doing so.
+void MoveFocusWhenFull(forms::TextBox &box, forms::Control &next, std::size_t length, bool onlyWhileEnabled);
+
+// ---------------------------------------------------------------- printer and page
+
+// The report printer of tbl_Printers made current; false (after the printer
+// message) when none is assigned.
+bool ChooseReportPrinter();
+// Letter paper in `orientation`, vertical duplex where the printer allows it,
+// pen 5, twips from 0,0, Arial bold at `fontSize`.
+void SetUpReportPage(printing::PrinterObject &p, int orientation, double fontSize);
+
+// ---------------------------------------------------------------- installation
+
+// "Borough" for the flag "B", "Township" for every other value (a city included).
+std::string BoroTwpOf(const vb::Variant &btFlag);
+// IntNo of the installation row: 0 is the main database. A Null counts as not 0.
+bool IsInterim(const vb::Variant &intNo);
+// " Interim #" and the number (nothing after the "#" for a Null).
+std::string InterimText(const vb::Variant &intNo);
+
+// ---------------------------------------------------------------- header items
+
+std::string DateLine();                                // "Date: " and today as mm/dd/yyyy
+std::string PageLine(const printing::PrinterObject &p); // "Page: " and the page right-justified in four places
+
+// ---------------------------------------------------------------- placing text
+
+enum class LineEnd { Keep, End };
+
+void PrintLeft(printing::PrinterObject &p, double x, std::string_view text, LineEnd end = LineEnd::Keep);
+// The text ends at `edge`.
+void PrintRight(printing::PrinterObject &p, double edge, std::string_view text, LineEnd end = LineEnd::Keep);
+// Centred on the printable width.
+void PrintCentred(printing::PrinterObject &p, std::string_view text, LineEnd end = LineEnd::End);
+// Centred on x.
+void PrintCentredOn(printing::PrinterObject &p, double x, std::string_view text, LineEnd end = LineEnd::Keep);
+// A box of height 0 from the print position across the printable width: a rule.
+// The print position is then at its right end.
+void Rule(printing::PrinterObject &p);
+
+// ---------------------------------------------------------------- page room
+
+// The page-break rule: the print line has passed the page height less `reserve`.
+bool PastPageBreak(const printing::PrinterObject &p, double reserve);
+// Whether `height` twips from the print position still lie on the page.
+bool Fits(const printing::PrinterObject &p, double height);
+// The height of `lines` lines of the current font.
+double Lines(const printing::PrinterObject &p, double lines);
+
+// ---------------------------------------------------------------- end of a job
+
+// The job ends: a new page when asked (one never drawn on is no sheet), then EndDoc.
+void EndReportJob(printing::PrinterObject &p, bool newPage = true);
+
+// Runs a report's printing. An error part-way discards the job and tells the
+// collector in a message titled `title`; the result is false then.
+bool PrintOrDiscard(std::string_view title, const std::function<void()> &print);
+
+// ---------------------------------------------------------------- the report form
+
+// What every report form keeps under the same names: the installation row opened
+// at load, the first-page flag, the municipality, the scratch print text.
+class ReportForm : public CommonForm {
+public:
+    using CommonForm::CommonForm;
+
+protected:
+    // Form_Load's part: size, centring on the backdrop, tbl_District, mbFirstPage.
+    void LoadReportForm(double width, double height);
+    // Form_Unload's part: the recordsets of the frame closed.
+    void UnloadReportForm();
+    // The form repaints, the progress controls become visible, it repaints again.
+    void ShowProgress(std::initializer_list<forms::Control *> controls);
+    // A progress box shows the record being printed.
+    static void Progress(forms::TextBox &box, const vb::Variant &value);
+
+    // The installation's District, Ward and IntNo; false (after a message titled
+    // with the form's caption) when tbl_District has no row, as nothing can say
+    // whose report it would be.
+    bool HaveInstallation();
+    std::string District() const;
+    std::string Ward() const;
+    vb::Variant IntNo() const;
+    // mstrTwpboro and mstrBoroTwp from the installation's tbl_Twpboro row; a
+    // missing row or a Null name gives blanks and "Township".
+    void ReadMunicipality();
+    // The page header's first step: a new page, except for the first header.
+    void BeginPage(printing::PrinterObject &p);
+
+    db::Recordset mrsDistrict;
+    db::Recordset mrsTwpboro;
+    bool mbFirstPage = true;
+    FixedString<30> mstrTwpboro;
+    FixedString<8> mstrBoroTwp;
+    std::string mstrPrintLine;
+};
+
+} // namespace reports
