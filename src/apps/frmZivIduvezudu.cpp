@@ -50,6 +50,17 @@ void ShowForm()
     form.Refresh();
 }
 
+// The school editions have their own form for this item (their own columns).
+template <class County, class School>
+void ShowByEdition()
+{
+    Edition e = ProgramEdition().EditionId;
+    if (e == Edition::County || e == Edition::CountyInterim1)
+        ShowForm<County>();
+    else
+        ShowForm<School>();
+}
+
 using Handler = void (frmZivIduvezudu::*)();
 
 struct MenuEntry {
@@ -235,15 +246,15 @@ void frmZivIduvezudu::MDIForm_Unload()
     }
 }
 
-void frmZivIduvezudu::mnuPaymentsReceivePayments_Click() { ShowForm<frmReceivePayment>(); }
-void frmZivIduvezudu::mnuPaymentsAdjustTaxBill_Click() { ShowForm<frmAdjustTaxBill>(); }
-void frmZivIduvezudu::mnuPaymentsChangeAddress_Click() { ShowForm<frmAddressChange>(); }
-void frmZivIduvezudu::mnuPaymentsVoidReceipt_Click() { ShowForm<frmVoidReceipt>(); }
-void frmZivIduvezudu::mnuPaymentsMortgageCompanies_Click() { ShowForm<frmMortgageCompanies>(); }
-void frmZivIduvezudu::mnuQueryTaxpayers_Click() { ShowForm<frmQueryTC>(); }
-void frmZivIduvezudu::mnuQueryIndividual_Click() { ShowForm<frmQueryIndividual>(); }
-void frmZivIduvezudu::mnuQueryReceipts_Click() { ShowForm<frmQueryReceipts>(); }
-void frmZivIduvezudu::mnuQueryDisplayReceiptTotals_Click() { ShowForm<frmDisplayReceiptTotals>(); }
+void frmZivIduvezudu::mnuPaymentsReceivePayments_Click() { ShowByEdition<frmReceivePayment, school::frmReceivePayment>(); }
+void frmZivIduvezudu::mnuPaymentsAdjustTaxBill_Click() { ShowByEdition<frmAdjustTaxBill, school::frmAdjustTaxBill>(); }
+void frmZivIduvezudu::mnuPaymentsChangeAddress_Click() { ShowByEdition<frmAddressChange, school::frmAddressChange>(); }
+void frmZivIduvezudu::mnuPaymentsVoidReceipt_Click() { ShowByEdition<frmVoidReceipt, school::frmVoidReceipt>(); }
+void frmZivIduvezudu::mnuPaymentsMortgageCompanies_Click() { ShowByEdition<frmMortgageCompanies, school::frmMortgageCompanies>(); }
+void frmZivIduvezudu::mnuQueryTaxpayers_Click() { ShowByEdition<frmQueryTC, school::frmQueryTC>(); }
+void frmZivIduvezudu::mnuQueryIndividual_Click() { ShowByEdition<frmQueryIndividual, school::frmQueryIndividual>(); }
+void frmZivIduvezudu::mnuQueryReceipts_Click() { ShowByEdition<frmQueryReceipts, school::frmQueryReceipts>(); }
+void frmZivIduvezudu::mnuQueryDisplayReceiptTotals_Click() { ShowByEdition<frmDisplayReceiptTotals, school::frmDisplayReceiptTotals>(); }
 void frmZivIduvezudu::mnuDistributionDistributeReceipts_Click()
 {
     if (CountyShell())
@@ -282,23 +293,23 @@ void frmZivIduvezudu::mnuDistributionReverseDistribution_Click() { ShowForm<frmD
 void frmZivIduvezudu::mnuReportsPrintRecieptsRecnum_Click()
 {
     gstrReceiptOrder = "RECN";
-    ShowForm<frmPrintReceiptReport>();
+    ShowByEdition<frmPrintReceiptReport, school::frmPrintReceiptReport>();
 }
 
 void frmZivIduvezudu::mnuReportsPrintRecieptsBill_Click()
 {
     gstrReceiptOrder = "BILL";
-    ShowForm<frmPrintReceiptReport>();
+    ShowByEdition<frmPrintReceiptReport, school::frmPrintReceiptReport>();
 }
 
-void frmZivIduvezudu::mnuReportsPrintAddressChanges_Click() { ShowForm<frmPrintAddressReport>(); }
-void frmZivIduvezudu::mnuReportsPrintAdjustments_Click() { ShowForm<frmPrintAdjustmentReport>(); }
-void frmZivIduvezudu::mnuReportsPrintTaxBill_Click() { ShowForm<frmPrintTaxBill>(); }
+void frmZivIduvezudu::mnuReportsPrintAddressChanges_Click() { ShowByEdition<frmPrintAddressReport, school::frmPrintAddressReport>(); }
+void frmZivIduvezudu::mnuReportsPrintAdjustments_Click() { ShowByEdition<frmPrintAdjustmentReport, school::frmPrintAdjustmentReport>(); }
+void frmZivIduvezudu::mnuReportsPrintTaxBill_Click() { ShowByEdition<frmPrintTaxBill, school::frmPrintTaxBill>(); }
 void frmZivIduvezudu::mnuReportsPrintSummaryReport_Click() { ShowForm<frmPrintSummaryReport>(); }
 void frmZivIduvezudu::mnuReportsPrintReturnsProof_Click() { ShowForm<frmPrintReturnsProof>(); }
 void frmZivIduvezudu::mnueReportsPrintReturnsProof_Click() { ShowForm<frmPrintReturnsProof>(); }
 void frmZivIduvezudu::mnuReportsPrintLeftForCollectionReport_Click() { ShowForm<frmPrintLeftForCollectionReport>(); }
-void frmZivIduvezudu::mnuUtilitiesMillages_Click() { ShowForm<frmMaintainMillages>(); }
+void frmZivIduvezudu::mnuUtilitiesMillages_Click() { ShowByEdition<frmMaintainMillages, school::frmMaintainMillages>(); }
 void frmZivIduvezudu::mnuUtilitiesZipAndEmail_Click() { ShowForm<frmEmailDataFile>(); }
 void frmZivIduvezudu::mnuUtilitiesVerifyData_Click() { ShowForm<frmVerifyData>(); }
 

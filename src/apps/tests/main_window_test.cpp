@@ -4,6 +4,7 @@
 #include "frmBackupData.h"
 #include "frmSelectPrinter.h"
 #include "frmZendral.h"
+#include "payments/frmReceivePayment.h"
 #include "queries/frmQueryTC.h"
 #include "reports/collection/frmPrintReceiptReport.h"
 
@@ -229,6 +230,18 @@ TEST_F(ShellTest, APlaceholderSaysItsFunctionIsNotThereYet)
     EXPECT_NE(form.lblNotYet.Caption().find("not available"), std::string::npos);
     driver.Click(form.cmdExit);
     EXPECT_FALSE(form.IsLoaded());
+    CloseAnsweringNo(main);
+}
+
+// The school editions' bills carry other columns: until their own forms come,
+// their items open the placeholder, never the county form.
+TEST_F(ShellTest, SchoolItemsWithTheirOwnFormsKeepThePlaceholder)
+{
+    Database(Edition::School);
+    frmZivIduvezudu &main = Start();
+    driver.Menu(main, {"&Payments", "&Receive Payment"});
+    EXPECT_TRUE(Instance<school::frmReceivePayment>().IsLoaded());
+    EXPECT_FALSE(Instance<frmReceivePayment>().IsLoaded());
     CloseAnsweringNo(main);
 }
 
