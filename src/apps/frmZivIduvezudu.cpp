@@ -19,6 +19,9 @@
 #include "frmZendral.h"
 
 #include "bills/frmAddressChange.h"
+#include "county_interim/InterimQueries.h"
+#include "county_interim/frmAdjustTaxBill.h"
+#include "county_interim/frmPrintTaxBill.h"
 #include "bills/frmAdjustTaxBill.h"
 #include "bills/frmMaintainMillages.h"
 #include "bills/frmMortgageCompanies.h"
@@ -195,6 +198,12 @@ bool frmZivIduvezudu::CountyShell() const
 
 void frmZivIduvezudu::MDIForm_Load()
 {
+    if (settings_.EditionId == Edition::CountyInterim1) {
+        county_interim::UseInterimQueries();
+        frmAddressChange::PrintTaxBillHandOff = county_interim::HandOffPrintTaxBill;
+    } else {
+        frmAddressChange::PrintTaxBillHandOff = nullptr;
+    }
     Show();
     frmZendral &backdrop = Instance<frmZendral>();
     backdrop.Show();
@@ -247,7 +256,13 @@ void frmZivIduvezudu::MDIForm_Unload()
 }
 
 void frmZivIduvezudu::mnuPaymentsReceivePayments_Click() { ShowByEdition<frmReceivePayment, school::frmReceivePayment>(); }
-void frmZivIduvezudu::mnuPaymentsAdjustTaxBill_Click() { ShowByEdition<frmAdjustTaxBill, school::frmAdjustTaxBill>(); }
+void frmZivIduvezudu::mnuPaymentsAdjustTaxBill_Click()
+{
+    if (settings_.EditionId == Edition::CountyInterim1)
+        ShowForm<county_interim::frmAdjustTaxBill>();
+    else
+        ShowByEdition<frmAdjustTaxBill, school::frmAdjustTaxBill>();
+}
 void frmZivIduvezudu::mnuPaymentsChangeAddress_Click() { ShowByEdition<frmAddressChange, school::frmAddressChange>(); }
 void frmZivIduvezudu::mnuPaymentsVoidReceipt_Click() { ShowByEdition<frmVoidReceipt, school::frmVoidReceipt>(); }
 void frmZivIduvezudu::mnuPaymentsMortgageCompanies_Click() { ShowByEdition<frmMortgageCompanies, school::frmMortgageCompanies>(); }
@@ -304,7 +319,13 @@ void frmZivIduvezudu::mnuReportsPrintRecieptsBill_Click()
 
 void frmZivIduvezudu::mnuReportsPrintAddressChanges_Click() { ShowByEdition<frmPrintAddressReport, school::frmPrintAddressReport>(); }
 void frmZivIduvezudu::mnuReportsPrintAdjustments_Click() { ShowByEdition<frmPrintAdjustmentReport, school::frmPrintAdjustmentReport>(); }
-void frmZivIduvezudu::mnuReportsPrintTaxBill_Click() { ShowByEdition<frmPrintTaxBill, school::frmPrintTaxBill>(); }
+void frmZivIduvezudu::mnuReportsPrintTaxBill_Click()
+{
+    if (settings_.EditionId == Edition::CountyInterim1)
+        ShowForm<county_interim::frmPrintTaxBill>();
+    else
+        ShowByEdition<frmPrintTaxBill, school::frmPrintTaxBill>();
+}
 void frmZivIduvezudu::mnuReportsPrintSummaryReport_Click() { ShowForm<frmPrintSummaryReport>(); }
 void frmZivIduvezudu::mnuReportsPrintReturnsProof_Click() { ShowForm<frmPrintReturnsProof>(); }
 void frmZivIduvezudu::mnueReportsPrintReturnsProof_Click() { ShowForm<frmPrintReturnsProof>(); }

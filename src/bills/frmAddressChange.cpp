@@ -413,8 +413,14 @@ void frmAddressChange::cmdAccept_Click()
     mbBusy = false;
 }
 
+std::function<void(const std::string &)> frmAddressChange::PrintTaxBillHandOff;
+
 void frmAddressChange::PrintNewTaxBill()
 {
+    if (PrintTaxBillHandOff) {
+        PrintTaxBillHandOff(txtBillNo.Text());
+        return;
+    }
     frmPrintTaxBill &bill = forms::Instance<frmPrintTaxBill>();
     bill.Show();
     bill.txtBillNo.SetText(txtBillNo.Text());

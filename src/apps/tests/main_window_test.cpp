@@ -4,6 +4,9 @@
 #include "frmBackupData.h"
 #include "frmSelectPrinter.h"
 #include "frmZendral.h"
+#include "bills/frmAddressChange.h"
+#include "bills/frmAdjustTaxBill.h"
+#include "county_interim/frmAdjustTaxBill.h"
 #include "payments/frmReceivePayment.h"
 #include "queries/frmQueryTC.h"
 #include "reports/collection/frmPrintReceiptReport.h"
@@ -242,6 +245,17 @@ TEST_F(ShellTest, SchoolItemsWithTheirOwnFormsKeepThePlaceholder)
     driver.Menu(main, {"&Payments", "&Receive Payment"});
     EXPECT_TRUE(Instance<school::frmReceivePayment>().IsLoaded());
     EXPECT_FALSE(Instance<frmReceivePayment>().IsLoaded());
+    CloseAnsweringNo(main);
+}
+
+TEST_F(ShellTest, TheCountyInterimEditionUsesItsOwnAdjustmentAndTaxBillForms)
+{
+    Database(Edition::CountyInterim1);
+    frmZivIduvezudu &main = Start();
+    driver.Menu(main, {"&Payments", "&Adjust Tax Bill"});
+    EXPECT_TRUE(Instance<county_interim::frmAdjustTaxBill>().IsLoaded());
+    EXPECT_FALSE(Instance<frmAdjustTaxBill>().IsLoaded());
+    EXPECT_TRUE(bool(frmAddressChange::PrintTaxBillHandOff)) << "a new bill from the address change is the interim one";
     CloseAnsweringNo(main);
 }
 

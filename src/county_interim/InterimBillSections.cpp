@@ -1,0 +1,454 @@
+#include "InterimBillSections.h"
+
+#include "InterimBill.h"
+
+#include "printing/Printer.h"
+#include "vb/Runtime.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace county_interim {
+
+namespace {
+
+using printing::B;
+using printing::BF;
+using printing::Point;
+using printing::PrinterObject;
+using printing::Step;
+using taxbill::BillPrintContext;
+using vb::Currency;
+
+PrinterObject &P() { return printing::Printer(); }
+
+// Positions and widths are kept as whole twips, halves to the even neighbour.
+int Twips(double value) { return int(std::nearbyint(value)); }
+
+void SetFace(const char *name, double size)
+{
+    P().FontName(name);
+    P().FontSize(size);
+}
+
+void SetFont(const char *name, double size, bool bold)
+{
+    SetFace(name, size);
+    P().FontBold(bold);
+}
+
+void PrintAt(double x, double y, std::string_view text)
+{
+    P().CurrentX(x);
+    P().CurrentY(y);
+    P().Print(text);
+}
+
+void PrintX(double x, std::string_view text)
+{
+    P().CurrentX(x);
+    P().Print(text);
+}
+
+// The text ends at `right`, its width taken in the current font as whole twips.
+void PrintRight(int right, std::string_view text)
+{
+    P().CurrentX(right - Twips(P().TextWidth(text)));
+    P().Print(text);
+}
+
+void PrintRightAt(int right, double y, std::string_view text)
+{
+    P().CurrentY(y);
+    PrintRight(right, text);
+}
+
+std::string Text(const db::Recordset &rs, std::string_view column) { return rs[column].text(); }
+
+std::string Amount(Currency value) { return vb::Format(vb::Variant(value), "#########.00"); }
+std::string Mills(double value) { return vb::Format(vb::Variant(value), "###.000") + " ML"; }
+std::string Percent(double percentage) { return vb::Format(vb::Variant(percentage / 100.0), "##.00%"); }
+std::string DateText(const vb::Variant &value)
+{
+    return value.isNull() || value.isEmpty() ? std::string() : vb::Format(value, "mm/dd/yyyy");
+}
+double Number(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0.0 : value.toDouble(); }
+int64_t Whole(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0 : value.toLong(); }
+std::string Assessment(int64_t value) { return vb::Format(vb::Variant(static_cast<long long>(value)), "###########0"); }
+
+// The seven taxing bodies in the bill's order.
+using Columns = std::array<const char *, 7>;
+constexpr Columns kFace{"County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"};
+constexpr Columns kDiscount{"DCounty", "DC1Face", "DC2Face", "DTwp", "DS1Face", "DS2Face", "DS3Face"};
+constexpr Columns kPenalty{"PCounty", "PC1Face", "PC2Face", "PTwp", "PS1Face", "PS2Face", "PS3Face"};
+
+Currency Total(const db::Recordset &rs, const Columns &columns)
+{
+    Currency sum;
+    for (const char *c : columns)
+        sum += rs[c].money();
+    return sum;
+}
+
+std::string CityLine(const db::Recordset &rs)
+{
+    return vb::RTrim(Text(rs, "City")) + " " + Text(rs, "State") + "  " + Text(rs, "ZipCode") + " " +
+           Text(rs, "ZipCode2");
+}
+
+std::string AcreageText(const db::Recordset &rs)
+{
+    const vb::Variant acreage = rs["Acreage"];
+    const std::string text = acreage.text();
+    const bool zero = vb::Trim(text).empty() || (vb::IsNumeric(acreage) && vb::CDbl(acreage) == 0);
+    return zero ? "ACREAGE: " : "ACREAGE: " + text;
+}
+
+// The schedule's penalty percentage, ending at 7700: one 9-point percentage when
+// the local penalty equals the county's, else both in 6-point bold, each ending
+// at 7450 with its body named after it.
+void PrintPenaltyPercent(BillPrintContext &c, int rowY)
+{
+    const double localPenalty = Number(c.rsMillfile["TP"]);
+    if (localPenalty == c.intCountyPenalty) {
+        PrintRightAt(7700, rowY, Percent(c.intCountyPenalty));
+        return;
+    }
+    P().FontSize(6);
+    P().FontBold(true);
+    P().CurrentY(rowY - 40);
+    const std::string county = Percent(c.intCountyPenalty);
+    c.intIndex = Twips(P().TextWidth(county));
+    PrintX(7450 - c.intIndex, county + " County");
+    const std::string local = Percent(localPenalty);
+    c.intIndex = Twips(P().TextWidth(local));
+    PrintX(7450 - c.intIndex, local + (Text(c.rsTwpboro, "BTFlag") == "B" ? " Boro" : " Twp"));
+    P().FontSize(9);
+    P().FontBold(false);
+}
+
+// The three schedule rows from rowY, Arial 9 regular; returns the Y the penalty
+// row leaves.
+int PrintSchedule(BillPrintContext &c, int rowY)
+{
+    const db::Recordset &bill = c.rsBill;
+    const db::Recordset &mill = c.rsMillfile;
+
+    PrintAt(4700, rowY, "Before");
+    PrintAt(5700, rowY, DateText(mill["DiscDate"]));
+    PrintAt(6750, rowY, "@");
+    PrintRightAt(7700, rowY, Percent(c.intCountyDiscount));
+    PrintAt(8100, rowY, "Discount");
+    PrintRightAt(11000, rowY, Amount(Total(bill, kDiscount)));
+    rowY = Twips(P().CurrentY());
+
+    PrintAt(4700, rowY, "Between");
+    PrintAt(5700, rowY, DateText(mill["FaceDate1"]));
+    PrintRightAt(7700, rowY, "And");
+    PrintAt(8100, rowY, DateText(mill["FaceDate2"]));
+    PrintRightAt(11000, rowY, Amount(Total(bill, kFace)));
+    rowY = Twips(P().CurrentY());
+
+    PrintAt(4700, rowY, "Beginning");
+    PrintAt(5700, rowY, DateText(mill["PenDate"]));
+    PrintAt(6750, rowY, "@");
+    PrintPenaltyPercent(c, rowY);
+    PrintAt(8100, rowY, "Penalty");
+    PrintRightAt(11000, rowY, Amount(Total(bill, kPenalty)));
+    return Twips(P().CurrentY());
+}
+
+// The six property rows from rowY in the font in use: the left column at 4700
+// (assessments ending at 7500), the right one at 8000. The control number
+// carries the installation's District and Ward, whatever the bill row holds; the
+// notice leaves a line between the descriptions and the assessments.
+void PrintProperty(BillPrintContext &c, int rowY, bool gapAfterDescriptions)
+{
+    const db::Recordset &bill = c.rsBill;
+    const int64_t land = Whole(bill["AssLand"]);
+    const int64_t impr = Whole(bill["AssImpr"]);
+    struct Row {
+        std::string left;
+        std::string assessment; // empty: no number on the row
+        std::string right;
+    };
+    const Row rows[] = {
+        {"Control #: " + Text(c.rsDistrict, "District") + "-" + Text(c.rsDistrict, "Ward") + "-" +
+             Text(bill, "Control"),
+         "", Text(bill, "Desc1")},
+        {"Map #: " + Text(bill, "Map"), "", Text(bill, "Desc2")},
+        {Text(bill, "LDesc"), "", Text(bill, "Desc3")},
+        {"ASSESSED LAND -", Assessment(land), Text(c.rsTwpboro, "Twpboro")},
+        {"ASSESSED IMPR -", Assessment(impr), AcreageText(bill)},
+        {"ASSESSED TOTAL -", Assessment(land + impr),
+         "DEED REF: " + Text(bill, "DeedBook") + "/" + Text(bill, "DeedPage")},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row &row = rows[i];
+        PrintAt(4700, rowY, row.left);
+        if (!row.assessment.empty())
+            PrintRightAt(7500, rowY, row.assessment);
+        PrintAt(8000, rowY, row.right);
+        if (i == 2 && gapAfterDescriptions)
+            P().Print();
+        rowY = Twips(P().CurrentY());
+    }
+    c.intPrintY = rowY;
+}
+
+// A frame drawn as four relative lines from its top left corner.
+void Frame(double left, double top, double width, double height)
+{
+    P().CurrentX(left);
+    P().CurrentY(top);
+    P().Line(Step(width, 0));
+    P().Line(Step(0, height));
+    P().Line(Step(-width, 0));
+    P().Line(Step(0, -height));
+}
+
+} // namespace
+
+void PrintBillNotice(BillPrintContext &c)
+{
+    const db::Recordset &bill = c.rsBill;
+    const db::Recordset &mill = c.rsMillfile;
+
+    // Title bar, drawn in the colour and line width in force at the start of the page.
+    P().Line(Point{500, 600}, Step(10550, 250), BF);
+    SetFont("ARIAL", 9, true);
+    P().ForeColor(printing::vbWhite);
+    P().CurrentY(625);
+    c.intTextWidth = Twips(P().TextWidth(c.strBillTitle));
+    P().CurrentX((10550 - c.intTextWidth) / 2.0 + 500);
+    P().Print(c.strBillTitle);
+    P().ForeColor(printing::vbBlack);
+
+    // Payee in bold; the office hours in a column just right of the widest payee
+    // line (measured regular), never beyond 4500.
+    PrintAt(500, 925, "Payable To:");
+    for (const char *line : {"Line1", "Line2", "Line3", "TCPhone"})
+        PrintX(600, Text(mill, line));
+    P().FontBold(false);
+    c.intOfficeHoursX = 0;
+    for (const char *line : {"Line1", "Line2", "Line3"}) {
+        const double width = P().TextWidth(vb::Trim(Text(mill, line)));
+        if (width > c.intOfficeHoursX)
+            c.intOfficeHoursX = Twips(width);
+    }
+    c.intOfficeHoursX = std::min(c.intOfficeHoursX + 1000, 4500);
+    PrintAt(c.intOfficeHoursX, 925, "Office Hours:");
+    for (const char *line : {"Line4", "Line5", "Line6", "Line7"})
+        PrintX(c.intOfficeHoursX + 100, Text(mill, line));
+
+    // County name at the right; below it the bill number with the interim numbers
+    // from a fixed X. The bill number keeps its blanks, the interim one loses them.
+    P().FontBold(true);
+    PrintRightAt(11050, 925, vb::Trim(c.udtMunicipality.County.str()));
+    P().Print();
+    P().FontSize(14);
+    PrintX(8000, "BILL # " + Text(bill, "BillNo") + "  " + InterimNumber(bill));
+
+    // Frames and headings of the tax table and the payment schedule, still bold.
+    P().FontSize(9);
+    P().DrawWidth(3);
+    P().FillColor(printing::vbWhite);
+    P().Line(Point{500, 2100}, Step(1500, 250), B);
+    P().CurrentY(2100);
+    P().Line(Step(1100, 250), B);
+    P().CurrentY(2100);
+    P().Line(Step(1400, 250), B);
+    P().Line(Point{500, 2350}, Step(4000, 2325), B);
+    P().FontName("ARIAL NARROW");
+    PrintAt(975, 2125, "TAXES");
+    PrintAt(2150, 2125, "TAX RATE");
+    PrintAt(3250, 2125, "FACE AMOUNT");
+    P().Line(Point{4600, 2100}, Step(6450, 250), B);
+    P().Line(Point{4600, 2350}, Step(6450, 700), B);
+    PrintAt(4700, 2125, "PAYMENT SCHEDULE");
+    SetFont("ARIAL", 9, false);
+    PrintAt(8725, 2125, "MAILING DATE: " + DateText(mill["MailDate"]));
+
+    // Tax rows. A county levy without an amount takes no line; a local special
+    // tax without one keeps its line, blank.
+    c.intPrintY = 2375;
+    auto row = [&](const std::string &label, const std::string &rate, Currency amount) {
+        PrintAt(600, c.intPrintY, label);
+        if (!rate.empty())
+            PrintRightAt(3000, c.intPrintY, rate);
+        PrintRightAt(4450, c.intPrintY, Amount(amount));
+        c.intPrintY = Twips(P().CurrentY());
+    };
+    auto blank = [&] {
+        P().CurrentY(c.intPrintY);
+        P().Print();
+        c.intPrintY = Twips(P().CurrentY());
+    };
+    row("COUNTY R/E", Mills(c.dblCountyMill), bill["County"].money());
+    if (!bill["C1Face"].money().isZero())
+        row(c.strCounty1TaxName, Mills(c.dblCounty1Mill), bill["C1Face"].money());
+    if (!bill["C2Face"].money().isZero())
+        row(c.astrSpecName[0], Mills(c.adblSpecMill[0]), bill["C2Face"].money());
+    blank();
+    const std::string code = Text(c.rsTwpboro, "District") + Text(c.rsTwpboro, "Ward");
+    const std::string local = code == "130"                           ? "TWP/F/RD"
+                              : Text(c.rsTwpboro, "BTFlag") == "B" ? "BORO R/E"
+                                                                      : "TWP R/E";
+    row(local, Mills(Number(mill["TMR"])), bill["Twp"].money());
+    for (std::size_t slot = 1; slot <= 3; ++slot) {
+        const Currency amount = bill[kFace[3 + slot]].money();
+        if (amount.isZero()) {
+            blank();
+            continue;
+        }
+        row(c.astrSpecName[slot], c.adblSpecMill[slot] != 0 ? Mills(c.adblSpecMill[slot]) : "", amount);
+    }
+
+    // The total stands at its own Y, whatever rows came above it.
+    PrintAt(600, 4425, "*** TOTAL TAX DUE ***");
+    PrintRightAt(4450, 4425, Amount(Total(bill, kFace)));
+
+    PrintSchedule(c, 2375);
+    PrintProperty(c, 3200, true);
+}
+
+void PrintTaxpayerCopy(BillPrintContext &c)
+{
+    const db::Recordset &address = c.rsBillAddress;
+
+    // Who is asked to pay, and beside it until when and to whom, both from 4850 in
+    // the Arial 9 regular the notice left.
+    PrintAt(500, 4850, "Taxes are due and payable and payment is");
+    PrintX(500, "requested from:");
+    P().Print();
+    PrintX(1000, Text(address, "Name"));
+    PrintX(1000, Text(address, "Addr1"));
+    PrintX(1000, Text(address, "Addr2"));
+    c.strPrintLine = CityLine(address);
+    PrintX(1000, c.strPrintLine);
+
+    PrintAt(4700, 4850, "Pay Tax Collector before " + DateText(c.rsMillfile["LastDate"]));
+    PrintX(4700, "If taxes are escrowed, forward bill to mortgage holder for payment.");
+    PrintX(4700, "After " + DateText(c.rsMillfile["TaxDate"]) + ", taxes are payable to Tax Claim Bureau,");
+    PrintX(4700, vb::Trim(Text(c.rsCounty, "Address2")) + ", " + vb::Trim(Text(c.rsCounty, "City")) + ", " +
+                     Text(c.rsCounty, "State") + ".  " + Text(c.rsCounty, "ZipCode"));
+
+    // The return note's box follows the note's width on this printer.
+    SetFont("ARIAL", 9, true);
+    const char *note = "Return both copies with a self addressed stamped envelope for receipt";
+    c.intTextWidth = Twips(P().TextWidth(note));
+    P().Line(Point{500, 6375}, Step(c.intTextWidth + 100, 250), B);
+    PrintAt(550, 6400, note);
+    P().FontBold(false);
+    P().Line(Point{7000, 6375}, Point{11000, 6375});
+    c.intPrintY = Twips(P().CurrentY());
+    PrintAt(7000, c.intPrintY, "Amount Paid");
+    PrintAt(8500, c.intPrintY, "Date");
+    PrintAt(9950, c.intPrintY, "Tax Collector");
+    P().FontSize(12);
+    P().FontBold(true);
+    PrintX(7000, "TAXPAYER COPY");
+    P().FontSize(9);
+    P().FontBold(false);
+}
+
+void PrintCollectorCopy(BillPrintContext &c)
+{
+    const db::Recordset &bill = c.rsBill;
+    const db::Recordset &address = c.rsBillAddress;
+
+    P().FontSize(12);
+    P().FontBold(true);
+    PrintAt(500, 7000, "TAX COLLECTOR COPY - RETURN WITH PAYMENT FOR PROPER CREDIT");
+    P().FontSize(9);
+    P().FontBold(false);
+
+    // The bill number, and under it, a little raised, the interim numbers.
+    P().FontSize(12);
+    P().FontBold(true);
+    PrintAt(9400, 7000, "BILL # " + Text(bill, "BillNo"));
+    P().FontSize(9);
+    P().FontBold(false);
+    c.intPrintY = Twips(P().CurrentY());
+    PrintAt(500, c.intPrintY, c.strBillTitle);
+    P().FontSize(12);
+    P().FontBold(true);
+    PrintAt(9350, c.intPrintY - 50, " " + InterimNumber(bill));
+    P().FontSize(9);
+    P().FontBold(false);
+
+    PrintAt(500, 7600, Text(address, "Name"));
+    PrintX(500, Text(address, "Addr1"));
+    PrintX(500, Text(address, "Addr2"));
+    c.strPrintLine = CityLine(address);
+    PrintX(500, c.strPrintLine);
+    P().Print();
+    P().FontBold(true);
+    PrintX(500, "Payable To:");
+    for (const char *line : {"Line1", "Line2", "Line3"})
+        PrintX(600, Text(c.rsMillfile, line));
+    P().FontBold(false);
+
+    P().Line(Point{4600, 7500}, Step(6450, 700), B);
+    c.intPrintY = PrintSchedule(c, 7525);
+    P().Print();
+    PrintProperty(c, Twips(P().CurrentY()), false);
+}
+
+void PrintBillMailer(BillPrintContext &c)
+{
+    const db::Recordset &address = c.rsBillAddress;
+
+    // Key line with the interim numbers, and the return address ruled off above
+    // the endorsement; regular, as the collector copy left the weight.
+    SetFace("ARIAL", 9);
+    PrintAt(1000, 11200,
+            Text(c.rsDistrict, "District") + "-" + Text(c.rsDistrict, "Ward") + "-" + Text(c.rsBill, "Control") +
+                " CT R " + Text(c.rsBill, "BillNo") + "  " + InterimNumber(c.rsBill));
+    for (const char *line : {"Line1", "Line2", "Line3"})
+        PrintX(1000, Text(c.rsMillfile, line));
+    P().Print();
+    P().DrawWidth(3);
+    P().CurrentX(1000);
+    P().Line(Step(2200, 0));
+    PrintX(1000, "Address Service Requested");
+
+    P().FontSize(14);
+    P().FontBold(true);
+    PrintAt(4000, 12700, "*** OFFICIAL TAX BILL  ***");
+    P().FontBold(false);
+    P().FontSize(12);
+
+    // The addressee; empty address lines take no line.
+    P().CurrentY(13150);
+    P().Print();
+    P().Print();
+    PrintX(1000, Text(address, "Name"));
+    for (const char *line : {"Addr1", "Addr2"})
+        if (!vb::Trim(Text(address, line)).empty())
+            PrintX(1000, Text(address, line));
+    c.strPrintLine = CityLine(address);
+    PrintX(1000, c.strPrintLine);
+
+    // The installation's postage permit, or where the stamp goes.
+    P().DrawWidth(5);
+    const PostagePermit *permit = PermitFor(Text(c.rsTwpboro, "District") + Text(c.rsTwpboro, "Ward"));
+    if (permit) {
+        Frame(8800, 11200, 2200, 1150);
+        SetFace("ARIAL", 9);
+        P().Print();
+        for (const char *line : {"First Class Mail", "U.S. Postage & Fees Paid", permit->town, permit->permit}) {
+            c.intIndex = Twips((2200 - P().TextWidth(line)) / 2);
+            PrintX(8800 + c.intIndex, vb::Trim(line));
+        }
+    } else {
+        Frame(10000, 11200, 1000, 1150);
+        SetFace("ARIAL", 9);
+        P().Print();
+        for (const char *line : {"     Place", "      U.S.", "   Postage", "      Here"})
+            PrintX(10000, line);
+    }
+}
+
+} // namespace county_interim

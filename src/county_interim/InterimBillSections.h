@@ -1,0 +1,22 @@
+#pragma once
+// The four sections of the county interim tax bill page, drawn in this order on
+// the current printer (the tax bill printer the run chose): the notice from Y 600,
+// the taxpayer copy from Y 4850, the collector copy from Y 7000, the mailer from
+// Y 11200. None starts a page or ends the job.
+//
+// They draw as the county bill's sections do, but for the interim numbers after
+// the bill number, the installation's District and Ward on the control number
+// line, the 9-point property block of the notice, the taxpayer copy without the
+// bankruptcy notice, and the edition's own postage permits. A section sets only
+// what it needs changed: the notice leaves Arial 9 regular, black, line width 3,
+// which the two copies print and draw in; the mailer leaves line width 5.
+#include "taxbill/BillPrintContext.h"
+
+namespace county_interim {
+
+void PrintBillNotice(taxbill::BillPrintContext &context);
+void PrintTaxpayerCopy(taxbill::BillPrintContext &context);
+void PrintCollectorCopy(taxbill::BillPrintContext &context);
+void PrintBillMailer(taxbill::BillPrintContext &context);
+
+} // namespace county_interim

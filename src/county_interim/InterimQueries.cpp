@@ -1,0 +1,161 @@
+#include "InterimQueries.h"
+
+#include "frmAdjustTaxBill.h"
+#include "frmPrintTaxBill.h"
+
+#include "bills/PaidBillText.h"
+#include "queries/QueryHandOffs.h"
+#include "queries/frmQueryIndividual.h"
+#include "queries/frmQueryTC.h"
+
+#include "forms/Forms.h"
+#include "vb/Runtime.h"
+
+namespace county_interim {
+
+namespace {
+
+constexpr const char *kTitle = "Query Taxpayers";
+
+void Tell(const std::string &text) { forms::MsgBox(text, forms::vbOKOnly | forms::vbExclamation, kTitle); }
+
+// The form's busy flag for the length of one click, however the click ends.
+class Busy {
+public:
+    explicit Busy(CommonForm &form) : form_(form) { form_.mbBusy = true; }
+    ~Busy() { form_.mbBusy = false; }
+    Busy(const Busy &) = delete;
+    Busy &operator=(const Busy &) = delete;
+
+private:
+    CommonForm &form_;
+};
+
+// The paid text of a bill whose flag says paid in full in a period; nothing for
+// any other flag. The receipt named is the bill's last by receipt number, voided
+// or not.
+void TellPaidInFull(const std::string &billNo, const std::string &periodFlag)
+{
+    if (periodFlag != "D" && periodFlag != "F" && periodFlag != "P")
+        return;
+    Tell(PaidBillText(billNo, periodFlag));
+}
+
+void ShowTarget(forms::Form &form)
+{
+    form.Show();
+    form.Refresh();
+    form.SetFocus();
+}
+
+} // namespace
+
+void QueryTC_cmdPayment_Click(frmQueryTC &form)
+{
+    queries::HandOffReceivePayment(form.dtgMasterList.Columns("Bill #").Value().text());
+}
+
+void QueryTC_cmdPaymentInfo_Click(frmQueryTC &form)
+{
+    // Before the first search, and after Clear Screen, no row is on show.
+    if (!form.dtgMasterList.DataSource())
+        return;
+    Busy busy(form);
+    // The grid's current row is the current row of the query's bills.
+    const std::string paid = form.dtgMasterList.Columns("Paid").Value().text();
+    const std::string billNo = form.dtgMasterList.Columns("Bill #").Value().text();
+    const std::string flag = vb::Trim(paid);
+    if (flag.empty()) {
+        QueryTC_cmdPayment_Click(form);
+        return;
+    }
+    if (flag == "X") {
+        Tell("This Bill Has Been Exonerated.");
+        return;
+    }
+    TellPaidInFull(billNo, paid);
+}
+
+void QueryIndividual_cmdPaymentInfo_Click(frmQueryIndividual &form)
+{
+    Busy busy(form);
+    // The boxes hold the bill on the screen, also after browsing ran past the
+    // first or the last bill; its flag is the one the boxes were filled with.
+    const std::string paid = form.txtPayFlag.Text();
+    const std::string flag = vb::Trim(paid);
+    if (flag.empty()) {
+        Tell("There Has Been No Payment Made On This Account.");
+        return;
+    }
+    if (flag == "X") {
+        Tell("This Bill Has Been Exonerated.");
+        return;
+    }
+    TellPaidInFull(form.txtBillNo1.Text(), paid);
+}
+
+void HandOffAdjustTaxBill(const std::string &billNo)
+{
+    // No lookup: the collector chooses the action, which looks up the number in the box.
+    queries::FromQuery fromQuery;
+    auto &target = forms::Instance<frmAdjustTaxBill>();
+    ShowTarget(target);
+    target.cmdClearScreen_Click();
+    target.txtBillNo.SetText(billNo);
+}
+
+void HandOffPrintTaxBill(const std::string &billNo)
+{
+    auto &target = forms::Instance<frmPrintTaxBill>();
+    ShowTarget(target);
+    target.txtBillNo.SetText(billNo);
+    target.txtBillNo_LostFocus();
+    target.cmdOK_Click();
+    // Also when the bill form stayed open (no tax bill printer): the query form
+    // is where the collector carries on.
+    target.Unload();
+}
+
+void InstallInterimHandlers(frmQueryTC &form)
+{
+    frmQueryTC *f = &form;
+    auto billNo = [f] { return f->dtgMasterList.Columns("Bill #").Value().text(); };
+    f->cmdPaymentInfo.Click = [f] { QueryTC_cmdPaymentInfo_Click(*f); };
+    // The grid's own event gives the payment information, as the button does.
+    f->dtgMasterList.DblClick = [f] { QueryTC_cmdPaymentInfo_Click(*f); };
+    f->cmdAdjustAmount.Click = [f, billNo] {
+        Busy busy(*f);
+        HandOffAdjustTaxBill(billNo());
+    };
+    f->cmdPrintTaxBill.Click = [f, billNo] {
+        Busy busy(*f);
+        HandOffPrintTaxBill(billNo());
+    };
+}
+
+void InstallInterimHandlers(frmQueryIndividual &form)
+{
+    frmQueryIndividual *f = &form;
+    f->cmdPaymentInfo.Click = [f] { QueryIndividual_cmdPaymentInfo_Click(*f); };
+    f->cmdAdjustAmount.Click = [f] {
+        Busy busy(*f);
+        HandOffAdjustTaxBill(f->txtBillNo1.Text());
+    };
+    f->cmdPrintTaxBill.Click = [f] {
+        Busy busy(*f);
+        HandOffPrintTaxBill(f->txtBillNo1.Text());
+    };
+}
+
+void UseInterimQueries()
+{
+    // Putting the handlers on twice does no harm, so a second call needs no care.
+    forms::App().FormLoaded.Connect([](forms::Form &form) {
+        if (auto *query = dynamic_cast<frmQueryTC *>(&form))
+            InstallInterimHandlers(*query);
+        else if (auto *individual = dynamic_cast<frmQueryIndividual *>(&form))
+            InstallInterimHandlers(*individual);
+    });
+}
+
+} // namespace county_interim

@@ -1,0 +1,36 @@
+#pragma once
+// The two taxpayer queries as the county interim edition has them: the county
+// forms, whose "Payment &Info" tells how the bill stands from its flag and its
+// last receipt (an unpaid bill on the taxpayer query goes straight to the payment
+// form), and whose adjust and tax bill buttons hand the bill to this edition's
+// adjustment and tax bill forms.
+//
+// The program keeps the county query classes, so that the payment and
+// adjustment forms requery the very query on the screen; the edition's handlers
+// are put on each query form as it loads.
+#include <string>
+
+class frmQueryTC;
+class frmQueryIndividual;
+
+namespace county_interim {
+
+// From now on every taxpayer query that loads gets the edition's handlers. Call
+// once when the program starts (again after the form model was reset).
+void UseInterimQueries();
+// The edition's handlers on these two forms now (what a load does).
+void InstallInterimHandlers(frmQueryTC &form);
+void InstallInterimHandlers(frmQueryIndividual &form);
+
+// "Payment &Info" of the taxpayer query, on its grid's current row.
+void QueryTC_cmdPaymentInfo_Click(frmQueryTC &form);
+// "&Receive Payment" of the taxpayer query: the grid's bill to the payment form.
+void QueryTC_cmdPayment_Click(frmQueryTC &form);
+// "Payment &Info" of the individual browser, on the bill it shows.
+void QueryIndividual_cmdPaymentInfo_Click(frmQueryIndividual &form);
+
+// The bill to this edition's forms, as the county hand-offs do it.
+void HandOffAdjustTaxBill(const std::string &billNo);
+void HandOffPrintTaxBill(const std::string &billNo);
+
+} // namespace county_interim
