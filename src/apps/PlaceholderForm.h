@@ -20,35 +20,44 @@ public:
         FormName() : PlaceholderForm(#FormName, Caption) {}                                                           \
     }
 
-QUARVEL_PLACEHOLDER(frmPrintDistributionCounty, "Print County Distribution");
-QUARVEL_PLACEHOLDER(frmPrintDistributionTwp, "Print Twp/Boro Distribution");
 QUARVEL_PLACEHOLDER(frmPrintDistributionSchool, "Print School Distribution");
-QUARVEL_PLACEHOLDER(frmPrintDistributionRefunds, "Print Distributed Refunds");
-QUARVEL_PLACEHOLDER(frmPrintSummaryReport, "Print Summary Report");
-QUARVEL_PLACEHOLDER(frmPrintReturnsProof, "Print Returns Proof");
-QUARVEL_PLACEHOLDER(frmPrintLeftForCollectionReport, "Print Tax Returns");
 
 // The school editions' own forms (their bills carry other columns) come with the
 // school issues.
 namespace school {
-QUARVEL_PLACEHOLDER(frmBackupData, "Backup Database");
-QUARVEL_PLACEHOLDER(frmRestoreData, "Restore Database");
-QUARVEL_PLACEHOLDER(frmReceivePayment, "Receive Payment");
-QUARVEL_PLACEHOLDER(frmAdjustTaxBill, "Adjust Tax Bill");
-QUARVEL_PLACEHOLDER(frmAddressChange, "Change Address");
-QUARVEL_PLACEHOLDER(frmVoidReceipt, "Void Receipt");
-QUARVEL_PLACEHOLDER(frmMortgageCompanies, "Update From Mortgage Companies");
-QUARVEL_PLACEHOLDER(frmQueryTC, "Query Taxpayers");
-QUARVEL_PLACEHOLDER(frmQueryIndividual, "Query Individual Taxpayer");
-QUARVEL_PLACEHOLDER(frmQueryReceipts, "Query Receipts");
-QUARVEL_PLACEHOLDER(frmDisplayReceiptTotals, "Display Receipt Totals");
-QUARVEL_PLACEHOLDER(frmPrintTaxBill, "Print Tax Bill");
 QUARVEL_PLACEHOLDER(frmPrintReceiptReport, "Print Receipts For Deposit");
 QUARVEL_PLACEHOLDER(frmPrintAddressReport, "Print Address Changes");
 QUARVEL_PLACEHOLDER(frmPrintAdjustmentReport, "Print Adjustments");
-QUARVEL_PLACEHOLDER(frmMaintainMillages, "Maintain Millages");
 QUARVEL_PLACEHOLDER(frmTransferDistributionDesktop, "Transfer Distribution File - Desktop");
 QUARVEL_PLACEHOLDER(frmTransferDistributionEMail, "Transfer Distribution File - Email");
 QUARVEL_PLACEHOLDER(frmCreateDistributionFile, "Create Distribution File");
 QUARVEL_PLACEHOLDER(frmDistributeReceipts, "Distribute Receipts");
+QUARVEL_PLACEHOLDER(frmPrintDistributionRefunds, "Print Distributed Refunds");
+QUARVEL_PLACEHOLDER(frmPrintSummaryReport, "Print Summary Report");
+QUARVEL_PLACEHOLDER(frmPrintReturnsProof, "Print Returns Proof");
+QUARVEL_PLACEHOLDER(frmPrintLeftForCollectionReport, "Print Tax Returns");
 } // namespace school
+
+// The school interim editions' own forms come with the school interim issues.
+namespace school_interim {
+QUARVEL_PLACEHOLDER(frmAdjustTaxBill, "Adjust Tax Bill");
+QUARVEL_PLACEHOLDER(frmMortgageCompanies, "Update From Mortgage Companies");
+QUARVEL_PLACEHOLDER(frmMaintainMillages, "Maintain Millages");
+QUARVEL_PLACEHOLDER(frmReceivePayment, "Receive Payment");
+QUARVEL_PLACEHOLDER(frmVoidReceipt, "Void Receipt");
+QUARVEL_PLACEHOLDER(frmQueryIndividual, "Query Individual Taxpayer");
+QUARVEL_PLACEHOLDER(frmPrintTaxBill, "Print Tax Bill");
+QUARVEL_PLACEHOLDER(frmPrintSummaryReport, "Print Summary Report");
+QUARVEL_PLACEHOLDER(frmPrintReturnsProof, "Print Returns Proof");
+QUARVEL_PLACEHOLDER(frmBackupData, "Backup Database");
+QUARVEL_PLACEHOLDER(frmRestoreData, "Restore Database");
+QUARVEL_PLACEHOLDER(frmAddressChange, "Change Address");
+QUARVEL_PLACEHOLDER(frmDisplayReceiptTotals, "Display Receipt Totals");
+QUARVEL_PLACEHOLDER(frmPrintAddressReport, "Print Address Changes");
+QUARVEL_PLACEHOLDER(frmPrintAdjustmentReport, "Print Adjustments");
+QUARVEL_PLACEHOLDER(frmPrintDistributionRefunds, "Print Distributed Refunds");
+QUARVEL_PLACEHOLDER(frmPrintLeftForCollectionReport, "Print Tax Returns");
+QUARVEL_PLACEHOLDER(frmPrintReceiptReport, "Print Receipts For Deposit");
+QUARVEL_PLACEHOLDER(frmQueryReceipts, "Query Receipts");
+QUARVEL_PLACEHOLDER(frmQueryTC, "Query Taxpayers");
+} // namespace school_interim

@@ -31,6 +31,26 @@
 #include "queries/frmQueryIndividual.h"
 #include "queries/frmQueryReceipts.h"
 #include "queries/frmQueryTC.h"
+#include "reports/distribution/frmPrintDistributionCounty.h"
+#include "reports/distribution/frmPrintDistributionRefunds.h"
+#include "reports/distribution/frmPrintDistributionTwp.h"
+#include "reports/returns/frmPrintLeftForCollectionReport.h"
+#include "reports/returns/frmPrintReturnsProof.h"
+#include "reports/summary/frmPrintSummaryReport.h"
+#include "school/payments/frmReceivePayment.h"
+#include "school/shell/SchoolBackupRestore.h"
+#include "school/shell/SchoolShell.h"
+#include "school/shell/SchoolTaxBillForms.h"
+#include "school/shell/frmDisplayReceiptTotals.h"
+#include "school/shell/frmQueryIndividual.h"
+#include "school/shell/frmQueryReceipts.h"
+#include "school/shell/frmQueryTC.h"
+#include "SchoolWiring.h"
+#include "school/payments/frmVoidReceipt.h"
+#include "school/bills/frmAddressChange.h"
+#include "school/bills/frmAdjustTaxBill.h"
+#include "school/bills/frmMaintainMillages.h"
+#include "school/bills/frmMortgageCompanies.h"
 #include "reports/collection/frmPrintAddressReport.h"
 #include "reports/collection/frmPrintAdjustmentReport.h"
 #include "reports/collection/frmPrintReceiptReport.h"
@@ -53,15 +73,18 @@ void ShowForm()
     form.Refresh();
 }
 
-// The school editions have their own form for this item (their own columns).
-template <class County, class School>
+// The school editions have their own form for this item (their own columns),
+// and the school interim editions may have one of their own again.
+template <class County, class School, class SchoolInterim>
 void ShowByEdition()
 {
     Edition e = ProgramEdition().EditionId;
     if (e == Edition::County || e == Edition::CountyInterim1)
         ShowForm<County>();
-    else
+    else if (e == Edition::School)
         ShowForm<School>();
+    else
+        ShowForm<SchoolInterim>();
 }
 
 using Handler = void (frmZivIduvezudu::*)();
@@ -204,6 +227,12 @@ void frmZivIduvezudu::MDIForm_Load()
     } else {
         frmAddressChange::PrintTaxBillHandOff = nullptr;
     }
+    if (settings_.EditionId == Edition::School) {
+        school::WireSchoolForms();
+        if (school::MainWindowLoad(*this, settings_))
+            printing::SetPrintoutsFolder(LocationOf(gcnDatabase.DefaultDatabase()).Folder + "Printouts");
+        return;
+    }
     Show();
     frmZendral &backdrop = Instance<frmZendral>();
     backdrop.Show();
@@ -241,6 +270,10 @@ void frmZivIduvezudu::MDIForm_Load()
 
 void frmZivIduvezudu::MDIForm_Unload()
 {
+    if (settings_.EditionId == Edition::School) {
+        school::MainWindowUnload();
+        return;
+    }
     if (CountyShell() && gcnDatabase.IsOpen()) {
         if (MsgBox(kBackupQuestion, vbYesNo | vbQuestion, "Backup Data") == vbYes)
             Instance<frmBackupData>().Show(vbModal);
@@ -255,21 +288,21 @@ void frmZivIduvezudu::MDIForm_Unload()
     }
 }
 
-void frmZivIduvezudu::mnuPaymentsReceivePayments_Click() { ShowByEdition<frmReceivePayment, school::frmReceivePayment>(); }
+void frmZivIduvezudu::mnuPaymentsReceivePayments_Click() { ShowByEdition<frmReceivePayment, school::frmReceivePayment, school_interim::frmReceivePayment>(); }
 void frmZivIduvezudu::mnuPaymentsAdjustTaxBill_Click()
 {
     if (settings_.EditionId == Edition::CountyInterim1)
         ShowForm<county_interim::frmAdjustTaxBill>();
     else
-        ShowByEdition<frmAdjustTaxBill, school::frmAdjustTaxBill>();
+        ShowByEdition<frmAdjustTaxBill, school::frmAdjustTaxBill, school_interim::frmAdjustTaxBill>();
 }
-void frmZivIduvezudu::mnuPaymentsChangeAddress_Click() { ShowByEdition<frmAddressChange, school::frmAddressChange>(); }
-void frmZivIduvezudu::mnuPaymentsVoidReceipt_Click() { ShowByEdition<frmVoidReceipt, school::frmVoidReceipt>(); }
-void frmZivIduvezudu::mnuPaymentsMortgageCompanies_Click() { ShowByEdition<frmMortgageCompanies, school::frmMortgageCompanies>(); }
-void frmZivIduvezudu::mnuQueryTaxpayers_Click() { ShowByEdition<frmQueryTC, school::frmQueryTC>(); }
-void frmZivIduvezudu::mnuQueryIndividual_Click() { ShowByEdition<frmQueryIndividual, school::frmQueryIndividual>(); }
-void frmZivIduvezudu::mnuQueryReceipts_Click() { ShowByEdition<frmQueryReceipts, school::frmQueryReceipts>(); }
-void frmZivIduvezudu::mnuQueryDisplayReceiptTotals_Click() { ShowByEdition<frmDisplayReceiptTotals, school::frmDisplayReceiptTotals>(); }
+void frmZivIduvezudu::mnuPaymentsChangeAddress_Click() { ShowByEdition<frmAddressChange, school::frmAddressChange, school_interim::frmAddressChange>(); }
+void frmZivIduvezudu::mnuPaymentsVoidReceipt_Click() { ShowByEdition<frmVoidReceipt, school::frmVoidReceipt, school_interim::frmVoidReceipt>(); }
+void frmZivIduvezudu::mnuPaymentsMortgageCompanies_Click() { ShowByEdition<frmMortgageCompanies, school::frmMortgageCompanies, school_interim::frmMortgageCompanies>(); }
+void frmZivIduvezudu::mnuQueryTaxpayers_Click() { ShowByEdition<frmQueryTC, school::frmQueryTC, school_interim::frmQueryTC>(); }
+void frmZivIduvezudu::mnuQueryIndividual_Click() { ShowByEdition<frmQueryIndividual, school::frmQueryIndividual, school_interim::frmQueryIndividual>(); }
+void frmZivIduvezudu::mnuQueryReceipts_Click() { ShowByEdition<frmQueryReceipts, school::frmQueryReceipts, school_interim::frmQueryReceipts>(); }
+void frmZivIduvezudu::mnuQueryDisplayReceiptTotals_Click() { ShowByEdition<frmDisplayReceiptTotals, school::frmDisplayReceiptTotals, school_interim::frmDisplayReceiptTotals>(); }
 void frmZivIduvezudu::mnuDistributionDistributeReceipts_Click()
 {
     if (CountyShell())
@@ -302,52 +335,48 @@ void frmZivIduvezudu::mnuDistributionTransferDesktop_Click()
         ShowForm<school::frmTransferDistributionDesktop>();
 }
 void frmZivIduvezudu::mnuDistributionRefunds_Click() { ShowForm<frmDistributeRefunds>(); }
-void frmZivIduvezudu::mnuDistributionPrintRefunds_Click() { ShowForm<frmPrintDistributionRefunds>(); }
+void frmZivIduvezudu::mnuDistributionPrintRefunds_Click() { ShowByEdition<frmPrintDistributionRefunds, school::frmPrintDistributionRefunds, school_interim::frmPrintDistributionRefunds>(); }
 void frmZivIduvezudu::mnuDistributionReverseDistribution_Click() { ShowForm<frmDistributeReceiptsReversal>(); }
 
 void frmZivIduvezudu::mnuReportsPrintRecieptsRecnum_Click()
 {
     gstrReceiptOrder = "RECN";
-    ShowByEdition<frmPrintReceiptReport, school::frmPrintReceiptReport>();
+    ShowByEdition<frmPrintReceiptReport, school::frmPrintReceiptReport, school_interim::frmPrintReceiptReport>();
 }
 
 void frmZivIduvezudu::mnuReportsPrintRecieptsBill_Click()
 {
     gstrReceiptOrder = "BILL";
-    ShowByEdition<frmPrintReceiptReport, school::frmPrintReceiptReport>();
+    ShowByEdition<frmPrintReceiptReport, school::frmPrintReceiptReport, school_interim::frmPrintReceiptReport>();
 }
 
-void frmZivIduvezudu::mnuReportsPrintAddressChanges_Click() { ShowByEdition<frmPrintAddressReport, school::frmPrintAddressReport>(); }
-void frmZivIduvezudu::mnuReportsPrintAdjustments_Click() { ShowByEdition<frmPrintAdjustmentReport, school::frmPrintAdjustmentReport>(); }
+void frmZivIduvezudu::mnuReportsPrintAddressChanges_Click() { ShowByEdition<frmPrintAddressReport, school::frmPrintAddressReport, school_interim::frmPrintAddressReport>(); }
+void frmZivIduvezudu::mnuReportsPrintAdjustments_Click() { ShowByEdition<frmPrintAdjustmentReport, school::frmPrintAdjustmentReport, school_interim::frmPrintAdjustmentReport>(); }
 void frmZivIduvezudu::mnuReportsPrintTaxBill_Click()
 {
     if (settings_.EditionId == Edition::CountyInterim1)
         ShowForm<county_interim::frmPrintTaxBill>();
+    else if (settings_.EditionId == Edition::School)
+        school::mnuReportsPrintTaxBill_Click();
     else
-        ShowByEdition<frmPrintTaxBill, school::frmPrintTaxBill>();
+        ShowByEdition<frmPrintTaxBill, school::frmPrintTaxBill, school_interim::frmPrintTaxBill>();
 }
-void frmZivIduvezudu::mnuReportsPrintSummaryReport_Click() { ShowForm<frmPrintSummaryReport>(); }
-void frmZivIduvezudu::mnuReportsPrintReturnsProof_Click() { ShowForm<frmPrintReturnsProof>(); }
-void frmZivIduvezudu::mnueReportsPrintReturnsProof_Click() { ShowForm<frmPrintReturnsProof>(); }
-void frmZivIduvezudu::mnuReportsPrintLeftForCollectionReport_Click() { ShowForm<frmPrintLeftForCollectionReport>(); }
-void frmZivIduvezudu::mnuUtilitiesMillages_Click() { ShowByEdition<frmMaintainMillages, school::frmMaintainMillages>(); }
+void frmZivIduvezudu::mnuReportsPrintSummaryReport_Click() { ShowByEdition<frmPrintSummaryReport, school::frmPrintSummaryReport, school_interim::frmPrintSummaryReport>(); }
+void frmZivIduvezudu::mnuReportsPrintReturnsProof_Click() { ShowByEdition<frmPrintReturnsProof, school::frmPrintReturnsProof, school_interim::frmPrintReturnsProof>(); }
+void frmZivIduvezudu::mnueReportsPrintReturnsProof_Click() { ShowByEdition<frmPrintReturnsProof, school::frmPrintReturnsProof, school_interim::frmPrintReturnsProof>(); }
+void frmZivIduvezudu::mnuReportsPrintLeftForCollectionReport_Click() { ShowByEdition<frmPrintLeftForCollectionReport, school::frmPrintLeftForCollectionReport, school_interim::frmPrintLeftForCollectionReport>(); }
+void frmZivIduvezudu::mnuUtilitiesMillages_Click() { ShowByEdition<frmMaintainMillages, school::frmMaintainMillages, school_interim::frmMaintainMillages>(); }
 void frmZivIduvezudu::mnuUtilitiesZipAndEmail_Click() { ShowForm<frmEmailDataFile>(); }
 void frmZivIduvezudu::mnuUtilitiesVerifyData_Click() { ShowForm<frmVerifyData>(); }
 
 void frmZivIduvezudu::mnuUtilitiesBackup_Click()
 {
-    if (CountyShell())
-        ShowForm<frmBackupData>();
-    else
-        ShowForm<school::frmBackupData>();
+    ShowByEdition<frmBackupData, school::frmBackupData, school_interim::frmBackupData>();
 }
 
 void frmZivIduvezudu::mnuUtilitiesRestore_Click()
 {
-    if (CountyShell())
-        ShowForm<frmRestoreData>();
-    else
-        ShowForm<school::frmRestoreData>();
+    ShowByEdition<frmRestoreData, school::frmRestoreData, school_interim::frmRestoreData>();
 }
 
 void frmZivIduvezudu::mnuPrinters_Click() { ShowForm<frmSelectPrinter>(); }

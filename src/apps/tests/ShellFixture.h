@@ -52,7 +52,8 @@ protected:
     // Closes the main window, answering No to the backup offer where it comes.
     void CloseAnsweringNo(frmZivIduvezudu &main)
     {
-        if (db_ && (db_->edition() == Edition::County || db_->edition() == Edition::CountyInterim1))
+        if (db_ && (db_->edition() == Edition::County || db_->edition() == Edition::CountyInterim1 ||
+                    db_->edition() == Edition::School))
             dialogs.ExpectMessage({kBackupQuestion, "Backup Data", forms::vbYesNo | forms::vbQuestion}, forms::vbNo);
         driver.Close(main);
     }

@@ -1,0 +1,99 @@
+// The tax returns over a duplicate of 100,000 bills, a third of them unpaid, and a
+// county interim #1 database of 2,000 bills, printed on the recording printer:
+// both lists read and merged by name, every returned bill's entry, the page totals,
+// the closing totals and the certification.
+// Run: build/bin/bench_returns
+#include "frmPrintLeftForCollectionReport.h"
+
+#include "Setup.h"
+
+#include "Database.h"
+
+#include "db/Recordset.h"
+#include "forms/Forms.h"
+#include "printing/Recording.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr long kBills = 100000;
+constexpr long kInterimBills = 2000;
+
+class AnswerOK : public forms::DialogService {
+public:
+    int MsgBox(const std::string &, int, const std::string &) override { return forms::vbOK; }
+    void ShowModal(forms::Form &form) override { form.Unload(); }
+};
+
+struct Duplicate {
+    std::string folder;
+    Duplicate()
+    {
+        std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-returns-XXXXXX";
+        folder = ::mkdtemp(tmpl.data());
+        ::setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+        for (auto [edition, bills, sub] : {std::tuple{setup::Edition::County, kBills, "/main"},
+                                           std::tuple{setup::Edition::CountyInterim1, kInterimBills, "/interim"}}) {
+            std::filesystem::create_directories(folder + sub);
+            setup::SetupOptions o;
+            o.edition = edition;
+            o.folder = folder + sub;
+            o.bills = bills;
+            o.seed = 42;
+            setup::createDatabase(o);
+        }
+        gcnDatabase.Open("DSN=TC2019-R");
+        // Two bills in three paid: a third is left to return.
+        gcnDatabase.ExecuteNative("UPDATE TCMaster SET PayFlag = 'F' WHERE rowid % 3 <> 0");
+        gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
+    }
+    ~Duplicate()
+    {
+        gcnDatabase.Close();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+void BM_TaxReturns(benchmark::State &state)
+{
+    static Duplicate duplicate;
+    AnswerOK answers;
+    forms::App().SetDialogService(&answers);
+    printing::InstallRecordingPrinters({{"Report"}});
+    for (auto _ : state) {
+        state.PauseTiming();
+        printing::ClearRecordedJobs();
+        frmPrintLeftForCollectionReport &form = forms::Instance<frmPrintLeftForCollectionReport>();
+        form.Show();
+        state.ResumeTiming();
+
+        form.cmdPrint_Click();
+
+        state.PauseTiming();
+        const std::vector<printing::Job> &jobs = printing::RecordedJobs();
+        state.counters["pages"] = jobs.empty() ? 0 : double(jobs.back().pages.size());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TaxReturns)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,71 @@
+#include "SchoolWiring.h"
+
+#include "Globals.h"
+
+#include "school/bills/SchoolLinks.h"
+#include "school/bills/frmAddressChange.h"
+#include "school/bills/frmAdjustTaxBill.h"
+#include "school/payments/QueryLinks.h"
+#include "school/payments/SchoolPaymentInfo.h"
+#include "school/payments/frmReceivePayment.h"
+#include "school/payments/frmVoidReceipt.h"
+#include "school/shell/SchoolHandOffs.h"
+#include "school/shell/SchoolShell.h"
+#include "school/shell/SchoolTaxBillForms.h"
+#include "school/shell/frmQueryReceipts.h"
+#include "school/shell/frmQueryTC.h"
+
+namespace school {
+
+namespace {
+
+template <class T>
+void ShowAndFocus()
+{
+    T &form = forms::Instance<T>();
+    form.Show();
+    form.Refresh();
+    form.SetFocus();
+}
+
+} // namespace
+
+void WireSchoolForms()
+{
+    QueryTargets &targets = Targets();
+    targets.receivePayment = BillHandOff<frmReceivePayment>(true);
+    targets.adjustTaxBill = BillHandOff<frmAdjustTaxBill>(false);
+    targets.addressChange = BillHandOff<frmAddressChange>(true);
+    targets.voidReceipt = VoidHandOff<frmVoidReceipt>();
+    targets.paymentInfo = [](db::Recordset &bill) { return GetPaymentInfo(bill); };
+
+    QueryLinks &queries = Queries();
+    queries.ShowTaxpayerQuery = ShowAndFocus<frmQueryTC>;
+    queries.RequeryTaxpayers = [] {
+        if (gbQueryTCOpen)
+            forms::Instance<frmQueryTC>().Query_ReQuery();
+    };
+    queries.ShowReceiptQuery = ShowAndFocus<frmQueryReceipts>;
+    queries.RequeryReceipts = [] {
+        if (gbQueryReceiptsOpen)
+            forms::Instance<frmQueryReceipts>().Query_ReQuery();
+    };
+
+    BillFormLinks &links = Links();
+    links.showTaxpayerQuery = queries.ShowTaxpayerQuery;
+    links.requeryTaxpayerQuery = queries.RequeryTaxpayers;
+    links.paymentInfo = targets.paymentInfo;
+    links.printTaxBill = [](const std::string &billNo, bool addressPage) {
+        HandOffPrintTaxBill(billNo, InstallationDistrict(),
+                            addressPage ? BillOption::BillAndAddress : BillOption::AsTheFormHasIt);
+    };
+    links.showCouponBill = [](const std::string &billNo) {
+        frmPrintTaxBillKV &bill = forms::Instance<frmPrintTaxBillKV>();
+        bill.Show();
+        bill.Refresh();
+        if (!billNo.empty())
+            bill.txtBillNo.SetText(billNo);
+    };
+}
+
+} // namespace school

@@ -1,0 +1,6 @@
+#pragma once
+// The school edition's forms live in libraries of their own that do not link
+// each other; the program joins them when it starts.
+namespace school {
+void WireSchoolForms();
+}

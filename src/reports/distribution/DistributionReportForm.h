@@ -1,0 +1,137 @@
+#pragma once
+// What the county and the township/borough distribution reports share: the form
+// (last distribution, the number to print, the run boxes), the run over the
+// distributed receipts (section R) and the distributed voids (section V) of one
+// distribution with their section totals, and the grand-totals page. A receipt
+// voided within the same distribution is printed in neither section.
+//
+// The two reports differ in the taxing bodies they show: the form below keeps
+// the run, each report its names, its tax year and its page layout.
+#include "ReportFrame.h"
+
+#include "Globals.h"
+
+#include "db/Recordset.h"
+#include "vb/Currency.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace reports {
+
+// How a distribution report's page is laid out.
+struct DistributionLayout {
+    // One taxing body: its head over the face column, its three amount columns,
+    // and how far back from the printable width its two columns end.
+    struct Group {
+        std::string head;
+        const char *face;
+        const char *discount;
+        const char *penalty;
+        double faceBack;
+        double discPenBack;
+    };
+    std::string bodyTitle;         // "County", or the municipality's kind
+    double receiptHeadCentre = 0;  // the "Receipt" head is centred on it
+    double nameHeadEdge = 0;       // the "Name" head ends there
+    double receiptX = 0, voidReceiptX = 0;
+    double nameX = 0, voidNameX = 0;
+    // The name gives up characters until it ends 100 twips before the first
+    // face amount of its line.
+    bool shortenName = false;
+    std::size_t billTextWidth = 8;
+    std::vector<Group> groups;
+};
+
+class DistributionReportForm : public ReportForm {
+public:
+    DistributionReportForm(std::string name, std::string caption);
+
+    forms::Label lblDisbDate{this, "lblDisbDate"};
+    forms::TextBox txtDisbDate{this, "txtDisbDate"};
+    forms::Label lblDisbNum{this, "lblDisbNum"};
+    forms::TextBox txtDisbNum{this, "txtDisbNum"};
+    forms::Label lblPrintDisbNum{this, "lblPrintDisbNum"};
+    forms::TextBox txtPrintDisbNum{this, "txtPrintDisbNum"};
+    forms::CommandButton cmdOK{this, "cmdOK"};
+    forms::CommandButton cmdCancel{this, "cmdCancel"};
+    forms::Label lblRecnum{this, "lblRecnum"};
+    forms::TextBox txtRecnum{this, "txtRecnum"};
+    forms::TextBox txtVoid{this, "txtVoid"};
+    forms::Label lblControl{this, "lblControl"};
+    forms::TextBox txtControl{this, "txtControl"};
+    forms::Label lblMap{this, "lblMap"};
+    forms::TextBox txtMap{this, "txtMap"};
+    forms::Label lblName{this, "lblName"};
+    forms::TextBox txtName{this, "txtName"};
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
+
+    void txtPrintDisbNum_KeyPress(int &KeyAscii);
+    void cmdCancel_Click();
+    void cmdOK_Click();
+
+    // A count of the lines printed and one sum per amount column of the layout,
+    // in the layout's order (per body its face, discount and penalty).
+    struct Totals {
+        int32_t count = 0;
+        std::vector<vb::Currency> sums;
+        vb::Currency Total() const;
+    };
+    const Totals &SectionTotals() const { return mSectionTotals; }
+    const Totals &GrandTotals() const { return mGrandTotals; }
+    std::string FromDate() const { return mstrFromDate.str(); }
+    std::string ToDate() const { return mstrToDate.str(); }
+
+protected:
+    // The run's names of the bodies (the municipality, the column heads).
+    virtual void ReadBodyNames() = 0;
+    // The tax year that, with the two digits, makes the distribution number.
+    virtual std::string TaxYearOfRun() const = 0;
+    virtual DistributionLayout Layout() const = 0;
+
+    void PrintDistributionHeader();
+    void PrintDistributionLine();
+    void PrintVoidedDistributionLine();
+    void PrintSectionTotals();
+    void PrintGrandTotals();
+    void AccumulateDistributionTotals();
+    void ClearSectionTotals();
+    void ClearGrandTotals();
+
+    db::Recordset mrsMillfile;
+    db::Recordset mrsDisbDates;
+    db::Recordset mrsSpectax;
+    db::Recordset mrsDistribution;
+    db::Recordset mrsVoidDistribution;
+    db::Recordset mrsCurrent;
+
+    FixedString<30> mstrMunicipality;
+    FixedString<8> mstrMunicipalKind;
+    FixedString<1> mstrSection;
+    FixedString<10> mstrFromDate;
+    FixedString<10> mstrToDate;
+    // TaxYear of the installation's Millfile row, read at load.
+    FixedString<4> mstrInstallationTaxYear;
+
+    int mintHeadingTop = 0;
+    std::string mstrBillText;
+    vb::Currency mcurLineTotal;
+
+private:
+    void PrintReport();
+    void PrintSection(bool voids);
+    void PrintLine(const db::Recordset &row, bool voidLine);
+    void PrintTotalsBlock(const Totals &totals);
+    void RangeOfDistribution(long number);
+    void ResetTotals(Totals &totals) const;
+
+    DistributionLayout mLayout;
+    Totals mSectionTotals;
+    Totals mGrandTotals;
+};
+
+} // namespace reports

@@ -1,0 +1,178 @@
+// The township/borough distribution report: the county report's twin with the
+// municipality's and the local special taxes' twelve columns.
+#include "ReportTestDatabase.h"
+
+#include "frmPrintDistributionTwp.h"
+
+#include "printing/Recording.h"
+
+#include <gmock/gmock.h>
+
+using namespace reports::testing;
+using forms::vbOKOnly;
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr const char *kTitle = "Print Distribution Report";
+
+class TwpDistributionTest : public ReportDatabaseTest {
+protected:
+    TwpDistributionTest() { AddDisbDate(5, D(2019, 5, 15)); }
+    void Run()
+    {
+        frmPrintDistributionTwp &f = forms::Instance<frmPrintDistributionTwp>();
+        f.Show();
+        dialogs.ExpectMessage({"Printing Complete.", kTitle, vbOKOnly});
+        driver.Click(f.cmdOK);
+    }
+    static Payment Paid(std::string recNum, Amounts amounts, std::string disbNum = "201905")
+    {
+        Payment p;
+        p.recNum = std::move(recNum);
+        p.disbNum = std::move(disbNum);
+        p.amounts = std::move(amounts);
+        return p;
+    }
+    static std::vector<std::string> TotalsLine(const printing::Page &page)
+    {
+        for (const printing::Item *item : page.Texts())
+            if (item->text.rfind("Number Of Transactions:  ", 0) == 0)
+                return LineAt(page, item->y);
+        return {};
+    }
+    // The first line of column heads.
+    static std::vector<std::string> Heads(const printing::Page &page)
+    {
+        const printing::Item *bill = page.FindText("Bill");
+        return bill ? LineAt(page, bill->y) : std::vector<std::string>{};
+    }
+};
+
+TEST_F(TwpDistributionTest, MunicipalKindFollowsTheFlag)
+{
+    struct Case {
+        vb::Variant flag;
+        const char *kind;
+    };
+    const Case cases[] = {{"B", "Borough"}, {"T", "Township"}, {" ", "Township"}, {vb::Null, "Township"},
+                          {"b", "Township"}};
+    for (const Case &c : cases) {
+        printing::ClearRecordedJobs();
+        Execute("Update tbl_Twpboro set BTFlag = ?", {c.flag});
+        Run();
+        const printing::Job &job = OnlyJob();
+        ASSERT_EQ(job.pages.size(), 3u);
+        const std::string kind = c.kind;
+        EXPECT_NE(job.pages[0].FindText("Tax Collector Distribution Report - " + kind), nullptr) << kind;
+        EXPECT_NE(job.pages[1].FindText("Tax Collector Voided Distribution Report - " + kind), nullptr) << kind;
+        EXPECT_EQ(Heads(job.pages[0]).at(4), kind);
+        dialogs.Verify();
+    }
+}
+
+TEST_F(TwpDistributionTest, SpecialTaxHeadsComeFromTheInstallationsRowsInKeyOrder)
+{
+    struct Case {
+        std::vector<std::string> local;
+        std::vector<std::string> heads;
+    };
+    const Case cases[] = {
+        {{}, {"Spec. 1", "Spec. 2", "Spec. 3"}},
+        {{"FIRE", "LIGHTS"}, {"FIRE", "LIGHTS", "Spec. 3"}},
+        {{"FIRE", "LIGHTS", "HYDRANT", "STREETS"}, {"FIRE", "LIGHTS", "HYDRANT"}},
+    };
+    for (const Case &c : cases) {
+        printing::ClearRecordedJobs();
+        SetSpecialTaxes({"COMM COLL"}, {});
+        // Entered in reverse: the key decides the order.
+        for (std::size_t i = c.local.size(); i-- > 0;)
+            Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) values (?, ?, ?, ?, 1)",
+                    {district, ward, "LS000" + std::to_string(i + 1), c.local[i]});
+        Run();
+        const std::vector<std::string> heads = Heads(OnlyJob().pages[0]);
+        ASSERT_EQ(heads.size(), 13u);
+        EXPECT_THAT((std::vector<std::string>{heads[6], heads[8], heads[10]}),
+                    ElementsAre(c.heads[0], c.heads[1], c.heads[2]));
+        dialogs.Verify();
+    }
+}
+
+TEST_F(TwpDistributionTest, LinesCarryTheTwelveMunicipalColumnsAndTheirTotal)
+{
+    Payment p = Paid("201905030001", {{"County", M("500")}, {"Twp", M("40")}, {"DTwp", M("-0.8")},
+                                      {"S1Face", M("10")}, {"DS1Face", M("-0.2")}, {"S2Face", M("5")},
+                                      {"S3Face", M("2.5")}, {"PS3Face", M("0.25")}});
+    p.adjNo = 12;
+    AddPayment("TCDistribution", p);
+    // A county-only payment is still listed, with zeros.
+    AddPayment("TCDistribution", Paid("201905030002", {{"County", M("80")}}));
+    AddPayment("TCVoidDistribution", Paid("201904100001", {{"Twp", M("-30")}}));
+    Run();
+    const printing::Job &job = OnlyJob();
+    const printing::Page &page = job.pages[0];
+    const double W = page.width;
+    const printing::Item *first = page.FindText("201905030001");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->x, 3600);
+    EXPECT_THAT(LineAt(page, first->y),
+                ElementsAre("  123-12   ", "100001", "01-002-003", "201905030001", "SMITH JOHN", "40.00", "-.80",
+                            "10.00", "-.20", "5.00", ".00", "2.50", ".25", "56.75"));
+    const printing::Item *twp = page.FindText("40.00");
+    EXPECT_NEAR(twp->x + twp->width, W - 7200, 0.01);
+    const printing::Item *pen = page.FindText(".25");
+    EXPECT_NEAR(pen->x + pen->width, W - 900, 0.01);
+    const printing::Item *second = page.FindText("201905030002");
+    ASSERT_NE(second, nullptr);
+    EXPECT_THAT(LineAt(page, second->y), ElementsAre("  123      ", "100001", "01-002-003", "201905030002",
+                                                     "SMITH JOHN", ".00", ".00", ".00", ".00", ".00", ".00", ".00",
+                                                     ".00", ".00"));
+    EXPECT_THAT(TotalsLine(page), ElementsAre("Number Of Transactions:  2", "40.00", "-.80", "10.00", "-.20", "5.00",
+                                              ".00", "2.50", ".25", "56.75"));
+    // The void's name starts where a receipt's does.
+    EXPECT_EQ(job.pages[1].FindText("201904100001")->x, 3600);
+    EXPECT_THAT(TotalsLine(job.pages[2]), ElementsAre("Number Of Transactions:  3", "10.00", "-.80", "10.00", "-.20",
+                                                      "5.00", ".00", "2.50", ".25", "26.75"));
+}
+
+TEST_F(TwpDistributionTest, ALongNameStopsShortOfTheMunicipalAmount)
+{
+    Payment longName = Paid("201905030001", {{"Twp", M("1234567.89")}});
+    longName.name = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    AddPayment("TCDistribution", longName);
+    Payment shortName = Paid("201905030002", {{"Twp", M("1")}});
+    shortName.name = "  DOE JANE  ";
+    AddPayment("TCDistribution", shortName);
+    Run();
+    const printing::Page &page = OnlyJob().pages[0];
+    const double W = page.width;
+    const printing::Item *amount = page.FindText("1,234,567.89");
+    ASSERT_NE(amount, nullptr);
+    const std::vector<std::string> line = LineAt(page, amount->y);
+    const std::string &cut = line.at(4);
+    EXPECT_LT(cut.size(), 30u);
+    EXPECT_EQ(cut, std::string(cut.size(), 'W'));
+    const printing::Item *name = page.FindText(cut);
+    EXPECT_LE(name->x + name->width, (W - 7200 - amount->width) - 100);
+    EXPECT_EQ(name->x, 4900);
+    EXPECT_NE(page.FindText("DOE JANE"), nullptr);
+}
+
+TEST_F(TwpDistributionTest, SelectsTheInstallationsTaxYear)
+{
+    Execute("Update Millfile set TaxYear = '2018' where District = '00' and Ward = '0'");
+    AddPayment("TCDistribution", Paid("201905030001", {{"Twp", M("7")}}));
+    AddPayment("TCDistribution", Paid("201805030001", {{"Twp", M("9")}}, "201805"));
+    Run();
+    EXPECT_EQ(TotalsLine(OnlyJob().pages[0]).at(1), "7.00");
+}
+
+TEST_F(TwpDistributionTest, InterimTitlesFollowTheKind)
+{
+    Execute("Update tbl_District set IntNo = 1");
+    Execute("Update tbl_Twpboro set BTFlag = 'B'");
+    Run();
+    EXPECT_NE(OnlyJob().pages[0].FindText("Tax Collector Distribution Report - Borough Interim #1"), nullptr);
+}
+
+} // namespace

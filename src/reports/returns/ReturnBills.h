@@ -1,0 +1,54 @@
+#pragma once
+// What both returns reports read alike from a bill: the seven taxing bodies'
+// face and penalty-period columns, the bill's current version, and the messages
+// for a bill whose flags promise rows that are not there.
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "vb/Currency.h"
+#include "vb/Variant.h"
+
+#include <array>
+#include <string>
+
+namespace returns {
+
+struct BodyColumns {
+    const char *face;
+    const char *penaltyPeriod; // the whole amount due in the penalty period
+};
+
+// County, second county levy, county special tax, township or borough, and the
+// three local special taxes, in the order every report column follows.
+inline constexpr std::array<BodyColumns, 7> kBodies{{{"County", "PCounty"},
+                                                      {"C1Face", "PC1Face"},
+                                                      {"C2Face", "PC2Face"},
+                                                      {"Twp", "PTwp"},
+                                                      {"S1Face", "PS1Face"},
+                                                      {"S2Face", "PS2Face"},
+                                                      {"S3Face", "PS3Face"}}};
+
+using BodyAmounts = std::array<vb::Currency, 7>;
+
+// The seven faces, and the seven penalty-period amounts, of a bill row; a Null
+// amount counts as zero.
+BodyAmounts FacesOf(const db::Recordset &row);
+BodyAmounts PenaltyPeriodOf(const db::Recordset &row);
+vb::Currency Sum(const BodyAmounts &amounts);
+
+// The unpaid bills of a database as billed: the seven faces (Null as zero) add up
+// to more than zero.
+std::string UnpaidFaceCondition();
+
+// Opens a new recordset over the bill's TCAdjust rows in AdjNo order on `cn` and
+// moves to the last: the bill's current version. False when the bill has none.
+bool OpenCurrentVersion(db::Recordset &rsAdjust, const db::Connection &cn, const vb::Variant &billNo);
+
+inline constexpr const char *kIntegrityTitle = "Database Integrity Error";
+inline constexpr const char *kIncompleteAddress =
+    "The system has detected an incomplete address change transaction. Please got to the UTILITIES menu and run "
+    "the VERIFY DATA INTEGRITY option to correct this issue.";
+inline constexpr const char *kIncompleteAdjustment =
+    "The system has detected an incomplete adjustment transaction. Please got to the UTILITIES menu and run the "
+    "VERIFY DATA INTEGRITY option to correct this issue.";
+
+} // namespace returns

@@ -1,0 +1,70 @@
+#pragma once
+// The amounts of a school bill: the School and Debt levies from the assessment
+// and the installation's millages, the homestead/farmstead exclusion that
+// reduces the School levy, the discount and penalty amounts, and the split of
+// an installment bill into three installments.
+#include "vb/Currency.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace school {
+
+struct SchoolRates {
+    double smr = 0;  // School millage
+    double s1mr = 0; // Debt millage; 0: the installation has no second levy
+    double sd = 0;   // discount percent, for both levies and the exclusion
+    double sp = 0;   // penalty percent
+};
+
+// District "06" or "11" pays every bill in installments; elsewhere a bill with
+// the exclusion, or a commercial/industrial one ("C", "I") with improvements.
+bool IsInstallmentBill(bool installmentDistrict, bool homesteadFarmstead, std::string_view landUse,
+                       int64_t improvements);
+
+// mill / 1000 x assessed, rounded half away from zero to the cent.
+vb::Currency Levy(double mill, int64_t assessed);
+
+struct PeriodAmounts {
+    vb::Currency discount, penalty;
+};
+// face - sd% of face and face + sp% of face, each rounded to the cent.
+PeriodAmounts DiscountPenalty(vb::Currency face, double sd, double sp);
+// The installment due after its date: amount + sp% of it, to the cent.
+vb::Currency PenaltyInstallment(vb::Currency amount, double sp);
+
+struct Exclusion {
+    int64_t hs = 0, fs = 0; // after the caps: never more than the assessed total, homestead first
+    vb::Currency excFace, hsReduction, fsReduction, dExcFace, pExcFace;
+};
+Exclusion ApplyExclusion(const SchoolRates &rates, int64_t assessedTotal, int64_t hs, int64_t fs);
+
+// What the bill already holds of its installments, for a new split.
+struct PaidInstallments {
+    std::array<bool, 3> paid{};
+    vb::Currency stored1, stored2; // Payment1, Payment2 of the version shown
+};
+
+// The total in three installments, each a third cut down to the cent with the
+// missing cents added to 1, 2, 3 in turn. Installment 1 paid (or 1 and 2) keeps
+// its stored amount and the rest is split over the others; any other
+// combination of paid installments splits the plain thirds.
+std::array<vb::Currency, 3> SplitInstallments(vb::Currency total, const PaidInstallments &paid = {});
+
+// PenPayment1..3 of three installments: the first has no penalty amount.
+std::array<vb::Currency, 3> PenaltyInstallments(const std::array<vb::Currency, 3> &payments, double sp);
+
+// A whole bill from its assessment, as the adjustment form works it out when
+// the assessment is left and then accepted.
+struct SchoolBillAmounts {
+    vb::Currency school, sDiscount, sPenalty, school1, s1Discount, s1Penalty;
+    std::array<vb::Currency, 3> payment{}, penPayment{};
+    Exclusion exclusion;
+    bool installments = false;
+};
+SchoolBillAmounts AmountsFromAssessment(const SchoolRates &rates, int64_t land, int64_t impr,
+                                        std::string_view landUse, bool installmentDistrict, bool homesteadFarmstead,
+                                        int64_t hs, int64_t fs);
+
+} // namespace school

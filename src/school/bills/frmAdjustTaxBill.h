@@ -1,0 +1,165 @@
+#pragma once
+// "Adjust Tax Bill" of the school district edition: adjusts a school bill to a
+// new assessment, exclusion, levies and installments, adds a bill to the
+// duplicate, or exonerates a bill. Every change of an existing bill is a new
+// numbered version in TCAdjust; an exonerated bill stays exonerated.
+#include "CommonForm.h"
+#include "SchoolAmounts.h"
+
+#include "db/Recordset.h"
+
+#include <array>
+#include <string>
+
+namespace school {
+
+class frmAdjustTaxBill : public CommonForm {
+public:
+    frmAdjustTaxBill();
+
+    // The entries of the action list, by index.
+    enum Action { ActionAdjust = 0, ActionAdd = 1, ActionExonerate = 2 };
+
+    forms::ComboBox cboAction{this, "cboAction"};
+    forms::Label lblBillNo{this, "lblBillNo"};
+    forms::TextBox txtBillNo{this, "txtBillNo"};
+    forms::Label lblAdjNo{this, "lblAdjNo"};
+    forms::TextBox txtAdjNo{this, "txtAdjNo"};
+
+    forms::Frame fraAddress{this, "fraAddress"};
+    forms::Label lblControl{fraAddress, "lblControl"};
+    forms::TextBox txtControl{fraAddress, "txtControl"};
+    forms::CheckBox chkHFFlag{fraAddress, "chkHFFlag"};
+    forms::Label lblMap{fraAddress, "lblMap"};
+    forms::TextBox txtMap{fraAddress, "txtMap"};
+    forms::Label lblName{fraAddress, "lblName"};
+    forms::TextBox txtName{fraAddress, "txtName"};
+    forms::Label lblAddr1{fraAddress, "lblAddr1"};
+    forms::TextBox txtAddr1{fraAddress, "txtAddr1"};
+    forms::Label lblAddr2{fraAddress, "lblAddr2"};
+    forms::TextBox txtAddr2{fraAddress, "txtAddr2"};
+    forms::Label lblCity{fraAddress, "lblCity"};
+    forms::TextBox txtCity{fraAddress, "txtCity"};
+    forms::Label lblState{fraAddress, "lblState"};
+    forms::ComboBox cboState{fraAddress, "cboState"};
+    forms::Label lblZipCode{fraAddress, "lblZipCode"};
+    forms::TextBox txtZipCode{fraAddress, "txtZipCode"};
+    forms::Label lblZipDash{fraAddress, "lblZipDash"};
+    forms::TextBox txtZipCode2{fraAddress, "txtZipCode2"};
+    forms::Label lblDesc1{fraAddress, "lblDesc1"};
+    forms::TextBox txtDesc1{fraAddress, "txtDesc1"};
+    forms::Label lblDesc2{fraAddress, "lblDesc2"};
+    forms::TextBox txtDesc2{fraAddress, "txtDesc2"};
+    forms::Label lblDesc3{fraAddress, "lblDesc3"};
+    forms::TextBox txtDesc3{fraAddress, "txtDesc3"};
+    forms::Label lblDeedRef{fraAddress, "lblDeedRef"};
+    forms::TextBox txtDeedBook{fraAddress, "txtDeedBook"};
+    forms::Label lblDeedSlash{fraAddress, "lblDeedSlash"};
+    forms::TextBox txtDeedPage{fraAddress, "txtDeedPage"};
+    forms::Label lblLandUse{fraAddress, "lblLandUse"};
+    forms::ComboBox cboLandUse{fraAddress, "cboLandUse"};
+    forms::Label lblAcreage{fraAddress, "lblAcreage"};
+    forms::TextBox txtAcreage{fraAddress, "txtAcreage"};
+    forms::Label lblAssLand{fraAddress, "lblAssLand"};
+    forms::TextBox txtAssLand{fraAddress, "txtAssLand"};
+    forms::Label lblAssImpr{fraAddress, "lblAssImpr"};
+    forms::TextBox txtAssImpr{fraAddress, "txtAssImpr"};
+    forms::Label lblAssTotal{fraAddress, "lblAssTotal"};
+    forms::TextBox txtAssTotal{fraAddress, "txtAssTotal"};
+    forms::Label lblReason{fraAddress, "lblReason"};
+    forms::TextBox txtReason{fraAddress, "txtReason"};
+    forms::CheckBox chkPrintBill{fraAddress, "chkPrintBill"};
+    forms::CheckBox chkPrintAddrPage{fraAddress, "chkPrintAddrPage"};
+
+    forms::Frame fraAmounts{this, "fraAmounts"};
+    forms::Label lblSchool{fraAmounts, "lblSchool"};
+    forms::TextBox txtSchool{fraAmounts, "txtSchool"};
+    forms::Label lblSchool1{fraAmounts, "lblSchool1"};
+    forms::TextBox txtSchool1{fraAmounts, "txtSchool1"};
+    forms::Label lblTotal{fraAmounts, "lblTotal"};
+    forms::TextBox txtTotal{fraAmounts, "txtTotal"};
+
+    forms::Frame fraInstallments{this, "fraInstallments"};
+    forms::Label lblPayment1{fraInstallments, "lblPayment1"};
+    forms::TextBox txtPayment1{fraInstallments, "txtPayment1"};
+    forms::Label lblPayment2{fraInstallments, "lblPayment2"};
+    forms::TextBox txtPayment2{fraInstallments, "txtPayment2"};
+    forms::Label lblPayment3{fraInstallments, "lblPayment3"};
+    forms::TextBox txtPayment3{fraInstallments, "txtPayment3"};
+    forms::CommandButton cmdCalculate{fraInstallments, "cmdCalculate"};
+    forms::CommandButton cmdClearPayments{fraInstallments, "cmdClearPayments"};
+
+    forms::Frame fraExclusion{this, "fraExclusion"};
+    forms::Label lblHSExclusion{fraExclusion, "lblHSExclusion"};
+    forms::TextBox txtHSExclusion{fraExclusion, "txtHSExclusion"};
+    forms::Label lblFSExclusion{fraExclusion, "lblFSExclusion"};
+    forms::TextBox txtFSExclusion{fraExclusion, "txtFSExclusion"};
+    forms::Label lblExcFace{fraExclusion, "lblExcFace"};
+    forms::TextBox txtExcFace{fraExclusion, "txtExcFace"};
+
+    forms::CommandButton cmdExit{this, "cmdExit"};
+    forms::CommandButton cmdQuery{this, "cmdQuery"};
+    forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
+    forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
+    forms::CommandButton cmdPaymentInfo{this, "cmdPaymentInfo"};
+    forms::CommandButton cmdAccept{this, "cmdAccept"};
+
+    void Form_Load() override;
+
+    void cboAction_Click();
+    void txtBillNo_LostFocus();
+    void cmdAccept_Click();
+    void cmdClearScreen_Click();
+    void cmdPaymentInfo_Click();
+    void cmdCalculate_Click();
+    void cmdClearPayments_Click();
+    void chkHFFlag_Click();
+    void chkPrintBill_Click();
+    void cboLandUse_LostFocus();
+    void cmdExit_Click();
+    void cmdPrintScreen_Click();
+    void cmdQuery_Click();
+
+    void ComputeAmountsFromAssessment();
+    void ComputeDiscountPenalty();
+    // The installment-bill rule on the form's boxes as they stand.
+    bool IsInstallmentBill() const;
+
+    bool mbAcceptPressed = false;
+    int mintNextAdjNo = 1;
+    std::string mstrLDesc = std::string(30, ' ');
+
+    // The amounts without a box of their own, by the column Accept writes them to.
+    vb::Currency mcurSDiscount, mcurSPenalty, mcurS1Discount, mcurS1Penalty;
+    std::array<vb::Currency, 3> mcurPenPayment{};
+    vb::Currency mcurDExcFace, mcurPExcFace, mcurHSReduction, mcurFSReduction;
+
+    // The installation: District "06" or "11" pays every bill in installments;
+    // District and Ward "060" or "110" types the number of an added bill.
+    bool InstallmentDistrict() const;
+    bool TypedBillNumbers() const;
+
+private:
+    void WaitForAction();
+    void ProposeAddedBill();
+    void ShowBillOnForm();
+    void ShowBillAmounts();
+    void ShowChangedAddress();
+    void EnableForAdjusting();
+    SchoolRates Rates() const;
+    PaidInstallments PaidSoFar() const;
+    void SplitTotal(bool keepPaid);
+    void ShowInstallments(const std::array<vb::Currency, 3> &payments);
+    void AssessmentLeft(forms::TextBox &box, const char *message);
+    void LevyLeft(forms::TextBox &box, const char *message);
+    void PaymentChanged(forms::TextBox &box, int n);
+    void Refuse(const std::string &message, const std::string &title, int icon, forms::Control *focus);
+    bool WriteAction(int action);
+
+    std::string mstrDistrict, mstrWard;
+    db::Recordset mrsDistrict, mrsMillfile, mrsBillNum, mrsMaster, mrsAdjust, mrsAddress;
+    const db::Recordset *mrsBill = nullptr; // mrsMaster, or mrsAdjust on its last row
+    long mlngProposedBillNum = 0;           // the counter value behind the proposed added bill
+};
+
+} // namespace school

@@ -1,0 +1,392 @@
+// The school bill adjustment form: the lookup of versions, the amounts it works
+// out, and what each action records.
+#include "SchoolBillsFixture.h"
+
+#include "frmAdjustTaxBill.h"
+
+#include "Database.h"
+#include "Globals.h"
+
+#include "vb/Runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace forms;
+using school::testing::kBill;
+using school::testing::SchoolBillsTest;
+
+const char *kTitle = "Adjust Tax Bill";
+
+class AdjustTaxBill : public SchoolBillsTest {
+protected:
+    school::frmAdjustTaxBill &form = Instance<school::frmAdjustTaxBill>();
+
+    void SetUp() override { form.Show(); }
+    void LookUp(const char *action, const std::string &billNo)
+    {
+        driver.Choose(form.cboAction, action);
+        driver.Type(form.txtBillNo, billNo);
+        driver.Tab();
+    }
+    void Adjust(const std::string &billNo) { LookUp("Adjust An Existing Tax Bill", billNo); }
+    void AcceptRecorded()
+    {
+        dialogs.ExpectMessage({"Adjustment Recorded", kTitle, vbOKOnly});
+        driver.Click(form.cmdAccept);
+    }
+    db::Recordset Version(int adjNo)
+    {
+        return Query("Select * from TCAdjust where BillNo = ? and AdjNo = ?", {kBill, adjNo});
+    }
+    void AddVersion(int adjNo, const std::string &name, const char *school)
+    {
+        Execute("Insert into TCAdjust (Control, BillNo, AdjNo, Name, LandUse, Assland, AssImpr, School, AdjFlag) "
+                "values ('100001', ?, ?, ?, 'R', 2000, 3000, ?, 'A')",
+                {kBill, adjNo, name, Money(school)});
+    }
+};
+
+TEST_F(AdjustTaxBill, TheLookupWalksEveryVersionAndTheNextOneIsNumberedOnFromTheLast)
+{
+    AddVersion(1, "FIRST VERSION", "110");
+    AddVersion(2, "SECOND VERSION", "120");
+    Execute("Insert into TCAddress (Control, BillNo, AddrID, Name, City) values ('100001', ?, 1, 'NEW OWNER', "
+            "'YORK')",
+            {kBill});
+    Execute("Update TCMaster set AdjFlag = 'A', CAddrFlag = 'A' where BillNo = ?", {kBill});
+    for (const char *note : {"Original Bill Before Adjustment", "Adjustment Encountered", "Adjustment Encountered",
+                             "Address Change Encountered"})
+        dialogs.ExpectMessage({note, kTitle, vbOKOnly});
+    Adjust("1");
+    EXPECT_EQ(form.txtBillNo.Text(), kBill);
+    EXPECT_EQ(form.txtAdjNo.Text(), "2");
+    EXPECT_EQ(form.txtName.Text(), "NEW OWNER");
+    EXPECT_EQ(form.txtSchool.Text(), "$120.00");
+    EXPECT_EQ(form.mintNextAdjNo, 3);
+    EXPECT_EQ(driver.FocusedName(), "txtAssLand");
+
+    Retype(form.txtReason, "REASSESSED");
+    AcceptRecorded();
+    db::Recordset v = Version(3);
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v["Name"].text(), "NEW OWNER");
+    EXPECT_EQ(v["AdjFlag"].text(), "A");
+    EXPECT_EQ(v["Reason"].text(), "REASSESSED");
+    // Leaving the assessment recomputed the levy from the millage.
+    EXPECT_EQ(v["School"].money(), Money("100"));
+    EXPECT_EQ(v["SDiscount"].money(), Money("98"));
+    EXPECT_EQ(v["SPenalty"].money(), Money("110"));
+    EXPECT_EQ(requeries, 0); // the taxpayer query is not open
+    EXPECT_EQ(form.cboAction.ListIndex(), -1);
+    EXPECT_EQ(driver.FocusedName(), "cboAction");
+}
+
+TEST_F(AdjustTaxBill, APartlyPaidInstallmentBillKeepsWhatWasPaid)
+{
+    Execute("Update TCMaster set LandUse = 'C', Payment1 = 33.34, Payment2 = 33.33, Payment3 = 33.33, "
+            "PayFlag = 'I', Pay1Flag = 'F' where BillNo = ?",
+            {kBill});
+    Adjust("1");
+    EXPECT_TRUE(form.fraInstallments.Visible());
+    EXPECT_FALSE(form.txtPayment1.Enabled());
+    EXPECT_TRUE(form.txtPayment2.Enabled());
+    EXPECT_TRUE(form.txtPayment3.Enabled());
+
+    Retype(form.txtAssLand, "7000");
+    driver.Tab();
+    EXPECT_EQ(form.txtSchool.Text(), "$200.00");
+    EXPECT_EQ(form.txtPayment1.Text(), "$33.34");
+    EXPECT_EQ(form.txtPayment2.Text(), "$83.33");
+    EXPECT_EQ(form.txtPayment3.Text(), "$83.33");
+
+    dialogs.ExpectMessage({"There has already been a payment made on this account. You must manually calculate "
+                           "payments to equal the total amount.",
+                           "Calculate Payment Amounts", vbExclamation});
+    driver.Click(form.cmdCalculate);
+    EXPECT_EQ(form.txtPayment2.Text(), "$83.33");
+
+    Retype(form.txtReason, "NEW HOUSE");
+    AcceptRecorded();
+    db::Recordset v = Version(1);
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v["Payment1"].money(), Money("33.34"));
+    EXPECT_EQ(v["Payment2"].money(), Money("83.33"));
+    EXPECT_TRUE(v["PenPayment1"].money().isZero());
+    EXPECT_EQ(v["PenPayment2"].money(), Money("91.66"));
+    EXPECT_EQ(v["Assland"].toLong(), 7000);
+    db::Recordset m = Query("Select * from TCMaster where BillNo = ?", {kBill});
+    EXPECT_EQ(m["AdjFlag"].text(), "A");
+    EXPECT_EQ(m["PayFlag"].text(), "I");
+}
+
+TEST_F(AdjustTaxBill, TheHomesteadExclusionReducesTheSchoolLevyAndIsRecorded)
+{
+    Adjust("1");
+    Retype(form.txtAssLand, "20000");
+    Retype(form.txtAssImpr, "80000");
+    driver.Click(form.chkHFFlag);
+    EXPECT_TRUE(form.fraExclusion.Visible());
+    EXPECT_TRUE(form.fraInstallments.Visible());
+    Retype(form.txtHSExclusion, "10000");
+    driver.Tab();
+    EXPECT_EQ(form.txtSchool.Text(), "$1,800.00");
+    EXPECT_EQ(form.txtExcFace.Text(), "$200.00");
+    EXPECT_EQ(form.mcurHSReduction, Money("200"));
+    EXPECT_EQ(form.txtPayment1.Text(), "$600.00");
+    Retype(form.txtReason, "HOMESTEAD");
+    AcceptRecorded();
+    db::Recordset v = Version(1);
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v["School"].money(), Money("1800"));
+    EXPECT_EQ(v["SDiscount"].money(), Money("1764"));
+    EXPECT_EQ(v["SPenalty"].money(), Money("1980"));
+    EXPECT_EQ(v["DExcFace"].money(), Money("196"));
+    EXPECT_EQ(v["PExcFace"].money(), Money("220"));
+    EXPECT_EQ(v["ExcFace"].money(), Money("200"));
+    EXPECT_EQ(v["HSExclusion"].toLong(), 10000);
+    EXPECT_EQ(v["HFFlag"].text(), "A");
+    EXPECT_EQ(v["HomesteadFlag"].text(), "H");
+    EXPECT_EQ(v["FarmsteadFlag"].text(), " ");
+    EXPECT_EQ(v["Payment3"].money(), Money("600"));
+    EXPECT_EQ(v["PenPayment3"].money(), Money("660"));
+}
+
+TEST_F(AdjustTaxBill, ExonerationRecordsAZeroVersionOrNothingWhenDeclined)
+{
+    dialogs.ExpectMessage({"Do you want to exonerate this tax bill?", "Exonerate Tax Bill", vbYesNo | vbQuestion},
+                          vbNo);
+    dialogs.ExpectMessage({"Tax bill NOT exonerated", "Exonerate Tax Bill", vbExclamation});
+    LookUp("Exonerate An Existing Tax Bill", "1");
+    EXPECT_EQ(Count("TCAdjust"), 0);
+
+    dialogs.ExpectMessage("Do you want to exonerate this tax bill?", vbYes);
+    dialogs.ExpectMessage("Adjustment Recorded");
+    LookUp("Exonerate An Existing Tax Bill", "1");
+    db::Recordset v = Version(1);
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v["AdjFlag"].text(), "X");
+    EXPECT_EQ(v["Reason"].text(), "EXONERATION");
+    for (const char *col : {"School", "SDiscount", "SPenalty", "School1", "Payment1", "PenPayment2", "ExcFace"})
+        EXPECT_TRUE(v[col].money().isZero()) << col;
+    db::Recordset m = Query("Select * from TCMaster where BillNo = ?", {kBill});
+    EXPECT_EQ(m["AdjFlag"].text(), "A");
+    EXPECT_EQ(m["PayFlag"].text(), "X");
+
+    // Once exonerated, always: both actions refuse it after the version notes.
+    for (const char *action : {"Adjust An Existing Tax Bill", "Exonerate An Existing Tax Bill"}) {
+        dialogs.ExpectMessage("Original Bill Before Adjustment");
+        dialogs.ExpectMessage("Adjustment Encountered");
+        dialogs.ExpectMessage({"This Tax Bill Has ALREADY Been Exonerated", kTitle, vbExclamation});
+        LookUp(action, "1");
+        EXPECT_TRUE(form.txtBillNo.Text().empty());
+    }
+    EXPECT_EQ(Count("TCAdjust"), 1);
+}
+
+TEST_F(AdjustTaxBill, ABillPaidInFullIsRefusedNamingItsReceipt)
+{
+    Execute("Update TCMaster set PayFlag = 'F' where BillNo = ?", {kBill});
+    Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Payor, Checknum, School, SDiscount, SPenalty, "
+            "School1, S1Discount, S1Penalty, PayFlag) values ('100001', ?, 0, '201908010001', 'FIRST BANK', "
+            "'123', 100, 0, 0, 25.5, 0, 0, 'F')",
+            {kBill});
+    dialogs.ExpectMessage({"Bill Paid In Full at Face by FIRST BANK - Receipt # 201908010001 - Check # 123\n\r\n\r "
+                           "Amount Paid $125.50",
+                           kTitle, vbExclamation});
+    LookUp("Exonerate An Existing Tax Bill", "1");
+    EXPECT_EQ(Count("TCAdjust"), 0);
+}
+
+TEST_F(AdjustTaxBill, AnAddedBillTakesTheNextFreeNumberAndMovesTheCounter)
+{
+    Execute("Update TCBillNum set BillNum = 1"); // A0001 is on file already
+    driver.Choose(form.cboAction, "Add A New Tax Bill To The Duplicate");
+    EXPECT_EQ(form.txtBillNo.Text(), "A0002");
+    EXPECT_FALSE(form.txtBillNo.Enabled());
+    EXPECT_EQ(driver.FocusedName(), "txtControl");
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 1);
+
+    driver.Type(form.txtControl, "200001");
+    driver.Type(form.txtName, "O'NEIL PAT");
+    driver.Type(form.cboLandUse, "R");
+    Retype(form.txtAssLand, "1000");
+    Retype(form.txtAssImpr, "4000");
+    driver.Type(form.txtReason, "NEW HOUSE");
+    AcceptRecorded();
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 3);
+    db::Recordset m = Query("Select * from TCMaster where BillNo = 'A0002'");
+    ASSERT_FALSE(m.Eof());
+    EXPECT_EQ(m["Name"].text(), "O'NEIL PAT");
+    EXPECT_EQ(m["District"].text(), district);
+    EXPECT_EQ(m["School"].money(), Money("100"));
+    EXPECT_EQ(m["SDiscount"].money(), Money("98"));
+    EXPECT_EQ(m["Acreage"].text(), "0");
+    EXPECT_EQ(m["Addr1"].text(), " ");
+    EXPECT_EQ(m["MVLand"].toLong(), 0);
+    for (const char *flag : {"AdjFlag", "PayFlag", "Pay1Flag", "Pay2Flag", "Pay3Flag", "CAddrFlag", "HFFlag"})
+        EXPECT_EQ(m[flag].text(), " ") << flag;
+    EXPECT_EQ(Value("Select Reason from TCAdds where BillNo = 'A0002'").text(), "NEW HOUSE");
+    EXPECT_EQ(Count("TCAdjust"), 0);
+
+    Execute("Update TCBillNum set BillNum = 10000");
+    dialogs.ExpectMessage({"No new tax bill can be added: the added bill numbers end at A9999.", kTitle,
+                           vbExclamation});
+    driver.Choose(form.cboAction, "Add A New Tax Bill To The Duplicate");
+    EXPECT_TRUE(form.cboAction.Enabled());
+}
+
+TEST_F(AdjustTaxBill, TheDistrictThatTypesAddedBillNumbersLeavesTheCounterAlone)
+{
+    SetInstallation("06", "0");
+    Instance<school::frmAdjustTaxBill>().Unload();
+    form.Show();
+    Execute("Update TCBillNum set BillNum = 5");
+    driver.Choose(form.cboAction, "Add A New Tax Bill To The Duplicate");
+    EXPECT_EQ(driver.FocusedName(), "txtBillNo");
+    driver.Type(form.txtBillNo, "777");
+    driver.Tab();
+    EXPECT_EQ(form.txtBillNo.Text(), "  777");
+    EXPECT_TRUE(form.fraInstallments.Visible());
+    for (TextBox *t : {&form.txtPayment1, &form.txtPayment2, &form.txtPayment3})
+        EXPECT_TRUE(t->Enabled());
+    EXPECT_EQ(driver.FocusedName(), "txtControl");
+    driver.Type(form.txtControl, "200002");
+    driver.Type(form.txtName, "NEW OWNER");
+    driver.Type(form.cboLandUse, "R");
+    driver.Type(form.txtReason, "SUBDIVIDED");
+    AcceptRecorded();
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 5);
+    EXPECT_EQ(Count("TCMaster where BillNo = '  777'"), 1);
+    // The district coupon bill form comes to the front after every save.
+    EXPECT_EQ(couponBills, std::vector<std::string>{""});
+
+    // A typed number already on file is refused before anything is written.
+    driver.Choose(form.cboAction, "Add A New Tax Bill To The Duplicate");
+    driver.Type(form.txtBillNo, "1");
+    driver.Tab();
+    driver.Type(form.txtControl, "200003");
+    driver.Type(form.txtName, "SOMEONE");
+    driver.Type(form.cboLandUse, "R");
+    driver.Type(form.txtReason, "SUBDIVIDED");
+    dialogs.ExpectMessage("Bill number 1 is already on file. The new tax bill was not added.");
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(Count("TCMaster where Control = '200003'"), 0);
+}
+
+TEST_F(AdjustTaxBill, AcceptRefusesWhatCannotBeRecorded)
+{
+    struct Case {
+        const char *landUse, *reason, *payment1;
+        const char *message, *title, *focus;
+    } cases[] = {
+        // A commercial bill with improvements pays in installments: they must add up.
+        {"C", "REASSESSED", "$.00", "Payment Amounts must equal Total School Amount.", "Enter Amounts", "txtSchool"},
+        {"R", "", "$.00", "Reason must be specified", "Enter Reason", "txtReason"},
+        {"R", "REASSESSED", "ABC", "Installment Amounts must be numeric", kTitle, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        Execute("Update TCMaster set LandUse = ? where BillNo = ?", {c.landUse, kBill});
+        Adjust("1");
+        Retype(form.txtReason, c.reason);
+        if (std::string(c.landUse) == "C")
+            Retype(form.txtPayment3, "1");
+        if (std::string(c.payment1) != "$.00") {
+            // A text left by pressing a button: the box's own check kept quiet.
+            form.mbBusy = true;
+            form.txtPayment1.SetText(c.payment1);
+            form.mbBusy = false;
+        }
+        dialogs.ExpectMessage({c.message, c.title});
+        driver.Click(form.cmdAccept);
+        dialogs.Verify();
+        if (*c.focus) {
+            EXPECT_EQ(driver.FocusedName(), c.focus);
+        }
+        EXPECT_EQ(Count("TCAdjust"), 0);
+        EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
+        driver.Click(form.cmdClearScreen);
+    }
+}
+
+TEST_F(AdjustTaxBill, ABillPaidSinceItWasLookedUpIsNotAdjusted)
+{
+    Adjust("1");
+    Retype(form.txtReason, "REASSESSED");
+    Execute("Update TCMaster set PayFlag = 'F' where BillNo = ?", {kBill});
+    dialogs.ExpectMessage("This tax bill has been paid since it was looked up. Nothing was recorded.");
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(Count("TCAdjust"), 0);
+    EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
+}
+
+TEST_F(AdjustTaxBill, AFailingStatementUndoesTheWholeAdjustment)
+{
+    Adjust("1");
+    Retype(form.txtReason, "REASSESSED");
+    // A version 1 appears meanwhile: the insert of the new version 1 fails.
+    AddVersion(1, "SOMEONE ELSE", "1");
+    // The database's own words follow the first line: any text is taken.
+    struct AnyMessage : DialogService {
+        std::vector<std::string> prompts;
+        std::vector<int> styles;
+        int MsgBox(const std::string &prompt, int style, const std::string &) override
+        {
+            prompts.push_back(prompt);
+            styles.push_back(style);
+            return vbOK;
+        }
+        void ShowModal(Form &) override {}
+    } any;
+    DialogService *scripted = App().GetDialogService();
+    App().SetDialogService(&any);
+    driver.Click(form.cmdAccept);
+    App().SetDialogService(scripted);
+    ASSERT_EQ(any.prompts.size(), 1u);
+    EXPECT_EQ(MessageLines(any.prompts[0])[0], "The adjustment was not recorded.");
+    EXPECT_EQ(IconOf(any.styles[0]), vbCritical);
+    EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
+}
+
+TEST_F(AdjustTaxBill, ANewBillIsPrintedWithItsAddressPageWhenAsked)
+{
+    Adjust("1");
+    driver.Tick(form.chkPrintBill);
+    EXPECT_TRUE(form.chkPrintAddrPage.Enabled());
+    driver.Tick(form.chkPrintAddrPage);
+    Retype(form.txtReason, "REASSESSED");
+    AcceptRecorded();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].billNo, kBill);
+    EXPECT_TRUE(printed[0].addressPage);
+    // The ticks stay for the next bill.
+    EXPECT_EQ(form.chkPrintBill.Value(), vbChecked);
+    EXPECT_EQ(form.chkPrintAddrPage.Value(), vbChecked);
+    EXPECT_EQ(form.txtPayment1.Text(), "$.00");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AdjustTaxBill, ATypedDebtAmountWithoutADebtMillageKeepsItsPeriodAmounts)
+{
+    Adjust("1");
+    driver.Click(form.txtSchool1); // leaving the assessment recomputes the levies first
+    form.txtSchool1.SetText("");
+    driver.Keys("50");
+    driver.Tab();
+    EXPECT_EQ(form.txtTotal.Text(), "$150.00");
+    Retype(form.txtReason, "DEBT LEVY");
+    // Leaving the reason by Accept recomputes nothing from the assessment.
+    AcceptRecorded();
+    db::Recordset v = Version(1);
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v["School1"].money(), Money("50"));
+    EXPECT_EQ(v["S1Discount"].money(), Money("49"));
+    EXPECT_EQ(v["S1Penalty"].money(), Money("55"));
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "SchoolAmountsDue.h"
+
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "vb/Runtime.h"
+
+namespace school::due {
+
+namespace {
+
+const char *const kPaymentColumns[kInstallments] = {"Payment1", "Payment2", "Payment3"};
+const char *const kPenPaymentColumns[kInstallments] = {"PenPayment1", "PenPayment2", "PenPayment3"};
+const char *const kFlagColumns[kInstallments] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
+
+} // namespace
+
+SchoolBillAmounts ReadSchoolBill(const db::Recordset &bill)
+{
+    SchoolBillAmounts a;
+    a.School = bill["School"].money();
+    a.SDiscount = bill["SDiscount"].money();
+    a.SPenalty = bill["SPenalty"].money();
+    a.School1 = bill["School1"].money();
+    a.S1Discount = bill["S1Discount"].money();
+    a.S1Penalty = bill["S1Penalty"].money();
+    for (int n = 0; n < kInstallments; ++n) {
+        a.Payment[n] = bill[kPaymentColumns[n]].money();
+        a.PenPayment[n] = bill[kPenPaymentColumns[n]].money();
+    }
+    return a;
+}
+
+WholeBillDue DueForPeriod(const SchoolBillAmounts &bill, char period)
+{
+    WholeBillDue d;
+    switch (period) {
+    case 'D':
+        d.School = bill.SDiscount;
+        d.School1 = bill.S1Discount;
+        d.SDiscount = bill.SDiscount - bill.School;
+        d.S1Discount = bill.S1Discount - bill.School1;
+        break;
+    case 'P':
+        d.School = bill.SPenalty;
+        d.School1 = bill.S1Penalty;
+        d.SPenalty = bill.SPenalty - bill.School;
+        d.S1Penalty = bill.S1Penalty - bill.School1;
+        break;
+    case 'F':
+        d.School = bill.School;
+        d.School1 = bill.School1;
+        break;
+    default:
+        break;
+    }
+    d.Total = d.School + d.School1;
+    return d;
+}
+
+bool IsLate(const std::optional<vb::Date> &due, const vb::Date &received)
+{
+    return due && received.dateOnly() > due->dateOnly();
+}
+
+bool IsBlankFlag(const std::string &flag) { return vb::Trim(flag).empty(); }
+
+bool InstallmentRow::Paid() const { return !IsBlankFlag(PaidFlag); }
+
+InstallmentPanel PanelFor(const SchoolBillAmounts &bill, const std::array<std::string, kInstallments> &paidFlags,
+                          const InstallmentDates &due, const vb::Date &received)
+{
+    InstallmentPanel p;
+    for (int n = 0; n < kInstallments; ++n) {
+        InstallmentRow &row = p.Rows[n];
+        row.PaidFlag = paidFlags[n];
+        // Flags are compared as stored: only "F" and "P" name an amount.
+        const bool late = paidFlags[n] == "P" || (paidFlags[n] != "F" && IsLate(due[n], received));
+        row.Dfp = late ? 'P' : 'F';
+        row.Amount = late ? bill.PenPayment[n] : bill.Payment[n];
+        if (p.Next < 0 && !row.Paid())
+            p.Next = n;
+    }
+    if (p.Next < 0) {
+        p.Caption = "PAID IN FULL";
+    } else {
+        p.NextLate = IsLate(due[p.Next], received);
+        p.Caption = p.NextLate ? "PENALTY" : "FACE";
+    }
+    return p;
+}
+
+bool AnyTicked(const Ticks &ticked) { return ticked[0] || ticked[1] || ticked[2]; }
+
+ReceiptMoney ReceiptFor(const SchoolBillAmounts &bill, char period, const InstallmentPanel &panel,
+                        const Ticks &ticked)
+{
+    ReceiptMoney r;
+    if (!AnyTicked(ticked)) {
+        const WholeBillDue due = DueForPeriod(bill, period);
+        r.AmountDue = due.Total;
+        r.School = bill.School;
+        r.School1 = bill.School1;
+        r.SDiscount = due.SDiscount;
+        r.SPenalty = due.SPenalty;
+        r.S1Discount = due.S1Discount;
+        r.S1Penalty = due.S1Penalty;
+        r.PayFlag = std::string(1, period);
+        return r;
+    }
+    r.PayFlag = "I";
+    for (int n = 0; n < kInstallments; ++n) {
+        // An installment not ticked still gets "F": only ticked ones are written.
+        r.InstPeriod[n] = 'F';
+        if (!ticked[n])
+            continue;
+        r.AmountDue += panel.Rows[n].Amount;
+        r.Payment[n] = bill.Payment[n];
+        r.School += bill.Payment[n];
+        if (panel.Rows[n].Dfp == 'P') {
+            // Only the penalty part: face plus this is what the installment asked.
+            r.PenPayment[n] = bill.PenPayment[n] - bill.Payment[n];
+            r.SPenalty += r.PenPayment[n];
+            r.InstPeriod[n] = 'P';
+        }
+    }
+    return r;
+}
+
+SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::string &billNo)
+{
+    SchoolBillState s;
+    db::Recordset rs;
+    rs.Open("Select * from TCMaster where BillNo = ?", connection, {billNo});
+    if (rs.Eof())
+        return s;
+    s.Found = true;
+    s.PayFlag = rs["PayFlag"].text();
+    s.AdjFlag = rs["AdjFlag"].text();
+    for (int n = 0; n < kInstallments; ++n)
+        s.PayNFlag[n] = rs[kFlagColumns[n]].text();
+    s.Amounts = ReadSchoolBill(rs);
+    if (s.AdjFlag == "A") {
+        rs.Open("Select Top 1 * from TCAdjust where BillNo = ? order by AdjNo desc", connection, {billNo});
+        if (!rs.Eof()) {
+            s.AdjNo = int(rs["AdjNo"].toLong());
+            s.Amounts = ReadSchoolBill(rs);
+        }
+    }
+    rs.Close();
+    return s;
+}
+
+} // namespace school::due

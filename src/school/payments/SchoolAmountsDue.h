@@ -1,0 +1,95 @@
+#pragma once
+// What a school bill asks on a date received: the whole bill in the discount,
+// face or penalty period, or its three installments, each at face up to its own
+// due date and with penalty after it; and the money a receipt records for the
+// installments chosen. Pure arithmetic on the bill's amounts: no forms, no Qt.
+#include "vb/Currency.h"
+#include "vb/Date.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace db {
+class Connection;
+class Recordset;
+} // namespace db
+
+namespace school::due {
+
+inline constexpr int kInstallments = 3;
+
+// One version of a school bill (its TCMaster row or a TCAdjust row).
+struct SchoolBillAmounts {
+    vb::Currency School, SDiscount, SPenalty;    // school levy: face, due in discount, due in penalty
+    vb::Currency School1, S1Discount, S1Penalty; // second levy ("Debt:")
+    std::array<vb::Currency, kInstallments> Payment{}, PenPayment{};
+    // A Payment1 of 0 (or none) means the bill is paid only in full.
+    bool HasInstallments() const { return !Payment[0].isZero(); }
+};
+// From the current row; nulls read as 0.
+SchoolBillAmounts ReadSchoolBill(const db::Recordset &bill);
+
+// The whole bill in a period, and the differences its receipt keeps per levy
+// (discount negative, penalty positive with amounts as billed; the rest 0).
+struct WholeBillDue {
+    vb::Currency School, School1, Total;
+    vb::Currency SDiscount, SPenalty, S1Discount, S1Penalty;
+};
+// 'D', 'F' or 'P'; any other period is due nothing.
+WholeBillDue DueForPeriod(const SchoolBillAmounts &bill, char period);
+
+// The installation's three due dates; a missing one never falls due.
+using InstallmentDates = std::array<std::optional<vb::Date>, kInstallments>;
+
+// True when an installment due on `due` is late on `received`.
+bool IsLate(const std::optional<vb::Date> &due, const vb::Date &received);
+
+// The installment panel of the payment form.
+struct InstallmentRow {
+    vb::Currency Amount; // Payment or PenPayment, as Dfp says
+    char Dfp = 'F';      // 'F' face, 'P' with penalty
+    std::string PaidFlag; // the bill's PayNFlag as stored: blank while unpaid
+    bool Paid() const;
+};
+struct InstallmentPanel {
+    std::array<InstallmentRow, kInstallments> Rows{};
+    int Next = -1;          // 0-based index of the first unpaid installment; -1 when all are paid
+    bool NextLate = false;  // that installment is late on the date received
+    std::string Caption;    // "FACE", "PENALTY" or "PAID IN FULL"
+};
+// A paid row shows the amount its flag says; an unpaid one the amount of the date.
+InstallmentPanel PanelFor(const SchoolBillAmounts &bill, const std::array<std::string, kInstallments> &paidFlags,
+                          const InstallmentDates &due, const vb::Date &received);
+
+using Ticks = std::array<bool, kInstallments>;
+bool AnyTicked(const Ticks &ticked);
+
+// What a payment applies to the bill, as the receipt row stores it. With no
+// installment ticked it is the whole bill of the period; otherwise the ticked
+// installments at the amounts the panel shows.
+struct ReceiptMoney {
+    vb::Currency AmountDue;
+    vb::Currency School, SDiscount, SPenalty, School1, S1Discount, S1Penalty;
+    std::array<vb::Currency, kInstallments> Payment{}, PenPayment{};
+    // 'F' or 'P' for a ticked installment; blank until something is ticked.
+    std::array<char, kInstallments> InstPeriod{' ', ' ', ' '};
+    std::string PayFlag; // the period's letter, or "I" for installments
+};
+ReceiptMoney ReceiptFor(const SchoolBillAmounts &bill, char period, const InstallmentPanel &panel,
+                        const Ticks &ticked);
+
+// The bill as the database holds it now: its flags and its current version.
+struct SchoolBillState {
+    bool Found = false;
+    std::string PayFlag, AdjFlag;
+    std::array<std::string, kInstallments> PayNFlag{};
+    int AdjNo = -1; // AdjNo of the last TCAdjust row; -1 for the bill as billed
+    SchoolBillAmounts Amounts;
+};
+SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::string &billNo);
+
+// Installment flags compared as the form compares them: trimmed.
+bool IsBlankFlag(const std::string &flag);
+
+} // namespace school::due

@@ -1,0 +1,101 @@
+#pragma once
+// "Void Receipt" of the school district edition: cancels a recorded receipt. The
+// receipt row stays, stamped with the day of the void; a negated copy (its
+// installment columns too) goes into TCVoidReceipt for the next distribution;
+// the bill's flags return to what they were before the receipt; refunds of the
+// receipt go with it while none of them has been distributed.
+#include "CommonForm.h"
+
+#include "db/Recordset.h"
+
+#include <array>
+#include <string>
+
+namespace school {
+
+// The bill's flags after a void of one receipt: PayFlag and the three
+// installment flags, and which installment flags the update writes.
+struct FlagsAfterVoid {
+    std::string PayFlag;
+    std::array<std::string, 3> PayNFlag{};
+    std::array<bool, 3> Written{};
+};
+// billPayFlag and billPayNFlag as the bill holds them; receiptPayNFlag as the
+// receipt holds them.
+FlagsAfterVoid FlagsAfterVoiding(const std::string &billPayFlag, const std::array<std::string, 3> &billPayNFlag,
+                                 const std::array<std::string, 3> &receiptPayNFlag);
+
+class frmVoidReceipt : public CommonForm {
+public:
+    frmVoidReceipt();
+
+    forms::Label lblRecnum{this, "lblRecnum"};
+    forms::TextBox txtRecnum{this, "txtRecnum"};
+    forms::Label lblReason{this, "lblReason"};
+    forms::TextBox txtReason{this, "txtReason"};
+    forms::Label lblVDate{this, "lblVDate"};
+    forms::TextBox txtVDate{this, "txtVDate"};
+
+    forms::Frame fraAccountInfo{this, "fraAccountInfo"};
+    forms::Label lblControl{fraAccountInfo, "lblControl"};
+    forms::TextBox txtControl{fraAccountInfo, "txtControl"};
+    forms::Label lblBillNo{fraAccountInfo, "lblBillNo"};
+    forms::TextBox txtBillNo{fraAccountInfo, "txtBillNo"};
+    forms::Label lblAdjNo{fraAccountInfo, "lblAdjNo"};
+    forms::TextBox txtAdjNo{fraAccountInfo, "txtAdjNo"};
+    forms::Label lblMap{fraAccountInfo, "lblMap"};
+    forms::TextBox txtMap{fraAccountInfo, "txtMap"};
+    forms::Label lblName{fraAccountInfo, "lblName"};
+    forms::TextBox txtName{fraAccountInfo, "txtName"};
+
+    forms::Frame fraPaymentInfo{this, "fraPaymentInfo"};
+    forms::Label lblDate{fraPaymentInfo, "lblDate"};
+    forms::TextBox txtDate{fraPaymentInfo, "txtDate"};
+    forms::Label lblAmount{fraPaymentInfo, "lblAmount"};
+    forms::TextBox txtAmount{fraPaymentInfo, "txtAmount"};
+    forms::Label lblTendered{fraPaymentInfo, "lblTendered"};
+    forms::Label lblDisbnum{fraPaymentInfo, "lblDisbnum"};
+    forms::TextBox txtDisbnum{fraPaymentInfo, "txtDisbnum"};
+    forms::Label lblPayor{fraPaymentInfo, "lblPayor"};
+    forms::TextBox txtPayor{fraPaymentInfo, "txtPayor"};
+    forms::Label lblChecknum{fraPaymentInfo, "lblChecknum"};
+    forms::TextBox txtChecknum{fraPaymentInfo, "txtChecknum"};
+
+    forms::Frame fraAmounts{this, "fraAmounts"};
+    forms::Label lblSchool{fraAmounts, "lblSchool"};
+    forms::TextBox txtSchool{fraAmounts, "txtSchool"};
+    forms::Label lblSchool1{fraAmounts, "lblSchool1"};
+    forms::TextBox txtSchool1{fraAmounts, "txtSchool1"};
+    forms::Label lblTotal{fraAmounts, "lblTotal"};
+    forms::TextBox txtTotal{fraAmounts, "txtTotal"};
+
+    forms::CommandButton cmdAccept{this, "cmdAccept"};
+    forms::CommandButton cmdQuery{this, "cmdQuery"};
+    forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
+    forms::CommandButton cmdExit{this, "cmdExit"};
+    forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
+
+    // Public: the receipt query's hand-off clears the form and writes a receipt
+    // number into txtRecnum, which looks it up at its twelfth character.
+    void cmdClearScreen_Click();
+    void txtRecnum_LostFocus();
+
+    void Form_Load() override;
+    void txtRecnum_Change();
+    void txtVDate_KeyPress(int &KeyAscii);
+    void txtVDate_LostFocus();
+    void cmdAccept_Click();
+    void cmdQuery_Click();
+    void cmdPrintScreen_Click();
+    void cmdExit_Click();
+
+    bool mbRefundsDistributed = false;
+
+private:
+    void ShowReceipt();
+    void EnableAcceptByBoxes();
+
+    db::Recordset mrsReceipt, mrsMaster, mrsRefund;
+};
+
+} // namespace school

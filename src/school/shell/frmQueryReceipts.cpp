@@ -1,0 +1,346 @@
+#include "frmQueryReceipts.h"
+
+#include "SchoolHandOffs.h"
+
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/MdlPublicFunctions.h"
+#include "queries/QuerySupport.h"
+
+#include "vb/Runtime.h"
+
+#include <initializer_list>
+#include <tuple>
+
+using namespace forms;
+
+namespace school {
+
+namespace {
+
+// Total: the money the receipt applied to the two school levies (faces and the
+// period differences; for installments, those paid), without overage and refund.
+const char *const kColumns =
+    "Select Control, BillNo, Name, Map, RecNum, RDate, "
+    "SDiscount+S1Discount+School+School1+SPenalty+S1Penalty as Total, VDate, PayFlag, Pay1Flag, Pay2Flag, "
+    "Pay3Flag";
+
+const char *const kMoneyFormat = "\"$\"#,##0.00";
+
+} // namespace
+
+frmQueryReceipts::frmQueryReceipts() : CommonForm("frmQueryReceipts")
+{
+    SetMDIChild(true);
+    SetCaption("Query Real Estate Tax Receipts");
+    SetWidth(14900);
+    SetHeight(8200);
+
+    fraSearchType.SetCaption("Search &Type");
+    fraSearchType.Move(120, 120, 14535, 1575);
+    struct Key {
+        OptionButton *option;
+        const char *optionCaption;
+        Frame *frame;
+        const char *frameCaption;
+        Label *label;
+        const char *labelCaption;
+        TextBox *box;
+        int maxLength;
+    };
+    const Key keys[] = {
+        {&optRecNum, "Search By &Receipt #", &fraRecNum, "Receipt Number", &lblRecNum, "Receipt #:", &txtRecNum, 12},
+        {&optDate, "Search By &Date", &fraDate, "Date Received", &lblDate, "Date Received:", &txtDate, 10},
+        {&optName, "Search By &Name", &fraName, "Name Criteria", &lblName, "Name:", &txtName, 50},
+        {&optControl, "Search By C&ontrol #", &fraControl, "Control # Criteria", &lblControl, "Control #:", &txtControl,
+         6},
+        {&optMap, "Search By &Map #", &fraMap, "Map # Criteria", &lblMap, "Map #:", &txtMap, 20},
+    };
+    const double frameWidth[] = {2535, 2535, 4215, 2055, 2775};
+    double left = 120;
+    for (int i = 0; i < 5; ++i) {
+        const Key &k = keys[i];
+        k.option->SetCaption(k.optionCaption);
+        k.option->Move(left, 300, frameWidth[i] - 120, 255);
+        k.frame->SetCaption(k.frameCaption);
+        k.frame->Move(left, 660, frameWidth[i], 735);
+        k.label->SetCaption(k.labelCaption);
+        k.label->Move(120, 330, 1215, 255);
+        k.box->SetMaxLength(k.maxLength);
+        k.box->Move(1380, 300, frameWidth[i] - 1500, 285);
+        left += frameWidth[i] + 120;
+    }
+    optRecNum.SetValue(true);
+
+    cmdSearch.SetCaption("&Search");
+    cmdSearch.SetDefault(true);
+    cmdSearch.Move(120, 1800, 1215, 375);
+    cmdBackward.SetStyle(ButtonStyle::Graphical);
+    cmdBackward.SetPicture("arrow-left");
+    cmdBackward.SetToolTipText("Search Backward");
+    cmdBackward.Move(1560, 1800, 495, 375);
+    txtSearch.SetText("Search");
+    txtSearch.SetLocked(true);
+    txtSearch.SetAlignment(Alignment::Center);
+    txtSearch.Move(2100, 1845, 855, 285);
+    cmdForward.SetStyle(ButtonStyle::Graphical);
+    cmdForward.SetPicture("arrow-right");
+    cmdForward.SetToolTipText("Search Forward");
+    cmdForward.Move(3000, 1800, 495, 375);
+    cmdClearScreen.SetCaption("&Clear Screen");
+    cmdClearScreen.Move(3720, 1800, 1335, 375);
+    cmdPrintScreen.SetCaption("&Print Screen");
+    cmdPrintScreen.Move(5160, 1800, 1335, 375);
+    cmdVoidReceipt.SetCaption("V&oid Receipt");
+    cmdVoidReceipt.Move(6600, 1800, 1335, 375);
+    cmdExit.SetCaption("E&xit");
+    cmdExit.Move(8040, 1800, 1335, 375);
+
+    dtgMasterList.SetCaption("Search Master File");
+    dtgMasterList.Move(120, 2400, 11655, 5295);
+    dtgMasterList.AddColumn({"Control #", "Control", Alignment::LeftJustify, "", 788});
+    dtgMasterList.AddColumn({"Bill #", "BillNo", Alignment::LeftJustify, "", 651});
+    dtgMasterList.AddColumn({"Name", "Name", Alignment::LeftJustify, "", 2756});
+    dtgMasterList.AddColumn({"Map", "Map", Alignment::LeftJustify, "", 1893});
+    dtgMasterList.AddColumn({"Receipt Number", "RecNum", Alignment::LeftJustify, "", 1499});
+    dtgMasterList.AddColumn({"Payment", "Total", Alignment::RightJustify, kMoneyFormat, 1181});
+    dtgMasterList.AddColumn({"Date", "RDate", Alignment::LeftJustify, "mm/dd/yyyy", 954});
+    dtgMasterList.AddColumn({"Voided", "VDate", Alignment::LeftJustify, "mm/dd/yyyy", 954});
+    dtgMasterList.AddColumn({"Paid", "PayFlag", Alignment::LeftJustify, "", 439});
+    dtgMasterList.AddColumn({"P1", "Pay1Flag", Alignment::LeftJustify, "", 303});
+    dtgMasterList.AddColumn({"P2", "Pay2Flag", Alignment::LeftJustify, "", 303});
+    dtgMasterList.AddColumn({"P3", "Pay3Flag", Alignment::LeftJustify, "", 303});
+
+    txtSearching.SetVisible(false);
+    txtSearching.SetMultiLine(true);
+    txtSearching.SetAlignment(Alignment::Center);
+    txtSearching.SetLocked(true);
+    txtSearching.SetFont({"MS Sans Serif", 24, false, false, false});
+    txtSearching.SetText(kSearchingNotice);
+    txtSearching.Move(3000, 3840, 5895, 1455);
+
+    int tab = 0;
+    for (Control *c : std::initializer_list<Control *>{
+             &optRecNum, &optDate, &optName, &optControl, &optMap, &txtRecNum, &txtDate, &txtName, &txtControl, &txtMap,
+             &cmdSearch, &cmdBackward, &txtSearch, &cmdForward, &cmdClearScreen, &cmdPrintScreen, &cmdVoidReceipt,
+             &cmdExit, &dtgMasterList})
+        c->SetTabIndex(tab++);
+
+    optRecNum.Click = [this] { optRecNum_Click(); };
+    optDate.Click = [this] { optDate_Click(); };
+    optName.Click = [this] { optName_Click(); };
+    optControl.Click = [this] { optControl_Click(); };
+    optMap.Click = [this] { optMap_Click(); };
+    cmdSearch.Click = [this] { cmdSearch_Click(); };
+    cmdForward.Click = [this] { cmdForward_Click(); };
+    cmdBackward.Click = [this] { cmdBackward_Click(); };
+    cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
+    cmdVoidReceipt.Click = [this] { cmdVoidReceipt_Click(); };
+    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
+    cmdExit.Click = [this] { cmdExit_Click(); };
+
+    UpperCaseTyping();
+    BusyOnMouseDown();
+}
+
+void frmQueryReceipts::Form_Load()
+{
+    SizeAndCentre(14900, 8200, true);
+    fraRecNum.SetEnabled(true);
+    for (Frame *f : {&fraDate, &fraName, &fraControl, &fraMap})
+        f->SetEnabled(false);
+    for (CommandButton *b : {&cmdVoidReceipt, &cmdBackward, &cmdForward})
+        b->SetEnabled(false);
+    gbQueryReceiptsOpen = true;
+}
+
+void frmQueryReceipts::Form_Unload()
+{
+    gbQueryReceiptsOpen = false;
+    dtgMasterList.SetDataSource(nullptr);
+    rsReceipts.Close();
+    mSource.SetRecordset(rsReceipts);
+    mCriteria.clear();
+}
+
+void frmQueryReceipts::ChooseKey(OptionButton &option)
+{
+    const std::tuple<OptionButton *, Frame *, TextBox *> keys[] = {{&optRecNum, &fraRecNum, &txtRecNum},
+                                                                   {&optDate, &fraDate, &txtDate},
+                                                                   {&optName, &fraName, &txtName},
+                                                                   {&optControl, &fraControl, &txtControl},
+                                                                   {&optMap, &fraMap, &txtMap}};
+    for (auto [o, f, b] : keys)
+        f->SetEnabled(o == &option);
+    for (auto [o, f, b] : keys)
+        b->SetText("");
+    for (auto [o, f, b] : keys)
+        if (o == &option)
+            b->SetFocus();
+}
+
+void frmQueryReceipts::optRecNum_Click() { ChooseKey(optRecNum); }
+void frmQueryReceipts::optDate_Click() { ChooseKey(optDate); }
+void frmQueryReceipts::optName_Click() { ChooseKey(optName); }
+void frmQueryReceipts::optControl_Click() { ChooseKey(optControl); }
+void frmQueryReceipts::optMap_Click() { ChooseKey(optMap); }
+
+void frmQueryReceipts::cmdSearch_Click()
+{
+    mbBusy = true;
+    if (fraDate.Enabled() && !vb::IsDate(txtDate.Text())) {
+        MsgBox("Invalid Date", vbCritical, "Search By Date");
+        txtDate.SetFocus();
+        mbBusy = false;
+        return;
+    }
+
+    // The first enabled criteria frame decides: order, criterion, and whether the
+    // find is followed by the walk over rows that still sort below the typed text.
+    struct Search {
+        Frame *frame;
+        const char *orderBy;
+        const char *column;
+        std::string typed;
+        bool walk;
+        bool upperName;
+    };
+    const Search searches[] = {
+        {&fraRecNum, " Order by RecNum", "RecNum", txtRecNum.Text(), true, false},
+        {&fraDate, " Order by RDate, RecNum", "RDate", "", false, false},
+        {&fraName, " Order by Name, Control", "UName", vb::UCase(txtName.Text()), true, true},
+        {&fraControl, " Order by Control", "Control", txtControl.Text(), true, false},
+        {&fraMap, " Order by Map", "Map", txtMap.Text(), true, false},
+    };
+    const Search *search = nullptr;
+    for (const Search &s : searches)
+        if (s.frame->Enabled()) {
+            search = &s;
+            break;
+        }
+    if (!search) {
+        mbBusy = false;
+        return;
+    }
+    std::string typed = search->typed;
+    if (search->frame == &fraDate)
+        typed = vb::Format(vb::CDate(txtDate.Text()), "mm/dd/yyyy");
+
+    db::Recordset rs;
+    rsReceipts = rs;
+    txtSearching.SetVisible(true);
+    txtSearching.Refresh();
+    std::string sql = kColumns;
+    if (search->upperName)
+        sql += ", UCase(Name) as UName";
+    rs.Open(sql + " from TCReceipt" + search->orderBy, gcnDatabase);
+
+    if (rs.RecordCount() == 0) {
+        MsgBox("There are no receipts in the receipts file.", vbExclamation, "Query Receipts");
+        txtSearching.SetVisible(false);
+        mbBusy = false;
+        return;
+    }
+
+    mCriteria = std::string(search->column) + " >= '" + DoubleApostrophes(typed) + "'";
+    queries::FindFirstAtOrAfter(rs, mCriteria, search->column, typed, search->walk);
+
+    search->frame->SetEnabled(false);
+    txtSearching.SetVisible(false);
+    mSource.SetRecordset(rs);
+    dtgMasterList.SetDataSource(&mSource);
+
+    for (OptionButton *o : {&optRecNum, &optDate, &optName, &optControl, &optMap})
+        o->SetEnabled(false);
+    cmdSearch.SetEnabled(false);
+    for (CommandButton *b : {&cmdVoidReceipt, &cmdBackward, &cmdForward})
+        b->SetEnabled(true);
+    mbBusy = false;
+}
+
+void frmQueryReceipts::Page(bool forward)
+{
+    if (!rsReceipts.IsOpen() || rsReceipts.RecordCount() == 0)
+        return;
+    mbBusy = true;
+    const long last = rsReceipts.RecordCount();
+    for (int moved = 0; moved < kPageRows; ++moved) {
+        long at = rsReceipts.AbsolutePosition();
+        if (forward ? at >= last : at <= 1)
+            break;
+        if (forward)
+            rsReceipts.MoveNext();
+        else
+            rsReceipts.MovePrevious();
+    }
+    mSource.CurrentChanged();
+    mbBusy = false;
+}
+
+void frmQueryReceipts::cmdForward_Click() { Page(true); }
+
+void frmQueryReceipts::cmdBackward_Click() { Page(false); }
+
+void frmQueryReceipts::cmdClearScreen_Click()
+{
+    mbBusy = true;
+    dtgMasterList.SetDataSource(nullptr);
+    dtgMasterList.ReBind();
+    for (CommandButton *b : {&cmdVoidReceipt, &cmdBackward, &cmdForward})
+        b->SetEnabled(false);
+    cmdSearch.SetEnabled(true);
+    const std::tuple<OptionButton *, Frame *, TextBox *> keys[] = {{&optRecNum, &fraRecNum, &txtRecNum},
+                                                                   {&optDate, &fraDate, &txtDate},
+                                                                   {&optName, &fraName, &txtName},
+                                                                   {&optControl, &fraControl, &txtControl},
+                                                                   {&optMap, &fraMap, &txtMap}};
+    for (auto [o, f, b] : keys)
+        o->SetEnabled(true);
+    for (auto [o, f, b] : keys)
+        if (o->Value()) {
+            f->SetEnabled(true);
+            b->SetFocus();
+        }
+    for (auto [o, f, b] : keys)
+        b->SetText("");
+    mbBusy = false;
+}
+
+void frmQueryReceipts::cmdVoidReceipt_Click()
+{
+    mbBusy = true;
+    // Twelve characters in the void form's box look the receipt up at once.
+    HandOffVoidReceipt(dtgMasterList.Columns("Receipt Number").Value().text());
+    mbBusy = false;
+}
+
+void frmQueryReceipts::Query_ReQuery()
+{
+    if (!rsReceipts.IsOpen() || rsReceipts.Eof() || rsReceipts.Bof())
+        return;
+    rsReceipts.Requery();
+    if (rsReceipts.RecordCount() > 0) {
+        rsReceipts.MoveFirst();
+        rsReceipts.Find(mCriteria);
+        // The search itself fell back to the last row: so does its requery.
+        if (rsReceipts.Eof())
+            rsReceipts.MoveLast();
+    }
+    if (dtgMasterList.DataSource())
+        mSource.RowsChanged();
+}
+
+void frmQueryReceipts::cmdPrintScreen_Click()
+{
+    mbBusy = true;
+    PrintScreen();
+    mbBusy = false;
+}
+
+void frmQueryReceipts::cmdExit_Click()
+{
+    mbBusy = true;
+    ExitForm();
+}
+
+} // namespace school

@@ -1,0 +1,138 @@
+#include "SchoolFixture.h"
+
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
+#include "school/shell/SchoolShell.h"
+
+#include <cstdlib>
+
+namespace stest {
+
+namespace {
+const char *const kAmounts[] = {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty"};
+}
+
+EnvScope::EnvScope(const char *name, const std::string &value) : name_(name)
+{
+    if (const char *old = std::getenv(name))
+        old_ = old;
+    ::setenv(name, value.c_str(), 1);
+}
+
+EnvScope::~EnvScope()
+{
+    if (old_)
+        ::setenv(name_, old_->c_str(), 1);
+    else
+        ::unsetenv(name_);
+}
+
+SchoolTest::SchoolTest() : home("HOME", db.folder() + "/home")
+{
+    SetProgramEdition(Edition::School);
+    ResetGlobalState();
+    gcnDatabase.Open(db.connectionString());
+    for (const char *table : {"TCMaster", "TCAdjust", "TCReceipt", "TCVoidReceipt"})
+        Exec(std::string("Delete from ") + table);
+    school::OpenInstallation();
+}
+
+SchoolTest::~SchoolTest()
+{
+    forms::App().Reset();
+    grsDistrict.Close();
+    gcnDatabase.Close();
+    ResetGlobalState();
+    SetProgramEdition(Edition::County);
+}
+
+void SchoolTest::Exec(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+
+void SchoolTest::Insert(const std::string &table, const std::map<std::string, vb::Variant> &values)
+{
+    std::string columns, marks;
+    db::Params params;
+    for (const auto &[column, value] : values) {
+        columns += (columns.empty() ? "" : ", ") + column;
+        marks += marks.empty() ? "?" : ", ?";
+        params.push_back(value);
+    }
+    Exec("Insert into " + table + " (" + columns + ") values (" + marks + ")", params);
+}
+
+void SchoolTest::SetDistrict(const vb::Variant &district)
+{
+    Exec("Update tbl_District set District = ?", {district});
+    school::OpenInstallation();
+}
+
+void SchoolTest::AddBill(const Bill &b)
+{
+    Insert("TCMaster", {{"District", "01"},
+                        {"Ward", "1"},
+                        {"BillNo", b.billNo},
+                        {"Name", b.name},
+                        {"Control", b.control},
+                        {"Map", b.map},
+                        {"PayFlag", b.payFlag},
+                        {"Pay1Flag", " "},
+                        {"Pay2Flag", " "},
+                        {"Pay3Flag", " "},
+                        {"AdjFlag", b.adjFlag},
+                        {"CAddrFlag", " "},
+                        {"HFFlag", b.hfFlag},
+                        {"HomesteadFlag", " "},
+                        {"FarmsteadFlag", " "},
+                        {"School", b.school},
+                        {"SDiscount", b.sDiscount},
+                        {"SPenalty", b.sPenalty},
+                        {"School1", b.school1},
+                        {"S1Discount", b.s1Discount},
+                        {"S1Penalty", b.s1Penalty}});
+}
+
+void SchoolTest::AddAdjustment(const std::string &billNo, int adjNo, const std::string &name, vb::Currency school,
+                               vb::Currency school1, const std::string &hfFlag, const std::string &homestead)
+{
+    Insert("TCAdjust", {{"BillNo", billNo},
+                        {"AdjNo", adjNo},
+                        {"Control", "000009"},
+                        {"Name", name},
+                        {"Map", "ADJ-MAP"},
+                        {"HFFlag", hfFlag},
+                        {"HomesteadFlag", homestead},
+                        {"FarmsteadFlag", " "},
+                        {"School", school},
+                        {"SDiscount", school - vb::Currency(10)},
+                        {"SPenalty", school + vb::Currency(10)},
+                        {"School1", school1},
+                        {"S1Discount", school1 - vb::Currency(1)},
+                        {"S1Penalty", school1 + vb::Currency(1)}});
+}
+
+void SchoolTest::AddReceipt(const Receipt &r)
+{
+    Insert("TCReceipt", {{"RecNum", r.recnum},       {"BillNo", r.billNo},       {"Name", r.name},
+                         {"Control", r.control},     {"Map", r.map},             {"AdjNo", 0},
+                         {"RDate", r.rdate},         {"PayFlag", r.payFlag},     {"Payor", "PAYOR"},
+                         {"Checknum", "1001"},       {"School", r.school},       {"SDiscount", r.sDiscount},
+                         {"SPenalty", r.sPenalty},   {"School1", r.school1},     {"S1Discount", r.s1Discount},
+                         {"S1Penalty", r.s1Penalty}, {"Overage", r.overage},     {"Refund", r.refund},
+                         {"Pay1Flag", r.pay1},       {"Pay2Flag", r.pay2},       {"Pay3Flag", r.pay3},
+                         {"DisbNum", "  "}});
+}
+
+void SchoolTest::AddVoid(const std::string &recnum, const vb::Date &voidDate)
+{
+    std::string negated;
+    for (const char *c : kAmounts)
+        negated += std::string(", -") + c;
+    Exec("Insert into TCVoidReceipt (RecNum, School, SDiscount, SPenalty, School1, S1Discount, S1Penalty, Overage, "
+         "Refund, VDate) Select RecNum" +
+             negated + ", -Overage, -Refund, ? from TCReceipt where RecNum = ?",
+         {voidDate, recnum});
+    Exec("Update TCReceipt set VDate = ? where RecNum = ?", {voidDate, recnum});
+}
+
+} // namespace stest
