@@ -20,19 +20,10 @@ public:
         FormName() : PlaceholderForm(#FormName, Caption) {}                                                           \
     }
 
-QUARVEL_PLACEHOLDER(frmPrintDistributionSchool, "Print School Distribution");
 
 // The school editions' own forms (their bills carry other columns) come with the
 // school issues.
 namespace school {
-QUARVEL_PLACEHOLDER(frmPrintReceiptReport, "Print Receipts For Deposit");
-QUARVEL_PLACEHOLDER(frmPrintAddressReport, "Print Address Changes");
-QUARVEL_PLACEHOLDER(frmPrintAdjustmentReport, "Print Adjustments");
-QUARVEL_PLACEHOLDER(frmTransferDistributionDesktop, "Transfer Distribution File - Desktop");
-QUARVEL_PLACEHOLDER(frmTransferDistributionEMail, "Transfer Distribution File - Email");
-QUARVEL_PLACEHOLDER(frmCreateDistributionFile, "Create Distribution File");
-QUARVEL_PLACEHOLDER(frmDistributeReceipts, "Distribute Receipts");
-QUARVEL_PLACEHOLDER(frmPrintDistributionRefunds, "Print Distributed Refunds");
 QUARVEL_PLACEHOLDER(frmPrintSummaryReport, "Print Summary Report");
 QUARVEL_PLACEHOLDER(frmPrintReturnsProof, "Print Returns Proof");
 QUARVEL_PLACEHOLDER(frmPrintLeftForCollectionReport, "Print Tax Returns");
@@ -60,4 +51,9 @@ QUARVEL_PLACEHOLDER(frmPrintLeftForCollectionReport, "Print Tax Returns");
 QUARVEL_PLACEHOLDER(frmPrintReceiptReport, "Print Receipts For Deposit");
 QUARVEL_PLACEHOLDER(frmQueryReceipts, "Query Receipts");
 QUARVEL_PLACEHOLDER(frmQueryTC, "Query Taxpayers");
+QUARVEL_PLACEHOLDER(frmPrintDistributionSchool, "Print School Distribution");
+QUARVEL_PLACEHOLDER(frmDistributeReceipts, "Distribute Receipts");
+QUARVEL_PLACEHOLDER(frmCreateDistributionFile, "Create Distribution File");
+QUARVEL_PLACEHOLDER(frmTransferDistributionEMail, "Transfer Distribution File - Email");
+QUARVEL_PLACEHOLDER(frmTransferDistributionDesktop, "Transfer Distribution File - Desktop");
 } // namespace school_interim

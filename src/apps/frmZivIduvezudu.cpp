@@ -37,7 +37,15 @@
 #include "reports/returns/frmPrintLeftForCollectionReport.h"
 #include "reports/returns/frmPrintReturnsProof.h"
 #include "reports/summary/frmPrintSummaryReport.h"
+#include "school/distribution/SchoolTransfer.h"
+#include "school/distribution/frmCreateDistributionFile.h"
+#include "school/distribution/frmDistributeReceipts.h"
+#include "school/distribution/frmPrintDistributionRefunds.h"
+#include "school/distribution/frmPrintDistributionSchool.h"
 #include "school/payments/frmReceivePayment.h"
+#include "school/reports/collection/SchoolAddressReport.h"
+#include "school/reports/collection/SchoolAdjustmentReport.h"
+#include "school/reports/collection/SchoolReceiptReport.h"
 #include "school/shell/SchoolBackupRestore.h"
 #include "school/shell/SchoolShell.h"
 #include "school/shell/SchoolTaxBillForms.h"
@@ -303,37 +311,19 @@ void frmZivIduvezudu::mnuQueryTaxpayers_Click() { ShowByEdition<frmQueryTC, scho
 void frmZivIduvezudu::mnuQueryIndividual_Click() { ShowByEdition<frmQueryIndividual, school::frmQueryIndividual, school_interim::frmQueryIndividual>(); }
 void frmZivIduvezudu::mnuQueryReceipts_Click() { ShowByEdition<frmQueryReceipts, school::frmQueryReceipts, school_interim::frmQueryReceipts>(); }
 void frmZivIduvezudu::mnuQueryDisplayReceiptTotals_Click() { ShowByEdition<frmDisplayReceiptTotals, school::frmDisplayReceiptTotals, school_interim::frmDisplayReceiptTotals>(); }
-void frmZivIduvezudu::mnuDistributionDistributeReceipts_Click()
-{
-    if (CountyShell())
-        ShowForm<frmDistributeReceipts>();
-    else
-        ShowForm<school::frmDistributeReceipts>();
-}
+void frmZivIduvezudu::mnuDistributionDistributeReceipts_Click() { ShowByEdition<frmDistributeReceipts, school::frmDistributeReceipts, school_interim::frmDistributeReceipts>(); }
 void frmZivIduvezudu::mnuDistributionPrintCounty_Click() { ShowForm<frmPrintDistributionCounty>(); }
 void frmZivIduvezudu::mnuDistributionPrintTwp_Click() { ShowForm<frmPrintDistributionTwp>(); }
-void frmZivIduvezudu::mnuDistributionPrintSchool_Click() { ShowForm<frmPrintDistributionSchool>(); }
-void frmZivIduvezudu::mnuDistributionCreateDistributionFile_Click()
+void frmZivIduvezudu::mnuDistributionPrintSchool_Click()
 {
-    if (CountyShell())
-        ShowForm<frmCreateDistributionFile>();
+    if (settings_.EditionId == Edition::School)
+        ShowForm<school::frmPrintDistributionSchool>();
     else
-        ShowForm<school::frmCreateDistributionFile>();
+        ShowForm<school_interim::frmPrintDistributionSchool>();
 }
-void frmZivIduvezudu::mnuDistributionTransferEmail_Click()
-{
-    if (CountyShell())
-        ShowForm<frmTransferDistributionEMail>();
-    else
-        ShowForm<school::frmTransferDistributionEMail>();
-}
-void frmZivIduvezudu::mnuDistributionTransferDesktop_Click()
-{
-    if (CountyShell())
-        ShowForm<frmTransferDistributionDesktop>();
-    else
-        ShowForm<school::frmTransferDistributionDesktop>();
-}
+void frmZivIduvezudu::mnuDistributionCreateDistributionFile_Click() { ShowByEdition<frmCreateDistributionFile, school::frmCreateDistributionFile, school_interim::frmCreateDistributionFile>(); }
+void frmZivIduvezudu::mnuDistributionTransferEmail_Click() { ShowByEdition<frmTransferDistributionEMail, school::frmTransferDistributionEMail, school_interim::frmTransferDistributionEMail>(); }
+void frmZivIduvezudu::mnuDistributionTransferDesktop_Click() { ShowByEdition<frmTransferDistributionDesktop, school::frmTransferDistributionDesktop, school_interim::frmTransferDistributionDesktop>(); }
 void frmZivIduvezudu::mnuDistributionRefunds_Click() { ShowForm<frmDistributeRefunds>(); }
 void frmZivIduvezudu::mnuDistributionPrintRefunds_Click() { ShowByEdition<frmPrintDistributionRefunds, school::frmPrintDistributionRefunds, school_interim::frmPrintDistributionRefunds>(); }
 void frmZivIduvezudu::mnuDistributionReverseDistribution_Click() { ShowForm<frmDistributeReceiptsReversal>(); }

@@ -1,0 +1,36 @@
+#pragma once
+// The two files a school distribution is handed on in: the fixed-width file the
+// county office reads (one 167-character line per distributed void or receipt)
+// and, for the installations of District "06" and "11", a comma-separated file
+// that also carries the payor and the check number.
+#include "db/Recordset.h"
+
+#include <string>
+
+namespace school {
+
+// District "06" and "11" (exactly) write the comma-separated file as well.
+bool WritesCommaSeparatedFile(const std::string &district);
+
+// The fixed-width line of the current row of a TCDistribution or
+// TCVoidDistribution selection, without its line end, in single-byte text.
+// Empty, with `why` filled, when a value does not fit its field (an amount wider
+// than nine characters, an AdjNo above 99): it would shift every later column.
+std::string SchoolDistributionLine(const db::Recordset &row, bool isVoid, std::string &why);
+
+// The 24 comma-separated fields of the current row, without the line end, in
+// single-byte text. Payor and Checknum are read from the row (empty when Null).
+std::string SchoolCommaSeparatedLine(const db::Recordset &row, const std::string &district, const std::string &ward);
+
+// Field 4 of the comma-separated line: "X" and "0" before the rest of a
+// non-taxable number, a number right-justified in six, any other text
+// right-justified in six so the field keeps its width.
+std::string CommaSeparatedBillNumber(const std::string &billNo);
+
+// "<program folder>/Dist-S/RE06School201905.txt".
+std::string CommaSeparatedFilePath(const std::string &district, const std::string &taxYear, const std::string &nn);
+
+// Latin-1 for the files: one byte per character, anything beyond it as "?".
+std::string ToSingleByte(const std::string &utf8);
+
+} // namespace school

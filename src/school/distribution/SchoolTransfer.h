@@ -1,0 +1,13 @@
+#pragma once
+// The transfers of the school distribution file. The school edition's two
+// buttons run the county edition's sequence unchanged: the edition settings give
+// the "\Dist-S\School-" file, the "School-" archive, the subject "School
+// Distribution #", the bare county-office address and the completion texts.
+#include "frmTransferDistribution.h"
+
+namespace school {
+
+using frmTransferDistributionDesktop = ::frmTransferDistributionDesktop;
+using frmTransferDistributionEMail = ::frmTransferDistributionEMail;
+
+} // namespace school

@@ -1,0 +1,237 @@
+#include "frmDistributeReceipts.h"
+
+#include "Database.h"
+
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+using namespace forms;
+
+namespace school {
+
+namespace {
+
+const char *kTitle = "Distribute Receipts";
+const char *kDateTitle = "Enter Distribution Date";
+const char *kNumberTitle = "Enter Distribution Number";
+
+// Columns copied from a receipt or void into its distribution row, in the order
+// of the row; the distribution number stands between the flags and the
+// installments.
+const std::vector<std::string> kBefore = {"Control", "BillNo",   "AdjNo",    "Recnum",   "Name",     "Map",
+                                          "School",  "SDiscount", "SPenalty", "School1",  "S1Discount",
+                                          "S1Penalty", "Overage", "PayFlag",  "Pay1Flag", "Pay2Flag", "Pay3Flag"};
+const std::vector<std::string> kAfter = {"Payment1", "Payment2", "Payment3", "PenPayment1", "PenPayment2", "PenPayment3"};
+
+std::string InsertStatement(const char *target)
+{
+    std::string names, marks;
+    for (const std::string &c : kBefore) {
+        names += c + ", ";
+        marks += "?, ";
+    }
+    names += "DisbNum";
+    marks += "?";
+    for (const std::string &c : kAfter) {
+        names += ", " + c;
+        marks += ", ?";
+    }
+    return std::string("Insert Into ") + target + " (" + names + ") Values (" + marks + ")";
+}
+
+} // namespace
+
+frmDistributeReceipts::frmDistributeReceipts() : CommonForm("frmDistributeReceipts")
+{
+    SetMDIChild(true);
+    SetCaption("Distribute Receipts");
+    lblDisbDate.SetCaption("Distribute To:");
+    lblDisbDate.Move(240, 270, 1215, 255);
+    txtDisbDate.Move(1560, 240, 1215, 285);
+    txtDisbDate.SetMaxLength(10);
+    lblDisbNum.SetCaption("Dist. #:");
+    lblDisbNum.Move(3000, 270, 735, 255);
+    txtDisbNum.Move(3840, 240, 495, 285);
+    txtDisbNum.SetMaxLength(2);
+    lblPrevDisbDate.SetCaption("Last Distribution:");
+    lblPrevDisbDate.Move(120, 750, 1335, 255);
+    txtPrevDisbDate.Move(1560, 720, 1215, 285);
+    txtPrevDisbDate.SetMaxLength(10);
+    txtPrevDisbDate.SetLocked(true);
+    txtPrevDisbDate.SetTabStop(false);
+    lblPrevDisbNum.SetCaption("Dist. #:");
+    lblPrevDisbNum.Move(3000, 750, 735, 255);
+    txtPrevDisbNum.Move(3840, 720, 495, 285);
+    txtPrevDisbNum.SetMaxLength(2);
+    txtPrevDisbNum.SetLocked(true);
+    txtPrevDisbNum.SetTabStop(false);
+    lblRecnum.SetCaption("Receipt #:");
+    lblRecnum.Move(240, 1230, 1215, 255);
+    txtRecnum.Move(1560, 1200, 1455, 285);
+    txtRecnum.SetMaxLength(12);
+    txtRecnum.SetLocked(true);
+    txtRecnum.SetTabStop(false);
+    txtVoid.Move(3120, 1200, 285, 285);
+    txtVoid.SetMaxLength(1);
+    txtVoid.SetLocked(true);
+    txtVoid.SetTabStop(false);
+    txtVoid.SetFontBold(true);
+    cmdDistribute.SetCaption("&Distribute");
+    cmdDistribute.SetDefault(true);
+    cmdDistribute.Move(4680, 240, 1215, 375);
+    cmdCancel.SetCaption("&Cancel");
+    cmdCancel.SetCancel(true);
+    cmdCancel.Move(4680, 720, 1215, 375);
+    int tab = 0;
+    for (Control *c : std::initializer_list<Control *>{&txtDisbDate, &txtDisbNum, &cmdDistribute, &cmdCancel})
+        c->SetTabIndex(tab++);
+
+    txtDisbDate.Change = [this] { txtDisbDate_Change(); };
+    txtDisbNum.Change = [this] { txtDisbNum_Change(); };
+    cmdDistribute.Click = [this] { cmdDistribute_Click(); };
+    cmdCancel.Click = [this] { cmdCancel_Click(); };
+    UpperCaseTyping();
+    BusyOnMouseDown();
+}
+
+void frmDistributeReceipts::Form_Load()
+{
+    mbLoading = true;
+    SizeAndCentre(6350, 2900);
+    rsMillfile.Open("Select * from Millfile", gcnDatabase);
+    rsDisbDates.Open("Select * from tbl_DisbDates order by DisbNum", gcnDatabase);
+    if (rsDisbDates.Eof()) {
+        txtPrevDisbDate.SetText("");
+        txtPrevDisbNum.SetText("");
+        txtDisbNum.SetText("01");
+    } else {
+        rsDisbDates.MoveLast();
+        txtPrevDisbDate.SetText(vb::Format(rsDisbDates["DisbDate"], "mm/dd/yyyy"));
+        txtPrevDisbNum.SetText(vb::Format(rsDisbDates["DisbNum"], "00"));
+        txtDisbNum.SetText(vb::Format(vb::Variant(rsDisbDates["DisbNum"].toLong() + 1), "00"));
+    }
+    txtDisbDate.SetText(vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"));
+    mbLoading = false;
+}
+
+void frmDistributeReceipts::Form_Unload()
+{
+    rsMillfile.Close();
+    rsDisbDates.Close();
+}
+
+void frmDistributeReceipts::txtDisbDate_Change()
+{
+    if (!mbLoading && vb::Len(txtDisbDate.Text()) == 10)
+        txtDisbNum.SetFocus();
+}
+
+void frmDistributeReceipts::txtDisbNum_Change()
+{
+    if (!mbLoading && vb::Len(txtDisbNum.Text()) == 2)
+        cmdDistribute.SetFocus();
+}
+
+bool frmDistributeReceipts::Refuse(const char *message, const char *title, TextBox &box)
+{
+    MsgBox(message, vbOKOnly | vbExclamation, title);
+    box.SetFocus();
+    mbBusy = false;
+    return false;
+}
+
+void frmDistributeReceipts::DistributeTable(const char *source, const char *target, bool voids,
+                                            const std::string &key, const std::string &disbNum)
+{
+    const std::string insert = InsertStatement(target);
+    const std::string stamp = std::string("Update ") + source + " set DisbNum = ? where RecNum = ?";
+    db::Recordset rs;
+    rs.Open(std::string("Select * from ") + source +
+                " where Recnum <= ? and (DisbNum Is Null or Trim(DisbNum) = '')",
+            gcnDatabase, {key});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const vb::Variant recNum = rs["Recnum"];
+        txtRecnum.SetText(recNum.text());
+        if (voids)
+            txtVoid.SetText("V");
+        txtRecnum.Refresh();
+        db::Params values;
+        for (const std::string &c : kBefore)
+            values.push_back(rs[c]);
+        values.push_back(disbNum);
+        for (const std::string &c : kAfter)
+            values.push_back(rs[c]);
+        gcnDatabase.Execute(insert, values);
+        gcnDatabase.Execute(stamp, {disbNum, recNum});
+    }
+    rs.Close();
+}
+
+void frmDistributeReceipts::cmdDistribute_Click()
+{
+    mbBusy = true;
+    if (!vb::IsDate(vb::Variant(txtDisbDate.Text()))) {
+        Refuse("Distribution Date Must Be A Valid Date", kDateTitle, txtDisbDate);
+        return;
+    }
+    const vb::Date disbDate = vb::CDate(vb::Variant(txtDisbDate.Text()));
+    txtDisbDate.SetText(vb::Format(vb::Variant(disbDate), "mm/dd/yyyy"));
+    const std::string date = txtDisbDate.Text();
+
+    const std::string prevDate = vb::Trim(txtPrevDisbDate.Text());
+    if (!prevDate.empty() && vb::IsDate(vb::Variant(prevDate)) && vb::CDate(vb::Variant(prevDate)) > disbDate) {
+        Refuse("Distribution Date Must Later Than Previous Distribution Date", kDateTitle, txtDisbDate);
+        return;
+    }
+    if (!vb::IsNumeric(vb::Variant(txtDisbNum.Text()))) {
+        Refuse("Invalid Distribution Number", kNumberTitle, txtDisbNum);
+        return;
+    }
+    txtDisbNum.SetText(vb::Format(vb::Variant(txtDisbNum.Text()), "00"));
+    const std::string nn = txtDisbNum.Text();
+    // A number is only a batch number when it is whole and fits the two digits.
+    const bool whole = vb::IsNumeric(vb::Variant(nn)) && nn.size() == 2 && nn.find_first_not_of("0123456789") == std::string::npos;
+    const long number = whole ? std::stol(nn) : -1;
+    const std::string prevNum = vb::Trim(txtPrevDisbNum.Text());
+    const long last = prevNum.empty() ? 0 : std::stol(prevNum);
+    const bool rerun = !prevNum.empty() && number == last;
+    if (!prevNum.empty()) {
+        if (!rerun && number != last + 1) {
+            Refuse("Invalid Distribution Number", kNumberTitle, txtDisbNum);
+            return;
+        }
+    } else if (number != 1) {
+        Refuse("First Distribution Number Must Be 1", kNumberTitle, txtDisbNum);
+        return;
+    }
+
+    try {
+        rsMillfile.MoveFirst();
+        const std::string disbNum = vb::FixedLength(rsMillfile["TaxYear"].text(), 4) + nn;
+        const std::string key = vb::Mid(date, 7, 4) + vb::Mid(date, 1, 2) + vb::Mid(date, 4, 2) + "9999";
+        // The batch happens whole or not at all.
+        db::Transaction transaction(gcnDatabase);
+        DistributeTable("TCReceipt", "TCDistribution", false, key, disbNum);
+        DistributeTable("TCVoidReceipt", "TCVoidDistribution", true, key, disbNum);
+        if (rerun)
+            gcnDatabase.Execute("Update tbl_DisbDates set DisbDate = ? where DisbNum = ?", {date, number});
+        else
+            gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, date});
+        transaction.Commit();
+    } catch (const vb::Error &e) {
+        MsgBox("The distribution was not made; nothing of it was saved.\r\n" + e.description(),
+               vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        return;
+    }
+    MsgBox("Distibution Complete.", vbOKOnly, kTitle);
+    Unload();
+}
+
+void frmDistributeReceipts::cmdCancel_Click()
+{
+    mbLoading = true;
+    Unload();
+}
+
+} // namespace school

@@ -1,0 +1,406 @@
+#include "frmPrintDistributionSchool.h"
+
+#include "Database.h"
+#include "MdlPublicFunctions.h"
+
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+#include <cmath>
+
+using namespace forms;
+using namespace reports;
+
+namespace school {
+
+namespace {
+
+const char *kTitle = "Print Distribution Report";
+const char *kMoney = "#,###,###.00";
+constexpr double kReserve = 1000;
+constexpr std::array<const char *, 6> kAmounts{"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty"};
+
+std::string Money(vb::Currency amount) { return vb::Format(vb::Variant(amount), kMoney); }
+
+std::string DateText(const vb::Variant &date) { return date.isNull() ? std::string() : vb::Format(date, "mm/dd/yyyy"); }
+
+} // namespace
+
+vb::Currency frmPrintDistributionSchool::Totals::Total() const
+{
+    vb::Currency total;
+    for (vb::Currency sum : sums)
+        total += sum;
+    return total;
+}
+
+frmPrintDistributionSchool::frmPrintDistributionSchool() : ReportForm("frmPrintDistributionSchool")
+{
+    SetMDIChild(true);
+    SetCaption("Print School Distribution Report");
+
+    struct Prompt {
+        Label &label;
+        const char *caption;
+        double left, top, width;
+        bool right;
+    };
+    Prompt prompts[] = {
+        {lblDisbDate, "Last Distribution:", 240, 120, 1215, true},
+        {lblDisbNum, "Last Dist. #:", 2640, 120, 1095, true},
+        {lblPrintDisbNum, "Print Dist. #:", 1440, 600, 1095, true},
+        {lblRecnum, "Receipt #:", 1080, 1680, 855, true},
+        {lblControl, "Control #:", 1560, 2040, 735, true},
+        {lblMap, "Map #:", 840, 2400, 615, false},
+        {lblName, "Name:", 360, 2760, 495, true},
+    };
+    for (Prompt &e : prompts) {
+        e.label.SetCaption(e.caption);
+        if (e.right)
+            e.label.SetAlignment(Alignment::RightJustify);
+        e.label.Move(e.left, e.top, e.width, 255);
+    }
+
+    struct Box {
+        TextBox &box;
+        double left, top, width;
+        int maxLength;
+        bool runBox;
+    };
+    Box boxes[] = {
+        {txtDisbDate, 1560, 120, 975, 10, false},   {txtDisbNum, 3840, 120, 375, 2, false},
+        {txtPrintDisbNum, 2640, 600, 375, 2, false}, {txtRecnum, 2040, 1680, 1455, 12, true},
+        {txtVoid, 3600, 1680, 255, 1, true},         {txtControl, 2400, 2040, 735, 6, true},
+        {txtMap, 1440, 2400, 2295, 20, true},        {txtName, 960, 2760, 3255, 30, true},
+    };
+    FontInfo runFont;
+    runFont.Bold = true;
+    for (Box &e : boxes) {
+        e.box.Move(e.left, e.top, e.width, 285);
+        e.box.SetMaxLength(e.maxLength);
+        if (e.runBox) {
+            e.box.SetFont(runFont);
+            e.box.SetVisible(false);
+        }
+    }
+    for (TextBox *box : {&txtDisbDate, &txtDisbNum, &txtRecnum, &txtVoid, &txtControl, &txtMap, &txtName})
+        box->SetEnabled(false);
+    for (Label *label : {&lblRecnum, &lblControl, &lblMap, &lblName})
+        label->SetVisible(false);
+
+    cmdOK.SetCaption("OK");
+    cmdOK.Move(960, 1080, 1140, 390);
+    cmdOK.SetDefault(true);
+    cmdCancel.SetCaption("Cancel");
+    cmdCancel.Move(2400, 1080, 1140, 390);
+    cmdCancel.SetCancel(true);
+
+    int tab = 0;
+    for (Control *c : std::initializer_list<Control *>{&txtPrintDisbNum, &cmdOK, &cmdCancel})
+        c->SetTabIndex(tab++);
+
+    txtPrintDisbNum.KeyPress = [this](int &KeyAscii) { txtPrintDisbNum_KeyPress(KeyAscii); };
+    cmdOK.Click = [this] { cmdOK_Click(); };
+    cmdCancel.Click = [this] { cmdCancel_Click(); };
+    UpperCaseTyping();
+    BusyOnMouseDown();
+}
+
+// ---------------------------------------------------------------- the form
+
+void frmPrintDistributionSchool::Form_Load()
+{
+    LoadReportForm(4800, 3690);
+    mrsMillfile = db::Recordset();
+    mrsMillfile.Open("Select * from MillFile where District=? and Ward=?", gcnDatabase,
+                     {mrsDistrict.Eof() ? std::string() : District(), mrsDistrict.Eof() ? std::string() : Ward()});
+    mstrInstallationTaxYear = mrsMillfile.Eof() ? std::string() : mrsMillfile["TaxYear"].text();
+
+    mrsDisbDates = db::Recordset();
+    mrsDisbDates.Open("Select * from tbl_DisbDates order by DisbNum", gcnDatabase);
+    mstrFromDate = "";
+    mstrToDate = "";
+    if (!mrsDisbDates.Eof()) {
+        mrsDisbDates.MoveLast();
+        txtDisbDate.SetText(DateText(mrsDisbDates["DisbDate"]));
+        txtDisbNum.SetText(mrsDisbDates["DisbNum"].text());
+        txtPrintDisbNum.SetText(mrsDisbDates["DisbNum"].text());
+        mstrToDate = DateText(mrsDisbDates["DisbDate"]);
+        mrsDisbDates.MovePrevious();
+        if (mrsDisbDates.Bof())
+            mstrFromDate = "03/01/" + mstrInstallationTaxYear.str();
+        else
+            mstrFromDate = DateText(mrsDisbDates["DisbDate"]);
+    }
+    mbFirstPage = true;
+}
+
+void frmPrintDistributionSchool::Form_Activate()
+{
+    if (!mrsDisbDates.IsOpen() || !mrsDisbDates.Eof())
+        return;
+    MsgBox("There are no distributions to print.", vbOKOnly | vbExclamation, kTitle);
+    Unload();
+}
+
+void frmPrintDistributionSchool::Form_Unload()
+{
+    for (db::Recordset *rs :
+         {&mrsMillfile, &mrsDisbDates, &mrsDistribution, &mrsVoidDistribution, &mrsCurrent})
+        rs->Close();
+    UnloadReportForm();
+}
+
+void frmPrintDistributionSchool::txtPrintDisbNum_KeyPress(int &KeyAscii) { UpperCaseKey(KeyAscii); }
+
+void frmPrintDistributionSchool::cmdCancel_Click() { Unload(); }
+
+// ---------------------------------------------------------------- the run
+
+void frmPrintDistributionSchool::cmdOK_Click()
+{
+    mbBusy = false;
+    if (!vb::IsNumeric(vb::Variant(txtPrintDisbNum.Text()))) {
+        MsgBox("Distribution Number Must Be Numeric", vbOKOnly | vbExclamation, "Enter Distribution Number");
+        txtPrintDisbNum.SetFocus();
+        return;
+    }
+    txtPrintDisbNum.SetText(vb::Format(vb::Variant(txtPrintDisbNum.Text()), "00"));
+
+    if (!ChooseReportPrinter())
+        return;
+    printing::PrinterObject &p = printing::Printer();
+    SetUpReportPage(p, printing::vbPRORLandscape, 9);
+    ShowProgress({&lblRecnum, &txtRecnum, &txtVoid, &lblControl, &txtControl, &lblMap, &txtMap, &lblName, &txtName});
+    if (!HaveInstallation())
+        return;
+    if (PrintOrDiscard(kTitle, [this] { PrintReport(); }))
+        MsgBox("Printing Complete.", vbOKOnly, kTitle);
+    Unload();
+}
+
+void frmPrintDistributionSchool::PrintReport()
+{
+    printing::PrinterObject &p = printing::Printer();
+    RangeOfDistribution(long(vb::Val(txtPrintDisbNum.Text())));
+    ReadMunicipality();
+    mstrMunicipality = mstrTwpboro.str();
+    ClearSectionTotals();
+    ClearGrandTotals();
+    PrintSection(false);
+    PrintSection(true);
+    mstrSection = "R";
+    PrintDistributionHeader();
+    PrintGrandTotals();
+    EndReportJob(p);
+}
+
+// The heading shows the range of the distribution printed: from the date of the
+// one before it (or March 1 of the tax year) to its own date. A number with no
+// date on file keeps the range of the last distribution.
+void frmPrintDistributionSchool::RangeOfDistribution(long number)
+{
+    db::Recordset dates = gcnDatabase.Execute("Select * from tbl_DisbDates where DisbNum <= ? order by DisbNum",
+                                              {vb::Variant(number)});
+    std::string before, own;
+    bool found = false;
+    for (; !dates.Eof(); dates.MoveNext()) {
+        if (dates["DisbNum"].toDouble() == double(number)) {
+            own = DateText(dates["DisbDate"]);
+            found = true;
+            break;
+        }
+        before = DateText(dates["DisbDate"]);
+    }
+    if (!found)
+        return;
+    mstrToDate = own;
+    mstrFromDate = before.empty() ? "03/01/" + mstrInstallationTaxYear.str() : before;
+}
+
+void frmPrintDistributionSchool::PrintSection(bool voids)
+{
+    printing::PrinterObject &p = printing::Printer();
+    const std::string disbNum = mstrInstallationTaxYear.str() + txtPrintDisbNum.Text();
+    db::Recordset &rows = voids ? mrsVoidDistribution : mrsDistribution;
+    db::Recordset &other = voids ? mrsDistribution : mrsVoidDistribution;
+    rows = db::Recordset();
+    rows.Open(std::string("Select * from ") + (voids ? "TCVoidDistribution" : "TCDistribution") +
+                  " where DisbNum = ? order by BillNo, AdjNo, RecNum",
+              gcnDatabase, {disbNum});
+    mstrSection = voids ? "V" : "R";
+    PrintDistributionHeader();
+    mrsCurrent = rows;
+
+    if (rows.Eof()) {
+        mstrPrintLine = voids ? "***  NO VOIDED RECEIPTS FOUND  ***" : "***  NO RECEIPTS FOUND  ***";
+        PrintCentred(p, mstrPrintLine);
+    } else {
+        const std::string otherTable = voids ? "TCDistribution" : "TCVoidDistribution";
+        for (; !rows.Eof(); rows.MoveNext()) {
+            // A receipt and its void in the same distribution cancel out: neither prints.
+            other = gcnDatabase.Execute("Select * from " + otherTable + " where Recnum = ? and DisbNum = ?",
+                                        {rows["RecNum"], rows["DisbNum"]});
+            if (!other.Eof())
+                continue;
+            p.FontSize(8);
+            p.FontBold(false);
+            if (PastPageBreak(p, kReserve) || !Fits(p, Lines(p, 1)))
+                PrintDistributionHeader();
+            Progress(txtRecnum, rows["RecNum"]);
+            if (voids)
+                Progress(txtVoid, vb::Variant("V"));
+            Progress(txtControl, rows["Control"]);
+            Progress(txtMap, rows["Map"]);
+            Progress(txtName, rows["Name"]);
+            if (voids)
+                PrintVoidedDistributionLine();
+            else
+                PrintDistributionLine();
+            AccumulateDistributionTotals();
+        }
+        // The block: an empty line, a rule, 25 twips, its line, 25 twips, a rule.
+        p.FontSize(8);
+        p.FontBold(false);
+        if (!Fits(p, Lines(p, 2) + 50))
+            PrintDistributionHeader();
+        PrintSectionTotals();
+    }
+    rows.Close();
+    ClearSectionTotals();
+}
+
+// ---------------------------------------------------------------- totals
+
+void frmPrintDistributionSchool::ResetTotals(Totals &totals) { totals = Totals(); }
+
+void frmPrintDistributionSchool::ClearSectionTotals() { ResetTotals(mSectionTotals); }
+
+void frmPrintDistributionSchool::ClearGrandTotals() { ResetTotals(mGrandTotals); }
+
+void frmPrintDistributionSchool::AccumulateDistributionTotals()
+{
+    for (Totals *totals : {&mSectionTotals, &mGrandTotals}) {
+        ++totals->count;
+        for (std::size_t i = 0; i < kAmounts.size(); ++i)
+            totals->sums[i] += mrsCurrent[kAmounts[i]].money();
+    }
+}
+
+// ---------------------------------------------------------------- page
+
+void frmPrintDistributionSchool::PrintDistributionHeader()
+{
+    printing::PrinterObject &p = printing::Printer();
+    const double W = p.ScaleWidth();
+    BeginPage(p);
+    p.FontSize(9);
+    p.FontBold(false);
+    mintHeadingTop = int(std::nearbyint(p.CurrentY()));
+    p.Print(DateLine());
+    PrintLeft(p, 0, mstrMunicipality.str(), LineEnd::End);
+    p.CurrentY(mintHeadingTop);
+    mstrPrintLine = PageLine(p);
+    PrintRight(p, W, mstrPrintLine, LineEnd::End);
+
+    p.CurrentY(mintHeadingTop);
+    p.FontSize(12);
+    p.FontBold(true);
+    mstrPrintLine = mstrSection == "R" ? "Tax Collector Distribution Report - School"
+                                       : "Tax Collector Voided Distribution Report - School";
+    const vb::Variant intNo = IntNo();
+    if (IsInterim(intNo))
+        mstrPrintLine += InterimText(intNo);
+    PrintCentred(p, mstrPrintLine);
+    mstrPrintLine = "Distribution #" + vb::Format(vb::Variant(txtPrintDisbNum.Text()), "00") + " from " +
+                    mstrFromDate.str() + " To " + mstrToDate.str();
+    PrintCentred(p, mstrPrintLine);
+    p.Print();
+
+    p.FontSize(8);
+    Rule(p);
+    p.CurrentY(p.CurrentY() + 25);
+    struct Head {
+        const char *first, *second;
+        double back; // right-aligned this far before the printable width
+    };
+    static const Head amountHeads[] = {
+        {"School", "Face", 6000}, {"Disc/", "Pen", 4500}, {"School", "Debt", 3000}, {"Disc/", "Pen", 1500}};
+    PrintLeft(p, 100, "Bill");
+    PrintLeft(p, 900, "Control");
+    PrintCentredOn(p, 2400, "Map");
+    PrintCentredOn(p, 4330, "Receipt");
+    for (const Head &h : amountHeads)
+        PrintRight(p, W - h.back, h.first);
+    PrintRight(p, W, "Total", LineEnd::End);
+    PrintLeft(p, 100, "Number");
+    PrintLeft(p, 900, "Number");
+    PrintCentredOn(p, 2400, "Number");
+    PrintCentredOn(p, 3830, "Number");
+    PrintRight(p, 7100, "Name");
+    for (const Head &h : amountHeads)
+        PrintRight(p, W - h.back, h.second);
+    PrintRight(p, W, "Due", LineEnd::End);
+    p.CurrentY(p.CurrentY() + 25);
+    Rule(p);
+    p.Print();
+}
+
+void frmPrintDistributionSchool::PrintDistributionLine() { PrintLine(mrsDistribution, false); }
+
+void frmPrintDistributionSchool::PrintVoidedDistributionLine() { PrintLine(mrsVoidDistribution, true); }
+
+void frmPrintDistributionSchool::PrintLine(const db::Recordset &row, bool voidLine)
+{
+    printing::PrinterObject &p = printing::Printer();
+    const double W = p.ScaleWidth();
+
+    mcurLineTotal = vb::Currency();
+    for (const char *column : kAmounts)
+        mcurLineTotal += row[column].money();
+
+    // A version of 100 or more still prints whole: the text is padded, never cut.
+    mstrBillText = row["BillNo"].text();
+    if (row["AdjNo"].money() > vb::Currency())
+        mstrBillText += "-" + FormatRight(row["AdjNo"], "00");
+    if (mstrBillText.size() < 11)
+        mstrBillText.resize(11, ' ');
+
+    p.FontBold(false);
+    PrintLeft(p, 100, mstrBillText);
+    PrintLeft(p, 900, row["Control"].text());
+    PrintLeft(p, 1800, row["Map"].text());
+    PrintLeft(p, voidLine ? 3300 : 3800, vb::Trim(row["RecNum"].text()));
+    PrintLeft(p, voidLine ? 4800 : 5600, vb::Trim(row["Name"].text()));
+    PrintRight(p, W - 6000, Money(row["School"].money()));
+    PrintRight(p, W - 4500, Money(row["SDiscount"].money() + row["SPenalty"].money()));
+    PrintRight(p, W - 3000, Money(row["School1"].money()));
+    PrintRight(p, W - 1500, Money(row["S1Discount"].money() + row["S1Penalty"].money()));
+    PrintRight(p, W, Money(mcurLineTotal), LineEnd::End);
+}
+
+void frmPrintDistributionSchool::PrintSectionTotals() { PrintTotalsBlock(mSectionTotals); }
+
+void frmPrintDistributionSchool::PrintGrandTotals() { PrintTotalsBlock(mGrandTotals); }
+
+void frmPrintDistributionSchool::PrintTotalsBlock(const Totals &totals)
+{
+    printing::PrinterObject &p = printing::Printer();
+    const double W = p.ScaleWidth();
+    mcurLineTotal = totals.Total();
+    p.FontBold(false);
+    p.Print();
+    Rule(p);
+    p.CurrentY(p.CurrentY() + 25);
+    mstrPrintLine = "Number Of Transactions:  " + vb::Format(vb::Variant(long(totals.count)), "###,##0");
+    PrintLeft(p, 1500, mstrPrintLine);
+    PrintRight(p, W - 6000, Money(totals.sums[0]));
+    PrintRight(p, W - 4500, Money(totals.sums[1] + totals.sums[2]));
+    PrintRight(p, W - 3000, Money(totals.sums[3]));
+    PrintRight(p, W - 1500, Money(totals.sums[4] + totals.sums[5]));
+    PrintRight(p, W, Money(mcurLineTotal), LineEnd::End);
+    p.CurrentY(p.CurrentY() + 25);
+    Rule(p);
+}
+
+} // namespace school
