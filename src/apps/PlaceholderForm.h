@@ -34,8 +34,6 @@ namespace school_interim {
 QUARVEL_PLACEHOLDER(frmAdjustTaxBill, "Adjust Tax Bill");
 QUARVEL_PLACEHOLDER(frmMortgageCompanies, "Update From Mortgage Companies");
 QUARVEL_PLACEHOLDER(frmMaintainMillages, "Maintain Millages");
-QUARVEL_PLACEHOLDER(frmReceivePayment, "Receive Payment");
-QUARVEL_PLACEHOLDER(frmVoidReceipt, "Void Receipt");
 QUARVEL_PLACEHOLDER(frmQueryIndividual, "Query Individual Taxpayer");
 QUARVEL_PLACEHOLDER(frmPrintTaxBill, "Print Tax Bill");
 QUARVEL_PLACEHOLDER(frmPrintSummaryReport, "Print Summary Report");

@@ -43,6 +43,9 @@
 #include "school/distribution/frmPrintDistributionRefunds.h"
 #include "school/distribution/frmPrintDistributionSchool.h"
 #include "school/payments/frmReceivePayment.h"
+#include "school_interim/InterimShell.h"
+#include "school_interim/frmReceivePayment.h"
+#include "school_interim/frmVoidReceipt.h"
 #include "school/reports/collection/SchoolAddressReport.h"
 #include "school/reports/collection/SchoolAdjustmentReport.h"
 #include "school/reports/collection/SchoolReceiptReport.h"
@@ -235,6 +238,11 @@ void frmZivIduvezudu::MDIForm_Load()
     } else {
         frmAddressChange::PrintTaxBillHandOff = nullptr;
     }
+    if (settings_.EditionId == Edition::SchoolInterim1 || settings_.EditionId == Edition::SchoolInterim2) {
+        if (school_interim::MainWindowLoad(*this, settings_))
+            printing::SetPrintoutsFolder(LocationOf(gcnDatabase.DefaultDatabase()).Folder + "Printouts");
+        return;
+    }
     if (settings_.EditionId == Edition::School) {
         school::WireSchoolForms();
         if (school::MainWindowLoad(*this, settings_))
@@ -280,6 +288,10 @@ void frmZivIduvezudu::MDIForm_Unload()
 {
     if (settings_.EditionId == Edition::School) {
         school::MainWindowUnload();
+        return;
+    }
+    if (settings_.EditionId == Edition::SchoolInterim1 || settings_.EditionId == Edition::SchoolInterim2) {
+        school_interim::MainWindowUnload();
         return;
     }
     if (CountyShell() && gcnDatabase.IsOpen()) {

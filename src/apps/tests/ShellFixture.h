@@ -53,7 +53,8 @@ protected:
     void CloseAnsweringNo(frmZivIduvezudu &main)
     {
         if (db_ && (db_->edition() == Edition::County || db_->edition() == Edition::CountyInterim1 ||
-                    db_->edition() == Edition::School))
+                    db_->edition() == Edition::School || db_->edition() == Edition::SchoolInterim1 ||
+                    db_->edition() == Edition::SchoolInterim2))
             dialogs.ExpectMessage({kBackupQuestion, "Backup Data", forms::vbYesNo | forms::vbQuestion}, forms::vbNo);
         driver.Close(main);
     }

@@ -235,9 +235,9 @@ TEST_F(ShellTest, APlaceholderSaysItsFunctionIsNotThereYet)
 {
     Database(Edition::SchoolInterim1);
     frmZivIduvezudu &main = Start();
-    driver.Menu(main, {"&Payments", "&Receive Payment"});
-    school_interim::frmReceivePayment &form = Instance<school_interim::frmReceivePayment>();
-    EXPECT_EQ(form.Caption(), "Receive Payment");
+    driver.Menu(main, {"&Payments", "&Adjust Tax Bill"});
+    school_interim::frmAdjustTaxBill &form = Instance<school_interim::frmAdjustTaxBill>();
+    EXPECT_EQ(form.Caption(), "Adjust Tax Bill");
     EXPECT_NE(form.lblNotYet.Caption().find("not available"), std::string::npos);
     driver.Click(form.cmdExit);
     EXPECT_FALSE(form.IsLoaded());

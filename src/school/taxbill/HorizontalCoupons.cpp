@@ -1,0 +1,218 @@
+#include "HorizontalCoupons.h"
+
+#include "BillPage.h"
+
+#include "printing/Printer.h"
+#include "vb/Runtime.h"
+
+#include <array>
+
+namespace school::taxbill {
+
+namespace {
+
+using printing::Point;
+using printing::PrinterObject;
+
+PrinterObject &P() { return printing::Printer(); }
+
+// Set anew by every call of PrintHorizontalCoupons.
+double CouponWidth = 10550;
+double CouponLeft = 500;
+
+double RightEdge() { return CouponLeft + CouponWidth; }
+double Centre() { return 0.75 * (CouponLeft + CouponWidth); }
+
+void Centred(std::string_view text, double shift = 0)
+{
+    P().CurrentX(Centre() - P().TextWidth(text) / 2 - shift);
+    P().Print(text);
+}
+
+std::string MoneyText(const db::Recordset &rs, std::string_view column)
+{
+    return vb::Format(vb::Variant(Money(rs, column)), "$###,###,###.00");
+}
+
+std::string DateText(const db::Recordset &rs, std::string_view column)
+{
+    const vb::Variant value = rs[column];
+    return value.isNull() || value.isEmpty() ? std::string() : vb::Format(value, "mm/dd/yyyy");
+}
+
+std::string PercentText(const db::Recordset &rs, std::string_view column)
+{
+    return vb::Format(vb::Variant(Number(rs, column)), "0.00") + "%";
+}
+
+void ShiftHalfLine(bool up)
+{
+    const double h = P().TextHeight("H");
+    P().CurrentY(P().CurrentY() + (up ? -h / 2 : h / 2));
+}
+
+void PrintCutLine()
+{
+    std::string line;
+    while (P().TextWidth(line) < CouponWidth)
+        line += "- ";
+    P().CurrentX(CouponLeft);
+    P().Print(line);
+}
+
+void PrintCouponHeader(const db::Recordset &rsMaster)
+{
+    PrintCutLine();
+    P().FontBold(true);
+    P().FontSize(10);
+    P().CurrentX(CouponLeft);
+    P().PrintKeepLine("TAX COLLECTOR COPY - MUST RETURN WITH PAYMENT FOR PROPER CREDIT");
+    P().FontSize(12);
+    const std::string billNo = "BILL # " + Text(rsMaster, "BillNo");
+    P().CurrentX(RightEdge() - P().TextWidth(billNo));
+    P().Print(billNo);
+    P().FontSize(9);
+    P().FontBold(false);
+}
+
+void PrintCouponAddress(double y, const db::Recordset &address, const db::Recordset &rsMillfile)
+{
+    auto line = [](const std::string &text) {
+        P().CurrentX(CouponLeft);
+        P().Print(text);
+    };
+    P().CurrentY(y);
+    line(vb::UCase(Text(address, "Name")));
+    const bool blank1 = vb::Trim(Text(address, "Addr1")).empty();
+    const bool blank2 = vb::Trim(Text(address, "Addr2")).empty();
+    if (!blank1)
+        line(Text(address, "Addr1"));
+    if (!blank2)
+        line(Text(address, "Addr2"));
+    line(vb::RTrim(Text(address, "City")) + " " + Text(address, "State") + "  " +
+         vb::Left(Text(address, "ZipCode"), 5));
+    if (blank1)
+        P().Print();
+    if (blank2)
+        P().Print();
+    P().Print();
+    if (blank1 || blank2)
+        ShiftHalfLine(true);
+    line("Payable to: " + Text(rsMillfile, "Line1"));
+}
+
+std::string ControlLine(const db::Recordset &rsMaster, const db::Recordset &rsAmounts)
+{
+    return "Control #: " + Text(rsMaster, "Control") + "     Tax Map " + Text(rsAmounts, "Map");
+}
+
+void PrintInstallmentStub(int n, const db::Recordset &rsMaster, const db::Recordset &rsMillfile,
+                          const db::Recordset &rsAmounts, const db::Recordset &address)
+{
+    const std::string number = std::to_string(n);
+    PrintCouponHeader(rsMaster);
+    ShiftHalfLine(false);
+    const double y1 = P().CurrentY();
+    PrintCouponAddress(y1, address, rsMillfile);
+    P().CurrentY(y1);
+    Centred(ControlLine(rsMaster, rsAmounts));
+    ShiftHalfLine(false);
+    P().FontBold(true);
+    const std::string due = DateText(rsMillfile, "Payment" + number + "Date");
+    Centred("If using payment plan return this stub with");
+    Centred("Installment Payment # " + number);
+    Centred("Due " + due + " Pay Face Amount of " + MoneyText(rsAmounts, "Payment" + number));
+    Centred("After " + due + " Pay Penalty Amount of " + MoneyText(rsAmounts, "PenPayment" + number));
+    P().FontBold(false);
+}
+
+void PrintCouponRow(double inset, const std::array<std::string, 5> &texts)
+{
+    constexpr std::array<double, 4> columns{2.75, 3.625, 4.375, 5.25};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        P().CurrentX(CouponLeft + inset + CouponWidth * columns[i] / 7);
+        P().PrintKeepLine(texts[i]);
+    }
+    P().CurrentX(CouponLeft + CouponWidth - inset - P().TextWidth(texts[4]));
+    P().Print(texts[4]);
+}
+
+void PrintPaymentBox(const db::Recordset &rsAmounts, const db::Recordset &rsMillfile)
+{
+    constexpr double m = 20;
+    const double h = P().TextHeight("H");
+    P().CurrentY(P().CurrentY() + m);
+    const double y0 = P().CurrentY();
+    const double bottom = y0 + 3 * h + 2 * m;
+    const double left = CouponLeft + CouponWidth - CouponWidth * 4.25 / 7;
+    P().DrawWidth(5);
+    P().Line(Point{left, y0}, Point{RightEdge(), y0});
+    P().Line(Point{left, bottom}, Point{RightEdge(), bottom});
+    P().Line(Point{left, y0}, Point{left, bottom});
+    P().Line(Point{RightEdge(), y0}, Point{RightEdge(), bottom});
+    P().DrawWidth(3);
+    P().CurrentY(y0 + m);
+    // The box shows the school levy alone.
+    PrintCouponRow(m, {"Before", DateText(rsMillfile, "DiscDate"), PercentText(rsMillfile, "SD"), "Discount",
+                       MoneyText(rsAmounts, "SDiscount")});
+    PrintCouponRow(m, {"Between", DateText(rsMillfile, "FaceDate1"), "And", DateText(rsMillfile, "FaceDate2"),
+                       MoneyText(rsAmounts, "School")});
+    PrintCouponRow(m, {"Beginning", DateText(rsMillfile, "PenDate"), PercentText(rsMillfile, "SP"), "Penalty",
+                       MoneyText(rsAmounts, "SPenalty")});
+    P().CurrentY(bottom + 2 * m);
+}
+
+void PrintFullPaymentStub(bool installments, const db::Recordset &rsMaster, const db::Recordset &rsMillfile,
+                          const db::Recordset &rsAmounts, const db::Recordset &address)
+{
+    PrintCouponHeader(rsMaster);
+    ShiftHalfLine(false);
+    const double y1 = P().CurrentY();
+    P().CurrentX(CouponLeft);
+    P().Print(ControlLine(rsMaster, rsAmounts));
+    ShiftHalfLine(false);
+    PrintCouponAddress(P().CurrentY(), address, rsMillfile);
+    P().CurrentY(y1);
+    P().FontBold(true);
+    if (installments) {
+        Centred("If you are paying your bill in full please return this portion");
+        Centred("of the bill with the payment as listed in the box below.");
+    } else {
+        P().Print();
+        P().Print();
+    }
+    ShiftHalfLine(false);
+    P().FontBold(false);
+    PrintPaymentBox(rsAmounts, rsMillfile);
+    P().FontBold(true);
+    ShiftHalfLine(false);
+    if (installments) {
+        const std::string due = DateText(rsMillfile, "Payment1Date");
+        Centred("If using payment plan return this stub with Installment Payment # 1", 200);
+        Centred("Due " + due + " Pay Face Amount of " + MoneyText(rsAmounts, "Payment1"));
+        Centred("After " + due + " no installment payments allowed by resolution");
+    }
+    P().FontBold(false);
+}
+
+} // namespace
+
+void PrintHorizontalCoupons(double top, const db::Recordset &rsMaster, const db::Recordset &rsMillfile,
+                            const db::Recordset &, const db::Recordset &rsAmounts,
+                            const db::Recordset &rsCurrentAddress)
+{
+    CouponWidth = 10550;
+    CouponLeft = 500;
+    P().CurrentY(top);
+    const bool installments = Money(rsAmounts, "Payment1") != vb::Currency();
+    if (!installments) {
+        PrintCutLine();
+    } else {
+        PrintInstallmentStub(3, rsMaster, rsMillfile, rsAmounts, rsCurrentAddress);
+        PrintInstallmentStub(2, rsMaster, rsMillfile, rsAmounts, rsCurrentAddress);
+    }
+    P().CurrentY(top + 3440);
+    PrintFullPaymentStub(installments, rsMaster, rsMillfile, rsAmounts, rsCurrentAddress);
+}
+
+} // namespace school::taxbill

@@ -1,0 +1,333 @@
+#include "frmPrintTaxBill.h"
+
+#include "HorizontalCoupons.h"
+
+#include "core/Database.h"
+#include "core/MdlPublicFunctions.h"
+#include "core/PrinterRoles.h"
+
+#include "printing/Printer.h"
+#include "vb/Runtime.h"
+
+#include <algorithm>
+#include <cctype>
+
+using namespace forms;
+
+namespace school {
+
+namespace {
+
+using taxbill::Text;
+
+constexpr const char *kTitle = "Print Real Estate Tax Bills";
+constexpr const char *kSelectTitle = "Select Bill Number";
+constexpr const char *kNoMillfile = "Township/Borough/City Millage Information not available for this tax year.";
+constexpr const char *kIntegrityTitle = "Database Integrity Error";
+
+bool AllDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+void Place(Control &c, double left, double top, double width, double height)
+{
+    c.Move(left, top, width, height);
+}
+
+} // namespace
+
+frmPrintTaxBill::frmPrintTaxBill() : CommonForm("frmPrintTaxBill")
+{
+    SetMDIChild(true);
+    SetCaption(kTitle);
+    SetWidth(4800);
+    SetHeight(5000);
+
+    lblYear.SetCaption("Tax Year:");
+    lblYear.SetAlignment(Alignment::RightJustify);
+    Place(lblYear, 240, 270, 1215, 255);
+    txtYear.SetMaxLength(4);
+    Place(txtYear, 1560, 240, 615, 285);
+    lblSBillNo.SetCaption("Bill #:");
+    lblSBillNo.SetAlignment(Alignment::RightJustify);
+    Place(lblSBillNo, 240, 630, 1215, 255);
+    txtBillNo.SetMaxLength(20);
+    txtBillNo.SetToolTipText("Enter Control #");
+    Place(txtBillNo, 1560, 600, 1215, 285);
+
+    optBill.SetCaption("Print Bill Only");
+    Place(optBill, 600, 1080, 3255, 255);
+    optAddress.SetCaption("Print Address Only");
+    Place(optAddress, 600, 1380, 3255, 255);
+    optBillAddress.SetCaption("Print Bill And Address");
+    Place(optBillAddress, 600, 1680, 3255, 255);
+    optBill.SetValue(true);
+
+    lblControl.SetCaption("Control #:");
+    lblControl.SetAlignment(Alignment::RightJustify);
+    Place(lblControl, 120, 2190, 975, 255);
+    txtDistrict.SetMaxLength(2);
+    Place(txtDistrict, 1200, 2160, 375, 285);
+    lblControlDash1.SetCaption("-");
+    Place(lblControlDash1, 1590, 2190, 105, 255);
+    txtWard.SetMaxLength(1);
+    Place(txtWard, 1710, 2160, 255, 285);
+    lblControlDash2.SetCaption("-");
+    Place(lblControlDash2, 1980, 2190, 105, 255);
+    txtControl.SetMaxLength(6);
+    Place(txtControl, 2100, 2160, 855, 285);
+    lblMap.SetCaption("Map #:");
+    lblMap.SetAlignment(Alignment::RightJustify);
+    Place(lblMap, 120, 2550, 975, 255);
+    txtMap.SetMaxLength(25);
+    Place(txtMap, 1200, 2520, 3135, 285);
+    lblName.SetCaption("Name:");
+    lblName.SetAlignment(Alignment::RightJustify);
+    Place(lblName, 120, 2910, 975, 255);
+    txtName.SetMaxLength(30);
+    Place(txtName, 1200, 2880, 3135, 285);
+    for (TextBox *box : {&txtDistrict, &txtWard, &txtControl, &txtMap, &txtName})
+        box->SetEnabled(false);
+    ShowDisplayBoxes(false);
+
+    cmdOK.SetCaption("OK");
+    cmdOK.SetDefault(true);
+    Place(cmdOK, 840, 3720, 1215, 375);
+    cmdCancel.SetCaption("Cancel");
+    cmdCancel.SetCancel(true);
+    Place(cmdCancel, 2640, 3720, 1215, 375);
+
+    int tab = 0;
+    for (Control *c : std::initializer_list<Control *>{&txtYear, &txtBillNo, &optBill, &optAddress, &optBillAddress,
+                                                       &cmdOK, &cmdCancel})
+        c->SetTabIndex(tab++);
+
+    txtYear.Change = [this] { txtYear_Change(); };
+    cmdOK.Click = [this] { cmdOK_Click(); };
+    cmdCancel.Click = [this] { cmdCancel_Click(); };
+    UpperCaseTyping();
+    BusyOnMouseDown();
+}
+
+void frmPrintTaxBill::ShowDisplayBoxes(bool visible)
+{
+    for (Control *c : std::initializer_list<Control *>{&lblControl, &txtDistrict, &lblControlDash1, &txtWard,
+                                                       &lblControlDash2, &txtControl, &lblMap, &txtMap, &lblName,
+                                                       &txtName})
+        c->SetVisible(visible);
+}
+
+void frmPrintTaxBill::Form_Load()
+{
+    SizeAndCentre(4800, 5000);
+    optBill.SetValue(true);
+    ShowDisplayBoxes(false);
+    LoadingYear = true;
+    rsTwpboro.Open("Select * from tbl_Twpboro", gcnDatabase);
+    // An installation without a municipality row finds no Millfile row either.
+    const std::string district = rsTwpboro.Eof() ? std::string() : Text(rsTwpboro, "District");
+    const std::string ward = rsTwpboro.Eof() ? std::string() : Text(rsTwpboro, "Ward");
+    HeadingInfo.Twpboro = rsTwpboro.Eof() ? std::string() : Text(rsTwpboro, "Twpboro");
+    HeadingInfo.DistrictWard = district + ward;
+    rsMillfile.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    if (rsMillfile.Eof()) {
+        MsgBox(kNoMillfile, vbOKOnly | vbExclamation, kTitle);
+        return;
+    }
+    txtYear.SetText(Text(rsMillfile, "TaxYear"));
+    LoadingYear = false;
+}
+
+void frmPrintTaxBill::Form_Unload()
+{
+    for (db::Recordset *rs : {&rsMaster, &rsAdjust, &rsAddress, &rsMillfile, &rsTwpboro, &rsCounty})
+        rs->Close();
+    rsAmounts = db::Recordset();
+    rsCurrentAddress = db::Recordset();
+}
+
+void frmPrintTaxBill::txtYear_Change()
+{
+    if (!LoadingYear && txtYear.Text().size() == 4)
+        txtBillNo.SetFocus();
+}
+
+void frmPrintTaxBill::cmdCancel_Click()
+{
+    mbBusy = true;
+    Unload();
+}
+
+// Digits, or "A" and up to four digits: "12.7" or "1E3" must not be read as
+// another bill's number.
+bool frmPrintTaxBill::CheckBillNumber()
+{
+    const std::string typed = txtBillNo.Text();
+    if (typed.empty()) {
+        MsgBox("Bill Number Must Be Specified", vbOKOnly | vbExclamation, kSelectTitle);
+        txtBillNo.SetFocus();
+        return false;
+    }
+    const std::string t = vb::Trim(typed);
+    const bool added = !t.empty() && t[0] == 'A';
+    const std::string digits = added ? t.substr(1) : t;
+    if (!AllDigits(digits) || (added && digits.size() > 4)) {
+        MsgBox("Bill Number Must Be Numeric", vbOKOnly | vbExclamation, kSelectTitle);
+        txtBillNo.SetFocus();
+        return false;
+    }
+    txtBillNo.SetText(added ? "A" + FormatRight(vb::Variant(digits), "0000")
+                            : FormatRight(vb::Variant(digits), "####0"));
+    Refresh();
+    return true;
+}
+
+bool frmPrintTaxBill::SelectCurrentAmounts()
+{
+    if (Text(rsMaster, "AdjFlag") != "A") {
+        rsAmounts = rsMaster;
+        return true;
+    }
+    rsAdjust.Open("Select * from TCAdjust where Billno = ? order by BillNo, AdjNo", gcnDatabase,
+                  {rsMaster["BillNo"]});
+    if (rsAdjust.Eof()) {
+        MsgBox("The system has detected an incomplete adjustment transaction. Please got to the UTILITIES menu and "
+               "run the VERIFY DATA INTEGRITY option to correct this issue.",
+               vbOKOnly | vbCritical, kIntegrityTitle);
+        return false;
+    }
+    rsAdjust.MoveLast();
+    rsAmounts = rsAdjust;
+    return true;
+}
+
+bool frmPrintTaxBill::SelectCurrentAddress()
+{
+    if (Text(rsMaster, "CAddrFlag") != "A") {
+        rsCurrentAddress = rsMaster;
+        return true;
+    }
+    rsAddress.Open("Select * from TCAddress where Billno = ? order by BillNo, AddrID", gcnDatabase,
+                   {rsMaster["BillNo"]});
+    if (rsAddress.Eof()) {
+        MsgBox("The system has detected an incomplete address change transaction. Please got to the UTILITIES menu "
+               "and run the VERIFY DATA INTEGRITY option to correct this issue.",
+               vbOKOnly | vbCritical, kIntegrityTitle);
+        return false;
+    }
+    rsAddress.MoveLast();
+    rsCurrentAddress = rsAddress;
+    return true;
+}
+
+void frmPrintTaxBill::cmdOK_Click()
+{
+    mbBusy = true;
+    struct Idle {
+        bool &busy;
+        ~Idle() { busy = false; }
+    } idle{mbBusy};
+
+    if (!CheckBillNumber())
+        return;
+    if (!SelectPrinterByRole("TaxBill", PrinterCheck::RowAndName,
+                             "There is currently no Tax Bill printer assigned.")) {
+        Unload();
+        return;
+    }
+    // Every bill page reads the Millfile row the form loaded, and the general
+    // title counts on a numeric year: without them a bill would print half filled.
+    const bool wantsBill = optBill.Value() || optBillAddress.Value();
+    if (!rsMillfile.IsOpen() || rsMillfile.Eof()) {
+        MsgBox(kNoMillfile, vbOKOnly | vbExclamation, kTitle);
+        return;
+    }
+    if (wantsBill && !AllDigits(vb::Trim(txtYear.Text()))) {
+        MsgBox("Tax Year Must Be Numeric", vbOKOnly | vbExclamation, kTitle);
+        txtYear.SetFocus();
+        return;
+    }
+    ShowDisplayBoxes(true);
+
+    try {
+        rsCounty.Open("Select * from tbl_County", gcnDatabase);
+        HeadingInfo.County = rsCounty.Eof() ? std::string() : Text(rsCounty, "County");
+        gstrSQL = "Select * from TCMaster where BillNo = ? Order by District,Ward,Billno";
+        rsMaster.Open(gstrSQL, gcnDatabase, {txtBillNo.Text()});
+        if (rsMaster.Eof()) {
+            MsgBox("There are no tax bills for the selected districts and billing time frame. Make sure that you have "
+                   "created the tax billing files for the selected districts.",
+                   vbOKOnly | vbExclamation, kTitle);
+            rsMaster.Close();
+            return;
+        }
+        if (!SelectCurrentAmounts() || !SelectCurrentAddress()) {
+            rsMaster.Close();
+            Unload();
+            return;
+        }
+        Refresh();
+        rsTwpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase,
+                       {rsMaster["District"], rsMaster["Ward"]});
+        HeadingInfo.Twpboro = rsTwpboro.Eof() ? std::string() : Text(rsTwpboro, "Twpboro");
+        PrintBills();
+    } catch (const std::exception &e) {
+        // Nothing half printed is sent.
+        printing::Printer().KillDoc();
+        rsMaster.Close();
+        MsgBox(std::string("The tax bill was not printed.\r\n") + e.what(), vbOKOnly | vbCritical, kTitle);
+        return;
+    }
+    rsMaster.Close();
+
+    MsgBox("Printing Complete.", vbOKOnly, kTitle);
+    for (TextBox *box : {&txtBillNo, &txtDistrict, &txtWard, &txtControl, &txtMap, &txtName})
+        box->SetText("");
+    txtBillNo.SetFocus();
+}
+
+void frmPrintTaxBill::PrintBills()
+{
+    printing::PrinterObject &printer = printing::Printer();
+    printer.PaperSize(printing::vbPRPSLetter);
+    printer.Orientation(printing::vbPRORPortrait);
+    HeadingInfo.DistrictWard = "";
+    TaxYear = txtYear.Text();
+    const taxbill::Layout layout = taxbill::LayoutOf(Text(rsTwpboro, "SchoolName"));
+
+    for (; !rsMaster.Eof(); rsMaster.MoveNext()) {
+        txtDistrict.SetText(Text(rsMaster, "District"));
+        txtWard.SetText(Text(rsMaster, "Ward"));
+        txtControl.SetText(Text(rsMaster, "Control"));
+        txtMap.SetText(Text(rsMaster, "Map"));
+        txtName.SetText(vb::UCase(Text(rsCurrentAddress, "Name")));
+        for (TextBox *box : {&txtDistrict, &txtWard, &txtControl, &txtMap, &txtName})
+            box->Refresh();
+
+        if (optBill.Value() || optBillAddress.Value()) {
+            BillTop = 0;
+            taxbill::PrintSchoolBill(*this, layout);
+            if (layout == taxbill::Layout::KV) {
+                taxbill::PrintBankruptcyNotice();
+                BillTop = 8050;
+            } else {
+                BillTop = 6400;
+            }
+            taxbill::PrintHorizontalCoupons(BillTop, rsMaster, rsMillfile, rsTwpboro, rsAmounts, rsCurrentAddress);
+            printer.NewPage();
+        }
+        if (optAddress.Value() || optBillAddress.Value()) {
+            BillTop = 1000;
+            taxbill::PrintBillMailer(*this);
+            printer.NewPage();
+        }
+    }
+    printer.ScaleMode(printing::vbUser);
+    printer.ScaleLeft(0);
+    printer.ScaleTop(0);
+    printer.CurrentX(0);
+    printer.EndDoc();
+}
+
+} // namespace school

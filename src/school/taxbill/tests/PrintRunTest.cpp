@@ -1,0 +1,296 @@
+// The school bill form: loading, the bill number's checks and normalisation, the
+// refusals that print nothing, the options, the current version and address, and
+// the choice of layout.
+#include "SchoolBillFixture.h"
+
+#include "school/taxbill/frmPrintTaxBill.h"
+
+#include "core/Database.h"
+#include "core/Globals.h"
+
+#include "printing/Recording.h"
+
+#include <gtest/gtest.h>
+
+namespace school::taxbill::testing {
+namespace {
+
+using forms::vbCritical;
+using forms::vbExclamation;
+using forms::vbOKOnly;
+
+constexpr const char *kNoBills = "There are no tax bills for the selected districts and billing time frame. Make sure "
+                                 "that you have created the tax billing files for the selected districts.";
+
+using PrintRunTest = SchoolBillTest;
+
+TEST_F(PrintRunTest, LoadShowsTheTaxYearAndTheFourthYearCharacterMovesOn)
+{
+    auto &form = OpenForm();
+    EXPECT_EQ(form.txtYear.Text(), "2019");
+    EXPECT_FALSE(form.LoadingYear);
+    EXPECT_TRUE(form.optBill.Value());
+    EXPECT_FALSE(form.txtControl.Visible());
+    EXPECT_NE(driver.FocusedName(), "txtBillNo");
+
+    form.txtYear.SetFocus();
+    form.txtYear.SetText("201");
+    EXPECT_EQ(driver.FocusedName(), "txtYear");
+    driver.Type(form.txtYear, "8");
+    EXPECT_EQ(driver.FocusedName(), "txtBillNo");
+}
+
+TEST_F(PrintRunTest, WithoutAMillfileRowTheLoadWarnsAndTheYearNeverMovesTheFocus)
+{
+    Execute("Delete from Millfile");
+    dialogs.ExpectMessage({"Township/Borough/City Millage Information not available for this tax year.",
+                           "Print Real Estate Tax Bills", vbOKOnly | vbExclamation});
+    auto &form = OpenForm();
+    dialogs.Verify();
+    EXPECT_EQ(form.txtYear.Text(), "");
+    EXPECT_TRUE(form.LoadingYear);
+    form.txtYear.SetFocus();
+    driver.Type(form.txtYear, "2019");
+    EXPECT_EQ(driver.FocusedName(), "txtYear");
+
+    // A run then refuses instead of printing a bill without dates and rates.
+    dialogs.ExpectMessage("Township/Borough/City Millage Information not available for this tax year.");
+    form.txtBillNo.SetText("1");
+    form.cmdOK_Click();
+    dialogs.Verify();
+    EXPECT_EQ(Jobs(), 0u);
+}
+
+TEST_F(PrintRunTest, BadBillNumbersAreRefusedBeforeAnythingIsRead)
+{
+    struct Case {
+        const char *typed;
+        const char *message;
+    };
+    for (const Case &c : {Case{"", "Bill Number Must Be Specified"}, Case{"X12", "Bill Number Must Be Numeric"},
+                          Case{"12.7", "Bill Number Must Be Numeric"}, Case{"1E3", "Bill Number Must Be Numeric"},
+                          Case{"A", "Bill Number Must Be Numeric"}, Case{"A12345", "Bill Number Must Be Numeric"}}) {
+        SCOPED_TRACE(c.typed);
+        auto &form = OpenForm();
+        dialogs.ExpectMessage({c.message, "Select Bill Number", vbOKOnly | vbExclamation});
+        form.txtBillNo.SetText(c.typed);
+        form.cmdOK_Click();
+        dialogs.Verify();
+        EXPECT_EQ(driver.FocusedName(), "txtBillNo");
+        EXPECT_EQ(form.txtBillNo.Text(), c.typed);
+        EXPECT_TRUE(form.IsLoaded());
+    }
+    EXPECT_EQ(Jobs(), 0u);
+}
+
+TEST_F(PrintRunTest, NumbersAreNormalisedAndAnUnknownOneLeavesTheFormOpen)
+{
+    struct Case {
+        const char *typed;
+        const char *key;
+    };
+    for (const Case &c : {Case{"a12", "A0012"}, Case{"123", "  123"}, Case{"   77", "   77"}}) {
+        SCOPED_TRACE(c.typed);
+        auto &form = OpenForm();
+        dialogs.ExpectMessage({kNoBills, "Print Real Estate Tax Bills", vbOKOnly | vbExclamation});
+        form.txtBillNo.SetText("");
+        driver.Type(form.txtBillNo, c.typed);
+        driver.Click(form.cmdOK);
+        dialogs.Verify();
+        EXPECT_EQ(form.txtBillNo.Text(), c.key);
+        EXPECT_TRUE(form.IsLoaded());
+    }
+    EXPECT_EQ(Jobs(), 0u);
+}
+
+TEST_F(PrintRunTest, AnAddedBillIsFoundByItsNormalisedNumber)
+{
+    Execute("Update TCMaster set BillNo = 'A0012' where BillNo = ?", {kBill});
+    const auto pages = Print("a12");
+    ASSERT_EQ(pages.size(), 1u);
+    One(pages[0], "BILL # A0012");
+}
+
+TEST_F(PrintRunTest, WithoutATaxBillPrinterTheFormClosesAndNothingPrints)
+{
+    Execute("Delete from tbl_Printers where PrinterType = 'TaxBill'");
+    auto &form = OpenForm();
+    dialogs.ExpectMessage(
+        {"There is currently no Tax Bill printer assigned.", "Printer Error", vbOKOnly | vbCritical});
+    form.txtBillNo.SetText("1");
+    form.cmdOK_Click();
+    dialogs.Verify();
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_EQ(Jobs(), 0u);
+}
+
+TEST_F(PrintRunTest, AnIncompleteAdjustmentOrAddressChangeClosesTheFormAndPrintsNothing)
+{
+    struct Case {
+        const char *flag;
+        const char *message;
+    };
+    for (const Case &c :
+         {Case{"AdjFlag", "The system has detected an incomplete adjustment transaction. Please got to the UTILITIES "
+                          "menu and run the VERIFY DATA INTEGRITY option to correct this issue."},
+          Case{"CAddrFlag", "The system has detected an incomplete address change transaction. Please got to the "
+                            "UTILITIES menu and run the VERIFY DATA INTEGRITY option to correct this issue."}}) {
+        SCOPED_TRACE(c.flag);
+        SetBill("AdjFlag = ' ', CAddrFlag = ' '");
+        SetBill(std::string(c.flag) + " = 'A'");
+        auto &form = OpenForm();
+        dialogs.ExpectMessage({c.message, "Database Integrity Error", vbOKOnly | vbCritical});
+        form.txtBillNo.SetText("1");
+        form.cmdOK_Click();
+        dialogs.Verify();
+        EXPECT_FALSE(form.IsLoaded());
+    }
+    EXPECT_EQ(Jobs(), 0u);
+}
+
+TEST_F(PrintRunTest, EachOptionPrintsItsSheetsOnTheTaxBillPrinter)
+{
+    struct Case {
+        int option;
+        std::vector<const char *> firstTexts; // one text that marks each sheet, in order
+    };
+    for (const Case &c : {Case{0, {"TAXPAYER OR MORTGAGE HOLDER COPY"}},
+                          Case{1, {"Address Service Requested"}},
+                          Case{2, {"TAXPAYER OR MORTGAGE HOLDER COPY", "Address Service Requested"}}}) {
+        SCOPED_TRACE(c.option);
+        const auto pages = Print("1", c.option);
+        ASSERT_EQ(pages.size(), c.firstTexts.size());
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            One(pages[i], c.firstTexts[i]);
+            EXPECT_EQ(pages[i].paperSize, 1);
+            EXPECT_EQ(pages[i].orientation, 1);
+        }
+        // The address page carries no coupons, the bill page no address page.
+        if (c.option == 1) {
+            EXPECT_EQ(pages[0].FindText("TAX COLLECTOR COPY - MUST RETURN WITH PAYMENT FOR PROPER CREDIT"), nullptr);
+        }
+        if (c.option == 0) {
+            EXPECT_EQ(pages[0].FindText("Address Service Requested"), nullptr);
+        }
+        EXPECT_EQ(printing::RecordedJobs().back().deviceName, "Tax Bills");
+    }
+}
+
+TEST_F(PrintRunTest, AfterARunTheBoxesAreEmptyButStayVisible)
+{
+    Print("1");
+    auto &form = forms::Instance<school::frmPrintTaxBill>();
+    for (forms::TextBox *box : {&form.txtBillNo, &form.txtDistrict, &form.txtWard, &form.txtControl, &form.txtMap,
+                                &form.txtName}) {
+        EXPECT_EQ(box->Text(), "") << box->Name();
+        EXPECT_TRUE(box->Visible()) << box->Name();
+    }
+    EXPECT_EQ(driver.FocusedName(), "txtBillNo");
+    EXPECT_TRUE(form.IsLoaded());
+}
+
+TEST_F(PrintRunTest, WithNoOptionSelectedNothingIsSentButTheRunCompletes)
+{
+    auto &form = OpenForm();
+    form.optBill.SetValue(false);
+    dialogs.ExpectMessage("Printing Complete.");
+    form.txtBillNo.SetText("1");
+    form.cmdOK_Click();
+    dialogs.Verify();
+    EXPECT_EQ(Jobs(), 0u);
+}
+
+TEST_F(PrintRunTest, TheCurrentVersionAndAddressArePrintedWithTheMasterKey)
+{
+    AddAdjustment(1, "FIRST ADJ", "900");
+    AddAdjustment(2, "SECOND ADJ", "800");
+    AddAddress(1, "first owner", "1 FIRST ST");
+    AddAddress(2, "new owner", "9 ELM ST", "APT 2");
+    const auto pages = Print("1", 2);
+    ASSERT_EQ(pages.size(), 2u);
+    const printing::Page &bill = pages[0];
+    One(bill, "SECOND ADJ");
+    EXPECT_EQ(bill.FindText("FIRST ADJ"), nullptr);
+    One(bill, "Map #: ADJ-MAP");
+    One(bill, "Control #: 03-1-001234");
+    One(bill, "NEW OWNER");
+    One(bill, "APT 2");
+    EXPECT_EQ(bill.FindText("12 OAK ST"), nullptr);
+    // The adjustment has no exclusion: the school line shows its face alone.
+    One(bill, "800.00");
+    One(pages[1], "03-1-001234 SC RE     1");
+    One(pages[1], "NEW OWNER");
+}
+
+TEST_F(PrintRunTest, ThePaidOrExoneratedBillPrintsLikeAnOpenOne)
+{
+    SetBill("PayFlag = 'X'");
+    const auto pages = Print("1");
+    ASSERT_EQ(pages.size(), 1u);
+    One(pages[0], "TOTAL TAX DUE");
+}
+
+TEST_F(PrintRunTest, TheSchoolNameChoosesTheLayoutTheNoticeAndTheCouponTop)
+{
+    struct Case {
+        const char *schoolName;
+        bool kv;
+    };
+    for (const Case &c : {Case{"VALCREST AREA", false}, Case{"East Kelvastonia Area", true},
+                          Case{"EAST KELVASTONIAN", true}, Case{"EAST KELVASTONI", false}}) {
+        SCOPED_TRACE(c.schoolName);
+        SetSchoolName(c.schoolName);
+        forms::App().Reset();
+        const auto pages = Print("1");
+        ASSERT_EQ(pages.size(), 1u);
+        const printing::Page &page = pages[0];
+        const bool notice = page.FindText("You should contact your attorney to address your legal rights.");
+        EXPECT_EQ(notice, c.kv);
+        EXPECT_EQ(page.FindText("BILLING DATE: 07/01/2019") != nullptr, c.kv);
+        EXPECT_EQ(page.FindText("MAILING DATE: 07/01/2019") != nullptr, !c.kv);
+        // The coupon block begins with a cut line at its top.
+        const printing::Item &cut = Starting(page, "- - - ");
+        EXPECT_DOUBLE_EQ(cut.pageY, c.kv ? 8050 : 6400);
+    }
+}
+
+TEST_F(PrintRunTest, ANonNumericYearIsRefusedForTheBillPageOnly)
+{
+    auto &form = OpenForm();
+    form.txtYear.SetText("20X9");
+    dialogs.ExpectMessage({"Tax Year Must Be Numeric", "Print Real Estate Tax Bills", vbOKOnly | vbExclamation});
+    form.txtBillNo.SetText("1");
+    form.cmdOK_Click();
+    dialogs.Verify();
+    EXPECT_EQ(Jobs(), 0u);
+    // The address page carries no year.
+    form.optAddress.SetValue(true);
+    dialogs.ExpectMessage("Printing Complete.");
+    form.cmdOK_Click();
+    dialogs.Verify();
+    EXPECT_EQ(Jobs(), 1u);
+}
+
+TEST_F(PrintRunTest, AFailureHalfWayThroughTheBillSendsNothingAndReportsNoSuccess)
+{
+    auto &form = OpenForm();
+    // The coupons read the installment column after the bill page is drawn.
+    Execute("Alter Table TCMaster Drop Column Payment1");
+    bool failed = false;
+    dialogs.ExpectMessage({"The tax bill was not printed.\r\nItem cannot be found in the collection corresponding "
+                           "to the requested name or ordinal: Payment1",
+                           "Print Real Estate Tax Bills", forms::vbOKOnly | forms::vbCritical});
+    form.txtBillNo.SetText("1");
+    try {
+        form.cmdOK_Click();
+    } catch (...) {
+        failed = true;
+    }
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(Jobs(), 0u);
+    dialogs.Verify();
+    EXPECT_TRUE(form.IsLoaded());
+}
+
+} // namespace
+} // namespace school::taxbill::testing

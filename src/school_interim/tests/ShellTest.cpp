@@ -1,0 +1,131 @@
+// The interim start-up and exit: the edition's own data source and title, no
+// installation row kept open, TCAddress left alone, the backup offer on exit.
+#include "school_interim/InterimShell.h"
+
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
+#include "core/frmZendral.h"
+#include "school/shell/SchoolShell.h"
+
+#include "forms/FormDriver.h"
+#include "TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace forms;
+using forms::testing::ExpectedMessage;
+
+class TestMain : public MdiForm {
+public:
+    TestMain() : MdiForm("frmZivIduvezudu") { SetCaption(ProgramEdition().WindowCaption); }
+    void MDIForm_Load() override { started = school_interim::MainWindowLoad(*this, ProgramEdition()); }
+    void MDIForm_Unload() override { school_interim::MainWindowUnload(); }
+    bool started = false;
+};
+
+const ExpectedMessage kOffer{school::kBackupQuestion, "Backup Data", vbYesNo | vbQuestion};
+
+class InterimStartupTest : public forms::testing::FormTest {
+protected:
+    void TearDown() override
+    {
+        App().Reset();
+        grsDistrict.Close();
+        gcnDatabase.Close();
+        ResetGlobalState();
+        SetProgramEdition(Edition::County);
+    }
+    static std::vector<std::string> Columns(const fixtures::TempDatabase &db, const char *table)
+    {
+        db::Connection c = db.open();
+        db::Recordset rs;
+        rs.Open(std::string("Select * from ") + table, c);
+        std::vector<std::string> names;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            names.push_back(rs.FieldName(i));
+        rs.Close();
+        c.Close();
+        return names;
+    }
+};
+
+TEST_F(InterimStartupTest, EachInterimProgramOpensItsOwnDatabaseAndTitlesItself)
+{
+    struct Case {
+        Edition edition;
+        const char *caption;
+    } cases[] = {
+        {Edition::SchoolInterim1, "2019 #1 School Interim - Valcrest County Tax Collector     Version 13.0.1"},
+        {Edition::SchoolInterim2, "2019 #2 School Interim - Valcrest County Tax Collector     Version 13.0.1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        fixtures::TempDatabase db(c.edition, 2);
+        {
+            db::Connection prep = db.open();
+            prep.Execute("Update Millfile set TaxYear = '2019'");
+            prep.Close();
+        }
+        const std::vector<std::string> addressColumns = Columns(db, "TCAddress");
+        SetProgramEdition(c.edition);
+        ResetGlobalState();
+        TestMain &main = Instance<TestMain>();
+        main.Load();
+        ASSERT_TRUE(main.started);
+        EXPECT_EQ(main.Caption(), c.caption);
+        EXPECT_EQ(gstrTaxYear.str(), "2019");
+        EXPECT_FALSE(gbFromQuery);
+        EXPECT_TRUE(gcnDatabase.IsOpen());
+        EXPECT_FALSE(grsDistrict.IsOpen()); // each form reads tbl_District itself
+        EXPECT_TRUE(Instance<frmZendral>().IsLoaded());
+
+        dialogs.ExpectMessage(kOffer, vbNo);
+        driver.Close(main);
+        dialogs.Verify();
+        EXPECT_FALSE(gcnDatabase.IsOpen());
+        EXPECT_FALSE(Instance<frmZendral>().IsLoaded());
+        EXPECT_EQ(Columns(db, "TCAddress"), addressColumns); // no Addr3 or Addr4 added
+        App().Reset();
+    }
+}
+
+TEST_F(InterimStartupTest, AMissingDataSourceEndsTheProgramWithoutABackupQuestion)
+{
+    SetProgramEdition(Edition::SchoolInterim1);
+    EditionSettings settings = ProgramEdition();
+    settings.DataSourceName = "DSN=TC2019-NOWHERE";
+    struct Main : MdiForm {
+        Main() : MdiForm("frmZivIduvezudu") {}
+        const EditionSettings *settings = nullptr;
+        void MDIForm_Load() override { school_interim::MainWindowLoad(*this, *settings); }
+        void MDIForm_Unload() override { school_interim::MainWindowUnload(); }
+    };
+    Main &main = Instance<Main>();
+    main.settings = &settings;
+    dialogs.ExpectMessage({"Tax Collector Database Not Available", "Tax Collector System", vbOKOnly});
+    main.Load();
+    EXPECT_FALSE(main.IsLoaded());
+    EXPECT_FALSE(gcnDatabase.IsOpen());
+}
+
+TEST_F(InterimStartupTest, ADatabaseWithoutMillfileRowsIsRefusedAtStartUp)
+{
+    fixtures::TempDatabase db(Edition::SchoolInterim1, 2);
+    {
+        db::Connection prep = db.open();
+        prep.Execute("Delete from Millfile");
+        prep.Close();
+    }
+    SetProgramEdition(Edition::SchoolInterim1);
+    dialogs.ExpectMessage({"The database has no Millfile row.", "Tax Collector System", vbOKOnly | vbCritical});
+    TestMain &main = Instance<TestMain>();
+    main.Load();
+    EXPECT_FALSE(main.started);
+    EXPECT_FALSE(main.IsLoaded());
+    EXPECT_FALSE(gcnDatabase.IsOpen());
+}
+
+} // namespace
