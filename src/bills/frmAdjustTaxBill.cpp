@@ -29,6 +29,21 @@ const char *kNotSaved[] = {"The adjustment was not recorded.", "The new tax bill
 
 bool IsPaidFlag(const std::string &flag) { return flag == "D" || flag == "F" || flag == "P"; }
 
+std::string Marks(std::size_t n)
+{
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i)
+        s += i ? ", ?" : "?";
+    return s;
+}
+
+std::string AmountColumns()
+{
+    std::string s;
+    for (const bills::BodyColumns &b : bills::kBodyColumns)
+        s += std::string(", ") + b.face + ", " + b.discount + ", " + b.penalty;
+    return s;
+}
 
 } // namespace
 
@@ -596,6 +611,8 @@ void frmAdjustTaxBill::FaceLeft(TextBox &box, const char *message)
 
 // ---------------------------------------------------------------- recording
 
+void frmAdjustTaxBill::MoreColumns(RecordedRow, const std::string &, std::vector<std::string> &, db::Params &) {}
+
 void frmAdjustTaxBill::Refuse(const std::string &message, const std::string &title, Control *focus)
 {
     MsgBox(message, vbOKOnly | vbExclamation, title);
@@ -665,18 +682,22 @@ void frmAdjustTaxBill::cmdAccept_Click()
         amounts.push_back(mcurDiscount[b]);
         amounts.push_back(mcurPenalty[b]);
     }
-    auto amountColumns = [] {
-        std::string s;
-        for (const bills::BodyColumns &b : bills::kBodyColumns)
-            s += std::string(", ") + b.face + ", " + b.discount + ", " + b.penalty;
-        return s;
+    // A row's key values, the edition's own columns, then the rest of the row.
+    struct Row {
+        std::string columns;
+        db::Params values;
     };
-    auto marks = [](int n) {
-        std::string s;
-        for (int i = 0; i < n; ++i)
-            s += i ? ", ?" : "?";
-        return s;
+    auto row = [&](RecordedRow kind, db::Params keys) {
+        std::vector<std::string> more;
+        db::Params moreValues;
+        MoreColumns(kind, billNo, more, moreValues);
+        Row r{"", std::move(keys)};
+        for (const std::string &c : more)
+            r.columns += ", " + c;
+        r.values.insert(r.values.end(), moreValues.begin(), moreValues.end());
+        return r;
     };
+    auto finish = [](Row &r, const db::Params &rest) { r.values.insert(r.values.end(), rest.begin(), rest.end()); };
 
     std::string refusal, failure;
     try {
@@ -685,35 +706,43 @@ void frmAdjustTaxBill::cmdAccept_Click()
             gcnDatabase.Execute("Update TCBillNum set BillNum=?", {mlngProposedBillNum + 1});
             if (gcnDatabase.RecordsAffected() == 0)
                 gcnDatabase.Execute("Insert into TCBillNum (BillNum) values (?)", {mlngProposedBillNum + 1});
-            db::Params p{mrsDistrict.Eof() ? "" : mrsDistrict["District"].text(),
-                         mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text(),
-                         txtControl.Text(), billNo, txtName.Text(), txtMap.Text(), txtAddr1.Text(), txtAddr2.Text(),
-                         txtCity.Text(), cboState.Text(), txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text(),
-                         txtDesc2.Text(), txtDesc3.Text(), txtAcreage.Text(), cboLandUse.Text(), mstrLDesc, *land,
-                         *impr, 0, 0, txtDeedBook.Text(), txtDeedPage.Text()};
-            p.insert(p.end(), amounts.begin(), amounts.end());
-            for (int i = 0; i < 3; ++i)
-                p.push_back(" ");
-            gcnDatabase.Execute("Insert into TCMaster (District, Ward, Control, BillNo, Name, Map, Addr1, Addr2, City, "
-                                "State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, Acreage, LandUse, LDesc, AssLand, "
-                                "AssImpr, MVLand, MVImpr, DeedBook, DeedPage" +
-                                    amountColumns() + ", AdjFlag, PayFlag, CAddrFlag) values (" + marks(48) + ")",
-                                p);
-            gcnDatabase.Execute("Insert into TCAdds (Control, BillNo, AdjDate, Reason) values (?, ?, ?, ?)",
-                                {txtControl.Text(), billNo, vb::Date::today(), txtReason.Text()});
+            Row bill = row(RecordedRow::AddedBill, {mrsDistrict.Eof() ? "" : mrsDistrict["District"].text(),
+                                                    mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text(),
+                                                    txtControl.Text(), billNo});
+            finish(bill, {txtName.Text(), txtMap.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(),
+                          cboState.Text(), txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text(), txtDesc2.Text(),
+                          txtDesc3.Text(), txtAcreage.Text(), cboLandUse.Text(), mstrLDesc, *land, *impr, 0, 0,
+                          txtDeedBook.Text(), txtDeedPage.Text()});
+            finish(bill, amounts);
+            finish(bill, {" ", " ", " "});
+            gcnDatabase.Execute("Insert into TCMaster (District, Ward, Control, BillNo" + bill.columns +
+                                    ", Name, Map, Addr1, Addr2, City, State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, "
+                                    "Acreage, LandUse, LDesc, AssLand, AssImpr, MVLand, MVImpr, DeedBook, DeedPage" +
+                                    AmountColumns() + ", AdjFlag, PayFlag, CAddrFlag) values (" +
+                                    Marks(bill.values.size()) + ")",
+                                bill.values);
+            Row note = row(RecordedRow::AddedBillNote, {txtControl.Text(), billNo});
+            finish(note, {vb::Date::today(), txtReason.Text()});
+            gcnDatabase.Execute("Insert into TCAdds (Control, BillNo" + note.columns +
+                                    ", AdjDate, Reason) values (" + Marks(note.values.size()) + ")",
+                                note.values);
         } else {
             // The bill as it stands now, not as it stood when it was looked up.
             db::Recordset now;
             now.Open("Select PayFlag from TCMaster where BillNo=?", gcnDatabase, {billNo});
-            std::string payFlag = now.Eof() ? "" : now["PayFlag"].text();
+            const bool onFile = !now.Eof();
+            std::string payFlag = onFile ? now["PayFlag"].text() : "";
             now.Close();
-            if (IsPaidFlag(payFlag))
+            if (!onFile)
+                refusal = "This tax bill is no longer on file. Nothing was recorded.";
+            else if (IsPaidFlag(payFlag))
                 refusal = "This tax bill has been paid since it was looked up. Nothing was recorded.";
             else if (action != ActionUnexonerate && payFlag == "X")
                 refusal = "This tax bill has been exonerated since it was looked up. Nothing was recorded.";
             else if (action == ActionUnexonerate && payFlag != "X")
                 refusal = "This tax bill is no longer exonerated. Nothing was recorded.";
             else if (action == ActionUnexonerate) {
+                // The exoneration is the bill's latest version; earlier adjustments stay.
                 db::Recordset latest;
                 latest.Open("Select AdjNo from TCAdjust where BillNo=? order by AdjNo", gcnDatabase, {billNo});
                 bool any = !latest.Eof();
@@ -732,20 +761,19 @@ void frmAdjustTaxBill::cmdAccept_Click()
                     gcnDatabase.Execute("Update TCMaster set AdjFlag='A' where BillNo=?", {billNo});
                 else
                     gcnDatabase.Execute("Update TCMaster set AdjFlag='A', PayFlag='X' where BillNo=?", {billNo});
-                db::Params p{txtControl.Text(), billNo,        mintNextAdjNo,      txtName.Text(),    txtMap.Text(),
-                             txtAddr1.Text(),   txtAddr2.Text(), txtCity.Text(),   cboState.Text(),   txtZipCode.Text(),
-                             txtZipCode2.Text(), txtDesc1.Text(), txtDesc2.Text(), txtDesc3.Text(),   txtAcreage.Text(),
-                             cboLandUse.Text(), mstrLDesc,       *land,            *impr,             txtDeedBook.Text(),
-                             txtDeedPage.Text()};
-                p.insert(p.end(), amounts.begin(), amounts.end());
-                p.push_back(vb::Date::today());
-                p.push_back(txtReason.Text());
-                p.push_back(action == ActionAdjust ? "A" : "X");
-                gcnDatabase.Execute("Insert into TCAdjust (Control, BillNo, AdjNo, Name, Map, Addr1, Addr2, City, "
-                                    "State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, Acreage, LandUse, LDesc, AssLand, "
-                                    "AssImpr, DeedBook, DeedPage" +
-                                        amountColumns() + ", AdjDate, Reason, AdjFlag) values (" + marks(45) + ")",
-                                    p);
+                Row version = row(RecordedRow::Version, {txtControl.Text(), billNo, mintNextAdjNo});
+                finish(version, {txtName.Text(), txtMap.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(),
+                                 cboState.Text(), txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text(),
+                                 txtDesc2.Text(), txtDesc3.Text(), txtAcreage.Text(), cboLandUse.Text(), mstrLDesc,
+                                 *land, *impr, txtDeedBook.Text(), txtDeedPage.Text()});
+                finish(version, amounts);
+                finish(version, {vb::Date::today(), txtReason.Text(), action == ActionAdjust ? "A" : "X"});
+                gcnDatabase.Execute("Insert into TCAdjust (Control, BillNo, AdjNo" + version.columns +
+                                        ", Name, Map, Addr1, Addr2, City, State, ZipCode, ZipCode2, Desc1, Desc2, "
+                                        "Desc3, Acreage, LandUse, LDesc, AssLand, AssImpr, DeedBook, DeedPage" +
+                                        AmountColumns() + ", AdjDate, Reason, AdjFlag) values (" +
+                                        Marks(version.values.size()) + ")",
+                                    version.values);
             }
         }
         if (refusal.empty())

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class frmAdjustTaxBill : public CommonForm {
 public:
@@ -125,19 +126,32 @@ public:
     std::array<double, 3> mdblSpecMill{};
     std::string mstrLDesc = std::string(30, ' ');
 
+protected:
+    // The rows a recording writes.
+    enum class RecordedRow { AddedBill /* TCMaster */, AddedBillNote /* TCAdds */, Version /* TCAdjust */ };
+    // An edition that stores more in a recorded row adds the columns and their
+    // values here; they follow the row's key columns (BillNo, or AdjNo in a
+    // version). Runs inside the recording's transaction, once the bill is known to
+    // be recordable, so a throw undoes the whole recording.
+    virtual void MoreColumns(RecordedRow row, const std::string &billNo, std::vector<std::string> &columns,
+                             db::Params &values);
+
+    void FaceLeft(forms::TextBox &box, const char *message);
+
+    db::Recordset mrsDistrict;
+
 private:
     void IdleState();
     void ProposeAddedBill();
     void ShowBillOnForm(const db::Recordset &row, bool isVersion);
     void ShowChangedAddress();
     void AssessmentLeft(forms::TextBox &box, const char *message);
-    void FaceLeft(forms::TextBox &box, const char *message);
     bills::CountyRates Rates() const;
     void ShowAmountBoxes();
     void Totals();
     void Refuse(const std::string &message, const std::string &title, forms::Control *focus);
 
-    db::Recordset mrsDistrict, mrsMillfile, mrsMaster, mrsAdjust, mrsAddress, mrsBillNum;
+    db::Recordset mrsMillfile, mrsMaster, mrsAdjust, mrsAddress, mrsBillNum;
     const db::Recordset *mrsShown = nullptr; // the bill row or the version on show
     long mlngProposedBillNum = 0; // the counter value behind the proposed added bill
 };

@@ -18,4 +18,15 @@ void FindFirstAtOrAfter(db::Recordset &rs, const std::string &criteria, std::str
         rs.MoveNext();
 }
 
+void ChooseKey(forms::OptionButton &chosen, std::initializer_list<KeyControls> keys)
+{
+    for (const KeyControls &k : keys)
+        k.frame->SetEnabled(k.option == &chosen);
+    for (const KeyControls &k : keys)
+        k.box->SetText("");
+    for (const KeyControls &k : keys)
+        if (k.option == &chosen)
+            k.box->SetFocus();
+}
+
 } // namespace queries

@@ -1,6 +1,9 @@
 #pragma once
 // What the query forms share: their notices and the way a search finds its row.
 #include "db/Recordset.h"
+#include "forms/Controls.h"
+
+#include <initializer_list>
 
 #include <string>
 #include <string_view>
@@ -16,5 +19,16 @@ namespace queries {
 // find itself ignores case), stopping on the last row. The recordset has rows.
 void FindFirstAtOrAfter(db::Recordset &rs, const std::string &criteria, std::string_view keyColumn,
                         std::string_view typed, bool walk = true);
+
+// One way of searching a query form offers: its option, its frame, its box.
+struct KeyControls {
+    forms::OptionButton *option;
+    forms::Frame *frame;
+    forms::TextBox *box;
+};
+
+// Choosing a search key: only its frame is open, every box is emptied, and its
+// box takes the focus.
+void ChooseKey(forms::OptionButton &chosen, std::initializer_list<KeyControls> keys);
 
 } // namespace queries

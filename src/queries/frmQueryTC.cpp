@@ -176,22 +176,10 @@ void frmQueryTC::Form_Unload()
 
 void frmQueryTC::ChooseKey(OptionButton &option)
 {
-    struct Key {
-        OptionButton *option;
-        Frame *frame;
-        TextBox *box;
-    };
-    const Key keys[] = {{&optName, &fraName, &txtName},
-                        {&optControl, &fraControl, &txtControl},
-                        {&optMap, &fraMap, &txtMap},
-                        {&optBill, &fraBill, &txtBillNo}};
-    for (const Key &k : keys)
-        k.frame->SetEnabled(k.option == &option);
-    for (const Key &k : keys)
-        k.box->SetText("");
-    for (const Key &k : keys)
-        if (k.option == &option)
-            k.box->SetFocus();
+    queries::ChooseKey(option, {{&optName, &fraName, &txtName},
+                                {&optControl, &fraControl, &txtControl},
+                                {&optMap, &fraMap, &txtMap},
+                                {&optBill, &fraBill, &txtBillNo}});
 }
 
 void frmQueryTC::optName_Click() { ChooseKey(optName); }

@@ -1,5 +1,7 @@
 #include "BillSections.h"
 
+#include "BillDrawing.h"
+
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
@@ -10,187 +12,12 @@ namespace taxbill {
 
 namespace {
 
+using namespace drawing;
 using printing::B;
 using printing::BF;
 using printing::Point;
-using printing::PrinterObject;
 using printing::Step;
 using vb::Currency;
-
-PrinterObject &P() { return printing::Printer(); }
-
-// A position or width kept as a whole number of twips, halves to the even
-// neighbour, as the bill's integer working values hold them.
-int Twips(double value) { return int(std::nearbyint(value)); }
-
-// Face and size only: the weight stays as the section before left it.
-void SetFace(const char *name, double size)
-{
-    P().FontName(name);
-    P().FontSize(size);
-}
-
-void SetFont(const char *name, double size, bool bold)
-{
-    SetFace(name, size);
-    P().FontBold(bold);
-}
-
-void PrintAt(double x, double y, std::string_view text)
-{
-    P().CurrentX(x);
-    P().CurrentY(y);
-    P().Print(text);
-}
-
-// On the line the previous text left.
-void PrintX(double x, std::string_view text)
-{
-    P().CurrentX(x);
-    P().Print(text);
-}
-
-// The text ends at `right`: its width in the current font, rounded to a whole
-// twip, taken off in whole twips.
-void PrintRight(int right, std::string_view text)
-{
-    P().CurrentX(right - Twips(P().TextWidth(text)));
-    P().Print(text);
-}
-
-void PrintRightAt(int right, double y, std::string_view text)
-{
-    P().CurrentY(y);
-    PrintRight(right, text);
-}
-
-std::string Text(const db::Recordset &rs, std::string_view column) { return rs[column].text(); }
-
-std::string Amount(Currency value) { return vb::Format(vb::Variant(value), "#########.00"); }
-std::string Mills(double value) { return vb::Format(vb::Variant(value), "###.000") + " ML"; }
-std::string Percent(double percentage) { return vb::Format(vb::Variant(percentage / 100.0), "##.00%"); }
-std::string DateText(const vb::Variant &value)
-{
-    return value.isNull() || value.isEmpty() ? std::string() : vb::Format(value, "mm/dd/yyyy");
-}
-double Number(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0.0 : value.toDouble(); }
-int64_t Whole(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0 : value.toLong(); }
-std::string Assessment(int64_t value) { return vb::Format(vb::Variant(static_cast<long long>(value)), "###########0"); }
-
-// The seven taxing bodies in the bill's order: county, second county levy,
-// county special tax, township or borough, the three local special taxes.
-using Columns = std::array<const char *, 7>;
-constexpr Columns kFace{"County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"};
-constexpr Columns kDiscount{"DCounty", "DC1Face", "DC2Face", "DTwp", "DS1Face", "DS2Face", "DS3Face"};
-constexpr Columns kPenalty{"PCounty", "PC1Face", "PC2Face", "PTwp", "PS1Face", "PS2Face", "PS3Face"};
-
-Currency Total(const db::Recordset &rs, const Columns &columns)
-{
-    Currency sum;
-    for (const char *c : columns)
-        sum += rs[c].money();
-    return sum;
-}
-
-std::string CityLine(const db::Recordset &rs)
-{
-    return vb::RTrim(Text(rs, "City")) + " " + Text(rs, "State") + "  " + Text(rs, "ZipCode") + " " +
-           Text(rs, "ZipCode2");
-}
-
-std::string AcreageText(const db::Recordset &rs)
-{
-    const vb::Variant acreage = rs["Acreage"];
-    const std::string text = acreage.text();
-    const bool zero = vb::Trim(text).empty() || (vb::IsNumeric(acreage) && vb::CDbl(acreage) == 0);
-    return zero ? "ACREAGE: " : "ACREAGE: " + text;
-}
-
-// Penalty percentage of the schedule's last row, ending at 7700: one 9-point
-// percentage when the local penalty equals the county's, else the two in 6-point
-// bold, each percentage ending at 7450 with its body named after it.
-void PrintPenaltyPercent(BillPrintContext &c, int rowY)
-{
-    const double localPenalty = Number(c.rsMillfile["TP"]);
-    if (localPenalty == c.intCountyPenalty) {
-        PrintRightAt(7700, rowY, Percent(c.intCountyPenalty));
-        return;
-    }
-    P().FontSize(6);
-    P().FontBold(true);
-    P().CurrentY(rowY - 40);
-    const std::string county = Percent(c.intCountyPenalty);
-    c.intIndex = Twips(P().TextWidth(county));
-    PrintX(7450 - c.intIndex, county + " County");
-    const std::string local = Percent(localPenalty);
-    c.intIndex = Twips(P().TextWidth(local));
-    PrintX(7450 - c.intIndex, local + (Text(c.rsTwpboro, "BTFlag") == "B" ? " Boro" : " Twp"));
-    P().FontSize(9);
-    P().FontBold(false);
-}
-
-// The three rows of the payment schedule from rowY, Arial 9 regular; returns
-// the Y the penalty row leaves.
-int PrintSchedule(BillPrintContext &c, int rowY)
-{
-    const db::Recordset &bill = c.rsBill;
-    const db::Recordset &mill = c.rsMillfile;
-
-    PrintAt(4700, rowY, "Before");
-    PrintAt(5700, rowY, DateText(mill["DiscDate"]));
-    PrintAt(6750, rowY, "@");
-    PrintRightAt(7700, rowY, Percent(c.intCountyDiscount));
-    PrintAt(8100, rowY, "Discount");
-    PrintRightAt(11000, rowY, Amount(Total(bill, kDiscount)));
-    rowY = Twips(P().CurrentY());
-
-    PrintAt(4700, rowY, "Between");
-    PrintAt(5700, rowY, DateText(mill["FaceDate1"]));
-    PrintRightAt(7700, rowY, "And");
-    PrintAt(8100, rowY, DateText(mill["FaceDate2"]));
-    PrintRightAt(11000, rowY, Amount(Total(bill, kFace)));
-    rowY = Twips(P().CurrentY());
-
-    PrintAt(4700, rowY, "Beginning");
-    PrintAt(5700, rowY, DateText(mill["PenDate"]));
-    PrintAt(6750, rowY, "@");
-    PrintPenaltyPercent(c, rowY);
-    PrintAt(8100, rowY, "Penalty");
-    PrintRightAt(11000, rowY, Amount(Total(bill, kPenalty)));
-    return Twips(P().CurrentY());
-}
-
-// The six rows of the property description from rowY in the font in use: the
-// left column at 4700 (assessments ending at 7500), the right column at 8000.
-void PrintProperty(BillPrintContext &c, int rowY)
-{
-    const db::Recordset &bill = c.rsBill;
-    const int64_t land = Whole(bill["AssLand"]);
-    const int64_t impr = Whole(bill["AssImpr"]);
-    struct Row {
-        std::string left;
-        std::string assessment; // empty: no number on the row
-        std::string right;
-    };
-    const Row rows[] = {
-        {"Control #: " + Text(c.rsMaster, "District") + "-" + Text(c.rsMaster, "Ward") + "-" + Text(bill, "Control"),
-         "", Text(bill, "Desc1")},
-        {"Map #: " + Text(bill, "Map"), "", Text(bill, "Desc2")},
-        {Text(bill, "LDesc"), "", Text(bill, "Desc3")},
-        {"ASSESSED LAND -", Assessment(land), Text(c.rsTwpboro, "Twpboro")},
-        {"ASSESSED IMPR -", Assessment(impr), AcreageText(bill)},
-        {"ASSESSED TOTAL -", Assessment(land + impr),
-         "DEED REF: " + Text(bill, "DeedBook") + "/" + Text(bill, "DeedPage")},
-    };
-    for (const Row &row : rows) {
-        PrintAt(4700, rowY, row.left);
-        if (!row.assessment.empty())
-            PrintRightAt(7500, rowY, row.assessment);
-        PrintAt(8000, rowY, row.right);
-        rowY = Twips(P().CurrentY());
-    }
-    c.intPrintY = rowY;
-}
 
 constexpr std::array<PostagePermit, 9> kPermits{{
     {"020", "Tarrowby Ferry, PA.", "Permit No. 95"},
@@ -203,17 +30,6 @@ constexpr std::array<PostagePermit, 9> kPermits{{
     {"120", "Brindlemoor, PA.", "Permit No. 66"},
     {"130", "Oskavale, PA.", "Permit No. 63"},
 }};
-
-// A frame drawn as four relative lines from its top left corner.
-void Frame(double left, double top, double width, double height)
-{
-    P().CurrentX(left);
-    P().CurrentY(top);
-    P().Line(Step(width, 0));
-    P().Line(Step(0, height));
-    P().Line(Step(-width, 0));
-    P().Line(Step(0, -height));
-}
 
 } // namespace
 
@@ -326,7 +142,7 @@ void PrintBillNotice(BillPrintContext &c)
     PrintSchedule(c, 2375);
 
     P().FontSize(8.5);
-    PrintProperty(c, 3100);
+    PrintProperty(c, 3100, c.rsMaster, false);
 }
 
 void PrintTaxpayerCopy(BillPrintContext &c)
@@ -410,7 +226,7 @@ void PrintCollectorCopy(BillPrintContext &c)
     P().Line(Point{4600, 7500}, Step(6450, 700), B);
     c.intPrintY = PrintSchedule(c, 7525);
     P().Print();
-    PrintProperty(c, Twips(P().CurrentY()));
+    PrintProperty(c, Twips(P().CurrentY()), c.rsMaster, false);
 }
 
 void PrintBillMailer(BillPrintContext &c)

@@ -75,14 +75,17 @@ public:
     // A bill has been looked up and accepted: OK prints it.
     bool bBillLoaded = false;
 
+protected:
+    // The four sections of the bill's page, in the order they are printed; an
+    // edition with its own bill draws its own.
+    virtual void PrintBillNotice();
+    virtual void PrintTaxpayerCopy();
+    virtual void PrintCollectorCopy();
+    virtual void PrintBillMailer();
+
 private:
     void LookUpBill(const std::string &billNo);
     void ShowBillOnForm();
     void ShowChangedAddress();
     void ShowPayment(const std::string &payFlag, const std::string &billNo);
-
-    void PrintBillNotice();
-    void PrintTaxpayerCopy();
-    void PrintCollectorCopy();
-    void PrintBillMailer();
 };

@@ -288,6 +288,18 @@ TEST_F(AdjustTaxBill, ABillPaidSinceItsLookupIsNotAdjusted)
     EXPECT_FALSE(form.mbBusy);
 }
 
+TEST_F(AdjustTaxBill, ABillRemovedSinceItsLookupGetsNoOrphanVersion)
+{
+    LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+    Retype(form.txtReason, "LATE");
+    Execute("Delete from TCMaster where BillNo = ?", {kBill});
+    dialogs.ExpectMessage({"This tax bill is no longer on file. Nothing was recorded.", kTitle});
+    driver.Click(form.cmdAccept);
+    dialogs.Verify();
+    EXPECT_EQ(Count("TCAdjust"), 0);
+    EXPECT_FALSE(form.mbBusy);
+}
+
 TEST_F(AdjustTaxBill, AFailedWriteLeavesNoTrace)
 {
     // A version row that the bill's flag does not know of: the insert collides.

@@ -11,7 +11,7 @@ namespace vb {
 namespace {
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back.
-int64_t daysFromCivil(int64_t y, int m, int d)
+constexpr int64_t daysFromCivil(int64_t y, int m, int d)
 {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -36,7 +36,10 @@ Civil civilFromDays(int64_t z)
     return {yoe + era * 400 + (m <= 2), m, d};
 }
 
-const int64_t kEpoch = daysFromCivil(1899, 12, 30);
+// constexpr so that dates built during another file's static initialisation
+// never see the epoch before it is set.
+constexpr int64_t kEpoch = daysFromCivil(1899, 12, 30);
+static_assert(kEpoch == -25569);
 
 int daysInMonth(int64_t y, int m)
 {

@@ -73,3 +73,17 @@ TEST(Date, SerialsAndDefaultText)
     EXPECT_FALSE(Date::today().hasTime());
     EXPECT_EQ(Date::now().dateOnly(), Date::today());
 }
+
+namespace {
+// Built during this file's static initialisation, which may run before the
+// library's own: the date must not depend on that order.
+const Date kStaticDate = Date::fromYMD(2024, 3, 15);
+}
+
+TEST(Date, FromYMDDuringStaticInitialisation)
+{
+    EXPECT_EQ(kStaticDate.serial(), 45366.0);
+    EXPECT_EQ(kStaticDate.year(), 2024);
+    EXPECT_EQ(kStaticDate.month(), 3);
+    EXPECT_EQ(kStaticDate.day(), 15);
+}

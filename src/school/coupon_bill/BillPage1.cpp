@@ -1,0 +1,526 @@
+// Page 1 of the coupon bill: the header with its two justified notices, the
+// assessment and tax section, and the stubs' shared header and footer with the
+// full-or-first-installment stub.
+#include "school/coupon_bill/frmPrintTaxBillKV.h"
+
+#include "school/coupon_bill/MdlPublicFunctions.h"
+#include "school/coupon_bill/PrintHelpers.h"
+
+#include <array>
+
+namespace school {
+
+using namespace coupon;
+
+namespace {
+
+constexpr std::array<const char *, 4> kBankruptcyJustified{
+    "If you have filed for bankruptcy, this Notice is being provided for information",
+    "purposes only; it is not an attempt to collect a debt. A tax sale may not be held",
+    "regarding property which is protected by the automatic stay imposed by 11 U.S.C.",
+    "Section 362 of theBankruptcy Code. Real estate taxes may remain a lien on real estate",
+};
+constexpr const char *kBankruptcyLast = "after Bankruptcy.You should contact your attorney to address your legal rights.";
+
+constexpr std::array<const char *, 5> kReliefJustified{
+    "Your enclosed tax bill may include a tax reduction for your homestead",
+    "and/or farmstead property. If you are an eligible homestead and/or",
+    "farmstead property owner, you have received tax relief through a homestead",
+    "and/or farmstead exclusion which has been provided under the Pennsylvania",
+    "Taxpayer Relief Act, a law passed by the Pennsylvania General Assembly",
+};
+constexpr const char *kReliefLast = "designed to reduce your property taxes.";
+
+constexpr const char *kAssessmentMask = "#,###,###,##0";
+constexpr const char *kExclusionAmountMask = "#,###,###,##0.00";
+constexpr const char *kAmountMask = "#,###,###,###.00";
+
+// The stub's column grid, from its left edge.
+constexpr double kStubWidth = 5000;
+constexpr double kSecondColumn = kStubWidth * 2 / 6;
+constexpr double kThirdColumn = kStubWidth * 4 / 6;
+constexpr double kSecondLabel = kSecondColumn + 50;
+constexpr double kThirdLabel = kThirdColumn + 50;
+constexpr double kCentre = kStubWidth * 3 / 6;
+constexpr double kAmountRight = kStubWidth - 200;
+constexpr double kBillNumber = kStubWidth * 5 / 6;
+
+} // namespace
+
+void frmPrintTaxBillKV::PrintBillHeader()
+{
+    const double x0 = lngPrintX;
+    const double w = P().ScaleWidth();
+
+    P().CurrentY(lngPrintY);
+    lngTopY = Whole(P().CurrentY());
+    Font("ARIAL", 9);
+    AtOpen(x0 + 1000, "COUNTY OF " + CountyName() + vb::Space(10));
+    P().FontSize(8);
+    P().Print(strDistrictLabel);
+    MoveY(100);
+    P().FontBold(true);
+    At(x0 + 750, "MAKE CHECK PAYABLE AND MAIL TO:");
+    P().FontBold(false);
+    strPrintText = txtYear.Text() + " TAX NOTICE";
+    // A quarter of the title's width, not half: the title sits right of centre.
+    At(w / 2 - P().TextWidth(strPrintText) / 4, strPrintText);
+    MoveY(100);
+    At(x0 + 1250, vb::UCase(vb::Trim(rsTwpboro["Twpboro"].text())) + " TAX COLLECTOR");
+    for (const char *line : {"Line1", "Line2", "Line3"})
+        At(x0 + 1250, rsMillfile[line].text());
+    EmptyLines();
+    At(x0 + 1250, "Address Service Requested");
+    EmptyLines(3);
+    P().FontBold(true);
+    At(x0 + 750, "TAXPAYER:");
+    P().FontBold(false);
+    EmptyLines(2);
+    P().CurrentX(x0 + 1250);
+    P().FontSize(7);
+    MoveY(-50);
+    EmptyLines();
+    MoveY(50);
+    P().FontSize(8);
+    At(x0 + 1250, rsCurrentAddress["Name"].text());
+    for (const char *line : {"Addr1", "Addr2", "Addr3", "Addr4"}) {
+        const std::string value = rsCurrentAddress[line].text();
+        if (!vb::Trim(value).empty())
+            At(x0 + 1250, value);
+    }
+    At(x0 + 1250, vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
+                      rsCurrentAddress["ZipCode"].text());
+    MoveY(100);
+    // The barcode line holds no text yet; it only keeps its place.
+    P().CurrentX(x0 + 1250);
+    Font("USPSIMBStandard", 12);
+    EmptyLines();
+
+    const double r = w / 3 * 2;
+    P().CurrentY(lngTopY);
+    Font("ARIAL", 8, true);
+    AtOpen(r, "BILL #:");
+    P().FontBold(false);
+    At(r + 1000, vb::Trim(rsAmounts["BillNo"].text()));
+    P().FontBold(true);
+    AtOpen(r, "Bill Date:");
+    P().FontBold(false);
+    At(r + 1000, DateText(rsMillfile["MailDate"]));
+    Font("ARIAL", 10, true);
+    At(r, "TAXPAYER COPY");
+    P().FontBold(false);
+    EmptyLines();
+    P().FontSize(8);
+    At(w / 2, "Receiving Hours:");
+    for (const char *line : {"Line4", "Line5", "Line6", "Line7"})
+        At(w / 2 + 500, rsMillfile[line].text());
+    At(w / 2, "Telephone:");
+    At(w / 2 + 500, rsMillfile["TCPhone"].text());
+    EmptyLines();
+    P().CurrentX(w / 2);
+    PrintBankruptcyNotice();
+    PrintTaxReliefNotice();
+}
+
+void frmPrintTaxBillKV::PrintBankruptcyNotice()
+{
+    const double left = P().ScaleWidth() / 2;
+    Font("Arial Narrow", 8);
+    lngTextWidth = Measure(kBankruptcyJustified.back());
+    for (const char *line : kBankruptcyJustified) {
+        strPrintText = line;
+        P().CurrentX(left);
+        PrintJustified(strPrintText, lngTextWidth);
+    }
+    At(left, kBankruptcyLast);
+    P().FontName("Arial");
+}
+
+void frmPrintTaxBillKV::PrintTaxReliefNotice()
+{
+    const double left = P().ScaleWidth() / 2;
+    EmptyLines();
+    Font("Arial Narrow", 8, true);
+    // Measured bold, so the regular lines come out a little wider than the longest.
+    lngTextWidth = Measure(kReliefJustified[3]);
+    strPrintText = "NOTICE OF PROPERTY TAX RELIEF";
+    At(left + lngTextWidth / 2.0 - P().TextWidth(strPrintText) / 2, strPrintText);
+    P().FontBold(false);
+    for (const char *line : kReliefJustified) {
+        strPrintText = line;
+        P().CurrentX(left);
+        PrintJustified(strPrintText, lngTextWidth);
+    }
+    At(left, kReliefLast);
+    P().FontName("Arial");
+}
+
+void frmPrintTaxBillKV::PrintAssessmentAndTax()
+{
+    const double l = lngPrintX;
+    const double t = lngPrintY;
+    const double w = Whole(P().ScaleWidth() - 2 * l);
+    auto rightEdge = [&](int k, int n) { return l + k * w / n; };
+    auto leftIn = [&](int k, int n, const std::string &text) { AtOpen(rightEdge(k - 1, n) + 50, text); };
+    auto rightX = [&](int k, int n, const std::string &text) { return rightEdge(k, n) - Measure(text) - 50; };
+    auto centreX = [&](int k, int n, const std::string &text) {
+        return rightEdge(k, n) - w / (2 * n) - Measure(text) / 2.0;
+    };
+    auto rightIn = [&](int k, int n, const std::string &text) { AtOpen(rightX(k, n, text), text); };
+    auto centreIn = [&](int k, int n, const std::string &text) { AtOpen(centreX(k, n, text), text); };
+    auto centreInEnd = [&](int k, int n, const std::string &text) { At(centreX(k, n, text), text); };
+    auto bar = [&] { FilledBox(l, P().CurrentY(), w, 100); };
+    auto rule = [&] { Rule(l, P().CurrentY(), w); };
+
+    const db::Recordset &a = rsAmounts;
+    const int64_t assLand = WholeValue(a["AssLand"]);
+    const int64_t assImpr = WholeValue(a["AssImpr"]);
+    const int64_t hsExclusion = WholeValue(a["HSExclusion"]);
+    const int64_t fsExclusion = WholeValue(a["FSExclusion"]);
+    const vb::Currency hsReduction = a["HSReduction"].money();
+    const vb::Currency fsReduction = a["FSReduction"].money();
+    const vb::Currency school = a["School"].money();
+    const int64_t base = assLand + assImpr;
+    auto assessment = [](int64_t v) { return vb::Format(vb::Variant(static_cast<long long>(v)), kAssessmentMask); };
+    auto exclusionAmount = [](vb::Currency v) { return vb::Format(vb::Variant(v), kExclusionAmountMask); };
+    const std::string parcel = rsMaster["District"].text() + rsMaster["Ward"].text() + a["Control"].text();
+
+    // The assessment row.
+    P().CurrentX(l);
+    P().CurrentY(t);
+    Font("Arial", 7);
+    const double h1 = Whole(P().TextHeight("A") + 100);
+    Frame(l, t, w, h1);
+    for (int k = 1; k <= 5; ++k)
+        Divider(rightEdge(k, 6), t, h1);
+    P().CurrentY(t + 50);
+    leftIn(1, 6, "LAND");
+    rightIn(1, 6, assessment(assLand));
+    leftIn(2, 6, "BLDG");
+    rightIn(2, 6, assessment(assImpr));
+    leftIn(3, 6, "TOTAL");
+    rightIn(3, 6, assessment(base));
+    leftIn(4, 6, "CLASS");
+    leftIn(5, 6, "PARCEL");
+    rightIn(5, 6, parcel);
+    leftIn(6, 6, "BILL #");
+    centreInEnd(6, 6, a["BillNo"].text());
+    MoveY(50);
+    bar();
+    const int32_t e = Whole(P().CurrentY());
+    P().CurrentY(e + 50);
+
+    // The exclusion and tax liability table.
+    struct Heading {
+        const char *text;
+        bool narrow;
+    };
+    constexpr std::array<Heading, 8> kHeadings{{{"ASSESSMENT", false},
+                                                 {"BASE ASSESSMENT", true},
+                                                 {"LESS EXCLUSION", true},
+                                                 {"NET BASE ASSMNT", true},
+                                                 {"TAX LIABILITY", false},
+                                                 {"BASE AMOUNT", true},
+                                                 {"LESS EXCLUSION", true},
+                                                 {"NET BASE AMOUNT", true}}};
+    for (int k = 1; k <= 8; ++k) {
+        const Heading &h = kHeadings[k - 1];
+        if (h.narrow)
+            Font("Arial Narrow", 7);
+        else
+            Font("Arial", 8);
+        if (k < 8)
+            centreIn(k, 8, h.text);
+        else
+            centreInEnd(k, 8, h.text);
+    }
+    Font("Arial", 8);
+
+    struct ExclusionRow {
+        const char *label;
+        bool printed;
+        int64_t exclusion;
+        vb::Currency reduction;
+        bool endsLine;
+    };
+    const std::array<ExclusionRow, 3> rows{{
+        {"HOMESTEAD", a["HomesteadFlag"].text() == "H", hsExclusion, hsReduction, true},
+        {"FARMSTEAD", a["FarmsteadFlag"].text() == "F", fsExclusion, fsReduction, false},
+        {"TOTAL", true, hsExclusion + fsExclusion, hsReduction + fsReduction, false},
+    }};
+    for (const ExclusionRow &row : rows) {
+        MoveY(50);
+        rule();
+        MoveY(50);
+        P().FontSize(8);
+        centreIn(1, 8, row.label);
+        P().FontSize(7);
+        if (row.printed) {
+            rightIn(2, 8, assessment(base));
+            rightIn(3, 8, assessment(row.exclusion));
+            rightIn(4, 8, assessment(base - row.exclusion));
+        }
+        centreIn(5, 8, row.label);
+        if (row.printed) {
+            rightIn(6, 8, exclusionAmount(school + row.reduction));
+            rightIn(7, 8, exclusionAmount(row.reduction));
+            const std::string net = exclusionAmount(school);
+            if (row.endsLine)
+                At(rightX(8, 8, net), net);
+            else
+                rightIn(8, 8, net);
+        }
+        EmptyLines();
+    }
+    MoveY(50);
+    bar();
+    const int32_t f = Whole(P().CurrentY());
+    Frame(l, e, w, f - e);
+    for (int k = 1; k <= 7; ++k)
+        Divider(rightEdge(k, 8), e, f - e);
+
+    // The tax table.
+    const std::string year = txtYear.Text();
+    const std::string taxLabel =
+        "SCH  " + year + " - " + vb::DoubleToString(vb::Val(year) + 1);
+    auto amount = [&](const char *column) { return MoneyText(a[column], kAmountMask); };
+    Font("Arial", 8, true);
+    P().CurrentY(f + 50);
+    centreIn(1, 5, "Type Tax");
+    P().FontSize(7);
+    centreIn(2, 5, "Mills");
+    centreIn(3, 5, PlainNumber(rsMillfile["SD"]) + "% Discount");
+    centreIn(4, 5, "Net Base Amount");
+    centreInEnd(5, 5, PlainNumber(rsMillfile["SP"]) + "% Penalty");
+    P().FontBold(false);
+    MoveY(50);
+    rule();
+    MoveY(50);
+    P().FontSize(9);
+    centreIn(1, 5, taxLabel);
+    P().FontSize(7);
+    centreIn(2, 5, vb::Format(vb::Variant(NumberValue(rsMillfile["SMR"])), "###0.######"));
+    centreIn(3, 5, amount("SDiscount"));
+    centreIn(4, 5, amount("School"));
+    centreInEnd(5, 5, amount("SPenalty"));
+    EmptyLines(3);
+    MoveY(50);
+    rule();
+    const int32_t g = Whole(P().CurrentY());
+
+    struct PaymentRow {
+        const char *label;
+        std::array<std::string, 3> values;
+    };
+    const std::array<PaymentRow, 2> paymentRows{{
+        {"AMOUNT IF PAID BY",
+         {DateText(rsMillfile["DiscDate"]), DateText(rsMillfile["FaceDate2"]), DateText(rsMillfile["LastDate"])}},
+        {"PAY THIS AMOUNT", {amount("SDiscount"), amount("School"), amount("SPenalty")}},
+    }};
+    for (std::size_t i = 0; i < paymentRows.size(); ++i) {
+        const PaymentRow &row = paymentRows[i];
+        if (i > 0) {
+            MoveY(50);
+            rule();
+        }
+        MoveY(50);
+        Font("Arial", 7, true);
+        AtOpen(l + w / 5 - Measure(row.label) / 2.0, row.label);
+        P().FontBold(false);
+        centreIn(3, 5, row.values[0]);
+        centreIn(4, 5, row.values[1]);
+        centreInEnd(5, 5, row.values[2]);
+    }
+    MoveY(50);
+    rule();
+    const int32_t b = Whole(P().CurrentY());
+    Frame(l, f, w, b - f);
+    // The two payment rows have no rule between columns 1 and 2.
+    Divider(rightEdge(1, 5), f, g - f);
+    for (int k = 2; k <= 4; ++k)
+        Divider(rightEdge(k, 5), f, b - f);
+
+    // The notes box: its height measured first, then the notes inside.
+    const int32_t n = b + 75;
+    P().FontSize(8);
+    P().CurrentY(n);
+    MoveY(75);
+    EmptyLines();
+    for (int i = 0; i < 5; ++i) {
+        MoveY(25);
+        EmptyLines();
+    }
+    MoveY(75);
+    const int32_t m = Whole(P().CurrentY());
+    Frame(l, n, w, m - n);
+
+    struct Note {
+        const char *text;
+        bool bold;
+    };
+    constexpr std::array<Note, 5> kNotes{{
+        {"RETURN BOTH STUBS WITH A SELF-ADDRESSED STAMPRED ENVELOPE FOR A RETURN RECEIPT.", false},
+        {"IF PROPERTY WAS SOLD OR TAXES PAID BY A MORTGAGE COMPANY, FORWARD TAXES TO APPROPRIATE PARTY.", true},
+        {"CERTIFIED CHECK OR MONEY ORDER ONLY AFTER DECEMBER 15.", true},
+        {"PAYABLE IN UNITED STATES CURRENCY ONLY. RECEIPT NOT VALID UNTIL CHECK CLEARS BANK.", false},
+        {"PAYMENT OF FIRST INSTALLMENT COMMITS TAXPAYER TO THE INSTALLMENT FORM OF REMITTANCE.", false},
+    }};
+    P().CurrentY(n + 75);
+    for (const Note &note : kNotes) {
+        P().FontBold(note.bold);
+        At(l + 50, note.text);
+        MoveY(25);
+    }
+    P().FontBold(false);
+    AtOpen(l + 50, "UNPAID ACCOUNTS RETURNED FOR COLLECTION AFTER DECEMBER 31 TO ");
+    P().FontBold(true);
+    P().Print("COUNTY TAX CLAIM BUREAU.");
+    P().FontBold(false);
+    MoveY(75);
+}
+
+void frmPrintTaxBillKV::PrintStubHeader(const std::string &title)
+{
+    const double x = lngPrintX;
+    P().CurrentY(lngPrintY);
+    lngTopY = lngPrintY;
+    Font("ARIAL", 8);
+    AtOpen(x, "COUNTY OF " + CountyName() + vb::Space(10));
+    P().Print(strDistrictLabel);
+    MoveY(100);
+    Font("ARIAL", 12, true);
+    strPrintText = title;
+    lngTextWidth = Measure(strPrintText);
+    At(x + kCentre - lngTextWidth / 2.0, strPrintText);
+    Font("ARIAL", 8);
+    MoveY(50);
+    AtOpen(x, "BILLING DATE:   " + DateText(rsMillfile["MailDate"]));
+    AtOpen(x + kCentre, "BILL NUMBER");
+    At(x + kBillNumber, vb::Trim(rsAmounts["BillNo"].text()));
+    MoveY(50);
+}
+
+void frmPrintTaxBillKV::PrintStubFooter()
+{
+    const double x = lngPrintX;
+    P().FontSize(7);
+    At(x, "PROPERTY DESCRIPTION");
+    At(x, "CERTIFIED CHECK OR MONEY ORDER ONLY AFTER DEC 15");
+    P().FontSize(8);
+    At(x + 300, rsAmounts["Desc1"].text());
+    EmptyLines();
+    P().FontSize(7);
+    AtOpen(x, "PARCEL NUMBER");
+    P().FontSize(8);
+    At(x + 1750, rsMaster["District"].text() + rsMaster["Ward"].text() + rsAmounts["Control"].text());
+    EmptyLines();
+    P().FontSize(7);
+    AtOpen(x, "TAXPAYER");
+    P().FontSize(8);
+    At(x + 1750, rsCurrentAddress["Name"].text());
+    int skipped = 0;
+    for (const char *line : {"Addr1", "Addr2"}) {
+        const std::string value = rsCurrentAddress[line].text();
+        if (vb::Trim(value).empty())
+            ++skipped;
+        else
+            At(x + 1750, value);
+    }
+    At(x + 1750, vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
+                     rsCurrentAddress["ZipCode"].text() + " " + rsCurrentAddress["ZipCode2"].text());
+    // The address block always takes the same height.
+    EmptyLines(skipped + 1);
+    P().FontItalic(true);
+    for (const char *line : {"Return both stubs to your tax collector",
+                             "with a self-addressed stamped envelope for a return receipt"}) {
+        strPrintText = line;
+        lngTextWidth = Measure(strPrintText);
+        At(x + kCentre - lngTextWidth / 2.0, strPrintText);
+    }
+    P().FontItalic(false);
+}
+
+void frmPrintTaxBillKV::PrintDateAndAmountCells(const char *dateField, const char *amountLabel,
+                                                const char *amountField, bool lineBetween)
+{
+    const double x = lngPrintX;
+    P().FontSize(7);
+    P().CurrentY(lngLineY + 15);
+    At(x + kSecondLabel, "If Paid By");
+    P().FontSize(8);
+    if (lineBetween)
+        EmptyLines();
+    strPrintText = DateText(rsMillfile[dateField]);
+    lngTextWidth = Measure(strPrintText);
+    At(x + kCentre - lngTextWidth / 2.0, strPrintText);
+    P().FontSize(7);
+    P().CurrentY(lngLineY + 15);
+    At(x + kThirdLabel, amountLabel);
+    P().FontSize(8);
+    if (lineBetween)
+        EmptyLines();
+    strPrintText = MoneyText(rsAmounts[amountField], kAmountMask);
+    lngTextWidth = Measure(strPrintText);
+    At(x + kAmountRight - lngTextWidth, strPrintText);
+}
+
+void frmPrintTaxBillKV::PrintFullOrFirstStub()
+{
+    const double x = lngPrintX;
+    PrintStubHeader("Full or First Installment");
+    lngTopY = Whole(P().CurrentY());
+    lngLineY = lngTopY;
+
+    P().CurrentY(lngLineY + 100);
+    Font("ARIAL", 8, true);
+    At(x + 50, "Full Payment");
+    P().FontBold(false);
+    PrintDateAndAmountCells("DiscDate", "Discount Tax", "SDiscount", false);
+    MoveY(15);
+    Rule(x, P().CurrentY(), kStubWidth);
+    lngLineY = Whole(P().CurrentY());
+
+    P().CurrentY(lngLineY + 50);
+    P().FontSize(8);
+    P().FontBold(true);
+    P().FontItalic(true);
+    for (const char *word : {"Circle", "Amount", "Paid"})
+        At(x + 50, word);
+    P().FontBold(false);
+    P().FontItalic(false);
+    PrintDateAndAmountCells("FaceDate2", "Base Tax", "School", false);
+    Rule(x + kSecondColumn, P().CurrentY(), kStubWidth - kSecondColumn);
+    lngLineY = Whole(P().CurrentY());
+    // The penalty period is labelled "Base Tax" as well.
+    PrintDateAndAmountCells("LastDate", "Base Tax", "SPenalty", false);
+
+    lngLineY = Whole(P().CurrentY());
+    FilledBox(x, lngLineY, kStubWidth, 150);
+    P().CurrentY(lngLineY + 5);
+    P().ForeColor(printing::vbWhite);
+    P().FontBold(true);
+    P().FontSize(7);
+    strPrintText = "OR";
+    lngTextWidth = Measure(strPrintText);
+    At(x + kCentre - lngTextWidth / 2.0, strPrintText);
+    P().ForeColor(printing::vbBlack);
+
+    lngLineY = Whole(P().CurrentY());
+    P().CurrentY(lngLineY + 100);
+    P().FontSize(8);
+    P().FontBold(true);
+    At(x + 50, "Installment Plan");
+    P().FontBold(false);
+    MoveY(125);
+    lngBottomY = Whole(P().CurrentY());
+    PrintDateAndAmountCells("Payment1Date", "First Payment", "Payment1", false);
+
+    lngBoxHeight = lngBottomY - lngTopY;
+    Frame(x, lngTopY, kStubWidth, lngBoxHeight);
+    Divider(x + kStubWidth / 3, lngTopY, lngBoxHeight);
+    Divider(x + kStubWidth * 2 / 3, lngTopY, lngBoxHeight);
+    P().CurrentY(lngBottomY + 50);
+    PrintStubFooter();
+}
+
+} // namespace school

@@ -1,0 +1,406 @@
+#include "school/coupon_bill/frmPrintTaxBillKV.h"
+
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/MdlPublicFunctions.h"
+#include "core/PrinterRoles.h"
+
+#include "printing/Printer.h"
+#include "vb/Runtime.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+using namespace forms;
+
+namespace school {
+
+namespace {
+
+constexpr const char *kTitle = "Print Real Estate Tax Bills";
+
+struct DistrictLabel {
+    const char *district;
+    const char *label;
+};
+constexpr std::array<DistrictLabel, 2> kDistrictLabels{{
+    {"06", "E KELVASTONIA / PELLWORTH TWP"},
+    {"11", "E KELVASTONIA / RAVICK TWP"},
+}};
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The typed bill number as TCMaster keys it, or nothing when it is not a number.
+// Only digits count as a number, so "12.7" or "1E3" is refused rather than
+// rounded into another bill's number; an added bill is "A" and digits.
+std::optional<std::string> BillNumberKey(const std::string &typed)
+{
+    const std::string trimmed = vb::Trim(typed);
+    if (!trimmed.empty() && trimmed[0] == 'A') {
+        const std::string rest = trimmed.substr(1);
+        if (!AllDigits(rest))
+            return std::nullopt;
+        return "A" + FormatRight(vb::Variant(rest), "0000");
+    }
+    if (!AllDigits(trimmed))
+        return std::nullopt;
+    return FormatRight(vb::Variant(trimmed), "####0");
+}
+
+void PlaceLabel(Label &label, const char *caption, double left, double top, double width)
+{
+    label.SetCaption(caption);
+    label.Move(left, top, width, 255);
+}
+
+} // namespace
+
+frmPrintTaxBillKV::frmPrintTaxBillKV() : CommonForm("frmPrintTaxBillKV")
+{
+    SetMDIChild(true);
+    SetCaption(kTitle);
+
+    PlaceLabel(lblYear, "Tax Year:", 240, 270, 1095);
+    lblYear.SetAlignment(Alignment::RightJustify);
+    txtYear.Move(1440, 240, 615, 285);
+    txtYear.SetMaxLength(4);
+    PlaceLabel(lblBillNo, "Bill #:", 240, 630, 1095);
+    lblBillNo.SetAlignment(Alignment::RightJustify);
+    txtBillNo.Move(1440, 600, 975, 285);
+    txtBillNo.SetMaxLength(20);
+    txtBillNo.SetToolTipText("Enter Control #");
+
+    fraOptions.Move(240, 1020, 4215, 1095);
+    optEntireBill.SetCaption("Print Entire Bill");
+    optEntireBill.Move(120, 240, 3855, 255);
+    optPage1.SetCaption("Print Page 1 Only");
+    optPage1.Move(120, 510, 3855, 255);
+    optPage2.SetCaption("Print Page 2 Only");
+    optPage2.Move(120, 780, 3855, 255);
+    optEntireBill.SetValue(true);
+
+    PlaceLabel(lblControl, "Control #:", 240, 2310, 1095);
+    lblControl.SetAlignment(Alignment::RightJustify);
+    txtDistrict.Move(1440, 2280, 375, 285);
+    txtDistrict.SetMaxLength(2);
+    PlaceLabel(lblDash1, "-", 1815, 2310, 105);
+    txtWard.Move(1920, 2280, 255, 285);
+    txtWard.SetMaxLength(1);
+    PlaceLabel(lblDash2, "-", 2175, 2310, 105);
+    txtControl.Move(2280, 2280, 855, 285);
+    txtControl.SetMaxLength(6);
+    PlaceLabel(lblMap, "Map #:", 240, 2670, 1095);
+    lblMap.SetAlignment(Alignment::RightJustify);
+    txtMap.Move(1440, 2640, 3015, 285);
+    txtMap.SetMaxLength(25);
+    PlaceLabel(lblName, "Name:", 240, 3030, 1095);
+    lblName.SetAlignment(Alignment::RightJustify);
+    txtName.Move(1440, 3000, 3015, 285);
+    txtName.SetMaxLength(30);
+    for (TextBox *box : {&txtDistrict, &txtWard, &txtControl, &txtMap, &txtName})
+        box->SetEnabled(false);
+    ShowDisplayBoxes(false);
+
+    cmdOK.SetCaption("OK");
+    cmdOK.Move(840, 3840, 1215, 375);
+    cmdOK.SetDefault(true);
+    cmdCancel.SetCaption("Cancel");
+    cmdCancel.Move(2640, 3840, 1215, 375);
+    cmdCancel.SetCancel(true);
+
+    int tab = 0;
+    for (Control *c : std::initializer_list<Control *>{&txtYear, &txtBillNo, &optEntireBill, &optPage1, &optPage2,
+                                                       &cmdOK, &cmdCancel})
+        c->SetTabIndex(tab++);
+
+    txtYear.Change = [this] { txtYear_Change(); };
+    txtBillNo.KeyPress = [this](int &k) { txtBillNo_KeyPress(k); };
+    cmdOK.Click = [this] { cmdOK_Click(); };
+    cmdCancel.Click = [this] { cmdCancel_Click(); };
+    UpperCaseTyping();
+    BusyOnMouseDown();
+}
+
+void frmPrintTaxBillKV::ShowDisplayBoxes(bool visible)
+{
+    for (Control *c : std::initializer_list<Control *>{&lblControl, &txtDistrict, &lblDash1, &txtWard, &lblDash2,
+                                                       &txtControl, &lblMap, &txtMap, &lblName, &txtName})
+        c->SetVisible(visible);
+}
+
+void frmPrintTaxBillKV::ClearDisplayBoxes()
+{
+    for (TextBox *box : {&txtDistrict, &txtWard, &txtControl, &txtMap, &txtName})
+        box->SetText("");
+}
+
+void frmPrintTaxBillKV::Form_Load()
+{
+    SizeAndCentre(4800, 5000);
+    bLoading = true;
+    rsTwpboro.Open("Select * from tbl_Twpboro", gcnDatabase);
+    // Without a municipality there is no Millfile row to choose either.
+    if (!rsTwpboro.Eof())
+        rsMillfile.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase,
+                        {rsTwpboro["District"].text(), rsTwpboro["Ward"].text()});
+    if (rsTwpboro.Eof() || rsMillfile.Eof()) {
+        rsMillfile.Close();
+        MsgBox("Township/Borough/City Millage Information not available for this tax year.",
+               vbOKOnly | vbExclamation, kTitle);
+        return;
+    }
+    txtYear.SetText(rsMillfile["TaxYear"].text());
+    bLoading = false;
+}
+
+void frmPrintTaxBillKV::Form_Unload()
+{
+    for (db::Recordset *rs : {&rsMaster, &rsAdjust, &rsAddress, &rsMillfile, &rsTwpboro, &rsCounty, &rsPrinters})
+        rs->Close();
+    rsAmounts = db::Recordset();
+    rsCurrentAddress = db::Recordset();
+    strDistrictLabel.clear();
+    ShowDisplayBoxes(false);
+}
+
+void frmPrintTaxBillKV::txtYear_Change()
+{
+    if (!bLoading && vb::Len(txtYear.Text()) == 4)
+        txtBillNo.SetFocus();
+}
+
+void frmPrintTaxBillKV::txtBillNo_KeyPress(int &KeyAscii) { UpperCaseKey(KeyAscii); }
+
+void frmPrintTaxBillKV::cmdCancel_Click()
+{
+    mbBusy = true;
+    Unload();
+}
+
+bool frmPrintTaxBillKV::SelectCurrentAmounts()
+{
+    if (rsMaster["AdjFlag"].text() != "A") {
+        rsAmounts = rsMaster;
+        return true;
+    }
+    rsAdjust.Open("Select * from TCAdjust where Billno = ? order by BillNo, AdjNo", gcnDatabase,
+                  {rsMaster["BillNo"].text()});
+    if (rsAdjust.Eof()) {
+        MsgBox("The system has detected an incomplete adjustment transaction. Please got to the UTILITIES menu and "
+               "run the VERIFY DATA INTEGRITY option to correct this issue.",
+               vbOKOnly | vbCritical, "Database Integrity Error");
+        Unload();
+        return false;
+    }
+    rsAdjust.MoveLast();
+    rsAmounts = rsAdjust;
+    return true;
+}
+
+bool frmPrintTaxBillKV::SelectCurrentAddress()
+{
+    if (rsMaster["CAddrFlag"].text() != "A") {
+        rsCurrentAddress = rsMaster;
+        return true;
+    }
+    rsAddress.Open("Select * from TCAddress where Billno = ? order by BillNo, AddrID", gcnDatabase,
+                   {rsMaster["BillNo"].text()});
+    if (rsAddress.Eof()) {
+        MsgBox("The system has detected an incomplete address change transaction. Please got to the UTILITIES menu "
+               "and run the VERIFY DATA INTEGRITY option to correct this issue.",
+               vbOKOnly | vbCritical, "Database Integrity Error");
+        Unload();
+        return false;
+    }
+    rsAddress.MoveLast();
+    rsCurrentAddress = rsAddress;
+    return true;
+}
+
+std::string frmPrintTaxBillKV::CountyName() const
+{
+    const std::string county = rsCounty["County"].text();
+    const long length = vb::Len(county);
+    return length >= 20 ? vb::UCase(vb::Left(county, length - 20)) : vb::UCase(vb::RTrim(county));
+}
+
+std::string frmPrintTaxBillKV::MissingLookupRows()
+{
+    std::string missing;
+    auto need = [&missing](const db::Recordset &rs, const char *what) {
+        if (!rs.IsOpen() || rs.Eof())
+            missing += std::string(what) + "\r\n";
+    };
+    need(rsMillfile, "The millage information (Millfile) of the installation is missing.");
+    need(rsTwpboro, "The municipality (tbl_Twpboro) of the bill's District and Ward is missing.");
+    need(rsCounty, "The county (tbl_County) is missing.");
+    return missing;
+}
+
+int32_t frmPrintTaxBillKV::RightHalfX() const
+{
+    return static_cast<int32_t>(std::nearbyint(printing::Printer().ScaleWidth() / 2 + 200));
+}
+
+void frmPrintTaxBillKV::cmdOK_Click()
+{
+    mbBusy = true;
+    const std::string typed = txtBillNo.Text();
+    if (typed.empty()) {
+        MsgBox("Bill Number Must Be Specified", vbOKOnly | vbExclamation, "Select Bill Number");
+        txtBillNo.SetFocus();
+        mbBusy = false;
+        return;
+    }
+    const std::optional<std::string> billNo = BillNumberKey(typed);
+    if (!billNo) {
+        MsgBox("Bill Number Must Be Numeric", vbOKOnly | vbExclamation, "Select Bill Number");
+        txtBillNo.SetFocus();
+        mbBusy = false;
+        return;
+    }
+    txtBillNo.SetText(*billNo);
+    Refresh();
+
+    if (!SelectPrinterByRole("TaxBill", PrinterCheck::RowOnly, "There is currently no Tax Bill printer assigned.")) {
+        Unload();
+        return;
+    }
+    ShowDisplayBoxes(true);
+    rsCounty.Open("Select * from tbl_County", gcnDatabase);
+
+    gstrSQL = "Select * from TCMaster where BillNo = ? order by District, Ward, BillNo";
+    rsMaster.Open(gstrSQL, gcnDatabase, {*billNo});
+    if (rsMaster.Eof()) {
+        MsgBox("There are no tax bills for the selected districts and billing time frame. Make sure that you have "
+               "created the tax billing files for the selected districts.",
+               vbOKOnly | vbExclamation, kTitle);
+        mbBusy = false;
+        return;
+    }
+    if (!SelectCurrentAmounts() || !SelectCurrentAddress())
+        return;
+    Refresh();
+
+    const std::string district = rsMaster["District"].text();
+    rsTwpboro.Open("Select * from tbl_Twpboro where District = ? and Ward = ?", gcnDatabase,
+                   {district, rsMaster["Ward"].text()});
+    for (const DistrictLabel &d : kDistrictLabels)
+        if (district == d.district)
+            strDistrictLabel = d.label;
+
+    // The blocks read these rows without looking: a bill without them would
+    // print half filled, so none of it is sent.
+    if (const std::string missing = MissingLookupRows(); !missing.empty()) {
+        MsgBox("The tax bill was not printed.\r\n" + missing, vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        return;
+    }
+
+    printing::PrinterObject &printer = printing::Printer();
+    printer.PaperSize(printing::vbPRPSLetter);
+    printer.Orientation(printing::vbPRORPortrait);
+    try {
+        for (rsMaster.MoveFirst(); !rsMaster.Eof(); rsMaster.MoveNext()) {
+            txtDistrict.SetText(rsMaster["District"].text());
+            txtWard.SetText(rsMaster["Ward"].text());
+            txtControl.SetText(rsMaster["Control"].text());
+            txtMap.SetText(rsMaster["Map"].text());
+            txtName.SetText(vb::UCase(rsCurrentAddress["Name"].text()));
+            for (TextBox *box : {&txtDistrict, &txtWard, &txtControl, &txtMap, &txtName})
+                box->Refresh();
+            if (!optPage2.Value()) {
+                PrintPage1();
+                if (optPage1.Value())
+                    continue;
+            }
+            PrintPage2();
+        }
+        printer.CurrentX(0);
+        printer.EndDoc();
+    } catch (const std::exception &e) {
+        // Nothing half-printed goes to the printer.
+        printer.KillDoc();
+        MsgBox("The tax bill was not printed.\r\n" + std::string(e.what()), vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        return;
+    }
+    rsMaster.Close();
+    MsgBox("Printing Complete.", vbOKOnly, kTitle);
+    txtBillNo.SetText("");
+    ClearDisplayBoxes();
+    txtBillNo.SetFocus();
+    mbBusy = false;
+}
+
+void frmPrintTaxBillKV::PrintHorizontalCutLine(double y)
+{
+    std::string line = "-";
+    for (int i = 1; i < 99; ++i)
+        line += "  -";
+    printing::Printer().CurrentY(y);
+    printing::Printer().Print(line);
+}
+
+void frmPrintTaxBillKV::PrintVerticalCutLine(double fromY)
+{
+    printing::PrinterObject &p = printing::Printer();
+    p.CurrentY(fromY);
+    while (p.CurrentY() < p.ScaleHeight() - 400) {
+        p.CurrentX(p.ScaleWidth() / 2);
+        p.Print("'");
+    }
+}
+
+void frmPrintTaxBillKV::PrintPage1()
+{
+    lngPrintX = 0;
+    lngPrintY = 0;
+    PrintBillHeader();
+    lngPrintX = 600;
+    lngPrintY = 5000;
+    PrintAssessmentAndTax();
+    lngPrintX = 600;
+    lngPrintY = 10300;
+    PrintFullOrFirstStub();
+    lngPrintX = RightHalfX();
+    lngPrintY = 10300;
+    PrintFullOrFirstStub();
+    PrintHorizontalCutLine(4700);
+    PrintHorizontalCutLine(10000);
+    PrintVerticalCutLine(10200);
+    printing::Printer().NewPage();
+}
+
+void frmPrintTaxBillKV::PrintPage2()
+{
+    struct Block {
+        bool rightHalf;
+        int32_t y;
+        void (frmPrintTaxBillKV::*print)();
+    };
+    static constexpr std::array<Block, 6> kBlocks{{
+        {false, 0, &frmPrintTaxBillKV::PrintSecondInstallmentStub},
+        {true, 0, &frmPrintTaxBillKV::PrintSecondInstallmentStub},
+        {false, 5000, &frmPrintTaxBillKV::PrintThirdInstallmentStub},
+        {true, 5000, &frmPrintTaxBillKV::PrintThirdInstallmentStub},
+        {false, 10300, &frmPrintTaxBillKV::PrintAddressChangeForm},
+        {true, 10300, &frmPrintTaxBillKV::PrintAddressChangeMailTo},
+    }};
+    for (const Block &b : kBlocks) {
+        lngPrintX = b.rightHalf ? RightHalfX() : 500;
+        lngPrintY = b.y;
+        (this->*b.print)();
+    }
+    PrintHorizontalCutLine(4700);
+    PrintHorizontalCutLine(10000);
+    PrintVerticalCutLine(0);
+    printing::Printer().NewPage();
+}
+
+} // namespace school

@@ -1,0 +1,65 @@
+#pragma once
+// What one school interim tax bill is printed from, and the four sections of its
+// page. The tax bill form fills the state (the lookup the bill's rows, the print
+// run the installation's rows and the notice title); the sections only read it,
+// set their own scratch values and draw on the current printer in this order:
+// the notice from Y 600, the taxpayer copy from Y 4850, the collector copy from
+// Y 7000, the mailer from Y 11200. None starts a page or ends the job.
+//
+// Each section starts in the printer state the one before it leaves: the notice
+// and the two copies leave Arial 9 regular, black, line width 3; the mailer
+// leaves line width 5.
+#include "core/Globals.h"
+
+#include "db/Recordset.h"
+#include "vb/Date.h"
+
+#include <string>
+#include <string_view>
+
+namespace school_interim {
+
+struct BillPrintState {
+    // Set by the lookup.
+    db::Recordset rsMaster;      // the bill as billed, with its flags
+    db::Recordset rsAdjust;      // its TCAdjust rows, standing on the last
+    db::Recordset rsAddress;     // its TCAddress rows, standing on the last
+    db::Recordset rsReceipt;     // its receipts, for the paid message only
+    db::Recordset rsBill;        // the current version: rsMaster or rsAdjust
+    db::Recordset rsBillAddress; // the current name and address: rsMaster, rsAdjust or rsAddress
+
+    // Set at load (rsDistrict) and by the print run.
+    db::Recordset rsDistrict;
+    db::Recordset rsTwpboro;
+    db::Recordset rsCounty;
+    db::Recordset rsMillfile;
+    FixedString<3> mstrDistrictWard;
+    FixedString<30> mstrTwpboro;
+    FixedString<30> mstrCounty;
+    std::string mstrNoticeTitle;
+
+    // Scratch values; each section sets them before it reads them.
+    int mintLineY = 0;
+    double mvTextWidth = 0;
+    double mvTitleWidth = 0;
+};
+
+// "SCHOOL REAL ESTATE INTERIM TAX NOTICE FOR TAX YEAR " with the year before
+// `today`'s and `today`'s own, and the school name without its trailing blanks.
+std::string NoticeTitle(const vb::Date &today, std::string_view schoolName);
+
+// The first-class permit imprint of an installation ("020": District and Ward),
+// or null for one that puts a stamp on its bills.
+struct PostageIndicium {
+    const char *code;
+    const char *postOffice;
+    const char *permit;
+};
+const PostageIndicium *PostageIndiciumFor(std::string_view districtWard);
+
+void PrintBillNotice(BillPrintState &state);
+void PrintTaxpayerCopy(BillPrintState &state);
+void PrintCollectorCopy(BillPrintState &state);
+void PrintBillMailer(BillPrintState &state);
+
+} // namespace school_interim

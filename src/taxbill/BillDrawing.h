@@ -1,0 +1,223 @@
+#pragma once
+// Drawing helpers shared by the sections of every edition's tax bill page: text
+// placed at twip positions on the current printer, the bill's number formats,
+// the body columns, and the payment schedule and property rows that all the
+// bills print alike.
+#include "BillPrintContext.h"
+
+#include "printing/Printer.h"
+#include "vb/Runtime.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+namespace taxbill::drawing {
+
+
+using printing::PrinterObject;
+using printing::Step;
+using vb::Currency;
+
+inline PrinterObject &P() { return printing::Printer(); }
+
+// A position or width kept as a whole number of twips, halves to the even
+// neighbour, as the bill's integer working values hold them.
+inline int Twips(double value) { return int(std::nearbyint(value)); }
+
+// Face and size only: the weight stays as the section before left it.
+inline void SetFace(const char *name, double size)
+{
+    P().FontName(name);
+    P().FontSize(size);
+}
+
+inline void SetFont(const char *name, double size, bool bold)
+{
+    SetFace(name, size);
+    P().FontBold(bold);
+}
+
+inline void PrintAt(double x, double y, std::string_view text)
+{
+    P().CurrentX(x);
+    P().CurrentY(y);
+    P().Print(text);
+}
+
+// On the line the previous text left.
+inline void PrintX(double x, std::string_view text)
+{
+    P().CurrentX(x);
+    P().Print(text);
+}
+
+// The text ends at `right`: its width in the current font, rounded to a whole
+// twip, taken off in whole twips.
+inline void PrintRight(int right, std::string_view text)
+{
+    P().CurrentX(right - Twips(P().TextWidth(text)));
+    P().Print(text);
+}
+
+inline void PrintRightAt(int right, double y, std::string_view text)
+{
+    P().CurrentY(y);
+    PrintRight(right, text);
+}
+
+inline std::string Text(const db::Recordset &rs, std::string_view column) { return rs[column].text(); }
+
+inline std::string Amount(Currency value) { return vb::Format(vb::Variant(value), "#########.00"); }
+inline std::string Mills(double value) { return vb::Format(vb::Variant(value), "###.000") + " ML"; }
+inline std::string Percent(double percentage) { return vb::Format(vb::Variant(percentage / 100.0), "##.00%"); }
+inline std::string DateText(const vb::Variant &value)
+{
+    return value.isNull() || value.isEmpty() ? std::string() : vb::Format(value, "mm/dd/yyyy");
+}
+inline double Number(const vb::Variant &value)
+{
+    return value.isNull() || value.isEmpty() ? 0.0 : value.toDouble();
+}
+inline int64_t Whole(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0 : value.toLong(); }
+inline std::string Assessment(int64_t value)
+{
+    return vb::Format(vb::Variant(static_cast<long long>(value)), "###########0");
+}
+
+// The seven taxing bodies in the bill's order: county, second county levy,
+// county special tax, township or borough, the three local special taxes.
+using Columns = std::array<const char *, 7>;
+constexpr Columns kFace{"County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"};
+constexpr Columns kDiscount{"DCounty", "DC1Face", "DC2Face", "DTwp", "DS1Face", "DS2Face", "DS3Face"};
+constexpr Columns kPenalty{"PCounty", "PC1Face", "PC2Face", "PTwp", "PS1Face", "PS2Face", "PS3Face"};
+
+inline Currency Total(const db::Recordset &rs, const Columns &columns)
+{
+    Currency sum;
+    for (const char *c : columns)
+        sum += rs[c].money();
+    return sum;
+}
+
+inline std::string CityLine(const db::Recordset &rs)
+{
+    return vb::RTrim(Text(rs, "City")) + " " + Text(rs, "State") + "  " + Text(rs, "ZipCode") + " " +
+           Text(rs, "ZipCode2");
+}
+
+inline std::string AcreageText(const db::Recordset &rs)
+{
+    const vb::Variant acreage = rs["Acreage"];
+    const std::string text = acreage.text();
+    const bool zero = vb::Trim(text).empty() || (vb::IsNumeric(acreage) && vb::CDbl(acreage) == 0);
+    return zero ? "ACREAGE: " : "ACREAGE: " + text;
+}
+
+// Penalty percentage of the schedule's last row, ending at 7700: one 9-point
+// percentage when the local penalty equals the county's, else the two in 6-point
+// bold, each percentage ending at 7450 with its body named after it.
+inline void PrintPenaltyPercent(BillPrintContext &c, int rowY)
+{
+    const double localPenalty = Number(c.rsMillfile["TP"]);
+    if (localPenalty == c.intCountyPenalty) {
+        PrintRightAt(7700, rowY, Percent(c.intCountyPenalty));
+        return;
+    }
+    P().FontSize(6);
+    P().FontBold(true);
+    P().CurrentY(rowY - 40);
+    const std::string county = Percent(c.intCountyPenalty);
+    c.intIndex = Twips(P().TextWidth(county));
+    PrintX(7450 - c.intIndex, county + " County");
+    const std::string local = Percent(localPenalty);
+    c.intIndex = Twips(P().TextWidth(local));
+    PrintX(7450 - c.intIndex, local + (Text(c.rsTwpboro, "BTFlag") == "B" ? " Boro" : " Twp"));
+    P().FontSize(9);
+    P().FontBold(false);
+}
+
+// The three rows of the payment schedule from rowY, Arial 9 regular; returns
+// the Y the penalty row leaves.
+inline int PrintSchedule(BillPrintContext &c, int rowY)
+{
+    const db::Recordset &bill = c.rsBill;
+    const db::Recordset &mill = c.rsMillfile;
+
+    PrintAt(4700, rowY, "Before");
+    PrintAt(5700, rowY, DateText(mill["DiscDate"]));
+    PrintAt(6750, rowY, "@");
+    PrintRightAt(7700, rowY, Percent(c.intCountyDiscount));
+    PrintAt(8100, rowY, "Discount");
+    PrintRightAt(11000, rowY, Amount(Total(bill, kDiscount)));
+    rowY = Twips(P().CurrentY());
+
+    PrintAt(4700, rowY, "Between");
+    PrintAt(5700, rowY, DateText(mill["FaceDate1"]));
+    PrintRightAt(7700, rowY, "And");
+    PrintAt(8100, rowY, DateText(mill["FaceDate2"]));
+    PrintRightAt(11000, rowY, Amount(Total(bill, kFace)));
+    rowY = Twips(P().CurrentY());
+
+    PrintAt(4700, rowY, "Beginning");
+    PrintAt(5700, rowY, DateText(mill["PenDate"]));
+    PrintAt(6750, rowY, "@");
+    PrintPenaltyPercent(c, rowY);
+    PrintAt(8100, rowY, "Penalty");
+    PrintRightAt(11000, rowY, Amount(Total(bill, kPenalty)));
+    return Twips(P().CurrentY());
+}
+
+// The six rows of the property description from rowY in the font in use: the
+// left column at 4700 (assessments ending at 7500), the right column at 8000.
+// The control number takes its District and Ward from `districtWard`; a notice
+// may leave a line between the descriptions and the assessments.
+inline void PrintProperty(BillPrintContext &c, int rowY, const db::Recordset &districtWard,
+                          bool gapAfterDescriptions)
+{
+    const db::Recordset &bill = c.rsBill;
+    const int64_t land = Whole(bill["AssLand"]);
+    const int64_t impr = Whole(bill["AssImpr"]);
+    struct Row {
+        std::string left;
+        std::string assessment; // empty: no number on the row
+        std::string right;
+    };
+    const Row rows[] = {
+        {"Control #: " + Text(districtWard, "District") + "-" + Text(districtWard, "Ward") + "-" +
+             Text(bill, "Control"),
+         "", Text(bill, "Desc1")},
+        {"Map #: " + Text(bill, "Map"), "", Text(bill, "Desc2")},
+        {Text(bill, "LDesc"), "", Text(bill, "Desc3")},
+        {"ASSESSED LAND -", Assessment(land), Text(c.rsTwpboro, "Twpboro")},
+        {"ASSESSED IMPR -", Assessment(impr), AcreageText(bill)},
+        {"ASSESSED TOTAL -", Assessment(land + impr),
+         "DEED REF: " + Text(bill, "DeedBook") + "/" + Text(bill, "DeedPage")},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row &row = rows[i];
+        PrintAt(4700, rowY, row.left);
+        if (!row.assessment.empty())
+            PrintRightAt(7500, rowY, row.assessment);
+        PrintAt(8000, rowY, row.right);
+        if (i == 2 && gapAfterDescriptions)
+            P().Print();
+        rowY = Twips(P().CurrentY());
+    }
+    c.intPrintY = rowY;
+}
+
+
+// A frame drawn as four relative lines from its top left corner.
+inline void Frame(double left, double top, double width, double height)
+{
+    P().CurrentX(left);
+    P().CurrentY(top);
+    P().Line(Step(width, 0));
+    P().Line(Step(0, height));
+    P().Line(Step(-width, 0));
+    P().Line(Step(0, -height));
+}
+
+} // namespace taxbill::drawing
