@@ -21,13 +21,6 @@ public:
     }
 
 
-// The school editions' own forms (their bills carry other columns) come with the
-// school issues.
-namespace school {
-QUARVEL_PLACEHOLDER(frmPrintSummaryReport, "Print Summary Report");
-QUARVEL_PLACEHOLDER(frmPrintReturnsProof, "Print Returns Proof");
-QUARVEL_PLACEHOLDER(frmPrintLeftForCollectionReport, "Print Tax Returns");
-} // namespace school
 
 // The school interim editions' own forms come with the school interim issues.
 namespace school_interim {

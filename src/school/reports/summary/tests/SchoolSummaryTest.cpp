@@ -1,0 +1,241 @@
+// The school tax summary report: the fixed-pitch columns, which levies get a
+// page, the duplicate, receipts and distribution figures, and the failures.
+#include "SchoolReportsFixture.h"
+
+#include "SchoolSummaryReport.h"
+
+#include "Database.h"
+
+#include "printing/Recording.h"
+#include "vb/Runtime.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+using namespace school::testing;
+using forms::vbCritical;
+using forms::vbOKOnly;
+
+namespace {
+
+constexpr const char *kTitle = "Print Summary Report";
+
+std::string Pad(const std::string &text, std::size_t width = 65) { return vb::FixedLength(text, width); }
+std::string Pad2(const std::string &first, const std::string &second) { return Pad(Pad(first, 40) + second); }
+std::string R(const std::string &text, std::size_t width) { return std::string(width - text.size(), ' ') + text; }
+// A standard line: count in columns 66-72, face in 78-92.
+std::string Std(const std::string &label, const std::string &count, const std::string &face)
+{
+    return label + R(count, 7) + "     " + R(face, 15);
+}
+
+class SchoolSummaryTest : public SchoolReportsTest {
+protected:
+    void Run()
+    {
+        school::frmPrintSummaryReport &f = forms::Instance<school::frmPrintSummaryReport>();
+        f.Show();
+        dialogs.ExpectMessage({"Printing Complete.", kTitle, vbOKOnly});
+        driver.Click(f.cmdPrint);
+    }
+    // Every line of a page, top to bottom (blank lines print nothing).
+    static std::vector<std::string> Lines(const printing::Page &page) { return Texts(page); }
+    static bool Has(const printing::Page &page, const std::string &line)
+    {
+        return page.FindText(line) != nullptr;
+    }
+    void Receipt(const std::string &table, const std::string &recNum, const std::string &payFlag,
+                 std::map<std::string, vb::Currency> amounts, std::vector<std::string> flags = {" ", " ", " "})
+    {
+        std::string columns = "BillNo, Recnum, PayFlag, Pay1Flag, Pay2Flag, Pay3Flag";
+        db::Params values{"    1", recNum, payFlag, flags[0], flags[1], flags[2]};
+        for (const char *c : {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty", "Payment1",
+                              "Payment2", "Payment3", "PenPayment1", "PenPayment2", "PenPayment3"}) {
+            columns += std::string(", ") + c;
+            values.emplace_back(amounts.count(c) ? amounts[c] : vb::Currency());
+        }
+        std::string marks;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            marks += i ? ", ?" : "?";
+        Execute("Insert into " + table + " (" + columns + ") values (" + marks + ")", values);
+    }
+};
+
+TEST_F(SchoolSummaryTest, EmptyDatabasePrintsZeroLinesInFixedColumns)
+{
+    Execute("Update Millfile set S1MR = 0");
+    Run();
+    const printing::Job &job = OnlyJob();
+    ASSERT_EQ(job.pages.size(), 1u); // no rate: no second levy page
+    const printing::Page &page = job.pages[0];
+    const std::vector<std::string> lines = Lines(page);
+    ASSERT_GE(lines.size(), 5u);
+    // District-Ward, two blanks and the 30-character municipality come first.
+    EXPECT_EQ(vb::Mid(lines[0], 37, 46), "     Tax Collector Balance Summary Report For ");
+    EXPECT_EQ(vb::Mid(lines[0], 83, 10), "SCHOOL    ");
+    EXPECT_TRUE(lines[0].ends_with(std::string(33, ' ') + "Page: 1"));
+    EXPECT_EQ(lines[2].size(), 132u);
+    EXPECT_EQ(lines[3].size(), 132u);
+    for (const std::string &expected : {
+             Std(Pad("Tax Duplicate As Originally Billed"), "0", "$0.00"),
+             Pad("Tax Duplicate As Originally Billed - Non Taxable") + "      (0)",
+             Pad("Tax Duplicate As Originally Billed - Zero Homestead Values") + "      (0)",
+             Pad("Tax Duplicate As Originally Billed - Zero Values") + "      (0)",
+             Std(Pad("New Bills Added To Tax Duplicate"), "0", "$0.00"),
+             Pad("Adjustments Made To Tax Duplicate", 77) + R("$0.00", 15),
+             Std(Pad("Bills Exonerated From Tax Duplicate"), "0", "$0.00"),
+             Std(Pad("Current Net Duplicate Total"), "0", "$0.00"),
+             Std(Pad2("", "Penalty"), "0", "$0.00") + std::string(25, ' ') + R("$0.00", 15),
+             Std(Pad("Current Net Receipts Taken"), "0", "$0.00") + "     " + R("$0.00", 15) + "     " +
+                 R("$0.00", 15),
+             Std(Pad("Current Net Bills Paid In Full"), "0", "").substr(0, 72),
+             std::string(65, ' ') + "-------",
+             Std(Pad("Receipts Yet To Be Disbursed"), "0", "$0.00"),
+         })
+        EXPECT_TRUE(Has(page, expected)) << "missing: [" << expected << "]\n" << page.Dump();
+    for (const std::string &line : lines)
+        EXPECT_LE(line.size(), 132u) << line;
+    ExpectAllOnPage(job);
+}
+
+TEST_F(SchoolSummaryTest, SecondLevyPageOnlyWithRateAndName)
+{
+    struct Case {
+        const char *rate, *name;
+        std::size_t pages;
+    };
+    for (const Case &c : {Case{"0", "DEBT SVC", 1}, Case{"1", "", 1}, Case{"1.5", "DEBT SVC", 2}}) {
+        printing::ClearRecordedJobs();
+        Execute("Update Millfile set S1MR = ?, S1TaxName = ?", {*vb::Currency::parse(c.rate), std::string(c.name)});
+        Run();
+        const printing::Job &job = OnlyJob();
+        ASSERT_EQ(job.pages.size(), c.pages) << c.rate << " " << c.name;
+        if (c.pages == 2) {
+            const std::string head = Texts(job.pages[1]).front();
+            EXPECT_EQ(vb::Mid(head, 83, 10), "DEBT SVC  ");
+            EXPECT_TRUE(head.ends_with("Page: 2"));
+        }
+        forms::App().Reset();
+    }
+}
+
+// One duplicate with an added, a non-taxable, a zero homestead and a zero value
+// bill, a bill adjusted twice, one adjusted and then exonerated, receipts at
+// face (voided), at discount and by installments, and their distributions.
+TEST_F(SchoolSummaryTest, FiguresOfBothLeviesReconcile)
+{
+    auto bill = [&](const char *no, const char *school, const char *school1) {
+        Bill b = Owing(no, "DOE JANE", school, school);
+        b.amounts["School1"] = M(school1);
+        b.amounts["S1Penalty"] = M(school1);
+        return b;
+    };
+    Bill b1 = bill("    1", "100.00", "10.00");
+    b1.adjFlag = "A";
+    AddBill(b1);
+    AddAdjustment(Main(), bill("    1", "90.00", "9.00"), 1);
+    AddAdjustment(Main(), bill("    1", "95.00", "10.00"), 2);
+    Bill b2 = bill("    2", "200.00", "20.00");
+    b2.adjFlag = "A";
+    AddBill(b2);
+    AddAdjustment(Main(), bill("    2", "160.00", "20.00"), 1);
+    AddAdjustment(Main(), bill("    2", "0.00", "0.00"), 2, "X");
+    AddBill(bill("X0003", "0.00", "0.00"));
+    AddBill(bill("A0004", "50.00", "5.00"));
+    Execute("Insert into TCAdds (BillNo) values ('A0004')");
+    Bill b5 = bill("    5", "0.00", "0.00");
+    b5.amounts["ExcFace"] = M("30.00");
+    AddBill(b5);
+    Bill b6 = bill("    6", "300.00", "30.00");
+    b6.payFlag = "I";
+    b6.pay1 = "F";
+    b6.pay2 = "F";
+    AddBill(b6);
+    AddBill(bill("    7", "0.00", "0.00"));
+
+    Receipt("TCReceipt", "R1", "F", {{"School", M("95.00")}, {"School1", M("10.00")}});
+    Receipt("TCVoidReceipt", "R1", "F", {{"School", M("-95.00")}, {"School1", M("-10.00")}});
+    Receipt("TCReceipt", "R2", "I", {{"Payment1", M("100.00")}, {"Payment2", M("100.00")}}, {"F", "F", " "});
+    Receipt("TCReceipt", "R3", "D",
+            {{"School", M("50.00")}, {"SDiscount", M("-1.00")}, {"School1", M("5.00")}, {"S1Discount", M("-0.10")}});
+    Receipt("TCDistribution", "R1", "F", {{"School", M("95.00")}, {"School1", M("10.00")}});
+    Receipt("TCDistribution", "R2", "I", {{"Payment1", M("100.00")}, {"Payment2", M("100.00")}}, {"F", "F", " "});
+    Receipt("TCVoidDistribution", "R1", "F", {{"School", M("-95.00")}, {"School1", M("-10.00")}});
+
+    Run();
+    const printing::Job &job = OnlyJob();
+    ASSERT_EQ(job.pages.size(), 2u);
+    const std::string money25 = std::string(25, ' ');
+    const std::vector<std::string> schoolLines = {
+        Std(Pad("Tax Duplicate As Originally Billed"), "6", "$600.00"),
+        Pad("Tax Duplicate As Originally Billed - Non Taxable", 64) + "      -1",
+        Pad("Tax Duplicate As Originally Billed - Zero Homestead Values", 64) + "      -1",
+        Pad("Tax Duplicate As Originally Billed - Zero Values", 64) + "      -1",
+        Std(Pad("New Bills Added To Tax Duplicate"), "1", "$50.00"),
+        // Lowered by 5.00 and by 40.00.
+        Pad("Adjustments Made To Tax Duplicate", 77) + R("-$45.00", 15),
+        // The 160.00 the exoneration took, not the 200.00 first billed: the
+        // lowering to 160.00 is already among the adjustments.
+        Pad("Bills Exonerated From Tax Duplicate", 64) + "      -1" + "    " + R("-$160.00", 16),
+        // Bills 1, 4 and 6 at 95.00, 50.00 and 300.00.
+        Std(Pad("Current Net Duplicate Total"), "3", "$445.00"),
+        // At face, with the two installments of receipt R2.
+        Std(Pad2("Receipts Taken", "Face"), "3", "$295.00"),
+        Std(Pad2("", "Discount"), "1", "$50.00") + "     " + R("-$1.00", 15),
+        Std(Pad2("Voided Receipts", "Face"), "-1", "-$95.00"),
+        Std(Pad("Current Net Receipts Taken"), "3", "$250.00") + "     " + R("-$1.00", 15) + "     " +
+            R("$0.00", 15),
+        Pad("Current Net Bills Paid In Full") + R("1", 7),
+        Std(Pad("Current Duplicate Balance Yet To Be Collected"), "2", "$195.00"),
+        Std(Pad2("Receipts Reported As Distributed", "Face"), "3", "$295.00"),
+        Std(Pad2("Voided Receipts Reported As Distributed", "Face"), "-1", "-$95.00"),
+        Std(Pad("Current Net Receipts Disbursed"), "2", "$200.00") + "     " + R("$0.00", 15) + "     " +
+            R("$0.00", 15),
+        Std(Pad("Receipts Yet To Be Disbursed"), "1", "$50.00"),
+    };
+    for (const std::string &expected : schoolLines)
+        EXPECT_TRUE(Has(job.pages[0], expected)) << "missing: [" << expected << "]\n" << job.pages[0].Dump();
+
+    const std::vector<std::string> levyLines = {
+        Std(Pad("Tax Duplicate As Originally Billed"), "6", "$60.00"),
+        Pad("Adjustments Made To Tax Duplicate", 77) + R("$0.00", 15),
+        Pad("Bills Exonerated From Tax Duplicate", 64) + "      -1" + "    " + R("-$20.00", 16),
+        Std(Pad("Current Net Duplicate Total"), "3", "$45.00"),
+        // No installments on the second levy; a void's count shows positive.
+        Std(Pad2("Receipts Taken", "Face"), "1", "$10.00"),
+        Std(Pad2("", "Discount"), "1", "$5.00") + "     " + R("-$0.10", 15),
+        Std(Pad2("Voided Receipts", "Face"), "1", "-$10.00"),
+        Std(Pad("Current Duplicate Balance Yet To Be Collected"), "2", "$40.00"),
+        Std(Pad2("Voided Receipts Reported As Distributed", "Face"), "1", "-$10.00"),
+        Std(Pad("Receipts Yet To Be Disbursed"), "1", "$5.00"),
+    };
+    for (const std::string &expected : levyLines)
+        EXPECT_TRUE(Has(job.pages[1], expected)) << "missing: [" << expected << "]\n" << job.pages[1].Dump();
+    EXPECT_EQ(job.pages[1].FindText(Pad("Current Net Bills Paid In Full") + R("1", 7)), nullptr);
+    ExpectAllOnPage(job);
+}
+
+TEST_F(SchoolSummaryTest, NoReportPrinterPrintsNothingAndKeepsTheForm)
+{
+    Execute("Update tbl_Printers set DeviceName = Null where PrinterType = 'Report'");
+    school::frmPrintSummaryReport &f = forms::Instance<school::frmPrintSummaryReport>();
+    f.Show();
+    dialogs.ExpectMessage({"There is currently no report printer assigned.", "Printer Error", vbOKOnly | vbCritical});
+    driver.Click(f.cmdPrint);
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+    EXPECT_TRUE(f.Visible());
+}
+
+TEST_F(SchoolSummaryTest, AdjustedBillMissingFromMasterDiscardsTheJob)
+{
+    AddAdjustment(Main(), Owing("    9", "GONE"), 1);
+    school::frmPrintSummaryReport &f = forms::Instance<school::frmPrintSummaryReport>();
+    f.Show();
+    dialogs.ExpectMessage(std::string("The report stopped before it was finished and nothing was printed.\r\n") +
+                          "Bill 9 has adjustments but is not in TCMaster.");
+    driver.Click(f.cmdPrint);
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+} // namespace
