@@ -5,6 +5,8 @@
 #include "core/ProgramEdition.h"
 #include "school/shell/SchoolShell.h"
 
+#include "printing/Recording.h"
+
 #include <cstdlib>
 
 namespace stest {
@@ -65,6 +67,24 @@ void SchoolTest::SetDistrict(const vb::Variant &district)
 {
     Exec("Update tbl_District set District = ?", {district});
     school::OpenInstallation();
+}
+
+void SchoolTest::UseTaxBillPrinter()
+{
+    printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
+    Exec("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
+    Exec("Update TCMaster set District = (Select District from tbl_District), "
+         "Ward = (Select Ward from tbl_District)");
+}
+
+std::vector<std::string> SchoolTest::Sheets(const printing::Job &job)
+{
+    std::vector<std::string> out;
+    for (const printing::Page &page : job.pages)
+        out.push_back(page.FindText("TAXPAYER OR MORTGAGE HOLDER COPY") ? "bill"
+                      : page.FindText("Address Service Requested")      ? "address"
+                                                                         : "?");
+    return out;
 }
 
 void SchoolTest::AddBill(const Bill &b)

@@ -5,12 +5,14 @@
 #include "forms/FormDriver.h"
 #include "TempDatabase.h"
 
+#include "printing/Page.h"
 #include "vb/Currency.h"
 #include "vb/Date.h"
 
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace stest {
 
@@ -67,6 +69,13 @@ protected:
     void Insert(const std::string &table, const std::map<std::string, vb::Variant> &values);
     void Exec(const std::string &sql, const db::Params &params = {});
     void SetDistrict(const vb::Variant &district);
+
+    // Recording printers with the tax bill role assigned, and the bills moved to
+    // the installation's municipality, whose Millfile row the bill form prints from.
+    void UseTaxBillPrinter();
+    // What each sheet of a printed job is: "bill" (the bill page with its coupons)
+    // or "address" (the mailer); "?" for anything else.
+    static std::vector<std::string> Sheets(const printing::Job &job);
 
     fixtures::TempDatabase db{Edition::School, 0};
     EnvScope home;

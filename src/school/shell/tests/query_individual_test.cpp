@@ -8,6 +8,8 @@
 #include "school/shell/SchoolTaxBillForms.h"
 #include "school/shell/frmQueryIndividual.h"
 
+#include "printing/Recording.h"
+
 #include <gtest/gtest.h>
 
 namespace stest {
@@ -152,12 +154,16 @@ TEST_F(QueryIndividualTest, ClearScreenEmptiesTheBillAndLeavesTheFlagsAndArrows)
 
 TEST_F(QueryIndividualTest, PrintTaxBillFollowsTheFormsOwnInstallationRow)
 {
+    UseTaxBillPrinter();
     auto &form = SearchName("ADAMS");
+    dialogs.ExpectMessage({"Printing Complete.", "Print Real Estate Tax Bills", vbOKOnly});
     driver.Click(form.cmdPrintTaxBill);
+    dialogs.Verify();
     auto &bill = Instance<school::frmPrintTaxBill>();
-    ASSERT_EQ(bill.printRequests.size(), 1u);
-    EXPECT_EQ(bill.printRequests[0].billNo, "   42");
-    EXPECT_FALSE(bill.printRequests[0].addressPage);
+    const auto &jobs = printing::RecordedJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(Sheets(jobs[0]), (std::vector<std::string>{"bill"}));
+    EXPECT_NE(jobs[0].pages[0].FindText("BILL #    42"), nullptr) << jobs[0].Dump();
     EXPECT_FALSE(bill.IsLoaded());
     form.Unload();
 
@@ -165,7 +171,8 @@ TEST_F(QueryIndividualTest, PrintTaxBillFollowsTheFormsOwnInstallationRow)
     auto &again = SearchName("ADAMS");
     driver.Click(again.cmdPrintTaxBill);
     EXPECT_EQ(Instance<school::frmPrintTaxBillKV>().txtBillNo.Text(), "   42");
-    EXPECT_EQ(bill.printRequests.size(), 1u);
+    EXPECT_FALSE(bill.IsLoaded());
+    EXPECT_EQ(jobs.size(), 1u);
 }
 
 TEST_F(QueryIndividualTest, ThePaymentInformationOfTheMasterRowFillsTheMessageBox)

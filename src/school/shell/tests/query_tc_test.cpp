@@ -8,6 +8,8 @@
 #include "school/shell/SchoolTaxBillForms.h"
 #include "school/shell/frmQueryTC.h"
 
+#include "printing/Recording.h"
+
 #include <gtest/gtest.h>
 
 namespace stest {
@@ -146,33 +148,59 @@ TEST_F(QueryTCTest, PaymentHandOffClearsWritesAndLooksUpWhileFromQueryIsSet)
 
 TEST_F(QueryTCTest, TaxBillButtonsPrintByTheBillFormsOptions)
 {
+    UseTaxBillPrinter();
     auto &form = Search(&school::frmQueryTC::optBill, &school::frmQueryTC::txtBillNo, "42");
     auto &bill = Instance<school::frmPrintTaxBill>();
+    const auto &jobs = printing::RecordedJobs();
+    const forms::testing::ExpectedMessage done{"Printing Complete.", "Print Real Estate Tax Bills", vbOKOnly};
 
     // Not open: "Print Bill Only" as the form loads; the form is closed again.
+    dialogs.ExpectMessage(done);
     driver.Click(form.cmdPrintTaxBill);
-    ASSERT_EQ(bill.printRequests.size(), 1u);
-    EXPECT_EQ(bill.printRequests[0].billNo, "   42");
-    EXPECT_TRUE(bill.printRequests[0].billPage);
-    EXPECT_FALSE(bill.printRequests[0].addressPage);
+    dialogs.Verify();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].deviceName, "Tax Bills");
+    EXPECT_EQ(Sheets(jobs[0]), (std::vector<std::string>{"bill"}));
+    EXPECT_NE(jobs[0].pages[0].FindText("BILL #    42"), nullptr) << jobs[0].Dump();
     EXPECT_FALSE(bill.IsLoaded());
 
+    dialogs.ExpectMessage(done);
     driver.Click(form.cmdPrintTaxBillAddr);
-    ASSERT_EQ(bill.printRequests.size(), 2u);
-    EXPECT_TRUE(bill.printRequests[1].billPage);
-    EXPECT_TRUE(bill.printRequests[1].addressPage);
+    dialogs.Verify();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(Sheets(jobs[1]), (std::vector<std::string>{"bill", "address"}));
+    EXPECT_NE(jobs[1].pages[0].FindText("BILL #    42"), nullptr);
 
     // Already open with "Print Bill And Address": turning "Print Address Only" off keeps it.
     bill.Show();
     bill.optBillAddress.SetValue(true);
+    dialogs.ExpectMessage(done);
     driver.Click(form.cmdPrintTaxBill);
-    ASSERT_EQ(bill.printRequests.size(), 3u);
-    EXPECT_TRUE(bill.printRequests[2].addressPage);
+    dialogs.Verify();
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(Sheets(jobs[2]), (std::vector<std::string>{"bill", "address"}));
     EXPECT_FALSE(bill.IsLoaded());
+}
+
+TEST_F(QueryTCTest, ABillTheFormRefusesLeavesTheQueryReadyAndPrintsNothing)
+{
+    UseTaxBillPrinter();
+    Exec("Update tbl_Printers set DeviceName = Null where PrinterType = 'TaxBill'");
+    auto &form = Search(&school::frmQueryTC::optBill, &school::frmQueryTC::txtBillNo, "42");
+    // The bill form closes itself on the refusal; the hand-off's own close must not fail.
+    dialogs.ExpectMessage({"There is currently no Tax Bill printer assigned.", "Printer Error", vbOKOnly | vbCritical});
+    driver.Click(form.cmdPrintTaxBill);
+    dialogs.Verify();
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+    EXPECT_FALSE(Instance<school::frmPrintTaxBill>().IsLoaded());
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_FALSE(form.mbBusy);
+    EXPECT_TRUE(form.cmdPrintTaxBill.Enabled());
 }
 
 TEST_F(QueryTCTest, AtDistrictsSixAndElevenBothButtonsOnlyShowTheCouponBill)
 {
+    UseTaxBillPrinter();
     SetDistrict("06");
     auto &form = Search(&school::frmQueryTC::optBill, &school::frmQueryTC::txtBillNo, "42");
     for (CommandButton *button : {&form.cmdPrintTaxBill, &form.cmdPrintTaxBillAddr}) {
@@ -180,7 +208,7 @@ TEST_F(QueryTCTest, AtDistrictsSixAndElevenBothButtonsOnlyShowTheCouponBill)
         auto &coupon = Instance<school::frmPrintTaxBillKV>();
         EXPECT_TRUE(coupon.IsLoaded());
         EXPECT_EQ(coupon.txtBillNo.Text(), "   42");
-        EXPECT_EQ(coupon.printRuns, 0);
+        EXPECT_TRUE(printing::RecordedJobs().empty());
         EXPECT_FALSE(Instance<school::frmPrintTaxBill>().IsLoaded());
     }
 }
