@@ -16,9 +16,65 @@ using namespace forms;
 namespace fs = std::filesystem;
 
 namespace {
+
 const char *kTitle = "Create Distribution File";
 const char *kNumberTitle = "Enter Distribution Number";
+
+// A file's whole text, written beside its name and then put in place, so a
+// failed run never leaves the county office half a distribution under the real
+// name. Empty when done, otherwise why not.
+std::string WriteWhole(const fs::path &target, const std::string &text)
+{
+    if (!shell::EnsureFolder(target.parent_path()))
+        return "The folder " + target.parent_path().string() + " cannot be created.";
+    fs::path temp = target;
+    temp += ".tmp" + std::to_string(::getpid());
+    std::string problem;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out)
+            problem = "The file " + temp.string() + " cannot be written.";
+    }
+    if (problem.empty())
+        problem = shell::RenameFile(temp, target);
+    if (!problem.empty())
+        shell::DeleteFile(temp);
+    return problem;
+}
+
 } // namespace
+
+std::pair<int, int> frmCreateDistributionFile::FormSize() const
+{
+    return {4800, 3600};
+}
+
+std::string frmCreateDistributionFile::TaxYear()
+{
+    rsMillfile.MoveFirst();
+    return vb::FixedLength(rsMillfile["TaxYear"].text(), 4);
+}
+
+std::string frmCreateDistributionFile::DistributedRows(const std::string &table) const
+{
+    return "Select * from " + table + " where DisbNum = ?";
+}
+
+std::vector<frmCreateDistributionFile::OutputFile>
+frmCreateDistributionFile::OutputFiles(const Installation &inst, const std::string &, const std::string &nn) const
+{
+    return {{DistributionFilePath(ProgramEdition(), inst, nn), {}}};
+}
+
+void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, const Installation &,
+                                       std::vector<OutputFile> &files, std::string &why) const
+{
+    std::string line = DistributionLine(row, isVoid, why);
+    if (why.empty())
+        files.front().text += line + "\r\n";
+}
 
 frmCreateDistributionFile::frmCreateDistributionFile() : CommonForm("frmCreateDistributionFile")
 {
@@ -49,7 +105,8 @@ frmCreateDistributionFile::frmCreateDistributionFile() : CommonForm("frmCreateDi
 
 void frmCreateDistributionFile::Form_Load()
 {
-    SizeAndCentre(4800, 3600);
+    const auto [width, height] = FormSize();
+    SizeAndCentre(width, height);
     rsMillfile.Open("Select * from Millfile", gcnDatabase);
 }
 
@@ -74,15 +131,15 @@ void frmCreateDistributionFile::cmdCreate_Click()
     txtDisbNum.SetText(vb::Format(vb::Variant(txtDisbNum.Text()), "00"));
     const std::string nn = txtDisbNum.Text();
 
-    std::vector<std::string> lines;
-    std::string path, problem;
+    std::vector<OutputFile> files;
+    std::string problem;
     try {
-        rsMillfile.MoveFirst();
-        const std::string disbNum = vb::FixedLength(rsMillfile["TaxYear"].text(), 4) + nn;
+        const std::string taxYear = TaxYear();
+        const std::string disbNum = taxYear + nn;
         const Installation inst = ReadInstallation();
         db::Recordset receipts, voids;
-        receipts.Open("Select * from TCDistribution where DisbNum = ?", gcnDatabase, {disbNum});
-        voids.Open("Select * from TCVoidDistribution where DisbNum = ?", gcnDatabase, {disbNum});
+        receipts.Open(DistributedRows("TCDistribution"), gcnDatabase, {disbNum});
+        voids.Open(DistributedRows("TCVoidDistribution"), gcnDatabase, {disbNum});
         if (receipts.Eof() && voids.Eof()) {
             MsgBox("There Are No Receipts Distributed For This Distribution Number.", vbOKOnly | vbExclamation,
                    kNumberTitle);
@@ -90,7 +147,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
             mbBusy = false;
             return;
         }
-        path = DistributionFilePath(ProgramEdition(), inst, nn);
+        files = OutputFiles(inst, taxYear, nn);
         for (db::Recordset *rs : {&voids, &receipts}) {
             const bool isVoid = rs == &voids;
             for (; !rs->Eof() && problem.empty(); rs->MoveNext()) {
@@ -100,9 +157,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
                     txtVoid.SetText("V");
                     txtVoid.Refresh();
                 }
-                std::string line = DistributionLine(*rs, isVoid, problem);
-                if (problem.empty())
-                    lines.push_back(line + "\r\n");
+                AddRow(*rs, isVoid, inst, files, problem);
             }
         }
         receipts.Close();
@@ -111,28 +166,10 @@ void frmCreateDistributionFile::cmdCreate_Click()
         problem = e.description();
     }
 
-    // The file is written whole beside its name and then put in place, so a failed
-    // run never leaves the county office half a distribution.
-    if (problem.empty()) {
-        fs::path target = path;
-        fs::path temp = target;
-        temp += ".tmp" + std::to_string(::getpid());
-        if (!shell::EnsureFolder(target.parent_path())) {
-            problem = "The folder " + target.parent_path().string() + " cannot be created.";
-        } else {
-            {
-                std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-                for (const std::string &l : lines)
-                    out << l;
-                out.flush();
-                if (!out)
-                    problem = "The file " + temp.string() + " cannot be written.";
-            }
-            if (problem.empty())
-                problem = shell::RenameFile(temp, target);
-            if (!problem.empty())
-                shell::DeleteFile(temp);
-        }
+    for (const OutputFile &f : files) {
+        if (!problem.empty())
+            break;
+        problem = WriteWhole(f.path, f.text);
     }
     if (!problem.empty()) {
         MsgBox("The distribution file was not created.\r\n" + problem, vbOKOnly | vbCritical, kTitle);

@@ -2,8 +2,13 @@
 // "Create Distribution File": writes the fixed-width file of one distribution
 // for the county office, one line per distributed void, then per receipt.
 #include "CommonForm.h"
+#include "DistributionSupport.h"
 
 #include "db/Recordset.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 class frmCreateDistributionFile : public CommonForm {
 public:
@@ -21,6 +26,27 @@ public:
     void cmdCreate_Click();
     void txtDisbNum_Change();
 
-private:
+protected:
+    // One file the run writes, with its text so far.
+    struct OutputFile {
+        std::string path;
+        std::string text;
+    };
+
+    // Width and height of the form, in twips.
+    virtual std::pair<int, int> FormSize() const;
+    // The four-character year the distribution numbers start with; throws when
+    // the millage file has none.
+    virtual std::string TaxYear();
+    // The distributed rows of one distribution table, the number bound as the one parameter.
+    virtual std::string DistributedRows(const std::string &table) const;
+    // The files this edition writes for the distribution, all still empty.
+    virtual std::vector<OutputFile> OutputFiles(const Installation &inst, const std::string &taxYear,
+                                                const std::string &nn) const;
+    // Adds one distributed row to the files; on a row that cannot be written,
+    // says why and adds nothing.
+    virtual void AddRow(const db::Recordset &row, bool isVoid, const Installation &inst,
+                        std::vector<OutputFile> &files, std::string &why) const;
+
     db::Recordset rsMillfile;
 };

@@ -14,9 +14,26 @@ const char *kTitle = "Distribute Receipts";
 const char *kDateTitle = "Enter Distribution Date";
 const char *kNumberTitle = "Enter Distribution Number";
 
-// Columns copied from a receipt or void into its distribution row, in order; the
-// distribution number follows them.
-std::vector<std::string> CopiedColumns()
+std::string InsertStatement(const char *target, const std::vector<std::string> &before,
+                            const std::vector<std::string> &after)
+{
+    std::string names, marks;
+    for (const std::string &c : before) {
+        names += c + ", ";
+        marks += "?, ";
+    }
+    names += "DisbNum";
+    marks += "?";
+    for (const std::string &c : after) {
+        names += ", " + c;
+        marks += ", ?";
+    }
+    return std::string("Insert into ") + target + " (" + names + ") values (" + marks + ")";
+}
+
+} // namespace
+
+std::vector<std::string> frmDistributeReceipts::ColumnsBeforeNumber() const
 {
     std::vector<std::string> c = {"Control", "BillNo", "AdjNo", "Recnum", "Name", "Map"};
     for (const BodyColumns &b : kCountyBodies)
@@ -25,17 +42,15 @@ std::vector<std::string> CopiedColumns()
     return c;
 }
 
-std::string InsertStatement(const char *target, const std::vector<std::string> &columns)
+std::vector<std::string> frmDistributeReceipts::ColumnsAfterNumber() const
 {
-    std::string names, marks;
-    for (const std::string &c : columns) {
-        names += c + ", ";
-        marks += "?, ";
-    }
-    return std::string("Insert into ") + target + " (" + names + "DisbNum) values (" + marks + "?)";
+    return {};
 }
 
-} // namespace
+std::pair<int, int> frmDistributeReceipts::FormSize() const
+{
+    return {6225, 2760};
+}
 
 frmDistributeReceipts::frmDistributeReceipts() : CommonForm("frmDistributeReceipts")
 {
@@ -93,7 +108,8 @@ frmDistributeReceipts::frmDistributeReceipts() : CommonForm("frmDistributeReceip
 void frmDistributeReceipts::Form_Load()
 {
     mbLoading = true;
-    SizeAndCentre(6225, 2760);
+    const auto [width, height] = FormSize();
+    SizeAndCentre(width, height);
     rsMillfile.Open("Select * from Millfile", gcnDatabase);
     rsDisbDates.Open("Select * from tbl_DisbDates order by DisbNum", gcnDatabase);
     if (rsDisbDates.Eof()) {
@@ -139,23 +155,27 @@ bool frmDistributeReceipts::Refuse(const char *message, const char *title, TextB
 void frmDistributeReceipts::DistributeTable(const char *source, const char *target, bool voids,
                                             const std::string &key, const std::string &disbNum)
 {
-    static const std::vector<std::string> columns = CopiedColumns();
-    const std::string insert = InsertStatement(target, columns);
+    const std::vector<std::string> before = ColumnsBeforeNumber();
+    const std::vector<std::string> after = ColumnsAfterNumber();
+    const std::string insert = InsertStatement(target, before, after);
     const std::string stamp = std::string("Update ") + source + " set DisbNum = ? where Recnum = ?";
     db::Recordset rs;
     rs.Open(std::string("Select * from ") + source +
                 " where Recnum <= ? and (DisbNum Is Null or Trim(DisbNum) = '')",
             gcnDatabase, {key});
-    db::Params values(columns.size() + 1);
     for (; !rs.Eof(); rs.MoveNext()) {
         const vb::Variant recNum = rs["Recnum"];
         txtRecnum.SetText(recNum.text());
         if (voids)
             txtVoid.SetText("V");
         txtRecnum.Refresh();
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            values[i] = rs[columns[i]];
-        values.back() = disbNum;
+        db::Params values;
+        values.reserve(before.size() + 1 + after.size());
+        for (const std::string &c : before)
+            values.push_back(rs[c]);
+        values.push_back(disbNum);
+        for (const std::string &c : after)
+            values.push_back(rs[c]);
         gcnDatabase.Execute(insert, values);
         gcnDatabase.Execute(stamp, {disbNum, recNum});
     }

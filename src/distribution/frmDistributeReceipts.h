@@ -6,6 +6,10 @@
 
 #include "db/Recordset.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 class frmDistributeReceipts : public CommonForm {
 public:
     frmDistributeReceipts();
@@ -30,6 +34,15 @@ public:
     void cmdCancel_Click();
     void txtDisbDate_Change();
     void txtDisbNum_Change();
+
+protected:
+    // Columns copied from a receipt or void into its distribution row, those
+    // before the distribution number and those after it; the editions keep
+    // different amounts.
+    virtual std::vector<std::string> ColumnsBeforeNumber() const;
+    virtual std::vector<std::string> ColumnsAfterNumber() const;
+    // Width and height of the form, in twips.
+    virtual std::pair<int, int> FormSize() const;
 
 private:
     // Copies the undistributed rows of one table up to the key; throws on a failed statement.

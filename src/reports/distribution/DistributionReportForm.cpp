@@ -339,10 +339,10 @@ void DistributionReportForm::PrintDistributionHeader()
     PrintLeft(p, 100, "Number");
     PrintLeft(p, 900, "Number");
     PrintCentredOn(p, 2400, "Number");
-    PrintCentredOn(p, mLayout.receiptHeadCentre, "Number");
+    PrintCentredOn(p, mLayout.numberHeadCentre, "Number");
     PrintRight(p, mLayout.nameHeadEdge, "Name");
     for (const DistributionLayout::Group &g : mLayout.groups) {
-        PrintRight(p, W - g.faceBack, "Face");
+        PrintRight(p, W - g.faceBack, g.faceSubHead);
         PrintRight(p, W - g.discPenBack, "Pen");
     }
     PrintRight(p, W, "Due", LineEnd::End);

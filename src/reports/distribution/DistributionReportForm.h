@@ -1,12 +1,13 @@
 #pragma once
-// What the county and the township/borough distribution reports share: the form
-// (last distribution, the number to print, the run boxes), the run over the
-// distributed receipts (section R) and the distributed voids (section V) of one
-// distribution with their section totals, and the grand-totals page. A receipt
-// voided within the same distribution is printed in neither section.
+// What the county, the township/borough and the school distribution reports
+// share: the form (last distribution, the number to print, the run boxes), the
+// run over the distributed receipts (section R) and the distributed voids
+// (section V) of one distribution with their section totals, and the
+// grand-totals page. A receipt voided within the same distribution is printed
+// in neither section.
 //
-// The two reports differ in the taxing bodies they show: the form below keeps
-// the run, each report its names, its tax year and its page layout.
+// The reports differ in the taxing bodies they show: the form below keeps the
+// run, each report its names, its tax year and its page layout.
 #include "ReportFrame.h"
 
 #include "Globals.h"
@@ -31,9 +32,11 @@ struct DistributionLayout {
         const char *penalty;
         double faceBack;
         double discPenBack;
+        const char *faceSubHead = "Face"; // under the head, over the face column
     };
-    std::string bodyTitle;         // "County", or the municipality's kind
+    std::string bodyTitle;         // "County", the municipality's kind, or "School"
     double receiptHeadCentre = 0;  // the "Receipt" head is centred on it
+    double numberHeadCentre = 0;   // and the "Number" under it on this
     double nameHeadEdge = 0;       // the "Name" head ends there
     double receiptX = 0, voidReceiptX = 0;
     double nameX = 0, voidNameX = 0;

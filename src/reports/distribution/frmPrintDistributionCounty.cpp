@@ -34,6 +34,7 @@ reports::DistributionLayout frmPrintDistributionCounty::Layout() const
     reports::DistributionLayout layout;
     layout.bodyTitle = "County";
     layout.receiptHeadCentre = 4330;
+    layout.numberHeadCentre = 4330;
     layout.nameHeadEdge = 7100;
     layout.receiptX = 3800;
     layout.voidReceiptX = 3300;

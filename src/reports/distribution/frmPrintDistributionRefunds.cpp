@@ -23,6 +23,11 @@ constexpr int kEntryLines = 5;
 
 } // namespace
 
+std::string frmPrintDistributionRefunds::ReportTitle() const
+{
+    return "Tax Collector Distributed Refunds - County / " + vb::Trim(mstrMunicipalKind.str());
+}
+
 frmPrintDistributionRefunds::frmPrintDistributionRefunds() : ReportForm("frmPrintDistributionRefunds")
 {
     SetMDIChild(true);
@@ -201,7 +206,7 @@ void frmPrintDistributionRefunds::PrintRefundHeader()
     p.CurrentY(mintHeadingTop);
     p.FontSize(12);
     p.FontBold(true);
-    mstrPrintLine = "Tax Collector Distributed Refunds - County / " + vb::Trim(mstrMunicipalKind.str());
+    mstrPrintLine = ReportTitle();
     const vb::Variant intNo = IntNo();
     if (reports::IsInterim(intNo))
         mstrPrintLine += reports::InterimText(intNo);

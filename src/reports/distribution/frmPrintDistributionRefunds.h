@@ -34,6 +34,11 @@ public:
     void cmdCancel_Click();
     void cmdOK_Click();
 
+protected:
+    // The bold heading line above the distribution number; the editions name
+    // their own taxing body there.
+    virtual std::string ReportTitle() const;
+
 private:
     // The number typed, when it is a whole number a 16-bit integer holds;
     // otherwise the box's message has been shown.

@@ -32,6 +32,7 @@ reports::DistributionLayout frmPrintDistributionTwp::Layout() const
     reports::DistributionLayout layout;
     layout.bodyTitle = vb::Trim(mstrMunicipalKind.str());
     layout.receiptHeadCentre = 4130;
+    layout.numberHeadCentre = 4130;
     layout.nameHeadEdge = 6400;
     layout.receiptX = layout.voidReceiptX = 3600;
     layout.nameX = layout.voidNameX = 4900;

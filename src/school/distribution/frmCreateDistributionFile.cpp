@@ -1,171 +1,49 @@
 #include "frmCreateDistributionFile.h"
 
-#include "Database.h"
-#include "DistributionSupport.h"
 #include "ProgramEdition.h"
 #include "SchoolDistributionFile.h"
 
-#include "shell/Shell.h"
-#include "vb/Error.h"
 #include "vb/Runtime.h"
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
-using namespace forms;
-namespace fs = std::filesystem;
 
 namespace school {
 
-namespace {
-
-const char *kTitle = "Create Distribution File";
-const char *kNumberTitle = "Enter Distribution Number";
-
-// A file's whole text, written beside its name and then put in place, so a
-// failed run never leaves half a distribution under the real name. Empty when
-// done, otherwise why not.
-std::string WriteWhole(const fs::path &target, const std::string &text)
+std::pair<int, int> frmCreateDistributionFile::FormSize() const
 {
-    if (!shell::EnsureFolder(target.parent_path()))
-        return "The folder " + target.parent_path().string() + " cannot be created.";
-    fs::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid());
-    std::string problem;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out)
-            problem = "The file " + temp.string() + " cannot be written.";
-    }
-    if (problem.empty())
-        problem = shell::RenameFile(temp, target);
-    if (!problem.empty())
-        shell::DeleteFile(temp);
-    return problem;
+    return {4920, 3737};
 }
 
-} // namespace
-
-frmCreateDistributionFile::frmCreateDistributionFile() : CommonForm("frmCreateDistributionFile")
+std::string frmCreateDistributionFile::TaxYear()
 {
-    SetMDIChild(true);
-    SetCaption("Create Distribution File");
-    lblDisbNum.SetCaption("Enter Distribution # To Be Transfered:");
-    lblDisbNum.SetWordWrap(true);
-    lblDisbNum.Move(360, 480, 2175, 495);
-    txtDisbNum.Move(2640, 540, 495, 285);
-    txtDisbNum.SetMaxLength(2);
-    cmdCreate.SetCaption("&Create File");
-    cmdCreate.SetDefault(true);
-    cmdCreate.Move(1560, 1320, 1575, 495);
-    lblRecnum.SetCaption("Receipt #:");
-    lblRecnum.Move(600, 2190, 855, 255);
-    txtRecnum.Move(1560, 2160, 1455, 285);
-    txtRecnum.SetMaxLength(12);
-    txtRecnum.SetEnabled(false);
-    txtVoid.Move(3120, 2160, 285, 285);
-    txtVoid.SetMaxLength(1);
-    txtVoid.SetEnabled(false);
-    txtVoid.SetFontBold(true);
-    txtDisbNum.Change = [this] { txtDisbNum_Change(); };
-    cmdCreate.Click = [this] { cmdCreate_Click(); };
-    UpperCaseTyping();
-    BusyOnMouseDown();
+    rsMillfile.MoveFirst();
+    return vb::FixedLength(rsMillfile.Eof() ? std::string() : rsMillfile["TaxYear"].text(), 4);
 }
 
-void frmCreateDistributionFile::Form_Load()
+std::string frmCreateDistributionFile::DistributedRows(const std::string &table) const
 {
-    SizeAndCentre(4920, 3737);
-    rsMillfile.Open("Select * from Millfile", gcnDatabase);
+    // Each group in receipt-number order, so a file written twice is the same file.
+    return "Select " + table + ".*, TCReceipt.Payor, TCReceipt.Checknum from " + table + " left join TCReceipt on " +
+           table + ".Recnum=TCReceipt.Recnum where " + table + ".DisbNum = ? order by " + table + ".Recnum";
 }
 
-void frmCreateDistributionFile::Form_Unload() { rsMillfile.Close(); }
-
-void frmCreateDistributionFile::txtDisbNum_Change()
+std::vector<frmCreateDistributionFile::OutputFile>
+frmCreateDistributionFile::OutputFiles(const Installation &inst, const std::string &taxYear,
+                                       const std::string &nn) const
 {
-    if (vb::Len(txtDisbNum.Text()) == 2)
-        cmdCreate.SetFocus();
+    std::vector<OutputFile> files = {{DistributionFilePath(ProgramEdition(), inst, nn), {}}};
+    if (WritesCommaSeparatedFile(inst.District))
+        files.push_back({CommaSeparatedFilePath(inst.District, taxYear, nn), {}});
+    return files;
 }
 
-void frmCreateDistributionFile::cmdCreate_Click()
+void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, const Installation &inst,
+                                       std::vector<OutputFile> &files, std::string &why) const
 {
-    mbBusy = true;
-    if (!vb::IsNumeric(vb::Variant(txtDisbNum.Text()))) {
-        MsgBox("Distribution Number Must Be Numeric", vbOKOnly | vbExclamation, kNumberTitle);
-        txtDisbNum.SetText("");
-        txtDisbNum.SetFocus();
-        mbBusy = false;
+    std::string line = SchoolDistributionLine(row, isVoid, why);
+    if (!why.empty())
         return;
-    }
-    txtDisbNum.SetText(vb::Format(vb::Variant(txtDisbNum.Text()), "00"));
-    const std::string nn = txtDisbNum.Text();
-
-    std::string text, csv, path, csvPath, problem;
-    bool withCsv = false;
-    try {
-        rsMillfile.MoveFirst();
-        const std::string taxYear = vb::FixedLength(rsMillfile.Eof() ? std::string() : rsMillfile["TaxYear"].text(), 4);
-        const std::string disbNum = taxYear + nn;
-        const Installation inst = ReadInstallation();
-        db::Recordset receipts, voids;
-        // Each group in receipt-number order, so a file written twice is the same file.
-        receipts.Open("Select TCDistribution.*, TCReceipt.Payor, TCReceipt.Checknum from TCDistribution left join "
-                      "TCReceipt on TCDistribution.Recnum=TCReceipt.Recnum where TCDistribution.DisbNum = ? "
-                      "order by TCDistribution.Recnum",
-                      gcnDatabase, {disbNum});
-        voids.Open("Select TCVoidDistribution.*, TCReceipt.Payor, TCReceipt.Checknum from TCVoidDistribution left "
-                   "join TCReceipt on TCVoidDistribution.Recnum=TCReceipt.Recnum where TCVoidDistribution.DisbNum = ? "
-                   "order by TCVoidDistribution.Recnum",
-                   gcnDatabase, {disbNum});
-        if (receipts.Eof() && voids.Eof()) {
-            MsgBox("There Are No Receipts Distributed For This Distribution Number.", vbOKOnly | vbExclamation,
-                   kNumberTitle);
-            txtDisbNum.SetFocus();
-            mbBusy = false;
-            return;
-        }
-        path = UnderProgramFolder(ProgramEdition().DistributionFilePrefix) + inst.District + inst.Ward + "-" + nn +
-               ".txt";
-        withCsv = WritesCommaSeparatedFile(inst.District);
-        if (withCsv)
-            csvPath = CommaSeparatedFilePath(inst.District, taxYear, nn);
-        for (db::Recordset *rs : {&voids, &receipts}) {
-            const bool isVoid = rs == &voids;
-            for (; !rs->Eof() && problem.empty(); rs->MoveNext()) {
-                txtRecnum.SetText((*rs)["Recnum"].text());
-                txtRecnum.Refresh();
-                if (isVoid) {
-                    txtVoid.SetText("V");
-                    txtVoid.Refresh();
-                }
-                std::string line = SchoolDistributionLine(*rs, isVoid, problem);
-                if (!problem.empty())
-                    break;
-                text += line + "\r\n";
-                if (WritesCommaSeparatedFile(inst.District))
-                    csv += SchoolCommaSeparatedLine(*rs, inst.District, inst.Ward) + "\r\n";
-            }
-        }
-        receipts.Close();
-        voids.Close();
-    } catch (const vb::Error &e) {
-        problem = e.description();
-    }
-
-    if (problem.empty())
-        problem = WriteWhole(path, text);
-    if (problem.empty() && withCsv)
-        problem = WriteWhole(csvPath, csv);
-    if (!problem.empty()) {
-        MsgBox("The distribution file was not created.\r\n" + problem, vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
-        return;
-    }
-    MsgBox("Distribution File Created", vbOKOnly, kTitle);
-    Unload();
+    files[0].text += line + "\r\n";
+    if (files.size() > 1)
+        files[1].text += SchoolCommaSeparatedLine(row, inst.District, inst.Ward) + "\r\n";
 }
 
 } // namespace school

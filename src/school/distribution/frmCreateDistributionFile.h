@@ -1,31 +1,21 @@
 #pragma once
-// "Create Distribution File" of the school edition: writes the fixed-width file of
-// one distribution for the county office, one line per distributed void, then per
-// receipt; Districts "06" and "11" get the comma-separated file beside it.
-#include "CommonForm.h"
-
-#include "db/Recordset.h"
+// "Create Distribution File" of the school edition: the county file with the
+// school's line, its rows in receipt-number order with the payor and the check
+// number; Districts "06" and "11" get the comma-separated file beside it.
+#include "distribution/frmCreateDistributionFile.h"
 
 namespace school {
 
-class frmCreateDistributionFile : public CommonForm {
-public:
-    frmCreateDistributionFile();
-
-    forms::Label lblDisbNum{this, "lblDisbNum"};
-    forms::TextBox txtDisbNum{this, "txtDisbNum"};
-    forms::CommandButton cmdCreate{this, "cmdCreate"};
-    forms::Label lblRecnum{this, "lblRecnum"};
-    forms::TextBox txtRecnum{this, "txtRecnum"};
-    forms::TextBox txtVoid{this, "txtVoid"};
-
-    void Form_Load() override;
-    void Form_Unload() override;
-    void cmdCreate_Click();
-    void txtDisbNum_Change();
-
-private:
-    db::Recordset rsMillfile;
+class frmCreateDistributionFile : public ::frmCreateDistributionFile {
+protected:
+    std::pair<int, int> FormSize() const override;
+    // A millage file without a row gives a blank year rather than an error.
+    std::string TaxYear() override;
+    std::string DistributedRows(const std::string &table) const override;
+    std::vector<OutputFile> OutputFiles(const Installation &inst, const std::string &taxYear,
+                                        const std::string &nn) const override;
+    void AddRow(const db::Recordset &row, bool isVoid, const Installation &inst, std::vector<OutputFile> &files,
+                std::string &why) const override;
 };
 
 } // namespace school

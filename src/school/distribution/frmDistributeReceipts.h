@@ -1,48 +1,15 @@
 #pragma once
-// "Distribute Receipts" of the school edition: closes one batch. Every receipt and
-// void not yet distributed and recorded on or before the date gets the batch's
-// distribution number and is copied, with its school and installment amounts,
-// into the distribution tables; the batch's date is recorded.
-#include "CommonForm.h"
-
-#include "db/Recordset.h"
+// "Distribute Receipts" of the school edition: the county batch close, copying
+// the school and installment amounts into the distribution tables.
+#include "distribution/frmDistributeReceipts.h"
 
 namespace school {
 
-class frmDistributeReceipts : public CommonForm {
-public:
-    frmDistributeReceipts();
-
-    forms::Label lblDisbDate{this, "lblDisbDate"};
-    forms::TextBox txtDisbDate{this, "txtDisbDate"};
-    forms::Label lblDisbNum{this, "lblDisbNum"};
-    forms::TextBox txtDisbNum{this, "txtDisbNum"};
-    forms::Label lblPrevDisbDate{this, "lblPrevDisbDate"};
-    forms::TextBox txtPrevDisbDate{this, "txtPrevDisbDate"};
-    forms::Label lblPrevDisbNum{this, "lblPrevDisbNum"};
-    forms::TextBox txtPrevDisbNum{this, "txtPrevDisbNum"};
-    forms::Label lblRecnum{this, "lblRecnum"};
-    forms::TextBox txtRecnum{this, "txtRecnum"};
-    forms::TextBox txtVoid{this, "txtVoid"};
-    forms::CommandButton cmdDistribute{this, "cmdDistribute"};
-    forms::CommandButton cmdCancel{this, "cmdCancel"};
-
-    void Form_Load() override;
-    void Form_Unload() override;
-    void cmdDistribute_Click();
-    void cmdCancel_Click();
-    void txtDisbDate_Change();
-    void txtDisbNum_Change();
-
-private:
-    // Copies the undistributed rows of one table up to the key; throws on a failed statement.
-    void DistributeTable(const char *source, const char *target, bool voids, const std::string &key,
-                         const std::string &disbNum);
-    bool Refuse(const char *message, const char *title, forms::TextBox &box);
-
-    db::Recordset rsMillfile;
-    db::Recordset rsDisbDates;
-    bool mbLoading = true;
+class frmDistributeReceipts : public ::frmDistributeReceipts {
+protected:
+    std::vector<std::string> ColumnsBeforeNumber() const override;
+    std::vector<std::string> ColumnsAfterNumber() const override;
+    std::pair<int, int> FormSize() const override;
 };
 
 } // namespace school
