@@ -26,8 +26,6 @@ public:
 namespace school_interim {
 QUARVEL_PLACEHOLDER(frmAdjustTaxBill, "Adjust Tax Bill");
 QUARVEL_PLACEHOLDER(frmMortgageCompanies, "Update From Mortgage Companies");
-QUARVEL_PLACEHOLDER(frmMaintainMillages, "Maintain Millages");
-QUARVEL_PLACEHOLDER(frmQueryIndividual, "Query Individual Taxpayer");
 QUARVEL_PLACEHOLDER(frmBackupData, "Backup Database");
 QUARVEL_PLACEHOLDER(frmRestoreData, "Restore Database");
 QUARVEL_PLACEHOLDER(frmAddressChange, "Change Address");
@@ -39,9 +37,4 @@ QUARVEL_PLACEHOLDER(frmPrintLeftForCollectionReport, "Print Tax Returns");
 QUARVEL_PLACEHOLDER(frmPrintReceiptReport, "Print Receipts For Deposit");
 QUARVEL_PLACEHOLDER(frmQueryReceipts, "Query Receipts");
 QUARVEL_PLACEHOLDER(frmQueryTC, "Query Taxpayers");
-QUARVEL_PLACEHOLDER(frmPrintDistributionSchool, "Print School Distribution");
-QUARVEL_PLACEHOLDER(frmDistributeReceipts, "Distribute Receipts");
-QUARVEL_PLACEHOLDER(frmCreateDistributionFile, "Create Distribution File");
-QUARVEL_PLACEHOLDER(frmTransferDistributionEMail, "Transfer Distribution File - Email");
-QUARVEL_PLACEHOLDER(frmTransferDistributionDesktop, "Transfer Distribution File - Desktop");
 } // namespace school_interim

@@ -44,6 +44,9 @@
 #include "school/distribution/frmPrintDistributionSchool.h"
 #include "school/payments/frmReceivePayment.h"
 #include "school_interim/InterimShell.h"
+#include "school_interim/distribution/InterimDistribution.h"
+#include "school_interim/query/frmQueryIndividual.h"
+#include "school_interim/utilities/frmMaintainMillages.h"
 #include "school_interim/printing/frmPrintReturnsProof.h"
 #include "school_interim/printing/frmPrintSummaryReport.h"
 #include "school_interim/printing/frmPrintTaxBill.h"
@@ -75,6 +78,11 @@
 
 #include "printing/Printer.h"
 #include "vb/Error.h"
+
+// The school interim editions send the distribution file as the other editions do.
+namespace school_interim {
+using frmTransferDistributionEMail = ::frmTransferDistributionEMail;
+}
 
 using namespace forms;
 
@@ -337,7 +345,7 @@ void frmZivIduvezudu::mnuDistributionPrintSchool_Click()
     if (settings_.EditionId == Edition::School)
         ShowForm<school::frmPrintDistributionSchool>();
     else
-        ShowForm<school_interim::frmPrintDistributionSchool>();
+        ShowForm<school::frmPrintDistributionSchool>();
 }
 void frmZivIduvezudu::mnuDistributionCreateDistributionFile_Click() { ShowByEdition<frmCreateDistributionFile, school::frmCreateDistributionFile, school_interim::frmCreateDistributionFile>(); }
 void frmZivIduvezudu::mnuDistributionTransferEmail_Click() { ShowByEdition<frmTransferDistributionEMail, school::frmTransferDistributionEMail, school_interim::frmTransferDistributionEMail>(); }

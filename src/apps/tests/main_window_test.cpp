@@ -235,9 +235,9 @@ TEST_F(ShellTest, APlaceholderSaysItsFunctionIsNotThereYet)
 {
     Database(Edition::SchoolInterim1);
     frmZivIduvezudu &main = Start();
-    driver.Menu(main, {"&Payments", "&Adjust Tax Bill"});
-    school_interim::frmAdjustTaxBill &form = Instance<school_interim::frmAdjustTaxBill>();
-    EXPECT_EQ(form.Caption(), "Adjust Tax Bill");
+    driver.Menu(main, {"&Payments", "&Update From Mortgage Companies"});
+    school_interim::frmMortgageCompanies &form = Instance<school_interim::frmMortgageCompanies>();
+    EXPECT_EQ(form.Caption(), "Update From Mortgage Companies");
     EXPECT_NE(form.lblNotYet.Caption().find("not available"), std::string::npos);
     driver.Click(form.cmdExit);
     EXPECT_FALSE(form.IsLoaded());

@@ -22,16 +22,6 @@ struct Order {
     const char *caption;
 };
 
-// "City, ST.  Zip" with "-Zip2" when the second part is there.
-std::string CityLine(const db::Recordset &row)
-{
-    std::string line = vb::Trim(row["City"].text()) + ", " + row["State"].text() + ".  " + row["ZipCode"].text();
-    const std::string zip2 = row["ZipCode2"].text();
-    if (!vb::Trim(zip2).empty())
-        line = vb::Trim(line) + "-" + zip2;
-    return line;
-}
-
 } // namespace
 
 frmPrintAddressReport::frmPrintAddressReport() : ReportForm("frmPrintAddressReport")
@@ -110,6 +100,19 @@ frmPrintAddressReport::frmPrintAddressReport() : ReportForm("frmPrintAddressRepo
     BusyOnMouseDown();
 }
 
+void frmPrintAddressReport::ReadReportMunicipality() { ReadMunicipality(); }
+
+std::string frmPrintAddressReport::CityLine(const db::Recordset &row) const
+{
+    std::string line = vb::Trim(row["City"].text()) + ", " + row["State"].text() + ".  " + row["ZipCode"].text();
+    const std::string zip2 = row["ZipCode2"].text();
+    if (!vb::Trim(zip2).empty())
+        line = vb::Trim(line) + "-" + zip2;
+    return line;
+}
+
+std::string frmPrintAddressReport::MunicipalityLine() const { return "County/" + vb::Trim(mstrBoroTwp.str()); }
+
 void frmPrintAddressReport::Form_Load() { LoadReportForm(4800, 4620); }
 
 void frmPrintAddressReport::Form_Unload()
@@ -135,7 +138,7 @@ void frmPrintAddressReport::cmdPrint_Click()
         return;
     bool anything = false;
     const bool printed = reports::PrintOrDiscard(kCaption, [&] {
-        ReadMunicipality();
+        ReadReportMunicipality();
         anything = PrintChanges();
     });
     if (printed && anything)
@@ -215,7 +218,7 @@ void frmPrintAddressReport::PrintAddressPageHeader()
     mstrPrintLine = chkReportable.Value() == vbChecked ? "Tax Collector Reportable Address Change Report"
                                                       : "Tax Collector Address Change Report";
     PrintCentred(p, mstrPrintLine);
-    mstrPrintLine = "County/" + vb::Trim(mstrBoroTwp.str());
+    mstrPrintLine = MunicipalityLine();
     const vb::Variant intNo = IntNo();
     if (reports::IsInterim(intNo))
         mstrPrintLine += reports::InterimText(intNo);

@@ -37,6 +37,15 @@ public:
 
     void cmdPrint_Click();
 
+protected:
+    // What the school editions print differently; the run itself is shared.
+    // The header's municipality: the installation's tbl_Twpboro row.
+    virtual void ReadReportMunicipality();
+    // "City, ST.  Zip" with "-Zip2" when the second part is there.
+    virtual std::string CityLine(const db::Recordset &row) const;
+    // The header line under the title, before the interim text.
+    virtual std::string MunicipalityLine() const;
+
 private:
     // False when nothing is selected: the collector is told, nothing is printed.
     bool PrintChanges();

@@ -85,6 +85,19 @@ TEST_F(SchoolAddressReportTest, HeaderNamesTheSchoolOrItsInterim)
     }
 }
 
+// The interim editions' tbl_Twpboro has no BTFlag; the header still names the school.
+TEST_F(SchoolAddressReportTest, MunicipalityWithoutBoroughFlagStillPrints)
+{
+    AddBill({"    1", "100001"});
+    AddChange("100001", "    1", 1, D(2019, 3, 4), "NEW OWNER");
+    Execute("Alter table tbl_Twpboro drop column BTFlag");
+    Run();
+    const printing::Page &page = OnlyJob().pages[0];
+    EXPECT_NE(page.FindText("CENTRAL SD                    "), nullptr);
+    EXPECT_NE(page.FindText("School"), nullptr);
+    dialogs.Verify();
+}
+
 TEST_F(SchoolAddressReportTest, OneBeforeHalfPerParcelAndTheSameReportTwice)
 {
     AddBill({"    1", "100001", "DOE JANE", "01-001-001"});

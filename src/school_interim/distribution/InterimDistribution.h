@@ -1,0 +1,49 @@
+#pragma once
+// The distribution forms of the school interim programs: the school edition's
+// forms without the installment columns, which the interim tables lack, and a
+// 110-character distribution file the desktop copy hands on as it stands.
+#include "distribution/frmCreateDistributionFile.h"
+#include "distribution/frmDistributeReceipts.h"
+#include "distribution/frmTransferDistribution.h"
+
+#include "db/Recordset.h"
+
+#include <string>
+
+namespace school_interim {
+
+class frmDistributeReceipts : public ::frmDistributeReceipts {
+protected:
+    std::vector<std::string> ColumnsBeforeNumber() const override;
+    std::vector<std::string> ColumnsAfterNumber() const override;
+    std::pair<int, int> FormSize() const override;
+};
+
+// The 110-character line of the current TCDistribution or TCVoidDistribution
+// row, without its line end, in single-byte text. Empty, with `why` filled,
+// when a value does not fit its field: it would shift every later column.
+std::string InterimDistributionLine(const db::Recordset &row, bool isVoid, std::string &why);
+
+class frmCreateDistributionFile : public ::frmCreateDistributionFile {
+protected:
+    std::pair<int, int> FormSize() const override;
+    void AddRow(const db::Recordset &row, bool isVoid, const Installation &inst, std::vector<OutputFile> &files,
+                std::string &why) const override;
+};
+
+// Copies the distribution file itself to the desktop; nothing is zipped.
+class frmTransferDistributionDesktop : public ::TransferDistributionForm {
+public:
+    frmTransferDistributionDesktop();
+
+    void Form_Load() override;
+    void cmdTransfer_Click();
+
+protected:
+    void Transfer(const std::string &nn) override;
+    std::string FailureMessage() const override { return "Error Copying File To Desktop."; }
+    std::string FailureTitle() const override { return "Transfer Distribution To Desktop"; }
+    std::string DoneMessage(const std::string &nn) const override;
+};
+
+} // namespace school_interim
