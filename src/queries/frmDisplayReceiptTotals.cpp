@@ -67,6 +67,114 @@ public:
 
 } // namespace
 
+namespace receipt_totals {
+
+void Calculate(const RangeControls &boxes, const Steps &steps)
+{
+    // The range: receipts from `low` to `high` (text order of receipt numbers),
+    // voids recorded from `firstDay` to `lastDay`.
+    std::string low, high;
+    vb::Date firstDay, lastDay;
+
+    if (boxes.optDate.Value()) {
+        if (!vb::IsDate(boxes.txtStartDate.Text())) {
+            MsgBox("Start Date Must Be A Valid Date", vbExclamation, "Enter Start Date");
+            boxes.txtStartDate.SetFocus();
+            return;
+        }
+        firstDay = vb::CDate(boxes.txtStartDate.Text());
+        boxes.txtStartDate.SetText(vb::Format(firstDay, "mm/dd/yyyy"));
+        if (!vb::IsDate(boxes.txtEndDate.Text())) {
+            MsgBox("End Date Must Be A Valid Date", vbExclamation, "Enter End Date");
+            boxes.txtEndDate.SetFocus();
+            return;
+        }
+        lastDay = vb::CDate(boxes.txtEndDate.Text());
+        boxes.txtEndDate.SetText(vb::Format(lastDay, "mm/dd/yyyy"));
+        low = vb::Format(firstDay, "yyyymmdd");
+        high = vb::Format(lastDay, "yyyymmdd") + "9999";
+    } else {
+        const std::string start = vb::Trim(boxes.txtStartRecNum.Text());
+        if (!IsReceiptNumber(start)) {
+            MsgBox("Start Receipt Number Must Be A Valid Receipt Number", vbExclamation, "Enter Start Receipt Number");
+            boxes.txtStartRecNum.SetFocus();
+            return;
+        }
+        const std::string end = vb::Trim(boxes.txtEndRecNum.Text());
+        if (!IsReceiptNumber(end)) {
+            MsgBox("End Receipt Number Must Be A Valid Receipt Number", vbExclamation, "Enter End Receipt Number");
+            boxes.txtEndRecNum.SetFocus();
+            return;
+        }
+        low = start;
+        high = end;
+        firstDay = *RecordingDate(start);
+        lastDay = *RecordingDate(end);
+    }
+
+    {
+        CalculatingNotice notice;
+        steps.begin();
+
+        db::Recordset rs;
+        rs.Open(kReceiptsSql, gcnDatabase, {low, high, firstDay, lastDay});
+        for (; !rs.Eof(); rs.MoveNext())
+            steps.accumulate(rs);
+        rs.Close();
+        steps.receiptsDone();
+
+        rs.Open(kVoidsSql, gcnDatabase, {low, high, firstDay, lastDay});
+        for (; !rs.Eof(); rs.MoveNext())
+            steps.accumulate(rs);
+        rs.Close();
+        steps.voidsDone();
+    }
+    MsgBox("RECEIPT TOTALS CALCULATED.", vbOKOnly, "Display Receipt Totals");
+}
+
+void DisableReceiptNumbers(const RangeControls &c)
+{
+    for (Control *box : std::initializer_list<Control *>{&c.txtStartRecNum, &c.txtEndRecNum, &c.lblStartRecNum, &c.lblEndRecNum})
+        box->SetEnabled(false);
+}
+
+void FocusFirstBox(const RangeControls &c)
+{
+    if (c.optDate.Value())
+        c.txtStartDate.SetFocus();
+    else
+        c.txtStartRecNum.SetFocus();
+}
+
+void SetMode(const RangeControls &c, bool dateMode)
+{
+    for (Control *box : std::initializer_list<Control *>{&c.txtStartDate, &c.txtEndDate, &c.lblStartDate, &c.lblEndDate})
+        box->SetEnabled(dateMode);
+    for (Control *box : std::initializer_list<Control *>{&c.txtStartRecNum, &c.txtEndRecNum, &c.lblStartRecNum, &c.lblEndRecNum})
+        box->SetEnabled(!dateMode);
+    if (dateMode)
+        c.txtStartDate.SetFocus();
+    else
+        c.txtStartRecNum.SetFocus();
+}
+
+void MoveOnWhenFull(const RangeControls &c, TextBox &changed)
+{
+    const struct {
+        TextBox *box;
+        long length;
+        Control *next;
+    } moves[] = {{&c.txtStartDate, 10, &c.txtEndDate},
+                 {&c.txtEndDate, 10, &c.cmdOK},
+                 {&c.txtStartRecNum, 12, &c.txtEndRecNum},
+                 {&c.txtEndRecNum, 12, &c.cmdOK}};
+    for (const auto &m : moves)
+        if (m.box == &changed && changed.Enabled() && vb::Len(changed.Text()) == m.length)
+            m.next->SetFocus();
+}
+
+} // namespace receipt_totals
+
 frmDisplayReceiptTotals::frmDisplayReceiptTotals() : CommonForm("frmDisplayReceiptTotals")
 {
     SetMDIChild(true);
@@ -167,124 +275,46 @@ frmDisplayReceiptTotals::frmDisplayReceiptTotals() : CommonForm("frmDisplayRecei
     UpperCaseTyping();
 }
 
+receipt_totals::RangeControls frmDisplayReceiptTotals::Range()
+{
+    return {optDate,      txtStartDate, txtEndDate,     txtStartRecNum, txtEndRecNum,
+            lblStartDate, lblEndDate,   lblStartRecNum, lblEndRecNum,   cmdOK};
+}
+
 void frmDisplayReceiptTotals::Form_Load()
 {
     SizeAndCentre(7260, 7875);
-    for (Control *c : std::initializer_list<Control *>{&txtStartRecNum, &txtEndRecNum, &lblStartRecNum, &lblEndRecNum})
-        c->SetEnabled(false);
+    receipt_totals::DisableReceiptNumbers(Range());
 }
 
-void frmDisplayReceiptTotals::Form_Activate()
-{
-    if (optDate.Value())
-        txtStartDate.SetFocus();
-    else
-        txtStartRecNum.SetFocus();
-}
+void frmDisplayReceiptTotals::Form_Activate() { receipt_totals::FocusFirstBox(Range()); }
 
-void frmDisplayReceiptTotals::SetMode(bool dateMode)
-{
-    for (Control *c : std::initializer_list<Control *>{&txtStartDate, &txtEndDate, &lblStartDate, &lblEndDate})
-        c->SetEnabled(dateMode);
-    for (Control *c : std::initializer_list<Control *>{&txtStartRecNum, &txtEndRecNum, &lblStartRecNum, &lblEndRecNum})
-        c->SetEnabled(!dateMode);
-    if (dateMode)
-        txtStartDate.SetFocus();
-    else
-        txtStartRecNum.SetFocus();
-}
+void frmDisplayReceiptTotals::SetMode(bool dateMode) { receipt_totals::SetMode(Range(), dateMode); }
 
 void frmDisplayReceiptTotals::optDate_Click() { SetMode(true); }
 void frmDisplayReceiptTotals::optRecNum_Click() { SetMode(false); }
 
-void frmDisplayReceiptTotals::txtStartDate_Change()
-{
-    if (txtStartDate.Enabled() && vb::Len(txtStartDate.Text()) == 10)
-        txtEndDate.SetFocus();
-}
-
-void frmDisplayReceiptTotals::txtEndDate_Change()
-{
-    if (txtEndDate.Enabled() && vb::Len(txtEndDate.Text()) == 10)
-        cmdOK.SetFocus();
-}
-
-void frmDisplayReceiptTotals::txtStartRecNum_Change()
-{
-    if (txtStartRecNum.Enabled() && vb::Len(txtStartRecNum.Text()) == 12)
-        txtEndRecNum.SetFocus();
-}
-
-void frmDisplayReceiptTotals::txtEndRecNum_Change()
-{
-    if (txtEndRecNum.Enabled() && vb::Len(txtEndRecNum.Text()) == 12)
-        cmdOK.SetFocus();
-}
+void frmDisplayReceiptTotals::txtStartDate_Change() { receipt_totals::MoveOnWhenFull(Range(), txtStartDate); }
+void frmDisplayReceiptTotals::txtEndDate_Change() { receipt_totals::MoveOnWhenFull(Range(), txtEndDate); }
+void frmDisplayReceiptTotals::txtStartRecNum_Change() { receipt_totals::MoveOnWhenFull(Range(), txtStartRecNum); }
+void frmDisplayReceiptTotals::txtEndRecNum_Change() { receipt_totals::MoveOnWhenFull(Range(), txtEndRecNum); }
 
 void frmDisplayReceiptTotals::cmdOK_Click()
 {
-    // The range: receipts from `low` to `high` (text order of receipt numbers),
-    // voids recorded from `firstDay` to `lastDay`.
-    std::string low, high;
-    vb::Date firstDay, lastDay;
-
-    if (optDate.Value()) {
-        if (!vb::IsDate(txtStartDate.Text())) {
-            MsgBox("Start Date Must Be A Valid Date", vbExclamation, "Enter Start Date");
-            txtStartDate.SetFocus();
-            return;
-        }
-        firstDay = vb::CDate(txtStartDate.Text());
-        txtStartDate.SetText(vb::Format(firstDay, "mm/dd/yyyy"));
-        if (!vb::IsDate(txtEndDate.Text())) {
-            MsgBox("End Date Must Be A Valid Date", vbExclamation, "Enter End Date");
-            txtEndDate.SetFocus();
-            return;
-        }
-        lastDay = vb::CDate(txtEndDate.Text());
-        txtEndDate.SetText(vb::Format(lastDay, "mm/dd/yyyy"));
-        low = vb::Format(firstDay, "yyyymmdd");
-        high = vb::Format(lastDay, "yyyymmdd") + "9999";
-    } else {
-        const std::string start = vb::Trim(txtStartRecNum.Text());
-        if (!IsReceiptNumber(start)) {
-            MsgBox("Start Receipt Number Must Be A Valid Receipt Number", vbExclamation, "Enter Start Receipt Number");
-            txtStartRecNum.SetFocus();
-            return;
-        }
-        const std::string end = vb::Trim(txtEndRecNum.Text());
-        if (!IsReceiptNumber(end)) {
-            MsgBox("End Receipt Number Must Be A Valid Receipt Number", vbExclamation, "Enter End Receipt Number");
-            txtEndRecNum.SetFocus();
-            return;
-        }
-        low = start;
-        high = end;
-        firstDay = *RecordingDate(start);
-        lastDay = *RecordingDate(end);
-    }
-
-    {
-        CalculatingNotice notice;
-        ClearSectionTotals();
-        ClearReportTotals();
-
-        db::Recordset rs;
-        rs.Open(kReceiptsSql, gcnDatabase, {low, high, firstDay, lastDay});
-        for (; !rs.Eof(); rs.MoveNext())
-            AccumulateReceiptTotals(rs);
-        rs.Close();
-        ShowReceiptTotals();
-        ClearSectionTotals();
-
-        rs.Open(kVoidsSql, gcnDatabase, {low, high, firstDay, lastDay});
-        for (; !rs.Eof(); rs.MoveNext())
-            AccumulateReceiptTotals(rs);
-        rs.Close();
-        ShowVoidTotals();
-        ShowReportTotals();
-    }
-    MsgBox("RECEIPT TOTALS CALCULATED.", vbOKOnly, "Display Receipt Totals");
+    receipt_totals::Calculate(Range(),
+                              {[this] {
+                                   ClearSectionTotals();
+                                   ClearReportTotals();
+                               },
+                               [this](const db::Recordset &rs) { AccumulateReceiptTotals(rs); },
+                               [this] {
+                                   ShowReceiptTotals();
+                                   ClearSectionTotals();
+                               },
+                               [this] {
+                                   ShowVoidTotals();
+                                   ShowReportTotals();
+                               }});
 }
 
 void frmDisplayReceiptTotals::ClearSectionTotals() { mSection = Totals(); }

@@ -7,7 +7,42 @@
 #include "vb/Currency.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+// The calculation both editions' receipt totals forms run; only the columns
+// summed and the boxes shown differ, and those stay with each form.
+namespace receipt_totals {
+
+// The range-entry controls, named alike on both forms.
+struct RangeControls {
+    forms::OptionButton &optDate;
+    forms::TextBox &txtStartDate, &txtEndDate, &txtStartRecNum, &txtEndRecNum;
+    forms::Label &lblStartDate, &lblEndDate, &lblStartRecNum, &lblEndRecNum;
+    forms::CommandButton &cmdOK;
+};
+
+// What the form does at each stage of a run.
+struct Steps {
+    std::function<void()> begin;                          // the range is valid: clear the totals
+    std::function<void(const db::Recordset &)> accumulate; // one receipt or void row
+    std::function<void()> receiptsDone;                   // after the receipts of the range
+    std::function<void()> voidsDone;                      // after the voids within its days
+};
+
+// Checks the range typed, with the message and focus on the first bad box, then
+// feeds the receipts and voids of the range to `steps` under the please-wait notice.
+void Calculate(const RangeControls &boxes, const Steps &steps);
+
+// The form opens on a range of days.
+void DisableReceiptNumbers(const RangeControls &c);
+void FocusFirstBox(const RangeControls &c);
+// Enables one kind of range and puts the cursor in its first box.
+void SetMode(const RangeControls &c, bool dateMode);
+// A full box moves the cursor on: a date is ten characters, a receipt number twelve.
+void MoveOnWhenFull(const RangeControls &c, forms::TextBox &changed);
+
+} // namespace receipt_totals
 
 class frmDisplayReceiptTotals : public CommonForm {
 public:
@@ -88,6 +123,7 @@ public:
     };
 
 private:
+    receipt_totals::RangeControls Range();
     void SetMode(bool dateMode);
     void ClearSectionTotals();
     void ClearReportTotals();

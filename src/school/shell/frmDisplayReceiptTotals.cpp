@@ -2,11 +2,8 @@
 
 #include "core/Database.h"
 #include "core/PrinterRoles.h"
-#include "core/frmMessage.h"
-
 #include "vb/Runtime.h"
 
-#include <algorithm>
 
 using namespace forms;
 
@@ -16,56 +13,6 @@ namespace {
 
 const char *const kMoneyMask = "$###,###,###,###.00";
 const char *const kCountMask = "###,##0";
-const char *const kCalculatingMessage = "   ***  Calculating  ***   ***  Please Wait  ***";
-
-// A receipt of the range counts unless it was voided within the range's own days:
-// a receipt voided later still belongs to the days it was taken in, as on the
-// deposit report.
-const char *const kReceiptsSql =
-    "Select * from TCReceipt where RecNum >= ? And RecNum <= ? And Not Exists "
-    "(Select 1 from TCVoidReceipt where TCVoidReceipt.RecNum = TCReceipt.RecNum "
-    "And TCVoidReceipt.VDate >= ? And TCVoidReceipt.VDate <= ?)";
-// The voids within the range's days of receipts taken outside it.
-const char *const kVoidsSql =
-    "Select * from TCVoidReceipt where (RecNum < ? Or RecNum > ?) And VDate >= ? And VDate <= ?";
-
-// Month, day and year of a receipt number's recording date, or nullopt when its
-// first eight digits are no calendar date.
-std::optional<vb::Date> RecordingDate(const std::string &recnum)
-{
-    std::string text = recnum.substr(4, 2) + "/" + recnum.substr(6, 2) + "/" + recnum.substr(0, 4);
-    if (!vb::IsDate(text))
-        return std::nullopt;
-    return vb::CDate(text);
-}
-
-bool IsReceiptNumber(const std::string &trimmed)
-{
-    return trimmed.size() == 12 && std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-           RecordingDate(trimmed).has_value();
-}
-
-// The please-wait form for the length of the calculation, however it ends.
-class CalculatingNotice {
-public:
-    CalculatingNotice()
-    {
-        auto &message = Instance<frmMessage>();
-        message.Show();
-        message.lblMessage.SetCaption(kCalculatingMessage);
-        message.Refresh();
-    }
-    ~CalculatingNotice()
-    {
-        auto &message = Instance<frmMessage>();
-        if (message.IsLoaded()) {
-            message.lblMessage.SetCaption(kSearchingMessage);
-            message.Unload();
-        }
-    }
-    CalculatingNotice(const CalculatingNotice &) = delete;
-    CalculatingNotice &operator=(const CalculatingNotice &) = delete;
-};
 
 } // namespace
 
@@ -165,124 +112,46 @@ frmDisplayReceiptTotals::frmDisplayReceiptTotals() : CommonForm("frmDisplayRecei
     UpperCaseTyping();
 }
 
+receipt_totals::RangeControls frmDisplayReceiptTotals::Range()
+{
+    return {optDate,      txtStartDate, txtEndDate,     txtStartRecNum, txtEndRecNum,
+            lblStartDate, lblEndDate,   lblStartRecNum, lblEndRecNum,   cmdOK};
+}
+
 void frmDisplayReceiptTotals::Form_Load()
 {
     SizeAndCentre(7260, 7245);
-    for (Control *c : std::initializer_list<Control *>{&txtStartRecNum, &txtEndRecNum, &lblStartRecNum, &lblEndRecNum})
-        c->SetEnabled(false);
+    receipt_totals::DisableReceiptNumbers(Range());
 }
 
-void frmDisplayReceiptTotals::Form_Activate()
-{
-    if (optDate.Value())
-        txtStartDate.SetFocus();
-    else
-        txtStartRecNum.SetFocus();
-}
+void frmDisplayReceiptTotals::Form_Activate() { receipt_totals::FocusFirstBox(Range()); }
 
-void frmDisplayReceiptTotals::SetMode(bool dateMode)
-{
-    for (Control *c : std::initializer_list<Control *>{&txtStartDate, &txtEndDate, &lblStartDate, &lblEndDate})
-        c->SetEnabled(dateMode);
-    for (Control *c : std::initializer_list<Control *>{&txtStartRecNum, &txtEndRecNum, &lblStartRecNum, &lblEndRecNum})
-        c->SetEnabled(!dateMode);
-    if (dateMode)
-        txtStartDate.SetFocus();
-    else
-        txtStartRecNum.SetFocus();
-}
+void frmDisplayReceiptTotals::SetMode(bool dateMode) { receipt_totals::SetMode(Range(), dateMode); }
 
 void frmDisplayReceiptTotals::optDate_Click() { SetMode(true); }
 void frmDisplayReceiptTotals::optRecNum_Click() { SetMode(false); }
 
-void frmDisplayReceiptTotals::txtStartDate_Change()
-{
-    if (txtStartDate.Enabled() && vb::Len(txtStartDate.Text()) == 10)
-        txtEndDate.SetFocus();
-}
-
-void frmDisplayReceiptTotals::txtEndDate_Change()
-{
-    if (txtEndDate.Enabled() && vb::Len(txtEndDate.Text()) == 10)
-        cmdOK.SetFocus();
-}
-
-void frmDisplayReceiptTotals::txtStartRecNum_Change()
-{
-    if (txtStartRecNum.Enabled() && vb::Len(txtStartRecNum.Text()) == 12)
-        txtEndRecNum.SetFocus();
-}
-
-void frmDisplayReceiptTotals::txtEndRecNum_Change()
-{
-    if (txtEndRecNum.Enabled() && vb::Len(txtEndRecNum.Text()) == 12)
-        cmdOK.SetFocus();
-}
+void frmDisplayReceiptTotals::txtStartDate_Change() { receipt_totals::MoveOnWhenFull(Range(), txtStartDate); }
+void frmDisplayReceiptTotals::txtEndDate_Change() { receipt_totals::MoveOnWhenFull(Range(), txtEndDate); }
+void frmDisplayReceiptTotals::txtStartRecNum_Change() { receipt_totals::MoveOnWhenFull(Range(), txtStartRecNum); }
+void frmDisplayReceiptTotals::txtEndRecNum_Change() { receipt_totals::MoveOnWhenFull(Range(), txtEndRecNum); }
 
 void frmDisplayReceiptTotals::cmdOK_Click()
 {
-    // The range: receipts from `low` to `high` (text order of receipt numbers),
-    // voids recorded from `firstDay` to `lastDay`.
-    std::string low, high;
-    vb::Date firstDay, lastDay;
-
-    if (optDate.Value()) {
-        if (!vb::IsDate(txtStartDate.Text())) {
-            MsgBox("Start Date Must Be A Valid Date", vbExclamation, "Enter Start Date");
-            txtStartDate.SetFocus();
-            return;
-        }
-        firstDay = vb::CDate(txtStartDate.Text());
-        txtStartDate.SetText(vb::Format(firstDay, "mm/dd/yyyy"));
-        if (!vb::IsDate(txtEndDate.Text())) {
-            MsgBox("End Date Must Be A Valid Date", vbExclamation, "Enter End Date");
-            txtEndDate.SetFocus();
-            return;
-        }
-        lastDay = vb::CDate(txtEndDate.Text());
-        txtEndDate.SetText(vb::Format(lastDay, "mm/dd/yyyy"));
-        low = vb::Format(firstDay, "yyyymmdd");
-        high = vb::Format(lastDay, "yyyymmdd") + "9999";
-    } else {
-        const std::string start = vb::Trim(txtStartRecNum.Text());
-        if (!IsReceiptNumber(start)) {
-            MsgBox("Start Receipt Number Must Be A Valid Receipt Number", vbExclamation, "Enter Start Receipt Number");
-            txtStartRecNum.SetFocus();
-            return;
-        }
-        const std::string end = vb::Trim(txtEndRecNum.Text());
-        if (!IsReceiptNumber(end)) {
-            MsgBox("End Receipt Number Must Be A Valid Receipt Number", vbExclamation, "Enter End Receipt Number");
-            txtEndRecNum.SetFocus();
-            return;
-        }
-        low = start;
-        high = end;
-        firstDay = *RecordingDate(start);
-        lastDay = *RecordingDate(end);
-    }
-
-    {
-        CalculatingNotice notice;
-        ClearSectionTotals();
-        ClearReportTotals();
-
-        db::Recordset rs;
-        rs.Open(kReceiptsSql, gcnDatabase, {low, high, firstDay, lastDay});
-        for (; !rs.Eof(); rs.MoveNext())
-            AccumulateReceiptTotals(rs);
-        rs.Close();
-        ShowReceiptTotals();
-        ClearSectionTotals();
-
-        rs.Open(kVoidsSql, gcnDatabase, {low, high, firstDay, lastDay});
-        for (; !rs.Eof(); rs.MoveNext())
-            AccumulateReceiptTotals(rs);
-        rs.Close();
-        ShowVoidTotals();
-        ShowReportTotals();
-    }
-    MsgBox("RECEIPT TOTALS CALCULATED.", vbOKOnly, "Display Receipt Totals");
+    receipt_totals::Calculate(Range(),
+                              {[this] {
+                                   ClearSectionTotals();
+                                   ClearReportTotals();
+                               },
+                               [this](const db::Recordset &rs) { AccumulateReceiptTotals(rs); },
+                               [this] {
+                                   ShowReceiptTotals();
+                                   ClearSectionTotals();
+                               },
+                               [this] {
+                                   ShowVoidTotals();
+                                   ShowReportTotals();
+                               }});
 }
 
 void frmDisplayReceiptTotals::ClearSectionTotals() { mSection = Totals(); }

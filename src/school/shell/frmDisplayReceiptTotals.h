@@ -3,6 +3,7 @@
 // school levies over a range of days or of receipt numbers, for the receipts of
 // the range, the voids that fall in it, and both.
 #include "core/CommonForm.h"
+#include "queries/frmDisplayReceiptTotals.h"
 
 #include "db/Recordset.h"
 #include "vb/Currency.h"
@@ -80,6 +81,7 @@ public:
     };
 
 private:
+    receipt_totals::RangeControls Range();
     void SetMode(bool dateMode);
     void ClearSectionTotals();
     void ClearReportTotals();

@@ -286,17 +286,10 @@ void frmQueryIndividual::Form_Unload()
 
 void frmQueryIndividual::ChooseKey(OptionButton &option)
 {
-    const std::tuple<OptionButton *, Frame *, TextBox *> keys[] = {{&optName, &fraName, &txtName},
-                                                                   {&optControl, &fraControl, &txtControl},
-                                                                   {&optMap, &fraMap, &txtMap},
-                                                                   {&optBill, &fraBill, &txtBillNo}};
-    for (auto [o, f, b] : keys)
-        f->SetEnabled(o == &option);
-    for (auto [o, f, b] : keys)
-        b->SetText("");
-    for (auto [o, f, b] : keys)
-        if (o == &option)
-            b->SetFocus();
+    queries::ChooseKey(option, {{&optName, &fraName, &txtName},
+                                {&optControl, &fraControl, &txtControl},
+                                {&optMap, &fraMap, &txtMap},
+                                {&optBill, &fraBill, &txtBillNo}});
 }
 
 void frmQueryIndividual::optName_Click() { ChooseKey(optName); }

@@ -165,18 +165,11 @@ void frmQueryReceipts::Form_Unload()
 
 void frmQueryReceipts::ChooseKey(OptionButton &option)
 {
-    const std::tuple<OptionButton *, Frame *, TextBox *> keys[] = {{&optRecNum, &fraRecNum, &txtRecNum},
-                                                                   {&optDate, &fraDate, &txtDate},
-                                                                   {&optName, &fraName, &txtName},
-                                                                   {&optControl, &fraControl, &txtControl},
-                                                                   {&optMap, &fraMap, &txtMap}};
-    for (auto [o, f, b] : keys)
-        f->SetEnabled(o == &option);
-    for (auto [o, f, b] : keys)
-        b->SetText("");
-    for (auto [o, f, b] : keys)
-        if (o == &option)
-            b->SetFocus();
+    queries::ChooseKey(option, {{&optRecNum, &fraRecNum, &txtRecNum},
+                                {&optDate, &fraDate, &txtDate},
+                                {&optName, &fraName, &txtName},
+                                {&optControl, &fraControl, &txtControl},
+                                {&optMap, &fraMap, &txtMap}});
 }
 
 void frmQueryReceipts::optRecNum_Click() { ChooseKey(optRecNum); }

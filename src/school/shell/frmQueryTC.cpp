@@ -200,17 +200,10 @@ void frmQueryTC::Form_Unload()
 
 void frmQueryTC::ChooseKey(OptionButton &option)
 {
-    const std::tuple<OptionButton *, Frame *, TextBox *> keys[] = {{&optName, &fraName, &txtName},
-                                                                   {&optControl, &fraControl, &txtControl},
-                                                                   {&optMap, &fraMap, &txtMap},
-                                                                   {&optBill, &fraBill, &txtBillNo}};
-    for (auto [o, f, b] : keys)
-        f->SetEnabled(o == &option);
-    for (auto [o, f, b] : keys)
-        b->SetText("");
-    for (auto [o, f, b] : keys)
-        if (o == &option)
-            b->SetFocus();
+    queries::ChooseKey(option, {{&optName, &fraName, &txtName},
+                                {&optControl, &fraControl, &txtControl},
+                                {&optMap, &fraMap, &txtMap},
+                                {&optBill, &fraBill, &txtBillNo}});
 }
 
 void frmQueryTC::optName_Click() { ChooseKey(optName); }
