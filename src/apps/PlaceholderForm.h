@@ -24,7 +24,6 @@ public:
 
 // The school interim editions' own forms come with the school interim issues.
 namespace school_interim {
-QUARVEL_PLACEHOLDER(frmAdjustTaxBill, "Adjust Tax Bill");
 QUARVEL_PLACEHOLDER(frmMortgageCompanies, "Update From Mortgage Companies");
 QUARVEL_PLACEHOLDER(frmBackupData, "Backup Database");
 QUARVEL_PLACEHOLDER(frmRestoreData, "Restore Database");

@@ -14,6 +14,10 @@
 #include "school/shell/SchoolTaxBillForms.h"
 #include "school/shell/frmQueryReceipts.h"
 #include "school/shell/frmQueryTC.h"
+#include "school_interim/InterimPaymentInfo.h"
+#include "school_interim/adjust/frmAdjustTaxBill.h"
+#include "school_interim/frmReceivePayment.h"
+#include "school_interim/frmVoidReceipt.h"
 
 namespace school {
 
@@ -66,6 +70,19 @@ void WireSchoolForms()
         if (!billNo.empty())
             bill.txtBillNo.SetText(billNo);
     };
+}
+
+void WireSchoolInterimForms()
+{
+    // The school queries are not carried here yet: only the forms that hand on.
+    QueryTargets &targets = Targets();
+    targets = QueryTargets{};
+    targets.receivePayment = BillHandOff<school_interim::frmReceivePayment>(true);
+    targets.adjustTaxBill = BillHandOff<school_interim::frmAdjustTaxBill>(false);
+    targets.voidReceipt = VoidHandOff<school_interim::frmVoidReceipt>();
+    targets.paymentInfo = [](db::Recordset &bill) { return school_interim::GetPaymentInfo(bill); };
+    Queries() = QueryLinks{};
+    Links() = BillFormLinks{};
 }
 
 } // namespace school

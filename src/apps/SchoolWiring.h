@@ -3,4 +3,6 @@
 // each other; the program joins them when it starts.
 namespace school {
 void WireSchoolForms();
+// The school interim editions: their own payment, void and adjustment forms.
+void WireSchoolInterimForms();
 }

@@ -44,6 +44,7 @@
 #include "school/distribution/frmPrintDistributionSchool.h"
 #include "school/payments/frmReceivePayment.h"
 #include "school_interim/InterimShell.h"
+#include "school_interim/adjust/frmAdjustTaxBill.h"
 #include "school_interim/distribution/InterimDistribution.h"
 #include "school_interim/query/frmQueryIndividual.h"
 #include "school_interim/utilities/frmMaintainMillages.h"
@@ -253,6 +254,7 @@ void frmZivIduvezudu::MDIForm_Load()
         frmAddressChange::PrintTaxBillHandOff = nullptr;
     }
     if (settings_.EditionId == Edition::SchoolInterim1 || settings_.EditionId == Edition::SchoolInterim2) {
+        school::WireSchoolInterimForms();
         if (school_interim::MainWindowLoad(*this, settings_))
             printing::SetPrintoutsFolder(LocationOf(gcnDatabase.DefaultDatabase()).Folder + "Printouts");
         return;

@@ -1,0 +1,791 @@
+#include "frmAdjustTaxBill.h"
+
+#include "school_interim/InterimPaymentInfo.h"
+
+#include "SchoolBillText.h"
+#include "SchoolLinks.h"
+
+#include "BillNumbers.h"
+#include "Database.h"
+#include "FormLayout.h"
+#include "FormSupport.h"
+#include "Globals.h"
+
+#include "vb/Runtime.h"
+
+#include <climits>
+
+using namespace forms;
+using vb::Currency;
+using vb::Variant;
+
+namespace school_interim {
+
+namespace {
+
+const char *kTitle = "Adjust Tax Bill";
+
+const char *kActions[] = {"Adjust An Existing Tax Bill", "Add A New Tax Bill To The Duplicate",
+                          "Exonerate An Existing Tax Bill"};
+
+// What a failed recording did not save, by action.
+const char *kNotSaved[] = {"The adjustment was not recorded.", "The new tax bill was not added.",
+                           "The exoneration was not recorded."};
+
+bool Blank(const std::string &s) { return vb::Trim(s).empty(); }
+
+Currency MoneyOr0(const TextBox &box) { return bills::MoneyOf(box.Text()).value_or(Currency()); }
+
+int64_t WholeOr0(const TextBox &box) { return bills::WholeNumberOf(box.Text()).value_or(0); }
+
+bool Fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+void ZeroIfBlank(TextBox &box)
+{
+    if (Blank(box.Text()))
+        box.SetText("0");
+}
+
+// A typed bill number as the duplicate may hold one: digits, "A" and four
+// digits, or "X" and digits.
+bool ValidTypedBillNumber(const std::string &billNo)
+{
+    std::string t = vb::Trim(billNo);
+    if (t.empty() || t.size() > 5)
+        return false;
+    auto digits = [](std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == s.npos; };
+    if (t[0] == 'A')
+        return t.size() == 5 && digits(std::string_view(t).substr(1));
+    if (t[0] == 'X')
+        return digits(std::string_view(t).substr(1));
+    return digits(t);
+}
+
+std::string Marks(std::size_t n)
+{
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i)
+        s += i ? ", ?" : "?";
+    return s;
+}
+
+} // namespace
+
+frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
+{
+    using bills::LabelLeftOf;
+    using bills::Put;
+    SetMDIChild(true);
+    SetCaption(kTitle);
+
+    cboAction.SetStyle(ComboStyle::DropdownList);
+    for (const char *a : kActions)
+        cboAction.AddItem(a);
+    Put(cboAction, 240, 120, 3855, 315);
+    Put(txtBillNo, 6360, 120, 615, 285);
+    txtBillNo.SetMaxLength(5);
+    LabelLeftOf(lblBillNo, "Bill #:", txtBillNo, 615);
+    Put(txtAdjNo, 7800, 120, 375, 285);
+    txtAdjNo.SetMaxLength(2);
+    LabelLeftOf(lblAdjNo, "Adj #:", txtAdjNo, 615);
+
+    fraAddress.SetCaption("Property Description");
+    Put(fraAddress, 120, 540, 9375, 4095);
+    bills::Bold(fraAddress);
+    struct Box {
+        TextBox &box;
+        Label &label;
+        const char *caption;
+        double left, top, width;
+        int maxLength;
+    };
+    Box boxes[] = {
+        {txtControl, lblControl, "Control #:", 1200, 300, 735, 6},
+        {txtMap, lblMap, "Map #:", 5880, 300, 2295, 20},
+        {txtName, lblName, "Name:", 1200, 660, 3255, 30},
+        {txtAddr1, lblAddr1, "Address 1:", 1200, 1020, 3255, 30},
+        {txtAddr2, lblAddr2, "Address 2:", 1200, 1380, 3255, 30},
+        {txtCity, lblCity, "City:", 1200, 1740, 2535, 25},
+        {txtZipCode, lblZipCode, "Zipcode:", 2640, 2100, 735, 5},
+        {txtZipCode2, lblZipDash, "-", 3480, 2100, 615, 4},
+        {txtDesc1, lblDesc1, "Description 1:", 5880, 660, 3255, 30},
+        {txtDesc2, lblDesc2, "Description 2:", 5880, 1020, 3255, 30},
+        {txtDesc3, lblDesc3, "Description 3:", 5880, 1380, 3255, 30},
+        {txtDeedBook, lblDeedRef, "Deed Ref:", 5880, 1740, 615, 4},
+        {txtDeedPage, lblDeedSlash, "/", 6600, 1740, 615, 4},
+        {txtAcreage, lblAcreage, "Acreage:", 7920, 2100, 975, 10},
+        {txtAssLand, lblAssLand, "Assessed Land:", 1440, 2580, 1215, 10},
+        {txtAssImpr, lblAssImpr, "Assessed Impr.:", 4320, 2580, 1215, 10},
+        {txtAssTotal, lblAssTotal, "Assessed Total:", 7320, 2580, 1335, 12},
+        {txtOldLand, lblOldLand, "Old Land:", 1440, 2940, 1215, 10},
+        {txtOldImpr, lblOldImpr, "Old Impr.:", 4320, 2940, 1215, 10},
+        {txtOldTotal, lblOldTotal, "Old Total:", 7320, 2940, 1335, 12},
+        {txtIntDate, lblIntDate, "Interim Date:", 1440, 3420, 1215, 10},
+        {txtReason, lblReason, "Reason:", 4320, 3420, 3255, 30},
+    };
+    for (Box &b : boxes) {
+        Put(b.box, b.left, b.top, b.width, 285);
+        b.box.SetMaxLength(b.maxLength);
+        LabelLeftOf(b.label, b.caption, b.box, std::string_view(b.caption).size() <= 1 ? 60 : 1095);
+    }
+    Put(cboState, 1200, 2100, 615, 315);
+    LabelLeftOf(lblState, "State:", cboState, 1095);
+    Put(cboLandUse, 5880, 2100, 735, 315);
+    LabelLeftOf(lblLandUse, "Land Use:", cboLandUse, 1095);
+    for (TextBox *t : {&txtAdjNo, &txtAssTotal, &txtOldTotal})
+        t->SetEnabled(false);
+
+    Put(fraAmounts, 1560, 4740, 3015, 1575);
+    bills::Bold(fraAmounts);
+    struct Amount {
+        TextBox &box;
+        Label &label;
+        const char *caption;
+        double top;
+    };
+    Amount amounts[] = {{txtSchool, lblSchool, "School:", 240},
+                        {txtSchool1, lblSchool1, "Debt:", 600},
+                        {txtTotal, lblTotal, "Total:", 1080}};
+    for (Amount &a : amounts) {
+        Put(a.box, 1080, a.top, 1695, 285);
+        a.box.SetAlignment(Alignment::RightJustify);
+        LabelLeftOf(a.label, a.caption, a.box, 855);
+    }
+    txtTotal.SetLocked(true);
+    txtTotal.SetEnabled(false);
+    bills::Bold(txtTotal);
+
+    struct Button {
+        CommandButton &button;
+        const char *caption;
+        double left, top;
+    };
+    Button buttons[] = {{cmdClearScreen, "Clea&r Screen", 4920, 4860}, {cmdExit, "E&xit", 6360, 4860},
+                        {cmdPrintScreen, "&Print Screen", 4920, 5340},  {cmdQuery, "&Query", 6360, 5340},
+                        {cmdAccept, "&Accept", 5640, 5820},              {cmdPaymentInfo, "Payment &Info", 120, 4860}};
+    for (Button &b : buttons) {
+        b.button.SetCaption(b.caption);
+        Put(b.button, b.left, b.top, 1335, 375);
+    }
+    bills::Bold(cmdAccept);
+
+    cboAction.Click = [this] { cboAction_Click(); };
+    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
+    txtAssLand.LostFocus = [this] { AssessmentLeft(txtAssLand, "Assessed land must be numeric"); };
+    txtAssImpr.LostFocus = [this] { AssessmentLeft(txtAssImpr, "Assessed improvements must be numeric"); };
+    txtOldLand.LostFocus = [this] { txtOldLand_LostFocus(); };
+    txtOldImpr.LostFocus = [this] { txtOldImpr_LostFocus(); };
+    txtSchool.LostFocus = [this] { FaceLeft(txtSchool, "School Amounts must be numeric"); };
+    txtSchool1.LostFocus = [this] { FaceLeft(txtSchool1, "Amounts must be numeric"); };
+    cmdAccept.MouseDown = [this](int, int, double, double) {
+        mbBusy = true;
+        mbAccepting = true;
+    };
+    cmdAccept.Click = [this] { cmdAccept_Click(); };
+    cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
+    cmdPaymentInfo.Click = [this] { cmdPaymentInfo_Click(); };
+    cmdExit.Click = [this] { ExitForm(); };
+    cmdPrintScreen.Click = [this] { PrintScreen(); };
+    cmdQuery.Click = [this] {
+        mbBusy = true;
+        school::ShowTaxpayerQuery();
+        mbBusy = false;
+    };
+    UpperCaseTyping();
+    BusyOnMouseDown();
+    for (Control *c : std::initializer_list<Control *>{&cboAction, &txtAdjNo, &txtAssTotal, &txtOldTotal, &txtTotal})
+        c->KeyPress = nullptr;
+}
+
+bool frmAdjustTaxBill::TypedBillNumbers() const
+{
+    std::string dw = mstrDistrict + mstrWard;
+    return dw == "060" || dw == "110";
+}
+
+void frmAdjustTaxBill::Form_Load()
+{
+    SizeAndCentre(9765, 7170, true);
+    mbAccepting = false;
+    mrsBill = nullptr;
+
+    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    const bool haveDistrict = !mrsDistrict.Eof();
+    mstrDistrict = haveDistrict ? mrsDistrict["District"].text() : "";
+    mstrWard = haveDistrict ? mrsDistrict["Ward"].text() : "";
+    mvIntNo = haveDistrict ? mrsDistrict["IntNo"] : Variant();
+    mrsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {mstrDistrict, mstrWard});
+
+    cboState.Clear();
+    cboLandUse.Clear();
+    db::Recordset rs;
+    rs.Open("Select State from tbl_States", gcnDatabase);
+    for (; !rs.Eof(); rs.MoveNext())
+        cboState.AddItem(rs["State"].text());
+    rs.Open("Select LandUse from tbl_LandUse", gcnDatabase);
+    for (; !rs.Eof(); rs.MoveNext())
+        cboLandUse.AddItem(rs["LandUse"].text());
+    rs.Close();
+
+    WaitForAction();
+    mbBusy = false;
+    mbAccepting = false;
+}
+
+void frmAdjustTaxBill::WaitForAction()
+{
+    cboAction.SetEnabled(true);
+    cmdQuery.SetEnabled(true);
+    for (Control *c : std::initializer_list<Control *>{
+             &txtBillNo, &txtControl, &txtName,    &txtAddr1,   &txtAddr2,   &txtCity,       &cboState,
+             &txtZipCode, &txtZipCode2, &txtMap,   &txtDesc1,   &txtDesc2,   &txtDesc3,      &txtDeedBook,
+             &txtDeedPage, &cboLandUse, &txtAcreage, &txtAssLand, &txtAssImpr, &txtOldLand, &txtOldImpr,
+             &txtIntDate, &txtReason,  &txtSchool,  &txtSchool1, &cmdAccept,  &cmdPaymentInfo})
+        c->SetEnabled(false);
+}
+
+// ---------------------------------------------------------------- actions
+
+void frmAdjustTaxBill::cboAction_Click()
+{
+    if (gbFromQuery || mbBusy)
+        return;
+    const int action = cboAction.ListIndex();
+    if (action < 0) {
+        MsgBox("Action must be selected", vbOKOnly | vbExclamation, "Select Action");
+        cboAction.SetFocus();
+        return;
+    }
+    if (action == ActionAdd) {
+        ChooseAdd();
+        return;
+    }
+    cboAction.SetEnabled(false);
+    txtBillNo.SetEnabled(true);
+    txtBillNo.SetFocus();
+    if (!Blank(txtBillNo.Text()))
+        txtBillNo_LostFocus();
+}
+
+void frmAdjustTaxBill::ChooseAdd()
+{
+    mbBusy = true;
+    if (!TypedBillNumbers()) {
+        mrsBillNum.Open("Select * from TCBillNum", gcnDatabase);
+        long next = mrsBillNum.Eof() ? 1 : long(bills::WholeOf(mrsBillNum["BillNum"]));
+        if (next < 0)
+            next = 0;
+        // A number the duplicate already holds is passed over; the counter moves past it.
+        for (; next <= bills::kLastAddedBill; ++next) {
+            db::Recordset taken;
+            taken.Open("Select BillNo from TCMaster where BillNo=?", gcnDatabase, {bills::AddedBillNumber(next)});
+            if (taken.Eof())
+                break;
+        }
+        if (next > bills::kLastAddedBill) {
+            mbBusy = false;
+            MsgBox("No new tax bill can be added: the added bill numbers end at A9999.", vbOKOnly | vbExclamation,
+                   kTitle);
+            cmdClearScreen_Click();
+            return;
+        }
+        mlngBillNum = next;
+        txtBillNo.SetText(bills::AddedBillNumber(next));
+        txtBillNo.SetEnabled(false);
+    } else {
+        txtBillNo.SetEnabled(true);
+    }
+    for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtAssTotal, &txtOldLand, &txtOldImpr, &txtOldTotal, &txtSchool,
+                       &txtSchool1, &txtTotal})
+        t->SetText("0");
+    mbBusy = false;
+
+    cboAction.SetEnabled(false);
+    for (Control *c : std::initializer_list<Control *>{
+             &txtControl, &txtName,    &txtAddr1,  &txtAddr2,    &txtCity,    &cboState,   &txtZipCode,
+             &txtZipCode2, &txtMap,    &txtDesc1,  &txtDesc2,    &txtDesc3,   &txtDeedBook, &txtDeedPage,
+             &cboLandUse, &txtAcreage, &txtAssLand, &txtAssImpr, &txtOldLand, &txtOldImpr, &txtIntDate,
+             &txtReason,  &txtSchool,  &txtSchool1, &cmdAccept,  &cmdPaymentInfo})
+        c->SetEnabled(true);
+    cmdQuery.SetEnabled(false);
+    (TypedBillNumbers() ? static_cast<Control &>(txtBillNo) : txtControl).SetFocus();
+}
+
+// ---------------------------------------------------------------- lookup
+
+void frmAdjustTaxBill::txtBillNo_LostFocus()
+{
+    if (mbBusy)
+        return;
+    txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text()));
+    const std::string billNo = txtBillNo.Text();
+    mintNextAdjNo = 0;
+    const int action = cboAction.ListIndex();
+    if (action == ActionAdd) {
+        ReadyForEntry();
+        return;
+    }
+
+    mrsMaster.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {billNo});
+    if (mrsMaster.Eof()) {
+        MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return;
+    }
+    mrsBill = &mrsMaster;
+    ShowBillOnForm();
+    const std::string adjFlag = mrsMaster["AdjFlag"].text();
+    const std::string addrFlag = mrsMaster["CAddrFlag"].text();
+    const std::string payFlag = mrsMaster["PayFlag"].text();
+    if (adjFlag == "A" || addrFlag == "A")
+        MsgBox(adjFlag == "A" ? "Original Bill Before Adjustment" : "Original Bill Before Address Change", vbOKOnly,
+               kTitle);
+    if (adjFlag == "A") {
+        mrsAdjust.Open("Select * from TCAdjust where BillNo=? order by BillNo, AdjNo", gcnDatabase, {billNo});
+        for (; !mrsAdjust.Eof(); mrsAdjust.MoveNext()) {
+            mrsBill = &mrsAdjust;
+            ShowBillOnForm();
+            mintNextAdjNo = int(bills::WholeOf(mrsAdjust["AdjNo"])) + 1;
+            MsgBox("Adjustment Encountered", vbOKOnly, kTitle);
+        }
+        // A flag without versions leaves the bill as billed on show.
+        if (!mrsAdjust.Bof())
+            mrsAdjust.MoveLast();
+    }
+    if (addrFlag == "A") {
+        mrsAddress.Open("Select * from TCAddress where BillNo=? order by BillNo, AddrID", gcnDatabase, {billNo});
+        for (; !mrsAddress.Eof(); mrsAddress.MoveNext()) {
+            ShowChangedAddress();
+            MsgBox("Address Change Encountered", vbOKOnly, kTitle);
+        }
+        if (!mrsAddress.Bof())
+            mrsAddress.MoveLast();
+    }
+
+    if (payFlag == "X") {
+        MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return;
+    }
+    if (school::IsPaidInFull(payFlag)) {
+        MsgBox(school::PaidBillText(billNo, payFlag), vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return;
+    }
+    if (action == ActionExonerate) {
+        if (MsgBox("Do you want to exonerate this tax bill?", vbYesNo | vbQuestion, "Exonerate Tax Bill") != vbYes) {
+            MsgBox("Tax bill NOT exonerated", vbOKOnly | vbExclamation, "Exonerate Tax Bill");
+            cmdClearScreen_Click();
+            return;
+        }
+        // The exoneration row carries the bill's faces as they stand.
+        txtReason.SetText("EXONERATION");
+        cmdAccept_Click();
+        return;
+    }
+    ReadyForEntry();
+}
+
+void frmAdjustTaxBill::ReadyForEntry()
+{
+    const bool adding = cboAction.ListIndex() == ActionAdd;
+    mbBusy = true;
+    txtBillNo.SetEnabled(false);
+    for (Control *c : std::initializer_list<Control *>{&txtAssLand, &txtAssImpr, &txtReason, &txtSchool, &txtSchool1,
+                                                       &cmdAccept, &cmdPaymentInfo})
+        c->SetEnabled(true);
+    cmdQuery.SetEnabled(false);
+    mbBusy = false;
+    (adding ? txtControl : txtAssLand).SetFocus();
+}
+
+void frmAdjustTaxBill::ShowBillOnForm()
+{
+    if (!mrsBill)
+        return;
+    const db::Recordset &row = *mrsBill;
+    mbBusy = true;
+    txtControl.SetText(row["Control"].text());
+    struct Fill {
+        TextBox &box;
+        const char *field;
+    };
+    for (Fill f : {Fill{txtName, "Name"}, Fill{txtAddr1, "Addr1"}, Fill{txtAddr2, "Addr2"}, Fill{txtCity, "City"},
+                   Fill{txtZipCode, "ZipCode"}, Fill{txtZipCode2, "ZipCode2"}, Fill{txtMap, "Map"},
+                   Fill{txtDesc1, "Desc1"}, Fill{txtDesc2, "Desc2"}, Fill{txtDesc3, "Desc3"},
+                   Fill{txtDeedBook, "DeedBook"}, Fill{txtDeedPage, "DeedPage"}, Fill{txtAcreage, "Acreage"}})
+        f.box.SetText(bills::Trimmed(row, f.field));
+    // The interim date is held as a date; the form shows it as it is typed.
+    const Variant intDate = row["IntDate"];
+    txtIntDate.SetText(intDate.type() == vb::VarType::Date ? vb::Format(intDate, "mm/dd/yyyy")
+                                                           : bills::Trimmed(row, "IntDate"));
+    cboState.SetText(bills::Trimmed(row, "State"));
+    cboLandUse.SetText(bills::Trimmed(row, "LandUse"));
+    mstrLDesc = vb::FixedLength(bills::Trimmed(row, "LDesc"), 30);
+    const int64_t land = bills::WholeOf(row["AssLand"]), impr = bills::WholeOf(row["AssImpr"]);
+    const int64_t oldLand = bills::WholeOf(row["OldLand"]), oldImpr = bills::WholeOf(row["OldImpr"]);
+    txtAssLand.SetText(std::to_string(land));
+    txtAssImpr.SetText(std::to_string(impr));
+    txtAssTotal.SetText(std::to_string(land + impr));
+    txtOldLand.SetText(std::to_string(oldLand));
+    txtOldImpr.SetText(std::to_string(oldImpr));
+    txtOldTotal.SetText(std::to_string(oldLand + oldImpr));
+    ShowBillAmounts();
+    if (mrsBill == &mrsAdjust)
+        txtAdjNo.SetText(std::to_string(bills::WholeOf(row["AdjNo"])));
+    mbBusy = false;
+}
+
+void frmAdjustTaxBill::ShowBillAmounts()
+{
+    const db::Recordset &row = *mrsBill;
+    txtSchool.SetText(bills::MoneyText(row["School"].money()));
+    txtSchool1.SetText(bills::MoneyText(row["School1"].money()));
+    txtTotal.SetText(bills::MoneyText(MoneyOr0(txtSchool) + MoneyOr0(txtSchool1)));
+}
+
+void frmAdjustTaxBill::ShowChangedAddress()
+{
+    mbBusy = true;
+    struct Fill {
+        TextBox &box;
+        const char *field;
+    };
+    for (Fill f : {Fill{txtName, "Name"}, Fill{txtAddr1, "Addr1"}, Fill{txtAddr2, "Addr2"}, Fill{txtCity, "City"},
+                   Fill{txtZipCode, "ZipCode"}, Fill{txtZipCode2, "ZipCode2"}})
+        f.box.SetText(bills::Trimmed(mrsAddress, f.field));
+    cboState.SetText(bills::Trimmed(mrsAddress, "State"));
+    mbBusy = false;
+}
+
+// ---------------------------------------------------------------- amounts
+
+InterimRates frmAdjustTaxBill::Rates() const
+{
+    InterimRates r;
+    if (mrsMillfile.IsOpen() && !mrsMillfile.Eof()) {
+        r.sd = bills::DoubleOf(mrsMillfile["SD"]);
+        r.sp = bills::DoubleOf(mrsMillfile["SP"]);
+        r.s1mr = bills::DoubleOf(mrsMillfile["S1MR"]);
+    }
+    return r;
+}
+
+void frmAdjustTaxBill::ComputeDiscountPenalty()
+{
+    const InterimAmounts a = ComputeInterimAmounts(Rates(), MoneyOr0(txtSchool), MoneyOr0(txtSchool1));
+    mcurSDiscount = a.sDiscount;
+    mcurSPenalty = a.sPenalty;
+    mcurS1Discount = a.s1Discount;
+    mcurS1Penalty = a.s1Penalty;
+    txtTotal.SetText(bills::MoneyText(a.total));
+    txtSchool.SetText(bills::MoneyText(txtSchool.Text()));
+    txtSchool1.SetText(bills::MoneyText(txtSchool1.Text()));
+}
+
+void frmAdjustTaxBill::ComputeAmountsFromAssessment()
+{
+    mbBusy = true;
+    ZeroIfBlank(txtAssLand);
+    ZeroIfBlank(txtAssImpr);
+    txtAssTotal.SetText(std::to_string(WholeOr0(txtAssLand) + WholeOr0(txtAssImpr)));
+    ComputeDiscountPenalty();
+    mbBusy = false;
+}
+
+void frmAdjustTaxBill::AssessmentLeft(TextBox &box, const char *message)
+{
+    if (gbFromQuery || (mbBusy && !mbAccepting))
+        return;
+    std::optional<int32_t> value = bills::WholeNumberOf(box.Text());
+    bool fits = value.has_value();
+    if (fits) {
+        TextBox &other = &box == &txtAssLand ? txtAssImpr : txtAssLand;
+        std::optional<int32_t> otherValue = bills::WholeNumberOf(other.Text());
+        if (otherValue)
+            fits = Fits32(int64_t(*value) + *otherValue);
+    }
+    if (!fits) {
+        MsgBox(message, vbOKOnly, kTitle);
+        // The press that left the box ends here, without its Click.
+        mbBusy = false;
+        box.SetFocus();
+        return;
+    }
+    const bool wasBusy = mbBusy;
+    ComputeAmountsFromAssessment();
+    // While Accept is pressed the form stays busy for its Click.
+    mbBusy = wasBusy;
+}
+
+void frmAdjustTaxBill::FaceLeft(TextBox &box, const char *message)
+{
+    if (gbFromQuery || mbBusy)
+        return;
+    if (!bills::MoneyOf(box.Text())) {
+        MsgBox(message, vbOKOnly, kTitle);
+        box.SetFocus();
+        return;
+    }
+    ComputeDiscountPenalty();
+}
+
+void frmAdjustTaxBill::OldAssessmentLeft(TextBox &box, const char *message)
+{
+    if (gbFromQuery || mbBusy)
+        return;
+    ZeroIfBlank(txtOldLand);
+    ZeroIfBlank(txtOldImpr);
+    std::optional<int32_t> land = bills::WholeNumberOf(txtOldLand.Text());
+    std::optional<int32_t> impr = bills::WholeNumberOf(txtOldImpr.Text());
+    const bool ok = bills::WholeNumberOf(box.Text()).has_value() &&
+                    (!land || !impr || Fits32(int64_t(*land) + *impr));
+    if (!ok) {
+        MsgBox(message, vbOKOnly, kTitle);
+        box.SetFocus();
+        return;
+    }
+    if (land && impr)
+        txtOldTotal.SetText(std::to_string(int64_t(*land) + *impr));
+}
+
+void frmAdjustTaxBill::txtOldLand_LostFocus() { OldAssessmentLeft(txtOldLand, "Old assessed land must be numeric"); }
+
+void frmAdjustTaxBill::txtOldImpr_LostFocus()
+{
+    OldAssessmentLeft(txtOldImpr, "Old assessed improvements must be numeric");
+}
+
+// ---------------------------------------------------------------- recording
+
+void frmAdjustTaxBill::Refuse(const std::string &message, const std::string &title, int icon, Control *focus)
+{
+    MsgBox(message, vbOKOnly | icon, title);
+    mbBusy = false;
+    // The press of Accept has ended: a later Clear Screen must leave the form
+    // ready for the next action rather than busy for good.
+    mbAccepting = false;
+    if (focus && focus->CanFocusNow()) {
+        focus->SetFocus();
+        return;
+    }
+    // Nothing on the form can put it right (an exoneration, an interim date or
+    // land use the version keeps): the bill is let go, nothing was recorded.
+    cmdClearScreen_Click();
+}
+
+void frmAdjustTaxBill::cmdAccept_Click()
+{
+    mbBusy = true;
+    const int action = cboAction.ListIndex();
+    if (action < 0) {
+        mbBusy = false;
+        mbAccepting = false;
+        return;
+    }
+    for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtOldLand, &txtOldImpr})
+        ZeroIfBlank(*t);
+    const std::optional<vb::Date> intDate = vb::Date::parse(vb::Trim(txtIntDate.Text()));
+    if (!intDate) {
+        txtIntDate.SetText("");
+        return Refuse("Invalid Interim Date", "Enter Interim Date", vbExclamation, &txtIntDate);
+    }
+    if (!bills::MoneyOf(txtSchool.Text()))
+        return Refuse("School Amounts must be numeric", kTitle, 0, &txtSchool);
+    if (!bills::MoneyOf(txtSchool1.Text()))
+        return Refuse("Amounts must be numeric", kTitle, 0, &txtSchool1);
+    ComputeDiscountPenalty();
+
+    // Every number written must read as what it stands for, whichever way the
+    // boxes were left.
+    struct WholeBox {
+        TextBox &box;
+        const char *message;
+    };
+    for (WholeBox w : {WholeBox{txtAssLand, "Assessed land must be numeric"},
+                       WholeBox{txtAssImpr, "Assessed improvements must be numeric"},
+                       WholeBox{txtOldLand, "Old assessed land must be numeric"},
+                       WholeBox{txtOldImpr, "Old assessed improvements must be numeric"}})
+        if (!bills::WholeNumberOf(w.box.Text()))
+            return Refuse(w.message, kTitle, 0, &w.box);
+    const int32_t land = *bills::WholeNumberOf(txtAssLand.Text()), impr = *bills::WholeNumberOf(txtAssImpr.Text());
+    const int32_t oldLand = *bills::WholeNumberOf(txtOldLand.Text());
+    const int32_t oldImpr = *bills::WholeNumberOf(txtOldImpr.Text());
+    if (!Fits32(int64_t(land) + impr))
+        return Refuse("Assessed improvements must be numeric", kTitle, 0, &txtAssImpr);
+    if (!Fits32(int64_t(oldLand) + oldImpr))
+        return Refuse("Old assessed improvements must be numeric", kTitle, 0, &txtOldImpr);
+
+    db::Recordset landUse;
+    landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()});
+    if (landUse.Eof())
+        return Refuse("Invalid land use code", "Enter Land Use Code", vbExclamation, &cboLandUse);
+    mstrLDesc = vb::FixedLength(landUse["Desc1"].text(), 30);
+    landUse.Close();
+    if (Blank(txtReason.Text()))
+        return Refuse("Reason must be specified", "Enter Reason", vbExclamation, &txtReason);
+
+    if (action == ActionAdd) {
+        mstrIBillNo = "    0";
+        std::string control = txtControl.Text();
+        if (!vb::IsNumeric(Variant(control)) || vb::Trim(control).size() != 6)
+            return Refuse("Invalid control number", "Enter Control Number", vbExclamation, &txtControl);
+        if (Blank(txtName.Text()))
+            return Refuse("Name must be specified", "Enter Name", vbExclamation, &txtName);
+        if (TypedBillNumbers() && !ValidTypedBillNumber(txtBillNo.Text()))
+            return Refuse("Bill Number Must Be Numeric", kTitle, vbExclamation, &txtBillNo);
+        for (TextBox *t : {&txtMap, &txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode, &txtZipCode2, &txtDesc1,
+                           &txtDesc2, &txtDesc3, &txtDeedBook, &txtDeedPage})
+            if (t->Text().empty())
+                t->SetText(" ");
+        for (ComboBox *c : {&cboState, &cboLandUse})
+            if (c->Text().empty())
+                c->SetText(" ");
+        if (txtAcreage.Text().empty())
+            txtAcreage.SetText("0");
+    } else {
+        mstrIBillNo = vb::FixedLength(mrsMaster.IsOpen() && !mrsMaster.Eof() ? mrsMaster["IBillNo"].text() : "", 5);
+    }
+
+    const std::string billNo = txtBillNo.Text();
+    // From School to S1Penalty, in the order both rows take them.
+    const db::Params amounts{*bills::MoneyOf(txtSchool.Text()),  mcurSDiscount,  mcurSPenalty,
+                             *bills::MoneyOf(txtSchool1.Text()), mcurS1Discount, mcurS1Penalty};
+    const char *amountColumns = "School, SDiscount, SPenalty, School1, S1Discount, S1Penalty";
+
+    std::string refusal, failure;
+    try {
+        db::Transaction tx(gcnDatabase);
+        if (action == ActionAdd) {
+            db::Recordset taken;
+            taken.Open("Select BillNo from TCMaster where BillNo=?", gcnDatabase, {billNo});
+            const bool onFile = !taken.Eof();
+            taken.Close();
+            if (onFile) {
+                refusal = "Bill number " + vb::Trim(billNo) + " is already on file. The new tax bill was not added.";
+            } else {
+                if (!TypedBillNumbers()) {
+                    gcnDatabase.Execute("Update TCBillNum set BillNum=?", {mlngBillNum + 1});
+                    if (gcnDatabase.RecordsAffected() == 0)
+                        gcnDatabase.Execute("Insert into TCBillNum (BillNum) values (?)", {mlngBillNum + 1});
+                }
+                db::Params p{mstrDistrict,      mstrWard,          txtControl.Text(),  billNo,
+                             mstrIBillNo,       mvIntNo,           txtName.Text(),     txtMap.Text(),
+                             txtAddr1.Text(),   txtAddr2.Text(),   txtCity.Text(),     cboState.Text(),
+                             txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text(),   txtDesc2.Text(),
+                             txtDesc3.Text(),   txtAcreage.Text(), cboLandUse.Text(),  mstrLDesc,
+                             oldLand,           oldImpr,           land,               impr,
+                             txtDeedBook.Text(), txtDeedPage.Text()};
+                p.insert(p.end(), amounts.begin(), amounts.end());
+                for (int i = 0; i < 3; ++i)
+                    p.push_back(" "); // AdjFlag, PayFlag, CAddrFlag
+                p.push_back(*intDate);
+                gcnDatabase.Execute(
+                    std::string("Insert into TCMaster (District, Ward, Control, BillNo, IBillNo, IntNo, Name, Map, "
+                                "Addr1, Addr2, City, State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, Acreage, "
+                                "LandUse, LDesc, OldLand, OldImpr, AssLand, AssImpr, DeedBook, DeedPage, ") +
+                        amountColumns + ", AdjFlag, PayFlag, CAddrFlag, IntDate) values (" + Marks(p.size()) + ")",
+                    p);
+                gcnDatabase.Execute(
+                    "Insert into TCAdds (Control, BillNo, IBillNo, AdjDate, Reason) values (?, ?, ?, ?, ?)",
+                    {txtControl.Text(), billNo, mstrIBillNo, vb::Date::today(), txtReason.Text()});
+            }
+        } else {
+            // The bill as it stands now, not as it stood when it was looked up.
+            db::Recordset now;
+            now.Open("Select PayFlag from TCMaster where BillNo=?", gcnDatabase, {billNo});
+            const bool missing = now.Eof();
+            const std::string payFlag = missing ? "" : now["PayFlag"].text();
+            now.Close();
+            if (missing)
+                refusal = "Bill Number Not On File";
+            else if (school::IsPaidInFull(payFlag))
+                refusal = "This tax bill has been paid since it was looked up. Nothing was recorded.";
+            else if (payFlag == "X")
+                refusal = "This tax bill has been exonerated since it was looked up. Nothing was recorded.";
+            else {
+                gcnDatabase.Execute(action == ActionAdjust
+                                        ? "Update TCMaster set AdjFlag='A' where BillNo=?"
+                                        : "Update TCMaster set AdjFlag='A', PayFlag='X' where BillNo=?",
+                                    {billNo});
+                db::Params p{txtControl.Text(), billNo,           mintNextAdjNo,     mvIntNo,
+                             mstrIBillNo,       txtName.Text(),   txtMap.Text(),     txtAddr1.Text(),
+                             txtAddr2.Text(),   txtCity.Text(),   cboState.Text(),   txtZipCode.Text(),
+                             txtZipCode2.Text(), txtDesc1.Text(), txtDesc2.Text(),   txtDesc3.Text(),
+                             txtAcreage.Text(), cboLandUse.Text(), mstrLDesc,        oldLand,
+                             oldImpr,           land,             impr,              *intDate,
+                             txtDeedBook.Text(), txtDeedPage.Text()};
+                p.insert(p.end(), amounts.begin(), amounts.end());
+                p.push_back(vb::Date::today());
+                p.push_back(txtReason.Text());
+                p.push_back(action == ActionAdjust ? "A" : "X");
+                gcnDatabase.Execute(
+                    std::string("Insert into TCAdjust (Control, BillNo, AdjNo, IntNo, IBillNo, Name, Map, Addr1, "
+                                "Addr2, City, State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, Acreage, LandUse, LDesc, "
+                                "OldLand, OldImpr, AssLand, AssImpr, IntDate, DeedBook, DeedPage, ") +
+                        amountColumns + ", AdjDate, Reason, AdjFlag) values (" + Marks(p.size()) + ")",
+                    p);
+            }
+        }
+        if (refusal.empty())
+            tx.Commit();
+    } catch (const vb::Error &e) {
+        failure = e.description();
+    }
+    if (!refusal.empty()) {
+        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
+        mbBusy = false;
+        mbAccepting = false;
+        cmdClearScreen_Click();
+        return;
+    }
+    if (!failure.empty()) {
+        MsgBox(std::string(kNotSaved[action]) + "\r\n" + failure, vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        mbAccepting = false;
+        return;
+    }
+
+    if (gbQueryTCOpen)
+        school::RequeryTaxpayerQuery();
+    MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
+    mbAccepting = true;
+    cmdClearScreen_Click();
+    mbAccepting = false;
+    mbBusy = false;
+    cboAction.SetFocus();
+}
+
+// ---------------------------------------------------------------- frame
+
+void frmAdjustTaxBill::cmdClearScreen_Click()
+{
+    mbBusy = true;
+    for (TextBox *t : {&txtBillNo, &txtAdjNo, &txtControl, &txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode,
+                       &txtZipCode2, &txtMap, &txtDesc1, &txtDesc2, &txtDesc3, &txtDeedBook, &txtDeedPage, &txtIntDate,
+                       &txtAcreage, &txtAssLand, &txtAssImpr, &txtAssTotal, &txtOldLand, &txtOldImpr, &txtOldTotal,
+                       &txtReason, &txtSchool, &txtSchool1, &txtTotal})
+        t->SetText("");
+    cboState.SetText("");
+    cboLandUse.SetText("");
+    mstrLDesc = std::string(30, ' ');
+    WaitForAction();
+    cboAction.SetListIndex(-1);
+    if (!mbAccepting)
+        mbBusy = false;
+    if (!gbFromQuery)
+        cboAction.SetFocus();
+}
+
+void frmAdjustTaxBill::cmdPaymentInfo_Click()
+{
+    mbBusy = true;
+    // An added bill has no row yet: nothing has been paid on it.
+    if (cboAction.ListIndex() != ActionAdd && mrsMaster.IsOpen() && !mrsMaster.Eof())
+        ShowPaymentInfo(mrsMaster);
+    else
+        MsgBox("There have been no payments made on this account", vbOKOnly | vbInformation, "Payment Information");
+    mbBusy = false;
+}
+
+} // namespace school_interim

@@ -1,0 +1,135 @@
+#pragma once
+// "Adjust Tax Bill" of the school interim editions: a new version of an unpaid
+// interim bill, a bill added to the duplicate, or an exoneration. An interim bill
+// carries the assessment before the interim change and the interim date besides
+// the new assessment; its School and Debt faces are typed, never worked out.
+#include "CommonForm.h"
+#include "InterimAmounts.h"
+
+#include "db/Recordset.h"
+
+#include <string>
+
+namespace school_interim {
+
+class frmAdjustTaxBill : public CommonForm {
+public:
+    frmAdjustTaxBill();
+
+    // The entries of the action list, by index.
+    enum Action { ActionAdjust = 0, ActionAdd = 1, ActionExonerate = 2 };
+
+    forms::ComboBox cboAction{this, "cboAction"};
+    forms::Label lblBillNo{this, "lblBillNo"};
+    forms::TextBox txtBillNo{this, "txtBillNo"};
+    forms::Label lblAdjNo{this, "lblAdjNo"};
+    forms::TextBox txtAdjNo{this, "txtAdjNo"};
+
+    forms::Frame fraAddress{this, "fraAddress"};
+    forms::Label lblControl{fraAddress, "lblControl"};
+    forms::TextBox txtControl{fraAddress, "txtControl"};
+    forms::Label lblMap{fraAddress, "lblMap"};
+    forms::TextBox txtMap{fraAddress, "txtMap"};
+    forms::Label lblName{fraAddress, "lblName"};
+    forms::TextBox txtName{fraAddress, "txtName"};
+    forms::Label lblAddr1{fraAddress, "lblAddr1"};
+    forms::TextBox txtAddr1{fraAddress, "txtAddr1"};
+    forms::Label lblAddr2{fraAddress, "lblAddr2"};
+    forms::TextBox txtAddr2{fraAddress, "txtAddr2"};
+    forms::Label lblCity{fraAddress, "lblCity"};
+    forms::TextBox txtCity{fraAddress, "txtCity"};
+    forms::Label lblState{fraAddress, "lblState"};
+    forms::ComboBox cboState{fraAddress, "cboState"};
+    forms::Label lblZipCode{fraAddress, "lblZipCode"};
+    forms::TextBox txtZipCode{fraAddress, "txtZipCode"};
+    forms::Label lblZipDash{fraAddress, "lblZipDash"};
+    forms::TextBox txtZipCode2{fraAddress, "txtZipCode2"};
+    forms::Label lblDesc1{fraAddress, "lblDesc1"};
+    forms::TextBox txtDesc1{fraAddress, "txtDesc1"};
+    forms::Label lblDesc2{fraAddress, "lblDesc2"};
+    forms::TextBox txtDesc2{fraAddress, "txtDesc2"};
+    forms::Label lblDesc3{fraAddress, "lblDesc3"};
+    forms::TextBox txtDesc3{fraAddress, "txtDesc3"};
+    forms::Label lblDeedRef{fraAddress, "lblDeedRef"};
+    forms::TextBox txtDeedBook{fraAddress, "txtDeedBook"};
+    forms::Label lblDeedSlash{fraAddress, "lblDeedSlash"};
+    forms::TextBox txtDeedPage{fraAddress, "txtDeedPage"};
+    forms::Label lblLandUse{fraAddress, "lblLandUse"};
+    forms::ComboBox cboLandUse{fraAddress, "cboLandUse"};
+    forms::Label lblAcreage{fraAddress, "lblAcreage"};
+    forms::TextBox txtAcreage{fraAddress, "txtAcreage"};
+    forms::Label lblAssLand{fraAddress, "lblAssLand"};
+    forms::TextBox txtAssLand{fraAddress, "txtAssLand"};
+    forms::Label lblAssImpr{fraAddress, "lblAssImpr"};
+    forms::TextBox txtAssImpr{fraAddress, "txtAssImpr"};
+    forms::Label lblAssTotal{fraAddress, "lblAssTotal"};
+    forms::TextBox txtAssTotal{fraAddress, "txtAssTotal"};
+    forms::Label lblOldLand{fraAddress, "lblOldLand"};
+    forms::TextBox txtOldLand{fraAddress, "txtOldLand"};
+    forms::Label lblOldImpr{fraAddress, "lblOldImpr"};
+    forms::TextBox txtOldImpr{fraAddress, "txtOldImpr"};
+    forms::Label lblOldTotal{fraAddress, "lblOldTotal"};
+    forms::TextBox txtOldTotal{fraAddress, "txtOldTotal"};
+    forms::Label lblIntDate{fraAddress, "lblIntDate"};
+    forms::TextBox txtIntDate{fraAddress, "txtIntDate"};
+    forms::Label lblReason{fraAddress, "lblReason"};
+    forms::TextBox txtReason{fraAddress, "txtReason"};
+
+    forms::Frame fraAmounts{this, "fraAmounts"};
+    forms::Label lblSchool{fraAmounts, "lblSchool"};
+    forms::TextBox txtSchool{fraAmounts, "txtSchool"};
+    forms::Label lblSchool1{fraAmounts, "lblSchool1"};
+    forms::TextBox txtSchool1{fraAmounts, "txtSchool1"};
+    forms::Label lblTotal{fraAmounts, "lblTotal"};
+    forms::TextBox txtTotal{fraAmounts, "txtTotal"};
+
+    forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
+    forms::CommandButton cmdExit{this, "cmdExit"};
+    forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
+    forms::CommandButton cmdQuery{this, "cmdQuery"};
+    forms::CommandButton cmdAccept{this, "cmdAccept"};
+    forms::CommandButton cmdPaymentInfo{this, "cmdPaymentInfo"};
+
+    void Form_Load() override;
+
+    void cboAction_Click();
+    void txtBillNo_LostFocus();
+    void cmdAccept_Click();
+    void cmdClearScreen_Click();
+    void cmdPaymentInfo_Click();
+    void txtOldLand_LostFocus();
+    void txtOldImpr_LostFocus();
+
+    void ComputeAmountsFromAssessment();
+    void ComputeDiscountPenalty();
+
+    bool mbAccepting = false;
+    int mintNextAdjNo = 0;
+    std::string mstrLDesc = std::string(30, ' ');
+    std::string mstrIBillNo = std::string(5, ' ');
+    vb::Currency mcurSDiscount, mcurSPenalty, mcurS1Discount, mcurS1Penalty;
+
+    // District and Ward "060" or "110" type the number of an added bill.
+    bool TypedBillNumbers() const;
+
+private:
+    void WaitForAction();
+    void ChooseAdd();
+    void ReadyForEntry();
+    void ShowBillOnForm();
+    void ShowBillAmounts();
+    void ShowChangedAddress();
+    InterimRates Rates() const;
+    void AssessmentLeft(forms::TextBox &box, const char *message);
+    void FaceLeft(forms::TextBox &box, const char *message);
+    void OldAssessmentLeft(forms::TextBox &box, const char *message);
+    void Refuse(const std::string &message, const std::string &title, int icon, forms::Control *focus);
+
+    std::string mstrDistrict, mstrWard;
+    vb::Variant mvIntNo;
+    db::Recordset mrsDistrict, mrsMillfile, mrsBillNum, mrsMaster, mrsAdjust, mrsAddress;
+    const db::Recordset *mrsBill = nullptr; // mrsMaster, or mrsAdjust on its last row
+    long mlngBillNum = 0;                   // the counter value behind the proposed added bill
+};
+
+} // namespace school_interim

@@ -1,0 +1,292 @@
+// The interim bill adjustment form: the versions it walks, and what each action
+// records with the old assessment, the interim date and the interim numbers.
+#include "school_interim/tests/InterimFixture.h"
+
+#include "school_interim/adjust/frmAdjustTaxBill.h"
+
+#include "Database.h"
+#include "Globals.h"
+
+#include "vb/Runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace forms;
+using school_interim::testing::kBill;
+using school_interim::testing::Money;
+
+const char *kTitle = "Adjust Tax Bill";
+const char *kAdjust = "Adjust An Existing Tax Bill";
+const char *kAdd = "Add A New Tax Bill To The Duplicate";
+const char *kExonerate = "Exonerate An Existing Tax Bill";
+
+class InterimAdjust : public school_interim::testing::InterimTest {
+protected:
+    school_interim::frmAdjustTaxBill *form = nullptr;
+    vb::Variant intNo;
+
+    void SetUp() override
+    {
+        db::Recordset inst = Query("Select * from tbl_District");
+        intNo = inst["IntNo"];
+        Execute("Update Millfile set SD = 2, SP = 10, S1MR = 1.5");
+        Execute("Update TCMaster set LandUse = 'R', IBillNo = '   17', OldLand = 1000, OldImpr = 2000, "
+                "IntDate = '2019-03-15' where BillNo = ?",
+                {kBill});
+        Execute("Update TCBillNum set BillNum = 7");
+        form = &Instance<school_interim::frmAdjustTaxBill>();
+        form->Show();
+    }
+    void LookUp(const char *action, const std::string &billNo)
+    {
+        driver.Choose(form->cboAction, action);
+        driver.Type(form->txtBillNo, billNo);
+        driver.Tab();
+    }
+    void AcceptRecorded()
+    {
+        dialogs.ExpectMessage({"Adjustment Recorded", kTitle, vbOKOnly});
+        driver.Click(form->cmdAccept);
+    }
+    db::Recordset Version(int adjNo)
+    {
+        return Query("Select * from TCAdjust where BillNo = ? and AdjNo = ?", {kBill, adjNo});
+    }
+    db::Recordset Master(const std::string &billNo = kBill)
+    {
+        return Query("Select * from TCMaster where BillNo = ?", {billNo});
+    }
+    void FillNewBill(const std::string &control)
+    {
+        Retype(form->txtControl, control);
+        Retype(form->txtName, "O'BRIEN PAT");
+        Retype(form->txtAddr1, "12 MILL ST");
+        form->cboLandUse.SetText("R");
+        Retype(form->txtOldLand, "1500");
+        Retype(form->txtAssLand, "2500");
+        Retype(form->txtIntDate, "06/01/2019");
+        Retype(form->txtReason, "NEW HOUSE");
+        Retype(form->txtSchool, "1234.56");
+        driver.Tab();
+    }
+};
+
+TEST_F(InterimAdjust, AnAddedBillTakesTheCounterAndCarriesTheInterimColumns)
+{
+    driver.Choose(form->cboAction, kAdd);
+    EXPECT_EQ(form->txtBillNo.Text(), "A0007");
+    EXPECT_FALSE(form->txtBillNo.Enabled());
+    for (TextBox *t : {&form->txtAssLand, &form->txtOldImpr, &form->txtSchool, &form->txtTotal})
+        EXPECT_EQ(t->Text(), "0");
+    EXPECT_EQ(driver.FocusedName(), "txtControl");
+    FillNewBill("200001");
+    EXPECT_EQ(form->txtSchool.Text(), "$1,234.56");
+    AcceptRecorded();
+
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 8);
+    db::Recordset m = Master("A0007");
+    ASSERT_FALSE(m.Eof());
+    EXPECT_EQ(m["Name"].text(), "O'BRIEN PAT");
+    EXPECT_EQ(m["IBillNo"].text(), "    0");
+    EXPECT_EQ(m["IntNo"].toLong(), intNo.toLong());
+    EXPECT_EQ(m["Addr2"].text(), " ");
+    EXPECT_EQ(m["Acreage"].text(), "0");
+    EXPECT_EQ(m["OldLand"].toLong(), 1500);
+    EXPECT_EQ(m["AssLand"].toLong(), 2500);
+    EXPECT_FALSE(m["IntDate"].isNull());
+    EXPECT_EQ(m["School"].money(), Money("1234.56"));
+    EXPECT_EQ(m["SDiscount"].money(), Money("1209.87"));
+    EXPECT_EQ(m["SPenalty"].money(), Money("1358.02"));
+    EXPECT_EQ(vb::Trim(m["LDesc"].text()), "RESIDENTIAL");
+    for (const char *flag : {"AdjFlag", "PayFlag", "CAddrFlag"})
+        EXPECT_EQ(m[flag].text(), " ") << flag;
+    db::Recordset adds = Query("Select * from TCAdds where BillNo = 'A0007'");
+    ASSERT_FALSE(adds.Eof());
+    EXPECT_EQ(adds["IBillNo"].text(), "    0");
+    EXPECT_EQ(adds["Reason"].text(), "NEW HOUSE");
+    EXPECT_FALSE(adds["AdjDate"].isNull());
+    EXPECT_EQ(form->cboAction.ListIndex(), -1);
+    EXPECT_EQ(driver.FocusedName(), "cboAction");
+}
+
+TEST_F(InterimAdjust, AnInstallationThatTypesItsBillNumbersLeavesTheCounter)
+{
+    Execute("Update tbl_District set District = '06', Ward = '0'");
+    Execute("Update Millfile set District = '06', Ward = '0'");
+    form->Hide();
+    App().Reset();
+    form = &Instance<school_interim::frmAdjustTaxBill>();
+    form->Show();
+    driver.Choose(form->cboAction, kAdd);
+    EXPECT_TRUE(form->txtBillNo.Enabled());
+    EXPECT_EQ(driver.FocusedName(), "txtBillNo");
+    driver.Type(form->txtBillNo, "901");
+    driver.Tab();
+    EXPECT_EQ(form->txtBillNo.Text(), "  901");
+    EXPECT_EQ(driver.FocusedName(), "txtControl");
+    FillNewBill("200002");
+    AcceptRecorded();
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 7);
+    db::Recordset m = Master("  901");
+    ASSERT_FALSE(m.Eof());
+    EXPECT_EQ(m["District"].text() + m["Ward"].text(), "060");
+}
+
+TEST_F(InterimAdjust, AnAddedBillNeedsASixDigitControlNumberAndAnInterimDate)
+{
+    struct Case {
+        const char *control, *date, *message, *title;
+    } cases[] = {{"12345", "06/01/2019", "Invalid control number", "Enter Control Number"},
+                 {"12345A", "06/01/2019", "Invalid control number", "Enter Control Number"},
+                 {"200001", "", "Invalid Interim Date", "Enter Interim Date"},
+                 {"200001", "13/45/2019", "Invalid Interim Date", "Enter Interim Date"}};
+    const long adds = Count("TCAdds");
+    for (const Case &c : cases) {
+        driver.Choose(form->cboAction, kAdd);
+        FillNewBill(c.control);
+        form->txtIntDate.SetText(c.date);
+        dialogs.ExpectMessage({c.message, c.title, vbExclamation});
+        driver.Click(form->cmdAccept);
+        EXPECT_EQ(Count("TCAdds"), adds) << c.control << " " << c.date;
+        EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 7);
+        EXPECT_FALSE(form->mbBusy);
+        driver.Click(form->cmdClearScreen);
+    }
+}
+
+TEST_F(InterimAdjust, AdjustmentsAreNumberedFromZeroAndLeaveThePayFlag)
+{
+    LookUp(kAdjust, "2");
+    EXPECT_EQ(form->txtBillNo.Text(), kBill);
+    EXPECT_EQ(form->txtOldTotal.Text(), "3000");
+    EXPECT_EQ(form->txtIntDate.Text(), "03/15/2019");
+    EXPECT_EQ(form->mintNextAdjNo, 0);
+    EXPECT_FALSE(form->txtIntDate.Enabled());
+    EXPECT_FALSE(form->txtOldLand.Enabled());
+    EXPECT_EQ(driver.FocusedName(), "txtAssLand");
+    Retype(form->txtSchool, "600");
+    driver.Tab();
+    Retype(form->txtReason, "REASSESSED");
+    AcceptRecorded();
+
+    db::Recordset v = Version(0);
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v["AdjFlag"].text(), "A");
+    EXPECT_EQ(v["IBillNo"].text(), "   17");
+    EXPECT_EQ(v["IntNo"].toLong(), intNo.toLong());
+    EXPECT_EQ(v["OldLand"].toLong(), 1000);
+    EXPECT_EQ(v["OldImpr"].toLong(), 2000);
+    EXPECT_FALSE(v["IntDate"].isNull());
+    EXPECT_EQ(v["School"].money(), Money("600"));
+    EXPECT_EQ(v["SDiscount"].money(), Money("588"));
+    EXPECT_EQ(v["S1Penalty"].money(), Money("55"));
+    db::Recordset m = Master();
+    EXPECT_EQ(m["AdjFlag"].text(), "A");
+    EXPECT_EQ(m["PayFlag"].text(), " ");
+
+    dialogs.ExpectMessage({"Original Bill Before Adjustment", kTitle, vbOKOnly});
+    dialogs.ExpectMessage({"Adjustment Encountered", kTitle, vbOKOnly});
+    LookUp(kAdjust, "2");
+    EXPECT_EQ(form->txtAdjNo.Text(), "0");
+    EXPECT_EQ(form->txtSchool.Text(), "$600.00");
+    EXPECT_EQ(form->mintNextAdjNo, 1);
+    Retype(form->txtReason, "AGAIN");
+    AcceptRecorded();
+    EXPECT_FALSE(Version(1).Eof());
+    EXPECT_EQ(form->txtAdjNo.Text(), "");
+}
+
+TEST_F(InterimAdjust, ABillHandedOverByAQueryIsLookedUpWhenAdjustIsChosen)
+{
+    auto handOver = [this] {
+        gbFromQuery = true;
+        form->cmdClearScreen_Click();
+        form->txtBillNo.SetText(kBill);
+        gbFromQuery = false;
+    };
+    handOver();
+    driver.Choose(form->cboAction, kAdjust);
+    EXPECT_EQ(form->txtName.Text(), school_interim::testing::kOwner);
+    EXPECT_EQ(driver.FocusedName(), "txtAssLand");
+
+    driver.Click(form->cmdClearScreen);
+    EXPECT_FALSE(form->mbBusy);
+    handOver();
+    driver.Choose(form->cboAction, kAdd);
+    EXPECT_EQ(form->txtBillNo.Text(), "A0007");
+}
+
+TEST_F(InterimAdjust, AConfirmedExonerationKeepsTheBillsFaces)
+{
+    dialogs.ExpectMessage({"Do you want to exonerate this tax bill?", "Exonerate Tax Bill", vbYesNo | vbQuestion},
+                          vbNo);
+    dialogs.ExpectMessage({"Tax bill NOT exonerated", "Exonerate Tax Bill", vbExclamation});
+    LookUp(kExonerate, "2");
+    EXPECT_EQ(Count("TCAdjust"), 0);
+
+    dialogs.ExpectMessage("Do you want to exonerate this tax bill?", vbYes);
+    dialogs.ExpectMessage("Adjustment Recorded");
+    LookUp(kExonerate, "2");
+    db::Recordset v = Version(0);
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v["AdjFlag"].text(), "X");
+    EXPECT_EQ(v["Reason"].text(), "EXONERATION");
+    EXPECT_EQ(v["School"].money(), Money("500"));
+    EXPECT_EQ(v["School1"].money(), Money("50"));
+    EXPECT_EQ(v["SPenalty"].money(), Money("550"));
+    db::Recordset m = Master();
+    EXPECT_EQ(m["AdjFlag"].text(), "A");
+    EXPECT_EQ(m["PayFlag"].text(), "X");
+
+    dialogs.ExpectMessage("Original Bill Before Adjustment");
+    dialogs.ExpectMessage("Adjustment Encountered");
+    dialogs.ExpectMessage({"This Tax Bill Has ALREADY Been Exonerated", kTitle, vbExclamation});
+    LookUp(kAdjust, "2");
+    EXPECT_EQ(Count("TCAdjust"), 1);
+}
+
+TEST_F(InterimAdjust, ABillWithoutInterimDateCannotBeExonerated)
+{
+    Execute("Update TCMaster set IntDate = NULL where BillNo = ?", {kBill});
+    dialogs.ExpectMessage("Do you want to exonerate this tax bill?", vbYes);
+    dialogs.ExpectMessage({"Invalid Interim Date", "Enter Interim Date", vbExclamation});
+    LookUp(kExonerate, "2");
+    EXPECT_EQ(Count("TCAdjust"), 0);
+    EXPECT_EQ(Master()["PayFlag"].text(), " ");
+    // The date box is not open for a bill on file: the form lets the bill go.
+    EXPECT_EQ(form->cboAction.ListIndex(), -1);
+    EXPECT_FALSE(form->mbBusy);
+}
+
+TEST_F(InterimAdjust, TheDebtFaceHasNoPeriodAmountsWithoutADebtMillage)
+{
+    Execute("Update Millfile set S1MR = 0");
+    form->Hide();
+    App().Reset();
+    form = &Instance<school_interim::frmAdjustTaxBill>();
+    form->Show();
+    LookUp(kAdjust, "2");
+    Retype(form->txtSchool1, "50");
+    driver.Tab();
+    EXPECT_EQ(form->txtSchool1.Text(), "$50.00");
+    EXPECT_EQ(form->txtTotal.Text(), "$550.00");
+    EXPECT_TRUE(form->mcurS1Discount.isZero());
+    EXPECT_TRUE(form->mcurS1Penalty.isZero());
+}
+
+TEST_F(InterimAdjust, LettersInTheOldAssessmentAreRefusedWhenTheBoxIsLeft)
+{
+    driver.Choose(form->cboAction, kAdd);
+    Retype(form->txtOldLand, "ABC");
+    dialogs.ExpectMessage({"Old assessed land must be numeric", kTitle, vbOKOnly});
+    driver.Tab();
+    EXPECT_EQ(driver.FocusedName(), "txtOldLand");
+    form->txtOldLand.SetText("");
+    driver.Tab();
+    EXPECT_EQ(form->txtOldLand.Text(), "0");
+    EXPECT_EQ(form->txtOldTotal.Text(), "0");
+}
+
+} // namespace
