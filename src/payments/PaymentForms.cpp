@@ -1,12 +1,16 @@
 #include "PaymentForms.h"
 
+#include "AmountsDue.h"
+
 #include "MdlPublicFunctions.h"
 
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "vb/Error.h"
 #include "vb/Runtime.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace payments {
 
@@ -67,6 +71,54 @@ void TabOrder(std::initializer_list<forms::Control *> controls)
     int i = 0;
     for (forms::Control *c : controls)
         c->SetTabIndex(i++);
+}
+
+bool CheckChecknum(forms::TextBox &checknum)
+{
+    const std::string text = vb::Trim(checknum.Text());
+    if (text.empty()) {
+        forms::MsgBox("Check Number/Cash Must Be Specified", forms::vbOKOnly | forms::vbExclamation,
+                      "Enter Check Number");
+        checknum.SetFocus();
+        return false;
+    }
+    if (text == "C")
+        checknum.SetText("CASH");
+    return true;
+}
+
+bool CheckPayor(forms::TextBox &payor, const forms::TextBox &ownerName)
+{
+    const std::string text = vb::Trim(payor.Text());
+    if (text.empty()) {
+        forms::MsgBox("Payor Must Be Specified", forms::vbOKOnly | forms::vbExclamation, "Enter Payor");
+        payor.SetFocus();
+        return false;
+    }
+    if (text == "O")
+        payor.SetText(vb::Trim(ownerName.Text()));
+    return true;
+}
+
+bool CheckAmount(forms::TextBox &amount)
+{
+    std::optional<vb::Currency> value;
+    if (vb::IsNumeric(vb::Variant(amount.Text()))) {
+        try {
+            value = vb::CCur(vb::Variant(amount.Text()));
+        } catch (const vb::Error &) {
+        }
+    }
+    const char *problem = !value                      ? "Invalid Payment Amount"
+                          : *value <= vb::Currency() ? "Payment Amount Must Be Greater Than Zero"
+                                                     : nullptr;
+    if (problem) {
+        forms::MsgBox(problem, forms::vbOKOnly | forms::vbExclamation, "Enter Payment Amount");
+        amount.SetFocus();
+        return false;
+    }
+    amount.SetText(FormatMoney(*value));
+    return true;
 }
 
 } // namespace payments

@@ -44,4 +44,11 @@ void CaptionBefore(forms::Label &label, std::string caption, double boxLeft, dou
 // Gives the controls TabIndex 0, 1, 2, ... in the order listed.
 void TabOrder(std::initializer_list<forms::Control *> controls);
 
+// The payment forms' field checks before a save. Each refuses with a message and
+// the focus back in its box; on acceptance the box holds the text to remember:
+// "C" becomes "CASH", "O" the owner's name, an amount the money format.
+bool CheckChecknum(forms::TextBox &checknum);
+bool CheckPayor(forms::TextBox &payor, const forms::TextBox &ownerName);
+bool CheckAmount(forms::TextBox &amount);
+
 } // namespace payments

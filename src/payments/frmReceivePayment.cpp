@@ -546,44 +546,24 @@ bool frmReceivePayment::CheckDate()
 
 bool frmReceivePayment::CheckChecknum()
 {
-    std::string text = vb::Trim(txtChecknum.Text());
-    if (text.empty()) {
-        MsgBox("Check Number/Cash Must Be Specified", vbOKOnly | vbExclamation, "Enter Check Number");
-        txtChecknum.SetFocus();
+    if (!payments::CheckChecknum(txtChecknum))
         return false;
-    }
-    if (text == "C")
-        txtChecknum.SetText("CASH");
     rememberedChecknum_ = txtChecknum.Text();
     return true;
 }
 
 bool frmReceivePayment::CheckPayor()
 {
-    std::string text = vb::Trim(txtPayor.Text());
-    if (text.empty()) {
-        MsgBox("Payor Must Be Specified", vbOKOnly | vbExclamation, "Enter Payor");
-        txtPayor.SetFocus();
+    if (!payments::CheckPayor(txtPayor, txtName))
         return false;
-    }
-    if (text == "O")
-        txtPayor.SetText(vb::Trim(txtName.Text()));
     rememberedPayor_ = txtPayor.Text();
     return true;
 }
 
 bool frmReceivePayment::CheckAmount()
 {
-    std::optional<Currency> amount = amountOf(txtAmount.Text());
-    const char *problem = !amount                ? "Invalid Payment Amount"
-                          : *amount <= Currency() ? "Payment Amount Must Be Greater Than Zero"
-                                                  : nullptr;
-    if (problem) {
-        MsgBox(problem, vbOKOnly | vbExclamation, "Enter Payment Amount");
-        txtAmount.SetFocus();
+    if (!payments::CheckAmount(txtAmount))
         return false;
-    }
-    txtAmount.SetText(payments::FormatMoney(*amount));
     rememberedAmount_ = txtAmount.Text();
     return true;
 }

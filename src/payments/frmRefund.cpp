@@ -131,17 +131,28 @@ void frmRefund::Form_Load()
         cboState.AddItem(states["State"].text());
     states.Close();
 
-    frmReceivePayment &payment = Instance<frmReceivePayment>();
-    txtControl.SetText(payment.txtControl.Text());
-    txtMap.SetText(payment.txtMap.Text());
-    txtBillNo.SetText(payment.txtBillNo.Text());
-    txtAdjNo.SetText(payment.txtAdjNo.Text());
+    const PaymentView payment = Payment();
+    txtControl.SetText(payment.control);
+    txtMap.SetText(payment.map);
+    txtBillNo.SetText(payment.billNo);
+    txtAdjNo.SetText(payment.adjNo);
     if (vb::Trim(txtAdjNo.Text()).empty())
         txtAdjNo.SetText("0");
+    txtRefundLeft.SetText(RefundLeftAtLoad());
+    payees_ = 0;
+}
+
+frmRefund::PaymentView frmRefund::Payment()
+{
+    return ViewOf(Instance<frmReceivePayment>());
+}
+
+std::string frmRefund::RefundLeftAtLoad()
+{
+    const frmReceivePayment &payment = Instance<frmReceivePayment>();
     const Currency left = moneyOf(payment.txtAmount.Text()).value_or(Currency()) -
                           moneyOf(payment.txtTotal.Text()).value_or(Currency());
-    txtRefundLeft.SetText(payments::FormatMoney(left));
-    payees_ = 0;
+    return payments::FormatMoney(left);
 }
 
 void frmRefund::txtRefund_LostFocus()
@@ -156,14 +167,14 @@ void frmRefund::txtRefund_LostFocus()
 
 void frmRefund::cmdDisplayOwnersAddress_Click()
 {
-    frmReceivePayment &payment = Instance<frmReceivePayment>();
-    txtName.SetText(payment.txtName.Text());
-    txtAddr1.SetText(payment.txtAddr1.Text());
-    txtAddr2.SetText(payment.txtAddr2.Text());
-    txtCity.SetText(payment.txtCity.Text());
-    cboState.SetText(payment.cboState.Text());
-    txtZipCode.SetText(payment.txtZipCode.Text());
-    txtZipCode2.SetText(payment.txtZipCode2.Text());
+    const PaymentView payment = Payment();
+    txtName.SetText(payment.name);
+    txtAddr1.SetText(payment.addr1);
+    txtAddr2.SetText(payment.addr2);
+    txtCity.SetText(payment.city);
+    cboState.SetText(payment.state);
+    txtZipCode.SetText(payment.zipCode);
+    txtZipCode2.SetText(payment.zipCode2);
 }
 
 void frmRefund::cmdApplyRefund_Click()

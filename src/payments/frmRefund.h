@@ -4,6 +4,8 @@
 // modally by the payment form, which stays loaded underneath with the paid bill.
 #include "CommonForm.h"
 
+#include <string>
+
 class frmRefund : public CommonForm {
 public:
     frmRefund();
@@ -47,6 +49,24 @@ public:
 
     // The payees recorded for the receipt so far; the next row is one more.
     int PayeeCount() const { return payees_; }
+
+protected:
+    // What the payment form underneath shows: the bill, and the owner's address.
+    struct PaymentView {
+        std::string control, map, billNo, adjNo;
+        std::string name, addr1, addr2, city, state, zipCode, zipCode2;
+    };
+    // Every edition's payment form names these boxes alike.
+    template <class Payment>
+    static PaymentView ViewOf(const Payment &p)
+    {
+        return {p.txtControl.Text(), p.txtMap.Text(),   p.txtBillNo.Text(), p.txtAdjNo.Text(),
+                p.txtName.Text(),    p.txtAddr1.Text(), p.txtAddr2.Text(),  p.txtCity.Text(),
+                p.cboState.Text(),   p.txtZipCode.Text(), p.txtZipCode2.Text()};
+    }
+    virtual PaymentView Payment();
+    // The amount left to distribute as the form opens.
+    virtual std::string RefundLeftAtLoad();
 
 private:
     int payees_ = 0;

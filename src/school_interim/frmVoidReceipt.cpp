@@ -26,8 +26,6 @@ const char *kInsertVoid =
 const char *const kNegated[] = {"School",     "SDiscount", "SPenalty", "School1",
                                 "S1Discount", "S1Penalty", "Overage",  "Refund"};
 
-std::string dateText(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? std::string() : vb::Format(v); }
-
 } // namespace
 
 frmVoidReceipt::frmVoidReceipt()
@@ -52,33 +50,8 @@ void frmVoidReceipt::cmdAccept_Click()
         return;
     }
     db::Recordset receipt;
-    std::string refusal;
-    try {
-        receipt.Open("Select * from TCReceipt where Recnum = ?", gcnDatabase, {recNum});
-        if (receipt.Eof()) {
-            refusal = "Receipt Number Not On File";
-        } else {
-            db::Recordset voided = gcnDatabase.Execute("Select * from TCVoidReceipt where Recnum = ?", {recNum});
-            if (!voided.Eof())
-                refusal = "Receipt Has Already Been Voided on " + dateText(voided["VDate"]);
-        }
-    } catch (const vb::Error &e) {
-        MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
+    if (!OpenReceiptToVoid(recNum, receipt))
         return;
-    }
-    if (!refusal.empty()) {
-        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-    // A void date that is no date cannot be stored: refused before any write.
-    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
-        MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
-        mbBusy = false;
-        txtVDate.SetFocus();
-        return;
-    }
 
     try {
         // The bill, the stamp, the void row and the refunds go together.

@@ -2,66 +2,12 @@
 
 #include "frmReceivePayment.h"
 
-#include "AmountsDue.h"
-#include "PaymentForms.h"
-
-#include "Database.h"
 #include "Globals.h"
-
-#include "vb/Error.h"
-#include "vb/Runtime.h"
-
-#include <optional>
-
-using namespace forms;
-using vb::Currency;
 
 namespace school {
 
-namespace {
-
-constexpr const char *kAmountTitle = "Enter Refund Amount";
-
-std::optional<Currency> moneyOf(const std::string &text)
+frmRefund::frmRefund()
 {
-    if (!vb::IsNumeric(vb::Variant(text)))
-        return std::nullopt;
-    try {
-        return vb::CCur(vb::Variant(text));
-    } catch (const vb::Error &) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
-frmRefund::frmRefund() : CommonForm("frmRefund")
-{
-    using payments::CaptionBefore;
-    SetCaption("Apply Refunds");
-    SetWidth(9720);
-    SetHeight(5970);
-
-    struct Top {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double labelLeft, left, width;
-        int length;
-    };
-    for (const Top &t : {Top{txtControl, lblControl, "Control #:", 480, 1320, 735, 6},
-                         Top{txtMap, lblMap, "Map #:", 2400, 3000, 2295, 20},
-                         Top{txtBillNo, lblBillNo, "Bill #:", 6000, 6600, 855, 5},
-                         Top{txtAdjNo, lblAdjNo, "Adj #:", 7680, 8280, 375, 2}}) {
-        t.box.Move(t.left, 240, t.width, 285);
-        t.box.SetMaxLength(t.length);
-        t.box.SetEnabled(false);
-        t.box.SetFontBold(true);
-        t.label.SetCaption(t.caption);
-        t.label.SetAlignment(Alignment::RightJustify);
-        t.label.Move(t.labelLeft, 270, t.left - t.labelLeft - 60, 255);
-    }
-    lblMap.SetAlignment(Alignment::LeftJustify);
     // The receipt number the rows carry is gstrLastReceiptNum; its box stays hidden.
     txtRecnum.Move(1320, 720, 1335, 285);
     txtRecnum.SetVisible(false);
@@ -69,160 +15,18 @@ frmRefund::frmRefund() : CommonForm("frmRefund")
     lblRecnum.SetCaption("Receipt #:");
     lblRecnum.Move(240, 750, 1020, 255);
     lblRecnum.SetVisible(false);
-
-    fraRefundInfo.SetCaption("&Refund Information");
-    fraRefundInfo.Move(120, 1440, 9375, 3855);
-    fraRefundInfo.SetFontBold(true);
-    txtRefund.Move(1800, 480, 1215, 285);
-    CaptionBefore(lblRefund, "Refund Amount:", 1800, 480, 1335);
-    lblRefundLeft.SetCaption("Refund Amount Left To Be Distributed:");
-    lblRefundLeft.SetAlignment(Alignment::RightJustify);
-    lblRefundLeft.SetWordWrap(true);
-    lblRefundLeft.Move(3360, 360, 1560, 435);
-    txtRefundLeft.Move(5040, 480, 1215, 285);
-    txtRefundLeft.SetEnabled(false);
-    txtRefundLeft.SetFontBold(true);
-    cmdDisplayOwnersAddress.SetCaption("Display Owner's Address");
-    cmdDisplayOwnersAddress.Move(7080, 360, 1095, 735);
-
-    struct Payee {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double top, width;
-        int length;
-        const char *tip;
-    };
-    for (const Payee &p : {Payee{txtName, lblName, "Name:", 1200, 3255, 30, "Enter Name"},
-                           Payee{txtAddr1, lblAddr1, "Address 1:", 1560, 3255, 30, "Enter Address Line 1"},
-                           Payee{txtAddr2, lblAddr2, "Address 2:", 1920, 3255, 30, "Enter Address Line 2"},
-                           Payee{txtCity, lblCity, "City:", 2280, 2535, 25, "Enter City"},
-                           Payee{txtDesc1, lblDesc1, "Reason for Refund:", 3360, 3255, 30,
-                                 "Enter Reason For Refund"}}) {
-        p.box.Move(2400, p.top, p.width, 285);
-        p.box.SetMaxLength(p.length);
-        p.box.SetToolTipText(p.tip);
-        CaptionBefore(p.label, p.caption, 2400, p.top, 1500);
-    }
-    cboState.Move(2400, 2640, 615, 315);
-    cboState.SetToolTipText("Enter State");
-    CaptionBefore(lblState, "State:", 2400, 2640, 1500);
-    txtZipCode.Move(3840, 2640, 735, 285);
-    txtZipCode.SetMaxLength(5);
-    txtZipCode.SetToolTipText("Enter Zip Code");
-    CaptionBefore(lblZipCode, "Zipcode:", 3840, 2640, 780);
-    lblZipDash.SetCaption("-");
-    lblZipDash.SetAlignment(Alignment::Center);
-    lblZipDash.Move(4560, 2670, 120, 255);
-    txtZipCode2.Move(4680, 2640, 615, 285);
-    txtZipCode2.SetMaxLength(4);
-    txtZipCode2.SetToolTipText("Enter Zip Code Extension");
-    cmdApplyRefund.SetCaption("APPLY REFUND");
-    cmdApplyRefund.Move(6600, 1920, 2055, 735);
-
-    payments::TabOrder({&txtRefund, &txtName, &txtAddr1, &txtAddr2, &txtCity, &cboState, &txtZipCode, &txtZipCode2,
-                        &cmdDisplayOwnersAddress, &cmdApplyRefund, &txtDesc1});
-
-    txtRefund.LostFocus = [this] { txtRefund_LostFocus(); };
-    cmdDisplayOwnersAddress.Click = [this] { cmdDisplayOwnersAddress_Click(); };
-    cmdApplyRefund.Click = [this] { cmdApplyRefund_Click(); };
-    // No field checks wait on a button here: the form has no busy flag.
-    cmdDisplayOwnersAddress.MouseDown = [](int, int, double, double) {};
-    cmdApplyRefund.MouseDown = [](int, int, double, double) {};
     UpperCaseTyping();
 }
 
-void frmRefund::Form_Load()
+frmRefund::PaymentView frmRefund::Payment()
 {
-    SizeAndCentre(9720, 5970, true);
+    return ViewOf(forms::Instance<frmReceivePayment>());
+}
 
-    db::Recordset states = gcnDatabase.Execute("Select State from tbl_States");
-    for (; !states.Eof(); states.MoveNext())
-        cboState.AddItem(states["State"].text());
-    states.Close();
-
-    frmReceivePayment &payment = Instance<frmReceivePayment>();
-    txtControl.SetText(payment.txtControl.Text());
-    txtMap.SetText(payment.txtMap.Text());
-    txtBillNo.SetText(payment.txtBillNo.Text());
-    txtAdjNo.SetText(payment.txtAdjNo.Text());
-    if (vb::Trim(txtAdjNo.Text()).empty())
-        txtAdjNo.SetText("0");
+std::string frmRefund::RefundLeftAtLoad()
+{
     // The refund the save accepted, as plain decimal text: 12.5.
-    txtRefundLeft.SetText(gcurRefund.toString());
-    payees_ = 0;
-}
-
-void frmRefund::txtRefund_LostFocus()
-{
-    if (std::optional<Currency> amount = moneyOf(txtRefund.Text())) {
-        txtRefund.SetText(payments::FormatMoney(*amount));
-        return;
-    }
-    MsgBox("Invalid Refund Amount", vbOKOnly | vbExclamation, kAmountTitle);
-    txtRefund.SetFocus();
-}
-
-void frmRefund::cmdDisplayOwnersAddress_Click()
-{
-    frmReceivePayment &payment = Instance<frmReceivePayment>();
-    txtName.SetText(payment.txtName.Text());
-    txtAddr1.SetText(payment.txtAddr1.Text());
-    txtAddr2.SetText(payment.txtAddr2.Text());
-    txtCity.SetText(payment.txtCity.Text());
-    cboState.SetText(payment.cboState.Text());
-    txtZipCode.SetText(payment.txtZipCode.Text());
-    txtZipCode2.SetText(payment.txtZipCode2.Text());
-}
-
-void frmRefund::cmdApplyRefund_Click()
-{
-    const std::optional<Currency> amount = moneyOf(txtRefund.Text());
-    const Currency left = moneyOf(txtRefundLeft.Text()).value_or(Currency());
-    const char *problem = !amount                 ? "Invalid Refund Amount"
-                          : *amount > left         ? "Refund Amount Cannot Be Greater Than Amount Left To Refund"
-                          : *amount <= Currency()  ? "Refund Amount Must Be Greater Than Zero"
-                                                   : nullptr;
-    if (problem) {
-        MsgBox(problem, vbOKOnly | vbExclamation, kAmountTitle);
-        txtRefund.SetFocus();
-        return;
-    }
-    if (vb::Trim(txtDesc1.Text()).empty()) {
-        MsgBox("Reason for refund must be specified", vbOKOnly | vbExclamation, "Enter Reason For Refund");
-        txtDesc1.SetFocus();
-        return;
-    }
-
-    const int payee = payees_ + 1;
-    try {
-        db::Transaction transaction(gcnDatabase);
-        ExecuteSQL("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, Addr2, City, "
-                   "State, ZipCode, ZipCode2, Desc1, Refund, DisbNum, RDate) "
-                   "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)",
-                   {txtControl.Text(), txtBillNo.Text(), vb::CInt(vb::Variant(vb::Trim(txtAdjNo.Text()))),
-                    gstrLastReceiptNum.str(), payee, txtMap.Text(), txtName.Text(), txtAddr1.Text(), txtAddr2.Text(),
-                    txtCity.Text(), cboState.Text(), txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text(), *amount,
-                    vb::Date::today()});
-        transaction.Commit();
-    } catch (const vb::Error &e) {
-        // Nothing was recorded for this payee; the amount left stays as it was.
-        MsgBox("The refund was not saved.\r\n" + e.description(), vbOKOnly | vbCritical, "Apply Refund");
-        return;
-    }
-    payees_ = payee;
-
-    const Currency rest = left - *amount;
-    txtRefundLeft.SetText(payments::FormatMoney(rest));
-    if (!rest.isZero()) {
-        for (TextBox *t : {&txtRefund, &txtName, &txtAddr1, &txtAddr2, &txtCity}) t->SetText("");
-        cboState.SetText("");
-        for (TextBox *t : {&txtZipCode, &txtZipCode2, &txtDesc1}) t->SetText("");
-        txtRefund.SetFocus();
-        return;
-    }
-    MsgBox("The total amount of the refund has been applied.", vbOKOnly, "Apply Refund");
-    Unload();
+    return gcurRefund.toString();
 }
 
 } // namespace school

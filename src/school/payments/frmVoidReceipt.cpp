@@ -294,6 +294,32 @@ void frmVoidReceipt::txtVDate_LostFocus()
     EnableAcceptByBoxes();
 }
 
+bool frmVoidReceipt::OpenReceiptToVoid(const std::string &recNum, db::Recordset &receipt)
+{
+    std::string refusal;
+    try {
+        receipt.Open("Select * from TCReceipt where Recnum = ?", gcnDatabase, {recNum});
+        refusal = refusalFor(receipt, recNum);
+    } catch (const vb::Error &e) {
+        MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        return false;
+    }
+    if (!refusal.empty()) {
+        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return false;
+    }
+    // A void date that is no date cannot be stored: refused before any write.
+    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
+        MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
+        mbBusy = false;
+        txtVDate.SetFocus();
+        return false;
+    }
+    return true;
+}
+
 void frmVoidReceipt::cmdAccept_Click()
 {
     mbBusy = true;
@@ -306,27 +332,8 @@ void frmVoidReceipt::cmdAccept_Click()
     // The receipt as it is now, by the number in the box.
     const std::string recNum = txtRecnum.Text();
     db::Recordset receipt;
-    std::string refusal;
-    try {
-        receipt.Open("Select * from TCReceipt where Recnum = ?", gcnDatabase, {recNum});
-        refusal = refusalFor(receipt, recNum);
-    } catch (const vb::Error &e) {
-        MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
+    if (!OpenReceiptToVoid(recNum, receipt))
         return;
-    }
-    if (!refusal.empty()) {
-        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-    // A void date that is no date cannot be stored: refused before any write.
-    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
-        MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
-        mbBusy = false;
-        txtVDate.SetFocus();
-        return;
-    }
 
     try {
         db::Transaction transaction(gcnDatabase);

@@ -91,6 +91,11 @@ public:
 
     bool mbRefundsDistributed = false;
 
+protected:
+    // Reads the receipt to void as it is now; false once a refusal or a bad
+    // void date has been shown and Accept is to go no further.
+    bool OpenReceiptToVoid(const std::string &recNum, db::Recordset &receipt);
+
 private:
     void ShowReceipt();
     void EnableAcceptByBoxes();
