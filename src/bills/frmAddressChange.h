@@ -2,6 +2,7 @@
 // "Change Taxpayer Address": a new mailing address for one bill, stored as the
 // bill's next numbered TCAddress row; the bill's own row keeps its address and
 // only its CAddrFlag changes. Prints an address label and, when asked, a new bill.
+#include "AddressEntry.h"
 #include "CommonForm.h"
 
 #include "db/Recordset.h"
@@ -91,6 +92,8 @@ public:
     int mintNextAddrID = 1;
 
 private:
+    bills::AddressBoxes OldAddress();
+    bills::AddressBoxes NewAddress();
     void LoadBill();
     void ShowBillOnForm();
     void ShowChangedAddress(const db::Recordset &change);

@@ -6,6 +6,7 @@
 // record is printed on the error report.
 #include "BillAmounts.h"
 #include "CommonForm.h"
+#include "MortgageForm.h"
 #include "MortgageFile.h"
 
 #include "db/Connection.h"
@@ -116,12 +117,12 @@ public:
 
 private:
     bool LookUpBill();
+    bills::MortgageBillPanel Panel();
     void ShowBillOnForm();
     void ShowChangedAddress();
     void PostPayment();
     void PrintErrorLine();
     void PrintErrorPageHeader();
-    void SetUpReportPage();
     void StopRun(const RunStopped &stop);
     void StopRun(const std::string &message);
     bool CommitPostings(db::Transaction &run);

@@ -3,6 +3,7 @@
 #include "SchoolBillText.h"
 #include "SchoolLinks.h"
 
+#include "AddressEntry.h"
 #include "BillNumbers.h"
 #include "Database.h"
 #include "FormLayout.h"
@@ -13,8 +14,6 @@
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
-#include <cctype>
-
 using namespace forms;
 
 namespace school {
@@ -23,16 +22,6 @@ namespace {
 
 const char *kLookupTitle = "Change Address";
 const char *kChangeTitle = "Address Change";
-
-bool DigitsAt(const std::string &s, std::size_t count)
-{
-    if (s.size() < count)
-        return false;
-    for (std::size_t i = 0; i < count; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(s[i])))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -214,22 +203,12 @@ void frmAddressChange::Form_Unload() { mrsMaster.Close(); }
 
 void frmAddressChange::optBillNo_Click()
 {
-    mbBusy = true;
-    optBillNo.SetValue(true);
-    optControl.SetValue(false);
-    txtBillNo.SetEnabled(true);
-    txtControl.SetEnabled(false);
-    mbBusy = false;
+    bills::ChooseLookup(mbBusy, optBillNo, optControl, txtBillNo, txtControl);
 }
 
 void frmAddressChange::optControl_Click()
 {
-    mbBusy = true;
-    optControl.SetValue(true);
-    optBillNo.SetValue(false);
-    txtControl.SetEnabled(true);
-    txtBillNo.SetEnabled(false);
-    mbBusy = false;
+    bills::ChooseLookup(mbBusy, optControl, optBillNo, txtControl, txtBillNo);
 }
 
 void frmAddressChange::txtBillNo_LostFocus()
@@ -259,29 +238,27 @@ void frmAddressChange::txtControl_LostFocus()
     LoadBill();
 }
 
+bills::AddressBoxes frmAddressChange::OldAddress()
+{
+    return {txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2};
+}
+
+bills::AddressBoxes frmAddressChange::NewAddress()
+{
+    return {txtNewName, txtNewAddr1, txtNewAddr2, txtNewCity, cboNewState, txtNewZipCode, txtNewZipCode2};
+}
+
 void frmAddressChange::ShowBillOnForm()
 {
     txtControl.SetText(mrsMaster["Control"].text());
     txtBillNo.SetText(mrsMaster["BillNo"].text());
-    txtName.SetText(bills::Trimmed(mrsMaster, "Name"));
-    txtAddr1.SetText(bills::Trimmed(mrsMaster, "Addr1"));
-    txtAddr2.SetText(bills::Trimmed(mrsMaster, "Addr2"));
-    txtCity.SetText(bills::Trimmed(mrsMaster, "City"));
-    cboState.SetText(bills::Trimmed(mrsMaster, "State"));
-    txtZipCode.SetText(bills::Trimmed(mrsMaster, "ZipCode"));
-    txtZipCode2.SetText(bills::Trimmed(mrsMaster, "ZipCode2"));
+    bills::ShowAddress(OldAddress(), mrsMaster);
     txtMap.SetText(bills::Trimmed(mrsMaster, "Map"));
 }
 
 void frmAddressChange::ShowChangedAddress(const db::Recordset &change)
 {
-    txtName.SetText(bills::Trimmed(change, "Name"));
-    txtAddr1.SetText(bills::Trimmed(change, "Addr1"));
-    txtAddr2.SetText(bills::Trimmed(change, "Addr2"));
-    txtCity.SetText(bills::Trimmed(change, "City"));
-    cboState.SetText(bills::Trimmed(change, "State"));
-    txtZipCode.SetText(bills::Trimmed(change, "ZipCode"));
-    txtZipCode2.SetText(bills::Trimmed(change, "ZipCode2"));
+    bills::ShowAddress(OldAddress(), change);
     txtOldReason.SetText(bills::Trimmed(change, "Reason"));
     txtADate.SetText(change["ADate"].text());
 }
@@ -307,13 +284,7 @@ void frmAddressChange::LoadBill()
     else if (IsPaidInFull(payFlag))
         MsgBox(PaidBillText(billNo, payFlag), vbOKOnly | vbExclamation, kChangeTitle);
 
-    txtNewName.SetText(txtName.Text());
-    txtNewAddr1.SetText(txtAddr1.Text());
-    txtNewAddr2.SetText(txtAddr2.Text());
-    txtNewCity.SetText(txtCity.Text());
-    cboNewState.SetText(cboState.Text());
-    txtNewZipCode.SetText(txtZipCode.Text());
-    txtNewZipCode2.SetText(txtZipCode2.Text());
+    bills::CopyAddress(OldAddress(), NewAddress());
 
     txtBillNo.SetEnabled(false);
     for (Control *c : std::initializer_list<Control *>{&txtNewName, &txtNewAddr1, &txtNewAddr2, &txtNewCity,
@@ -326,23 +297,9 @@ void frmAddressChange::LoadBill()
 
 // ---------------------------------------------------------------- checks
 
-bool frmAddressChange::CheckName()
-{
-    if (!vb::Trim(txtNewName.Text()).empty())
-        return true;
-    MsgBox("Name Must Be Specified", vbOKOnly | vbExclamation, "Enter Name");
-    txtNewName.SetFocus();
-    return false;
-}
+bool frmAddressChange::CheckName() { return bills::CheckNameEntered(txtNewName); }
 
-bool frmAddressChange::CheckCity()
-{
-    if (!vb::Trim(txtNewCity.Text()).empty())
-        return true;
-    MsgBox("City Must Be Specified", vbOKOnly | vbExclamation, "Enter City");
-    txtNewCity.SetFocus();
-    return false;
-}
+bool frmAddressChange::CheckCity() { return bills::CheckCityEntered(txtNewCity); }
 
 bool frmAddressChange::CheckState()
 {
@@ -358,39 +315,9 @@ bool frmAddressChange::CheckState()
     return false;
 }
 
-bool frmAddressChange::CheckZipCode()
-{
-    std::string zip = txtNewZipCode.Text();
-    const char *message = nullptr;
-    if (vb::Trim(zip).empty())
-        message = "Zip Code Must Be Specified";
-    else if (!vb::IsNumeric(vb::Variant(zip)))
-        message = "Zip Code Must Be Numeric";
-    else if (!DigitsAt(zip, 5))
-        message = "Invalid Zip Code";
-    if (!message)
-        return true;
-    MsgBox(message, vbOKOnly | vbExclamation, "Enter Zip Code");
-    txtNewZipCode.SetFocus();
-    return false;
-}
+bool frmAddressChange::CheckZipCode() { return bills::CheckZipCode(txtNewZipCode); }
 
-bool frmAddressChange::CheckZipCode2()
-{
-    std::string zip = txtNewZipCode2.Text();
-    if (vb::Trim(zip).empty())
-        return true;
-    const char *message = nullptr;
-    if (!vb::IsNumeric(vb::Variant(zip)))
-        message = "Zip Code Extension Must Be Numeric";
-    else if (!DigitsAt(zip, 4))
-        message = "Invalid Zip Code Extension";
-    if (!message)
-        return true;
-    MsgBox(message, vbOKOnly | vbExclamation, "Enter Zip Code Extension");
-    txtNewZipCode2.SetFocus();
-    return false;
-}
+bool frmAddressChange::CheckZipCode2() { return bills::CheckZipCodeExtension(txtNewZipCode2); }
 
 // ---------------------------------------------------------------- recording
 

@@ -4,6 +4,7 @@
 // bill's own row keeps its address and only its CAddrFlag changes. Prints an
 // address label and, when asked, a new bill (or hands the bill to the district
 // coupon bill form of Districts "06" and "11").
+#include "AddressEntry.h"
 #include "CommonForm.h"
 
 #include "db/Recordset.h"
@@ -90,6 +91,8 @@ public:
     int mintNextAddrID = 1;
 
 private:
+    bills::AddressBoxes OldAddress();
+    bills::AddressBoxes NewAddress();
     void LoadBill();
     void ShowBillOnForm();
     void ShowChangedAddress(const db::Recordset &change);

@@ -3,6 +3,7 @@
 #include "SchoolBillText.h"
 #include "SchoolLinks.h"
 
+#include "AddressEntry.h"
 #include "BillNumbers.h"
 #include "Database.h"
 #include "FormLayout.h"
@@ -512,13 +513,7 @@ void frmAdjustTaxBill::ShowBillAmounts()
 void frmAdjustTaxBill::ShowChangedAddress()
 {
     mbBusy = true;
-    txtName.SetText(bills::Trimmed(mrsAddress, "Name"));
-    txtAddr1.SetText(bills::Trimmed(mrsAddress, "Addr1"));
-    txtAddr2.SetText(bills::Trimmed(mrsAddress, "Addr2"));
-    txtCity.SetText(bills::Trimmed(mrsAddress, "City"));
-    cboState.SetText(bills::Trimmed(mrsAddress, "State"));
-    txtZipCode.SetText(bills::Trimmed(mrsAddress, "ZipCode"));
-    txtZipCode2.SetText(bills::Trimmed(mrsAddress, "ZipCode2"));
+    bills::ShowAddress({txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2}, mrsAddress);
     mbBusy = false;
 }
 

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
+#include "MortgageForm.h"
 #include "MdlPublicFunctions.h"
 #include "PrinterRoles.h"
 
@@ -215,7 +216,7 @@ void frmMortgageCompanies::UpdateFromFile()
         mbBusy = false;
         return;
     }
-    SetUpReportPage();
+    bills::SetUpErrorReportPage();
     mbFirstError = true;
     mbFirstPage = true;
 
@@ -375,27 +376,17 @@ bool frmMortgageCompanies::LookUpBill()
     }
 }
 
+bills::MortgageBillPanel frmMortgageCompanies::Panel()
+{
+    return {txtControl, txtName, txtAddr1, txtAddr2, txtCity, txtZipCode, txtZipCode2,
+            txtMap, txtDesc1, txtDesc2, txtDesc3, txtDeedBook, txtDeedPage, txtAcreage,
+            cboState, cboLandUse, txtAssLand, txtAssImpr, txtAssTotal};
+}
+
 void frmMortgageCompanies::ShowBillOnForm()
 {
     const db::Recordset &row = *mrsBill;
-    txtControl.SetText(row["Control"].text());
-    struct Fill {
-        TextBox &box;
-        const char *field;
-    };
-    Fill fills[] = {{txtName, "Name"},         {txtAddr1, "Addr1"},       {txtAddr2, "Addr2"},
-                    {txtCity, "City"},         {txtZipCode, "ZipCode"},   {txtZipCode2, "ZipCode2"},
-                    {txtMap, "Map"},           {txtDesc1, "Desc1"},       {txtDesc2, "Desc2"},
-                    {txtDesc3, "Desc3"},       {txtDeedBook, "DeedBook"}, {txtDeedPage, "DeedPage"},
-                    {txtAcreage, "Acreage"}};
-    for (Fill &f : fills)
-        f.box.SetText(bills::Trimmed(row, f.field));
-    cboState.SetText(bills::Trimmed(row, "State"));
-    cboLandUse.SetText(bills::Trimmed(row, "LandUse"));
-    int64_t land = bills::WholeOf(row["AssLand"]), impr = bills::WholeOf(row["AssImpr"]);
-    txtAssLand.SetText(std::to_string(land));
-    txtAssImpr.SetText(std::to_string(impr));
-    txtAssTotal.SetText(std::to_string(land + impr));
+    bills::ShowBillRow(Panel(), row);
     txtAdjNo.SetText(mrsBill == &mrsAdjust ? std::to_string(bills::WholeOf(row["AdjNo"])) : "");
     for (Control *c : Controls())
         if (c->Container() == &fraAddress)
@@ -404,21 +395,7 @@ void frmMortgageCompanies::ShowBillOnForm()
     ShowAmountsDue();
 }
 
-void frmMortgageCompanies::ShowChangedAddress()
-{
-    struct Fill {
-        TextBox &box;
-        const char *field;
-    };
-    Fill fills[] = {{txtName, "Name"}, {txtAddr1, "Addr1"},     {txtAddr2, "Addr2"},
-                    {txtCity, "City"}, {txtZipCode, "ZipCode"}, {txtZipCode2, "ZipCode2"}};
-    for (Fill &f : fills) {
-        f.box.SetText(bills::Trimmed(mrsAddress, f.field));
-        f.box.Refresh();
-    }
-    cboState.SetText(bills::Trimmed(mrsAddress, "State"));
-    cboState.Refresh();
-}
+void frmMortgageCompanies::ShowChangedAddress() { bills::ShowChangedAddress(Panel(), mrsAddress); }
 
 void frmMortgageCompanies::ShowAmountsDue()
 {
@@ -474,29 +451,6 @@ void frmMortgageCompanies::PostPayment()
 }
 
 // ---------------------------------------------------------------- error report
-
-void frmMortgageCompanies::SetUpReportPage()
-{
-    printing::PrinterObject &p = printing::Printer();
-    p.Orientation(printing::vbPRORPortrait);
-    p.PaperSize(printing::vbPRPSLetter);
-    try {
-        p.Duplex(printing::vbPRDPVertical);
-    } catch (const vb::Error &) {
-        // A printer without duplex keeps its own setting.
-    }
-    p.DrawWidth(5);
-    p.ScaleMode(printing::vbUser);
-    p.ScaleLeft(0);
-    p.ScaleTop(0);
-    p.CurrentX(0);
-    p.FontItalic(false);
-    p.FontStrikethru(false);
-    p.FontUnderline(false);
-    p.FontName("ARIAL");
-    p.FontSize(9);
-    p.FontBold(true);
-}
 
 void frmMortgageCompanies::PrintErrorLine()
 {

@@ -7,6 +7,7 @@
 // discount, face or penalty total, tried in that order; every other record is
 // printed on the error report.
 #include "CommonForm.h"
+#include "MortgageForm.h"
 #include "SchoolMortgageFile.h"
 
 #include "db/Connection.h"
@@ -112,12 +113,12 @@ private:
 
     void UpdateFromFile();
     bool LookUpBill();
+    bills::MortgageBillPanel Panel();
     void ShowBillOnForm();
     void ShowChangedAddress();
     void PostPayment();
     void PrintErrorLine();
     void PrintErrorPageHeader();
-    void SetUpReportPage();
     void StopRun(const std::string &message);
     bool CommitPostings(db::Transaction &run);
 

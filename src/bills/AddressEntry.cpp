@@ -1,0 +1,106 @@
+#include "AddressEntry.h"
+
+#include "FormSupport.h"
+
+#include "vb/Runtime.h"
+
+#include <cctype>
+#include <string>
+
+namespace bills {
+
+namespace {
+
+bool DigitsAt(const std::string &s, std::size_t count)
+{
+    if (s.size() < count)
+        return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i])))
+            return false;
+    return true;
+}
+
+bool Refuse(forms::Control &box, const char *message, const char *title)
+{
+    forms::MsgBox(message, forms::vbOKOnly | forms::vbExclamation, title);
+    box.SetFocus();
+    return false;
+}
+
+} // namespace
+
+void ShowAddress(const AddressBoxes &boxes, const db::Recordset &rs)
+{
+    boxes.name.SetText(Trimmed(rs, "Name"));
+    boxes.addr1.SetText(Trimmed(rs, "Addr1"));
+    boxes.addr2.SetText(Trimmed(rs, "Addr2"));
+    boxes.city.SetText(Trimmed(rs, "City"));
+    boxes.state.SetText(Trimmed(rs, "State"));
+    boxes.zipCode.SetText(Trimmed(rs, "ZipCode"));
+    boxes.zipCode2.SetText(Trimmed(rs, "ZipCode2"));
+}
+
+void CopyAddress(const AddressBoxes &from, const AddressBoxes &to)
+{
+    to.name.SetText(from.name.Text());
+    to.addr1.SetText(from.addr1.Text());
+    to.addr2.SetText(from.addr2.Text());
+    to.city.SetText(from.city.Text());
+    to.state.SetText(from.state.Text());
+    to.zipCode.SetText(from.zipCode.Text());
+    to.zipCode2.SetText(from.zipCode2.Text());
+}
+
+void ChooseLookup(bool &busy, forms::OptionButton &chosen, forms::OptionButton &other, forms::TextBox &chosenBox,
+                  forms::TextBox &otherBox)
+{
+    busy = true;
+    chosen.SetValue(true);
+    other.SetValue(false);
+    chosenBox.SetEnabled(true);
+    otherBox.SetEnabled(false);
+    busy = false;
+}
+
+bool CheckNameEntered(forms::TextBox &name)
+{
+    if (!vb::Trim(name.Text()).empty())
+        return true;
+    return Refuse(name, "Name Must Be Specified", "Enter Name");
+}
+
+bool CheckCityEntered(forms::TextBox &city)
+{
+    if (!vb::Trim(city.Text()).empty())
+        return true;
+    return Refuse(city, "City Must Be Specified", "Enter City");
+}
+
+bool CheckZipCode(forms::TextBox &zipCode)
+{
+    std::string zip = zipCode.Text();
+    const char *message = nullptr;
+    if (vb::Trim(zip).empty())
+        message = "Zip Code Must Be Specified";
+    else if (!vb::IsNumeric(vb::Variant(zip)))
+        message = "Zip Code Must Be Numeric";
+    else if (!DigitsAt(zip, 5))
+        message = "Invalid Zip Code";
+    return !message || Refuse(zipCode, message, "Enter Zip Code");
+}
+
+bool CheckZipCodeExtension(forms::TextBox &zipCode2)
+{
+    std::string zip = zipCode2.Text();
+    if (vb::Trim(zip).empty())
+        return true;
+    const char *message = nullptr;
+    if (!vb::IsNumeric(vb::Variant(zip)))
+        message = "Zip Code Extension Must Be Numeric";
+    else if (!DigitsAt(zip, 4))
+        message = "Invalid Zip Code Extension";
+    return !message || Refuse(zipCode2, message, "Enter Zip Code Extension");
+}
+
+} // namespace bills

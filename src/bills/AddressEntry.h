@@ -1,0 +1,37 @@
+#pragma once
+// The mailing address boxes the change of address forms share: showing an
+// address from a row, copying one set of boxes into another, and the checks of
+// the new address as typed.
+#include "db/Recordset.h"
+#include "forms/Forms.h"
+
+namespace bills {
+
+struct AddressBoxes {
+    forms::TextBox &name;
+    forms::TextBox &addr1;
+    forms::TextBox &addr2;
+    forms::TextBox &city;
+    forms::ComboBox &state;
+    forms::TextBox &zipCode;
+    forms::TextBox &zipCode2;
+};
+
+// The row's Name, Addr1, Addr2, City, State, ZipCode and ZipCode2, trimmed.
+void ShowAddress(const AddressBoxes &boxes, const db::Recordset &rs);
+void CopyAddress(const AddressBoxes &from, const AddressBoxes &to);
+
+// Looking a bill up by number or by control number: the chosen option is set and
+// its box opened, the other cleared and closed. Busy meanwhile, so that the box
+// left does not look up.
+void ChooseLookup(bool &busy, forms::OptionButton &chosen, forms::OptionButton &other, forms::TextBox &chosenBox,
+                  forms::TextBox &otherBox);
+
+// Each check says what is wrong, puts the focus back into its box and returns
+// false.
+bool CheckNameEntered(forms::TextBox &name);
+bool CheckCityEntered(forms::TextBox &city);
+bool CheckZipCode(forms::TextBox &zipCode);
+bool CheckZipCodeExtension(forms::TextBox &zipCode2); // empty is allowed
+
+} // namespace bills
