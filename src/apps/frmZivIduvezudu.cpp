@@ -247,24 +247,34 @@ bool frmZivIduvezudu::CountyShell() const
 
 void frmZivIduvezudu::MDIForm_Load()
 {
-    if (settings_.EditionId == Edition::CountyInterim1) {
+    frmAddressChange::PrintTaxBillHandOff = nullptr;
+    bool started = false;
+    switch (settings_.EditionId) {
+    case Edition::CountyInterim1:
         county_interim::UseInterimQueries();
         frmAddressChange::PrintTaxBillHandOff = county_interim::HandOffPrintTaxBill;
-    } else {
-        frmAddressChange::PrintTaxBillHandOff = nullptr;
-    }
-    if (settings_.EditionId == Edition::SchoolInterim1 || settings_.EditionId == Edition::SchoolInterim2) {
-        school::WireSchoolInterimForms();
-        if (school_interim::MainWindowLoad(*this, settings_))
-            printing::SetPrintoutsFolder(LocationOf(gcnDatabase.DefaultDatabase()).Folder + "Printouts");
-        return;
-    }
-    if (settings_.EditionId == Edition::School) {
+        started = CountyStartUp();
+        break;
+    case Edition::School:
         school::WireSchoolForms();
-        if (school::MainWindowLoad(*this, settings_))
-            printing::SetPrintoutsFolder(LocationOf(gcnDatabase.DefaultDatabase()).Folder + "Printouts");
-        return;
+        started = school::MainWindowLoad(*this, settings_);
+        break;
+    case Edition::SchoolInterim1:
+    case Edition::SchoolInterim2:
+        school::WireSchoolInterimForms();
+        started = school_interim::MainWindowLoad(*this, settings_);
+        break;
+    case Edition::County:
+        started = CountyStartUp();
+        break;
     }
+    // PDF printouts go beside the database, in the program folder.
+    if (started)
+        printing::SetPrintoutsFolder(LocationOf(gcnDatabase.DefaultDatabase()).Folder + "Printouts");
+}
+
+bool frmZivIduvezudu::CountyStartUp()
+{
     Show();
     frmZendral &backdrop = Instance<frmZendral>();
     backdrop.Show();
@@ -276,7 +286,7 @@ void frmZivIduvezudu::MDIForm_Load()
     } catch (const vb::Error &) {
         MsgBox("Tax Collector Database Not Available", vbOKOnly, "Tax Collector System");
         Unload();
-        return;
+        return false;
     }
 
     // The rows the title needs must be there; without them the program cannot
@@ -293,11 +303,10 @@ void frmZivIduvezudu::MDIForm_Load()
         MsgBox(problem, vbOKOnly | vbCritical, "Tax Collector System");
         gcnDatabase.Close();
         Unload();
-        return;
+        return false;
     }
     ApplyTitle(settings_, rows);
-    // PDF printouts go beside the database, in the program folder.
-    printing::SetPrintoutsFolder(LocationOf(gcnDatabase.DefaultDatabase()).Folder + "Printouts");
+    return true;
 }
 
 void frmZivIduvezudu::MDIForm_Unload()
@@ -342,13 +351,8 @@ void frmZivIduvezudu::mnuQueryDisplayReceiptTotals_Click() { ShowByEdition<frmDi
 void frmZivIduvezudu::mnuDistributionDistributeReceipts_Click() { ShowByEdition<frmDistributeReceipts, school::frmDistributeReceipts, school_interim::frmDistributeReceipts>(); }
 void frmZivIduvezudu::mnuDistributionPrintCounty_Click() { ShowForm<frmPrintDistributionCounty>(); }
 void frmZivIduvezudu::mnuDistributionPrintTwp_Click() { ShowForm<frmPrintDistributionTwp>(); }
-void frmZivIduvezudu::mnuDistributionPrintSchool_Click()
-{
-    if (settings_.EditionId == Edition::School)
-        ShowForm<school::frmPrintDistributionSchool>();
-    else
-        ShowForm<school::frmPrintDistributionSchool>();
-}
+// The school interim editions print the school report as it stands.
+void frmZivIduvezudu::mnuDistributionPrintSchool_Click() { ShowForm<school::frmPrintDistributionSchool>(); }
 void frmZivIduvezudu::mnuDistributionCreateDistributionFile_Click() { ShowByEdition<frmCreateDistributionFile, school::frmCreateDistributionFile, school_interim::frmCreateDistributionFile>(); }
 void frmZivIduvezudu::mnuDistributionTransferEmail_Click() { ShowByEdition<frmTransferDistributionEMail, school::frmTransferDistributionEMail, school_interim::frmTransferDistributionEMail>(); }
 void frmZivIduvezudu::mnuDistributionTransferDesktop_Click() { ShowByEdition<frmTransferDistributionDesktop, school::frmTransferDistributionDesktop, school_interim::frmTransferDistributionDesktop>(); }

@@ -67,6 +67,8 @@ private:
     // The county editions have their whole shell here; the school editions' own
     // start-up steps, backup, restore and exit offer come with the school shell.
     bool CountyShell() const;
+    // The county editions' start-up; false when the program cannot go on.
+    bool CountyStartUp();
 
     const EditionSettings &settings_;
     std::vector<std::unique_ptr<forms::MenuItem>> items_;

@@ -1,6 +1,7 @@
 #include "frmReceivePayment.h"
 
 #include "QueryLinks.h"
+#include "school/payments/frmReceivePayment.h"
 #include "InterimPaymentInfo.h"
 #include "frmRefund.h"
 
@@ -22,35 +23,15 @@ using vb::Currency;
 
 namespace school_interim {
 
+using school::receive::DateOf;
+using school::receive::MoneyIn;
+using school::receive::MoneyOf;
+
 namespace {
 
 constexpr const char *kTitle = "Receive Payment";
-constexpr const char *kNotApplied = "Payment NOT applied.";
 constexpr const char *kBillChanged =
     "This bill was paid, exonerated or adjusted after it was looked up. Payment NOT applied.";
-
-bool isPaidInFull(const std::string &flag) { return flag == "D" || flag == "F" || flag == "P"; }
-
-// A money box read back as money, whatever its mask: nullopt when it is no number.
-std::optional<Currency> moneyOf(const std::string &text)
-{
-    if (!vb::IsNumeric(vb::Variant(text)))
-        return std::nullopt;
-    try {
-        return vb::CCur(vb::Variant(text));
-    } catch (const vb::Error &) {
-        return std::nullopt;
-    }
-}
-
-Currency moneyIn(const TextBox &box) { return moneyOf(box.Text()).value_or(Currency()); }
-
-std::optional<vb::Date> dateOf(const vb::Variant &v)
-{
-    if (v.isNull() || v.isEmpty())
-        return std::nullopt;
-    return v.toDate();
-}
 
 struct BillChangedError {};
 
@@ -284,8 +265,8 @@ void frmReceivePayment::Form_Load()
     penDate_ = vb::Date::fromYMD(9999, 12, 31);
     tolerance_ = Currency();
     if (!rsMillfile.Eof()) {
-        discDate_ = dateOf(rsMillfile["DiscDate"]).value_or(discDate_);
-        penDate_ = dateOf(rsMillfile["PenDate"]).value_or(penDate_);
+        discDate_ = DateOf(rsMillfile["DiscDate"]).value_or(discDate_);
+        penDate_ = DateOf(rsMillfile["PenDate"]).value_or(penDate_);
         tolerance_ = rsMillfile["Tolerance"].money();
     }
 
@@ -390,22 +371,8 @@ void frmReceivePayment::txtBillNo_LostFocus()
         cmdClearScreen_Click();
         return;
     }
-    if (isPaidInFull(payFlag)) {
-        rsReceipt.Open("Select * from TCReceipt where BillNo = ? order by BillNo, Recnum", gcnDatabase, {billNo});
-        std::string payor, recNum, checkNum;
-        Currency paid;
-        if (!rsReceipt.Eof()) {
-            rsReceipt.MoveLast();
-            payor = rsReceipt["Payor"].text();
-            recNum = rsReceipt["RecNum"].text();
-            checkNum = rsReceipt["CheckNum"].text();
-            for (const char *column : {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty"})
-                paid += rsReceipt[column].money();
-        }
-        const char *period = payFlag == "D" ? "Discount" : payFlag == "F" ? "Face" : "Penalty";
-        MsgBox(std::string("Bill Paid In Full at ") + period + " by " + payor + " - Receipt # " + recNum +
-                   " - Check # " + checkNum + "\n\r\n\r" + " Amount Paid " + payments::FormatDue(paid),
-               vbOKOnly | vbExclamation, kTitle);
+    if (school::receive::IsPaidInFull(payFlag)) {
+        school::receive::AnnouncePaidInFull(rsReceipt, gcnDatabase, billNo, payFlag, kTitle);
         cmdClearScreen_Click();
         return;
     }
@@ -453,13 +420,8 @@ void frmReceivePayment::ShowBillOnForm()
 void frmReceivePayment::ShowChangedAddress()
 {
     mbBusy = true;
-    txtName.SetText(vb::Trim(rsAddress["Name"].text()));
-    txtAddr1.SetText(vb::Trim(rsAddress["Addr1"].text()));
-    txtAddr2.SetText(vb::Trim(rsAddress["Addr2"].text()));
-    txtCity.SetText(vb::Trim(rsAddress["City"].text()));
-    cboState.SetText(vb::Trim(rsAddress["State"].text()));
-    txtZipCode.SetText(vb::Trim(rsAddress["ZipCode"].text()));
-    txtZipCode2.SetText(vb::Trim(rsAddress["ZipCode2"].text()));
+    school::receive::ShowAddress(rsAddress,
+                                 {txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2});
     mbBusy = false;
 }
 
@@ -486,7 +448,7 @@ void frmReceivePayment::ComputePaymentAmount()
         if (period == 'D' || period == 'F' || period == 'P')
             amount = dueIn(levies(rsBill), period).Total();
     } else {
-        amount = moneyIn(txtTotal);
+        amount = MoneyIn(txtTotal);
     }
     txtAmount.SetText(payments::FormatMoney(amount));
 }
@@ -495,11 +457,8 @@ void frmReceivePayment::txtDate_LostFocus()
 {
     if (gbFromQuery || mbBusy)
         return;
-    if (!vb::IsDate(vb::Variant(txtDate.Text()))) {
-        MsgBox("Invalid Date Received", vbOKOnly | vbExclamation, "Enter Date Received");
-        txtDate.SetFocus();
+    if (!school::receive::DateTyped(txtDate))
         return;
-    }
     strPeriod = std::string(1, payments::PeriodOf(vb::CDate(vb::Variant(txtDate.Text())), discDate_, penDate_));
     if (!txtBillNo.Enabled()) {
         ShowAmountsDue();
@@ -509,30 +468,20 @@ void frmReceivePayment::txtDate_LostFocus()
     txtDate.SetEnabled(false);
 }
 
-void frmReceivePayment::cmdDate_Click()
-{
-    mbBusy = true;
-    txtDate.SetEnabled(true);
-    txtDate.SetFocus();
-    mbBusy = false;
-}
+void frmReceivePayment::cmdDate_Click() { school::receive::ReopenDate(txtDate, mbBusy); }
 
 void frmReceivePayment::txtPayor_LostFocus()
 {
     if (gbFromQuery || mbBusy)
         return;
-    if (vb::Trim(txtPayor.Text()) == "O")
-        txtPayor.SetText(vb::Trim(txtName.Text()));
-    strLastPayor = txtPayor.Text();
+    school::receive::PayorTyped(txtPayor, txtName, strLastPayor);
 }
 
 void frmReceivePayment::txtChecknum_LostFocus()
 {
     if (gbFromQuery || mbBusy)
         return;
-    if (vb::Trim(txtChecknum.Text()) == "C")
-        txtChecknum.SetText("CASH");
-    strLastChecknum = txtChecknum.Text();
+    school::receive::ChecknumTyped(txtChecknum, strLastChecknum);
 }
 
 void frmReceivePayment::txtAmount_LostFocus()
@@ -542,39 +491,13 @@ void frmReceivePayment::txtAmount_LostFocus()
     CheckAmount();
 }
 
-bool frmReceivePayment::CheckDate()
-{
-    if (vb::IsDate(vb::Variant(txtDate.Text())))
-        return true;
-    MsgBox("Invalid Date Received", vbOKOnly | vbExclamation, "Enter Date Received");
-    txtDate.SetEnabled(true);
-    txtDate.SetFocus();
-    return false;
-}
+bool frmReceivePayment::CheckDate() { return school::receive::CheckDate(txtDate); }
 
-bool frmReceivePayment::CheckChecknum()
-{
-    if (!payments::CheckChecknum(txtChecknum))
-        return false;
-    strLastChecknum = txtChecknum.Text();
-    return true;
-}
+bool frmReceivePayment::CheckChecknum() { return school::receive::CheckChecknum(txtChecknum, strLastChecknum); }
 
-bool frmReceivePayment::CheckPayor()
-{
-    if (!payments::CheckPayor(txtPayor, txtName))
-        return false;
-    strLastPayor = txtPayor.Text();
-    return true;
-}
+bool frmReceivePayment::CheckPayor() { return school::receive::CheckPayor(txtPayor, txtName, strLastPayor); }
 
-bool frmReceivePayment::CheckAmount()
-{
-    if (!payments::CheckAmount(txtAmount))
-        return false;
-    strLastAmount = txtAmount.Text();
-    return true;
-}
+bool frmReceivePayment::CheckAmount() { return school::receive::CheckAmount(txtAmount, strLastAmount); }
 
 void frmReceivePayment::cmdAccept_Click()
 {
@@ -600,27 +523,11 @@ void frmReceivePayment::cmdAccept_Click()
         txtDate.SetEnabled(false);
     }
 
-    const Currency difference = *moneyOf(txtAmount.Text()) - moneyIn(txtTotal);
+    const Currency difference = *MoneyOf(txtAmount.Text()) - MoneyIn(txtTotal);
     Currency overage, refund;
-    const payments::ToleranceOutcome outcome = payments::DecideTolerance(difference, tolerance_);
-    switch (outcome) {
-    case payments::ToleranceOutcome::OutOfRange:
-        MsgBox(payments::OutOfToleranceMessage(tolerance_), vbOKOnly | vbExclamation, kTitle);
+    if (!school::receive::AcceptDifference(difference, tolerance_, kTitle, overage, refund)) {
         mbBusy = false;
         return;
-    case payments::ToleranceOutcome::Exact:
-        break;
-    default:
-        if (MsgBox(payments::ToleranceQuestion(outcome, difference), vbYesNo, payments::ToleranceTitle(outcome)) !=
-            vbYes) {
-            MsgBox(kNotApplied, vbOKOnly | vbExclamation, kTitle);
-            mbBusy = false;
-            return;
-        }
-        if (outcome == payments::ToleranceOutcome::Refund)
-            refund = difference;
-        else
-            overage = difference;
     }
 
     std::string receipt;
@@ -655,7 +562,7 @@ bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &rec
         db::Transaction transaction(gcnDatabase);
         const BillNow now = readBill(gcnDatabase, billNo);
         if (!now.Found || now.PayFlag != shownPayFlag_ || now.AdjFlag != shownAdjFlag_ || now.AdjNo != shownAdjNo_ ||
-            now.PayFlag == "X" || isPaidInFull(now.PayFlag))
+            now.PayFlag == "X" || school::receive::IsPaidInFull(now.PayFlag))
             throw BillChangedError{};
 
         gstrSQL = "Update TCMaster set PayFlag = ? where BillNo = ?";
@@ -670,7 +577,7 @@ bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &rec
             p.push_back(v);
         for (Currency amount : {face.School, curSDiscountDiff, curSPenaltyDiff, face.School1, curS1DiscountDiff,
                                 curS1PenaltyDiff, overage, refund})
-            p.push_back(amount);
+            p.emplace_back(amount);
         for (vb::Variant v : {vb::Variant(txtPayor.Text()), vb::Variant(txtChecknum.Text()), vb::Variant(payFlag),
                               vb::Variant(std::string(6, ' '))})
             p.push_back(v);

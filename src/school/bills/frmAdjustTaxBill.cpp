@@ -22,6 +22,12 @@ namespace school {
 
 namespace {
 
+using adjust::Blank;
+using adjust::Fits32;
+using adjust::MoneyOr0;
+using adjust::ValidTypedBillNumber;
+using adjust::WholeOr0;
+
 const char *kTitle = "Adjust Tax Bill";
 
 const char *kActions[] = {"Adjust An Existing Tax Bill", "Add A New Tax Bill To The Duplicate",
@@ -30,6 +36,10 @@ const char *kActions[] = {"Adjust An Existing Tax Bill", "Add A New Tax Bill To 
 // What a failed recording did not save, by action.
 const char *kNotSaved[] = {"The adjustment was not recorded.", "The new tax bill was not added.",
                            "The exoneration was not recorded."};
+
+} // namespace
+
+namespace adjust {
 
 bool Blank(const std::string &s) { return vb::Trim(s).empty(); }
 
@@ -54,7 +64,68 @@ bool ValidTypedBillNumber(const std::string &billNo)
     return digits(t);
 }
 
-} // namespace
+} // namespace adjust
+
+void FillStateAndLandUseLists(forms::ComboBox &state, forms::ComboBox &landUse)
+{
+    state.Clear();
+    landUse.Clear();
+    db::Recordset rs;
+    rs.Open("Select State from tbl_States", gcnDatabase);
+    for (; !rs.Eof(); rs.MoveNext())
+        state.AddItem(rs["State"].text());
+    rs.Open("Select LandUse from tbl_LandUse", gcnDatabase);
+    for (; !rs.Eof(); rs.MoveNext())
+        landUse.AddItem(rs["LandUse"].text());
+    rs.Close();
+}
+
+bool TypesBillNumbers(const std::string &district, const std::string &ward)
+{
+    std::string dw = district + ward;
+    return dw == "060" || dw == "110";
+}
+
+std::optional<std::string> ShowBillHistory(const BillVersions &v, const std::string &billNo,
+                                           const std::string &title)
+{
+    v.master.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {billNo});
+    if (v.master.Eof()) {
+        MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, title);
+        return std::nullopt;
+    }
+    v.bill = &v.master;
+    v.showBill();
+    const std::string adjFlag = v.master["AdjFlag"].text();
+    const std::string addrFlag = v.master["CAddrFlag"].text();
+    const std::string payFlag = v.master["PayFlag"].text();
+    if (adjFlag == "A" || addrFlag == "A")
+        MsgBox(adjFlag == "A" ? "Original Bill Before Adjustment" : "Original Bill Before Address Change", vbOKOnly,
+               title);
+    if (adjFlag == "A") {
+        v.adjust.Open("Select * from TCAdjust where BillNo=? order by BillNo, AdjNo", gcnDatabase, {billNo});
+        for (; !v.adjust.Eof(); v.adjust.MoveNext()) {
+            v.bill = &v.adjust;
+            v.showBill();
+            v.nextAdjNo = int(bills::WholeOf(v.adjust["AdjNo"])) + 1;
+            MsgBox("Adjustment Encountered", vbOKOnly, title);
+        }
+        // A flag without versions leaves the bill as billed on show.
+        if (!v.adjust.Bof())
+            v.adjust.MoveLast();
+    }
+    if (addrFlag == "A") {
+        v.address.Open("Select * from TCAddress where BillNo=? order by BillNo, AddrID", gcnDatabase, {billNo});
+        for (; !v.address.Eof(); v.address.MoveNext()) {
+            v.showAddress();
+            MsgBox("Address Change Encountered", vbOKOnly, title);
+        }
+        if (!v.address.Bof())
+            v.address.MoveLast();
+    }
+
+    return payFlag;
+}
 
 frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
 {
@@ -226,8 +297,7 @@ bool frmAdjustTaxBill::InstallmentDistrict() const { return mstrDistrict == "06"
 
 bool frmAdjustTaxBill::TypedBillNumbers() const
 {
-    std::string dw = mstrDistrict + mstrWard;
-    return dw == "060" || dw == "110";
+    return TypesBillNumbers(mstrDistrict, mstrWard);
 }
 
 void frmAdjustTaxBill::Form_Load()
@@ -241,16 +311,7 @@ void frmAdjustTaxBill::Form_Load()
     mstrWard = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
     mrsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {mstrDistrict, mstrWard});
 
-    cboState.Clear();
-    cboLandUse.Clear();
-    db::Recordset rs;
-    rs.Open("Select State from tbl_States", gcnDatabase);
-    for (; !rs.Eof(); rs.MoveNext())
-        cboState.AddItem(rs["State"].text());
-    rs.Open("Select LandUse from tbl_LandUse", gcnDatabase);
-    for (; !rs.Eof(); rs.MoveNext())
-        cboLandUse.AddItem(rs["LandUse"].text());
-    rs.Close();
+    FillStateAndLandUseLists(cboState, cboLandUse);
 
     WaitForAction();
     if (InstallmentDistrict())
@@ -362,42 +423,15 @@ void frmAdjustTaxBill::txtBillNo_LostFocus()
         return;
     }
 
-    mrsMaster.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {billNo});
-    if (mrsMaster.Eof()) {
-        MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, kTitle);
+    const std::optional<std::string> history = ShowBillHistory(
+        {mrsMaster, mrsAdjust, mrsAddress, mrsBill, mintNextAdjNo, [this] { ShowBillOnForm(); },
+         [this] { ShowChangedAddress(); }},
+        billNo, kTitle);
+    if (!history) {
         cmdClearScreen_Click();
         return;
     }
-    mrsBill = &mrsMaster;
-    ShowBillOnForm();
-    const std::string adjFlag = mrsMaster["AdjFlag"].text();
-    const std::string addrFlag = mrsMaster["CAddrFlag"].text();
-    const std::string payFlag = mrsMaster["PayFlag"].text();
-    if (adjFlag == "A" || addrFlag == "A")
-        MsgBox(adjFlag == "A" ? "Original Bill Before Adjustment" : "Original Bill Before Address Change", vbOKOnly,
-               kTitle);
-    if (adjFlag == "A") {
-        mrsAdjust.Open("Select * from TCAdjust where BillNo=? order by BillNo, AdjNo", gcnDatabase, {billNo});
-        for (; !mrsAdjust.Eof(); mrsAdjust.MoveNext()) {
-            mrsBill = &mrsAdjust;
-            ShowBillOnForm();
-            mintNextAdjNo = int(bills::WholeOf(mrsAdjust["AdjNo"])) + 1;
-            MsgBox("Adjustment Encountered", vbOKOnly, kTitle);
-        }
-        // A flag without versions leaves the bill as billed on show.
-        if (!mrsAdjust.Bof())
-            mrsAdjust.MoveLast();
-    }
-    if (addrFlag == "A") {
-        mrsAddress.Open("Select * from TCAddress where BillNo=? order by BillNo, AddrID", gcnDatabase, {billNo});
-        for (; !mrsAddress.Eof(); mrsAddress.MoveNext()) {
-            ShowChangedAddress();
-            MsgBox("Address Change Encountered", vbOKOnly, kTitle);
-        }
-        if (!mrsAddress.Bof())
-            mrsAddress.MoveLast();
-    }
-
+    const std::string &payFlag = *history;
     if (payFlag == "X") {
         MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);
         cmdClearScreen_Click();

@@ -9,9 +9,37 @@
 #include "db/Recordset.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace school {
+
+// What a bill's lookup walks, shared by the adjustment forms of the school editions.
+struct BillVersions {
+    db::Recordset &master, &adjust, &address;
+    const db::Recordset *&bill; // left on the version shown last
+    int &nextAdjNo;
+    std::function<void()> showBill, showAddress;
+};
+// Shows the bill as billed and then each of its adjustments and changes of
+// address, each one announced; its PayFlag, or nothing when it is not on file.
+std::optional<std::string> ShowBillHistory(const BillVersions &v, const std::string &billNo, const std::string &title);
+void FillStateAndLandUseLists(forms::ComboBox &state, forms::ComboBox &landUse);
+// The installations whose added bills take the number typed, not the next one.
+bool TypesBillNumbers(const std::string &district, const std::string &ward);
+
+namespace adjust {
+bool Blank(const std::string &s);
+// A box's amount, or 0 when it holds none.
+vb::Currency MoneyOr0(const forms::TextBox &box);
+int64_t WholeOr0(const forms::TextBox &box);
+bool Fits32(int64_t v);
+// A typed bill number as the duplicate may hold one: digits, "A" and four
+// digits, or "X" and digits.
+bool ValidTypedBillNumber(const std::string &billNo);
+} // namespace adjust
 
 class frmAdjustTaxBill : public CommonForm {
 public:

@@ -124,6 +124,129 @@ frmMaintainMillages::frmMaintainMillages() : CommonForm("frmMaintainMillages")
     BusyOnMouseDown();
 }
 
+namespace {
+
+std::string DistrictField(const db::Recordset &district, const char *field)
+{
+    return district.Eof() ? "" : district[field].text();
+}
+
+} // namespace
+
+void LoadMillfile(db::Recordset &district, Label &twpBoro, std::initializer_list<MillfileBox> boxes)
+{
+    district.Open("Select * from tbl_District", gcnDatabase);
+    std::string code = DistrictField(district, "District");
+    std::string ward = DistrictField(district, "Ward");
+    db::Recordset rs;
+    rs.Open("Select TwpBoro from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {code, ward});
+    twpBoro.SetCaption(rs.Eof() ? "" : bills::Trimmed(rs, "Twpboro"));
+
+    rs.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {code, ward});
+    if (!rs.Eof())
+        for (const MillfileBox &f : boxes)
+            f.box.SetText(bills::Trimmed(rs, f.column));
+    rs.Close();
+}
+
+void CheckToleranceTyped(TextBox &tolerance)
+{
+    if (tolerance.Text().empty() || vb::IsNumeric(Variant(tolerance.Text())))
+        return;
+    MsgBox("Tolerance Must Be Numeric", vbOKOnly | vbExclamation, "Enter Tolerance");
+    tolerance.SetFocus();
+}
+
+std::optional<db::Params> ReadMillfileDates(std::initializer_list<MillfileDate> dates, std::size_t required,
+                                            const MillfileRefuse &refuse)
+{
+    bool optionalGiven = false;
+    for (std::size_t i = required; i < dates.size(); ++i)
+        optionalGiven = optionalGiven || !vb::Trim(dates.begin()[i].box.Text()).empty();
+    db::Params values;
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        const MillfileDate &d = dates.begin()[i];
+        if (i >= required && !optionalGiven) {
+            values.push_back(Variant());
+            continue;
+        }
+        if (!vb::IsDate(Variant(d.box.Text()))) {
+            refuse(d.message, "Enter Millage Dates", d.box);
+            return std::nullopt;
+        }
+        values.push_back(vb::CDate(Variant(d.box.Text())));
+    }
+    return values;
+}
+
+std::optional<db::Params> ReadMillfileNumbers(std::initializer_list<MillfileNumber> numbers, TextBox &tolerance,
+                                              const MillfileRefuse &refuse)
+{
+    // Every one stands as a number in the statement: a blank one is 0, any
+    // other text that is no number is refused.
+    for (const MillfileNumber &n : numbers)
+        if (vb::Trim(n.box.Text()).empty())
+            n.box.SetText("0");
+    if (vb::Trim(tolerance.Text()).empty())
+        tolerance.SetText("0");
+    db::Params values;
+    for (const MillfileNumber &n : numbers) {
+        Variant v{n.box.Text()};
+        if (!vb::IsNumeric(v)) {
+            refuse(std::string(n.name) + " Must Be Numeric", "Enter Millages", n.box);
+            return std::nullopt;
+        }
+        values.push_back(vb::CDbl(v));
+    }
+    std::optional<vb::Currency> money = bills::MoneyOf(tolerance.Text());
+    if (!money) {
+        refuse("Tolerance Must Be Numeric", "Enter Tolerance", tolerance);
+        return std::nullopt;
+    }
+    values.push_back(Variant(*money));
+    return values;
+}
+
+std::string SaveMillfile(const db::Recordset &district, std::initializer_list<const char *> columns, db::Params values)
+{
+    std::string sql = "Update Millfile Set ";
+    for (const char *column : columns)
+        sql += std::string(sql.back() == ' ' ? "" : ", ") + column + " = ?";
+    sql += " Where District = ? and Ward = ?";
+    values.push_back(DistrictField(district, "District"));
+    values.push_back(DistrictField(district, "Ward"));
+    try {
+        db::Transaction tx(gcnDatabase);
+        gstrSQL = sql;
+        ExecuteSQL(gstrSQL, values);
+        tx.Commit();
+    } catch (const vb::Error &e) {
+        return e.description();
+    }
+    return {};
+}
+
+bool ReportMillfileSave(frmMessage &wait, const std::string &failure, const std::string &title)
+{
+    wait.lblMessage.SetCaption(kSearchingMessage);
+    wait.Unload();
+    if (!failure.empty()) {
+        MsgBox("The millages were not saved.\r\n" + failure, vbOKOnly | vbCritical, title);
+        return false;
+    }
+    MsgBox("Record Changed", vbOKOnly, title);
+    return true;
+}
+
+void ClearMillfile(Form &form, Label &twpBoro, TextBox &first)
+{
+    twpBoro.SetCaption("");
+    for (Control *c : form.Controls())
+        if (c->Kind() == ControlKind::TextBox)
+            static_cast<TextBox *>(c)->SetText("");
+    first.SetFocus();
+}
+
 void frmMaintainMillages::Form_Load()
 {
     SizeAndCentre(8655, 7320);
@@ -132,63 +255,42 @@ void frmMaintainMillages::Form_Load()
     frmMessage &wait = Instance<frmMessage>();
     wait.Show();
     wait.Refresh();
-
-    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
-    db::Recordset rs;
-    rs.Open("Select TwpBoro from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
-    lblTwpBoro.SetCaption(rs.Eof() ? "" : bills::Trimmed(rs, "Twpboro"));
-
-    struct Fill {
-        TextBox &box;
-        const char *column;
-    };
-    rs.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
-    if (!rs.Eof())
-        for (Fill f : {Fill{txtSMR, "SMR"},
-                       Fill{txtSMO, "SMO"},
-                       Fill{txtSPC, "SPC"},
-                       Fill{txtSD, "SD"},
-                       Fill{txtSP, "SP"},
-                       Fill{txtS1MR, "S1MR"},
-                       Fill{txtS1TaxName, "S1TaxName"},
-                       Fill{txtLine1, "Line1"},
-                       Fill{txtLine2, "Line2"},
-                       Fill{txtLine3, "Line3"},
-                       Fill{txtLine4, "Line4"},
-                       Fill{txtLine5, "Line5"},
-                       Fill{txtLine6, "Line6"},
-                       Fill{txtLine7, "Line7"},
-                       Fill{txtMailDate, "MailDate"},
-                       Fill{txtDiscDate, "DiscDate"},
-                       Fill{txtFaceDate1, "FaceDate1"},
-                       Fill{txtFaceDate2, "FaceDate2"},
-                       Fill{txtPenDate, "PenDate"},
-                       Fill{txtLastDate, "LastDate"},
-                       Fill{txtTaxDate, "TaxDate"},
-                       Fill{txtPayment1Date, "Payment1Date"},
-                       Fill{txtPayment2Date, "Payment2Date"},
-                       Fill{txtPayment3Date, "Payment3Date"},
-                       Fill{txtHSExclusion, "HSExclusion"},
-                       Fill{txtFSExclusion, "FSExclusion"},
-                       Fill{txtPLine1, "PLine1"},
-                       Fill{txtPLine2, "PLine2"},
-                       Fill{txtTolerance, "Tolerance"}})
-            f.box.SetText(bills::Trimmed(rs, f.column));
-    rs.Close();
+    LoadMillfile(mrsDistrict, lblTwpBoro,
+                 {{txtSMR, "SMR"},
+                  {txtSMO, "SMO"},
+                  {txtSPC, "SPC"},
+                  {txtSD, "SD"},
+                  {txtSP, "SP"},
+                  {txtS1MR, "S1MR"},
+                  {txtS1TaxName, "S1TaxName"},
+                  {txtLine1, "Line1"},
+                  {txtLine2, "Line2"},
+                  {txtLine3, "Line3"},
+                  {txtLine4, "Line4"},
+                  {txtLine5, "Line5"},
+                  {txtLine6, "Line6"},
+                  {txtLine7, "Line7"},
+                  {txtMailDate, "MailDate"},
+                  {txtDiscDate, "DiscDate"},
+                  {txtFaceDate1, "FaceDate1"},
+                  {txtFaceDate2, "FaceDate2"},
+                  {txtPenDate, "PenDate"},
+                  {txtLastDate, "LastDate"},
+                  {txtTaxDate, "TaxDate"},
+                  {txtPayment1Date, "Payment1Date"},
+                  {txtPayment2Date, "Payment2Date"},
+                  {txtPayment3Date, "Payment3Date"},
+                  {txtHSExclusion, "HSExclusion"},
+                  {txtFSExclusion, "FSExclusion"},
+                  {txtPLine1, "PLine1"},
+                  {txtPLine2, "PLine2"},
+                  {txtTolerance, "Tolerance"}});
     wait.Unload();
 }
 
 void frmMaintainMillages::Form_Unload() { mrsDistrict.Close(); }
 
-void frmMaintainMillages::txtTolerance_LostFocus()
-{
-    if (txtTolerance.Text().empty() || vb::IsNumeric(Variant(txtTolerance.Text())))
-        return;
-    MsgBox("Tolerance Must Be Numeric", vbOKOnly | vbExclamation, "Enter Tolerance");
-    txtTolerance.SetFocus();
-}
+void frmMaintainMillages::txtTolerance_LostFocus() { CheckToleranceTyped(txtTolerance); }
 
 void frmMaintainMillages::cmdAccept_Click()
 {
@@ -197,7 +299,7 @@ void frmMaintainMillages::cmdAccept_Click()
     wait.Show();
     wait.lblMessage.SetCaption(kSavingDataMessage);
     wait.Refresh();
-    auto refuse = [&](const std::string &message, const std::string &title, TextBox &box) {
+    MillfileRefuse refuse = [&](const std::string &message, const std::string &title, TextBox &box) {
         wait.lblMessage.SetCaption(kSearchingMessage);
         wait.Unload();
         MsgBox(message, vbOKOnly | vbExclamation, title);
@@ -205,109 +307,56 @@ void frmMaintainMillages::cmdAccept_Click()
         mbBusy = false;
     };
 
-    struct DateBox {
-        TextBox &box;
-        const char *message;
-    };
-    DateBox dates[] = {{txtMailDate, "Mail Date Must Be A Valid Date"},
-                       {txtDiscDate, "Discount Date Must Be A Valid Date"},
-                       {txtFaceDate1, "First Face Date Must Be A Valid Date"},
-                       {txtFaceDate2, "Last Face Date Must Be A Valid Date"},
-                       {txtPenDate, "Penalty Date Must Be A Valid Date"},
-                       {txtLastDate, "Last Tax Date Must Be A Valid Date"},
-                       {txtTaxDate, "Tax Claim Date Must Be A Valid Date"},
-                       {txtPayment1Date, "Payment1 Date Must Be A Valid Date"},
-                       {txtPayment2Date, "Payment2 Date Must Be A Valid Date"},
-                       {txtPayment3Date, "Payment3 Date Must Be A Valid Date"}};
-    // The installment dates are checked only when one of them is given; three
-    // blank ones are stored as no dates.
-    const bool paymentDates = !vb::Trim(txtPayment1Date.Text()).empty() ||
-                              !vb::Trim(txtPayment2Date.Text()).empty() ||
-                              !vb::Trim(txtPayment3Date.Text()).empty();
-    db::Params dateValues;
-    for (int i = 0; i < 10; ++i) {
-        if (i >= 7 && !paymentDates) {
-            dateValues.push_back(Variant());
-            continue;
-        }
-        if (!vb::IsDate(Variant(dates[i].box.Text())))
-            return refuse(dates[i].message, "Enter Millage Dates", dates[i].box);
-        dateValues.push_back(vb::CDate(Variant(dates[i].box.Text())));
-    }
+    // The three installment dates go together: all blank, they are stored as no dates.
+    std::optional<db::Params> dates = ReadMillfileDates({{txtMailDate, "Mail Date Must Be A Valid Date"},
+                                                         {txtDiscDate, "Discount Date Must Be A Valid Date"},
+                                                         {txtFaceDate1, "First Face Date Must Be A Valid Date"},
+                                                         {txtFaceDate2, "Last Face Date Must Be A Valid Date"},
+                                                         {txtPenDate, "Penalty Date Must Be A Valid Date"},
+                                                         {txtLastDate, "Last Tax Date Must Be A Valid Date"},
+                                                         {txtTaxDate, "Tax Claim Date Must Be A Valid Date"},
+                                                         {txtPayment1Date, "Payment1 Date Must Be A Valid Date"},
+                                                         {txtPayment2Date, "Payment2 Date Must Be A Valid Date"},
+                                                         {txtPayment3Date, "Payment3 Date Must Be A Valid Date"}},
+                                                        7, refuse);
+    if (!dates)
+        return;
+    std::optional<db::Params> numbers = ReadMillfileNumbers({{txtSMR, "School Real Estate Millage"},
+                                                             {txtSMO, "School Occupation Millage"},
+                                                             {txtSPC, "School Per Capita Millage"},
+                                                             {txtSD, "School Discount"},
+                                                             {txtSP, "School Penalty"},
+                                                             {txtS1MR, "School Special Real Estate Millage"},
+                                                             {txtHSExclusion, "Homestead Exclusion"},
+                                                             {txtFSExclusion, "Farmstead Exclusion"}},
+                                                            txtTolerance, refuse);
+    if (!numbers)
+        return;
 
-    // Every rate, percentage, exclusion and the tolerance stands as a number in
-    // the statement: a blank one is 0, any other text that is no number is refused.
-    struct NumberBox {
-        TextBox &box;
-        const char *name;
-    };
-    NumberBox numbers[] = {{txtSMR, "School Real Estate Millage"},
-                           {txtSMO, "School Occupation Millage"},
-                           {txtSPC, "School Per Capita Millage"},
-                           {txtSD, "School Discount"},
-                           {txtSP, "School Penalty"},
-                           {txtS1MR, "School Special Real Estate Millage"},
-                           {txtHSExclusion, "Homestead Exclusion"},
-                           {txtFSExclusion, "Farmstead Exclusion"}};
-    for (NumberBox &n : numbers)
-        if (vb::Trim(n.box.Text()).empty())
-            n.box.SetText("0");
-    if (vb::Trim(txtTolerance.Text()).empty())
-        txtTolerance.SetText("0");
-    std::vector<double> values;
-    for (NumberBox &n : numbers) {
-        Variant v{n.box.Text()};
-        if (!vb::IsNumeric(v))
-            return refuse(std::string(n.name) + " Must Be Numeric", "Enter Millages", n.box);
-        values.push_back(vb::CDbl(v));
-    }
-    std::optional<vb::Currency> tolerance = bills::MoneyOf(txtTolerance.Text());
-    if (!tolerance)
-        return refuse("Tolerance Must Be Numeric", "Enter Tolerance", txtTolerance);
-
-    std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
-    std::string failure;
-    try {
-        db::Transaction tx(gcnDatabase);
-        gstrSQL = "Update Millfile Set SMR = ?, SMO = ?, SPC = ?, SD = ?, SP = ?, S1MR = ?, S1TaxName = ?, "
-                  "Line1 = ?, Line2 = ?, Line3 = ?, Line4 = ?, Line5 = ?, Line6 = ?, Line7 = ?, "
-                  "MailDate = ?, DiscDate = ?, FaceDate1 = ?, FaceDate2 = ?, PenDate = ?, LastDate = ?, TaxDate = ?, "
-                  "Payment1Date = ?, Payment2Date = ?, Payment3Date = ?, HSExclusion = ?, FSExclusion = ?, "
-                  "PLine1 = ?, PLine2 = ?, Tolerance = ? Where District = ? and Ward = ?";
-        db::Params p{values[0], values[1], values[2], values[3], values[4], values[5], txtS1TaxName.Text()};
-        for (TextBox *t : {&txtLine1, &txtLine2, &txtLine3, &txtLine4, &txtLine5, &txtLine6, &txtLine7})
-            p.push_back(t->Text());
-        p.insert(p.end(), dateValues.begin(), dateValues.end());
-        for (Variant v : {Variant(values[6]), Variant(values[7]), Variant(txtPLine1.Text()),
-                          Variant(txtPLine2.Text()), Variant(*tolerance), Variant(district), Variant(ward)})
-            p.push_back(v);
-        ExecuteSQL(gstrSQL, p);
-        tx.Commit();
-    } catch (const vb::Error &e) {
-        failure = e.description();
-    }
-    wait.lblMessage.SetCaption(kSearchingMessage);
-    wait.Unload();
-    if (!failure.empty()) {
-        MsgBox("The millages were not saved.\r\n" + failure, vbOKOnly | vbCritical, kTitle);
+    const db::Params &n = *numbers;
+    db::Params p(n.begin(), n.begin() + 6);
+    p.push_back(txtS1TaxName.Text());
+    for (TextBox *t : {&txtLine1, &txtLine2, &txtLine3, &txtLine4, &txtLine5, &txtLine6, &txtLine7})
+        p.push_back(t->Text());
+    p.insert(p.end(), dates->begin(), dates->end());
+    for (Variant v : {n[6], n[7], Variant(txtPLine1.Text()), Variant(txtPLine2.Text()), n[8]})
+        p.push_back(v);
+    std::string failure = SaveMillfile(
+        mrsDistrict,
+        {"SMR", "SMO", "SPC", "SD", "SP", "S1MR", "S1TaxName", "Line1", "Line2", "Line3", "Line4", "Line5", "Line6",
+         "Line7", "MailDate", "DiscDate", "FaceDate1", "FaceDate2", "PenDate", "LastDate", "TaxDate", "Payment1Date",
+         "Payment2Date", "Payment3Date", "HSExclusion", "FSExclusion", "PLine1", "PLine2", "Tolerance"},
+        std::move(p));
+    if (!ReportMillfileSave(wait, failure, kTitle)) {
         mbBusy = false;
         return;
     }
-    MsgBox("Record Changed", vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;
     Unload();
 }
 
-void frmMaintainMillages::cmdClearScreen_Click()
-{
-    lblTwpBoro.SetCaption("");
-    for (Control *c : Controls())
-        if (c->Kind() == ControlKind::TextBox)
-            static_cast<TextBox *>(c)->SetText("");
-    txtSMR.SetFocus();
-}
+void frmMaintainMillages::cmdClearScreen_Click() { ClearMillfile(*this, lblTwpBoro, txtSMR); }
 
 void frmMaintainMillages::cmdExit_Click() { ExitForm(); }
 

@@ -7,7 +7,49 @@
 
 #include "db/Recordset.h"
 
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+class frmMessage;
+
 namespace school {
+
+// The procedures of the millage forms of the school editions, which keep the
+// same Millfile row with more or fewer of its columns.
+struct MillfileBox {
+    forms::TextBox &box;
+    const char *column;
+};
+struct MillfileDate {
+    forms::TextBox &box;
+    const char *message;
+};
+struct MillfileNumber {
+    forms::TextBox &box;
+    const char *name;
+};
+using MillfileRefuse = std::function<void(const std::string &message, const std::string &title, forms::TextBox &box)>;
+
+// Opens the installation's row into district, shows its township or borough and
+// fills the boxes from its Millfile row (left as they are when it has none).
+void LoadMillfile(db::Recordset &district, forms::Label &twpBoro, std::initializer_list<MillfileBox> boxes);
+// Typed text in the tolerance that is no number is refused as it is left.
+void CheckToleranceTyped(forms::TextBox &tolerance);
+// The dates as values; those after the first `required` are checked only when one
+// of them is given and are otherwise stored as no dates. Nothing on a refusal.
+std::optional<db::Params> ReadMillfileDates(std::initializer_list<MillfileDate> dates, std::size_t required,
+                                            const MillfileRefuse &refuse);
+// The rates followed by the tolerance, blanks written back as 0. Nothing on a refusal.
+std::optional<db::Params> ReadMillfileNumbers(std::initializer_list<MillfileNumber> numbers, forms::TextBox &tolerance,
+                                              const MillfileRefuse &refuse);
+// Writes the values over the installation's Millfile row in one transaction:
+// the failure's description, empty when it was saved.
+std::string SaveMillfile(const db::Recordset &district, std::initializer_list<const char *> columns, db::Params values);
+// Takes the wait window down and says how the save went; true when it was saved.
+bool ReportMillfileSave(frmMessage &wait, const std::string &failure, const std::string &title);
+void ClearMillfile(forms::Form &form, forms::Label &twpBoro, forms::TextBox &first);
 
 class frmMaintainMillages : public CommonForm {
 public:

@@ -22,6 +22,9 @@ using vb::Currency;
 namespace school {
 
 using namespace due;
+using receive::DateOf;
+using receive::MoneyIn;
+using receive::MoneyOf;
 
 namespace {
 
@@ -40,10 +43,19 @@ constexpr Color kWhite = 0x00FFFFFF;
 constexpr Color kGreen = 0x0000FF00;
 constexpr Color kYellow = 0x0000FFFF;
 
-bool isPaidInFull(const std::string &flag) { return flag == "D" || flag == "F" || flag == "P"; }
+struct BillChangedError {};
 
-// A money box read back as money, whatever its mask: nullopt when it is no number.
-std::optional<Currency> moneyOf(const std::string &text)
+const char *kInsertReceipt =
+    "Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, School, SDiscount, SPenalty, "
+    "School1, S1Discount, S1Penalty, Overage, Refund, Payor, Checknum, PayFlag, DisbNum, Payment1, Payment2, "
+    "Payment3, PenPayment1, PenPayment2, PenPayment3, Pay1Flag, Pay2Flag, Pay3Flag) "
+    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+} // namespace
+
+namespace receive {
+
+std::optional<Currency> MoneyOf(const std::string &text)
 {
     if (!vb::IsNumeric(vb::Variant(text)))
         return std::nullopt;
@@ -54,24 +66,137 @@ std::optional<Currency> moneyOf(const std::string &text)
     }
 }
 
-Currency moneyIn(const TextBox &box) { return moneyOf(box.Text()).value_or(Currency()); }
+Currency MoneyIn(const TextBox &box) { return MoneyOf(box.Text()).value_or(Currency()); }
 
-std::optional<vb::Date> dateOf(const vb::Variant &v)
+std::optional<vb::Date> DateOf(const vb::Variant &value)
 {
-    if (v.isNull() || v.isEmpty())
+    if (value.isNull() || value.isEmpty())
         return std::nullopt;
-    return v.toDate();
+    return value.toDate();
 }
 
-struct BillChangedError {};
+bool DateTyped(TextBox &date)
+{
+    if (vb::IsDate(vb::Variant(date.Text())))
+        return true;
+    MsgBox("Invalid Date Received", vbOKOnly | vbExclamation, "Enter Date Received");
+    date.SetFocus();
+    return false;
+}
 
-const char *kInsertReceipt =
-    "Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, School, SDiscount, SPenalty, "
-    "School1, S1Discount, S1Penalty, Overage, Refund, Payor, Checknum, PayFlag, DisbNum, Payment1, Payment2, "
-    "Payment3, PenPayment1, PenPayment2, PenPayment3, Pay1Flag, Pay2Flag, Pay3Flag) "
-    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+bool CheckDate(TextBox &date)
+{
+    if (vb::IsDate(vb::Variant(date.Text())))
+        return true;
+    MsgBox("Invalid Date Received", vbOKOnly | vbExclamation, "Enter Date Received");
+    date.SetEnabled(true);
+    date.SetFocus();
+    return false;
+}
 
-} // namespace
+void ReopenDate(TextBox &date, bool &busy)
+{
+    busy = true;
+    date.SetEnabled(true);
+    date.SetFocus();
+    busy = false;
+}
+
+void PayorTyped(TextBox &payor, const TextBox &ownerName, std::string &last)
+{
+    if (vb::Trim(payor.Text()) == "O")
+        payor.SetText(vb::Trim(ownerName.Text()));
+    last = payor.Text();
+}
+
+void ChecknumTyped(TextBox &checknum, std::string &last)
+{
+    if (vb::Trim(checknum.Text()) == "C")
+        checknum.SetText("CASH");
+    last = checknum.Text();
+}
+
+bool CheckChecknum(TextBox &checknum, std::string &last)
+{
+    if (!payments::CheckChecknum(checknum))
+        return false;
+    last = checknum.Text();
+    return true;
+}
+
+bool CheckPayor(TextBox &payor, const TextBox &ownerName, std::string &last)
+{
+    if (!payments::CheckPayor(payor, ownerName))
+        return false;
+    last = payor.Text();
+    return true;
+}
+
+bool CheckAmount(TextBox &amount, std::string &last)
+{
+    if (!payments::CheckAmount(amount))
+        return false;
+    last = amount.Text();
+    return true;
+}
+
+bool AcceptDifference(Currency difference, Currency tolerance, const std::string &title, Currency &overage,
+                      Currency &refund)
+{
+    overage = Currency();
+    refund = Currency();
+    const payments::ToleranceOutcome outcome = payments::DecideTolerance(difference, tolerance);
+    switch (outcome) {
+    case payments::ToleranceOutcome::OutOfRange:
+        MsgBox(payments::OutOfToleranceMessage(tolerance), vbOKOnly | vbExclamation, title);
+        return false;
+    case payments::ToleranceOutcome::Exact:
+        return true;
+    default:
+        if (MsgBox(payments::ToleranceQuestion(outcome, difference), vbYesNo, payments::ToleranceTitle(outcome)) !=
+            vbYes) {
+            MsgBox(kNotApplied, vbOKOnly | vbExclamation, title);
+            return false;
+        }
+        (outcome == payments::ToleranceOutcome::Refund ? refund : overage) = difference;
+        return true;
+    }
+}
+
+bool IsPaidInFull(const std::string &payFlag) { return payFlag == "D" || payFlag == "F" || payFlag == "P"; }
+
+void AnnouncePaidInFull(db::Recordset &receipts, db::Connection &connection, const std::string &billNo,
+                        const std::string &payFlag, const std::string &title)
+{
+    receipts.Open("Select * from TCReceipt where BillNo = ? order by BillNo, Recnum", connection, {billNo});
+    std::string payor, recNum, checkNum;
+    Currency paid;
+    if (!receipts.Eof()) {
+        receipts.MoveLast();
+        payor = receipts["Payor"].text();
+        recNum = receipts["RecNum"].text();
+        checkNum = receipts["CheckNum"].text();
+        for (const char *column : {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty"})
+            paid += receipts[column].money();
+    }
+    const char *period = payFlag == "D" ? "Discount" : payFlag == "F" ? "Face" : "Penalty";
+    MsgBox(std::string("Bill Paid In Full at ") + period + " by " + payor + " - Receipt # " + recNum +
+               " - Check # " + checkNum + "\n\r\n\r" + " Amount Paid " + payments::FormatDue(paid),
+           vbOKOnly | vbExclamation, title);
+}
+
+void ShowAddress(const db::Recordset &address, const AddressBoxes &boxes)
+{
+    boxes.Name.SetText(vb::Trim(address["Name"].text()));
+    boxes.Addr1.SetText(vb::Trim(address["Addr1"].text()));
+    boxes.Addr2.SetText(vb::Trim(address["Addr2"].text()));
+    boxes.City.SetText(vb::Trim(address["City"].text()));
+    boxes.State.SetText(vb::Trim(address["State"].text()));
+    boxes.ZipCode.SetText(vb::Trim(address["ZipCode"].text()));
+    boxes.ZipCode2.SetText(vb::Trim(address["ZipCode2"].text()));
+}
+
+} // namespace receive
 
 frmReceivePayment::frmReceivePayment() : CommonForm("frmReceivePayment")
 {
@@ -329,12 +454,12 @@ void frmReceivePayment::Form_Load()
     dueDateTexts_ = {};
     tolerance_ = Currency();
     if (!mrsMillfile.Eof()) {
-        discDate_ = dateOf(mrsMillfile["DiscDate"]).value_or(discDate_);
-        penDate_ = dateOf(mrsMillfile["PenDate"]).value_or(penDate_);
+        discDate_ = DateOf(mrsMillfile["DiscDate"]).value_or(discDate_);
+        penDate_ = DateOf(mrsMillfile["PenDate"]).value_or(penDate_);
         const char *columns[] = {"Payment1Date", "Payment2Date", "Payment3Date"};
         for (int n = 0; n < kInstallments; ++n) {
             const vb::Variant due = mrsMillfile[columns[n]];
-            dueDates_[n] = dateOf(due);
+            dueDates_[n] = DateOf(due);
             dueDateTexts_[n] = dueDates_[n] ? vb::Format(due) : std::string();
         }
         tolerance_ = mrsMillfile["Tolerance"].money();
@@ -463,22 +588,8 @@ void frmReceivePayment::txtBillNo_LostFocus()
         cmdClearScreen_Click();
         return;
     }
-    if (isPaidInFull(payFlag)) {
-        mrsReceipt.Open("Select * from TCReceipt where BillNo = ? order by BillNo, Recnum", gcnDatabase, {billNo});
-        std::string payor, recNum, checkNum;
-        Currency paid;
-        if (!mrsReceipt.Eof()) {
-            mrsReceipt.MoveLast();
-            payor = mrsReceipt["Payor"].text();
-            recNum = mrsReceipt["RecNum"].text();
-            checkNum = mrsReceipt["CheckNum"].text();
-            for (const char *column : {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty"})
-                paid += mrsReceipt[column].money();
-        }
-        const char *period = payFlag == "D" ? "Discount" : payFlag == "F" ? "Face" : "Penalty";
-        MsgBox(std::string("Bill Paid In Full at ") + period + " by " + payor + " - Receipt # " + recNum +
-                   " - Check # " + checkNum + "\n\r\n\r" + " Amount Paid " + payments::FormatDue(paid),
-               vbOKOnly | vbExclamation, kTitle);
+    if (receive::IsPaidInFull(payFlag)) {
+        receive::AnnouncePaidInFull(mrsReceipt, gcnDatabase, billNo, payFlag, kTitle);
         cmdClearScreen_Click();
         return;
     }
@@ -532,13 +643,7 @@ void frmReceivePayment::ShowBillOnForm()
 void frmReceivePayment::ShowChangedAddress()
 {
     mbBusy = true;
-    txtName.SetText(vb::Trim(mrsAddress["Name"].text()));
-    txtAddr1.SetText(vb::Trim(mrsAddress["Addr1"].text()));
-    txtAddr2.SetText(vb::Trim(mrsAddress["Addr2"].text()));
-    txtCity.SetText(vb::Trim(mrsAddress["City"].text()));
-    cboState.SetText(vb::Trim(mrsAddress["State"].text()));
-    txtZipCode.SetText(vb::Trim(mrsAddress["ZipCode"].text()));
-    txtZipCode2.SetText(vb::Trim(mrsAddress["ZipCode2"].text()));
+    receive::ShowAddress(mrsAddress, {txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2});
     mbBusy = false;
 }
 
@@ -591,7 +696,7 @@ void frmReceivePayment::ShowAmountsDue()
         chkPay3.SetValue(vbChecked);
         ComputePaymentAmount();
     }
-    txtAmount.SetText(payments::FormatDue(moneyIn(txtAmount)));
+    txtAmount.SetText(payments::FormatDue(MoneyIn(txtAmount)));
 }
 
 void frmReceivePayment::ComputePaymentAmount()
@@ -607,14 +712,14 @@ void frmReceivePayment::ComputePaymentAmount()
     } else if (AnyTicked(ticked)) {
         for (int n = 0; n < kInstallments; ++n)
             if (ticked[n])
-                amount += moneyIn(*txtPayment(n));
+                amount += MoneyIn(*txtPayment(n));
     } else if (!PaidBox(0) && !PaidBox(1) && !PaidBox(2)) {
-        amount = moneyIn(txtTotal);
+        amount = MoneyIn(txtTotal);
     } else if (!PaidBox(1)) {
-        amount = moneyIn(txtPayment2);
+        amount = MoneyIn(txtPayment2);
         chkPay2.SetValue(vbChecked);
     } else if (!PaidBox(2)) {
-        amount = moneyIn(txtPayment3);
+        amount = MoneyIn(txtPayment3);
         chkPay3.SetValue(vbChecked);
     }
     txtAmount.SetText(payments::FormatMoney(amount));
@@ -676,11 +781,8 @@ void frmReceivePayment::txtDate_LostFocus()
 {
     if (gbFromQuery || mbBusy)
         return;
-    if (!vb::IsDate(vb::Variant(txtDate.Text()))) {
-        MsgBox("Invalid Date Received", vbOKOnly | vbExclamation, "Enter Date Received");
-        txtDate.SetFocus();
+    if (!receive::DateTyped(txtDate))
         return;
-    }
     received_ = vb::CDate(vb::Variant(txtDate.Text()));
     SetPeriodFor(received_);
     if (!txtBillNo.Enabled()) {
@@ -691,30 +793,20 @@ void frmReceivePayment::txtDate_LostFocus()
     txtDate.SetEnabled(false);
 }
 
-void frmReceivePayment::cmdDate_Click()
-{
-    mbBusy = true;
-    txtDate.SetEnabled(true);
-    txtDate.SetFocus();
-    mbBusy = false;
-}
+void frmReceivePayment::cmdDate_Click() { receive::ReopenDate(txtDate, mbBusy); }
 
 void frmReceivePayment::txtPayor_LostFocus()
 {
     if (gbFromQuery || mbBusy)
         return;
-    if (vb::Trim(txtPayor.Text()) == "O")
-        txtPayor.SetText(vb::Trim(txtName.Text()));
-    mstrLastPayor = txtPayor.Text();
+    receive::PayorTyped(txtPayor, txtName, mstrLastPayor);
 }
 
 void frmReceivePayment::txtChecknum_LostFocus()
 {
     if (gbFromQuery || mbBusy)
         return;
-    if (vb::Trim(txtChecknum.Text()) == "C")
-        txtChecknum.SetText("CASH");
-    mstrLastCheckNum = txtChecknum.Text();
+    receive::ChecknumTyped(txtChecknum, mstrLastCheckNum);
 }
 
 void frmReceivePayment::txtAmount_LostFocus()
@@ -724,46 +816,20 @@ void frmReceivePayment::txtAmount_LostFocus()
     CheckAmount();
 }
 
-bool frmReceivePayment::CheckDate()
-{
-    if (vb::IsDate(vb::Variant(txtDate.Text())))
-        return true;
-    MsgBox("Invalid Date Received", vbOKOnly | vbExclamation, "Enter Date Received");
-    txtDate.SetEnabled(true);
-    txtDate.SetFocus();
-    return false;
-}
+bool frmReceivePayment::CheckDate() { return receive::CheckDate(txtDate); }
 
-bool frmReceivePayment::CheckChecknum()
-{
-    if (!payments::CheckChecknum(txtChecknum))
-        return false;
-    mstrLastCheckNum = txtChecknum.Text();
-    return true;
-}
+bool frmReceivePayment::CheckChecknum() { return receive::CheckChecknum(txtChecknum, mstrLastCheckNum); }
 
-bool frmReceivePayment::CheckPayor()
-{
-    if (!payments::CheckPayor(txtPayor, txtName))
-        return false;
-    mstrLastPayor = txtPayor.Text();
-    return true;
-}
+bool frmReceivePayment::CheckPayor() { return receive::CheckPayor(txtPayor, txtName, mstrLastPayor); }
 
-bool frmReceivePayment::CheckAmount()
-{
-    if (!payments::CheckAmount(txtAmount))
-        return false;
-    mstrLastAmount = txtAmount.Text();
-    return true;
-}
+bool frmReceivePayment::CheckAmount() { return receive::CheckAmount(txtAmount, mstrLastAmount); }
 
 bool frmReceivePayment::MatchesShown(const SchoolBillState &state, const Ticks &ticked) const
 {
     if (!state.Found || state.PayFlag != shown_.PayFlag || state.AdjFlag != shown_.AdjFlag ||
         state.AdjNo != shown_.AdjNo || state.PayNFlag != shown_.PayNFlag)
         return false;
-    if (state.PayFlag == "X" || isPaidInFull(state.PayFlag))
+    if (state.PayFlag == "X" || receive::IsPaidInFull(state.PayFlag))
         return false;
     // A ticked installment must still be unpaid.
     for (int n = 0; n < kInstallments; ++n)
@@ -814,9 +880,9 @@ void frmReceivePayment::cmdAccept_Click()
     if (AnyTicked(ticked)) {
         for (int n = 0; n < kInstallments; ++n)
             if (ticked[n])
-                shownDue += moneyIn(*txtPayment(n));
+                shownDue += MoneyIn(*txtPayment(n));
     } else {
-        shownDue = moneyIn(txtTotal);
+        shownDue = MoneyIn(txtTotal);
     }
     if (money.AmountDue != shownDue) {
         // Show what is due on this date and let the collector decide again on
@@ -836,29 +902,14 @@ void frmReceivePayment::cmdAccept_Click()
         return;
     }
 
-    const Currency difference = *moneyOf(txtAmount.Text()) - money.AmountDue;
+    const Currency difference = *MoneyOf(txtAmount.Text()) - money.AmountDue;
     gcurRefund = Currency();
-    const payments::ToleranceOutcome outcome = payments::DecideTolerance(difference, tolerance_);
-    Currency overage;
-    switch (outcome) {
-    case payments::ToleranceOutcome::OutOfRange:
-        MsgBox(payments::OutOfToleranceMessage(tolerance_), vbOKOnly | vbExclamation, kTitle);
+    Currency overage, refund;
+    if (!receive::AcceptDifference(difference, tolerance_, kTitle, overage, refund)) {
         mbBusy = false;
         return;
-    case payments::ToleranceOutcome::Exact:
-        break;
-    default:
-        if (MsgBox(payments::ToleranceQuestion(outcome, difference), vbYesNo, payments::ToleranceTitle(outcome)) !=
-            vbYes) {
-            MsgBox(kNotApplied, vbOKOnly | vbExclamation, kTitle);
-            mbBusy = false;
-            return;
-        }
-        if (outcome == payments::ToleranceOutcome::Refund)
-            gcurRefund = difference;
-        else
-            overage = difference;
     }
+    gcurRefund = refund;
 
     std::string receipt;
     if (!Save(money, overage, receipt)) {

@@ -14,9 +14,59 @@
 #include "vb/Date.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace school {
+
+// What the school editions' Receive Payment forms share: the date received,
+// payor and check boxes, and the tolerance questions of Accept.
+namespace receive {
+
+// A money box read back as money, whatever its mask: nullopt when it is no number.
+std::optional<vb::Currency> MoneyOf(const std::string &text);
+// The box's money, 0 when it holds no number.
+vb::Currency MoneyIn(const forms::TextBox &box);
+// A date column: nullopt when Null or empty.
+std::optional<vb::Date> DateOf(const vb::Variant &value);
+
+// txtDate's LostFocus check: false after "Invalid Date Received", focus back.
+bool DateTyped(forms::TextBox &date);
+// Accept's date check; the box, closed after the last date, opens again.
+bool CheckDate(forms::TextBox &date);
+// "Change Date": the box opens for another date.
+void ReopenDate(forms::TextBox &date, bool &busy);
+
+// "O" gives the owner's name, "C" cash; the text is remembered either way.
+void PayorTyped(forms::TextBox &payor, const forms::TextBox &ownerName, std::string &last);
+void ChecknumTyped(forms::TextBox &checknum, std::string &last);
+
+// Accept's field checks, remembering the text accepted.
+bool CheckChecknum(forms::TextBox &checknum, std::string &last);
+bool CheckPayor(forms::TextBox &payor, const forms::TextBox &ownerName, std::string &last);
+bool CheckAmount(forms::TextBox &amount, std::string &last);
+
+// The amount paid against the amount due: refused out of tolerance or when the
+// collector says no ("Payment NOT applied."); else the difference kept, as an
+// overage or a refund (the other left 0).
+bool AcceptDifference(vb::Currency difference, vb::Currency tolerance, const std::string &title,
+                      vb::Currency &overage, vb::Currency &refund);
+
+// PayFlag of a bill paid in full: at discount, face or penalty.
+bool IsPaidInFull(const std::string &payFlag);
+// "Bill Paid In Full at ..." with the bill's last receipt (opened in receipts).
+void AnnouncePaidInFull(db::Recordset &receipts, db::Connection &connection, const std::string &billNo,
+                        const std::string &payFlag, const std::string &title);
+
+// The owner's name and address of a TCAddress row over the bill's.
+struct AddressBoxes {
+    forms::TextBox &Name, &Addr1, &Addr2, &City;
+    forms::ComboBox &State;
+    forms::TextBox &ZipCode, &ZipCode2;
+};
+void ShowAddress(const db::Recordset &address, const AddressBoxes &boxes);
+
+} // namespace receive
 
 class frmReceivePayment : public CommonForm {
 public:

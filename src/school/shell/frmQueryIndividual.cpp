@@ -21,28 +21,6 @@ namespace {
 
 const char *const kAmountMask = "$###,###,###.00";
 
-// Per browse key: the step forward from the shown bill and the step backward. The
-// pair (key, bill number) is compared in the order the rows are sorted, so equal
-// names or maps step by bill number and no bill is skipped or shown twice.
-struct BrowseKey {
-    const char *forward;
-    const char *backward;
-    bool paired; // false: the bill number is the whole key
-};
-const BrowseKey kBrowseName{
-    "Select Top 1 * from TCMaster where Name > ? Or (Name = ? And BillNo > ?) Order by Name, BillNo",
-    "Select Top 1 * from TCMaster where Name < ? Or (Name = ? And BillNo < ?) Order by Name Desc, BillNo Desc", true};
-const BrowseKey kBrowseControl{
-    "Select Top 1 * from TCMaster where Control > ? Or (Control = ? And BillNo > ?) Order by Control, BillNo",
-    "Select Top 1 * from TCMaster where Control < ? Or (Control = ? And BillNo < ?) "
-    "Order by Control Desc, BillNo Desc",
-    true};
-const BrowseKey kBrowseMap{
-    "Select Top 1 * from TCMaster where Map > ? Or (Map = ? And BillNo > ?) Order by Map, BillNo",
-    "Select Top 1 * from TCMaster where Map < ? Or (Map = ? And BillNo < ?) Order by Map Desc, BillNo Desc", true};
-const BrowseKey kBrowseBill{"Select Top 1 * from TCMaster where BillNo > ? Order by BillNo",
-                            "Select Top 1 * from TCMaster where BillNo < ? Order by BillNo Desc", false};
-
 // The school and debt columns shown for a period code; any other code, the empty
 // one included, shows the penalty amounts.
 struct PeriodColumns {
@@ -66,6 +44,50 @@ bool OnOrBefore(const vb::Date &day, const vb::Variant &limit)
 vb::Currency AsShown(const vb::Currency &amount) { return vb::CCur(vb::Format(amount, "0.00")); }
 
 } // namespace
+
+namespace individual_query {
+
+// The pair (key, bill number) is compared in the order the rows are sorted, so equal
+// names or maps step by bill number and no bill is skipped or shown twice.
+const BrowseKey kBrowseName{
+    "Select Top 1 * from TCMaster where Name > ? Or (Name = ? And BillNo > ?) Order by Name, BillNo",
+    "Select Top 1 * from TCMaster where Name < ? Or (Name = ? And BillNo < ?) Order by Name Desc, BillNo Desc", true};
+const BrowseKey kBrowseControl{
+    "Select Top 1 * from TCMaster where Control > ? Or (Control = ? And BillNo > ?) Order by Control, BillNo",
+    "Select Top 1 * from TCMaster where Control < ? Or (Control = ? And BillNo < ?) "
+    "Order by Control Desc, BillNo Desc",
+    true};
+const BrowseKey kBrowseMap{
+    "Select Top 1 * from TCMaster where Map > ? Or (Map = ? And BillNo > ?) Order by Map, BillNo",
+    "Select Top 1 * from TCMaster where Map < ? Or (Map = ? And BillNo < ?) Order by Map Desc, BillNo Desc", true};
+const BrowseKey kBrowseBill{"Select Top 1 * from TCMaster where BillNo > ? Order by BillNo",
+                            "Select Top 1 * from TCMaster where BillNo < ? Order by BillNo Desc", false};
+
+char DefaultPeriod(db::Recordset &rsMillfile)
+{
+    const vb::Date today = vb::Date::today();
+    const bool haveMillfile = rsMillfile.IsOpen() && !rsMillfile.Eof();
+    if (haveMillfile && OnOrBefore(today, rsMillfile["DiscDate"]))
+        return 'D';
+    if (haveMillfile && OnOrBefore(today, rsMillfile["FaceDate2"]))
+        return 'F';
+    return 'P';
+}
+
+void ShowAmounts(db::Recordset &rsBill, char period, TextBox &school, TextBox &debt, TextBox &total)
+{
+    const PeriodColumns *columns = &kPeriods[2];
+    for (const PeriodColumns &p : kPeriods)
+        if (period == p.code)
+            columns = &p;
+    const vb::Currency schoolAmount = rsBill[columns->school].money();
+    const vb::Currency debtAmount = rsBill[columns->debt].money();
+    school.SetText(vb::Format(schoolAmount, kAmountMask));
+    debt.SetText(vb::Format(debtAmount, kAmountMask));
+    total.SetText(vb::Format(AsShown(schoolAmount) + AsShown(debtAmount), kAmountMask));
+}
+
+} // namespace individual_query
 
 frmQueryIndividual::frmQueryIndividual() : CommonForm("frmQueryIndividual")
 {
@@ -244,45 +266,9 @@ frmQueryIndividual::frmQueryIndividual() : CommonForm("frmQueryIndividual")
     BusyOnMouseDown();
 }
 
-void frmQueryIndividual::Form_Load()
-{
-    SizeAndCentre(10600, 8025, true);
-    mPeriod = 0;
-    mBillShown = false;
-    mParams.clear();
-    mKeyName.clear(), mKeyControl.clear(), mKeyMap.clear(), mKeyBillNo.clear();
-    rsMaster = db::Recordset();
-    rsBill = db::Recordset();
-
-    rsDistrict = db::Recordset();
-    rsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    rsMillfile = db::Recordset();
-    // Without an installation row there is no Millfile row to default the period from.
-    if (!rsDistrict.Eof())
-        rsMillfile.Open("Select * from Millfile where District+Ward = ?", gcnDatabase,
-                        {rsDistrict["District"].text() + rsDistrict["Ward"].text()});
-
-    fraName.SetEnabled(true);
-    fraControl.SetEnabled(false);
-    fraMap.SetEnabled(false);
-    fraBill.SetEnabled(false);
-    SetHandOffsEnabled(false);
-}
-
-void frmQueryIndividual::Form_Activate()
-{
-    // Every time: coming back from another window starts again from the name key.
-    if (optName.Value())
-        optName_Click();
-    else
-        optName.SetValue(true);
-}
-
-void frmQueryIndividual::Form_Unload()
-{
-    for (db::Recordset *rs : {&rsDistrict, &rsMillfile, &rsMaster, &rsBill})
-        rs->Close();
-}
+void frmQueryIndividual::Form_Load() { individual_query::Steps<frmQueryIndividual>::Load(*this); }
+void frmQueryIndividual::Form_Activate() { individual_query::Steps<frmQueryIndividual>::Activate(*this); }
+void frmQueryIndividual::Form_Unload() { individual_query::Steps<frmQueryIndividual>::Unload(*this); }
 
 void frmQueryIndividual::ChooseKey(OptionButton &option)
 {
@@ -305,167 +291,24 @@ void frmQueryIndividual::SetHandOffsEnabled(bool enabled)
         b->SetEnabled(enabled);
 }
 
-void frmQueryIndividual::cmdSearch_Click()
+void frmQueryIndividual::cmdSearch_Click() { individual_query::Steps<frmQueryIndividual>::Search(*this); }
+void frmQueryIndividual::cmdForward_Click() { individual_query::Steps<frmQueryIndividual>::Browse(*this, true); }
+void frmQueryIndividual::cmdBackward_Click() { individual_query::Steps<frmQueryIndividual>::Browse(*this, false); }
+
+void frmQueryIndividual::ShowAmounts() { individual_query::Steps<frmQueryIndividual>::ShowAmounts(*this); }
+
+void frmQueryIndividual::ReadPaymentInfo() { gvPaymentInfo = QueryPaymentInfo(rsMaster); }
+
+void frmQueryIndividual::ShowExclusion()
 {
-    mbBusy = true;
-    const bool firstSearch = !optDiscount.Value() && !optFace.Value() && !optPenalty.Value();
-    char period = 0;
-    if (firstSearch) {
-        const vb::Date today = vb::Date::today();
-        const bool haveMillfile = rsMillfile.IsOpen() && !rsMillfile.Eof();
-        if (haveMillfile && OnOrBefore(today, rsMillfile["DiscDate"]))
-            period = 'D';
-        else if (haveMillfile && OnOrBefore(today, rsMillfile["FaceDate2"]))
-            period = 'F';
-        else
-            period = 'P';
-        mPeriod = period;
-    }
-
-    // Tested in the order name, bill, control, map; the control search carries on
-    // from the bill number shown (empty after loading and after Clear Screen).
-    const std::tuple<OptionButton *, const char *, std::string> searches[] = {
-        {&optName, "Select Top 1 * from TCMaster where Name >= ? Order by Name+BillNo", txtName.Text()},
-        {&optBill, "Select Top 1 * from TCMaster where BillNo >= ? Order by Billno", txtBillNo.Text()},
-        {&optControl, "Select Top 1 * from TCMaster where Control + BillNo >= ? Order by Control+BillNo",
-         txtControl.Text() + txtBillNo1.Text()},
-        {&optMap, "Select Top 1 * from TCMaster where Map >= ? Order by Map+BillNo", txtMap.Text()},
-    };
-    const auto *search = &searches[0];
-    for (const auto &s : searches)
-        if (std::get<0>(s)->Value()) {
-            search = &s;
-            break;
-        }
-    gstrSQL = std::get<1>(*search);
-    mParams = {std::get<2>(*search)};
-    ShowRecord(Step::Search);
-
-    if (firstSearch) {
-        OptionButton &option = period == 'D' ? optDiscount : period == 'F' ? optFace : optPenalty;
-        option.SetValue(true);
-    }
-    cmdForward.SetEnabled(true);
-    cmdBackward.SetEnabled(true);
-    mbBusy = false;
-}
-
-void frmQueryIndividual::Browse(bool forward)
-{
-    const std::tuple<OptionButton *, const BrowseKey *, const std::string *> choices[] = {
-        {&optName, &kBrowseName, &mKeyName},
-        {&optControl, &kBrowseControl, &mKeyControl},
-        {&optMap, &kBrowseMap, &mKeyMap},
-        {&optBill, &kBrowseBill, &mKeyBillNo}};
-    auto choice = choices[0];
-    for (const auto &c : choices)
-        if (std::get<0>(c)->Value())
-            choice = c;
-    const BrowseKey *key = std::get<1>(choice);
-    const std::string &value = *std::get<2>(choice);
-
-    gstrSQL = forward ? key->forward : key->backward;
-    if (key->paired)
-        mParams = {value, value, mKeyBillNo};
-    else
-        mParams = {mKeyBillNo};
-    ShowRecord(forward ? Step::Forward : Step::Backward);
-}
-
-void frmQueryIndividual::cmdForward_Click()
-{
-    mbBusy = true;
-    Browse(true);
-    mbBusy = false;
-}
-
-void frmQueryIndividual::cmdBackward_Click()
-{
-    mbBusy = true;
-    Browse(false);
-    mbBusy = false;
-}
-
-void frmQueryIndividual::ShowRecord(Step step)
-{
-    txtSearching.SetVisible(true);
-    txtSearching.Refresh();
-
-    db::Recordset rs;
-    rs.Open(gstrSQL, gcnDatabase, mParams);
-    if (rs.Eof()) {
-        rs.Close();
-        txtSearching.SetVisible(false);
-        MsgBox(step == Step::Backward ? "You have reached the beginning of the file" : "You have reached the end of the file",
-               vbExclamation, "Query Taxpayers");
-        return;
-    }
-
-    rsMaster = rs;
-    txtMessage.SetText("");
-    const std::string billNo = rsMaster["BillNo"].text();
-    mKeyName = rsMaster["Name"].text();
-    mKeyControl = rsMaster["Control"].text();
-    mKeyMap = rsMaster["Map"].text();
-    mKeyBillNo = billNo;
-
-    rsBill = rsMaster;
-    if (rsMaster["AdjFlag"].text() == "A") {
-        db::Recordset rsAdjust;
-        rsAdjust.Open("Select * from TCAdjust where Billno = ? order by BillNo, AdjNo", gcnDatabase, {billNo});
-        // Flagged without an adjustment row: the bill as billed is its current version.
-        if (!rsAdjust.Eof()) {
-            rsAdjust.MoveLast();
-            rsBill = rsAdjust;
-        }
-    }
-    mBillShown = true;
-
-    ShowAmounts();
-
-    gvPaymentInfo = QueryPaymentInfo(rsMaster);
-    txtMessage.SetText(gvPaymentInfo.text());
-
-    for (auto [frame] : {std::tuple{&fraName}, std::tuple{&fraBill}, std::tuple{&fraControl}, std::tuple{&fraMap}})
-        if (frame->Enabled()) {
-            frame->SetEnabled(false);
-            break;
-        }
-
-    txtControl1.SetText(rsBill["Control"].text());
-    txtName1.SetText(rsBill["Name"].text());
-    txtMap1.SetText(rsBill["Map"].text());
-    txtBillNo1.SetText(rsBill["BillNo"].text());
     chkHFFlag.SetValue(rsBill["HFFlag"].text() == "A" ? vbChecked : vbUnchecked);
+}
 
-    txtPayFlag.SetText(rsMaster["PayFlag"].text());
+void frmQueryIndividual::ShowInstallments()
+{
     txtPayment1.SetText(rsMaster["Pay1Flag"].text());
     txtPayment2.SetText(rsMaster["Pay2Flag"].text());
     txtPayment3.SetText(rsMaster["Pay3Flag"].text());
-    txtAdjFlag.SetText(rsMaster["AdjFlag"].text());
-    txtCAddrFlag.SetText(rsMaster["CAddrFlag"].text());
-
-    for (OptionButton *o : {&optName, &optControl, &optMap, &optBill})
-        o->SetEnabled(false);
-    SetHandOffsEnabled(true);
-    cmdSearch.SetEnabled(false);
-    txtSearching.SetVisible(false);
-    txtSearching.Refresh();
-}
-
-void frmQueryIndividual::ShowAmounts()
-{
-    if (!mBillShown)
-        return;
-    const PeriodColumns *period = &kPeriods[2];
-    for (const PeriodColumns &p : kPeriods)
-        if (mPeriod == p.code)
-            period = &p;
-    const vb::Currency school = rsBill[period->school].money();
-    const vb::Currency debt = rsBill[period->debt].money();
-    txtSchool.SetText(vb::Format(school, kAmountMask));
-    txtSchool1.SetText(vb::Format(debt, kAmountMask));
-    txtTotal.SetText(vb::Format(AsShown(school) + AsShown(debt), kAmountMask));
 }
 
 void frmQueryIndividual::optDiscount_Click()

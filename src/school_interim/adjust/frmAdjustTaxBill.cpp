@@ -1,5 +1,7 @@
 #include "frmAdjustTaxBill.h"
 
+#include "school/bills/frmAdjustTaxBill.h"
+
 #include "school_interim/InterimPaymentInfo.h"
 
 #include "SchoolBillText.h"
@@ -32,33 +34,16 @@ const char *kActions[] = {"Adjust An Existing Tax Bill", "Add A New Tax Bill To 
 const char *kNotSaved[] = {"The adjustment was not recorded.", "The new tax bill was not added.",
                            "The exoneration was not recorded."};
 
-bool Blank(const std::string &s) { return vb::Trim(s).empty(); }
-
-Currency MoneyOr0(const TextBox &box) { return bills::MoneyOf(box.Text()).value_or(Currency()); }
-
-int64_t WholeOr0(const TextBox &box) { return bills::WholeNumberOf(box.Text()).value_or(0); }
-
-bool Fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+using school::adjust::Blank;
+using school::adjust::Fits32;
+using school::adjust::MoneyOr0;
+using school::adjust::ValidTypedBillNumber;
+using school::adjust::WholeOr0;
 
 void ZeroIfBlank(TextBox &box)
 {
     if (Blank(box.Text()))
         box.SetText("0");
-}
-
-// A typed bill number as the duplicate may hold one: digits, "A" and four
-// digits, or "X" and digits.
-bool ValidTypedBillNumber(const std::string &billNo)
-{
-    std::string t = vb::Trim(billNo);
-    if (t.empty() || t.size() > 5)
-        return false;
-    auto digits = [](std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == s.npos; };
-    if (t[0] == 'A')
-        return t.size() == 5 && digits(std::string_view(t).substr(1));
-    if (t[0] == 'X')
-        return digits(std::string_view(t).substr(1));
-    return digits(t);
 }
 
 std::string Marks(std::size_t n)
@@ -199,8 +184,7 @@ frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
 
 bool frmAdjustTaxBill::TypedBillNumbers() const
 {
-    std::string dw = mstrDistrict + mstrWard;
-    return dw == "060" || dw == "110";
+    return school::TypesBillNumbers(mstrDistrict, mstrWard);
 }
 
 void frmAdjustTaxBill::Form_Load()
@@ -216,16 +200,7 @@ void frmAdjustTaxBill::Form_Load()
     mvIntNo = haveDistrict ? mrsDistrict["IntNo"] : Variant();
     mrsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {mstrDistrict, mstrWard});
 
-    cboState.Clear();
-    cboLandUse.Clear();
-    db::Recordset rs;
-    rs.Open("Select State from tbl_States", gcnDatabase);
-    for (; !rs.Eof(); rs.MoveNext())
-        cboState.AddItem(rs["State"].text());
-    rs.Open("Select LandUse from tbl_LandUse", gcnDatabase);
-    for (; !rs.Eof(); rs.MoveNext())
-        cboLandUse.AddItem(rs["LandUse"].text());
-    rs.Close();
+    school::FillStateAndLandUseLists(cboState, cboLandUse);
 
     WaitForAction();
     mbBusy = false;
@@ -326,42 +301,15 @@ void frmAdjustTaxBill::txtBillNo_LostFocus()
         return;
     }
 
-    mrsMaster.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {billNo});
-    if (mrsMaster.Eof()) {
-        MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, kTitle);
+    const std::optional<std::string> history = school::ShowBillHistory(
+        {mrsMaster, mrsAdjust, mrsAddress, mrsBill, mintNextAdjNo, [this] { ShowBillOnForm(); },
+         [this] { ShowChangedAddress(); }},
+        billNo, kTitle);
+    if (!history) {
         cmdClearScreen_Click();
         return;
     }
-    mrsBill = &mrsMaster;
-    ShowBillOnForm();
-    const std::string adjFlag = mrsMaster["AdjFlag"].text();
-    const std::string addrFlag = mrsMaster["CAddrFlag"].text();
-    const std::string payFlag = mrsMaster["PayFlag"].text();
-    if (adjFlag == "A" || addrFlag == "A")
-        MsgBox(adjFlag == "A" ? "Original Bill Before Adjustment" : "Original Bill Before Address Change", vbOKOnly,
-               kTitle);
-    if (adjFlag == "A") {
-        mrsAdjust.Open("Select * from TCAdjust where BillNo=? order by BillNo, AdjNo", gcnDatabase, {billNo});
-        for (; !mrsAdjust.Eof(); mrsAdjust.MoveNext()) {
-            mrsBill = &mrsAdjust;
-            ShowBillOnForm();
-            mintNextAdjNo = int(bills::WholeOf(mrsAdjust["AdjNo"])) + 1;
-            MsgBox("Adjustment Encountered", vbOKOnly, kTitle);
-        }
-        // A flag without versions leaves the bill as billed on show.
-        if (!mrsAdjust.Bof())
-            mrsAdjust.MoveLast();
-    }
-    if (addrFlag == "A") {
-        mrsAddress.Open("Select * from TCAddress where BillNo=? order by BillNo, AddrID", gcnDatabase, {billNo});
-        for (; !mrsAddress.Eof(); mrsAddress.MoveNext()) {
-            ShowChangedAddress();
-            MsgBox("Address Change Encountered", vbOKOnly, kTitle);
-        }
-        if (!mrsAddress.Bof())
-            mrsAddress.MoveLast();
-    }
-
+    const std::string &payFlag = *history;
     if (payFlag == "X") {
         MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);
         cmdClearScreen_Click();

@@ -4,7 +4,7 @@
 // the chosen key, with its current version's school and debt amounts for a period,
 // its paid, adjusted and address flags and its interim payment information. The
 // interim bills carry no installments and no exclusion, so neither is shown.
-#include "core/CommonForm.h"
+#include "school/shell/frmQueryIndividual.h"
 
 #include "db/Recordset.h"
 
@@ -102,11 +102,15 @@ public:
     std::string PeriodCode() const { return mPeriod ? std::string(1, mPeriod) : std::string(); }
 
 private:
-    enum class Step { Search, Forward, Backward };
+    template <class Form> friend struct school::individual_query::Steps;
+    using Step = school::individual_query::Step;
     void ChooseKey(forms::OptionButton &option);
-    void Browse(bool forward);
-    void ShowRecord(Step step);
     void ShowAmounts();
+    // Hooks of the shared steps: the interim payment information, and no exclusion
+    // or installments to show.
+    void ReadPaymentInfo();
+    void ShowExclusion() {}
+    void ShowInstallments() {}
     void SetHandOffsEnabled(bool enabled);
 
     db::Recordset rsDistrict;

@@ -1,5 +1,7 @@
 #include "frmMaintainMillages.h"
 
+#include "school/bills/frmMaintainMillages.h"
+
 #include "Database.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
@@ -124,58 +126,37 @@ void frmMaintainMillages::Form_Load()
     frmMessage &wait = Instance<frmMessage>();
     wait.Show();
     wait.Refresh();
-
-    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
-    db::Recordset rs;
-    rs.Open("Select TwpBoro from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
-    lblTwpBoro.SetCaption(rs.Eof() ? "" : bills::Trimmed(rs, "Twpboro"));
-
-    struct Fill {
-        TextBox &box;
-        const char *column;
-    };
-    rs.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
-    if (!rs.Eof())
-        for (Fill f : {Fill{txtSMR, "SMR"},
-                       Fill{txtSMO, "SMO"},
-                       Fill{txtSPC, "SPC"},
-                       Fill{txtSD, "SD"},
-                       Fill{txtSP, "SP"},
-                       Fill{txtS1MR, "S1MR"},
-                       Fill{txtS1TaxName, "S1TaxName"},
-                       Fill{txtLine1, "Line1"},
-                       Fill{txtLine2, "Line2"},
-                       Fill{txtLine3, "Line3"},
-                       Fill{txtLine4, "Line4"},
-                       Fill{txtLine5, "Line5"},
-                       Fill{txtLine6, "Line6"},
-                       Fill{txtLine7, "Line7"},
-                       Fill{txtMailDate, "MailDate"},
-                       Fill{txtDiscDate, "DiscDate"},
-                       Fill{txtFaceDate1, "FaceDate1"},
-                       Fill{txtFaceDate2, "FaceDate2"},
-                       Fill{txtPenDate, "PenDate"},
-                       Fill{txtLastDate, "LastDate"},
-                       Fill{txtTaxDate, "TaxDate"},
-                       Fill{txtPLine1, "PLine1"},
-                       Fill{txtPLine2, "PLine2"},
-                       Fill{txtTolerance, "Tolerance"}})
-            f.box.SetText(bills::Trimmed(rs, f.column));
-    rs.Close();
+    school::LoadMillfile(mrsDistrict, lblTwpBoro,
+                         {{txtSMR, "SMR"},
+                          {txtSMO, "SMO"},
+                          {txtSPC, "SPC"},
+                          {txtSD, "SD"},
+                          {txtSP, "SP"},
+                          {txtS1MR, "S1MR"},
+                          {txtS1TaxName, "S1TaxName"},
+                          {txtLine1, "Line1"},
+                          {txtLine2, "Line2"},
+                          {txtLine3, "Line3"},
+                          {txtLine4, "Line4"},
+                          {txtLine5, "Line5"},
+                          {txtLine6, "Line6"},
+                          {txtLine7, "Line7"},
+                          {txtMailDate, "MailDate"},
+                          {txtDiscDate, "DiscDate"},
+                          {txtFaceDate1, "FaceDate1"},
+                          {txtFaceDate2, "FaceDate2"},
+                          {txtPenDate, "PenDate"},
+                          {txtLastDate, "LastDate"},
+                          {txtTaxDate, "TaxDate"},
+                          {txtPLine1, "PLine1"},
+                          {txtPLine2, "PLine2"},
+                          {txtTolerance, "Tolerance"}});
     wait.Unload();
 }
 
 void frmMaintainMillages::Form_Unload() { mrsDistrict.Close(); }
 
-void frmMaintainMillages::txtTolerance_LostFocus()
-{
-    if (txtTolerance.Text().empty() || vb::IsNumeric(Variant(txtTolerance.Text())))
-        return;
-    MsgBox("Tolerance Must Be Numeric", vbOKOnly | vbExclamation, "Enter Tolerance");
-    txtTolerance.SetFocus();
-}
+void frmMaintainMillages::txtTolerance_LostFocus() { school::CheckToleranceTyped(txtTolerance); }
 
 void frmMaintainMillages::cmdAccept_Click()
 {
@@ -184,7 +165,7 @@ void frmMaintainMillages::cmdAccept_Click()
     wait.Show();
     wait.lblMessage.SetCaption(kSavingDataMessage);
     wait.Refresh();
-    auto refuse = [&](const std::string &message, const std::string &title, TextBox &box) {
+    school::MillfileRefuse refuse = [&](const std::string &message, const std::string &title, TextBox &box) {
         wait.lblMessage.SetCaption(kSearchingMessage);
         wait.Unload();
         MsgBox(message, vbOKOnly | vbExclamation, title);
@@ -192,94 +173,51 @@ void frmMaintainMillages::cmdAccept_Click()
         mbBusy = false;
     };
 
-    struct DateBox {
-        TextBox &box;
-        const char *message;
-    };
-    DateBox dates[] = {{txtMailDate, "Mail Date Must Be A Valid Date"},
-                       {txtDiscDate, "Discount Date Must Be A Valid Date"},
-                       {txtFaceDate1, "First Face Date Must Be A Valid Date"},
-                       {txtFaceDate2, "Last Face Date Must Be A Valid Date"},
-                       {txtPenDate, "Penalty Date Must Be A Valid Date"},
-                       {txtLastDate, "Last Tax Date Must Be A Valid Date"},
-                       {txtTaxDate, "Tax Claim Date Must Be A Valid Date"}};
-    db::Params dateValues;
-    for (int i = 0; i < 7; ++i) {
-        if (!vb::IsDate(Variant(dates[i].box.Text())))
-            return refuse(dates[i].message, "Enter Millage Dates", dates[i].box);
-        dateValues.push_back(vb::CDate(Variant(dates[i].box.Text())));
-    }
+    std::optional<db::Params> dates = school::ReadMillfileDates({{txtMailDate, "Mail Date Must Be A Valid Date"},
+                                                                 {txtDiscDate, "Discount Date Must Be A Valid Date"},
+                                                                 {txtFaceDate1, "First Face Date Must Be A Valid Date"},
+                                                                 {txtFaceDate2, "Last Face Date Must Be A Valid Date"},
+                                                                 {txtPenDate, "Penalty Date Must Be A Valid Date"},
+                                                                 {txtLastDate, "Last Tax Date Must Be A Valid Date"},
+                                                                 {txtTaxDate, "Tax Claim Date Must Be A Valid Date"}},
+                                                                7, refuse);
+    if (!dates)
+        return;
+    std::optional<db::Params> numbers =
+        school::ReadMillfileNumbers({{txtSMR, "School Real Estate Millage"},
+                                     {txtSMO, "School Occupation Millage"},
+                                     {txtSPC, "School Per Capita Millage"},
+                                     {txtSD, "School Discount"},
+                                     {txtSP, "School Penalty"},
+                                     {txtS1MR, "School Special Real Estate Millage"}},
+                                    txtTolerance, refuse);
+    if (!numbers)
+        return;
 
-    // Every rate, percentage and the tolerance stands as a number in
-    // the statement: a blank one is 0, any other text that is no number is refused.
-    struct NumberBox {
-        TextBox &box;
-        const char *name;
-    };
-    NumberBox numbers[] = {{txtSMR, "School Real Estate Millage"},
-                           {txtSMO, "School Occupation Millage"},
-                           {txtSPC, "School Per Capita Millage"},
-                           {txtSD, "School Discount"},
-                           {txtSP, "School Penalty"},
-                           {txtS1MR, "School Special Real Estate Millage"}};
-    for (NumberBox &n : numbers)
-        if (vb::Trim(n.box.Text()).empty())
-            n.box.SetText("0");
-    if (vb::Trim(txtTolerance.Text()).empty())
-        txtTolerance.SetText("0");
-    std::vector<double> values;
-    for (NumberBox &n : numbers) {
-        Variant v{n.box.Text()};
-        if (!vb::IsNumeric(v))
-            return refuse(std::string(n.name) + " Must Be Numeric", "Enter Millages", n.box);
-        values.push_back(vb::CDbl(v));
-    }
-    std::optional<vb::Currency> tolerance = bills::MoneyOf(txtTolerance.Text());
-    if (!tolerance)
-        return refuse("Tolerance Must Be Numeric", "Enter Tolerance", txtTolerance);
-
-    std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
-    std::string failure;
-    try {
-        db::Transaction tx(gcnDatabase);
-        gstrSQL = "Update Millfile Set SMR = ?, SMO = ?, SPC = ?, SD = ?, SP = ?, S1MR = ?, S1TaxName = ?, "
-                  "Line1 = ?, Line2 = ?, Line3 = ?, Line4 = ?, Line5 = ?, Line6 = ?, Line7 = ?, "
-                  "MailDate = ?, DiscDate = ?, FaceDate1 = ?, FaceDate2 = ?, PenDate = ?, LastDate = ?, TaxDate = ?, "
-                  "PLine1 = ?, PLine2 = ?, Tolerance = ? Where District = ? and Ward = ?";
-        db::Params p{values[0], values[1], values[2], values[3], values[4], values[5], txtS1TaxName.Text()};
-        for (TextBox *t : {&txtLine1, &txtLine2, &txtLine3, &txtLine4, &txtLine5, &txtLine6, &txtLine7})
-            p.push_back(t->Text());
-        p.insert(p.end(), dateValues.begin(), dateValues.end());
-        for (Variant v : {Variant(txtPLine1.Text()),
-                          Variant(txtPLine2.Text()), Variant(*tolerance), Variant(district), Variant(ward)})
-            p.push_back(v);
-        ExecuteSQL(gstrSQL, p);
-        tx.Commit();
-    } catch (const vb::Error &e) {
-        failure = e.description();
-    }
-    wait.lblMessage.SetCaption(kSearchingMessage);
-    wait.Unload();
-    if (!failure.empty()) {
-        MsgBox("The millages were not saved.\r\n" + failure, vbOKOnly | vbCritical, kTitle);
+    const db::Params &n = *numbers;
+    db::Params p(n.begin(), n.begin() + 6);
+    p.push_back(txtS1TaxName.Text());
+    for (TextBox *t : {&txtLine1, &txtLine2, &txtLine3, &txtLine4, &txtLine5, &txtLine6, &txtLine7})
+        p.push_back(t->Text());
+    p.insert(p.end(), dates->begin(), dates->end());
+    for (Variant v : {Variant(txtPLine1.Text()), Variant(txtPLine2.Text()), n[6]})
+        p.push_back(v);
+    std::string failure = school::SaveMillfile(
+        mrsDistrict,
+        {"SMR", "SMO", "SPC", "SD", "SP", "S1MR", "S1TaxName", "Line1", "Line2", "Line3", "Line4", "Line5", "Line6",
+         "Line7", "MailDate", "DiscDate", "FaceDate1", "FaceDate2", "PenDate", "LastDate", "TaxDate", "PLine1",
+         "PLine2", "Tolerance"},
+        std::move(p));
+    if (!school::ReportMillfileSave(wait, failure, kTitle)) {
         mbBusy = false;
         return;
     }
-    MsgBox("Record Changed", vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;
     Unload();
 }
 
-void frmMaintainMillages::cmdClearScreen_Click()
-{
-    lblTwpBoro.SetCaption("");
-    for (Control *c : Controls())
-        if (c->Kind() == ControlKind::TextBox)
-            static_cast<TextBox *>(c)->SetText("");
-    txtSMR.SetFocus();
-}
+void frmMaintainMillages::cmdClearScreen_Click() { school::ClearMillfile(*this, lblTwpBoro, txtSMR); }
 
 void frmMaintainMillages::cmdExit_Click() { ExitForm(); }
 
