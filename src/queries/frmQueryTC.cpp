@@ -1,6 +1,5 @@
 #include "frmQueryTC.h"
 
-#include "QueryHandOffs.h"
 #include "QuerySupport.h"
 
 #include "bills/BillNumbers.h"
@@ -8,44 +7,59 @@
 #include "core/Globals.h"
 #include "core/MdlPublicFunctions.h"
 
+#include <initializer_list>
+#include <tuple>
+
 using namespace forms;
 
 namespace {
-
-// The three period sums and the bill's own columns that the grid shows and the
-// hand-offs read. The whole table is read at every search; the other columns of
-// the bill would only make that slower.
-const char *const kSelect =
-    "Select DCounty+DC1Face+DC2Face+DTwp+DS1Face+DS2Face+DS3Face as Discount, "
-    "County+C1Face+C2Face+Twp+S1Face+S2Face+S3Face as Face, "
-    "PCounty+PC1Face+PC2Face+PTwp+PS1Face+PS2Face+PS3Face as Penalty, "
-    "Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag from TCMaster";
-
-// Per search key: the order of the rows and the column the typed value is found in.
-struct SearchKey {
-    const char *orderBy;
-    const char *column;
-};
-// Name + '' is the same order, sorted in memory: walking the Name index reads
-// the bill rows one by one in name order, which over the whole table is slower.
-const SearchKey kByName{" Order by Name + '', BillNo", "Name"};
-const SearchKey kByBill{" Order by BillNo", "BillNo"};
-const SearchKey kByControl{" Order by Control, BillNo", "Control"};
-const SearchKey kByMap{" Order by Map, BillNo", "Map"};
 
 const char *const kMoneyFormat = "\"$\"#,##0.00";
 
 } // namespace
 
-frmQueryTC::frmQueryTC() : CommonForm("frmQueryTC")
+// The three period sums and the bill's own columns that the grid shows and the
+// hand-offs read. The whole table is read at every search; the other columns of
+// the bill would only make that slower. Name + '' is the same order, sorted in
+// memory: walking the Name index reads the bill rows one by one in name order,
+// which over the whole table is slower.
+frmQueryTC::frmQueryTC()
+    : frmQueryTC({"Select DCounty+DC1Face+DC2Face+DTwp+DS1Face+DS2Face+DS3Face as Discount, "
+                  "County+C1Face+C2Face+Twp+S1Face+S2Face+S3Face as Face, "
+                  "PCounty+PC1Face+PC2Face+PTwp+PS1Face+PS2Face+PS3Face as Penalty, "
+                  "Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag from TCMaster Order by ",
+                  "Name + '', BillNo",
+                  "BillNo",
+                  "Control, BillNo",
+                  "Map, BillNo",
+                  {{"Control", "Control", Alignment::LeftJustify, "", 788},
+                   {"Bill #", "BillNo", Alignment::RightJustify, "", 636},
+                   {"Name", "Name", Alignment::LeftJustify, "", 2559},
+                   {"Map", "Map", Alignment::LeftJustify, "", 1893},
+                   {"Discount", "Discount", Alignment::RightJustify, kMoneyFormat, 1121},
+                   {"Face", "Face", Alignment::RightJustify, kMoneyFormat, 1121},
+                   {"Penalty", "Penalty", Alignment::RightJustify, kMoneyFormat, 1121},
+                   {"Paid", "PayFlag", Alignment::LeftJustify, "", 439},
+                   {"Adj", "AdjFlag", Alignment::LeftJustify, "", 333},
+                   {"Addr", "CAddrFlag", Alignment::LeftJustify, "", 439}},
+                  11340,
+                  8475,
+                  true},
+                 queries::CountyHandOffs())
+{
+}
+
+frmQueryTC::frmQueryTC(TaxpayerQueryEdition edition, queries::BillHandOffs handOffs)
+    : CommonForm("frmQueryTC"), mHandOffs(std::move(handOffs)), mEdition(std::move(edition))
 {
     SetMDIChild(true);
     SetCaption("Query Taxclaim Master File");
-    SetWidth(11340);
-    SetHeight(8475);
+    SetWidth(mEdition.width);
+    SetHeight(mEdition.height);
+    const double inner = mEdition.width - 405;
 
     fraSearchType.SetCaption("Search &Type");
-    fraSearchType.Move(120, 120, 10935, 1455);
+    fraSearchType.Move(120, 120, inner, 1455);
     optName.SetCaption("&Name");
     optName.Move(240, 300, 1095, 255);
     optControl.SetCaption("C&ontrol #");
@@ -54,22 +68,25 @@ frmQueryTC::frmQueryTC() : CommonForm("frmQueryTC")
     optMap.Move(3000, 300, 1095, 255);
     optBill.SetCaption("&Bill #");
     optBill.Move(4320, 300, 1095, 255);
-    fraName.SetCaption("Name Criteria");
-    fraName.Move(240, 660, 4215, 615);
-    txtName.SetMaxLength(50);
-    txtName.Move(120, 240, 3975, 285);
-    fraControl.SetCaption("Control # Criteria");
-    fraControl.Move(4560, 660, 1695, 615);
-    txtControl.SetMaxLength(6);
-    txtControl.Move(120, 240, 1095, 285);
-    fraMap.SetCaption("Map # Criteria");
-    fraMap.Move(6360, 660, 2535, 615);
-    txtMap.SetMaxLength(20);
-    txtMap.Move(120, 240, 2295, 285);
-    fraBill.SetCaption("Bill # Criteria");
-    fraBill.Move(9000, 660, 1695, 615);
-    txtBillNo.SetMaxLength(6);
-    txtBillNo.Move(120, 240, 855, 285);
+    // The four criteria frames share the width of the search frame in these parts.
+    const std::tuple<Frame *, const char *, Label *, const char *, TextBox *, int, double> frames[] = {
+        {&fraName, "Name Criteria", &lblName, "Name:", &txtName, 50, 5055},
+        {&fraControl, "Control # Criteria", &lblControl, "Control #:", &txtControl, 6, 2055},
+        {&fraMap, "Map # Criteria", &lblMap, "Map #:", &txtMap, 20, 3015},
+        {&fraBill, "Bill # Criteria", &lblBill, "Bill #:", &txtBillNo, 6, 1815},
+    };
+    const double scale = (inner - 600) / (5055 + 2055 + 3015 + 1815);
+    double left = 240;
+    for (auto [frame, caption, label, labelCaption, box, length, parts] : frames) {
+        const double width = parts * scale;
+        frame->SetCaption(caption);
+        frame->Move(left, 660, width, 615);
+        label->SetCaption(labelCaption);
+        label->Move(120, 270, 855, 255);
+        box->SetMaxLength(length);
+        box->Move(1000, 240, width - 1120, 285);
+        left += width + 105;
+    }
 
     cmdSearch.SetCaption("&Search");
     cmdSearch.SetDefault(true);
@@ -82,28 +99,16 @@ frmQueryTC::frmQueryTC() : CommonForm("frmQueryTC")
     cmdExit.Move(4440, 1680, 1335, 375);
 
     dtgMasterList.SetCaption("Search Master File");
-    dtgMasterList.Move(120, 2160, 10935, 5055);
-    dtgMasterList.AddColumn({"Control", "Control", Alignment::LeftJustify, "", 788});
-    dtgMasterList.AddColumn({"Bill #", "BillNo", Alignment::RightJustify, "", 636});
-    dtgMasterList.AddColumn({"Name", "Name", Alignment::LeftJustify, "", 2559});
-    dtgMasterList.AddColumn({"Map", "Map", Alignment::LeftJustify, "", 1893});
-    dtgMasterList.AddColumn({"Discount", "Discount", Alignment::RightJustify, kMoneyFormat, 1121});
-    dtgMasterList.AddColumn({"Face", "Face", Alignment::RightJustify, kMoneyFormat, 1121});
-    dtgMasterList.AddColumn({"Penalty", "Penalty", Alignment::RightJustify, kMoneyFormat, 1121});
-    dtgMasterList.AddColumn({"Paid", "PayFlag", Alignment::LeftJustify, "", 439});
-    dtgMasterList.AddColumn({"Adj", "AdjFlag", Alignment::LeftJustify, "", 333});
-    dtgMasterList.AddColumn({"Addr", "CAddrFlag", Alignment::LeftJustify, "", 439});
+    dtgMasterList.Move(120, 2160, inner, 5055);
+    for (const GridColumn &c : mEdition.columns)
+        dtgMasterList.AddColumn(c);
 
-    cmdReceivePayment.SetCaption("&Receive Payment");
-    cmdReceivePayment.Move(120, 7320, 1935, 375);
-    cmdAdjustAmount.SetCaption("&Adjust Amount");
-    cmdAdjustAmount.Move(2280, 7320, 1935, 375);
-    cmdAddressChange.SetCaption("A&ddress Change");
-    cmdAddressChange.Move(4440, 7320, 1935, 375);
-    cmdPrintTaxBill.SetCaption("Print &Tax Bill");
-    cmdPrintTaxBill.Move(6600, 7320, 1935, 375);
-    cmdPaymentInfo.SetCaption("Payment &Info");
-    cmdPaymentInfo.Move(8760, 7320, 1935, 375);
+    mHandOffButtons = {{&cmdPayment, "&Receive Payment"},
+                       {&cmdAdjust, "&Adjust Amount"},
+                       {&cmdAddress, "A&ddress Change"},
+                       {&cmdPrintTaxBill, "Print &Tax Bill"},
+                       {&cmdPaymentInfo, "Payment &Info"}};
+    PlaceHandOffs();
 
     txtSearching.SetVisible(false);
     txtSearching.SetMultiLine(true);
@@ -111,14 +116,7 @@ frmQueryTC::frmQueryTC() : CommonForm("frmQueryTC")
     txtSearching.SetLocked(true);
     txtSearching.SetFont({"MS Sans Serif", 24, false, false, false});
     txtSearching.SetText(kSearchingNotice);
-    txtSearching.Move(2640, 3720, 5655, 1455);
-
-    int tab = 0;
-    for (Control *c : std::initializer_list<Control *>{
-             &optName, &optControl, &optMap, &optBill, &txtName, &txtControl, &txtMap, &txtBillNo, &cmdSearch,
-             &cmdClearScreen, &cmdPrintScreen, &cmdExit, &dtgMasterList, &cmdReceivePayment, &cmdAdjustAmount,
-             &cmdAddressChange, &cmdPrintTaxBill, &cmdPaymentInfo})
-        c->SetTabIndex(tab++);
+    txtSearching.Move((mEdition.width - 5655) / 2 - 200, 3720, 5655, 1455);
 
     optName.Click = [this] { optName_Click(); };
     optControl.Click = [this] { optControl_Click(); };
@@ -129,9 +127,9 @@ frmQueryTC::frmQueryTC() : CommonForm("frmQueryTC")
     cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
     cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
     cmdExit.Click = [this] { cmdExit_Click(); };
-    cmdReceivePayment.Click = [this] { cmdReceivePayment_Click(); };
-    cmdAdjustAmount.Click = [this] { cmdAdjustAmount_Click(); };
-    cmdAddressChange.Click = [this] { cmdAddressChange_Click(); };
+    cmdPayment.Click = [this] { cmdPayment_Click(); };
+    cmdAdjust.Click = [this] { cmdAdjust_Click(); };
+    cmdAddress.Click = [this] { cmdAddress_Click(); };
     cmdPrintTaxBill.Click = [this] { cmdPrintTaxBill_Click(); };
     cmdPaymentInfo.Click = [this] { cmdPaymentInfo_Click(); };
     // A double click, not a click: a click only moves the current row.
@@ -141,14 +139,42 @@ frmQueryTC::frmQueryTC() : CommonForm("frmQueryTC")
     BusyOnMouseDown();
 }
 
+void frmQueryTC::AddHandOff(CommandButton &button, const char *caption)
+{
+    // Before "Payment &Info", which stays the last.
+    mHandOffButtons.insert(mHandOffButtons.end() - 1, {&button, caption});
+    PlaceHandOffs();
+}
+
+void frmQueryTC::PlaceHandOffs()
+{
+    const double gap = 105, count = double(mHandOffButtons.size());
+    const double width = (mEdition.width - 405 - gap * (count - 1)) / count;
+    double left = 120;
+    for (auto [button, caption] : mHandOffButtons) {
+        button->SetCaption(caption);
+        button->Move(left, 7320, width, 495);
+        left += width + gap;
+    }
+    int tab = 0;
+    std::vector<Control *> order{&optName,   &optControl,     &optMap,         &optBill, &txtName,
+                                 &txtControl, &txtMap,        &txtBillNo,      &cmdSearch,
+                                 &cmdClearScreen, &cmdPrintScreen, &cmdExit, &dtgMasterList};
+    for (auto [button, caption] : mHandOffButtons)
+        order.push_back(button);
+    for (Control *c : order)
+        c->SetTabIndex(tab++);
+}
+
 void frmQueryTC::Form_Load()
 {
-    SizeAndCentre(11340, 8475, true);
+    SizeAndCentre(mEdition.width, mEdition.height, true);
     fraName.SetEnabled(true);
     fraControl.SetEnabled(false);
     fraMap.SetEnabled(false);
     fraBill.SetEnabled(false);
     SetHandOffsEnabled(false);
+    gbFromQuery = false;
     mFirstActivation = true;
     gbQueryTCOpen = true;
 }
@@ -191,48 +217,47 @@ void frmQueryTC::txtBillNo_LostFocus() { txtBillNo.SetText(bills::BillNumberForL
 
 void frmQueryTC::SetHandOffsEnabled(bool enabled)
 {
-    for (CommandButton *b : {&cmdReceivePayment, &cmdAdjustAmount, &cmdAddressChange, &cmdPrintTaxBill, &cmdPaymentInfo})
-        b->SetEnabled(enabled);
+    for (auto [button, caption] : mHandOffButtons)
+        button->SetEnabled(enabled);
 }
 
 void frmQueryTC::cmdSearch_Click()
 {
-    mbBusy = true;
-    struct Choice {
-        OptionButton *option;
-        const SearchKey *key;
-        TextBox *box;
-        Frame *frame;
-    };
-    const Choice choices[] = {{&optName, &kByName, &txtName, &fraName},
-                              {&optControl, &kByControl, &txtControl, &fraControl},
-                              {&optMap, &kByMap, &txtMap, &fraMap},
-                              {&optBill, &kByBill, &txtBillNo, &fraBill}};
-    const Choice *choice = &choices[0];
-    for (const Choice &c : choices)
-        if (c.option->Value())
+    // The enabled criteria frame decides, tested in the order name, bill, control, map.
+    const std::tuple<Frame *, const char *, const char *, TextBox *> choices[] = {
+        {&fraName, mEdition.byName, "Name", &txtName},
+        {&fraBill, mEdition.byBill, "BillNo", &txtBillNo},
+        {&fraControl, mEdition.byControl, "Control", &txtControl},
+        {&fraMap, mEdition.byMap, "Map", &txtMap}};
+    const auto *choice = static_cast<const std::tuple<Frame *, const char *, const char *, TextBox *> *>(nullptr);
+    for (const auto &c : choices)
+        if (std::get<0>(c)->Enabled()) {
             choice = &c;
-    const SearchKey *key = choice->key;
-    TextBox *box = choice->box;
-    Frame *frame = choice->frame;
+            break;
+        }
+    if (!choice)
+        return;
+    auto [frame, orderBy, column, box] = *choice;
+    mbBusy = true;
     const std::string typed = box->Text();
 
     db::Recordset rs;
     txtSearching.SetVisible(true);
     txtSearching.Refresh();
-    rs.Open(std::string(kSelect) + key->orderBy, gcnDatabase);
+    rs.Open(std::string(mEdition.select) + orderBy, gcnDatabase);
 
-    // There is no row to stand on; say so rather than show an empty grid.
+    // No bill to stand on: the grid stays empty and the search can be made again.
     if (rs.RecordCount() == 0) {
         txtSearching.SetVisible(false);
-        MsgBox(kNoBillsMessage, vbExclamation, "Query Taxclaim Master File");
+        if (mEdition.sayNoBills)
+            MsgBox(kNoBillsMessage, vbExclamation, "Query Taxclaim Master File");
         mbBusy = false;
         return;
     }
 
     rsMaster = rs;
-    mCriteria = std::string(key->column) + " >= '" + DoubleApostrophes(typed) + "'";
-    queries::FindFirstAtOrAfter(rsMaster, mCriteria, key->column, typed);
+    mCriteria = std::string(column) + " >= '" + DoubleApostrophes(typed) + "'";
+    queries::FindFirstAtOrAfter(rsMaster, mCriteria, column, typed);
 
     frame->SetEnabled(false);
     txtSearching.SetVisible(false);
@@ -251,11 +276,13 @@ void frmQueryTC::Query_ReQuery()
     if (!rsMaster.IsOpen() || rsMaster.Eof())
         return;
     rsMaster.Requery();
-    rsMaster.MoveFirst();
-    rsMaster.Find(mCriteria);
-    if (rsMaster.Eof() && rsMaster.RecordCount() > 0)
-        rsMaster.MoveLast();
-    // A grid cleared by Clear Screen stays empty until the next search.
+    if (rsMaster.RecordCount() > 0) {
+        rsMaster.MoveFirst();
+        rsMaster.Find(mCriteria);
+        if (rsMaster.Eof())
+            rsMaster.MoveLast();
+    }
+    // A grid emptied by Clear Screen stays empty until the next search.
     if (dtgMasterList.DataSource())
         mSource.RowsChanged();
 }
@@ -269,22 +296,21 @@ void frmQueryTC::cmdClearScreen_Click()
     cmdSearch.SetEnabled(true);
     for (OptionButton *o : {&optName, &optControl, &optMap, &optBill})
         o->SetEnabled(true);
-    struct Key {
-        OptionButton *option;
-        Frame *frame;
-        TextBox *box;
-    };
-    const Key keys[] = {{&optName, &fraName, &txtName},
-                        {&optControl, &fraControl, &txtControl},
-                        {&optMap, &fraMap, &txtMap},
-                        {&optBill, &fraBill, &txtBillNo}};
-    for (const Key &k : keys)
-        if (k.option->Value()) {
-            k.frame->SetEnabled(true);
-            k.box->SetFocus();
+    const std::tuple<OptionButton *, Frame *, TextBox *> keys[] = {{&optName, &fraName, &txtName},
+                                                                   {&optBill, &fraBill, &txtBillNo},
+                                                                   {&optControl, &fraControl, &txtControl},
+                                                                   {&optMap, &fraMap, &txtMap}};
+    // The map frame when no other option is chosen.
+    auto chosen = keys[3];
+    for (const auto &k : keys)
+        if (std::get<0>(k)->Value()) {
+            chosen = k;
+            break;
         }
-    for (const Key &k : keys)
-        k.box->SetText("");
+    std::get<1>(chosen)->SetEnabled(true);
+    std::get<2>(chosen)->SetFocus();
+    for (auto [o, f, b] : keys)
+        b->SetText("");
     mbBusy = false;
 }
 
@@ -294,31 +320,31 @@ void frmQueryTC::cmdExit_Click() { ExitForm(); }
 
 std::string frmQueryTC::CurrentBillNo() const { return dtgMasterList.Columns("Bill #").Value().text(); }
 
-void frmQueryTC::cmdReceivePayment_Click()
+void frmQueryTC::cmdPayment_Click()
 {
     mbBusy = true;
-    queries::HandOffReceivePayment(CurrentBillNo());
+    queries::Run(mHandOffs.receivePayment, "&Receive Payment", CurrentBillNo());
     mbBusy = false;
 }
 
-void frmQueryTC::cmdAdjustAmount_Click()
+void frmQueryTC::cmdAdjust_Click()
 {
     mbBusy = true;
-    queries::HandOffAdjustTaxBill(CurrentBillNo());
+    queries::Run(mHandOffs.adjustTaxBill, "&Adjust Amount", CurrentBillNo());
     mbBusy = false;
 }
 
-void frmQueryTC::cmdAddressChange_Click()
+void frmQueryTC::cmdAddress_Click()
 {
     mbBusy = true;
-    queries::HandOffAddressChange(CurrentBillNo());
+    queries::Run(mHandOffs.addressChange, "A&ddress Change", CurrentBillNo());
     mbBusy = false;
 }
 
 void frmQueryTC::cmdPrintTaxBill_Click()
 {
     mbBusy = true;
-    queries::HandOffPrintTaxBill(CurrentBillNo());
+    queries::Run(mHandOffs.printTaxBill, "Print &Tax Bill", CurrentBillNo());
     mbBusy = false;
 }
 
@@ -334,5 +360,5 @@ void frmQueryTC::dtgMasterList_DblClick()
     // Before the first search there is no bill to tell about.
     if (!rsMaster.IsOpen() || rsMaster.Eof() || rsMaster.Bof())
         return;
-    queries::ShowPaymentInfo(rsMaster);
+    queries::ShowPaymentInfo(queries::PaymentInfo(mHandOffs, rsMaster));
 }

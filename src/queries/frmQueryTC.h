@@ -2,12 +2,27 @@
 // "Query Taxclaim Master File": every bill in a grid, in the order of the chosen
 // key, standing on the first bill at or after the typed value; the bill of the
 // current row is handed on to the working forms.
+#include "QueryHandOffs.h"
+
 #include "core/CommonForm.h"
 #include "core/RecordsetGridSource.h"
 
 #include "db/Recordset.h"
 
 #include <string>
+#include <vector>
+
+// What the editions' taxpayer queries hold differently: the statement (up to its
+// order), the order of each key, the grid's columns and the form's size.
+struct TaxpayerQueryEdition {
+    const char *select;
+    const char *byName, *byBill, *byControl, *byMap;
+    std::vector<forms::GridColumn> columns;
+    double width, height;
+    // With no bill at all: say so (county), or leave the grid empty and the form
+    // ready to search again.
+    bool sayNoBills;
+};
 
 class frmQueryTC : public CommonForm {
 public:
@@ -19,21 +34,25 @@ public:
     forms::OptionButton optMap{fraSearchType, "optMap"};
     forms::OptionButton optBill{fraSearchType, "optBill"};
     forms::Frame fraName{fraSearchType, "fraName"};
+    forms::Label lblName{fraName, "lblName"};
     forms::TextBox txtName{fraName, "txtName"};
     forms::Frame fraControl{fraSearchType, "fraControl"};
+    forms::Label lblControl{fraControl, "lblControl"};
     forms::TextBox txtControl{fraControl, "txtControl"};
     forms::Frame fraMap{fraSearchType, "fraMap"};
+    forms::Label lblMap{fraMap, "lblMap"};
     forms::TextBox txtMap{fraMap, "txtMap"};
     forms::Frame fraBill{fraSearchType, "fraBill"};
+    forms::Label lblBill{fraBill, "lblBill"};
     forms::TextBox txtBillNo{fraBill, "txtBillNo"};
 
     forms::CommandButton cmdSearch{this, "cmdSearch"};
     forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
     forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
     forms::CommandButton cmdExit{this, "cmdExit"};
-    forms::CommandButton cmdReceivePayment{this, "cmdReceivePayment"};
-    forms::CommandButton cmdAdjustAmount{this, "cmdAdjustAmount"};
-    forms::CommandButton cmdAddressChange{this, "cmdAddressChange"};
+    forms::CommandButton cmdPayment{this, "cmdPayment"};
+    forms::CommandButton cmdAdjust{this, "cmdAdjust"};
+    forms::CommandButton cmdAddress{this, "cmdAddress"};
     forms::CommandButton cmdPrintTaxBill{this, "cmdPrintTaxBill"};
     forms::CommandButton cmdPaymentInfo{this, "cmdPaymentInfo"};
 
@@ -57,18 +76,29 @@ public:
     void cmdClearScreen_Click();
     void cmdPrintScreen_Click();
     void cmdExit_Click();
-    void cmdReceivePayment_Click();
-    void cmdAdjustAmount_Click();
-    void cmdAddressChange_Click();
+    void cmdPayment_Click();
+    void cmdAdjust_Click();
+    void cmdAddress_Click();
     void cmdPrintTaxBill_Click();
     void cmdPaymentInfo_Click();
     void dtgMasterList_DblClick();
 
+protected:
+    frmQueryTC(TaxpayerQueryEdition edition, queries::BillHandOffs handOffs);
+    // An edition's further hand-off buttons, placed after "Print &Tax Bill" and
+    // enabled and disabled with the others.
+    void AddHandOff(forms::CommandButton &button, const char *caption);
+    std::string CurrentBillNo() const;
+
+    queries::BillHandOffs mHandOffs;
+
 private:
     void ChooseKey(forms::OptionButton &option);
     void SetHandOffsEnabled(bool enabled);
-    std::string CurrentBillNo() const;
+    void PlaceHandOffs();
 
+    TaxpayerQueryEdition mEdition;
+    std::vector<std::pair<forms::CommandButton *, const char *>> mHandOffButtons;
     db::Recordset rsMaster;
     RecordsetGridSource mSource;
     std::string mCriteria;

@@ -1,0 +1,474 @@
+#include "IndividualQuery.h"
+
+#include "QuerySupport.h"
+
+#include "bills/BillNumbers.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+
+#include "vb/Runtime.h"
+
+#include <initializer_list>
+#include <tuple>
+
+using namespace forms;
+
+namespace queries {
+
+const IndividualKey kNameTrimmed{
+    "Select Top 1 * from TCMaster where RTrim(Name) >= ? Order by RTrim(Name) + BillNo",
+    "Select Top 1 * from TCMaster where RTrim(Name) + BillNo > ? Order by RTrim(Name) + BillNo",
+    "Select Top 1 * from TCMaster where RTrim(Name) + BillNo < ? Order by RTrim(Name) + BillNo Desc"};
+const IndividualKey kNameAsStored{
+    "Select Top 1 * from TCMaster where Name >= ? Order by Name + BillNo",
+    "Select Top 1 * from TCMaster where Name + BillNo > ? Order by Name + BillNo",
+    "Select Top 1 * from TCMaster where Name + BillNo < ? Order by Name + BillNo Desc"};
+const IndividualKey kControlKey{
+    "Select Top 1 * from TCMaster where Control + BillNo >= ? Order by Control + BillNo",
+    "Select Top 1 * from TCMaster where Control + BillNo > ? Order by Control + BillNo",
+    "Select Top 1 * from TCMaster where Control + BillNo < ? Order by Control + BillNo Desc"};
+const IndividualKey kMapKey{
+    "Select Top 1 * from TCMaster where Map >= ? Order by Map + BillNo",
+    "Select Top 1 * from TCMaster where Map + BillNo > ? Order by Map + BillNo",
+    "Select Top 1 * from TCMaster where Map + BillNo < ? Order by Map + BillNo Desc"};
+const IndividualKey kBillKey{"Select Top 1 * from TCMaster where BillNo >= ? Order by BillNo",
+                             "Select Top 1 * from TCMaster where BillNo > ? Order by BillNo",
+                             "Select Top 1 * from TCMaster where BillNo < ? Order by BillNo Desc"};
+
+namespace {
+
+bool OnOrBefore(const vb::Date &day, const vb::Variant &limit)
+{
+    const vb::Date *d = limit.asDate();
+    return d && day.dateOnly() <= d->dateOnly();
+}
+
+} // namespace
+
+IndividualQuery::IndividualQuery(IndividualQueryEdition edition, BillHandOffs handOffs)
+    : CommonForm("frmQueryIndividual"), mEdition(edition), mHandOffs(std::move(handOffs))
+{
+    SetMDIChild(true);
+    SetCaption("Query Individual Taxpayers");
+    SetWidth(mEdition.width);
+    SetHeight(mEdition.height);
+    const double inner = mEdition.width - 390;
+
+    fraSearchType.SetCaption("Search &Type");
+    fraSearchType.Move(120, 120, inner, 1455);
+    optName.SetCaption("&Name");
+    optName.Move(240, 300, 1095, 255);
+    optControl.SetCaption("C&ontrol #");
+    optControl.Move(1560, 300, 1215, 255);
+    optMap.SetCaption(" &Map #");
+    optMap.Move(3000, 300, 1095, 255);
+    optBill.SetCaption("&Bill #");
+    optBill.Move(4320, 300, 1095, 255);
+    const std::tuple<Frame *, const char *, TextBox *, int, double, double> frames[] = {
+        {&fraName, "Name Criteria", &txtName, 50, 240, 3855},
+        {&fraControl, "Control # Criteria", &txtControl, 6, 4200, 1695},
+        {&fraMap, "Map # Criteria", &txtMap, 20, 6000, 2415},
+        {&fraBill, "Bill # Criteria", &txtBillNo, 6, 8520, 1455},
+    };
+    for (auto [frame, caption, box, length, left, width] : frames) {
+        frame->SetCaption(caption);
+        frame->Move(left, 660, width, 615);
+        box->SetMaxLength(length);
+        box->Move(120, 240, width - 240, 285);
+    }
+
+    cmdSearch.SetCaption("&Search");
+    cmdSearch.SetDefault(true);
+    cmdSearch.Move(120, 1680, 1215, 375);
+    cmdClearScreen.SetCaption("&Clear Screen");
+    cmdClearScreen.Move(1440, 1680, 1215, 375);
+    cmdBackward.SetStyle(ButtonStyle::Graphical);
+    cmdBackward.SetPicture("arrow-left");
+    cmdBackward.SetToolTipText("Search Backward");
+    cmdBackward.Move(3000, 1680, 495, 375);
+    txtSearch.SetText("Search");
+    txtSearch.SetLocked(true);
+    txtSearch.SetAlignment(Alignment::Center);
+    txtSearch.SetTabStop(false);
+    txtSearch.Move(3540, 1725, 855, 285);
+    cmdForward.SetStyle(ButtonStyle::Graphical);
+    cmdForward.SetPicture("arrow-right");
+    cmdForward.SetToolTipText("Search Forward");
+    cmdForward.Move(4440, 1680, 495, 375);
+    cmdExit.SetCaption("E&xit");
+    cmdExit.Move(inner - 1575, 1680, 1695, 375);
+
+    fraPropertyDescription.SetCaption("Property &Description");
+    fraPropertyDescription.Move(120, 2160, inner, 1095);
+    const std::tuple<Label *, const char *, TextBox *, int, double, double, double> shown[] = {
+        {&lblControl1, "Control #:", &txtControl1, 6, 120, 270, 855},
+        {&lblName1, "Name:", &txtName1, 30, 2040, 270, 3255},
+        {&lblMap1, "Map #:", &txtMap1, 20, 6120, 270, 2055},
+        {&lblBillNo1, "Bill #:", &txtBillNo1, 6, 120, 660, 855},
+    };
+    for (auto [label, caption, box, length, left, top, width] : shown) {
+        label->SetCaption(caption);
+        label->Move(left, top + 30, left == 120 ? 855 : 615, 255);
+        box->SetMaxLength(length);
+        box->Move(left + (left == 120 ? 900 : 660), top, width, 285);
+        box->SetEnabled(false);
+    }
+
+    const std::tuple<Label *, const char *, TextBox *, double> flags[] = {
+        {&lblPayFlag, "Paid:", &txtPayFlag, 120},
+        {&lblAdjFlag, "Adjusted:", &txtAdjFlag, 1320},
+        {&lblCAddrFlag, "Address:", &txtCAddrFlag, 2760},
+    };
+    for (auto [label, caption, box, left] : flags) {
+        label->SetCaption(caption);
+        label->Move(left, 3990, 855, 255);
+        box->Move(left + 900, 3960, 375, 285);
+        box->SetEnabled(false);
+    }
+
+    frmPayPeriod.Move(4320, 3840, 4095, 495);
+    optDiscount.SetCaption("Discount");
+    optDiscount.Move(120, 180, 1095, 255);
+    optFace.SetCaption("Face");
+    optFace.Move(1440, 180, 975, 255);
+    optPenalty.SetCaption("Penalty");
+    optPenalty.Move(2640, 180, 1095, 255);
+
+    const std::pair<CommandButton *, const char *> buttons[] = {
+        {&cmdPayment, "&Receive Payment"}, {&cmdAdjust, "&Adjust Amount"}, {&cmdAddress, "A&ddress Change"},
+        {&cmdPrintTaxBill, "Print &Tax Bill"}, {&cmdPaymentInfo, "Payment &Info"},
+    };
+    double left = 120;
+    for (auto [button, caption] : buttons) {
+        button->SetCaption(caption);
+        button->Move(left, mEdition.height - 1335, 1575, 375);
+        left += 1680;
+    }
+    cmdPrintScreen.SetCaption("&Print Screen");
+    cmdPrintScreen.Move(inner - 1575, mEdition.height - 1335, 1695, 375);
+
+    txtSearching.SetVisible(false);
+    txtSearching.SetMultiLine(true);
+    txtSearching.SetAlignment(Alignment::Center);
+    txtSearching.SetLocked(true);
+    txtSearching.SetFont({"MS Sans Serif", 24, false, false, false});
+    txtSearching.SetText(kSearchingNotice);
+    txtSearching.Move(2400, 3120, 5655, 1455);
+
+    int tab = 0;
+    for (Control *c : std::initializer_list<Control *>{
+             &optName, &optControl, &optMap, &optBill, &txtName, &txtControl, &txtMap, &txtBillNo, &cmdSearch,
+             &cmdClearScreen, &cmdBackward, &cmdForward, &optDiscount, &optFace, &optPenalty, &cmdPayment, &cmdAdjust,
+             &cmdAddress, &cmdPrintTaxBill, &cmdPaymentInfo, &cmdPrintScreen, &cmdExit})
+        c->SetTabIndex(tab++);
+
+    optName.Click = [this] { optName_Click(); };
+    optControl.Click = [this] { optControl_Click(); };
+    optMap.Click = [this] { optMap_Click(); };
+    optBill.Click = [this] { optBill_Click(); };
+    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
+    cmdSearch.Click = [this] { cmdSearch_Click(); };
+    cmdForward.Click = [this] { cmdForward_Click(); };
+    cmdBackward.Click = [this] { cmdBackward_Click(); };
+    cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
+    optDiscount.Click = [this] { optDiscount_Click(); };
+    optFace.Click = [this] { optFace_Click(); };
+    optPenalty.Click = [this] { optPenalty_Click(); };
+    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
+    cmdExit.Click = [this] { cmdExit_Click(); };
+    cmdPayment.Click = [this] { cmdPayment_Click(); };
+    cmdAdjust.Click = [this] { cmdAdjust_Click(); };
+    cmdAddress.Click = [this] { cmdAddress_Click(); };
+    cmdPrintTaxBill.Click = [this] { cmdPrintTaxBill_Click(); };
+    cmdPaymentInfo.Click = [this] { cmdPaymentInfo_Click(); };
+
+    UpperCaseTyping();
+    BusyOnMouseDown();
+}
+
+void IndividualQuery::Form_Load()
+{
+    SizeAndCentre(mEdition.width, mEdition.height, true);
+    mPeriod = 0;
+    mBillShown = false;
+    mParams.clear();
+    rsMaster = db::Recordset();
+    rsBill = db::Recordset();
+
+    rsDistrict = db::Recordset();
+    rsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    rsMillfile = db::Recordset();
+    if (!mEdition.installationMillfile)
+        rsMillfile.Open("Select * from Millfile where District = '00' And Ward = '0'", gcnDatabase);
+    else if (!rsDistrict.Eof()) // without an installation there is no period to default from
+        rsMillfile.Open("Select * from Millfile where District+Ward = ?", gcnDatabase,
+                        {rsDistrict["District"].text() + rsDistrict["Ward"].text()});
+    ShowLoad();
+
+    fraName.SetEnabled(true);
+    fraControl.SetEnabled(false);
+    fraMap.SetEnabled(false);
+    fraBill.SetEnabled(false);
+    SetHandOffsEnabled(false);
+    cmdForward.SetEnabled(mEdition.arrowsWhenOpened);
+    cmdBackward.SetEnabled(mEdition.arrowsWhenOpened);
+    mbBusy = false;
+}
+
+void IndividualQuery::Form_Activate()
+{
+    // Every time: coming back from another window starts again from the name key.
+    if (optName.Value())
+        optName_Click();
+    else
+        optName.SetValue(true);
+}
+
+void IndividualQuery::Form_Unload()
+{
+    for (db::Recordset *rs : {&rsDistrict, &rsMillfile, &rsMaster, &rsBill})
+        rs->Close();
+}
+
+void IndividualQuery::ChooseKey(OptionButton &option)
+{
+    queries::ChooseKey(option, {{&optName, &fraName, &txtName},
+                                {&optControl, &fraControl, &txtControl},
+                                {&optMap, &fraMap, &txtMap},
+                                {&optBill, &fraBill, &txtBillNo}});
+}
+
+void IndividualQuery::optName_Click() { ChooseKey(optName); }
+void IndividualQuery::optControl_Click() { ChooseKey(optControl); }
+void IndividualQuery::optMap_Click() { ChooseKey(optMap); }
+void IndividualQuery::optBill_Click() { ChooseKey(optBill); }
+
+void IndividualQuery::txtBillNo_LostFocus() { txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text())); }
+
+void IndividualQuery::SetHandOffsEnabled(bool enabled)
+{
+    for (CommandButton *b : {&cmdPayment, &cmdAdjust, &cmdAddress, &cmdPrintTaxBill, &cmdPaymentInfo})
+        b->SetEnabled(enabled);
+}
+
+char IndividualQuery::DefaultPeriod()
+{
+    const vb::Date today = vb::Date::today();
+    const bool haveMillfile = rsMillfile.IsOpen() && !rsMillfile.Eof();
+    if (haveMillfile && OnOrBefore(today, rsMillfile["DiscDate"]))
+        return 'D';
+    if (haveMillfile && OnOrBefore(today, rsMillfile["FaceDate2"]))
+        return 'F';
+    return 'P';
+}
+
+void IndividualQuery::cmdSearch_Click()
+{
+    mbBusy = true;
+    const bool firstSearch = !optDiscount.Value() && !optFace.Value() && !optPenalty.Value();
+    char period = 0;
+    if (firstSearch) {
+        period = DefaultPeriod();
+        mPeriod = period;
+    }
+
+    // Tested in the order name, bill, control, map.
+    const std::string name = mEdition.trimName ? vb::Trim(txtName.Text()) : txtName.Text();
+    const std::string control = txtControl.Text() + (mEdition.controlFromShownBill ? txtBillNo1.Text() : "");
+    const std::tuple<OptionButton *, const IndividualKey *, std::string> searches[] = {
+        {&optName, &mEdition.byName, name},
+        {&optBill, &mEdition.byBill, txtBillNo.Text()},
+        {&optControl, &mEdition.byControl, control},
+        {&optMap, &mEdition.byMap, txtMap.Text()},
+    };
+    const auto *search = &searches[0];
+    for (const auto &s : searches)
+        if (std::get<0>(s)->Value()) {
+            search = &s;
+            break;
+        }
+    gstrSQL = std::get<1>(*search)->search;
+    mParams = {std::get<2>(*search)};
+    ShowRecord(Step::Search);
+
+    if (firstSearch) {
+        OptionButton &option = period == 'D' ? optDiscount : period == 'F' ? optFace : optPenalty;
+        option.SetValue(true);
+    }
+    cmdForward.SetEnabled(true);
+    cmdBackward.SetEnabled(true);
+    mbBusy = false;
+}
+
+void IndividualQuery::Browse(Step step)
+{
+    // From the bill in the boxes: after Clear Screen, from empty boxes, forward
+    // is the first bill of the order.
+    mbBusy = true;
+    const std::string billNo = txtBillNo1.Text();
+    const std::string name = mEdition.trimName ? vb::Trim(txtName1.Text()) : txtName1.Text();
+    const std::tuple<OptionButton *, const IndividualKey *, std::string> choices[] = {
+        {&optName, &mEdition.byName, name + billNo},
+        {&optControl, &mEdition.byControl, txtControl1.Text() + billNo},
+        {&optMap, &mEdition.byMap, txtMap1.Text() + billNo},
+        {&optBill, &mEdition.byBill, billNo}};
+    const auto *choice = &choices[0];
+    for (const auto &c : choices)
+        if (std::get<0>(c)->Value())
+            choice = &c;
+    const IndividualKey *key = std::get<1>(*choice);
+    gstrSQL = step == Step::Forward ? key->forward : key->backward;
+    mParams = {std::get<2>(*choice)};
+    ShowRecord(step);
+    mbBusy = false;
+}
+
+void IndividualQuery::cmdForward_Click() { Browse(Step::Forward); }
+void IndividualQuery::cmdBackward_Click() { Browse(Step::Backward); }
+
+void IndividualQuery::ShowRecord(Step step)
+{
+    txtSearching.SetVisible(true);
+    txtSearching.Refresh();
+
+    db::Recordset rs;
+    rs.Open(gstrSQL, gcnDatabase, mParams);
+    if (rs.Eof()) {
+        rs.Close();
+        txtSearching.SetVisible(false);
+        MsgBox(step == Step::Backward ? "You have reached the beginning of the file" : "You have reached the end of the file",
+               vbExclamation, "Query Taxpayers");
+        return;
+    }
+
+    rsMaster = rs;
+    const std::string billNo = rsMaster["BillNo"].text();
+    rsBill = rsMaster;
+    if (rsMaster["AdjFlag"].text() == "A") {
+        db::Recordset rsAdjust;
+        rsAdjust.Open("Select * from TCAdjust where Billno = ? order by BillNo, AdjNo", gcnDatabase, {billNo});
+        // Flagged without an adjustment row: the bill as billed is its current version.
+        if (!rsAdjust.Eof()) {
+            rsAdjust.MoveLast();
+            rsBill = rsAdjust;
+        }
+    }
+    mBillShown = true;
+
+    ShowAmounts();
+    ShowPaymentText();
+
+    for (Frame *frame : {&fraName, &fraBill, &fraControl, &fraMap})
+        if (frame->Enabled()) {
+            frame->SetEnabled(false);
+            break;
+        }
+
+    txtControl1.SetText(rsBill["Control"].text());
+    txtName1.SetText(rsBill["Name"].text());
+    txtMap1.SetText(rsBill["Map"].text());
+    txtBillNo1.SetText(rsBill["BillNo"].text());
+    txtPayFlag.SetText(rsMaster["PayFlag"].text());
+    txtAdjFlag.SetText(rsMaster["AdjFlag"].text());
+    txtCAddrFlag.SetText(rsMaster["CAddrFlag"].text());
+    ShowMore();
+
+    for (OptionButton *o : {&optName, &optControl, &optMap, &optBill})
+        o->SetEnabled(false);
+    SetHandOffsEnabled(true);
+    cmdSearch.SetEnabled(false);
+    txtSearching.SetVisible(false);
+    txtSearching.Refresh();
+}
+
+void IndividualQuery::optDiscount_Click()
+{
+    mPeriod = 'D';
+    ShowAmounts();
+}
+
+void IndividualQuery::optFace_Click()
+{
+    mPeriod = 'F';
+    ShowAmounts();
+}
+
+void IndividualQuery::optPenalty_Click()
+{
+    mPeriod = 'P';
+    ShowAmounts();
+}
+
+void IndividualQuery::cmdClearScreen_Click()
+{
+    mbBusy = true;
+    if (mEdition.arrowsWhenOpened) {
+        cmdForward.SetEnabled(false);
+        cmdBackward.SetEnabled(false);
+    }
+    SetHandOffsEnabled(false);
+    cmdSearch.SetEnabled(true);
+    for (OptionButton *o : {&optName, &optControl, &optMap, &optBill})
+        o->SetEnabled(true);
+    const std::tuple<OptionButton *, Frame *, TextBox *> keys[] = {{&optName, &fraName, &txtName},
+                                                                   {&optBill, &fraBill, &txtBillNo},
+                                                                   {&optControl, &fraControl, &txtControl},
+                                                                   {&optMap, &fraMap, &txtMap}};
+    auto chosen = keys[3]; // the map frame when no other option is chosen
+    for (const auto &k : keys)
+        if (std::get<0>(k)->Value()) {
+            chosen = k;
+            break;
+        }
+    std::get<1>(chosen)->SetEnabled(true);
+    std::get<2>(chosen)->SetFocus();
+
+    if (mEdition.clearForgetsBill)
+        mBillShown = false;
+    for (TextBox *b : {&txtName, &txtBillNo, &txtControl, &txtMap, &txtControl1, &txtName1, &txtMap1, &txtBillNo1})
+        b->SetText("");
+    ClearDisplay();
+    mbBusy = false;
+}
+
+void IndividualQuery::cmdPrintScreen_Click() { PrintScreen(); }
+
+void IndividualQuery::cmdExit_Click() { ExitForm(); }
+
+void IndividualQuery::cmdPayment_Click()
+{
+    mbBusy = true;
+    Run(mHandOffs.receivePayment, "&Receive Payment", txtBillNo1.Text());
+    mbBusy = false;
+}
+
+void IndividualQuery::cmdAdjust_Click()
+{
+    mbBusy = true;
+    Run(mHandOffs.adjustTaxBill, "&Adjust Amount", txtBillNo1.Text());
+    mbBusy = false;
+}
+
+void IndividualQuery::cmdAddress_Click()
+{
+    mbBusy = true;
+    Run(mHandOffs.addressChange, "A&ddress Change", txtBillNo1.Text());
+    mbBusy = false;
+}
+
+void IndividualQuery::cmdPrintTaxBill_Click()
+{
+    mbBusy = true;
+    Run(mHandOffs.printTaxBill, "Print &Tax Bill", txtBillNo1.Text());
+    mbBusy = false;
+}
+
+void IndividualQuery::cmdPaymentInfo_Click()
+{
+    mbBusy = true;
+    if (rsMaster.IsOpen() && !rsMaster.Eof())
+        ShowPaymentInfo(PaymentInfo(mHandOffs, rsMaster));
+    mbBusy = false;
+}
+
+} // namespace queries
