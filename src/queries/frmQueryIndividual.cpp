@@ -1,8 +1,11 @@
 #include "frmQueryIndividual.h"
 
 #include "core/Database.h"
+#include "payments/PaymentForms.h"
 
 #include "vb/Runtime.h"
+
+#include <tuple>
 
 using namespace forms;
 
@@ -83,31 +86,21 @@ frmQueryIndividual::frmQueryIndividual()
 
 void frmQueryIndividual::ShowLoad()
 {
-    if (!rsMillfile.Eof() && rsMillfile["S1MR"].toDouble() != 0) {
-        lblC1Face.SetCaption(vb::Trim(rsMillfile["S1TaxName"].text()) + ":");
-        lblC1Face.SetVisible(true);
-        txtC1Face.SetVisible(true);
-    }
-
-    db::Recordset rsSpectax;
-    rsSpectax.Open("Select * from Spectax where District = '00' And Ward = '0' Order by TaxKey", gcnDatabase);
-    if (!rsSpectax.Eof()) {
-        lblC2Face.SetCaption(vb::Trim(rsSpectax["Desc1"].text()) + ":");
-        lblC2Face.SetVisible(true);
-        txtC2Face.SetVisible(true);
-    }
-    rsSpectax.Close();
-
-    if (!rsDistrict.Eof()) {
-        rsSpectax.Open("Select * from Spectax where District = ? And Ward = ? Order by TaxKey", gcnDatabase,
-                       {rsDistrict["District"].text(), rsDistrict["Ward"].text()});
-        // Three slots on the form; a fourth special tax is not shown.
-        for (int i = 1; i <= 3 && !rsSpectax.Eof(); ++i, rsSpectax.MoveNext()) {
-            lblSpecFace(i).SetCaption(vb::Trim(rsSpectax["Desc1"].text()) + ":");
-            lblSpecFace(i).SetVisible(true);
-            txtSpecFace(i).SetVisible(true);
+    const payments::LevyLabels levies = payments::ReadLevyLabels(gcnDatabase);
+    const std::tuple<bool, const std::string &, Label *, TextBox *> county[] = {
+        {levies.C1Visible, levies.C1Caption, &lblC1Face, &txtC1Face},
+        {levies.C2Visible, levies.C2Caption, &lblC2Face, &txtC2Face}};
+    for (auto [visible, caption, label, box] : county)
+        if (visible) {
+            label->SetCaption(caption);
+            label->SetVisible(true);
+            box->SetVisible(true);
         }
-        rsSpectax.Close();
+    // Three slots on the form; a fourth special tax is not shown.
+    for (int i = 1; i <= levies.SpecCount; ++i) {
+        lblSpecFace(i).SetCaption(levies.SpecCaptions[i - 1]);
+        lblSpecFace(i).SetVisible(true);
+        txtSpecFace(i).SetVisible(true);
     }
 }
 

@@ -139,11 +139,18 @@ TEST_P(InterimQueriesTest, TheReceiptQueryListsReceiptsWithoutInstallmentFlagsAn
 
 TEST_P(InterimQueriesTest, ReceiptTotalsAddTheSchoolColumnsOfTheInterimReceipts)
 {
+    auto voided = [this](const char *recNum, const char *vDate, int school) {
+        Execute("Insert into TCVoidReceipt (Recnum, BillNo, VDate, School, SDiscount, SPenalty, School1, "
+                "S1Discount, S1Penalty, Overage, Refund) values (?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0)",
+                {recNum, kBill, vDate, -school});
+    };
     Receipt("201908050001", 200, -4, 50);
+    // Taken before the range and voided within it: a void of the range.
     Receipt("201907010001", 100, 0, 0);
-    Execute("Insert into TCVoidReceipt (Recnum, BillNo, VDate, School, SDiscount, SPenalty, School1, S1Discount, "
-            "S1Penalty, Overage, Refund) values ('201907010001', ?, '08/10/2019', -100, 0, 0, 0, 0, 0, 0, 0)",
-            {kBill});
+    voided("201907010001", "08/10/2019", 100);
+    // Taken within the range and voided after it: still a receipt of the range.
+    Receipt("201908200001", 30, 0, 0);
+    voided("201908200001", "09/05/2019", 30);
 
     auto &form = Instance<frmDisplayReceiptTotals>();
     form.Show();
@@ -155,7 +162,7 @@ TEST_P(InterimQueriesTest, ReceiptTotalsAddTheSchoolColumnsOfTheInterimReceipts)
     const std::vector<std::string> shown{form.txtRTrans.Text(),     form.txtRSchool.Text(), form.txtRDSchool.Text(),
                                          form.txtRTotalDue.Text(),  form.txtVTrans.Text(),  form.txtVSchool.Text(),
                                          form.txtTTotalDue.Text(),  form.txtTTrans.Text()};
-    EXPECT_EQ(shown, (std::vector<std::string>{"1", "$250.00", "-$4.00", "$246.00", "1", "-$100.00", "$146.00", "2"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"2", "$280.00", "-$4.00", "$276.00", "1", "-$100.00", "$176.00", "3"}));
 }
 
 TEST_P(InterimQueriesTest, EachHandOffOfBothQueriesReachesTheInterimForm)
