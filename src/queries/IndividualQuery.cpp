@@ -2,7 +2,6 @@
 
 #include "QuerySupport.h"
 
-#include "bills/BillNumbers.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 
@@ -46,7 +45,7 @@ bool OnOrBefore(const vb::Date &day, const vb::Variant &limit)
 } // namespace
 
 IndividualQuery::IndividualQuery(IndividualQueryEdition edition, BillHandOffs handOffs)
-    : CommonForm("frmQueryIndividual"), mEdition(edition), mHandOffs(std::move(handOffs))
+    : BillSearchForm("frmQueryIndividual"), mEdition(edition), mHandOffs(std::move(handOffs))
 {
     SetMDIChild(true);
     SetCaption("Query Individual Taxpayers");
@@ -54,47 +53,16 @@ IndividualQuery::IndividualQuery(IndividualQueryEdition edition, BillHandOffs ha
     SetHeight(mEdition.height);
     const double inner = mEdition.width - 390;
 
-    fraSearchType.SetCaption("Search &Type");
-    fraSearchType.Move(120, 120, inner, 1455);
-    optName.SetCaption("&Name");
-    optName.Move(240, 300, 1095, 255);
-    optControl.SetCaption("C&ontrol #");
-    optControl.Move(1560, 300, 1215, 255);
-    optMap.SetCaption(" &Map #");
-    optMap.Move(3000, 300, 1095, 255);
-    optBill.SetCaption("&Bill #");
-    optBill.Move(4320, 300, 1095, 255);
-    const std::tuple<Frame *, const char *, TextBox *, int, double, double> frames[] = {
-        {&fraName, "Name Criteria", &txtName, 50, 240, 3855},
-        {&fraControl, "Control # Criteria", &txtControl, 6, 4200, 1695},
-        {&fraMap, "Map # Criteria", &txtMap, 20, 6000, 2415},
-        {&fraBill, "Bill # Criteria", &txtBillNo, 6, 8520, 1455},
-    };
-    for (auto [frame, caption, box, length, left, width] : frames) {
-        frame->SetCaption(caption);
-        frame->Move(left, 660, width, 615);
-        box->SetMaxLength(length);
-        box->Move(120, 240, width - 240, 285);
-    }
+    // The criteria frames as wide as the boxes the keys need, without captions.
+    LayOutSearch(inner, {3855, 1695, 2415, 1455}, false);
 
     cmdSearch.SetCaption("&Search");
     cmdSearch.SetDefault(true);
     cmdSearch.Move(120, 1680, 1215, 375);
     cmdClearScreen.SetCaption("&Clear Screen");
     cmdClearScreen.Move(1440, 1680, 1215, 375);
-    cmdBackward.SetStyle(ButtonStyle::Graphical);
-    cmdBackward.SetPicture("arrow-left");
-    cmdBackward.SetToolTipText("Search Backward");
-    cmdBackward.Move(3000, 1680, 495, 375);
-    txtSearch.SetText("Search");
-    txtSearch.SetLocked(true);
-    txtSearch.SetAlignment(Alignment::Center);
+    queries::SetUpArrows(cmdBackward, txtSearch, cmdForward, 3000, 1680);
     txtSearch.SetTabStop(false);
-    txtSearch.Move(3540, 1725, 855, 285);
-    cmdForward.SetStyle(ButtonStyle::Graphical);
-    cmdForward.SetPicture("arrow-right");
-    cmdForward.SetToolTipText("Search Forward");
-    cmdForward.Move(4440, 1680, 495, 375);
     cmdExit.SetCaption("E&xit");
     cmdExit.Move(inner - 1575, 1680, 1695, 375);
 
@@ -147,13 +115,7 @@ IndividualQuery::IndividualQuery(IndividualQueryEdition edition, BillHandOffs ha
     cmdPrintScreen.SetCaption("&Print Screen");
     cmdPrintScreen.Move(inner - 1575, mEdition.height - 1335, 1695, 375);
 
-    txtSearching.SetVisible(false);
-    txtSearching.SetMultiLine(true);
-    txtSearching.SetAlignment(Alignment::Center);
-    txtSearching.SetLocked(true);
-    txtSearching.SetFont({"MS Sans Serif", 24, false, false, false});
-    txtSearching.SetText(kSearchingNotice);
-    txtSearching.Move(2400, 3120, 5655, 1455);
+    queries::SetUpSearchingNotice(txtSearching, 2400, 3120, 5655);
 
     int tab = 0;
     for (Control *c : std::initializer_list<Control *>{
@@ -162,11 +124,6 @@ IndividualQuery::IndividualQuery(IndividualQueryEdition edition, BillHandOffs ha
              &cmdAddress, &cmdPrintTaxBill, &cmdPaymentInfo, &cmdPrintScreen, &cmdExit})
         c->SetTabIndex(tab++);
 
-    optName.Click = [this] { optName_Click(); };
-    optControl.Click = [this] { optControl_Click(); };
-    optMap.Click = [this] { optMap_Click(); };
-    optBill.Click = [this] { optBill_Click(); };
-    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
     cmdSearch.Click = [this] { cmdSearch_Click(); };
     cmdForward.Click = [this] { cmdForward_Click(); };
     cmdBackward.Click = [this] { cmdBackward_Click(); };
@@ -205,10 +162,7 @@ void IndividualQuery::Form_Load()
                         {rsDistrict["District"].text() + rsDistrict["Ward"].text()});
     ShowLoad();
 
-    fraName.SetEnabled(true);
-    fraControl.SetEnabled(false);
-    fraMap.SetEnabled(false);
-    fraBill.SetEnabled(false);
+    OpenNameFrame();
     SetHandOffsEnabled(false);
     cmdForward.SetEnabled(mEdition.arrowsWhenOpened);
     cmdBackward.SetEnabled(mEdition.arrowsWhenOpened);
@@ -229,21 +183,6 @@ void IndividualQuery::Form_Unload()
     for (db::Recordset *rs : {&rsDistrict, &rsMillfile, &rsMaster, &rsBill})
         rs->Close();
 }
-
-void IndividualQuery::ChooseKey(OptionButton &option)
-{
-    queries::ChooseKey(option, {{&optName, &fraName, &txtName},
-                                {&optControl, &fraControl, &txtControl},
-                                {&optMap, &fraMap, &txtMap},
-                                {&optBill, &fraBill, &txtBillNo}});
-}
-
-void IndividualQuery::optName_Click() { ChooseKey(optName); }
-void IndividualQuery::optControl_Click() { ChooseKey(optControl); }
-void IndividualQuery::optMap_Click() { ChooseKey(optMap); }
-void IndividualQuery::optBill_Click() { ChooseKey(optBill); }
-
-void IndividualQuery::txtBillNo_LostFocus() { txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text())); }
 
 void IndividualQuery::SetHandOffsEnabled(bool enabled)
 {
@@ -358,11 +297,7 @@ void IndividualQuery::ShowRecord(Step step)
     ShowAmounts();
     ShowPaymentText();
 
-    for (Frame *frame : {&fraName, &fraBill, &fraControl, &fraMap})
-        if (frame->Enabled()) {
-            frame->SetEnabled(false);
-            break;
-        }
+    CloseEnabledFrame();
 
     txtControl1.SetText(rsBill["Control"].text());
     txtName1.SetText(rsBill["Name"].text());
@@ -373,8 +308,7 @@ void IndividualQuery::ShowRecord(Step step)
     txtCAddrFlag.SetText(rsMaster["CAddrFlag"].text());
     ShowMore();
 
-    for (OptionButton *o : {&optName, &optControl, &optMap, &optBill})
-        o->SetEnabled(false);
+    SetKeysEnabled(false);
     SetHandOffsEnabled(true);
     cmdSearch.SetEnabled(false);
     txtSearching.SetVisible(false);
@@ -408,24 +342,12 @@ void IndividualQuery::cmdClearScreen_Click()
     }
     SetHandOffsEnabled(false);
     cmdSearch.SetEnabled(true);
-    for (OptionButton *o : {&optName, &optControl, &optMap, &optBill})
-        o->SetEnabled(true);
-    const std::tuple<OptionButton *, Frame *, TextBox *> keys[] = {{&optName, &fraName, &txtName},
-                                                                   {&optBill, &fraBill, &txtBillNo},
-                                                                   {&optControl, &fraControl, &txtControl},
-                                                                   {&optMap, &fraMap, &txtMap}};
-    auto chosen = keys[3]; // the map frame when no other option is chosen
-    for (const auto &k : keys)
-        if (std::get<0>(k)->Value()) {
-            chosen = k;
-            break;
-        }
-    std::get<1>(chosen)->SetEnabled(true);
-    std::get<2>(chosen)->SetFocus();
+    SetKeysEnabled(true);
+    ReopenChosenKey();
 
     if (mEdition.clearForgetsBill)
         mBillShown = false;
-    for (TextBox *b : {&txtName, &txtBillNo, &txtControl, &txtMap, &txtControl1, &txtName1, &txtMap1, &txtBillNo1})
+    for (TextBox *b : {&txtControl1, &txtName1, &txtMap1, &txtBillNo1})
         b->SetText("");
     ClearDisplay();
     mbBusy = false;

@@ -5,9 +5,8 @@
 // ShowRecord runs; the bill shown is handed on to the working forms. What an
 // edition shows of the bill (its amounts, its payment text, its further boxes)
 // is the edition's own, through the hooks below.
+#include "BillSearchForm.h"
 #include "QueryHandOffs.h"
-
-#include "core/CommonForm.h"
 
 #include "db/Recordset.h"
 
@@ -40,21 +39,8 @@ struct IndividualQueryEdition {
     bool clearForgetsBill;
 };
 
-class IndividualQuery : public CommonForm {
+class IndividualQuery : public BillSearchForm {
 public:
-    forms::Frame fraSearchType{this, "fraSearchType"};
-    forms::OptionButton optName{fraSearchType, "optName"};
-    forms::OptionButton optControl{fraSearchType, "optControl"};
-    forms::OptionButton optMap{fraSearchType, "optMap"};
-    forms::OptionButton optBill{fraSearchType, "optBill"};
-    forms::Frame fraName{fraSearchType, "fraName"};
-    forms::TextBox txtName{fraName, "txtName"};
-    forms::Frame fraControl{fraSearchType, "fraControl"};
-    forms::TextBox txtControl{fraControl, "txtControl"};
-    forms::Frame fraMap{fraSearchType, "fraMap"};
-    forms::TextBox txtMap{fraMap, "txtMap"};
-    forms::Frame fraBill{fraSearchType, "fraBill"};
-    forms::TextBox txtBillNo{fraBill, "txtBillNo"};
     forms::CommandButton cmdSearch{this, "cmdSearch"};
     forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
     forms::CommandButton cmdBackward{this, "cmdBackward"};
@@ -97,11 +83,6 @@ public:
     void Form_Activate() override;
     void Form_Unload() override;
 
-    void optName_Click();
-    void optControl_Click();
-    void optMap_Click();
-    void optBill_Click();
-    void txtBillNo_LostFocus();
     void cmdSearch_Click();
     void cmdForward_Click();
     void cmdBackward_Click();
@@ -147,7 +128,6 @@ protected:
     char mPeriod = 0;
 
 private:
-    void ChooseKey(forms::OptionButton &option);
     void Browse(Step step);
     char DefaultPeriod();
 

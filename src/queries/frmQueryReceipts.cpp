@@ -78,18 +78,7 @@ frmQueryReceipts::frmQueryReceipts(ReceiptQueryEdition edition)
     cmdSearch.SetCaption("&Search");
     cmdSearch.SetDefault(true);
     cmdSearch.Move(120, 1800, 1215, 375);
-    cmdBackward.SetStyle(ButtonStyle::Graphical);
-    cmdBackward.SetPicture("arrow-left");
-    cmdBackward.SetToolTipText("Search Backward");
-    cmdBackward.Move(1560, 1800, 495, 375);
-    txtSearch.SetText("Search");
-    txtSearch.SetLocked(true);
-    txtSearch.SetAlignment(Alignment::Center);
-    txtSearch.Move(2100, 1845, 855, 285);
-    cmdForward.SetStyle(ButtonStyle::Graphical);
-    cmdForward.SetPicture("arrow-right");
-    cmdForward.SetToolTipText("Search Forward");
-    cmdForward.Move(3000, 1800, 495, 375);
+    queries::SetUpArrows(cmdBackward, txtSearch, cmdForward, 1560, 1800);
     cmdClearScreen.SetCaption("&Clear Screen");
     cmdClearScreen.Move(3720, 1800, 1335, 375);
     cmdPrintScreen.SetCaption("&Print Screen");
@@ -113,13 +102,7 @@ frmQueryReceipts::frmQueryReceipts(ReceiptQueryEdition edition)
     for (const GridColumn &column : mEdition.moreColumns)
         dtgMasterList.AddColumn(column);
 
-    txtSearching.SetVisible(false);
-    txtSearching.SetMultiLine(true);
-    txtSearching.SetAlignment(Alignment::Center);
-    txtSearching.SetLocked(true);
-    txtSearching.SetFont({"MS Sans Serif", 24, false, false, false});
-    txtSearching.SetText(kSearchingNotice);
-    txtSearching.Move(3000, 3840, 5895, 1455);
+    queries::SetUpSearchingNotice(txtSearching, 3000, 3840, 5895);
 
     int tab = 0;
     for (Control *c : std::initializer_list<Control *>{

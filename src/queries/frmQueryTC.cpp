@@ -2,7 +2,6 @@
 
 #include "QuerySupport.h"
 
-#include "bills/BillNumbers.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/MdlPublicFunctions.h"
@@ -32,16 +31,7 @@ frmQueryTC::frmQueryTC()
                   "BillNo",
                   "Control, BillNo",
                   "Map, BillNo",
-                  {{"Control", "Control", Alignment::LeftJustify, "", 788},
-                   {"Bill #", "BillNo", Alignment::RightJustify, "", 636},
-                   {"Name", "Name", Alignment::LeftJustify, "", 2559},
-                   {"Map", "Map", Alignment::LeftJustify, "", 1893},
-                   {"Discount", "Discount", Alignment::RightJustify, kMoneyFormat, 1121},
-                   {"Face", "Face", Alignment::RightJustify, kMoneyFormat, 1121},
-                   {"Penalty", "Penalty", Alignment::RightJustify, kMoneyFormat, 1121},
-                   {"Paid", "PayFlag", Alignment::LeftJustify, "", 439},
-                   {"Adj", "AdjFlag", Alignment::LeftJustify, "", 333},
-                   {"Addr", "CAddrFlag", Alignment::LeftJustify, "", 439}},
+                  TaxpayerColumns("Control"),
                   11340,
                   8475,
                   true},
@@ -50,7 +40,7 @@ frmQueryTC::frmQueryTC()
 }
 
 frmQueryTC::frmQueryTC(TaxpayerQueryEdition edition, queries::BillHandOffs handOffs)
-    : CommonForm("frmQueryTC"), mHandOffs(std::move(handOffs)), mEdition(std::move(edition))
+    : BillSearchForm("frmQueryTC"), mHandOffs(std::move(handOffs)), mEdition(std::move(edition))
 {
     SetMDIChild(true);
     SetCaption("Query Taxclaim Master File");
@@ -58,35 +48,7 @@ frmQueryTC::frmQueryTC(TaxpayerQueryEdition edition, queries::BillHandOffs handO
     SetHeight(mEdition.height);
     const double inner = mEdition.width - 405;
 
-    fraSearchType.SetCaption("Search &Type");
-    fraSearchType.Move(120, 120, inner, 1455);
-    optName.SetCaption("&Name");
-    optName.Move(240, 300, 1095, 255);
-    optControl.SetCaption("C&ontrol #");
-    optControl.Move(1560, 300, 1215, 255);
-    optMap.SetCaption(" &Map #");
-    optMap.Move(3000, 300, 1095, 255);
-    optBill.SetCaption("&Bill #");
-    optBill.Move(4320, 300, 1095, 255);
-    // The four criteria frames share the width of the search frame in these parts.
-    const std::tuple<Frame *, const char *, Label *, const char *, TextBox *, int, double> frames[] = {
-        {&fraName, "Name Criteria", &lblName, "Name:", &txtName, 50, 5055},
-        {&fraControl, "Control # Criteria", &lblControl, "Control #:", &txtControl, 6, 2055},
-        {&fraMap, "Map # Criteria", &lblMap, "Map #:", &txtMap, 20, 3015},
-        {&fraBill, "Bill # Criteria", &lblBill, "Bill #:", &txtBillNo, 6, 1815},
-    };
-    const double scale = (inner - 600) / (5055 + 2055 + 3015 + 1815);
-    double left = 240;
-    for (auto [frame, caption, label, labelCaption, box, length, parts] : frames) {
-        const double width = parts * scale;
-        frame->SetCaption(caption);
-        frame->Move(left, 660, width, 615);
-        label->SetCaption(labelCaption);
-        label->Move(120, 270, 855, 255);
-        box->SetMaxLength(length);
-        box->Move(1000, 240, width - 1120, 285);
-        left += width + 105;
-    }
+    LayOutSearch(inner, {5055, 2055, 3015, 1815}, true);
 
     cmdSearch.SetCaption("&Search");
     cmdSearch.SetDefault(true);
@@ -110,19 +72,8 @@ frmQueryTC::frmQueryTC(TaxpayerQueryEdition edition, queries::BillHandOffs handO
                        {&cmdPaymentInfo, "Payment &Info"}};
     PlaceHandOffs();
 
-    txtSearching.SetVisible(false);
-    txtSearching.SetMultiLine(true);
-    txtSearching.SetAlignment(Alignment::Center);
-    txtSearching.SetLocked(true);
-    txtSearching.SetFont({"MS Sans Serif", 24, false, false, false});
-    txtSearching.SetText(kSearchingNotice);
-    txtSearching.Move((mEdition.width - 5655) / 2 - 200, 3720, 5655, 1455);
+    queries::SetUpSearchingNotice(txtSearching, (mEdition.width - 5655) / 2 - 200, 3720, 5655);
 
-    optName.Click = [this] { optName_Click(); };
-    optControl.Click = [this] { optControl_Click(); };
-    optMap.Click = [this] { optMap_Click(); };
-    optBill.Click = [this] { optBill_Click(); };
-    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
     cmdSearch.Click = [this] { cmdSearch_Click(); };
     cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
     cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
@@ -137,6 +88,24 @@ frmQueryTC::frmQueryTC(TaxpayerQueryEdition edition, queries::BillHandOffs handO
 
     UpperCaseTyping();
     BusyOnMouseDown();
+}
+
+std::vector<GridColumn> frmQueryTC::TaxpayerColumns(const char *controlCaption, std::vector<GridColumn> flags,
+                                                    std::vector<GridColumn> after)
+{
+    std::vector<GridColumn> columns{{controlCaption, "Control", Alignment::LeftJustify, "", 788},
+                                    {"Bill #", "BillNo", Alignment::RightJustify, "", 636},
+                                    {"Name", "Name", Alignment::LeftJustify, "", 2559},
+                                    {"Map", "Map", Alignment::LeftJustify, "", 1893},
+                                    {"Discount", "Discount", Alignment::RightJustify, kMoneyFormat, 1121},
+                                    {"Face", "Face", Alignment::RightJustify, kMoneyFormat, 1121},
+                                    {"Penalty", "Penalty", Alignment::RightJustify, kMoneyFormat, 1121},
+                                    {"Paid", "PayFlag", Alignment::LeftJustify, "", 439}};
+    columns.insert(columns.end(), flags.begin(), flags.end());
+    columns.push_back({"Adj", "AdjFlag", Alignment::LeftJustify, "", 333});
+    columns.push_back({"Addr", "CAddrFlag", Alignment::LeftJustify, "", 439});
+    columns.insert(columns.end(), after.begin(), after.end());
+    return columns;
 }
 
 void frmQueryTC::AddHandOff(CommandButton &button, const char *caption)
@@ -169,10 +138,7 @@ void frmQueryTC::PlaceHandOffs()
 void frmQueryTC::Form_Load()
 {
     SizeAndCentre(mEdition.width, mEdition.height, true);
-    fraName.SetEnabled(true);
-    fraControl.SetEnabled(false);
-    fraMap.SetEnabled(false);
-    fraBill.SetEnabled(false);
+    OpenNameFrame();
     SetHandOffsEnabled(false);
     gbFromQuery = false;
     mFirstActivation = true;
@@ -199,21 +165,6 @@ void frmQueryTC::Form_Unload()
     mSource.SetRecordset(rsMaster);
     mCriteria.clear();
 }
-
-void frmQueryTC::ChooseKey(OptionButton &option)
-{
-    queries::ChooseKey(option, {{&optName, &fraName, &txtName},
-                                {&optControl, &fraControl, &txtControl},
-                                {&optMap, &fraMap, &txtMap},
-                                {&optBill, &fraBill, &txtBillNo}});
-}
-
-void frmQueryTC::optName_Click() { ChooseKey(optName); }
-void frmQueryTC::optControl_Click() { ChooseKey(optControl); }
-void frmQueryTC::optMap_Click() { ChooseKey(optMap); }
-void frmQueryTC::optBill_Click() { ChooseKey(optBill); }
-
-void frmQueryTC::txtBillNo_LostFocus() { txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text())); }
 
 void frmQueryTC::SetHandOffsEnabled(bool enabled)
 {
@@ -264,8 +215,7 @@ void frmQueryTC::cmdSearch_Click()
     mSource.SetRecordset(rsMaster);
     dtgMasterList.SetDataSource(&mSource);
 
-    for (OptionButton *o : {&optName, &optControl, &optMap, &optBill})
-        o->SetEnabled(false);
+    SetKeysEnabled(false);
     SetHandOffsEnabled(true);
     cmdSearch.SetEnabled(false);
     mbBusy = false;
@@ -294,23 +244,8 @@ void frmQueryTC::cmdClearScreen_Click()
     dtgMasterList.ReBind();
     SetHandOffsEnabled(false);
     cmdSearch.SetEnabled(true);
-    for (OptionButton *o : {&optName, &optControl, &optMap, &optBill})
-        o->SetEnabled(true);
-    const std::tuple<OptionButton *, Frame *, TextBox *> keys[] = {{&optName, &fraName, &txtName},
-                                                                   {&optBill, &fraBill, &txtBillNo},
-                                                                   {&optControl, &fraControl, &txtControl},
-                                                                   {&optMap, &fraMap, &txtMap}};
-    // The map frame when no other option is chosen.
-    auto chosen = keys[3];
-    for (const auto &k : keys)
-        if (std::get<0>(k)->Value()) {
-            chosen = k;
-            break;
-        }
-    std::get<1>(chosen)->SetEnabled(true);
-    std::get<2>(chosen)->SetFocus();
-    for (auto [o, f, b] : keys)
-        b->SetText("");
+    SetKeysEnabled(true);
+    ReopenChosenKey();
     mbBusy = false;
 }
 

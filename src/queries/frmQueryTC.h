@@ -2,9 +2,9 @@
 // "Query Taxclaim Master File": every bill in a grid, in the order of the chosen
 // key, standing on the first bill at or after the typed value; the bill of the
 // current row is handed on to the working forms.
+#include "BillSearchForm.h"
 #include "QueryHandOffs.h"
 
-#include "core/CommonForm.h"
 #include "core/RecordsetGridSource.h"
 
 #include "db/Recordset.h"
@@ -24,27 +24,9 @@ struct TaxpayerQueryEdition {
     bool sayNoBills;
 };
 
-class frmQueryTC : public CommonForm {
+class frmQueryTC : public queries::BillSearchForm {
 public:
     frmQueryTC();
-
-    forms::Frame fraSearchType{this, "fraSearchType"};
-    forms::OptionButton optName{fraSearchType, "optName"};
-    forms::OptionButton optControl{fraSearchType, "optControl"};
-    forms::OptionButton optMap{fraSearchType, "optMap"};
-    forms::OptionButton optBill{fraSearchType, "optBill"};
-    forms::Frame fraName{fraSearchType, "fraName"};
-    forms::Label lblName{fraName, "lblName"};
-    forms::TextBox txtName{fraName, "txtName"};
-    forms::Frame fraControl{fraSearchType, "fraControl"};
-    forms::Label lblControl{fraControl, "lblControl"};
-    forms::TextBox txtControl{fraControl, "txtControl"};
-    forms::Frame fraMap{fraSearchType, "fraMap"};
-    forms::Label lblMap{fraMap, "lblMap"};
-    forms::TextBox txtMap{fraMap, "txtMap"};
-    forms::Frame fraBill{fraSearchType, "fraBill"};
-    forms::Label lblBill{fraBill, "lblBill"};
-    forms::TextBox txtBillNo{fraBill, "txtBillNo"};
 
     forms::CommandButton cmdSearch{this, "cmdSearch"};
     forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
@@ -67,11 +49,6 @@ public:
     void Form_Activate() override;
     void Form_Unload() override;
 
-    void optName_Click();
-    void optControl_Click();
-    void optMap_Click();
-    void optBill_Click();
-    void txtBillNo_LostFocus();
     void cmdSearch_Click();
     void cmdClearScreen_Click();
     void cmdPrintScreen_Click();
@@ -85,6 +62,12 @@ public:
 
 protected:
     frmQueryTC(TaxpayerQueryEdition edition, queries::BillHandOffs handOffs);
+    // The grid's columns as the editions have them: the control number under
+    // `controlCaption`, bill, name, map, the three period sums and "Paid", then
+    // `flags`, "Adj" and "Addr", then `after`.
+    static std::vector<forms::GridColumn> TaxpayerColumns(const char *controlCaption,
+                                                          std::vector<forms::GridColumn> flags = {},
+                                                          std::vector<forms::GridColumn> after = {});
     // An edition's further hand-off buttons, placed after "Print &Tax Bill" and
     // enabled and disabled with the others.
     void AddHandOff(forms::CommandButton &button, const char *caption);
@@ -93,7 +76,6 @@ protected:
     queries::BillHandOffs mHandOffs;
 
 private:
-    void ChooseKey(forms::OptionButton &option);
     void SetHandOffsEnabled(bool enabled);
     void PlaceHandOffs();
 

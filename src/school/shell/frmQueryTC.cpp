@@ -9,8 +9,6 @@ namespace school {
 
 namespace {
 
-const char *const kMoneyFormat = "\"$\"#,##0.00";
-
 queries::BillHandOffs SchoolTaxpayerHandOffs()
 {
     queries::BillHandOffs handOffs = BillFormHandOffs();
@@ -45,21 +43,12 @@ frmQueryTC::frmQueryTC()
            "TCMaster.BillNo",
            "TCMaster.Control, TCMaster.BillNo",
            "TCMaster.Map, TCMaster.BillNo",
-           {{"Control #", "Control", Alignment::LeftJustify, "", 788},
-            {"Bill #", "BillNo", Alignment::RightJustify, "", 636},
-            {"Name", "Name", Alignment::LeftJustify, "", 2559},
-            {"Map", "Map", Alignment::LeftJustify, "", 1893},
-            {"Discount", "Discount", Alignment::RightJustify, kMoneyFormat, 1121},
-            {"Face", "Face", Alignment::RightJustify, kMoneyFormat, 1121},
-            {"Penalty", "Penalty", Alignment::RightJustify, kMoneyFormat, 1121},
-            {"Paid", "PayFlag", Alignment::LeftJustify, "", 439},
-            {"P1", "Pay1Flag", Alignment::LeftJustify, "", 303},
-            {"P2", "Pay2Flag", Alignment::LeftJustify, "", 303},
-            {"P3", "Pay3Flag", Alignment::LeftJustify, "", 303},
-            {"Adj", "AdjFlag", Alignment::LeftJustify, "", 333},
-            {"Addr", "CAddrFlag", Alignment::LeftJustify, "", 439},
-            {"H", "HomesteadFlag", Alignment::LeftJustify, "", 303},
-            {"F", "FarmsteadFlag", Alignment::LeftJustify, "", 303}},
+           TaxpayerColumns("Control #",
+                           {{"P1", "Pay1Flag", Alignment::LeftJustify, "", 303},
+                            {"P2", "Pay2Flag", Alignment::LeftJustify, "", 303},
+                            {"P3", "Pay3Flag", Alignment::LeftJustify, "", 303}},
+                           {{"H", "HomesteadFlag", Alignment::LeftJustify, "", 303},
+                            {"F", "FarmsteadFlag", Alignment::LeftJustify, "", 303}}),
            12990,
            8600,
            false},
