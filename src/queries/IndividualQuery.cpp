@@ -45,25 +45,19 @@ bool OnOrBefore(const vb::Date &day, const vb::Variant &limit)
 } // namespace
 
 IndividualQuery::IndividualQuery(IndividualQueryEdition edition, BillHandOffs handOffs)
-    : BillSearchForm("frmQueryIndividual"), mEdition(edition), mHandOffs(std::move(handOffs))
+    : BillQueryForm("frmQueryIndividual", "Query Individual Taxpayers", edition.width, edition.height,
+                    std::move(handOffs)),
+      mEdition(edition)
 {
-    SetMDIChild(true);
-    SetCaption("Query Individual Taxpayers");
-    SetWidth(mEdition.width);
-    SetHeight(mEdition.height);
     const double inner = mEdition.width - 390;
 
     // The criteria frames as wide as the boxes the keys need, without captions.
     LayOutSearch(inner, {3855, 1695, 2415, 1455}, false);
 
-    cmdSearch.SetCaption("&Search");
-    cmdSearch.SetDefault(true);
     cmdSearch.Move(120, 1680, 1215, 375);
-    cmdClearScreen.SetCaption("&Clear Screen");
     cmdClearScreen.Move(1440, 1680, 1215, 375);
     queries::SetUpArrows(cmdBackward, txtSearch, cmdForward, 3000, 1680);
     txtSearch.SetTabStop(false);
-    cmdExit.SetCaption("E&xit");
     cmdExit.Move(inner - 1575, 1680, 1695, 375);
 
     fraPropertyDescription.SetCaption("Property &Description");
@@ -102,17 +96,11 @@ IndividualQuery::IndividualQuery(IndividualQueryEdition edition, BillHandOffs ha
     optPenalty.SetCaption("Penalty");
     optPenalty.Move(2640, 180, 1095, 255);
 
-    const std::pair<CommandButton *, const char *> buttons[] = {
-        {&cmdPayment, "&Receive Payment"}, {&cmdAdjust, "&Adjust Amount"}, {&cmdAddress, "A&ddress Change"},
-        {&cmdPrintTaxBill, "Print &Tax Bill"}, {&cmdPaymentInfo, "Payment &Info"},
-    };
     double left = 120;
-    for (auto [button, caption] : buttons) {
-        button->SetCaption(caption);
+    for (auto [button, caption] : HandOffButtons()) {
         button->Move(left, mEdition.height - 1335, 1575, 375);
         left += 1680;
     }
-    cmdPrintScreen.SetCaption("&Print Screen");
     cmdPrintScreen.Move(inner - 1575, mEdition.height - 1335, 1695, 375);
 
     queries::SetUpSearchingNotice(txtSearching, 2400, 3120, 5655);
@@ -131,12 +119,6 @@ IndividualQuery::IndividualQuery(IndividualQueryEdition edition, BillHandOffs ha
     optDiscount.Click = [this] { optDiscount_Click(); };
     optFace.Click = [this] { optFace_Click(); };
     optPenalty.Click = [this] { optPenalty_Click(); };
-    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
-    cmdExit.Click = [this] { cmdExit_Click(); };
-    cmdPayment.Click = [this] { cmdPayment_Click(); };
-    cmdAdjust.Click = [this] { cmdAdjust_Click(); };
-    cmdAddress.Click = [this] { cmdAddress_Click(); };
-    cmdPrintTaxBill.Click = [this] { cmdPrintTaxBill_Click(); };
     cmdPaymentInfo.Click = [this] { cmdPaymentInfo_Click(); };
 
     UpperCaseTyping();
@@ -182,12 +164,6 @@ void IndividualQuery::Form_Unload()
 {
     for (db::Recordset *rs : {&rsDistrict, &rsMillfile, &rsMaster, &rsBill})
         rs->Close();
-}
-
-void IndividualQuery::SetHandOffsEnabled(bool enabled)
-{
-    for (CommandButton *b : {&cmdPayment, &cmdAdjust, &cmdAddress, &cmdPrintTaxBill, &cmdPaymentInfo})
-        b->SetEnabled(enabled);
 }
 
 char IndividualQuery::DefaultPeriod()
@@ -350,38 +326,6 @@ void IndividualQuery::cmdClearScreen_Click()
     for (TextBox *b : {&txtControl1, &txtName1, &txtMap1, &txtBillNo1})
         b->SetText("");
     ClearDisplay();
-    mbBusy = false;
-}
-
-void IndividualQuery::cmdPrintScreen_Click() { PrintScreen(); }
-
-void IndividualQuery::cmdExit_Click() { ExitForm(); }
-
-void IndividualQuery::cmdPayment_Click()
-{
-    mbBusy = true;
-    Run(mHandOffs.receivePayment, "&Receive Payment", txtBillNo1.Text());
-    mbBusy = false;
-}
-
-void IndividualQuery::cmdAdjust_Click()
-{
-    mbBusy = true;
-    Run(mHandOffs.adjustTaxBill, "&Adjust Amount", txtBillNo1.Text());
-    mbBusy = false;
-}
-
-void IndividualQuery::cmdAddress_Click()
-{
-    mbBusy = true;
-    Run(mHandOffs.addressChange, "A&ddress Change", txtBillNo1.Text());
-    mbBusy = false;
-}
-
-void IndividualQuery::cmdPrintTaxBill_Click()
-{
-    mbBusy = true;
-    Run(mHandOffs.printTaxBill, "Print &Tax Bill", txtBillNo1.Text());
     mbBusy = false;
 }
 

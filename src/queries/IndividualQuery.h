@@ -5,7 +5,7 @@
 // ShowRecord runs; the bill shown is handed on to the working forms. What an
 // edition shows of the bill (its amounts, its payment text, its further boxes)
 // is the edition's own, through the hooks below.
-#include "BillSearchForm.h"
+#include "BillQueryForm.h"
 #include "QueryHandOffs.h"
 
 #include "db/Recordset.h"
@@ -39,10 +39,8 @@ struct IndividualQueryEdition {
     bool clearForgetsBill;
 };
 
-class IndividualQuery : public BillSearchForm {
+class IndividualQuery : public BillQueryForm {
 public:
-    forms::CommandButton cmdSearch{this, "cmdSearch"};
-    forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
     forms::CommandButton cmdBackward{this, "cmdBackward"};
     forms::TextBox txtSearch{this, "txtSearch"};
     forms::CommandButton cmdForward{this, "cmdForward"};
@@ -69,15 +67,7 @@ public:
     forms::OptionButton optFace{frmPayPeriod, "optFace"};
     forms::OptionButton optPenalty{frmPayPeriod, "optPenalty"};
 
-    forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
-    forms::CommandButton cmdExit{this, "cmdExit"};
-    forms::CommandButton cmdPayment{this, "cmdPayment"};
-    forms::CommandButton cmdAdjust{this, "cmdAdjust"};
-    forms::CommandButton cmdAddress{this, "cmdAddress"};
-    forms::CommandButton cmdPrintTaxBill{this, "cmdPrintTaxBill"};
-    forms::CommandButton cmdPaymentInfo{this, "cmdPaymentInfo"};
 
-    forms::TextBox txtSearching{this, "txtSearching"};
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -90,12 +80,6 @@ public:
     void optDiscount_Click();
     void optFace_Click();
     void optPenalty_Click();
-    void cmdPrintScreen_Click();
-    void cmdExit_Click();
-    void cmdPayment_Click();
-    void cmdAdjust_Click();
-    void cmdAddress_Click();
-    void cmdPrintTaxBill_Click();
     void cmdPaymentInfo_Click();
 
     // "D", "F" or "P"; empty until the first search or a period option.
@@ -116,11 +100,10 @@ protected:
     virtual void ShowMore() {}
     virtual void ClearDisplay() = 0;
     virtual void ShowLoad() {}
-    void SetHandOffsEnabled(bool enabled);
+    std::string BillNoHandedOn() const override { return txtBillNo1.Text(); }
     bool BillShown() const { return mBillShown; }
 
     IndividualQueryEdition mEdition;
-    BillHandOffs mHandOffs;
     db::Recordset rsDistrict;
     db::Recordset rsMillfile;
     db::Recordset rsMaster;

@@ -40,24 +40,16 @@ frmQueryTC::frmQueryTC()
 }
 
 frmQueryTC::frmQueryTC(TaxpayerQueryEdition edition, queries::BillHandOffs handOffs)
-    : BillSearchForm("frmQueryTC"), mHandOffs(std::move(handOffs)), mEdition(std::move(edition))
+    : BillQueryForm("frmQueryTC", "Query Taxclaim Master File", edition.width, edition.height, std::move(handOffs)),
+      mEdition(std::move(edition))
 {
-    SetMDIChild(true);
-    SetCaption("Query Taxclaim Master File");
-    SetWidth(mEdition.width);
-    SetHeight(mEdition.height);
     const double inner = mEdition.width - 405;
 
     LayOutSearch(inner, {5055, 2055, 3015, 1815}, true);
 
-    cmdSearch.SetCaption("&Search");
-    cmdSearch.SetDefault(true);
     cmdSearch.Move(120, 1680, 1335, 375);
-    cmdClearScreen.SetCaption("&Clear Screen");
     cmdClearScreen.Move(1560, 1680, 1335, 375);
-    cmdPrintScreen.SetCaption("&Print Screen");
     cmdPrintScreen.Move(3000, 1680, 1335, 375);
-    cmdExit.SetCaption("E&xit");
     cmdExit.Move(4440, 1680, 1335, 375);
 
     dtgMasterList.SetCaption("Search Master File");
@@ -65,23 +57,12 @@ frmQueryTC::frmQueryTC(TaxpayerQueryEdition edition, queries::BillHandOffs handO
     for (const GridColumn &c : mEdition.columns)
         dtgMasterList.AddColumn(c);
 
-    mHandOffButtons = {{&cmdPayment, "&Receive Payment"},
-                       {&cmdAdjust, "&Adjust Amount"},
-                       {&cmdAddress, "A&ddress Change"},
-                       {&cmdPrintTaxBill, "Print &Tax Bill"},
-                       {&cmdPaymentInfo, "Payment &Info"}};
     PlaceHandOffs();
 
     queries::SetUpSearchingNotice(txtSearching, (mEdition.width - 5655) / 2 - 200, 3720, 5655);
 
     cmdSearch.Click = [this] { cmdSearch_Click(); };
     cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
-    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
-    cmdExit.Click = [this] { cmdExit_Click(); };
-    cmdPayment.Click = [this] { cmdPayment_Click(); };
-    cmdAdjust.Click = [this] { cmdAdjust_Click(); };
-    cmdAddress.Click = [this] { cmdAddress_Click(); };
-    cmdPrintTaxBill.Click = [this] { cmdPrintTaxBill_Click(); };
     cmdPaymentInfo.Click = [this] { cmdPaymentInfo_Click(); };
     // A double click, not a click: a click only moves the current row.
     dtgMasterList.DblClick = [this] { dtgMasterList_DblClick(); };
@@ -108,20 +89,12 @@ std::vector<GridColumn> frmQueryTC::TaxpayerColumns(const char *controlCaption, 
     return columns;
 }
 
-void frmQueryTC::AddHandOff(CommandButton &button, const char *caption)
-{
-    // Before "Payment &Info", which stays the last.
-    mHandOffButtons.insert(mHandOffButtons.end() - 1, {&button, caption});
-    PlaceHandOffs();
-}
-
 void frmQueryTC::PlaceHandOffs()
 {
-    const double gap = 105, count = double(mHandOffButtons.size());
+    const double gap = 105, count = double(HandOffButtons().size());
     const double width = (mEdition.width - 405 - gap * (count - 1)) / count;
     double left = 120;
-    for (auto [button, caption] : mHandOffButtons) {
-        button->SetCaption(caption);
+    for (auto [button, caption] : HandOffButtons()) {
         button->Move(left, 7320, width, 495);
         left += width + gap;
     }
@@ -129,7 +102,7 @@ void frmQueryTC::PlaceHandOffs()
     std::vector<Control *> order{&optName,   &optControl,     &optMap,         &optBill, &txtName,
                                  &txtControl, &txtMap,        &txtBillNo,      &cmdSearch,
                                  &cmdClearScreen, &cmdPrintScreen, &cmdExit, &dtgMasterList};
-    for (auto [button, caption] : mHandOffButtons)
+    for (auto [button, caption] : HandOffButtons())
         order.push_back(button);
     for (Control *c : order)
         c->SetTabIndex(tab++);
@@ -164,12 +137,6 @@ void frmQueryTC::Form_Unload()
     rsMaster.Close();
     mSource.SetRecordset(rsMaster);
     mCriteria.clear();
-}
-
-void frmQueryTC::SetHandOffsEnabled(bool enabled)
-{
-    for (auto [button, caption] : mHandOffButtons)
-        button->SetEnabled(enabled);
 }
 
 void frmQueryTC::cmdSearch_Click()
@@ -249,39 +216,7 @@ void frmQueryTC::cmdClearScreen_Click()
     mbBusy = false;
 }
 
-void frmQueryTC::cmdPrintScreen_Click() { PrintScreen(); }
-
-void frmQueryTC::cmdExit_Click() { ExitForm(); }
-
-std::string frmQueryTC::CurrentBillNo() const { return dtgMasterList.Columns("Bill #").Value().text(); }
-
-void frmQueryTC::cmdPayment_Click()
-{
-    mbBusy = true;
-    queries::Run(mHandOffs.receivePayment, "&Receive Payment", CurrentBillNo());
-    mbBusy = false;
-}
-
-void frmQueryTC::cmdAdjust_Click()
-{
-    mbBusy = true;
-    queries::Run(mHandOffs.adjustTaxBill, "&Adjust Amount", CurrentBillNo());
-    mbBusy = false;
-}
-
-void frmQueryTC::cmdAddress_Click()
-{
-    mbBusy = true;
-    queries::Run(mHandOffs.addressChange, "A&ddress Change", CurrentBillNo());
-    mbBusy = false;
-}
-
-void frmQueryTC::cmdPrintTaxBill_Click()
-{
-    mbBusy = true;
-    queries::Run(mHandOffs.printTaxBill, "Print &Tax Bill", CurrentBillNo());
-    mbBusy = false;
-}
+std::string frmQueryTC::BillNoHandedOn() const { return dtgMasterList.Columns("Bill #").Value().text(); }
 
 void frmQueryTC::cmdPaymentInfo_Click()
 {

@@ -2,7 +2,7 @@
 // "Query Taxclaim Master File": every bill in a grid, in the order of the chosen
 // key, standing on the first bill at or after the typed value; the bill of the
 // current row is handed on to the working forms.
-#include "BillSearchForm.h"
+#include "BillQueryForm.h"
 #include "QueryHandOffs.h"
 
 #include "core/RecordsetGridSource.h"
@@ -24,22 +24,12 @@ struct TaxpayerQueryEdition {
     bool sayNoBills;
 };
 
-class frmQueryTC : public queries::BillSearchForm {
+class frmQueryTC : public queries::BillQueryForm {
 public:
     frmQueryTC();
 
-    forms::CommandButton cmdSearch{this, "cmdSearch"};
-    forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
-    forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
-    forms::CommandButton cmdExit{this, "cmdExit"};
-    forms::CommandButton cmdPayment{this, "cmdPayment"};
-    forms::CommandButton cmdAdjust{this, "cmdAdjust"};
-    forms::CommandButton cmdAddress{this, "cmdAddress"};
-    forms::CommandButton cmdPrintTaxBill{this, "cmdPrintTaxBill"};
-    forms::CommandButton cmdPaymentInfo{this, "cmdPaymentInfo"};
 
     forms::DataGrid dtgMasterList{this, "dtgMasterList"};
-    forms::TextBox txtSearching{this, "txtSearching"};
 
     // Refreshes the grid after another form changed a bill: the rows read again,
     // the current row back on the first bill that met the last search.
@@ -51,12 +41,6 @@ public:
 
     void cmdSearch_Click();
     void cmdClearScreen_Click();
-    void cmdPrintScreen_Click();
-    void cmdExit_Click();
-    void cmdPayment_Click();
-    void cmdAdjust_Click();
-    void cmdAddress_Click();
-    void cmdPrintTaxBill_Click();
     void cmdPaymentInfo_Click();
     void dtgMasterList_DblClick();
 
@@ -68,19 +52,12 @@ protected:
     static std::vector<forms::GridColumn> TaxpayerColumns(const char *controlCaption,
                                                           std::vector<forms::GridColumn> flags = {},
                                                           std::vector<forms::GridColumn> after = {});
-    // An edition's further hand-off buttons, placed after "Print &Tax Bill" and
-    // enabled and disabled with the others.
-    void AddHandOff(forms::CommandButton &button, const char *caption);
-    std::string CurrentBillNo() const;
-
-    queries::BillHandOffs mHandOffs;
-
-private:
-    void SetHandOffsEnabled(bool enabled);
+    std::string BillNoHandedOn() const override;
+    // The hand-off buttons in a row below the grid, an edition's further ones too.
     void PlaceHandOffs();
 
+private:
     TaxpayerQueryEdition mEdition;
-    std::vector<std::pair<forms::CommandButton *, const char *>> mHandOffButtons;
     db::Recordset rsMaster;
     RecordsetGridSource mSource;
     std::string mCriteria;

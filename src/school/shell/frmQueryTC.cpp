@@ -55,6 +55,7 @@ frmQueryTC::frmQueryTC()
           SchoolTaxpayerHandOffs())
 {
     AddHandOff(cmdPrintTaxBillAddr, "Print Tax Bill with Add&ress Page");
+    PlaceHandOffs();
     cmdPrintTaxBillAddr.Click = [this] { cmdPrintTaxBillAddr_Click(); };
     cmdPrintTaxBillAddr.MouseDown = [this](int, int, double, double) { mbBusy = true; };
     // Search is pressed with the busy flag left alone.
@@ -64,7 +65,7 @@ frmQueryTC::frmQueryTC()
 void frmQueryTC::cmdPrintTaxBillAddr_Click()
 {
     mbBusy = true;
-    HandOffPrintTaxBill(CurrentBillNo(), InstallationDistrict(), BillOption::BillAndAddress);
+    HandOffPrintTaxBill(BillNoHandedOn(), InstallationDistrict(), BillOption::BillAndAddress);
     mbBusy = false;
 }
 

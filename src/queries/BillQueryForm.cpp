@@ -1,4 +1,4 @@
-#include "BillSearchForm.h"
+#include "BillQueryForm.h"
 
 #include "QuerySupport.h"
 
@@ -10,8 +10,33 @@ using namespace forms;
 
 namespace queries {
 
-BillSearchForm::BillSearchForm(std::string name) : CommonForm(std::move(name))
+BillQueryForm::BillQueryForm(std::string name, const char *caption, double width, double height,
+                             BillHandOffs handOffs)
+    : CommonForm(std::move(name)), mHandOffs(std::move(handOffs))
 {
+    SetMDIChild(true);
+    SetCaption(caption);
+    SetWidth(width);
+    SetHeight(height);
+    mHandOffButtons = {{&cmdPayment, "&Receive Payment"},
+                       {&cmdAdjust, "&Adjust Amount"},
+                       {&cmdAddress, "A&ddress Change"},
+                       {&cmdPrintTaxBill, "Print &Tax Bill"},
+                       {&cmdPaymentInfo, "Payment &Info"}};
+    for (auto [button, text] : mHandOffButtons)
+        button->SetCaption(text);
+    cmdSearch.SetCaption("&Search");
+    cmdSearch.SetDefault(true);
+    cmdClearScreen.SetCaption("&Clear Screen");
+    cmdPrintScreen.SetCaption("&Print Screen");
+    cmdExit.SetCaption("E&xit");
+
+    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
+    cmdExit.Click = [this] { cmdExit_Click(); };
+    cmdPayment.Click = [this] { cmdPayment_Click(); };
+    cmdAdjust.Click = [this] { cmdAdjust_Click(); };
+    cmdAddress.Click = [this] { cmdAddress_Click(); };
+    cmdPrintTaxBill.Click = [this] { cmdPrintTaxBill_Click(); };
     optName.Click = [this] { optName_Click(); };
     optControl.Click = [this] { optControl_Click(); };
     optMap.Click = [this] { optMap_Click(); };
@@ -19,7 +44,7 @@ BillSearchForm::BillSearchForm(std::string name) : CommonForm(std::move(name))
     txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
 }
 
-void BillSearchForm::LayOutSearch(double width, const double (&parts)[4], bool labels)
+void BillQueryForm::LayOutSearch(double width, const double (&parts)[4], bool labels)
 {
     fraSearchType.SetCaption("Search &Type");
     fraSearchType.Move(120, 120, width, 1455);
@@ -55,7 +80,7 @@ void BillSearchForm::LayOutSearch(double width, const double (&parts)[4], bool l
     }
 }
 
-void BillSearchForm::OpenNameFrame()
+void BillQueryForm::OpenNameFrame()
 {
     fraName.SetEnabled(true);
     fraControl.SetEnabled(false);
@@ -63,7 +88,7 @@ void BillSearchForm::OpenNameFrame()
     fraBill.SetEnabled(false);
 }
 
-void BillSearchForm::ChooseKey(OptionButton &option)
+void BillQueryForm::ChooseKey(OptionButton &option)
 {
     queries::ChooseKey(option, {{&optName, &fraName, &txtName},
                                 {&optControl, &fraControl, &txtControl},
@@ -71,20 +96,20 @@ void BillSearchForm::ChooseKey(OptionButton &option)
                                 {&optBill, &fraBill, &txtBillNo}});
 }
 
-void BillSearchForm::optName_Click() { ChooseKey(optName); }
-void BillSearchForm::optControl_Click() { ChooseKey(optControl); }
-void BillSearchForm::optMap_Click() { ChooseKey(optMap); }
-void BillSearchForm::optBill_Click() { ChooseKey(optBill); }
+void BillQueryForm::optName_Click() { ChooseKey(optName); }
+void BillQueryForm::optControl_Click() { ChooseKey(optControl); }
+void BillQueryForm::optMap_Click() { ChooseKey(optMap); }
+void BillQueryForm::optBill_Click() { ChooseKey(optBill); }
 
-void BillSearchForm::txtBillNo_LostFocus() { txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text())); }
+void BillQueryForm::txtBillNo_LostFocus() { txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text())); }
 
-void BillSearchForm::SetKeysEnabled(bool enabled)
+void BillQueryForm::SetKeysEnabled(bool enabled)
 {
     for (OptionButton *o : {&optName, &optControl, &optMap, &optBill})
         o->SetEnabled(enabled);
 }
 
-void BillSearchForm::ReopenChosenKey()
+void BillQueryForm::ReopenChosenKey()
 {
     const std::tuple<OptionButton *, Frame *, TextBox *> keys[] = {{&optName, &fraName, &txtName},
                                                                    {&optBill, &fraBill, &txtBillNo},
@@ -102,13 +127,58 @@ void BillSearchForm::ReopenChosenKey()
         b->SetText("");
 }
 
-void BillSearchForm::CloseEnabledFrame()
+void BillQueryForm::CloseEnabledFrame()
 {
     for (Frame *frame : {&fraName, &fraBill, &fraControl, &fraMap})
         if (frame->Enabled()) {
             frame->SetEnabled(false);
             return;
         }
+}
+
+void BillQueryForm::SetHandOffsEnabled(bool enabled)
+{
+    for (auto [button, caption] : mHandOffButtons)
+        button->SetEnabled(enabled);
+}
+
+void BillQueryForm::AddHandOff(CommandButton &button, const char *caption)
+{
+    // Before "Payment &Info", which stays the last.
+    mHandOffButtons.insert(mHandOffButtons.end() - 1, {&button, caption});
+    button.SetCaption(caption);
+}
+
+void BillQueryForm::cmdPrintScreen_Click() { PrintScreen(); }
+
+void BillQueryForm::cmdExit_Click() { ExitForm(); }
+
+void BillQueryForm::cmdPayment_Click()
+{
+    mbBusy = true;
+    Run(mHandOffs.receivePayment, "&Receive Payment", BillNoHandedOn());
+    mbBusy = false;
+}
+
+void BillQueryForm::cmdAdjust_Click()
+{
+    mbBusy = true;
+    Run(mHandOffs.adjustTaxBill, "&Adjust Amount", BillNoHandedOn());
+    mbBusy = false;
+}
+
+void BillQueryForm::cmdAddress_Click()
+{
+    mbBusy = true;
+    Run(mHandOffs.addressChange, "A&ddress Change", BillNoHandedOn());
+    mbBusy = false;
+}
+
+void BillQueryForm::cmdPrintTaxBill_Click()
+{
+    mbBusy = true;
+    Run(mHandOffs.printTaxBill, "Print &Tax Bill", BillNoHandedOn());
+    mbBusy = false;
 }
 
 } // namespace queries
