@@ -100,15 +100,26 @@ bool CheckPayor(forms::TextBox &payor, const forms::TextBox &ownerName)
     return true;
 }
 
+namespace {
+
+std::optional<vb::Currency> MoneyOf(const std::string &text)
+{
+    if (!vb::IsNumeric(vb::Variant(text)))
+        return std::nullopt;
+    try {
+        return vb::CCur(vb::Variant(text));
+    } catch (const vb::Error &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+vb::Currency MoneyIn(const forms::TextBox &box) { return MoneyOf(box.Text()).value_or(vb::Currency()); }
+
 bool CheckAmount(forms::TextBox &amount)
 {
-    std::optional<vb::Currency> value;
-    if (vb::IsNumeric(vb::Variant(amount.Text()))) {
-        try {
-            value = vb::CCur(vb::Variant(amount.Text()));
-        } catch (const vb::Error &) {
-        }
-    }
+    const std::optional<vb::Currency> value = MoneyOf(amount.Text());
     const char *problem = !value                      ? "Invalid Payment Amount"
                           : *value <= vb::Currency() ? "Payment Amount Must Be Greater Than Zero"
                                                      : nullptr;

@@ -100,34 +100,7 @@ frmVoidReceipt::frmVoidReceipt() : CommonForm("frmVoidReceipt")
     lblTendered.Move(1440, 1000, 5000, 255);
 
     fraAmounts.Move(240, 3720, 6135, 2805);
-    struct Amount {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double left, top;
-        bool visible;
-    };
-    const Amount amounts[] = {
-        {txtCounty, lblCounty, "County:", 1080, 360, true},
-        {txtC1Face, lblC1Face, "Debt:", 1080, 720, false},
-        {txtC2Face, lblC2Face, "Special 1:", 1080, 1080, false},
-        {txtCTotal, lblCTotal, "Tot County:", 1080, 1920, true},
-        {txtTwp, lblTwp, "Twp/Boro:", 4080, 360, true},
-        {txtSpecFace(1), lblSpecFace(1), "Special 1:", 4080, 720, false},
-        {txtSpecFace(2), lblSpecFace(2), "Special 2:", 4080, 1080, false},
-        {txtSpecFace(3), lblSpecFace(3), "Special 3:", 4080, 1440, false},
-        {txtTTotal, lblTTotal, "Tot Twp:", 4080, 1920, true},
-        {txtTotal, lblTotal, "Total:", 2520, 2400, true},
-    };
-    for (const Amount &a : amounts) {
-        a.box.Move(a.left, a.top, 1575, 285);
-        a.box.SetAlignment(Alignment::RightJustify);
-        a.box.SetEnabled(false);
-        a.box.SetFontBold(true);
-        a.box.SetVisible(a.visible);
-        CaptionBefore(a.label, a.caption, a.left, a.top, 975);
-        a.label.SetVisible(a.visible);
-    }
+    payments::LayOutCountyAmounts(*this, true);
 
     struct Button {
         CommandButton &button;
@@ -162,23 +135,7 @@ frmVoidReceipt::frmVoidReceipt() : CommonForm("frmVoidReceipt")
 void frmVoidReceipt::Form_Load()
 {
     SizeAndCentre(9735, 7035, true);
-    payments::LevyLabels levies = payments::ReadLevyLabels(gcnDatabase);
-    if (levies.C1Visible) {
-        lblC1Face.SetCaption(levies.C1Caption);
-        lblC1Face.SetVisible(true);
-        txtC1Face.SetVisible(true);
-    }
-    if (levies.C2Visible) {
-        lblC2Face.SetCaption(levies.C2Caption);
-        lblC2Face.SetVisible(true);
-        txtC2Face.SetVisible(true);
-    }
-    lblTwp.SetCaption(levies.TwpCaption);
-    for (int n = 1; n <= levies.SpecCount; ++n) {
-        lblSpecFace(n).SetCaption(levies.SpecCaptions[n - 1]);
-        lblSpecFace(n).SetVisible(true);
-        txtSpecFace(n).SetVisible(true);
-    }
+    payments::ShowLevyLabels(*this, payments::ReadLevyLabels(gcnDatabase));
     cmdAccept.SetEnabled(false);
     mbBusy = false;
     mbRefundsDistributed = false;

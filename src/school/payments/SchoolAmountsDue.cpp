@@ -4,6 +4,8 @@
 #include "db/Recordset.h"
 #include "vb/Runtime.h"
 
+using vb::Currency;
+
 namespace school::due {
 
 namespace {
@@ -23,6 +25,9 @@ SchoolBillAmounts ReadSchoolBill(const db::Recordset &bill)
     a.School1 = bill["School1"].money();
     a.S1Discount = bill["S1Discount"].money();
     a.S1Penalty = bill["S1Penalty"].money();
+    // The interim editions' bills carry no installments.
+    if (!bill.HasField(kPaymentColumns[0]))
+        return a;
     for (int n = 0; n < kInstallments; ++n) {
         a.Payment[n] = bill[kPaymentColumns[n]].money();
         a.PenPayment[n] = bill[kPenPaymentColumns[n]].money();
@@ -63,6 +68,8 @@ bool IsLate(const std::optional<vb::Date> &due, const vb::Date &received)
 }
 
 bool IsBlankFlag(const std::string &flag) { return vb::Trim(flag).empty(); }
+
+
 
 bool InstallmentRow::Paid() const { return !IsBlankFlag(PaidFlag); }
 
@@ -136,8 +143,9 @@ SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::strin
     s.Found = true;
     s.PayFlag = rs["PayFlag"].text();
     s.AdjFlag = rs["AdjFlag"].text();
-    for (int n = 0; n < kInstallments; ++n)
-        s.PayNFlag[n] = rs[kFlagColumns[n]].text();
+    if (rs.HasField(kFlagColumns[0]))
+        for (int n = 0; n < kInstallments; ++n)
+            s.PayNFlag[n] = rs[kFlagColumns[n]].text();
     s.Amounts = ReadSchoolBill(rs);
     if (s.AdjFlag == "A") {
         rs.Open("Select Top 1 * from TCAdjust where BillNo = ? order by AdjNo desc", connection, {billNo});

@@ -92,4 +92,5 @@ SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::strin
 // Installment flags compared as the form compares them: trimmed.
 bool IsBlankFlag(const std::string &flag);
 
+
 } // namespace school::due
