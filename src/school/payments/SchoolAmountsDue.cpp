@@ -69,7 +69,12 @@ bool IsLate(const std::optional<vb::Date> &due, const vb::Date &received)
 
 bool IsBlankFlag(const std::string &flag) { return vb::Trim(flag).empty(); }
 
+Currency WithPenalty(const SchoolBillAmounts &bill, int n) { return n == 0 ? bill.Payment[0] : bill.PenPayment[n]; }
 
+bool InstallmentsAllowed(const std::string &payFlag, const InstallmentDates &due, const vb::Date &received)
+{
+    return !(IsBlankFlag(payFlag) && IsLate(due[0], received));
+}
 
 bool InstallmentRow::Paid() const { return !IsBlankFlag(PaidFlag); }
 
@@ -83,7 +88,7 @@ InstallmentPanel PanelFor(const SchoolBillAmounts &bill, const std::array<std::s
         // Flags are compared as stored: only "F" and "P" name an amount.
         const bool late = paidFlags[n] == "P" || (paidFlags[n] != "F" && IsLate(due[n], received));
         row.Dfp = late ? 'P' : 'F';
-        row.Amount = late ? bill.PenPayment[n] : bill.Payment[n];
+        row.Amount = late ? WithPenalty(bill, n) : bill.Payment[n];
         if (p.Next < 0 && !row.Paid())
             p.Next = n;
     }
@@ -125,7 +130,7 @@ ReceiptMoney ReceiptFor(const SchoolBillAmounts &bill, char period, const Instal
         r.School += bill.Payment[n];
         if (panel.Rows[n].Dfp == 'P') {
             // Only the penalty part: face plus this is what the installment asked.
-            r.PenPayment[n] = bill.PenPayment[n] - bill.Payment[n];
+            r.PenPayment[n] = WithPenalty(bill, n) - bill.Payment[n];
             r.SPenalty += r.PenPayment[n];
             r.InstPeriod[n] = 'P';
         }

@@ -301,20 +301,29 @@ void frmReceivePayment::ShowAmountsDue()
         for (int n = 0; n < kInstallments; ++n)
             if (PaidBox(n))
                 chkPay(n)->SetEnabled(false);
+        // Ticks a change of date has made unpayable go.
+        if (AnyTicked(Ticked()) && !due::InstallmentsAllowed(rsMaster["PayFlag"].text(), dueDates_, received_))
+            chkPay1.SetValue(vbUnchecked);
     }
 
-    // A first amount to pay; the next installment comes ticked once one is paid.
+    // A first amount to pay; the first unpaid installment comes ticked once one is paid.
     txtAmount.SetText("0");
-    if (!PaidBox(0) && !PaidBox(1) && !PaidBox(2)) {
+    if (!PaidBox(0) && !PaidBox(1) && !PaidBox(2))
         txtAmount.SetText(txtTotal.Text());
-    } else if (!PaidBox(1)) {
-        chkPay2.SetValue(vbChecked);
+    else if (TickFirstUnpaid())
         ComputePaymentAmount();
-    } else if (!PaidBox(2)) {
-        chkPay3.SetValue(vbChecked);
-        ComputePaymentAmount();
-    }
     txtAmount.SetText(payments::FormatDue(MoneyIn(txtAmount)));
+}
+
+std::optional<Currency> frmReceivePayment::TickFirstUnpaid()
+{
+    for (int n = 0; n < kInstallments; ++n) {
+        if (PaidBox(n))
+            continue;
+        chkPay(n)->SetValue(vbChecked);
+        return MoneyIn(*txtPayment(n));
+    }
+    return std::nullopt;
 }
 
 void frmReceivePayment::ComputePaymentAmount()
@@ -333,12 +342,8 @@ void frmReceivePayment::ComputePaymentAmount()
                 amount += MoneyIn(*txtPayment(n));
     } else if (!PaidBox(0) && !PaidBox(1) && !PaidBox(2)) {
         amount = MoneyIn(txtTotal);
-    } else if (!PaidBox(1)) {
-        amount = MoneyIn(txtPayment2);
-        chkPay2.SetValue(vbChecked);
-    } else if (!PaidBox(2)) {
-        amount = MoneyIn(txtPayment3);
-        chkPay3.SetValue(vbChecked);
+    } else {
+        amount = TickFirstUnpaid().value_or(Currency());
     }
     txtAmount.SetText(payments::FormatMoney(amount));
 
@@ -358,18 +363,31 @@ void frmReceivePayment::ComputePaymentAmount()
     mcurS1Penalty = money.S1Penalty;
 }
 
+bool frmReceivePayment::InstallmentsAllowed()
+{
+    if (!rsMaster.IsOpen() || due::InstallmentsAllowed(rsMaster["PayFlag"].text(), dueDates_, received_))
+        return true;
+    MsgBox("Installment payments are not allowed after " + dueDateTexts_[0] + ".", vbOKOnly | vbExclamation, kTitle);
+    return false;
+}
+
 void frmReceivePayment::ApplyTickRules(int n)
 {
     if (mbBusy && !mbAccepting)
         return;
     CheckBox &box = *chkPay(n);
+    // A bill not yet paid by installments is taken whole after the first due date.
+    if (box.Value() != vbUnchecked && !InstallmentsAllowed()) {
+        box.SetValue(vbUnchecked);
+        return;
+    }
     if (PaidBox(n))
         box.SetValue(vbUnchecked);
-    // Installment 2 only after 1, 3 only after 2: paid or ticked.
-    if (n > 0 && !PaidBox(n - 1) && chkPay(n - 1)->Value() == vbUnchecked)
-        box.SetValue(vbUnchecked);
-    // Clearing 1 clears 2 and 3; clearing an unpaid 2 clears 3.
-    if ((n == 0 || !PaidBox(n)) && box.Value() == vbUnchecked)
+    // In order: every earlier unpaid installment is ticked too.
+    for (int k = 0; k < n; ++k)
+        if (!PaidBox(k) && chkPay(k)->Value() == vbUnchecked)
+            box.SetValue(vbUnchecked);
+    if (!PaidBox(n) && box.Value() == vbUnchecked)
         for (int k = n + 1; k < kInstallments; ++k)
             chkPay(k)->SetValue(vbUnchecked);
     ComputePaymentAmount();
@@ -413,6 +431,12 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
     }
 
     const vb::Date received = vb::CDate(vb::Variant(txtDate.Text()));
+    if (AnyTicked(ticked) && !due::InstallmentsAllowed(state.PayFlag, dueDates_, received)) {
+        MsgBox("Installment payments are not allowed after " + dueDateTexts_[0] + ".", vbOKOnly | vbExclamation,
+               kTitle);
+        chkPay1.SetValue(vbUnchecked);
+        return std::nullopt;
+    }
     const char period = payments::PeriodOf(received, discDate_, penDate_);
     const InstallmentPanel panel = state.Amounts.HasInstallments()
                                        ? PanelFor(state.Amounts, state.PayNFlag, dueDates_, received)

@@ -103,6 +103,12 @@ private:
     void ApplyTickRules(int n); // 0-based
     due::Ticks Ticked() const;
     bool PaidBox(int n) const;  // txtPaymentNPd not blank
+    // Installments are taken on this bill on the date received; else the
+    // collector is told and every tick is undone.
+    bool InstallmentsAllowed();
+    // Ticks the first unpaid installment of a bill on which some are paid; the
+    // amount it asks, or nullopt when none is left or none is paid.
+    std::optional<vb::Currency> TickFirstUnpaid();
     std::array<std::string, due::kInstallments> ShownPayNFlags() const;
     bool MatchesShown(const due::SchoolBillState &state, const due::Ticks &ticked) const;
 
