@@ -23,13 +23,7 @@ std::string dateText(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? 
 
 std::string voidedMessage(const vb::Variant &vdate) { return "Receipt Has Already Been Voided on " + dateText(vdate); }
 
-const char *kInsertVoid =
-    "Insert into TCVoidReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, "
-    "County, DCounty, PCounty, C1Face, DC1Face, PC1Face, C2Face, DC2Face, PC2Face, Twp, DTwp, PTwp, "
-    "S1Face, DS1Face, PS1Face, S2Face, DS2Face, PS2Face, S3Face, DS3Face, PS3Face, "
-    "Overage, Refund, Payor, Checknum, PayFlag, RDisbNum, VDate, Reason, DisbNum) "
-    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
 
 // The receipt lookup's refusal, or "" when the receipt can be voided.
 std::string refusalFor(const db::Recordset &receipt, const std::string &recNum)
@@ -300,30 +294,12 @@ void frmVoidReceipt::cmdAccept_Click()
         const vb::Variant receiptNumber = receipt["RecNum"];
         ExecuteSQL("Update TCMaster set PayFlag = ' ' where BillNo = ?", {receipt["BillNo"]});
         ExecuteSQL("Update TCReceipt set VDate = ? where RecNum = ?", {vb::Date::today(), receiptNumber});
-        db::Params p = {receipt["Control"], receipt["BillNo"], receipt["AdjNo"], receiptNumber,
-                        receipt["Name"],    receipt["Map"],    receipt["RDate"]};
         std::vector<const char *> negated;
         for (const payments::BodyColumns &b : payments::kBodyColumns)
             negated.insert(negated.end(), {b.face, b.discount, b.penalty});
         negated.insert(negated.end(), {"Overage", "Refund"});
-        p.reserve(p.size() + negated.size() + 7);
-        for (const char *column : negated)
-            p.emplace_back(-receipt[column].money());
-        for (const char *column : {"Payor", "Checknum", "PayFlag"})
-            p.push_back(receipt[column]);
-        p.push_back(receipt["DisbNum"]);
-        p.push_back(txtVDate.Text());
-        p.push_back(txtReason.Text());
-        p.push_back(std::string(6, ' '));
-        ExecuteSQL(kInsertVoid, p);
-        // Decided on the refunds as they are now: all go, unless one is distributed.
-        db::Recordset refunds = gcnDatabase.Execute(
-            "Select count(*) as N, sum(iif(DisbNum <> 0, 1, 0)) as D from TCRefund where RecNum = ?", {receiptNumber});
-        const bool any = refunds["N"].toLong() > 0;
-        mbRefundsDistributed = any && refunds["D"].money() != Currency();
-        refunds.Close();
-        if (any && !mbRefundsDistributed)
-            ExecuteSQL("Delete from TCRefund where RecNum = ?", {receiptNumber});
+        mbRefundsDistributed =
+            payments::RecordVoid(receipt, negated, {"Payor", "Checknum", "PayFlag"}, txtVDate.Text(), txtReason.Text());
         transaction.Commit();
     } catch (const vb::Error &e) {
         MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
