@@ -276,6 +276,24 @@ TEST_F(InterimPaymentTest, ABillPaidAfterTheLookupIsNotPaidTwice)
     EXPECT_TRUE(form.txtBillNo.Enabled());
 }
 
+TEST_F(InterimPaymentTest, ADateChangedWithoutItsCheckShowsTheNewAmountsFirst)
+{
+    frmReceivePayment &form = OpenPayment(); // face: $550.00
+    LookUp(form, "2");
+    driver.Click(form.cmdDate);
+    Retype(form.txtDate, "04/01/2019");
+    form.txtPayor.SetText("O");
+    form.txtChecknum.SetText("C");
+    dialogs.ExpectMessage(
+        {"The amounts due have changed for the date received. Check the amount and accept again.", kTitle});
+    driver.Click(form.cmdAccept);
+    dialogs.Verify();
+    EXPECT_EQ(Count("TCReceipt"), 0);
+    EXPECT_EQ(form.txtTotal.Text(), "$539.00");
+    EXPECT_EQ(form.txtAmount.Text(), "$550.00"); // what the collector typed stays
+    EXPECT_EQ(form.mstrPeriod, "D");
+}
+
 TEST_F(InterimPaymentTest, APaidOrExoneratedBillIsRefusedAtTheLookup)
 {
     Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, Payor, Checknum, School, SDiscount, SPenalty, School1, "
