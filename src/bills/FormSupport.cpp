@@ -3,6 +3,8 @@
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
+#include <charconv>
+
 namespace bills {
 
 std::string Trimmed(const db::Recordset &rs, std::string_view field) { return vb::Trim(rs.Fields(field).text()); }
@@ -36,6 +38,32 @@ std::optional<vb::Currency> MoneyOf(std::string_view text)
     } catch (const vb::Error &) {
         return std::nullopt;
     }
+}
+
+bool IsPlainDecimal(std::string_view text)
+{
+    const std::string t = vb::Trim(text);
+    int digits = 0, points = 0;
+    for (char c : t) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return false;
+    }
+    return digits > 0 && points <= 1;
+}
+
+std::optional<double> PlainDecimal(std::string_view text)
+{
+    if (!IsPlainDecimal(text))
+        return std::nullopt;
+    // Read without the locale: the point is the decimal point whatever the desktop's language.
+    const std::string t = vb::Trim(text);
+    double value = 0;
+    std::from_chars(t.data(), t.data() + t.size(), value);
+    return value;
 }
 
 std::optional<int32_t> WholeNumberOf(std::string_view text)

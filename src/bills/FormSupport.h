@@ -19,6 +19,10 @@ int64_t WholeOf(const vb::Variant &v);  // null: 0
 double DoubleOf(const vb::Variant &v);  // null: 0
 // The text as money, or nothing when it is no number (or too large).
 std::optional<vb::Currency> MoneyOf(std::string_view text);
+// A plain number as typed: digits with at most one decimal point, blanks around
+// it allowed; no sign, grouping, exponent or parentheses.
+bool IsPlainDecimal(std::string_view text);
+std::optional<double> PlainDecimal(std::string_view text);
 // A typed whole number (a fraction rounded half to even) that fits 32 bits.
 std::optional<int32_t> WholeNumberOf(std::string_view text);
 // The text through "$###,###,###.00"; a text that is no number stays as it is.
