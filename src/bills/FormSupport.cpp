@@ -68,9 +68,10 @@ std::optional<double> PlainDecimal(std::string_view text)
 
 std::optional<int32_t> WholeNumberOf(std::string_view text)
 {
-    vb::Variant v{std::string(text)};
-    if (!vb::IsNumeric(v))
+    // No sign and no parentheses: an assessment or exclusion is never negative.
+    if (!IsPlainDecimal(text))
         return std::nullopt;
+    vb::Variant v{vb::Trim(text)};
     try {
         return vb::CLng(v);
     } catch (const vb::Error &) {
@@ -83,6 +84,20 @@ std::string MoneyText(std::string_view text)
     if (auto m = MoneyOf(text))
         return vb::Format(vb::Variant(*m), kMoneyMask);
     return std::string(text);
+}
+
+std::optional<vb::Currency> CentsOf(std::string_view text)
+{
+    std::optional<vb::Currency> m = MoneyOf(text);
+    if (!m)
+        return std::nullopt;
+    return MoneyOf(MoneyText(*m));
+}
+
+bool IsControlNumber(std::string_view text)
+{
+    const std::string t = vb::Trim(text);
+    return t.size() == 6 && t.find_first_not_of("0123456789") == std::string::npos;
 }
 
 std::string MoneyText(vb::Currency amount) { return vb::Format(vb::Variant(amount), kMoneyMask); }

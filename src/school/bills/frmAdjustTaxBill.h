@@ -136,6 +136,12 @@ public:
 
     void cboAction_Click();
     void txtBillNo_LostFocus();
+    void txtAssLand_LostFocus();
+    void txtAssImpr_LostFocus();
+    void txtHSExclusion_LostFocus();
+    void txtFSExclusion_LostFocus();
+    void txtSchool_LostFocus();
+    void txtSchool1_LostFocus();
     void cmdAccept_Click();
     void cmdClearScreen_Click();
     void cmdPaymentInfo_Click();

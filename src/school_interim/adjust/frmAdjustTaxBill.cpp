@@ -156,12 +156,12 @@ frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
 
     cboAction.Click = [this] { cboAction_Click(); };
     txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
-    txtAssLand.LostFocus = [this] { AssessmentLeft(txtAssLand, "Assessed land must be numeric"); };
-    txtAssImpr.LostFocus = [this] { AssessmentLeft(txtAssImpr, "Assessed improvements must be numeric"); };
+    txtAssLand.LostFocus = [this] { txtAssLand_LostFocus(); };
+    txtAssImpr.LostFocus = [this] { txtAssImpr_LostFocus(); };
     txtOldLand.LostFocus = [this] { txtOldLand_LostFocus(); };
     txtOldImpr.LostFocus = [this] { txtOldImpr_LostFocus(); };
-    txtSchool.LostFocus = [this] { FaceLeft(txtSchool, "School Amounts must be numeric"); };
-    txtSchool1.LostFocus = [this] { FaceLeft(txtSchool1, "Amounts must be numeric"); };
+    txtSchool.LostFocus = [this] { txtSchool_LostFocus(); };
+    txtSchool1.LostFocus = [this] { txtSchool1_LostFocus(); };
     cmdAccept.MouseDown = [this](int, int, double, double) {
         mbBusy = true;
         mbAccepting = true;
@@ -421,6 +421,10 @@ InterimRates frmAdjustTaxBill::Rates() const
 
 void frmAdjustTaxBill::ComputeDiscountPenalty()
 {
+    // A face typed with more decimals counts as it is stored, to the cent.
+    for (TextBox *t : {&txtSchool, &txtSchool1})
+        if (std::optional<Currency> cents = bills::CentsOf(t->Text()))
+            t->SetText(cents->toString());
     const InterimAmounts a = ComputeInterimAmounts(Rates(), MoneyOr0(txtSchool), MoneyOr0(txtSchool1));
     mcurSDiscount = a.sDiscount;
     mcurSPenalty = a.sPenalty;
@@ -465,6 +469,17 @@ void frmAdjustTaxBill::AssessmentLeft(TextBox &box, const char *message)
     // While Accept is pressed the form stays busy for its Click.
     mbBusy = wasBusy;
 }
+
+void frmAdjustTaxBill::txtAssLand_LostFocus() { AssessmentLeft(txtAssLand, "Assessed land must be numeric"); }
+
+void frmAdjustTaxBill::txtAssImpr_LostFocus()
+{
+    AssessmentLeft(txtAssImpr, "Assessed improvements must be numeric");
+}
+
+void frmAdjustTaxBill::txtSchool_LostFocus() { FaceLeft(txtSchool, "School Amounts must be numeric"); }
+
+void frmAdjustTaxBill::txtSchool1_LostFocus() { FaceLeft(txtSchool1, "Amounts must be numeric"); }
 
 void frmAdjustTaxBill::FaceLeft(TextBox &box, const char *message)
 {
@@ -576,7 +591,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
     if (action == ActionAdd) {
         mstrIBillNo = "    0";
         std::string control = txtControl.Text();
-        if (!vb::IsNumeric(Variant(control)) || vb::Trim(control).size() != 6)
+        if (!bills::IsControlNumber(control))
             return Refuse("Invalid control number", "Enter Control Number", vbExclamation, &txtControl);
         if (Blank(txtName.Text()))
             return Refuse("Name must be specified", "Enter Name", vbExclamation, &txtName);

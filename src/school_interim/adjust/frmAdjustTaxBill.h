@@ -97,6 +97,10 @@ public:
     void cmdAccept_Click();
     void cmdClearScreen_Click();
     void cmdPaymentInfo_Click();
+    void txtAssLand_LostFocus();
+    void txtAssImpr_LostFocus();
+    void txtSchool_LostFocus();
+    void txtSchool1_LostFocus();
     void txtOldLand_LostFocus();
     void txtOldImpr_LostFocus();
 
