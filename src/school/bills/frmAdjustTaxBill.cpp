@@ -127,7 +127,20 @@ std::optional<std::string> ShowBillHistory(const BillVersions &v, const std::str
     return payFlag;
 }
 
-frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
+AdjustForm::AdjustForm() : CommonForm("frmAdjustTaxBill") {}
+
+void AdjustForm::cmdExit_Click() { ExitForm(); }
+
+void AdjustForm::cmdPrintScreen_Click() { PrintScreen(); }
+
+void AdjustForm::cmdQuery_Click()
+{
+    mbBusy = true;
+    ShowTaxpayerQuery();
+    mbBusy = false;
+}
+
+frmAdjustTaxBill::frmAdjustTaxBill()
 {
     using bills::LabelLeftOf;
     using bills::Put;
@@ -1097,17 +1110,6 @@ void frmAdjustTaxBill::cmdPaymentInfo_Click()
         MsgBox(text, vbOKOnly, "Payment Information");
     else
         MsgBox("There have been no payments made on this account", vbOKOnly | vbInformation, "Payment Information");
-    mbBusy = false;
-}
-
-void frmAdjustTaxBill::cmdExit_Click() { ExitForm(); }
-
-void frmAdjustTaxBill::cmdPrintScreen_Click() { PrintScreen(); }
-
-void frmAdjustTaxBill::cmdQuery_Click()
-{
-    mbBusy = true;
-    ShowTaxpayerQuery();
     mbBusy = false;
 }
 

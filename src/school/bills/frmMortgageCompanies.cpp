@@ -4,6 +4,8 @@
 #include "FormLayout.h"
 #include "FormSupport.h"
 
+#include "school/payments/SchoolAmountsDue.h"
+
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
@@ -159,24 +161,23 @@ void frmMortgageCompanies::ShowAmountsDue()
 {
     if (!mrsBill)
         return;
+    // The whole bill's amounts only: the interim bills have no installment columns.
     const db::Recordset &row = *mrsBill;
-    const Currency school = row["School"].money(), school1 = row["School1"].money();
-    Currency shown = school, shown1 = school1;
-    mcurSDiscount = mcurS1Discount = mcurSPenalty = mcurS1Penalty = Currency();
-    if (mstrPeriod == "D") {
-        shown = row["SDiscount"].money();
-        shown1 = row["S1Discount"].money();
-        mcurSDiscount = shown - school;
-        mcurS1Discount = shown1 - school1;
-    } else if (mstrPeriod == "P") {
-        shown = row["SPenalty"].money();
-        shown1 = row["S1Penalty"].money();
-        mcurSPenalty = shown - school;
-        mcurS1Penalty = shown1 - school1;
-    }
-    txtSchool.SetText(bills::MoneyText(shown));
-    txtSchool1.SetText(bills::MoneyText(shown1));
-    txtTotal.SetText(bills::MoneyText(shown + shown1));
+    due::SchoolBillAmounts bill;
+    bill.School = row["School"].money();
+    bill.SDiscount = row["SDiscount"].money();
+    bill.SPenalty = row["SPenalty"].money();
+    bill.School1 = row["School1"].money();
+    bill.S1Discount = row["S1Discount"].money();
+    bill.S1Penalty = row["S1Penalty"].money();
+    const due::WholeBillDue d = due::DueForPeriod(bill, mstrPeriod.empty() ? 'F' : mstrPeriod[0]);
+    mcurSDiscount = d.SDiscount;
+    mcurSPenalty = d.SPenalty;
+    mcurS1Discount = d.S1Discount;
+    mcurS1Penalty = d.S1Penalty;
+    txtSchool.SetText(bills::MoneyText(d.School));
+    txtSchool1.SetText(bills::MoneyText(d.School1));
+    txtTotal.SetText(bills::MoneyText(d.Total));
     txtAmount.SetText(txtTotal.Text());
     for (TextBox *t : {&txtSchool, &txtSchool1, &txtTotal, &txtAmount})
         t->Refresh();

@@ -56,8 +56,9 @@ std::string Marks(std::size_t n)
 
 } // namespace
 
-frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
+frmAdjustTaxBill::frmAdjustTaxBill()
 {
+    chkHFFlag.SetVisible(false);
     using bills::LabelLeftOf;
     using bills::Put;
     SetMDIChild(true);
@@ -169,13 +170,9 @@ frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
     cmdAccept.Click = [this] { cmdAccept_Click(); };
     cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
     cmdPaymentInfo.Click = [this] { cmdPaymentInfo_Click(); };
-    cmdExit.Click = [this] { ExitForm(); };
-    cmdPrintScreen.Click = [this] { PrintScreen(); };
-    cmdQuery.Click = [this] {
-        mbBusy = true;
-        school::ShowTaxpayerQuery();
-        mbBusy = false;
-    };
+    cmdExit.Click = [this] { cmdExit_Click(); };
+    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
+    cmdQuery.Click = [this] { cmdQuery_Click(); };
     UpperCaseTyping();
     BusyOnMouseDown();
     for (Control *c : std::initializer_list<Control *>{&cboAction, &txtAdjNo, &txtAssTotal, &txtOldTotal, &txtTotal})
