@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 using namespace forms;
 
@@ -308,11 +309,13 @@ void frmPrintTaxBill::PrintBills()
         if (optBill.Value() || optBillAddress.Value()) {
             BillTop = 0;
             taxbill::PrintSchoolBill(*this, layout);
+            // The coupons start at their place, or lower where the page above
+            // them ran longer (a second levy, a long address).
             if (layout == taxbill::Layout::KV) {
                 taxbill::PrintBankruptcyNotice();
-                BillTop = 8050;
+                BillTop = std::max(8050, taxbill::Twips(std::ceil(printer.CurrentY())));
             } else {
-                BillTop = 6400;
+                BillTop = std::max(6400, PageBottom);
             }
             taxbill::PrintHorizontalCoupons(BillTop, rsMaster, rsMillfile, rsTwpboro, rsAmounts, rsCurrentAddress);
             printer.NewPage();

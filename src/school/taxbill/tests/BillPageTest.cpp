@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace school::taxbill::testing {
@@ -319,7 +320,9 @@ TEST_F(BillPageTest, GeneralNoticesAndBoxesStandByTheirTextWidths)
     EXPECT_NEAR(escrow.pageX + escrow.width, 11000, 0.5);
     bool accessBox = false, escrowBox = false;
     for (const Item *box : Shapes(page, ItemKind::Box)) {
-        accessBox |= box->pageX2 == 7300 && box->pageY == access.pageY && box->pageY2 - box->pageY == 600;
+        // 600 high unless its three lines need more.
+        accessBox |= box->pageX2 == 7300 && box->pageY == access.pageY &&
+                     box->pageY2 - box->pageY == std::max(600.0, std::ceil(3 * h9));
         escrowBox |= box->pageX2 == 11050 && box->pageY == escrow.pageY - 25;
     }
     EXPECT_TRUE(accessBox);
@@ -381,8 +384,12 @@ TEST_F(BillPageTest, ABillWithoutInstallmentsGetsACutLineAndTheFullPaymentStubOn
         return out;
     }();
     ASSERT_EQ(cuts.size(), 2u);
-    EXPECT_DOUBLE_EQ(cuts[0]->pageY, 6400);
-    EXPECT_DOUBLE_EQ(cuts[1]->pageY, 6400 + 3440);
+    // The copy strip's last line ends below 6400: the coupons start under it.
+    const Item &strip = One(page, "Tax Collector");
+    const double top = std::ceil(strip.pageY + strip.height);
+    EXPECT_GT(top, 6400);
+    EXPECT_DOUBLE_EQ(cuts[0]->pageY, top);
+    EXPECT_DOUBLE_EQ(cuts[1]->pageY, top + 3440);
     EXPECT_EQ(All(page, "TAX COLLECTOR COPY - MUST RETURN WITH PAYMENT FOR PROPER CREDIT").size(), 1u);
     EXPECT_EQ(page.FindText("If you are paying your bill in full please return this portion"), nullptr);
     for (const Item *item : page.Texts())

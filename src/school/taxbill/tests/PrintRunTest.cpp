@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace school::taxbill::testing {
 namespace {
 
@@ -248,9 +251,13 @@ TEST_F(PrintRunTest, TheSchoolNameChoosesTheLayoutTheNoticeAndTheCouponTop)
         EXPECT_EQ(notice, c.kv);
         EXPECT_EQ(page.FindText("BILLING DATE: 07/01/2019") != nullptr, c.kv);
         EXPECT_EQ(page.FindText("MAILING DATE: 07/01/2019") != nullptr, !c.kv);
-        // The coupon block begins with a cut line at its top.
+        // The coupon block begins with a cut line at its top: 8050 under the
+        // notice, 6400 under the copy strip, or lower where their last line ends below.
+        const printing::Item &last =
+            One(page, c.kv ? "You should contact your attorney to address your legal rights." : "Tax Collector");
         const printing::Item &cut = Starting(page, "- - - ");
-        EXPECT_DOUBLE_EQ(cut.pageY, c.kv ? 8050 : 6400);
+        EXPECT_DOUBLE_EQ(cut.pageY, std::max(c.kv ? 8050.0 : 6400.0, std::ceil(last.pageY + last.height)));
+        EXPECT_GT(cut.pageY, c.kv ? 8050 : 6400);
     }
 }
 
