@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/MdlPublicFunctions.h"
 #include "core/PrinterRoles.h"
+#include "school/coupon_bill/PrintHelpers.h"
 
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
@@ -20,6 +21,7 @@ namespace school {
 namespace {
 
 constexpr const char *kTitle = "Print Real Estate Tax Bills";
+constexpr int32_t kStubTop = 10200;
 
 struct DistrictLabel {
     const char *district;
@@ -343,8 +345,10 @@ void frmPrintTaxBillKV::PrintHorizontalCutLine(double y)
     std::string line = "-";
     for (int i = 1; i < 99; ++i)
         line += "  -";
-    printing::Printer().CurrentY(y);
-    printing::Printer().Print(line);
+    // Cut to the printable width: what would run past it never prints.
+    printing::PrinterObject &p = printing::Printer();
+    p.CurrentY(y);
+    p.Print(coupon::Fit(line, p.ScaleWidth() - p.CurrentX()));
 }
 
 void frmPrintTaxBillKV::PrintVerticalCutLine(double fromY)
@@ -365,11 +369,13 @@ void frmPrintTaxBillKV::PrintPage1()
     lngPrintX = 600;
     lngPrintY = 5000;
     PrintAssessmentAndTax();
+    // The stubs start 100 higher than the 10300 of page 2's address change form:
+    // from 10300 their last line would end below the printable height.
     lngPrintX = 600;
-    lngPrintY = 10300;
+    lngPrintY = kStubTop;
     PrintFullOrFirstStub();
     lngPrintX = RightHalfX();
-    lngPrintY = 10300;
+    lngPrintY = kStubTop;
     PrintFullOrFirstStub();
     PrintHorizontalCutLine(4700);
     PrintHorizontalCutLine(10000);
