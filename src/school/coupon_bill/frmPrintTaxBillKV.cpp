@@ -5,6 +5,7 @@
 #include "core/MdlPublicFunctions.h"
 #include "core/PrinterRoles.h"
 #include "school/coupon_bill/PrintHelpers.h"
+#include "school/taxbill/BillLookup.h"
 
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
@@ -145,7 +146,7 @@ void frmPrintTaxBillKV::Form_Load()
 {
     SizeAndCentre(4800, 5000);
     bLoading = true;
-    rsTwpboro.Open("Select * from tbl_Twpboro", gcnDatabase);
+    school::taxbill::OpenInstallationTwpboro(rsTwpboro);
     // Without a municipality there is no Millfile row to choose either.
     if (!rsTwpboro.Eof())
         rsMillfile.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase,
@@ -182,46 +183,6 @@ void frmPrintTaxBillKV::cmdCancel_Click()
 {
     mbBusy = true;
     Unload();
-}
-
-bool frmPrintTaxBillKV::SelectCurrentAmounts()
-{
-    if (rsMaster["AdjFlag"].text() != "A") {
-        rsAmounts = rsMaster;
-        return true;
-    }
-    rsAdjust.Open("Select * from TCAdjust where Billno = ? order by BillNo, AdjNo", gcnDatabase,
-                  {rsMaster["BillNo"].text()});
-    if (rsAdjust.Eof()) {
-        MsgBox("The system has detected an incomplete adjustment transaction. Please got to the UTILITIES menu and "
-               "run the VERIFY DATA INTEGRITY option to correct this issue.",
-               vbOKOnly | vbCritical, "Database Integrity Error");
-        Unload();
-        return false;
-    }
-    rsAdjust.MoveLast();
-    rsAmounts = rsAdjust;
-    return true;
-}
-
-bool frmPrintTaxBillKV::SelectCurrentAddress()
-{
-    if (rsMaster["CAddrFlag"].text() != "A") {
-        rsCurrentAddress = rsMaster;
-        return true;
-    }
-    rsAddress.Open("Select * from TCAddress where Billno = ? order by BillNo, AddrID", gcnDatabase,
-                   {rsMaster["BillNo"].text()});
-    if (rsAddress.Eof()) {
-        MsgBox("The system has detected an incomplete address change transaction. Please got to the UTILITIES menu "
-               "and run the VERIFY DATA INTEGRITY option to correct this issue.",
-               vbOKOnly | vbCritical, "Database Integrity Error");
-        Unload();
-        return false;
-    }
-    rsAddress.MoveLast();
-    rsCurrentAddress = rsAddress;
-    return true;
 }
 
 std::string frmPrintTaxBillKV::CountyName() const
@@ -273,6 +234,13 @@ void frmPrintTaxBillKV::cmdOK_Click()
         Unload();
         return;
     }
+    // Page 1 counts on a numeric year (its tax line names the year after it).
+    if (!optPage2.Value() && !AllDigits(vb::Trim(txtYear.Text()))) {
+        MsgBox("Tax Year Must Be Numeric", vbOKOnly | vbExclamation, kTitle);
+        txtYear.SetFocus();
+        mbBusy = false;
+        return;
+    }
     ShowDisplayBoxes(true);
     rsCounty.Open("Select * from tbl_County", gcnDatabase);
 
@@ -285,13 +253,18 @@ void frmPrintTaxBillKV::cmdOK_Click()
         mbBusy = false;
         return;
     }
-    if (!SelectCurrentAmounts() || !SelectCurrentAddress())
+    if (!taxbill::SelectCurrentAmounts(rsMaster, rsAdjust, rsAmounts) ||
+        !taxbill::SelectCurrentAddress(rsMaster, rsAddress, rsCurrentAddress)) {
+        Unload();
         return;
+    }
     Refresh();
 
     const std::string district = rsMaster["District"].text();
     rsTwpboro.Open("Select * from tbl_Twpboro where District = ? and Ward = ?", gcnDatabase,
                    {district, rsMaster["Ward"].text()});
+    // Every bill its own label: blank for a district that has none.
+    strDistrictLabel.clear();
     for (const DistrictLabel &d : kDistrictLabels)
         if (district == d.district)
             strDistrictLabel = d.label;

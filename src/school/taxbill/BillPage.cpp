@@ -91,7 +91,17 @@ std::string DateText(const db::Recordset &rs, std::string_view column, const cha
 std::string Amount(Currency value) { return vb::Format(vb::Variant(value), "#########.00"); }
 std::string Exclusion(Currency value) { return vb::Format(vb::Variant(value), "-#########.00"); }
 std::string Mills(double value) { return vb::Format(vb::Variant(value), "###.####") + " ML"; }
-std::string Percent(double value) { return vb::Format(vb::Variant(value / 100.0), "0%"); }
+// Up to two decimals, trailing zeros dropped (2 gives "2%", 1.5 "1.5%"), so the
+// table states the rate the coupons state.
+std::string Percent(double value)
+{
+    std::string text = vb::Format(vb::Variant(value), "0.00");
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text + "%";
+}
 std::string Assessment(double value) { return vb::Format(vb::Variant(value), "###########0"); }
 std::string Reduction(Currency value) { return vb::Format(vb::Variant(value), "$#,###,###,##0.00"); }
 

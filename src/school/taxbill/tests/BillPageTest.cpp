@@ -65,6 +65,7 @@ TEST_F(BillPageTest, OfficeHoursStandClearOfTheWidestPayeeLineUpTo4000)
 TEST_F(BillPageTest, KvPayeeBlockOfDistrict06LeavesOutTheMunicipalityButBandTopHolds)
 {
     SetSchoolName(kKV);
+    Execute("Update tbl_District set District = '06'");
     Execute("Update Millfile set District = '06'");
     Execute("Update tbl_Twpboro set District = '06'");
     Execute("Update TCMaster set District = '06'");
@@ -89,6 +90,19 @@ TEST_F(BillPageTest, BillNumberStandsUnderTheCountyNamesLeftEdge)
 
 // ---- tax table ----
 
+TEST_F(BillPageTest, PercentagesKeepUpToTwoDecimalsAsTheCouponsDo)
+{
+    struct Case {
+        double rate;
+        const char *text;
+    };
+    for (const Case &c : {Case{2, "(School @ 2%)"}, Case{1.5, "(School @ 1.5%)"}, Case{1.25, "(School @ 1.25%)"},
+                          Case{0, "(School @ 0%)"}}) {
+        Execute("Update Millfile set SD = ?", {c.rate});
+        One(Bill(), c.text);
+    }
+}
+
 TEST_F(BillPageTest, TaxTableHeadsPeriodsAndPercentagesDifferOnlyInTheRateHeadAndDateLabel)
 {
     Execute("Update Millfile set SD = 1.4, SP = 10");
@@ -96,7 +110,7 @@ TEST_F(BillPageTest, TaxTableHeadsPeriodsAndPercentagesDifferOnlyInTheRateHeadAn
     SetSchoolName(kKV);
     const Page kv = Bill();
     for (const char *text : {"DISCOUNT AMOUNT", "Until 08/31/19", "Between 09/01/19", "And 10/31/19",
-                             "Starting 11/01/19", "(School @ 1%)", "(School @ 10%)", "TAXES"}) {
+                             "Starting 11/01/19", "(School @ 1.4%)", "(School @ 10%)", "TAXES"}) {
         SCOPED_TRACE(text);
         EXPECT_DOUBLE_EQ(One(general, text).pageX, One(kv, text).pageX);
         EXPECT_DOUBLE_EQ(One(general, text).pageY, One(kv, text).pageY);

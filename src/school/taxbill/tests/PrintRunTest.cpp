@@ -192,7 +192,7 @@ TEST_F(PrintRunTest, AfterARunTheBoxesAreEmptyButStayVisible)
     EXPECT_TRUE(form.IsLoaded());
 }
 
-TEST_F(PrintRunTest, WithNoOptionSelectedNothingIsSentButTheRunCompletes)
+TEST_F(PrintRunTest, WithNoOptionSelectedTheBillIsPrinted)
 {
     auto &form = OpenForm();
     form.optBill.SetValue(false);
@@ -200,7 +200,26 @@ TEST_F(PrintRunTest, WithNoOptionSelectedNothingIsSentButTheRunCompletes)
     form.txtBillNo.SetText("1");
     form.cmdOK_Click();
     dialogs.Verify();
-    EXPECT_EQ(Jobs(), 0u);
+    ASSERT_EQ(Jobs(), 1u);
+    const auto &pages = printing::RecordedJobs().back().pages;
+    ASSERT_EQ(pages.size(), 1u);
+    Starting(pages[0], "SCHOOL REAL ESTATE TAX NOTICE");
+    EXPECT_TRUE(form.optBill.Value());
+}
+
+TEST_F(PrintRunTest, TheMillfileRowIsTheInstallationsEvenWhenAnotherMunicipalityComesFirst)
+{
+    // A municipality sorted before the installation's, with its own Millfile row.
+    Execute("Insert into tbl_Twpboro (District, Ward, Twpboro, BTFlag, SchoolName) "
+            "values ('01', '0', 'ALDER BOROUGH', 'B', 'VALCREST AREA')");
+    Execute("Insert into Millfile (District, Ward, TaxYear, SMR, SD, SP, Line1) "
+            "values ('01', '0', '2018', 1, 1, 1, 'SOMEONE ELSE')");
+    Execute("Create table Reordered as Select * from tbl_Twpboro order by District");
+    Execute("Delete from tbl_Twpboro");
+    Execute("Insert into tbl_Twpboro Select * from Reordered");
+    auto &form = OpenForm();
+    EXPECT_EQ(form.txtYear.Text(), "2019");
+    EXPECT_EQ(form.rsMillfile["Line1"].text(), "JANE Q COLLECTOR");
 }
 
 TEST_F(PrintRunTest, TheCurrentVersionAndAddressArePrintedWithTheMasterKey)
