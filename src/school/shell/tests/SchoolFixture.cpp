@@ -72,6 +72,14 @@ void SchoolTest::Insert(const std::string &table, const std::map<std::string, vb
 
 void SchoolTest::SetDistrict(const vb::Variant &district)
 {
+    // The municipality and its Millfile row follow the installation, as in a
+    // database set up for that district.
+    db::Recordset rs;
+    rs.Open("Select District from tbl_District", gcnDatabase);
+    const std::string old = rs.Eof() ? std::string() : rs["District"].text();
+    rs.Close();
+    for (const char *table : {"tbl_Twpboro", "Millfile"})
+        Exec(std::string("Update ") + table + " set District = ? where District = ?", {district, old});
     Exec("Update tbl_District set District = ?", {district});
     school::OpenInstallation();
 }

@@ -4,8 +4,8 @@
 #include "school_interim/tests/InterimFixture.h"
 
 #include "core/Globals.h"
-#include "school/shell/SchoolHandOffs.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
+#include "school_interim/bills/frmAddressChange.h"
 #include "school_interim/frmReceivePayment.h"
 #include "school_interim/frmVoidReceipt.h"
 #include "school_interim/printing/frmPrintTaxBill.h"
@@ -18,24 +18,12 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <vector>
 
 namespace school_interim::testing {
 namespace {
 
 using namespace forms;
-
-// The interim change of address as the hand-off sees it: what it was given, and
-// whether gbFromQuery was held meanwhile.
-class FakeAddressForm : public Form {
-public:
-    FakeAddressForm() : Form("frmAddressChange") { SetMDIChild(true); }
-    TextBox txtBillNo{this, "txtBillNo"};
-    std::vector<std::string> calls;
-    void cmdClearScreen_Click() { calls.push_back(std::string("clear") + (gbFromQuery ? "+q" : "")); }
-    void txtBillNo_LostFocus() { calls.push_back("lookup " + txtBillNo.Text() + (gbFromQuery ? "+q" : "")); }
-};
 
 class InterimQueriesTest : public InterimTest, public ::testing::WithParamInterface<Edition> {
 protected:
@@ -44,10 +32,7 @@ protected:
         Execute("Update TCMaster set Name = 'ZED', Control = '000999' where BillNo <> ?", {kBill});
         printing::InstallRecordingPrinters({{"Tax Bills"}});
         Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
-        school::Targets() = {};
-        school::Targets().addressChange = school::BillHandOff<FakeAddressForm>(true);
     }
-    ~InterimQueriesTest() override { school::Targets() = {}; }
 
     frmQueryTC &SearchTC()
     {
@@ -192,11 +177,12 @@ TEST_P(InterimQueriesTest, EachHandOffOfBothQueriesReachesTheInterimForm)
         EXPECT_EQ(adjust.txtBillNo.Text(), kBill);
         EXPECT_EQ(adjust.txtName.Text(), "") << "no lookup: the collector chooses the action";
 
-        auto &address = Instance<FakeAddressForm>();
-        address.calls.clear();
+        auto &address = Instance<frmAddressChange>();
+        address.Unload();
         driver.Activate(q.address.Parent());
         driver.Click(q.address);
-        EXPECT_EQ(address.calls, (std::vector<std::string>{"clear+q", std::string("lookup ") + kBill + "+q"}));
+        EXPECT_EQ(address.txtBillNo.Text(), kBill);
+        EXPECT_EQ(address.txtName.Text(), kOwner) << "looked up";
         EXPECT_FALSE(gbFromQuery);
 
         dialogs.ExpectMessage({"There have been no payments made on this account", "Payment Information",
@@ -229,17 +215,6 @@ TEST_P(InterimQueriesTest, PrintTaxBillPrintsTheInterimBillAndAnExoneratedOneIsR
         EXPECT_FALSE(Instance<frmPrintTaxBill>().IsLoaded());
     }
     EXPECT_EQ(printing::RecordedJobs().size(), before + 1);
-}
-
-TEST_P(InterimQueriesTest, AnUnconnectedChangeOfAddressIsAFaultNotASilentClick)
-{
-    school::Targets().addressChange = nullptr;
-    frmQueryIndividual &one = SearchIndividual();
-    EXPECT_THROW(one.cmdAddress_Click(), std::logic_error);
-    EXPECT_FALSE(gbFromQuery);
-    EXPECT_EQ(school::UnconnectedTargets(), (std::vector<std::string>{"receivePayment", "adjustTaxBill",
-                                                                       "addressChange", "voidReceipt",
-                                                                       "paymentInfo"}));
 }
 
 } // namespace
