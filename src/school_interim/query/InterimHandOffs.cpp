@@ -1,8 +1,8 @@
 #include "InterimHandOffs.h"
 
+#include "school/shell/SchoolHandOffs.h"
 #include "school_interim/InterimPaymentInfo.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
-#include "school_interim/bills/frmAddressChange.h"
 #include "school_interim/frmReceivePayment.h"
 #include "school_interim/printing/frmPrintTaxBill.h"
 
@@ -15,7 +15,7 @@ queries::BillHandOffs QueryHandOffs(bool taxpayerQuery)
         queries::BillHandOff<frmReceivePayment>(billNo, true);
     };
     handOffs.adjustTaxBill = [](const std::string &billNo) { queries::BillHandOff<frmAdjustTaxBill>(billNo, false); };
-    handOffs.addressChange = [](const std::string &billNo) { queries::BillHandOff<frmAddressChange>(billNo, true); };
+    handOffs.addressChange = school::HandOffAddressChange;
     if (taxpayerQuery)
         handOffs.printTaxBill = [](const std::string &billNo) {
             queries::FromQuery fromQuery;

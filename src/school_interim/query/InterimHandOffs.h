@@ -1,8 +1,8 @@
 #pragma once
 // Where the school interim editions' queries hand their bill: the interim
-// payment, adjustment, change-of-address and tax bill forms and the interim
-// payment information. The forms are linked here, so that a hand-off without
-// its form does not build.
+// payment, adjustment and tax bill forms and the interim payment information,
+// linked here; and the interim change of address, which the program connects
+// through school::Targets().addressChange (unconnected, the button throws).
 #include "queries/QueryHandOffs.h"
 
 namespace school_interim {

@@ -4,6 +4,7 @@
 #include "school_interim/tests/InterimFixture.h"
 
 #include "core/Globals.h"
+#include "school/shell/SchoolHandOffs.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 #include "school_interim/bills/frmAddressChange.h"
 #include "school_interim/frmReceivePayment.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace school_interim::testing {
@@ -32,7 +34,11 @@ protected:
         Execute("Update TCMaster set Name = 'ZED', Control = '000999' where BillNo <> ?", {kBill});
         printing::InstallRecordingPrinters({{"Tax Bills"}});
         Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
+        // As the program connects it.
+        school::Targets() = {};
+        school::Targets().addressChange = school::BillHandOff<frmAddressChange>(true);
     }
+    ~InterimQueriesTest() override { school::Targets() = {}; }
 
     frmQueryTC &SearchTC()
     {
@@ -215,6 +221,15 @@ TEST_P(InterimQueriesTest, PrintTaxBillPrintsTheInterimBillAndAnExoneratedOneIsR
         EXPECT_FALSE(Instance<frmPrintTaxBill>().IsLoaded());
     }
     EXPECT_EQ(printing::RecordedJobs().size(), before + 1);
+}
+
+TEST_P(InterimQueriesTest, AnUnconnectedChangeOfAddressIsAFaultNotASilentClick)
+{
+    school::Targets().addressChange = nullptr;
+    frmQueryIndividual &one = SearchIndividual();
+    EXPECT_THROW(one.cmdAddress_Click(), std::logic_error);
+    EXPECT_FALSE(gbFromQuery);
+    EXPECT_FALSE(Instance<frmAddressChange>().IsLoaded());
 }
 
 } // namespace
