@@ -43,6 +43,9 @@ TEST_F(SamplePdfTest, ASampleBillAndAddressPageOpenAsTwoLetterPages)
     Execute("Update tbl_Printers set DeviceName = ? where PrinterType = 'TaxBill'",
             {std::string(printing::PdfPrinterName)});
     AddAddress(1, "NEW OWNER", "9 ELM ST", "APT 2");
+    // With a second levy beside the exclusion: the fullest tax table.
+    Execute("Update Millfile set S1MR = 0.5, S1TaxName = 'DEBT'");
+    SetBill("School1 = 50.5, S1Discount = 49.49, S1Penalty = 55.55");
 
     auto &form = OpenForm();
     form.optBillAddress.SetValue(true);
