@@ -65,6 +65,12 @@ void SchoolTest::Insert(const std::string &table, const std::map<std::string, vb
 
 void SchoolTest::SetDistrict(const vb::Variant &district)
 {
+    // The installation's municipality and millage rows move with it: the bill
+    // forms read the installation's own.
+    for (const char *table : {"tbl_Twpboro", "Millfile"})
+        Exec(std::string("Update ") + table + " set District = ? where District = (Select District from "
+             "tbl_District) and Ward = (Select Ward from tbl_District)",
+             {district});
     Exec("Update tbl_District set District = ?", {district});
     school::OpenInstallation();
 }

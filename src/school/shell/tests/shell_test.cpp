@@ -177,8 +177,17 @@ TEST_F(StartupTest, PrintTaxBillOpensTheCouponBillFormOnlyForDistrictsSixAndElev
     } cases[] = {{"06", true}, {"11", true}, {"6", false}, {"1 ", false}, {"01", false}, {vb::Null, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.district.isNull() ? "null" : "'" + c.district.text() + "'");
+        // The installation's municipality and millage rows move with it.
+        for (const char *table : {"tbl_Twpboro", "Millfile"})
+            Prepare(std::string("Update ") + table + " set District = ? where District = (Select District from "
+                    "tbl_District) and Ward = (Select Ward from tbl_District)",
+                    {c.district});
         Prepare("Update tbl_District set District = ?", {c.district});
         TestMain &main = Start();
+        // Without a District the installation has no municipality row of its own.
+        if (c.district.isNull())
+            dialogs.ExpectMessage({"Township/Borough/City Millage Information not available for this tax year.",
+                                   "Print Real Estate Tax Bills", vbOKOnly | vbExclamation});
         school::mnuReportsPrintTaxBill_Click();
         EXPECT_EQ(Instance<school::frmPrintTaxBillKV>().IsLoaded(), c.coupon);
         EXPECT_EQ(Instance<school::frmPrintTaxBill>().IsLoaded(), !c.coupon);
