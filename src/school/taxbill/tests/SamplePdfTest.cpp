@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <regex>
+#include <unistd.h>
 
 namespace school::taxbill::testing {
 namespace {
@@ -36,7 +37,9 @@ using SamplePdfTest = SchoolBillTest;
 
 TEST_F(SamplePdfTest, ASampleBillAndAddressPageOpenAsTwoLetterPages)
 {
-    const fs::path folder = fs::temp_directory_path() / "quarvel-school-taxbill-sample";
+    // A folder of this run's own: another run of the suite may be printing its sample too.
+    const fs::path folder =
+        fs::temp_directory_path() / ("quarvel-school-taxbill-sample-" + std::to_string(getpid()));
     fs::remove_all(folder);
     printing::SetPrintoutsFolder(folder.string());
     printing::UseSystemPrinters();
