@@ -64,8 +64,12 @@ XInput::~XInput() { timer_.stop(); }
 void XInput::Poll()
 {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || box == answered_ || !box->isVisible() || !box->isActiveWindow())
+    if (!box || box == answered_ || !box->isVisible())
         return;
+    if (!box->isActiveWindow()) {
+        box->activateWindow(); // the keys must reach it; the next round answers
+        return;
+    }
     answered_ = box;
     messages_.push_back(box->text().toStdString());
     // Started from inside the box's own loop; the box closes when the key arrives.

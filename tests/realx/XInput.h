@@ -17,7 +17,7 @@ class QWidget;
 namespace realx {
 
 // Runs the event loop until `done` holds or `ms` pass; whether it holds.
-bool WaitUntil(const std::function<bool()> &done, int ms = 8000);
+bool WaitUntil(const std::function<bool()> &done, int ms = 15000);
 // Lets queued input arrive and be handled.
 void Settle(int ms = 150);
 
