@@ -227,9 +227,9 @@ bool PrintOrDiscard(std::string_view title, const std::function<void()> &print)
 
 // ---------------------------------------------------------------- the report form
 
-void ReportForm::LoadReportForm(double width, double height)
+void ReportForm::LoadReportForm(double width, double height, bool higher)
 {
-    SizeAndCentre(width, height);
+    SizeAndCentre(width, height, higher);
     mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
     mbFirstPage = true;
 }

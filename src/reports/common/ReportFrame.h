@@ -129,8 +129,9 @@ public:
     using CommonForm::CommonForm;
 
 protected:
-    // Form_Load's part: size, centring on the backdrop, tbl_District, mbFirstPage.
-    void LoadReportForm(double width, double height);
+    // Form_Load's part: size, centring on the backdrop (raised by the usual lift
+    // when `higher`), tbl_District, mbFirstPage.
+    void LoadReportForm(double width, double height, bool higher = false);
     // Form_Unload's part: the recordsets of the frame closed.
     void UnloadReportForm();
     // The form repaints, the progress controls become visible, it repaints again.

@@ -380,8 +380,10 @@ void DistributionReportForm::PrintLine(const db::Recordset &row, bool voidLine)
     p.FontBold(false);
     PrintLeft(p, 100, mstrBillText);
     PrintLeft(p, 900, row["Control"].text());
-    PrintLeft(p, 1800, row["Map"].text());
-    PrintLeft(p, voidLine ? mLayout.voidReceiptX : mLayout.receiptX, vb::Trim(row["RecNum"].text()));
+    // A long map stops short of the receipt number.
+    const double receiptX = voidLine ? mLayout.voidReceiptX : mLayout.receiptX;
+    PrintLeft(p, 1800, reports::CutToWidth(p, row["Map"].text(), receiptX - 60 - 1800));
+    PrintLeft(p, receiptX, vb::Trim(row["RecNum"].text()));
 
     std::string name = vb::Trim(row["Name"].text());
     const DistributionLayout::Group &first = mLayout.groups.front();
