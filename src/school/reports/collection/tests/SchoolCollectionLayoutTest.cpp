@@ -6,6 +6,7 @@
 #include "SchoolAddressReport.h"
 #include "SchoolAdjustmentReport.h"
 #include "SchoolReceiptReport.h"
+#include "school/distribution/frmPrintDistributionRefunds.h"
 
 #include "Database.h"
 #include "Globals.h"
@@ -74,50 +75,58 @@ protected:
         if (widest)
             Execute("Update Millfile set S1TaxName = 'WWWWWWWWWW'");
     }
+    // Types the period, prints, and checks the job's layout and its title.
+    void PrintAndCheck(forms::TextBox &start, forms::TextBox &end, const char *from, const char *to,
+                       forms::CommandButton &print, const char *done, const char *caption, const std::string &title)
+    {
+        driver.Type(start, from);
+        driver.Type(end, to);
+        dialogs.ExpectMessage({done, caption, vbOKOnly});
+        driver.Click(print);
+        const printing::Job &job = Printed();
+        EXPECT_LAYOUT_CLEAN(job);
+        EXPECT_NE(job.pages.empty() ? nullptr : job.pages[0].FindText(title + GetParam().titleTail), nullptr) << title;
+        printing::ClearRecordedJobs();
+    }
     void RunAll()
     {
-        {
-            gstrReceiptOrder = "BILL";
-            auto &f = forms::Instance<school::frmPrintReceiptReport>();
-            f.Show();
-            driver.Type(f.txtStartDate, "03/02/2019");
-            driver.Type(f.txtEndDate, "03/02/2019");
-            dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
-            driver.Click(f.cmdOK);
-            const printing::Job &job = Printed();
-            EXPECT_LAYOUT_CLEAN(job);
-            EXPECT_NE(job.pages[0].FindText(std::string("Tax Collector Receipt Report - School") + GetParam().titleTail),
-                      nullptr);
-            printing::ClearRecordedJobs();
-        }
-        {
-            auto &f = forms::Instance<school::frmPrintAdjustmentReport>();
-            f.Show();
-            driver.Type(f.txtStartDate, "03/01/2019");
-            driver.Type(f.txtEndDate, "03/31/2019");
-            dialogs.ExpectMessage({"Printing complete.", "Print Adjustment Report", vbOKOnly});
-            driver.Click(f.cmdPrint);
-            const printing::Job &job = Printed();
-            EXPECT_LAYOUT_CLEAN(job);
-            EXPECT_NE(
-                job.pages[0].FindText(std::string("Tax Collector Adjustment Report - School") + GetParam().titleTail),
-                nullptr);
-            printing::ClearRecordedJobs();
-        }
-        {
-            auto &f = forms::Instance<school::frmPrintAddressReport>();
-            f.Show();
-            driver.Type(f.txtStartDate, "03/01/2019");
-            driver.Type(f.txtEndDate, "03/31/2019");
-            dialogs.ExpectMessage({"Printing complete.", "Print Change Of Address Report", vbOKOnly});
-            driver.Click(f.cmdPrint);
-            const printing::Job &job = Printed();
-            EXPECT_LAYOUT_CLEAN(job);
-            EXPECT_NE(job.pages[0].FindText(std::string("School") + GetParam().titleTail), nullptr);
-            printing::ClearRecordedJobs();
-        }
+        gstrReceiptOrder = "BILL";
+        auto &receipts = forms::Instance<school::frmPrintReceiptReport>();
+        receipts.Show();
+        PrintAndCheck(receipts.txtStartDate, receipts.txtEndDate, "03/02/2019", "03/02/2019", receipts.cmdOK,
+                      "Printing Complete.", "Print Receipt Report", "Tax Collector Receipt Report - School");
+        auto &adjustments = forms::Instance<school::frmPrintAdjustmentReport>();
+        adjustments.Show();
+        PrintAndCheck(adjustments.txtStartDate, adjustments.txtEndDate, "03/01/2019", "03/31/2019",
+                      adjustments.cmdPrint, "Printing complete.", "Print Adjustment Report",
+                      "Tax Collector Adjustment Report - School");
+        auto &addresses = forms::Instance<school::frmPrintAddressReport>();
+        addresses.Show();
+        PrintAndCheck(addresses.txtStartDate, addresses.txtEndDate, "03/01/2019", "03/31/2019", addresses.cmdPrint,
+                      "Printing complete.", "Print Change Of Address Report", "School");
     }
 };
+
+// The distributed refunds report of the school editions, on each schema.
+TEST_P(SchoolCollectionLayoutTest, DistributedRefunds)
+{
+    for (int n = 1; n <= 30; ++n)
+        Execute("Insert into TCRefund (RecNum, RecNumID, DisbNum, BillNo, AdjNo, Control, Map, Name, Addr1, Addr2, "
+                "City, State, ZipCode, ZipCode2, Desc1, Refund, RDate) values (?, 1, 7, 'A9999', 99, '999999', ?, ?, "
+                "?, ?, ?, 'WW', '99999', '9999', ?, ?, ?)",
+                {"20190401" + std::string(n < 10 ? "000" : "00") + std::to_string(n), kWideMap, kWideName,
+                 std::string(30, 'W'), std::string(30, 'W'), std::string(25, 'W'), std::string(30, 'W'),
+                 vb::Variant(M("9999999.99")), vb::Variant(D(2019, 4, 2))});
+    auto &f = forms::Instance<school::frmPrintDistributionRefunds>();
+    f.Show();
+    driver.Type(f.txtDisbNum, "07");
+    dialogs.ExpectMessage({"Printing Complete", "Print Distributed Refunds", vbOKOnly});
+    driver.Click(f.cmdOK);
+    const printing::Job &job = Printed();
+    EXPECT_LAYOUT_CLEAN(job);
+    EXPECT_NE(job.pages[0].FindText(std::string("Tax Collector Distributed Refunds - School") + GetParam().titleTail),
+              nullptr);
+}
 
 TEST_P(SchoolCollectionLayoutTest, OrdinaryData)
 {
