@@ -405,6 +405,9 @@ struct RecordsetImpl {
         if (c.op != ">=" && c.op != ">") return false;
         const ResultColumn &col = shape().columns[std::size_t(c.column)];
         std::string key = lowerAscii(plan->order[0]);
+        // Text orders without regard to case, as Find compares: the collation is no difference.
+        static const std::string kNoCase = " collate nocase";
+        if (key.size() > kNoCase.size() && key.ends_with(kNoCase)) key.resize(key.size() - kNoCase.size());
         auto e = plan->exprs.find(lowerAscii(col.name));
         std::string expr = e != plan->exprs.end() ? lowerAscii(e->second) : lowerAscii(col.name);
         // Upper-casing keeps the order of a case-blind comparison.

@@ -85,6 +85,7 @@ const char *const kOrders[] = {
     "Select BillNo, Name, Map from TCMaster Order by Map Desc, BillNo",
     "Select Name, BillNo, Control, UCase(Name) as UName from TCMaster Order by Name, Control",
     "Select * from TCMaster Order by BillNo",
+    "Select BillNo, Name from TCMaster Order by Name + '', BillNo",
 };
 
 TEST_F(WindowTest, RowsReadByPositionFromEitherEndMatchTheSnapshot)
@@ -133,6 +134,7 @@ TEST_F(WindowTest, FindLandsWhereTheSnapshotsFindLands)
         {kOrders[3], "UName >= 'SMITH JOHN'"},
         {kOrders[4], "BillNo >= '  699'"},
         {kOrders[4], "BillNo >= '99999'"},
+        {kOrders[5], "Name >= 'SMITH'"},
     };
     for (const Case &k : cases)
         for (long from : {1L, 350L, kBills}) {
