@@ -143,8 +143,8 @@ struct TaxpayerKey {
 };
 const TaxpayerKey kName{"M", "WHERE Name >= ?1 ORDER BY Name, BillNo"};
 const TaxpayerKey kBill{"50000", "WHERE BillNo >= ?1 ORDER BY BillNo"};
-const TaxpayerKey kControl{"5", "WHERE Control >= ?1 ORDER BY Control, BillNo"};
-const TaxpayerKey kMap{"5", "WHERE Map >= ?1 ORDER BY Map, BillNo"};
+const TaxpayerKey kControl{"150000", "WHERE Control >= ?1 ORDER BY Control, BillNo"};
+const TaxpayerKey kMap{"05-871", "WHERE Map >= ?1 ORDER BY Map, BillNo"};
 
 void BM_TaxpayerSearch(benchmark::State &state, const TaxpayerKey *key)
 {
@@ -287,10 +287,11 @@ const Step kStepName{"Select Top 1 * from TCMaster where rtrim(Name) + BillNo > 
                      "Select Top 1 * from TCMaster where rtrim(Name) + BillNo < ? Order by rtrim(Name) + BillNo Desc",
                      "M", trimmedNameKey, "rtrim(Name) || BillNo"};
 const Step kStepControl{"Select Top 1 * from TCMaster where Control + BillNo > ? Order by Control + BillNo",
-                        "Select Top 1 * from TCMaster where Control + BillNo < ? Order by Control + BillNo Desc", "5",
+                        "Select Top 1 * from TCMaster where Control + BillNo < ? Order by Control + BillNo Desc",
+                        "150000",
                         controlKey, "Control || BillNo"};
 const Step kStepMap{"Select Top 1 * from TCMaster where Map + BillNo > ? Order by Map + BillNo",
-                    "Select Top 1 * from TCMaster where Map + BillNo < ? Order by Map + BillNo Desc", "5", mapKey,
+                    "Select Top 1 * from TCMaster where Map + BillNo < ? Order by Map + BillNo Desc", "05-871", mapKey,
                     "Map || BillNo"};
 const Step kStepBill{"Select Top 1 * from TCMaster where BillNo > ? Order by BillNo",
                      "Select Top 1 * from TCMaster where BillNo < ? Order by BillNo Desc", "50000", billKey, "BillNo"};
