@@ -1,6 +1,6 @@
 // The database layer against plain SQLite on a duplicate of 100,000 bills.
 // Run: build/bin/bench_db   (the duplicate is generated once, in a temporary folder)
-#include "BenchRatio.h"
+#include "BenchSupport.h"
 #include "Setup.h"
 
 #include "db/Connection.h"
@@ -139,23 +139,8 @@ void BM_TaxpayerGrid_RawSqlite(benchmark::State &state)
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-        int fields = sqlite3_column_count(st);
         long rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int i = 0; i < fields; ++i) {
-                switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
-                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
-                case SQLITE_NULL: break;
-                default: {
-                    std::string s(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                  std::size_t(sqlite3_column_bytes(st, i)));
-                    benchmark::DoNotOptimize(s);
-                }
-                }
-            }
-        }
+        for (; sqlite3_step(st) == SQLITE_ROW; ++rows) bench::readEveryColumn(st);
         sqlite3_finalize(st);
         if (rows != kBills) state.SkipWithError("wrong row count");
     }

@@ -2,7 +2,7 @@
 // receipts: the time until the grid shows its first screen, and the requery;
 // the individual query's steps. Each beside plain SQLite reading the same screen.
 // Run: build/bin/bench_queries   (the data is generated once, in a temporary folder)
-#include "BenchRatio.h"
+#include "BenchSupport.h"
 #include "Setup.h"
 
 #include "core/Database.h"
@@ -109,21 +109,10 @@ struct Raw {
     int read(const std::string &key, std::string *last = nullptr, int keyColumn = 0)
     {
         sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-        int rows = 0, fields = sqlite3_column_count(st);
+        int rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             ++rows;
-            for (int i = 0; i < fields; ++i) {
-                switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
-                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
-                case SQLITE_NULL: break;
-                default: {
-                    std::string v(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                  std::size_t(sqlite3_column_bytes(st, i)));
-                    benchmark::DoNotOptimize(v);
-                }
-                }
-            }
+            bench::readEveryColumn(st);
             if (last) last->assign(reinterpret_cast<const char *>(sqlite3_column_text(st, keyColumn)));
         }
         sqlite3_reset(st);

@@ -1,8 +1,9 @@
 #pragma once
-// After the usual table: each figure beside its twin of the same name ending
-// "_RawSqlite" (the same screen read by plain SQLite doing the least work),
-// the best time of each over repetitions, and how many times slower ours is.
+// What the benchmarks beside plain SQLite share: reading a row as SQLite gives
+// it, and, after the usual table, each figure beside its twin of the same name
+// ending "_RawSqlite", the best time of each over repetitions and their ratio.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <map>
@@ -10,6 +11,23 @@
 #include <vector>
 
 namespace bench {
+
+// Every column of the statement's current row, read as plain SQLite gives it.
+inline void readEveryColumn(sqlite3_stmt *st)
+{
+    for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
+        case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
+        case SQLITE_NULL: break;
+        default: {
+            std::string v(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                          std::size_t(sqlite3_column_bytes(st, i)));
+            benchmark::DoNotOptimize(v);
+        }
+        }
+    }
+}
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
