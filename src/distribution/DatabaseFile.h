@@ -6,6 +6,7 @@
 
 #include "vb/Date.h"
 
+#include <filesystem>
 #include <string>
 
 struct DatabaseLocation {
@@ -34,3 +35,22 @@ std::string SafetyCopyName(const vb::Date &now);
 // editions; the first Millfile row otherwise), the tbl_District row and its
 // tbl_Twpboro row where the edition reads them. Empty when it can, else why not.
 std::string CheckRestorable(const std::string &path, const EditionSettings &settings);
+
+// A consistent copy of the database file at `source`, made by SQLite's online
+// backup (committed state only, whatever connection is open on it), written to
+// `target`. Empty on success, else why not; a failed copy leaves no `target`.
+std::string OnlineCopy(const std::string &source, const std::string &target);
+
+// A folder of its own under the system's temporary folder, removed with all it
+// holds when the scope ends. Path() is empty when it could not be made.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder &) = delete;
+    TemporaryFolder &operator=(const TemporaryFolder &) = delete;
+    const std::filesystem::path &Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};

@@ -93,8 +93,11 @@ void frmDistributeReceiptsReversal::cmdDistribute_Click()
         mbBusy = false;
         return;
     }
-    // A file never written, or already gone, is no reason to stop.
-    shell::DeleteFile(file);
+    // A file never written, or already gone, is no reason to speak. One that
+    // stays would be sent by the transfers as this batch number's file.
+    if (!shell::DeleteFile(file))
+        MsgBox("The distribution file " + file + " could not be deleted. Delete it before the number is distributed again.",
+               vbOKOnly | vbExclamation, kTitle);
     MsgBox("Distibution Reversal Complete.", vbOKOnly, kTitle);
     Unload();
 }

@@ -1,12 +1,18 @@
 #include "frmEmailDataFile.h"
 
+#include "Database.h"
+#include "DatabaseFile.h"
 #include "DistributionSupport.h"
 #include "ProgramEdition.h"
 #include "frmMessage.h"
 
+#include "shell/Shell.h"
 #include "vb/Error.h"
 
+#include <filesystem>
+
 using namespace forms;
+namespace fs = std::filesystem;
 
 frmEmailDataFile::frmEmailDataFile() : CommonForm("frmEmailDataFile")
 {
@@ -32,7 +38,6 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
 {
     mbBusy = true;
     const EditionSettings &settings = ProgramEdition();
-    const std::string dataFile = UnderProgramFolder(settings.DatabaseFileName);
     const std::string zipName = settings.ZipFileName;
     const std::string zipFile = UnderProgramFolder("\\" + zipName);
     frmMessage &wait = Instance<frmMessage>();
@@ -44,15 +49,28 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
     wait.Show();
     wait.lblMessage.SetCaption(" ***  Zipping  File  *** ***  Please Wait  ***");
     wait.Refresh();
-    mZip.ZipFile = zipFile;
-    mZip.StoreFolderNames = false;
-    mZip.RecurseSubDirs = false;
-    mZip.ClearFileSpecs();
-    mZip.AddFileSpec(dataFile);
+    // The file the connection works on, copied whole while it stays open: a
+    // copy of the bytes could catch a write half done. The entry keeps the
+    // edition's data file name.
+    std::string failure;
+    {
+        TemporaryFolder scratch;
+        const std::string copy = (scratch.Path() / fs::path(UnderProgramFolder(settings.DatabaseFileName)).filename()).string();
+        failure = scratch.Path().empty() ? "no temporary folder" : OnlineCopy(gcnDatabase.DatabasePath(), copy);
+        if (failure.empty()) {
+            mZip.ZipFile = zipFile;
+            mZip.StoreFolderNames = false;
+            mZip.RecurseSubDirs = false;
+            mZip.ClearFileSpecs();
+            mZip.AddFileSpec(copy);
+            if (mZip.Zip() != 0)
+                failure = mZip.LastError();
+        }
+    }
     // An archive left from an earlier press must not go out in place of this one.
-    if (mZip.Zip() != 0) {
+    if (!failure.empty()) {
         closeWait();
-        MsgBox("The data file was not zipped, so nothing was sent.\r\n" + mZip.LastError(), vbOKOnly | vbCritical,
+        MsgBox("The data file was not zipped, so nothing was sent.\r\n" + failure, vbOKOnly | vbCritical,
                "Email Data File");
         mbBusy = false;
         return;
