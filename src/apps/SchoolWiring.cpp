@@ -1,6 +1,7 @@
 #include "SchoolWiring.h"
 
 #include "Globals.h"
+#include "ShowForm.h"
 
 #include "school/bills/SchoolLinks.h"
 #include "school/bills/frmAddressChange.h"
@@ -21,19 +22,6 @@
 
 namespace school {
 
-namespace {
-
-template <class T>
-void ShowAndFocus()
-{
-    T &form = forms::Instance<T>();
-    form.Show();
-    form.Refresh();
-    form.SetFocus();
-}
-
-} // namespace
-
 void WireSchoolForms()
 {
     QueryTargets &targets = Targets();
@@ -44,12 +32,12 @@ void WireSchoolForms()
     targets.paymentInfo = [](db::Recordset &bill) { return GetPaymentInfo(bill); };
 
     QueryLinks &queries = Queries();
-    queries.ShowTaxpayerQuery = ShowAndFocus<frmQueryTC>;
+    queries.ShowTaxpayerQuery = ShowFormFocused<frmQueryTC>;
     queries.RequeryTaxpayers = [] {
         if (gbQueryTCOpen)
             forms::Instance<frmQueryTC>().Query_ReQuery();
     };
-    queries.ShowReceiptQuery = ShowAndFocus<frmQueryReceipts>;
+    queries.ShowReceiptQuery = ShowFormFocused<frmQueryReceipts>;
     queries.RequeryReceipts = [] {
         if (gbQueryReceiptsOpen)
             forms::Instance<frmQueryReceipts>().Query_ReQuery();

@@ -221,6 +221,7 @@ TEST_F(ReverseTest, TheLastBatchIsUndoneWholeAndItsFileDeleted)
     EXPECT_EQ(f.txtPrevDisbNum.Text(), "03");
     EXPECT_EQ(f.Width(), 5175);
     EXPECT_EQ(f.Left(), (main.Width() - 5175) / 2);
+    EXPECT_GT(f.Left(), 0) << "the main window has its size";
     dialogs.ExpectMessage({"Distibution Reversal Complete.", "Reverse Distribution", vbOKOnly});
     driver.Click(f.cmdDistribute);
     EXPECT_FALSE(f.IsLoaded());

@@ -4,6 +4,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/ShellStartup.h"
 #include "core/ProgramEdition.h"
 #include "core/frmZendral.h"
 #include "school/shell/SchoolShell.h"
@@ -26,7 +27,7 @@ public:
     bool started = false;
 };
 
-const ExpectedMessage kOffer{school::kBackupQuestion, "Backup Data", vbYesNo | vbQuestion};
+const ExpectedMessage kOffer{kBackupQuestion, "Backup Data", vbYesNo | vbQuestion};
 
 class InterimStartupTest : public forms::testing::FormTest {
 protected:
