@@ -6,6 +6,7 @@
 #include "Schema.h"
 
 #include "forms/Application.h"
+#include "shell/Shell.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
@@ -189,4 +190,14 @@ TemporaryFolder::~TemporaryFolder()
     std::error_code ec;
     if (!path_.empty())
         std::filesystem::remove_all(path_, ec);
+}
+
+std::string BackupNameProblem(const std::string &name, const std::filesystem::path &database,
+                              const std::string &shownName, const std::string &itself)
+{
+    if (!shell::IsBareFileName(name))
+        return "The backup file name must be a name only, without a folder.";
+    if (name == database.filename().string() || name == shownName)
+        return itself;
+    return {};
 }

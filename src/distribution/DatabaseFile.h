@@ -54,3 +54,10 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Why `name` cannot be the backup file's name: not a bare name (a folder would
+// take it out of its folder), or the database's own name (the file or the name
+// the window shows). `itself` is the window's words for the second. Empty when
+// the name will do.
+std::string BackupNameProblem(const std::string &name, const std::filesystem::path &database,
+                              const std::string &shownName, const std::string &itself);

@@ -1,7 +1,8 @@
 #include "frmDistributeReceiptsReversal.h"
 
 #include "Database.h"
-#include "DistributionSupport.h"
+#include "Installation.h"
+#include "ProgramPaths.h"
 #include "ProgramEdition.h"
 
 #include "shell/Shell.h"

@@ -2,7 +2,9 @@
 
 #include "Database.h"
 #include "DatabaseFile.h"
-#include "DistributionSupport.h"
+#include "Installation.h"
+#include "OutgoingMail.h"
+#include "ProgramPaths.h"
 #include "ProgramEdition.h"
 #include "frmMessage.h"
 
@@ -40,15 +42,7 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
     const EditionSettings &settings = ProgramEdition();
     const std::string zipName = settings.ZipFileName;
     const std::string zipFile = UnderProgramFolder("\\" + zipName);
-    frmMessage &wait = Instance<frmMessage>();
-    auto closeWait = [&wait] {
-        wait.lblMessage.SetCaption(kSearchingMessage);
-        wait.Unload();
-    };
-
-    wait.Show();
-    wait.lblMessage.SetCaption(" ***  Zipping  File  *** ***  Please Wait  ***");
-    wait.Refresh();
+    ShowPleaseWait(" ***  Zipping  File  *** ***  Please Wait  ***");
     // The file the connection works on, copied whole while it stays open: a
     // copy of the bytes could catch a write half done. The entry keeps the
     // edition's data file name.
@@ -69,7 +63,7 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
     }
     // An archive left from an earlier press must not go out in place of this one.
     if (!failure.empty()) {
-        closeWait();
+        ClosePleaseWait();
         MsgBox("The data file was not zipped, so nothing was sent.\r\n" + failure, vbOKOnly | vbCritical,
                "Email Data File");
         mbBusy = false;
@@ -77,21 +71,19 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
     }
 
     try {
-        wait.Show();
-        wait.lblMessage.SetCaption(" ***  Emailing File  *** ***  Please Wait  ***");
-        wait.Refresh();
+        ShowPleaseWait(" ***  Emailing File  *** ***  Please Wait  ***");
         if (!mbInstallation)
             throw vb::Error(vb::ErrorNumber::Database, "No current record.");
         const std::string subject = settings.DataFileMailSubject + mstrDistrict + "-" + mstrWard;
         SendOneMessage({subject, subject, zipFile, zipName,
                         RecipientText(settings.DataFileRecipient, settings.DataFileRecipientSmtpPrefix)});
     } catch (const std::exception &) {
-        closeWait();
+        ClosePleaseWait();
         MsgBox("Error Sending Email.", vbOKOnly, "Email Data File");
         mbBusy = false;
         return;
     }
-    closeWait();
+    ClosePleaseWait();
     MsgBox(settings.DataFileMailDone, vbOKOnly, "Zip And E-Mail Data File");
     Unload();
 }

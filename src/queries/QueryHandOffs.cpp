@@ -13,9 +13,6 @@
 
 namespace queries {
 
-FromQuery::FromQuery() { gbFromQuery = true; }
-FromQuery::~FromQuery() { gbFromQuery = false; }
-
 namespace {
 
 // A modeless child of the main window, painted at once and given the focus.

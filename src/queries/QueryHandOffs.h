@@ -2,21 +2,15 @@
 // Handing the bill of a query form on to the working forms: each target is filled
 // as a person would fill it (cleared, the bill number typed, the box left) by
 // calling its public operations, in the order those forms rely on.
+#include "core/Globals.h"
+
 #include "db/Recordset.h"
 
 #include <string>
 
 namespace queries {
 
-// gbFromQuery for the length of one hand-off; cleared however the hand-off ends,
-// so that an error inside a target never leaves every field check silenced.
-class FromQuery {
-public:
-    FromQuery();
-    ~FromQuery();
-    FromQuery(const FromQuery &) = delete;
-    FromQuery &operator=(const FromQuery &) = delete;
-};
+using ::FromQuery;
 
 // gbFromQuery is set from the start of the payment, adjustment and address
 // hand-offs to their end (also when the target's lookup fails with an error), so

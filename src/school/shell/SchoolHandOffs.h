@@ -24,14 +24,7 @@ struct QueryTargets {
 
 QueryTargets &Targets();
 
-// gbFromQuery for the length of one hand-off, cleared however it ends.
-class FromQuery {
-public:
-    FromQuery() { gbFromQuery = true; }
-    ~FromQuery() { gbFromQuery = false; }
-    FromQuery(const FromQuery &) = delete;
-    FromQuery &operator=(const FromQuery &) = delete;
-};
+using ::FromQuery;
 
 namespace detail {
 inline void ShowTarget(forms::Form &form)
