@@ -3,6 +3,8 @@
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
+#include <charconv>
+
 namespace bills {
 
 std::string Trimmed(const db::Recordset &rs, std::string_view field) { return vb::Trim(rs.Fields(field).text()); }
@@ -38,11 +40,38 @@ std::optional<vb::Currency> MoneyOf(std::string_view text)
     }
 }
 
+bool IsPlainDecimal(std::string_view text)
+{
+    const std::string t = vb::Trim(text);
+    int digits = 0, points = 0;
+    for (char c : t) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return false;
+    }
+    return digits > 0 && points <= 1;
+}
+
+std::optional<double> PlainDecimal(std::string_view text)
+{
+    if (!IsPlainDecimal(text))
+        return std::nullopt;
+    // Read without the locale: the point is the decimal point whatever the desktop's language.
+    const std::string t = vb::Trim(text);
+    double value = 0;
+    std::from_chars(t.data(), t.data() + t.size(), value);
+    return value;
+}
+
 std::optional<int32_t> WholeNumberOf(std::string_view text)
 {
-    vb::Variant v{std::string(text)};
-    if (!vb::IsNumeric(v))
+    // No sign and no parentheses: an assessment or exclusion is never negative.
+    if (!IsPlainDecimal(text))
         return std::nullopt;
+    vb::Variant v{vb::Trim(text)};
     try {
         return vb::CLng(v);
     } catch (const vb::Error &) {
@@ -55,6 +84,20 @@ std::string MoneyText(std::string_view text)
     if (auto m = MoneyOf(text))
         return vb::Format(vb::Variant(*m), kMoneyMask);
     return std::string(text);
+}
+
+std::optional<vb::Currency> CentsOf(std::string_view text)
+{
+    std::optional<vb::Currency> m = MoneyOf(text);
+    if (!m)
+        return std::nullopt;
+    return MoneyOf(MoneyText(*m));
+}
+
+bool IsControlNumber(std::string_view text)
+{
+    const std::string t = vb::Trim(text);
+    return t.size() == 6 && t.find_first_not_of("0123456789") == std::string::npos;
 }
 
 std::string MoneyText(vb::Currency amount) { return vb::Format(vb::Variant(amount), kMoneyMask); }

@@ -19,10 +19,20 @@ int64_t WholeOf(const vb::Variant &v);  // null: 0
 double DoubleOf(const vb::Variant &v);  // null: 0
 // The text as money, or nothing when it is no number (or too large).
 std::optional<vb::Currency> MoneyOf(std::string_view text);
-// A typed whole number (a fraction rounded half to even) that fits 32 bits.
+// A plain number as typed: digits with at most one decimal point, blanks around
+// it allowed; no sign, grouping, exponent or parentheses.
+bool IsPlainDecimal(std::string_view text);
+std::optional<double> PlainDecimal(std::string_view text);
+// A typed whole number (a fraction rounded half to even) that fits 32 bits; a
+// plain number only, so never negative.
 std::optional<int32_t> WholeNumberOf(std::string_view text);
 // The text through "$###,###,###.00"; a text that is no number stays as it is.
 std::string MoneyText(std::string_view text);
 std::string MoneyText(vb::Currency amount);
+// Typed money as it is shown and stored: rounded to the cent as "$###,###,###.00"
+// rounds it. Nothing when it is no number.
+std::optional<vb::Currency> CentsOf(std::string_view text);
+// Six digits, blanks around allowed.
+bool IsControlNumber(std::string_view text);
 
 } // namespace bills

@@ -10,23 +10,28 @@
 
 namespace bills {
 
+// The county edition keeps the check number and payor blank-filled to 10 and 30
+// characters; the school editions keep them as read.
+enum class MortgageFields { Padded, AsRead };
+
 struct MortgageRecord {
     std::string raw;        // the line as read, without its line end
     bool readable = false;  // false: the fields below are not set
     std::string control;    // 6 characters as read
     std::string billNo;     // 5 characters, as the duplicate stores bill numbers
     vb::Currency amount;    // the cents divided by 100
-    std::string checkNum;   // 10 characters, blank-filled
-    std::string payor;      // 30 characters, blank-filled
+    std::string checkNum;
+    std::string payor;
 };
 
-// One line (its CR LF already taken off). A line too short to hold the check
+// One line (its line end already taken off). A line too short to hold the check
 // number, or whose amount is not a whole number of cents, is not readable.
-MortgageRecord ParseMortgageRecord(std::string_view line);
+MortgageRecord ParseMortgageRecord(std::string_view line, MortgageFields fields = MortgageFields::Padded);
 
-// The records of a whole file. Lines end in CR LF; a line ending in LF alone and
-// a last line without an end are read as well. Empty lines after the last record
+// The records of a whole file. A line ends in CR LF, in LF alone or in CR alone;
+// a last line without an end is read as well. Empty lines after the last record
 // are no records.
-std::vector<MortgageRecord> ReadMortgageRecords(std::string_view contents);
+std::vector<MortgageRecord> ReadMortgageRecords(std::string_view contents,
+                                                MortgageFields fields = MortgageFields::Padded);
 
 } // namespace bills

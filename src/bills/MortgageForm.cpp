@@ -1,54 +1,37 @@
 #include "MortgageForm.h"
 
+#include "BillNumbers.h"
+#include "Database.h"
+#include "FormLayout.h"
 #include "FormSupport.h"
+#include "MdlPublicFunctions.h"
+#include "PrinterRoles.h"
+#include "frmSelectFile.h"
 
+#include "payments/ReceiptNumber.h"
 #include "printing/Printer.h"
-#include "vb/Error.h"
+#include "vb/Runtime.h"
 
-#include <cstdint>
-#include <string>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+using namespace forms;
+using vb::Currency;
 
 namespace bills {
 
 namespace {
 
+const char *kTitle = "Update From Mortgage Companies";
+
 struct Fill {
-    forms::TextBox &box;
+    TextBox &box;
     const char *field;
 };
 
-} // namespace
-
-void ShowBillRow(const MortgageBillPanel &panel, const db::Recordset &row)
-{
-    panel.control.SetText(row["Control"].text());
-    Fill fills[] = {{panel.name, "Name"},         {panel.addr1, "Addr1"},       {panel.addr2, "Addr2"},
-                    {panel.city, "City"},         {panel.zipCode, "ZipCode"},   {panel.zipCode2, "ZipCode2"},
-                    {panel.map, "Map"},           {panel.desc1, "Desc1"},       {panel.desc2, "Desc2"},
-                    {panel.desc3, "Desc3"},       {panel.deedBook, "DeedBook"}, {panel.deedPage, "DeedPage"},
-                    {panel.acreage, "Acreage"}};
-    for (Fill &f : fills)
-        f.box.SetText(Trimmed(row, f.field));
-    panel.state.SetText(Trimmed(row, "State"));
-    panel.landUse.SetText(Trimmed(row, "LandUse"));
-    int64_t land = WholeOf(row["AssLand"]), impr = WholeOf(row["AssImpr"]);
-    panel.assLand.SetText(std::to_string(land));
-    panel.assImpr.SetText(std::to_string(impr));
-    panel.assTotal.SetText(std::to_string(land + impr));
-}
-
-void ShowChangedAddress(const MortgageBillPanel &panel, const db::Recordset &address)
-{
-    Fill fills[] = {{panel.name, "Name"}, {panel.addr1, "Addr1"},     {panel.addr2, "Addr2"},
-                    {panel.city, "City"}, {panel.zipCode, "ZipCode"}, {panel.zipCode2, "ZipCode2"}};
-    for (Fill &f : fills) {
-        f.box.SetText(Trimmed(address, f.field));
-        f.box.Refresh();
-    }
-    panel.state.SetText(Trimmed(address, "State"));
-    panel.state.Refresh();
-}
-
+// The printer set for the error report: letter portrait, duplex where the printer
+// has it, 9 point bold Arial.
 void SetUpErrorReportPage()
 {
     printing::PrinterObject &p = printing::Printer();
@@ -70,6 +53,500 @@ void SetUpErrorReportPage()
     p.FontName("ARIAL");
     p.FontSize(9);
     p.FontBold(true);
+}
+
+} // namespace
+
+bool ReadPaymentFile(const std::string &path, std::string &contents)
+{
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+        return false;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return false;
+        contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    } catch (const std::exception &) {
+        // A read that fails part-way gives no file rather than part of one.
+        return false;
+    }
+}
+
+MortgageForm::MortgageForm(const Edition &edition) : CommonForm("frmMortgageCompanies"), mEdition(edition)
+{
+    SetMDIChild(true);
+    SetCaption(mEdition.caption);
+
+    Put(txtFileName, 1200, 120, 5415, 285);
+    LabelLeftOf(lblFileName, "File Name:", txtFileName, 1035);
+    cmdSelectFile.SetCaption("&Select File");
+    Put(cmdSelectFile, 6720, 90, 1095, 375);
+    cmdAccept.SetCaption("&Accept");
+    cmdAccept.SetToolTipText("Accept Data");
+    Put(cmdAccept, 7920, 90, 1095, 375);
+    Put(txtDate, 1200, 540, 1095, 285);
+    LabelLeftOf(lblDate, "Date Received:", txtDate, 1095);
+    Put(txtBillNo, 3480, 540, 615, 285);
+    txtBillNo.SetMaxLength(5);
+    LabelLeftOf(lblBillNo, "Bill #:", txtBillNo, 615);
+    Put(txtAdjNo, 4920, 540, 375, 285);
+    txtAdjNo.SetMaxLength(2);
+    LabelLeftOf(lblAdjNo, "Adj #:", txtAdjNo, 615);
+
+    fraAddress.SetCaption("Property Description");
+    Put(fraAddress, 120, mEdition.frameTop, 9375, 3135 + mEdition.rowOffset * 2);
+    if (!mEdition.boldBoxes)
+        Bold(fraAddress);
+    struct Box {
+        TextBox &box;
+        Label &label;
+        const char *caption;
+        double left, top, width;
+    };
+    const double *ass = mEdition.assessmentLefts;
+    Box boxes[] = {
+        {txtControl, lblControl, "Control #:", 1200, 300, 735},
+        {txtMap, lblMap, "Map #:", 5880, 300, 2295},
+        {txtName, lblName, "Name:", 1200, 660, 3255},
+        {txtAddr1, lblAddr1, "Address 1:", 1200, 1020, 3255},
+        {txtAddr2, lblAddr2, "Address 2:", 1200, 1380, 3255},
+        {txtCity, lblCity, "City:", 1200, 1740, 2535},
+        {txtZipCode, lblZipCode, "Zipcode:", 2640, 2100, 735},
+        {txtZipCode2, lblZipDash, "-", 3480, 2100, 615},
+        {txtDesc1, lblDesc1, "Description 1:", 5880, 660, 3255},
+        {txtDesc2, lblDesc2, "Description 2:", 5880, 1020, 3255},
+        {txtDesc3, lblDesc3, "Description 3:", 5880, 1380, 3255},
+        {txtDeedBook, lblDeedRef, "Deed Ref:", 5880, 1740, 615},
+        {txtDeedPage, lblDeedSlash, "/", 6600, 1740, 615},
+        {txtAcreage, lblAcreage, "Acreage:", 7920, 2100, 975},
+        {txtAssLand, lblAssLand, "Assessed Land:", ass[0], 2580, 1215},
+        {txtAssImpr, lblAssImpr, "Assessed Impr.:", ass[1], 2580, 1215},
+        {txtAssTotal, lblAssTotal, "Assessed Total:", ass[2], 2580, 1215},
+    };
+    for (Box &b : boxes) {
+        Put(b.box, b.left, b.top + mEdition.rowOffset, b.width, 285);
+        LabelLeftOf(b.label, b.caption, b.box, std::string_view(b.caption).size() <= 1 ? 60 : 1095);
+        if (mEdition.boldBoxes)
+            Bold(b.box);
+    }
+    Put(cboState, 1200, 2100 + mEdition.rowOffset, 615, 315);
+    LabelLeftOf(lblState, "State:", cboState, 1095);
+    Put(cboLandUse, 5880, 2100 + mEdition.rowOffset, 735, 315);
+    LabelLeftOf(lblLandUse, "Land Use:", cboLandUse, 1095);
+
+    fraPaymentInfo.SetCaption("Payment &Information");
+    txtAmount.SetAlignment(Alignment::RightJustify);
+
+    // The program fills every box but the bill number.
+    for (Control *c : Controls())
+        if ((c->Kind() == ControlKind::TextBox || c->Kind() == ControlKind::ComboBox) && c != &txtBillNo)
+            c->SetEnabled(false);
+
+    cmdSelectFile.Click = [this] { cmdSelectFile_Click(); };
+    cmdAccept.Click = [this] { cmdAccept_Click(); };
+    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
+    UpperCaseTyping();
+    BusyOnMouseDown();
+}
+
+void MortgageForm::Form_Load()
+{
+    SizeAndCentre(mEdition.width, mEdition.height, true);
+    mbRunning = false;
+    mbFirstErrorLine = false;
+    mbFirstPage = false;
+    mrsBill = nullptr;
+
+    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    const std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
+    const std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
+    mrsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {district, ward});
+    db::Recordset twpboro;
+    twpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
+    mstrMunicipality = vb::FixedLength(twpboro.Eof() ? "" : twpboro["Twpboro"].text(), 30);
+
+    mRecord = {};
+    mdtReceived = vb::Date::today();
+    txtDate.SetText(mdtReceived.toString());
+    txtDate.Refresh();
+    mstrPeriod = "F";
+    if (!mrsMillfile.Eof()) {
+        vb::Variant disc = mrsMillfile["DiscDate"], pen = mrsMillfile["PenDate"];
+        if (disc.asDate() && mdtReceived <= *disc.asDate())
+            mstrPeriod = "D";
+        else if (pen.asDate() && mdtReceived >= *pen.asDate())
+            mstrPeriod = "P";
+    }
+}
+
+void MortgageForm::Form_Unload()
+{
+    for (db::Recordset *rs : {&mrsDistrict, &mrsMillfile, &mrsMaster, &mrsAdjust, &mrsAddress})
+        rs->Close();
+    mrsBill = nullptr;
+}
+
+void MortgageForm::cmdSelectFile_Click()
+{
+    mbBusy = true;
+    frmSelectFile &picker = Instance<frmSelectFile>();
+    picker.mpFileNameBox = &txtFileName;
+    picker.Show(vbModal);
+    mbBusy = false;
+}
+
+void MortgageForm::cmdAccept_Click() { RunUpdate(); }
+
+bool MortgageForm::ReadFile(std::string &contents)
+{
+    const std::string fileName = txtFileName.Text();
+    if (ReadPaymentFile(fileName, contents))
+        return true;
+    // Also a file that is there but cannot be read: a run over nothing would say
+    // "Update Complete".
+    MsgBox("File " + fileName + " is not available", vbOKOnly | vbCritical, "Import Data");
+    return false;
+}
+
+bool MortgageForm::Refused(const db::Recordset &master) const
+{
+    const std::string pay = master["PayFlag"].text();
+    return pay == "D" || pay == "F" || pay == "P" || pay == "X";
+}
+
+// ---------------------------------------------------------------- the run
+
+void MortgageForm::RunUpdate()
+{
+    mbBusy = true;
+    if (!SelectPrinterByRole("Report")) {
+        mbBusy = false;
+        return;
+    }
+    SetUpErrorReportPage();
+    mbFirstErrorLine = true;
+    mbFirstPage = true;
+
+    std::string contents;
+    if (!ReadFile(contents)) {
+        printing::Printer().KillDoc();
+        mbBusy = false;
+        return;
+    }
+    std::vector<MortgageRecord> records = ReadMortgageRecords(contents, mEdition.fields);
+
+    mbRunning = true;
+    // The run is one unit of work holding each posting as a unit of its own: a
+    // posting that fails undoes only itself, the postings before it are kept, and
+    // the file costs one commit instead of one per record.
+    db::Transaction run(gcnDatabase);
+    std::size_t at = 0;
+    try {
+        for (; at < records.size(); ++at) {
+            const MortgageRecord &record = records[at];
+            mRecord = record;
+            if (!record.readable) {
+                PrintErrorLine();
+                continue;
+            }
+            txtBillNo.SetText(record.billNo);
+            txtChecknum.SetText(record.checkNum);
+            txtPayor.SetText(record.payor);
+            for (TextBox *t : {&txtBillNo, &txtChecknum, &txtPayor})
+                t->Refresh();
+            if (!LookUpBill())
+                continue;
+            if (record.control != txtControl.Text() || Refused(mrsMaster)) {
+                PrintErrorLine();
+                continue;
+            }
+            bool posted = false;
+            for (const char *period : {"D", "F", "P"}) {
+                mstrPeriod = period;
+                ShowAmountsDue();
+                if (MoneyOf(TotalBox().Text()) == record.amount) {
+                    PostPayment();
+                    posted = true;
+                    break;
+                }
+            }
+            if (!posted)
+                PrintErrorLine();
+        }
+    } catch (const RunStopped &stop) {
+        if (CommitPostings(run))
+            StopRun(stop, at);
+        return;
+    } catch (const std::exception &e) {
+        if (CommitPostings(run))
+            StopRun(RunStopped{txtBillNo.Text(), e.what()}, at);
+        return;
+    }
+    if (!CommitPostings(run))
+        return;
+    mbRunning = false;
+    printing::PrinterObject &printer = printing::Printer();
+    if (!mbFirstErrorLine)
+        printer.NewPage();
+    printer.EndDoc();
+    MsgBox("Update Complete", vbOKOnly, kTitle);
+    mbBusy = false;
+    Unload();
+}
+
+bool MortgageForm::CommitPostings(db::Transaction &run)
+{
+    try {
+        run.Commit();
+        return true;
+    } catch (const vb::Error &e) {
+        StopRun("The update was not saved: no payment of this file was posted.\r\n" + e.description());
+        return false;
+    }
+}
+
+void MortgageForm::StopRun(const RunStopped &stop, std::size_t record)
+{
+    // The records refused up to here are on the report, and its last line says
+    // where the run stopped, so the collector knows which records to look at.
+    printing::PrinterObject &p = printing::Printer();
+    if (mbFirstErrorLine) {
+        PrintErrorPageHeader();
+        mbFirstErrorLine = false;
+    }
+    if (p.CurrentY() > p.ScaleHeight() - 1000)
+        PrintErrorPageHeader();
+    p.FontBold(false);
+    p.CurrentX(100);
+    p.Print("The update stopped at record " + std::to_string(record + 1) + " (bill " + vb::Trim(stop.billNo) +
+            "): " + stop.reason);
+    p.NewPage();
+    p.EndDoc();
+    mbRunning = false;
+    MsgBox("The update stopped at bill " + vb::Trim(stop.billNo) +
+               ": its payment could not be posted. The records before it were posted; the error report lists the "
+               "records refused before it.\r\n" +
+               stop.reason,
+           vbOKOnly | vbCritical, kTitle);
+    mbBusy = false;
+}
+
+void MortgageForm::StopRun(const std::string &message)
+{
+    mbRunning = false;
+    // Nothing was posted: no report of the run goes out.
+    printing::Printer().KillDoc();
+    MsgBox(message, vbOKOnly | vbCritical, kTitle);
+    mbBusy = false;
+}
+
+void MortgageForm::txtBillNo_LostFocus()
+{
+    if (!mbRunning && (mbBusy || vb::Trim(txtBillNo.Text()).empty()))
+        return;
+    try {
+        LookUpBill();
+    } catch (const RunStopped &stop) {
+        if (mbRunning)
+            throw;
+        MsgBox(stop.reason, vbOKOnly | vbCritical, kTitle);
+    }
+}
+
+bool MortgageForm::LookUpBill()
+{
+    try {
+        txtBillNo.SetText(BillNumberForLookup(txtBillNo.Text()));
+        mrsMaster.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {txtBillNo.Text()});
+        if (mrsMaster.Eof() && mEdition.lookupByControl) {
+            // The file's control number names the bill when its number does not.
+            mrsMaster.Open("Select * from TCMaster where Control=?", gcnDatabase, {mRecord.control});
+            if (!mrsMaster.Eof())
+                txtBillNo.SetText(mrsMaster["BillNo"].text());
+        }
+        if (mrsMaster.Eof()) {
+            if (mbRunning)
+                PrintErrorLine();
+            else
+                MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, kTitle);
+            return false;
+        }
+        const std::string billNo = txtBillNo.Text();
+        mrsBill = &mrsMaster;
+        if (mrsMaster["AdjFlag"].text() == "A") {
+            mrsAdjust.Open("Select * from TCAdjust where BillNo=? order by BillNo, AdjNo", gcnDatabase, {billNo});
+            // A flag without versions leaves the bill as billed as the current version.
+            if (!mrsAdjust.Eof()) {
+                mrsAdjust.MoveLast();
+                mrsBill = &mrsAdjust;
+            }
+        }
+        ShowBillOnForm();
+        if (mrsMaster["CAddrFlag"].text() == "A") {
+            mrsAddress.Open("Select * from TCAddress where BillNo=? order by BillNo, AddrID", gcnDatabase, {billNo});
+            if (!mrsAddress.Eof()) {
+                mrsAddress.MoveLast();
+                ShowChangedAddress();
+            }
+        }
+        return true;
+    } catch (const vb::Error &e) {
+        throw RunStopped{txtBillNo.Text(), e.description()};
+    }
+}
+
+void MortgageForm::ShowBillOnForm()
+{
+    const db::Recordset &row = *mrsBill;
+    txtControl.SetText(row["Control"].text());
+    Fill fills[] = {{txtName, "Name"},         {txtAddr1, "Addr1"},       {txtAddr2, "Addr2"},
+                    {txtCity, "City"},         {txtZipCode, "ZipCode"},   {txtZipCode2, "ZipCode2"},
+                    {txtMap, "Map"},           {txtDesc1, "Desc1"},       {txtDesc2, "Desc2"},
+                    {txtDesc3, "Desc3"},       {txtDeedBook, "DeedBook"}, {txtDeedPage, "DeedPage"},
+                    {txtAcreage, "Acreage"}};
+    for (Fill &f : fills)
+        f.box.SetText(Trimmed(row, f.field));
+    cboState.SetText(Trimmed(row, "State"));
+    cboLandUse.SetText(Trimmed(row, "LandUse"));
+    const int64_t land = WholeOf(row["AssLand"]), impr = WholeOf(row["AssImpr"]);
+    txtAssLand.SetText(std::to_string(land));
+    txtAssImpr.SetText(std::to_string(impr));
+    txtAssTotal.SetText(std::to_string(land + impr));
+    txtAdjNo.SetText(mrsBill == &mrsAdjust ? std::to_string(WholeOf(row["AdjNo"])) : "");
+    for (Control *c : Controls())
+        if (c->Container() == &fraAddress)
+            c->Refresh();
+    txtAdjNo.Refresh();
+    ShowAmountsDue();
+}
+
+// The last address change over the bill's own address, repainted at once so a
+// run shows the address it posts under.
+void MortgageForm::ShowChangedAddress()
+{
+    Fill fills[] = {{txtName, "Name"}, {txtAddr1, "Addr1"},     {txtAddr2, "Addr2"},
+                    {txtCity, "City"}, {txtZipCode, "ZipCode"}, {txtZipCode2, "ZipCode2"}};
+    for (Fill &f : fills) {
+        f.box.SetText(Trimmed(mrsAddress, f.field));
+        f.box.Refresh();
+    }
+    cboState.SetText(Trimmed(mrsAddress, "State"));
+    cboState.Refresh();
+}
+
+void MortgageForm::PostPayment()
+{
+    const std::string billNo = txtBillNo.Text();
+    try {
+        db::Transaction tx(gcnDatabase);
+        gcnDatabase.Execute("Update TCMaster set PayFlag=? where BillNo=?", {mstrPeriod, billNo});
+        payments::ReceiptNumber number = payments::TakeReceiptNumber(gcnDatabase, vb::Date::today());
+        const std::string adjText = vb::Trim(txtAdjNo.Text());
+        const int adjNo = adjText.empty() ? 0 : vb::CInt(vb::Variant(adjText));
+        db::Params p{txtControl.Text(), billNo, adjNo, number.RecNum, txtName.Text(), txtMap.Text(), mdtReceived};
+        std::string columns;
+        AddReceiptAmounts(columns, p);
+        for (vb::Variant v : {vb::Variant(Currency()), vb::Variant(Currency()), vb::Variant(txtPayor.Text()),
+                              vb::Variant(txtChecknum.Text()), vb::Variant(mstrPeriod), vb::Variant("      ")})
+            p.push_back(v);
+        std::string marks;
+        for (std::size_t i = 0; i < p.size(); ++i)
+            marks += i ? ", ?" : "?";
+        gcnDatabase.Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate" + columns +
+                                ", Overage, Refund, Payor, Checknum, PayFlag, DisbNum) values (" + marks + ")",
+                            p);
+        tx.Commit();
+    } catch (const std::exception &e) {
+        throw RunStopped{billNo, e.what()};
+    }
+}
+
+// ---------------------------------------------------------------- error report
+
+void MortgageForm::PrintErrorLine()
+{
+    // Outside a run no report is prepared: nothing goes to the printer.
+    if (!mbRunning)
+        return;
+    printing::PrinterObject &p = printing::Printer();
+    if (mbFirstErrorLine) {
+        PrintErrorPageHeader();
+        mbFirstErrorLine = false;
+    }
+    if (p.CurrentY() > p.ScaleHeight() - 1000)
+        PrintErrorPageHeader();
+    p.FontBold(false);
+    p.CurrentX(100);
+    if (!mRecord.readable) {
+        // A line that is no record shows as it was read.
+        p.Print(mRecord.raw);
+        return;
+    }
+    p.PrintKeepLine(mRecord.control);
+    auto headingWidth = [&p](const char *heading) {
+        p.FontBold(true);
+        double w = std::round(p.TextWidth(heading));
+        p.FontBold(false);
+        return w;
+    };
+    const std::string billNo = vb::Trim(mRecord.billNo);
+    p.CurrentX(1500 + headingWidth("Bill #") - p.TextWidth(billNo));
+    p.PrintKeepLine(billNo);
+    const std::string amount = vb::Format(vb::Variant(mRecord.amount), "$#,###,###.00");
+    p.CurrentX(3000 + headingWidth("Amount") - p.TextWidth(amount));
+    p.PrintKeepLine(amount);
+    p.CurrentX(4500);
+    p.PrintKeepLine(mRecord.payor);
+    p.CurrentX(9000);
+    p.Print(mRecord.checkNum);
+}
+
+void MortgageForm::PrintErrorPageHeader()
+{
+    printing::PrinterObject &p = printing::Printer();
+    if (mbFirstPage)
+        mbFirstPage = false;
+    else
+        p.NewPage();
+    p.FontSize(9);
+    p.FontBold(false);
+    const double top = p.CurrentY();
+    p.CurrentX(0);
+    p.Print("Date: " + vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"));
+    p.Print(mstrMunicipality);
+    p.CurrentY(top);
+    const std::string page = "Page: " + FormatRight(vb::Variant(p.Page()), "###0");
+    p.CurrentX(p.ScaleWidth() - p.TextWidth(page));
+    p.Print(page);
+    p.CurrentY(top);
+    p.FontSize(12);
+    p.FontBold(true);
+    auto centred = [&p](const std::string &text) {
+        p.CurrentX((p.ScaleWidth() - p.TextWidth(text)) / 2);
+        p.Print(text);
+    };
+    centred("Tax Collector Mortgage Company Error Report");
+    centred(ReportSubtitle());
+    p.Print();
+    p.Print();
+    p.Line(printing::Point{0, p.CurrentY()}, printing::Point{p.ScaleWidth(), p.CurrentY()});
+    p.CurrentY(p.CurrentY() + 25);
+    p.CurrentX(100);
+    p.PrintKeepLine("Control #");
+    p.CurrentX(1500);
+    p.PrintKeepLine("Bill #");
+    p.CurrentX(3000);
+    p.PrintKeepLine("Amount");
+    p.CurrentX(6000 - p.TextWidth("Payor") / 2);
+    p.PrintKeepLine("Payor");
+    p.CurrentX(9000);
+    p.Print("Check #");
+    p.CurrentY(p.CurrentY() + 25);
+    p.Line(printing::Point{0, p.CurrentY()}, printing::Point{p.ScaleWidth(), p.CurrentY()});
+    p.CurrentX(0);
+    p.Print();
 }
 
 } // namespace bills

@@ -1,43 +1,158 @@
 #pragma once
-// What the mortgage company update forms share: the bill panel they show for the
-// record in hand (the bill's address, description, deed and assessment boxes) and
-// the page of their error report.
+// The update from a mortgage company's payment file, as every edition runs it:
+// each record's bill is looked up and shown, a record whose control number is
+// the bill's, whose bill is open and whose amount equals exactly the bill's
+// discount, face or penalty total (tried in that order) is posted as a payment in
+// full, and every other record is a line of the error report. The editions
+// differ in how the file is chosen, the amounts shown and the receipt's columns.
+#include "CommonForm.h"
+#include "MortgageFile.h"
+
+#include "db/Connection.h"
 #include "db/Recordset.h"
-#include "forms/Forms.h"
+#include "vb/Date.h"
+
+#include <string>
+#include <vector>
 
 namespace bills {
 
-struct MortgageBillPanel {
-    forms::TextBox &control;
-    forms::TextBox &name;
-    forms::TextBox &addr1;
-    forms::TextBox &addr2;
-    forms::TextBox &city;
-    forms::TextBox &zipCode;
-    forms::TextBox &zipCode2;
-    forms::TextBox &map;
-    forms::TextBox &desc1;
-    forms::TextBox &desc2;
-    forms::TextBox &desc3;
-    forms::TextBox &deedBook;
-    forms::TextBox &deedPage;
-    forms::TextBox &acreage;
-    forms::ComboBox &state;
-    forms::ComboBox &landUse;
-    forms::TextBox &assLand;
-    forms::TextBox &assImpr;
-    forms::TextBox &assTotal;
+// A database failure that stops a run; the records before it stay posted.
+struct RunStopped {
+    std::string billNo, reason;
 };
 
-// The bill's row (TCMaster or a TCAdjust version) on the panel; the assessed
-// total is land plus improvements.
-void ShowBillRow(const MortgageBillPanel &panel, const db::Recordset &row);
-// A TCAddress row over the bill's own address, repainted at once so a run shows
-// the address it posts under.
-void ShowChangedAddress(const MortgageBillPanel &panel, const db::Recordset &address);
+// The whole file, read as bytes; false when it is no file or cannot be read.
+bool ReadPaymentFile(const std::string &path, std::string &contents);
 
-// The printer set for the error report: letter portrait, duplex where the printer
-// has it, 9 point bold Arial.
-void SetUpErrorReportPage();
+class MortgageForm : public CommonForm {
+public:
+    // The file chosen with the picker (the county and interim editions).
+    forms::Label lblFileName{this, "lblFileName"};
+    forms::TextBox txtFileName{this, "txtFileName"};
+    forms::CommandButton cmdSelectFile{this, "cmdSelectFile"};
+    forms::CommandButton cmdAccept{this, "cmdAccept"};
+    forms::Label lblDate{this, "lblDate"};
+    forms::TextBox txtDate{this, "txtDate"};
+    forms::Label lblBillNo{this, "lblBillNo"};
+    forms::TextBox txtBillNo{this, "txtBillNo"};
+    forms::Label lblAdjNo{this, "lblAdjNo"};
+    forms::TextBox txtAdjNo{this, "txtAdjNo"};
+
+    forms::Frame fraAddress{this, "fraAddress"};
+    forms::Label lblControl{fraAddress, "lblControl"};
+    forms::TextBox txtControl{fraAddress, "txtControl"};
+    forms::Label lblName{fraAddress, "lblName"};
+    forms::TextBox txtName{fraAddress, "txtName"};
+    forms::Label lblAddr1{fraAddress, "lblAddr1"};
+    forms::TextBox txtAddr1{fraAddress, "txtAddr1"};
+    forms::Label lblAddr2{fraAddress, "lblAddr2"};
+    forms::TextBox txtAddr2{fraAddress, "txtAddr2"};
+    forms::Label lblCity{fraAddress, "lblCity"};
+    forms::TextBox txtCity{fraAddress, "txtCity"};
+    forms::Label lblState{fraAddress, "lblState"};
+    forms::ComboBox cboState{fraAddress, "cboState"};
+    forms::Label lblZipCode{fraAddress, "lblZipCode"};
+    forms::TextBox txtZipCode{fraAddress, "txtZipCode"};
+    forms::Label lblZipDash{fraAddress, "lblZipDash"};
+    forms::TextBox txtZipCode2{fraAddress, "txtZipCode2"};
+    forms::Label lblMap{fraAddress, "lblMap"};
+    forms::TextBox txtMap{fraAddress, "txtMap"};
+    forms::Label lblDesc1{fraAddress, "lblDesc1"};
+    forms::TextBox txtDesc1{fraAddress, "txtDesc1"};
+    forms::Label lblDesc2{fraAddress, "lblDesc2"};
+    forms::TextBox txtDesc2{fraAddress, "txtDesc2"};
+    forms::Label lblDesc3{fraAddress, "lblDesc3"};
+    forms::TextBox txtDesc3{fraAddress, "txtDesc3"};
+    forms::Label lblDeedRef{fraAddress, "lblDeedRef"};
+    forms::TextBox txtDeedBook{fraAddress, "txtDeedBook"};
+    forms::Label lblDeedSlash{fraAddress, "lblDeedSlash"};
+    forms::TextBox txtDeedPage{fraAddress, "txtDeedPage"};
+    forms::Label lblLandUse{fraAddress, "lblLandUse"};
+    forms::ComboBox cboLandUse{fraAddress, "cboLandUse"};
+    forms::Label lblAcreage{fraAddress, "lblAcreage"};
+    forms::TextBox txtAcreage{fraAddress, "txtAcreage"};
+    forms::Label lblAssLand{fraAddress, "lblAssLand"};
+    forms::TextBox txtAssLand{fraAddress, "txtAssLand"};
+    forms::Label lblAssImpr{fraAddress, "lblAssImpr"};
+    forms::TextBox txtAssImpr{fraAddress, "txtAssImpr"};
+    forms::Label lblAssTotal{fraAddress, "lblAssTotal"};
+    forms::TextBox txtAssTotal{fraAddress, "txtAssTotal"};
+
+    forms::Frame fraAmounts{this, "fraAmounts"};
+
+    forms::Frame fraPaymentInfo{this, "fraPaymentInfo"};
+    forms::Label lblPayor{fraPaymentInfo, "lblPayor"};
+    forms::TextBox txtPayor{fraPaymentInfo, "txtPayor"};
+    forms::Label lblChecknum{fraPaymentInfo, "lblChecknum"};
+    forms::TextBox txtChecknum{fraPaymentInfo, "txtChecknum"};
+    forms::Label lblAmount{fraPaymentInfo, "lblAmount"};
+    forms::TextBox txtAmount{fraPaymentInfo, "txtAmount"};
+
+    void Form_Load() override;
+    void Form_Unload() override;
+    void cmdSelectFile_Click();
+    void cmdAccept_Click();
+    // Looks up the bill in txtBillNo. During a run a bill not on file is an error
+    // line; outside a run it is a message.
+    void txtBillNo_LostFocus();
+    // The amounts of mstrPeriod for the bill version on the form, their total in
+    // the total and amount boxes, and the period differences for the receipt.
+    virtual void ShowAmountsDue() = 0;
+
+    // "D", "F" or "P": the period whose amounts are shown (and posted).
+    std::string mstrPeriod = "F";
+
+    struct Edition {
+        const char *caption;
+        double width, height;
+        MortgageFields fields;      // how the check number and payor are kept
+        bool lookupByControl;       // a bill number not on file is looked up by the record's control number
+        bool boldBoxes;             // the property boxes in bold (else the frame's caption)
+        double frameTop, rowOffset; // the property frame's top, its rows' shift down
+        double assessmentLefts[3];
+    };
+
+protected:
+    explicit MortgageForm(const Edition &edition);
+
+    // The file of the run as bytes; false when the edition has told why not (and
+    // the run does not start).
+    virtual bool ReadFile(std::string &contents);
+    // A bill that takes no payment here: paid in full or exonerated.
+    virtual bool Refused(const db::Recordset &master) const;
+    // The receipt's amount columns and their values: the faces of the bill version
+    // and the period differences of mstrPeriod.
+    virtual void AddReceiptAmounts(std::string &columns, db::Params &values) = 0;
+    // The report's line under its title.
+    virtual std::string ReportSubtitle() const = 0;
+    // The total box the record's amount is compared with.
+    virtual const forms::TextBox &TotalBox() const = 0;
+    // The run itself, for the edition's button.
+    void RunUpdate();
+
+    // The bill version on the form: mrsMaster, or mrsAdjust on its last row.
+    const db::Recordset *mrsBill = nullptr;
+    db::Recordset mrsDistrict, mrsMillfile, mrsMaster, mrsAdjust, mrsAddress;
+    std::string mstrMunicipality; // 30 characters
+    vb::Date mdtReceived;
+
+private:
+    bool LookUpBill();
+    void ShowBillOnForm();
+    void ShowChangedAddress();
+    void PostPayment();
+    void PrintErrorLine();
+    void PrintErrorPageHeader();
+    void StopRun(const RunStopped &stop, std::size_t record);
+    void StopRun(const std::string &message);
+    bool CommitPostings(db::Transaction &run);
+
+    Edition mEdition;
+    MortgageRecord mRecord; // the file record in hand
+    bool mbRunning = false;
+    bool mbFirstErrorLine = false;
+    bool mbFirstPage = false;
+};
 
 } // namespace bills

@@ -4,7 +4,7 @@
 #include "Database.h"
 #include "FormSupport.h"
 
-std::string PaidBillText(const std::string &billNo, const std::string &payFlag)
+std::string PaidBillText(const std::string &billNo, const std::string &payFlag, std::span<const char *const> columns)
 {
     const char *prefix = payFlag == "D"   ? "Bill Paid In Full at Discount by "
                          : payFlag == "F" ? "Bill Paid In Full at Face by "
@@ -18,11 +18,13 @@ std::string PaidBillText(const std::string &billNo, const std::string &payFlag)
         payor = receipt["Payor"].text();
         recNum = receipt["RecNum"].text();
         checkNum = receipt["CheckNum"].text();
-        // What the receipt applied to the bill: faces and period differences, not
-        // the overage or the refund.
-        for (const bills::BodyColumns &b : bills::kBodyColumns)
-            for (const char *col : {b.face, b.discount, b.penalty})
-                applied += receipt.Fields(col).money();
+        if (columns.empty()) {
+            for (const bills::BodyColumns &b : bills::kBodyColumns)
+                for (const char *col : {b.face, b.discount, b.penalty})
+                    applied += receipt.Fields(col).money();
+        }
+        for (const char *col : columns)
+            applied += receipt.Fields(col).money();
     }
     return std::string(prefix) + payor + " - Receipt # " + recNum + " - Check # " + checkNum + "\n\r\n\r" +
            " Amount Paid " + bills::MoneyText(applied);

@@ -1,7 +1,10 @@
 #pragma once
-// The warning about a bill paid in full, naming its latest receipt.
+// The message for a bill paid in full: how and by whom (the last receipt), and
+// the amount that receipt applied to the bill.
+#include <span>
 #include <string>
 
-// "Bill Paid In Full at Face by " + payor + " - Receipt # " ... " Amount Paid $12.34",
-// from the bill's latest TCReceipt row (in RecNum order).
-std::string PaidBillText(const std::string &billNo, const std::string &payFlag);
+// columns: the receipt's amount columns that make the amount applied; empty: the
+// county bill's faces and period differences (not the overage or the refund).
+std::string PaidBillText(const std::string &billNo, const std::string &payFlag,
+                         std::span<const char *const> columns = {});

@@ -23,9 +23,13 @@ namespace {
 const char *kLookupTitle = "Change Address";
 const char *kChangeTitle = "Address Change";
 
+const frmAddressChange::Edition kCountyEdition{9780, 6180, true, false, true, true, {}};
+
 } // namespace
 
-frmAddressChange::frmAddressChange() : CommonForm("frmAddressChange")
+frmAddressChange::frmAddressChange() : frmAddressChange(kCountyEdition) {}
+
+frmAddressChange::frmAddressChange(const Edition &edition) : CommonForm("frmAddressChange"), mEdition(edition)
 {
     using bills::LabelLeftOf;
     using bills::Put;
@@ -43,7 +47,8 @@ frmAddressChange::frmAddressChange() : CommonForm("frmAddressChange")
     Put(txtMap, 5880, 150, 2295, 285);
     txtMap.SetMaxLength(20);
     LabelLeftOf(lblMap, "Map #:", txtMap, 735);
-    bills::Bold(txtMap);
+    if (mEdition.boldOldAddress)
+        bills::Bold(txtMap);
     txtMap.SetEnabled(false);
 
     fraAddress.SetCaption("Old Address");
@@ -72,11 +77,12 @@ frmAddressChange::frmAddressChange() : CommonForm("frmAddressChange")
         LabelLeftOf(b.label, b.caption, b.box, std::string_view(b.caption).size() <= 1 ? 60 : 1035);
         b.box.SetEnabled(false);
     }
-    for (TextBox *t : {&txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode, &txtZipCode2})
-        bills::Bold(*t);
+    if (mEdition.boldOldAddress)
+        for (Control *c : std::initializer_list<Control *>{&txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode,
+                                                           &txtZipCode2, &cboState})
+            bills::Bold(*c);
     Put(cboState, 4440, 1440, 615, 315);
     LabelLeftOf(lblState, "State:", cboState, 555);
-    bills::Bold(cboState);
     cboState.SetEnabled(false);
 
     fraNewAddress.SetCaption("New Address");
@@ -122,24 +128,14 @@ frmAddressChange::frmAddressChange() : CommonForm("frmAddressChange")
     txtControl.LostFocus = [this] { txtControl_LostFocus(); };
     optBillNo.Click = [this] { optBillNo_Click(); };
     optControl.Click = [this] { optControl_Click(); };
-    optBillNo.MouseDown = [this](int, int, double, double) { mbBusy = true; };
-    optControl.MouseDown = [this](int, int, double, double) { mbBusy = true; };
-    auto quietly = [this](bool (frmAddressChange::*check)()) {
-        return [this, check] {
-            if (gbFromQuery || mbBusy)
-                return;
-            (this->*check)();
-        };
-    };
-    txtNewName.LostFocus = quietly(&frmAddressChange::CheckName);
-    txtNewCity.LostFocus = quietly(&frmAddressChange::CheckCity);
-    txtNewZipCode.LostFocus = quietly(&frmAddressChange::CheckZipCode);
-    txtNewZipCode2.LostFocus = quietly(&frmAddressChange::CheckZipCode2);
-    cboNewState.LostFocus = quietly(&frmAddressChange::CheckState);
-    cboNewState.Change = [this] {
-        if (cboNewState.Text().size() == 2 && cboNewState.Enabled())
-            txtNewZipCode.SetFocus();
-    };
+    optBillNo.MouseDown = [this](int, int, double, double) { optBillNo_MouseDown(); };
+    optControl.MouseDown = [this](int, int, double, double) { optControl_MouseDown(); };
+    txtNewName.LostFocus = [this] { txtNewName_LostFocus(); };
+    txtNewCity.LostFocus = [this] { txtNewCity_LostFocus(); };
+    txtNewZipCode.LostFocus = [this] { txtNewZipCode_LostFocus(); };
+    txtNewZipCode2.LostFocus = [this] { txtNewZipCode2_LostFocus(); };
+    cboNewState.LostFocus = [this] { cboNewState_LostFocus(); };
+    cboNewState.Change = [this] { cboNewState_Change(); };
     cmdAccept.Click = [this] { cmdAccept_Click(); };
     cmdPrintLabel.Click = [this] { cmdPrintLabel_Click(); };
     cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
@@ -152,11 +148,14 @@ frmAddressChange::frmAddressChange() : CommonForm("frmAddressChange")
     txtBillNo.KeyPress = nullptr;
     cboState.KeyPress = nullptr;
     BusyOnMouseDown();
+    if (!mEdition.labelSetsBusy)
+        cmdPrintLabel.MouseDown = [](int, int, double, double) {};
 }
 
 void frmAddressChange::Form_Load()
 {
-    SizeAndCentre(9780, 6180, true);
+    SizeAndCentre(mEdition.width, mEdition.height, true);
+    mbBusy = false;
     cboNewState.Clear();
     db::Recordset rs;
     rs.Open("Select State from tbl_States", gcnDatabase);
@@ -189,6 +188,10 @@ void frmAddressChange::optControl_Click()
 {
     bills::ChooseLookup(mbBusy, optControl, optBillNo, txtControl, txtBillNo);
 }
+
+void frmAddressChange::optBillNo_MouseDown() { mbBusy = true; }
+
+void frmAddressChange::optControl_MouseDown() { mbBusy = true; }
 
 void frmAddressChange::txtBillNo_LostFocus()
 {
@@ -257,11 +260,12 @@ void frmAddressChange::LoadBill()
             MsgBox("Address Change Encountered", vbOKOnly, kChangeTitle);
         }
     }
-    std::string payFlag = mrsMaster["PayFlag"].text();
+    const std::string payFlag = mrsMaster["PayFlag"].text();
     if (payFlag == "X")
         MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, kChangeTitle);
     else if (payFlag == "D" || payFlag == "F" || payFlag == "P")
-        MsgBox(PaidBillText(mrsMaster["BillNo"].text(), payFlag), vbOKOnly | vbExclamation, kChangeTitle);
+        MsgBox(PaidBillText(mrsMaster["BillNo"].text(), payFlag, mEdition.paidColumns), vbOKOnly | vbExclamation,
+               kChangeTitle);
 
     bills::CopyAddress(OldAddress(), NewAddress());
 
@@ -275,6 +279,45 @@ void frmAddressChange::LoadBill()
 }
 
 // ---------------------------------------------------------------- checks
+
+// Leaving a box checks it, unless a button or the query hand-off is at work.
+void frmAddressChange::txtNewName_LostFocus()
+{
+    if (!gbFromQuery && !mbBusy)
+        CheckName();
+}
+
+void frmAddressChange::txtNewCity_LostFocus()
+{
+    if (!gbFromQuery && !mbBusy)
+        CheckCity();
+}
+
+void frmAddressChange::txtNewZipCode_LostFocus()
+{
+    if (!gbFromQuery && !mbBusy)
+        CheckZipCode();
+}
+
+void frmAddressChange::txtNewZipCode2_LostFocus()
+{
+    if (!gbFromQuery && !mbBusy)
+        CheckZipCode2();
+}
+
+void frmAddressChange::cboNewState_LostFocus()
+{
+    if (!gbFromQuery && !mbBusy)
+        CheckState();
+}
+
+void frmAddressChange::cboNewState_Change()
+{
+    if (gbFromQuery || mbBusy)
+        return;
+    if (cboNewState.Text().size() == 2 && cboNewState.Enabled())
+        txtNewZipCode.SetFocus();
+}
 
 bool frmAddressChange::CheckName() { return bills::CheckNameEntered(txtNewName); }
 
@@ -318,13 +361,24 @@ void frmAddressChange::cmdAccept_Click()
     try {
         db::Transaction tx(gcnDatabase);
         gcnDatabase.Execute("Update TCMaster set CAddrFlag='A' where BillNo=?", {billNo});
-        gcnDatabase.Execute("Insert into TCAddress (Control, BillNo, AddrID, Name, Map, Addr1, Addr2, City, State, "
-                            "ZipCode, ZipCode2, ADate, Reason, Reportable) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                            "?, ?)",
-                            {mrsMaster["Control"].text(), mrsMaster["BillNo"].text(), mintNextAddrID,
-                             txtNewName.Text(), txtMap.Text(), txtNewAddr1.Text(), txtNewAddr2.Text(),
-                             txtNewCity.Text(), cboNewState.Text(), txtNewZipCode.Text(), txtNewZipCode2.Text(),
-                             vb::Date::today(), txtReason.Text(), chkReportable.Value() == vbChecked});
+        // The school bills keep two further address lines, stored empty here.
+        const char *lines34 = mEdition.storesAddr3And4 ? "Addr3, Addr4, " : "";
+        db::Params values{mrsMaster["Control"].text(), mrsMaster["BillNo"].text(), mintNextAddrID,
+                          txtNewName.Text(), txtMap.Text(), txtNewAddr1.Text(), txtNewAddr2.Text()};
+        if (mEdition.storesAddr3And4)
+            values.insert(values.end(), {"", ""});
+        for (vb::Variant v : {vb::Variant(txtNewCity.Text()), vb::Variant(cboNewState.Text()),
+                              vb::Variant(txtNewZipCode.Text()), vb::Variant(txtNewZipCode2.Text()),
+                              vb::Variant(vb::Date::today()), vb::Variant(txtReason.Text()),
+                              vb::Variant(chkReportable.Value() == vbChecked)})
+            values.push_back(v);
+        std::string marks;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            marks += i ? ", ?" : "?";
+        gcnDatabase.Execute(std::string("Insert into TCAddress (Control, BillNo, AddrID, Name, Map, Addr1, Addr2, ") +
+                                lines34 + "City, State, ZipCode, ZipCode2, ADate, Reason, Reportable) values (" +
+                                marks + ")",
+                            values);
         tx.Commit();
     } catch (const vb::Error &e) {
         failure = e.description();
@@ -335,10 +389,15 @@ void frmAddressChange::cmdAccept_Click()
         return;
     }
     MsgBox("Address Changed.", vbOKOnly, "Change Address");
+    AfterChange(billNo);
+    mbBusy = false;
+}
+
+void frmAddressChange::AfterChange(const std::string &)
+{
     if (chkPrintBill.Value() == vbChecked)
         PrintNewTaxBill();
     cmdClearScreen_Click();
-    mbBusy = false;
 }
 
 std::function<void(const std::string &)> frmAddressChange::PrintTaxBillHandOff;
@@ -360,9 +419,13 @@ void frmAddressChange::PrintNewTaxBill()
 
 void frmAddressChange::cmdPrintLabel_Click()
 {
-    mbBusy = true;
+    auto busy = [this](bool on) {
+        if (mEdition.labelSetsBusy)
+            mbBusy = on;
+    };
+    busy(true);
     if (!SelectPrinterByRole("Report")) {
-        mbBusy = false;
+        busy(false);
         return;
     }
     printing::PrinterObject &p = printing::Printer();
@@ -374,7 +437,7 @@ void frmAddressChange::cmdPrintLabel_Click()
     p.Print("");
     p.EndDoc();
     MsgBox("Label Printed.", vbOKOnly, "Change Address");
-    mbBusy = false;
+    busy(false);
 }
 
 // ---------------------------------------------------------------- frame
@@ -384,8 +447,10 @@ void frmAddressChange::cmdClearScreen_Click()
     mbBusy = true;
     for (TextBox *t : {&txtBillNo, &txtControl, &txtMap, &txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode,
                        &txtZipCode2, &txtOldReason, &txtADate, &txtNewName, &txtNewAddr1, &txtNewAddr2, &txtNewCity,
-                       &txtNewZipCode, &txtNewZipCode2, &txtReason})
+                       &txtNewZipCode, &txtNewZipCode2})
         t->SetText("");
+    if (mEdition.clearsReason)
+        txtReason.SetText("");
     cboState.SetText("");
     cboNewState.SetText("");
     chkReportable.SetValue(vbUnchecked);
@@ -416,10 +481,12 @@ void frmAddressChange::cmdClearAddress_Click()
 
 void frmAddressChange::cmdPrintScreen_Click() { PrintScreen(); }
 
+void frmAddressChange::ShowQuery() { ShowTaxpayerQuery(); }
+
 void frmAddressChange::cmdQuery_Click()
 {
     mbBusy = true;
-    ShowTaxpayerQuery();
+    ShowQuery();
     mbBusy = false;
 }
 

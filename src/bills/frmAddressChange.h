@@ -8,6 +8,7 @@
 #include "db/Recordset.h"
 
 #include <functional>
+#include <span>
 #include <string>
 
 class frmAddressChange : public CommonForm {
@@ -80,6 +81,14 @@ public:
     void txtControl_LostFocus();
     void optBillNo_Click();
     void optControl_Click();
+    void optBillNo_MouseDown();
+    void optControl_MouseDown();
+    void txtNewName_LostFocus();
+    void txtNewCity_LostFocus();
+    void txtNewZipCode_LostFocus();
+    void txtNewZipCode2_LostFocus();
+    void cboNewState_LostFocus();
+    void cboNewState_Change();
     void cmdAccept_Click();
     void cmdPrintLabel_Click();
     void cmdClearScreen_Click();
@@ -90,6 +99,27 @@ public:
 
     // The AddrID the next change of the bill loaded takes.
     int mintNextAddrID = 1;
+
+    // What the editions of the form do differently, as data.
+    struct Edition {
+        double width, height;         // of the form, twips
+        bool clearsReason;            // Clear Screen empties the reason box too
+        bool storesAddr3And4;         // the TCAddress row has the Addr3 and Addr4 columns
+        bool labelSetsBusy;           // Print Label runs with the busy flag set
+        bool boldOldAddress;          // the map and the old address in bold
+        // A receipt's amounts applied to the bill; empty: the county bill's.
+        std::span<const char *const> paidColumns;
+    };
+
+protected:
+    explicit frmAddressChange(const Edition &edition);
+
+    // After an accepted change: the county form prints the new bill when asked.
+    virtual void AfterChange(const std::string &billNo);
+    // The edition's taxpayer query, shown by "&Query".
+    virtual void ShowQuery();
+
+    db::Recordset mrsMaster; // the bill loaded
 
 private:
     bills::AddressBoxes OldAddress();
@@ -107,5 +137,5 @@ private:
     bool CheckState();
     void PrintNewTaxBill();
 
-    db::Recordset mrsMaster; // the bill loaded
+    Edition mEdition;
 };

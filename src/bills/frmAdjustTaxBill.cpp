@@ -159,11 +159,14 @@ frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
 
     cboAction.Click = [this] { cboAction_Click(); };
     txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
-    txtAssLand.LostFocus = [this] { AssessmentLeft(txtAssLand, "Assessed land must be numeric"); };
-    txtAssImpr.LostFocus = [this] { AssessmentLeft(txtAssImpr, "Assessed improvements must be numeric"); };
-    txtCounty.LostFocus = [this] { FaceLeft(txtCounty, "County Amounts must be numeric"); };
-    for (TextBox *t : {&txtC1Face, &txtC2Face, &txtTwp, &txtSpecFace(1), &txtSpecFace(2), &txtSpecFace(3)})
-        t->LostFocus = [this, t] { FaceLeft(*t, "Amounts must be numeric"); };
+    txtAssLand.LostFocus = [this] { txtAssLand_LostFocus(); };
+    txtAssImpr.LostFocus = [this] { txtAssImpr_LostFocus(); };
+    txtCounty.LostFocus = [this] { txtCounty_LostFocus(); };
+    txtC1Face.LostFocus = [this] { txtC1Face_LostFocus(); };
+    txtC2Face.LostFocus = [this] { txtC2Face_LostFocus(); };
+    txtTwp.LostFocus = [this] { txtTwp_LostFocus(); };
+    for (int i = 1; i <= 3; ++i)
+        txtSpecFace(i).LostFocus = [this, i] { txtSpecFace_LostFocus(i); };
     cmdAccept.MouseDown = [this](int, int, double, double) {
         mbBusy = true;
         mbAcceptPressed = true;
@@ -534,12 +537,14 @@ int frmAdjustTaxBill::ComputeDiscountPenalty()
     // A body without a rate keeps the face it shows, and its period amounts follow
     // from that face, so a kept amount is still collected in every period.
     for (int b = 0; b < bills::kBodies; ++b) {
-        std::optional<Currency> face = bills::MoneyOf(FaceBox(b).Text());
+        // A face typed with more decimals counts as it is stored, to the cent.
+        std::optional<Currency> face = bills::CentsOf(FaceBox(b).Text());
         if (!face) {
             if (unreadable < 0)
                 unreadable = b;
             continue;
         }
+        FaceBox(b).SetText(face->toString());
         bills::PeriodAmounts p = bills::PeriodAmountsOf(rates, b, *face);
         mcurDiscount[b] = p.discount;
         mcurPenalty[b] = p.penalty;
@@ -591,6 +596,23 @@ void frmAdjustTaxBill::AssessmentLeft(TextBox &box, const char *message)
     }
     ComputeAmountsFromAssessment();
 }
+
+void frmAdjustTaxBill::txtAssLand_LostFocus() { AssessmentLeft(txtAssLand, "Assessed land must be numeric"); }
+
+void frmAdjustTaxBill::txtAssImpr_LostFocus()
+{
+    AssessmentLeft(txtAssImpr, "Assessed improvements must be numeric");
+}
+
+void frmAdjustTaxBill::txtCounty_LostFocus() { FaceLeft(txtCounty, "County Amounts must be numeric"); }
+
+void frmAdjustTaxBill::txtC1Face_LostFocus() { FaceLeft(txtC1Face, "Amounts must be numeric"); }
+
+void frmAdjustTaxBill::txtC2Face_LostFocus() { FaceLeft(txtC2Face, "Amounts must be numeric"); }
+
+void frmAdjustTaxBill::txtTwp_LostFocus() { FaceLeft(txtTwp, "Amounts must be numeric"); }
+
+void frmAdjustTaxBill::txtSpecFace_LostFocus(int Index) { FaceLeft(txtSpecFace(Index), "Amounts must be numeric"); }
 
 void frmAdjustTaxBill::FaceLeft(TextBox &box, const char *message)
 {
@@ -655,7 +677,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
 
     if (action == ActionAdd) {
         std::string control = txtControl.Text();
-        if (!vb::IsNumeric(Variant(control)) || vb::Trim(control).size() != 6)
+        if (!bills::IsControlNumber(control))
             return Refuse("Invalid control number", "Enter Control Number", &txtControl);
         if (vb::Trim(txtName.Text()).empty())
             return Refuse("Name must be specified", "Enter Name", &txtName);

@@ -96,6 +96,13 @@ public:
 
     void cboAction_Click();
     void txtBillNo_LostFocus();
+    void txtAssLand_LostFocus();
+    void txtAssImpr_LostFocus();
+    void txtCounty_LostFocus();
+    void txtC1Face_LostFocus();
+    void txtC2Face_LostFocus();
+    void txtTwp_LostFocus();
+    void txtSpecFace_LostFocus(int Index);
     void cmdAccept_Click();
     void cmdClearScreen_Click();
     void cmdExit_Click();

@@ -11,37 +11,11 @@
 using namespace forms;
 using vb::Variant;
 
-namespace {
-
-const char *kTitle = "Maintain Millages";
-
-} // namespace
-
-frmMaintainMillages::frmMaintainMillages() : CommonForm("frmMaintainMillages")
+frmMaintainMillages::frmMaintainMillages()
 {
     using bills::LabelLeftOf;
     using bills::Put;
-    SetMDIChild(true);
-    SetCaption(kTitle);
-
-    lblTwpBoro.SetBorderStyle(BorderStyle::FixedSingle);
-    lblTwpBoro.SetAlignment(Alignment::Center);
-    Put(lblTwpBoro, 1800, 120, 3255, 285);
-
-    struct Head {
-        Label &label;
-        const char *caption;
-        double left;
-    };
-    Head heads[] = {{lblHeadRealEstate, "Real Estate Millage", 1440}, {lblHeadOccupation, "Occupation Millage", 2520},
-                    {lblHeadPerCapita, "Per Capita Millage", 3600},   {lblHeadDiscount, "Discount", 4680},
-                    {lblHeadPenalty, "Penalty", 5760}};
-    for (Head &h : heads) {
-        h.label.SetCaption(h.caption);
-        h.label.SetWordWrap(true);
-        h.label.SetAlignment(Alignment::Center);
-        Put(h.label, h.left, 600, 975, 495);
-    }
+    PlaceHeads(600);
     struct Rate {
         TextBox &box;
         double left, top, width;
@@ -98,33 +72,10 @@ frmMaintainMillages::frmMaintainMillages() : CommonForm("frmMaintainMillages")
     txtPLine2.SetMaxLength(50);
     txtPLine2.SetToolTipText("Enter Print Line2 Info");
     LabelLeftOf(lblPLine2, "Print Line 2:", txtPLine2, 1095);
-    for (Control *c : std::initializer_list<Control *>{&txtPLine1, &txtPLine2, &lblPLine1, &lblPLine2})
-        c->SetVisible(false);
     Put(txtTolerance, 5880, 6000, 975, 285);
     txtTolerance.SetToolTipText("Enter Tolerance Amount");
     LabelLeftOf(lblTolerance, "Tolerance:", txtTolerance, 1335);
-
-    struct Button {
-        CommandButton &button;
-        const char *caption;
-        double top;
-        const char *tip;
-    };
-    Button buttons[] = {{cmdClearScreen, "&Clear Screen", 600, "Clear Screen"},
-                        {cmdAccept, "&Accept", 1080, "Accept Data"},
-                        {cmdPrintScreen, "&Print Screen", 2040, ""},
-                        {cmdExit, "E&xit", 2640, "Exit"}};
-    for (Button &b : buttons) {
-        b.button.SetCaption(b.caption);
-        b.button.SetToolTipText(b.tip);
-        Put(b.button, 6840, b.top, 1095, 375);
-    }
-
-    cmdAccept.Click = [this] { cmdAccept_Click(); };
-    cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
-    cmdExit.Click = [this] { cmdExit_Click(); };
-    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
-    txtTolerance.LostFocus = [this] { txtTolerance_LostFocus(); };
+    PlaceButtons(6840, {600, 1080, 2040, 2640}, true);
     UpperCaseTyping();
     BusyOnMouseDown();
 }
@@ -135,162 +86,81 @@ void frmMaintainMillages::Form_Load()
     frmMessage &wait = Instance<frmMessage>();
     wait.Show();
     wait.Refresh();
-
-    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
-    db::Recordset rs;
-    rs.Open("Select TwpBoro from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
-    lblTwpBoro.SetCaption(rs.Eof() ? "" : vb::Trim(rs["Twpboro"].text()));
-
-    struct Fill {
-        TextBox &box;
-        const char *column;
-    };
-    rs.Open("Select * from Millfile where District = '00' and Ward = '0'", gcnDatabase);
-    if (!rs.Eof())
-        for (Fill f : {Fill{txtCMR, "SMR"}, Fill{txtCMO, "SMO"}, Fill{txtCPC, "SPC"}, Fill{txtCD, "SD"},
-                       Fill{txtCP, "SP"}, Fill{txtC1MR, "S1MR"}, Fill{txtC1TaxName, "S1TaxName"}})
-            f.box.SetText(bills::Trimmed(rs, f.column));
-    rs.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
-    if (!rs.Eof())
-        for (Fill f : {Fill{txtTMR, "TMR"},           Fill{txtTMO, "TMO"},          Fill{txtTPC, "TPC"},
-                       Fill{txtTD, "TD"},             Fill{txtTP, "TP"},            Fill{txtLine1, "Line1"},
-                       Fill{txtLine2, "Line2"},       Fill{txtLine3, "Line3"},      Fill{txtLine4, "Line4"},
-                       Fill{txtLine5, "Line5"},       Fill{txtLine6, "Line6"},      Fill{txtLine7, "Line7"},
-                       Fill{txtPLine1, "PLine1"},     Fill{txtPLine2, "PLine2"},    Fill{txtMailDate, "MailDate"},
-                       Fill{txtDiscDate, "DiscDate"}, Fill{txtFaceDate1, "FaceDate1"}, Fill{txtFaceDate2, "FaceDate2"},
-                       Fill{txtPenDate, "PenDate"},   Fill{txtLastDate, "LastDate"}, Fill{txtTaxDate, "TaxDate"},
-                       Fill{txtTolerance, "Tolerance"}})
-            f.box.SetText(bills::Trimmed(rs, f.column));
-    rs.Close();
+    OpenInstallation();
+    LoadMillfileRow("00", "0",
+                    {{txtCMR, "SMR"},
+                     {txtCMO, "SMO"},
+                     {txtCPC, "SPC"},
+                     {txtCD, "SD"},
+                     {txtCP, "SP"},
+                     {txtC1MR, "S1MR"},
+                     {txtC1TaxName, "S1TaxName"}});
+    LoadMillfileRow(District(), Ward(),
+                    {{txtTMR, "TMR"},           {txtTMO, "TMO"},          {txtTPC, "TPC"},
+                     {txtTD, "TD"},             {txtTP, "TP"},            {txtLine1, "Line1"},
+                     {txtLine2, "Line2"},       {txtLine3, "Line3"},      {txtLine4, "Line4"},
+                     {txtLine5, "Line5"},       {txtLine6, "Line6"},      {txtLine7, "Line7"},
+                     {txtPLine1, "PLine1"},     {txtPLine2, "PLine2"},    {txtMailDate, "MailDate"},
+                     {txtDiscDate, "DiscDate"}, {txtFaceDate1, "FaceDate1"}, {txtFaceDate2, "FaceDate2"},
+                     {txtPenDate, "PenDate"},   {txtLastDate, "LastDate"}, {txtTaxDate, "TaxDate"},
+                     {txtTolerance, "Tolerance"}});
     wait.Unload();
-}
-
-void frmMaintainMillages::Form_Unload() { mrsDistrict.Close(); }
-
-void frmMaintainMillages::txtTolerance_LostFocus()
-{
-    if (txtTolerance.Text().empty() || vb::IsNumeric(Variant(txtTolerance.Text())))
-        return;
-    MsgBox("Tolerance Must Be Numeric", vbOKOnly | vbExclamation, "Enter Tolerance");
-    txtTolerance.SetFocus();
 }
 
 void frmMaintainMillages::cmdAccept_Click()
 {
-    mbBusy = true;
-    frmMessage &wait = Instance<frmMessage>();
-    wait.Show();
-    wait.lblMessage.SetCaption(kSavingDataMessage);
-    wait.Refresh();
-    auto refuse = [&](const std::string &message, const std::string &title, TextBox &box) {
-        wait.Unload();
-        MsgBox(message, vbOKOnly | vbExclamation, title);
-        box.SetFocus();
-        mbBusy = false;
-    };
-
-    struct DateBox {
-        TextBox &box;
-        const char *message;
-    };
-    DateBox dates[] = {{txtMailDate, "Mail Date Must Be A Valid Date"},
-                       {txtDiscDate, "Discount Date Must Be A Valid Date"},
-                       {txtFaceDate1, "First Face Date Must Be A Valid Date"},
-                       {txtFaceDate2, "Last Face Date Must Be A Valid Date"},
-                       {txtPenDate, "Penalty Date Must Be A Valid Date"},
-                       {txtLastDate, "Last Tax Date Must Be A Valid Date"},
-                       {txtTaxDate, "Tax Claim Date Must Be A Valid Date"}};
-    db::Params dateValues;
-    for (DateBox &d : dates) {
-        if (!vb::IsDate(Variant(d.box.Text())))
-            return refuse(d.message, "Enter Millage Dates", d.box);
-        dateValues.push_back(vb::CDate(Variant(d.box.Text())));
-    }
-
+    StartSaving();
+    std::optional<db::Params> dates = ReadDates({{txtMailDate, "Mail Date Must Be A Valid Date"},
+                                                 {txtDiscDate, "Discount Date Must Be A Valid Date"},
+                                                 {txtFaceDate1, "First Face Date Must Be A Valid Date"},
+                                                 {txtFaceDate2, "Last Face Date Must Be A Valid Date"},
+                                                 {txtPenDate, "Penalty Date Must Be A Valid Date"},
+                                                 {txtLastDate, "Last Tax Date Must Be A Valid Date"},
+                                                 {txtTaxDate, "Tax Claim Date Must Be A Valid Date"}},
+                                                7);
+    if (!dates)
+        return;
     // Every rate stands as a number in its statement: a blank one is 0, in both rows.
-    struct RateBox {
-        TextBox &box;
-        const char *name;
-    };
-    RateBox rates[] = {{txtCMR, "County Real Estate Millage"},
-                       {txtCMO, "County Occupation Millage"},
-                       {txtCPC, "County Per Capita Millage"},
-                       {txtCD, "County Discount"},
-                       {txtCP, "County Penalty"},
-                       {txtC1MR, "County Special Real Estate Millage"},
-                       {txtTMR, "Township/Borough Real Estate Millage"},
-                       {txtTMO, "Township/Borough Occupation Millage"},
-                       {txtTPC, "Township/Borough Per Capita Millage"},
-                       {txtTD, "Township/Borough Discount"},
-                       {txtTP, "Township/Borough Penalty"}};
-    for (RateBox &r : rates)
-        if (vb::Trim(r.box.Text()).empty())
-            r.box.SetText("0");
-    if (vb::Trim(txtTolerance.Text()).empty())
-        txtTolerance.SetText("0");
-    std::vector<double> rateValues;
-    for (RateBox &r : rates) {
-        Variant v{r.box.Text()};
-        if (!vb::IsNumeric(v))
-            return refuse(std::string(r.name) + " Must Be Numeric", "Enter Millages", r.box);
-        rateValues.push_back(vb::CDbl(v));
-    }
-    std::optional<vb::Currency> tolerance = bills::MoneyOf(txtTolerance.Text());
-    if (!tolerance)
-        return refuse("Tolerance Must Be Numeric", "Enter Tolerance", txtTolerance);
+    std::optional<db::Params> numbers = ReadNumbers({{txtCMR, "County Real Estate Millage"},
+                                                     {txtCMO, "County Occupation Millage"},
+                                                     {txtCPC, "County Per Capita Millage"},
+                                                     {txtCD, "County Discount"},
+                                                     {txtCP, "County Penalty"},
+                                                     {txtC1MR, "County Special Real Estate Millage"},
+                                                     {txtTMR, "Township/Borough Real Estate Millage"},
+                                                     {txtTMO, "Township/Borough Occupation Millage"},
+                                                     {txtTPC, "Township/Borough Per Capita Millage"},
+                                                     {txtTD, "Township/Borough Discount"},
+                                                     {txtTP, "Township/Borough Penalty"}});
+    if (!numbers)
+        return;
+    const db::Params &n = *numbers;
 
-    std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
     std::string failure;
     try {
         db::Transaction tx(gcnDatabase);
         gstrSQL = "Update Millfile Set SMR = ?, SMO = ?, SPC = ?, SD = ?, SP = ?, S1MR = ?, S1TaxName = ?, "
                   "MailDate = ?, DiscDate = ?, FaceDate1 = ?, FaceDate2 = ?, PenDate = ?, LastDate = ?, TaxDate = ? "
                   "Where District = '00' and Ward = '0'";
-        db::Params county{rateValues[0], rateValues[1], rateValues[2], rateValues[3],
-                          rateValues[4], rateValues[5], txtC1TaxName.Text()};
-        county.insert(county.end(), dateValues.begin(), dateValues.end());
+        db::Params county(n.begin(), n.begin() + 6);
+        county.push_back(txtC1TaxName.Text());
+        county.insert(county.end(), dates->begin(), dates->end());
         ExecuteSQL(gstrSQL, county);
         gstrSQL = "Update Millfile Set TMR = ?, TMO = ?, TPC = ?, TD = ?, TP = ?, Line1 = ?, Line2 = ?, Line3 = ?, "
                   "Line4 = ?, Line5 = ?, Line6 = ?, Line7 = ?, MailDate = ?, DiscDate = ?, FaceDate1 = ?, "
                   "FaceDate2 = ?, PenDate = ?, LastDate = ?, TaxDate = ?, PLine1 = ?, PLine2 = ?, Tolerance = ? "
                   "Where District = ? and Ward = ?";
-        db::Params local{rateValues[6],    rateValues[7],    rateValues[8],    rateValues[9],    rateValues[10],
-                         txtLine1.Text(), txtLine2.Text(), txtLine3.Text(), txtLine4.Text(), txtLine5.Text(),
-                         txtLine6.Text(), txtLine7.Text()};
-        local.insert(local.end(), dateValues.begin(), dateValues.end());
-        for (Variant v : {Variant(txtPLine1.Text()), Variant(txtPLine2.Text()), Variant(*tolerance), Variant(district),
-                          Variant(ward)})
+        db::Params local(n.begin() + 6, n.begin() + 11);
+        for (TextBox *t : {&txtLine1, &txtLine2, &txtLine3, &txtLine4, &txtLine5, &txtLine6, &txtLine7})
+            local.push_back(t->Text());
+        local.insert(local.end(), dates->begin(), dates->end());
+        for (Variant v : {Variant(txtPLine1.Text()), Variant(txtPLine2.Text()), n[11], Variant(District()),
+                          Variant(Ward())})
             local.push_back(v);
         ExecuteSQL(gstrSQL, local);
         tx.Commit();
     } catch (const vb::Error &e) {
         failure = e.description();
     }
-    wait.lblMessage.SetCaption(kSearchingMessage);
-    wait.Unload();
-    if (!failure.empty()) {
-        MsgBox("The millages were not saved.\r\n" + failure, vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
-        return;
-    }
-    MsgBox("Record Changed", vbOKOnly, kTitle);
-    cmdClearScreen_Click();
-    mbBusy = false;
-    Unload();
+    ReportSave(failure);
 }
-
-void frmMaintainMillages::cmdClearScreen_Click()
-{
-    lblTwpBoro.SetCaption("");
-    for (Control *c : Controls())
-        if (c->Kind() == ControlKind::TextBox)
-            static_cast<TextBox *>(c)->SetText("");
-    txtCMR.SetFocus();
-}
-
-void frmMaintainMillages::cmdExit_Click() { ExitForm(); }
-
-void frmMaintainMillages::cmdPrintScreen_Click() { PrintScreen(); }

@@ -1,7 +1,6 @@
 #include "frmSelectFile.h"
 
 #include "FormLayout.h"
-#include "frmMortgageCompanies.h"
 
 #include "vb/Error.h"
 
@@ -74,7 +73,8 @@ void frmSelectFile::cmdOK_Click()
 {
     std::string folder = Dir1.Path();
     mstrFullPath = folder.ends_with('/') ? folder + File1.FileName() : folder + "/" + File1.FileName();
-    Instance<frmMortgageCompanies>().txtFileName.SetText(mstrFullPath);
+    if (mpFileNameBox)
+        mpFileNameBox->SetText(mstrFullPath);
     Unload();
 }
 

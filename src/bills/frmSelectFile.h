@@ -25,6 +25,8 @@ public:
 
     // The full path chosen by the last OK.
     std::string mstrFullPath;
+    // Where OK writes it: the file name box of the update form that opened the picker.
+    forms::TextBox *mpFileNameBox = nullptr;
 
 private:
     bool mbOpening = false; // the first choice of drive reports nothing

@@ -1,8 +1,19 @@
 #include "MdlPaymentInfo.h"
 
 #include "Database.h"
+#include "Globals.h"
+
+#include "forms/Forms.h"
 
 #include "vb/Runtime.h"
+
+const std::vector<const char *> &CountyAmountColumns()
+{
+    static const std::vector<const char *> columns = {
+        "County", "DCounty", "PCounty", "C1Face", "DC1Face", "PC1Face", "C2Face", "DC2Face", "PC2Face", "Twp", "DTwp",
+        "PTwp",   "S1Face",  "DS1Face", "PS1Face", "S2Face", "DS2Face", "PS2Face", "S3Face", "DS3Face", "PS3Face"};
+    return columns;
+}
 
 namespace {
 
@@ -10,9 +21,6 @@ namespace {
 const char *const kLineEnd = "\n\r";
 const char *const kMoney = "$###,###,###.00";
 
-const char *const kAmountColumns[] = {"County", "DCounty", "PCounty", "C1Face", "DC1Face", "PC1Face", "C2Face",
-                                      "DC2Face", "PC2Face", "Twp", "DTwp", "PTwp", "S1Face", "DS1Face",
-                                      "PS1Face", "S2Face", "DS2Face", "PS2Face", "S3Face", "DS3Face", "PS3Face"};
 
 struct Heading {
     const char *flag;
@@ -29,7 +37,7 @@ const Heading kHeadings[] = {
 vb::Currency ReceiptAmount(const db::Recordset &rs)
 {
     vb::Currency sum;
-    for (const char *column : kAmountColumns)
+    for (const char *column : CountyAmountColumns())
         sum += rs[column].money();
     return sum;
 }
@@ -91,4 +99,44 @@ std::string GetPaymentInfo(db::Recordset &rsBill)
     }
 
     return text + "TOTAL PAID: " + vb::Format(totalPaid, kMoney);
+}
+
+std::string PaidInFullText(const std::string &billNo, const std::string &payFlag,
+                           const std::vector<const char *> &amountColumns, bool liveOnly)
+{
+    db::Recordset receipts;
+    if (liveOnly)
+        receipts.Open("Select TCReceipt.* from TCReceipt Left Join TCVoidReceipt "
+                      "On TCReceipt.RecNum = TCVoidReceipt.RecNum "
+                      "Where TCReceipt.BillNo = ? And TCVoidReceipt.RecNum Is Null "
+                      "Order By TCReceipt.BillNo, TCReceipt.RecNum",
+                      gcnDatabase, {billNo});
+    else
+        receipts.Open("Select * from TCReceipt where BillNo = ? order by BillNo, RecNum", gcnDatabase, {billNo});
+    std::string payor, recNum, checkNum;
+    vb::Currency paid;
+    if (!receipts.Eof()) {
+        receipts.MoveLast();
+        payor = receipts["Payor"].text();
+        recNum = receipts["RecNum"].text();
+        checkNum = receipts["CheckNum"].text();
+        // What the receipt applied to the bill: faces and period differences,
+        // not the overage or the refund.
+        for (const char *column : amountColumns)
+            paid += receipts[column].money();
+    }
+    receipts.Close();
+    const char *period = payFlag == "D" ? "Discount" : payFlag == "F" ? "Face" : "Penalty";
+    return std::string("Bill Paid In Full at ") + period + " by " + payor + " - Receipt # " + recNum + " - Check # " +
+           checkNum + "\n\r\n\r" + " Amount Paid " + vb::Format(paid, kMoney);
+}
+
+void ShowPaymentInfoText(const std::string &text)
+{
+    gvPaymentInfo = vb::Variant(text);
+    if (!vb::Trim(text).empty())
+        forms::MsgBox(text, forms::vbOKOnly, "Payment Information");
+    else
+        forms::MsgBox("There have been no payments made on this account", forms::vbOKOnly | forms::vbInformation,
+                      "Payment Information");
 }

@@ -3,6 +3,7 @@
 #include "db/Recordset.h"
 
 #include <string>
+#include <vector>
 
 // The bill recordset stands on the bill (its BillNo and PayFlag are read; it is
 // not moved). A bill paid in full gets its last live receipt, an exonerated bill
@@ -10,3 +11,20 @@
 // when nothing was paid, and also for a bill flagged paid whose receipts are all
 // voided or missing (there is nothing true to tell about it).
 std::string GetPaymentInfo(db::Recordset &rsBill);
+
+// The 21 amount columns of a county receipt: face, discount and penalty
+// difference of each body.
+const std::vector<const char *> &CountyAmountColumns();
+
+// "Bill Paid In Full at Face by " + payor + " - Receipt # " + number +
+// " - Check # " + check, a blank line, and " Amount Paid " with the sum of the
+// receipt's amountColumns ("$###,###,###.00"): what the forms say of a bill paid
+// in full. The receipt is the bill's last by number; with liveOnly the last one
+// not voided. Discount for "D", Face for "F", Penalty otherwise.
+std::string PaidInFullText(const std::string &billNo, const std::string &payFlag,
+                           const std::vector<const char *> &amountColumns, bool liveOnly = false);
+
+// What a "Payment &Info" button shows: the text, kept in gvPaymentInfo, whole
+// and with the OK button only, or "There have been no payments made on this
+// account" when it is empty.
+void ShowPaymentInfoText(const std::string &text);

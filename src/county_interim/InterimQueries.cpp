@@ -3,7 +3,7 @@
 #include "frmAdjustTaxBill.h"
 #include "frmPrintTaxBill.h"
 
-#include "bills/PaidBillText.h"
+#include "core/MdlPaymentInfo.h"
 #include "queries/QueryHandOffs.h"
 #include "queries/frmQueryIndividual.h"
 #include "queries/frmQueryTC.h"
@@ -32,13 +32,13 @@ private:
 };
 
 // The paid text of a bill whose flag says paid in full in a period; nothing for
-// any other flag. The receipt named is the bill's last by receipt number, voided
-// or not.
+// any other flag. The receipt named is the bill's latest that was not voided:
+// a voided one paid nothing.
 void TellPaidInFull(const std::string &billNo, const std::string &periodFlag)
 {
     if (periodFlag != "D" && periodFlag != "F" && periodFlag != "P")
         return;
-    Tell(PaidBillText(billNo, periodFlag));
+    Tell(PaidInFullText(billNo, periodFlag, CountyAmountColumns(), true));
 }
 
 void ShowTarget(forms::Form &form)

@@ -8,8 +8,6 @@
 
 namespace county_interim {
 
-void frmAdjustTaxBill::txtSpecFace_LostFocus(int Index) { FaceLeft(txtSpecFace(Index), "Amounts must be numeric"); }
-
 void frmAdjustTaxBill::MoreColumns(RecordedRow row, const std::string &billNo, std::vector<std::string> &columns,
                                    db::Params &values)
 {

@@ -12,8 +12,6 @@ namespace county_interim {
 
 class frmAdjustTaxBill : public ::frmAdjustTaxBill {
 public:
-    void txtSpecFace_LostFocus(int Index);
-
     // The interim bill number of the rows the last recording wrote (5 characters).
     std::string mstrIBillNo = std::string(5, ' ');
 

@@ -3,14 +3,18 @@
 // levies for the amount labels, the typed bill number made into the key of
 // TCMaster, today's date as the forms show it, and label placing.
 #include "forms/Forms.h"
+#include "vb/Currency.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 namespace db {
 class Connection;
-}
+class Recordset;
+} // namespace db
 
 namespace payments {
 
@@ -41,6 +45,66 @@ std::string TodayText();
 void CaptionBefore(forms::Label &label, std::string caption, double boxLeft, double boxTop, double width = 1335,
                    forms::Alignment alignment = forms::Alignment::RightJustify);
 
+// The county amount boxes of the payment and void forms, which name them alike:
+// right-aligned, display only, the levy boxes hidden until the installation's
+// levies show them.
+template <class Form>
+void LayOutCountyAmounts(Form &f, bool bold)
+{
+    struct Amount {
+        forms::TextBox &box;
+        forms::Label &label;
+        const char *caption;
+        double left, top;
+        bool visible;
+    };
+    const Amount amounts[] = {
+        {f.txtCounty, f.lblCounty, "County:", 1080, 360, true},
+        {f.txtC1Face, f.lblC1Face, "Debt:", 1080, 720, false},
+        {f.txtC2Face, f.lblC2Face, "Special 1:", 1080, 1080, false},
+        {f.txtCTotal, f.lblCTotal, "Tot County:", 1080, 1920, true},
+        {f.txtTwp, f.lblTwp, "Twp/Boro:", 4080, 360, true},
+        {f.txtSpecFace(1), f.lblSpecFace(1), "Special 1:", 4080, 720, false},
+        {f.txtSpecFace(2), f.lblSpecFace(2), "Special 2:", 4080, 1080, false},
+        {f.txtSpecFace(3), f.lblSpecFace(3), "Special 3:", 4080, 1440, false},
+        {f.txtTTotal, f.lblTTotal, "Tot Twp:", 4080, 1920, true},
+        {f.txtTotal, f.lblTotal, "Total:", 2520, 2400, true},
+    };
+    for (const Amount &a : amounts) {
+        a.box.Move(a.left, a.top, 1575, 285);
+        a.box.SetAlignment(forms::Alignment::RightJustify);
+        a.box.SetEnabled(false);
+        if (bold)
+            a.box.SetFontBold(true);
+        a.box.SetVisible(a.visible);
+        CaptionBefore(a.label, a.caption, a.left, a.top, 975);
+        a.label.SetVisible(a.visible);
+    }
+}
+
+// The captions of the installation's levies on those boxes, and the boxes of the
+// levies it has shown.
+template <class Form>
+void ShowLevyLabels(Form &f, const LevyLabels &levies)
+{
+    if (levies.C1Visible) {
+        f.lblC1Face.SetCaption(levies.C1Caption);
+        f.lblC1Face.SetVisible(true);
+        f.txtC1Face.SetVisible(true);
+    }
+    if (levies.C2Visible) {
+        f.lblC2Face.SetCaption(levies.C2Caption);
+        f.lblC2Face.SetVisible(true);
+        f.txtC2Face.SetVisible(true);
+    }
+    f.lblTwp.SetCaption(levies.TwpCaption);
+    for (int n = 1; n <= levies.SpecCount; ++n) {
+        f.lblSpecFace(n).SetCaption(levies.SpecCaptions[n - 1]);
+        f.lblSpecFace(n).SetVisible(true);
+        f.txtSpecFace(n).SetVisible(true);
+    }
+}
+
 // Gives the controls TabIndex 0, 1, 2, ... in the order listed.
 void TabOrder(std::initializer_list<forms::Control *> controls);
 
@@ -50,5 +114,17 @@ void TabOrder(std::initializer_list<forms::Control *> controls);
 bool CheckChecknum(forms::TextBox &checknum);
 bool CheckPayor(forms::TextBox &payor, const forms::TextBox &ownerName);
 bool CheckAmount(forms::TextBox &amount);
+
+// The void of a receipt as TCVoidReceipt keeps it: the receipt's head, its
+// negated amounts (each times -1), the kept columns as they are, its
+// distribution number as RDisbNum, the void date, the reason and a blank
+// distribution number of its own. Then the receipt's refunds go unless one of
+// them is distributed; the result says whether one was. Runs inside the
+// caller's transaction on gcnDatabase.
+bool RecordVoid(const db::Recordset &receipt, const std::vector<const char *> &negated,
+                const std::vector<const char *> &kept, const std::string &voidDate, const std::string &reason);
+
+// A money box read back as money, whatever its mask; 0 when it holds no number.
+vb::Currency MoneyIn(const forms::TextBox &box);
 
 } // namespace payments

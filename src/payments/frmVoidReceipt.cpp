@@ -23,13 +23,7 @@ std::string dateText(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? 
 
 std::string voidedMessage(const vb::Variant &vdate) { return "Receipt Has Already Been Voided on " + dateText(vdate); }
 
-const char *kInsertVoid =
-    "Insert into TCVoidReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, "
-    "County, DCounty, PCounty, C1Face, DC1Face, PC1Face, C2Face, DC2Face, PC2Face, Twp, DTwp, PTwp, "
-    "S1Face, DS1Face, PS1Face, S2Face, DS2Face, PS2Face, S3Face, DS3Face, PS3Face, "
-    "Overage, Refund, Payor, Checknum, PayFlag, RDisbNum, VDate, Reason, DisbNum) "
-    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
 
 // The receipt lookup's refusal, or "" when the receipt can be voided.
 std::string refusalFor(const db::Recordset &receipt, const std::string &recNum)
@@ -100,34 +94,7 @@ frmVoidReceipt::frmVoidReceipt() : CommonForm("frmVoidReceipt")
     lblTendered.Move(1440, 1000, 5000, 255);
 
     fraAmounts.Move(240, 3720, 6135, 2805);
-    struct Amount {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double left, top;
-        bool visible;
-    };
-    const Amount amounts[] = {
-        {txtCounty, lblCounty, "County:", 1080, 360, true},
-        {txtC1Face, lblC1Face, "Debt:", 1080, 720, false},
-        {txtC2Face, lblC2Face, "Special 1:", 1080, 1080, false},
-        {txtCTotal, lblCTotal, "Tot County:", 1080, 1920, true},
-        {txtTwp, lblTwp, "Twp/Boro:", 4080, 360, true},
-        {txtSpecFace(1), lblSpecFace(1), "Special 1:", 4080, 720, false},
-        {txtSpecFace(2), lblSpecFace(2), "Special 2:", 4080, 1080, false},
-        {txtSpecFace(3), lblSpecFace(3), "Special 3:", 4080, 1440, false},
-        {txtTTotal, lblTTotal, "Tot Twp:", 4080, 1920, true},
-        {txtTotal, lblTotal, "Total:", 2520, 2400, true},
-    };
-    for (const Amount &a : amounts) {
-        a.box.Move(a.left, a.top, 1575, 285);
-        a.box.SetAlignment(Alignment::RightJustify);
-        a.box.SetEnabled(false);
-        a.box.SetFontBold(true);
-        a.box.SetVisible(a.visible);
-        CaptionBefore(a.label, a.caption, a.left, a.top, 975);
-        a.label.SetVisible(a.visible);
-    }
+    payments::LayOutCountyAmounts(*this, true);
 
     struct Button {
         CommandButton &button;
@@ -162,23 +129,7 @@ frmVoidReceipt::frmVoidReceipt() : CommonForm("frmVoidReceipt")
 void frmVoidReceipt::Form_Load()
 {
     SizeAndCentre(9735, 7035, true);
-    payments::LevyLabels levies = payments::ReadLevyLabels(gcnDatabase);
-    if (levies.C1Visible) {
-        lblC1Face.SetCaption(levies.C1Caption);
-        lblC1Face.SetVisible(true);
-        txtC1Face.SetVisible(true);
-    }
-    if (levies.C2Visible) {
-        lblC2Face.SetCaption(levies.C2Caption);
-        lblC2Face.SetVisible(true);
-        txtC2Face.SetVisible(true);
-    }
-    lblTwp.SetCaption(levies.TwpCaption);
-    for (int n = 1; n <= levies.SpecCount; ++n) {
-        lblSpecFace(n).SetCaption(levies.SpecCaptions[n - 1]);
-        lblSpecFace(n).SetVisible(true);
-        txtSpecFace(n).SetVisible(true);
-    }
+    payments::ShowLevyLabels(*this, payments::ReadLevyLabels(gcnDatabase));
     cmdAccept.SetEnabled(false);
     mbBusy = false;
     mbRefundsDistributed = false;
@@ -343,30 +294,12 @@ void frmVoidReceipt::cmdAccept_Click()
         const vb::Variant receiptNumber = receipt["RecNum"];
         ExecuteSQL("Update TCMaster set PayFlag = ' ' where BillNo = ?", {receipt["BillNo"]});
         ExecuteSQL("Update TCReceipt set VDate = ? where RecNum = ?", {vb::Date::today(), receiptNumber});
-        db::Params p = {receipt["Control"], receipt["BillNo"], receipt["AdjNo"], receiptNumber,
-                        receipt["Name"],    receipt["Map"],    receipt["RDate"]};
         std::vector<const char *> negated;
         for (const payments::BodyColumns &b : payments::kBodyColumns)
             negated.insert(negated.end(), {b.face, b.discount, b.penalty});
         negated.insert(negated.end(), {"Overage", "Refund"});
-        p.reserve(p.size() + negated.size() + 7);
-        for (const char *column : negated)
-            p.emplace_back(-receipt[column].money());
-        for (const char *column : {"Payor", "Checknum", "PayFlag"})
-            p.push_back(receipt[column]);
-        p.push_back(receipt["DisbNum"]);
-        p.push_back(txtVDate.Text());
-        p.push_back(txtReason.Text());
-        p.push_back(std::string(6, ' '));
-        ExecuteSQL(kInsertVoid, p);
-        // Decided on the refunds as they are now: all go, unless one is distributed.
-        db::Recordset refunds = gcnDatabase.Execute(
-            "Select count(*) as N, sum(iif(DisbNum <> 0, 1, 0)) as D from TCRefund where RecNum = ?", {receiptNumber});
-        const bool any = refunds["N"].toLong() > 0;
-        mbRefundsDistributed = any && refunds["D"].money() != Currency();
-        refunds.Close();
-        if (any && !mbRefundsDistributed)
-            ExecuteSQL("Delete from TCRefund where RecNum = ?", {receiptNumber});
+        mbRefundsDistributed =
+            payments::RecordVoid(receipt, negated, {"Payor", "Checknum", "PayFlag"}, txtVDate.Text(), txtReason.Text());
         transaction.Commit();
     } catch (const vb::Error &e) {
         MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);

@@ -2,10 +2,8 @@
 
 #include "SchoolPaymentInfo.h"
 
-#include "Globals.h"
+#include "MdlPaymentInfo.h"
 
-#include "forms/Forms.h"
-#include "vb/Runtime.h"
 
 namespace school_interim {
 
@@ -20,15 +18,6 @@ std::string GetPaymentInfo(db::Recordset &rsMaster)
     return "";
 }
 
-void ShowPaymentInfo(db::Recordset &rsMaster)
-{
-    gvPaymentInfo = vb::Variant(GetPaymentInfo(rsMaster));
-    const std::string text = gvPaymentInfo.text();
-    if (!vb::Trim(text).empty())
-        forms::MsgBox(text, forms::vbOKOnly, "Payment Information");
-    else
-        forms::MsgBox("There have been no payments made on this account", forms::vbOKOnly | forms::vbInformation,
-                      "Payment Information");
-}
+void ShowPaymentInfo(db::Recordset &rsMaster) { ShowPaymentInfoText(GetPaymentInfo(rsMaster)); }
 
 } // namespace school_interim

@@ -61,6 +61,19 @@ inline void PrintRight(int right, std::string_view text)
     P().Print(text);
 }
 
+// The longest beginning of text at most width wide in the current font: a long
+// name stops at its column instead of running into the next.
+inline std::string Fit(std::string_view text, double width)
+{
+    std::size_t n = text.size();
+    while (n > 0 && P().TextWidth(text.substr(0, n)) > width)
+        --n;
+    return std::string(text.substr(0, n));
+}
+
+// Printed at x, cut where it would reach within 50 twips of `right`.
+inline void PrintUpTo(double x, double right, std::string_view text) { PrintX(x, Fit(text, right - 50 - x)); }
+
 inline void PrintRightAt(int right, double y, std::string_view text)
 {
     P().CurrentY(y);
@@ -197,10 +210,14 @@ inline void PrintProperty(BillPrintContext &c, int rowY, const db::Recordset &di
     };
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row &row = rows[i];
-        PrintAt(4700, rowY, row.left);
+        // Each text stops short of the next one on its row, the right column at the bill's edge.
+        const double leftEnd = row.assessment.empty() ? 8000 : 7500 - Twips(P().TextWidth(row.assessment));
+        P().CurrentY(rowY);
+        PrintUpTo(4700, leftEnd, row.left);
         if (!row.assessment.empty())
             PrintRightAt(7500, rowY, row.assessment);
-        PrintAt(8000, rowY, row.right);
+        P().CurrentY(rowY);
+        PrintUpTo(8000, 11100, row.right);
         if (i == 2 && gapAfterDescriptions)
             P().Print();
         rowY = Twips(P().CurrentY());

@@ -59,9 +59,6 @@ void PrintBillNotice(BillPrintContext &c)
 
     // Payee, bold; the office hours beside it, regular, in a column just right of
     // the widest payee line (measured regular), never beyond 4500.
-    PrintAt(500, 925, "Payable To:");
-    for (const char *line : {"Line1", "Line2", "Line3", "TCPhone"})
-        PrintX(600, Text(mill, line));
     P().FontBold(false);
     c.intOfficeHoursX = 0;
     for (const char *line : {"Line1", "Line2", "Line3"}) {
@@ -70,6 +67,12 @@ void PrintBillNotice(BillPrintContext &c)
             c.intOfficeHoursX = Twips(width);
     }
     c.intOfficeHoursX = std::min(c.intOfficeHoursX + 1000, 4500);
+    // Payee lines wider than the room the hours column leaves them are cut there.
+    P().FontBold(true);
+    PrintAt(500, 925, "Payable To:");
+    for (const char *line : {"Line1", "Line2", "Line3", "TCPhone"})
+        PrintUpTo(600, c.intOfficeHoursX, Text(mill, line));
+    P().FontBold(false);
     PrintAt(c.intOfficeHoursX, 925, "Office Hours:");
     for (const char *line : {"Line4", "Line5", "Line6", "Line7"})
         PrintX(c.intOfficeHoursX + 100, Text(mill, line));
@@ -104,7 +107,10 @@ void PrintBillNotice(BillPrintContext &c)
     // tax without one keeps its line, blank.
     c.intPrintY = 2375;
     auto row = [&](const std::string &label, const std::string &rate, Currency amount) {
-        PrintAt(600, c.intPrintY, label);
+        // A long tax name stops short of its rate.
+        P().CurrentY(c.intPrintY);
+        PrintUpTo(600, rate.empty() ? 4450 - Twips(P().TextWidth(Amount(amount))) : 3000 - Twips(P().TextWidth(rate)),
+                  label);
         if (!rate.empty())
             PrintRightAt(3000, c.intPrintY, rate);
         PrintRightAt(4450, c.intPrintY, Amount(amount));
@@ -154,11 +160,12 @@ void PrintTaxpayerCopy(BillPrintContext &c)
     PrintAt(500, 4850, "Taxes are due and payable and payment is");
     PrintX(500, "requested from:");
     P().Print();
-    PrintX(1000, Text(address, "Name"));
-    PrintX(1000, Text(address, "Addr1"));
-    PrintX(1000, Text(address, "Addr2"));
+    // The taxpayer's lines stop short of the notices beside them.
+    PrintUpTo(1000, 4700, Text(address, "Name"));
+    PrintUpTo(1000, 4700, Text(address, "Addr1"));
+    PrintUpTo(1000, 4700, Text(address, "Addr2"));
     c.strPrintLine = CityLine(address);
-    PrintX(1000, c.strPrintLine);
+    PrintUpTo(1000, 4700, c.strPrintLine);
 
     // Until when the collector is paid, and the tax claim bureau after the tax date.
     P().FontSize(8.5);
@@ -211,16 +218,18 @@ void PrintCollectorCopy(BillPrintContext &c)
     P().FontBold(false);
     PrintX(500, c.strBillTitle);
 
-    PrintAt(500, 7600, Text(address, "Name"));
-    PrintX(500, Text(address, "Addr1"));
-    PrintX(500, Text(address, "Addr2"));
+    // The address and payee lines stop short of the payment schedule's box.
+    P().CurrentY(7600);
+    PrintUpTo(500, 4600, Text(address, "Name"));
+    PrintUpTo(500, 4600, Text(address, "Addr1"));
+    PrintUpTo(500, 4600, Text(address, "Addr2"));
     c.strPrintLine = CityLine(address);
-    PrintX(500, c.strPrintLine);
+    PrintUpTo(500, 4600, c.strPrintLine);
     P().Print();
     P().FontBold(true);
     PrintX(500, "Payable To:");
     for (const char *line : {"Line1", "Line2", "Line3"})
-        PrintX(600, Text(c.rsMillfile, line));
+        PrintUpTo(600, 4600, Text(c.rsMillfile, line));
     P().FontBold(false);
 
     P().Line(Point{4600, 7500}, Step(6450, 700), B);

@@ -292,7 +292,7 @@ void frmPrintTaxBill::cmdClearScreen_Click()
 {
     mbBusy = true;
     txtBillNo.SetText("");
-    // The Adj # box keeps its text: it sits outside the frame.
+    txtAdjNo.SetText("");
     for (Control *c : Controls()) {
         if (c->Container() != &fraAddress)
             continue;
@@ -314,7 +314,10 @@ void frmPrintTaxBill::cmdCancel_Click()
 
 void frmPrintTaxBill::cmdOK_Click()
 {
-    if (!bBillLoaded) {
+    // A number typed over the loaded bill is looked up first: the bill printed
+    // is always the one the box shows.
+    if (!bBillLoaded || taxbill::BillNumberKey(txtBillNo.Text()) != rsMaster["BillNo"].text()) {
+        bBillLoaded = false;
         mbBusy = false;
         txtBillNo_LostFocus();
         mbBusy = true;
@@ -328,6 +331,9 @@ void frmPrintTaxBill::cmdOK_Click()
         mbBusy = false;
         return;
     }
+    // The bill is a letter portrait page whatever the printer printed before.
+    printing::Printer().PaperSize(printing::vbPRPSLetter);
+    printing::Printer().Orientation(printing::vbPRORPortrait);
 
     // Nothing of a bill that cannot be printed whole is sent.
     std::string failure;

@@ -117,6 +117,42 @@ TEST_F(AdjustTaxBill, ABodyWithoutARateKeepsItsFaceAndCollectsInEveryPeriod)
     EXPECT_EQ(v["County"].money(), M("4.6") * vb::Currency(v["AssLand"].toLong() + v["AssImpr"].toLong()) / 1000);
 }
 
+// An assessment is a plain whole number: a sign or parentheses would store a
+// negative one. A face typed with more decimals has the period amounts of the
+// face as it is stored, to the cent.
+TEST_F(AdjustTaxBill, AssessmentsArePlainNumbersAndTypedFacesCountToTheCent)
+{
+    LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+    struct Case {
+        TextBox *box;
+        const char *text, *message;
+    } cases[] = {{&form.txtAssLand, "(500)", "Assessed land must be numeric"},
+                 {&form.txtAssLand, "-500", "Assessed land must be numeric"},
+                 {&form.txtAssImpr, "1e3", "Assessed improvements must be numeric"},
+                 {&form.txtAssImpr, "-0.5", "Assessed improvements must be numeric"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        Retype(*c.box, c.text);
+        dialogs.ExpectMessage({c.message, kTitle, vbOKOnly});
+        driver.Tab();
+        dialogs.Verify();
+        EXPECT_EQ(driver.FocusedName(), c.box->Name());
+        Retype(*c.box, "1000");
+        driver.Tab();
+    }
+    Retype(form.txtCounty, "10000.106");
+    driver.Tab();
+    EXPECT_EQ(form.txtCounty.Text(), "$10,000.11");
+    Retype(form.txtReason, "REVIEW");
+    dialogs.ExpectMessage("Adjustment Recorded");
+    driver.Click(form.cmdAccept);
+    db::Recordset v = Query("Select * from TCAdjust where BillNo = ?", {kBill});
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v["County"].money(), M("10000.11"));
+    EXPECT_EQ(v["DCounty"].money(), M("9800.11"));
+    EXPECT_EQ(v["AssLand"].toLong(), 1000);
+}
+
 TEST_F(AdjustTaxBill, AnAddedBillTakesTheNextFreeNumberAndBlanksForEmptyBoxes)
 {
     // The duplicate already holds A0001: the counter's number is passed over.
@@ -174,7 +210,7 @@ TEST_F(AdjustTaxBill, AddingRefusesWhatCannotBeWritten)
     dialogs.ExpectMessage({"Reason must be specified", "Enter Reason"});
     driver.Click(form.cmdAccept);
     Retype(form.txtReason, "NEW");
-    for (const char *control : {"12345", "12A456", ""}) {
+    for (const char *control : {"12345", "12A456", "", "12.345"}) {
         Retype(form.txtControl, control);
         dialogs.ExpectMessage({"Invalid control number", "Enter Control Number"});
         driver.Click(form.cmdAccept);

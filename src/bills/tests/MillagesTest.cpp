@@ -66,4 +66,37 @@ TEST_F(MaintainMillages, NothingIsWrittenWhileADateOrANumberIsWrong)
     EXPECT_TRUE(form.IsLoaded());
 }
 
+// Only plain numbers are rates: each of these would have been stored as another
+// number ("4,6" as 46, "(2)" as -2, "1e1" as 10, a tolerance "1,5" as 15).
+TEST_F(MaintainMillages, RatesAndTheToleranceArePlainNumbersOnly)
+{
+    struct Case {
+        TextBox *box;
+        const char *text, *message, *title;
+    } cases[] = {
+        {&form.txtCMR, "4,6", "County Real Estate Millage Must Be Numeric", "Enter Millages"},
+        {&form.txtTD, "(2)", "Township/Borough Discount Must Be Numeric", "Enter Millages"},
+        {&form.txtTP, "1e1", "Township/Borough Penalty Must Be Numeric", "Enter Millages"},
+        {&form.txtCD, "-2", "County Discount Must Be Numeric", "Enter Millages"},
+        {&form.txtTolerance, "1,5", "Tolerance Must Be Numeric", "Enter Tolerance"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        form.Unload();
+        form.Show();
+        c.box->SetText(c.text);
+        dialogs.ExpectMessage({c.message, c.title, vbExclamation});
+        driver.Click(form.cmdAccept);
+        dialogs.Verify();
+        EXPECT_EQ(driver.FocusedName(), c.box->Name());
+        EXPECT_TRUE(form.IsLoaded());
+    }
+    EXPECT_DOUBLE_EQ(Value("Select SMR from Millfile where District = '00'").toDouble(), 4.6);
+    // Leaving the tolerance box says so at once.
+    Retype(form.txtTolerance, "1,5");
+    dialogs.ExpectMessage({"Tolerance Must Be Numeric", "Enter Tolerance"});
+    driver.Tab();
+    EXPECT_EQ(driver.FocusedName(), "txtTolerance");
+}
+
 } // namespace

@@ -144,13 +144,41 @@ TEST_F(MortgageCompanies, AFailedPostingStopsTheRunWithoutUpdateComplete)
           "100002    2000001100CHK006SIXTH BANK\r\n"
           "100001    1000014675CHK001FIRST BANK\r\n");
     dialogs.ExpectMessage({"The update stopped at bill 2: its payment could not be posted. The records before it "
-                           "were posted; no error report was printed.\r\ndisk full",
+                           "were posted; the error report lists the records refused before it.\r\ndisk full",
                            kTitle, vbCritical});
     driver.Click(form.cmdAccept);
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_EQ(Count("TCReceipt"), 1);
     EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '    2'").text(), " ");
     EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), 42);
+    // The refusals found so far are printed, and the last line names the record
+    // the run stopped at.
+    ASSERT_EQ(printing::RecordedJobs().size(), 1u);
+    std::vector<std::string> texts = Texts(printing::RecordedJobs()[0].pages.at(0));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "888888"), 1);
+    EXPECT_EQ(texts.back(), "The update stopped at record 3 (bill 2): disk full");
+}
+
+// A lone carriage return ends a record as CR LF does; a file that is there but
+// cannot be read is not run as an empty one.
+TEST_F(MortgageCompanies, ALoneCarriageReturnEndsARecordAndAnUnreadableFileIsNotAvailable)
+{
+    Write("999999    2000001100CHK002SECOND BANK\r"
+          "100002    2000001100CHK006SIXTH BANK\r");
+    dialogs.ExpectMessage("Update Complete");
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '    2'").text(), "P");
+    ASSERT_EQ(printing::RecordedJobs().size(), 1u);
+    std::vector<std::string> texts = Texts(printing::RecordedJobs()[0].pages.at(0));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "999999"), 1);
+
+    form.Show();
+    printing::ClearRecordedJobs();
+    // Reading this file fails although it is there.
+    form.txtFileName.SetText("/proc/self/mem");
+    dialogs.ExpectMessage({"File /proc/self/mem is not available", "Import Data", vbCritical});
+    driver.Click(form.cmdAccept);
+    EXPECT_TRUE(form.IsLoaded());
     EXPECT_TRUE(printing::RecordedJobs().empty());
 }
 

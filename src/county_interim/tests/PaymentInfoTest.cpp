@@ -99,14 +99,16 @@ TEST_F(InterimPaymentInfo, APaidBillShowsWhatItsLastReceiptAppliedInItsPeriod)
     }
 }
 
-TEST_F(InterimPaymentInfo, TheReceiptToldIsTheLastByNumberVoidedOrNot)
+TEST_F(InterimPaymentInfo, TheReceiptToldIsTheLatestNotVoided)
 {
     // The computer's date was set back between the two payments: the voided
     // receipt carries the higher number.
     AddReceipt(kBill, "201911150001", "FIRST PAYOR", "1001", "F", "161");
     Execute("Update TCReceipt set VDate = ? where RecNum = '201911150001'", {vb::Date::fromYMD(2019, 11, 16)});
+    Execute("Insert into TCVoidReceipt (Recnum, BillNo, VDate) values ('201911150001', ?, ?)",
+            {kBill, vb::Date::fromYMD(2019, 11, 16)});
     AddReceipt(kBill, "201910010002", "SECOND PAYOR", "1002", "F", "161");
-    ExpectOnBothForms("Bill Paid In Full at Face by FIRST PAYOR - Receipt # 201911150001 - Check # 1001\n\r\n\r"
+    ExpectOnBothForms("Bill Paid In Full at Face by SECOND PAYOR - Receipt # 201910010002 - Check # 1002\n\r\n\r"
                       " Amount Paid $211.00");
 }
 

@@ -4,7 +4,6 @@
 
 #include "vb/Runtime.h"
 
-#include <cmath>
 
 using namespace forms;
 using reports::LineEnd;
@@ -24,83 +23,12 @@ struct Order {
 
 } // namespace
 
-frmPrintAddressReport::frmPrintAddressReport() : ReportForm("frmPrintAddressReport")
+frmPrintAddressReport::frmPrintAddressReport() : OrderedReportForm("frmPrintAddressReport", kCaption)
 {
-    SetMDIChild(true);
-    SetCaption(kCaption);
-
-    fraPrintOrder.SetCaption("Print Order");
-    fraPrintOrder.Move(240, 240, 1455, 1455);
-    struct Option {
-        OptionButton &option;
-        const char *caption;
-        double top;
-    };
-    Option options[] = {{optControl, "Control #", 360}, {optMap, "Map #", 600}, {optName, "Name", 840},
-                        {optBill, "Bill #", 1080}};
-    for (Option &o : options) {
-        o.option.SetCaption(o.caption);
-        o.option.Move(120, o.top, 1215, 255);
-    }
-    optControl.SetValue(true);
-
-    lblStartDate.SetCaption("Start Date:");
-    lblStartDate.SetAlignment(Alignment::RightJustify);
-    lblStartDate.Move(1920, 360, 975, 255);
-    txtStartDate.Move(3000, 360, 975, 285);
-    txtStartDate.SetMaxLength(10);
-    lblEndDate.SetCaption("End Date:");
-    lblEndDate.SetAlignment(Alignment::RightJustify);
-    lblEndDate.Move(1920, 840, 975, 255);
-    txtEndDate.Move(3000, 840, 975, 285);
-    txtEndDate.SetMaxLength(10);
     chkReportable.SetCaption("Print Reportable Changes Only");
     chkReportable.Move(1920, 1440, 2535, 255);
-    cmdPrint.SetCaption("&Print");
-    cmdPrint.Move(1680, 2040, 1215, 495);
-
-    struct Progress {
-        Label &label;
-        const char *caption;
-        double labelLeft, labelWidth;
-        TextBox &box;
-        double left, top, width;
-        int maxLength;
-    };
-    Progress progress[] = {
-        {lblControl, "Control #:", 1440, 735, txtControl, 2280, 2760, 975, 6},
-        {lblMap, "Map #:", 840, 615, txtMap, 1440, 3120, 2295, 20},
-        {lblName, "Name:", 360, 495, txtName, 960, 3480, 3255, 30},
-        {lblBillNo, "Bill #:", 1560, 615, txtBillNo, 2280, 3840, 615, 6},
-    };
-    FontInfo progressFont;
-    progressFont.Bold = true;
-    for (Progress &e : progress) {
-        e.label.SetCaption(e.caption);
-        e.label.SetAlignment(Alignment::RightJustify);
-        e.label.Move(e.labelLeft, e.top, e.labelWidth, 255);
-        e.label.SetVisible(false);
-        e.box.Move(e.left, e.top, e.width, 285);
-        e.box.SetMaxLength(e.maxLength);
-        e.box.SetEnabled(false);
-        e.box.SetVisible(false);
-        e.box.SetFont(progressFont);
-    }
-
-    int tab = 0;
-    for (Control *c : std::initializer_list<Control *>{&optControl, &optMap, &optName, &optBill, &txtStartDate,
-                                                       &txtEndDate, &chkReportable, &cmdPrint, &txtControl, &txtMap,
-                                                       &txtName, &txtBillNo})
-        c->SetTabIndex(tab++);
-
-    reports::MoveFocusWhenFull(txtStartDate, txtEndDate, 10, false);
-    reports::MoveFocusWhenFull(txtEndDate, cmdPrint, 10, false);
-    cmdPrint.Click = [this] { cmdPrint_Click(); };
-    UpperCaseTyping();
-    BusyOnMouseDown();
+    SetTabOrder({&chkReportable});
 }
-
-void frmPrintAddressReport::ReadReportMunicipality() { ReadMunicipality(); }
 
 std::string frmPrintAddressReport::CityLine(const db::Recordset &row) const
 {
@@ -126,19 +54,11 @@ void frmPrintAddressReport::Form_Unload()
 
 void frmPrintAddressReport::cmdPrint_Click()
 {
-    mbBusy = false;
-    if (!reports::CheckDateBoxes(txtStartDate, txtEndDate))
-        return;
-    if (!reports::ChooseReportPrinter())
-        return;
-    printing::PrinterObject &p = printing::Printer();
-    reports::SetUpReportPage(p, printing::vbPRORPortrait, 9);
-    ShowProgress({&lblControl, &txtControl, &lblMap, &txtMap, &lblName, &txtName, &lblBillNo, &txtBillNo});
-    if (!HaveInstallation())
+    if (!StartRun(printing::vbPRORPortrait, 9))
         return;
     bool anything = false;
     const bool printed = reports::PrintOrDiscard(kCaption, [&] {
-        ReadReportMunicipality();
+        ReadMunicipality();
         anything = PrintChanges();
     });
     if (printed && anything)
@@ -153,13 +73,7 @@ bool frmPrintAddressReport::PrintChanges()
                                     {"Map, AddrID", "Map Number Order"},
                                     {"Name, AddrID", "Name Order"},
                                     {"BillNo, AddrID", "Bill Nummber Order"}};
-    const OptionButton *chosen[] = {&optControl, &optMap, &optName, &optBill};
-    const Order *order = &kOrders[0];
-    for (int i = 0; i < 4; ++i)
-        if (chosen[i]->Value()) {
-            order = &kOrders[i];
-            break;
-        }
+    const Order *order = &kOrders[ChosenOrder()];
     const bool reportable = chkReportable.Value() == vbChecked;
     mrsAddress = db::Recordset();
     mrsAddress.Open(std::string("Select * from TCAddress where ADate >= ? and ADate <= ?") +
@@ -179,10 +93,7 @@ bool frmPrintAddressReport::PrintChanges()
     printing::PrinterObject &p = printing::Printer();
     PrintAddressPageHeader();
     for (; !mrsAddress.Eof(); mrsAddress.MoveNext()) {
-        Progress(txtControl, mrsAddress["Control"]);
-        Progress(txtMap, mrsAddress["Map"]);
-        Progress(txtName, mrsAddress["Name"]);
-        Progress(txtBillNo, mrsAddress["BillNo"]);
+        ShowBill(mrsAddress, "BillNo");
         mrsMaster = db::Recordset();
         mrsMaster.Open("Select * from TCMaster where Control = ?", gcnDatabase, {mrsAddress["Control"]});
         p.FontBold(false);
@@ -200,30 +111,12 @@ void frmPrintAddressReport::PrintAddressPageHeader()
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
     BeginPage(p);
-    p.FontSize(9);
-    p.FontBold(false);
-    mintHeaderTop = int(std::nearbyint(p.CurrentY()));
-
-    p.Print(reports::DateLine());
-    PrintLeft(p, 0, mstrTwpboro.str(), LineEnd::End);
-    p.CurrentY(mintHeaderTop);
-    mstrPrintLine = reports::PageLine(p);
-    PrintRight(p, W, mstrPrintLine, LineEnd::End);
-    mstrPrintLine = mstrOrderCaption.str();
-    PrintRight(p, W, mstrPrintLine, LineEnd::End);
-
-    p.CurrentY(mintHeaderTop);
-    p.FontSize(12);
-    p.FontBold(true);
-    mstrPrintLine = chkReportable.Value() == vbChecked ? "Tax Collector Reportable Address Change Report"
-                                                      : "Tax Collector Address Change Report";
+    reports::PrintHeaderTop(p, mstrTwpboro.str(), mstrOrderCaption.str(),
+                            chkReportable.Value() == vbChecked ? "Tax Collector Reportable Address Change Report"
+                                                               : "Tax Collector Address Change Report");
+    mstrPrintLine = WithInterim(MunicipalityLine());
     PrintCentred(p, mstrPrintLine);
-    mstrPrintLine = MunicipalityLine();
-    const vb::Variant intNo = IntNo();
-    if (reports::IsInterim(intNo))
-        mstrPrintLine += reports::InterimText(intNo);
-    PrintCentred(p, mstrPrintLine);
-    mstrPrintLine = "Transactions From " + vb::Trim(txtStartDate.Text()) + " To " + vb::Trim(txtEndDate.Text());
+    mstrPrintLine = RangeLine();
     PrintCentred(p, mstrPrintLine);
     p.Print();
 

@@ -4,7 +4,7 @@
 
 #include "vb/Runtime.h"
 
-#include <cmath>
+#include <algorithm>
 
 using namespace forms;
 using reports::LineEnd;
@@ -26,18 +26,26 @@ int32_t Whole(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? 0 : int
 std::string Amount(vb::Currency c) { return vb::Format(vb::Variant(c), kAmount); }
 std::string Assessed(int64_t n) { return vb::Format(vb::Variant(static_cast<long long>(n)), kAssessed); }
 
-// Per order option: the caption, and the order of each section's statement.
+// Per order option: the caption and the columns ahead of the bill number in
+// each section's order clause ("" for bill-number order).
 struct Order {
     const char *caption;
     const char *added;
     const char *adjusted; // also the exonerations'
 };
 constexpr Order kOrders[] = {
-    {"Control Number Order", " order by TCMaster.Control, TCMaster.BillNo", " order by Control, BillNo, AdjNo"},
-    {"Map Number Order", " order by TCMaster.Map, TCMaster.BillNo", " order by Map, BillNo, AdjNo"},
-    {"Name Order", " order by TCMaster.Name, TCMaster.BillNo", " order by Name, BillNo, AdjNo"},
-    {"Bill Number Order", " order by TCMaster.BillNo", " order by BillNo, AdjNo"},
+    {"Control Number Order", "TCMaster.Control, ", "Control, "},
+    {"Map Number Order", "TCMaster.Map, ", "Map, "},
+    {"Name Order", "TCMaster.Name, ", "Name, "},
+    {"Bill Number Order", "", ""},
 };
+
+const char *kTitles[] = {"Added Bills", "Adjusted Bills", "Exonerated Bills"};
+
+const struct {
+    const char *flag;
+    const char *text;
+} kPaid[] = {{"D", "***  Paid at Discount  ***"}, {"F", "***  Paid at Face  ***"}, {"P", "***  Paid at Penalty  ***"}};
 
 } // namespace
 
@@ -52,96 +60,30 @@ vb::Currency frmPrintAdjustmentReport::Version::Tax() const
     return tax;
 }
 
-frmPrintAdjustmentReport::Version frmPrintAdjustmentReport::VersionOf(const db::Recordset &row)
+frmPrintAdjustmentReport::Version frmPrintAdjustmentReport::NoVersion() const
+{
+    Version v;
+    v.faces.assign(mBodies.size(), vb::Currency());
+    return v;
+}
+
+frmPrintAdjustmentReport::Version frmPrintAdjustmentReport::VersionOf(const db::Recordset &row) const
 {
     Version v;
     v.land = Whole(row["AssLand"]);
     v.impr = Whole(row["AssImpr"]);
-    for (std::size_t i = 0; i < kBodies; ++i)
-        v.faces[i] = row[kFaceColumns[i]].money();
+    for (const Body &body : mBodies)
+        v.faces.push_back(row[body.column].money());
     return v;
 }
 
-frmPrintAdjustmentReport::frmPrintAdjustmentReport() : ReportForm("frmPrintAdjustmentReport")
-{
-    SetMDIChild(true);
-    SetCaption(kCaption);
-
-    fraPrintOrder.SetCaption("Print Order");
-    fraPrintOrder.Move(240, 240, 1455, 1455);
-    struct Option {
-        OptionButton &option;
-        const char *caption;
-        double top;
-    };
-    Option options[] = {{optControl, "Control #", 360}, {optMap, "Map #", 600}, {optName, "Name", 840},
-                        {optBill, "Bill #", 1080}};
-    for (Option &o : options) {
-        o.option.SetCaption(o.caption);
-        o.option.Move(120, o.top, 1215, 255);
-    }
-    optControl.SetValue(true);
-
-    lblStartDate.SetCaption("Start Date:");
-    lblStartDate.SetAlignment(Alignment::RightJustify);
-    lblStartDate.Move(1920, 360, 975, 255);
-    txtStartDate.Move(3000, 360, 975, 285);
-    txtStartDate.SetMaxLength(10);
-    lblEndDate.SetCaption("End Date:");
-    lblEndDate.SetAlignment(Alignment::RightJustify);
-    lblEndDate.Move(1920, 840, 975, 255);
-    txtEndDate.Move(3000, 840, 975, 285);
-    txtEndDate.SetMaxLength(10);
-    cmdPrint.SetCaption("&Print");
-    cmdPrint.Move(1680, 2040, 1215, 495);
-
-    struct Progress {
-        Label &label;
-        const char *caption;
-        double labelLeft, labelWidth;
-        TextBox &box;
-        double left, top, width;
-        int maxLength;
-    };
-    Progress progress[] = {
-        {lblControl, "Control #:", 1440, 735, txtControl, 2280, 2760, 975, 6},
-        {lblMap, "Map #:", 840, 615, txtMap, 1440, 3120, 2295, 20},
-        {lblName, "Name:", 360, 495, txtName, 960, 3480, 3255, 30},
-        {lblBillNo, "Bill #:", 1560, 615, txtBillNo, 2280, 3840, 615, 6},
-    };
-    FontInfo progressFont;
-    progressFont.Bold = true;
-    for (Progress &e : progress) {
-        e.label.SetCaption(e.caption);
-        e.label.SetAlignment(Alignment::RightJustify);
-        e.label.Move(e.labelLeft, e.top, e.labelWidth, 255);
-        e.label.SetVisible(false);
-        e.box.Move(e.left, e.top, e.width, 285);
-        e.box.SetMaxLength(e.maxLength);
-        e.box.SetEnabled(false);
-        e.box.SetVisible(false);
-        e.box.SetFont(progressFont);
-    }
-
-    int tab = 0;
-    for (Control *c : std::initializer_list<Control *>{&optControl, &optMap, &optName, &optBill, &txtStartDate,
-                                                       &txtEndDate, &cmdPrint, &txtControl, &txtMap, &txtName,
-                                                       &txtBillNo})
-        c->SetTabIndex(tab++);
-
-    reports::MoveFocusWhenFull(txtStartDate, txtEndDate, 10, false);
-    reports::MoveFocusWhenFull(txtEndDate, cmdPrint, 10, false);
-    cmdPrint.Click = [this] { cmdPrint_Click(); };
-    UpperCaseTyping();
-    BusyOnMouseDown();
-}
+frmPrintAdjustmentReport::frmPrintAdjustmentReport() : OrderedReportForm("frmPrintAdjustmentReport", kCaption) {}
 
 void frmPrintAdjustmentReport::Form_Load() { LoadReportForm(4800, 4620); }
 
 void frmPrintAdjustmentReport::Form_Unload()
 {
-    for (db::Recordset *rs :
-         {&mrsBill, &mrsAdjust, &mrsPriorAdjust, &mrsPrevious, &mrsControlAdjust, &mrsMillfile, &mrsSpectax})
+    for (db::Recordset *rs : {&mrsRows, &mrsBill, &mrsPrevious, &mrsMillfile})
         rs->Close();
     UnloadReportForm();
 }
@@ -150,15 +92,7 @@ void frmPrintAdjustmentReport::Form_Unload()
 
 void frmPrintAdjustmentReport::cmdPrint_Click()
 {
-    mbBusy = false;
-    if (!reports::CheckDateBoxes(txtStartDate, txtEndDate))
-        return;
-    if (!reports::ChooseReportPrinter())
-        return;
-    printing::PrinterObject &p = printing::Printer();
-    reports::SetUpReportPage(p, printing::vbPRORLandscape, 9);
-    ShowProgress({&lblControl, &txtControl, &lblMap, &txtMap, &lblName, &txtName, &lblBillNo, &txtBillNo});
-    if (!HaveInstallation())
+    if (!StartRun(printing::vbPRORLandscape, 9))
         return;
     if (reports::PrintOrDiscard(kCaption, [this] { PrintReport(); }))
         MsgBox("Printing complete.", vbOKOnly, kCaption);
@@ -169,6 +103,8 @@ void frmPrintAdjustmentReport::PrintReport()
 {
     ReadMunicipality();
     ReadTaxingBodyNames();
+    mBodies = Bodies();
+    mLayout = PageLayout();
     mbPrinted = false;
     for (void (frmPrintAdjustmentReport::*section)() : {&frmPrintAdjustmentReport::PrintAddedBills,
                                                         &frmPrintAdjustmentReport::PrintAdjustedBills,
@@ -179,25 +115,38 @@ void frmPrintAdjustmentReport::PrintReport()
     reports::EndReportJob(printing::Printer(), mbPrinted);
 }
 
+std::string frmPrintAdjustmentReport::Labelled(const std::string &name)
+{
+    return vb::Trim(name).empty() ? std::string() : vb::Trim(name) + ":";
+}
+
 void frmPrintAdjustmentReport::ReadTaxingBodyNames()
 {
     mrsMillfile.Open("Select * from Millfile where District+Ward='000'", gcnDatabase);
     const std::string s1 = mrsMillfile.Eof() ? std::string() : mrsMillfile["S1TaxName"].text();
     mstrS1TaxName = vb::Trim(s1).empty() ? std::string() : s1;
 
-    mrsSpectax.Open("Select * from Spectax where District='00' and Ward='0' order by TaxKey", gcnDatabase);
-    mstrSpecTaxName[0] = mrsSpectax.Eof() ? std::string() : mrsSpectax["Desc1"].text();
-    for (int place = 1; place <= 3; ++place)
-        mstrSpecTaxName[place] = "";
-
-    mrsSpectax.Open("Select * from Spectax where District=? and Ward=? order by TaxKey", gcnDatabase,
-                    {District(), Ward()});
-    mintSpecTax = 0;
     // Five places; rows beyond them name no column of the county editions.
-    for (; !mrsSpectax.Eof() && mintSpecTax < int(mstrSpecTaxName.size()) - 1; mrsSpectax.MoveNext()) {
-        ++mintSpecTax;
-        mstrSpecTaxName[mintSpecTax] = mrsSpectax["Desc1"].text();
-    }
+    const reports::SpecialTaxNames names = reports::ReadSpecialTaxNames(District(), Ward(), "", {"", "", "", ""});
+    mstrSpecTaxName[0] = names.county;
+    for (std::size_t slot = 0; slot < names.municipal.size(); ++slot)
+        mstrSpecTaxName[slot + 1] = names.municipal[slot];
+}
+
+std::vector<frmPrintAdjustmentReport::Body> frmPrintAdjustmentReport::Bodies() const
+{
+    return {{"COUNTY:", kFaceColumns[0]},
+            {Labelled(mstrS1TaxName.str()), kFaceColumns[1]},
+            {Labelled(mstrSpecTaxName[0].str()), kFaceColumns[2]},
+            {vb::UCase(vb::Trim(mstrBoroTwp.str())) + ":", kFaceColumns[3]},
+            {Labelled(mstrSpecTaxName[1].str()), kFaceColumns[4]},
+            {Labelled(mstrSpecTaxName[2].str()), kFaceColumns[5]},
+            {Labelled(mstrSpecTaxName[3].str()), kFaceColumns[6]}};
+}
+
+frmPrintAdjustmentReport::Layout frmPrintAdjustmentReport::PageLayout() const
+{
+    return {"Tax Collector Adjustment Report - County / " + vb::Trim(mstrBoroTwp.str()), {1000, 1000, 1000}, false, 0, 1, true};
 }
 
 void frmPrintAdjustmentReport::ClearSectionTotals()
@@ -205,8 +154,16 @@ void frmPrintAdjustmentReport::ClearSectionTotals()
     mintTransCount = 0;
     mlngSecPrevLand = mlngSecPrevImpr = mlngSecAdjLand = mlngSecAdjImpr = 0;
     mcurSecPrevTax = mcurSecAdjTax = vb::Currency();
-    mcurSecPrev.fill(vb::Currency());
-    mcurSecAdj.fill(vb::Currency());
+    mcurSecPrev.assign(mBodies.size(), vb::Currency());
+    mcurSecAdj.assign(mBodies.size(), vb::Currency());
+}
+
+int frmPrintAdjustmentReport::PrintedBodyLines() const
+{
+    int lines = 0;
+    for (const Body &body : mBodies)
+        lines += body.label.empty() ? 0 : 1;
+    return mLayout.keepsSecondLine ? std::max(lines, 2) : lines;
 }
 
 // ---------------------------------------------------------------- sections
@@ -217,50 +174,44 @@ void frmPrintAdjustmentReport::PrintExoneratedBills() { PrintSection(Section::Ex
 
 void frmPrintAdjustmentReport::PrintSection(Section section)
 {
-    const OptionButton *chosen[] = {&optControl, &optMap, &optName, &optBill};
-    const Order *order = &kOrders[0];
-    for (int i = 0; i < 4; ++i)
-        if (chosen[i]->Value()) {
-            order = &kOrders[i];
-            break;
-        }
-    mstrOrderCaption = order->caption;
+    const Order &order = kOrders[ChosenOrder()];
+    mstrOrderCaption = order.caption;
+    const std::string bill = BillColumn();
 
-    static const char *kTitles[] = {"Added Bills", "Adjusted Bills", "Exonerated Bills"};
     std::string sql;
     switch (section) {
     case Section::Added:
-        sql = std::string("Select TCMaster.*, TCAdds.Reason, TCAdds.AdjDate from TCAdds inner join TCMaster on "
-                          "(TCAdds.BillNo=TCMaster.BillNo) where AdjDate >= ? and AdjDate <= ?") +
-              order->added;
+        // Paired by the bill number in every edition: the interim editions give
+        // every bill they add the same interim number, which would pair each
+        // addition with all of them.
+        sql = "Select TCMaster.*, TCAdds.Reason, TCAdds.AdjDate from TCAdds inner join TCMaster on "
+              "(TCAdds.BillNo=TCMaster.BillNo) where AdjDate >= ? and AdjDate <= ? order by " +
+              std::string(order.added) + "TCMaster." + bill;
         break;
     case Section::Adjusted:
-        sql = std::string("Select * from TCAdjust where AdjDate >= ? and AdjDate <= ? and AdjFlag <> 'X'") +
-              order->adjusted;
+        // A change without a flag is an adjustment: it is not left out of both sections.
+        sql = "Select * from TCAdjust where AdjDate >= ? and AdjDate <= ? and (AdjFlag <> 'X' or AdjFlag is null) "
+              "order by " +
+              std::string(order.adjusted) + bill + ", AdjNo";
         break;
     case Section::Exonerated:
-        sql = std::string("Select * from TCAdjust where AdjDate >= ? and AdjDate <= ? and AdjFlag = 'X'") +
-              order->adjusted;
+        sql = "Select * from TCAdjust where AdjDate >= ? and AdjDate <= ? and AdjFlag = 'X' order by " +
+              std::string(order.adjusted) + bill + ", AdjNo";
         break;
     }
-    db::Recordset &rows = section == Section::Added ? mrsBill : mrsAdjust;
-    rows = db::Recordset();
-    rows.Open(sql, gcnDatabase,
-              {vb::Variant(reports::DateOfBox(txtStartDate)), vb::Variant(reports::DateOfBox(txtEndDate))});
+    mrsRows = db::Recordset();
+    mrsRows.Open(sql, gcnDatabase,
+                 {vb::Variant(reports::DateOfBox(txtStartDate)), vb::Variant(reports::DateOfBox(txtEndDate))});
     mstrSectionTitle = kTitles[int(section)];
-    if (rows.Eof())
+    if (mrsRows.Eof())
         return;
     mbPrinted = true;
     PrintAdjustmentPageHeader();
 
     printing::PrinterObject &p = printing::Printer();
-    db::Recordset sectionRows = rows; // Added Bills reads the bill from the same rows
-    for (; !sectionRows.Eof(); sectionRows.MoveNext()) {
-        Progress(txtControl, sectionRows["Control"]);
-        Progress(txtMap, sectionRows["Map"]);
-        Progress(txtName, sectionRows["Name"]);
-        Progress(txtBillNo, sectionRows["BillNo"]);
-        FillEntry(section, sectionRows);
+    for (; !mrsRows.Eof(); mrsRows.MoveNext()) {
+        ShowBill(mrsRows, bill);
+        FillEntry(section, mrsRows);
 
         mlngSecPrevLand += mPrev.land;
         mlngSecPrevImpr += mPrev.impr;
@@ -268,74 +219,65 @@ void frmPrintAdjustmentReport::PrintSection(Section section)
         mlngSecAdjLand += mAdj.land;
         mlngSecAdjImpr += mAdj.impr;
         mcurSecAdjTax += mAdj.Tax();
-        for (std::size_t i = 0; i < kBodies; ++i) {
+        for (std::size_t i = 0; i < mBodies.size(); ++i) {
             mcurSecPrev[i] += mPrev.faces[i];
             mcurSecAdj[i] += mAdj.faces[i];
         }
 
         p.FontBold(false);
-        // Lines 1 and 2, the county line, the further bodies, the empty line and the rule.
-        if (reports::PastPageBreak(p, kReserve) || !reports::Fits(p, reports::Lines(p, 4 + PrintedBodyLines())))
+        // Lines 1 and 2, the body lines, the empty line and the rule.
+        if (reports::PastPageBreak(p, mLayout.reserve[int(section)]) ||
+            !reports::Fits(p, reports::Lines(p, 4 + PrintedBodyLines())))
             PrintAdjustmentPageHeader();
         PrintAdjustmentLine();
     }
     p.FontBold(false);
-    if (!reports::Fits(p, reports::Lines(p, 2 + PrintedBodyLines())))
+    int bodies = 0;
+    for (const Body &body : mBodies)
+        bodies += body.label.empty() ? 0 : 1;
+    if (!reports::Fits(p, reports::Lines(p, 1 + mLayout.blanksBeforeBodyTotals + bodies + mLayout.spareTotalsLines)))
         PrintAdjustmentPageHeader();
     PrintAdjustmentTotals();
 }
 
 void frmPrintAdjustmentReport::FillEntry(Section section, const db::Recordset &row)
 {
-    if (section != Section::Added) {
+    // The bill and its versions are found by the bill number: several bills
+    // may share a parcel's control number.
+    if (section == Section::Added) {
+        mrsBill = row;
+    } else {
         mrsBill = db::Recordset();
-        mrsBill.Open("Select * from TCMaster where Control = ?", gcnDatabase, {row["Control"]});
+        mrsBill.Open("Select * from TCMaster where BillNo = ?", gcnDatabase, {row["BillNo"]});
     }
-    // A changed row whose bill is missing names itself and has nothing before it.
-    const db::Recordset &identity = mrsBill.Eof() ? row : mrsBill;
-    mBill = {identity["Control"].text(), identity["Name"].text(), identity["BillNo"].text(), identity["Map"].text(),
-             mrsBill.Eof() ? std::string() : mrsBill["PayFlag"].text()};
-    const Version billed = mrsBill.Eof() ? Version() : VersionOf(mrsBill);
+    // A changed row whose bill is not on file names itself and is compared with nothing.
+    const bool onFile = !mrsBill.Eof();
+    const db::Recordset &identity = onFile ? mrsBill : row;
+    mBill = {identity["Control"].text(), identity["Name"].text(), identity[BillColumn()].text(),
+             identity["Map"].text(), onFile ? mrsBill["PayFlag"].text() : std::string()};
+    const Version billed = onFile ? VersionOf(mrsBill) : NoVersion();
 
     mintAdjNo = section == Section::Added ? 0 : Whole(row["AdjNo"]);
     mstrReason = row["Reason"].text();
     mstrAdjDate = row["AdjDate"].text();
 
-    switch (section) {
-    case Section::Added:
-        mPrev = Version();
+    if (section == Section::Added) {
+        mPrev = NoVersion();
         mAdj = VersionOf(row);
-        break;
-    case Section::Adjusted:
-        mrsPriorAdjust = db::Recordset();
-        mrsPriorAdjust.Open("Select * from TCAdjust where BillNo = ? and AdjNo < ? order by Billno, AdjNo",
-                            gcnDatabase, {row["BillNo"], row["AdjNo"]});
-        if (!mrsPriorAdjust.Eof()) {
-            mrsPriorAdjust.MoveLast();
-            mrsPrevious = mrsPriorAdjust;
-            mPrev = VersionOf(mrsPrevious);
-        } else {
-            mrsPrevious = mrsBill;
-            mPrev = billed;
-        }
-        mAdj = VersionOf(row);
-        break;
-    case Section::Exonerated:
-        mrsControlAdjust = db::Recordset();
-        mrsControlAdjust.Open("Select * from TCAdjust where Control = ? order by BillNo, AdjNo", gcnDatabase,
-                              {row["Control"]});
-        mrsControlAdjust.Find("AdjNo=" + std::to_string(mintAdjNo));
-        mrsControlAdjust.MovePrevious();
-        if (mrsControlAdjust.Bof()) {
-            mrsPrevious = mrsBill;
-            mPrev = billed;
-        } else {
-            mrsPrevious = mrsControlAdjust;
-            mPrev = VersionOf(mrsPrevious);
-        }
-        mAdj = Version();
-        break;
+        return;
     }
+    // The previous version: the bill's change just before this one, wherever
+    // its date lies, or the bill as first billed.
+    mrsPrevious = db::Recordset();
+    mrsPrevious.Open("Select * from TCAdjust where BillNo = ? and AdjNo < ? order by Billno, AdjNo", gcnDatabase,
+                     {row["BillNo"], row["AdjNo"]});
+    if (mrsPrevious.Eof()) {
+        mPrev = billed;
+    } else {
+        mrsPrevious.MoveLast();
+        mPrev = VersionOf(mrsPrevious);
+    }
+    mAdj = section == Section::Adjusted ? VersionOf(row) : NoVersion();
 }
 
 // ---------------------------------------------------------------- page header
@@ -345,28 +287,8 @@ void frmPrintAdjustmentReport::PrintAdjustmentPageHeader()
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
     BeginPage(p);
-    p.FontSize(9);
-    p.FontBold(false);
-    mintHeaderY = int(std::nearbyint(p.CurrentY()));
-
-    p.CurrentX(0);
-    p.Print(reports::DateLine());
-    PrintLeft(p, 0, mstrTwpboro.str(), LineEnd::End);
-    p.CurrentY(mintHeaderY);
-    mstrPrintLine = reports::PageLine(p);
-    PrintRight(p, W, mstrPrintLine, LineEnd::End);
-    mstrPrintLine = vb::RTrim(mstrOrderCaption.str());
-    PrintRight(p, W, mstrPrintLine, LineEnd::End);
-
-    p.CurrentY(mintHeaderY);
-    p.FontSize(12);
-    p.FontBold(true);
-    mstrPrintLine = "Tax Collector Adjustment Report - County / " + vb::Trim(mstrBoroTwp.str());
-    const vb::Variant intNo = IntNo();
-    if (reports::IsInterim(intNo))
-        mstrPrintLine += reports::InterimText(intNo);
-    PrintCentred(p, mstrPrintLine);
-    mstrPrintLine = "Transactions From " + vb::Trim(txtStartDate.Text()) + " To " + vb::Trim(txtEndDate.Text());
+    reports::PrintHeaderTop(p, mstrTwpboro.str(), vb::RTrim(mstrOrderCaption.str()), WithInterim(mLayout.title));
+    mstrPrintLine = RangeLine();
     PrintCentred(p, mstrPrintLine);
     p.FontSize(10);
     PrintLeft(p, 0, mstrSectionTitle.str(), LineEnd::End);
@@ -412,24 +334,14 @@ void frmPrintAdjustmentReport::PrintAdjustmentPageHeader()
 
 // ---------------------------------------------------------------- entry and totals
 
-std::array<std::string, frmPrintAdjustmentReport::kBodies> frmPrintAdjustmentReport::BodyLabels() const
+void frmPrintAdjustmentReport::PrintBodyLine(const std::string &label, vb::Currency prev, vb::Currency adj)
 {
-    auto named = [](const std::string &name) { return vb::Trim(name).empty() ? std::string() : vb::Trim(name) + ":"; };
-    return {"COUNTY:",
-            named(mstrS1TaxName.str()),
-            named(mstrSpecTaxName[0].str()),
-            vb::UCase(vb::Trim(mstrBoroTwp.str())) + ":",
-            named(mstrSpecTaxName[1].str()),
-            named(mstrSpecTaxName[2].str()),
-            named(mstrSpecTaxName[3].str())};
-}
-
-int frmPrintAdjustmentReport::PrintedBodyLines() const
-{
-    int lines = 0;
-    for (const std::string &label : BodyLabels())
-        lines += label.empty() ? 0 : 1;
-    return lines;
+    printing::PrinterObject &p = printing::Printer();
+    const double W = p.ScaleWidth();
+    PrintRight(p, W - 10900, label);
+    PrintRight(p, W - 7900, Amount(prev));
+    PrintRight(p, W - 4900, Amount(adj));
+    PrintRight(p, W - 3900, Amount(adj - prev), LineEnd::End);
 }
 
 void frmPrintAdjustmentReport::PrintAdjustmentLine()
@@ -450,35 +362,40 @@ void frmPrintAdjustmentReport::PrintAdjustmentLine()
     PrintLeft(p, W - 3700, vb::Trim(mstrReason.str()));
     PrintRight(p, W, mstrAdjDate.str(), LineEnd::End);
 
-    PrintLeft(p, 0, vb::Trim(mBill.billNo));
-    if (mintAdjNo != 0)
-        p.PrintKeepLine("-" + std::to_string(mintAdjNo));
+    if (mLayout.versionApart) {
+        PrintLeft(p, 0, vb::Trim(mBill.billNo));
+        if (mintAdjNo != 0)
+            p.PrintKeepLine("-" + std::to_string(mintAdjNo));
+    } else {
+        PrintLeft(p, 0, vb::Trim(mBill.billNo) + (mintAdjNo != 0 ? "-" + std::to_string(mintAdjNo) : ""));
+    }
     PrintLeft(p, 900, vb::Trim(mBill.map), LineEnd::End);
 
-    static const struct {
-        const char *flag;
-        const char *text;
-    } kPaid[] = {{"D", "***  Paid at Discount  ***"}, {"F", "***  Paid at Face  ***"}, {"P", "***  Paid at Penalty  ***"}};
     std::string paid;
     for (const auto &k : kPaid)
         if (mBill.payFlag == k.flag)
             paid = k.text;
 
-    const std::array<std::string, kBodies> labels = BodyLabels();
-    for (std::size_t i = 0; i < kBodies; ++i) {
-        if (labels[i].empty())
+    int printed = 0;
+    for (std::size_t i = 0; i < mBodies.size(); ++i) {
+        if (mBodies[i].label.empty())
             continue;
         if (i > 0 && !paid.empty()) {
             PrintLeft(p, 100, paid);
             paid.clear();
         }
-        PrintRight(p, W - 10900, labels[i]);
-        PrintRight(p, W - 7900, Amount(mPrev.faces[i]));
-        PrintRight(p, W - 4900, Amount(mAdj.faces[i]));
-        PrintRight(p, W - 3900, Amount(mAdj.faces[i] - mPrev.faces[i]), LineEnd::End);
+        PrintBodyLine(mBodies[i].label, mPrev.faces[i], mAdj.faces[i]);
+        ++printed;
+    }
+    if (mLayout.keepsSecondLine && printed < 2) {
+        if (paid.empty())
+            p.Print();
+        else
+            PrintLeft(p, 100, paid, LineEnd::End);
     }
     p.Print();
     reports::Rule(p);
+    p.CurrentX(0);
     p.Print();
     ++mintTransCount;
 }
@@ -497,14 +414,10 @@ void frmPrintAdjustmentReport::PrintAdjustmentTotals()
     PrintRight(p, W - 5900, Assessed(mlngSecAdjImpr));
     PrintRight(p, W - 4900, Amount(mcurSecAdjTax));
     PrintRight(p, W - 3900, Amount(mcurSecAdjTax - mcurSecPrevTax), LineEnd::End);
+    for (int i = 0; i < mLayout.blanksBeforeBodyTotals; ++i)
+        p.Print();
 
-    const std::array<std::string, kBodies> labels = BodyLabels();
-    for (std::size_t i = 0; i < kBodies; ++i) {
-        if (labels[i].empty())
-            continue;
-        PrintRight(p, W - 10900, labels[i]);
-        PrintRight(p, W - 7900, Amount(mcurSecPrev[i]));
-        PrintRight(p, W - 4900, Amount(mcurSecAdj[i]));
-        PrintRight(p, W - 3900, Amount(mcurSecAdj[i] - mcurSecPrev[i]), LineEnd::End);
-    }
+    for (std::size_t i = 0; i < mBodies.size(); ++i)
+        if (!mBodies[i].label.empty())
+            PrintBodyLine(mBodies[i].label, mcurSecPrev[i], mcurSecAdj[i]);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // "Print Adjustment Report": the bills added, adjusted and exonerated in a range
 // of dates, one section each, every bill with its version before and after the
-// change, in control, map, name or bill-number order.
-#include "ReportFrame.h"
+// change, in control, map, name or bill-number order. The county editions show
+// the seven taxing bodies of a bill; the school editions derive and show their
+// two levies, and the interim editions their interim bill numbers.
+#include "OrderedReportForm.h"
 
 #include "Globals.h"
 
@@ -11,44 +13,58 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
-class frmPrintAdjustmentReport : public reports::ReportForm {
+class frmPrintAdjustmentReport : public reports::OrderedReportForm {
 public:
     frmPrintAdjustmentReport();
-
-    forms::Frame fraPrintOrder{this, "fraPrintOrder"};
-    forms::OptionButton optControl{fraPrintOrder, "optControl"};
-    forms::OptionButton optMap{fraPrintOrder, "optMap"};
-    forms::OptionButton optName{fraPrintOrder, "optName"};
-    forms::OptionButton optBill{fraPrintOrder, "optBill"};
-    forms::Label lblStartDate{this, "lblStartDate"};
-    forms::TextBox txtStartDate{this, "txtStartDate"};
-    forms::Label lblEndDate{this, "lblEndDate"};
-    forms::TextBox txtEndDate{this, "txtEndDate"};
-    forms::CommandButton cmdPrint{this, "cmdPrint"};
-    forms::Label lblControl{this, "lblControl"};
-    forms::TextBox txtControl{this, "txtControl"};
-    forms::Label lblMap{this, "lblMap"};
-    forms::TextBox txtMap{this, "txtMap"};
-    forms::Label lblName{this, "lblName"};
-    forms::TextBox txtName{this, "txtName"};
-    forms::Label lblBillNo{this, "lblBillNo"};
-    forms::TextBox txtBillNo{this, "txtBillNo"};
 
     void Form_Load() override;
     void Form_Unload() override;
 
-    void cmdPrint_Click();
+    void cmdPrint_Click() override;
 
-    // The seven taxing bodies' face columns of a bill row, in print order.
+    // The seven taxing bodies' face columns of a county bill row, in print order.
     static constexpr std::size_t kBodies = 7;
     static const std::array<const char *, kBodies> kFaceColumns;
 
-private:
+protected:
     enum class Section { Added, Adjusted, Exonerated };
 
+    // A taxing body (or levy) of the entry and totals blocks: its label with the
+    // colon ("" when it has no name and no line) and its face column.
+    struct Body {
+        std::string label;
+        const char *column;
+    };
+    // What an edition prints differently; the run itself is shared.
+    struct Layout {
+        std::string title;             // before the interim text
+        std::array<double, 3> reserve; // the page-break reserve of each section
+        // The line under the first body stays when the second body has no name,
+        // with the paid text on it; otherwise the paid text goes beside the
+        // second body printed, and with one body there is none.
+        bool keepsSecondLine;
+        int blanksBeforeBodyTotals;    // empty lines between the totals line and the bodies
+        int spareTotalsLines;          // more room the totals block asks for
+        bool versionApart;             // "-" and the version printed as an item of their own
+    };
+    virtual Layout PageLayout() const;
+    virtual std::vector<Body> Bodies() const;
+    // The column numbering the bills shown and ordered.
+    virtual std::string BillColumn() const { return "BillNo"; }
+    // The names of the bodies, read at the start of a run.
+    virtual void ReadTaxingBodyNames();
+
+    // The name with its colon, or "" for a blank name.
+    static std::string Labelled(const std::string &name);
+
+    db::Recordset mrsMillfile;
+    FixedString<10> mstrS1TaxName;
+
+private:
     void PrintReport();
-    void ReadTaxingBodyNames();
     void ClearSectionTotals();
     void PrintAddedBills();
     void PrintAdjustedBills();
@@ -57,37 +73,32 @@ private:
     void PrintAdjustmentPageHeader();
     void PrintAdjustmentLine();
     void PrintAdjustmentTotals();
+    void PrintBodyLine(const std::string &label, vb::Currency prev, vb::Currency adj);
 
-    // The version of a bill that a row holds: assessments and the seven faces.
+    // The version of a bill that a row holds: assessments and the bodies' faces.
     struct Version {
         int32_t land = 0;
         int32_t impr = 0;
-        std::array<vb::Currency, kBodies> faces{};
+        std::vector<vb::Currency> faces;
         vb::Currency Tax() const;
     };
-    static Version VersionOf(const db::Recordset &row);
+    Version VersionOf(const db::Recordset &row) const;
+    Version NoVersion() const;
     // Fills the entry block for the current row of the section.
     void FillEntry(Section section, const db::Recordset &row);
-    // The body lines printed under "COUNTY:": a label, or "" when the body has no name.
-    std::array<std::string, kBodies> BodyLabels() const;
-    // Lines an entry and a totals block take, for the room test.
+    // Lines the bodies of an entry take, for the room test.
     int PrintedBodyLines() const;
 
+    db::Recordset mrsRows;
     db::Recordset mrsBill;
-    db::Recordset mrsAdjust;
-    db::Recordset mrsPriorAdjust;
     db::Recordset mrsPrevious;
-    db::Recordset mrsControlAdjust;
-    db::Recordset mrsMillfile;
-    db::Recordset mrsSpectax;
 
-    FixedString<10> mstrS1TaxName;
     std::array<FixedString<10>, 5> mstrSpecTaxName;
     FixedString<21> mstrOrderCaption;
     FixedString<16> mstrSectionTitle;
     bool mbPrinted = false;
-    int mintSpecTax = 0;
-    int mintHeaderY = 0;
+    std::vector<Body> mBodies;
+    Layout mLayout;
 
     // The entry block: one bill's change, its previous and adjusted version.
     int mintAdjNo = 0;
@@ -106,5 +117,5 @@ private:
     int32_t mintTransCount = 0;
     int64_t mlngSecPrevLand = 0, mlngSecPrevImpr = 0, mlngSecAdjLand = 0, mlngSecAdjImpr = 0;
     vb::Currency mcurSecPrevTax, mcurSecAdjTax;
-    std::array<vb::Currency, kBodies> mcurSecPrev{}, mcurSecAdj{};
+    std::vector<vb::Currency> mcurSecPrev, mcurSecAdj;
 };

@@ -5,7 +5,8 @@
 
 #include "vb/Runtime.h"
 
-#include <cmath>
+#include <iterator>
+#include <optional>
 
 using namespace forms;
 using reports::LineEnd;
@@ -19,56 +20,39 @@ namespace {
 const char *kCaption = "Print Receipt Report";
 const char *kMoney = "#,###,###.00";
 constexpr double kReserve = 1000;
-constexpr double kMapCentre = 2450;
 
-// The right edges of the thirteen amount columns, measured back from the
-// printable width: seven faces, discounts, penalties, total due, Ov/Un, refund,
-// total received.
-constexpr std::array<double, 13> kEdgeBack{11300, 10300, 9300, 8300, 7300, 6300, 5300, 4300, 3300, 2300, 1800, 1000, 0};
-
-// Positions in kAmountColumns: per body face, discount, penalty; then the two.
+// The county's money columns: per body its face, discount and penalty, then the
+// overage and the refund.
+const char *const kCountyColumns[] = {"County", "DCounty", "PCounty", "C1Face", "DC1Face", "PC1Face", "C2Face", "DC2Face",
+                                     "PC2Face", "Twp",    "DTwp",    "PTwp",   "S1Face",  "DS1Face", "PS1Face", "S2Face",
+                                     "DS2Face", "PS2Face", "S3Face", "DS3Face", "PS3Face", "Overage", "Refund"};
 constexpr std::size_t kBodies = 7;
 constexpr std::size_t kOverage = 21;
 constexpr std::size_t kRefund = 22;
 
 std::string Money(vb::Currency amount) { return vb::Format(vb::Variant(amount), kMoney); }
 
-bool TwelveCharacterNumber(const std::string &text)
+// The recording date "yyyymmdd" at the head of a receipt number or range key.
+std::optional<vb::Date> DateOfKey(const std::string &key)
 {
-    return vb::Len(vb::Trim(text)) == 12 && vb::IsNumeric(vb::Variant(text));
+    if (key.size() < 8 || !vb::IsNumeric(vb::Variant(key.substr(0, 8))))
+        return std::nullopt;
+    return vb::Date::parse(key.substr(4, 2) + "/" + key.substr(6, 2) + "/" + key.substr(0, 4));
 }
 
-// "mm/dd/yyyy" of the date part ("yyyymmdd") of a receipt number.
-std::string DateOfReceiptNumber(const std::string &recNum)
+bool ValidReceiptNumber(const std::string &text)
 {
-    return vb::Mid(recNum, 5, 2) + "/" + vb::Mid(recNum, 7, 2) + "/" + vb::Mid(recNum, 1, 4);
-}
-
-// "mm/dd/yy" of a range key, as the voided section's window is written.
-std::string ShortDateOfKey(const std::string &key)
-{
-    return vb::Mid(key, 5, 2) + "/" + vb::Mid(key, 7, 2) + "/" + vb::Mid(key, 3, 2);
-}
-
-vb::Date DateOf(const std::string &text)
-{
-    std::optional<vb::Date> d = vb::Date::parse(text);
-    if (!d)
-        throw vb::Error(vb::ErrorNumber::TypeMismatch, "\"" + text + "\" is not a date");
-    return *d;
+    const std::string number = vb::Trim(text);
+    // The date part must make a date too: the run's void window is taken from it.
+    return vb::Len(number) == 12 && vb::IsNumeric(vb::Variant(text)) && DateOfKey(number).has_value();
 }
 
 } // namespace
 
-const std::array<const char *, frmPrintReceiptReport::kColumns> frmPrintReceiptReport::kAmountColumns{
-    "County", "DCounty", "PCounty", "C1Face", "DC1Face", "PC1Face", "C2Face", "DC2Face",
-    "PC2Face", "Twp",    "DTwp",    "PTwp",   "S1Face",  "DS1Face", "PS1Face", "S2Face",
-    "DS2Face", "PS2Face", "S3Face", "DS3Face", "PS3Face", "Overage", "Refund"};
-
 vb::Currency frmPrintReceiptReport::Totals::Sum(std::string_view column) const
 {
-    for (std::size_t i = 0; i < kColumns; ++i)
-        if (column == kAmountColumns[i])
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (column == columns[i])
             return sums[i];
     return {};
 }
@@ -169,14 +153,7 @@ frmPrintReceiptReport::frmPrintReceiptReport() : ReportForm("frmPrintReceiptRepo
     BusyOnMouseDown();
 }
 
-void frmPrintReceiptReport::Form_Load()
-{
-    LoadReportForm(5685, 4635);
-    if (gstrReceiptOrder == "BILL")
-        mstrOrderCaption = "Bill Number Order";
-    else if (gstrReceiptOrder == "RECN")
-        mstrOrderCaption = "Receipt Number Order";
-}
+void frmPrintReceiptReport::Form_Load() { LoadReportForm(5685, 4635); }
 
 void frmPrintReceiptReport::Form_Activate()
 {
@@ -188,7 +165,7 @@ void frmPrintReceiptReport::Form_Activate()
 
 void frmPrintReceiptReport::Form_Unload()
 {
-    for (db::Recordset *rs : {&mrsReceipts, &mrsVoids, &mrsMillfile, &mrsSpectax, &mrsCurrent})
+    for (db::Recordset *rs : {&mrsReceipts, &mrsVoids, &mrsMillfile, &mrsCurrent})
         rs->Close();
     UnloadReportForm();
 }
@@ -236,17 +213,13 @@ bool frmPrintReceiptReport::CheckRange()
 {
     if (optDate.Value())
         return reports::CheckDateBoxes(txtStartDate, txtEndDate);
-    // The date part must make a date too: the run's void window is taken from it.
-    auto valid = [](const std::string &number) {
-        return TwelveCharacterNumber(number) && vb::Date::parse(DateOfReceiptNumber(number)).has_value();
-    };
-    if (!valid(txtStartRecNum.Text())) {
+    if (!ValidReceiptNumber(txtStartRecNum.Text())) {
         MsgBox("Start Receipt Number Must Be A Valid Receipt Number", vbOKOnly | vbExclamation,
                "Enter Start Receipt Number");
         txtStartRecNum.SetFocus();
         return false;
     }
-    if (!valid(txtEndRecNum.Text())) {
+    if (!ValidReceiptNumber(txtEndRecNum.Text())) {
         MsgBox("End Receipt Number Must Be A Valid Receipt Number", vbOKOnly | vbExclamation, "Enter End Receipt Number");
         txtEndRecNum.SetFocus();
         return false;
@@ -257,8 +230,14 @@ bool frmPrintReceiptReport::CheckRange()
 void frmPrintReceiptReport::PrintReport()
 {
     printing::PrinterObject &p = printing::Printer();
+    // The order is the menu item's of this run.
+    if (gstrReceiptOrder == "BILL")
+        mstrOrderCaption = "Bill Number Order";
+    else if (gstrReceiptOrder == "RECN")
+        mstrOrderCaption = "Receipt Number Order";
     ReadMunicipality();
     ReadTaxingBodyNames();
+    mLayout = PageLayout();
     SetRangeKeys();
     ClearSectionTotals();
     ClearReportTotals();
@@ -275,19 +254,64 @@ void frmPrintReceiptReport::ReadTaxingBodyNames()
     mrsMillfile.Open("Select * from Millfile where District='00' and Ward='0'", gcnDatabase);
     mstrS1TaxName = mrsMillfile.Eof() ? std::string() : mrsMillfile["S1TaxName"].text();
 
-    mrsSpectax.Open("Select * from Spectax where District='00' and Ward='0' order by TaxKey", gcnDatabase);
-    mstrSpecTaxName[0] = mrsSpectax.Eof() ? std::string("Cnty Spc") : mrsSpectax["Desc1"].text();
-    for (int slot = 1; slot <= 3; ++slot)
-        mstrSpecTaxName[slot] = "Spec. #" + std::to_string(slot);
-
-    mrsSpectax.Open("Select * from Spectax where District=? and Ward=? order by TaxKey", gcnDatabase,
-                    {District(), Ward()});
-    mintSpecTax = 0;
     // The name table has five slots; further rows name no column of the report.
-    for (; !mrsSpectax.Eof() && mintSpecTax < int(mstrSpecTaxName.size()) - 1; mrsSpectax.MoveNext()) {
-        ++mintSpecTax;
-        mstrSpecTaxName[mintSpecTax] = mrsSpectax["Desc1"].text();
+    const reports::SpecialTaxNames names =
+        reports::ReadSpecialTaxNames(District(), Ward(), "Cnty Spc", reports::NumberedNames("Spec. #", 4));
+    mstrSpecTaxName[0] = names.county;
+    for (std::size_t slot = 0; slot < names.municipal.size(); ++slot)
+        mstrSpecTaxName[slot + 1] = names.municipal[slot];
+}
+
+frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
+{
+    // The right edges of the thirteen amount columns, measured back from the
+    // printable width: seven faces, discounts, penalties, total due, Ov/Un,
+    // refund, total received.
+    const std::vector<double> e{11300, 10300, 9300, 8300, 7300, 6300, 5300, 4300, 3300, 2300, 1800, 1000, 0};
+    auto name = [](const FixedString<10> &n) { return vb::Trim(n.str()); };
+    return {"Tax Collector Receipt Report - ",
+            "Tax Collector Voided Receipt Report - ",
+            {std::begin(kCountyColumns), std::end(kCountyColumns)},
+            e,
+            {{"Bill #", "Name", 0, 'L'},
+             {"Control #", "Rec#/Chk#", 800, 'L'},
+             {"Map", "Number", 2450, 'C'},
+             {"County", "Face", e[0], 'R'},
+             {name(mstrS1TaxName), "Face", e[1], 'R'},
+             {name(mstrSpecTaxName[0]), "Face", e[2], 'R'},
+             {vb::Trim(mstrBoroTwp.str()), "Face", e[3], 'R'},
+             {name(mstrSpecTaxName[1]), "Face", e[4], 'R'},
+             {name(mstrSpecTaxName[2]), "Face", e[5], 'R'},
+             {name(mstrSpecTaxName[3]), "Face", e[6], 'R'},
+             {"Discounts", "Applied", e[7], 'R'},
+             {"Penalties", "Applied", e[8], 'R'},
+             {"Total", "Due", e[9], 'R'},
+             {"Ov/", "Un", e[10], 'R'},
+             {"Refund", "Amount", e[11], 'R'},
+             {"Total", "Received", e[12], 'R'}},
+            true};
+}
+
+std::vector<vb::Currency> frmPrintReceiptReport::Figures(const std::vector<vb::Currency> &a) const
+{
+    std::vector<vb::Currency> figures(kBodies);
+    vb::Currency discounts, penalties, due;
+    for (std::size_t body = 0; body < kBodies; ++body) {
+        figures[body] = a[body * 3];
+        discounts += a[body * 3 + 1];
+        penalties += a[body * 3 + 2];
+        due += a[body * 3] + a[body * 3 + 1] + a[body * 3 + 2];
     }
+    figures.insert(figures.end(), {discounts, penalties, due, a[kOverage], a[kRefund], due + a[kOverage] + a[kRefund]});
+    return figures;
+}
+
+std::string frmPrintReceiptReport::TitleTail() const
+{
+    const vb::Variant intNo = IntNo();
+    if (reports::IsInterim(intNo))
+        return "County/" + vb::Trim(mstrBoroTwp.str()) + reports::InterimText(intNo);
+    return "County/" + mstrBoroTwp.str();
 }
 
 void frmPrintReceiptReport::SetRangeKeys()
@@ -298,10 +322,12 @@ void frmPrintReceiptReport::SetRangeKeys()
         mstrEndKey = vb::Mid(end, 7, 4) + vb::Mid(end, 1, 2) + vb::Mid(end, 4, 2) + "9999";
         return;
     }
-    mstrStartKey = vb::Left(txtStartRecNum.Text(), 8);
-    mstrEndKey = txtEndRecNum.Text();
-    txtStartDate.SetText(DateOfReceiptNumber(txtStartRecNum.Text()));
-    txtEndDate.SetText(DateOfReceiptNumber(txtEndRecNum.Text()));
+    mstrStartKey = vb::Left(vb::Trim(txtStartRecNum.Text()), 8);
+    mstrEndKey = vb::Trim(txtEndRecNum.Text());
+    // The void window of a run by receipt numbers is the days of its two numbers,
+    // with four-digit years.
+    txtStartDate.SetText(vb::Format(vb::Variant(*DateOfKey(mstrStartKey)), "mm/dd/yyyy"));
+    txtEndDate.SetText(vb::Format(vb::Variant(*DateOfKey(mstrEndKey)), "mm/dd/yyyy"));
 }
 
 std::string frmPrintReceiptReport::OrderTail() const
@@ -312,8 +338,8 @@ std::string frmPrintReceiptReport::OrderTail() const
 void frmPrintReceiptReport::PrintReceiptsSection(printing::PrinterObject &p)
 {
     const bool byDate = optDate.Value();
-    const std::string first = byDate ? mstrStartKey.str() : txtStartRecNum.Text();
-    const std::string last = byDate ? mstrEndKey.str() : txtEndRecNum.Text();
+    const std::string first = byDate ? mstrStartKey.str() : vb::Trim(txtStartRecNum.Text());
+    const std::string last = byDate ? mstrEndKey.str() : vb::Trim(txtEndRecNum.Text());
     mrsReceipts = db::Recordset();
     mrsReceipts.Open("Select * from TCReceipt where RecNum >= ? and RecNum <= ?" + OrderTail(), gcnDatabase,
                      {first, last});
@@ -329,9 +355,13 @@ void frmPrintReceiptReport::PrintReceiptsSection(printing::PrinterObject &p)
         for (; !mrsReceipts.Eof(); mrsReceipts.MoveNext()) {
             // Whether the void follows is known before the page test, so the
             // receipt and its void stay together on one page.
-            mrsVoids.Open("Select * from TCVoidReceipt where Recnum = ? and VDate >= ? and Vdate <= ?", gcnDatabase,
-                          {mrsReceipts["RecNum"], window[0], window[1]});
+            if (mLayout.voidsOfPeriodOnly)
+                mrsVoids.Open("Select * from TCVoidReceipt where Recnum = ? and VDate >= ? and Vdate <= ?",
+                              gcnDatabase, {mrsReceipts["RecNum"], window[0], window[1]});
+            else
+                mrsVoids.Open("Select * from TCVoidReceipt where Recnum = ?", gcnDatabase, {mrsReceipts["RecNum"]});
             const bool voided = !mrsVoids.Eof();
+            p.FontBold(false);
             if (reports::PastPageBreak(p, kReserve) || !reports::Fits(p, reports::Lines(p, voided ? 6 : 3)))
                 PrintReceiptPageHeader();
             Progress(txtRecnum, mrsReceipts["RecNum"]);
@@ -353,15 +383,16 @@ void frmPrintReceiptReport::PrintReceiptsSection(printing::PrinterObject &p)
 void frmPrintReceiptReport::PrintVoidedSection(printing::PrinterObject &p)
 {
     const bool byDate = optDate.Value();
-    // The voids within the period of receipts outside the printed range: before
-    // its first number or after its last one.
-    const std::string first = byDate ? mstrStartKey.str() : txtStartRecNum.Text();
-    const std::string from = byDate ? txtStartDate.Text() : ShortDateOfKey(mstrStartKey);
-    const std::string to = byDate ? txtEndDate.Text() : ShortDateOfKey(mstrEndKey);
+    // The voids within the period of receipts outside the printed range: below
+    // its first number, or above its last one. A receipt of the range never
+    // comes here, so no void is listed or counted twice.
+    const std::string first = byDate ? mstrStartKey.str() : vb::Trim(txtStartRecNum.Text());
     mrsVoids = db::Recordset();
     mrsVoids.Open("Select * from TCVoidReceipt where (RecNum < ? or RecNum > ?) and VDate >= ? and Vdate <= ?" +
                       OrderTail(),
-                  gcnDatabase, {first, mstrEndKey.str(), vb::Variant(DateOf(from)), vb::Variant(DateOf(to))});
+                  gcnDatabase,
+                  {first, mstrEndKey.str(), vb::Variant(reports::DateOfBox(txtStartDate)),
+                   vb::Variant(reports::DateOfBox(txtEndDate))});
     mstrSection = "V";
     PrintReceiptPageHeader();
     mrsCurrent = mrsVoids;
@@ -370,6 +401,7 @@ void frmPrintReceiptReport::PrintVoidedSection(printing::PrinterObject &p)
         PrintCentred(p, "***  NO VOIDED RECEIPTS FOUND  ***");
     } else {
         for (; !mrsVoids.Eof(); mrsVoids.MoveNext()) {
+            p.FontBold(false);
             if (reports::PastPageBreak(p, kReserve) || !reports::Fits(p, reports::Lines(p, 3)))
                 PrintReceiptPageHeader();
             Progress(txtRecnum, mrsVoids["RecNum"]);
@@ -392,29 +424,8 @@ void frmPrintReceiptReport::PrintReceiptPageHeader()
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
     BeginPage(p);
-
-    p.FontSize(9);
-    p.FontBold(false);
-    mintHeaderTop = int(std::nearbyint(p.CurrentY()));
-    p.Print(reports::DateLine());
-    PrintLeft(p, 0, mstrTwpboro.str(), LineEnd::End);
-    p.CurrentY(mintHeaderTop);
-    mstrPrintLine = reports::PageLine(p);
-    PrintRight(p, W, mstrPrintLine, LineEnd::End);
-    mstrPrintLine = mstrOrderCaption.str();
-    PrintRight(p, W, mstrPrintLine, LineEnd::End);
-
-    p.CurrentY(mintHeaderTop);
-    p.FontSize(12);
-    p.FontBold(true);
-    mstrPrintLine = mstrSection == "R" ? "Tax Collector Receipt Report - County/"
-                                       : "Tax Collector Voided Receipt Report - County/";
-    const vb::Variant intNo = IntNo();
-    if (reports::IsInterim(intNo))
-        mstrPrintLine += vb::Trim(mstrBoroTwp.str()) + reports::InterimText(intNo);
-    else
-        mstrPrintLine += mstrBoroTwp.str();
-    PrintCentred(p, mstrPrintLine);
+    reports::PrintHeaderTop(p, mstrTwpboro.str(), mstrOrderCaption.str(),
+                            (mstrSection == "R" ? mLayout.receiptTitle : mLayout.voidTitle) + TitleTail());
     const bool byDate = optDate.Value();
     mstrPrintLine = "Transactions From " + vb::Trim(byDate ? txtStartDate.Text() : txtStartRecNum.Text()) + " To " +
                     vb::Trim(byDate ? txtEndDate.Text() : txtEndRecNum.Text());
@@ -424,30 +435,7 @@ void frmPrintReceiptReport::PrintReceiptPageHeader()
     p.FontSize(8);
     reports::Rule(p);
     p.CurrentY(p.CurrentY() + 25);
-
-    struct Head {
-        std::string row1, row2;
-        double at;   // left: the start; centred: the centre; right: the distance back from W
-        char align;  // 'L', 'C', 'R'
-    };
-    const std::array<Head, 16> heads{{
-        {"Bill #", "Name", 0, 'L'},
-        {"Control #", "Rec#/Chk#", 800, 'L'},
-        {"Map", "Number", kMapCentre, 'C'},
-        {"County", "Face", kEdgeBack[0], 'R'},
-        {vb::Trim(mstrS1TaxName.str()), "Face", kEdgeBack[1], 'R'},
-        {vb::Trim(mstrSpecTaxName[0].str()), "Face", kEdgeBack[2], 'R'},
-        {vb::Trim(mstrBoroTwp.str()), "Face", kEdgeBack[3], 'R'},
-        {vb::Trim(mstrSpecTaxName[1].str()), "Face", kEdgeBack[4], 'R'},
-        {vb::Trim(mstrSpecTaxName[2].str()), "Face", kEdgeBack[5], 'R'},
-        {vb::Trim(mstrSpecTaxName[3].str()), "Face", kEdgeBack[6], 'R'},
-        {"Discounts", "Applied", kEdgeBack[7], 'R'},
-        {"Penalties", "Applied", kEdgeBack[8], 'R'},
-        {"Total", "Due", kEdgeBack[9], 'R'},
-        {"Ov/", "Un", kEdgeBack[10], 'R'},
-        {"Refund", "Amount", kEdgeBack[11], 'R'},
-        {"Total", "Received", kEdgeBack[12], 'R'},
-    }};
+    const std::vector<Head> &heads = mLayout.heads;
     for (int row = 1; row <= 2; ++row) {
         for (std::size_t i = 0; i < heads.size(); ++i) {
             mstrPrintLine = row == 1 ? heads[i].row1 : heads[i].row2;
@@ -461,6 +449,7 @@ void frmPrintReceiptReport::PrintReceiptPageHeader()
     }
     reports::Rule(p);
     p.CurrentY(p.CurrentY() + 25);
+    p.CurrentX(0);
     p.Print();
 }
 
@@ -470,29 +459,30 @@ void frmPrintReceiptReport::PrintReceiptLine() { PrintEntry(mrsReceipts); }
 
 void frmPrintReceiptReport::PrintVoidLine() { PrintEntry(mrsVoids); }
 
-void frmPrintReceiptReport::PrintEntry(const db::Recordset &row)
+void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &amounts)
 {
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
+    const std::vector<vb::Currency> figures = Figures(amounts);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        mstrPrintLine = Money(figures[i]);
+        PrintRight(p, W - mLayout.edgeBack[i], mstrPrintLine, i + 1 == figures.size() ? LineEnd::End : LineEnd::Keep);
+    }
+}
+
+void frmPrintReceiptReport::PrintEntry(const db::Recordset &row)
+{
+    printing::PrinterObject &p = printing::Printer();
     p.FontSize(8);
     p.FontBold(false);
 
-    std::array<vb::Currency, kColumns> amounts;
-    for (std::size_t i = 0; i < kColumns; ++i)
-        amounts[i] = row[kAmountColumns[i]].money();
-    vb::Currency faces[kBodies], discounts, penalties;
-    mcurTotalDue = vb::Currency();
-    for (std::size_t body = 0; body < kBodies; ++body) {
-        faces[body] = amounts[body * 3];
-        discounts += amounts[body * 3 + 1];
-        penalties += amounts[body * 3 + 2];
-        mcurTotalDue += amounts[body * 3] + amounts[body * 3 + 1] + amounts[body * 3 + 2];
-    }
-    mcurTotalReceived = mcurTotalDue + amounts[kOverage] + amounts[kRefund];
+    std::vector<vb::Currency> amounts;
+    for (const std::string &column : mLayout.columns)
+        amounts.push_back(row[column].money());
 
     const vb::Variant adjNo = row["AdjNo"];
     mstrBillNo = row["BillNo"].text();
-    if (!adjNo.isNull() && adjNo.toDouble() > 0)
+    if (!adjNo.isNull() && !adjNo.isEmpty() && adjNo.toDouble() > 0)
         mstrBillNo += "-" + FormatRight(adjNo, "00");
 
     mstrPrintLine = vb::Trim(mstrBillNo);
@@ -501,32 +491,31 @@ void frmPrintReceiptReport::PrintEntry(const db::Recordset &row)
     PrintLeft(p, 800, mstrPrintLine);
     mstrPrintLine = vb::Trim(row["Map"].text());
     PrintLeft(p, 1700, mstrPrintLine);
-    const std::array<vb::Currency, 13> figures{faces[0], faces[1], faces[2], faces[3],        faces[4],
-                                               faces[5], faces[6], discounts, penalties,     mcurTotalDue,
-                                               amounts[kOverage], amounts[kRefund], mcurTotalReceived};
-    for (std::size_t i = 0; i < figures.size(); ++i) {
-        mstrPrintLine = Money(figures[i]);
-        PrintRight(p, W - kEdgeBack[i], mstrPrintLine, i + 1 == figures.size() ? LineEnd::End : LineEnd::Keep);
-    }
+    PrintFigures(amounts);
     PrintLeft(p, 0, row["Name"].text(), LineEnd::End);
     PrintLeft(p, 0, row["RecNum"].text() + " / " + row["CheckNum"].text(), LineEnd::End);
 }
 
 // ---------------------------------------------------------------- totals
 
-void frmPrintReceiptReport::ClearSectionTotals() { mSection = Totals(); }
+frmPrintReceiptReport::Totals frmPrintReceiptReport::NoTotals() const
+{
+    Totals t;
+    t.columns = mLayout.columns;
+    t.sums.assign(t.columns.size(), vb::Currency());
+    return t;
+}
 
-void frmPrintReceiptReport::ClearReportTotals() { mReport = Totals(); }
+void frmPrintReceiptReport::ClearSectionTotals() { mSection = NoTotals(); }
+
+void frmPrintReceiptReport::ClearReportTotals() { mReport = NoTotals(); }
 
 void frmPrintReceiptReport::AccumulateReceiptTotals()
 {
-    std::array<vb::Currency, kColumns> amounts;
-    for (std::size_t i = 0; i < kColumns; ++i)
-        amounts[i] = mrsCurrent[kAmountColumns[i]].money();
     for (Totals *block : {&mSection, &mReport}) {
         ++block->count;
-        for (std::size_t i = 0; i < kColumns; ++i)
-            block->sums[i] += amounts[i];
+        for (std::size_t i = 0; i < block->columns.size(); ++i)
+            block->sums[i] += mrsCurrent[block->columns[i]].money();
     }
 }
 
@@ -555,33 +544,14 @@ void frmPrintReceiptReport::PrintReportTotals()
 void frmPrintReceiptReport::PrintTotals(const Totals &block)
 {
     printing::PrinterObject &p = printing::Printer();
-    const double W = p.ScaleWidth();
-    vb::Currency faces[kBodies], discounts, penalties;
-    mcurTotalDue = vb::Currency();
-    for (std::size_t body = 0; body < kBodies; ++body) {
-        faces[body] = block.sums[body * 3];
-        discounts += block.sums[body * 3 + 1];
-        penalties += block.sums[body * 3 + 2];
-    }
-    for (std::size_t i = 0; i < kOverage; ++i)
-        mcurTotalDue += block.sums[i];
-    mcurTotalReceived = vb::Currency();
-    for (std::size_t i = 0; i < kColumns; ++i)
-        mcurTotalReceived += block.sums[i];
-
     p.FontBold(false);
     p.Print();
     p.Print();
     reports::Rule(p);
+    p.CurrentX(0);
     p.Print();
     p.Print();
     mstrPrintLine = "Number Of Transactions:  " + vb::Format(vb::Variant(long(block.count)), "###,##0");
     PrintLeft(p, 500, mstrPrintLine);
-    const std::array<vb::Currency, 13> figures{faces[0], faces[1], faces[2], faces[3],        faces[4],
-                                               faces[5], faces[6], discounts, penalties,     mcurTotalDue,
-                                               block.sums[kOverage], block.sums[kRefund], mcurTotalReceived};
-    for (std::size_t i = 0; i < figures.size(); ++i) {
-        mstrPrintLine = Money(figures[i]);
-        PrintRight(p, W - kEdgeBack[i], mstrPrintLine, i + 1 == figures.size() ? LineEnd::End : LineEnd::Keep);
-    }
+    PrintFigures(block.sums);
 }

@@ -4,6 +4,8 @@
 // menu item chooses gstrReceiptOrder). Each receipt is followed by its void when
 // it was voided within the period; then, on a page of their own, the voids made
 // within the period of receipts outside the range; last, the report's totals.
+// The county editions show the seven taxing bodies; the school editions derive
+// and show their two levies.
 #include "ReportFrame.h"
 
 #include "Globals.h"
@@ -13,6 +15,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class frmPrintReceiptReport : public reports::ReportForm {
 public:
@@ -50,23 +55,44 @@ public:
     void cmdCancel_Click();
     void cmdOK_Click();
 
-    // The 23 money columns of a receipt row, in the order the totals keep them:
-    // per body its face, discount and penalty, then the overage and the refund.
-    static constexpr std::size_t kColumns = 23;
-    static const std::array<const char *, kColumns> kAmountColumns;
-
-    // A block of running totals: how many rows were added, and each column's sum.
+    // A block of running totals: how many rows were added, and each money
+    // column's sum, in the order of the edition's columns.
     struct Totals {
         int32_t count = 0;
-        std::array<vb::Currency, kColumns> sums{};
+        std::vector<std::string> columns;
+        std::vector<vb::Currency> sums;
         vb::Currency Sum(std::string_view column) const;
     };
     const Totals &SectionTotals() const { return mSection; }
     const Totals &ReportTotals() const { return mReport; }
 
+protected:
+    // A column head: two rows of text, and where it stands.
+    struct Head {
+        std::string row1, row2;
+        double at;  // left: the start; centred: the centre; right: the distance back from W
+        char align; // 'L', 'C', 'R'
+    };
+    // What an edition prints differently; the run itself is shared.
+    struct Layout {
+        std::string receiptTitle, voidTitle; // before the municipality or interim text
+        std::vector<std::string> columns;    // the money columns of a row
+        std::vector<double> edgeBack;        // the figures' right edges, back from W
+        std::vector<Head> heads;
+        // Whether a receipt's void is shown under it only when made within the
+        // period (otherwise whenever it was made).
+        bool voidsOfPeriodOnly;
+    };
+    virtual Layout PageLayout() const;
+    // The figures of an entry or totals line from its columns' amounts, one per edge.
+    virtual std::vector<vb::Currency> Figures(const std::vector<vb::Currency> &amounts) const;
+    // The title's tail after "Report - ".
+    virtual std::string TitleTail() const;
+    // Names of the taxing bodies for the heads, read at the start of a run.
+    virtual void ReadTaxingBodyNames();
+
 private:
     bool CheckRange();
-    void ReadTaxingBodyNames();
     void SetRangeKeys();
     void PrintReport();
     void PrintReceiptsSection(printing::PrinterObject &p);
@@ -78,6 +104,7 @@ private:
     void PrintReceiptLine();
     void PrintVoidLine();
     void PrintEntry(const db::Recordset &row);
+    void PrintFigures(const std::vector<vb::Currency> &amounts);
     void AccumulateReceiptTotals();
     void PrintSectionTotals();
     void PrintReportTotals();
@@ -85,11 +112,11 @@ private:
     // A totals block that no longer fits goes under a new page header.
     void MakeRoomForTotals();
     std::string OrderTail() const;
+    Totals NoTotals() const;
 
     db::Recordset mrsReceipts;
     db::Recordset mrsVoids;
     db::Recordset mrsMillfile;
-    db::Recordset mrsSpectax;
     db::Recordset mrsCurrent;
 
     FixedString<20> mstrOrderCaption;
@@ -98,14 +125,11 @@ private:
     FixedString<10> mstrS1TaxName;
     std::array<FixedString<10>, 5> mstrSpecTaxName;
     FixedString<1> mstrSection;
-    int mintSpecTax = 0;
-    int mintHeaderTop = 0;
     // The bill number and version of the entry; not cut, so a version of 100 or
     // more still prints whole.
     std::string mstrBillNo;
+    Layout mLayout;
 
     Totals mSection;
     Totals mReport;
-    vb::Currency mcurTotalDue;
-    vb::Currency mcurTotalReceived;
 };

@@ -7,6 +7,7 @@
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
+#include <cmath>
 #include <exception>
 
 using namespace forms;
@@ -95,6 +96,48 @@ std::string InterimText(const vb::Variant &intNo) { return " Interim #" + intNo.
 std::string DateLine() { return "Date: " + vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"); }
 
 std::string PageLine(const printing::PrinterObject &p) { return "Page: " + FormatRight(vb::Variant(p.Page()), "###0"); }
+
+double PrintHeaderTop(printing::PrinterObject &p, std::string_view municipality, std::string_view caption,
+                      std::string_view title)
+{
+    p.FontSize(9);
+    p.FontBold(false);
+    const double top = std::nearbyint(p.CurrentY());
+    PrintLeft(p, 0, DateLine(), LineEnd::End);
+    PrintLeft(p, 0, municipality, LineEnd::End);
+    p.CurrentY(top);
+    PrintRight(p, p.ScaleWidth(), PageLine(p), LineEnd::End);
+    if (!caption.empty())
+        PrintRight(p, p.ScaleWidth(), caption, LineEnd::End);
+    p.CurrentY(top);
+    p.FontSize(12);
+    p.FontBold(true);
+    PrintCentred(p, title);
+    return top;
+}
+
+SpecialTaxNames ReadSpecialTaxNames(const vb::Variant &district, const vb::Variant &ward, std::string_view county,
+                                    std::vector<std::string> municipal)
+{
+    SpecialTaxNames names{std::string(county), std::move(municipal)};
+    db::Recordset rs;
+    rs.Open("Select * from Spectax where District='00' and Ward='0' order by TaxKey", gcnDatabase);
+    if (!rs.Eof())
+        names.county = rs["Desc1"].text();
+    rs = db::Recordset();
+    rs.Open("Select * from Spectax where District=? and Ward=? order by TaxKey", gcnDatabase, {district, ward});
+    for (std::size_t slot = 0; slot < names.municipal.size() && !rs.Eof(); ++slot, rs.MoveNext())
+        names.municipal[slot] = rs["Desc1"].text();
+    return names;
+}
+
+std::vector<std::string> NumberedNames(std::string_view prefix, int count)
+{
+    std::vector<std::string> names;
+    for (int n = 1; n <= count; ++n)
+        names.push_back(std::string(prefix) + std::to_string(n));
+    return names;
+}
 
 // ---------------------------------------------------------------- placing text
 
@@ -218,7 +261,15 @@ void ReportForm::ReadMunicipality()
         return;
     }
     mstrTwpboro = mrsTwpboro["Twpboro"].text();
-    mstrBoroTwp = BoroTwpOf(mrsTwpboro["BTFlag"]);
+    mstrBoroTwp = BoroTwpOf(mrsTwpboro.HasField("BTFlag") ? mrsTwpboro["BTFlag"] : vb::Null);
+}
+
+std::string ReportForm::WithInterim(std::string title) const
+{
+    const vb::Variant intNo = IntNo();
+    if (IsInterim(intNo))
+        title += InterimText(intNo);
+    return title;
 }
 
 void ReportForm::BeginPage(printing::PrinterObject &p)

@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace reports {
 
@@ -62,6 +63,26 @@ std::string InterimText(const vb::Variant &intNo);
 
 std::string DateLine();                                // "Date: " and today as mm/dd/yyyy
 std::string PageLine(const printing::PrinterObject &p); // "Page: " and the page right-justified in four places
+
+// The top block every report page starts with: at 9 points, "Date:" over the
+// municipality at the left and "Page:" over `caption` (none when empty) at the
+// right; then, back at the block's top in 12-point bold, `title` centred. The
+// print position is on the line after the title; the block's top is returned.
+double PrintHeaderTop(printing::PrinterObject &p, std::string_view municipality, std::string_view caption,
+                      std::string_view title);
+
+// The names of the special taxes: the county's (the first Spectax row of
+// District 00, Ward 0) and the municipality's in TaxKey order. A report keeps
+// `county` where there is no county row, and its own text for each municipal
+// slot without a row; a row beyond the slots names nothing.
+struct SpecialTaxNames {
+    std::string county;
+    std::vector<std::string> municipal;
+};
+SpecialTaxNames ReadSpecialTaxNames(const vb::Variant &district, const vb::Variant &ward, std::string_view county,
+                                    std::vector<std::string> municipal);
+// "Spec. #1".."Spec. #n" style defaults: `prefix` and the slot's number.
+std::vector<std::string> NumberedNames(std::string_view prefix, int count);
 
 // ---------------------------------------------------------------- placing text
 
@@ -122,8 +143,11 @@ protected:
     std::string Ward() const;
     vb::Variant IntNo() const;
     // mstrTwpboro and mstrBoroTwp from the installation's tbl_Twpboro row; a
-    // missing row or a Null name gives blanks and "Township".
+    // missing row or a Null name gives blanks and "Township", and so does a
+    // school database, whose rows carry no BTFlag.
     void ReadMunicipality();
+    // `title` with the interim text of an interim database.
+    std::string WithInterim(std::string title) const;
     // The page header's first step: a new page, except for the first header.
     void BeginPage(printing::PrinterObject &p);
 

@@ -35,16 +35,23 @@ constexpr int kPageTotalsLines = 7;
 
 const char *kAmountMask = "###,###,###.00";
 
-// Both lists: every unpaid bill with the name of its latest address change.
-const char *kUnpaidBills =
-    "Select Distinct TCMaster.*, iif(TCAddress.Name is null, TCMaster.Name, TCAddress.Name) as MName from TCMaster "
-    "left join TCAddress on TCMaster.BillNo=TCAddress.Billno where (TCAddress.AddrID=(Select max(AddrID) from "
-    "TCAddress where TCAddress.BillNo=TCMaster.BillNo) or TCAddress.BillNo is Null) and PayFlag=' ' Order by "
-    "iif(TCAddress.Name is null, TCMaster.Name, TCAddress.Name), TCMaster.BillNo";
+// The unpaid bills of a database, each with the name of its latest address
+// change, in the order of those names.
+std::string UnpaidBills(const std::string &payCondition)
+{
+    return "Select Distinct TCMaster.*, iif(TCAddress.Name is null, TCMaster.Name, TCAddress.Name) as MName from "
+           "TCMaster left join TCAddress on TCMaster.BillNo=TCAddress.Billno where (TCAddress.AddrID=(Select "
+           "max(AddrID) from TCAddress where TCAddress.BillNo=TCMaster.BillNo) or TCAddress.BillNo is Null) and " +
+           payCondition + " Order by iif(TCAddress.Name is null, TCMaster.Name, TCAddress.Name), TCMaster.BillNo";
+}
+
+// The merge compares names by character code; a missing name compares false.
+using MergeName = std::optional<std::string>;
+bool Lower(const MergeName &a, const MergeName &b) { return a && b && *a < *b; }
 
 std::string Amount(const vb::Currency &amount) { return vb::Format(vb::Variant(amount), kAmountMask); }
 
-bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
+bool BlankText(std::string_view text) { return vb::Trim(text).empty(); }
 
 double Rounded(double twips) { return std::nearbyint(twips); }
 
@@ -133,6 +140,7 @@ frmPrintLeftForCollectionReport::frmPrintLeftForCollectionReport() : CommonForm(
     BusyOnMouseDown();
 }
 
+
 void frmPrintLeftForCollectionReport::Form_Load()
 {
     SizeAndCentre(4800, 3690);
@@ -150,25 +158,145 @@ void frmPrintLeftForCollectionReport::cmdExit_Click() { Unload(); }
 
 void frmPrintLeftForCollectionReport::CloseRecordsets()
 {
-    for (db::Recordset *rs : {&rsCounty, &rsTwpboro, &rsMillfile, &rsSpectax, &rsRegular, &rsInterim1, &rsAddress,
-                              &rsAdjust})
+    for (db::Recordset *rs : {&rsCounty, &rsTwpboro, &rsMillfile, &rsAddress, &rsAdjust})
         rs->Close();
+    for (db::Recordset &rs : rsLists)
+        rs.Close();
+}
+
+// ---------------------------------------------------------------- the edition
+
+frmPrintLeftForCollectionReport::Layout frmPrintLeftForCollectionReport::RunLayout() const
+{
+    return {{{"", &gcnDatabase, "", ""},
+             {"Interim #1", &gcnInterim1, "Interim #1 File Not Found.",
+              EditionSettingsFor(Edition::County).InterimDataSources.front()}},
+            7,
+            7,
+            0,
+            1,
+            4,
+            "County R/E",
+            returns::kIncompleteAddress,
+            returns::kIncompleteAdjustment};
+}
+
+void frmPrintLeftForCollectionReport::ReadNames()
+{
+    const std::string district = rsDistrict["District"].text();
+    const std::string ward = rsDistrict["Ward"].text();
+
+    rsCounty = db::Recordset();
+    rsCounty.Open("Select * from tbl_County", gcnDatabase);
+    rsTwpboro = db::Recordset();
+    rsTwpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
+
+    rsMillfile = db::Recordset();
+    rsMillfile.Open("Select * from Millfile where District='00' and Ward='0'", gcnDatabase);
+    strCounty1Name = rsMillfile.Eof() ? std::string() : rsMillfile["S1TaxName"].text();
+
+    // A fourth row is kept where nothing prints it; a fifth has no place.
+    const reports::SpecialTaxNames names = reports::ReadSpecialTaxNames(
+        rsTwpboro.Eof() ? vb::Variant() : rsTwpboro["District"], rsTwpboro.Eof() ? vb::Variant() : rsTwpboro["Ward"],
+        "", {"", "", "", ""});
+    strCounty2Name = names.county;
+    for (std::size_t slot = 0; slot < names.municipal.size(); ++slot)
+        strSpecialNames[slot + 1] = names.municipal[slot];
+
+    rsMillfile = db::Recordset();
+    rsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {district, ward});
+}
+
+bool frmPrintLeftForCollectionReport::Blank(const vb::Variant &flag) { return BlankText(flag.text()); }
+
+std::string frmPrintLeftForCollectionReport::PayCondition(std::size_t) const
+{
+    // A Null or empty flag is as unpaid as a blank one.
+    return "(PayFlag=' ' or PayFlag='' or PayFlag is null)";
+}
+
+std::optional<frmPrintLeftForCollectionReport::ReturnTotals>
+frmPrintLeftForCollectionReport::AmountsOf(const db::Recordset &bill, const db::Recordset &version) const
+{
+    const returns::BodyAmounts face = returns::FacesOf(version);
+    if (!Blank(bill["PayFlag"]) || returns::Sum(face) <= vb::Currency())
+        return std::nullopt;
+    const returns::BodyAmounts penaltyPeriod = returns::PenaltyPeriodOf(version);
+    ReturnTotals amounts{1, {face.begin(), face.end()}, {}};
+    for (std::size_t i = 0; i < face.size(); ++i)
+        amounts.penalty.push_back(penaltyPeriod[i] - face[i]);
+    return amounts;
+}
+
+void frmPrintLeftForCollectionReport::FillTaxLines(const ReturnTotals &t, bool closing)
+{
+    const std::vector<vb::Currency> &f = t.face;
+    const std::vector<vb::Currency> &pen = t.penalty;
+    const bool borough = !rsTwpboro.Eof() && rsTwpboro["BTFlag"].text() == "B";
+    vb::Currency allFace, allPenalty;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        allFace += f[i];
+        allPenalty += pen[i];
+    }
+    AddTaxLine("County R/E", f[0], pen[0]);
+    if (!BlankText(strCounty1Name.str()))
+        AddTaxLine(ProperCaseDots(strCounty1Name.str()), f[1], pen[1], true);
+    if (!BlankText(strCounty2Name.str()))
+        AddTaxLine(vb::UCase(strCounty2Name.str()), f[2], pen[2], true);
+    AddTaxLine("County Tot", f[0] + f[1] + f[2], pen[0] + pen[1] + pen[2]);
+    if (!closing) {
+        // The local special taxes are not itemised: they go with the municipality.
+        AddTaxLine(borough ? "Boro R/E" : "Twp R/E", f[3] + f[4] + f[5] + f[6], pen[3] + pen[4] + pen[5] + pen[6]);
+    } else {
+        AddTaxLine(borough ? "Boro R/E" : "Twp R/E", f[3], pen[3]);
+        for (int s = 1; s <= 3; ++s)
+            if (!BlankText(strSpecialNames[s].str()))
+                AddTaxLine(ProperCaseDots(strSpecialNames[s].str()), f[3 + s], pen[3 + s], true);
+        AddTaxLine(borough ? "Boro Tot" : "Twp Tot", f[3] + f[4] + f[5] + f[6], pen[3] + pen[4] + pen[5] + pen[6]);
+    }
+    AddTaxLine("Total Tax", allFace, allPenalty);
+}
+
+std::string frmPrintLeftForCollectionReport::SourceLine(std::size_t source, const db::Recordset &) const
+{
+    // Printed at its full width of ten, blanks for the main database.
+    FixedString<10> line;
+    line = mLayout.sources.at(source).label;
+    return line.str();
 }
 
 // ---------------------------------------------------------------- the run
 
+void frmPrintLeftForCollectionReport::CloseInterims()
+{
+    for (std::size_t i = 1; i < mLayout.sources.size(); ++i) {
+        try {
+            mLayout.sources[i].cn->Close();
+        } catch (const std::exception &) {
+            // Closed already, or never opened.
+        }
+    }
+}
+
+bool frmPrintLeftForCollectionReport::OpenInterims()
+{
+    CloseInterims();
+    for (std::size_t i = 1; i < mLayout.sources.size(); ++i) {
+        try {
+            mLayout.sources[i].cn->Open(mLayout.sources[i].dataSource);
+        } catch (const std::exception &) {
+            MsgBox(mLayout.sources[i].missingText, vbOKOnly, kRunTitle);
+            return false;
+        }
+    }
+    return true;
+}
+
 void frmPrintLeftForCollectionReport::cmdPrint_Click()
 {
     mbBusy = false;
-    try {
-        gcnInterim1.Close();
-    } catch (const std::exception &) {
-        // Closed already, or never opened.
-    }
-    try {
-        gcnInterim1.Open(EditionSettingsFor(Edition::County).InterimDataSources.front());
-    } catch (const std::exception &) {
-        MsgBox("Interim #1 File Not Found.", vbOKOnly, kRunTitle);
+    mLayout = RunLayout();
+    if (!OpenInterims()) {
         Unload();
         return;
     }
@@ -206,81 +334,58 @@ void frmPrintLeftForCollectionReport::cmdPrint_Click()
     });
     CloseRecordsets();
     if (!printed) {
-        gcnInterim1.Close();
+        CloseInterims();
         return;
     }
     if (outcome != Outcome::Printed) {
         // Entries already drawn would go out without their totals: nothing is sent.
         p.KillDoc();
-        MsgBox(outcome == Outcome::IncompleteAddress ? returns::kIncompleteAddress : returns::kIncompleteAdjustment,
+        CloseInterims();
+        MsgBox(std::string(outcome == Outcome::IncompleteAddress ? mLayout.incompleteAddress
+                                                                 : mLayout.incompleteAdjustment) +
+                   "\r\n" + mstrStopAt,
                vbOKOnly | vbCritical, returns::kIntegrityTitle);
         Unload();
         return;
     }
-    gcnInterim1.Close();
+    CloseInterims();
     MsgBox("Printing Complete.", vbOKOnly, kRunTitle);
     Unload();
-}
-
-void frmPrintLeftForCollectionReport::ReadNames()
-{
-    const std::string district = rsDistrict["District"].text();
-    const std::string ward = rsDistrict["Ward"].text();
-
-    rsCounty = db::Recordset();
-    rsCounty.Open("Select * from tbl_County", gcnDatabase);
-    rsTwpboro = db::Recordset();
-    rsTwpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
-
-    rsMillfile = db::Recordset();
-    rsMillfile.Open("Select * from Millfile where District='00' and Ward='0'", gcnDatabase);
-    strCounty1Name = rsMillfile.Eof() ? std::string() : rsMillfile["S1TaxName"].text();
-
-    rsSpectax = db::Recordset();
-    rsSpectax.Open("Select * from Spectax where District='00' and Ward='0' order by TaxKey", gcnDatabase);
-    strCounty2Name = rsSpectax.Eof() ? std::string() : rsSpectax["Desc1"].text();
-
-    rsSpectax = db::Recordset();
-    rsSpectax.Open("Select * from Spectax where District=? and Ward=? order by TaxKey", gcnDatabase,
-                   {rsTwpboro["District"], rsTwpboro["Ward"]});
-    for (int i = 1; i <= 3; ++i)
-        strSpecialNames[i] = "";
-    // A fourth row is kept where nothing prints it; a fifth has no place.
-    for (std::size_t i = 1; i < strSpecialNames.size() && !rsSpectax.Eof(); ++i, rsSpectax.MoveNext())
-        strSpecialNames[i] = rsSpectax["Desc1"].text();
-
-    rsMillfile = db::Recordset();
-    rsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {district, ward});
 }
 
 frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintReturns()
 {
     printing::PrinterObject &p = printing::Printer();
     bFirstPage = true;
-    ClearPageTotals();
-    ClearRegularInterimTotals();
-    ClearDistrictTotals();
+    PageTotals = DistrictTotals = NoTotals();
+    mSourceTotals.assign(mLayout.sources.size(), NoTotals());
 
-    rsRegular = db::Recordset();
-    rsRegular.Open(kUnpaidBills, gcnDatabase);
-    rsInterim1 = db::Recordset();
-    rsInterim1.Open(kUnpaidBills, gcnInterim1);
+    // Each list its own recordset: copies of one would share its rows.
+    rsLists.clear();
+    for (std::size_t i = 0; i < mLayout.sources.size(); ++i) {
+        rsLists.emplace_back();
+        rsLists.back().Open(UnpaidBills(PayCondition(i)), *mLayout.sources[i].cn);
+    }
     PrintReturnsHeader();
 
-    while (!rsRegular.Eof() || !rsInterim1.Eof()) {
-        // Both lists are in name order: the smaller name goes first, by character
-        // codes; a name in both databases goes to the main database first.
-        const bool interim = rsRegular.Eof() ||
-                             (!rsInterim1.Eof() && rsInterim1["MName"].text() < rsRegular["MName"].text());
-        if (interim) {
-            rsCurrent = rsInterim1;
-            cnCurrent = gcnInterim1;
-            strSource = "Interim #1";
-        } else {
-            rsCurrent = rsRegular;
-            cnCurrent = gcnDatabase;
-            strSource = "";
-        }
+    auto name = [&](std::size_t i) -> MergeName {
+        const vb::Variant v = rsLists[i]["MName"];
+        if (v.isNull())
+            return std::nullopt;
+        return v.text();
+    };
+    for (;;) {
+        // Every list is in name order: the smallest name goes first, by character
+        // codes; a name in several databases goes to the earlier database first.
+        std::optional<std::size_t> take;
+        for (std::size_t i = 0; i < rsLists.size(); ++i)
+            if (!rsLists[i].Eof() && (!take || Lower(name(i), name(*take))))
+                take = i;
+        if (!take)
+            break;
+        mSource = *take;
+        rsCurrent = rsLists[mSource];
+        const db::Connection &cn = *mLayout.sources[mSource].cn;
 
         txtControl.SetText(rsCurrent["Control"].text());
         txtMap.SetText(rsCurrent["Map"].text());
@@ -290,9 +395,11 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
         txtName.Refresh();
 
         const vb::Variant billNo = rsCurrent["BillNo"];
+        mstrStopAt = (mSource == 0 ? std::string("Regular") : mLayout.sources[mSource].label) + " database, bill " +
+                     vb::Trim(billNo.text());
         if (rsCurrent["CAddrFlag"].text() == "A") {
             rsAddress = db::Recordset();
-            rsAddress.Open("Select * from TCAddress where Billno = ? order by BillNo, AddrID", cnCurrent, {billNo});
+            rsAddress.Open("Select * from TCAddress where Billno = ? order by BillNo, AddrID", cn, {billNo});
             if (rsAddress.Eof())
                 return Outcome::IncompleteAddress;
             rsAddress.MoveLast();
@@ -303,15 +410,15 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
 
         db::Recordset version = rsCurrent;
         if (rsCurrent["AdjFlag"].text() == "A") {
-            if (!returns::OpenCurrentVersion(rsAdjust, cnCurrent, billNo))
+            if (!returns::OpenCurrentVersion(rsAdjust, cn, billNo))
                 return Outcome::IncompleteAdjustment;
             version = rsAdjust;
         }
 
-        if (rsCurrent["PayFlag"].text() == " " && returns::Sum(returns::FacesOf(version)) > vb::Currency()) {
+        if (const std::optional<ReturnTotals> amounts = AmountsOf(rsCurrent, version)) {
             rsVersion = version;
-            PrintReturnEntry();
-            AccumulateReturnTotals();
+            PrintReturnEntry(*amounts);
+            AccumulateReturnTotals(*amounts);
         }
         rsCurrent.MoveNext();
     }
@@ -319,12 +426,13 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
     if (PageTotals.count >= 1)
         PrintPageTotals();
     PrintReturnsTotalsHeader();
-    PrintRegularTotals();
-    PrintInterim1Totals();
-    PrintDistrictTotals();
+    for (std::size_t i = 0; i < mSourceTotals.size(); ++i)
+        PrintClosingTotals(mSourceTotals[i], (i == 0 ? std::string("Regular") : mLayout.sources[i].label) +
+                                                 " Totals: ");
+    PrintClosingTotals(DistrictTotals, "District Totals: ");
     PrintCertification();
-    rsRegular.Close();
-    rsInterim1.Close();
+    for (db::Recordset &rs : rsLists)
+        rs.Close();
 
     p.NewPage();
     p.ScaleMode(printing::vbUser);
@@ -337,66 +445,44 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
 
 // ---------------------------------------------------------------- totals
 
-void frmPrintLeftForCollectionReport::ClearPageTotals() { PageTotals = ReturnTotals(); }
-
-void frmPrintLeftForCollectionReport::ClearRegularInterimTotals()
+frmPrintLeftForCollectionReport::ReturnTotals frmPrintLeftForCollectionReport::NoTotals() const
 {
-    RegularTotals = ReturnTotals();
-    Interim1Totals = ReturnTotals();
+    ReturnTotals t;
+    t.face.assign(mLayout.bodies, vb::Currency());
+    t.penalty.assign(mLayout.bodies, vb::Currency());
+    return t;
 }
 
-void frmPrintLeftForCollectionReport::ClearDistrictTotals() { DistrictTotals = ReturnTotals(); }
-
-void frmPrintLeftForCollectionReport::AccumulateReturnTotals()
+void frmPrintLeftForCollectionReport::AccumulateReturnTotals(const ReturnTotals &amounts)
 {
-    const returns::BodyAmounts face = returns::FacesOf(rsVersion);
-    const returns::BodyAmounts penaltyPeriod = returns::PenaltyPeriodOf(rsVersion);
-    auto add = [&](ReturnTotals &t) {
-        ++t.count;
-        for (std::size_t i = 0; i < face.size(); ++i) {
-            t.face[i] += face[i];
-            t.penalty[i] += penaltyPeriod[i] - face[i];
+    for (ReturnTotals *t : {&PageTotals, &mSourceTotals[mSource], &DistrictTotals}) {
+        ++t->count;
+        for (std::size_t i = 0; i < t->face.size(); ++i) {
+            t->face[i] += amounts.face[i];
+            t->penalty[i] += amounts.penalty[i];
         }
-    };
-    add(PageTotals);
-    const std::string source = vb::Trim(strSource.str());
-    if (source.empty())
-        add(RegularTotals);
-    else if (source == "Interim #1")
-        add(Interim1Totals);
-    add(DistrictTotals);
+    }
 }
 
-void frmPrintLeftForCollectionReport::AddTaxLine(int &line, const std::string &label, vb::Currency face,
-                                                 vb::Currency penalty, bool namedBody)
+void frmPrintLeftForCollectionReport::ClearTaxLines()
 {
-    ++line;
+    for (std::size_t i = 0; i < strTaxLabel.size(); ++i) {
+        strTaxLabel[i].clear();
+        curTaxFace[i] = curTaxPenalty[i] = vb::Currency();
+    }
+    mintTaxLines = 0;
+    bTotalRules = false;
+}
+
+void frmPrintLeftForCollectionReport::AddTaxLine(const std::string &label, vb::Currency face, vb::Currency penalty,
+                                                 bool namedBody)
+{
+    const int line = ++mintTaxLines;
     strTaxLabel[line] = label;
     curTaxFace[line] = face;
     curTaxPenalty[line] = penalty;
     if (namedBody)
         bTotalRules = true;
-}
-
-void frmPrintLeftForCollectionReport::FillEntryTaxLines(const returns::BodyAmounts &face,
-                                                        const returns::BodyAmounts &penalty)
-{
-    for (int i = 1; i <= 6; ++i) {
-        strTaxLabel[i].clear();
-        curTaxFace[i] = curTaxPenalty[i] = vb::Currency();
-    }
-    bTotalRules = false;
-    int n = 0;
-    AddTaxLine(n, "County R/E", face[0], penalty[0]);
-    if (!Blank(strCounty1Name.str()))
-        AddTaxLine(n, ProperCaseDots(strCounty1Name.str()), face[1], penalty[1], true);
-    if (!Blank(strCounty2Name.str()))
-        AddTaxLine(n, vb::UCase(strCounty2Name.str()), face[2], penalty[2], true);
-    AddTaxLine(n, "County Tot", face[0] + face[1] + face[2], penalty[0] + penalty[1] + penalty[2]);
-    // The local special taxes are not itemised: they go with the municipality.
-    AddTaxLine(n, rsTwpboro["BTFlag"].text() == "B" ? "Boro R/E" : "Twp R/E",
-               face[3] + face[4] + face[5] + face[6], penalty[3] + penalty[4] + penalty[5] + penalty[6]);
-    AddTaxLine(n, "Total Tax", returns::Sum(face), returns::Sum(penalty));
 }
 
 void frmPrintLeftForCollectionReport::DrawSumRules(double r1, double r2, double r3)
@@ -443,7 +529,7 @@ double frmPrintLeftForCollectionReport::PageTotalsTop() const
     // On a device with a shorter printable area the totals move up so that their
     // last line still lies on the page.
     const printing::PrinterObject &p = printing::Printer();
-    return std::min(kPageTotalsTop, std::floor(p.ScaleHeight() - kPageTotalsLines * mdblEntryLine));
+    return std::min(kPageTotalsTop, std::floor(p.ScaleHeight() - mLayout.pageTotalsLines * mdblEntryLine));
 }
 
 bool frmPrintLeftForCollectionReport::EntryFits() const
@@ -456,75 +542,55 @@ void frmPrintLeftForCollectionReport::PrintPageTotals()
 {
     printing::PrinterObject &p = printing::Printer();
     const double top = PageTotalsTop();
+    // Eight entries end with their own rule just above the totals.
     if (PageTotals.count == 8) {
         p.CurrentY(top);
     } else {
         p.CurrentY(top - 10);
         RuleAt(p, top);
+        p.CurrentY(top);
     }
-    FillEntryTaxLines(PageTotals.face, PageTotals.penalty);
+    ClearTaxLines();
+    FillTaxLines(PageTotals, false);
     p.FontBold(true);
     p.Print();
     Text(p, kLeft, "Page Totals: " + std::to_string(PageTotals.count));
-    for (int n = 1; n <= 6; ++n)
-        if (!Blank(strTaxLabel[n]))
+    for (int n = 1; n <= mintTaxLines; ++n)
+        if (!BlankText(strTaxLabel[n]))
             PrintTaxLine(n, "P");
-    ClearPageTotals();
+    PageTotals = NoTotals();
 }
 
 void frmPrintLeftForCollectionReport::PrintClosingTotals(const ReturnTotals &totals, const std::string &heading)
 {
     printing::PrinterObject &p = printing::Printer();
-    for (int i = 1; i <= 10; ++i) {
-        strTaxLabel[i].clear();
-        curTaxFace[i] = curTaxPenalty[i] = vb::Currency();
-    }
-    bTotalRules = false;
-    const returns::BodyAmounts &f = totals.face;
-    const returns::BodyAmounts &pen = totals.penalty;
-    const bool borough = rsTwpboro["BTFlag"].text() == "B";
-    int n = 0;
-    AddTaxLine(n, "County R/E", f[0], pen[0]);
-    if (!Blank(strCounty1Name.str()))
-        AddTaxLine(n, ProperCaseDots(strCounty1Name.str()), f[1], pen[1], true);
-    if (!Blank(strCounty2Name.str()))
-        AddTaxLine(n, vb::UCase(strCounty2Name.str()), f[2], pen[2], true);
-    AddTaxLine(n, "County Tot", f[0] + f[1] + f[2], pen[0] + pen[1] + pen[2]);
-    AddTaxLine(n, borough ? "Boro R/E" : "Twp R/E", f[3], pen[3]);
-    for (int s = 1; s <= 3; ++s)
-        if (!Blank(strSpecialNames[s].str()))
-            AddTaxLine(n, ProperCaseDots(strSpecialNames[s].str()), f[3 + s], pen[3 + s], true);
-    AddTaxLine(n, borough ? "Boro Tot" : "Twp Tot", f[3] + f[4] + f[5] + f[6], pen[3] + pen[4] + pen[5] + pen[6]);
-    AddTaxLine(n, "Total Tax", returns::Sum(f), returns::Sum(pen));
+    ClearTaxLines();
+    FillTaxLines(totals, true);
 
-    int lines = 2;
-    for (int i = 1; i <= n; ++i)
+    int lines = mLayout.closingFeedsBefore + 1 + mLayout.closingFeedsAfter;
+    for (int i = 1; i <= mintTaxLines; ++i)
         lines += vb::Right(strTaxLabel[i], 3) == "Tot" ? 2 : 1;
     KeepOnPage(lines * p.TextHeight());
 
+    for (int i = 0; i < mLayout.closingFeedsBefore; ++i)
+        p.Print();
     p.FontBold(true);
     p.Print();
     Text(p, kLeft, heading + std::to_string(totals.count));
-    for (int i = 1; i <= 10; ++i)
-        if (!Blank(strTaxLabel[i]))
+    for (int i = 1; i <= mintTaxLines; ++i)
+        if (!BlankText(strTaxLabel[i]))
             PrintTotalsTaxLine(i);
-    p.Print();
+    for (int i = 0; i < mLayout.closingFeedsAfter; ++i)
+        p.Print();
 }
-
-void frmPrintLeftForCollectionReport::PrintRegularTotals() { PrintClosingTotals(RegularTotals, "Regular Totals: "); }
-
-void frmPrintLeftForCollectionReport::PrintInterim1Totals()
-{
-    PrintClosingTotals(Interim1Totals, "Interim #1 Totals: ");
-}
-
-void frmPrintLeftForCollectionReport::PrintDistrictTotals() { PrintClosingTotals(DistrictTotals, "District Totals: "); }
 
 void frmPrintLeftForCollectionReport::KeepOnPage(double height)
 {
     printing::PrinterObject &p = printing::Printer();
-    if (!reports::Fits(p, height))
-        p.NewPage();
+    if (reports::Fits(p, height))
+        return;
+    // A page of the closing sections is headed like the first of them.
+    PrintReturnsTotalsHeader();
 }
 
 // ---------------------------------------------------------------- headings
@@ -538,15 +604,20 @@ void frmPrintLeftForCollectionReport::PrintHeadingTop()
     const double top = Rounded(p.CurrentY());
 
     p.FontSize(8);
-    Text(p, kLeft, rsTwpboro["District"].text() + "-" + rsTwpboro["Ward"].text() + " " + rsTwpboro["Twpboro"].text());
+    const std::string municipality =
+        rsTwpboro.Eof() ? std::string()
+                        : rsTwpboro["District"].text() + "-" + rsTwpboro["Ward"].text() + " " +
+                              rsTwpboro["Twpboro"].text();
+    Text(p, kLeft, municipality);
     RightAt(p, kRight, "Page: " + std::to_string(p.Page()), true);
     RightAt(p, kRight, vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"), true);
 
     p.FontSize(10);
     p.CurrentY(top);
-    CentredOnPage(p, vb::UCase(rsCounty["County"].text()));
+    CentredOnPage(p, rsCounty.Eof() ? std::string() : vb::UCase(rsCounty["County"].text()));
     CentredOnPage(p, "REAL ESTATE");
-    CentredOnPage(p, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR " + rsMillfile["TaxYear"].text());
+    CentredOnPage(p, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR " +
+                         (rsMillfile.Eof() ? std::string() : rsMillfile["TaxYear"].text()));
 
     p.FontSize(8);
     p.Print();
@@ -564,7 +635,7 @@ void frmPrintLeftForCollectionReport::PrintReturnsHeader()
         p.NewPage();
     PrintHeadingTop();
 
-    const double measure = p.TextWidth("County R/E");
+    const double measure = p.TextWidth(mLayout.measure);
     Text(p, 500, "Control Number");
     Text(p, 3350, "Map Number");
     Text(p, (1000 - p.TextWidth("Assessed")) / 2 + 6250, "Assessed");
@@ -590,7 +661,7 @@ void frmPrintLeftForCollectionReport::PrintReturnsTotalsHeader()
     p.NewPage();
     PrintHeadingTop();
 
-    const double measure = p.TextWidth("County R/E");
+    const double measure = p.TextWidth(mLayout.measure);
     Text(p, (measure - p.TextWidth("R/E")) / 2 + 3500, "R/E");
     RightAt(p, 6050, "Unpaid");
     RightAt(p, 8400, "Unpaid", true);
@@ -612,12 +683,14 @@ void frmPrintLeftForCollectionReport::PrintCertification()
     p.FontSize(12);
     const double large = p.TextHeight();
     p.FontSize(8);
-    KeepOnPage(4 * small + 16 * large);
+    KeepOnPage(mLayout.certificationFeeds * small + 16 * large);
 
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < mLayout.certificationFeeds; ++i)
         p.Print();
     p.FontSize(12);
-    const std::string collector = vb::Trim(ProperCase(rsTwpboro["Twpboro"].text()));
+    p.FontBold(true);
+    const std::string collector =
+        vb::Trim(ProperCase(rsTwpboro.Eof() ? std::string() : rsTwpboro["Twpboro"].text()));
     const std::string signature(43, '_');
     CentredOnPage(p, "I hereby certify that the above amounts and tax returns are correct and complete.");
     for (int i = 0; i < 3; ++i)
@@ -636,7 +709,7 @@ void frmPrintLeftForCollectionReport::PrintCertification()
 
 // ---------------------------------------------------------------- one entry
 
-void frmPrintLeftForCollectionReport::PrintReturnEntry()
+void frmPrintLeftForCollectionReport::PrintReturnEntry(const ReturnTotals &amounts)
 {
     printing::PrinterObject &p = printing::Printer();
     if (p.CurrentY() > p.ScaleHeight() - 2600 || !EntryFits()) {
@@ -654,23 +727,20 @@ void frmPrintLeftForCollectionReport::PrintReturnEntry()
     int next = 1;
     for (const char *column : {"Addr1", "Addr2"}) {
         const std::string line = rsNameAddress[column].text();
-        if (!Blank(line))
+        if (!BlankText(line))
             strAddressLine[next++] = line;
     }
     strAddressLine[next] = vb::Trim(rsNameAddress["City"].text()) + ", " + rsNameAddress["State"].text() + ".  " +
                            rsNameAddress["ZipCode"].text() + " " + rsNameAddress["ZipCode2"].text();
 
-    const returns::BodyAmounts face = returns::FacesOf(rsVersion);
-    returns::BodyAmounts penalty = returns::PenaltyPeriodOf(rsVersion);
-    for (std::size_t i = 0; i < face.size(); ++i)
-        penalty[i] -= face[i];
-    FillEntryTaxLines(face, penalty);
+    ClearTaxLines();
+    FillTaxLines(amounts, false);
 
     p.FontSize(7);
     p.FontBold(true);
     p.CurrentY(p.CurrentY() + 10);
     p.CurrentX(kLeft);
-    p.Print(strSource.str());
+    p.Print(SourceLine(mSource, rsCurrent));
 
     const long land = WholeValue(rsVersion["AssLand"]);
     const long impr = WholeValue(rsVersion["AssImpr"]);
@@ -699,7 +769,7 @@ void frmPrintLeftForCollectionReport::PrintReturnEntry()
             RightAt(p, 7200, row.value);
         }
         const int line = r + 1;
-        if (!Blank(strTaxLabel[line]))
+        if (!BlankText(strTaxLabel[line]))
             PrintTaxLine(line, " ");
         else
             p.Print();

@@ -1,14 +1,10 @@
 #include "frmPrintReturnsProof.h"
 
-#include "ReportFrame.h"
-
 #include "Database.h"
 #include "MdlPublicFunctions.h"
 
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
-
-#include <cmath>
 
 using namespace forms;
 using reports::LineEnd;
@@ -22,14 +18,19 @@ const char *kCaption = "Print Returns - Proof";
 const char *kAmountMask = "$#,###,###.00";
 const char *kTotalMask = "$###,###,###.00";
 
-// Right edges of the seven body columns, measured back from the printable width.
-constexpr std::array<double, 7> kColumnInset{7500, 6500, 5500, 4500, 3500, 2500, 1500};
-
 std::string Money(const vb::Currency &amount, const char *mask) { return vb::Format(vb::Variant(amount), mask); }
+
+vb::Currency Sum(const std::vector<vb::Currency> &amounts)
+{
+    vb::Currency sum;
+    for (const vb::Currency &a : amounts)
+        sum += a;
+    return sum;
+}
 
 } // namespace
 
-frmPrintReturnsProof::frmPrintReturnsProof() : CommonForm("frmPrintReturnsProof")
+frmPrintReturnsProof::frmPrintReturnsProof() : ReportForm("frmPrintReturnsProof")
 {
     SetMDIChild(true);
     SetCaption(kCaption);
@@ -82,22 +83,72 @@ frmPrintReturnsProof::frmPrintReturnsProof() : CommonForm("frmPrintReturnsProof"
     BusyOnMouseDown();
 }
 
-void frmPrintReturnsProof::Form_Load()
-{
-    SizeAndCentre(4800, 3690);
-    rsDistrict = db::Recordset();
-    rsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    bFirstPage = true;
-}
+void frmPrintReturnsProof::Form_Load() { LoadReportForm(4800, 3690); }
 
 void frmPrintReturnsProof::Form_Unload()
 {
-    rsDistrict.Close();
     rsUnpaid.Close();
     rsAdjust.Close();
+    rsVersion = db::Recordset();
+    UnloadReportForm();
 }
 
 void frmPrintReturnsProof::cmdCancel_Click() { Unload(); }
+
+// ---------------------------------------------------------------- the edition's columns
+
+frmPrintReturnsProof::Layout frmPrintReturnsProof::PageLayout() const
+{
+    // Right edges of the seven body columns, measured back from the printable width.
+    const double insets[] = {7500, 6500, 5500, 4500, 3500, 2500, 1500};
+    const std::string names[] = {"County",
+                                 vb::Trim(strCounty1Name.str()),
+                                 vb::Trim(strSpecialNames[0].str()),
+                                 vb::Trim(mstrBoroTwp.str()),
+                                 vb::Trim(strSpecialNames[1].str()),
+                                 vb::Trim(strSpecialNames[2].str()),
+                                 vb::Trim(strSpecialNames[3].str())};
+    Layout layout{"Tax Collector Returns Proof Report - County/" + vb::Trim(mstrBoroTwp.str()),
+                  printing::vbPRORLandscape,
+                  {},
+                  kAmountMask,
+                  returns::kIncompleteAdjustment};
+    for (std::size_t i = 0; i < std::size(insets); ++i)
+        layout.columns.push_back({names[i], "Face", insets[i]});
+    return layout;
+}
+
+void frmPrintReturnsProof::ReadNames()
+{
+    ReadMunicipality();
+    db::Recordset rs;
+    rs.Open("Select * from Millfile where District='00' and Ward='0'", gcnDatabase);
+    strCounty1Name = rs.Eof() ? std::string() : rs["S1TaxName"].text();
+    rs.Close();
+    // A fourth row is kept where the heads never print it; a fifth has no place.
+    const reports::SpecialTaxNames names =
+        reports::ReadSpecialTaxNames(District(), Ward(), "Cnty Spc", {"Spec. #1", "Spec. #2", "Spec. #3", ""});
+    strSpecialNames[0] = names.county;
+    for (std::size_t slot = 0; slot < names.municipal.size(); ++slot)
+        strSpecialNames[slot + 1] = names.municipal[slot];
+}
+
+bool frmPrintReturnsProof::Unpaid(const db::Recordset &bill) { return vb::Trim(bill["PayFlag"].text()).empty(); }
+
+std::string frmPrintReturnsProof::Selection() const
+{
+    // A bill whose flag is Null or empty is as unpaid as one whose flag is blank.
+    return "Select * from TCMaster where (PayFlag = ' ' or PayFlag = '' or PayFlag is null) and " +
+           returns::UnpaidFaceCondition() + " Order by BillNo";
+}
+
+std::optional<frmPrintReturnsProof::Amounts> frmPrintReturnsProof::AmountsOf(const db::Recordset &,
+                                                                            const db::Recordset &version) const
+{
+    const returns::BodyAmounts face = returns::FacesOf(version);
+    const returns::BodyAmounts penaltyPeriod = returns::PenaltyPeriodOf(version);
+    return Amounts{{face.begin(), face.end()}, {penaltyPeriod.begin(), penaltyPeriod.end()}};
+}
 
 // ---------------------------------------------------------------- the run
 
@@ -106,17 +157,16 @@ void frmPrintReturnsProof::cmdOK_Click()
     mbBusy = false;
     if (!reports::ChooseReportPrinter())
         return;
+    // Without the installation row there is no telling whose proof it would be.
+    if (!HaveInstallation())
+        return;
     printing::PrinterObject &p = printing::Printer();
-    reports::SetUpReportPage(p, printing::vbPRORLandscape, 9);
-
-    Refresh();
-    for (Control *c : std::initializer_list<Control *>{&lblControl, &txtControl, &lblMap, &txtMap, &lblName, &txtName})
-        c->SetVisible(true);
-    Refresh();
-
     Outcome outcome = Outcome::Printed;
     const bool printed = reports::PrintOrDiscard(kCaption, [&] {
         ReadNames();
+        mLayout = PageLayout();
+        reports::SetUpReportPage(p, mLayout.orientation, 9);
+        ShowProgress({&lblControl, &txtControl, &lblMap, &txtMap, &lblName, &txtName});
         outcome = PrintProof();
     });
     rsUnpaid.Close();
@@ -126,7 +176,7 @@ void frmPrintReturnsProof::cmdOK_Click()
     if (outcome == Outcome::IncompleteAdjustment) {
         // Totals without that bill's current version would be wrong: nothing is sent.
         p.KillDoc();
-        MsgBox(returns::kIncompleteAdjustment, vbOKOnly | vbCritical, returns::kIntegrityTitle);
+        MsgBox(mLayout.incompleteText, vbOKOnly | vbCritical, returns::kIntegrityTitle);
         Unload();
         return;
     }
@@ -134,63 +184,20 @@ void frmPrintReturnsProof::cmdOK_Click()
     Unload();
 }
 
-void frmPrintReturnsProof::ReadNames()
-{
-    const std::string district = rsDistrict["District"].text();
-    const std::string ward = rsDistrict["Ward"].text();
-
-    db::Recordset rs;
-    rs.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
-    // The installation's own District and Ward choose its special taxes below,
-    // also when its municipality row is missing.
-    std::string twpDistrict = district, twpWard = ward;
-    if (rs.Eof()) {
-        strTwpboro = "";
-        strMunicipalKind = "Township";
-    } else {
-        strTwpboro = rs["Twpboro"].text();
-        strMunicipalKind = rs["BTFlag"].text() == "B" ? "Borough" : "Township";
-        twpDistrict = rs["District"].text();
-        twpWard = rs["Ward"].text();
-    }
-
-    rs = db::Recordset();
-    rs.Open("Select * from Millfile where District='00' and Ward='0'", gcnDatabase);
-    strCounty1Name = rs.Eof() ? std::string() : rs["S1TaxName"].text();
-
-    rs = db::Recordset();
-    rs.Open("Select * from Spectax where District='00' and Ward='0' order by TaxKey", gcnDatabase);
-    strSpecialNames[0] = rs.Eof() ? std::string("Cnty Spc") : rs["Desc1"].text();
-
-    for (int i = 1; i <= 3; ++i)
-        strSpecialNames[i] = "Spec. #" + vb::Format(vb::Variant(i), "#");
-    rs = db::Recordset();
-    rs.Open("Select * from Spectax where District=? and Ward=? order by TaxKey", gcnDatabase, {twpDistrict, twpWard});
-    // A fourth row is kept where the heads never print it; a fifth has no place.
-    for (std::size_t i = 1; i < strSpecialNames.size() && !rs.Eof(); ++i, rs.MoveNext())
-        strSpecialNames[i] = rs["Desc1"].text();
-    rs.Close();
-}
-
 frmPrintReturnsProof::Outcome frmPrintReturnsProof::PrintProof()
 {
     printing::PrinterObject &p = printing::Printer();
     ClearReturnTotals();
     rsUnpaid = db::Recordset();
-    rsUnpaid.Open("Select * from TCMaster where PayFlag = ' ' and " + returns::UnpaidFaceCondition() +
-                      " Order by BillNo",
-                  gcnDatabase);
+    rsUnpaid.Open(Selection(), gcnDatabase);
     PrintReturnsPageHeader();
     for (; !rsUnpaid.Eof(); rsUnpaid.MoveNext()) {
-        // A whole line must fit; under the 1000-twip reserve it always does.
+        // Tested for every row read, printed or not; a whole line must also fit.
         if (reports::PastPageBreak(p, 1000) || !reports::Fits(p, p.TextHeight()))
             PrintReturnsPageHeader();
-        txtControl.SetText(rsUnpaid["Control"].text());
-        txtMap.SetText(rsUnpaid["Map"].text());
-        txtName.SetText(rsUnpaid["Name"].text());
-        txtControl.Refresh();
-        txtMap.Refresh();
-        txtName.Refresh();
+        Progress(txtControl, rsUnpaid["Control"]);
+        Progress(txtMap, rsUnpaid["Map"]);
+        Progress(txtName, rsUnpaid["Name"]);
         if (rsUnpaid["AdjFlag"].text() == "A") {
             if (!returns::OpenCurrentVersion(rsAdjust, gcnDatabase, rsUnpaid["BillNo"]))
                 return Outcome::IncompleteAdjustment;
@@ -198,9 +205,13 @@ frmPrintReturnsProof::Outcome frmPrintReturnsProof::PrintProof()
         } else {
             rsVersion = rsUnpaid;
         }
-        PrintReturnLine();
-        AccumulateReturnTotals();
+        const std::optional<Amounts> amounts = AmountsOf(rsUnpaid, rsVersion);
+        if (!amounts)
+            continue;
+        PrintReturnLine(*amounts);
+        AccumulateReturnTotals(*amounts);
     }
+    // The totals always begin a page of their own.
     PrintReturnsPageHeader();
     PrintReturnsTotals();
     rsUnpaid.Close();
@@ -212,19 +223,17 @@ frmPrintReturnsProof::Outcome frmPrintReturnsProof::PrintProof()
 
 void frmPrintReturnsProof::ClearReturnTotals()
 {
-    ProofTotals.count = 0;
-    ProofTotals.face.fill(vb::Currency());
-    ProofTotals.penaltyPeriod.fill(vb::Currency());
+    mTotals = Totals();
+    mTotals.face.assign(mLayout.columns.size(), vb::Currency());
+    mTotals.penaltyPeriod.assign(mLayout.columns.size(), vb::Currency());
 }
 
-void frmPrintReturnsProof::AccumulateReturnTotals()
+void frmPrintReturnsProof::AccumulateReturnTotals(const Amounts &amounts)
 {
-    ++ProofTotals.count;
-    const returns::BodyAmounts face = returns::FacesOf(rsVersion);
-    const returns::BodyAmounts penaltyPeriod = returns::PenaltyPeriodOf(rsVersion);
-    for (std::size_t i = 0; i < face.size(); ++i) {
-        ProofTotals.face[i] += face[i];
-        ProofTotals.penaltyPeriod[i] += penaltyPeriod[i];
+    ++mTotals.count;
+    for (std::size_t i = 0; i < mTotals.face.size(); ++i) {
+        mTotals.face[i] += amounts.face[i];
+        mTotals.penaltyPeriod[i] += amounts.penaltyPeriod[i];
     }
 }
 
@@ -234,53 +243,27 @@ void frmPrintReturnsProof::PrintReturnsPageHeader()
 {
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
-    if (bFirstPage)
-        bFirstPage = false;
-    else
-        p.NewPage();
-    p.FontSize(9);
-    p.FontBold(false);
-    const double y0 = std::nearbyint(p.CurrentY());
-
-    PrintLeft(p, 0, reports::DateLine(), LineEnd::End);
-    PrintLeft(p, 0, strTwpboro.str(), LineEnd::End);
-    p.CurrentY(y0);
-    PrintRight(p, W, reports::PageLine(p), LineEnd::End);
-
-    p.CurrentY(y0);
-    p.FontSize(12);
-    p.FontBold(true);
-    std::string title = "Tax Collector Returns Proof Report - County/" + vb::Trim(strMunicipalKind.str());
-    const vb::Variant intNo = rsDistrict.Eof() ? vb::Variant(0) : rsDistrict["IntNo"];
-    if (reports::IsInterim(intNo))
-        title += reports::InterimText(intNo);
-    reports::PrintCentred(p, title);
+    BeginPage(p);
+    reports::PrintHeaderTop(p, mstrTwpboro.str(), "", WithInterim(mLayout.title));
     p.Print();
     p.FontSize(8);
 
     p.Line(printing::Step(W, 0));
     p.CurrentY(p.CurrentY() + 25);
-    const std::string heads[7] = {"County",
-                                  vb::Trim(strCounty1Name.str()),
-                                  vb::Trim(strSpecialNames[0].str()),
-                                  vb::Trim(strMunicipalKind.str()),
-                                  vb::Trim(strSpecialNames[1].str()),
-                                  vb::Trim(strSpecialNames[2].str()),
-                                  vb::Trim(strSpecialNames[3].str())};
     PrintLeft(p, 0, "Bill");
     PrintLeft(p, 900, "Control");
     PrintCentredOn(p, 2400, "Map");
-    for (std::size_t i = 0; i < kColumnInset.size(); ++i)
-        if (!heads[i].empty())
-            PrintRight(p, W - kColumnInset[i], heads[i]);
+    for (const Column &c : mLayout.columns)
+        if (!c.row1.empty())
+            PrintRight(p, W - c.inset, c.row1);
     PrintRight(p, W, "Total Face", LineEnd::End);
 
     PrintLeft(p, 0, "Number");
     PrintLeft(p, 900, "Number");
     PrintCentredOn(p, 2400, "Number");
     PrintRight(p, 5300, "Name");
-    for (double inset : kColumnInset)
-        PrintRight(p, W - inset, "Face");
+    for (const Column &c : mLayout.columns)
+        PrintRight(p, W - c.inset, c.row2);
     PrintRight(p, W, "Returned", LineEnd::End);
 
     p.CurrentY(p.CurrentY() + 25);
@@ -288,7 +271,7 @@ void frmPrintReturnsProof::PrintReturnsPageHeader()
     p.Print();
 }
 
-void frmPrintReturnsProof::PrintReturnLine()
+void frmPrintReturnsProof::PrintReturnLine(const Amounts &amounts)
 {
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
@@ -298,35 +281,34 @@ void frmPrintReturnsProof::PrintReturnLine()
     PrintLeft(p, 900, rsUnpaid["Control"].text());
     PrintLeft(p, 1800, rsUnpaid["Map"].text());
     PrintLeft(p, 3800, rsUnpaid["Name"].text());
-    const returns::BodyAmounts face = returns::FacesOf(rsVersion);
-    for (std::size_t i = 0; i < face.size(); ++i)
-        PrintRight(p, W - kColumnInset[i], Money(face[i], kAmountMask));
-    PrintRight(p, W, Money(returns::Sum(face), kAmountMask), LineEnd::End);
+    for (std::size_t i = 0; i < mLayout.columns.size(); ++i)
+        PrintRight(p, W - mLayout.columns[i].inset, Money(amounts.face[i], kAmountMask));
+    PrintRight(p, W, Money(Sum(amounts.face), kAmountMask), LineEnd::End);
 }
 
 void frmPrintReturnsProof::PrintReturnsTotals()
 {
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
-    ProofTotals.totalFace = returns::Sum(ProofTotals.face);
-    ProofTotals.totalReturned = returns::Sum(ProofTotals.penaltyPeriod);
+    const vb::Currency totalFace = Sum(mTotals.face);
+    const vb::Currency totalReturned = Sum(mTotals.penaltyPeriod);
 
     PrintRight(p, 3000, "Number Of Returns:");
-    PrintRight(p, 4500, vb::Format(vb::Variant(ProofTotals.count), "###,##0"));
-    for (std::size_t i = 0; i < ProofTotals.face.size(); ++i)
-        PrintRight(p, W - kColumnInset[i], Money(ProofTotals.face[i], kAmountMask));
-    PrintRight(p, W, Money(ProofTotals.totalFace, kAmountMask), LineEnd::End);
+    PrintRight(p, 4500, vb::Format(vb::Variant(long(mTotals.count)), "###,##0"));
+    for (std::size_t i = 0; i < mLayout.columns.size(); ++i)
+        PrintRight(p, W - mLayout.columns[i].inset, Money(mTotals.face[i], mLayout.totalsMask));
+    PrintRight(p, W, Money(totalFace, mLayout.totalsMask), LineEnd::End);
     p.Print();
     p.Print();
     p.Print();
 
     PrintRight(p, 3000, "Total Face Amount:");
-    PrintRight(p, 4500, Money(ProofTotals.totalFace, kTotalMask), LineEnd::End);
+    PrintRight(p, 4500, Money(totalFace, kTotalMask), LineEnd::End);
     PrintRight(p, 3000, "Total Penalty Amount:");
-    PrintRight(p, 4500, Money(ProofTotals.totalReturned - ProofTotals.totalFace, kTotalMask), LineEnd::End);
+    PrintRight(p, 4500, Money(totalReturned - totalFace, kTotalMask), LineEnd::End);
 
     p.CurrentY(p.CurrentY() + 50);
-    const std::string returned = Money(ProofTotals.totalReturned, kTotalMask);
+    const std::string returned = Money(totalReturned, kTotalMask);
     const double width = p.TextWidth(returned);
     p.CurrentX(4500 - width);
     p.Line(printing::Step(width, 0));

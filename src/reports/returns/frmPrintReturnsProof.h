@@ -1,18 +1,24 @@
 #pragma once
 // "Print Returns - Proof": every unpaid bill of the edition's own database in its
-// current version, one line each with the seven faces and the bill's total face,
-// then the number of returns and the face, penalty and returned totals.
+// current version, one line each with its faces per column and its total face,
+// then the number of returns and the face, penalty and returned totals. The
+// county editions show the seven taxing bodies; the school editions derive and
+// show the two school levies.
 #include "ReturnBills.h"
 
-#include "CommonForm.h"
+#include "ReportFrame.h"
+
 #include "Globals.h"
 
 #include "db/Recordset.h"
 #include "vb/Currency.h"
 
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
-class frmPrintReturnsProof : public CommonForm {
+class frmPrintReturnsProof : public reports::ReportForm {
 public:
     frmPrintReturnsProof();
 
@@ -31,35 +37,60 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-private:
+protected:
+    // A money column: its two head rows (no head when the first is empty) and
+    // its right edge back from the printable width.
+    struct Column {
+        std::string row1, row2;
+        double inset;
+    };
+    // What an edition prints differently; the run itself is shared.
+    struct Layout {
+        std::string title; // before the interim text
+        int orientation;
+        std::vector<Column> columns;
+        const char *totalsMask;     // of the column totals
+        const char *incompleteText; // a bill flagged adjusted without its rows
+    };
+    // What a bill returns: the face still owed per column, and the whole amount
+    // due in the penalty period per column.
+    struct Amounts {
+        std::vector<vb::Currency> face, penaltyPeriod;
+    };
     struct Totals {
         int count = 0; // 32 bits: a large duplicate has more than 32,767 returns
-        returns::BodyAmounts face{};
-        returns::BodyAmounts penaltyPeriod{};
-        vb::Currency totalFace;
-        vb::Currency totalReturned;
+        std::vector<vb::Currency> face, penaltyPeriod;
     };
 
+    virtual Layout PageLayout() const;
+    // The names of the heads, read at the start of a run.
+    virtual void ReadNames();
+    // The unpaid bills, in bill-number order.
+    virtual std::string Selection() const;
+    // The bill's amounts; none when it is not returned.
+    virtual std::optional<Amounts> AmountsOf(const db::Recordset &bill, const db::Recordset &version) const;
+
+    const Totals &ProofTotals() const { return mTotals; }
+    // The blank flag of an unpaid bill: a Null or empty PayFlag is one too.
+    static bool Unpaid(const db::Recordset &bill);
+
+    FixedString<10> strCounty1Name;
+    std::array<FixedString<10>, 5> strSpecialNames;
+
+private:
     enum class Outcome { Printed, IncompleteAdjustment };
 
-    void ReadNames();
     Outcome PrintProof();
-
     void ClearReturnTotals();
-    void AccumulateReturnTotals();
+    void AccumulateReturnTotals(const Amounts &amounts);
     void PrintReturnsPageHeader();
-    void PrintReturnLine();
+    void PrintReturnLine(const Amounts &amounts);
     void PrintReturnsTotals();
 
-    db::Recordset rsDistrict;
     db::Recordset rsUnpaid;
     db::Recordset rsAdjust;
     db::Recordset rsVersion; // names rsAdjust or rsUnpaid
 
-    bool bFirstPage = true;
-    FixedString<30> strTwpboro;
-    FixedString<8> strMunicipalKind;
-    FixedString<10> strCounty1Name;
-    std::array<FixedString<10>, 5> strSpecialNames;
-    Totals ProofTotals;
+    Layout mLayout;
+    Totals mTotals;
 };

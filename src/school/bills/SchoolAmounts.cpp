@@ -88,7 +88,7 @@ std::array<Currency, 3> PenaltyInstallments(const std::array<Currency, 3> &payme
 
 SchoolBillAmounts AmountsFromAssessment(const SchoolRates &rates, int64_t land, int64_t impr,
                                         std::string_view landUse, bool installmentDistrict, bool homesteadFarmstead,
-                                        int64_t hs, int64_t fs)
+                                        int64_t hs, int64_t fs, const PaidInstallments &paid)
 {
     SchoolBillAmounts b;
     const int64_t total = land + impr;
@@ -100,7 +100,7 @@ SchoolBillAmounts AmountsFromAssessment(const SchoolRates &rates, int64_t land, 
     }
     b.installments = IsInstallmentBill(installmentDistrict, homesteadFarmstead, landUse, impr);
     if (b.installments) {
-        b.payment = SplitInstallments(b.school + b.school1);
+        b.payment = SplitInstallments(b.school + b.school1, paid);
         b.penPayment = PenaltyInstallments(b.payment, rates.sp);
     } else {
         b.exclusion = {};

@@ -56,7 +56,8 @@ std::array<vb::Currency, 3> SplitInstallments(vb::Currency total, const PaidInst
 std::array<vb::Currency, 3> PenaltyInstallments(const std::array<vb::Currency, 3> &payments, double sp);
 
 // A whole bill from its assessment, as the adjustment form works it out when
-// the assessment is left and then accepted.
+// the assessment is left and then accepted. A bill paid in part by installments
+// keeps its paid installments and splits the rest over the others.
 struct SchoolBillAmounts {
     vb::Currency school, sDiscount, sPenalty, school1, s1Discount, s1Penalty;
     std::array<vb::Currency, 3> payment{}, penPayment{};
@@ -65,6 +66,6 @@ struct SchoolBillAmounts {
 };
 SchoolBillAmounts AmountsFromAssessment(const SchoolRates &rates, int64_t land, int64_t impr,
                                         std::string_view landUse, bool installmentDistrict, bool homesteadFarmstead,
-                                        int64_t hs, int64_t fs);
+                                        int64_t hs, int64_t fs, const PaidInstallments &paid = {});
 
 } // namespace school

@@ -1,17 +1,11 @@
 #include "frmAddressChange.h"
 
+#include "Database.h"
+#include "FormLayout.h"
+#include "Globals.h"
 #include "SchoolBillText.h"
 #include "SchoolLinks.h"
 
-#include "AddressEntry.h"
-#include "BillNumbers.h"
-#include "Database.h"
-#include "FormLayout.h"
-#include "FormSupport.h"
-#include "Globals.h"
-#include "PrinterRoles.h"
-
-#include "printing/Printer.h"
 #include "vb/Runtime.h"
 
 using namespace forms;
@@ -20,142 +14,33 @@ namespace school {
 
 namespace {
 
-const char *kLookupTitle = "Change Address";
-const char *kChangeTitle = "Address Change";
+const ::frmAddressChange::Edition kSchoolEdition{9900, 6325, false, true, false, false, kSchoolPaidColumns};
 
 } // namespace
 
-frmAddressChange::frmAddressChange() : CommonForm("frmAddressChange")
+frmAddressChange::frmAddressChange() : frmAddressChange(kSchoolEdition, true) {}
+
+frmAddressChange::frmAddressChange(const Edition &edition, bool addressPage)
+    : ::frmAddressChange(edition), mbAddressPage(addressPage)
 {
-    using bills::LabelLeftOf;
     using bills::Put;
-    SetMDIChild(true);
-    SetCaption("Change Taxpayer Address");
-
-    optBillNo.SetCaption("Bill #:");
-    Put(optBillNo, 240, 180, 855, 255);
-    Put(txtBillNo, 1200, 150, 615, 285);
-    txtBillNo.SetMaxLength(5);
-    optControl.SetCaption("Control #:");
-    Put(optControl, 2280, 180, 1095, 255);
-    Put(txtControl, 3480, 150, 735, 285);
-    txtControl.SetMaxLength(6);
-    Put(txtMap, 5880, 150, 2295, 285);
-    txtMap.SetMaxLength(20);
-    LabelLeftOf(lblMap, "Map #:", txtMap, 735);
-    txtMap.SetEnabled(false);
-
-    fraAddress.SetCaption("Old Address");
     Put(fraAddress, 240, 600, 8175, 2415);
-    bills::Bold(fraAddress);
-    struct Box {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double left, top, width;
-        int maxLength;
-    };
-    Box old[] = {
-        {txtName, lblName, "Name:", 1200, 360, 3255, 30},
-        {txtAddr1, lblAddr1, "Address 1:", 1200, 720, 3255, 30},
-        {txtAddr2, lblAddr2, "Address 2:", 1200, 1080, 3255, 30},
-        {txtCity, lblCity, "City:", 1200, 1440, 2535, 25},
-        {txtZipCode, lblZipCode, "Zipcode:", 5880, 1440, 735, 5},
-        {txtZipCode2, lblZipDash, "-", 6720, 1440, 615, 4},
-        {txtOldReason, lblOldReason, "Reason:", 1200, 1920, 3255, 30},
-        {txtADate, lblADate, "Change Date:", 5880, 1920, 1215, 0},
-    };
-    for (Box &b : old) {
-        Put(b.box, b.left, b.top, b.width, 285);
-        b.box.SetMaxLength(b.maxLength);
-        LabelLeftOf(b.label, b.caption, b.box, std::string_view(b.caption).size() <= 1 ? 60 : 1035);
-        b.box.SetEnabled(false);
-    }
-    Put(cboState, 4440, 1440, 615, 315);
-    LabelLeftOf(lblState, "State:", cboState, 555);
-    cboState.SetEnabled(false);
-
-    fraNewAddress.SetCaption("New Address");
     Put(fraNewAddress, 240, 3120, 8175, 2655);
-    bills::Bold(fraNewAddress);
-    Box fresh[] = {
-        {txtNewName, lblNewName, "Name:", 1200, 360, 3255, 30},
-        {txtNewAddr1, lblNewAddr1, "Address 1:", 1200, 720, 3255, 30},
-        {txtNewAddr2, lblNewAddr2, "Address 2:", 1200, 1080, 3255, 30},
-        {txtNewCity, lblNewCity, "City:", 1200, 1440, 2535, 25},
-        {txtNewZipCode, lblNewZipCode, "Zipcode:", 5880, 1440, 735, 5},
-        {txtNewZipCode2, lblNewZipDash, "-", 6720, 1440, 615, 4},
-        {txtReason, lblReason, "Reason:", 2880, 1920, 3255, 30},
-    };
-    for (Box &b : fresh) {
-        Put(b.box, b.left, b.top, b.width, 285);
-        b.box.SetMaxLength(b.maxLength);
-        LabelLeftOf(b.label, b.caption, b.box, std::string_view(b.caption).size() <= 1 ? 60 : 1035);
-    }
-    Put(cboNewState, 4440, 1440, 615, 315);
-    LabelLeftOf(lblNewState, "State:", cboNewState, 555);
-    chkReportable.SetCaption("Reportable to Assessment");
     Put(chkReportable, 5160, 360, 2415, 255);
-    chkPrintBill.SetCaption("Print A New Tax Bill");
     Put(chkPrintBill, 5160, 720, 2415, 255);
     chkPrintAddrPage.SetCaption("Print Address Page");
     Put(chkPrintAddrPage, 5160, 1080, 2415, 255);
     chkPrintAddrPage.SetEnabled(false);
-    cmdClearAddress.SetCaption("Clear A&ddress");
-    Put(cmdClearAddress, 120, 1920, 1215, 375);
-
+    chkPrintAddrPage.SetVisible(mbAddressPage);
     struct Button {
         CommandButton &button;
-        const char *caption;
         double top;
     };
-    Button buttons[] = {{cmdAccept, "&Accept", 720},         {cmdQuery, "&Query", 1200},
-                        {cmdClearScreen, "Clea&r Screen", 1920}, {cmdPrintScreen, "&Print Screen", 2880},
-                        {cmdPrintLabel, "&Print &Label", 3480},  {cmdExit, "E&xit", 4440}};
-    for (Button &b : buttons) {
-        b.button.SetCaption(b.caption);
+    for (Button b : {Button{cmdAccept, 720}, Button{cmdQuery, 1200}, Button{cmdClearScreen, 1920},
+                     Button{cmdPrintScreen, 2880}, Button{cmdPrintLabel, 3480}, Button{cmdExit, 4440}})
         Put(b.button, 8580, b.top, 1095, 375);
-    }
-
-    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
-    txtControl.LostFocus = [this] { txtControl_LostFocus(); };
-    optBillNo.Click = [this] { optBillNo_Click(); };
-    optControl.Click = [this] { optControl_Click(); };
-    optBillNo.MouseDown = [this](int, int, double, double) { mbBusy = true; };
-    optControl.MouseDown = [this](int, int, double, double) { mbBusy = true; };
-    auto quietly = [this](bool (frmAddressChange::*check)()) {
-        return [this, check] {
-            if (gbFromQuery || mbBusy)
-                return;
-            (this->*check)();
-        };
-    };
-    txtNewName.LostFocus = quietly(&frmAddressChange::CheckName);
-    txtNewCity.LostFocus = quietly(&frmAddressChange::CheckCity);
-    txtNewZipCode.LostFocus = quietly(&frmAddressChange::CheckZipCode);
-    txtNewZipCode2.LostFocus = quietly(&frmAddressChange::CheckZipCode2);
-    cboNewState.LostFocus = quietly(&frmAddressChange::CheckState);
-    cboNewState.Change = [this] {
-        if (gbFromQuery || mbBusy)
-            return;
-        if (cboNewState.Text().size() == 2 && cboNewState.Enabled())
-            txtNewZipCode.SetFocus();
-    };
+    cmdPrintLabel.SetCaption("&Print &Label");
     chkPrintBill.Click = [this] { chkPrintBill_Click(); };
-    cmdAccept.Click = [this] { cmdAccept_Click(); };
-    cmdPrintLabel.Click = [this] { cmdPrintLabel_Click(); };
-    cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
-    cmdClearAddress.Click = [this] { cmdClearAddress_Click(); };
-    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
-    cmdQuery.Click = [this] { cmdQuery_Click(); };
-    cmdExit.Click = [this] { cmdExit_Click(); };
-    // Print Label leaves the busy flag alone.
-    cmdPrintLabel.MouseDown = [](int, int, double, double) {};
-    UpperCaseTyping();
-    // The bill number and the old address keep what is typed or shown.
-    txtBillNo.KeyPress = nullptr;
-    cboState.KeyPress = nullptr;
-    BusyOnMouseDown();
 }
 
 bool frmAddressChange::CouponBillDistrict() const
@@ -173,202 +58,25 @@ bool frmAddressChange::CouponBillDistrict() const
 
 void frmAddressChange::Form_Load()
 {
-    SizeAndCentre(9900, 6325, true);
-    mbBusy = false;
-    cboNewState.Clear();
-    db::Recordset rs;
-    rs.Open("Select State from tbl_States", gcnDatabase);
-    for (; !rs.Eof(); rs.MoveNext())
-        cboNewState.AddItem(rs["State"].text());
-    rs.Close();
-    txtBillNo.SetEnabled(true);
-    for (Control *c : std::initializer_list<Control *>{&txtNewName, &txtNewAddr1, &txtNewAddr2, &txtNewCity,
-                                                       &cboNewState, &txtNewZipCode, &txtNewZipCode2, &txtReason,
-                                                       &chkPrintBill, &chkReportable, &cmdAccept})
-        c->SetEnabled(false);
-    cmdQuery.SetEnabled(true);
-    mbBusy = true;
-    optBillNo.SetValue(true);
-    optControl.SetValue(false);
-    mbBusy = false;
-    txtBillNo.SetEnabled(true);
-    txtControl.SetEnabled(false);
+    ::frmAddressChange::Form_Load();
     if (CouponBillDistrict())
         chkPrintAddrPage.SetVisible(false);
 }
 
-void frmAddressChange::Form_Unload() { mrsMaster.Close(); }
-
-// ---------------------------------------------------------------- lookup
-
-void frmAddressChange::optBillNo_Click()
+void frmAddressChange::AfterChange(const std::string &billNo)
 {
-    bills::ChooseLookup(mbBusy, optBillNo, optControl, txtBillNo, txtControl);
-}
-
-void frmAddressChange::optControl_Click()
-{
-    bills::ChooseLookup(mbBusy, optControl, optBillNo, txtControl, txtBillNo);
-}
-
-void frmAddressChange::txtBillNo_LostFocus()
-{
-    if (mbBusy)
-        return;
-    txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text()));
-    mrsMaster.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {txtBillNo.Text()});
-    if (mrsMaster.Eof()) {
-        MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, kLookupTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-    LoadBill();
-}
-
-void frmAddressChange::txtControl_LostFocus()
-{
-    if (mbBusy)
-        return;
-    mrsMaster.Open("Select * from TCMaster where Control=?", gcnDatabase, {txtControl.Text()});
-    if (mrsMaster.Eof()) {
-        MsgBox("Control Number Not On File", vbOKOnly | vbExclamation, kLookupTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-    LoadBill();
-}
-
-bills::AddressBoxes frmAddressChange::OldAddress()
-{
-    return {txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2};
-}
-
-bills::AddressBoxes frmAddressChange::NewAddress()
-{
-    return {txtNewName, txtNewAddr1, txtNewAddr2, txtNewCity, cboNewState, txtNewZipCode, txtNewZipCode2};
-}
-
-void frmAddressChange::ShowBillOnForm()
-{
-    txtControl.SetText(mrsMaster["Control"].text());
-    txtBillNo.SetText(mrsMaster["BillNo"].text());
-    bills::ShowAddress(OldAddress(), mrsMaster);
-    txtMap.SetText(bills::Trimmed(mrsMaster, "Map"));
-}
-
-void frmAddressChange::ShowChangedAddress(const db::Recordset &change)
-{
-    bills::ShowAddress(OldAddress(), change);
-    txtOldReason.SetText(bills::Trimmed(change, "Reason"));
-    txtADate.SetText(change["ADate"].text());
-}
-
-void frmAddressChange::LoadBill()
-{
-    ShowBillOnForm();
-    mintNextAddrID = 1;
-    const std::string billNo = mrsMaster["BillNo"].text();
-    if (mrsMaster["CAddrFlag"].text() == "A") {
-        MsgBox("Original Bill Before Address Change", vbOKOnly, kChangeTitle);
-        db::Recordset changes;
-        changes.Open("Select * from TCAddress where BillNo=? order by BillNo, AddrID", gcnDatabase, {billNo});
-        for (; !changes.Eof(); changes.MoveNext()) {
-            ShowChangedAddress(changes);
-            mintNextAddrID = int(bills::WholeOf(changes["AddrID"])) + 1;
-            MsgBox("Address Change Encountered", vbOKOnly, kChangeTitle);
-        }
-    }
-    const std::string payFlag = mrsMaster["PayFlag"].text();
-    if (payFlag == "X")
-        MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, kChangeTitle);
-    else if (IsPaidInFull(payFlag))
-        MsgBox(PaidBillText(billNo, payFlag), vbOKOnly | vbExclamation, kChangeTitle);
-
-    bills::CopyAddress(OldAddress(), NewAddress());
-
-    txtBillNo.SetEnabled(false);
-    for (Control *c : std::initializer_list<Control *>{&txtNewName, &txtNewAddr1, &txtNewAddr2, &txtNewCity,
-                                                       &cboNewState, &txtNewZipCode, &txtNewZipCode2, &txtReason,
-                                                       &chkPrintBill, &chkReportable, &cmdAccept})
-        c->SetEnabled(true);
-    cmdQuery.SetEnabled(false);
-    txtNewName.SetFocus();
-}
-
-// ---------------------------------------------------------------- checks
-
-bool frmAddressChange::CheckName() { return bills::CheckNameEntered(txtNewName); }
-
-bool frmAddressChange::CheckCity() { return bills::CheckCityEntered(txtNewCity); }
-
-bool frmAddressChange::CheckState()
-{
-    std::string state = cboNewState.Text();
-    if (state.empty())
-        return true;
-    for (int i = 0; i < cboNewState.ListCount(); ++i)
-        if (cboNewState.List(i) == state)
-            return true;
-    MsgBox("Invalid State", vbOKOnly | vbExclamation, "Enter State");
-    cboNewState.SetFocus();
-    cboNewState.SetText("");
-    return false;
-}
-
-bool frmAddressChange::CheckZipCode() { return bills::CheckZipCode(txtNewZipCode); }
-
-bool frmAddressChange::CheckZipCode2() { return bills::CheckZipCodeExtension(txtNewZipCode2); }
-
-// ---------------------------------------------------------------- recording
-
-void frmAddressChange::cmdAccept_Click()
-{
-    mbBusy = true;
-    if (!mrsMaster.IsOpen() || mrsMaster.Eof()) {
-        mbBusy = false;
-        return;
-    }
-    // Each value is checked again: a button pressed with the mouse kept the
-    // checks of the box it left quiet.
-    if (!CheckName() || !CheckCity() || !CheckState() || !CheckZipCode() || !CheckZipCode2()) {
-        mbBusy = false;
-        return;
-    }
-    const std::string billNo = txtBillNo.Text();
-    std::string failure;
-    try {
-        db::Transaction tx(gcnDatabase);
-        gcnDatabase.Execute("Update TCMaster set CAddrFlag='A' where BillNo=?", {billNo});
-        gcnDatabase.Execute(
-            "Insert into TCAddress (Control, BillNo, AddrID, Name, Map, Addr1, Addr2, Addr3, Addr4, City, State, "
-            "ZipCode, ZipCode2, ADate, Reason, Reportable) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {mrsMaster["Control"].text(), mrsMaster["BillNo"].text(), mintNextAddrID, txtNewName.Text(), txtMap.Text(),
-             txtNewAddr1.Text(), txtNewAddr2.Text(), "", "", txtNewCity.Text(), cboNewState.Text(),
-             txtNewZipCode.Text(), txtNewZipCode2.Text(), vb::Date::today(), txtReason.Text(),
-             chkReportable.Value() == vbChecked});
-        tx.Commit();
-    } catch (const vb::Error &e) {
-        failure = e.description();
-    }
-    if (!failure.empty()) {
-        MsgBox("The change of address was not recorded.\r\n" + failure, vbOKOnly | vbCritical, kLookupTitle);
-        mbBusy = false;
-        return;
-    }
-    MsgBox("Address Changed.", vbOKOnly, kLookupTitle);
     const bool coupons = CouponBillDistrict();
     if (chkPrintBill.Value() == vbChecked) {
         if (coupons)
             ShowCouponBill(billNo);
         else
-            PrintTaxBill(billNo, chkPrintAddrPage.Value() == vbChecked);
+            PrintTaxBill(billNo, mbAddressPage && chkPrintAddrPage.Value() == vbChecked);
     }
     cmdClearScreen_Click();
     if (coupons) {
         mbBusy = true;
         ShowCouponBill("");
     }
-    mbBusy = false;
 }
 
 void frmAddressChange::chkPrintBill_Click()
@@ -381,67 +89,6 @@ void frmAddressChange::chkPrintBill_Click()
     }
 }
 
-void frmAddressChange::cmdPrintLabel_Click()
-{
-    if (!SelectPrinterByRole("Report"))
-        return;
-    printing::PrinterObject &p = printing::Printer();
-    p.Print(txtNewName.Text());
-    p.Print(txtNewAddr1.Text());
-    p.Print(txtNewAddr2.Text());
-    p.Print(vb::Trim(txtNewCity.Text()) + ", " + cboNewState.Text() + ".  " + txtNewZipCode.Text());
-    p.Print("");
-    p.Print("");
-    p.EndDoc();
-    MsgBox("Label Printed.", vbOKOnly, kLookupTitle);
-}
-
-// ---------------------------------------------------------------- frame
-
-void frmAddressChange::cmdClearScreen_Click()
-{
-    mbBusy = true;
-    for (TextBox *t : {&txtBillNo, &txtControl, &txtMap, &txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode,
-                       &txtZipCode2, &txtOldReason, &txtADate, &txtNewName, &txtNewAddr1, &txtNewAddr2, &txtNewCity,
-                       &txtNewZipCode, &txtNewZipCode2})
-        t->SetText("");
-    cboState.SetText("");
-    cboNewState.SetText("");
-    chkReportable.SetValue(vbUnchecked);
-    chkPrintBill.SetValue(vbUnchecked);
-    const bool byBill = optBillNo.Value();
-    txtBillNo.SetEnabled(byBill);
-    txtControl.SetEnabled(!byBill);
-    for (Control *c : std::initializer_list<Control *>{&txtNewName, &txtNewAddr1, &txtNewAddr2, &txtNewCity,
-                                                       &cboNewState, &txtNewZipCode, &txtNewZipCode2, &txtReason,
-                                                       &chkPrintBill, &chkReportable, &cmdAccept})
-        c->SetEnabled(false);
-    cmdQuery.SetEnabled(true);
-    optBillNo.SetEnabled(true);
-    optControl.SetEnabled(true);
-    if (!gbFromQuery)
-        (byBill ? txtBillNo : txtControl).SetFocus();
-    mbBusy = false;
-}
-
-void frmAddressChange::cmdClearAddress_Click()
-{
-    mbBusy = true;
-    for (TextBox *t : {&txtNewAddr1, &txtNewAddr2, &txtNewCity, &txtNewZipCode, &txtNewZipCode2})
-        t->SetText("");
-    cboNewState.SetText("");
-    mbBusy = false;
-}
-
-void frmAddressChange::cmdPrintScreen_Click() { PrintScreen(); }
-
-void frmAddressChange::cmdQuery_Click()
-{
-    mbBusy = true;
-    ShowTaxpayerQuery();
-    mbBusy = false;
-}
-
-void frmAddressChange::cmdExit_Click() { ExitForm(); }
+void frmAddressChange::ShowQuery() { ShowTaxpayerQuery(); }
 
 } // namespace school

@@ -1,112 +1,33 @@
 #pragma once
-// "Change Taxpayer Address" of the school district edition: a new mailing
-// address for one bill, stored as the bill's next numbered TCAddress row; the
-// bill's own row keeps its address and only its CAddrFlag changes. Prints an
-// address label and, when asked, a new bill (or hands the bill to the district
-// coupon bill form of Districts "06" and "11").
-#include "AddressEntry.h"
-#include "CommonForm.h"
-
-#include "db/Recordset.h"
+// "Change Taxpayer Address" of the school district edition: the county form
+// with the school bill's two further address lines, the "Print Address Page"
+// choice of the new bill, and the district coupon bill form of Districts "06"
+// and "11". The reason typed stays for the next change.
+#include "bills/frmAddressChange.h"
 
 namespace school {
 
-class frmAddressChange : public CommonForm {
+class frmAddressChange : public ::frmAddressChange {
 public:
     frmAddressChange();
 
-    forms::OptionButton optBillNo{this, "optBillNo"};
-    forms::TextBox txtBillNo{this, "txtBillNo"};
-    forms::OptionButton optControl{this, "optControl"};
-    forms::TextBox txtControl{this, "txtControl"};
-    forms::Label lblMap{this, "lblMap"};
-    forms::TextBox txtMap{this, "txtMap"};
-
-    forms::Frame fraAddress{this, "fraAddress"};
-    forms::Label lblName{fraAddress, "lblName"};
-    forms::TextBox txtName{fraAddress, "txtName"};
-    forms::Label lblAddr1{fraAddress, "lblAddr1"};
-    forms::TextBox txtAddr1{fraAddress, "txtAddr1"};
-    forms::Label lblAddr2{fraAddress, "lblAddr2"};
-    forms::TextBox txtAddr2{fraAddress, "txtAddr2"};
-    forms::Label lblCity{fraAddress, "lblCity"};
-    forms::TextBox txtCity{fraAddress, "txtCity"};
-    forms::Label lblState{fraAddress, "lblState"};
-    forms::ComboBox cboState{fraAddress, "cboState"};
-    forms::Label lblZipCode{fraAddress, "lblZipCode"};
-    forms::TextBox txtZipCode{fraAddress, "txtZipCode"};
-    forms::Label lblZipDash{fraAddress, "lblZipDash"};
-    forms::TextBox txtZipCode2{fraAddress, "txtZipCode2"};
-    forms::Label lblOldReason{fraAddress, "lblOldReason"};
-    forms::TextBox txtOldReason{fraAddress, "txtOldReason"};
-    forms::Label lblADate{fraAddress, "lblADate"};
-    forms::TextBox txtADate{fraAddress, "txtADate"};
-
-    forms::Frame fraNewAddress{this, "fraNewAddress"};
-    forms::Label lblNewName{fraNewAddress, "lblNewName"};
-    forms::TextBox txtNewName{fraNewAddress, "txtNewName"};
-    forms::Label lblNewAddr1{fraNewAddress, "lblNewAddr1"};
-    forms::TextBox txtNewAddr1{fraNewAddress, "txtNewAddr1"};
-    forms::Label lblNewAddr2{fraNewAddress, "lblNewAddr2"};
-    forms::TextBox txtNewAddr2{fraNewAddress, "txtNewAddr2"};
-    forms::Label lblNewCity{fraNewAddress, "lblNewCity"};
-    forms::TextBox txtNewCity{fraNewAddress, "txtNewCity"};
-    forms::Label lblNewState{fraNewAddress, "lblNewState"};
-    forms::ComboBox cboNewState{fraNewAddress, "cboNewState"};
-    forms::Label lblNewZipCode{fraNewAddress, "lblNewZipCode"};
-    forms::TextBox txtNewZipCode{fraNewAddress, "txtNewZipCode"};
-    forms::Label lblNewZipDash{fraNewAddress, "lblNewZipDash"};
-    forms::TextBox txtNewZipCode2{fraNewAddress, "txtNewZipCode2"};
-    forms::Label lblReason{fraNewAddress, "lblReason"};
-    forms::TextBox txtReason{fraNewAddress, "txtReason"};
-    forms::CheckBox chkReportable{fraNewAddress, "chkReportable"};
-    forms::CheckBox chkPrintBill{fraNewAddress, "chkPrintBill"};
     forms::CheckBox chkPrintAddrPage{fraNewAddress, "chkPrintAddrPage"};
-    forms::CommandButton cmdClearAddress{fraNewAddress, "cmdClearAddress"};
-
-    forms::CommandButton cmdAccept{this, "cmdAccept"};
-    forms::CommandButton cmdQuery{this, "cmdQuery"};
-    forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
-    forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
-    forms::CommandButton cmdPrintLabel{this, "cmdPrintLabel"};
-    forms::CommandButton cmdExit{this, "cmdExit"};
 
     void Form_Load() override;
-    void Form_Unload() override;
-
-    void txtBillNo_LostFocus();
-    void txtControl_LostFocus();
-    void optBillNo_Click();
-    void optControl_Click();
-    void cmdAccept_Click();
     void chkPrintBill_Click();
-    void cmdPrintLabel_Click();
-    void cmdClearScreen_Click();
-    void cmdClearAddress_Click();
-    void cmdPrintScreen_Click();
-    void cmdQuery_Click();
-    void cmdExit_Click();
 
-    // The AddrID the next change of the bill loaded takes.
-    int mintNextAddrID = 1;
+protected:
+    // The interim editions' TCAddress rows have no Addr3 and Addr4 and their form
+    // no "Print Address Page".
+    frmAddressChange(const Edition &edition, bool addressPage);
+
+    void AfterChange(const std::string &billNo) override;
+    void ShowQuery() override;
 
 private:
-    bills::AddressBoxes OldAddress();
-    bills::AddressBoxes NewAddress();
-    void LoadBill();
-    void ShowBillOnForm();
-    void ShowChangedAddress(const db::Recordset &change);
-    // The field checks: each says what is wrong, puts the focus back into its box
-    // and returns false. Leaving a box runs its check unless the form is busy;
-    // Accept runs them all again.
-    bool CheckName();
-    bool CheckCity();
-    bool CheckState();
-    bool CheckZipCode();
-    bool CheckZipCode2();
     bool CouponBillDistrict() const;
 
-    db::Recordset mrsMaster; // the bill loaded
+    bool mbAddressPage;
 };
 
 } // namespace school

@@ -127,7 +127,20 @@ std::optional<std::string> ShowBillHistory(const BillVersions &v, const std::str
     return payFlag;
 }
 
-frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
+AdjustForm::AdjustForm() : CommonForm("frmAdjustTaxBill") {}
+
+void AdjustForm::cmdExit_Click() { ExitForm(); }
+
+void AdjustForm::cmdPrintScreen_Click() { PrintScreen(); }
+
+void AdjustForm::cmdQuery_Click()
+{
+    mbBusy = true;
+    ShowTaxpayerQuery();
+    mbBusy = false;
+}
+
+frmAdjustTaxBill::frmAdjustTaxBill()
 {
     using bills::LabelLeftOf;
     using bills::Put;
@@ -259,12 +272,12 @@ frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
 
     cboAction.Click = [this] { cboAction_Click(); };
     txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
-    txtAssLand.LostFocus = [this] { AssessmentLeft(txtAssLand, "Assessed land must be numeric"); };
-    txtAssImpr.LostFocus = [this] { AssessmentLeft(txtAssImpr, "Assessed improvements must be numeric"); };
-    txtHSExclusion.LostFocus = [this] { AssessmentLeft(txtHSExclusion, "Homestead Exclusion must be numeric"); };
-    txtFSExclusion.LostFocus = [this] { AssessmentLeft(txtFSExclusion, "Farmstead Exclusion must be numeric"); };
-    txtSchool.LostFocus = [this] { LevyLeft(txtSchool, "School Amounts must be numeric"); };
-    txtSchool1.LostFocus = [this] { LevyLeft(txtSchool1, "Amounts must be numeric"); };
+    txtAssLand.LostFocus = [this] { txtAssLand_LostFocus(); };
+    txtAssImpr.LostFocus = [this] { txtAssImpr_LostFocus(); };
+    txtHSExclusion.LostFocus = [this] { txtHSExclusion_LostFocus(); };
+    txtFSExclusion.LostFocus = [this] { txtFSExclusion_LostFocus(); };
+    txtSchool.LostFocus = [this] { txtSchool_LostFocus(); };
+    txtSchool1.LostFocus = [this] { txtSchool1_LostFocus(); };
     txtPayment1.Change = [this] { PaymentChanged(txtPayment1, 1); };
     txtPayment2.Change = [this] { PaymentChanged(txtPayment2, 2); };
     txtPayment3.Change = [this] { PaymentChanged(txtPayment3, 3); };
@@ -443,6 +456,18 @@ void frmAdjustTaxBill::txtBillNo_LostFocus()
         return;
     }
     if (action == ActionExonerate) {
+        // Exonerated, the bill would show nothing paid while its installment
+        // receipts stand: they are voided first.
+        db::Recordset live;
+        live.Open("Select TCReceipt.RecNum from TCReceipt Left Join TCVoidReceipt On TCReceipt.RecNum = "
+                  "TCVoidReceipt.RecNum Where TCReceipt.BillNo = ? And TCVoidReceipt.RecNum Is Null",
+                  gcnDatabase, {billNo});
+        if (!live.Eof()) {
+            MsgBox("This bill has installment payments. Void them before exonerating the bill.",
+                   vbOKOnly | vbExclamation, kTitle);
+            cmdClearScreen_Click();
+            return;
+        }
         if (MsgBox("Do you want to exonerate this tax bill?", vbYesNo | vbQuestion, "Exonerate Tax Bill") != vbYes) {
             MsgBox("Tax bill NOT exonerated", vbOKOnly | vbExclamation, "Exonerate Tax Bill");
             cmdClearScreen_Click();
@@ -611,51 +636,40 @@ void frmAdjustTaxBill::ComputeAmountsFromAssessment()
     for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtHSExclusion, &txtFSExclusion})
         if (Blank(t->Text()))
             t->SetText("0");
-    const int64_t total = WholeOr0(txtAssLand) + WholeOr0(txtAssImpr);
-    txtAssTotal.SetText(std::to_string(total));
-    const SchoolRates rates = Rates();
-    Currency school = Levy(rates.smr, total);
-    Currency school1 = rates.s1mr != 0 ? Levy(rates.s1mr, total) : Currency();
-    mcurHSReduction = mcurFSReduction = mcurDExcFace = mcurPExcFace = Currency();
+    const int64_t land = WholeOr0(txtAssLand), impr = WholeOr0(txtAssImpr);
+    txtAssTotal.SetText(std::to_string(land + impr));
     const bool hf = chkHFFlag.Value() == vbChecked;
-    Currency excFace;
+    const SchoolBillAmounts b =
+        AmountsFromAssessment(Rates(), land, impr, cboLandUse.Text(), InstallmentDistrict(), hf,
+                              WholeOr0(txtHSExclusion), WholeOr0(txtFSExclusion), PaidSoFar());
+    txtSchool.SetText(bills::MoneyText(b.school));
+    txtSchool1.SetText(bills::MoneyText(b.school1));
+    txtTotal.SetText(bills::MoneyText(b.school + b.school1));
+    ShowInstallments(b.payment);
+    mcurPenPayment = b.penPayment;
+    // The boxes show the exclusion as capped, as it is stored; a bill that is no
+    // installment bill keeps none.
     if (hf) {
-        Exclusion e = ApplyExclusion(rates, total, WholeOr0(txtHSExclusion), WholeOr0(txtFSExclusion));
-        // The boxes show the exclusion as capped, as it is stored.
-        txtHSExclusion.SetText(std::to_string(e.hs));
-        txtFSExclusion.SetText(std::to_string(e.fs));
-        excFace = e.excFace;
-        mcurHSReduction = e.hsReduction;
-        mcurFSReduction = e.fsReduction;
-        mcurDExcFace = e.dExcFace;
-        mcurPExcFace = e.pExcFace;
-        school -= excFace;
-        txtExcFace.SetText(excFace.toString());
+        txtHSExclusion.SetText(std::to_string(b.exclusion.hs));
+        txtFSExclusion.SetText(std::to_string(b.exclusion.fs));
+        txtExcFace.SetText(bills::MoneyText(b.exclusion.excFace));
     }
-    txtSchool.SetText(school.toString());
-    txtSchool1.SetText(school1.toString());
-    txtTotal.SetText((school + school1).toString());
-    if (IsInstallmentBill()) {
-        std::array<Currency, 3> p = SplitInstallments(school + school1, PaidSoFar());
-        mcurPenPayment = PenaltyInstallments(p, rates.sp);
-        ShowInstallments(p);
-    } else {
-        for (TextBox *t : {&txtPayment1, &txtPayment2, &txtPayment3})
-            t->SetText("0");
-        mcurPenPayment = {};
+    if (!b.installments)
         for (TextBox *t : {&txtHSExclusion, &txtFSExclusion, &txtExcFace})
-            t->SetText("0");
-        mcurHSReduction = mcurFSReduction = mcurDExcFace = mcurPExcFace = Currency();
-    }
-    for (TextBox *t : {&txtSchool, &txtSchool1, &txtTotal, &txtPayment1, &txtPayment2, &txtPayment3})
-        t->SetText(bills::MoneyText(t->Text()));
-    if (hf)
-        txtExcFace.SetText(bills::MoneyText(txtExcFace.Text()));
+            t->SetText(hf && t == &txtExcFace ? "$.00" : "0");
+    mcurHSReduction = b.exclusion.hsReduction;
+    mcurFSReduction = b.exclusion.fsReduction;
+    mcurDExcFace = b.exclusion.dExcFace;
+    mcurPExcFace = b.exclusion.pExcFace;
     mbBusy = false;
 }
 
 void frmAdjustTaxBill::ComputeDiscountPenalty()
 {
+    // A face typed with more decimals counts as it is stored, to the cent.
+    for (TextBox *t : {&txtSchool, &txtSchool1})
+        if (std::optional<Currency> cents = bills::CentsOf(t->Text()))
+            t->SetText(cents->toString());
     const SchoolRates rates = Rates();
     const Currency school = MoneyOr0(txtSchool), school1 = MoneyOr0(txtSchool1);
     PeriodAmounts s = DiscountPenalty(school, rates.sd, rates.sp);
@@ -702,6 +716,27 @@ void frmAdjustTaxBill::AssessmentLeft(TextBox &box, const char *message)
     ComputeAmountsFromAssessment();
 }
 
+void frmAdjustTaxBill::txtAssLand_LostFocus() { AssessmentLeft(txtAssLand, "Assessed land must be numeric"); }
+
+void frmAdjustTaxBill::txtAssImpr_LostFocus()
+{
+    AssessmentLeft(txtAssImpr, "Assessed improvements must be numeric");
+}
+
+void frmAdjustTaxBill::txtHSExclusion_LostFocus()
+{
+    AssessmentLeft(txtHSExclusion, "Homestead Exclusion must be numeric");
+}
+
+void frmAdjustTaxBill::txtFSExclusion_LostFocus()
+{
+    AssessmentLeft(txtFSExclusion, "Farmstead Exclusion must be numeric");
+}
+
+void frmAdjustTaxBill::txtSchool_LostFocus() { LevyLeft(txtSchool, "School Amounts must be numeric"); }
+
+void frmAdjustTaxBill::txtSchool1_LostFocus() { LevyLeft(txtSchool1, "Amounts must be numeric"); }
+
 void frmAdjustTaxBill::LevyLeft(TextBox &box, const char *message)
 {
     if (gbFromQuery || mbBusy)
@@ -740,6 +775,13 @@ void frmAdjustTaxBill::chkHFFlag_Click()
     if (chkHFFlag.Value() == vbChecked) {
         fraExclusion.SetVisible(true);
     } else {
+        // The exclusion had reduced the School levy: without it the levy is whole
+        // again, or the version would be stored short by it with no exclusion.
+        const Currency excFace = MoneyOr0(txtExcFace);
+        if (!excFace.isZero()) {
+            txtSchool.SetText(bills::MoneyText(MoneyOr0(txtSchool) + excFace));
+            txtTotal.SetText(bills::MoneyText(MoneyOr0(txtSchool) + MoneyOr0(txtSchool1)));
+        }
         for (TextBox *t : {&txtHSExclusion, &txtFSExclusion, &txtExcFace})
             t->SetText("0");
         mcurHSReduction = mcurFSReduction = mcurDExcFace = mcurPExcFace = Currency();
@@ -883,7 +925,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
 
     if (action == ActionAdd) {
         std::string control = txtControl.Text();
-        if (!vb::IsNumeric(Variant(control)) || vb::Trim(control).size() != 6)
+        if (!bills::IsControlNumber(control))
             return Refuse("Invalid control number", "Enter Control Number", vbExclamation, &txtControl);
         if (Blank(txtName.Text()))
             return Refuse("Name must be specified", "Enter Name", vbExclamation, &txtName);
@@ -1068,17 +1110,6 @@ void frmAdjustTaxBill::cmdPaymentInfo_Click()
         MsgBox(text, vbOKOnly, "Payment Information");
     else
         MsgBox("There have been no payments made on this account", vbOKOnly | vbInformation, "Payment Information");
-    mbBusy = false;
-}
-
-void frmAdjustTaxBill::cmdExit_Click() { ExitForm(); }
-
-void frmAdjustTaxBill::cmdPrintScreen_Click() { PrintScreen(); }
-
-void frmAdjustTaxBill::cmdQuery_Click()
-{
-    mbBusy = true;
-    ShowTaxpayerQuery();
     mbBusy = false;
 }
 

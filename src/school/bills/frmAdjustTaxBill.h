@@ -41,10 +41,12 @@ bool Fits32(int64_t v);
 bool ValidTypedBillNumber(const std::string &billNo);
 } // namespace adjust
 
-class frmAdjustTaxBill : public CommonForm {
+// The bill panel of the adjustment forms of the school editions: the action, the
+// bill and version numbers and the property description, with the buttons'
+// handlers they share. The interim bills have no homestead/farmstead flag, so
+// the interim form keeps its box hidden.
+class AdjustForm : public CommonForm {
 public:
-    frmAdjustTaxBill();
-
     // The entries of the action list, by index.
     enum Action { ActionAdjust = 0, ActionAdd = 1, ActionExonerate = 2 };
 
@@ -94,6 +96,20 @@ public:
     forms::TextBox txtAssImpr{fraAddress, "txtAssImpr"};
     forms::Label lblAssTotal{fraAddress, "lblAssTotal"};
     forms::TextBox txtAssTotal{fraAddress, "txtAssTotal"};
+
+    // The buttons are the editions' own, in their tab order.
+    void cmdExit_Click();
+    void cmdPrintScreen_Click();
+    void cmdQuery_Click();
+
+protected:
+    AdjustForm();
+};
+
+class frmAdjustTaxBill : public AdjustForm {
+public:
+    frmAdjustTaxBill();
+
     forms::Label lblReason{fraAddress, "lblReason"};
     forms::TextBox txtReason{fraAddress, "txtReason"};
     forms::CheckBox chkPrintBill{fraAddress, "chkPrintBill"};
@@ -136,6 +152,12 @@ public:
 
     void cboAction_Click();
     void txtBillNo_LostFocus();
+    void txtAssLand_LostFocus();
+    void txtAssImpr_LostFocus();
+    void txtHSExclusion_LostFocus();
+    void txtFSExclusion_LostFocus();
+    void txtSchool_LostFocus();
+    void txtSchool1_LostFocus();
     void cmdAccept_Click();
     void cmdClearScreen_Click();
     void cmdPaymentInfo_Click();
@@ -144,9 +166,6 @@ public:
     void chkHFFlag_Click();
     void chkPrintBill_Click();
     void cboLandUse_LostFocus();
-    void cmdExit_Click();
-    void cmdPrintScreen_Click();
-    void cmdQuery_Click();
 
     void ComputeAmountsFromAssessment();
     void ComputeDiscountPenalty();

@@ -8,6 +8,8 @@
 
 #include "vb/Runtime.h"
 
+#include <vector>
+
 using namespace forms;
 using vb::Variant;
 
@@ -15,35 +17,17 @@ namespace school {
 
 namespace {
 
-const char *kTitle = "Maintain Millages";
+const frmMaintainMillages::Edition kSchoolEdition{8655, 7320, true, 50};
 
 } // namespace
 
-frmMaintainMillages::frmMaintainMillages() : CommonForm("frmMaintainMillages")
+frmMaintainMillages::frmMaintainMillages() : frmMaintainMillages(kSchoolEdition) {}
+
+frmMaintainMillages::frmMaintainMillages(const Edition &edition) : mEdition(edition)
 {
     using bills::LabelLeftOf;
     using bills::Put;
-    SetMDIChild(true);
-    SetCaption(kTitle);
-
-    lblTwpBoro.SetBorderStyle(BorderStyle::FixedSingle);
-    lblTwpBoro.SetAlignment(Alignment::Center);
-    Put(lblTwpBoro, 1800, 120, 3255, 285);
-
-    struct Head {
-        Label &label;
-        const char *caption;
-        double left;
-    };
-    Head heads[] = {{lblHeadRealEstate, "Real Estate Millage", 1440}, {lblHeadOccupation, "Occupation Millage", 2520},
-                    {lblHeadPerCapita, "Per Capita Millage", 3600},   {lblHeadDiscount, "Discount", 4680},
-                    {lblHeadPenalty, "Penalty", 5760}};
-    for (Head &h : heads) {
-        h.label.SetCaption(h.caption);
-        h.label.SetWordWrap(true);
-        h.label.SetAlignment(Alignment::Center);
-        Put(h.label, h.left, 540, 975, 495);
-    }
+    PlaceHeads(540);
     struct Rate {
         TextBox &box;
         double left, top, width;
@@ -61,62 +45,48 @@ frmMaintainMillages::frmMaintainMillages() : CommonForm("frmMaintainMillages")
     TextBox *lines[] = {&txtLine1, &txtLine2, &txtLine3, &txtLine4, &txtLine5, &txtLine6, &txtLine7};
     for (int i = 0; i < 7; ++i) {
         Put(*lines[i], 1440, 1920 + 360 * i, 3015, 285);
-        lines[i]->SetMaxLength(50);
+        lines[i]->SetMaxLength(mEdition.lineLength);
         LabelLeftOf(lblLine(i + 1), "Line " + std::to_string(i + 1) + ":", *lines[i], 1095);
     }
     Put(txtPLine1, 1440, 4560, 3015, 285);
-    txtPLine1.SetMaxLength(50);
+    txtPLine1.SetMaxLength(mEdition.lineLength);
     LabelLeftOf(lblPLine1, "Print Line 1:", txtPLine1, 1095);
     Put(txtPLine2, 1440, 4920, 3015, 285);
-    txtPLine2.SetMaxLength(50);
+    txtPLine2.SetMaxLength(mEdition.lineLength);
     LabelLeftOf(lblPLine2, "Print Line 2:", txtPLine2, 1095);
-    for (Control *c : std::initializer_list<Control *>{&txtPLine1, &txtPLine2, &lblPLine1, &lblPLine2})
-        c->SetVisible(false);
 
     struct Dated {
         TextBox &box;
         Label &label;
         const char *caption;
         int maxLength;
+        bool installments; // kept only where the bills have installments
     };
-    Dated dates[] = {{txtMailDate, lblMailDate, "Mail Date:", 0},
-                     {txtDiscDate, lblDiscDate, "Discount Date:", 0},
-                     {txtFaceDate1, lblFaceDate1, "First Face Date:", 0},
-                     {txtFaceDate2, lblFaceDate2, "Last Face Date:", 0},
-                     {txtPenDate, lblPenDate, "Penalty Date:", 0},
-                     {txtLastDate, lblLastDate, "Last Tax Date:", 0},
-                     {txtTaxDate, lblTaxDate, "Tax Claim Date:", 0},
-                     {txtPayment1Date, lblPayment1Date, "Payment 1 Date:", 10},
-                     {txtPayment2Date, lblPayment2Date, "Payment 2 Date:", 10},
-                     {txtPayment3Date, lblPayment3Date, "Payment 3 Date:", 10},
-                     {txtHSExclusion, lblHSExclusion, "Homestead Exclusion:", 0},
-                     {txtFSExclusion, lblFSExclusion, "Farmstead Exclusion:", 0},
-                     {txtTolerance, lblTolerance, "Tolerance:", 0}};
-    for (int i = 0; i < int(std::size(dates)); ++i) {
-        Put(dates[i].box, 6120, 1920 + 360 * i, 1095, 285);
-        dates[i].box.SetMaxLength(dates[i].maxLength);
-        LabelLeftOf(dates[i].label, dates[i].caption, dates[i].box, 1575);
+    Dated dates[] = {{txtMailDate, lblMailDate, "Mail Date:", 0, false},
+                     {txtDiscDate, lblDiscDate, "Discount Date:", 0, false},
+                     {txtFaceDate1, lblFaceDate1, "First Face Date:", 0, false},
+                     {txtFaceDate2, lblFaceDate2, "Last Face Date:", 0, false},
+                     {txtPenDate, lblPenDate, "Penalty Date:", 0, false},
+                     {txtLastDate, lblLastDate, "Last Tax Date:", 0, false},
+                     {txtTaxDate, lblTaxDate, "Tax Claim Date:", 0, false},
+                     {txtPayment1Date, lblPayment1Date, "Payment 1 Date:", 10, true},
+                     {txtPayment2Date, lblPayment2Date, "Payment 2 Date:", 10, true},
+                     {txtPayment3Date, lblPayment3Date, "Payment 3 Date:", 10, true},
+                     {txtHSExclusion, lblHSExclusion, "Homestead Exclusion:", 0, true},
+                     {txtFSExclusion, lblFSExclusion, "Farmstead Exclusion:", 0, true},
+                     {txtTolerance, lblTolerance, "Tolerance:", 0, false}};
+    int row = 0;
+    for (Dated &d : dates) {
+        const bool kept = mEdition.installments || !d.installments;
+        d.box.SetVisible(kept);
+        d.label.SetVisible(kept);
+        if (!kept)
+            continue;
+        Put(d.box, 6120, 1920 + 360 * row++, 1095, 285);
+        d.box.SetMaxLength(d.maxLength);
+        LabelLeftOf(d.label, d.caption, d.box, 1575);
     }
-
-    struct Button {
-        CommandButton &button;
-        const char *caption;
-        double top;
-    };
-    Button buttons[] = {{cmdClearScreen, "&Clear Screen", 540},
-                        {cmdAccept, "&Accept", 1020},
-                        {cmdPrintScreen, "&Print Screen", 1500},
-                        {cmdExit, "E&xit", 1980}};
-    for (Button &b : buttons) {
-        b.button.SetCaption(b.caption);
-        Put(b.button, 7320, b.top, 1095, 375);
-    }
-
-    cmdAccept.Click = [this] { cmdAccept_Click(); };
-    cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
-    cmdExit.Click = [this] { cmdExit_Click(); };
-    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
-    txtTolerance.LostFocus = [this] { txtTolerance_LostFocus(); };
+    PlaceButtons(7320, {540, 1020, 1500, 1980}, false);
     UpperCaseTyping();
     // The exclusions keep what is typed.
     txtHSExclusion.KeyPress = nullptr;
@@ -124,242 +94,102 @@ frmMaintainMillages::frmMaintainMillages() : CommonForm("frmMaintainMillages")
     BusyOnMouseDown();
 }
 
-namespace {
-
-std::string DistrictField(const db::Recordset &district, const char *field)
-{
-    return district.Eof() ? "" : district[field].text();
-}
-
-} // namespace
-
-void LoadMillfile(db::Recordset &district, Label &twpBoro, std::initializer_list<MillfileBox> boxes)
-{
-    district.Open("Select * from tbl_District", gcnDatabase);
-    std::string code = DistrictField(district, "District");
-    std::string ward = DistrictField(district, "Ward");
-    db::Recordset rs;
-    rs.Open("Select TwpBoro from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {code, ward});
-    twpBoro.SetCaption(rs.Eof() ? "" : bills::Trimmed(rs, "Twpboro"));
-
-    rs.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {code, ward});
-    if (!rs.Eof())
-        for (const MillfileBox &f : boxes)
-            f.box.SetText(bills::Trimmed(rs, f.column));
-    rs.Close();
-}
-
-void CheckToleranceTyped(TextBox &tolerance)
-{
-    if (tolerance.Text().empty() || vb::IsNumeric(Variant(tolerance.Text())))
-        return;
-    MsgBox("Tolerance Must Be Numeric", vbOKOnly | vbExclamation, "Enter Tolerance");
-    tolerance.SetFocus();
-}
-
-std::optional<db::Params> ReadMillfileDates(std::initializer_list<MillfileDate> dates, std::size_t required,
-                                            const MillfileRefuse &refuse)
-{
-    bool optionalGiven = false;
-    for (std::size_t i = required; i < dates.size(); ++i)
-        optionalGiven = optionalGiven || !vb::Trim(dates.begin()[i].box.Text()).empty();
-    db::Params values;
-    for (std::size_t i = 0; i < dates.size(); ++i) {
-        const MillfileDate &d = dates.begin()[i];
-        if (i >= required && !optionalGiven) {
-            values.push_back(Variant());
-            continue;
-        }
-        if (!vb::IsDate(Variant(d.box.Text()))) {
-            refuse(d.message, "Enter Millage Dates", d.box);
-            return std::nullopt;
-        }
-        values.push_back(vb::CDate(Variant(d.box.Text())));
-    }
-    return values;
-}
-
-std::optional<db::Params> ReadMillfileNumbers(std::initializer_list<MillfileNumber> numbers, TextBox &tolerance,
-                                              const MillfileRefuse &refuse)
-{
-    // Every one stands as a number in the statement: a blank one is 0, any
-    // other text that is no number is refused.
-    for (const MillfileNumber &n : numbers)
-        if (vb::Trim(n.box.Text()).empty())
-            n.box.SetText("0");
-    if (vb::Trim(tolerance.Text()).empty())
-        tolerance.SetText("0");
-    db::Params values;
-    for (const MillfileNumber &n : numbers) {
-        Variant v{n.box.Text()};
-        if (!vb::IsNumeric(v)) {
-            refuse(std::string(n.name) + " Must Be Numeric", "Enter Millages", n.box);
-            return std::nullopt;
-        }
-        values.push_back(vb::CDbl(v));
-    }
-    std::optional<vb::Currency> money = bills::MoneyOf(tolerance.Text());
-    if (!money) {
-        refuse("Tolerance Must Be Numeric", "Enter Tolerance", tolerance);
-        return std::nullopt;
-    }
-    values.push_back(Variant(*money));
-    return values;
-}
-
-std::string SaveMillfile(const db::Recordset &district, std::initializer_list<const char *> columns, db::Params values)
-{
-    std::string sql = "Update Millfile Set ";
-    for (const char *column : columns)
-        sql += std::string(sql.back() == ' ' ? "" : ", ") + column + " = ?";
-    sql += " Where District = ? and Ward = ?";
-    values.push_back(DistrictField(district, "District"));
-    values.push_back(DistrictField(district, "Ward"));
-    try {
-        db::Transaction tx(gcnDatabase);
-        gstrSQL = sql;
-        ExecuteSQL(gstrSQL, values);
-        tx.Commit();
-    } catch (const vb::Error &e) {
-        return e.description();
-    }
-    return {};
-}
-
-bool ReportMillfileSave(frmMessage &wait, const std::string &failure, const std::string &title)
-{
-    wait.lblMessage.SetCaption(kSearchingMessage);
-    wait.Unload();
-    if (!failure.empty()) {
-        MsgBox("The millages were not saved.\r\n" + failure, vbOKOnly | vbCritical, title);
-        return false;
-    }
-    MsgBox("Record Changed", vbOKOnly, title);
-    return true;
-}
-
-void ClearMillfile(Form &form, Label &twpBoro, TextBox &first)
-{
-    twpBoro.SetCaption("");
-    for (Control *c : form.Controls())
-        if (c->Kind() == ControlKind::TextBox)
-            static_cast<TextBox *>(c)->SetText("");
-    first.SetFocus();
-}
-
 void frmMaintainMillages::Form_Load()
 {
-    SizeAndCentre(8655, 7320);
+    SizeAndCentre(mEdition.width, mEdition.height);
     Show();
     Refresh();
     frmMessage &wait = Instance<frmMessage>();
     wait.Show();
     wait.Refresh();
-    LoadMillfile(mrsDistrict, lblTwpBoro,
-                 {{txtSMR, "SMR"},
-                  {txtSMO, "SMO"},
-                  {txtSPC, "SPC"},
-                  {txtSD, "SD"},
-                  {txtSP, "SP"},
-                  {txtS1MR, "S1MR"},
-                  {txtS1TaxName, "S1TaxName"},
-                  {txtLine1, "Line1"},
-                  {txtLine2, "Line2"},
-                  {txtLine3, "Line3"},
-                  {txtLine4, "Line4"},
-                  {txtLine5, "Line5"},
-                  {txtLine6, "Line6"},
-                  {txtLine7, "Line7"},
-                  {txtMailDate, "MailDate"},
-                  {txtDiscDate, "DiscDate"},
-                  {txtFaceDate1, "FaceDate1"},
-                  {txtFaceDate2, "FaceDate2"},
-                  {txtPenDate, "PenDate"},
-                  {txtLastDate, "LastDate"},
-                  {txtTaxDate, "TaxDate"},
-                  {txtPayment1Date, "Payment1Date"},
-                  {txtPayment2Date, "Payment2Date"},
-                  {txtPayment3Date, "Payment3Date"},
-                  {txtHSExclusion, "HSExclusion"},
-                  {txtFSExclusion, "FSExclusion"},
-                  {txtPLine1, "PLine1"},
-                  {txtPLine2, "PLine2"},
-                  {txtTolerance, "Tolerance"}});
+    OpenInstallation();
+    std::vector<bills::MillfileBox> boxes{
+        {txtSMR, "SMR"},           {txtSMO, "SMO"},           {txtSPC, "SPC"},
+        {txtSD, "SD"},             {txtSP, "SP"},             {txtS1MR, "S1MR"},
+        {txtS1TaxName, "S1TaxName"}, {txtLine1, "Line1"},     {txtLine2, "Line2"},
+        {txtLine3, "Line3"},       {txtLine4, "Line4"},       {txtLine5, "Line5"},
+        {txtLine6, "Line6"},       {txtLine7, "Line7"},       {txtMailDate, "MailDate"},
+        {txtDiscDate, "DiscDate"}, {txtFaceDate1, "FaceDate1"}, {txtFaceDate2, "FaceDate2"},
+        {txtPenDate, "PenDate"},   {txtLastDate, "LastDate"}, {txtTaxDate, "TaxDate"},
+        {txtPLine1, "PLine1"},     {txtPLine2, "PLine2"},     {txtTolerance, "Tolerance"}};
+    if (mEdition.installments)
+        for (bills::MillfileBox b : {bills::MillfileBox{txtPayment1Date, "Payment1Date"},
+                                     bills::MillfileBox{txtPayment2Date, "Payment2Date"},
+                                     bills::MillfileBox{txtPayment3Date, "Payment3Date"},
+                                     bills::MillfileBox{txtHSExclusion, "HSExclusion"},
+                                     bills::MillfileBox{txtFSExclusion, "FSExclusion"}})
+            boxes.push_back(b);
+    LoadMillfileRow(District(), Ward(), boxes);
     wait.Unload();
 }
 
-void frmMaintainMillages::Form_Unload() { mrsDistrict.Close(); }
-
-void frmMaintainMillages::txtTolerance_LostFocus() { CheckToleranceTyped(txtTolerance); }
-
 void frmMaintainMillages::cmdAccept_Click()
 {
-    mbBusy = true;
-    frmMessage &wait = Instance<frmMessage>();
-    wait.Show();
-    wait.lblMessage.SetCaption(kSavingDataMessage);
-    wait.Refresh();
-    MillfileRefuse refuse = [&](const std::string &message, const std::string &title, TextBox &box) {
-        wait.lblMessage.SetCaption(kSearchingMessage);
-        wait.Unload();
-        MsgBox(message, vbOKOnly | vbExclamation, title);
-        box.SetFocus();
-        mbBusy = false;
-    };
+    StartSaving();
+    std::vector<bills::MillfileDate> dateBoxes{{txtMailDate, "Mail Date Must Be A Valid Date"},
+                                               {txtDiscDate, "Discount Date Must Be A Valid Date"},
+                                               {txtFaceDate1, "First Face Date Must Be A Valid Date"},
+                                               {txtFaceDate2, "Last Face Date Must Be A Valid Date"},
+                                               {txtPenDate, "Penalty Date Must Be A Valid Date"},
+                                               {txtLastDate, "Last Tax Date Must Be A Valid Date"},
+                                               {txtTaxDate, "Tax Claim Date Must Be A Valid Date"}};
+    std::vector<bills::MillfileNumber> numberBoxes{{txtSMR, "School Real Estate Millage"},
+                                                   {txtSMO, "School Occupation Millage"},
+                                                   {txtSPC, "School Per Capita Millage"},
+                                                   {txtSD, "School Discount"},
+                                                   {txtSP, "School Penalty"},
+                                                   {txtS1MR, "School Special Real Estate Millage"}};
+    std::vector<const char *> columns{"SMR",      "SMO",       "SPC",       "SD",      "SP",       "S1MR",
+                                      "S1TaxName", "Line1",    "Line2",     "Line3",   "Line4",    "Line5",
+                                      "Line6",    "Line7",     "MailDate",  "DiscDate", "FaceDate1", "FaceDate2",
+                                      "PenDate",  "LastDate",  "TaxDate"};
+    if (mEdition.installments) {
+        // The three installment dates go together: all blank, they are stored as no dates.
+        dateBoxes.push_back({txtPayment1Date, "Payment1 Date Must Be A Valid Date"});
+        dateBoxes.push_back({txtPayment2Date, "Payment2 Date Must Be A Valid Date"});
+        dateBoxes.push_back({txtPayment3Date, "Payment3 Date Must Be A Valid Date"});
+        numberBoxes.push_back({txtHSExclusion, "Homestead Exclusion"});
+        numberBoxes.push_back({txtFSExclusion, "Farmstead Exclusion"});
+        columns.insert(columns.end(), {"Payment1Date", "Payment2Date", "Payment3Date", "HSExclusion", "FSExclusion"});
+    }
+    columns.insert(columns.end(), {"PLine1", "PLine2", "Tolerance"});
 
-    // The three installment dates go together: all blank, they are stored as no dates.
-    std::optional<db::Params> dates = ReadMillfileDates({{txtMailDate, "Mail Date Must Be A Valid Date"},
-                                                         {txtDiscDate, "Discount Date Must Be A Valid Date"},
-                                                         {txtFaceDate1, "First Face Date Must Be A Valid Date"},
-                                                         {txtFaceDate2, "Last Face Date Must Be A Valid Date"},
-                                                         {txtPenDate, "Penalty Date Must Be A Valid Date"},
-                                                         {txtLastDate, "Last Tax Date Must Be A Valid Date"},
-                                                         {txtTaxDate, "Tax Claim Date Must Be A Valid Date"},
-                                                         {txtPayment1Date, "Payment1 Date Must Be A Valid Date"},
-                                                         {txtPayment2Date, "Payment2 Date Must Be A Valid Date"},
-                                                         {txtPayment3Date, "Payment3 Date Must Be A Valid Date"}},
-                                                        7, refuse);
+    std::optional<db::Params> dates = ReadDates(dateBoxes, 7);
     if (!dates)
         return;
-    std::optional<db::Params> numbers = ReadMillfileNumbers({{txtSMR, "School Real Estate Millage"},
-                                                             {txtSMO, "School Occupation Millage"},
-                                                             {txtSPC, "School Per Capita Millage"},
-                                                             {txtSD, "School Discount"},
-                                                             {txtSP, "School Penalty"},
-                                                             {txtS1MR, "School Special Real Estate Millage"},
-                                                             {txtHSExclusion, "Homestead Exclusion"},
-                                                             {txtFSExclusion, "Farmstead Exclusion"}},
-                                                            txtTolerance, refuse);
+    std::optional<db::Params> numbers = ReadNumbers(numberBoxes);
     if (!numbers)
         return;
 
+    // The values in the order of the columns: rates, tax name, lines, dates,
+    // exclusions, print lines, tolerance.
     const db::Params &n = *numbers;
     db::Params p(n.begin(), n.begin() + 6);
     p.push_back(txtS1TaxName.Text());
     for (TextBox *t : {&txtLine1, &txtLine2, &txtLine3, &txtLine4, &txtLine5, &txtLine6, &txtLine7})
         p.push_back(t->Text());
     p.insert(p.end(), dates->begin(), dates->end());
-    for (Variant v : {n[6], n[7], Variant(txtPLine1.Text()), Variant(txtPLine2.Text()), n[8]})
-        p.push_back(v);
-    std::string failure = SaveMillfile(
-        mrsDistrict,
-        {"SMR", "SMO", "SPC", "SD", "SP", "S1MR", "S1TaxName", "Line1", "Line2", "Line3", "Line4", "Line5", "Line6",
-         "Line7", "MailDate", "DiscDate", "FaceDate1", "FaceDate2", "PenDate", "LastDate", "TaxDate", "Payment1Date",
-         "Payment2Date", "Payment3Date", "HSExclusion", "FSExclusion", "PLine1", "PLine2", "Tolerance"},
-        std::move(p));
-    if (!ReportMillfileSave(wait, failure, kTitle)) {
-        mbBusy = false;
-        return;
+    p.insert(p.end(), n.begin() + 6, n.end() - 1);
+    p.push_back(txtPLine1.Text());
+    p.push_back(txtPLine2.Text());
+    p.push_back(n.back());
+
+    std::string sql = "Update Millfile Set ";
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        sql += std::string(i ? ", " : "") + columns[i] + " = ?";
+    sql += " Where District = ? and Ward = ?";
+    p.push_back(District());
+    p.push_back(Ward());
+    std::string failure;
+    try {
+        db::Transaction tx(gcnDatabase);
+        gstrSQL = sql;
+        ExecuteSQL(gstrSQL, p);
+        tx.Commit();
+    } catch (const vb::Error &e) {
+        failure = e.description();
     }
-    cmdClearScreen_Click();
-    mbBusy = false;
-    Unload();
+    ReportSave(failure);
 }
-
-void frmMaintainMillages::cmdClearScreen_Click() { ClearMillfile(*this, lblTwpBoro, txtSMR); }
-
-void frmMaintainMillages::cmdExit_Click() { ExitForm(); }
-
-void frmMaintainMillages::cmdPrintScreen_Click() { PrintScreen(); }
 
 } // namespace school

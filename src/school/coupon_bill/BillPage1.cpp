@@ -66,9 +66,11 @@ void frmPrintTaxBillKV::PrintBillHeader()
     // A quarter of the title's width, not half: the title sits right of centre.
     At(w / 2 - P().TextWidth(strPrintText) / 4, strPrintText);
     MoveY(100);
-    At(x0 + 1250, vb::UCase(vb::Trim(rsTwpboro["Twpboro"].text())) + " TAX COLLECTOR");
+    // The payee's and taxpayer's lines stop short of the hours and notices column.
+    const double column = w / 2 - 50 - (x0 + 1250);
+    At(x0 + 1250, Fit(vb::UCase(vb::Trim(rsTwpboro["Twpboro"].text())) + " TAX COLLECTOR", column));
     for (const char *line : {"Line1", "Line2", "Line3"})
-        At(x0 + 1250, rsMillfile[line].text());
+        At(x0 + 1250, Fit(rsMillfile[line].text(), column));
     EmptyLines();
     At(x0 + 1250, "Address Service Requested");
     EmptyLines(3);
@@ -82,14 +84,15 @@ void frmPrintTaxBillKV::PrintBillHeader()
     EmptyLines();
     MoveY(50);
     P().FontSize(8);
-    At(x0 + 1250, rsCurrentAddress["Name"].text());
+    At(x0 + 1250, Fit(rsCurrentAddress["Name"].text(), column));
     for (const char *line : {"Addr1", "Addr2", "Addr3", "Addr4"}) {
         const std::string value = rsCurrentAddress[line].text();
         if (!vb::Trim(value).empty())
-            At(x0 + 1250, value);
+            At(x0 + 1250, Fit(value, column));
     }
-    At(x0 + 1250, vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
-                      rsCurrentAddress["ZipCode"].text());
+    At(x0 + 1250, Fit(vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
+                          rsCurrentAddress["ZipCode"].text(),
+                      column));
     MoveY(100);
     // The barcode line holds no text yet; it only keeps its place.
     P().CurrentX(x0 + 1250);
@@ -407,7 +410,7 @@ void frmPrintTaxBillKV::PrintStubFooter()
     At(x, "PROPERTY DESCRIPTION");
     At(x, "CERTIFIED CHECK OR MONEY ORDER ONLY AFTER DEC 15");
     P().FontSize(8);
-    At(x + 300, rsAmounts["Desc1"].text());
+    At(x + 300, Fit(rsAmounts["Desc1"].text(), kStubWidth - 300));
     EmptyLines();
     P().FontSize(7);
     AtOpen(x, "PARCEL NUMBER");
@@ -417,17 +420,20 @@ void frmPrintTaxBillKV::PrintStubFooter()
     P().FontSize(7);
     AtOpen(x, "TAXPAYER");
     P().FontSize(8);
-    At(x + 1750, rsCurrentAddress["Name"].text());
+    // The taxpayer's lines stop at the stub's right edge.
+    constexpr double column = kStubWidth - 1750;
+    At(x + 1750, Fit(rsCurrentAddress["Name"].text(), column));
     int skipped = 0;
     for (const char *line : {"Addr1", "Addr2"}) {
         const std::string value = rsCurrentAddress[line].text();
         if (vb::Trim(value).empty())
             ++skipped;
         else
-            At(x + 1750, value);
+            At(x + 1750, Fit(value, column));
     }
-    At(x + 1750, vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
-                     rsCurrentAddress["ZipCode"].text() + " " + rsCurrentAddress["ZipCode2"].text());
+    At(x + 1750, Fit(vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
+                         rsCurrentAddress["ZipCode"].text() + " " + rsCurrentAddress["ZipCode2"].text(),
+                     column));
     // The address block always takes the same height.
     EmptyLines(skipped + 1);
     P().FontItalic(true);

@@ -4,6 +4,8 @@
 #include "core/Globals.h"
 #include "core/MdlPublicFunctions.h"
 #include "core/PrinterRoles.h"
+#include "school/coupon_bill/PrintHelpers.h"
+#include "school/taxbill/BillLookup.h"
 
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
@@ -20,6 +22,7 @@ namespace school {
 namespace {
 
 constexpr const char *kTitle = "Print Real Estate Tax Bills";
+constexpr int32_t kStubTop = 10200;
 
 struct DistrictLabel {
     const char *district;
@@ -143,7 +146,7 @@ void frmPrintTaxBillKV::Form_Load()
 {
     SizeAndCentre(4800, 5000);
     bLoading = true;
-    rsTwpboro.Open("Select * from tbl_Twpboro", gcnDatabase);
+    school::taxbill::OpenInstallationTwpboro(rsTwpboro);
     // Without a municipality there is no Millfile row to choose either.
     if (!rsTwpboro.Eof())
         rsMillfile.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase,
@@ -180,46 +183,6 @@ void frmPrintTaxBillKV::cmdCancel_Click()
 {
     mbBusy = true;
     Unload();
-}
-
-bool frmPrintTaxBillKV::SelectCurrentAmounts()
-{
-    if (rsMaster["AdjFlag"].text() != "A") {
-        rsAmounts = rsMaster;
-        return true;
-    }
-    rsAdjust.Open("Select * from TCAdjust where Billno = ? order by BillNo, AdjNo", gcnDatabase,
-                  {rsMaster["BillNo"].text()});
-    if (rsAdjust.Eof()) {
-        MsgBox("The system has detected an incomplete adjustment transaction. Please got to the UTILITIES menu and "
-               "run the VERIFY DATA INTEGRITY option to correct this issue.",
-               vbOKOnly | vbCritical, "Database Integrity Error");
-        Unload();
-        return false;
-    }
-    rsAdjust.MoveLast();
-    rsAmounts = rsAdjust;
-    return true;
-}
-
-bool frmPrintTaxBillKV::SelectCurrentAddress()
-{
-    if (rsMaster["CAddrFlag"].text() != "A") {
-        rsCurrentAddress = rsMaster;
-        return true;
-    }
-    rsAddress.Open("Select * from TCAddress where Billno = ? order by BillNo, AddrID", gcnDatabase,
-                   {rsMaster["BillNo"].text()});
-    if (rsAddress.Eof()) {
-        MsgBox("The system has detected an incomplete address change transaction. Please got to the UTILITIES menu "
-               "and run the VERIFY DATA INTEGRITY option to correct this issue.",
-               vbOKOnly | vbCritical, "Database Integrity Error");
-        Unload();
-        return false;
-    }
-    rsAddress.MoveLast();
-    rsCurrentAddress = rsAddress;
-    return true;
 }
 
 std::string frmPrintTaxBillKV::CountyName() const
@@ -271,6 +234,13 @@ void frmPrintTaxBillKV::cmdOK_Click()
         Unload();
         return;
     }
+    // Page 1 counts on a numeric year (its tax line names the year after it).
+    if (!optPage2.Value() && !AllDigits(vb::Trim(txtYear.Text()))) {
+        MsgBox("Tax Year Must Be Numeric", vbOKOnly | vbExclamation, kTitle);
+        txtYear.SetFocus();
+        mbBusy = false;
+        return;
+    }
     ShowDisplayBoxes(true);
     rsCounty.Open("Select * from tbl_County", gcnDatabase);
 
@@ -283,13 +253,18 @@ void frmPrintTaxBillKV::cmdOK_Click()
         mbBusy = false;
         return;
     }
-    if (!SelectCurrentAmounts() || !SelectCurrentAddress())
+    if (!taxbill::SelectCurrentAmounts(rsMaster, rsAdjust, rsAmounts) ||
+        !taxbill::SelectCurrentAddress(rsMaster, rsAddress, rsCurrentAddress)) {
+        Unload();
         return;
+    }
     Refresh();
 
     const std::string district = rsMaster["District"].text();
     rsTwpboro.Open("Select * from tbl_Twpboro where District = ? and Ward = ?", gcnDatabase,
                    {district, rsMaster["Ward"].text()});
+    // Every bill its own label: blank for a district that has none.
+    strDistrictLabel.clear();
     for (const DistrictLabel &d : kDistrictLabels)
         if (district == d.district)
             strDistrictLabel = d.label;
@@ -343,8 +318,10 @@ void frmPrintTaxBillKV::PrintHorizontalCutLine(double y)
     std::string line = "-";
     for (int i = 1; i < 99; ++i)
         line += "  -";
-    printing::Printer().CurrentY(y);
-    printing::Printer().Print(line);
+    // Cut to the printable width: what would run past it never prints.
+    printing::PrinterObject &p = printing::Printer();
+    p.CurrentY(y);
+    p.Print(coupon::Fit(line, p.ScaleWidth() - p.CurrentX()));
 }
 
 void frmPrintTaxBillKV::PrintVerticalCutLine(double fromY)
@@ -365,11 +342,13 @@ void frmPrintTaxBillKV::PrintPage1()
     lngPrintX = 600;
     lngPrintY = 5000;
     PrintAssessmentAndTax();
+    // The stubs start 100 higher than the 10300 of page 2's address change form:
+    // from 10300 their last line would end below the printable height.
     lngPrintX = 600;
-    lngPrintY = 10300;
+    lngPrintY = kStubTop;
     PrintFullOrFirstStub();
     lngPrintX = RightHalfX();
-    lngPrintY = 10300;
+    lngPrintY = kStubTop;
     PrintFullOrFirstStub();
     PrintHorizontalCutLine(4700);
     PrintHorizontalCutLine(10000);

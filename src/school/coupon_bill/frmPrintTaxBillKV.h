@@ -80,8 +80,6 @@ public:
     bool bLoading = false;
 
     // False after the integrity message: the form has been closed.
-    bool SelectCurrentAmounts();
-    bool SelectCurrentAddress();
 
     // The blocks of the two pages; each draws at (lngPrintX, lngPrintY).
     void PrintBillHeader();

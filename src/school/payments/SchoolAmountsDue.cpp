@@ -4,6 +4,8 @@
 #include "db/Recordset.h"
 #include "vb/Runtime.h"
 
+using vb::Currency;
+
 namespace school::due {
 
 namespace {
@@ -23,6 +25,9 @@ SchoolBillAmounts ReadSchoolBill(const db::Recordset &bill)
     a.School1 = bill["School1"].money();
     a.S1Discount = bill["S1Discount"].money();
     a.S1Penalty = bill["S1Penalty"].money();
+    // The interim editions' bills carry no installments.
+    if (!bill.HasField(kPaymentColumns[0]))
+        return a;
     for (int n = 0; n < kInstallments; ++n) {
         a.Payment[n] = bill[kPaymentColumns[n]].money();
         a.PenPayment[n] = bill[kPenPaymentColumns[n]].money();
@@ -64,6 +69,13 @@ bool IsLate(const std::optional<vb::Date> &due, const vb::Date &received)
 
 bool IsBlankFlag(const std::string &flag) { return vb::Trim(flag).empty(); }
 
+Currency WithPenalty(const SchoolBillAmounts &bill, int n) { return n == 0 ? bill.Payment[0] : bill.PenPayment[n]; }
+
+bool InstallmentsAllowed(const std::string &payFlag, const InstallmentDates &due, const vb::Date &received)
+{
+    return !(IsBlankFlag(payFlag) && IsLate(due[0], received));
+}
+
 bool InstallmentRow::Paid() const { return !IsBlankFlag(PaidFlag); }
 
 InstallmentPanel PanelFor(const SchoolBillAmounts &bill, const std::array<std::string, kInstallments> &paidFlags,
@@ -76,7 +88,7 @@ InstallmentPanel PanelFor(const SchoolBillAmounts &bill, const std::array<std::s
         // Flags are compared as stored: only "F" and "P" name an amount.
         const bool late = paidFlags[n] == "P" || (paidFlags[n] != "F" && IsLate(due[n], received));
         row.Dfp = late ? 'P' : 'F';
-        row.Amount = late ? bill.PenPayment[n] : bill.Payment[n];
+        row.Amount = late ? WithPenalty(bill, n) : bill.Payment[n];
         if (p.Next < 0 && !row.Paid())
             p.Next = n;
     }
@@ -118,7 +130,7 @@ ReceiptMoney ReceiptFor(const SchoolBillAmounts &bill, char period, const Instal
         r.School += bill.Payment[n];
         if (panel.Rows[n].Dfp == 'P') {
             // Only the penalty part: face plus this is what the installment asked.
-            r.PenPayment[n] = bill.PenPayment[n] - bill.Payment[n];
+            r.PenPayment[n] = WithPenalty(bill, n) - bill.Payment[n];
             r.SPenalty += r.PenPayment[n];
             r.InstPeriod[n] = 'P';
         }
@@ -136,8 +148,9 @@ SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::strin
     s.Found = true;
     s.PayFlag = rs["PayFlag"].text();
     s.AdjFlag = rs["AdjFlag"].text();
-    for (int n = 0; n < kInstallments; ++n)
-        s.PayNFlag[n] = rs[kFlagColumns[n]].text();
+    if (rs.HasField(kFlagColumns[0]))
+        for (int n = 0; n < kInstallments; ++n)
+            s.PayNFlag[n] = rs[kFlagColumns[n]].text();
     s.Amounts = ReadSchoolBill(rs);
     if (s.AdjFlag == "A") {
         rs.Open("Select Top 1 * from TCAdjust where BillNo = ? order by AdjNo desc", connection, {billNo});

@@ -92,4 +92,13 @@ SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::strin
 // Installment flags compared as the form compares them: trimmed.
 bool IsBlankFlag(const std::string &flag);
 
+// What installment n (0-based) asks after its due date. The first installment
+// has no penalty amount (its PenPayment1 is always 0): it stays at its face.
+vb::Currency WithPenalty(const SchoolBillAmounts &bill, int n);
+
+// A bill not yet paid by installments (PayFlag blank) is taken only whole once
+// the first installment's due date has passed; a bill without that date has no
+// such limit, and one already paid by installments keeps taking them.
+bool InstallmentsAllowed(const std::string &payFlag, const InstallmentDates &due, const vb::Date &received);
+
 } // namespace school::due

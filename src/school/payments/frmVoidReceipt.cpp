@@ -25,16 +25,9 @@ std::string dateText(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? 
 
 bool blank(const std::string &flag) { return vb::Trim(flag).empty(); }
 
-const char *kInsertVoid =
-    "Insert into TCVoidReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, School, SDiscount, SPenalty, "
-    "School1, S1Discount, S1Penalty, Payment1, Payment2, Payment3, PenPayment1, PenPayment2, PenPayment3, "
-    "Overage, Refund, Payor, Checknum, PayFlag, Pay1Flag, Pay2Flag, Pay3Flag, RDisbNum, VDate, Reason, DisbNum) "
-    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
-// The amounts a void row carries negated, in the statement's order.
-const char *const kNegated[] = {"School",      "SDiscount",   "SPenalty",    "School1",  "S1Discount",
-                                "S1Penalty",   "Payment1",    "Payment2",    "Payment3", "PenPayment1",
-                                "PenPayment2", "PenPayment3", "Overage",     "Refund"};
+
+
 
 // The lookup's refusal, or "" when the receipt can be voided.
 std::string refusalFor(const db::Recordset &receipt, const std::string &recNum)
@@ -339,11 +332,13 @@ void frmVoidReceipt::cmdAccept_Click()
         db::Transaction transaction(gcnDatabase);
         const vb::Variant receiptNumber = receipt["Recnum"];
         const vb::Variant billNo = receipt["BillNo"];
+        // The interim editions' receipts carry no installments.
+        const bool installments = receipt.HasField(kFlagColumns[0]);
         db::Recordset bill;
         bill.Open("Select * from TCMaster where Billno = ?", gcnDatabase, {billNo});
         if (!bill.Eof()) {
             std::array<std::string, 3> billFlags, receiptFlags;
-            for (int n = 0; n < 3; ++n) {
+            for (int n = 0; n < 3 && installments; ++n) {
                 billFlags[n] = bill[kFlagColumns[n]].text();
                 receiptFlags[n] = receipt[kFlagColumns[n]].text();
             }
@@ -363,25 +358,15 @@ void frmVoidReceipt::cmdAccept_Click()
         bill.Close();
         ExecuteSQL("Update TCReceipt set VDate = ? where Recnum = ?", {vb::Date::today(), receiptNumber});
 
-        db::Params p = {receipt["Control"], billNo,           receipt["AdjNo"], receiptNumber,
-                        receipt["Name"],    receipt["Map"],   receipt["RDate"]};
-        for (const char *column : kNegated)
-            p.emplace_back(-receipt[column].money());
-        for (const char *column : {"Payor", "Checknum", "PayFlag", "Pay1Flag", "Pay2Flag", "Pay3Flag", "DisbNum"})
-            p.push_back(receipt[column]);
-        p.push_back(txtVDate.Text());
-        p.push_back(txtReason.Text());
-        p.push_back(std::string(6, ' '));
-        ExecuteSQL(kInsertVoid, p);
-
-        // Decided on the refunds as they are now: all go, unless one is distributed.
-        db::Recordset refunds = gcnDatabase.Execute(
-            "Select count(*) as N, sum(iif(DisbNum <> 0, 1, 0)) as D from TCRefund where RecNum = ?", {receiptNumber});
-        const bool any = refunds["N"].toLong() > 0;
-        mbRefundsDistributed = any && refunds["D"].money() != Currency();
-        refunds.Close();
-        if (any && !mbRefundsDistributed)
-            ExecuteSQL("Delete from TCRefund where RecNum = ?", {receiptNumber});
+        std::vector<const char *> negated = {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty"};
+        std::vector<const char *> kept = {"Payor", "Checknum", "PayFlag"};
+        if (installments) {
+            negated.insert(negated.end(),
+                           {"Payment1", "Payment2", "Payment3", "PenPayment1", "PenPayment2", "PenPayment3"});
+            kept.insert(kept.end(), std::begin(kFlagColumns), std::end(kFlagColumns));
+        }
+        negated.insert(negated.end(), {"Overage", "Refund"});
+        mbRefundsDistributed = payments::RecordVoid(receipt, negated, kept, txtVDate.Text(), txtReason.Text());
         transaction.Commit();
     } catch (const vb::Error &e) {
         MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);

@@ -74,6 +74,14 @@ void CentreIn(double left, double y, std::string_view text)
     P().Print(text);
 }
 
+// A label at x and an amount ending at right on one line; the label gives way
+// when a wide amount leaves it no room.
+void LabelAndAmount(double x, std::string_view label, int right, const std::string &amount)
+{
+    KeepX(x, FitText(label, right - Twips(P().TextWidth(amount)) - 50 - x));
+    PrintRight(right, amount);
+}
+
 std::string DateText(const db::Recordset &rs, std::string_view column, const char *mask)
 {
     const vb::Variant value = rs[column];
@@ -83,7 +91,17 @@ std::string DateText(const db::Recordset &rs, std::string_view column, const cha
 std::string Amount(Currency value) { return vb::Format(vb::Variant(value), "#########.00"); }
 std::string Exclusion(Currency value) { return vb::Format(vb::Variant(value), "-#########.00"); }
 std::string Mills(double value) { return vb::Format(vb::Variant(value), "###.####") + " ML"; }
-std::string Percent(double value) { return vb::Format(vb::Variant(value / 100.0), "0%"); }
+// Up to two decimals, trailing zeros dropped (2 gives "2%", 1.5 "1.5%"), so the
+// table states the rate the coupons state.
+std::string Percent(double value)
+{
+    std::string text = vb::Format(vb::Variant(value), "0.00");
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text + "%";
+}
 std::string Assessment(double value) { return vb::Format(vb::Variant(value), "###########0"); }
 std::string Reduction(Currency value) { return vb::Format(vb::Variant(value), "$#,###,###,##0.00"); }
 
@@ -106,6 +124,14 @@ bool PrintsMunicipality(const BillPageState &s, Layout layout)
 }
 
 } // namespace
+
+std::string FitText(std::string_view text, double width)
+{
+    std::size_t n = text.size();
+    while (n > 0 && P().TextWidth(text.substr(0, n)) > width)
+        --n;
+    return std::string(text.substr(0, n));
+}
 
 std::string Text(const db::Recordset &rs, std::string_view column) { return rs[column].text(); }
 
@@ -156,15 +182,17 @@ void PrintHeading(BillPageState &s, Layout layout)
         widest = std::max(widest, P().TextWidth(t));
     s.HoursX = std::min(Twips(widest) + 1000, 4000);
 
+    // Payee lines wider than the room the hours column leaves them are cut there.
+    const double payeeWidth = s.HoursX - 50 - 600;
     SetFont(kArial, 9, true);
     PrintAt(500, top + 1025, "Payable To:");
-    PrintX(600, Text(s.rsMillfile, "Line1"));
+    PrintX(600, FitText(Text(s.rsMillfile, "Line1"), payeeWidth));
     if (PrintsMunicipality(s, layout))
-        PrintX(600, MunicipalityLine(s));
-    PrintX(600, Text(s.rsMillfile, "Line2"));
-    PrintX(600, Text(s.rsMillfile, "Line3"));
+        PrintX(600, FitText(MunicipalityLine(s), payeeWidth));
+    PrintX(600, FitText(Text(s.rsMillfile, "Line2"), payeeWidth));
+    PrintX(600, FitText(Text(s.rsMillfile, "Line3"), payeeWidth));
     P().FontBold(false);
-    PrintX(600, Text(s.rsMillfile, "TCPhone"));
+    PrintX(600, FitText(Text(s.rsMillfile, "TCPhone"), payeeWidth));
 
     PrintAt(s.HoursX, top + 1025, "Office Hours:");
     for (const char *line : {"Line4", "Line5", "Line6", "Line7", "PLine1", "PLine2"})
@@ -178,18 +206,44 @@ void PrintHeading(BillPageState &s, Layout layout)
     P().CurrentY(P().CurrentY() + 50);
     const int w = Twips(P().TextWidth(county));
     P().FontSize(18);
-    PrintX(11050 - w, "BILL # " + Text(s.rsMaster, "BillNo"));
+    // Under the county name's left edge, but never past the bill's right edge.
+    const std::string billNo = "BILL # " + Text(s.rsMaster, "BillNo");
+    PrintX(std::min(11050 - w, 11050 - Twips(P().TextWidth(billNo))), billNo);
     SetFont(kBarcode, 12, false);
     PrintX(11050 - w, "");
 }
 
+namespace {
+
+bool PrintsLevy(const BillPageState &s, const char *face, const char *rate)
+{
+    return Money(s.rsAmounts, face) != Currency() || Number(s.rsMillfile, rate) != 0;
+}
+
+// The lower row holds the levy lines, the exclusion line and the total from
+// BandTop + 650; with a second levy they need more than its 725 twips.
+int TableGrowth(const BillPageState &s, Layout layout)
+{
+    const int levies = int(PrintsLevy(s, "School", "SMR")) + int(PrintsLevy(s, "School1", "S1MR"));
+    P().FontName(kArial);
+    P().FontSize(9);
+    P().FontBold(false);
+    const double h = P().TextHeight();
+    const double gaps = layout == Layout::General ? 50.0 * std::max(levies - 1, 0) : 50.0;
+    const double bottom = 650 + (std::max(levies, 1) + 2) * h + gaps + 10;
+    return std::max(0, Twips(std::ceil(bottom)) - 1300);
+}
+
+} // namespace
+
 void PrintTaxTable(BillPageState &s, Layout layout)
 {
     constexpr std::array<double, 5> widths{1500, 1100, 1400, 1400, 1400};
+    s.TableGrowth = TableGrowth(s, layout);
     s.LineY = s.BandTop;
     P().CurrentY(s.LineY);
     P().DrawWidth(5);
-    for (double height : {575.0, 725.0}) {
+    for (double height : {575.0, 725.0 + s.TableGrowth}) {
         P().CurrentX(500);
         for (double w : widths) {
             P().CurrentY(s.LineY);
@@ -230,6 +284,19 @@ void PrintTaxTable(BillPageState &s, Layout layout)
                 DateText(s.rsMillfile, "MailDate", "mm/dd/yyyy"));
 }
 
+namespace {
+
+// A tax name at 550 inside its column (its rule at 2000): a wider name moves
+// left up to the box's edge, and is cut only beyond that.
+void KeepName(const std::string &name)
+{
+    constexpr int right = 1990;
+    const std::string fitted = FitText(name, right - 510);
+    KeepX(std::min(550, right - Twips(P().TextWidth(fitted))), fitted);
+}
+
+} // namespace
+
 void PrintTaxLines(BillPageState &s, Layout layout)
 {
     s.TotalDiscount = s.TotalFace = s.TotalPenalty = Currency();
@@ -253,7 +320,7 @@ void PrintTaxLines(BillPageState &s, Layout layout)
         if (face == Currency() && rate == 0)
             continue;
         P().CurrentY(s.LineY);
-        KeepX(550, levy.name ? std::string(levy.name) : Text(s.rsMillfile, "S1TaxName"));
+        KeepName(levy.name ? std::string(levy.name) : Text(s.rsMillfile, "S1TaxName"));
         KeepRight(3000, Mills(rate));
         KeepRight(5850, Amount(levy.withExclusion ? face + excFace : face));
         P().Print();
@@ -275,7 +342,7 @@ void PrintTaxLines(BillPageState &s, Layout layout)
     } else {
         if (excluded) {
             P().CurrentY(s.LineY);
-            KeepX(550, "HOME/FARMSTD");
+            KeepName("HOME/FARMSTD");
             KeepRight(5850, Exclusion(excFace));
         }
         P().Print();
@@ -292,6 +359,8 @@ void PrintTaxLines(BillPageState &s, Layout layout)
 
 void PrintPropertyBlock(BillPageState &s, Layout layout)
 {
+    // The block's texts stop at the bill's right edge.
+    constexpr double kPropertyWidth = 11050 - 7750;
     const db::Recordset &a = s.rsAmounts;
     const std::string key =
         Text(s.rsMaster, "District") + "-" + Text(s.rsMaster, "Ward") + "-" + Text(s.rsMaster, "Control");
@@ -299,7 +368,7 @@ void PrintPropertyBlock(BillPageState &s, Layout layout)
 
     P().FontSize(8);
     P().CurrentY(s.BandTop + 300);
-    PrintX(7750, (general ? "Control #: " : "Parcel #: ") + key);
+    PrintX(7750, FitText((general ? "Control #: " : "Parcel #: ") + key, kPropertyWidth));
     if (general) {
         std::string deed = vb::Trim(Text(a, "DeedBook")) + "/" + vb::Trim(Text(a, "DeedPage"));
         if (vb::Trim(deed) == "/")
@@ -309,22 +378,19 @@ void PrintPropertyBlock(BillPageState &s, Layout layout)
         if (!vb::Trim(acreage.text()).empty())
             acres = vb::IsNumeric(acreage) ? vb::Format(vb::Variant(vb::CDbl(acreage)), "#########.###")
                                            : acreage.text();
-        PrintX(7750, "Map #: " + Text(a, "Map"));
-        PrintX(7750, Text(s.rsTwpboro, "Twpboro"));
-        PrintX(7750, Text(a, "LDesc"));
-        PrintX(7750, Text(a, "Desc1"));
-        PrintX(7750, Text(a, "Desc2"));
-        PrintX(7750, Text(a, "Desc3"));
-        PrintX(7750, "Deed Ref: " + deed);
-        PrintX(7750, "Acreage: " + acres);
+        PrintX(7750, FitText("Map #: " + Text(a, "Map"), kPropertyWidth));
+        PrintX(7750, FitText(Text(s.rsTwpboro, "Twpboro"), kPropertyWidth));
+        PrintX(7750, FitText(Text(a, "LDesc"), kPropertyWidth));
+        PrintX(7750, FitText(Text(a, "Desc1"), kPropertyWidth));
+        PrintX(7750, FitText(Text(a, "Desc2"), kPropertyWidth));
+        PrintX(7750, FitText(Text(a, "Desc3"), kPropertyWidth));
+        PrintX(7750, FitText("Deed Ref: " + deed, kPropertyWidth));
+        PrintX(7750, FitText("Acreage: " + acres, kPropertyWidth));
     } else {
-        PrintX(7750, Text(a, "Desc1"));
+        PrintX(7750, FitText(Text(a, "Desc1"), kPropertyWidth));
     }
 
-    auto row = [](const char *label, double amount) {
-        KeepX(7750, label);
-        PrintRight(10900, Assessment(amount));
-    };
+    auto row = [](const char *label, double amount) { LabelAndAmount(7750, label, 10900, Assessment(amount)); };
     auto rule = [](int right) {
         P().CurrentY(P().CurrentY() - 150);
         PrintRight(right, "________");
@@ -362,17 +428,14 @@ void PrintPropertyBlock(BillPageState &s, Layout layout)
 
     P().FontBold(false);
     P().FontSize(9);
-    s.LineY = s.BandTop + 1350;
+    s.LineY = s.BandTop + 1350 + s.TableGrowth;
     P().CurrentY(s.LineY);
     if (!excluded) {
         P().Print();
         blankRuleBlank();
         return;
     }
-    auto summary = [](const char *label, const std::string &amount) {
-        KeepX(4500, label);
-        PrintRight(7300, amount);
-    };
+    auto summary = [](const char *label, const std::string &amount) { LabelAndAmount(4500, label, 7300, amount); };
     if (general) {
         summary("Homestead Exclusion", Assessment(hs));
         summary("Farmstead Exclusion", Assessment(fs));
@@ -404,7 +467,9 @@ void PrintNotices(BillPageState &s, Layout layout)
     SetFont(kArial, 9, false);
     const int w = Twips(P().TextWidth("made to accommodate the disabled."));
     const int boxLeft = general ? 7200 - w : 7750;
-    P().Line(Point{double(boxLeft), double(noticeTop)}, Step(w + 100, 600), B);
+    // 600 high, or as high as its three lines where they need more.
+    const double boxHeight = std::max(600, Twips(std::ceil(3 * P().TextHeight())));
+    P().Line(Point{double(boxLeft), double(noticeTop)}, Step(w + 100, boxHeight), B);
     PrintAt(boxLeft + 50, noticeTop, "If the tax office is not accessible to");
     PrintX(boxLeft + 50, "the disabled, arrangements will be");
     PrintX(boxLeft + 50, "made to accommodate the disabled.");
@@ -412,7 +477,9 @@ void PrintNotices(BillPageState &s, Layout layout)
     // The taxpayer block takes the same height whatever address lines it has. A
     // Null address line is neither printed nor made up for, as it always printed.
     const db::Recordset &addr = s.rsCurrentAddress;
-    s.LineY = s.BandTop + 1350;
+    // The taxpayer's lines stop short of the exclusion summary and the notice box.
+    const double addressWidth = (general ? std::min(4500, boxLeft) : 4500) - 50 - 750;
+    s.LineY = s.BandTop + 1350 + s.TableGrowth;
     if (general) {
         PrintAt(500, s.LineY, "Taxes are due and payable and");
         PrintX(500, "payment is requested from:");
@@ -421,17 +488,17 @@ void PrintNotices(BillPageState &s, Layout layout)
     }
     P().FontBold(true);
     P().CurrentY(P().CurrentY() + 25);
-    PrintX(750, vb::UCase(Text(addr, "Name")));
+    PrintX(750, FitText(vb::UCase(Text(addr, "Name")), addressWidth));
     std::vector<bool> missing;
     for (const char *column : {"Addr1", "Addr2"}) {
         if (addr[column].isNull())
             continue;
         const bool blank = Blank(addr, column);
         if (!blank)
-            PrintX(750, Text(addr, column));
+            PrintX(750, FitText(Text(addr, column), addressWidth));
         missing.push_back(blank);
     }
-    PrintX(750, general ? CityLine(addr) : CityLine(addr) + " " + Text(addr, "ZipCode2"));
+    PrintX(750, FitText(general ? CityLine(addr) : CityLine(addr) + " " + Text(addr, "ZipCode2"), addressWidth));
     for (bool blank : missing)
         if (blank)
             P().Print();
@@ -476,6 +543,7 @@ void PrintNotices(BillPageState &s, Layout layout)
     KeepX(7000, "Amount Paid");
     KeepX(8500, "Date");
     PrintX(9950, "Tax Collector");
+    s.PageBottom = Twips(std::ceil(P().CurrentY()));
     s.BandTop = stripTop;
     s.LineY = stripTop + 100;
 

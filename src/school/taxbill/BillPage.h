@@ -37,6 +37,11 @@ struct BillPageState {
     int LineY = 0;
     int HoursX = 0;
     int PropertyBottom = 0;
+    // How far the tax table's lower row grew to hold its lines; the blocks under
+    // the table move down by as much.
+    int TableGrowth = 0;
+    // The lowest point the bill page drew on: the coupons start no higher.
+    int PageBottom = 0;
     std::string BillTitle;
     vb::Currency TotalDiscount, TotalFace, TotalPenalty;
 };
@@ -60,6 +65,10 @@ void PrintSchoolBill(BillPageState &s, Layout layout);
 void PrintBankruptcyNotice();
 // The address page from BillTop.
 void PrintBillMailer(BillPageState &s);
+
+// The longest beginning of text that is at most width wide in the current font,
+// so that a long name stops at its column instead of running into the next.
+std::string FitText(std::string_view text, double width);
 
 // Column readings: a Null reads as empty text or zero.
 std::string Text(const db::Recordset &rs, std::string_view column);

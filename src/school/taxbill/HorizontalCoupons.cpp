@@ -5,6 +5,7 @@
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
+#include <algorithm>
 #include <array>
 
 namespace school::taxbill {
@@ -75,11 +76,15 @@ void PrintCouponHeader(const db::Recordset &rsMaster)
     P().FontBold(false);
 }
 
-void PrintCouponAddress(double y, const db::Recordset &address, const db::Recordset &rsMillfile)
+// The address block stops short of the payment box and the centred texts.
+double AddressWidth() { return CouponWidth - CouponWidth * 4.25 / 7 - 50; }
+
+// Prints the address block from y and returns where it ends.
+double PrintCouponAddress(double y, const db::Recordset &address, const db::Recordset &rsMillfile)
 {
     auto line = [](const std::string &text) {
         P().CurrentX(CouponLeft);
-        P().Print(text);
+        P().Print(FitText(text, AddressWidth()));
     };
     P().CurrentY(y);
     line(vb::UCase(Text(address, "Name")));
@@ -99,6 +104,7 @@ void PrintCouponAddress(double y, const db::Recordset &address, const db::Record
     if (blank1 || blank2)
         ShiftHalfLine(true);
     line("Payable to: " + Text(rsMillfile, "Line1"));
+    return P().CurrentY();
 }
 
 std::string ControlLine(const db::Recordset &rsMaster, const db::Recordset &rsAmounts)
@@ -113,7 +119,7 @@ void PrintInstallmentStub(int n, const db::Recordset &rsMaster, const db::Record
     PrintCouponHeader(rsMaster);
     ShiftHalfLine(false);
     const double y1 = P().CurrentY();
-    PrintCouponAddress(y1, address, rsMillfile);
+    const double addressEnd = PrintCouponAddress(y1, address, rsMillfile);
     P().CurrentY(y1);
     Centred(ControlLine(rsMaster, rsAmounts));
     ShiftHalfLine(false);
@@ -124,6 +130,8 @@ void PrintInstallmentStub(int n, const db::Recordset &rsMaster, const db::Record
     Centred("Due " + due + " Pay Face Amount of " + MoneyText(rsAmounts, "Payment" + number));
     Centred("After " + due + " Pay Penalty Amount of " + MoneyText(rsAmounts, "PenPayment" + number));
     P().FontBold(false);
+    // The next stub's cut line comes after whichever column ran longer.
+    P().CurrentY(std::max(P().CurrentY(), addressEnd));
 }
 
 void PrintCouponRow(double inset, const std::array<std::string, 5> &texts)
@@ -211,7 +219,7 @@ void PrintHorizontalCoupons(double top, const db::Recordset &rsMaster, const db:
         PrintInstallmentStub(3, rsMaster, rsMillfile, rsAmounts, rsCurrentAddress);
         PrintInstallmentStub(2, rsMaster, rsMillfile, rsAmounts, rsCurrentAddress);
     }
-    P().CurrentY(top + 3440);
+    P().CurrentY(std::max(top + 3440, P().CurrentY()));
     PrintFullPaymentStub(installments, rsMaster, rsMillfile, rsAmounts, rsCurrentAddress);
 }
 

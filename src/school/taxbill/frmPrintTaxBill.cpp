@@ -1,5 +1,6 @@
 #include "frmPrintTaxBill.h"
 
+#include "BillLookup.h"
 #include "HorizontalCoupons.h"
 
 #include "core/Database.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 using namespace forms;
 
@@ -23,7 +25,6 @@ using taxbill::Text;
 constexpr const char *kTitle = "Print Real Estate Tax Bills";
 constexpr const char *kSelectTitle = "Select Bill Number";
 constexpr const char *kNoMillfile = "Township/Borough/City Millage Information not available for this tax year.";
-constexpr const char *kIntegrityTitle = "Database Integrity Error";
 
 bool AllDigits(std::string_view s)
 {
@@ -124,7 +125,7 @@ void frmPrintTaxBill::Form_Load()
     optBill.SetValue(true);
     ShowDisplayBoxes(false);
     LoadingYear = true;
-    rsTwpboro.Open("Select * from tbl_Twpboro", gcnDatabase);
+    taxbill::OpenInstallationTwpboro(rsTwpboro);
     // An installation without a municipality row finds no Millfile row either.
     const std::string district = rsTwpboro.Eof() ? std::string() : Text(rsTwpboro, "District");
     const std::string ward = rsTwpboro.Eof() ? std::string() : Text(rsTwpboro, "Ward");
@@ -183,44 +184,6 @@ bool frmPrintTaxBill::CheckBillNumber()
     return true;
 }
 
-bool frmPrintTaxBill::SelectCurrentAmounts()
-{
-    if (Text(rsMaster, "AdjFlag") != "A") {
-        rsAmounts = rsMaster;
-        return true;
-    }
-    rsAdjust.Open("Select * from TCAdjust where Billno = ? order by BillNo, AdjNo", gcnDatabase,
-                  {rsMaster["BillNo"]});
-    if (rsAdjust.Eof()) {
-        MsgBox("The system has detected an incomplete adjustment transaction. Please got to the UTILITIES menu and "
-               "run the VERIFY DATA INTEGRITY option to correct this issue.",
-               vbOKOnly | vbCritical, kIntegrityTitle);
-        return false;
-    }
-    rsAdjust.MoveLast();
-    rsAmounts = rsAdjust;
-    return true;
-}
-
-bool frmPrintTaxBill::SelectCurrentAddress()
-{
-    if (Text(rsMaster, "CAddrFlag") != "A") {
-        rsCurrentAddress = rsMaster;
-        return true;
-    }
-    rsAddress.Open("Select * from TCAddress where Billno = ? order by BillNo, AddrID", gcnDatabase,
-                   {rsMaster["BillNo"]});
-    if (rsAddress.Eof()) {
-        MsgBox("The system has detected an incomplete address change transaction. Please got to the UTILITIES menu "
-               "and run the VERIFY DATA INTEGRITY option to correct this issue.",
-               vbOKOnly | vbCritical, kIntegrityTitle);
-        return false;
-    }
-    rsAddress.MoveLast();
-    rsCurrentAddress = rsAddress;
-    return true;
-}
-
 void frmPrintTaxBill::cmdOK_Click()
 {
     mbBusy = true;
@@ -231,6 +194,10 @@ void frmPrintTaxBill::cmdOK_Click()
 
     if (!CheckBillNumber())
         return;
+    // With no option chosen (a hand-off clears "Print Address Only") the bill is
+    // printed, as the form opens with it chosen: a run never prints nothing.
+    if (!optBill.Value() && !optAddress.Value() && !optBillAddress.Value())
+        optBill.SetValue(true);
     if (!SelectPrinterByRole("TaxBill", PrinterCheck::RowAndName,
                              "There is currently no Tax Bill printer assigned.")) {
         Unload();
@@ -262,7 +229,8 @@ void frmPrintTaxBill::cmdOK_Click()
             rsMaster.Close();
             return;
         }
-        if (!SelectCurrentAmounts() || !SelectCurrentAddress()) {
+        if (!taxbill::SelectCurrentAmounts(rsMaster, rsAdjust, rsAmounts) ||
+            !taxbill::SelectCurrentAddress(rsMaster, rsAddress, rsCurrentAddress)) {
             rsMaster.Close();
             Unload();
             return;
@@ -308,11 +276,13 @@ void frmPrintTaxBill::PrintBills()
         if (optBill.Value() || optBillAddress.Value()) {
             BillTop = 0;
             taxbill::PrintSchoolBill(*this, layout);
+            // The coupons start at their place, or lower where the page above
+            // them ran longer (a second levy, a long address).
             if (layout == taxbill::Layout::KV) {
                 taxbill::PrintBankruptcyNotice();
-                BillTop = 8050;
+                BillTop = std::max(8050, taxbill::Twips(std::ceil(printer.CurrentY())));
             } else {
-                BillTop = 6400;
+                BillTop = std::max(6400, PageBottom);
             }
             taxbill::PrintHorizontalCoupons(BillTop, rsMaster, rsMillfile, rsTwpboro, rsAmounts, rsCurrentAddress);
             printer.NewPage();

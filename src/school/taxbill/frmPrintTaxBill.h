@@ -47,8 +47,6 @@ public:
     bool LoadingYear = false;
 
 private:
-    bool SelectCurrentAmounts();
-    bool SelectCurrentAddress();
     bool CheckBillNumber();
     // Draws every sheet of the bill; throws on a failure of the database or printer.
     void PrintBills();

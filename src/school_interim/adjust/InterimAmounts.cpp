@@ -10,11 +10,11 @@ InterimAmounts ComputeInterimAmounts(const InterimRates &rates, vb::Currency sch
     const school::PeriodAmounts s = school::DiscountPenalty(school, rates.sd, rates.sp);
     a.sDiscount = s.discount;
     a.sPenalty = s.penalty;
-    if (rates.s1mr != 0) {
-        const school::PeriodAmounts s1 = school::DiscountPenalty(school1, rates.sd, rates.sp);
-        a.s1Discount = s1.discount;
-        a.s1Penalty = s1.penalty;
-    }
+    // Without a Debt millage a typed Debt face still has its period amounts: with
+    // them at 0 the bill could be paid without its debt.
+    const school::PeriodAmounts s1 = school::DiscountPenalty(school1, rates.sd, rates.sp);
+    a.s1Discount = s1.discount;
+    a.s1Penalty = s1.penalty;
     a.total = school + school1;
     return a;
 }

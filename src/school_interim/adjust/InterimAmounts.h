@@ -17,8 +17,8 @@ struct InterimAmounts {
     vb::Currency total; // School + Debt, as the form shows it
 };
 
-// Without a Debt millage the Debt face carries no period amounts, though it
-// still counts in the total.
+// The period amounts of both faces, whether the installation has a Debt millage
+// or not, and their total.
 InterimAmounts ComputeInterimAmounts(const InterimRates &rates, vb::Currency school, vb::Currency school1);
 
 } // namespace school_interim

@@ -56,8 +56,9 @@ std::string Marks(std::size_t n)
 
 } // namespace
 
-frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
+frmAdjustTaxBill::frmAdjustTaxBill()
 {
+    chkHFFlag.SetVisible(false);
     using bills::LabelLeftOf;
     using bills::Put;
     SetMDIChild(true);
@@ -156,12 +157,12 @@ frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
 
     cboAction.Click = [this] { cboAction_Click(); };
     txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
-    txtAssLand.LostFocus = [this] { AssessmentLeft(txtAssLand, "Assessed land must be numeric"); };
-    txtAssImpr.LostFocus = [this] { AssessmentLeft(txtAssImpr, "Assessed improvements must be numeric"); };
+    txtAssLand.LostFocus = [this] { txtAssLand_LostFocus(); };
+    txtAssImpr.LostFocus = [this] { txtAssImpr_LostFocus(); };
     txtOldLand.LostFocus = [this] { txtOldLand_LostFocus(); };
     txtOldImpr.LostFocus = [this] { txtOldImpr_LostFocus(); };
-    txtSchool.LostFocus = [this] { FaceLeft(txtSchool, "School Amounts must be numeric"); };
-    txtSchool1.LostFocus = [this] { FaceLeft(txtSchool1, "Amounts must be numeric"); };
+    txtSchool.LostFocus = [this] { txtSchool_LostFocus(); };
+    txtSchool1.LostFocus = [this] { txtSchool1_LostFocus(); };
     cmdAccept.MouseDown = [this](int, int, double, double) {
         mbBusy = true;
         mbAccepting = true;
@@ -169,13 +170,9 @@ frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
     cmdAccept.Click = [this] { cmdAccept_Click(); };
     cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
     cmdPaymentInfo.Click = [this] { cmdPaymentInfo_Click(); };
-    cmdExit.Click = [this] { ExitForm(); };
-    cmdPrintScreen.Click = [this] { PrintScreen(); };
-    cmdQuery.Click = [this] {
-        mbBusy = true;
-        school::ShowTaxpayerQuery();
-        mbBusy = false;
-    };
+    cmdExit.Click = [this] { cmdExit_Click(); };
+    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
+    cmdQuery.Click = [this] { cmdQuery_Click(); };
     UpperCaseTyping();
     BusyOnMouseDown();
     for (Control *c : std::initializer_list<Control *>{&cboAction, &txtAdjNo, &txtAssTotal, &txtOldTotal, &txtTotal})
@@ -421,6 +418,10 @@ InterimRates frmAdjustTaxBill::Rates() const
 
 void frmAdjustTaxBill::ComputeDiscountPenalty()
 {
+    // A face typed with more decimals counts as it is stored, to the cent.
+    for (TextBox *t : {&txtSchool, &txtSchool1})
+        if (std::optional<Currency> cents = bills::CentsOf(t->Text()))
+            t->SetText(cents->toString());
     const InterimAmounts a = ComputeInterimAmounts(Rates(), MoneyOr0(txtSchool), MoneyOr0(txtSchool1));
     mcurSDiscount = a.sDiscount;
     mcurSPenalty = a.sPenalty;
@@ -465,6 +466,17 @@ void frmAdjustTaxBill::AssessmentLeft(TextBox &box, const char *message)
     // While Accept is pressed the form stays busy for its Click.
     mbBusy = wasBusy;
 }
+
+void frmAdjustTaxBill::txtAssLand_LostFocus() { AssessmentLeft(txtAssLand, "Assessed land must be numeric"); }
+
+void frmAdjustTaxBill::txtAssImpr_LostFocus()
+{
+    AssessmentLeft(txtAssImpr, "Assessed improvements must be numeric");
+}
+
+void frmAdjustTaxBill::txtSchool_LostFocus() { FaceLeft(txtSchool, "School Amounts must be numeric"); }
+
+void frmAdjustTaxBill::txtSchool1_LostFocus() { FaceLeft(txtSchool1, "Amounts must be numeric"); }
 
 void frmAdjustTaxBill::FaceLeft(TextBox &box, const char *message)
 {
@@ -576,7 +588,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
     if (action == ActionAdd) {
         mstrIBillNo = "    0";
         std::string control = txtControl.Text();
-        if (!vb::IsNumeric(Variant(control)) || vb::Trim(control).size() != 6)
+        if (!bills::IsControlNumber(control))
             return Refuse("Invalid control number", "Enter Control Number", vbExclamation, &txtControl);
         if (Blank(txtName.Text()))
             return Refuse("Name must be specified", "Enter Name", vbExclamation, &txtName);

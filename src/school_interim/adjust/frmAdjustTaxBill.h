@@ -3,8 +3,8 @@
 // interim bill, a bill added to the duplicate, or an exoneration. An interim bill
 // carries the assessment before the interim change and the interim date besides
 // the new assessment; its School and Debt faces are typed, never worked out.
-#include "CommonForm.h"
 #include "InterimAmounts.h"
+#include "school/bills/frmAdjustTaxBill.h"
 
 #include "db/Recordset.h"
 
@@ -12,58 +12,10 @@
 
 namespace school_interim {
 
-class frmAdjustTaxBill : public CommonForm {
+class frmAdjustTaxBill : public school::AdjustForm {
 public:
     frmAdjustTaxBill();
 
-    // The entries of the action list, by index.
-    enum Action { ActionAdjust = 0, ActionAdd = 1, ActionExonerate = 2 };
-
-    forms::ComboBox cboAction{this, "cboAction"};
-    forms::Label lblBillNo{this, "lblBillNo"};
-    forms::TextBox txtBillNo{this, "txtBillNo"};
-    forms::Label lblAdjNo{this, "lblAdjNo"};
-    forms::TextBox txtAdjNo{this, "txtAdjNo"};
-
-    forms::Frame fraAddress{this, "fraAddress"};
-    forms::Label lblControl{fraAddress, "lblControl"};
-    forms::TextBox txtControl{fraAddress, "txtControl"};
-    forms::Label lblMap{fraAddress, "lblMap"};
-    forms::TextBox txtMap{fraAddress, "txtMap"};
-    forms::Label lblName{fraAddress, "lblName"};
-    forms::TextBox txtName{fraAddress, "txtName"};
-    forms::Label lblAddr1{fraAddress, "lblAddr1"};
-    forms::TextBox txtAddr1{fraAddress, "txtAddr1"};
-    forms::Label lblAddr2{fraAddress, "lblAddr2"};
-    forms::TextBox txtAddr2{fraAddress, "txtAddr2"};
-    forms::Label lblCity{fraAddress, "lblCity"};
-    forms::TextBox txtCity{fraAddress, "txtCity"};
-    forms::Label lblState{fraAddress, "lblState"};
-    forms::ComboBox cboState{fraAddress, "cboState"};
-    forms::Label lblZipCode{fraAddress, "lblZipCode"};
-    forms::TextBox txtZipCode{fraAddress, "txtZipCode"};
-    forms::Label lblZipDash{fraAddress, "lblZipDash"};
-    forms::TextBox txtZipCode2{fraAddress, "txtZipCode2"};
-    forms::Label lblDesc1{fraAddress, "lblDesc1"};
-    forms::TextBox txtDesc1{fraAddress, "txtDesc1"};
-    forms::Label lblDesc2{fraAddress, "lblDesc2"};
-    forms::TextBox txtDesc2{fraAddress, "txtDesc2"};
-    forms::Label lblDesc3{fraAddress, "lblDesc3"};
-    forms::TextBox txtDesc3{fraAddress, "txtDesc3"};
-    forms::Label lblDeedRef{fraAddress, "lblDeedRef"};
-    forms::TextBox txtDeedBook{fraAddress, "txtDeedBook"};
-    forms::Label lblDeedSlash{fraAddress, "lblDeedSlash"};
-    forms::TextBox txtDeedPage{fraAddress, "txtDeedPage"};
-    forms::Label lblLandUse{fraAddress, "lblLandUse"};
-    forms::ComboBox cboLandUse{fraAddress, "cboLandUse"};
-    forms::Label lblAcreage{fraAddress, "lblAcreage"};
-    forms::TextBox txtAcreage{fraAddress, "txtAcreage"};
-    forms::Label lblAssLand{fraAddress, "lblAssLand"};
-    forms::TextBox txtAssLand{fraAddress, "txtAssLand"};
-    forms::Label lblAssImpr{fraAddress, "lblAssImpr"};
-    forms::TextBox txtAssImpr{fraAddress, "txtAssImpr"};
-    forms::Label lblAssTotal{fraAddress, "lblAssTotal"};
-    forms::TextBox txtAssTotal{fraAddress, "txtAssTotal"};
     forms::Label lblOldLand{fraAddress, "lblOldLand"};
     forms::TextBox txtOldLand{fraAddress, "txtOldLand"};
     forms::Label lblOldImpr{fraAddress, "lblOldImpr"};
@@ -97,6 +49,10 @@ public:
     void cmdAccept_Click();
     void cmdClearScreen_Click();
     void cmdPaymentInfo_Click();
+    void txtAssLand_LostFocus();
+    void txtAssImpr_LostFocus();
+    void txtSchool_LostFocus();
+    void txtSchool1_LostFocus();
     void txtOldLand_LostFocus();
     void txtOldImpr_LostFocus();
 

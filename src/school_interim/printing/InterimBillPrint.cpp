@@ -1,5 +1,7 @@
 #include "InterimBillPrint.h"
 
+#include "taxbill/BillDrawing.h"
+
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
@@ -15,6 +17,7 @@ using printing::BF;
 using printing::Point;
 using printing::PrinterObject;
 using printing::Step;
+using taxbill::drawing::Fit;
 
 PrinterObject &P() { return printing::Printer(); }
 
@@ -143,10 +146,12 @@ void PrintProperty(BillPrintState &s, int rowY, bool gapAfterDescriptions)
     s.mintLineY = rowY;
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row &row = rows[i];
-        PrintAt(4700, s.mintLineY, row.left);
+        // Each text stops short of the next one on its row, the right column at the bill's edge.
+        const double leftEnd = row.figure.empty() ? 8000 : 7500 - P().TextWidth(row.figure);
+        PrintAt(4700, s.mintLineY, Fit(row.left, leftEnd - 50 - 4700));
         if (!row.figure.empty())
             PrintRightAt(s, 7500, s.mintLineY, row.figure);
-        PrintAt(8000, s.mintLineY, row.right);
+        PrintAt(8000, s.mintLineY, Fit(row.right, 11050 - 8000));
         if (i == 2 && gapAfterDescriptions)
             P().Print();
         s.mintLineY = Twips(P().CurrentY());
@@ -205,9 +210,10 @@ void PrintBillNotice(BillPrintState &s)
     PrintAt(500 + (10550 - s.mvTitleWidth) / 2, 625, s.mstrNoticeTitle);
     P().ForeColor(printing::vbBlack);
 
+    // Payee lines stop short of the office hours.
     PrintAt(500, 925, "Payable To:");
     for (const char *line : {"Line1", "Line2", "Line3"})
-        PrintX(600, Text(mill, line));
+        PrintX(600, Fit(Text(mill, line), 4000 - 50 - 600));
     P().FontBold(false);
     PrintAt(4000, 925, "Office Hours:");
     for (const char *line : {"Line4", "Line5", "Line6", "Line7"})
@@ -258,10 +264,10 @@ void PrintTaxpayerCopy(BillPrintState &s)
     PrintAt(500, 4850, "Taxes are due and payable and payment is");
     PrintX(500, "requested from:");
     P().Print();
-    PrintX(1000, Text(address, "Name"));
-    PrintX(1000, Text(address, "Addr1"));
-    PrintX(1000, Text(address, "Addr2"));
-    PrintX(1000, CityLine(address));
+    // The taxpayer's lines stop short of the notices beside them.
+    for (const std::string &line : {Text(address, "Name"), Text(address, "Addr1"), Text(address, "Addr2"),
+                                    CityLine(address)})
+        PrintX(1000, Fit(line, 4700 - 50 - 1000));
 
     // The right column begins one line below 4850.
     PrintAt(4700, 4850, "");
@@ -314,15 +320,16 @@ void PrintCollectorCopy(BillPrintState &s)
     P().FontSize(9);
     P().FontBold(false);
 
-    PrintAt(500, 7600, Text(address, "Name"));
-    PrintX(500, Text(address, "Addr1"));
-    PrintX(500, Text(address, "Addr2"));
-    PrintX(500, CityLine(address));
+    // The address and payee lines stop short of the payment schedule's box.
+    P().CurrentY(7600);
+    for (const std::string &line : {Text(address, "Name"), Text(address, "Addr1"), Text(address, "Addr2"),
+                                    CityLine(address)})
+        PrintX(500, Fit(line, 4600 - 50 - 500));
     P().Print();
     P().FontBold(true);
     PrintX(500, "Payable To:");
     for (const char *line : {"Line1", "Line2", "Line3"})
-        PrintX(600, Text(s.rsMillfile, line));
+        PrintX(600, Fit(Text(s.rsMillfile, line), 4600 - 50 - 600));
     P().FontBold(false);
     P().Line(Point{4600, 7500}, Point{11050, 8150}, B);
 

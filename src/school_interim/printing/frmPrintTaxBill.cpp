@@ -356,7 +356,10 @@ std::string frmPrintTaxBill::ReadInstallation()
 
 void frmPrintTaxBill::cmdOK_Click()
 {
-    if (!mbBillLoaded) {
+    // A number typed over the loaded bill is looked up first: the bill printed
+    // is always the one the box shows.
+    if (!mbBillLoaded || taxbill::BillNumberKey(txtBillNo.Text()) != rsMaster["BillNo"].text()) {
+        mbBillLoaded = false;
         mbBusy = false;
         txtBillNo_LostFocus();
         if (!mbBillLoaded) {
@@ -369,6 +372,9 @@ void frmPrintTaxBill::cmdOK_Click()
         mbBusy = false;
         return;
     }
+    // The bill is a letter portrait page whatever the printer printed before.
+    printing::Printer().PaperSize(printing::vbPRPSLetter);
+    printing::Printer().Orientation(printing::vbPRORPortrait);
 
     // Nothing of a bill that cannot be printed whole is sent.
     std::string failure;

@@ -86,7 +86,7 @@ protected:
         EXPECT_FALSE(form.cmdAccept.Enabled());
         EXPECT_EQ(driver.FocusedName(), "txtBillNo");
         EXPECT_EQ(form.txtDate.Text(), "04/15/2019");
-        EXPECT_EQ(form.strPeriod, "D");
+        EXPECT_EQ(form.mstrPeriod, "D");
         EXPECT_FALSE(form.mbBusy);
     }
 };
@@ -114,15 +114,15 @@ TEST_F(InterimPaymentTest, TheDateReceivedChoosesThePeriod)
         driver.Click(form.cmdDate);
         Retype(form.txtDate, c.date);
         driver.Tab();
-        EXPECT_EQ(form.strPeriod, c.period);
+        EXPECT_EQ(form.mstrPeriod, c.period);
         EXPECT_EQ(form.txtSchool.Text(), c.school);
         EXPECT_EQ(form.txtSchool1.Text(), c.debt);
         EXPECT_EQ(form.txtTotal.Text(), c.total);
         EXPECT_EQ(form.txtAmount.Text(), c.total);
-        EXPECT_EQ(form.curSDiscountDiff, Money(c.sDiscount));
-        EXPECT_EQ(form.curSPenaltyDiff, Money(c.sPenalty));
-        EXPECT_EQ(form.curS1DiscountDiff, Money(c.s1Discount));
-        EXPECT_EQ(form.curS1PenaltyDiff, Money(c.s1Penalty));
+        EXPECT_EQ(form.mcurSDiscount, Money(c.sDiscount));
+        EXPECT_EQ(form.mcurSPenalty, Money(c.sPenalty));
+        EXPECT_EQ(form.mcurS1Discount, Money(c.s1Discount));
+        EXPECT_EQ(form.mcurS1Penalty, Money(c.s1Penalty));
     }
 }
 
@@ -274,6 +274,24 @@ TEST_F(InterimPaymentTest, ABillPaidAfterTheLookupIsNotPaidTwice)
     EXPECT_EQ(Count("TCReceipt"), 0);
     EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), 41);
     EXPECT_TRUE(form.txtBillNo.Enabled());
+}
+
+TEST_F(InterimPaymentTest, ADateChangedWithoutItsCheckShowsTheNewAmountsFirst)
+{
+    frmReceivePayment &form = OpenPayment(); // face: $550.00
+    LookUp(form, "2");
+    driver.Click(form.cmdDate);
+    Retype(form.txtDate, "04/01/2019");
+    form.txtPayor.SetText("O");
+    form.txtChecknum.SetText("C");
+    dialogs.ExpectMessage(
+        {"The amounts due have changed for the date received. Check the amount and accept again.", kTitle});
+    driver.Click(form.cmdAccept);
+    dialogs.Verify();
+    EXPECT_EQ(Count("TCReceipt"), 0);
+    EXPECT_EQ(form.txtTotal.Text(), "$539.00");
+    EXPECT_EQ(form.txtAmount.Text(), "$550.00"); // what the collector typed stays
+    EXPECT_EQ(form.mstrPeriod, "D");
 }
 
 TEST_F(InterimPaymentTest, APaidOrExoneratedBillIsRefusedAtTheLookup)

@@ -91,12 +91,12 @@ TEST_F(LookupTest, AnnouncesEveryAdjustmentAndAddressChangeAndEndsOnTheLatest)
     EXPECT_EQ(form.rsBill["AdjNo"].toLong(), 2);
     EXPECT_EQ(form.rsBillAddress["AddrID"].toLong(), 1);
 
-    // Clear Screen keeps the Adj # box, and so does the lookup of an unadjusted bill.
-    driver.Click(form.cmdClearScreen);
-    EXPECT_EQ(form.txtAdjNo.Text(), "2");
-    EXPECT_EQ(form.txtAssLand.Text(), "");
+    // The lookup of an unadjusted bill keeps the Adj # box; Clear Screen empties it.
     LookUp(form, "2");
     EXPECT_EQ(form.txtAdjNo.Text(), "2");
+    driver.Click(form.cmdClearScreen);
+    EXPECT_EQ(form.txtAdjNo.Text(), "");
+    EXPECT_EQ(form.txtAssLand.Text(), "");
 }
 
 TEST_F(LookupTest, AnAddressChangeAloneIsAnnouncedAsSuch)
@@ -210,10 +210,12 @@ TEST_F(LookupTest, ANumberTypedOverALoadedBillAndOKClickedPrintsTheBillShown)
     form.txtBillNo.SetText("");
     driver.Type(form.txtBillNo, "2");
     dialogs.ExpectMessage("Printing Complete.");
-    driver.Click(form.cmdOK); // the mouse-down keeps the lookup quiet
+    // The mouse-down keeps the box's own lookup quiet: OK looks the typed number up.
+    driver.Click(form.cmdOK);
     ASSERT_EQ(printing::RecordedJobs().size(), 1u);
     const printing::Page &page = printing::RecordedJobs()[0].pages.at(0);
-    EXPECT_NE(page.FindText("SMITH JOHN"), nullptr);
+    EXPECT_NE(page.FindText("BILL #     2"), nullptr);
+    EXPECT_EQ(page.FindText("SMITH JOHN"), nullptr);
     EXPECT_FALSE(form.IsLoaded());
 }
 

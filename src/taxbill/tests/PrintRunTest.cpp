@@ -8,6 +8,7 @@
 
 #include "core/Database.h"
 
+#include "printing/Printer.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,17 @@ TEST_F(PrintRunTest, ANameNoPrinterHasPrintsOnTheCurrentPrinterWhichKeepsItsSett
     ASSERT_EQ(RecordedJobs()[0].pages.at(0).items.front().kind, printing::ItemKind::Box);
     EXPECT_EQ(RecordedJobs()[0].pages.at(0).items.front().drawWidth, 1);
     EXPECT_EQ(second.items.front().drawWidth, 5);
+}
+
+TEST_F(PrintRunTest, TheBillIsLetterPortraitAfterALandscapeJob)
+{
+    // The stored name matches no printer: the current one, left landscape, is used.
+    Execute("Update tbl_Printers set DeviceName = 'Gone Away' where PrinterType = 'TaxBill'");
+    printing::Printer().Orientation(printing::vbPRORLandscape);
+    printing::Printer().PaperSize(printing::vbPRPSLegal);
+    const printing::Page &page = PrintBill("1");
+    EXPECT_EQ(page.orientation, printing::vbPRORPortrait);
+    EXPECT_EQ(page.paperSize, printing::vbPRPSLetter);
 }
 
 struct MissingRow {

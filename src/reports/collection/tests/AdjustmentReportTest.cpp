@@ -208,7 +208,7 @@ TEST_F(AdjustmentReportTest, PreviousVersionOfAnAdjustment)
     AddAdjustment(Version("    1", "100001", 700, 0, "70", "0"), 3, D(2019, 3, 6), "THIRD", "A");
     AddBill(Version("    2", "100002", 500, 0, "50", "0"));
     AddAdjustment(Version("    2", "100002", 400, 0, "40", "0"), 1, D(2019, 3, 7), "ONLY", "");
-    // No flag at all: neither an adjustment nor an exoneration.
+    // No flag at all: a change like any other, printed as an adjustment.
     AddAdjustment(Version("    2", "100002", 300, 0, "30", "0"), 2, D(2019, 3, 8), "NOFLAG", "NULL");
     Run();
     const printing::Page &page = OnlyJob().pages[0];
@@ -224,10 +224,14 @@ TEST_F(AdjustmentReportTest, PreviousVersionOfAnAdjustment)
     std::vector<std::string> only = EntryLine(page, "100002");
     ASSERT_GE(only.size(), 10u);
     EXPECT_EQ(only[2], "500"); // the bill as first billed
-    EXPECT_EQ(page.FindText("NOFLAG"), nullptr);
+    std::vector<std::string> noFlag = EntryLine(page, "100002", 0, 1);
+    ASSERT_GE(noFlag.size(), 10u);
+    EXPECT_EQ(noFlag[2], "400");
+    EXPECT_EQ(noFlag[5], "300");
+    EXPECT_EQ(noFlag[9], "NOFLAG");
     EXPECT_THAT(TotalsLines(page),
-                ElementsAre("Total Transactions: 3|2,200|0|$220.00|1,900|0|$190.00|-$30.00",
-                            "COUNTY:|$220.00|$190.00|-$30.00", "LIBRARY:|$0.00|$0.00|$0.00",
+                ElementsAre("Total Transactions: 4|2,600|0|$260.00|2,200|0|$220.00|-$40.00",
+                            "COUNTY:|$260.00|$220.00|-$40.00", "LIBRARY:|$0.00|$0.00|$0.00",
                             "TOWNSHIP:|$0.00|$0.00|$0.00", "FIRE:|$0.00|$0.00|$0.00"));
 }
 
@@ -303,3 +307,25 @@ TEST_F(AdjustmentReportTest, LongSectionsBreakWithTheHeaderRepeated)
 }
 
 } // namespace
+
+// Two bills on one parcel: an added bill on an existing parcel. Each change
+// shows its own bill, and is compared with its own bill's earlier version.
+TEST_F(AdjustmentReportTest, BillsSharingAParcelAreToldApart)
+{
+    AddBill(Version("    1", "100001", 1000, 0, "100", "0", "OLD OWNER"));
+    AddBill(Version("A0001", "100001", 300, 0, "30", "0", "NEW BUILDING"));
+    AddAdjustment(Version("A0001", "100001", 200, 0, "20", "0", "NEW BUILDING"), 1, D(2019, 3, 5), "APPEAL", "A");
+    AddAdjustment(Version("A0001", "100001", 0, 0, "0", "0", "NEW BUILDING"), 2, D(2019, 3, 6), "RAZED", "X");
+    Run(&frmPrintAdjustmentReport::optBill);
+    const printing::Job &job = OnlyJob();
+    ASSERT_EQ(job.pages.size(), 2u);
+    EXPECT_THAT(EntryLine(job.pages[0], "100001"),
+                ElementsAre("100001", "NEW BUILDING", "300", "0", "$30.00", "200", "0", "$20.00", "-$10.00", "APPEAL",
+                            "3/5/2019  "));
+    EXPECT_THAT(EntryLine(job.pages[1], "100001"),
+                ElementsAre("100001", "NEW BUILDING", "200", "0", "$20.00", "0", "0", "$0.00", "-$20.00", "RAZED",
+                            "3/6/2019  "));
+    EXPECT_THAT(TotalsLines(job.pages[1]).front(),
+                "Total Transactions: 1|200|0|$20.00|0|0|$0.00|-$20.00");
+    EXPECT_EQ(job.pages[0].FindText("OLD OWNER"), nullptr);
+}

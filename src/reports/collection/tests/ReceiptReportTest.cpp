@@ -357,7 +357,8 @@ TEST_F(ReceiptReportTest, BothSectionsFollowTheChosenOrder)
     EXPECT_THAT(BillColumn(OnlyJob()), ElementsAre("300", "100", "200", "100-01", "900", "800"));
 }
 
-TEST_F(ReceiptReportTest, OrderCaptionKeepsTheLoadWhileTheOrderFollowsTheMenu)
+// The caption is the order of the run, not of the menu item that loaded the form.
+TEST_F(ReceiptReportTest, OrderCaptionFollowsTheRunsOrder)
 {
     AddReceipt(Paid("201901020001", "  300", "1"));
     AddReceipt(Paid("201901020002", "  100", "1"));
@@ -368,7 +369,8 @@ TEST_F(ReceiptReportTest, OrderCaptionKeepsTheLoadWhileTheOrderFollowsTheMenu)
     driver.Type(f.txtEndDate, "01/02/2019");
     dialogs.ExpectMessage({"Printing Complete.", kTitle, vbOKOnly});
     driver.Click(f.cmdOK);
-    EXPECT_NE(OnlyJob().pages[0].FindText("Bill Number Order   "), nullptr);
+    EXPECT_NE(OnlyJob().pages[0].FindText("Receipt Number Order"), nullptr);
+    EXPECT_EQ(OnlyJob().pages[0].FindText("Bill Number Order   "), nullptr);
     EXPECT_THAT(BillColumn(OnlyJob()), ElementsAre("300", "100"));
 }
 
@@ -395,6 +397,19 @@ TEST_F(ReceiptReportTest, ByReceiptNumbers)
     ASSERT_EQ(report.size(), 14u);
     EXPECT_EQ(report[0], "Number Of Transactions:  3");
     EXPECT_EQ(report[1], "-11.00");
+}
+
+// The window of the voided section keeps four-digit years: from 2030 on, the
+// voids of receipts outside the range are still found.
+TEST_F(ReceiptReportTest, ByReceiptNumbersFindsVoidsAfter2029)
+{
+    Receipt inRange = Paid("203001020001", "  101", "1");
+    Receipt earlier = Paid("203001010007", "  104", "8");
+    AddReceipt(inRange);
+    AddReceipt(earlier);
+    AddVoid(earlier, D(2030, 1, 2));
+    RunByNumber("203001020001", "203001050020");
+    EXPECT_THAT(BillColumn(OnlyJob()), ElementsAre("101", "104"));
 }
 
 TEST_F(ReceiptReportTest, ByReceiptNumbersFillsTheDateBoxesWithoutMovingTheFocus)

@@ -278,3 +278,14 @@ TEST_F(ReturnsProofTest, NullAmountsAndNamesPrintAsZeroAndBlank)
 }
 
 } // namespace
+
+// A bill whose flag is Null or empty is unpaid: it is listed and counted.
+TEST_F(ReturnsProofTest, NullOrEmptyPayFlagIsUnpaid)
+{
+    AddBill(Owing("    1", "NULL FLAG"));
+    AddBill(Owing("    2", "EMPTY FLAG"));
+    Execute("Update TCMaster set PayFlag = NULL where BillNo = '    1'");
+    Execute("Update TCMaster set PayFlag = '' where BillNo = '    2'");
+    const printing::Job &job = Run();
+    EXPECT_THAT(BillColumn(job), ElementsAre("1", "2"));
+}

@@ -325,13 +325,16 @@ TEST_F(TaxReturnsTest, FlagsWithoutTheirRowsStopTheRunAndDiscardTheJob)
         broken.addrFlag = c.addrFlag;
         AddBill(c.interim ? cnInterim : gcnDatabase(), broken);
         frmPrintLeftForCollectionReport &f = Form();
-        dialogs.ExpectMessage({c.message, returns::kIntegrityTitle, vbOKOnly | vbCritical});
+        // The stop names the database and the bill on a second line.
+        const std::string where = c.interim ? "Interim #1 database, bill 2" : "Regular database, bill 2";
+        dialogs.ExpectMessage({std::string(c.message) + "\r\n" + where, returns::kIntegrityTitle,
+                               vbOKOnly | vbCritical});
         driver.Click(f.cmdPrint);
         dialogs.Verify();
         EXPECT_TRUE(printing::RecordedJobs().empty());
         EXPECT_FALSE(f.IsLoaded());
     }
-    // The next run closes the connection the stop left open and prints afresh.
+    // The next run prints afresh.
     Execute("Delete from TCMaster");
     cnInterim.Execute("Delete from TCMaster");
     AddBill(Owing("    1", "ADAMS FIRST"));
@@ -500,8 +503,11 @@ private:
 
 TEST_F(TaxReturnsTest, ARunThatFailsPartWayDiscardsItsJob)
 {
-    AddBill(Owing("    1", "SMITH JOHN"));
-    Execute("Delete from tbl_County");
+    // The heading is printed when the bill's versions cannot be read.
+    Bill adjusted = Owing("    1", "SMITH JOHN");
+    adjusted.adjFlag = "A";
+    AddBill(adjusted);
+    Execute("Drop table TCAdjust");
     frmPrintLeftForCollectionReport &f = Form();
     RecordMessages recorder;
     driver.Click(f.cmdPrint);
@@ -511,6 +517,39 @@ TEST_F(TaxReturnsTest, ARunThatFailsPartWayDiscardsItsJob)
     EXPECT_EQ(recorder.messages[0].Icon(), vbCritical);
     EXPECT_TRUE(printing::RecordedJobs().empty());
     EXPECT_FALSE(gcnInterim1.IsOpen());
+}
+
+} // namespace
+
+namespace {
+
+// A bill whose flag is Null or empty is unpaid: it is returned and counted.
+TEST_F(TaxReturnsTest, NullOrEmptyPayFlagIsReturned)
+{
+    AddBill(Owing("    1", "ADAMS NULL"));
+    AddBill(Owing("    2", "BAKER EMPTY"));
+    Execute("Update TCMaster set PayFlag = NULL where BillNo = '    1'");
+    Execute("Update TCMaster set PayFlag = '' where BillNo = '    2'");
+    const printing::Job &job = Run();
+    EXPECT_THAT(Names(job), ElementsAre("R:ADAMS NULL", "R:BAKER EMPTY"));
+    EXPECT_FALSE(ClosingLine(job, "Regular Totals: 2").empty());
+}
+
+// Every body named, the local ones as totals ("... TOT" takes a second line):
+// the closing blocks and the certification take more than the closing page, and
+// the page they go on is headed like it.
+TEST_F(TaxReturnsTest, ClosingSectionsThatSpillGoUnderThePageHeading)
+{
+    SetSpecialTaxes({"COMM COLL"}, {"FIRE TOT", "LIGHT TOT", "HYD TOT"});
+    AddBill(Owing("    1", "SMITH JOHN"));
+    const printing::Job &job = Run();
+    ASSERT_GE(job.pages.size(), 3u);
+    for (std::size_t i = 1; i < job.pages.size(); ++i) {
+        const printing::Page &page = job.pages[i];
+        EXPECT_NE(page.FindText("Page: " + std::to_string(i + 1)), nullptr) << "page " << i + 1;
+        EXPECT_NE(page.FindText("REAL ESTATE"), nullptr) << "page " << i + 1;
+        EXPECT_NE(page.FindText("Total Returns"), nullptr) << "page " << i + 1;
+    }
 }
 
 } // namespace

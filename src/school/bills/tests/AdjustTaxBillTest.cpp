@@ -153,6 +153,53 @@ TEST_F(AdjustTaxBill, TheHomesteadExclusionReducesTheSchoolLevyAndIsRecorded)
     EXPECT_EQ(v["PenPayment3"].money(), Money("660"));
 }
 
+// Unticking the box gives the School levy back what the exclusion took, so the
+// version is not stored short by an exclusion it no longer has.
+TEST_F(AdjustTaxBill, UntickingTheExclusionGivesTheLevyItsAmountBack)
+{
+    Adjust("1");
+    Retype(form.txtAssLand, "20000");
+    Retype(form.txtAssImpr, "80000");
+    driver.Click(form.chkHFFlag);
+    Retype(form.txtHSExclusion, "10000");
+    driver.Tab();
+    EXPECT_EQ(form.txtSchool.Text(), "$1,800.00");
+    driver.Click(form.chkHFFlag);
+    EXPECT_EQ(form.txtSchool.Text(), "$2,000.00");
+    EXPECT_EQ(form.txtTotal.Text(), "$2,000.00");
+    Retype(form.txtReason, "NO HOMESTEAD");
+    AcceptRecorded();
+    db::Recordset v = Version(1);
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v["School"].money(), Money("2000"));
+    EXPECT_EQ(v["SDiscount"].money(), Money("1960"));
+    EXPECT_TRUE(v["ExcFace"].money().isZero());
+    EXPECT_EQ(v["HSExclusion"].toLong(), 0);
+}
+
+// Exonerated, the bill would say nothing was paid while its installment receipts
+// stand; once they are voided it can be exonerated.
+TEST_F(AdjustTaxBill, ABillWithLiveInstallmentReceiptsIsNotExonerated)
+{
+    Execute("Update TCMaster set LandUse = 'C', Payment1 = 33.34, PayFlag = 'I', Pay1Flag = 'F' where BillNo = ?",
+            {kBill});
+    Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Payor, School, PayFlag, Pay1Flag) values "
+            "('100001', ?, 0, '201908010001', 'FIRST BANK', 33.34, ' ', 'F')",
+            {kBill});
+    dialogs.ExpectMessage({"This bill has installment payments. Void them before exonerating the bill.", kTitle,
+                           vbExclamation});
+    LookUp("Exonerate An Existing Tax Bill", "1");
+    EXPECT_EQ(Count("TCAdjust"), 0);
+    EXPECT_TRUE(form.txtBillNo.Text().empty());
+
+    Execute("Insert into TCVoidReceipt (Control, BillNo, AdjNo, Recnum) values ('100001', ?, 0, '201908010001')",
+            {kBill});
+    dialogs.ExpectMessage("Do you want to exonerate this tax bill?", vbYes);
+    dialogs.ExpectMessage("Adjustment Recorded");
+    LookUp("Exonerate An Existing Tax Bill", "1");
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = ?", {kBill}).text(), "X");
+}
+
 TEST_F(AdjustTaxBill, ExonerationRecordsAZeroVersionOrNothingWhenDeclined)
 {
     dialogs.ExpectMessage({"Do you want to exonerate this tax bill?", "Exonerate Tax Bill", vbYesNo | vbQuestion},
@@ -309,6 +356,47 @@ TEST_F(AdjustTaxBill, AcceptRefusesWhatCannotBeRecorded)
         EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
         driver.Click(form.cmdClearScreen);
     }
+}
+
+// An assessment or exclusion is a plain whole number: a sign or parentheses would
+// store a negative one. A face typed with more decimals has the period amounts of
+// the face as it is stored, to the cent; an added bill's control number is six digits.
+TEST_F(AdjustTaxBill, TypedNumbersArePlainAndFacesCountToTheCent)
+{
+    Adjust("1");
+    driver.Click(form.chkHFFlag);
+    struct Case {
+        TextBox *box;
+        const char *text, *message;
+    } cases[] = {{&form.txtAssLand, "(500)", "Assessed land must be numeric"},
+                 {&form.txtAssImpr, "-500", "Assessed improvements must be numeric"},
+                 {&form.txtHSExclusion, "(100)", "Homestead Exclusion must be numeric"},
+                 {&form.txtFSExclusion, "-100", "Farmstead Exclusion must be numeric"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        Retype(*c.box, c.text);
+        dialogs.ExpectMessage({c.message, kTitle, vbOKOnly});
+        driver.Tab();
+        dialogs.Verify();
+        EXPECT_EQ(driver.FocusedName(), c.box->Name());
+        Retype(*c.box, "0");
+        driver.Tab();
+    }
+    driver.Click(form.chkHFFlag);
+    Retype(form.txtSchool, "10000.106");
+    driver.Tab();
+    EXPECT_EQ(form.txtSchool.Text(), "$10,000.11");
+    EXPECT_EQ(form.mcurSDiscount, Money("9800.11"));
+    driver.Click(form.cmdClearScreen);
+
+    driver.Choose(form.cboAction, "Add A New Tax Bill To The Duplicate");
+    driver.Type(form.txtControl, "12.345");
+    driver.Type(form.txtName, "NEW OWNER");
+    driver.Type(form.cboLandUse, "R");
+    driver.Type(form.txtReason, "SUBDIVIDED");
+    dialogs.ExpectMessage({"Invalid control number", "Enter Control Number", vbExclamation});
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(Count("TCMaster where Control = '12.345'"), 0);
 }
 
 TEST_F(AdjustTaxBill, ABillPaidSinceItWasLookedUpIsNotAdjusted)

@@ -57,6 +57,11 @@ TEST_F(Millages, AcceptRefusesBadDatesAndNumbersWritingNothing)
         {&form.txtPayment1Date, "", "Payment1 Date Must Be A Valid Date", "Enter Millage Dates"},
         {&form.txtSMR, "1.2.3", "School Real Estate Millage Must Be Numeric", "Enter Millages"},
         {&form.txtFSExclusion, "ABC", "Farmstead Exclusion Must Be Numeric", "Enter Millages"},
+        // Only plain numbers: each of these would have been stored as another number.
+        {&form.txtSMR, "4,6", "School Real Estate Millage Must Be Numeric", "Enter Millages"},
+        {&form.txtSD, "(2)", "School Discount Must Be Numeric", "Enter Millages"},
+        {&form.txtHSExclusion, "1e1", "Homestead Exclusion Must Be Numeric", "Enter Millages"},
+        {&form.txtTolerance, "1,5", "Tolerance Must Be Numeric", "Enter Tolerance"},
     };
     const double before = Row()["SMR"].toDouble();
     for (const Case &c : cases) {

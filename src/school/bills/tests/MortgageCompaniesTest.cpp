@@ -44,8 +44,10 @@ TEST(SchoolMortgageFile, RecordsAreLinesWhateverTheirEnds)
     EXPECT_EQ(r[2].raw, "100003ABCDE0000x0500CHK003BAD AMOUNT");
     EXPECT_TRUE(r[3].readable);
     EXPECT_EQ(r[3].payor, "");
-    // The last line without its end is a record too.
+    // The last line without its end is a record too, and a lone CR ends one.
     EXPECT_EQ(school::ReadMortgageRecords("100001    1000010000CHK001BANK").size(), 1u);
+    EXPECT_EQ(school::ReadMortgageRecords("100001    1000010000CHK001BANK\r100002    2000010000CHK002BANK").size(),
+              2u);
 }
 
 class MortgageCompanies : public SchoolBillsTest {
@@ -179,8 +181,11 @@ TEST_F(MortgageCompanies, AFailingPostingStopsTheRunKeepingThePostingsBeforeIt)
     EXPECT_EQ(MessageLines(any.prompts[0])[0].rfind("The update stopped at bill 1", 0), 0u);
     EXPECT_EQ(Count("TCReceipt"), 0);
     EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
-    // The error line of the first record is not sent half-done.
-    EXPECT_TRUE(printing::RecordedJobs().empty());
+    // The refusal of the first record is printed, then where the run stopped.
+    ASSERT_EQ(printing::RecordedJobs().size(), 1u);
+    std::vector<std::string> texts = Texts(printing::RecordedJobs()[0].pages.at(0));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "999999"), 1);
+    EXPECT_EQ(texts.back().rfind("The update stopped at record 2 (bill 1): ", 0), 0u);
     EXPECT_TRUE(form.IsLoaded());
 }
 

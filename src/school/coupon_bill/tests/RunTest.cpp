@@ -121,16 +121,16 @@ TEST_F(RunTest, TheDisplayBoxesShowTheRowWithTheCurrentNameUpperCased)
     EXPECT_EQ(shown, (std::vector<std::string>{"06", "1", "004321", "06-01-042", "NEW OWNER"}));
 }
 
-TEST_F(RunTest, TheDistrictLabelFollowsTheLastBillOfDistrict06Or11)
+TEST_F(RunTest, EachBillHasItsOwnDistrictLabel)
 {
     struct Case {
         const char *district;
         const char *label;
     };
-    // The label of a District other than 06 or 11 stays that of the bill before.
+    // A District other than 06 or 11 has none, whatever the bill before had.
     const Case cases[] = {
         {"11", "E KELVASTONIA / RAVICK TWP"},
-        {"07", "E KELVASTONIA / RAVICK TWP"},
+        {"07", ""},
         {"06", "E KELVASTONIA / PELLWORTH TWP"},
     };
     Execute("Insert into tbl_Twpboro (District, Ward, Twpboro, BTFlag, SchoolName) values "
@@ -139,7 +139,10 @@ TEST_F(RunTest, TheDistrictLabelFollowsTheLastBillOfDistrict06Or11)
         SCOPED_TRACE(c.district);
         Execute("Update TCMaster set District = ? where BillNo = ?", {c.district, kBill});
         const printing::Job &job = Print("42", 1);
-        EXPECT_NE(job.pages[0].FindText(c.label), nullptr);
+        if (*c.label)
+            EXPECT_NE(job.pages[0].FindText(c.label), nullptr);
+        else
+            EXPECT_EQ(job.pages[0].FindText("E KELVASTONIA / RAVICK TWP"), nullptr);
         EXPECT_EQ(OpenForm().strDistrictLabel, c.label);
     }
 }
@@ -227,6 +230,38 @@ TEST_F(RunTest, AMissingMillageRowWarnsAtLoadAndTheRunThenPrintsNothing)
     driver.Type(form.txtBillNo, "42");
     driver.Click(form.cmdOK);
     EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+TEST_F(RunTest, TheMillfileRowIsTheInstallationsEvenWhenAnotherMunicipalityComesFirst)
+{
+    Execute("Insert into tbl_Twpboro (District, Ward, Twpboro, BTFlag, SchoolName) "
+            "values ('01', '0', 'ALDER BOROUGH', 'B', 'X')");
+    Execute("Insert into Millfile (District, Ward, TaxYear, SMR, SD, SP, Line1) "
+            "values ('01', '0', '2018', 1, 1, 1, 'SOMEONE ELSE')");
+    Execute("Create table Reordered as Select * from tbl_Twpboro order by District");
+    Execute("Delete from tbl_Twpboro");
+    Execute("Insert into tbl_Twpboro Select * from Reordered");
+    school::frmPrintTaxBillKV &form = OpenForm();
+    EXPECT_EQ(form.txtYear.Text(), "2019");
+    EXPECT_EQ(form.rsMillfile["Line1"].text(), "MARY COLLECTOR");
+}
+
+TEST_F(RunTest, ANonNumericYearIsRefusedForPageOne)
+{
+    school::frmPrintTaxBillKV &form = OpenForm();
+    form.txtYear.SetText("20X9");
+    dialogs.ExpectMessage({"Tax Year Must Be Numeric", "Print Real Estate Tax Bills", vbOKOnly | vbExclamation});
+    driver.Type(form.txtBillNo, "42");
+    form.cmdOK_Click();
+    dialogs.Verify();
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+    EXPECT_EQ(driver.Focused(), &form.txtYear);
+    // Page 2 alone shows the year as typed.
+    driver.Click(form.optPage2);
+    dialogs.ExpectMessage("Printing Complete.");
+    form.cmdOK_Click();
+    dialogs.Verify();
+    EXPECT_EQ(printing::RecordedJobs().size(), 1u);
 }
 
 TEST_F(RunTest, ARunThatFailsPartWayDiscardsItsJob)

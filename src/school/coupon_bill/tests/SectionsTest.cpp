@@ -230,14 +230,20 @@ TEST_F(SectionsTest, TheCutLinesFollowTheBlocks)
     };
     for (const Case &c : {Case{0, 10200}, Case{1, 0}}) {
         const Page &page = job.pages[c.page];
-        const auto dashes = All(page, [] {
-            std::string line = "-";
-            for (int i = 1; i < 99; ++i)
-                line += "  -";
-            return line;
-        }());
+        std::string full = "-";
+        for (int i = 1; i < 99; ++i)
+            full += "  -";
+        std::vector<const Item *> dashes;
+        for (const Item *item : page.Texts())
+            if (item->text.starts_with("-  -"))
+                dashes.push_back(item);
         ASSERT_EQ(dashes.size(), 2u);
-        EXPECT_EQ(dashes[0]->text.size(), 295u);
+        // The 99 dashes are cut where the printable width ends.
+        for (const Item *line : dashes) {
+            EXPECT_TRUE(full.starts_with(line->text));
+            EXPECT_LE(line->pageX + line->width, page.width);
+            EXPECT_GT(line->pageX + line->width, page.width - 400);
+        }
         EXPECT_DOUBLE_EQ(dashes[0]->y, 4700);
         EXPECT_DOUBLE_EQ(dashes[1]->y, 10000);
         EXPECT_DOUBLE_EQ(dashes[0]->x, 0);

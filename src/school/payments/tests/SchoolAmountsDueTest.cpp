@@ -20,7 +20,8 @@ SchoolBillAmounts sampleBill()
     b.S1Discount = money("98");
     b.S1Penalty = money("110");
     b.Payment = {money("400"), money("400"), money("300")};
-    b.PenPayment = {money("440"), money("440"), money("330")};
+    // The first installment carries no penalty amount.
+    b.PenPayment = {money("0"), money("440"), money("330")};
     return b;
 }
 
@@ -63,11 +64,12 @@ TEST(SchoolAmounts, EachInstallmentIsAtFaceUpToItsOwnDueDate)
         int next;
         const char *caption;
     } cases[] = {
-        // On the first due date: face; the day after: penalty for the first only.
+        // On the first due date: face; the day after: penalty for the first only,
+        // which stays at its face amount.
         {Date::fromYMD(2019, 5, 31), {" ", " ", " "}, {"400", "400", "300"}, "FFF", 0, "FACE"},
-        {Date::fromYMD(2019, 6, 1), {" ", " ", " "}, {"440", "400", "300"}, "PFF", 0, "PENALTY"},
+        {Date::fromYMD(2019, 6, 1), {" ", " ", " "}, {"400", "400", "300"}, "PFF", 0, "PENALTY"},
         // A paid installment shows the amount its flag says, whatever the date.
-        {Date::fromYMD(2019, 5, 1), {"P", " ", " "}, {"440", "400", "300"}, "PFF", 1, "FACE"},
+        {Date::fromYMD(2019, 5, 1), {"P", " ", " "}, {"400", "400", "300"}, "PFF", 1, "FACE"},
         {Date::fromYMD(2019, 8, 1), {"F", " ", " "}, {"400", "440", "300"}, "FPF", 1, "PENALTY"},
         {Date::fromYMD(2019, 12, 1), {"F", "P", "F"}, {"400", "440", "300"}, "FPF", -1, "PAID IN FULL"},
         // A paid later installment does not hide an unpaid earlier one.
@@ -100,9 +102,10 @@ TEST(SchoolAmounts, TheReceiptOfAPaymentAddsUpToWhatWasDue)
         const char *pen[3];
         const char *flags;
     } cases[] = {
-        {{true, false, false}, "440", "400", "40", {"40", "0", "0"}, "PFF"},
-        {{true, true, false}, "880", "800", "80", {"40", "40", "0"}, "PPF"},
-        {{true, true, true}, "1180", "1100", "80", {"40", "40", "0"}, "PPF"},
+        // A late first installment adds no penalty part, never a negative one.
+        {{true, false, false}, "400", "400", "0", {"0", "0", "0"}, "PFF"},
+        {{true, true, false}, "840", "800", "40", {"0", "40", "0"}, "PPF"},
+        {{true, true, true}, "1140", "1100", "40", {"0", "40", "0"}, "PPF"},
         {{false, false, true}, "300", "300", "0", {"0", "0", "0"}, "FFF"},
     };
     for (const Case &c : cases) {
@@ -134,6 +137,26 @@ TEST(SchoolAmounts, TheReceiptOfAPaymentAddsUpToWhatWasDue)
     for (int n = 0; n < 3; ++n) {
         EXPECT_TRUE(full.Payment[n].isZero() && full.PenPayment[n].isZero());
         EXPECT_EQ(full.InstPeriod[n], ' ');
+    }
+}
+
+TEST(SchoolAmounts, InstallmentsStopAfterTheFirstDueDateOnABillNotPaidByThem)
+{
+    struct Case {
+        const char *payFlag;
+        Date received;
+        bool dated, allowed;
+    } cases[] = {
+        {" ", Date::fromYMD(2019, 5, 31), true, true},  // on the first due date
+        {" ", Date::fromYMD(2019, 6, 1), true, false},  // the day after
+        {"", Date::fromYMD(2019, 6, 1), true, false},   // empty as blank
+        {"I", Date::fromYMD(2019, 8, 1), true, true},   // already paid by installments
+        {" ", Date::fromYMD(2030, 1, 1), false, true},  // no first due date: no limit
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("'") + c.payFlag + "' " + c.received.toString());
+        const InstallmentDates due = c.dated ? dueDates() : InstallmentDates{};
+        EXPECT_EQ(InstallmentsAllowed(c.payFlag, due, c.received), c.allowed);
     }
 }
 

@@ -20,7 +20,7 @@ SchoolPaymentTest::SchoolPaymentTest()
     Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' ', Pay1Flag = ' ', Pay2Flag = ' ', "
             "Pay3Flag = ' '");
     Execute("Update TCMaster set Name = ?, School = 1000, SDiscount = 980, SPenalty = 1100, School1 = 100, "
-            "S1Discount = 98, S1Penalty = 110, Payment1 = 400, Payment2 = 400, Payment3 = 300, PenPayment1 = 440, "
+            "S1Discount = 98, S1Penalty = 110, Payment1 = 400, Payment2 = 400, Payment3 = 300, PenPayment1 = 0, "
             "PenPayment2 = 440, PenPayment3 = 330, HFFlag = 'A', HSExclusion = 15000, FSExclusion = 0, ExcFace = 12.5 "
             "where BillNo = ?",
             {kOwner, kInstallmentBill});

@@ -19,7 +19,8 @@ namespace school::testing {
 
 // Bill "    1", payable in installments: school 1000.00 (980.00 discount, 1100.00
 // penalty), debt 100.00 (98.00, 110.00); installments 400.00, 400.00, 300.00 at
-// face and 440.00, 440.00, 330.00 with penalty; homestead/farmstead.
+// face and 0 (the first has no penalty amount), 440.00, 330.00 with penalty;
+// homestead/farmstead.
 inline constexpr const char *kInstallmentBill = "    1";
 // Bill "    2", in full only: school 500.00 (490.00, 550.00), debt 50.00 (49.00, 55.00).
 inline constexpr const char *kFullBill = "    2";

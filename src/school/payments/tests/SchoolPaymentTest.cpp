@@ -92,11 +92,12 @@ TEST_F(SchoolReceivePaymentTest, TheDateReceivedChoosesThePeriodOfTheWholeBill)
 
 TEST_F(SchoolReceivePaymentTest, TheInstallmentPanelShowsEachInstallmentByItsDueDate)
 {
-    // After the first due date, before the second: only installment 1 is late.
+    // After the first due date, before the second: only installment 1 is late,
+    // and it has no penalty amount of its own.
     frmReceivePayment &form = OpenPayment("06/15/2019");
     LookUp(form, "1");
     EXPECT_TRUE(form.fraInstallments.Visible());
-    EXPECT_EQ(Row(form, 0), "$440.00 P  ");
+    EXPECT_EQ(Row(form, 0), "$400.00 P  ");
     EXPECT_EQ(Row(form, 1), "$400.00 F  ");
     EXPECT_EQ(Row(form, 2), "$300.00 F  ");
     EXPECT_EQ(form.lblInstPeriod.Caption(), "PENALTY");
@@ -125,7 +126,7 @@ TEST_F(SchoolReceivePaymentTest, ABillWithInstallmentsPaidOffersTheNextOne)
         const char *row1, *caption, *paymentDate, *ticks, *amount;
         bool enabled[3];
     } cases[] = {
-        {"P  ", "$440.00 P P", "FACE", "7/31/2019", "010", "$400.00", {false, true, true}},
+        {"P  ", "$400.00 P P", "FACE", "7/31/2019", "010", "$400.00", {false, true, true}},
         {"FP ", "$400.00 F F", "FACE", "9/30/2019", "001", "$300.00", {false, false, true}},
         {"FPF", "$400.00 F F", "PAID IN FULL", "", "000", "$0.00", {false, false, false}},
     };
@@ -153,34 +154,42 @@ TEST_F(SchoolReceivePaymentTest, ABillWithInstallmentsPaidOffersTheNextOne)
 
 TEST_F(SchoolReceivePaymentTest, TicksKeepInstallmentOrderAndSumTheAmount)
 {
-    frmReceivePayment &form = OpenPayment("06/15/2019"); // installment 1 late
+    frmReceivePayment &form = OpenPayment(); // every installment at face
     LookUp(form, "1");
     struct Step {
         CheckBox *box;
-        const char *ticks, *amount, *sPenalty;
+        const char *ticks, *amount;
     } steps[] = {
-        {&form.chkPay3, "000", "$1,100.00", "0"}, // 3 before 2: undone
-        {&form.chkPay2, "000", "$1,100.00", "0"}, // 2 before 1: undone
-        {&form.chkPay1, "100", "$440.00", "40"},
-        {&form.chkPay2, "110", "$840.00", "40"},
-        {&form.chkPay3, "111", "$1,140.00", "40"},
-        {&form.chkPay1, "000", "$1,100.00", "0"}, // clearing 1 clears 2 and 3
+        {&form.chkPay3, "000", "$1,100.00"}, // 3 before 2: undone
+        {&form.chkPay2, "000", "$1,100.00"}, // 2 before 1: undone
+        {&form.chkPay1, "100", "$400.00"},
+        {&form.chkPay2, "110", "$800.00"},
+        {&form.chkPay3, "111", "$1,100.00"},
+        {&form.chkPay1, "000", "$1,100.00"}, // clearing 1 clears 2 and 3
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.box->Name());
         driver.Tick(*s.box);
         EXPECT_EQ(Ticks(form), s.ticks);
         EXPECT_EQ(form.txtAmount.Text(), s.amount);
-        EXPECT_EQ(form.mcurSPenalty, Money(s.sPenalty));
+        EXPECT_EQ(form.mcurSPenalty, Money("0"));
     }
     EXPECT_EQ(form.mstrInstPeriod[0], " ");
     driver.Tick(form.chkPay1);
-    EXPECT_EQ(form.mstrInstPeriod[0], "P");
-    EXPECT_EQ(form.mcurInstPenalty[0], Money("40"));
+    EXPECT_EQ(form.mstrInstPeriod[0], "F");
 
-    // With installment 1 paid, clearing 2 ticks it again: the amount stays that of 2.
+    // A late installment ticked: its penalty part is kept.
     form.Unload();
     PayInstallments("F  ");
+    frmReceivePayment &late = OpenPayment("08/15/2019");
+    LookUp(late, "1");
+    EXPECT_EQ(Ticks(late), "010");
+    EXPECT_EQ(late.mstrInstPeriod[1], "P");
+    EXPECT_EQ(late.mcurInstPenalty[1], Money("40"));
+    EXPECT_EQ(late.mcurSPenalty, Money("40"));
+
+    // With installment 1 paid, clearing 2 ticks it again: the amount stays that of 2.
+    late.Unload();
     frmReceivePayment &again = OpenPayment("06/15/2019");
     LookUp(again, "1");
     driver.Tick(again.chkPay3);
@@ -188,6 +197,68 @@ TEST_F(SchoolReceivePaymentTest, TicksKeepInstallmentOrderAndSumTheAmount)
     driver.Tick(again.chkPay2);
     EXPECT_EQ(Ticks(again), "010");
     EXPECT_EQ(again.txtAmount.Text(), "$400.00");
+}
+
+TEST_F(SchoolReceivePaymentTest, AfterTheFirstDueDateABillNotPaidByInstallmentsIsTakenWhole)
+{
+    frmReceivePayment &form = OpenPayment("06/15/2019");
+    LookUp(form, "1");
+    for (CheckBox *box : {&form.chkPay1, &form.chkPay2, &form.chkPay3}) {
+        SCOPED_TRACE(box->Name());
+        dialogs.ExpectMessage({"Installment payments are not allowed after 5/31/2019.", kTitle,
+                               vbOKOnly | vbExclamation});
+        driver.Tick(*box);
+        dialogs.Verify();
+        EXPECT_EQ(Ticks(form), "000");
+        EXPECT_EQ(form.txtAmount.Text(), "$1,100.00");
+    }
+    dialogs.ExpectMessage("Payment Received");
+    Pay(form, "1100");
+    EXPECT_EQ(Flags(kInstallmentBill), "F   ");
+    db::Recordset r = LastReceipt();
+    EXPECT_EQ(r["School"].money(), Money("1000"));
+    EXPECT_EQ(r["Payment1"].money(), Money("0"));
+    EXPECT_EQ(r["PenPayment1"].money(), Money("0"));
+
+    // Without a first due date there is no such limit.
+    Execute("Update TCMaster set PayFlag = ' ' where BillNo = ?", {kInstallmentBill});
+    Execute("Update Millfile set Payment1Date = Null");
+    form.Unload();
+    frmReceivePayment &undated = OpenPayment("06/15/2019");
+    LookUp(undated, "1");
+    driver.Tick(undated.chkPay1);
+    EXPECT_EQ(Ticks(undated), "100");
+    EXPECT_EQ(undated.txtAmount.Text(), "$400.00");
+}
+
+TEST_F(SchoolReceivePaymentTest, AnInstallmentReopenedByAVoidIsOfferedFirst)
+{
+    // Installment 1 voided while installment 2 stands; both due dates past.
+    PayInstallments(" P ");
+    frmReceivePayment &form = OpenPayment("08/15/2019");
+    LookUp(form, "1");
+    EXPECT_EQ(Row(form, 0), "$400.00 P  ");
+    EXPECT_EQ(Ticks(form), "100");
+    EXPECT_EQ(form.txtAmount.Text(), "$400.00");
+    // Installment 3 goes with installment 1; clearing 1 clears 3, and the first
+    // unpaid installment comes ticked again.
+    driver.Tick(form.chkPay3);
+    EXPECT_EQ(Ticks(form), "101");
+    EXPECT_EQ(form.txtAmount.Text(), "$700.00");
+    driver.Tick(form.chkPay1);
+    EXPECT_EQ(Ticks(form), "100");
+    EXPECT_EQ(form.txtAmount.Text(), "$400.00");
+
+    dialogs.ExpectMessage("Payment Received");
+    Pay(form, "400");
+    EXPECT_EQ(Flags(kInstallmentBill), "IPP ");
+    db::Recordset r = LastReceipt();
+    struct Column {
+        const char *name, *value;
+    } columns[] = {{"School", "400"},     {"SPenalty", "0"},    {"Payment1", "400"},
+                   {"PenPayment1", "0"}, {"Payment3", "0"}};
+    for (const Column &c : columns)
+        EXPECT_EQ(r[c.name].money(), Money(c.value)) << c.name;
 }
 
 TEST_F(SchoolReceivePaymentTest, AFullPaymentInTheDiscountPeriod)

@@ -6,13 +6,6 @@
 
 namespace school {
 
-void frmPrintAddressReport::ReadReportMunicipality()
-{
-    // The interim editions' databases carry no BTFlag: only the name is read.
-    mrsTwpboro.Open("Select Twpboro from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {District(), Ward()});
-    mstrTwpboro = mrsTwpboro.Eof() ? std::string() : mrsTwpboro["Twpboro"].text();
-}
-
 // The whole line is trimmed, with or without the "-Zip2".
 std::string frmPrintAddressReport::CityLine(const db::Recordset &row) const
 {

@@ -7,7 +7,6 @@ namespace school {
 
 class frmPrintAddressReport : public ::frmPrintAddressReport {
 protected:
-    void ReadReportMunicipality() override;
     std::string CityLine(const db::Recordset &row) const override;
     std::string MunicipalityLine() const override;
 };

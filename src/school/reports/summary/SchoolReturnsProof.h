@@ -1,63 +1,25 @@
 #pragma once
-// "Print Returns - Proof" of the school district: every bill of the edition's own
-// database still unpaid in whole or in part, one line each with the face still
-// owed per school levy, then the number of returns and the face, penalty and
-// returned totals.
-#include "CommonForm.h"
-#include "Globals.h"
-
-#include "db/Recordset.h"
-#include "vb/Currency.h"
+// "Print Returns - Proof" of the school district: the county proof's run, with
+// the face still owed per school levy of every bill unpaid in whole or in part.
+#include "reports/returns/frmPrintReturnsProof.h"
 
 #include <cstdint>
 
 namespace school {
 
-class frmPrintReturnsProof : public CommonForm {
+class frmPrintReturnsProof : public ::frmPrintReturnsProof {
 public:
-    frmPrintReturnsProof();
-
-    forms::CommandButton cmdOK{this, "cmdOK"};
-    forms::CommandButton cmdCancel{this, "cmdCancel"};
-    forms::Label lblControl{this, "lblControl"};
-    forms::TextBox txtControl{this, "txtControl"};
-    forms::Label lblMap{this, "lblMap"};
-    forms::TextBox txtMap{this, "txtMap"};
-    forms::Label lblName{this, "lblName"};
-    forms::TextBox txtName{this, "txtName"};
-
-    void Form_Load() override;
-    void Form_Unload() override;
-
-    void cmdOK_Click();
-    void cmdCancel_Click();
-
     struct Totals {
         int32_t Returns = 0;
         vb::Currency SchoolFace, SchoolPenaltyPeriod, DebtFace, DebtPenaltyPeriod;
     };
-    const Totals &ReturnTotals() const { return mTotals; }
+    Totals ReturnTotals() const;
 
-private:
-    enum class Outcome { Printed, IncompleteAdjustment };
-
-    Outcome PrintProof();
-    void ClearReturnTotals();
-    void AccumulateReturnTotals();
-    void PrintReturnsPageHeader();
-    void PrintReturnLine();
-    void PrintReturnsTotals();
-
-    db::Recordset rsDistrict;
-    db::Recordset rsUnpaid;
-    db::Recordset rsAdjust;
-    db::Recordset rsVersion; // names rsAdjust or rsUnpaid
-
-    bool bFirstPage = true;
-    FixedString<30> strTwpboro;
-    Totals mTotals;
-    // The current bill's two figures, set by the accumulation.
-    vb::Currency curSchoolFace, curSchoolDebt;
+protected:
+    Layout PageLayout() const override;
+    void ReadNames() override;
+    std::string Selection() const override;
+    std::optional<Amounts> AmountsOf(const db::Recordset &bill, const db::Recordset &version) const override;
 };
 
 } // namespace school

@@ -232,12 +232,15 @@ void frmPrintSummaryReport::ExonerationLoop()
             lastSchool = all["School"].money();
             lastSchool1 = all["School1"].money();
         }
+        // Whether a levy was exonerated is told by the version before the
+        // exoneration, not by the amount as billed: a bill billed at 0 and
+        // adjusted up before its exoneration had that amount taken away too.
         const vb::Currency zero;
-        if (master["School"].money() != zero && lastSchool == zero) {
+        if (school != zero && lastSchool == zero) {
             ++mExonerations.Count;
             mExonerations.School += school;
         }
-        if (master["School1"].money() != zero && lastSchool1 == zero)
+        if (school1 != zero && lastSchool1 == zero)
             mExonerations.School1 += school1;
         // Each bill once, however many exoneration rows it has.
         while (!rs.Eof() && rs["BillNo"].text() == billNo)

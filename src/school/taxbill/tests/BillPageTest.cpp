@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace school::taxbill::testing {
@@ -64,6 +65,7 @@ TEST_F(BillPageTest, OfficeHoursStandClearOfTheWidestPayeeLineUpTo4000)
 TEST_F(BillPageTest, KvPayeeBlockOfDistrict06LeavesOutTheMunicipalityButBandTopHolds)
 {
     SetSchoolName(kKV);
+    Execute("Update tbl_District set District = '06'");
     Execute("Update Millfile set District = '06'");
     Execute("Update tbl_Twpboro set District = '06'");
     Execute("Update TCMaster set District = '06'");
@@ -88,6 +90,19 @@ TEST_F(BillPageTest, BillNumberStandsUnderTheCountyNamesLeftEdge)
 
 // ---- tax table ----
 
+TEST_F(BillPageTest, PercentagesKeepUpToTwoDecimalsAsTheCouponsDo)
+{
+    struct Case {
+        double rate;
+        const char *text;
+    };
+    for (const Case &c : {Case{2, "(School @ 2%)"}, Case{1.5, "(School @ 1.5%)"}, Case{1.25, "(School @ 1.25%)"},
+                          Case{0, "(School @ 0%)"}}) {
+        Execute("Update Millfile set SD = ?", {c.rate});
+        One(Bill(), c.text);
+    }
+}
+
 TEST_F(BillPageTest, TaxTableHeadsPeriodsAndPercentagesDifferOnlyInTheRateHeadAndDateLabel)
 {
     Execute("Update Millfile set SD = 1.4, SP = 10");
@@ -95,7 +110,7 @@ TEST_F(BillPageTest, TaxTableHeadsPeriodsAndPercentagesDifferOnlyInTheRateHeadAn
     SetSchoolName(kKV);
     const Page kv = Bill();
     for (const char *text : {"DISCOUNT AMOUNT", "Until 08/31/19", "Between 09/01/19", "And 10/31/19",
-                             "Starting 11/01/19", "(School @ 1%)", "(School @ 10%)", "TAXES"}) {
+                             "Starting 11/01/19", "(School @ 1.4%)", "(School @ 10%)", "TAXES"}) {
         SCOPED_TRACE(text);
         EXPECT_DOUBLE_EQ(One(general, text).pageX, One(kv, text).pageX);
         EXPECT_DOUBLE_EQ(One(general, text).pageY, One(kv, text).pageY);
@@ -319,7 +334,9 @@ TEST_F(BillPageTest, GeneralNoticesAndBoxesStandByTheirTextWidths)
     EXPECT_NEAR(escrow.pageX + escrow.width, 11000, 0.5);
     bool accessBox = false, escrowBox = false;
     for (const Item *box : Shapes(page, ItemKind::Box)) {
-        accessBox |= box->pageX2 == 7300 && box->pageY == access.pageY && box->pageY2 - box->pageY == 600;
+        // 600 high unless its three lines need more.
+        accessBox |= box->pageX2 == 7300 && box->pageY == access.pageY &&
+                     box->pageY2 - box->pageY == std::max(600.0, std::ceil(3 * h9));
         escrowBox |= box->pageX2 == 11050 && box->pageY == escrow.pageY - 25;
     }
     EXPECT_TRUE(accessBox);
@@ -381,8 +398,12 @@ TEST_F(BillPageTest, ABillWithoutInstallmentsGetsACutLineAndTheFullPaymentStubOn
         return out;
     }();
     ASSERT_EQ(cuts.size(), 2u);
-    EXPECT_DOUBLE_EQ(cuts[0]->pageY, 6400);
-    EXPECT_DOUBLE_EQ(cuts[1]->pageY, 6400 + 3440);
+    // The copy strip's last line ends below 6400: the coupons start under it.
+    const Item &strip = One(page, "Tax Collector");
+    const double top = std::ceil(strip.pageY + strip.height);
+    EXPECT_GT(top, 6400);
+    EXPECT_DOUBLE_EQ(cuts[0]->pageY, top);
+    EXPECT_DOUBLE_EQ(cuts[1]->pageY, top + 3440);
     EXPECT_EQ(All(page, "TAX COLLECTOR COPY - MUST RETURN WITH PAYMENT FOR PROPER CREDIT").size(), 1u);
     EXPECT_EQ(page.FindText("If you are paying your bill in full please return this portion"), nullptr);
     for (const Item *item : page.Texts())

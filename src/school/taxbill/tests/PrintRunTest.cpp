@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace school::taxbill::testing {
 namespace {
 
@@ -189,7 +192,7 @@ TEST_F(PrintRunTest, AfterARunTheBoxesAreEmptyButStayVisible)
     EXPECT_TRUE(form.IsLoaded());
 }
 
-TEST_F(PrintRunTest, WithNoOptionSelectedNothingIsSentButTheRunCompletes)
+TEST_F(PrintRunTest, WithNoOptionSelectedTheBillIsPrinted)
 {
     auto &form = OpenForm();
     form.optBill.SetValue(false);
@@ -197,7 +200,26 @@ TEST_F(PrintRunTest, WithNoOptionSelectedNothingIsSentButTheRunCompletes)
     form.txtBillNo.SetText("1");
     form.cmdOK_Click();
     dialogs.Verify();
-    EXPECT_EQ(Jobs(), 0u);
+    ASSERT_EQ(Jobs(), 1u);
+    const auto &pages = printing::RecordedJobs().back().pages;
+    ASSERT_EQ(pages.size(), 1u);
+    Starting(pages[0], "SCHOOL REAL ESTATE TAX NOTICE");
+    EXPECT_TRUE(form.optBill.Value());
+}
+
+TEST_F(PrintRunTest, TheMillfileRowIsTheInstallationsEvenWhenAnotherMunicipalityComesFirst)
+{
+    // A municipality sorted before the installation's, with its own Millfile row.
+    Execute("Insert into tbl_Twpboro (District, Ward, Twpboro, BTFlag, SchoolName) "
+            "values ('01', '0', 'ALDER BOROUGH', 'B', 'VALCREST AREA')");
+    Execute("Insert into Millfile (District, Ward, TaxYear, SMR, SD, SP, Line1) "
+            "values ('01', '0', '2018', 1, 1, 1, 'SOMEONE ELSE')");
+    Execute("Create table Reordered as Select * from tbl_Twpboro order by District");
+    Execute("Delete from tbl_Twpboro");
+    Execute("Insert into tbl_Twpboro Select * from Reordered");
+    auto &form = OpenForm();
+    EXPECT_EQ(form.txtYear.Text(), "2019");
+    EXPECT_EQ(form.rsMillfile["Line1"].text(), "JANE Q COLLECTOR");
 }
 
 TEST_F(PrintRunTest, TheCurrentVersionAndAddressArePrintedWithTheMasterKey)
@@ -248,9 +270,13 @@ TEST_F(PrintRunTest, TheSchoolNameChoosesTheLayoutTheNoticeAndTheCouponTop)
         EXPECT_EQ(notice, c.kv);
         EXPECT_EQ(page.FindText("BILLING DATE: 07/01/2019") != nullptr, c.kv);
         EXPECT_EQ(page.FindText("MAILING DATE: 07/01/2019") != nullptr, !c.kv);
-        // The coupon block begins with a cut line at its top.
+        // The coupon block begins with a cut line at its top: 8050 under the
+        // notice, 6400 under the copy strip, or lower where their last line ends below.
+        const printing::Item &last =
+            One(page, c.kv ? "You should contact your attorney to address your legal rights." : "Tax Collector");
         const printing::Item &cut = Starting(page, "- - - ");
-        EXPECT_DOUBLE_EQ(cut.pageY, c.kv ? 8050 : 6400);
+        EXPECT_DOUBLE_EQ(cut.pageY, std::max(c.kv ? 8050.0 : 6400.0, std::ceil(last.pageY + last.height)));
+        EXPECT_GT(cut.pageY, c.kv ? 8050 : 6400);
     }
 }
 

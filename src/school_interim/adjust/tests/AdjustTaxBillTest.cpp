@@ -140,6 +140,7 @@ TEST_F(InterimAdjust, AnAddedBillNeedsASixDigitControlNumberAndAnInterimDate)
         const char *control, *date, *message, *title;
     } cases[] = {{"12345", "06/01/2019", "Invalid control number", "Enter Control Number"},
                  {"12345A", "06/01/2019", "Invalid control number", "Enter Control Number"},
+                 {"12.345", "06/01/2019", "Invalid control number", "Enter Control Number"},
                  {"200001", "", "Invalid Interim Date", "Enter Interim Date"},
                  {"200001", "13/45/2019", "Invalid Interim Date", "Enter Interim Date"}};
     const long adds = Count("TCAdds");
@@ -154,6 +155,33 @@ TEST_F(InterimAdjust, AnAddedBillNeedsASixDigitControlNumberAndAnInterimDate)
         EXPECT_FALSE(form->mbBusy);
         driver.Click(form->cmdClearScreen);
     }
+}
+
+// An assessment is a plain whole number; a face typed with more decimals has the
+// period amounts of the face as it is stored, to the cent.
+TEST_F(InterimAdjust, AssessmentsArePlainNumbersAndTypedFacesCountToTheCent)
+{
+    LookUp(kAdjust, "2");
+    struct Case {
+        TextBox *box;
+        const char *text, *message;
+    } cases[] = {{&form->txtAssLand, "(500)", "Assessed land must be numeric"},
+                 {&form->txtAssImpr, "-500", "Assessed improvements must be numeric"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        Retype(*c.box, c.text);
+        dialogs.ExpectMessage({c.message, kTitle, vbOKOnly});
+        driver.Tab();
+        dialogs.Verify();
+        EXPECT_EQ(driver.FocusedName(), c.box->Name());
+        Retype(*c.box, "1000");
+        driver.Tab();
+    }
+    Retype(form->txtSchool, "10000.106");
+    driver.Tab();
+    EXPECT_EQ(form->txtSchool.Text(), "$10,000.11");
+    EXPECT_EQ(form->mcurSDiscount, Money("9800.11"));
+    EXPECT_EQ(form->mcurSPenalty, Money("11000.12"));
 }
 
 TEST_F(InterimAdjust, AdjustmentsAreNumberedFromZeroAndLeaveThePayFlag)
@@ -260,7 +288,8 @@ TEST_F(InterimAdjust, ABillWithoutInterimDateCannotBeExonerated)
     EXPECT_FALSE(form->mbBusy);
 }
 
-TEST_F(InterimAdjust, TheDebtFaceHasNoPeriodAmountsWithoutADebtMillage)
+// With its period amounts at 0 the bill could be paid without its debt.
+TEST_F(InterimAdjust, ADebtFaceWithoutADebtMillageKeepsItsPeriodAmounts)
 {
     Execute("Update Millfile set S1MR = 0");
     form->Hide();
@@ -272,8 +301,8 @@ TEST_F(InterimAdjust, TheDebtFaceHasNoPeriodAmountsWithoutADebtMillage)
     driver.Tab();
     EXPECT_EQ(form->txtSchool1.Text(), "$50.00");
     EXPECT_EQ(form->txtTotal.Text(), "$550.00");
-    EXPECT_TRUE(form->mcurS1Discount.isZero());
-    EXPECT_TRUE(form->mcurS1Penalty.isZero());
+    EXPECT_EQ(form->mcurS1Discount, Money("49"));
+    EXPECT_EQ(form->mcurS1Penalty, Money("55"));
 }
 
 TEST_F(InterimAdjust, LettersInTheOldAssessmentAreRefusedWhenTheBoxIsLeft)

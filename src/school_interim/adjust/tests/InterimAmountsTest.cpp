@@ -27,11 +27,11 @@ TEST(InterimAmounts, DiscountAndPenaltyRoundToTheCent)
     }
 }
 
-TEST(InterimAmounts, NoDebtMillageLeavesDebtPeriodsAtZeroButCountsTheFace)
+TEST(InterimAmounts, ADebtFaceWithoutADebtMillageKeepsItsPeriodAmounts)
 {
     auto a = ComputeInterimAmounts(InterimRates{2, 10, 0}, M("100.00"), M("50.00"));
-    EXPECT_EQ(a.s1Discount, Currency());
-    EXPECT_EQ(a.s1Penalty, Currency());
+    EXPECT_EQ(a.s1Discount, M("49.00"));
+    EXPECT_EQ(a.s1Penalty, M("55.00"));
     EXPECT_EQ(a.sDiscount, M("98.00"));
     EXPECT_EQ(a.total, M("150.00"));
 }

@@ -135,3 +135,19 @@ TEST_F(SchoolInterimReturnsProof, WithoutAReportPrinterTheFormStaysOpen)
 }
 
 } // namespace
+
+namespace {
+
+// A bill whose flag is Null or empty is unpaid: it is listed.
+TEST_F(SchoolInterimReturnsProof, NullOrEmptyPayFlagIsUnpaid)
+{
+    Execute("Insert into TCMaster (BillNo, Control, Name, PayFlag, AdjFlag, School, School1, SPenalty, S1Penalty) "
+            "values ('    8', '000008', 'NULL FLAG', NULL, ' ', 30, 0, 33, 0), "
+            "('    9', '000009', 'EMPTY FLAG', '', ' ', 40, 0, 44, 0)");
+    const auto pages = Print();
+    ASSERT_FALSE(pages.empty());
+    One(pages[0], "NULL FLAG");
+    One(pages[0], "EMPTY FLAG");
+}
+
+} // namespace

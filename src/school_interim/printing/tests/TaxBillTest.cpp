@@ -320,6 +320,33 @@ TEST_F(SchoolInterimBill, WithoutATaxBillPrinterOrAnInstallationRowNothingIsPrin
     EXPECT_TRUE(form.IsLoaded());
 }
 
+TEST_F(SchoolInterimBill, ANumberTypedOverTheLoadedBillIsLookedUpBeforeOK)
+{
+    Execute("Update TCMaster set PayFlag = ' ' where BillNo = '    2'");
+    auto &form = Instance<frmPrintTaxBill>();
+    form.Show();
+    driver.Type(form.txtBillNo, "1");
+    form.txtBillNo_LostFocus();
+    ASSERT_TRUE(form.mbBillLoaded);
+    // Typed without leaving the box, then OK (Enter).
+    form.txtBillNo.SetText("2");
+    dialogs.ExpectMessage({"Printing Complete.", "Print School Real Estate Tax Bills", vbOKOnly});
+    form.cmdOK_Click();
+    dialogs.Verify();
+    ASSERT_FALSE(printing::RecordedJobs().empty());
+    Starting(printing::RecordedJobs().back().pages.at(0), "BILL #     2 ");
+}
+
+TEST_F(SchoolInterimBill, TheBillIsLetterPortraitAfterALandscapeJob)
+{
+    Execute("Update tbl_Printers set DeviceName = 'Gone Away' where PrinterType = 'TaxBill'");
+    printing::Printer().Orientation(printing::vbPRORLandscape);
+    printing::Printer().PaperSize(printing::vbPRPSLegal);
+    const printing::Page &page = PrintBill("1");
+    EXPECT_EQ(page.orientation, printing::vbPRORPortrait);
+    EXPECT_EQ(page.paperSize, printing::vbPRPSLetter);
+}
+
 TEST_F(SchoolInterimBill, AfterAPrintedBillTheFormHasClosed)
 {
     PrintBill("1");

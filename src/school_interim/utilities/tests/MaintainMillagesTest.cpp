@@ -93,5 +93,34 @@ TEST_F(InterimMillagesTest, OtherInstallationsRowsAreNeitherReadNorWritten)
     EXPECT_DOUBLE_EQ(Value("Select SMR from Millfile where District = '99'").toDouble(), 77);
 }
 
+TEST_F(InterimMillagesTest, RatesAndTheToleranceArePlainNumbersOnly)
+{
+    auto &form = Open();
+    struct Case {
+        TextBox *box;
+        const char *text, *message, *title;
+    } cases[] = {
+        {&form.txtSMR, "4,6", "School Real Estate Millage Must Be Numeric", "Enter Millages"},
+        {&form.txtSP, "(2)", "School Penalty Must Be Numeric", "Enter Millages"},
+        {&form.txtS1MR, "1e1", "School Special Real Estate Millage Must Be Numeric", "Enter Millages"},
+        {&form.txtTolerance, "1,5", "Tolerance Must Be Numeric", "Enter Tolerance"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        form.Unload();
+        form.Show();
+        c.box->SetText(c.text);
+        dialogs.ExpectMessage({c.message, c.title, vbExclamation});
+        driver.Click(form.cmdAccept);
+        dialogs.Verify();
+        EXPECT_EQ(driver.FocusedName(), c.box->Name());
+    }
+    EXPECT_DOUBLE_EQ(Column("SMR").toDouble(), 12.5);
+    EXPECT_EQ(Column("Tolerance").money(), Money("5"));
+    // The interim form keeps no installment dates and no exclusions.
+    EXPECT_FALSE(form.txtPayment1Date.Visible());
+    EXPECT_FALSE(form.txtHSExclusion.Visible());
+}
+
 } // namespace
 } // namespace school_interim::testing

@@ -242,6 +242,34 @@ TEST_F(SchoolAdjustmentReportTest, ARunThatFailsPartWaySendsNothing)
     EXPECT_FALSE(f.IsLoaded());
 }
 
+// Two bills on one parcel (an added bill on an existing parcel): each change
+// shows its own bill and is compared with its own earlier version.
+TEST_F(SchoolAdjustmentReportTest, BillsSharingAParcelAreToldApart)
+{
+    Bill old = Version("    1", "100001", 1000, 0, "100", "0");
+    old.name = "OLD OWNER";
+    AddBill(old);
+    Bill added = Version("A0001", "100001", 300, 0, "30", "0");
+    added.name = "NEW BUILDING";
+    AddBill(added);
+    Bill appealed = Version("A0001", "100001", 200, 0, "20", "0");
+    appealed.name = "NEW BUILDING";
+    AddAdjustment(appealed, 1, D(2019, 3, 5), "APPEAL", "A");
+    Bill razed = Version("A0001", "100001", 0, 0, "0", "0");
+    razed.name = "NEW BUILDING";
+    AddAdjustment(razed, 2, D(2019, 3, 6), "RAZED", "X");
+    Run(&Form::optBill);
+    const printing::Job &job = OnlyJob();
+    ASSERT_EQ(job.pages.size(), 2u);
+    EXPECT_THAT(BlockLine(job.pages[0], "100001"),
+                ElementsAre("100001", "NEW BUILDING", "300", "0", "$30.00", "200", "0", "$20.00", "-$10.00", "APPEAL",
+                            "3/5/2019  "));
+    EXPECT_THAT(BlockLine(job.pages[1], "100001"),
+                ElementsAre("100001", "NEW BUILDING", "200", "0", "$20.00", "0", "0", "$0.00", "-$20.00", "RAZED",
+                            "3/6/2019  "));
+    EXPECT_EQ(job.pages[0].FindText("OLD OWNER"), nullptr);
+}
+
 class SchoolInterimAdjustmentReportTest : public SchoolAdjustmentReportTest {
 protected:
     SchoolInterimAdjustmentReportTest() : SchoolAdjustmentReportTest(Edition::SchoolInterim2) {}

@@ -429,7 +429,8 @@ TEST_F(SchoolReceiptReportTest, ARunThatFailsPartWaySendsNothing)
     EXPECT_TRUE(printing::RecordedJobs().empty());
 }
 
-TEST_F(SchoolReceiptReportTest, OrderCaptionKeepsTheLoadWhileTheOrderFollowsTheMenu)
+// The caption is the order of the run, not of the menu item that loaded the form.
+TEST_F(SchoolReceiptReportTest, OrderCaptionFollowsTheRunsOrder)
 {
     AddReceipt(Paid("201901020001", "  300", "1"));
     AddReceipt(Paid("201901020002", "  100", "1"));
@@ -442,7 +443,8 @@ TEST_F(SchoolReceiptReportTest, OrderCaptionKeepsTheLoadWhileTheOrderFollowsTheM
     dialogs.ExpectMessage({"Printing Complete.", kTitle, vbOKOnly});
     driver.Click(f.cmdOK);
     const printing::Job &job = OnlyJob();
-    EXPECT_NE(job.pages[0].FindText("Receipt Number Order"), nullptr);
+    EXPECT_NE(job.pages[0].FindText("Bill Number Order   "), nullptr);
+    EXPECT_EQ(job.pages[0].FindText("Receipt Number Order"), nullptr);
     EXPECT_EQ(BillColumn(job), (std::vector<std::string>{"100", "300"}));
 }
 

@@ -137,3 +137,18 @@ TEST_F(SchoolReturnsProofTest, AdjustedBillWithoutAdjustmentRowsSendsNothing)
 }
 
 } // namespace
+
+// A bill whose flag is Null or empty is unpaid: it is listed and counted.
+TEST_F(SchoolReturnsProofTest, NullOrEmptyPayFlagIsUnpaid)
+{
+    AddBill(Owing("    1", "NULL FLAG", "100.00", "110.00"));
+    AddBill(Owing("    2", "EMPTY FLAG", "50.00", "55.00"));
+    Execute("Update TCMaster set PayFlag = NULL where BillNo = '    1'");
+    Execute("Update TCMaster set PayFlag = '' where BillNo = '    2'");
+    school::frmPrintReturnsProof &f = Run();
+    const printing::Page &page = OnlyJob().pages[0];
+    EXPECT_NE(page.FindText("NULL FLAG"), nullptr);
+    EXPECT_NE(page.FindText("EMPTY FLAG"), nullptr);
+    EXPECT_EQ(f.ReturnTotals().Returns, 2);
+    EXPECT_EQ(f.ReturnTotals().SchoolFace, M("150.00"));
+}

@@ -239,3 +239,32 @@ TEST_F(SchoolSummaryTest, AdjustedBillMissingFromMasterDiscardsTheJob)
 }
 
 } // namespace
+
+namespace {
+
+// Billed at 0, adjusted to 50 and exonerated: the 50 leaves the net duplicate
+// and the balance to collect with the exoneration.
+TEST_F(SchoolSummaryTest, ExonerationOfABillRaisedFromZeroTakesTheRaisedAmount)
+{
+    Bill b = Owing("    1", "DOE JANE", "0.00", "0.00");
+    b.adjFlag = "A";
+    AddBill(b);
+    AddAdjustment(Main(), Owing("    1", "DOE JANE", "50.00", "55.00"), 1);
+    AddAdjustment(Main(), Owing("    1", "DOE JANE", "0.00", "0.00"), 2, "X");
+    Run();
+    const printing::Page &page = OnlyJob().pages[0];
+    EXPECT_TRUE(Has(page, Pad("Adjustments Made To Tax Duplicate", 77) + R("$50.00", 15))) << page.Dump();
+    EXPECT_TRUE(Has(page, Pad("Bills Exonerated From Tax Duplicate", 64) + "      -1" + "    " + R("-$50.00", 16)))
+        << page.Dump();
+    // The amounts only: as billed at 0 the bill is also among the zero values.
+    auto amountOf = [&](const std::string &label) {
+        for (const printing::Item *item : page.Texts())
+            if (item->text.rfind(label, 0) == 0)
+                return vb::Trim(item->text.substr(item->text.size() - 15));
+        return std::string("(none)");
+    };
+    EXPECT_EQ(amountOf("Current Net Duplicate Total"), "$0.00");
+    EXPECT_EQ(amountOf("Current Duplicate Balance Yet To Be Collected"), "$0.00");
+}
+
+} // namespace

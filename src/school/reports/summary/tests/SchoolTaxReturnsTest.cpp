@@ -108,7 +108,9 @@ TEST_F(SchoolTaxReturnsTest, MergesTheThreeDatabasesByCharacterCode)
     ExpectAllOnPage(job);
 }
 
-TEST_F(SchoolTaxReturnsTest, InstallmentBillOwesItsUnpaidInstallmentsAndTheWholeSecondLevy)
+// The installments split both levies: the entry's second-levy line is 0, as on
+// the proof, so the debt is not returned twice; the totals add the entries.
+TEST_F(SchoolTaxReturnsTest, InstallmentBillOwesItsUnpaidInstallmentsOnly)
 {
     Bill b = Owing("    1", "ALPHA ANN", "1000.00", "1100.00");
     b.amounts["School1"] = M("50.00");
@@ -130,8 +132,7 @@ TEST_F(SchoolTaxReturnsTest, InstallmentBillOwesItsUnpaidInstallmentsAndTheWhole
     EXPECT_THAT(LineAt(page, schoolLine->y),
                 ElementsAre(district + "-" + ward + "-100001", "Bill # 1", "02-001-001", "Land", "1000", "School R/E", "666.66",
                             "66.66", "733.32"));
-    EXPECT_THAT(LineOf(page, "Debt Svc"), ElementsAre("ALPHA ANN", "LOT 7", "Debt Svc", "50.00", "5.00", "55.00"));
-    // The totals take the installments only: the second levy stays out.
+    EXPECT_THAT(LineOf(page, "Debt Svc"), ElementsAre("ALPHA ANN", "LOT 7", "Debt Svc", ".00", ".00", ".00"));
     for (const auto *t : {&f.Regular(), &f.District()}) {
         EXPECT_EQ(t->Count, 1);
         EXPECT_EQ(t->SchoolFace, M("666.66"));
@@ -204,6 +205,7 @@ TEST_F(SchoolTaxReturnsTest, IncompleteRowsOfAnInterimBillSendNothing)
                           Case{" ", "A",
                                "The system has detected an incomplete adjustment transaction. Please contact "
                                "SUPPORT."}}) {
+        // The stop names the database and the bill on a second line.
         cn1.Execute("Delete from TCMaster");
         // Even a bill owing nothing has its rows looked up.
         Bill b = Owing("    9", "ZULU ZED", "0.00", "0.00");
@@ -211,7 +213,8 @@ TEST_F(SchoolTaxReturnsTest, IncompleteRowsOfAnInterimBillSendNothing)
         b.adjFlag = c.adjustment;
         AddBill(cn1, b);
         school::frmPrintLeftForCollectionReport &f = Form();
-        dialogs.ExpectMessage({c.message, "Database Integrity Error", vbOKOnly | vbCritical});
+        dialogs.ExpectMessage({std::string(c.message) + "\r\nInterim #1 database, bill 9", "Database Integrity Error",
+                               vbOKOnly | vbCritical});
         driver.Click(f.cmdPrint);
         EXPECT_TRUE(printing::RecordedJobs().empty());
         EXPECT_FALSE(gcnInterim1.IsOpen());
@@ -251,6 +254,22 @@ TEST_F(SchoolTaxReturnsTest, NoUnpaidBillPrintsHeadingAndClosingPageOnly)
     for (const printing::Item *item : last.Texts())
         schoolLines += item->text == "School R/E";
     EXPECT_EQ(schoolLines, 4);
+}
+
+} // namespace
+
+namespace {
+
+// A bill whose flag is Null or empty is unpaid: it is returned and counted.
+TEST_F(SchoolTaxReturnsTest, NullOrEmptyPayFlagIsReturned)
+{
+    AddBill(Owing("    1", "ADAMS NULL"));
+    AddBill(Owing("    2", "BAKER EMPTY"));
+    Execute("Update TCMaster set PayFlag = NULL where BillNo = '    1'");
+    Execute("Update TCMaster set PayFlag = '' where BillNo = '    2'");
+    school::frmPrintLeftForCollectionReport &f = Run();
+    EXPECT_EQ(f.Regular().Count, 2);
+    EXPECT_EQ(f.District().SchoolFace, M("200.00"));
 }
 
 } // namespace

@@ -1,0 +1,208 @@
+#include "MillageForm.h"
+
+#include "Database.h"
+#include "FormLayout.h"
+#include "FormSupport.h"
+#include "Globals.h"
+#include "frmMessage.h"
+
+#include "vb/Runtime.h"
+
+using namespace forms;
+using vb::Variant;
+
+namespace bills {
+
+namespace {
+
+const char *kTitle = "Maintain Millages";
+
+} // namespace
+
+MillageForm::MillageForm() : CommonForm("frmMaintainMillages")
+{
+    SetMDIChild(true);
+    SetCaption(kTitle);
+    lblTwpBoro.SetBorderStyle(BorderStyle::FixedSingle);
+    lblTwpBoro.SetAlignment(Alignment::Center);
+    Put(lblTwpBoro, 1800, 120, 3255, 285);
+    for (Control *c : std::initializer_list<Control *>{&txtPLine1, &txtPLine2, &lblPLine1, &lblPLine2})
+        c->SetVisible(false);
+
+    cmdAccept.Click = [this] { cmdAccept_Click(); };
+    cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
+    cmdExit.Click = [this] { cmdExit_Click(); };
+    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
+    txtTolerance.LostFocus = [this] { txtTolerance_LostFocus(); };
+}
+
+void MillageForm::PlaceHeads(double top)
+{
+    struct Head {
+        Label &label;
+        const char *caption;
+        double left;
+    };
+    Head heads[] = {{lblHeadRealEstate, "Real Estate Millage", 1440}, {lblHeadOccupation, "Occupation Millage", 2520},
+                    {lblHeadPerCapita, "Per Capita Millage", 3600},   {lblHeadDiscount, "Discount", 4680},
+                    {lblHeadPenalty, "Penalty", 5760}};
+    for (Head &h : heads) {
+        h.label.SetCaption(h.caption);
+        h.label.SetWordWrap(true);
+        h.label.SetAlignment(Alignment::Center);
+        Put(h.label, h.left, top, 975, 495);
+    }
+}
+
+void MillageForm::PlaceButtons(double left, std::initializer_list<double> tops, bool tips)
+{
+    struct Button {
+        CommandButton &button;
+        const char *caption;
+        const char *tip;
+    };
+    Button buttons[] = {{cmdClearScreen, "&Clear Screen", "Clear Screen"},
+                        {cmdAccept, "&Accept", "Accept Data"},
+                        {cmdPrintScreen, "&Print Screen", ""},
+                        {cmdExit, "E&xit", "Exit"}};
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        buttons[i].button.SetCaption(buttons[i].caption);
+        if (tips)
+            buttons[i].button.SetToolTipText(buttons[i].tip);
+        Put(buttons[i].button, left, tops.begin()[i], 1095, 375);
+    }
+}
+
+void MillageForm::Form_Unload() { mrsDistrict.Close(); }
+
+void MillageForm::OpenInstallation()
+{
+    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    db::Recordset rs;
+    rs.Open("Select TwpBoro from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {District(), Ward()});
+    lblTwpBoro.SetCaption(rs.Eof() ? "" : Trimmed(rs, "Twpboro"));
+}
+
+std::string MillageForm::District() const { return mrsDistrict.Eof() ? "" : mrsDistrict["District"].text(); }
+
+std::string MillageForm::Ward() const { return mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text(); }
+
+void MillageForm::LoadMillfileRow(const std::string &district, const std::string &ward,
+                                  const std::vector<MillfileBox> &boxes)
+{
+    db::Recordset rs;
+    rs.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    if (!rs.Eof())
+        for (const MillfileBox &f : boxes)
+            f.box.SetText(Trimmed(rs, f.column));
+}
+
+void MillageForm::txtTolerance_LostFocus()
+{
+    const std::string typed = vb::Trim(txtTolerance.Text());
+    if (typed.empty() || IsPlainDecimal(typed))
+        return;
+    MsgBox("Tolerance Must Be Numeric", vbOKOnly | vbExclamation, "Enter Tolerance");
+    txtTolerance.SetFocus();
+}
+
+frmMessage &MillageForm::StartSaving()
+{
+    mbBusy = true;
+    frmMessage &wait = Instance<frmMessage>();
+    wait.Show();
+    wait.lblMessage.SetCaption(kSavingDataMessage);
+    wait.Refresh();
+    return wait;
+}
+
+void MillageForm::Refuse(const std::string &message, const std::string &title, TextBox &box)
+{
+    frmMessage &wait = Instance<frmMessage>();
+    wait.lblMessage.SetCaption(kSearchingMessage);
+    wait.Unload();
+    MsgBox(message, vbOKOnly | vbExclamation, title);
+    box.SetFocus();
+    mbBusy = false;
+}
+
+std::optional<db::Params> MillageForm::ReadDates(const std::vector<MillfileDate> &dates, std::size_t required)
+{
+    bool optionalGiven = false;
+    for (std::size_t i = required; i < dates.size(); ++i)
+        optionalGiven = optionalGiven || !vb::Trim(dates[i].box.Text()).empty();
+    db::Params values;
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        const MillfileDate &d = dates[i];
+        if (i >= required && !optionalGiven) {
+            values.push_back(Variant());
+            continue;
+        }
+        if (!vb::IsDate(Variant(d.box.Text()))) {
+            Refuse(d.message, "Enter Millage Dates", d.box);
+            return std::nullopt;
+        }
+        values.push_back(vb::CDate(Variant(d.box.Text())));
+    }
+    return values;
+}
+
+std::optional<db::Params> MillageForm::ReadNumbers(const std::vector<MillfileNumber> &numbers)
+{
+    // Every one stands as a number in the statement: a blank one is 0. Only plain
+    // numbers pass: "4,6", "(2)" or "1e1" would be stored as another rate.
+    for (const MillfileNumber &n : numbers)
+        if (vb::Trim(n.box.Text()).empty())
+            n.box.SetText("0");
+    if (vb::Trim(txtTolerance.Text()).empty())
+        txtTolerance.SetText("0");
+    db::Params values;
+    for (const MillfileNumber &n : numbers) {
+        std::optional<double> rate = PlainDecimal(n.box.Text());
+        if (!rate) {
+            Refuse(std::string(n.name) + " Must Be Numeric", "Enter Millages", n.box);
+            return std::nullopt;
+        }
+        values.push_back(*rate);
+    }
+    std::optional<vb::Currency> tolerance =
+        IsPlainDecimal(txtTolerance.Text()) ? MoneyOf(vb::Trim(txtTolerance.Text())) : std::nullopt;
+    if (!tolerance) {
+        Refuse("Tolerance Must Be Numeric", "Enter Tolerance", txtTolerance);
+        return std::nullopt;
+    }
+    values.push_back(Variant(*tolerance));
+    return values;
+}
+
+bool MillageForm::ReportSave(const std::string &failure)
+{
+    frmMessage &wait = Instance<frmMessage>();
+    wait.lblMessage.SetCaption(kSearchingMessage);
+    wait.Unload();
+    if (!failure.empty()) {
+        MsgBox("The millages were not saved.\r\n" + failure, vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        return false;
+    }
+    MsgBox("Record Changed", vbOKOnly, kTitle);
+    cmdClearScreen_Click();
+    mbBusy = false;
+    Unload();
+    return true;
+}
+
+void MillageForm::cmdClearScreen_Click()
+{
+    lblTwpBoro.SetCaption("");
+    for (Control *c : Controls())
+        if (c->Kind() == ControlKind::TextBox)
+            static_cast<TextBox *>(c)->SetText("");
+    FirstBox().SetFocus();
+}
+
+void MillageForm::cmdExit_Click() { ExitForm(); }
+
+void MillageForm::cmdPrintScreen_Click() { PrintScreen(); }
+
+} // namespace bills

@@ -1,0 +1,120 @@
+#pragma once
+// What the millage forms of every edition share: the municipality, the column
+// heads, the bill lines, the period dates and the tolerance, the buttons, and the
+// checks of a save. Each edition adds its rows of rates and writes its Millfile
+// columns.
+#include "CommonForm.h"
+
+#include "db/Recordset.h"
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+class frmMessage;
+
+namespace bills {
+
+struct MillfileBox {
+    forms::TextBox &box;
+    const char *column;
+};
+struct MillfileDate {
+    forms::TextBox &box;
+    const char *message;
+};
+struct MillfileNumber {
+    forms::TextBox &box;
+    const char *name;
+};
+
+class MillageForm : public CommonForm {
+public:
+    forms::Label lblTwpBoro{this, "lblTwpBoro"};
+    forms::Label lblHeadRealEstate{this, "lblHeadRealEstate"};
+    forms::Label lblHeadOccupation{this, "lblHeadOccupation"};
+    forms::Label lblHeadPerCapita{this, "lblHeadPerCapita"};
+    forms::Label lblHeadDiscount{this, "lblHeadDiscount"};
+    forms::Label lblHeadPenalty{this, "lblHeadPenalty"};
+
+    forms::ControlArray<forms::Label> lblLine{this, "lblLine", {1, 2, 3, 4, 5, 6, 7}};
+    forms::TextBox txtLine1{this, "txtLine1"};
+    forms::TextBox txtLine2{this, "txtLine2"};
+    forms::TextBox txtLine3{this, "txtLine3"};
+    forms::TextBox txtLine4{this, "txtLine4"};
+    forms::TextBox txtLine5{this, "txtLine5"};
+    forms::TextBox txtLine6{this, "txtLine6"};
+    forms::TextBox txtLine7{this, "txtLine7"};
+    forms::Label lblPLine1{this, "lblPLine1"};
+    forms::TextBox txtPLine1{this, "txtPLine1"};
+    forms::Label lblPLine2{this, "lblPLine2"};
+    forms::TextBox txtPLine2{this, "txtPLine2"};
+
+    forms::Label lblMailDate{this, "lblMailDate"};
+    forms::TextBox txtMailDate{this, "txtMailDate"};
+    forms::Label lblDiscDate{this, "lblDiscDate"};
+    forms::TextBox txtDiscDate{this, "txtDiscDate"};
+    forms::Label lblFaceDate1{this, "lblFaceDate1"};
+    forms::TextBox txtFaceDate1{this, "txtFaceDate1"};
+    forms::Label lblFaceDate2{this, "lblFaceDate2"};
+    forms::TextBox txtFaceDate2{this, "txtFaceDate2"};
+    forms::Label lblPenDate{this, "lblPenDate"};
+    forms::TextBox txtPenDate{this, "txtPenDate"};
+    forms::Label lblLastDate{this, "lblLastDate"};
+    forms::TextBox txtLastDate{this, "txtLastDate"};
+    forms::Label lblTaxDate{this, "lblTaxDate"};
+    forms::TextBox txtTaxDate{this, "txtTaxDate"};
+    forms::Label lblTolerance{this, "lblTolerance"};
+    forms::TextBox txtTolerance{this, "txtTolerance"};
+
+    forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
+    forms::CommandButton cmdAccept{this, "cmdAccept"};
+    forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
+    forms::CommandButton cmdExit{this, "cmdExit"};
+
+    void Form_Unload() override;
+    virtual void cmdAccept_Click() = 0;
+    void cmdClearScreen_Click();
+    void cmdExit_Click();
+    void cmdPrintScreen_Click();
+    // Typed text in the tolerance that is no plain number is refused as it is left.
+    void txtTolerance_LostFocus();
+
+protected:
+    MillageForm();
+
+    // The column heads at the given top, and the buttons down the right side.
+    void PlaceHeads(double top);
+    void PlaceButtons(double left, std::initializer_list<double> tops, bool tips);
+    // The box Clear Screen leaves the focus in.
+    virtual forms::TextBox &FirstBox() = 0;
+
+    // Opens the installation's row into mrsDistrict and shows its township or
+    // borough; the installation's District and Ward.
+    void OpenInstallation();
+    std::string District() const;
+    std::string Ward() const;
+    // The boxes from the Millfile row of District and Ward (left as they are when
+    // there is none).
+    void LoadMillfileRow(const std::string &district, const std::string &ward,
+                         const std::vector<MillfileBox> &boxes);
+
+    // A save: the wait window up; each refusal takes it down, says what is wrong and
+    // puts the focus in the box.
+    frmMessage &StartSaving();
+    void Refuse(const std::string &message, const std::string &title, forms::TextBox &box);
+    // The dates as values; those after the first `required` are checked only when
+    // one of them is given and are otherwise stored as no dates. Nothing on a refusal.
+    std::optional<db::Params> ReadDates(const std::vector<MillfileDate> &dates, std::size_t required);
+    // The rates followed by the tolerance, blanks written back as 0; each must be a
+    // plain number. Nothing on a refusal.
+    std::optional<db::Params> ReadNumbers(const std::vector<MillfileNumber> &numbers);
+    // Takes the wait window down and says how the save went; true when it was saved.
+    bool ReportSave(const std::string &failure);
+
+    db::Recordset mrsDistrict;
+};
+
+} // namespace bills

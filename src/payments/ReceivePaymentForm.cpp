@@ -1,0 +1,557 @@
+#include "ReceivePaymentForm.h"
+
+#include "AmountsDue.h"
+#include "PaymentForms.h"
+
+#include "Database.h"
+#include "Globals.h"
+#include "MdlPaymentInfo.h"
+
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+using namespace forms;
+using vb::Currency;
+
+namespace payments {
+
+namespace {
+
+constexpr const char *kTitle = "Receive Payment";
+constexpr const char *kNotApplied = "Payment NOT applied.";
+constexpr const char *kBillChanged =
+    "This bill was paid, exonerated or adjusted after it was looked up. Payment NOT applied.";
+constexpr const char *kAmountsChanged =
+    "The amounts due have changed for the date received. Check the amount and accept again.";
+
+std::optional<vb::Date> DateOf(const vb::Variant &value)
+{
+    if (value.isNull() || value.isEmpty())
+        return std::nullopt;
+    return value.toDate();
+}
+
+bool IsPaidInFull(const std::string &payFlag) { return payFlag == "D" || payFlag == "F" || payFlag == "P"; }
+
+} // namespace
+
+ReceivePaymentForm::ReceivePaymentForm(const Layout &layout) : CommonForm("frmReceivePayment"), layout_(layout)
+{
+    SetMDIChild(true);
+    SetCaption("Receive Full Payment");
+    SetWidth(layout.Width);
+    SetHeight(layout.Height);
+
+    // Top line.
+    txtDate.Move(1560, 120, 1095, 285);
+    txtDate.SetMaxLength(10);
+    txtDate.SetToolTipText("Enter Payment Date");
+    txtDate.SetEnabled(false);
+    CaptionBefore(lblDateReceived, "Date Received:", 1560, 120);
+    cmdDate.SetCaption("Change Date");
+    cmdDate.Move(2880, 120, 1335, 375);
+    txtBillNo.Move(6000, 120, 615, 285);
+    txtBillNo.SetMaxLength(5);
+    CaptionBefore(lblBill, "Bill #:", 6000, 120, 735);
+    txtAdjNo.Move(7680, 120, 375, 285);
+    txtAdjNo.SetMaxLength(2);
+    txtAdjNo.SetEnabled(false);
+    CaptionBefore(lblAdjNo, "Adj #:", 7680, 120, 615);
+
+    // Property description: display only.
+    fraAddress.SetCaption("Property Description");
+    fraAddress.Move(120, 600, layout.FrameWidth, layout.AddressHeight);
+    fraAddress.SetFontBold(true);
+    struct Shown {
+        TextBox *box;
+        Label &label;
+        const char *caption;
+        double left, top, width;
+        int length;
+    };
+    const double assessed = layout.AssessedTop;
+    const Shown shown[] = {
+        {&txtControl, lblControl, "Control #:", 1200, 360, 735, 6},
+        {&txtMap, lblMap, "Map #:", 5880, 360, 2295, 20},
+        {&txtName, lblName, "Name:", 1200, 720, 3255, 30},
+        {&txtDesc1, lblDesc1, "Description 1:", 5880, 720, 3255, 30},
+        {&txtAddr1, lblAddr1, "Address 1:", 1200, 1080, 3255, 30},
+        {&txtDesc2, lblDesc2, "Description 2:", 5880, 1080, 3255, 30},
+        {&txtAddr2, lblAddr2, "Address 2:", 1200, 1440, 3255, 30},
+        {&txtDesc3, lblDesc3, "Description 3:", 5880, 1440, 3255, 30},
+        {&txtCity, lblCity, "City:", 1200, 1800, 2535, 25},
+        {&txtDeedBook, lblDeedRef, "Deed Ref:", 5880, 1800, 615, 4},
+        {&txtZipCode, lblZipCode, "Zipcode:", 2640, 2160, 735, 5},
+        {&txtAcreage, lblAcreage, "Acreage:", 7920, 2160, 975, 10},
+        {&txtAssLand, lblAssLand, "Assessed Land:", 2520, assessed, 1215, 10},
+        {&txtAssImpr, lblAssImpr, "Assessed Impr.:", 5280, assessed, 1215, 10},
+        {&txtAssTotal, lblAssTotal, "Assessed Total:", 7920, assessed, 1215, 12},
+    };
+    for (const Shown &s : shown) {
+        s.box->Move(s.left, s.top, s.width, 285);
+        s.box->SetMaxLength(s.length);
+        s.box->SetEnabled(false);
+        s.box->SetFontBold(true);
+        CaptionBefore(s.label, s.caption, s.left, s.top, 1095);
+    }
+    // "Map #:" is the one caption aligned left.
+    lblMap.SetAlignment(Alignment::LeftJustify);
+    txtDeedPage.Move(6600, 1800, 615, 285);
+    txtDeedPage.SetMaxLength(4);
+    txtZipCode2.Move(3480, 2160, 615, 285);
+    txtZipCode2.SetMaxLength(4);
+    lblDeedSlash.SetCaption("/");
+    lblDeedSlash.SetAlignment(Alignment::Center);
+    lblDeedSlash.Move(6495, 1830, 105, 255);
+    lblZipDash.SetCaption("-");
+    lblZipDash.SetAlignment(Alignment::Center);
+    lblZipDash.Move(3375, 2190, 105, 255);
+    cboState.Move(1200, 2160, 615, 315);
+    CaptionBefore(lblState, "State:", 1200, 2160, 1095);
+    cboLandUse.Move(5880, 2160, 735, 315);
+    CaptionBefore(lblLandUse, "Land Use:", 5880, 2160, 1095);
+    for (Control *c : std::initializer_list<Control *>{&txtDeedPage, &txtZipCode2, &cboState, &cboLandUse}) {
+        c->SetEnabled(false);
+        c->SetFontBold(true);
+    }
+    fraAmounts.SetEnabled(false);
+
+    fraPaymentInfo.SetCaption("Payment &Information");
+    fraPaymentInfo.Move(120, layout.PaymentInfoTop, layout.FrameWidth, 975);
+    fraPaymentInfo.SetFontBold(true);
+    txtPayor.Move(960, 360, 3255, 285);
+    txtPayor.SetMaxLength(30);
+    txtPayor.SetToolTipText("Enter Payor or \"O\" for Owner");
+    CaptionBefore(lblPayor, "Payor:", 960, 360, 735);
+    txtChecknum.Move(5520, 360, 1215, 285);
+    txtChecknum.SetMaxLength(10);
+    txtChecknum.SetToolTipText(layout.ChecknumTip);
+    CaptionBefore(lblChecknum, "Check #/ Cash:", 5520, 360, 1215);
+    txtAmount.Move(layout.AmountLeft, 360, 1455, 285);
+    txtAmount.SetAlignment(Alignment::RightJustify);
+    txtAmount.SetToolTipText("Enter Payment Amount");
+    CaptionBefore(lblAmount, "Amount:", layout.AmountLeft, 360, 735);
+    for (Control *c : std::initializer_list<Control *>{&txtPayor, &txtChecknum, &txtAmount, &cmdAccept, &cmdPaymentInfo})
+        c->SetEnabled(false);
+    cmdPaymentInfo.SetCaption("Payment &Info");
+
+    txtDate.LostFocus = [this] { txtDate_LostFocus(); };
+    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
+    txtPayor.LostFocus = [this] { txtPayor_LostFocus(); };
+    txtChecknum.LostFocus = [this] { txtChecknum_LostFocus(); };
+    txtAmount.LostFocus = [this] { txtAmount_LostFocus(); };
+    cmdDate.Click = [this] { cmdDate_Click(); };
+    cmdAccept.Click = [this] { cmdAccept_Click(); };
+    cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
+    cmdQuery.Click = [this] { cmdQuery_Click(); };
+    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
+    cmdExit.Click = [this] { cmdExit_Click(); };
+}
+
+void ReceivePaymentForm::Form_Load()
+{
+    SizeAndCentre(layout_.Width, layout_.Height, true);
+
+    std::string district, ward;
+    rsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    if (!rsDistrict.Eof()) {
+        district = rsDistrict["District"].text();
+        ward = rsDistrict["Ward"].text();
+    }
+    rsMillfile.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    discDate_ = vb::Date();
+    penDate_ = vb::Date::fromYMD(9999, 12, 31);
+    tolerance_ = Currency();
+    if (!rsMillfile.Eof()) {
+        discDate_ = DateOf(rsMillfile["DiscDate"]).value_or(discDate_);
+        penDate_ = DateOf(rsMillfile["PenDate"]).value_or(penDate_);
+        tolerance_ = rsMillfile["Tolerance"].money();
+    }
+    LoadEdition();
+
+    txtDate.SetEnabled(true);
+    for (Control *c : std::initializer_list<Control *>{&txtPayor, &txtChecknum, &txtAmount, &cmdAccept, &cmdPaymentInfo})
+        c->SetEnabled(false);
+    mbBusy = false;
+    mbAccepting = false;
+    mstrLastDate.clear();
+    mstrLastPayor.clear();
+    mstrLastCheckNum.clear();
+    mstrLastAmount.clear();
+    rsMaster.Close();
+    shownPayFlag_.clear();
+    shownAdjFlag_.clear();
+    shownAdjNo_ = -1;
+
+    txtDate.SetText(TodayText());
+    received_ = vb::Date::today();
+    SetPeriodFor(received_);
+}
+
+void ReceivePaymentForm::SetPeriodFor(const vb::Date &received)
+{
+    mstrPeriod = std::string(1, PeriodOf(received, discDate_, penDate_));
+}
+
+void ReceivePaymentForm::cmdClearScreen_Click()
+{
+    mbBusy = true;
+    for (TextBox *t : {&txtBillNo, &txtAdjNo, &txtControl, &txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode,
+                       &txtZipCode2, &txtMap, &txtDesc1, &txtDesc2, &txtDesc3, &txtDeedBook, &txtDeedPage,
+                       &txtAcreage, &txtAssLand, &txtAssImpr, &txtAssTotal, &txtPayor, &txtChecknum, &txtAmount})
+        t->SetText("");
+    cboState.SetText("");
+    cboLandUse.SetText("");
+    ClearEdition();
+    mstrLastDate.clear();
+    mstrLastPayor.clear();
+    mstrLastCheckNum.clear();
+    mstrLastAmount.clear();
+    // Nothing shown: nothing for Accept or Payment Info to act on.
+    rsMaster.Close();
+    shownPayFlag_.clear();
+    shownAdjFlag_.clear();
+    shownAdjNo_ = -1;
+
+    txtBillNo.SetEnabled(true);
+    for (Control *c : std::initializer_list<Control *>{&txtDate, &txtChecknum, &txtPayor, &txtAmount, &cmdAccept,
+                                                       &cmdPaymentInfo})
+        c->SetEnabled(false);
+    cmdQuery.SetEnabled(true);
+    if (!mbAccepting)
+        mbBusy = false;
+    if (!gbFromQuery)
+        txtBillNo.SetFocus();
+}
+
+void ReceivePaymentForm::txtBillNo_LostFocus()
+{
+    if (mbBusy)
+        return;
+    const std::string billNo = BillNumberKey(txtBillNo.Text());
+    txtBillNo.SetText(billNo);
+
+    rsMaster.Open("Select * from TCMaster where BillNo = ?", gcnDatabase, {billNo});
+    if (rsMaster.Eof()) {
+        rsMaster.Close();
+        MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return;
+    }
+    const std::string adjFlag = rsMaster["AdjFlag"].text();
+    const std::string addrFlag = rsMaster["CAddrFlag"].text();
+    const std::string payFlag = rsMaster["PayFlag"].text();
+    shownPayFlag_ = payFlag;
+    shownAdjFlag_ = adjFlag;
+    shownAdjNo_ = -1;
+
+    rsBill = rsMaster;
+    ShowBillOnForm();
+    if (adjFlag == "A" || addrFlag == "A")
+        MsgBox(adjFlag == "A" ? "Original Bill Before Adjustment" : "Original Bill Before Address Change", vbOKOnly,
+               kTitle);
+
+    if (adjFlag == "A") {
+        rsAdjust.Open("Select * from TCAdjust where BillNo = ? order by BillNo, AdjNo", gcnDatabase, {billNo});
+        for (; !rsAdjust.Eof(); rsAdjust.MoveNext()) {
+            rsBill = rsAdjust;
+            shownAdjNo_ = int(rsAdjust["AdjNo"].toLong());
+            ShowBillOnForm();
+            MsgBox("Adjustment Encountered", vbOKOnly, kTitle);
+        }
+        // A flag without rows leaves the bill as billed the current version.
+        if (!rsAdjust.Bof())
+            rsAdjust.MoveLast();
+    }
+
+    if (addrFlag == "A") {
+        rsAddress.Open("Select * from TCAddress where BillNo = ? order by BillNo, AddrID", gcnDatabase, {billNo});
+        for (; !rsAddress.Eof(); rsAddress.MoveNext()) {
+            ShowChangedAddress();
+            MsgBox("Address Change Encountered", vbOKOnly, kTitle);
+        }
+        if (!rsAddress.Bof())
+            rsAddress.MoveLast();
+    }
+
+    if (payFlag == "X") {
+        MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, "Enter Bill Number");
+        cmdClearScreen_Click();
+        return;
+    }
+    if (IsPaidInFull(payFlag)) {
+        MsgBox(PaidInFullText(billNo, payFlag, layout_.AmountColumns), vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return;
+    }
+
+    mbBusy = true;
+    cmdAccept.SetEnabled(true);
+    cmdPaymentInfo.SetEnabled(true);
+    cmdQuery.SetEnabled(false);
+    txtBillNo.SetEnabled(false);
+    txtChecknum.SetEnabled(true);
+    txtPayor.SetEnabled(true);
+    txtAmount.SetEnabled(true);
+    mbBusy = false;
+    txtPayor.SetFocus();
+}
+
+void ReceivePaymentForm::ShowBillOnForm()
+{
+    mbBusy = true;
+    const db::Recordset &b = rsBill;
+    txtControl.SetText(b["Control"].text());
+    struct Column {
+        TextBox *box;
+        const char *column;
+    };
+    for (const Column &c : {Column{&txtName, "Name"}, Column{&txtAddr1, "Addr1"}, Column{&txtAddr2, "Addr2"},
+                            Column{&txtCity, "City"}, Column{&txtZipCode, "ZipCode"}, Column{&txtZipCode2, "ZipCode2"},
+                            Column{&txtMap, "Map"}, Column{&txtDesc1, "Desc1"}, Column{&txtDesc2, "Desc2"},
+                            Column{&txtDesc3, "Desc3"}, Column{&txtDeedBook, "DeedBook"},
+                            Column{&txtDeedPage, "DeedPage"}, Column{&txtAcreage, "Acreage"}})
+        c.box->SetText(vb::Trim(b[c.column].text()));
+    cboState.SetText(vb::Trim(b["State"].text()));
+    cboLandUse.SetText(vb::Trim(b["LandUse"].text()));
+
+    const vb::Variant land = b["AssLand"], impr = b["AssImpr"];
+    auto whole = [](const vb::Variant &v) { return v.isNull() || v.isEmpty() ? int64_t(0) : v.toLong(); };
+    txtAssLand.SetText(land.text());
+    txtAssImpr.SetText(impr.text());
+    txtAssTotal.SetText(std::to_string(whole(land) + whole(impr)));
+    ShowBillExtras(b);
+    txtAdjNo.SetText(rsBill == rsAdjust ? b["AdjNo"].text() : std::string());
+    ShowAmountsDue();
+    ComputePaymentAmount();
+    mbBusy = false;
+}
+
+void ReceivePaymentForm::ShowChangedAddress()
+{
+    mbBusy = true;
+    txtName.SetText(vb::Trim(rsAddress["Name"].text()));
+    txtAddr1.SetText(vb::Trim(rsAddress["Addr1"].text()));
+    txtAddr2.SetText(vb::Trim(rsAddress["Addr2"].text()));
+    txtCity.SetText(vb::Trim(rsAddress["City"].text()));
+    cboState.SetText(vb::Trim(rsAddress["State"].text()));
+    txtZipCode.SetText(vb::Trim(rsAddress["ZipCode"].text()));
+    txtZipCode2.SetText(vb::Trim(rsAddress["ZipCode2"].text()));
+    mbBusy = false;
+}
+
+void ReceivePaymentForm::txtDate_LostFocus()
+{
+    if (gbFromQuery || mbBusy)
+        return;
+    if (!vb::IsDate(vb::Variant(txtDate.Text()))) {
+        MsgBox("Invalid Date Received", vbOKOnly | vbExclamation, "Enter Date Received");
+        txtDate.SetFocus();
+        return;
+    }
+    received_ = vb::CDate(vb::Variant(txtDate.Text()));
+    SetPeriodFor(received_);
+    if (!txtBillNo.Enabled()) {
+        ShowAmountsDue();
+        ComputePaymentAmount();
+    }
+    mstrLastDate = txtDate.Text();
+    txtDate.SetEnabled(false);
+}
+
+void ReceivePaymentForm::cmdDate_Click()
+{
+    mbBusy = true;
+    txtDate.SetEnabled(true);
+    txtDate.SetFocus();
+    mbBusy = false;
+}
+
+void ReceivePaymentForm::txtPayor_LostFocus()
+{
+    if (gbFromQuery || mbBusy)
+        return;
+    if (vb::Trim(txtPayor.Text()) == "O")
+        txtPayor.SetText(vb::Trim(txtName.Text()));
+    mstrLastPayor = txtPayor.Text();
+}
+
+void ReceivePaymentForm::txtChecknum_LostFocus()
+{
+    if (gbFromQuery || mbBusy)
+        return;
+    if (vb::Trim(txtChecknum.Text()) == "C")
+        txtChecknum.SetText("CASH");
+    mstrLastCheckNum = txtChecknum.Text();
+}
+
+void ReceivePaymentForm::txtAmount_LostFocus()
+{
+    if (gbFromQuery || mbBusy)
+        return;
+    CheckAmount();
+}
+
+bool ReceivePaymentForm::CheckDate()
+{
+    if (vb::IsDate(vb::Variant(txtDate.Text())))
+        return true;
+    MsgBox("Invalid Date Received", vbOKOnly | vbExclamation, "Enter Date Received");
+    txtDate.SetEnabled(true);
+    txtDate.SetFocus();
+    return false;
+}
+
+bool ReceivePaymentForm::CheckChecknum()
+{
+    if (!payments::CheckChecknum(txtChecknum))
+        return false;
+    mstrLastCheckNum = txtChecknum.Text();
+    return true;
+}
+
+bool ReceivePaymentForm::CheckPayor()
+{
+    if (!payments::CheckPayor(txtPayor, txtName))
+        return false;
+    mstrLastPayor = txtPayor.Text();
+    return true;
+}
+
+bool ReceivePaymentForm::CheckAmount()
+{
+    if (!payments::CheckAmount(txtAmount))
+        return false;
+    mstrLastAmount = txtAmount.Text();
+    return true;
+}
+
+bool ReceivePaymentForm::AcceptDifference(Currency difference, Currency &overage, Currency &refund)
+{
+    overage = Currency();
+    refund = Currency();
+    const ToleranceOutcome outcome = DecideTolerance(difference, tolerance_);
+    switch (outcome) {
+    case ToleranceOutcome::OutOfRange:
+        MsgBox(OutOfToleranceMessage(tolerance_), vbOKOnly | vbExclamation, kTitle);
+        return false;
+    case ToleranceOutcome::Exact:
+        return true;
+    default:
+        if (MsgBox(ToleranceQuestion(outcome, difference), vbYesNo, ToleranceTitle(outcome)) != vbYes) {
+            MsgBox(kNotApplied, vbOKOnly | vbExclamation, kTitle);
+            return false;
+        }
+        (outcome == ToleranceOutcome::Refund ? refund : overage) = difference;
+        return true;
+    }
+}
+
+bool ReceivePaymentForm::SameAsShown(const std::string &payFlag, const std::string &adjFlag, int adjNo) const
+{
+    return payFlag == shownPayFlag_ && adjFlag == shownAdjFlag_ && adjNo == shownAdjNo_ && payFlag != "X" &&
+           !IsPaidInFull(payFlag);
+}
+
+void ReceivePaymentForm::RefuseChangedBill()
+{
+    MsgBox(kBillChanged, vbOKOnly | vbExclamation, kTitle);
+    const bool accepting = mbAccepting;
+    mbAccepting = false;
+    cmdClearScreen_Click();
+    mbAccepting = accepting;
+}
+
+void ReceivePaymentForm::TellNotSaved(const std::string &description)
+{
+    MsgBox("The payment was not saved.\r\n" + description, vbOKOnly | vbCritical, kTitle);
+}
+
+void ReceivePaymentForm::RetellAmountsDue()
+{
+    // A date typed after "Change Date" and accepted at once: what is due on it
+    // is shown, and the collector decides again on the amount typed.
+    const std::string typed = txtAmount.Text();
+    received_ = vb::CDate(vb::Variant(txtDate.Text()));
+    SetPeriodFor(received_);
+    mstrLastDate = txtDate.Text();
+    txtDate.SetEnabled(false);
+    ShowAmountsDue();
+    ComputePaymentAmount();
+    txtAmount.SetText(typed);
+    mstrLastAmount = typed;
+    MsgBox(kAmountsChanged, vbOKOnly | vbExclamation, kTitle);
+    mbBusy = false;
+    txtAmount.SetFocus();
+}
+
+std::vector<vb::Variant> ReceivePaymentForm::ReceiptHead(const std::string &recNum) const
+{
+    const std::string adjNo = vb::Trim(txtAdjNo.Text());
+    return {vb::Variant(txtControl.Text()), vb::Variant(txtBillNo.Text()),
+            vb::Variant(adjNo.empty() ? 0 : vb::CInt(vb::Variant(adjNo))),
+            vb::Variant(recNum), vb::Variant(txtName.Text()), vb::Variant(txtMap.Text()),
+            vb::Variant(txtDate.Text())};
+}
+
+void ReceivePaymentForm::cmdAccept_Click()
+{
+    mbBusy = true;
+    // Nothing to accept without a bill shown (the button may outlive the bill).
+    if (!BillShown()) {
+        mbBusy = false;
+        return;
+    }
+    // Every value written is checked here, whether or not its box check ran.
+    if (!CheckDate() || !CheckChecknum() || !CheckPayor() || !CheckAmount()) {
+        mbBusy = false;
+        return;
+    }
+    const std::optional<Currency> due = AmountDueNow();
+    if (!due) {
+        mbBusy = false;
+        return;
+    }
+
+    const Currency difference = MoneyIn(txtAmount) - *due;
+    Currency overage, refund;
+    gcurRefund = Currency();
+    if (!AcceptDifference(difference, overage, refund)) {
+        mbBusy = false;
+        return;
+    }
+    gcurRefund = refund;
+
+    std::string receipt;
+    if (!Save(overage, refund, receipt)) {
+        gcurRefund = Currency();
+        mbBusy = false;
+        return;
+    }
+
+    if (refund > Currency()) {
+        gstrLastReceiptNum = receipt;
+        ShowRefundForm();
+    }
+    if (gbQueryTCOpen)
+        RequeryTaxpayers();
+    MsgBox("Payment Received", vbOKOnly, kTitle);
+    mbAccepting = true;
+    cmdClearScreen_Click();
+    mbAccepting = false;
+    mbBusy = false;
+    txtBillNo.SetFocus();
+}
+
+void ReceivePaymentForm::cmdQuery_Click()
+{
+    mbBusy = true;
+    ShowTaxpayerQuery();
+    mbBusy = false;
+}
+
+void ReceivePaymentForm::cmdPrintScreen_Click() { PrintScreen(); }
+
+void ReceivePaymentForm::cmdExit_Click() { ExitForm(); }
+
+} // namespace payments

@@ -1,0 +1,192 @@
+#pragma once
+// "Receive Full Payment" as every edition has it: the date received, the bill
+// number and its lookup through each version and change of address, the property
+// description, the payor, check number and amount, and Accept with its tolerance
+// questions. An edition adds its amount boxes and says, through the hooks below,
+// what a bill asks in the period of the date received and how its receipt is
+// written.
+#include "CommonForm.h"
+
+#include "db/Recordset.h"
+#include "vb/Currency.h"
+#include "vb/Date.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace payments {
+
+class ReceivePaymentForm : public CommonForm {
+public:
+    // Where an edition places the parts all editions have.
+    struct Layout {
+        double Width, Height;
+        double AddressHeight;      // fraAddress
+        double AssessedTop;        // the three assessment boxes in fraAddress
+        double PaymentInfoTop;
+        double FrameWidth;         // fraAddress and fraPaymentInfo
+        double AmountLeft;         // txtAmount in fraPaymentInfo
+        const char *ChecknumTip;
+        // The receipt's amount columns that the paid-in-full message adds up.
+        std::vector<const char *> AmountColumns;
+    };
+    explicit ReceivePaymentForm(const Layout &layout);
+
+    forms::Label lblDateReceived{this, "lblDateReceived"};
+    forms::TextBox txtDate{this, "txtDate"};
+    forms::CommandButton cmdDate{this, "cmdDate"};
+    forms::Label lblBill{this, "lblBill"};
+    forms::TextBox txtBillNo{this, "txtBillNo"};
+    forms::Label lblAdjNo{this, "lblAdjNo"};
+    forms::TextBox txtAdjNo{this, "txtAdjNo"};
+
+    forms::Frame fraAddress{this, "fraAddress"};
+    forms::Label lblControl{fraAddress, "lblControl"};
+    forms::TextBox txtControl{fraAddress, "txtControl"};
+    forms::Label lblMap{fraAddress, "lblMap"};
+    forms::TextBox txtMap{fraAddress, "txtMap"};
+    forms::Label lblName{fraAddress, "lblName"};
+    forms::TextBox txtName{fraAddress, "txtName"};
+    forms::Label lblAddr1{fraAddress, "lblAddr1"};
+    forms::TextBox txtAddr1{fraAddress, "txtAddr1"};
+    forms::Label lblAddr2{fraAddress, "lblAddr2"};
+    forms::TextBox txtAddr2{fraAddress, "txtAddr2"};
+    forms::Label lblCity{fraAddress, "lblCity"};
+    forms::TextBox txtCity{fraAddress, "txtCity"};
+    forms::Label lblState{fraAddress, "lblState"};
+    forms::ComboBox cboState{fraAddress, "cboState"};
+    forms::Label lblZipCode{fraAddress, "lblZipCode"};
+    forms::TextBox txtZipCode{fraAddress, "txtZipCode"};
+    forms::Label lblZipDash{fraAddress, "lblZipDash"};
+    forms::TextBox txtZipCode2{fraAddress, "txtZipCode2"};
+    forms::Label lblDesc1{fraAddress, "lblDesc1"};
+    forms::TextBox txtDesc1{fraAddress, "txtDesc1"};
+    forms::Label lblDesc2{fraAddress, "lblDesc2"};
+    forms::TextBox txtDesc2{fraAddress, "txtDesc2"};
+    forms::Label lblDesc3{fraAddress, "lblDesc3"};
+    forms::TextBox txtDesc3{fraAddress, "txtDesc3"};
+    forms::Label lblDeedRef{fraAddress, "lblDeedRef"};
+    forms::TextBox txtDeedBook{fraAddress, "txtDeedBook"};
+    forms::Label lblDeedSlash{fraAddress, "lblDeedSlash"};
+    forms::TextBox txtDeedPage{fraAddress, "txtDeedPage"};
+    forms::Label lblLandUse{fraAddress, "lblLandUse"};
+    forms::ComboBox cboLandUse{fraAddress, "cboLandUse"};
+    forms::Label lblAcreage{fraAddress, "lblAcreage"};
+    forms::TextBox txtAcreage{fraAddress, "txtAcreage"};
+    forms::Label lblAssLand{fraAddress, "lblAssLand"};
+    forms::TextBox txtAssLand{fraAddress, "txtAssLand"};
+    forms::Label lblAssImpr{fraAddress, "lblAssImpr"};
+    forms::TextBox txtAssImpr{fraAddress, "txtAssImpr"};
+    forms::Label lblAssTotal{fraAddress, "lblAssTotal"};
+    forms::TextBox txtAssTotal{fraAddress, "txtAssTotal"};
+
+    // The edition's amount boxes stand in this frame.
+    forms::Frame fraAmounts{this, "fraAmounts"};
+
+    forms::Frame fraPaymentInfo{this, "fraPaymentInfo"};
+    forms::Label lblPayor{fraPaymentInfo, "lblPayor"};
+    forms::TextBox txtPayor{fraPaymentInfo, "txtPayor"};
+    forms::Label lblChecknum{fraPaymentInfo, "lblChecknum"};
+    forms::TextBox txtChecknum{fraPaymentInfo, "txtChecknum"};
+    forms::Label lblAmount{fraPaymentInfo, "lblAmount"};
+    forms::TextBox txtAmount{fraPaymentInfo, "txtAmount"};
+
+    forms::CommandButton cmdExit{this, "cmdExit"};
+    forms::CommandButton cmdQuery{this, "cmdQuery"};
+    forms::CommandButton cmdPaymentInfo{this, "cmdPaymentInfo"};
+    forms::CommandButton cmdAccept{this, "cmdAccept"};
+    forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
+    forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
+
+    // Public: the query forms' hand-off clears the form, writes the bill number
+    // into txtBillNo and runs the lookup.
+    void cmdClearScreen_Click();
+    void txtBillNo_LostFocus();
+
+    void Form_Load() override;
+    void txtDate_LostFocus();
+    void cmdDate_Click();
+    void txtPayor_LostFocus();
+    void txtChecknum_LostFocus();
+    void txtAmount_LostFocus();
+    void cmdAccept_Click();
+    void cmdQuery_Click();
+    void cmdPrintScreen_Click();
+    void cmdExit_Click();
+
+    // Set only while Accept clears the screen after a save: the clear then
+    // leaves mbBusy set.
+    bool mbAccepting = false;
+
+    // The period of the date received ("D", "F" or "P"); it survives the clear,
+    // so one date serves a run of bills.
+    std::string mstrPeriod = "F";
+    vb::Currency Tolerance() const { return tolerance_; }
+
+protected:
+    // What one edition's form does of its own.
+    // The installation's Millfile row has been read (rsMillfile, maybe at its end).
+    virtual void LoadEdition() {}
+    // The amounts due of the version in rsBill for mstrPeriod, into the boxes.
+    virtual void ShowAmountsDue() = 0;
+    // The amount to pay after the amounts are shown; nothing by default.
+    virtual void ComputePaymentAmount() {}
+    // Boxes of the edition the clear empties (the amounts), after the common ones.
+    virtual void ClearEdition() = 0;
+    // Version boxes of the edition beyond the common ones (exclusions).
+    virtual void ShowBillExtras(const db::Recordset &) {}
+    // What the bill asks now, read again from the database: nullopt after the
+    // edition has refused (a bill changed since its lookup, new amounts shown).
+    // Leaves what Save writes on the form.
+    virtual std::optional<vb::Currency> AmountDueNow() = 0;
+    // The flag, the counter and the receipt in one transaction; false after its
+    // message.
+    virtual bool Save(vb::Currency overage, vb::Currency refund, std::string &receipt) = 0;
+    virtual void ShowRefundForm() = 0;
+    virtual void ShowTaxpayerQuery() = 0;
+    virtual void RequeryTaxpayers() = 0;
+
+    // For the editions' hooks.
+    bool BillShown() const { return rsMaster.IsOpen() && !txtBillNo.Enabled(); }
+    void SetPeriodFor(const vb::Date &received);
+    // The bill's version changed since the lookup: told, and the form cleared.
+    void RefuseChangedBill();
+    // A failure of the database: told, nothing written.
+    void TellNotSaved(const std::string &description);
+    // The shown bill's flags and version against the same read now.
+    bool SameAsShown(const std::string &payFlag, const std::string &adjFlag, int adjNo) const;
+    // The typed amount against amounts due that changed for the date in the box:
+    // the new amounts shown, the typed amount kept, the collector asked again.
+    void RetellAmountsDue();
+    // The receipt row's leading columns: control, bill, adjustment number,
+    // receipt number, name, map and date received.
+    std::vector<vb::Variant> ReceiptHead(const std::string &recNum) const;
+
+    db::Recordset rsMaster, rsAdjust, rsAddress, rsReceipt, rsMillfile, rsBill, rsDistrict;
+    std::string mstrLastDate, mstrLastPayor, mstrLastCheckNum, mstrLastAmount;
+    // The installation's period dates; without its Millfile row every date falls
+    // at face and nothing is tolerated.
+    vb::Date discDate_, penDate_;
+    vb::Currency tolerance_;
+    // The last date received accepted (today at load), whatever the box holds now.
+    vb::Date received_;
+    // The flags and the version the collector was shown (AdjNo -1: as billed).
+    std::string shownPayFlag_, shownAdjFlag_;
+    int shownAdjNo_ = -1;
+
+private:
+    void ShowBillOnForm();
+    void ShowChangedAddress();
+    // The field checks of Accept; false after a refusal (focus moved).
+    bool CheckDate();
+    bool CheckChecknum();
+    bool CheckPayor();
+    bool CheckAmount();
+    // The tolerance table: false when refused or declined.
+    bool AcceptDifference(vb::Currency difference, vb::Currency &overage, vb::Currency &refund);
+
+    Layout layout_;
+};
+
+} // namespace payments

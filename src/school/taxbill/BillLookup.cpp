@@ -1,0 +1,66 @@
+#include "BillLookup.h"
+
+#include "core/Database.h"
+
+#include "forms/Application.h"
+#include "forms/Constants.h"
+
+namespace school::taxbill {
+
+namespace {
+
+constexpr const char *kIntegrityTitle = "Database Integrity Error";
+
+// Opens the bill's rows of a version table and stands on the last; false,
+// after the message, when the flag has no rows.
+bool SelectLast(const db::Recordset &rsMaster, const char *sql, const char *message, db::Recordset &rows)
+{
+    rows.Open(sql, gcnDatabase, {rsMaster["BillNo"]});
+    if (rows.Eof()) {
+        forms::MsgBox(message, forms::vbOKOnly | forms::vbCritical, kIntegrityTitle);
+        return false;
+    }
+    rows.MoveLast();
+    return true;
+}
+
+} // namespace
+
+void OpenInstallationTwpboro(db::Recordset &rs)
+{
+    rs.Open("Select T.* from tbl_Twpboro T inner join tbl_District D on T.District = D.District and "
+            "T.Ward = D.Ward",
+            gcnDatabase);
+}
+
+bool SelectCurrentAmounts(const db::Recordset &rsMaster, db::Recordset &rsAdjust, db::Recordset &rsAmounts)
+{
+    if (rsMaster["AdjFlag"].text() != "A") {
+        rsAmounts = rsMaster;
+        return true;
+    }
+    if (!SelectLast(rsMaster, "Select * from TCAdjust where Billno = ? order by BillNo, AdjNo",
+                    "The system has detected an incomplete adjustment transaction. Please got to the UTILITIES "
+                    "menu and run the VERIFY DATA INTEGRITY option to correct this issue.",
+                    rsAdjust))
+        return false;
+    rsAmounts = rsAdjust;
+    return true;
+}
+
+bool SelectCurrentAddress(const db::Recordset &rsMaster, db::Recordset &rsAddress, db::Recordset &rsCurrentAddress)
+{
+    if (rsMaster["CAddrFlag"].text() != "A") {
+        rsCurrentAddress = rsMaster;
+        return true;
+    }
+    if (!SelectLast(rsMaster, "Select * from TCAddress where Billno = ? order by BillNo, AddrID",
+                    "The system has detected an incomplete address change transaction. Please got to the "
+                    "UTILITIES menu and run the VERIFY DATA INTEGRITY option to correct this issue.",
+                    rsAddress))
+        return false;
+    rsCurrentAddress = rsAddress;
+    return true;
+}
+
+} // namespace school::taxbill
