@@ -24,13 +24,7 @@ public:
 
 // The school interim editions' own forms come with the school interim issues.
 namespace school_interim {
-QUARVEL_PLACEHOLDER(frmMortgageCompanies, "Update From Mortgage Companies");
-QUARVEL_PLACEHOLDER(frmAddressChange, "Change Address");
 QUARVEL_PLACEHOLDER(frmDisplayReceiptTotals, "Display Receipt Totals");
-QUARVEL_PLACEHOLDER(frmPrintAddressReport, "Print Address Changes");
-QUARVEL_PLACEHOLDER(frmPrintAdjustmentReport, "Print Adjustments");
-QUARVEL_PLACEHOLDER(frmPrintDistributionRefunds, "Print Distributed Refunds");
-QUARVEL_PLACEHOLDER(frmPrintReceiptReport, "Print Receipts For Deposit");
 QUARVEL_PLACEHOLDER(frmQueryReceipts, "Query Receipts");
 QUARVEL_PLACEHOLDER(frmQueryTC, "Query Taxpayers");
 } // namespace school_interim

@@ -1,12 +1,19 @@
 // The school interim editions' menu items: their own forms where their tables
-// differ, the school forms where they carry them unchanged.
+// differ, the school forms where they carry them unchanged (the reports tell an
+// interim database by its IntNo).
 #include "MenuForms.h"
 
 #include "PlaceholderForm.h"
 
 #include "distribution/frmTransferDistribution.h"
 #include "school/shell/SchoolBackupRestore.h"
+#include "school/distribution/frmPrintDistributionRefunds.h"
+#include "school/reports/collection/SchoolAddressReport.h"
+#include "school/reports/collection/SchoolAdjustmentReport.h"
+#include "school/reports/collection/SchoolReceiptReport.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
+#include "school_interim/bills/frmAddressChange.h"
+#include "school_interim/bills/frmMortgageCompanies.h"
 #include "school_interim/distribution/InterimDistribution.h"
 #include "school_interim/frmReceivePayment.h"
 #include "school_interim/frmVoidReceipt.h"
@@ -32,11 +39,11 @@ const MenuRow kSchoolInterim[] = {
     {"mnuDistributionCreateDistributionFile", ShowForm<school_interim::frmCreateDistributionFile>},
     {"mnuDistributionTransferEmail", ShowForm<frmTransferDistributionEMail>},
     {"mnuDistributionTransferDesktop", ShowForm<school_interim::frmTransferDistributionDesktop>},
-    {"mnuDistributionPrintRefunds", ShowForm<school_interim::frmPrintDistributionRefunds>},
-    {"mnuReportsPrintRecieptsRecnum", ReceiptReportByNumber<school_interim::frmPrintReceiptReport>},
-    {"mnuReportsPrintRecieptsBill", ReceiptReportByBill<school_interim::frmPrintReceiptReport>},
-    {"mnuReportsPrintAddressChanges", ShowForm<school_interim::frmPrintAddressReport>},
-    {"mnuReportsPrintAdjustments", ShowForm<school_interim::frmPrintAdjustmentReport>},
+    {"mnuDistributionPrintRefunds", ShowForm<school::frmPrintDistributionRefunds>},
+    {"mnuReportsPrintRecieptsRecnum", ReceiptReportByNumber<school::frmPrintReceiptReport>},
+    {"mnuReportsPrintRecieptsBill", ReceiptReportByBill<school::frmPrintReceiptReport>},
+    {"mnuReportsPrintAddressChanges", ShowForm<school::frmPrintAddressReport>},
+    {"mnuReportsPrintAdjustments", ShowForm<school::frmPrintAdjustmentReport>},
     {"mnuReportsPrintTaxBill", ShowForm<school_interim::frmPrintTaxBill>},
     {"mnuReportsPrintSummaryReport", ShowForm<school_interim::frmPrintSummaryReport>},
     {"mnuReportsPrintReturnsProof", ShowForm<school_interim::frmPrintReturnsProof>},

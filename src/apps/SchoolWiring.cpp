@@ -19,6 +19,10 @@
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 #include "school_interim/frmReceivePayment.h"
 #include "school_interim/frmVoidReceipt.h"
+#include "school_interim/bills/frmAddressChange.h"
+#include "school_interim/printing/frmPrintTaxBill.h"
+
+#include "PlaceholderForm.h"
 
 namespace school {
 
@@ -62,15 +66,34 @@ void WireSchoolForms()
 
 void WireSchoolInterimForms()
 {
-    // The school queries are not carried here yet: only the forms that hand on.
     QueryTargets &targets = Targets();
     targets = QueryTargets{};
     targets.receivePayment = BillHandOff<school_interim::frmReceivePayment>(true);
     targets.adjustTaxBill = BillHandOff<school_interim::frmAdjustTaxBill>(false);
+    targets.addressChange = BillHandOff<school_interim::frmAddressChange>(true);
     targets.voidReceipt = VoidHandOff<school_interim::frmVoidReceipt>();
     targets.paymentInfo = [](db::Recordset &bill) { return school_interim::GetPaymentInfo(bill); };
-    Queries() = QueryLinks{};
-    Links() = BillFormLinks{};
+
+    // The "&Query" buttons: the payment, adjustment and address forms show the
+    // interim taxpayer query, the void form the receipt query.
+    QueryLinks &queries = Queries();
+    queries = QueryLinks{};
+    queries.ShowTaxpayerQuery = ShowFormFocused<school_interim::frmQueryTC>;
+    queries.ShowReceiptQuery = ShowFormFocused<school_interim::frmQueryReceipts>;
+
+    BillFormLinks &links = Links();
+    links = BillFormLinks{};
+    links.showTaxpayerQuery = queries.ShowTaxpayerQuery;
+    links.paymentInfo = targets.paymentInfo;
+    // The new bill of an address change: the interim bill, printed and closed.
+    links.printTaxBill = [](const std::string &billNo, bool) {
+        auto &bill = forms::Instance<school_interim::frmPrintTaxBill>();
+        ShowForm<school_interim::frmPrintTaxBill>();
+        bill.txtBillNo.SetText(billNo);
+        bill.txtBillNo_LostFocus();
+        bill.cmdOK_Click();
+        bill.Unload();
+    };
 }
 
 } // namespace school

@@ -235,9 +235,9 @@ TEST_F(ShellTest, APlaceholderSaysItsFunctionIsNotThereYet)
 {
     Database(Edition::SchoolInterim1);
     frmZivIduvezudu &main = Start();
-    driver.Menu(main, {"&Payments", "&Update From Mortgage Companies"});
-    school_interim::frmMortgageCompanies &form = Instance<school_interim::frmMortgageCompanies>();
-    EXPECT_EQ(form.Caption(), "Update From Mortgage Companies");
+    driver.Menu(main, {"&Query", "&Query Taxpayers"});
+    school_interim::frmQueryTC &form = Instance<school_interim::frmQueryTC>();
+    EXPECT_EQ(form.Caption(), "Query Taxpayers");
     EXPECT_NE(form.lblNotYet.Caption().find("not available"), std::string::npos);
     driver.Click(form.cmdExit);
     EXPECT_FALSE(form.IsLoaded());

@@ -114,12 +114,7 @@ TEST_P(MenuWalk, EveryItemShowsItsFormInsideTheWorkspace)
 }
 
 // The items a school interim program does not have yet.
-const std::set<std::string> kInterimStandIns = {
-    "mnuPaymentsChangeAddress",     "mnuPaymentsMortgageCompanies",  "mnuQueryTaxpayers",
-    "mnuQueryReceipts",             "mnuQueryDisplayReceiptTotals",  "mnuDistributionPrintRefunds",
-    "mnuReportsPrintRecieptsRecnum", "mnuReportsPrintRecieptsBill",  "mnuReportsPrintAddressChanges",
-    "mnuReportsPrintAdjustments",
-};
+const std::set<std::string> kInterimStandIns = {"mnuQueryTaxpayers", "mnuQueryReceipts", "mnuQueryDisplayReceiptTotals"};
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, MenuWalk,
