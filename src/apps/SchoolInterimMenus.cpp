@@ -3,8 +3,6 @@
 // interim database by its IntNo).
 #include "MenuForms.h"
 
-#include "PlaceholderForm.h"
-
 #include "distribution/frmTransferDistribution.h"
 #include "school/shell/SchoolBackupRestore.h"
 #include "school/distribution/frmPrintDistributionRefunds.h"
@@ -20,7 +18,10 @@
 #include "school_interim/printing/frmPrintReturnsProof.h"
 #include "school_interim/printing/frmPrintSummaryReport.h"
 #include "school_interim/printing/frmPrintTaxBill.h"
+#include "school_interim/query/frmDisplayReceiptTotals.h"
 #include "school_interim/query/frmQueryIndividual.h"
+#include "school_interim/query/frmQueryReceipts.h"
+#include "school_interim/query/frmQueryTC.h"
 #include "school_interim/utilities/frmMaintainMillages.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "school_interim/frmVoidReceipt.h"
 #include "school_interim/bills/frmAddressChange.h"
 #include "school_interim/printing/frmPrintTaxBill.h"
-
-#include "PlaceholderForm.h"
+#include "school_interim/query/frmQueryReceipts.h"
+#include "school_interim/query/frmQueryTC.h"
 
 namespace school {
 
@@ -79,11 +79,20 @@ void WireSchoolInterimForms()
     QueryLinks &queries = Queries();
     queries = QueryLinks{};
     queries.ShowTaxpayerQuery = ShowFormFocused<school_interim::frmQueryTC>;
+    queries.RequeryTaxpayers = [] {
+        if (gbQueryTCOpen)
+            forms::Instance<school_interim::frmQueryTC>().Query_ReQuery();
+    };
     queries.ShowReceiptQuery = ShowFormFocused<school_interim::frmQueryReceipts>;
+    queries.RequeryReceipts = [] {
+        if (gbQueryReceiptsOpen)
+            forms::Instance<school_interim::frmQueryReceipts>().Query_ReQuery();
+    };
 
     BillFormLinks &links = Links();
     links = BillFormLinks{};
     links.showTaxpayerQuery = queries.ShowTaxpayerQuery;
+    links.requeryTaxpayerQuery = queries.RequeryTaxpayers;
     links.paymentInfo = targets.paymentInfo;
     // The new bill of an address change: the interim bill, printed and closed.
     links.printTaxBill = [](const std::string &billNo, bool) {

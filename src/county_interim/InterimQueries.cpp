@@ -104,17 +104,7 @@ void HandOffAdjustTaxBill(const std::string &billNo)
     target.txtBillNo.SetText(billNo);
 }
 
-void HandOffPrintTaxBill(const std::string &billNo)
-{
-    auto &target = forms::Instance<frmPrintTaxBill>();
-    ShowTarget(target);
-    target.txtBillNo.SetText(billNo);
-    target.txtBillNo_LostFocus();
-    target.cmdOK_Click();
-    // Also when the bill form stayed open (no tax bill printer): the query form
-    // is where the collector carries on.
-    target.Unload();
-}
+void HandOffPrintTaxBill(const std::string &billNo) { queries::PrintTaxBillHandOff<frmPrintTaxBill>(billNo); }
 
 void InstallInterimHandlers(frmQueryTC &form)
 {
@@ -123,7 +113,7 @@ void InstallInterimHandlers(frmQueryTC &form)
     f->cmdPaymentInfo.Click = [f] { QueryTC_cmdPaymentInfo_Click(*f); };
     // The grid's own event gives the payment information, as the button does.
     f->dtgMasterList.DblClick = [f] { QueryTC_cmdPaymentInfo_Click(*f); };
-    f->cmdAdjustAmount.Click = [f, billNo] {
+    f->cmdAdjust.Click = [f, billNo] {
         Busy busy(*f);
         HandOffAdjustTaxBill(billNo());
     };
@@ -137,7 +127,7 @@ void InstallInterimHandlers(frmQueryIndividual &form)
 {
     frmQueryIndividual *f = &form;
     f->cmdPaymentInfo.Click = [f] { QueryIndividual_cmdPaymentInfo_Click(*f); };
-    f->cmdAdjustAmount.Click = [f] {
+    f->cmdAdjust.Click = [f] {
         Busy busy(*f);
         HandOffAdjustTaxBill(f->txtBillNo1.Text());
     };

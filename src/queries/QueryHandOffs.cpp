@@ -1,6 +1,5 @@
 #include "QueryHandOffs.h"
 
-#include "core/Globals.h"
 #include "core/MdlPaymentInfo.h"
 
 #include "bills/frmAddressChange.h"
@@ -8,14 +7,29 @@
 #include "payments/frmReceivePayment.h"
 #include "taxbill/frmPrintTaxBill.h"
 
-#include "forms/Forms.h"
 #include "vb/Runtime.h"
+
+#include <stdexcept>
 
 namespace queries {
 
-namespace {
+FromQuery::FromQuery() { gbFromQuery = true; }
+FromQuery::~FromQuery() { gbFromQuery = false; }
 
-// A modeless child of the main window, painted at once and given the focus.
+void Run(const std::function<void(const std::string &)> &handOff, const char *button, const std::string &value)
+{
+    if (!handOff)
+        throw std::logic_error(std::string("the query's \"") + button + "\" has no form to hand the bill to");
+    handOff(value);
+}
+
+std::string PaymentInfo(const BillHandOffs &handOffs, db::Recordset &bill)
+{
+    if (!handOffs.paymentInfo)
+        throw std::logic_error("the query's \"Payment &Info\" has no payment information to tell");
+    return handOffs.paymentInfo(bill);
+}
+
 void ShowTarget(forms::Form &form)
 {
     form.Show();
@@ -23,61 +37,28 @@ void ShowTarget(forms::Form &form)
     form.SetFocus();
 }
 
-} // namespace
+void HandOffReceivePayment(const std::string &billNo) { BillHandOff<frmReceivePayment>(billNo, true); }
+void HandOffAdjustTaxBill(const std::string &billNo) { BillHandOff<frmAdjustTaxBill>(billNo, false); }
+void HandOffAddressChange(const std::string &billNo) { BillHandOff<frmAddressChange>(billNo, true); }
+void HandOffPrintTaxBill(const std::string &billNo) { PrintTaxBillHandOff<frmPrintTaxBill>(billNo); }
 
-void HandOffReceivePayment(const std::string &billNo)
+const BillHandOffs &CountyHandOffs()
 {
-    FromQuery fromQuery;
-    auto &target = forms::Instance<frmReceivePayment>();
-    ShowTarget(target);
-    target.cmdClearScreen_Click();
-    target.txtBillNo.SetText(billNo);
-    target.txtBillNo_LostFocus();
+    static const BillHandOffs handOffs{HandOffReceivePayment, HandOffAdjustTaxBill, HandOffAddressChange,
+                                       HandOffPrintTaxBill, [](db::Recordset &bill) { return GetPaymentInfo(bill); }};
+    return handOffs;
 }
 
-void HandOffAdjustTaxBill(const std::string &billNo)
+void ShowPaymentInfo(const std::string &text)
 {
-    // No lookup: the collector chooses the action, which looks up the number in the box.
-    FromQuery fromQuery;
-    auto &target = forms::Instance<frmAdjustTaxBill>();
-    ShowTarget(target);
-    target.cmdClearScreen_Click();
-    target.txtBillNo.SetText(billNo);
-}
-
-void HandOffAddressChange(const std::string &billNo)
-{
-    FromQuery fromQuery;
-    auto &target = forms::Instance<frmAddressChange>();
-    ShowTarget(target);
-    // The number goes into the bill-number box, so that search mode must be on.
-    if (!target.optBillNo.Value() && !target.optControl.Value())
-        target.optBillNo.SetValue(true);
-    target.cmdClearScreen_Click();
-    target.txtBillNo.SetText(billNo);
-    target.txtBillNo_LostFocus();
-}
-
-void HandOffPrintTaxBill(const std::string &billNo)
-{
-    auto &target = forms::Instance<frmPrintTaxBill>();
-    ShowTarget(target);
-    target.txtBillNo.SetText(billNo);
-    target.txtBillNo_LostFocus();
-    target.cmdOK_Click();
-    // Also when the bill form stayed open (no tax bill printer): the query form
-    // is where the collector carries on.
-    target.Unload();
-}
-
-void ShowPaymentInfo(db::Recordset &rsMaster)
-{
-    gvPaymentInfo = GetPaymentInfo(rsMaster);
+    gvPaymentInfo = text;
     if (!vb::Trim(gvPaymentInfo.text()).empty())
         forms::MsgBox(gvPaymentInfo.text(), forms::vbOKOnly, "Payment Information");
     else
         forms::MsgBox("There have been no payments made on this account", forms::vbInformation,
                       "Payment Information");
 }
+
+void ShowPaymentInfo(db::Recordset &rsMaster) { ShowPaymentInfo(GetPaymentInfo(rsMaster)); }
 
 } // namespace queries

@@ -29,4 +29,32 @@ void ChooseKey(forms::OptionButton &chosen, std::initializer_list<KeyControls> k
             k.box->SetFocus();
 }
 
+void SetUpSearchingNotice(forms::TextBox &txtSearching, double left, double top, double width)
+{
+    txtSearching.SetVisible(false);
+    txtSearching.SetMultiLine(true);
+    txtSearching.SetAlignment(forms::Alignment::Center);
+    txtSearching.SetLocked(true);
+    txtSearching.SetFont({"MS Sans Serif", 24, false, false, false});
+    txtSearching.SetText(kSearchingNotice);
+    txtSearching.Move(left, top, width, 1455);
+}
+
+void SetUpArrows(forms::CommandButton &cmdBackward, forms::TextBox &txtSearch, forms::CommandButton &cmdForward,
+                 double left, double top)
+{
+    cmdBackward.SetStyle(forms::ButtonStyle::Graphical);
+    cmdBackward.SetPicture("arrow-left");
+    cmdBackward.SetToolTipText("Search Backward");
+    cmdBackward.Move(left, top, 495, 375);
+    txtSearch.SetText("Search");
+    txtSearch.SetLocked(true);
+    txtSearch.SetAlignment(forms::Alignment::Center);
+    txtSearch.Move(left + 540, top + 45, 855, 285);
+    cmdForward.SetStyle(forms::ButtonStyle::Graphical);
+    cmdForward.SetPicture("arrow-right");
+    cmdForward.SetToolTipText("Search Forward");
+    cmdForward.Move(left + 1440, top, 495, 375);
+}
+
 } // namespace queries

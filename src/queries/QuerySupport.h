@@ -31,4 +31,10 @@ struct KeyControls {
 // box takes the focus.
 void ChooseKey(forms::OptionButton &chosen, std::initializer_list<KeyControls> keys);
 
+// The hidden "***  SEARCHING  ***" notice a search shows over the form.
+void SetUpSearchingNotice(forms::TextBox &txtSearching, double left, double top, double width);
+// The two arrow buttons with the locked "Search" box between them, from `left`.
+void SetUpArrows(forms::CommandButton &cmdBackward, forms::TextBox &txtSearch, forms::CommandButton &cmdForward,
+                 double left, double top);
+
 } // namespace queries

@@ -7,6 +7,8 @@
 #include "vb/Runtime.h"
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 using namespace forms;
 
@@ -67,120 +69,16 @@ public:
 
 } // namespace
 
-namespace receipt_totals {
 
-void Calculate(const RangeControls &boxes, const Steps &steps)
-{
-    // The range: receipts from `low` to `high` (text order of receipt numbers),
-    // voids recorded from `firstDay` to `lastDay`.
-    std::string low, high;
-    vb::Date firstDay, lastDay;
+namespace queries {
 
-    if (boxes.optDate.Value()) {
-        if (!vb::IsDate(boxes.txtStartDate.Text())) {
-            MsgBox("Start Date Must Be A Valid Date", vbExclamation, "Enter Start Date");
-            boxes.txtStartDate.SetFocus();
-            return;
-        }
-        firstDay = vb::CDate(boxes.txtStartDate.Text());
-        boxes.txtStartDate.SetText(vb::Format(firstDay, "mm/dd/yyyy"));
-        if (!vb::IsDate(boxes.txtEndDate.Text())) {
-            MsgBox("End Date Must Be A Valid Date", vbExclamation, "Enter End Date");
-            boxes.txtEndDate.SetFocus();
-            return;
-        }
-        lastDay = vb::CDate(boxes.txtEndDate.Text());
-        boxes.txtEndDate.SetText(vb::Format(lastDay, "mm/dd/yyyy"));
-        low = vb::Format(firstDay, "yyyymmdd");
-        high = vb::Format(lastDay, "yyyymmdd") + "9999";
-    } else {
-        const std::string start = vb::Trim(boxes.txtStartRecNum.Text());
-        if (!IsReceiptNumber(start)) {
-            MsgBox("Start Receipt Number Must Be A Valid Receipt Number", vbExclamation, "Enter Start Receipt Number");
-            boxes.txtStartRecNum.SetFocus();
-            return;
-        }
-        const std::string end = vb::Trim(boxes.txtEndRecNum.Text());
-        if (!IsReceiptNumber(end)) {
-            MsgBox("End Receipt Number Must Be A Valid Receipt Number", vbExclamation, "Enter End Receipt Number");
-            boxes.txtEndRecNum.SetFocus();
-            return;
-        }
-        low = start;
-        high = end;
-        firstDay = *RecordingDate(start);
-        lastDay = *RecordingDate(end);
-    }
-
-    {
-        CalculatingNotice notice;
-        steps.begin();
-
-        db::Recordset rs;
-        rs.Open(kReceiptsSql, gcnDatabase, {low, high, firstDay, lastDay});
-        for (; !rs.Eof(); rs.MoveNext())
-            steps.accumulate(rs);
-        rs.Close();
-        steps.receiptsDone();
-
-        rs.Open(kVoidsSql, gcnDatabase, {low, high, firstDay, lastDay});
-        for (; !rs.Eof(); rs.MoveNext())
-            steps.accumulate(rs);
-        rs.Close();
-        steps.voidsDone();
-    }
-    MsgBox("RECEIPT TOTALS CALCULATED.", vbOKOnly, "Display Receipt Totals");
-}
-
-void DisableReceiptNumbers(const RangeControls &c)
-{
-    for (Control *box : std::initializer_list<Control *>{&c.txtStartRecNum, &c.txtEndRecNum, &c.lblStartRecNum, &c.lblEndRecNum})
-        box->SetEnabled(false);
-}
-
-void FocusFirstBox(const RangeControls &c)
-{
-    if (c.optDate.Value())
-        c.txtStartDate.SetFocus();
-    else
-        c.txtStartRecNum.SetFocus();
-}
-
-void SetMode(const RangeControls &c, bool dateMode)
-{
-    for (Control *box : std::initializer_list<Control *>{&c.txtStartDate, &c.txtEndDate, &c.lblStartDate, &c.lblEndDate})
-        box->SetEnabled(dateMode);
-    for (Control *box : std::initializer_list<Control *>{&c.txtStartRecNum, &c.txtEndRecNum, &c.lblStartRecNum, &c.lblEndRecNum})
-        box->SetEnabled(!dateMode);
-    if (dateMode)
-        c.txtStartDate.SetFocus();
-    else
-        c.txtStartRecNum.SetFocus();
-}
-
-void MoveOnWhenFull(const RangeControls &c, TextBox &changed)
-{
-    const struct {
-        TextBox *box;
-        long length;
-        Control *next;
-    } moves[] = {{&c.txtStartDate, 10, &c.txtEndDate},
-                 {&c.txtEndDate, 10, &c.cmdOK},
-                 {&c.txtStartRecNum, 12, &c.txtEndRecNum},
-                 {&c.txtEndRecNum, 12, &c.cmdOK}};
-    for (const auto &m : moves)
-        if (m.box == &changed && changed.Enabled() && vb::Len(changed.Text()) == m.length)
-            m.next->SetFocus();
-}
-
-} // namespace receipt_totals
-
-frmDisplayReceiptTotals::frmDisplayReceiptTotals() : CommonForm("frmDisplayReceiptTotals")
+DisplayReceiptTotals::DisplayReceiptTotals(double height, double frameHeight, double buttonsTop)
+    : CommonForm("frmDisplayReceiptTotals"), mHeight(height)
 {
     SetMDIChild(true);
     SetCaption("Display Receipt Totals");
     SetWidth(7260);
-    SetHeight(7875);
+    SetHeight(height);
 
     lblDisplayBy.SetCaption("Display By:");
     lblDisplayBy.SetFont({"MS Sans Serif", 8.25, false, false, true});
@@ -189,72 +87,37 @@ frmDisplayReceiptTotals::frmDisplayReceiptTotals() : CommonForm("frmDisplayRecei
     optDate.Move(1320, 240, 855, 255);
     optRecNum.SetCaption("Receipt #");
     optRecNum.Move(2280, 240, 1215, 255);
-    lblStartDate.SetCaption("Start Date:");
-    lblStartDate.SetAlignment(Alignment::RightJustify);
-    lblStartDate.Move(240, 660, 1455, 255);
-    txtStartDate.SetMaxLength(10);
-    txtStartDate.Move(1800, 630, 1215, 285);
-    lblEndDate.SetCaption("End Date:");
-    lblEndDate.SetAlignment(Alignment::RightJustify);
-    lblEndDate.Move(3240, 660, 1455, 255);
-    txtEndDate.SetMaxLength(10);
-    txtEndDate.Move(4800, 630, 1215, 285);
-    lblStartRecNum.SetCaption("Start Receipt #:");
-    lblStartRecNum.SetAlignment(Alignment::RightJustify);
-    lblStartRecNum.Move(240, 1080, 1455, 255);
-    txtStartRecNum.SetMaxLength(12);
-    txtStartRecNum.Move(1800, 1050, 1335, 285);
-    lblEndRecNum.SetCaption("End Receipt #:");
-    lblEndRecNum.SetAlignment(Alignment::RightJustify);
-    lblEndRecNum.Move(3240, 1080, 1455, 255);
-    txtEndRecNum.SetMaxLength(12);
-    txtEndRecNum.Move(4800, 1050, 1335, 285);
+    const std::tuple<Label *, const char *, TextBox *, int, double, double, double> range[] = {
+        {&lblStartDate, "Start Date:", &txtStartDate, 10, 240, 630, 1215},
+        {&lblEndDate, "End Date:", &txtEndDate, 10, 3240, 630, 1215},
+        {&lblStartRecNum, "Start Receipt #:", &txtStartRecNum, 12, 240, 1050, 1335},
+        {&lblEndRecNum, "End Receipt #:", &txtEndRecNum, 12, 3240, 1050, 1335},
+    };
+    for (auto [label, caption, box, length, left, top, width] : range) {
+        label->SetCaption(caption);
+        label->SetAlignment(Alignment::RightJustify);
+        label->Move(left, top + 30, 1455, 255);
+        box->SetMaxLength(length);
+        box->Move(left + 1560, top, width, 285);
+    }
+
     cmdOK.SetCaption("&OK");
     cmdOK.SetDefault(true);
-    cmdOK.Move(1200, 6720, 1215, 375);
+    cmdOK.Move(1200, buttonsTop, 1215, 375);
     cmdExit.SetCaption("&Exit");
     cmdExit.SetCancel(true);
-    cmdExit.Move(4680, 6720, 1215, 375);
+    cmdExit.Move(4680, buttonsTop, 1215, 375);
     cmdPrintScreen.SetCaption("&Print Screen");
-    cmdPrintScreen.Move(2940, 6720, 1215, 375);
+    cmdPrintScreen.Move(2940, buttonsTop, 1215, 375);
 
     fraReceiptTotals.SetCaption("Receipt Totals");
-    fraReceiptTotals.Move(240, 1560, 6615, 4935);
+    fraReceiptTotals.Move(240, 1560, 6615, frameHeight);
     lblReceipts.SetCaption("Receipts:");
     lblReceipts.Move(1920, 240, 1455, 255);
     lblVoids.SetCaption("Voids:");
     lblVoids.Move(3480, 240, 1455, 255);
     lblTotals.SetCaption("Total:");
     lblTotals.Move(5040, 240, 1455, 255);
-    const char *rowCaptions[] = {"Transactions:", "County:",     "County Discount:", "County Penalty:",
-                                 "Twp:",          "Twp Discount:", "Twp Penalty:",    "Total Due:",
-                                 "Overage:",      "Refund:",     "Total: Received:"};
-    TextBox *cells[11][3] = {
-        {&txtRTrans, &txtVTrans, &txtTTrans},
-        {&txtRCounty, &txtVCounty, &txtTCounty},
-        {&txtRDCounty, &txtVDCounty, &txtTDCounty},
-        {&txtRPCounty, &txtVPCounty, &txtTPCounty},
-        {&txtRTwp, &txtVTwp, &txtTTwp},
-        {&txtRDTwp, &txtVDTwp, &txtTDTwp},
-        {&txtRPTwp, &txtVPTwp, &txtTPTwp},
-        {&txtRTotalDue, &txtVTotalDue, &txtTTotalDue},
-        {&txtROverage, &txtVOverage, &txtTOverage},
-        {&txtRRefund, &txtVRefund, &txtTRefund},
-        {&txtRTotalReceived, &txtVTotalReceived, &txtTTotalReceived},
-    };
-    for (int row = 0; row < 11; ++row) {
-        double top = 540 + row * 390;
-        lblRow(row).SetCaption(rowCaptions[row]);
-        lblRow(row).SetAlignment(Alignment::RightJustify);
-        lblRow(row).Move(120, top + 30, 1695, 255);
-        for (int col = 0; col < 3; ++col) {
-            TextBox *cell = cells[row][col];
-            cell->Move(1920 + col * 1560, top, 1455, 285);
-            cell->SetAlignment(Alignment::RightJustify);
-            cell->SetLocked(true);
-            cell->SetTabStop(false);
-        }
-    }
     optDate.SetValue(true);
 
     int tab = 0;
@@ -275,117 +138,214 @@ frmDisplayReceiptTotals::frmDisplayReceiptTotals() : CommonForm("frmDisplayRecei
     UpperCaseTyping();
 }
 
-receipt_totals::RangeControls frmDisplayReceiptTotals::Range()
+void DisplayReceiptTotals::LayOutRows(std::vector<BodyRow> rows)
 {
-    return {optDate,      txtStartDate, txtEndDate,     txtStartRecNum, txtEndRecNum,
-            lblStartDate, lblEndDate,   lblStartRecNum, lblEndRecNum,   cmdOK};
-}
-
-void frmDisplayReceiptTotals::Form_Load()
-{
-    SizeAndCentre(7260, 7875);
-    receipt_totals::DisableReceiptNumbers(Range());
-}
-
-void frmDisplayReceiptTotals::Form_Activate() { receipt_totals::FocusFirstBox(Range()); }
-
-void frmDisplayReceiptTotals::SetMode(bool dateMode) { receipt_totals::SetMode(Range(), dateMode); }
-
-void frmDisplayReceiptTotals::optDate_Click() { SetMode(true); }
-void frmDisplayReceiptTotals::optRecNum_Click() { SetMode(false); }
-
-void frmDisplayReceiptTotals::txtStartDate_Change() { receipt_totals::MoveOnWhenFull(Range(), txtStartDate); }
-void frmDisplayReceiptTotals::txtEndDate_Change() { receipt_totals::MoveOnWhenFull(Range(), txtEndDate); }
-void frmDisplayReceiptTotals::txtStartRecNum_Change() { receipt_totals::MoveOnWhenFull(Range(), txtStartRecNum); }
-void frmDisplayReceiptTotals::txtEndRecNum_Change() { receipt_totals::MoveOnWhenFull(Range(), txtEndRecNum); }
-
-void frmDisplayReceiptTotals::cmdOK_Click()
-{
-    receipt_totals::Calculate(Range(),
-                              {[this] {
-                                   ClearSectionTotals();
-                                   ClearReportTotals();
-                               },
-                               [this](const db::Recordset &rs) { AccumulateReceiptTotals(rs); },
-                               [this] {
-                                   ShowReceiptTotals();
-                                   ClearSectionTotals();
-                               },
-                               [this] {
-                                   ShowVoidTotals();
-                                   ShowReportTotals();
-                               }});
-}
-
-void frmDisplayReceiptTotals::ClearSectionTotals() { mSection = Totals(); }
-void frmDisplayReceiptTotals::ClearReportTotals() { mReport = Totals(); }
-
-void frmDisplayReceiptTotals::AccumulateReceiptTotals(const db::Recordset &rs)
-{
-    auto sum = [&rs](std::initializer_list<const char *> columns) {
-        vb::Currency total;
-        for (const char *c : columns)
-            total += rs[c].money();
-        return total;
-    };
-    Totals row;
-    row.transactions = 1;
-    row.county = sum({"County", "C1Face", "C2Face"});
-    row.countyDiscount = sum({"DCounty", "DC1Face", "DC2Face"});
-    row.countyPenalty = sum({"PCounty", "PC1Face", "PC2Face"});
-    row.twp = sum({"Twp", "S1Face", "S2Face", "S3Face"});
-    row.twpDiscount = sum({"DTwp", "DS1Face", "DS2Face", "DS3Face"});
-    row.twpPenalty = sum({"PTwp", "PS1Face", "PS2Face", "PS3Face"});
-    row.overage = rs["Overage"].money();
-    row.refund = rs["Refund"].money();
-    for (Totals *t : {&mSection, &mReport}) {
-        t->transactions += row.transactions;
-        t->county += row.county;
-        t->countyDiscount += row.countyDiscount;
-        t->countyPenalty += row.countyPenalty;
-        t->twp += row.twp;
-        t->twpDiscount += row.twpDiscount;
-        t->twpPenalty += row.twpPenalty;
-        t->overage += row.overage;
-        t->refund += row.refund;
+    mRows = std::move(rows);
+    // Transactions, the edition's taxing bodies, then the four rows every edition has.
+    std::vector<std::pair<const char *, std::array<TextBox *, 3>>> cells{
+        {"Transactions:", {&txtRTrans, &txtVTrans, &txtTTrans}}};
+    for (const BodyRow &row : mRows)
+        cells.push_back({row.caption, {row.receipts, row.voids, row.total}});
+    cells.push_back({"Total Due:", {&txtRTotalDue, &txtVTotalDue, &txtTTotalDue}});
+    cells.push_back({"Overage:", {&txtROverage, &txtVOverage, &txtTOverage}});
+    cells.push_back({"Refund:", {&txtRRefund, &txtVRefund, &txtTRefund}});
+    cells.push_back({"Total: Received:", {&txtRTotalReceived, &txtVTotalReceived, &txtTTotalReceived}});
+    for (int row = 0; row < lblRow.Count(); ++row) {
+        if (row >= int(cells.size())) {
+            lblRow(row).SetVisible(false);
+            continue;
+        }
+        double top = 540 + row * 390;
+        lblRow(row).SetCaption(cells[row].first);
+        lblRow(row).SetAlignment(Alignment::RightJustify);
+        lblRow(row).Move(120, top + 30, 1695, 255);
+        for (int col = 0; col < 3; ++col) {
+            TextBox *cell = cells[row].second[col];
+            cell->Move(1920 + col * 1560, top, 1455, 285);
+            cell->SetAlignment(Alignment::RightJustify);
+            cell->SetLocked(true);
+            cell->SetTabStop(false);
+        }
     }
 }
 
-void frmDisplayReceiptTotals::ShowColumn(const Totals &t, TextBox *boxes[11])
+void DisplayReceiptTotals::Form_Load()
 {
-    const vb::Currency due = t.county + t.countyDiscount + t.countyPenalty + t.twp + t.twpDiscount + t.twpPenalty;
-    const vb::Currency values[] = {t.county, t.countyDiscount, t.countyPenalty, t.twp, t.twpDiscount, t.twpPenalty,
-                                   due,      t.overage,        t.refund,        due + t.overage + t.refund};
-    boxes[0]->SetText(vb::Format(vb::Variant(long(t.transactions)), kCountMask));
-    for (int i = 0; i < 10; ++i)
-        boxes[i + 1]->SetText(vb::Format(values[i], kMoneyMask));
+    SizeAndCentre(7260, mHeight);
+    for (Control *c : std::initializer_list<Control *>{&txtStartRecNum, &txtEndRecNum, &lblStartRecNum, &lblEndRecNum})
+        c->SetEnabled(false);
 }
 
-void frmDisplayReceiptTotals::ShowReceiptTotals()
+void DisplayReceiptTotals::Form_Activate()
 {
-    TextBox *boxes[11] = {&txtRTrans, &txtRCounty, &txtRDCounty, &txtRPCounty, &txtRTwp, &txtRDTwp,
-                          &txtRPTwp,  &txtRTotalDue, &txtROverage, &txtRRefund, &txtRTotalReceived};
-    ShowColumn(mSection, boxes);
+    if (optDate.Value())
+        txtStartDate.SetFocus();
+    else
+        txtStartRecNum.SetFocus();
 }
 
-void frmDisplayReceiptTotals::ShowVoidTotals()
+void DisplayReceiptTotals::SetMode(bool dateMode)
 {
-    TextBox *boxes[11] = {&txtVTrans, &txtVCounty, &txtVDCounty, &txtVPCounty, &txtVTwp, &txtVDTwp,
-                          &txtVPTwp,  &txtVTotalDue, &txtVOverage, &txtVRefund, &txtVTotalReceived};
-    ShowColumn(mSection, boxes);
+    for (Control *c : std::initializer_list<Control *>{&txtStartDate, &txtEndDate, &lblStartDate, &lblEndDate})
+        c->SetEnabled(dateMode);
+    for (Control *c : std::initializer_list<Control *>{&txtStartRecNum, &txtEndRecNum, &lblStartRecNum, &lblEndRecNum})
+        c->SetEnabled(!dateMode);
+    if (dateMode)
+        txtStartDate.SetFocus();
+    else
+        txtStartRecNum.SetFocus();
 }
 
-void frmDisplayReceiptTotals::ShowReportTotals()
+void DisplayReceiptTotals::optDate_Click() { SetMode(true); }
+void DisplayReceiptTotals::optRecNum_Click() { SetMode(false); }
+
+namespace {
+
+// A full box moves the cursor on: a date is ten characters, a receipt number twelve.
+void MoveOnWhenFull(TextBox &changed, long length, Control &next)
 {
-    TextBox *boxes[11] = {&txtTTrans, &txtTCounty, &txtTDCounty, &txtTPCounty, &txtTTwp, &txtTDTwp,
-                          &txtTPTwp,  &txtTTotalDue, &txtTOverage, &txtTRefund, &txtTTotalReceived};
-    ShowColumn(mReport, boxes);
+    if (changed.Enabled() && vb::Len(changed.Text()) == length)
+        next.SetFocus();
 }
 
-void frmDisplayReceiptTotals::cmdPrintScreen_Click()
+} // namespace
+
+void DisplayReceiptTotals::txtStartDate_Change() { MoveOnWhenFull(txtStartDate, 10, txtEndDate); }
+void DisplayReceiptTotals::txtEndDate_Change() { MoveOnWhenFull(txtEndDate, 10, cmdOK); }
+void DisplayReceiptTotals::txtStartRecNum_Change() { MoveOnWhenFull(txtStartRecNum, 12, txtEndRecNum); }
+void DisplayReceiptTotals::txtEndRecNum_Change() { MoveOnWhenFull(txtEndRecNum, 12, cmdOK); }
+
+void DisplayReceiptTotals::cmdOK_Click()
+{
+    // The range: receipts from `low` to `high` (text order of receipt numbers),
+    // voids recorded from `firstDay` to `lastDay`.
+    std::string low, high;
+    vb::Date firstDay, lastDay;
+
+    if (optDate.Value()) {
+        if (!vb::IsDate(txtStartDate.Text())) {
+            MsgBox("Start Date Must Be A Valid Date", vbExclamation, "Enter Start Date");
+            txtStartDate.SetFocus();
+            return;
+        }
+        firstDay = vb::CDate(txtStartDate.Text());
+        txtStartDate.SetText(vb::Format(firstDay, "mm/dd/yyyy"));
+        if (!vb::IsDate(txtEndDate.Text())) {
+            MsgBox("End Date Must Be A Valid Date", vbExclamation, "Enter End Date");
+            txtEndDate.SetFocus();
+            return;
+        }
+        lastDay = vb::CDate(txtEndDate.Text());
+        txtEndDate.SetText(vb::Format(lastDay, "mm/dd/yyyy"));
+        low = vb::Format(firstDay, "yyyymmdd");
+        high = vb::Format(lastDay, "yyyymmdd") + "9999";
+    } else {
+        const std::string start = vb::Trim(txtStartRecNum.Text());
+        if (!IsReceiptNumber(start)) {
+            MsgBox("Start Receipt Number Must Be A Valid Receipt Number", vbExclamation, "Enter Start Receipt Number");
+            txtStartRecNum.SetFocus();
+            return;
+        }
+        const std::string end = vb::Trim(txtEndRecNum.Text());
+        if (!IsReceiptNumber(end)) {
+            MsgBox("End Receipt Number Must Be A Valid Receipt Number", vbExclamation, "Enter End Receipt Number");
+            txtEndRecNum.SetFocus();
+            return;
+        }
+        low = start;
+        high = end;
+        firstDay = *RecordingDate(start);
+        lastDay = *RecordingDate(end);
+    }
+
+    {
+        CalculatingNotice notice;
+        ClearSectionTotals();
+        ClearReportTotals();
+
+        db::Recordset rs;
+        rs.Open(kReceiptsSql, gcnDatabase, {low, high, firstDay, lastDay});
+        for (; !rs.Eof(); rs.MoveNext())
+            AccumulateReceiptTotals(rs);
+        rs.Close();
+        ShowReceiptTotals();
+        ClearSectionTotals();
+
+        rs.Open(kVoidsSql, gcnDatabase, {low, high, firstDay, lastDay});
+        for (; !rs.Eof(); rs.MoveNext())
+            AccumulateReceiptTotals(rs);
+        rs.Close();
+        ShowVoidTotals();
+        ShowReportTotals();
+    }
+    MsgBox("RECEIPT TOTALS CALCULATED.", vbOKOnly, "Display Receipt Totals");
+}
+
+void DisplayReceiptTotals::ClearSectionTotals() { mSection = Totals(); }
+void DisplayReceiptTotals::ClearReportTotals() { mReport = Totals(); }
+
+void DisplayReceiptTotals::AccumulateReceiptTotals(const db::Recordset &rs)
+{
+    // As stored: void rows negative, discounts zero or negative, an underpayment's
+    // overage negative.
+    for (Totals *t : {&mSection, &mReport}) {
+        t->transactions += 1;
+        for (const BodyRow &row : mRows)
+            for (const char *column : row.columns)
+                t->sums[column] += rs[column].money();
+        for (const char *column : {"Overage", "Refund"})
+            t->sums[column] += rs[column].money();
+    }
+}
+
+void DisplayReceiptTotals::ShowColumn(const Totals &t, Column column)
+{
+    auto sum = [&t](const char *c) {
+        auto it = t.sums.find(c);
+        return it == t.sums.end() ? vb::Currency() : it->second;
+    };
+    auto cell = [column](TextBox *receipts, TextBox *voids, TextBox *total) {
+        return column == Receipts ? receipts : column == Voids ? voids : total;
+    };
+    cell(&txtRTrans, &txtVTrans, &txtTTrans)->SetText(vb::Format(vb::Variant(long(t.transactions)), kCountMask));
+    vb::Currency due;
+    for (const BodyRow &row : mRows) {
+        vb::Currency value;
+        for (const char *c : row.columns)
+            value += sum(c);
+        due += value;
+        cell(row.receipts, row.voids, row.total)->SetText(vb::Format(value, kMoneyMask));
+    }
+    const vb::Currency overage = sum("Overage"), refund = sum("Refund");
+    cell(&txtRTotalDue, &txtVTotalDue, &txtTTotalDue)->SetText(vb::Format(due, kMoneyMask));
+    cell(&txtROverage, &txtVOverage, &txtTOverage)->SetText(vb::Format(overage, kMoneyMask));
+    cell(&txtRRefund, &txtVRefund, &txtTRefund)->SetText(vb::Format(refund, kMoneyMask));
+    cell(&txtRTotalReceived, &txtVTotalReceived, &txtTTotalReceived)
+        ->SetText(vb::Format(due + overage + refund, kMoneyMask));
+}
+
+void DisplayReceiptTotals::ShowReceiptTotals() { ShowColumn(mSection, Receipts); }
+void DisplayReceiptTotals::ShowVoidTotals() { ShowColumn(mSection, Voids); }
+void DisplayReceiptTotals::ShowReportTotals() { ShowColumn(mReport, Total); }
+
+void DisplayReceiptTotals::cmdPrintScreen_Click()
 {
     if (SelectPrinterByRole("Report", PrinterCheck::RowOnly))
         PrintForm();
 }
 
-void frmDisplayReceiptTotals::cmdExit_Click() { Unload(); }
+void DisplayReceiptTotals::cmdExit_Click() { Unload(); }
+
+} // namespace queries
+
+frmDisplayReceiptTotals::frmDisplayReceiptTotals() : DisplayReceiptTotals(7875, 4935, 6720)
+{
+    LayOutRows({
+        {"County:", &txtRCounty, &txtVCounty, &txtTCounty, {"County", "C1Face", "C2Face"}},
+        {"County Discount:", &txtRDCounty, &txtVDCounty, &txtTDCounty, {"DCounty", "DC1Face", "DC2Face"}},
+        {"County Penalty:", &txtRPCounty, &txtVPCounty, &txtTPCounty, {"PCounty", "PC1Face", "PC2Face"}},
+        {"Twp:", &txtRTwp, &txtVTwp, &txtTTwp, {"Twp", "S1Face", "S2Face", "S3Face"}},
+        {"Twp Discount:", &txtRDTwp, &txtVDTwp, &txtTDTwp, {"DTwp", "DS1Face", "DS2Face", "DS3Face"}},
+        {"Twp Penalty:", &txtRPTwp, &txtVPTwp, &txtTPTwp, {"PTwp", "PS1Face", "PS2Face", "PS3Face"}},
+    });
+}

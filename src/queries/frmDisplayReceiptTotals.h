@@ -7,47 +7,19 @@
 #include "vb/Currency.h"
 
 #include <cstdint>
-#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
-// The calculation both editions' receipt totals forms run; only the columns
-// summed and the boxes shown differ, and those stay with each form.
-namespace receipt_totals {
+namespace queries {
 
-// The range-entry controls, named alike on both forms.
-struct RangeControls {
-    forms::OptionButton &optDate;
-    forms::TextBox &txtStartDate, &txtEndDate, &txtStartRecNum, &txtEndRecNum;
-    forms::Label &lblStartDate, &lblEndDate, &lblStartRecNum, &lblEndRecNum;
-    forms::CommandButton &cmdOK;
-};
-
-// What the form does at each stage of a run.
-struct Steps {
-    std::function<void()> begin;                          // the range is valid: clear the totals
-    std::function<void(const db::Recordset &)> accumulate; // one receipt or void row
-    std::function<void()> receiptsDone;                   // after the receipts of the range
-    std::function<void()> voidsDone;                      // after the voids within its days
-};
-
-// Checks the range typed, with the message and focus on the first bad box, then
-// feeds the receipts and voids of the range to `steps` under the please-wait notice.
-void Calculate(const RangeControls &boxes, const Steps &steps);
-
-// The form opens on a range of days.
-void DisableReceiptNumbers(const RangeControls &c);
-void FocusFirstBox(const RangeControls &c);
-// Enables one kind of range and puts the cursor in its first box.
-void SetMode(const RangeControls &c, bool dateMode);
-// A full box moves the cursor on: a date is ten characters, a receipt number twelve.
-void MoveOnWhenFull(const RangeControls &c, forms::TextBox &changed);
-
-} // namespace receipt_totals
-
-class frmDisplayReceiptTotals : public CommonForm {
+// "Display Receipt Totals" as every edition has it: the range of days or of
+// receipt numbers, its checks and messages, which receipts and voids count, and
+// the three columns. An edition gives the rows of its taxing bodies: each row's
+// three boxes and the amount columns it adds up; "Total Due" adds every body row
+// and "Total: Received" adds the overage and the refund to it.
+class DisplayReceiptTotals : public CommonForm {
 public:
-    frmDisplayReceiptTotals();
-
     forms::Label lblDisplayBy{this, "lblDisplayBy"};
     forms::OptionButton optDate{this, "optDate"};
     forms::OptionButton optRecNum{this, "optRecNum"};
@@ -67,28 +39,11 @@ public:
     forms::Label lblReceipts{fraReceiptTotals, "lblReceipts"};
     forms::Label lblVoids{fraReceiptTotals, "lblVoids"};
     forms::Label lblTotals{fraReceiptTotals, "lblTotals"};
+    // As many row labels as the edition has rows; the county has the most.
     forms::ControlArray<forms::Label> lblRow{fraReceiptTotals, "lblRow", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
     forms::TextBox txtRTrans{fraReceiptTotals, "txtRTrans"};
     forms::TextBox txtVTrans{fraReceiptTotals, "txtVTrans"};
     forms::TextBox txtTTrans{fraReceiptTotals, "txtTTrans"};
-    forms::TextBox txtRCounty{fraReceiptTotals, "txtRCounty"};
-    forms::TextBox txtVCounty{fraReceiptTotals, "txtVCounty"};
-    forms::TextBox txtTCounty{fraReceiptTotals, "txtTCounty"};
-    forms::TextBox txtRDCounty{fraReceiptTotals, "txtRDCounty"};
-    forms::TextBox txtVDCounty{fraReceiptTotals, "txtVDCounty"};
-    forms::TextBox txtTDCounty{fraReceiptTotals, "txtTDCounty"};
-    forms::TextBox txtRPCounty{fraReceiptTotals, "txtRPCounty"};
-    forms::TextBox txtVPCounty{fraReceiptTotals, "txtVPCounty"};
-    forms::TextBox txtTPCounty{fraReceiptTotals, "txtTPCounty"};
-    forms::TextBox txtRTwp{fraReceiptTotals, "txtRTwp"};
-    forms::TextBox txtVTwp{fraReceiptTotals, "txtVTwp"};
-    forms::TextBox txtTTwp{fraReceiptTotals, "txtTTwp"};
-    forms::TextBox txtRDTwp{fraReceiptTotals, "txtRDTwp"};
-    forms::TextBox txtVDTwp{fraReceiptTotals, "txtVDTwp"};
-    forms::TextBox txtTDTwp{fraReceiptTotals, "txtTDTwp"};
-    forms::TextBox txtRPTwp{fraReceiptTotals, "txtRPTwp"};
-    forms::TextBox txtVPTwp{fraReceiptTotals, "txtVPTwp"};
-    forms::TextBox txtTPTwp{fraReceiptTotals, "txtTPTwp"};
     forms::TextBox txtRTotalDue{fraReceiptTotals, "txtRTotalDue"};
     forms::TextBox txtVTotalDue{fraReceiptTotals, "txtVTotalDue"};
     forms::TextBox txtTTotalDue{fraReceiptTotals, "txtTTotalDue"};
@@ -114,16 +69,29 @@ public:
     void cmdPrintScreen_Click();
     void cmdExit_Click();
 
-    // One set of the nine totals.
-    struct Totals {
-        int32_t transactions = 0; // 32-bit: a busy range passes 32,767 rows
-        vb::Currency county, countyDiscount, countyPenalty;
-        vb::Currency twp, twpDiscount, twpPenalty;
-        vb::Currency overage, refund;
+    // One row of a taxing body: its caption, its Receipts, Voids and Total boxes,
+    // and the amount columns of a receipt or void row it adds up.
+    struct BodyRow {
+        const char *caption;
+        forms::TextBox *receipts, *voids, *total;
+        std::vector<const char *> columns;
     };
 
+protected:
+    // The form's height, its frame's height and the top of its buttons, in twips.
+    DisplayReceiptTotals(double height, double frameHeight, double buttonsTop);
+    // The edition's rows of taxing bodies, between "Transactions:" and "Total Due:";
+    // the edition's constructor gives them once its boxes exist.
+    void LayOutRows(std::vector<BodyRow> rows);
+
 private:
-    receipt_totals::RangeControls Range();
+    // One set of totals: the count and the sum of every amount column read.
+    struct Totals {
+        int32_t transactions = 0; // 32-bit: a busy range passes 32,767 rows
+        std::map<std::string, vb::Currency> sums;
+    };
+    enum Column { Receipts, Voids, Total };
+
     void SetMode(bool dateMode);
     void ClearSectionTotals();
     void ClearReportTotals();
@@ -131,7 +99,35 @@ private:
     void ShowReceiptTotals();
     void ShowVoidTotals();
     void ShowReportTotals();
-    void ShowColumn(const Totals &totals, forms::TextBox *boxes[11]);
+    void ShowColumn(const Totals &totals, Column column);
 
+    double mHeight;
+    std::vector<BodyRow> mRows;
     Totals mSection, mReport;
+};
+
+} // namespace queries
+
+class frmDisplayReceiptTotals : public queries::DisplayReceiptTotals {
+public:
+    frmDisplayReceiptTotals();
+
+    forms::TextBox txtRCounty{fraReceiptTotals, "txtRCounty"};
+    forms::TextBox txtVCounty{fraReceiptTotals, "txtVCounty"};
+    forms::TextBox txtTCounty{fraReceiptTotals, "txtTCounty"};
+    forms::TextBox txtRDCounty{fraReceiptTotals, "txtRDCounty"};
+    forms::TextBox txtVDCounty{fraReceiptTotals, "txtVDCounty"};
+    forms::TextBox txtTDCounty{fraReceiptTotals, "txtTDCounty"};
+    forms::TextBox txtRPCounty{fraReceiptTotals, "txtRPCounty"};
+    forms::TextBox txtVPCounty{fraReceiptTotals, "txtVPCounty"};
+    forms::TextBox txtTPCounty{fraReceiptTotals, "txtTPCounty"};
+    forms::TextBox txtRTwp{fraReceiptTotals, "txtRTwp"};
+    forms::TextBox txtVTwp{fraReceiptTotals, "txtVTwp"};
+    forms::TextBox txtTTwp{fraReceiptTotals, "txtTTwp"};
+    forms::TextBox txtRDTwp{fraReceiptTotals, "txtRDTwp"};
+    forms::TextBox txtVDTwp{fraReceiptTotals, "txtVDTwp"};
+    forms::TextBox txtTDTwp{fraReceiptTotals, "txtTDTwp"};
+    forms::TextBox txtRPTwp{fraReceiptTotals, "txtRPTwp"};
+    forms::TextBox txtVPTwp{fraReceiptTotals, "txtVPTwp"};
+    forms::TextBox txtTPTwp{fraReceiptTotals, "txtTPTwp"};
 };

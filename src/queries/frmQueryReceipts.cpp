@@ -17,20 +17,26 @@ using namespace forms;
 
 namespace {
 
-const char *const kColumns =
-    "Select Control, BillNo, Name, Map, RecNum, RDate, "
-    "DCounty+DC1Face+DC2Face+DTwp+DS1Face+DS2Face+DS3Face+County+C1Face+C2Face+Twp+S1Face+S2Face+S3Face+"
-    "PCounty+PC1Face+PC2Face+PTwp+PS1Face+PS2Face+PS3Face as Total, VDate, PayFlag";
-
 const char *const kMoneyFormat = "\"$\"#,##0.00";
 
 } // namespace
 
-frmQueryReceipts::frmQueryReceipts() : CommonForm("frmQueryReceipts")
+// Total: the money the receipt applied to the bill, without overage and refund.
+frmQueryReceipts::frmQueryReceipts()
+    : frmQueryReceipts({"Select Control, BillNo, Name, Map, RecNum, RDate, "
+                        "DCounty+DC1Face+DC2Face+DTwp+DS1Face+DS2Face+DS3Face+County+C1Face+C2Face+Twp+S1Face+"
+                        "S2Face+S3Face+PCounty+PC1Face+PC2Face+PTwp+PS1Face+PS2Face+PS3Face as Total, VDate, PayFlag",
+                        {},
+                        14900})
+{
+}
+
+frmQueryReceipts::frmQueryReceipts(ReceiptQueryEdition edition)
+    : CommonForm("frmQueryReceipts"), mEdition(std::move(edition))
 {
     SetMDIChild(true);
     SetCaption("Query Real Estate Tax Receipts");
-    SetWidth(14900);
+    SetWidth(mEdition.width);
     SetHeight(8200);
 
     fraSearchType.SetCaption("Search &Type");
@@ -72,18 +78,7 @@ frmQueryReceipts::frmQueryReceipts() : CommonForm("frmQueryReceipts")
     cmdSearch.SetCaption("&Search");
     cmdSearch.SetDefault(true);
     cmdSearch.Move(120, 1800, 1215, 375);
-    cmdBackward.SetStyle(ButtonStyle::Graphical);
-    cmdBackward.SetPicture("arrow-left");
-    cmdBackward.SetToolTipText("Search Backward");
-    cmdBackward.Move(1560, 1800, 495, 375);
-    txtSearch.SetText("Search");
-    txtSearch.SetLocked(true);
-    txtSearch.SetAlignment(Alignment::Center);
-    txtSearch.Move(2100, 1845, 855, 285);
-    cmdForward.SetStyle(ButtonStyle::Graphical);
-    cmdForward.SetPicture("arrow-right");
-    cmdForward.SetToolTipText("Search Forward");
-    cmdForward.Move(3000, 1800, 495, 375);
+    queries::SetUpArrows(cmdBackward, txtSearch, cmdForward, 1560, 1800);
     cmdClearScreen.SetCaption("&Clear Screen");
     cmdClearScreen.Move(3720, 1800, 1335, 375);
     cmdPrintScreen.SetCaption("&Print Screen");
@@ -104,14 +99,10 @@ frmQueryReceipts::frmQueryReceipts() : CommonForm("frmQueryReceipts")
     dtgMasterList.AddColumn({"Date", "RDate", Alignment::LeftJustify, "mm/dd/yyyy", 954});
     dtgMasterList.AddColumn({"Voided", "VDate", Alignment::LeftJustify, "mm/dd/yyyy", 954});
     dtgMasterList.AddColumn({"Paid", "PayFlag", Alignment::LeftJustify, "", 439});
+    for (const GridColumn &column : mEdition.moreColumns)
+        dtgMasterList.AddColumn(column);
 
-    txtSearching.SetVisible(false);
-    txtSearching.SetMultiLine(true);
-    txtSearching.SetAlignment(Alignment::Center);
-    txtSearching.SetLocked(true);
-    txtSearching.SetFont({"MS Sans Serif", 24, false, false, false});
-    txtSearching.SetText(kSearchingNotice);
-    txtSearching.Move(3000, 3840, 5895, 1455);
+    queries::SetUpSearchingNotice(txtSearching, 3000, 3840, 5895);
 
     int tab = 0;
     for (Control *c : std::initializer_list<Control *>{
@@ -134,11 +125,13 @@ frmQueryReceipts::frmQueryReceipts() : CommonForm("frmQueryReceipts")
     cmdExit.Click = [this] { cmdExit_Click(); };
 
     UpperCaseTyping();
+    // Nothing reads the busy flag here; the buttons set it as on every form.
+    BusyOnMouseDown();
 }
 
 void frmQueryReceipts::Form_Load()
 {
-    SizeAndCentre(14900, 8200, true);
+    SizeAndCentre(mEdition.width, 8200, true);
     fraRecNum.SetEnabled(true);
     for (Frame *f : {&fraDate, &fraName, &fraControl, &fraMap})
         f->SetEnabled(false);
@@ -173,9 +166,11 @@ void frmQueryReceipts::optMap_Click() { ChooseKey(optMap); }
 
 void frmQueryReceipts::cmdSearch_Click()
 {
+    mbBusy = true;
     if (fraDate.Enabled() && !vb::IsDate(txtDate.Text())) {
         MsgBox("Invalid Date", vbCritical, "Search By Date");
         txtDate.SetFocus();
+        mbBusy = false;
         return;
     }
 
@@ -202,8 +197,10 @@ void frmQueryReceipts::cmdSearch_Click()
             search = &s;
             break;
         }
-    if (!search)
+    if (!search) {
+        mbBusy = false;
         return;
+    }
     std::string typed = search->typed;
     if (search->frame == &fraDate)
         typed = vb::Format(vb::CDate(txtDate.Text()), "mm/dd/yyyy");
@@ -212,7 +209,7 @@ void frmQueryReceipts::cmdSearch_Click()
     rsReceipts = rs;
     txtSearching.SetVisible(true);
     txtSearching.Refresh();
-    std::string sql = kColumns;
+    std::string sql = mEdition.columns;
     if (search->upperName)
         sql += ", UCase(Name) as UName";
     rs.Open(sql + " from TCReceipt" + search->orderBy, gcnDatabase);
@@ -220,6 +217,7 @@ void frmQueryReceipts::cmdSearch_Click()
     if (rs.RecordCount() == 0) {
         MsgBox("There are no receipts in the receipts file.", vbExclamation, "Query Receipts");
         txtSearching.SetVisible(false);
+        mbBusy = false;
         return;
     }
 
@@ -236,6 +234,7 @@ void frmQueryReceipts::cmdSearch_Click()
     cmdSearch.SetEnabled(false);
     for (CommandButton *b : {&cmdVoidReceipt, &cmdBackward, &cmdForward})
         b->SetEnabled(true);
+    mbBusy = false;
 }
 
 void frmQueryReceipts::Page(bool forward)
@@ -255,12 +254,21 @@ void frmQueryReceipts::Page(bool forward)
     mSource.CurrentChanged();
 }
 
-void frmQueryReceipts::cmdForward_Click() { Page(true); }
+void frmQueryReceipts::cmdForward_Click()
+{
+    Page(true);
+    mbBusy = false;
+}
 
-void frmQueryReceipts::cmdBackward_Click() { Page(false); }
+void frmQueryReceipts::cmdBackward_Click()
+{
+    Page(false);
+    mbBusy = false;
+}
 
 void frmQueryReceipts::cmdClearScreen_Click()
 {
+    mbBusy = true;
     dtgMasterList.SetDataSource(nullptr);
     dtgMasterList.ReBind();
     for (CommandButton *b : {&cmdVoidReceipt, &cmdBackward, &cmdForward})
@@ -280,11 +288,18 @@ void frmQueryReceipts::cmdClearScreen_Click()
         }
     for (auto [o, f, b] : keys)
         b->SetText("");
+    mbBusy = false;
 }
 
 void frmQueryReceipts::cmdVoidReceipt_Click()
 {
-    const std::string recnum = dtgMasterList.Columns("Receipt Number").Value().text();
+    mbBusy = true;
+    HandOffVoidReceipt(dtgMasterList.Columns("Receipt Number").Value().text());
+    mbBusy = false;
+}
+
+void frmQueryReceipts::HandOffVoidReceipt(const std::string &recnum)
+{
     queries::FromQuery fromQuery;
     auto &target = Instance<frmVoidReceipt>();
     target.Show();
@@ -311,6 +326,11 @@ void frmQueryReceipts::Query_ReQuery()
         mSource.RowsChanged();
 }
 
-void frmQueryReceipts::cmdPrintScreen_Click() { PrintScreen(); }
+void frmQueryReceipts::cmdPrintScreen_Click()
+{
+    mbBusy = true;
+    PrintScreen();
+    mbBusy = false;
+}
 
 void frmQueryReceipts::cmdExit_Click() { ExitForm(); }

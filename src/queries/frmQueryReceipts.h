@@ -8,6 +8,17 @@
 #include "db/Recordset.h"
 
 #include <string>
+#include <vector>
+
+// The school editions carry this form with their own amount columns, flags and
+// void form; what differs is held here.
+struct ReceiptQueryEdition {
+    // The statement's columns up to "from", without the name search's UName.
+    const char *columns;
+    // Grid columns after "Paid".
+    std::vector<forms::GridColumn> moreColumns;
+    double width;
+};
 
 class frmQueryReceipts : public CommonForm {
 public:
@@ -68,9 +79,16 @@ public:
     // Rows moved per press of the paging buttons.
     static constexpr int kPageRows = 250;
 
+protected:
+    explicit frmQueryReceipts(ReceiptQueryEdition edition);
+    // The receipt of the current row to the edition's void form.
+    virtual void HandOffVoidReceipt(const std::string &recnum);
+
 private:
     void ChooseKey(forms::OptionButton &option);
     void Page(bool forward);
+
+    ReceiptQueryEdition mEdition;
 
     db::Recordset rsReceipts;
     RecordsetGridSource mSource;

@@ -1,138 +1,68 @@
 #include "frmQueryTC.h"
 
-#include "QueryHandOffs.h"
 #include "QuerySupport.h"
 
-#include "bills/BillNumbers.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/MdlPublicFunctions.h"
+
+#include <initializer_list>
+#include <tuple>
 
 using namespace forms;
 
 namespace {
 
-// The three period sums and the bill's own columns that the grid shows and the
-// hand-offs read. The whole table is read at every search; the other columns of
-// the bill would only make that slower.
-const char *const kSelect =
-    "Select DCounty+DC1Face+DC2Face+DTwp+DS1Face+DS2Face+DS3Face as Discount, "
-    "County+C1Face+C2Face+Twp+S1Face+S2Face+S3Face as Face, "
-    "PCounty+PC1Face+PC2Face+PTwp+PS1Face+PS2Face+PS3Face as Penalty, "
-    "Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag from TCMaster";
-
-// Per search key: the order of the rows and the column the typed value is found in.
-struct SearchKey {
-    const char *orderBy;
-    const char *column;
-};
-// Name + '' is the same order, sorted in memory: walking the Name index reads
-// the bill rows one by one in name order, which over the whole table is slower.
-const SearchKey kByName{" Order by Name + '', BillNo", "Name"};
-const SearchKey kByBill{" Order by BillNo", "BillNo"};
-const SearchKey kByControl{" Order by Control, BillNo", "Control"};
-const SearchKey kByMap{" Order by Map, BillNo", "Map"};
-
 const char *const kMoneyFormat = "\"$\"#,##0.00";
 
 } // namespace
 
-frmQueryTC::frmQueryTC() : CommonForm("frmQueryTC")
+// The three period sums and the bill's own columns that the grid shows and the
+// hand-offs read. The whole table is read at every search; the other columns of
+// the bill would only make that slower. Name + '' is the same order, sorted in
+// memory: walking the Name index reads the bill rows one by one in name order,
+// which over the whole table is slower.
+frmQueryTC::frmQueryTC()
+    : frmQueryTC({"Select DCounty+DC1Face+DC2Face+DTwp+DS1Face+DS2Face+DS3Face as Discount, "
+                  "County+C1Face+C2Face+Twp+S1Face+S2Face+S3Face as Face, "
+                  "PCounty+PC1Face+PC2Face+PTwp+PS1Face+PS2Face+PS3Face as Penalty, "
+                  "Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag from TCMaster Order by ",
+                  "Name + '', BillNo",
+                  "BillNo",
+                  "Control, BillNo",
+                  "Map, BillNo",
+                  TaxpayerColumns("Control"),
+                  11340,
+                  8475,
+                  true},
+                 queries::CountyHandOffs())
 {
-    SetMDIChild(true);
-    SetCaption("Query Taxclaim Master File");
-    SetWidth(11340);
-    SetHeight(8475);
+}
 
-    fraSearchType.SetCaption("Search &Type");
-    fraSearchType.Move(120, 120, 10935, 1455);
-    optName.SetCaption("&Name");
-    optName.Move(240, 300, 1095, 255);
-    optControl.SetCaption("C&ontrol #");
-    optControl.Move(1560, 300, 1215, 255);
-    optMap.SetCaption(" &Map #");
-    optMap.Move(3000, 300, 1095, 255);
-    optBill.SetCaption("&Bill #");
-    optBill.Move(4320, 300, 1095, 255);
-    fraName.SetCaption("Name Criteria");
-    fraName.Move(240, 660, 4215, 615);
-    txtName.SetMaxLength(50);
-    txtName.Move(120, 240, 3975, 285);
-    fraControl.SetCaption("Control # Criteria");
-    fraControl.Move(4560, 660, 1695, 615);
-    txtControl.SetMaxLength(6);
-    txtControl.Move(120, 240, 1095, 285);
-    fraMap.SetCaption("Map # Criteria");
-    fraMap.Move(6360, 660, 2535, 615);
-    txtMap.SetMaxLength(20);
-    txtMap.Move(120, 240, 2295, 285);
-    fraBill.SetCaption("Bill # Criteria");
-    fraBill.Move(9000, 660, 1695, 615);
-    txtBillNo.SetMaxLength(6);
-    txtBillNo.Move(120, 240, 855, 285);
+frmQueryTC::frmQueryTC(TaxpayerQueryEdition edition, queries::BillHandOffs handOffs)
+    : BillQueryForm("frmQueryTC", "Query Taxclaim Master File", edition.width, edition.height, std::move(handOffs)),
+      mEdition(std::move(edition))
+{
+    const double inner = mEdition.width - 405;
 
-    cmdSearch.SetCaption("&Search");
-    cmdSearch.SetDefault(true);
+    LayOutSearch(inner, {5055, 2055, 3015, 1815}, true);
+
     cmdSearch.Move(120, 1680, 1335, 375);
-    cmdClearScreen.SetCaption("&Clear Screen");
     cmdClearScreen.Move(1560, 1680, 1335, 375);
-    cmdPrintScreen.SetCaption("&Print Screen");
     cmdPrintScreen.Move(3000, 1680, 1335, 375);
-    cmdExit.SetCaption("E&xit");
     cmdExit.Move(4440, 1680, 1335, 375);
 
     dtgMasterList.SetCaption("Search Master File");
-    dtgMasterList.Move(120, 2160, 10935, 5055);
-    dtgMasterList.AddColumn({"Control", "Control", Alignment::LeftJustify, "", 788});
-    dtgMasterList.AddColumn({"Bill #", "BillNo", Alignment::RightJustify, "", 636});
-    dtgMasterList.AddColumn({"Name", "Name", Alignment::LeftJustify, "", 2559});
-    dtgMasterList.AddColumn({"Map", "Map", Alignment::LeftJustify, "", 1893});
-    dtgMasterList.AddColumn({"Discount", "Discount", Alignment::RightJustify, kMoneyFormat, 1121});
-    dtgMasterList.AddColumn({"Face", "Face", Alignment::RightJustify, kMoneyFormat, 1121});
-    dtgMasterList.AddColumn({"Penalty", "Penalty", Alignment::RightJustify, kMoneyFormat, 1121});
-    dtgMasterList.AddColumn({"Paid", "PayFlag", Alignment::LeftJustify, "", 439});
-    dtgMasterList.AddColumn({"Adj", "AdjFlag", Alignment::LeftJustify, "", 333});
-    dtgMasterList.AddColumn({"Addr", "CAddrFlag", Alignment::LeftJustify, "", 439});
+    dtgMasterList.Move(120, 2160, inner, 5055);
+    for (const GridColumn &c : mEdition.columns)
+        dtgMasterList.AddColumn(c);
 
-    cmdReceivePayment.SetCaption("&Receive Payment");
-    cmdReceivePayment.Move(120, 7320, 1935, 375);
-    cmdAdjustAmount.SetCaption("&Adjust Amount");
-    cmdAdjustAmount.Move(2280, 7320, 1935, 375);
-    cmdAddressChange.SetCaption("A&ddress Change");
-    cmdAddressChange.Move(4440, 7320, 1935, 375);
-    cmdPrintTaxBill.SetCaption("Print &Tax Bill");
-    cmdPrintTaxBill.Move(6600, 7320, 1935, 375);
-    cmdPaymentInfo.SetCaption("Payment &Info");
-    cmdPaymentInfo.Move(8760, 7320, 1935, 375);
+    PlaceHandOffs();
 
-    txtSearching.SetVisible(false);
-    txtSearching.SetMultiLine(true);
-    txtSearching.SetAlignment(Alignment::Center);
-    txtSearching.SetLocked(true);
-    txtSearching.SetFont({"MS Sans Serif", 24, false, false, false});
-    txtSearching.SetText(kSearchingNotice);
-    txtSearching.Move(2640, 3720, 5655, 1455);
+    queries::SetUpSearchingNotice(txtSearching, (mEdition.width - 5655) / 2 - 200, 3720, 5655);
 
-    int tab = 0;
-    for (Control *c : std::initializer_list<Control *>{
-             &optName, &optControl, &optMap, &optBill, &txtName, &txtControl, &txtMap, &txtBillNo, &cmdSearch,
-             &cmdClearScreen, &cmdPrintScreen, &cmdExit, &dtgMasterList, &cmdReceivePayment, &cmdAdjustAmount,
-             &cmdAddressChange, &cmdPrintTaxBill, &cmdPaymentInfo})
-        c->SetTabIndex(tab++);
-
-    optName.Click = [this] { optName_Click(); };
-    optControl.Click = [this] { optControl_Click(); };
-    optMap.Click = [this] { optMap_Click(); };
-    optBill.Click = [this] { optBill_Click(); };
-    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
     cmdSearch.Click = [this] { cmdSearch_Click(); };
     cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
-    cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
-    cmdExit.Click = [this] { cmdExit_Click(); };
-    cmdReceivePayment.Click = [this] { cmdReceivePayment_Click(); };
-    cmdAdjustAmount.Click = [this] { cmdAdjustAmount_Click(); };
-    cmdAddressChange.Click = [this] { cmdAddressChange_Click(); };
-    cmdPrintTaxBill.Click = [this] { cmdPrintTaxBill_Click(); };
     cmdPaymentInfo.Click = [this] { cmdPaymentInfo_Click(); };
     // A double click, not a click: a click only moves the current row.
     dtgMasterList.DblClick = [this] { dtgMasterList_DblClick(); };
@@ -141,14 +71,49 @@ frmQueryTC::frmQueryTC() : CommonForm("frmQueryTC")
     BusyOnMouseDown();
 }
 
+std::vector<GridColumn> frmQueryTC::TaxpayerColumns(const char *controlCaption, std::vector<GridColumn> flags,
+                                                    std::vector<GridColumn> after)
+{
+    std::vector<GridColumn> columns{{controlCaption, "Control", Alignment::LeftJustify, "", 788},
+                                    {"Bill #", "BillNo", Alignment::RightJustify, "", 636},
+                                    {"Name", "Name", Alignment::LeftJustify, "", 2559},
+                                    {"Map", "Map", Alignment::LeftJustify, "", 1893},
+                                    {"Discount", "Discount", Alignment::RightJustify, kMoneyFormat, 1121},
+                                    {"Face", "Face", Alignment::RightJustify, kMoneyFormat, 1121},
+                                    {"Penalty", "Penalty", Alignment::RightJustify, kMoneyFormat, 1121},
+                                    {"Paid", "PayFlag", Alignment::LeftJustify, "", 439}};
+    columns.insert(columns.end(), flags.begin(), flags.end());
+    columns.push_back({"Adj", "AdjFlag", Alignment::LeftJustify, "", 333});
+    columns.push_back({"Addr", "CAddrFlag", Alignment::LeftJustify, "", 439});
+    columns.insert(columns.end(), after.begin(), after.end());
+    return columns;
+}
+
+void frmQueryTC::PlaceHandOffs()
+{
+    const double gap = 105, count = double(HandOffButtons().size());
+    const double width = (mEdition.width - 405 - gap * (count - 1)) / count;
+    double left = 120;
+    for (auto [button, caption] : HandOffButtons()) {
+        button->Move(left, 7320, width, 495);
+        left += width + gap;
+    }
+    int tab = 0;
+    std::vector<Control *> order{&optName,   &optControl,     &optMap,         &optBill, &txtName,
+                                 &txtControl, &txtMap,        &txtBillNo,      &cmdSearch,
+                                 &cmdClearScreen, &cmdPrintScreen, &cmdExit, &dtgMasterList};
+    for (auto [button, caption] : HandOffButtons())
+        order.push_back(button);
+    for (Control *c : order)
+        c->SetTabIndex(tab++);
+}
+
 void frmQueryTC::Form_Load()
 {
-    SizeAndCentre(11340, 8475, true);
-    fraName.SetEnabled(true);
-    fraControl.SetEnabled(false);
-    fraMap.SetEnabled(false);
-    fraBill.SetEnabled(false);
+    SizeAndCentre(mEdition.width, mEdition.height, true);
+    OpenNameFrame();
     SetHandOffsEnabled(false);
+    gbFromQuery = false;
     mFirstActivation = true;
     gbQueryTCOpen = true;
 }
@@ -174,73 +139,50 @@ void frmQueryTC::Form_Unload()
     mCriteria.clear();
 }
 
-void frmQueryTC::ChooseKey(OptionButton &option)
-{
-    queries::ChooseKey(option, {{&optName, &fraName, &txtName},
-                                {&optControl, &fraControl, &txtControl},
-                                {&optMap, &fraMap, &txtMap},
-                                {&optBill, &fraBill, &txtBillNo}});
-}
-
-void frmQueryTC::optName_Click() { ChooseKey(optName); }
-void frmQueryTC::optControl_Click() { ChooseKey(optControl); }
-void frmQueryTC::optMap_Click() { ChooseKey(optMap); }
-void frmQueryTC::optBill_Click() { ChooseKey(optBill); }
-
-void frmQueryTC::txtBillNo_LostFocus() { txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text())); }
-
-void frmQueryTC::SetHandOffsEnabled(bool enabled)
-{
-    for (CommandButton *b : {&cmdReceivePayment, &cmdAdjustAmount, &cmdAddressChange, &cmdPrintTaxBill, &cmdPaymentInfo})
-        b->SetEnabled(enabled);
-}
-
 void frmQueryTC::cmdSearch_Click()
 {
-    mbBusy = true;
-    struct Choice {
-        OptionButton *option;
-        const SearchKey *key;
-        TextBox *box;
-        Frame *frame;
-    };
-    const Choice choices[] = {{&optName, &kByName, &txtName, &fraName},
-                              {&optControl, &kByControl, &txtControl, &fraControl},
-                              {&optMap, &kByMap, &txtMap, &fraMap},
-                              {&optBill, &kByBill, &txtBillNo, &fraBill}};
-    const Choice *choice = &choices[0];
-    for (const Choice &c : choices)
-        if (c.option->Value())
+    // The enabled criteria frame decides, tested in the order name, bill, control, map.
+    const std::tuple<Frame *, const char *, const char *, TextBox *> choices[] = {
+        {&fraName, mEdition.byName, "Name", &txtName},
+        {&fraBill, mEdition.byBill, "BillNo", &txtBillNo},
+        {&fraControl, mEdition.byControl, "Control", &txtControl},
+        {&fraMap, mEdition.byMap, "Map", &txtMap}};
+    const auto *choice = static_cast<const std::tuple<Frame *, const char *, const char *, TextBox *> *>(nullptr);
+    for (const auto &c : choices)
+        if (std::get<0>(c)->Enabled()) {
             choice = &c;
-    const SearchKey *key = choice->key;
-    TextBox *box = choice->box;
-    Frame *frame = choice->frame;
+            break;
+        }
+    if (!choice)
+        return;
+    auto [frame, orderBy, column, box] = *choice;
+    mbBusy = true;
     const std::string typed = box->Text();
 
     db::Recordset rs;
     txtSearching.SetVisible(true);
     txtSearching.Refresh();
-    rs.Open(std::string(kSelect) + key->orderBy, gcnDatabase);
+    rs.Open(std::string(mEdition.select) + orderBy, gcnDatabase);
 
-    // There is no row to stand on; say so rather than show an empty grid.
+    // No bill to stand on: the grid stays empty and the search can be made again.
     if (rs.RecordCount() == 0) {
         txtSearching.SetVisible(false);
-        MsgBox(kNoBillsMessage, vbExclamation, "Query Taxclaim Master File");
+        if (mEdition.sayNoBills)
+            MsgBox(kNoBillsMessage, vbExclamation, "Query Taxclaim Master File");
         mbBusy = false;
         return;
     }
 
     rsMaster = rs;
-    mCriteria = std::string(key->column) + " >= '" + DoubleApostrophes(typed) + "'";
-    queries::FindFirstAtOrAfter(rsMaster, mCriteria, key->column, typed);
+    mCriteria = std::string(column) + " >= '" + DoubleApostrophes(typed) + "'";
+    queries::FindFirstAtOrAfter(rsMaster, mCriteria, column, typed);
 
     frame->SetEnabled(false);
     txtSearching.SetVisible(false);
     mSource.SetRecordset(rsMaster);
     dtgMasterList.SetDataSource(&mSource);
 
-    for (OptionButton *o : {&optName, &optControl, &optMap, &optBill})
-        o->SetEnabled(false);
+    SetKeysEnabled(false);
     SetHandOffsEnabled(true);
     cmdSearch.SetEnabled(false);
     mbBusy = false;
@@ -251,11 +193,13 @@ void frmQueryTC::Query_ReQuery()
     if (!rsMaster.IsOpen() || rsMaster.Eof())
         return;
     rsMaster.Requery();
-    rsMaster.MoveFirst();
-    rsMaster.Find(mCriteria);
-    if (rsMaster.Eof() && rsMaster.RecordCount() > 0)
-        rsMaster.MoveLast();
-    // A grid cleared by Clear Screen stays empty until the next search.
+    if (rsMaster.RecordCount() > 0) {
+        rsMaster.MoveFirst();
+        rsMaster.Find(mCriteria);
+        if (rsMaster.Eof())
+            rsMaster.MoveLast();
+    }
+    // A grid emptied by Clear Screen stays empty until the next search.
     if (dtgMasterList.DataSource())
         mSource.RowsChanged();
 }
@@ -267,60 +211,12 @@ void frmQueryTC::cmdClearScreen_Click()
     dtgMasterList.ReBind();
     SetHandOffsEnabled(false);
     cmdSearch.SetEnabled(true);
-    for (OptionButton *o : {&optName, &optControl, &optMap, &optBill})
-        o->SetEnabled(true);
-    struct Key {
-        OptionButton *option;
-        Frame *frame;
-        TextBox *box;
-    };
-    const Key keys[] = {{&optName, &fraName, &txtName},
-                        {&optControl, &fraControl, &txtControl},
-                        {&optMap, &fraMap, &txtMap},
-                        {&optBill, &fraBill, &txtBillNo}};
-    for (const Key &k : keys)
-        if (k.option->Value()) {
-            k.frame->SetEnabled(true);
-            k.box->SetFocus();
-        }
-    for (const Key &k : keys)
-        k.box->SetText("");
+    SetKeysEnabled(true);
+    ReopenChosenKey();
     mbBusy = false;
 }
 
-void frmQueryTC::cmdPrintScreen_Click() { PrintScreen(); }
-
-void frmQueryTC::cmdExit_Click() { ExitForm(); }
-
-std::string frmQueryTC::CurrentBillNo() const { return dtgMasterList.Columns("Bill #").Value().text(); }
-
-void frmQueryTC::cmdReceivePayment_Click()
-{
-    mbBusy = true;
-    queries::HandOffReceivePayment(CurrentBillNo());
-    mbBusy = false;
-}
-
-void frmQueryTC::cmdAdjustAmount_Click()
-{
-    mbBusy = true;
-    queries::HandOffAdjustTaxBill(CurrentBillNo());
-    mbBusy = false;
-}
-
-void frmQueryTC::cmdAddressChange_Click()
-{
-    mbBusy = true;
-    queries::HandOffAddressChange(CurrentBillNo());
-    mbBusy = false;
-}
-
-void frmQueryTC::cmdPrintTaxBill_Click()
-{
-    mbBusy = true;
-    queries::HandOffPrintTaxBill(CurrentBillNo());
-    mbBusy = false;
-}
+std::string frmQueryTC::BillNoHandedOn() const { return dtgMasterList.Columns("Bill #").Value().text(); }
 
 void frmQueryTC::cmdPaymentInfo_Click()
 {
@@ -334,5 +230,5 @@ void frmQueryTC::dtgMasterList_DblClick()
     // Before the first search there is no bill to tell about.
     if (!rsMaster.IsOpen() || rsMaster.Eof() || rsMaster.Bof())
         return;
-    queries::ShowPaymentInfo(rsMaster);
+    queries::ShowPaymentInfo(queries::PaymentInfo(mHandOffs, rsMaster));
 }

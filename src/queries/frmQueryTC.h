@@ -2,43 +2,34 @@
 // "Query Taxclaim Master File": every bill in a grid, in the order of the chosen
 // key, standing on the first bill at or after the typed value; the bill of the
 // current row is handed on to the working forms.
-#include "core/CommonForm.h"
+#include "BillQueryForm.h"
+#include "QueryHandOffs.h"
+
 #include "core/RecordsetGridSource.h"
 
 #include "db/Recordset.h"
 
 #include <string>
+#include <vector>
 
-class frmQueryTC : public CommonForm {
+// What the editions' taxpayer queries hold differently: the statement (up to its
+// order), the order of each key, the grid's columns and the form's size.
+struct TaxpayerQueryEdition {
+    const char *select;
+    const char *byName, *byBill, *byControl, *byMap;
+    std::vector<forms::GridColumn> columns;
+    double width, height;
+    // With no bill at all: say so (county), or leave the grid empty and the form
+    // ready to search again.
+    bool sayNoBills;
+};
+
+class frmQueryTC : public queries::BillQueryForm {
 public:
     frmQueryTC();
 
-    forms::Frame fraSearchType{this, "fraSearchType"};
-    forms::OptionButton optName{fraSearchType, "optName"};
-    forms::OptionButton optControl{fraSearchType, "optControl"};
-    forms::OptionButton optMap{fraSearchType, "optMap"};
-    forms::OptionButton optBill{fraSearchType, "optBill"};
-    forms::Frame fraName{fraSearchType, "fraName"};
-    forms::TextBox txtName{fraName, "txtName"};
-    forms::Frame fraControl{fraSearchType, "fraControl"};
-    forms::TextBox txtControl{fraControl, "txtControl"};
-    forms::Frame fraMap{fraSearchType, "fraMap"};
-    forms::TextBox txtMap{fraMap, "txtMap"};
-    forms::Frame fraBill{fraSearchType, "fraBill"};
-    forms::TextBox txtBillNo{fraBill, "txtBillNo"};
-
-    forms::CommandButton cmdSearch{this, "cmdSearch"};
-    forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
-    forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
-    forms::CommandButton cmdExit{this, "cmdExit"};
-    forms::CommandButton cmdReceivePayment{this, "cmdReceivePayment"};
-    forms::CommandButton cmdAdjustAmount{this, "cmdAdjustAmount"};
-    forms::CommandButton cmdAddressChange{this, "cmdAddressChange"};
-    forms::CommandButton cmdPrintTaxBill{this, "cmdPrintTaxBill"};
-    forms::CommandButton cmdPaymentInfo{this, "cmdPaymentInfo"};
 
     forms::DataGrid dtgMasterList{this, "dtgMasterList"};
-    forms::TextBox txtSearching{this, "txtSearching"};
 
     // Refreshes the grid after another form changed a bill: the rows read again,
     // the current row back on the first bill that met the last search.
@@ -48,27 +39,25 @@ public:
     void Form_Activate() override;
     void Form_Unload() override;
 
-    void optName_Click();
-    void optControl_Click();
-    void optMap_Click();
-    void optBill_Click();
-    void txtBillNo_LostFocus();
     void cmdSearch_Click();
     void cmdClearScreen_Click();
-    void cmdPrintScreen_Click();
-    void cmdExit_Click();
-    void cmdReceivePayment_Click();
-    void cmdAdjustAmount_Click();
-    void cmdAddressChange_Click();
-    void cmdPrintTaxBill_Click();
     void cmdPaymentInfo_Click();
     void dtgMasterList_DblClick();
 
-private:
-    void ChooseKey(forms::OptionButton &option);
-    void SetHandOffsEnabled(bool enabled);
-    std::string CurrentBillNo() const;
+protected:
+    frmQueryTC(TaxpayerQueryEdition edition, queries::BillHandOffs handOffs);
+    // The grid's columns as the editions have them: the control number under
+    // `controlCaption`, bill, name, map, the three period sums and "Paid", then
+    // `flags`, "Adj" and "Addr", then `after`.
+    static std::vector<forms::GridColumn> TaxpayerColumns(const char *controlCaption,
+                                                          std::vector<forms::GridColumn> flags = {},
+                                                          std::vector<forms::GridColumn> after = {});
+    std::string BillNoHandedOn() const override;
+    // The hand-off buttons in a row below the grid, an edition's further ones too.
+    void PlaceHandOffs();
 
+private:
+    TaxpayerQueryEdition mEdition;
     db::Recordset rsMaster;
     RecordsetGridSource mSource;
     std::string mCriteria;

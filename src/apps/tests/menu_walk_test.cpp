@@ -2,8 +2,6 @@
 // item shows its own form inside the workspace, or does what it should instead.
 #include "ShellFixture.h"
 
-#include "PlaceholderForm.h"
-
 #include <map>
 #include <set>
 
@@ -42,8 +40,6 @@ struct Program {
     Edition edition;
     // Items whose form has nothing to do on a fresh database: it says so and closes.
     std::map<std::string, std::string> saysWhyAndCloses;
-    // Items that still show a stand-in form.
-    std::set<std::string> standIns;
 };
 
 const std::string kNoDistributions = "There are no distributions to print.";
@@ -95,8 +91,6 @@ TEST_P(MenuWalk, EveryItemShowsItsFormInsideTheWorkspace)
             Form &form = *opened.front();
             EXPECT_TRUE(form.VisibleFlag()) << form.Name();
             EXPECT_FALSE(form.Caption().empty()) << form.Name();
-            EXPECT_EQ(dynamic_cast<PlaceholderForm *>(&form) != nullptr, program.standIns.count(name) > 0)
-                << form.Name();
             EXPECT_GE(form.Left(), 0) << form.Name();
             EXPECT_GE(form.Top(), 0) << form.Name();
             EXPECT_LE(form.Left() + form.Width(), kClientWidth) << form.Name();
@@ -108,26 +102,19 @@ TEST_P(MenuWalk, EveryItemShowsItsFormInsideTheWorkspace)
     }
     for (const auto &[name, message] : program.saysWhyAndCloses)
         EXPECT_TRUE(walked.count(name)) << name << " is not on the menu";
-    for (const std::string &name : program.standIns)
-        EXPECT_TRUE(walked.count(name)) << name << " is not on the menu";
     CloseAnsweringNo(main);
 }
-
-// The items a school interim program does not have yet.
-const std::set<std::string> kInterimStandIns = {"mnuQueryTaxpayers", "mnuQueryReceipts", "mnuQueryDisplayReceiptTotals"};
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, MenuWalk,
     ::testing::Values(
         Program{Edition::County,
-                {{"mnuDistributionPrintCounty", kNoDistributions}, {"mnuDistributionPrintTwp", kNoDistributions}},
-                {}},
+                {{"mnuDistributionPrintCounty", kNoDistributions}, {"mnuDistributionPrintTwp", kNoDistributions}}},
         Program{Edition::CountyInterim1,
-                {{"mnuDistributionPrintCounty", kNoDistributions}, {"mnuDistributionPrintTwp", kNoDistributions}},
-                {}},
-        Program{Edition::School, {{"mnuDistributionPrintSchool", kNoDistributions}}, {}},
-        Program{Edition::SchoolInterim1, {{"mnuDistributionPrintSchool", kNoDistributions}}, kInterimStandIns},
-        Program{Edition::SchoolInterim2, {{"mnuDistributionPrintSchool", kNoDistributions}}, kInterimStandIns}),
+                {{"mnuDistributionPrintCounty", kNoDistributions}, {"mnuDistributionPrintTwp", kNoDistributions}}},
+        Program{Edition::School, {{"mnuDistributionPrintSchool", kNoDistributions}}},
+        Program{Edition::SchoolInterim1, {{"mnuDistributionPrintSchool", kNoDistributions}}},
+        Program{Edition::SchoolInterim2, {{"mnuDistributionPrintSchool", kNoDistributions}}}),
     [](const ::testing::TestParamInfo<Program> &info) {
         std::string name = EditionSettingsFor(info.param.edition).DeliverableName;
         std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });

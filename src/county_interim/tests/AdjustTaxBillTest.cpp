@@ -266,7 +266,7 @@ TEST_F(InterimAdjust, TheTaxpayerQueryHandsItsBillOverAndShowsTheNewFlags)
     driver.Click(query.cmdSearch);
     ASSERT_EQ(query.dtgMasterList.Columns("Bill #").Value().text(), kBill);
 
-    driver.Click(query.cmdAdjustAmount);
+    driver.Click(query.cmdAdjust);
     EXPECT_EQ(App().ActiveForm(), static_cast<Form *>(&form));
     EXPECT_EQ(form.txtBillNo.Text(), kBill);
     // Choosing the action looks the handed bill up at once.

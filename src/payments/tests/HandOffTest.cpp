@@ -38,7 +38,7 @@ TEST_F(HandOffTest, ABillFromTheTaxpayerQueryIsPaidAndTheQueryShowsItPaid)
     ASSERT_TRUE(gbQueryTCOpen);
     EXPECT_EQ(Paid(query), " ");
     EXPECT_EQ(query.dtgMasterList.Columns("Bill #").Value().text(), kBill);
-    driver.Click(query.cmdReceivePayment);
+    driver.Click(query.cmdPayment);
 
     frmReceivePayment &form = Instance<frmReceivePayment>();
     EXPECT_FALSE(gbFromQuery);
@@ -67,7 +67,7 @@ TEST_F(HandOffTest, ABillFromTheTaxpayerQueryIsPaidAndTheQueryShowsItPaid)
                            "Receive Payment", vbOKOnly | vbExclamation});
     // The button's own work; a click would first move the focus out of the payment
     // form's empty bill box, which the form model reports as that box's LostFocus.
-    query.cmdReceivePayment_Click();
+    query.cmdPayment_Click();
     dialogs.Verify();
     EXPECT_FALSE(gbFromQuery);
     EXPECT_EQ(form.txtBillNo.Text(), "");

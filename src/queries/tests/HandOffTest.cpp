@@ -56,7 +56,7 @@ TEST_F(HandOffTest, ReceivePaymentFillsThePaymentFormWhileItsChecksKeepQuiet)
     frmReceivePayment &payment = Instance<frmReceivePayment>();
     WatchBillNo(payment.txtBillNo);
 
-    driver.Click(query.cmdReceivePayment);
+    driver.Click(query.cmdPayment);
 
     EXPECT_FALSE(gbFromQuery);
     EXPECT_EQ(payment.txtBillNo.Text(), "   44");
@@ -74,14 +74,14 @@ TEST_F(HandOffTest, AnExoneratedBillIsRefusedByThePaymentFormInItsOwnWords)
 {
     frmQueryTC &query = SearchTC("BAKER");
     dialogs.ExpectMessage({"This Tax Bill Paid Has Been Exonerated", "Enter Bill Number", vbExclamation});
-    driver.Click(query.cmdReceivePayment);
+    driver.Click(query.cmdPayment);
     EXPECT_FALSE(gbFromQuery);
     EXPECT_EQ(Instance<frmReceivePayment>().txtName.Text(), "");
     EXPECT_EQ(query.dtgMasterList.Columns("Bill #").Value().text(), "   43");
 
     // A second hand-off to the open form clears it and replaces its bill.
     driver.SelectRow(query.dtgMasterList, 0);
-    driver.Click(query.cmdReceivePayment);
+    driver.Click(query.cmdPayment);
     EXPECT_EQ(Instance<frmReceivePayment>().txtName.Text(), "ADAMS");
 }
 
@@ -89,7 +89,7 @@ TEST_F(HandOffTest, SavedPaymentRequeriesTheTaxpayerList)
 {
     frmQueryTC &query = SearchTC("B");
     driver.SelectRow(query.dtgMasterList, 2);
-    driver.Click(query.cmdReceivePayment);
+    driver.Click(query.cmdPayment);
     frmReceivePayment &payment = Instance<frmReceivePayment>();
     ASSERT_EQ(payment.txtName.Text(), "CLARK");
 
@@ -115,7 +115,7 @@ TEST_F(HandOffTest, AdjustAndAddressChangeGetTheBillNumberWhileFromQueryIsSet)
 
     frmAdjustTaxBill &adjust = Instance<frmAdjustTaxBill>();
     WatchBillNo(adjust.txtBillNo);
-    driver.Click(query.cmdAdjustAmount);
+    driver.Click(query.cmdAdjust);
     EXPECT_FALSE(gbFromQuery);
     EXPECT_EQ(adjust.txtBillNo.Text(), "   45");
     EXPECT_TRUE(adjust.IsLoaded() && adjust.Visible());
@@ -125,7 +125,7 @@ TEST_F(HandOffTest, AdjustAndAddressChangeGetTheBillNumberWhileFromQueryIsSet)
     frmAddressChange &address = Instance<frmAddressChange>();
     WatchBillNo(address.txtBillNo);
     driver.Activate(query);
-    driver.Click(query.cmdAddressChange);
+    driver.Click(query.cmdAddress);
     EXPECT_FALSE(gbFromQuery);
     EXPECT_EQ(address.txtBillNo.Text(), "   45");
     ASSERT_FALSE(writes_.empty());
@@ -174,7 +174,7 @@ TEST_F(HandOffTest, AddressChangeHandOffTurnsOnTheBillNumberSearchWhenNeitherIsO
     driver.Type(query.txtName, "EVANS");
     driver.Click(query.cmdSearch);
     ASSERT_EQ(query.txtBillNo1.Text(), "   46");
-    driver.Click(query.cmdAddressChange);
+    driver.Click(query.cmdAddress);
 
     EXPECT_TRUE(address.optBillNo.Value());
     EXPECT_EQ(address.txtBillNo.Text(), "   46");

@@ -67,9 +67,12 @@ TEST_F(QueryIndividualTest, BrowsingVisitsEveryBillOnceInTheOrderOfTheKey)
         const char *key;
         std::vector<std::string> order;
     };
+    // The key is the name (trimmed) or the map written together with the bill
+    // number: "SMITH JR   12" comes before "SMITHA0001", "12-3A   77" before
+    // "12-3A0001".
     const Case cases[] = {
-        {"name", {"  300", "   77", "   99", "  100", "A0001", "   12", "    5"}},
-        {"map", {"    5", "  100", "   12", "   99", "A0001", "   77", "  300"}},
+        {"name", {"  300", "   77", "   99", "  100", "   12", "A0001", "    5"}},
+        {"map", {"    5", "  100", "   12", "   99", "   77", "A0001", "  300"}},
         {"control", {"    5", "  300", "   77", "   99", "  100", "A0001", "   12"}},
         {"bill", {"    5", "   12", "   77", "   99", "  100", "  300", "A0001"}},
     };
@@ -137,7 +140,7 @@ TEST_F(QueryIndividualTest, NoBillPastTheTypedNameLeavesTheScreenEmpty)
     EXPECT_FALSE(form.cmdPaymentInfo.Enabled());
 }
 
-TEST_F(QueryIndividualTest, AdjustedBillShowsItsLastVersionAndBrowsesOnFromItsBillRow)
+TEST_F(QueryIndividualTest, AdjustedBillShowsItsLastVersionAndBrowsesOnFromTheBoxes)
 {
     Exec("Update TCMaster set AdjFlag = 'A' where BillNo = '  100'");
     for (int adjNo : {1, 2})
@@ -156,15 +159,19 @@ TEST_F(QueryIndividualTest, AdjustedBillShowsItsLastVersionAndBrowsesOnFromItsBi
     EXPECT_EQ(form.txtMap1.Text(), "99-9");
     EXPECT_EQ(form.txtAdjFlag.Text(), "A");
 
-    // The same bill found by name: the next one follows SMITH, not ZED.
+    // The same bill reached by name: the step on carries on from the name shown,
+    // ZED, which no other name follows.
     driver.Click(form.cmdClearScreen);
     driver.Click(form.optName);
     driver.Type(form.txtName, "SMITH");
     driver.Click(form.cmdSearch);
     driver.Click(form.cmdForward);
     ASSERT_EQ(form.txtBillNo1.Text(), "  100");
+    dialogs.ExpectMessage({"You have reached the end of the file", kTitle, vbExclamation});
     driver.Click(form.cmdForward);
-    EXPECT_EQ(form.txtBillNo1.Text(), "A0001");
+    EXPECT_EQ(form.txtBillNo1.Text(), "  100");
+    EXPECT_EQ(form.txtName1.Text(), "ZED");
+    dialogs.Verify();
 }
 
 TEST_F(QueryIndividualTest, PaidAndExoneratedBillsCarryTheirMessage)
@@ -243,6 +250,23 @@ TEST_F(QueryIndividualTest, AStepBeforeAnySearchShowsTheFirstBillAtPenalty)
     form.Unload();
     frmQueryIndividual &again = Open();
     driver.Click(again.cmdBackward);
+}
+
+TEST_F(QueryIndividualTest, AfterClearScreenAndASearchThatFindsNothingAStepStartsFromTheBoxes)
+{
+    frmQueryIndividual &form = Open();
+    driver.Type(form.txtName, "SMITH");
+    driver.Click(form.cmdSearch);
+    ASSERT_EQ(form.txtBillNo1.Text(), "   99");
+    driver.Click(form.cmdClearScreen);
+    EXPECT_FALSE(form.cmdForward.Enabled());
+    driver.Type(form.txtName, "ZZZ");
+    dialogs.ExpectMessage({"You have reached the end of the file", kTitle, vbExclamation});
+    driver.Click(form.cmdSearch);
+    dialogs.Verify();
+    ASSERT_TRUE(form.cmdForward.Enabled());
+    driver.Click(form.cmdForward);
+    EXPECT_EQ(form.txtBillNo1.Text(), "  300") << "the first bill of the name order, not the one after SMITH";
 }
 
 TEST_F(QueryIndividualTest, ComingBackToTheFormChoosesTheNameKeyAgain)

@@ -78,7 +78,7 @@ TEST_F(QueryTCTest, EachOrderLandsOnTheFirstBillAtOrAfterTheTypedValue)
         EXPECT_EQ(CurrentBill(form), c.bill);
         EXPECT_EQ(form.dtgMasterList.RowCount(), 5);
         EXPECT_FALSE(form.cmdSearch.Enabled());
-        EXPECT_TRUE(form.cmdReceivePayment.Enabled());
+        EXPECT_TRUE(form.cmdPayment.Enabled());
         form.Unload();
     }
 }
@@ -134,7 +134,7 @@ TEST_F(QueryTCTest, ClearScreenEmptiesTheGridButKeepsItsColumnsAndTheChosenKey)
     EXPECT_TRUE(form.fraMap.Enabled());
     EXPECT_FALSE(form.fraName.Enabled());
     EXPECT_EQ(driver.FocusedName(), "txtMap");
-    for (CommandButton *b : {&form.cmdReceivePayment, &form.cmdAdjustAmount, &form.cmdAddressChange,
+    for (CommandButton *b : {&form.cmdPayment, &form.cmdAdjust, &form.cmdAddress,
                              &form.cmdPrintTaxBill, &form.cmdPaymentInfo})
         EXPECT_FALSE(b->Enabled()) << b->Name();
 

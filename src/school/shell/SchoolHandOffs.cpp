@@ -3,8 +3,6 @@
 #include "SchoolShell.h"
 #include "SchoolTaxBillForms.h"
 
-#include "vb/Runtime.h"
-
 namespace school {
 
 QueryTargets &Targets()
@@ -13,44 +11,49 @@ QueryTargets &Targets()
     return targets;
 }
 
-namespace {
-void Run(const std::function<void(const std::string &)> &target, const std::string &value)
+std::vector<std::string> UnconnectedTargets()
 {
-    if (target)
-        target(value);
+    const QueryTargets &t = Targets();
+    std::vector<std::string> missing;
+    const std::pair<bool, const char *> targets[] = {{bool(t.receivePayment), "receivePayment"},
+                                                     {bool(t.adjustTaxBill), "adjustTaxBill"},
+                                                     {bool(t.addressChange), "addressChange"},
+                                                     {bool(t.voidReceipt), "voidReceipt"},
+                                                     {bool(t.paymentInfo), "paymentInfo"}};
+    for (auto [connected, name] : targets)
+        if (!connected)
+            missing.push_back(name);
+    return missing;
 }
-} // namespace
 
-void HandOffReceivePayment(const std::string &billNo) { Run(Targets().receivePayment, billNo); }
-void HandOffAdjustTaxBill(const std::string &billNo) { Run(Targets().adjustTaxBill, billNo); }
-void HandOffAddressChange(const std::string &billNo) { Run(Targets().addressChange, billNo); }
-void HandOffVoidReceipt(const std::string &recnum) { Run(Targets().voidReceipt, recnum); }
+void HandOffReceivePayment(const std::string &billNo)
+{
+    queries::Run(Targets().receivePayment, "&Receive Payment", billNo);
+}
+void HandOffAdjustTaxBill(const std::string &billNo) { queries::Run(Targets().adjustTaxBill, "&Adjust Amount", billNo); }
+void HandOffAddressChange(const std::string &billNo) { queries::Run(Targets().addressChange, "A&ddress Change", billNo); }
+void HandOffVoidReceipt(const std::string &recnum) { queries::Run(Targets().voidReceipt, "V&oid Receipt", recnum); }
 
 std::string QueryPaymentInfo(db::Recordset &bill)
 {
-    return Targets().paymentInfo ? Targets().paymentInfo(bill) : std::string();
+    return queries::PaymentInfo({.paymentInfo = Targets().paymentInfo}, bill);
 }
 
-void ShowPaymentInfo(db::Recordset &bill)
+queries::BillHandOffs BillFormHandOffs()
 {
-    gvPaymentInfo = QueryPaymentInfo(bill);
-    if (!vb::Trim(gvPaymentInfo.text()).empty())
-        forms::MsgBox(gvPaymentInfo.text(), forms::vbOKOnly, "Payment Information");
-    else
-        forms::MsgBox("There have been no payments made on this account", forms::vbInformation,
-                      "Payment Information");
+    return {HandOffReceivePayment, HandOffAdjustTaxBill, HandOffAddressChange, {}, QueryPaymentInfo};
 }
 
 void HandOffPrintTaxBill(const std::string &billNo, const std::string &district, BillOption option)
 {
     if (IsCouponBillDistrict(district)) {
         auto &coupon = forms::Instance<frmPrintTaxBillKV>();
-        detail::ShowTarget(coupon);
+        queries::ShowTarget(coupon);
         coupon.txtBillNo.SetText(billNo);
         return;
     }
     auto &bill = forms::Instance<frmPrintTaxBill>();
-    detail::ShowTarget(bill);
+    queries::ShowTarget(bill);
     bill.txtBillNo.SetText(billNo);
     if (option == BillOption::NotAddressOnly)
         bill.optAddress.SetValue(false);

@@ -2,14 +2,14 @@
 // Handing a bill or a receipt from the school queries to the school working
 // forms. The payment, bill and void forms live in libraries of their own; the
 // program fills in these targets when it starts, so the queries need not link
-// them. A target left empty does nothing.
-#include "core/Globals.h"
+// them. A target the program left empty is a fault: using it throws.
+#include "queries/QueryHandOffs.h"
 
 #include "db/Recordset.h"
-#include "forms/Forms.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace school {
 
@@ -23,17 +23,10 @@ struct QueryTargets {
 };
 
 QueryTargets &Targets();
+// The names of the targets the program has not filled in; empty once it is wired.
+std::vector<std::string> UnconnectedTargets();
 
-using ::FromQuery;
-
-namespace detail {
-inline void ShowTarget(forms::Form &form)
-{
-    form.Show();
-    form.Refresh();
-    form.SetFocus();
-}
-} // namespace detail
+using queries::FromQuery;
 
 // The payment form and the change-of-address form: cleared, the bill number
 // written, and looked up. The adjustment form (lookup false) is left for the
@@ -41,20 +34,7 @@ inline void ShowTarget(forms::Form &form)
 template <class Target>
 std::function<void(const std::string &)> BillHandOff(bool lookup)
 {
-    return [lookup](const std::string &billNo) {
-        FromQuery fromQuery;
-        Target &target = forms::Instance<Target>();
-        detail::ShowTarget(target);
-        // The number goes into the bill-number box, so that search must be on.
-        if constexpr (requires { target.optBillNo; target.optControl; }) {
-            if (!target.optBillNo.Value() && !target.optControl.Value())
-                target.optBillNo.SetValue(true);
-        }
-        target.cmdClearScreen_Click();
-        target.txtBillNo.SetText(billNo);
-        if (lookup)
-            target.txtBillNo_LostFocus();
-    };
+    return [lookup](const std::string &billNo) { queries::BillHandOff<Target>(billNo, lookup); };
 }
 
 // The void form: shown modeless, cleared, the receipt number written (twelve
@@ -73,14 +53,15 @@ std::function<void(const std::string &)> VoidHandOff()
     };
 }
 
-// The query forms' calls: each does nothing when its target is empty.
+// The query forms' calls, through the targets.
 void HandOffReceivePayment(const std::string &billNo);
 void HandOffAdjustTaxBill(const std::string &billNo);
 void HandOffAddressChange(const std::string &billNo);
 void HandOffVoidReceipt(const std::string &recnum);
 std::string QueryPaymentInfo(db::Recordset &bill);
-// "Payment &Info": the text in a message box, or that nothing was paid.
-void ShowPaymentInfo(db::Recordset &bill);
+// The four bill hand-offs above as the query forms take them; the tax bill
+// hand-off is each form's own.
+queries::BillHandOffs BillFormHandOffs();
 
 // What a tax bill button asks of the school bill form's options before it prints.
 enum class BillOption {

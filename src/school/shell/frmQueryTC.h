@@ -1,87 +1,19 @@
 #pragma once
 // "Query Taxclaim Master File" of the school edition: every bill with its current
-// school amounts (those of its latest adjustment), in the order of the chosen key,
-// standing on the first bill at or after the typed value; the bill of the current
-// row is handed to the school working forms.
-#include "core/CommonForm.h"
-#include "core/RecordsetGridSource.h"
-
-#include "db/Recordset.h"
-
-#include <string>
+// school amounts (those of its latest adjustment), its installment and exclusion
+// flags, in the order of the chosen key; the bill of the current row is handed to
+// the school working forms, and its tax bill also with the address page.
+#include "queries/frmQueryTC.h"
 
 namespace school {
 
-class frmQueryTC : public CommonForm {
+class frmQueryTC : public ::frmQueryTC {
 public:
     frmQueryTC();
 
-    forms::Frame fraSearchType{this, "fraSearchType"};
-    forms::OptionButton optName{fraSearchType, "optName"};
-    forms::OptionButton optControl{fraSearchType, "optControl"};
-    forms::OptionButton optMap{fraSearchType, "optMap"};
-    forms::OptionButton optBill{fraSearchType, "optBill"};
-    forms::Frame fraName{fraSearchType, "fraName"};
-    forms::Label lblName{fraName, "lblName"};
-    forms::TextBox txtName{fraName, "txtName"};
-    forms::Frame fraControl{fraSearchType, "fraControl"};
-    forms::Label lblControl{fraControl, "lblControl"};
-    forms::TextBox txtControl{fraControl, "txtControl"};
-    forms::Frame fraMap{fraSearchType, "fraMap"};
-    forms::Label lblMap{fraMap, "lblMap"};
-    forms::TextBox txtMap{fraMap, "txtMap"};
-    forms::Frame fraBill{fraSearchType, "fraBill"};
-    forms::Label lblBill{fraBill, "lblBill"};
-    forms::TextBox txtBillNo{fraBill, "txtBillNo"};
-
-    forms::CommandButton cmdSearch{this, "cmdSearch"};
-    forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
-    forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
-    forms::CommandButton cmdExit{this, "cmdExit"};
-    forms::CommandButton cmdPayment{this, "cmdPayment"};
-    forms::CommandButton cmdAdjust{this, "cmdAdjust"};
-    forms::CommandButton cmdAddress{this, "cmdAddress"};
-    forms::CommandButton cmdPrintTaxBill{this, "cmdPrintTaxBill"};
     forms::CommandButton cmdPrintTaxBillAddr{this, "cmdPrintTaxBillAddr"};
-    forms::CommandButton cmdPaymentInfo{this, "cmdPaymentInfo"};
 
-    forms::DataGrid dtgMasterList{this, "dtgMasterList"};
-    forms::TextBox txtSearching{this, "txtSearching"};
-
-    // Re-reads the rows after a payment or an adjustment was saved, standing again
-    // on the first bill that met the last search.
-    void Query_ReQuery();
-
-    void Form_Load() override;
-    void Form_Activate() override;
-    void Form_Unload() override;
-
-    void optName_Click();
-    void optControl_Click();
-    void optMap_Click();
-    void optBill_Click();
-    void txtBillNo_LostFocus();
-    void cmdSearch_Click();
-    void cmdClearScreen_Click();
-    void cmdPrintScreen_Click();
-    void cmdExit_Click();
-    void cmdPayment_Click();
-    void cmdAdjust_Click();
-    void cmdAddress_Click();
-    void cmdPrintTaxBill_Click();
     void cmdPrintTaxBillAddr_Click();
-    void cmdPaymentInfo_Click();
-    void dtgMasterList_DblClick();
-
-private:
-    void ChooseKey(forms::OptionButton &option);
-    void SetHandOffsEnabled(bool enabled);
-    std::string CurrentBillNo() const;
-
-    db::Recordset rsMaster;
-    RecordsetGridSource mSource;
-    std::string mCriteria;
-    bool mFirstActivation = false;
 };
 
 } // namespace school

@@ -70,14 +70,13 @@ TEST_F(TaxBillHandOffTest, WithoutATaxBillPrinterTheBillFormSaysSoAndIsClosed)
     EXPECT_TRUE(query.IsLoaded());
 }
 
-TEST_F(TaxBillHandOffTest, AnExoneratedBillIsRefusedTwiceAndNothingPrints)
+TEST_F(TaxBillHandOffTest, AnExoneratedBillIsRefusedOnceAndNothingPrints)
 {
     Execute("Update TCMaster set PayFlag = 'X' where BillNo = ?", {kBill});
     frmQueryIndividual &query = SearchIndividual("1");
     ASSERT_EQ(query.txtBillNo1.Text(), kBill);
-    // The print run's own lookup then finds the emptied box.
-    dialogs.ExpectMessage({"This Tax Bill Paid Has Been Exonerated", "Print Tax Bill"})
-        .ExpectMessage({"Bill Number Not On File", "Enter Bill Number"});
+    // Only the refusal: no print run looks up the emptied box after it.
+    dialogs.ExpectMessage({"This Tax Bill Paid Has Been Exonerated", "Print Tax Bill"});
     driver.Click(query.cmdPrintTaxBill);
     dialogs.Verify();
     EXPECT_TRUE(RecordedJobs().empty());

@@ -1,5 +1,7 @@
 #include "SchoolFixture.h"
 
+#include "school/shell/SchoolHandOffs.h"
+
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
@@ -23,10 +25,15 @@ SchoolTest::SchoolTest() : home("HOME", db.folder() + "/home")
     for (const char *table : {"TCMaster", "TCAdjust", "TCReceipt", "TCVoidReceipt"})
         Exec(std::string("Delete from ") + table);
     school::OpenInstallation();
+    // The school payments' text is not linked here: a bill shown tells nothing
+    // unless a test gives it a text of its own.
+    school::Targets() = {};
+    school::Targets().paymentInfo = [](db::Recordset &) { return std::string(); };
 }
 
 SchoolTest::~SchoolTest()
 {
+    school::Targets() = {};
     forms::App().Reset();
     grsDistrict.Close();
     gcnDatabase.Close();
@@ -50,6 +57,14 @@ void SchoolTest::Insert(const std::string &table, const std::map<std::string, vb
 
 void SchoolTest::SetDistrict(const vb::Variant &district)
 {
+    // The municipality and its Millfile row follow the installation, as in a
+    // database set up for that district.
+    db::Recordset rs;
+    rs.Open("Select District from tbl_District", gcnDatabase);
+    const std::string old = rs.Eof() ? std::string() : rs["District"].text();
+    rs.Close();
+    for (const char *table : {"tbl_Twpboro", "Millfile"})
+        Exec(std::string("Update ") + table + " set District = ? where District = ?", {district, old});
     Exec("Update tbl_District set District = ?", {district});
     school::OpenInstallation();
 }

@@ -150,6 +150,10 @@ TEST_F(QueryIndividualTest, ClearScreenEmptiesTheBillAndLeavesTheFlagsAndArrows)
     driver.Click(form.chkHFFlag);
     EXPECT_EQ(form.txtSchool.Text(), "");
     EXPECT_EQ(form.chkHFFlag.Value(), vbUnchecked);
+
+    // A step from the emptied boxes starts again from the first bill of the order.
+    driver.Click(form.cmdForward);
+    EXPECT_EQ(form.txtBillNo1.Text(), "   42");
 }
 
 TEST_F(QueryIndividualTest, PrintTaxBillFollowsTheFormsOwnInstallationRow)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace stest {
 namespace {
 
@@ -144,6 +146,16 @@ TEST_F(QueryTCTest, PaymentHandOffClearsWritesAndLooksUpWhileFromQueryIsSet)
     EXPECT_FALSE(form.mbBusy);
     EXPECT_TRUE(payment.IsLoaded());
     school::Targets() = {};
+}
+
+TEST_F(QueryTCTest, AHandOffTheProgramDidNotConnectIsAFaultNotASilentClick)
+{
+    auto &form = Search(&school::frmQueryTC::optName, &school::frmQueryTC::txtName, "ADAMS");
+    school::Targets() = {};
+    EXPECT_THROW(form.cmdPayment_Click(), std::logic_error);
+    EXPECT_FALSE(gbFromQuery);
+    EXPECT_EQ(school::UnconnectedTargets(),
+              (std::vector<std::string>{"receivePayment", "adjustTaxBill", "addressChange", "voidReceipt", "paymentInfo"}));
 }
 
 TEST_F(QueryTCTest, TaxBillButtonsPrintByTheBillFormsOptions)

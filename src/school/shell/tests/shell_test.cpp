@@ -178,8 +178,16 @@ TEST_F(StartupTest, PrintTaxBillOpensTheCouponBillFormOnlyForDistrictsSixAndElev
     } cases[] = {{"06", true}, {"11", true}, {"6", false}, {"1 ", false}, {"01", false}, {vb::Null, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.district.isNull() ? "null" : "'" + c.district.text() + "'");
+        // The municipality and its Millfile row are those of the installation.
+        for (const char *table : {"tbl_Twpboro", "Millfile"})
+            Prepare(std::string("Update ") + table + " set District = ? where District = (Select District from tbl_District)",
+                    {c.district});
         Prepare("Update tbl_District set District = ?", {c.district});
         TestMain &main = Start();
+        // A Null District finds no municipality: the bill form says so as it opens.
+        if (c.district.isNull())
+            dialogs.ExpectMessage({"Township/Borough/City Millage Information not available for this tax year.",
+                                   "Print Real Estate Tax Bills", vbExclamation});
         school::mnuReportsPrintTaxBill_Click();
         EXPECT_EQ(Instance<school::frmPrintTaxBillKV>().IsLoaded(), c.coupon);
         EXPECT_EQ(Instance<school::frmPrintTaxBill>().IsLoaded(), !c.coupon);
