@@ -36,15 +36,6 @@ private:
 
 extern std::string gstrSQL;
 extern bool gbFromQuery;
-// gbFromQuery for the length of one hand-off; cleared however the hand-off ends,
-// so that an error inside a target never leaves every field check silenced.
-class FromQuery {
-public:
-    FromQuery() { gbFromQuery = true; }
-    ~FromQuery() { gbFromQuery = false; }
-    FromQuery(const FromQuery &) = delete;
-    FromQuery &operator=(const FromQuery &) = delete;
-};
 extern bool gbQueryTCOpen;
 extern bool gbQueryReceiptsOpen;
 extern FixedString<4> gstrReceiptOrder;    // "BILL" or "RECN"
