@@ -2,6 +2,7 @@
 // Shared between the connection and the recordset; not part of the layer's API.
 #include "Catalog.h"
 #include "Connection.h"
+#include "FaultHook.h"
 #include "Translator.h"
 
 #include <sqlite3.h>
@@ -63,7 +64,8 @@ struct ConnectionImpl {
     void bind(sqlite3_stmt *st, const Translation &t, const Params &params);
     // Runs the statement: a snapshot for a SELECT, nullptr for anything else.
     std::shared_ptr<Snapshot> run(const std::string &sql, const Params &params);
-    void exec(const std::string &sqliteText);
+    void exec(const std::string &sqliteText, detail::StatementKind kind = detail::StatementKind::Write);
+    void injectFault(detail::StatementKind kind, const std::string &sqliteText) const;
     void execSchema(const std::string &sqliteText); // and read the structure again
     [[noreturn]] void fail(const std::string &what) const;
 };

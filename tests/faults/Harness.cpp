@@ -1,0 +1,272 @@
+#include "Harness.h"
+
+#include "Database.h"
+#include "Globals.h"
+#include "ProgramEdition.h"
+
+#include "forms/Application.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace faults {
+
+Dump DumpDatabase(const std::string &path)
+{
+    Dump dump;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot read " << path;
+        sqlite3_close(db);
+        return dump;
+    }
+    std::vector<std::string> tables;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tables.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const std::string &table : tables) {
+        std::vector<std::string> &rows = dump[table];
+        std::string sql = "SELECT * FROM \"" + table + "\"";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << "cannot read table " << table << ": " << sqlite3_errmsg(db);
+            continue;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (c)
+                    row += " | ";
+                if (sqlite3_column_type(st, c) == SQLITE_NULL)
+                    row += "NULL";
+                else
+                    row += reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+            }
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(st);
+        // Rows compared as a set in order: a rewritten row may move in rowid.
+        std::sort(rows.begin(), rows.end());
+    }
+    sqlite3_close(db);
+    return dump;
+}
+
+FileDump DumpFiles(const fs::path &folder)
+{
+    FileDump files;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return files;
+    for (const auto &entry : fs::recursive_directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[fs::relative(entry.path(), folder).string()] = bytes.str();
+    }
+    return files;
+}
+
+RecordingDialogs::RecordingDialogs() : previous_(forms::App().GetDialogService()) { forms::App().SetDialogService(this); }
+RecordingDialogs::~RecordingDialogs() { forms::App().SetDialogService(previous_); }
+
+int RecordingDialogs::MsgBox(const std::string &prompt, int style, const std::string &)
+{
+    prompts.push_back(prompt);
+    for (const auto &[start, answer] : answers)
+        if (prompt.rfind(start, 0) == 0)
+            return answer;
+    const std::vector<int> possible = forms::AnswersOf(style);
+    for (int answer : possible)
+        if (answer == forms::vbYes)
+            return answer;
+    return possible.empty() ? forms::vbOK : possible.front();
+}
+
+void RecordingDialogs::ShowModal(forms::Form &form)
+{
+    if (!modal) {
+        ADD_FAILURE() << "unexpected modal form " << form.Name();
+        form.Hide();
+        return;
+    }
+    modal(form);
+}
+
+bool RecordingDialogs::Saw(const std::string &part) const
+{
+    for (const std::string &p : prompts)
+        if (p.rfind(part, 0) == 0)
+            return true;
+    return false;
+}
+
+void Session::Retype(forms::TextBox &box, const std::string &text)
+{
+    if (driver.Focused() != &box)
+        driver.Click(box);
+    box.SetSelStart(0);
+    box.SetSelLength(int(box.Text().size()));
+    driver.Keys(text);
+}
+
+void Session::Execute(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+
+namespace {
+
+std::string Difference(const Dump &want, const Dump &got)
+{
+    std::string out;
+    for (const auto &[table, rows] : want) {
+        auto it = got.find(table);
+        if (it == got.end()) {
+            out += "table " + table + " missing\n";
+            continue;
+        }
+        if (it->second == rows)
+            continue;
+        out += "table " + table + " differs:\n";
+        for (const std::string &r : rows)
+            if (!std::binary_search(it->second.begin(), it->second.end(), r))
+                out += "  - " + r + "\n";
+        for (const std::string &r : it->second)
+            if (!std::binary_search(rows.begin(), rows.end(), r))
+                out += "  + " + r + "\n";
+    }
+    for (const auto &[table, rows] : got)
+        if (!want.count(table))
+            out += "table " + table + " added\n";
+    return out;
+}
+
+struct Outcome {
+    bool fired = false;
+    int seen = 0;
+    Dump after;
+    FileDump files;
+};
+
+// One run of the action with step n failing (0: none); `expected` is the clean run's.
+Outcome RunOnce(const Action &action, int n, const Outcome *clean)
+{
+    SCOPED_TRACE(action.name + ", failure point " + std::to_string(n));
+    forms::App().Reset();
+    SetProgramEdition(action.edition);
+    ResetGlobalState();
+    Outcome out;
+    {
+        fixtures::TempDatabase database(action.edition, 3);
+        RecordingDialogs dialogs;
+        dialogs.answers = action.answers;
+        dialogs.modal = action.modal;
+        forms::testing::FormDriver driver;
+        Session run{database, dialogs, driver, fs::path(database.folder()) / "files"};
+        fs::create_directories(run.files);
+        gcnDatabase.Open(database.connectionString());
+        action.prepare(run);
+        const Dump before = DumpDatabase(database.path());
+        const FileDump filesBefore = DumpFiles(run.files);
+        dialogs.prompts.clear();
+        {
+            Armed armed(action.counted, n);
+            action.act(run);
+            out.fired = armed.Fired();
+            out.seen = armed.Seen();
+        }
+        out.after = DumpDatabase(database.path());
+        out.files = DumpFiles(run.files);
+        const std::vector<std::string> said = dialogs.prompts;
+        auto shown = [&] {
+            std::string all;
+            for (const std::string &p : said)
+                all += "[" + p + "] ";
+            return all;
+        };
+        if (!out.fired) {
+            EXPECT_TRUE(dialogs.Saw(action.success)) << "no success message; said " << shown();
+            if (clean) {
+                EXPECT_EQ(Difference(clean->after, out.after), "");
+            }
+        } else {
+            if (!action.keepsFinishedParts) {
+                EXPECT_EQ(Difference(before, out.after), "") << "a failed run changed the database";
+            }
+            EXPECT_TRUE(dialogs.Saw(action.failure)) << "no message naming what was not saved; said " << shown();
+            EXPECT_FALSE(dialogs.Saw(action.success)) << "a success message after a failure";
+            if (action.checkFiles) {
+                // Every file is either one from before, untouched, or one the clean run wrote whole.
+                for (const auto &[name, bytes] : out.files) {
+                    auto old = filesBefore.find(name);
+                    if (old != filesBefore.end() && old->second == bytes)
+                        continue;
+                    auto good = clean->files.find(name);
+                    EXPECT_TRUE(good != clean->files.end() && good->second == bytes)
+                        << "file " << name << " left partial or changed";
+                }
+                for (const auto &[name, bytes] : filesBefore)
+                    EXPECT_TRUE(out.files.count(name)) << "file " << name << " lost";
+            }
+            // The form stays usable: the same action again, without a fault.
+            dialogs.prompts.clear();
+            (action.retry ? action.retry : action.act)(run);
+            EXPECT_TRUE(dialogs.Saw(action.success)) << "the retry did not succeed; said " << [&] {
+                std::string all;
+                for (const std::string &p : dialogs.prompts)
+                    all += "[" + p + "] ";
+                return all;
+            }();
+            EXPECT_EQ(Difference(clean->after, DumpDatabase(database.path())), "")
+                << "the retry left another database than a run without faults";
+        }
+        forms::App().Reset();
+        gcnDatabase.Close();
+    }
+    return out;
+}
+
+int totalActions = 0, totalPoints = 0;
+
+struct Closing : ::testing::Environment {
+    void TearDown() override
+    {
+        if (totalActions)
+            std::printf("fault injection: %d actions, %d failure points\n", totalActions, totalPoints);
+    }
+};
+const auto *closing = ::testing::AddGlobalTestEnvironment(new Closing);
+
+} // namespace
+
+int RunAllFailurePoints(const Action &action)
+{
+    const Outcome clean = RunOnce(action, 0, nullptr);
+    if (::testing::Test::HasFailure())
+        return 0;
+    int points = 0;
+    for (int n = 1; n <= clean.seen + 1; ++n) {
+        Outcome o = RunOnce(action, n, &clean);
+        if (!o.fired)
+            break;
+        ++points;
+        if (::testing::Test::HasFailure())
+            break; // one failure point reported is enough to act on
+    }
+    EXPECT_GT(points, 0) << "the action never reached a failure point";
+    ++totalActions;
+    totalPoints += points;
+    return points;
+}
+
+void Counted(int) {}
+
+} // namespace faults
