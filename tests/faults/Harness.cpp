@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -103,6 +104,14 @@ void RecordingDialogs::ShowModal(forms::Form &form)
     modal(form);
 }
 
+std::string RecordingDialogs::Said() const
+{
+    std::string all;
+    for (const std::string &p : prompts)
+        all += "[" + p + "] ";
+    return all;
+}
+
 bool RecordingDialogs::Saw(const std::string &part) const
 {
     for (const std::string &p : prompts)
@@ -156,7 +165,7 @@ struct Outcome {
     FileDump files;
 };
 
-// One run of the action with step n failing (0: none); `expected` is the clean run's.
+// One run of the action with step n failing (0: none); `clean` is the run without.
 Outcome RunOnce(const Action &action, int n, const Outcome *clean)
 {
     SCOPED_TRACE(action.name + ", failure point " + std::to_string(n));
@@ -168,44 +177,42 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean)
         fixtures::TempDatabase database(action.edition, 3);
         RecordingDialogs dialogs;
         dialogs.answers = action.answers;
-        dialogs.modal = action.modal;
         forms::testing::FormDriver driver;
-        Session run{database, dialogs, driver, fs::path(database.folder()) / "files"};
+        Session run{database, dialogs, driver, fs::path(database.folder()) / "files", nullptr, {}, {}};
+        if (action.modal)
+            dialogs.modal = [&](forms::Form &form) { action.modal(form, run); };
         fs::create_directories(run.files);
         gcnDatabase.Open(database.connectionString());
         action.prepare(run);
-        const Dump before = DumpDatabase(database.path());
-        const FileDump filesBefore = DumpFiles(run.files);
-        dialogs.prompts.clear();
-        {
-            Armed armed(action.counted, n);
-            action.act(run);
-            out.fired = armed.Fired();
-            out.seen = armed.Seen();
-        }
-        out.after = DumpDatabase(database.path());
-        out.files = DumpFiles(run.files);
-        const std::vector<std::string> said = dialogs.prompts;
-        auto shown = [&] {
-            std::string all;
-            for (const std::string &p : said)
-                all += "[" + p + "] ";
-            return all;
+
+        Dump before;
+        FileDump filesBefore;
+        std::unique_ptr<Armed> armed;
+        run.Arm = [&] {
+            before = DumpDatabase(database.path());
+            filesBefore = DumpFiles(run.files);
+            dialogs.prompts.clear();
+            armed = std::make_unique<Armed>(action.counted, n);
         };
-        if (!out.fired) {
-            EXPECT_TRUE(dialogs.Saw(action.success)) << "no success message; said " << shown();
-            if (clean) {
-                EXPECT_EQ(Difference(clean->after, out.after), "");
-            }
-        } else {
+        run.Disarm = [&] {
+            if (!armed)
+                return false;
+            out.fired = armed->Fired();
+            out.seen = armed->Seen();
+            armed.reset();
+            if (!out.fired)
+                return false;
+            // The failed run, as the collector and the database see it.
+            const Dump after = DumpDatabase(database.path());
             if (!action.keepsFinishedParts) {
-                EXPECT_EQ(Difference(before, out.after), "") << "a failed run changed the database";
+                EXPECT_EQ(Difference(before, after), "") << "a failed run changed the database";
             }
-            EXPECT_TRUE(dialogs.Saw(action.failure)) << "no message naming what was not saved; said " << shown();
+            EXPECT_TRUE(dialogs.Saw(action.failure)) << "no message naming what was not saved; said " << dialogs.Said();
             EXPECT_FALSE(dialogs.Saw(action.success)) << "a success message after a failure";
             if (action.checkFiles) {
-                // Every file is either one from before, untouched, or one the clean run wrote whole.
-                for (const auto &[name, bytes] : out.files) {
+                // Every file is one from before, untouched, or one the clean run wrote whole.
+                const FileDump files = DumpFiles(run.files);
+                for (const auto &[name, bytes] : files) {
                     auto old = filesBefore.find(name);
                     if (old != filesBefore.end() && old->second == bytes)
                         continue;
@@ -214,19 +221,26 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean)
                         << "file " << name << " left partial or changed";
                 }
                 for (const auto &[name, bytes] : filesBefore)
-                    EXPECT_TRUE(out.files.count(name)) << "file " << name << " lost";
+                    EXPECT_TRUE(files.count(name)) << "file " << name << " lost";
             }
-            // The form stays usable: the same action again, without a fault.
             dialogs.prompts.clear();
-            (action.retry ? action.retry : action.act)(run);
-            EXPECT_TRUE(dialogs.Saw(action.success)) << "the retry did not succeed; said " << [&] {
-                std::string all;
-                for (const std::string &p : dialogs.prompts)
-                    all += "[" + p + "] ";
-                return all;
-            }();
-            EXPECT_EQ(Difference(clean->after, DumpDatabase(database.path())), "")
-                << "the retry left another database than a run without faults";
+            return true;
+        };
+
+        if (!action.armsItself)
+            run.Arm();
+        action.act(run);
+        if (!action.armsItself && run.Disarm())
+            (action.retry ? action.retry : action.act)(run); // the form stays usable
+        run.Disarm();
+
+        out.after = DumpDatabase(database.path());
+        out.files = DumpFiles(run.files);
+        EXPECT_TRUE(dialogs.Saw(action.success)) << (out.fired ? "the retry did not succeed" : "no success message")
+                                                 << "; said " << dialogs.Said();
+        if (clean) {
+            EXPECT_EQ(Difference(clean->after, out.after), "")
+                << (out.fired ? "the retry left another database than a run without faults" : "");
         }
         forms::App().Reset();
         gcnDatabase.Close();

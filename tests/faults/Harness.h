@@ -35,6 +35,7 @@ public:
     std::vector<std::pair<std::string, int>> answers;
     std::function<void(forms::Form &)> modal;
     std::vector<std::string> prompts;
+    std::string Said() const;
     int MsgBox(const std::string &prompt, int style, const std::string &title) override;
     void ShowModal(forms::Form &form) override;
     bool Saw(const std::string &part) const;
@@ -51,6 +52,12 @@ struct Session {
     forms::Form *form = nullptr; // the action's form, kept for the retry
     void Retype(forms::TextBox &box, const std::string &text);
     void Execute(const std::string &sql, const db::Params &params = {});
+    // An action that arms itself (Action::armsItself) calls these around the
+    // press that writes: Arm takes the database as it is then, Disarm checks a
+    // faulted run against it and tells whether the fault fired; the action then
+    // tries once more itself.
+    std::function<void()> Arm;
+    std::function<bool()> Disarm;
 };
 
 struct Action {
@@ -66,12 +73,14 @@ struct Action {
     std::string success; // the start of the message only a saved action shows
     std::string failure; // the start of the message naming what was not saved
     std::vector<std::pair<std::string, int>> answers;
-    std::function<void(forms::Form &)> modal;
+    std::function<void(forms::Form &, Session &)> modal;
     // Files are compared as well: under Session::files, nothing partial, the old ones kept.
     bool checkFiles = false;
     // A run stopped part-way may keep what it finished (a mortgage file posts
     // record by record): then the database is not compared with the one before.
     bool keepsFinishedParts = false;
+    // The action calls Session::Arm and Session::Disarm itself and retries in place.
+    bool armsItself = false;
 };
 
 // Runs the action for every failure point; returns how many there were.
