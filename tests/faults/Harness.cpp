@@ -178,7 +178,7 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean)
         RecordingDialogs dialogs;
         dialogs.answers = action.answers;
         forms::testing::FormDriver driver;
-        Session run{database, dialogs, driver, fs::path(database.folder()) / "files", nullptr, {}, {}};
+        Session run{database, dialogs, driver, fs::path(database.folder()) / "files", nullptr, nullptr, {}, {}};
         if (action.modal)
             dialogs.modal = [&](forms::Form &form) { action.modal(form, run); };
         fs::create_directories(run.files);
@@ -229,9 +229,10 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean)
 
         if (!action.armsItself)
             run.Arm();
-        action.act(run);
+        auto act = action.act ? action.act : [](Session &s) { s.Press(); };
+        act(run);
         if (!action.armsItself && run.Disarm())
-            (action.retry ? action.retry : action.act)(run); // the form stays usable
+            (action.retry ? action.retry : act)(run); // the form stays usable
         run.Disarm();
 
         out.after = DumpDatabase(database.path());

@@ -49,7 +49,9 @@ struct Session {
     RecordingDialogs &dialogs;
     forms::testing::FormDriver &driver;
     std::filesystem::path files; // a folder the action may write under (a fresh one per run)
-    forms::Form *form = nullptr; // the action's form, kept for the retry
+    forms::Form *form = nullptr;             // the action's form, kept for the retry
+    forms::CommandButton *button = nullptr;  // the press that writes, when the action has no act of its own
+    void Press() { driver.Press(*button); }
     void Retype(forms::TextBox &box, const std::string &text);
     void Execute(const std::string &sql, const db::Params &params = {});
     // An action that arms itself (Action::armsItself) calls these around the
@@ -66,7 +68,7 @@ struct Action {
     Count counted = Count::Writes;
     // Fixture data and the form filled in, up to the press that writes.
     std::function<void(Session &)> prepare;
-    // The press that writes; run armed.
+    // The press that writes; run armed (default: Session::Press).
     std::function<void(Session &)> act;
     // The same action again once the fault is gone (default: act).
     std::function<void(Session &)> retry;

@@ -4,6 +4,10 @@
 #include "frmReceivePayment.h"
 #include "frmRefund.h"
 #include "frmVoidReceipt.h"
+#include "school/payments/frmReceivePayment.h"
+#include "school/payments/frmVoidReceipt.h"
+#include "school_interim/frmReceivePayment.h"
+#include "school_interim/frmVoidReceipt.h"
 
 #include "Database.h"
 
@@ -28,20 +32,52 @@ void CountyBill(Session &run)
                 "AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' ' where BillNo = '    1'");
 }
 
-frmReceivePayment &OpenCountyPayment(Session &run, const std::string &bill)
+// Bills "    1" in installments (400, 400, 300 at face, due 05/31, 07/31 and
+// 09/30/2019) and "    2" in full only (550.00 at face).
+void SchoolBills(Session &run)
 {
-    frmReceivePayment &form = Instance<frmReceivePayment>();
+    run.Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Payment1Date = '05/31/2019', "
+                "Payment2Date = '07/31/2019', Payment3Date = '09/30/2019', Tolerance = 5");
+    run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' ', Pay1Flag = ' ', Pay2Flag = ' ', "
+                "Pay3Flag = ' '");
+    run.Execute("Update TCMaster set School = 1000, SDiscount = 980, SPenalty = 1100, School1 = 100, "
+                "S1Discount = 98, S1Penalty = 110, Payment1 = 400, Payment2 = 400, Payment3 = 300, PenPayment1 = 0, "
+                "PenPayment2 = 440, PenPayment3 = 330 where BillNo = '    1'");
+    run.Execute("Update TCMaster set School = 500, SDiscount = 490, SPenalty = 550, School1 = 50, "
+                "S1Discount = 49, S1Penalty = 55, Payment1 = 0, Payment2 = 0, Payment3 = 0, PenPayment1 = 0, "
+                "PenPayment2 = 0, PenPayment3 = 0 where BillNo = '    2'");
+}
+
+// Bill "    2" of an interim school database: 550.00 at face.
+void InterimBill(Session &run)
+{
+    run.Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5");
+    run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' '");
+    run.Execute("Update TCMaster set School = 500, SDiscount = 490, SPenalty = 550, School1 = 50, "
+                "S1Discount = 49, S1Penalty = 55 where BillNo = '    2'");
+}
+
+template <class PaymentForm>
+PaymentForm &OpenPayment(Session &run, const std::string &bill)
+{
+    PaymentForm &form = Instance<PaymentForm>();
     form.Show();
     run.Retype(form.txtDate, "05/15/2019");
     run.driver.Tab();
     run.driver.Type(form.txtBillNo, bill);
     run.driver.Tab();
     run.form = &form;
+    run.button = &form.cmdAccept;
     return form;
 }
 
-void FillPayment(Session &run, frmReceivePayment &form, const std::string &amount)
+// Payor, check number and amount; an empty amount takes the one the form proposes.
+template <class PaymentForm>
+void Pay(Session &run, const std::string &bill, std::string amount)
 {
+    PaymentForm &form = OpenPayment<PaymentForm>(run, bill);
+    if (amount.empty())
+        amount = form.txtAmount.Text();
     run.Retype(form.txtPayor, "O");
     run.driver.Tab();
     run.Retype(form.txtChecknum, "1234");
@@ -50,12 +86,12 @@ void FillPayment(Session &run, frmReceivePayment &form, const std::string &amoun
     run.driver.Tab();
 }
 
-void Accept(Session &run) { run.driver.Press(static_cast<frmReceivePayment *>(run.form)->cmdAccept); }
-
 struct PaymentCase {
     const char *name;
-    const char *amount;
-    std::vector<std::pair<std::string, int>> answers;
+    Edition edition;
+    void (*bills)(Session &);
+    void (*pay)(Session &, const std::string &bill, std::string amount);
+    const char *bill, *amount;
 };
 
 class PaymentFaults : public ::testing::TestWithParam<PaymentCase> {};
@@ -65,23 +101,29 @@ TEST_P(PaymentFaults, EveryStatementOfTheSave)
     const PaymentCase &c = GetParam();
     Action a;
     a.name = c.name;
-    a.edition = Edition::County;
+    a.edition = c.edition;
     a.prepare = [&](Session &run) {
-        CountyBill(run);
-        FillPayment(run, OpenCountyPayment(run, "1"), c.amount);
+        c.bills(run);
+        c.pay(run, c.bill, c.amount);
     };
-    a.act = Accept;
     a.success = "Payment Received";
     a.failure = "The payment was not saved.";
-    a.answers = c.answers;
     RunAllFailurePoints(a);
 }
 
-INSTANTIATE_TEST_SUITE_P(County, PaymentFaults,
-                         ::testing::Values(PaymentCase{"full", "150.00", {}},
-                                           PaymentCase{"overage", "153.00", {}},
-                                           PaymentCase{"underage", "147.00", {}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+// The overage and underage questions are answered Yes (the default answer).
+INSTANTIATE_TEST_SUITE_P(
+    Editions, PaymentFaults,
+    ::testing::Values(PaymentCase{"county_full", Edition::County, CountyBill, Pay<frmReceivePayment>, "1", "150.00"},
+                      PaymentCase{"county_overage", Edition::County, CountyBill, Pay<frmReceivePayment>, "1", "153.00"},
+                      PaymentCase{"county_underage", Edition::County, CountyBill, Pay<frmReceivePayment>, "1",
+                                  "147.00"},
+                      PaymentCase{"school_full", Edition::School, SchoolBills, Pay<school::frmReceivePayment>, "2", ""},
+                      PaymentCase{"school_installment", Edition::School, SchoolBills, Pay<school::frmReceivePayment>,
+                                  "1", ""},
+                      PaymentCase{"interim_full", Edition::SchoolInterim1, InterimBill,
+                                  Pay<school_interim::frmReceivePayment>, "2", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PaymentFaults, RefundEntry)
 {
@@ -91,9 +133,8 @@ TEST(PaymentFaults, RefundEntry)
     a.edition = Edition::County;
     a.prepare = [](Session &run) {
         CountyBill(run);
-        FillPayment(run, OpenCountyPayment(run, "1"), "170.00");
+        Pay<frmReceivePayment>(run, "1", "170.00");
     };
-    a.act = Accept;
     a.armsItself = true;
     a.modal = [](Form &f, Session &run) {
         auto &refund = static_cast<frmRefund &>(f);
@@ -138,9 +179,59 @@ TEST(PaymentFaults, VoidCounty)
         form.Show();
         run.driver.Type(form.txtRecnum, "201904150017");
         run.driver.Keys("KEYED TWICE");
-        run.form = &form;
+        run.button = &form.cmdAccept;
     };
-    a.act = [](Session &run) { run.driver.Press(static_cast<frmVoidReceipt *>(run.form)->cmdAccept); };
+    a.success = "Receipt Voided";
+    a.failure = "The receipt was not voided.";
+    RunAllFailurePoints(a);
+}
+
+template <class VoidForm>
+void PrepareVoid(Session &run, const char *recNum)
+{
+    VoidForm &form = Instance<VoidForm>();
+    form.Show();
+    run.driver.Type(form.txtRecnum, recNum);
+    run.driver.Type(form.txtReason, "WRONG BILL");
+    run.driver.Tab();
+    run.driver.Tab();
+    run.button = &form.cmdAccept;
+}
+
+TEST(PaymentFaults, VoidSchool)
+{
+    Action a;
+    a.name = "void receipt (school installment)";
+    a.edition = Edition::School;
+    a.prepare = [](Session &run) {
+        SchoolBills(run);
+        run.Execute("Update TCMaster set PayFlag = 'I', Pay1Flag = 'F' where BillNo = '    1'");
+        run.Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, Pay1Flag, Pay2Flag, Pay3Flag, DisbNum, School, "
+                    "Payment1, Control, AdjNo, Name, Map, RDate, Payor, Checknum) values ('201905150001', '    1', "
+                    "'I', 'F', ' ', ' ', '      ', 400, 400, '100001', 0, 'SMITH JOHN', '01-001', '05/15/2019', "
+                    "'O', '55')");
+        PrepareVoid<school::frmVoidReceipt>(run, "201905150001");
+    };
+    a.success = "Receipt Voided";
+    a.failure = "The receipt was not voided.";
+    RunAllFailurePoints(a);
+}
+
+TEST(PaymentFaults, VoidInterim)
+{
+    Action a;
+    a.name = "void receipt (interim)";
+    a.edition = Edition::SchoolInterim2;
+    a.prepare = [](Session &run) {
+        InterimBill(run);
+        run.Execute("Update TCMaster set PayFlag = 'D' where BillNo = '    2'");
+        run.Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, DisbNum, School, SDiscount, School1, "
+                    "S1Discount, Control, AdjNo, Name, Map, RDate, Payor, Checknum) values ('201904150001', '    2', "
+                    "'D', '201903', 500, -10, 50, -1, '000002', 0, 'DOE JANE', '01-002', '04/15/2019', 'O', '1')");
+        run.Execute("Insert into TCRefund (BillNo, RecNum, RecNumID, Refund, DisbNum) "
+                    "values ('    2', '201904150001', 1, 1, 0)");
+        PrepareVoid<school_interim::frmVoidReceipt>(run, "201904150001");
+    };
     a.success = "Receipt Voided";
     a.failure = "The receipt was not voided.";
     RunAllFailurePoints(a);
