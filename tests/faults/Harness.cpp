@@ -165,8 +165,18 @@ struct Outcome {
     FileDump files;
 };
 
+std::string ReadBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 // One run of the action with step n failing (0: none); `clean` is the run without.
-Outcome RunOnce(const Action &action, int n, const Outcome *clean)
+// Every run starts from the same database file, the fixture's as first made.
+Outcome RunOnce(const Action &action, int n, const Outcome *clean, fixtures::TempDatabase &database,
+                const std::string &pristine)
 {
     SCOPED_TRACE(action.name + ", failure point " + std::to_string(n));
     forms::App().Reset();
@@ -174,7 +184,12 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean)
     ResetGlobalState();
     Outcome out;
     {
-        fixtures::TempDatabase database(action.edition, 3);
+        {
+            std::ofstream restore(database.path(), std::ios::binary | std::ios::trunc);
+            restore << pristine;
+        }
+        std::error_code ec;
+        fs::remove_all(fs::path(database.folder()) / "files", ec);
         RecordingDialogs dialogs;
         dialogs.answers = action.answers;
         forms::testing::FormDriver driver;
@@ -264,12 +279,14 @@ const auto *closing = ::testing::AddGlobalTestEnvironment(new Closing);
 
 int RunAllFailurePoints(const Action &action)
 {
-    const Outcome clean = RunOnce(action, 0, nullptr);
+    fixtures::TempDatabase database(action.edition, 3);
+    const std::string pristine = ReadBytes(database.path());
+    const Outcome clean = RunOnce(action, 0, nullptr, database, pristine);
     if (::testing::Test::HasFailure())
         return 0;
     int points = 0;
     for (int n = 1; n <= clean.seen + 1; ++n) {
-        Outcome o = RunOnce(action, n, &clean);
+        Outcome o = RunOnce(action, n, &clean, database, pristine);
         if (!o.fired)
             break;
         ++points;
