@@ -223,7 +223,11 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean, fixtures::Tem
                 EXPECT_EQ(Difference(before, after), "") << "a failed run changed the database";
             }
             EXPECT_TRUE(dialogs.Saw(action.failure)) << "no message naming what was not saved; said " << dialogs.Said();
-            EXPECT_FALSE(dialogs.Saw(action.success)) << "a success message after a failure";
+            if (!action.success.empty()) {
+                EXPECT_FALSE(dialogs.Saw(action.success)) << "a success message after a failure";
+            } else {
+                EXPECT_FALSE(action.saved(run)) << "the form closed as saved after a failure";
+            }
             if (action.checkFiles) {
                 // Every file is one from before, untouched, or one the clean run wrote whole.
                 const FileDump files = DumpFiles(run.files);
@@ -252,8 +256,8 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean, fixtures::Tem
 
         out.after = DumpDatabase(database.path());
         out.files = DumpFiles(run.files);
-        EXPECT_TRUE(dialogs.Saw(action.success)) << (out.fired ? "the retry did not succeed" : "no success message")
-                                                 << "; said " << dialogs.Said();
+        const bool saved = action.success.empty() ? action.saved(run) : dialogs.Saw(action.success);
+        EXPECT_TRUE(saved) << (out.fired ? "the retry did not succeed" : "no success") << "; said " << dialogs.Said();
         if (clean) {
             EXPECT_EQ(Difference(clean->after, out.after), "")
                 << (out.fired ? "the retry left another database than a run without faults" : "");

@@ -73,6 +73,9 @@ struct Action {
     // The same action again once the fault is gone (default: act).
     std::function<void(Session &)> retry;
     std::string success; // the start of the message only a saved action shows
+    // For an action that says nothing when it succeeds: how its form tells (then
+    // any message at all after a fault counts as the one naming what was not saved).
+    std::function<bool(Session &)> saved;
     std::string failure; // the start of the message naming what was not saved
     std::vector<std::pair<std::string, int>> answers;
     std::function<void(forms::Form &, Session &)> modal;
