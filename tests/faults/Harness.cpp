@@ -222,6 +222,8 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean, fixtures::Tem
             if (!action.keepsFinishedParts) {
                 EXPECT_EQ(Difference(before, after), "") << "a failed run changed the database";
             }
+            if (action.checkFaulted)
+                action.checkFaulted(run);
             EXPECT_TRUE(dialogs.Saw(action.failure)) << "no message naming what was not saved; said " << dialogs.Said();
             if (!action.success.empty()) {
                 EXPECT_FALSE(dialogs.Saw(action.success)) << "a success message after a failure";
@@ -248,10 +250,18 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean, fixtures::Tem
 
         if (!action.armsItself)
             run.Arm();
-        auto act = action.act ? action.act : [](Session &s) { s.Press(); };
-        act(run);
+        auto press = action.act ? action.act : [](Session &s) { s.Press(); };
+        // An error that leaves a handler would end the program.
+        auto act = [&](const std::function<void(Session &)> &f) {
+            try {
+                f(run);
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "an error left the form: " << e.what();
+            }
+        };
+        act(press);
         if (!action.armsItself && run.Disarm())
-            (action.retry ? action.retry : act)(run); // the form stays usable
+            act(action.retry ? action.retry : press); // the form stays usable
         run.Disarm();
 
         out.after = DumpDatabase(database.path());

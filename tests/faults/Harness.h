@@ -84,6 +84,8 @@ struct Action {
     // A run stopped part-way may keep what it finished (a mortgage file posts
     // record by record): then the database is not compared with the one before.
     bool keepsFinishedParts = false;
+    // Further checks of the database after a fault (whole postings only, ...).
+    std::function<void(Session &)> checkFaulted;
     // The action calls Session::Arm and Session::Disarm itself and retries in place.
     bool armsItself = false;
 };
