@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -69,6 +70,9 @@ FileDump DumpFiles(const fs::path &folder)
         return files;
     for (const auto &entry : fs::recursive_directory_iterator(folder, ec)) {
         if (!entry.is_regular_file())
+            continue;
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && (name.substr(name.size() - 4) == ".mdb" || name.find(".mdb-") != std::string::npos))
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream bytes;
@@ -188,15 +192,27 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean, fixtures::Tem
             std::ofstream restore(database.path(), std::ios::binary | std::ios::trunc);
             restore << pristine;
         }
+        // Everything but the database goes: each run starts from the same folder.
         std::error_code ec;
-        fs::remove_all(fs::path(database.folder()) / "files", ec);
+        for (const auto &entry : fs::directory_iterator(database.folder(), ec))
+            if (entry.path().string() != database.path())
+                fs::remove_all(entry.path(), ec);
+        const std::string home = database.folder() + "/home";
+        fs::create_directories(home + "/Desktop");
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        std::unique_ptr<forms::MdiForm> main;
+        if (action.mainWindow) {
+            main = std::make_unique<forms::MdiForm>("frmMain");
+            main->EndDesign();
+            main->Show();
+        }
         RecordingDialogs dialogs;
         dialogs.answers = action.answers;
         forms::testing::FormDriver driver;
-        Session run{database, dialogs, driver, fs::path(database.folder()) / "files", nullptr, nullptr, {}, {}};
+        Session run{database, dialogs, driver, fs::path(database.folder()), nullptr, nullptr, {}, {}};
         if (action.modal)
             dialogs.modal = [&](forms::Form &form) { action.modal(form, run); };
-        fs::create_directories(run.files);
         gcnDatabase.Open(database.connectionString());
         action.prepare(run);
 
@@ -293,6 +309,19 @@ const auto *closing = ::testing::AddGlobalTestEnvironment(new Closing);
 
 int RunAllFailurePoints(const Action &action)
 {
+    // The desktop and the settings of each run are the run's own.
+    struct RestoreEnvironment {
+        std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+        std::string config = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        ~RestoreEnvironment()
+        {
+            ::setenv("HOME", home.c_str(), 1);
+            if (config.empty())
+                ::unsetenv("XDG_CONFIG_HOME");
+            else
+                ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        }
+    } restoreEnvironment;
     fixtures::TempDatabase database(action.edition, 3);
     const std::string pristine = ReadBytes(database.path());
     const Outcome clean = RunOnce(action, 0, nullptr, database, pristine);

@@ -23,6 +23,7 @@ using Dump = std::map<std::string, std::vector<std::string>>;
 Dump DumpDatabase(const std::string &path);
 // The files under a folder (recursively), by relative name, with their bytes.
 using FileDump = std::map<std::string, std::string>;
+// The database file itself and its journal are left out.
 FileDump DumpFiles(const std::filesystem::path &folder);
 
 // Messages answered from a table (a prompt's start gives the answer; any other
@@ -48,7 +49,7 @@ struct Session {
     fixtures::TempDatabase &database;
     RecordingDialogs &dialogs;
     forms::testing::FormDriver &driver;
-    std::filesystem::path files; // a folder the action may write under (a fresh one per run)
+    std::filesystem::path files; // the database's folder: the program folder the action writes under
     forms::Form *form = nullptr;             // the action's form, kept for the retry
     forms::CommandButton *button = nullptr;  // the press that writes, when the action has no act of its own
     void Press() { driver.Press(*button); }
@@ -86,6 +87,8 @@ struct Action {
     bool keepsFinishedParts = false;
     // Further checks of the database after a fault (whole postings only, ...).
     std::function<void(Session &)> checkFaulted;
+    // The forms need the program's main window behind them.
+    bool mainWindow = false;
     // The action calls Session::Arm and Session::Disarm itself and retries in place.
     bool armsItself = false;
 };
