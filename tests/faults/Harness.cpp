@@ -5,6 +5,7 @@
 #include "ProgramEdition.h"
 
 #include "forms/Application.h"
+#include "zip/Zip.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -77,7 +78,14 @@ FileDump DumpFiles(const fs::path &folder)
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
-        files[fs::relative(entry.path(), folder).string()] = bytes.str();
+        std::string content = bytes.str();
+        // An archive by what it holds: its entries carry the time they were made.
+        if (entry.path().extension() == ".zip" && content.rfind("PK", 0) == 0) {
+            content = "zip:";
+            for (const std::string &e : zipfile::EntryNames(entry.path()))
+                content += e + "=" + zipfile::EntryBytes(entry.path(), e) + ";";
+        }
+        files[fs::relative(entry.path(), folder).string()] = content;
     }
     return files;
 }
@@ -116,11 +124,19 @@ std::string RecordingDialogs::Said() const
     return all;
 }
 
-bool RecordingDialogs::Saw(const std::string &part) const
+bool RecordingDialogs::Saw(const std::string &starts) const
 {
-    for (const std::string &p : prompts)
-        if (p.rfind(part, 0) == 0)
-            return true;
+    // "A|B": a message starting with either.
+    for (std::size_t b = 0; b <= starts.size();) {
+        std::size_t e = starts.find('|', b);
+        if (e == std::string::npos)
+            e = starts.size();
+        const std::string part = starts.substr(b, e - b);
+        for (const std::string &p : prompts)
+            if (p.rfind(part, 0) == 0)
+                return true;
+        b = e + 1;
+    }
     return false;
 }
 
