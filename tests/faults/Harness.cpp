@@ -256,7 +256,10 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean, fixtures::Tem
             }
             if (action.checkFaulted)
                 action.checkFaulted(run);
-            EXPECT_TRUE(dialogs.Saw(action.failure)) << "no message naming what was not saved; said " << dialogs.Said();
+            if (!action.failure.empty()) {
+                EXPECT_TRUE(dialogs.Saw(action.failure)) << "no message naming what was not saved; said "
+                                                         << dialogs.Said();
+            }
             if (!action.success.empty()) {
                 EXPECT_FALSE(dialogs.Saw(action.success)) << "a success message after a failure";
             } else {

@@ -77,7 +77,9 @@ struct Action {
     // For an action that says nothing when it succeeds: how its form tells (then
     // any message at all after a fault counts as the one naming what was not saved).
     std::function<bool(Session &)> saved;
-    std::string failure; // the start of the message naming what was not saved ("A|B": either)
+    // The start of the message naming what was not saved ("A|B": either); empty
+    // for a step the programs take silently.
+    std::string failure;
     std::vector<std::pair<std::string, int>> answers;
     std::function<void(forms::Form &, Session &)> modal;
     // Files are compared as well: under Session::files, nothing partial, the old ones kept.
