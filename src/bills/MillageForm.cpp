@@ -73,6 +73,23 @@ void MillageForm::PlaceButtons(double left, std::initializer_list<double> tops, 
     }
 }
 
+void MillageForm::SetTabOrder(std::initializer_list<Control *> rates, std::initializer_list<Control *> moreDates)
+{
+    std::vector<Control *> order(rates);
+    for (Control *c : std::initializer_list<Control *>{&txtLine1, &txtLine2, &txtLine3, &txtLine4, &txtLine5,
+                                                       &txtLine6, &txtLine7, &txtPLine1, &txtPLine2, &txtMailDate,
+                                                       &txtDiscDate, &txtFaceDate1, &txtFaceDate2, &txtPenDate,
+                                                       &txtLastDate, &txtTaxDate})
+        order.push_back(c);
+    order.insert(order.end(), moreDates.begin(), moreDates.end());
+    for (Control *c : std::initializer_list<Control *>{&txtTolerance, &cmdClearScreen, &cmdAccept, &cmdPrintScreen,
+                                                       &cmdExit})
+        order.push_back(c);
+    int next = lblTwpBoro.TabIndex() + 1;
+    for (Control *c : order)
+        c->SetTabIndex(next++);
+}
+
 void MillageForm::Form_Unload() { mrsDistrict.Close(); }
 
 void MillageForm::OpenInstallation()

@@ -88,6 +88,10 @@ protected:
     // The column heads at the given top, and the buttons down the right side.
     void PlaceHeads(double top);
     void PlaceButtons(double left, std::initializer_list<double> tops, bool tips);
+    // The keyboard order: the edition's rates first, then the lines, the dates with
+    // the edition's further ones, the tolerance and the buttons.
+    void SetTabOrder(std::initializer_list<forms::Control *> rates,
+                     std::initializer_list<forms::Control *> moreDates = {});
     // The box Clear Screen leaves the focus in.
     virtual forms::TextBox &FirstBox() = 0;
 

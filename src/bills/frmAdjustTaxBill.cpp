@@ -3,6 +3,7 @@
 #include "AddressEntry.h"
 #include "BillNumbers.h"
 #include "Database.h"
+#include "CountyAmountsLayout.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
 #include "Globals.h"
@@ -111,34 +112,8 @@ frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
     txtAdjNo.SetEnabled(false);
     txtAssTotal.SetEnabled(false);
 
-    Put(fraAmounts, 360, 4320, 6135, 2805);
+    bills::PlaceCountyAmounts(*this);
     bills::Bold(fraAmounts);
-    struct Amount {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double left, top;
-        bool shown;
-    };
-    Amount amounts[] = {
-        {txtCounty, lblCounty, "County:", 1080, 360, true},
-        {txtC1Face, lblC1Face, "Debt:", 1080, 720, false},
-        {txtC2Face, lblC2Face, "Special 1:", 1080, 1080, false},
-        {txtCTotal, lblCTotal, "Tot County:", 1080, 1920, true},
-        {txtTwp, lblTwp, "Twp/Boro:", 4080, 360, true},
-        {txtSpecFace(1), lblSpecFace(1), "Special 1:", 4080, 720, false},
-        {txtSpecFace(2), lblSpecFace(2), "Special 2:", 4080, 1080, false},
-        {txtSpecFace(3), lblSpecFace(3), "Special 3:", 4080, 1440, false},
-        {txtTTotal, lblTTotal, "Tot Twp:", 4080, 1920, true},
-        {txtTotal, lblTotal, "Total:", 2520, 2400, true},
-    };
-    for (Amount &a : amounts) {
-        Put(a.box, a.left, a.top, 1575, 285);
-        a.box.SetAlignment(Alignment::RightJustify);
-        LabelLeftOf(a.label, a.caption, a.box, 960);
-        a.box.SetVisible(a.shown);
-        a.label.SetVisible(a.shown);
-    }
     for (TextBox *t : {&txtCTotal, &txtTTotal, &txtTotal}) {
         t->SetLocked(true);
         t->SetEnabled(false);

@@ -76,6 +76,8 @@ frmMaintainMillages::frmMaintainMillages()
     txtTolerance.SetToolTipText("Enter Tolerance Amount");
     LabelLeftOf(lblTolerance, "Tolerance:", txtTolerance, 1335);
     PlaceButtons(6840, {600, 1080, 2040, 2640}, true);
+    SetTabOrder({&txtCMR, &txtCMO, &txtCPC, &txtCD, &txtCP, &txtC1MR, &txtC1TaxName, &txtTMR, &txtTMO, &txtTPC, &txtTD,
+                 &txtTP});
     UpperCaseTyping();
     BusyOnMouseDown();
 }

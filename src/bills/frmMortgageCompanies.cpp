@@ -1,6 +1,7 @@
 #include "frmMortgageCompanies.h"
 
 #include "Database.h"
+#include "CountyAmountsLayout.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
 
@@ -24,34 +25,11 @@ frmMortgageCompanies::frmMortgageCompanies() : MortgageForm(kCountyEdition)
     lblZipDash.SetVisible(false);
     lblDeedSlash.SetVisible(false);
 
-    Put(fraAmounts, 360, 4320, 6135, 2805);
-    struct Amount {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double left, top;
-        bool shown;
-    };
-    Amount amounts[] = {
-        {txtCounty, lblCounty, "County:", 1080, 360, true},
-        {txtC1Face, lblC1Face, "Debt:", 1080, 720, false},
-        {txtC2Face, lblC2Face, "Special 1:", 1080, 1080, false},
-        {txtCTotal, lblCTotal, "Tot County:", 1080, 1920, true},
-        {txtTwp, lblTwp, "Twp/Boro:", 4080, 360, true},
-        {txtSpecFace(1), lblSpecFace(1), "Special 1:", 4080, 720, false},
-        {txtSpecFace(2), lblSpecFace(2), "Special 2:", 4080, 1080, false},
-        {txtSpecFace(3), lblSpecFace(3), "Special 3:", 4080, 1440, false},
-        {txtTTotal, lblTTotal, "Tot Twp:", 4080, 1920, true},
-        {txtTotal, lblTotal, "Total:", 2520, 2400, true},
-    };
-    for (Amount &a : amounts) {
-        Put(a.box, a.left, a.top, 1575, 285);
-        a.box.SetAlignment(Alignment::RightJustify);
-        a.box.SetEnabled(false);
-        LabelLeftOf(a.label, a.caption, a.box, 960);
-        a.box.SetVisible(a.shown);
-        a.label.SetVisible(a.shown);
-    }
+    bills::PlaceCountyAmounts(*this);
+    for (int b = 0; b < bills::kBodies; ++b)
+        AmountBox(b).SetEnabled(false);
+    for (TextBox *t : {&txtCTotal, &txtTTotal, &txtTotal})
+        t->SetEnabled(false);
 
     Put(fraPaymentInfo, 6600, 4320, 2895, 2805);
     Put(txtPayor, 240, 600, 2415, 285);

@@ -32,16 +32,6 @@ const Heading kHeadings[] = {
     {"P", "This bill has been paid in full at PENALTY."},
 };
 
-// The money applied to the bill: face plus the period's difference; overage and
-// refund are not part of it.
-vb::Currency ReceiptAmount(const db::Recordset &rs)
-{
-    vb::Currency sum;
-    for (const char *column : CountyAmountColumns())
-        sum += rs[column].money();
-    return sum;
-}
-
 std::string DateCredited(const vb::Variant &rdate)
 {
     if (rdate.isNull() || rdate.isEmpty())
@@ -51,55 +41,63 @@ std::string DateCredited(const vb::Variant &rdate)
 
 } // namespace
 
-std::string GetPaymentInfo(db::Recordset &rsBill)
+std::string PaymentInfoBlock(const std::string &heading, const db::Recordset &receipt, vb::Currency amount)
+{
+    std::string text = heading + kLineEnd;
+    text += "          Paid By: " + receipt["Payor"].text() + kLineEnd;
+    text += "          Receipt #: " + receipt["RecNum"].text() + " - Check #: " + receipt["CheckNum"].text() + kLineEnd;
+    text += "          Date Credited: " + DateCredited(receipt["RDate"]) + " - Amount Paid: " +
+            vb::Format(amount, kMoney) + kLineEnd + kLineEnd;
+    return text;
+}
+
+std::string PaymentInfoText(db::Recordset &rsBill, const std::vector<const char *> &amountColumns,
+                            const InstallmentBlocks &installments)
 {
     vb::Currency totalPaid;
-    std::string text;
     const std::string payFlag = rsBill["PayFlag"].text();
+    if (payFlag == "X")
+        return std::string("This bill has been exonerated.") + kLineEnd + kLineEnd + "TOTAL PAID: " +
+               vb::Format(totalPaid, kMoney);
 
-    if (payFlag == "X") {
-        text = std::string("This bill has been exonerated.") + kLineEnd + kLineEnd;
-    } else {
-        const Heading *heading = nullptr;
-        for (const Heading &h : kHeadings)
-            if (payFlag == h.flag)
-                heading = &h;
-        if (!heading)
-            return "";
+    const Heading *heading = nullptr;
+    for (const Heading &h : kHeadings)
+        if (payFlag == h.flag)
+            heading = &h;
+    if (!heading && !(installments && payFlag == "I"))
+        return "";
 
-        db::Recordset rsReceipt;
-        rsReceipt.Open("Select TCReceipt.* from TCReceipt Left Join TCVoidReceipt "
-                       "On TCReceipt.RecNum = TCVoidReceipt.RecNum "
-                       "Where TCReceipt.BillNo = ? And TCVoidReceipt.RecNum Is Null "
-                       "Order By TCReceipt.RecNum",
-                       gcnDatabase, {rsBill["BillNo"].text()});
+    db::Recordset receipts;
+    receipts.Open("Select TCReceipt.* from TCReceipt Left Join TCVoidReceipt "
+                  "On TCReceipt.RecNum = TCVoidReceipt.RecNum "
+                  "Where TCReceipt.BillNo = ? And TCVoidReceipt.RecNum Is Null "
+                  "Order By TCReceipt.RecNum",
+                  gcnDatabase, {rsBill["BillNo"].text()});
+    std::string text;
+    if (heading) {
+        // The live receipt with the highest number that records a payment.
         bool found = false;
-        vb::Variant payor, recnum, checknum, rdate;
-        vb::Currency amount;
-        for (; !rsReceipt.Eof(); rsReceipt.MoveNext()) {
-            if (vb::Trim(rsReceipt["PayFlag"].text()).empty())
-                continue;
-            found = true;
-            payor = rsReceipt["Payor"];
-            recnum = rsReceipt["RecNum"];
-            checknum = rsReceipt["CheckNum"];
-            rdate = rsReceipt["RDate"];
-            amount = ReceiptAmount(rsReceipt);
+        for (; !receipts.Eof(); receipts.MoveNext())
+            if (!vb::Trim(receipts["PayFlag"].text()).empty())
+                found = true;
+        if (found) {
+            receipts.MoveLast();
+            while (vb::Trim(receipts["PayFlag"].text()).empty())
+                receipts.MovePrevious();
+            for (const char *column : amountColumns)
+                totalPaid += receipts[column].money();
+            text = PaymentInfoBlock(heading->text, receipts, totalPaid);
         }
-        rsReceipt.Close();
-        if (!found)
-            return "";
-
-        text = std::string(heading->text) + kLineEnd;
-        text += "          Paid By: " + payor.text() + kLineEnd;
-        text += "          Receipt #: " + recnum.text() + " - Check #: " + checknum.text() + kLineEnd;
-        text += "          Date Credited: " + DateCredited(rdate) + " - Amount Paid: " + vb::Format(amount, kMoney) +
-                kLineEnd + kLineEnd;
-        totalPaid += amount;
+    } else {
+        text = installments(receipts, totalPaid);
     }
-
+    receipts.Close();
+    if (text.empty())
+        return "";
     return text + "TOTAL PAID: " + vb::Format(totalPaid, kMoney);
 }
+
+std::string GetPaymentInfo(db::Recordset &rsBill) { return PaymentInfoText(rsBill, CountyAmountColumns()); }
 
 std::string PaidInFullText(const std::string &billNo, const std::string &payFlag,
                            const std::vector<const char *> &amountColumns, bool liveOnly)

@@ -2,6 +2,9 @@
 // The payment-information text of a bill, as the "Payment &Info" buttons show it.
 #include "db/Recordset.h"
 
+#include "vb/Currency.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,17 @@
 // when nothing was paid, and also for a bill flagged paid whose receipts are all
 // voided or missing (there is nothing true to tell about it).
 std::string GetPaymentInfo(db::Recordset &rsBill);
+
+// The blocks of a bill paid by installments ("I"), from its live receipts in
+// number order, adding what they paid to the total.
+using InstallmentBlocks = std::function<std::string(db::Recordset &liveReceipts, vb::Currency &totalPaid)>;
+// GetPaymentInfo of any edition: the amount of a receipt is the sum of its
+// amountColumns; a bill flagged "I" is told by installments when given.
+std::string PaymentInfoText(db::Recordset &rsBill, const std::vector<const char *> &amountColumns,
+                            const InstallmentBlocks &installments = {});
+// One receipt's lines: the heading, payor, receipt and check numbers, the date
+// credited and the amount, and a blank line.
+std::string PaymentInfoBlock(const std::string &heading, const db::Recordset &receipt, vb::Currency amount);
 
 // The 21 amount columns of a county receipt: face, discount and penalty
 // difference of each body.

@@ -99,4 +99,14 @@ TEST_F(MaintainMillages, RatesAndTheToleranceArePlainNumbersOnly)
     EXPECT_EQ(driver.FocusedName(), "txtTolerance");
 }
 
+TEST_F(MaintainMillages, TheKeyboardGoesThroughTheRatesBeforeTheLines)
+{
+    driver.Click(form.txtTP);
+    driver.Tab();
+    EXPECT_EQ(driver.FocusedName(), "txtLine1");
+    driver.Click(form.txtTaxDate);
+    driver.Tab();
+    EXPECT_EQ(driver.FocusedName(), "txtTolerance");
+}
+
 } // namespace

@@ -40,6 +40,10 @@ frmAddressChange::frmAddressChange(const Edition &edition, bool addressPage)
                      Button{cmdPrintScreen, 2880}, Button{cmdPrintLabel, 3480}, Button{cmdExit, 4440}})
         Put(b.button, 8580, b.top, 1095, 375);
     cmdPrintLabel.SetCaption("&Print &Label");
+    // The school form's keyboard order: the reason before the check boxes.
+    int next = txtNewZipCode2.TabIndex() + 1;
+    for (Control *c : std::initializer_list<Control *>{&txtReason, &chkReportable, &chkPrintBill, &chkPrintAddrPage})
+        c->SetTabIndex(next++);
     chkPrintBill.Click = [this] { chkPrintBill_Click(); };
 }
 

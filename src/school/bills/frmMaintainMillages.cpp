@@ -87,6 +87,8 @@ frmMaintainMillages::frmMaintainMillages(const Edition &edition) : mEdition(edit
         LabelLeftOf(d.label, d.caption, d.box, 1575);
     }
     PlaceButtons(7320, {540, 1020, 1500, 1980}, false);
+    SetTabOrder({&txtSMR, &txtSMO, &txtSPC, &txtSD, &txtSP, &txtS1MR, &txtS1TaxName},
+                {&txtPayment1Date, &txtPayment2Date, &txtPayment3Date, &txtHSExclusion, &txtFSExclusion});
     UpperCaseTyping();
     // The exclusions keep what is typed.
     txtHSExclusion.KeyPress = nullptr;

@@ -86,6 +86,16 @@ TEST_F(AddressChange, AcceptChecksTheNewAddressAgainWhateverWayTheBoxWasLeft)
     EXPECT_EQ(Value("Select CAddrFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
 }
 
+TEST_F(AddressChange, TheKeyboardGoesToTheReasonBeforeTheCheckBoxes)
+{
+    LookUp("1");
+    driver.Click(form.txtNewZipCode2);
+    driver.Tab();
+    EXPECT_EQ(driver.FocusedName(), "txtReason");
+    driver.Tab();
+    EXPECT_EQ(driver.FocusedName(), "chkReportable");
+}
+
 TEST_F(AddressChange, APaidBillIsOnlyWarnedAbout)
 {
     Execute("Update TCMaster set PayFlag = 'D' where BillNo = ?", {kBill});
