@@ -92,6 +92,7 @@ struct PaymentCase {
     void (*bills)(Session &);
     void (*pay)(Session &, const std::string &bill, std::string amount);
     const char *bill, *amount;
+    Count counted = Count::Writes;
 };
 
 class PaymentFaults : public ::testing::TestWithParam<PaymentCase> {};
@@ -102,6 +103,7 @@ TEST_P(PaymentFaults, EveryStatementOfTheSave)
     Action a;
     a.name = c.name;
     a.edition = c.edition;
+    a.counted = c.counted;
     a.prepare = [&](Session &run) {
         c.bills(run);
         c.pay(run, c.bill, c.amount);
@@ -115,6 +117,11 @@ TEST_P(PaymentFaults, EveryStatementOfTheSave)
 INSTANTIATE_TEST_SUITE_P(
     Editions, PaymentFaults,
     ::testing::Values(PaymentCase{"county_full", Edition::County, CountyBill, Pay<frmReceivePayment>, "1", "150.00"},
+                      // The reads of the save failing as well, not only its writes.
+                      PaymentCase{"county_full_every_statement", Edition::County, CountyBill,
+                                  Pay<frmReceivePayment>, "1", "150.00", Count::Statements},
+                      PaymentCase{"school_installment_every_statement", Edition::School, SchoolBills,
+                                  Pay<school::frmReceivePayment>, "1", "", Count::Statements},
                       PaymentCase{"county_overage", Edition::County, CountyBill, Pay<frmReceivePayment>, "1", "153.00"},
                       PaymentCase{"county_underage", Edition::County, CountyBill, Pay<frmReceivePayment>, "1",
                                   "147.00"},
