@@ -88,6 +88,24 @@ int Rename(const fs::path &from, const fs::path &to)
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Flushes and closes the complete temporary file, then renames it over `to`;
+// when any of that fails the temporary file is removed.
+std::string PutInPlace(int out, const fs::path &temp, const fs::path &to)
+{
+    int err = ::fsync(out) != 0 ? errno : 0;
+    if (::close(out) != 0 && !err)
+        err = errno;
+    if (err) {
+        ::unlink(temp.c_str());
+        return ErrnoText("Cannot write", to, err);
+    }
+    if ((err = Rename(temp, to))) {
+        ::unlink(temp.c_str());
+        return ErrnoText("Cannot replace", to, err);
+    }
+    return {};
+}
+
 } // namespace
 
 std::string SpecialFolderPath(SpecialFolder folder)
@@ -156,19 +174,8 @@ std::string CopyFileSafely(const fs::path &from, const fs::path &to)
     }
     // The copy keeps the owner-only permissions a database file has.
     ::fchmod(out, st.st_mode & 07777);
-    if (::fsync(out) != 0)
-        return fail(ErrnoText("Cannot write", to, errno));
     ::close(in);
-    if (::close(out) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        return ErrnoText("Cannot write", to, err);
-    }
-    if (int err = Rename(temp, to)) {
-        ::unlink(temp.c_str());
-        return ErrnoText("Cannot replace", to, err);
-    }
-    return {};
+    return PutInPlace(out, temp, to);
 }
 
 std::string RenameFile(const fs::path &from, const fs::path &to)
@@ -203,18 +210,7 @@ std::string WriteFileSafely(const fs::path &to, const std::string &bytes)
         done += std::size_t(w);
     }
     ::fchmod(out, 0644);
-    if (::fsync(out) != 0)
-        return fail(errno);
-    if (::close(out) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        return ErrnoText("Cannot write", to, err);
-    }
-    if (int err = Rename(temp, to)) {
-        ::unlink(temp.c_str());
-        return ErrnoText("Cannot replace", to, err);
-    }
-    return {};
+    return PutInPlace(out, temp, to);
 }
 
 bool FileExists(const fs::path &path)
