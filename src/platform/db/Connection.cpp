@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "Codec.h"
+#include "FaultHook.h"
 #include "Internal.h"
 #include "OdbcConfig.h"
 #include "Recordset.h"
@@ -28,7 +29,16 @@ std::string trim(std::string s)
 
 } // namespace
 
+namespace detail {
+StatementHook statementHook = nullptr;
+}
+
 // ---------------------------------------------------------------- ConnectionImpl
+
+void ConnectionImpl::injectFault(detail::StatementKind kind, const std::string &text) const
+{
+    if (detail::statementHook && detail::statementHook(kind, path, text)) raiseDatabase(sqlite3_errstr(SQLITE_FULL));
+}
 
 void ConnectionImpl::close()
 {
@@ -158,6 +168,7 @@ std::shared_ptr<Snapshot> ConnectionImpl::step(const std::string &text, const st
 {
     requireOpen();
     if (!select) settleWindows(false);
+    injectFault(select ? detail::StatementKind::Read : detail::StatementKind::Write, text);
     Prepared &prepared = prepare(text);
     sqlite3_stmt *st = prepared.st;
     ResetOnExit reset{st};
@@ -214,9 +225,10 @@ void ConnectionImpl::settleWindows(bool all)
     for (auto &r : settle) takeRemainingRows(*r);
 }
 
-void ConnectionImpl::exec(const std::string &text)
+void ConnectionImpl::exec(const std::string &text, detail::StatementKind kind)
 {
     requireOpen();
+    injectFault(kind, text);
     char *err = nullptr;
     if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : "statement failed";
@@ -342,7 +354,7 @@ Transaction::Transaction(Connection &c) : impl_(c.impl_)
     impl_->requireOpen();
     name_ = "quarvel_unit_" + std::to_string(++impl_->savepoints);
     // SAVEPOINT outside a transaction begins one; inside, it nests.
-    impl_->exec("SAVEPOINT " + name_);
+    impl_->exec("SAVEPOINT " + name_, detail::StatementKind::Begin);
     generation_ = impl_->generation;
     ++impl_->transactionDepth;
     active_ = true;
@@ -364,8 +376,20 @@ void Transaction::Commit()
     if (!active_) raiseDatabase("The transaction is no longer open.");
     active_ = false;
     if (impl_->generation != generation_ || !impl_->db) raiseDatabase("The connection was closed before the commit.");
+    try {
+        impl_->exec("RELEASE " + name_, detail::StatementKind::Commit);
+    } catch (...) {
+        // A commit that fails must not leave the unit open: everything after it
+        // would join it and be lost with it.
+        --impl_->transactionDepth;
+        try {
+            impl_->exec("ROLLBACK TO " + name_ + "; RELEASE " + name_, detail::StatementKind::Rollback);
+        } catch (...) {
+            // The commit's own error is the one to report.
+        }
+        throw;
+    }
     --impl_->transactionDepth;
-    impl_->exec("RELEASE " + name_);
 }
 
 void Transaction::Rollback()
@@ -374,7 +398,7 @@ void Transaction::Rollback()
     active_ = false;
     if (impl_->generation != generation_ || !impl_->db) return;
     --impl_->transactionDepth;
-    impl_->exec("ROLLBACK TO " + name_ + "; RELEASE " + name_);
+    impl_->exec("ROLLBACK TO " + name_ + "; RELEASE " + name_, detail::StatementKind::Rollback);
 }
 
 } // namespace db

@@ -2,6 +2,7 @@
 // Shared between the connection and the recordset; not part of the layer's API.
 #include "Catalog.h"
 #include "Connection.h"
+#include "FaultHook.h"
 #include "Translator.h"
 
 #include <sqlite3.h>
@@ -91,7 +92,8 @@ struct ConnectionImpl {
     // The windowed recordsets take their rows before a change (they read as of their opening).
     void settleWindows(bool all); // all: the grids' live recordsets too
 
-    void exec(const std::string &sqliteText);
+    void exec(const std::string &sqliteText, detail::StatementKind kind = detail::StatementKind::Write);
+    void injectFault(detail::StatementKind kind, const std::string &sqliteText) const;
     void execSchema(const std::string &sqliteText); // and read the structure again
     [[noreturn]] void fail(const std::string &what) const;
 };

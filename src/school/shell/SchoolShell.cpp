@@ -4,6 +4,7 @@
 #include "SchoolTaxBillForms.h"
 
 #include "core/Database.h"
+#include "db/Connection.h"
 #include "core/Globals.h"
 #include "core/ShellStartup.h"
 #include "core/ShowForm.h"
@@ -69,11 +70,27 @@ bool IsCouponBillDistrict(const std::string &district) { return district == "06"
 
 void UpgradeAddressColumns(db::Connection &connection)
 {
-    for (const char *statement : kUpgrade) {
-        try {
+    // The columns are added and filled together or not at all: a start that
+    // fails part-way leaves the table as it was, and the next start tries again.
+    // A column that is there already is no failure; nothing here stops the start.
+    try {
+        db::Transaction upgrade(connection);
+        for (const char *statement : kUpgrade) {
+            const std::string text = statement;
+            const std::size_t column = text.find("ADD Column ");
+            if (column != std::string::npos) {
+                const std::string name = text.substr(column + 11, text.find(' ', column + 11) - column - 11);
+                try {
+                    connection.Execute("Select " + name + " from TCAddress where 1 = 0");
+                    continue;
+                } catch (const std::exception &) {
+                    // Not there yet: added below.
+                }
+            }
             connection.Execute(statement);
-        } catch (const std::exception &) {
         }
+        upgrade.Commit();
+    } catch (const std::exception &) {
     }
 }
 
