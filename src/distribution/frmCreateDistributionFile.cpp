@@ -1,7 +1,9 @@
 #include "frmCreateDistributionFile.h"
 
 #include "Database.h"
-#include "DistributionSupport.h"
+#include "DistributionLine.h"
+#include "Installation.h"
+#include "ProgramPaths.h"
 #include "ProgramEdition.h"
 
 #include "shell/Shell.h"

@@ -59,6 +59,7 @@ std::string createDatabase(const SetupOptions &o)
         createSchema(c, o.edition);
         if (o.bills >= 0) loadSample(c, o.edition, o.bills, o.seed);
         else loadCounters(c);
+        if (!o.printer.empty()) assignPrinters(c, o.printer);
         c.Close();
     } catch (const std::exception &e) {
         ::unlink(path.c_str());
@@ -70,6 +71,21 @@ std::string createDatabase(const SetupOptions &o)
         throw SetupError(std::string("the database was created, but the data source ") + files.dsn +
                          " could not be registered");
     return path;
+}
+
+std::vector<std::string> addIndexes(const std::string &file)
+{
+    try {
+        db::Connection c;
+        c.Open("Database=" + file);
+        std::vector<std::string> added = addMissingIndexes(c);
+        c.Close();
+        return added;
+    } catch (const SetupError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw SetupError("cannot add the indexes to " + file + ": " + e.what());
+    }
 }
 
 } // namespace setup

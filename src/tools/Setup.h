@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace setup {
 
@@ -14,6 +15,8 @@ struct SetupOptions {
     long bills = -1;      // -1: no sample, only the counters, printer roles and states
     uint64_t seed = 1;
     bool registerDataSource = true;
+    // The device given to the three printer roles; empty: no role assigned.
+    std::string printer;
 };
 
 struct SetupError : std::runtime_error {
@@ -25,5 +28,8 @@ struct SetupError : std::runtime_error {
 // in the user's ODBC configuration. Returns the database file's full path.
 // Files are created readable by their owner only. A failure leaves no file.
 std::string createDatabase(const SetupOptions &options);
+
+// Adds to an existing database file the indexes it lacks; returns their names.
+std::vector<std::string> addIndexes(const std::string &databaseFile);
 
 } // namespace setup

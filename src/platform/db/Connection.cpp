@@ -32,7 +32,9 @@ std::string trim(std::string s)
 
 void ConnectionImpl::close()
 {
-    for (auto &[text, st] : statements) sqlite3_finalize(st);
+    // Recordsets still open read their remaining rows while the file is at hand.
+    if (db) settleWindows(true);
+    for (auto &[text, p] : statements) sqlite3_finalize(p.st);
     statements.clear();
     translations.clear();
     if (db) {
@@ -65,16 +67,16 @@ std::shared_ptr<const Translation> ConnectionImpl::translation(const std::string
     return t;
 }
 
-sqlite3_stmt *ConnectionImpl::prepare(const std::string &text)
+Prepared &ConnectionImpl::prepare(const std::string &text)
 {
     auto it = statements.find(text);
     if (it != statements.end()) {
-        sqlite3_reset(it->second);
-        sqlite3_clear_bindings(it->second);
+        sqlite3_reset(it->second.st);
+        sqlite3_clear_bindings(it->second.st);
         return it->second;
     }
     if (statements.size() >= kCacheLimit) {
-        for (auto &[k, st] : statements) sqlite3_finalize(st);
+        for (auto &[k, p] : statements) sqlite3_finalize(p.st);
         statements.clear();
     }
     sqlite3_stmt *st = nullptr;
@@ -86,17 +88,16 @@ sqlite3_stmt *ConnectionImpl::prepare(const std::string &text)
         sqlite3_finalize(st);
         raiseDatabase("Characters found after end of SQL statement.");
     }
-    statements.emplace(text, st);
-    return st;
+    return statements.emplace(text, Prepared{st, nullptr}).first->second;
 }
 
-void ConnectionImpl::bind(sqlite3_stmt *st, const Translation &t, const Params &params)
+void ConnectionImpl::bind(sqlite3_stmt *st, const std::vector<ColumnType> &types, const Params &params)
 {
-    if (params.size() != t.paramTypes.size())
-        raiseDatabase("Wrong number of parameters: the statement takes " + std::to_string(t.paramTypes.size()) +
-                      ", " + std::to_string(params.size()) + " given.");
+    if (params.size() != types.size())
+        raiseDatabase("Wrong number of parameters: the statement takes " + std::to_string(types.size()) + ", " +
+                      std::to_string(params.size()) + " given.");
     for (std::size_t i = 0; i < params.size(); ++i) {
-        StoredValue v = toStorage(params[i], t.paramTypes[i]);
+        StoredValue v = toStorage(params[i], types[i]);
         int n = int(i + 1);
         switch (v.kind) {
         case StoredValue::Null: sqlite3_bind_null(st, n); break;
@@ -114,6 +115,29 @@ struct ResetOnExit {
     ~ResetOnExit() { sqlite3_reset(st); }
 };
 
+std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt *st, const Translation *t)
+{
+    auto shape = std::make_shared<ResultShape>();
+    int ncol = sqlite3_column_count(st);
+    shape->columns.resize(std::size_t(ncol));
+    for (int c = 0; c < ncol; ++c) {
+        ResultColumn &rc = shape->columns[std::size_t(c)];
+        rc.name = sqlite3_column_name(st, c);
+        const char *table = sqlite3_column_table_name(st, c);
+        if (table) rc.table = table;
+        const char *decl = sqlite3_column_decltype(st, c);
+        if (decl) rc.type = columnTypeFromDeclared(decl);
+        else if (t) {
+            auto it = t->computedTypes.find(lowerAscii(rc.name));
+            if (it != t->computedTypes.end()) rc.type = it->second;
+        }
+        std::string lower = lowerAscii(rc.name);
+        shape->byName.emplace(lower, c); // the first of equal names answers the bare name
+        if (!rc.table.empty()) shape->byName.emplace(lowerAscii(rc.table) + "." + lower, c);
+    }
+    return shape;
+}
+
 } // namespace
 
 std::shared_ptr<Snapshot> ConnectionImpl::run(const std::string &sql, const Params &params)
@@ -126,34 +150,29 @@ std::shared_ptr<Snapshot> ConnectionImpl::run(const std::string &sql, const Para
         recordsAffected = 0;
         return nullptr;
     }
-    sqlite3_stmt *st = prepare(t->sql);
+    return step(t->sql, t->paramTypes, params, t->kind == Translation::Kind::Select, t.get());
+}
+
+std::shared_ptr<Snapshot> ConnectionImpl::step(const std::string &text, const std::vector<ColumnType> &paramTypes,
+                                               const Params &params, bool select, const Translation *t)
+{
+    requireOpen();
+    if (!select) settleWindows(false);
+    Prepared &prepared = prepare(text);
+    sqlite3_stmt *st = prepared.st;
     ResetOnExit reset{st};
-    bind(st, *t, params);
+    bind(st, paramTypes, params);
     int ncol = sqlite3_column_count(st);
-    if (t->kind != Translation::Kind::Select || ncol == 0) {
+    if (!select || ncol == 0) {
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
         if (rc != SQLITE_DONE) fail("");
         recordsAffected = long(sqlite3_changes(db));
         return nullptr;
     }
+    if (!prepared.shape) prepared.shape = shapeOf(st, t);
     auto snap = std::make_shared<Snapshot>();
-    snap->columns.resize(std::size_t(ncol));
-    for (int c = 0; c < ncol; ++c) {
-        ResultColumn &rc = snap->columns[std::size_t(c)];
-        rc.name = sqlite3_column_name(st, c);
-        const char *table = sqlite3_column_table_name(st, c);
-        if (table) rc.table = table;
-        const char *decl = sqlite3_column_decltype(st, c);
-        if (decl) rc.type = columnTypeFromDeclared(decl);
-        else {
-            auto it = t->computedTypes.find(lowerAscii(rc.name));
-            if (it != t->computedTypes.end()) rc.type = it->second;
-        }
-        std::string lower = lowerAscii(rc.name);
-        snap->byName.emplace(lower, c); // the first of equal names answers the bare name
-        if (!rc.table.empty()) snap->byName.emplace(lowerAscii(rc.table) + "." + lower, c);
-    }
+    snap->shape = prepared.shape;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         for (int c = 0; c < ncol; ++c) {
@@ -181,6 +200,20 @@ std::shared_ptr<Snapshot> ConnectionImpl::run(const std::string &sql, const Para
     return snap;
 }
 
+void ConnectionImpl::settleWindows(bool all)
+{
+    if (windowed.empty()) return;
+    std::vector<std::weak_ptr<RecordsetImpl>> keep;
+    std::vector<std::shared_ptr<RecordsetImpl>> settle;
+    for (auto &w : windowed)
+        if (auto r = w.lock()) {
+            if (!all && showsLiveRows(*r)) keep.push_back(w);
+            else settle.push_back(std::move(r));
+        }
+    windowed = std::move(keep);
+    for (auto &r : settle) takeRemainingRows(*r);
+}
+
 void ConnectionImpl::exec(const std::string &text)
 {
     requireOpen();
@@ -194,9 +227,11 @@ void ConnectionImpl::exec(const std::string &text)
 
 void ConnectionImpl::execSchema(const std::string &text)
 {
+    requireOpen();
+    settleWindows(true);
     exec(text);
     // A change of structure: column types and prepared statements are read again.
-    for (auto &[k, st] : statements) sqlite3_finalize(st);
+    for (auto &[k, p] : statements) sqlite3_finalize(p.st);
     statements.clear();
     translations.clear();
     catalog.load(db);

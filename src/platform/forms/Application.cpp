@@ -134,6 +134,14 @@ void Application::SetClientArea(double width, double height)
         main_->Changed(*main_, Prop::Geometry);
 }
 
+void Application::SetMainWindowSize(double width, double height)
+{
+    mainWidth_ = width;
+    mainHeight_ = height;
+    if (main_ && main_->IsLoaded())
+        main_->Changed(*main_, Prop::Geometry);
+}
+
 Form *Application::FindLoadedForm(std::string_view name) const
 {
     for (Form *f : loaded_)
@@ -165,6 +173,7 @@ void Application::Reset()
         instances_.pop_back();
     clientWidth_ = kDefaultClientWidth;
     clientHeight_ = kDefaultClientHeight;
+    mainWidth_ = mainHeight_ = 0;
     fileSystem_ = nullptr;
     printHook_ = {};
     printed_.clear();
@@ -417,6 +426,14 @@ void Application::PrintForm(Form &form)
 
 // ---- input -----------------------------------------------------------------
 
+std::vector<Form *> Application::Instances() const
+{
+    std::vector<Form *> out;
+    for (const auto &e : instances_)
+        out.push_back(e.form.get());
+    return out;
+}
+
 bool Application::AcceptsInput(const Form &form) const
 {
     return form.IsLoaded() && form.VisibleFlag() && form.EnabledFlag() &&
@@ -658,6 +675,21 @@ bool Application::ChooseComboItem(ComboBox &combo, int index)
     if (!focused)
         return false;
     return combo.InputChoose(index);
+}
+
+bool Application::DropDownCombo(ComboBox &combo)
+{
+    if (!AcceptsInput(combo) || focus_ != &combo)
+        return false;
+    combo.InputDropDown();
+    return true;
+}
+
+bool Application::PickComboItem(ComboBox &combo, int index)
+{
+    if (!AcceptsInput(combo) || focus_ != &combo)
+        return false;
+    return combo.InputPick(index);
 }
 
 bool Application::SelectGridRow(DataGrid &grid, int row)

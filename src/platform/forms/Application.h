@@ -68,6 +68,8 @@ public:
         return ref;
     }
 
+    // Every form instance made so far, loaded or not, in order of creation.
+    std::vector<Form *> Instances() const;
     // Loaded forms in load order.
     std::vector<Form *> LoadedForms() const { return loaded_; }
     Form *FindLoadedForm(std::string_view name) const;
@@ -81,6 +83,14 @@ public:
     double ClientHeight() const { return clientHeight_; }
     static constexpr double kDefaultClientWidth = 19080;
     static constexpr double kDefaultClientHeight = 11100;
+    // The main window's outer size, in twips: what MdiForm::Width and Height
+    // report. The view sets it from the real window; until it does (headless
+    // runs), it is the client area with a window's frame, caption and menu bar.
+    void SetMainWindowSize(double width, double height);
+    double MainWindowWidth() const { return mainWidth_ > 0 ? mainWidth_ : clientWidth_ + kDefaultFrameWidth; }
+    double MainWindowHeight() const { return mainHeight_ > 0 ? mainHeight_ : clientHeight_ + kDefaultFrameHeight; }
+    static constexpr double kDefaultFrameWidth = 120;
+    static constexpr double kDefaultFrameHeight = 900;
 
     // Input entry points. Each returns false when the input was not taken (no
     // target, the control unusable, or another form is modal).
@@ -97,7 +107,9 @@ public:
     bool MenuClick(MenuItem &item);
     bool CloseBox(Form &form);
     bool ActivateRequest(Form &form);       // the user clicked into another window
-    bool ChooseComboItem(ComboBox &combo, int index);
+    bool ChooseComboItem(ComboBox &combo, int index); // a click, the list opened, an entry picked
+    bool DropDownCombo(ComboBox &combo);              // the list opens on the focused combo
+    bool PickComboItem(ComboBox &combo, int index);   // an entry of the open list picked
     bool SelectGridRow(DataGrid &grid, int row);
     bool SelectFile(FileListBox &list, int index, bool doubleClick);
     bool OpenFolder(DirListBox &list, int index);
@@ -184,6 +196,7 @@ private:
     Control *pressed_ = nullptr;
     double clientWidth_ = kDefaultClientWidth;
     double clientHeight_ = kDefaultClientHeight;
+    double mainWidth_ = 0, mainHeight_ = 0; // 0: not set by the view
     DialogService *dialogs_ = nullptr;
     FileSystem *fileSystem_ = nullptr;
     std::function<void(Form &)> printHook_;

@@ -19,6 +19,7 @@
 #include <pwd.h>
 #include <regex>
 #include <signal.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -42,7 +43,8 @@ struct Output {
 Output Shell(const std::string &command)
 {
     Output out;
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+    // Bounded: a print service that stops answering fails the test instead of hanging it.
+    FILE *pipe = popen(("timeout 60 " + command + " 2>&1").c_str(), "r");
     if (!pipe)
         return out;
     char buf[4096];
@@ -82,8 +84,16 @@ protected:
         ASSERT_TRUE(fs::exists("/usr/sbin/cupsd")) << "cupsd is not installed (scripts/setup-deps)";
         if (!SchedulerRunning()) {
             // Started in the foreground as our own child, so that it is ours to stop.
+            // Its output goes nowhere: a scheduler that outlives the test must not
+            // hold the test's output open, or the test runner waits for it forever.
             char *argv[] = {const_cast<char *>("/usr/sbin/cupsd"), const_cast<char *>("-f"), nullptr};
-            ASSERT_EQ(posix_spawn(&cupsd_, "/usr/sbin/cupsd", nullptr, nullptr, argv, environ), 0);
+            posix_spawn_file_actions_t files;
+            posix_spawn_file_actions_init(&files);
+            for (int fd : {0, 1, 2})
+                posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+            const int spawned = posix_spawn(&cupsd_, "/usr/sbin/cupsd", &files, nullptr, argv, environ);
+            posix_spawn_file_actions_destroy(&files);
+            ASSERT_EQ(spawned, 0);
             ASSERT_TRUE(WaitFor(SchedulerRunning, 30s)) << "cupsd did not start";
         }
         queue_ = "quarvel-test-" + std::to_string(getpid());
