@@ -5,274 +5,71 @@
 #include "taxbill/BillDrawing.h"
 
 #include "printing/Printer.h"
-#include "vb/Runtime.h"
-
-#include <algorithm>
-#include <array>
-#include <cmath>
 
 namespace county_interim {
 
-namespace {
-
 using namespace taxbill::drawing;
-using printing::B;
-using printing::BF;
-using printing::Point;
-using printing::Step;
 using taxbill::BillPrintContext;
-using vb::Currency;
 
-} // namespace
+void PrintBillNotice(BillPrintContext &c) { InterimBillSections().PrintBillNotice(c); }
+void PrintTaxpayerCopy(BillPrintContext &c) { InterimBillSections().PrintTaxpayerCopy(c); }
+void PrintCollectorCopy(BillPrintContext &c) { InterimBillSections().PrintCollectorCopy(c); }
+void PrintBillMailer(BillPrintContext &c) { InterimBillSections().PrintBillMailer(c); }
 
-void PrintBillNotice(BillPrintContext &c)
+// The interim numbers follow the bill number from a fixed X. The bill number keeps
+// its blanks, the interim one loses them.
+void InterimBillSections::PrintNoticeBillNumber(BillPrintContext &c) const
 {
-    const db::Recordset &bill = c.rsBill;
-    const db::Recordset &mill = c.rsMillfile;
+    PrintX(8000, "BILL # " + Text(c.rsBill, "BillNo") + "  " + InterimNumber(c.rsBill));
+}
 
-    // Title bar, drawn in the colour and line width in force at the start of the page.
-    P().Line(Point{500, 600}, Step(10550, 250), BF);
-    SetFont("ARIAL", 9, true);
-    P().ForeColor(printing::vbWhite);
-    P().CurrentY(625);
-    c.intTextWidth = Twips(P().TextWidth(c.strBillTitle));
-    P().CurrentX((10550 - c.intTextWidth) / 2.0 + 500);
-    P().Print(c.strBillTitle);
-    P().ForeColor(printing::vbBlack);
-
-    // Payee in bold; the office hours in a column just right of the widest payee
-    // line (measured regular), never beyond 4500.
-    P().FontBold(false);
-    c.intOfficeHoursX = 0;
-    for (const char *line : {"Line1", "Line2", "Line3"}) {
-        const double width = P().TextWidth(vb::Trim(Text(mill, line)));
-        if (width > c.intOfficeHoursX)
-            c.intOfficeHoursX = Twips(width);
-    }
-    c.intOfficeHoursX = std::min(c.intOfficeHoursX + 1000, 4500);
-    // Payee lines wider than the room the hours column leaves them are cut there.
-    P().FontBold(true);
-    PrintAt(500, 925, "Payable To:");
-    for (const char *line : {"Line1", "Line2", "Line3", "TCPhone"})
-        PrintUpTo(600, c.intOfficeHoursX, Text(mill, line));
-    P().FontBold(false);
-    PrintAt(c.intOfficeHoursX, 925, "Office Hours:");
-    for (const char *line : {"Line4", "Line5", "Line6", "Line7"})
-        PrintX(c.intOfficeHoursX + 100, Text(mill, line));
-
-    // County name at the right; below it the bill number with the interim numbers
-    // from a fixed X. The bill number keeps its blanks, the interim one loses them.
-    P().FontBold(true);
-    PrintRightAt(11050, 925, vb::Trim(c.udtMunicipality.County.str()));
-    P().Print();
-    P().FontSize(14);
-    PrintX(8000, "BILL # " + Text(bill, "BillNo") + "  " + InterimNumber(bill));
-
-    // Frames and headings of the tax table and the payment schedule, still bold.
-    P().FontSize(9);
-    P().DrawWidth(3);
+void InterimBillSections::StartNoticeFrames() const
+{
+    BillSections::StartNoticeFrames();
     P().FillColor(printing::vbWhite);
-    P().Line(Point{500, 2100}, Step(1500, 250), B);
-    P().CurrentY(2100);
-    P().Line(Step(1100, 250), B);
-    P().CurrentY(2100);
-    P().Line(Step(1400, 250), B);
-    P().Line(Point{500, 2350}, Step(4000, 2325), B);
-    P().FontName("ARIAL NARROW");
-    PrintAt(975, 2125, "TAXES");
-    PrintAt(2150, 2125, "TAX RATE");
-    PrintAt(3250, 2125, "FACE AMOUNT");
-    P().Line(Point{4600, 2100}, Step(6450, 250), B);
-    P().Line(Point{4600, 2350}, Step(6450, 700), B);
-    PrintAt(4700, 2125, "PAYMENT SCHEDULE");
-    SetFont("ARIAL", 9, false);
-    PrintAt(8725, 2125, "MAILING DATE: " + DateText(mill["MailDate"]));
+}
 
-    // Tax rows. A county levy without an amount takes no line; a local special
-    // tax without one keeps its line, blank.
-    c.intPrintY = 2375;
-    auto row = [&](const std::string &label, const std::string &rate, Currency amount) {
-        // A long tax name stops short of its rate.
-        P().CurrentY(c.intPrintY);
-        PrintUpTo(600, rate.empty() ? 4450 - Twips(P().TextWidth(Amount(amount))) : 3000 - Twips(P().TextWidth(rate)),
-                  label);
-        if (!rate.empty())
-            PrintRightAt(3000, c.intPrintY, rate);
-        PrintRightAt(4450, c.intPrintY, Amount(amount));
-        c.intPrintY = Twips(P().CurrentY());
-    };
-    auto blank = [&] {
-        P().CurrentY(c.intPrintY);
-        P().Print();
-        c.intPrintY = Twips(P().CurrentY());
-    };
-    row("COUNTY R/E", Mills(c.dblCountyMill), bill["County"].money());
-    if (!bill["C1Face"].money().isZero())
-        row(c.strCounty1TaxName, Mills(c.dblCounty1Mill), bill["C1Face"].money());
-    if (!bill["C2Face"].money().isZero())
-        row(c.astrSpecName[0], Mills(c.adblSpecMill[0]), bill["C2Face"].money());
-    blank();
-    const std::string code = Text(c.rsTwpboro, "District") + Text(c.rsTwpboro, "Ward");
-    const std::string local = code == "130"                           ? "TWP/F/RD"
-                              : Text(c.rsTwpboro, "BTFlag") == "B" ? "BORO R/E"
-                                                                      : "TWP R/E";
-    row(local, Mills(Number(mill["TMR"])), bill["Twp"].money());
-    for (std::size_t slot = 1; slot <= 3; ++slot) {
-        const Currency amount = bill[kFace[3 + slot]].money();
-        if (amount.isZero()) {
-            blank();
-            continue;
-        }
-        row(c.astrSpecName[slot], c.adblSpecMill[slot] != 0 ? Mills(c.adblSpecMill[slot]) : "", amount);
-    }
-
-    // The total stands at its own Y, whatever rows came above it.
-    PrintAt(600, 4425, "*** TOTAL TAX DUE ***");
-    PrintRightAt(4450, 4425, Amount(Total(bill, kFace)));
-
-    PrintSchedule(c, 2375);
+void InterimBillSections::PrintNoticeProperty(BillPrintContext &c) const
+{
     PrintProperty(c, 3200, c.rsDistrict, true);
 }
 
-void PrintTaxpayerCopy(BillPrintContext &c)
+// Beside the taxpayer from 4850, in the Arial 9 regular the notice left; no
+// bankruptcy notice.
+void InterimBillSections::PrintPaymentTerms(BillPrintContext &c) const { PrintTermsFrom(c, 4850); }
+
+void InterimBillSections::PrintCollectorBillNumber(BillPrintContext &c) const
 {
-    const db::Recordset &address = c.rsBillAddress;
-
-    // Who is asked to pay, and beside it until when and to whom, both from 4850 in
-    // the Arial 9 regular the notice left.
-    PrintAt(500, 4850, "Taxes are due and payable and payment is");
-    PrintX(500, "requested from:");
-    P().Print();
-    // The taxpayer's lines stop short of the notices beside them.
-    PrintUpTo(1000, 4700, Text(address, "Name"));
-    PrintUpTo(1000, 4700, Text(address, "Addr1"));
-    PrintUpTo(1000, 4700, Text(address, "Addr2"));
-    c.strPrintLine = CityLine(address);
-    PrintUpTo(1000, 4700, c.strPrintLine);
-
-    PrintAt(4700, 4850, "Pay Tax Collector before " + DateText(c.rsMillfile["LastDate"]));
-    PrintX(4700, "If taxes are escrowed, forward bill to mortgage holder for payment.");
-    PrintX(4700, "After " + DateText(c.rsMillfile["TaxDate"]) + ", taxes are payable to Tax Claim Bureau,");
-    PrintX(4700, vb::Trim(Text(c.rsCounty, "Address2")) + ", " + vb::Trim(Text(c.rsCounty, "City")) + ", " +
-                     Text(c.rsCounty, "State") + ".  " + Text(c.rsCounty, "ZipCode"));
-
-    // The return note's box follows the note's width on this printer.
-    SetFont("ARIAL", 9, true);
-    const char *note = "Return both copies with a self addressed stamped envelope for receipt";
-    c.intTextWidth = Twips(P().TextWidth(note));
-    P().Line(Point{500, 6375}, Step(c.intTextWidth + 100, 250), B);
-    PrintAt(550, 6400, note);
-    P().FontBold(false);
-    P().Line(Point{7000, 6375}, Point{11000, 6375});
-    c.intPrintY = Twips(P().CurrentY());
-    PrintAt(7000, c.intPrintY, "Amount Paid");
-    PrintAt(8500, c.intPrintY, "Date");
-    PrintAt(9950, c.intPrintY, "Tax Collector");
-    P().FontSize(12);
-    P().FontBold(true);
-    PrintX(7000, "TAXPAYER COPY");
-    P().FontSize(9);
-    P().FontBold(false);
+    PrintAt(9400, 7000, "BILL # " + Text(c.rsBill, "BillNo"));
 }
 
-void PrintCollectorCopy(BillPrintContext &c)
+// Beside the title, under the bill number and a little raised, the interim numbers.
+void InterimBillSections::PrintCollectorTitle(BillPrintContext &c) const
 {
-    const db::Recordset &bill = c.rsBill;
-    const db::Recordset &address = c.rsBillAddress;
-
-    P().FontSize(12);
-    P().FontBold(true);
-    PrintAt(500, 7000, "TAX COLLECTOR COPY - RETURN WITH PAYMENT FOR PROPER CREDIT");
-    P().FontSize(9);
-    P().FontBold(false);
-
-    // The bill number, and under it, a little raised, the interim numbers.
-    P().FontSize(12);
-    P().FontBold(true);
-    PrintAt(9400, 7000, "BILL # " + Text(bill, "BillNo"));
-    P().FontSize(9);
-    P().FontBold(false);
     c.intPrintY = Twips(P().CurrentY());
     PrintAt(500, c.intPrintY, c.strBillTitle);
     P().FontSize(12);
     P().FontBold(true);
-    PrintAt(9350, c.intPrintY - 50, " " + InterimNumber(bill));
+    PrintAt(9350, c.intPrintY - 50, " " + InterimNumber(c.rsBill));
     P().FontSize(9);
     P().FontBold(false);
-
-    // The address and payee lines stop short of the payment schedule's box.
-    P().CurrentY(7600);
-    PrintUpTo(500, 4600, Text(address, "Name"));
-    PrintUpTo(500, 4600, Text(address, "Addr1"));
-    PrintUpTo(500, 4600, Text(address, "Addr2"));
-    c.strPrintLine = CityLine(address);
-    PrintUpTo(500, 4600, c.strPrintLine);
-    P().Print();
-    P().FontBold(true);
-    PrintX(500, "Payable To:");
-    for (const char *line : {"Line1", "Line2", "Line3"})
-        PrintUpTo(600, 4600, Text(c.rsMillfile, line));
-    P().FontBold(false);
-
-    P().Line(Point{4600, 7500}, Step(6450, 700), B);
-    c.intPrintY = PrintSchedule(c, 7525);
-    P().Print();
-    PrintProperty(c, Twips(P().CurrentY()), c.rsDistrict, false);
 }
 
-void PrintBillMailer(BillPrintContext &c)
+const db::Recordset &InterimBillSections::CollectorPropertySource(const BillPrintContext &c) const
 {
-    const db::Recordset &address = c.rsBillAddress;
+    return c.rsDistrict;
+}
 
-    // Key line with the interim numbers, and the return address ruled off above
-    // the endorsement; regular, as the collector copy left the weight.
-    SetFace("ARIAL", 9);
-    PrintAt(1000, 11200,
-            Text(c.rsDistrict, "District") + "-" + Text(c.rsDistrict, "Ward") + "-" + Text(c.rsBill, "Control") +
-                " CT R " + Text(c.rsBill, "BillNo") + "  " + InterimNumber(c.rsBill));
-    for (const char *line : {"Line1", "Line2", "Line3"})
-        PrintX(1000, Text(c.rsMillfile, line));
-    P().Print();
-    P().DrawWidth(3);
-    P().CurrentX(1000);
-    P().Line(Step(2200, 0));
-    PrintX(1000, "Address Service Requested");
+std::string InterimBillSections::KeyLineSuffix(const db::Recordset &bill) const
+{
+    return "  " + InterimNumber(bill);
+}
 
-    P().FontSize(14);
-    P().FontBold(true);
-    PrintAt(4000, 12700, "*** OFFICIAL TAX BILL  ***");
-    P().FontBold(false);
-    P().FontSize(12);
-
-    // The addressee; empty address lines take no line.
-    P().CurrentY(13150);
-    P().Print();
-    P().Print();
-    PrintX(1000, Text(address, "Name"));
-    for (const char *line : {"Addr1", "Addr2"})
-        if (!vb::Trim(Text(address, line)).empty())
-            PrintX(1000, Text(address, line));
-    c.strPrintLine = CityLine(address);
-    PrintX(1000, c.strPrintLine);
-
-    // The installation's postage permit, or where the stamp goes.
-    P().DrawWidth(5);
-    const PostagePermit *permit = PermitFor(Text(c.rsTwpboro, "District") + Text(c.rsTwpboro, "Ward"));
-    if (permit) {
-        Frame(8800, 11200, 2200, 1150);
-        SetFace("ARIAL", 9);
-        P().Print();
-        for (const char *line : {"First Class Mail", "U.S. Postage & Fees Paid", permit->town, permit->permit}) {
-            c.intIndex = Twips((2200 - P().TextWidth(line)) / 2);
-            PrintX(8800 + c.intIndex, vb::Trim(line));
-        }
-    } else {
-        Frame(10000, 11200, 1000, 1150);
-        SetFace("ARIAL", 9);
-        P().Print();
-        for (const char *line : {"     Place", "      U.S.", "   Postage", "      Here"})
-            PrintX(10000, line);
-    }
+std::optional<taxbill::Imprint> InterimBillSections::PermitImprint(std::string_view districtWard) const
+{
+    if (const PostagePermit *p = PermitFor(districtWard))
+        return taxbill::Imprint{p->town, p->permit};
+    return std::nullopt;
 }
 
 } // namespace county_interim

@@ -10,9 +10,22 @@
 // bankruptcy notice, and the edition's own postage permits. A section sets only
 // what it needs changed: the notice leaves Arial 9 regular, black, line width 3,
 // which the two copies print and draw in; the mailer leaves line width 5.
-#include "taxbill/BillPrintContext.h"
+#include "taxbill/BillSections.h"
 
 namespace county_interim {
+
+class InterimBillSections : public taxbill::BillSections {
+protected:
+    void PrintNoticeBillNumber(taxbill::BillPrintContext &c) const override;
+    void StartNoticeFrames() const override;
+    void PrintNoticeProperty(taxbill::BillPrintContext &c) const override;
+    void PrintPaymentTerms(taxbill::BillPrintContext &c) const override;
+    void PrintCollectorBillNumber(taxbill::BillPrintContext &c) const override;
+    void PrintCollectorTitle(taxbill::BillPrintContext &c) const override;
+    const db::Recordset &CollectorPropertySource(const taxbill::BillPrintContext &c) const override;
+    std::string KeyLineSuffix(const db::Recordset &bill) const override;
+    std::optional<taxbill::Imprint> PermitImprint(std::string_view districtWard) const override;
+};
 
 void PrintBillNotice(taxbill::BillPrintContext &context);
 void PrintTaxpayerCopy(taxbill::BillPrintContext &context);

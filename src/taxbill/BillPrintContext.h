@@ -16,7 +16,10 @@ struct Municipality {
     FixedString<30> County;
 };
 
-struct BillPrintContext {
+// The rows of one bill as a bill form looks them up, and the installation's rows
+// its print run reads; shared (virtually) by the form and what the bill is
+// printed from.
+struct BillRows {
     // Set by the lookup.
     db::Recordset rsMaster;      // the bill's TCMaster row, as billed
     db::Recordset rsAdjust;      // its TCAdjust rows, standing on the last
@@ -30,6 +33,9 @@ struct BillPrintContext {
     db::Recordset rsMillfile; // the installation's Millfile row once the run has read it
     db::Recordset rsTwpboro;  // the installation's tbl_Twpboro row
     db::Recordset rsCounty;   // the first tbl_County row
+};
+
+struct BillPrintContext : virtual BillRows {
     db::Recordset rsSpectax;
     Municipality udtMunicipality;
     std::string strBillTitle;

@@ -41,7 +41,72 @@ const PostagePermit *PermitFor(std::string_view districtWard)
     return nullptr;
 }
 
-void PrintBillNotice(BillPrintContext &c)
+void PrintBillNotice(BillPrintContext &c) { BillSections().PrintBillNotice(c); }
+void PrintTaxpayerCopy(BillPrintContext &c) { BillSections().PrintTaxpayerCopy(c); }
+void PrintCollectorCopy(BillPrintContext &c) { BillSections().PrintCollectorCopy(c); }
+void PrintBillMailer(BillPrintContext &c) { BillSections().PrintBillMailer(c); }
+
+void BillSections::PrintNoticeBillNumber(BillPrintContext &c) const
+{
+    PrintRight(11050, "BILL # " + Text(c.rsBill, "BillNo"));
+}
+
+void BillSections::StartNoticeFrames() const
+{
+    SetFace("ARIAL", 9);
+    P().DrawWidth(3);
+}
+
+void BillSections::PrintNoticeProperty(BillPrintContext &c) const
+{
+    P().FontSize(8.5);
+    PrintProperty(c, 3100, c.rsMaster, false);
+}
+
+void BillSections::PrintTermsFrom(BillPrintContext &c, int y)
+{
+    PrintAt(4700, y, "Pay Tax Collector before " + DateText(c.rsMillfile["LastDate"]));
+    PrintX(4700, "If taxes are escrowed, forward bill to mortgage holder for payment.");
+    PrintX(4700, "After " + DateText(c.rsMillfile["TaxDate"]) + ", taxes are payable to Tax Claim Bureau,");
+    PrintX(4700, vb::Trim(Text(c.rsCounty, "Address2")) + ", " + vb::Trim(Text(c.rsCounty, "City")) + ", " +
+                     Text(c.rsCounty, "State") + ".  " + Text(c.rsCounty, "ZipCode"));
+}
+
+void BillSections::PrintPaymentTerms(BillPrintContext &c) const
+{
+    // Until when the collector is paid, and the tax claim bureau after the tax date.
+    P().FontSize(8.5);
+    PrintTermsFrom(c, 4300);
+
+    P().CurrentY(P().CurrentY() + 100);
+    P().FontSize(8);
+    for (const char *line : {
+             "If you have filed for bankruptcy, this Notice is being provided for information purposes",
+             "only; it is not an attempt to collect a debt. A tax sale may not be held regarding property",
+             "which is protected by the automatic stay imposed by 11 U.S.C. Section 362 of the",
+             "Bankruptcy Code. Real estate taxes may remain a lien on real estate after Bankruptcy.",
+             "You should contact your attorney to address your legal rights.",
+         })
+        PrintX(4700, line);
+}
+
+void BillSections::PrintCollectorBillNumber(BillPrintContext &c) const
+{
+    PrintRightAt(11050, 7000, "BILL # " + Text(c.rsBill, "BillNo"));
+}
+
+void BillSections::PrintCollectorTitle(BillPrintContext &c) const { PrintX(500, c.strBillTitle); }
+
+const db::Recordset &BillSections::CollectorPropertySource(const BillPrintContext &c) const { return c.rsMaster; }
+
+std::optional<Imprint> BillSections::PermitImprint(std::string_view districtWard) const
+{
+    if (const PostagePermit *p = PermitFor(districtWard))
+        return Imprint{p->town, p->permit};
+    return std::nullopt;
+}
+
+void BillSections::PrintBillNotice(BillPrintContext &c) const
 {
     const db::Recordset &bill = c.rsBill;
     const db::Recordset &mill = c.rsMillfile;
@@ -82,11 +147,10 @@ void PrintBillNotice(BillPrintContext &c)
     PrintRightAt(11050, 925, vb::Trim(c.udtMunicipality.County.str()));
     P().Print();
     P().FontSize(14);
-    PrintRight(11050, "BILL # " + Text(bill, "BillNo"));
+    PrintNoticeBillNumber(c);
 
     // Frames and headings of the tax table and the payment schedule, still bold.
-    SetFace("ARIAL", 9);
-    P().DrawWidth(3);
+    StartNoticeFrames();
     P().Line(Point{500, 2100}, Step(1500, 250), B);
     P().CurrentY(2100);
     P().Line(Step(1100, 250), B);
@@ -147,11 +211,10 @@ void PrintBillNotice(BillPrintContext &c)
 
     PrintSchedule(c, 2375);
 
-    P().FontSize(8.5);
-    PrintProperty(c, 3100, c.rsMaster, false);
+    PrintNoticeProperty(c);
 }
 
-void PrintTaxpayerCopy(BillPrintContext &c)
+void BillSections::PrintTaxpayerCopy(BillPrintContext &c) const
 {
     const db::Recordset &address = c.rsBillAddress;
 
@@ -167,24 +230,7 @@ void PrintTaxpayerCopy(BillPrintContext &c)
     c.strPrintLine = CityLine(address);
     PrintUpTo(1000, 4700, c.strPrintLine);
 
-    // Until when the collector is paid, and the tax claim bureau after the tax date.
-    P().FontSize(8.5);
-    PrintAt(4700, 4300, "Pay Tax Collector before " + DateText(c.rsMillfile["LastDate"]));
-    PrintX(4700, "If taxes are escrowed, forward bill to mortgage holder for payment.");
-    PrintX(4700, "After " + DateText(c.rsMillfile["TaxDate"]) + ", taxes are payable to Tax Claim Bureau,");
-    PrintX(4700, vb::Trim(Text(c.rsCounty, "Address2")) + ", " + vb::Trim(Text(c.rsCounty, "City")) + ", " +
-                     Text(c.rsCounty, "State") + ".  " + Text(c.rsCounty, "ZipCode"));
-
-    P().CurrentY(P().CurrentY() + 100);
-    P().FontSize(8);
-    for (const char *line : {
-             "If you have filed for bankruptcy, this Notice is being provided for information purposes",
-             "only; it is not an attempt to collect a debt. A tax sale may not be held regarding property",
-             "which is protected by the automatic stay imposed by 11 U.S.C. Section 362 of the",
-             "Bankruptcy Code. Real estate taxes may remain a lien on real estate after Bankruptcy.",
-             "You should contact your attorney to address your legal rights.",
-         })
-        PrintX(4700, line);
+    PrintPaymentTerms(c);
 
     // The receipt box: as wide as the instruction measures on this printer, plus 100.
     SetFont("ARIAL", 9, true);
@@ -205,18 +251,17 @@ void PrintTaxpayerCopy(BillPrintContext &c)
     P().FontBold(false);
 }
 
-void PrintCollectorCopy(BillPrintContext &c)
+void BillSections::PrintCollectorCopy(BillPrintContext &c) const
 {
-    const db::Recordset &bill = c.rsBill;
     const db::Recordset &address = c.rsBillAddress;
 
     P().FontSize(12);
     P().FontBold(true);
     PrintAt(500, 7000, "TAX COLLECTOR COPY - RETURN WITH PAYMENT FOR PROPER CREDIT");
-    PrintRightAt(11050, 7000, "BILL # " + Text(bill, "BillNo"));
+    PrintCollectorBillNumber(c);
     P().FontSize(9);
     P().FontBold(false);
-    PrintX(500, c.strBillTitle);
+    PrintCollectorTitle(c);
 
     // The address and payee lines stop short of the payment schedule's box.
     P().CurrentY(7600);
@@ -235,10 +280,10 @@ void PrintCollectorCopy(BillPrintContext &c)
     P().Line(Point{4600, 7500}, Step(6450, 700), B);
     c.intPrintY = PrintSchedule(c, 7525);
     P().Print();
-    PrintProperty(c, Twips(P().CurrentY()), c.rsMaster, false);
+    PrintProperty(c, Twips(P().CurrentY()), CollectorPropertySource(c), false);
 }
 
-void PrintBillMailer(BillPrintContext &c)
+void BillSections::PrintBillMailer(BillPrintContext &c) const
 {
     const db::Recordset &address = c.rsBillAddress;
 
@@ -247,7 +292,7 @@ void PrintBillMailer(BillPrintContext &c)
     SetFace("ARIAL", 9);
     PrintAt(1000, 11200,
             Text(c.rsDistrict, "District") + "-" + Text(c.rsDistrict, "Ward") + "-" + Text(c.rsBill, "Control") +
-                " CT R " + Text(c.rsBill, "BillNo"));
+                " CT R " + Text(c.rsBill, "BillNo") + KeyLineSuffix(c.rsBill));
     for (const char *line : {"Line1", "Line2", "Line3"})
         PrintX(1000, Text(c.rsMillfile, line));
     P().Print();
@@ -275,7 +320,7 @@ void PrintBillMailer(BillPrintContext &c)
 
     // The installation's postage permit, or where the stamp goes.
     P().DrawWidth(5);
-    const PostagePermit *permit = PermitFor(Text(c.rsTwpboro, "District") + Text(c.rsTwpboro, "Ward"));
+    const std::optional<Imprint> permit = PermitImprint(Text(c.rsTwpboro, "District") + Text(c.rsTwpboro, "Ward"));
     if (permit) {
         Frame(8800, 11200, 2200, 1150);
         SetFace("ARIAL", 9);
@@ -283,7 +328,7 @@ void PrintBillMailer(BillPrintContext &c)
         P().Print();
         for (const char *line : {"First Class Mail", "U.S. Postage & Fees Paid", permit->town, permit->permit}) {
             c.intIndex = Twips((2200 - P().TextWidth(line)) / 2);
-            PrintX(8800 + c.intIndex, line);
+            PrintX(8800 + c.intIndex, vb::Trim(line));
         }
     } else {
         Frame(10000, 11200, 1000, 1150);

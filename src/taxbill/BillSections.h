@@ -11,12 +11,58 @@
 // taxpayer copy leaves; the mailer starts with bold off and leaves line width 5.
 #include "BillPrintContext.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace taxbill {
 
 void PrintBillNotice(BillPrintContext &context);
 void PrintTaxpayerCopy(BillPrintContext &context);
 void PrintCollectorCopy(BillPrintContext &context);
 void PrintBillMailer(BillPrintContext &context);
+
+// The town and permit lines of a postage imprint.
+struct Imprint {
+    const char *town;
+    const char *permit;
+};
+
+// The sections as the county bill draws them. An edition that prints the same
+// page with a few lines of its own derives from this and overrides the hooks.
+class BillSections {
+public:
+    virtual ~BillSections() = default;
+
+    void PrintBillNotice(BillPrintContext &c) const;
+    void PrintTaxpayerCopy(BillPrintContext &c) const;
+    void PrintCollectorCopy(BillPrintContext &c) const;
+    void PrintBillMailer(BillPrintContext &c) const;
+
+protected:
+    // The notice's bill number under the county name, in 14 point bold.
+    virtual void PrintNoticeBillNumber(BillPrintContext &c) const;
+    // Face, size and line width for the frames of the tax table and schedule.
+    virtual void StartNoticeFrames() const;
+    // The property block at the foot of the notice.
+    virtual void PrintNoticeProperty(BillPrintContext &c) const;
+    // Until when and to whom the taxpayer pays, beside the taxpayer's address.
+    virtual void PrintPaymentTerms(BillPrintContext &c) const;
+    // The collector copy's bill number at Y 7000, in 12 point bold.
+    virtual void PrintCollectorBillNumber(BillPrintContext &c) const;
+    // The collector copy's title line, under the heading, in 9 point regular.
+    virtual void PrintCollectorTitle(BillPrintContext &c) const;
+    // The District and Ward rows the collector copy's property block reads.
+    virtual const db::Recordset &CollectorPropertySource(const BillPrintContext &c) const;
+    // What the mailer's key line carries after the bill number.
+    virtual std::string KeyLineSuffix(const db::Recordset &) const { return {}; }
+    // The postage imprint for the installation's District and Ward; none where
+    // the stamp goes.
+    virtual std::optional<Imprint> PermitImprint(std::string_view districtWard) const;
+
+    // The four lines of payment terms from Y, in the font in force.
+    static void PrintTermsFrom(BillPrintContext &c, int y);
+};
 
 // The fixed postage permits by the installation's District and Ward ("020"):
 // the town line and the permit line of the imprint; null for an installation

@@ -10,6 +10,7 @@
 // and the two copies leave Arial 9 regular, black, line width 3; the mailer
 // leaves line width 5.
 #include "core/Globals.h"
+#include "taxbill/BillPrintContext.h"
 
 #include "db/Recordset.h"
 #include "vb/Date.h"
@@ -19,20 +20,8 @@
 
 namespace school_interim {
 
-struct BillPrintState {
-    // Set by the lookup.
-    db::Recordset rsMaster;      // the bill as billed, with its flags
-    db::Recordset rsAdjust;      // its TCAdjust rows, standing on the last
-    db::Recordset rsAddress;     // its TCAddress rows, standing on the last
-    db::Recordset rsReceipt;     // its receipts, for the paid message only
-    db::Recordset rsBill;        // the current version: rsMaster or rsAdjust
-    db::Recordset rsBillAddress; // the current name and address: rsMaster, rsAdjust or rsAddress
-
-    // Set at load (rsDistrict) and by the print run.
-    db::Recordset rsDistrict;
-    db::Recordset rsTwpboro;
-    db::Recordset rsCounty;
-    db::Recordset rsMillfile;
+struct BillPrintState : virtual taxbill::BillRows {
+    // Set by the print run.
     FixedString<3> mstrDistrictWard;
     FixedString<30> mstrTwpboro;
     FixedString<30> mstrCounty;

@@ -1,11 +1,7 @@
 #include "frmPrintTaxBill.h"
 
 #include "core/Database.h"
-#include "core/PrinterRoles.h"
-#include "taxbill/BillPrintContext.h"
 
-#include "printing/Printer.h"
-#include "vb/Error.h"
 #include "vb/Runtime.h"
 
 #include <array>
@@ -16,40 +12,15 @@ namespace school_interim {
 
 namespace {
 
-constexpr const char *kTitle = "Print Tax Bill";
-
 // The six school amount columns of a receipt: what it applied to the bill.
 constexpr std::array<const char *, 6> kReceiptAmounts{"School", "SDiscount", "SPenalty",
                                                       "School1", "S1Discount", "S1Penalty"};
 
-struct PaidPeriod {
-    const char *flag;
-    const char *text;
-};
-constexpr std::array<PaidPeriod, 3> kPaidPeriods{{
-    {"D", "Bill Paid In Full at Discount by "},
-    {"F", "Bill Paid In Full at Face by "},
-    {"P", "Bill Paid In Full at Penalty by "},
-}};
-
-const PaidPeriod *PaidPeriodOf(const std::string &payFlag)
-{
-    for (const PaidPeriod &p : kPaidPeriods)
-        if (payFlag == p.flag)
-            return &p;
-    return nullptr;
-}
-
-long long Whole(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0 : value.toLong(); }
-
 } // namespace
 
-frmPrintTaxBill::frmPrintTaxBill() : CommonForm("frmPrintTaxBill")
+frmPrintTaxBill::frmPrintTaxBill() : BillLookupForm(5925, {"Enter Bill Number", "Print School Real Estate Tax Bills"}, kReceiptAmounts)
 {
-    SetMDIChild(true);
     SetCaption("Print School Interim Real Estate Tax Bills");
-    SetWidth(10035);
-    SetHeight(5925);
 
     struct Placed {
         Control &box;
@@ -129,182 +100,13 @@ frmPrintTaxBill::frmPrintTaxBill() : CommonForm("frmPrintTaxBill")
     cmdCancel.Move(5040, 4920, 1260, 390);
     cmdCancel.SetCancel(true);
 
-    int tab = 0;
-    for (Control *c : std::initializer_list<Control *>{&txtBillNo, &cmdOK, &cmdClearScreen, &cmdCancel, &txtAdjNo})
-        c->SetTabIndex(tab++);
-
-    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
-    cmdOK.Click = [this] { cmdOK_Click(); };
-    cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
-    cmdCancel.Click = [this] { cmdCancel_Click(); };
-    UpperCaseTyping();
-    BusyOnMouseDown();
+    WireControls();
 }
 
-void frmPrintTaxBill::Form_Load()
+void frmPrintTaxBill::ShowMoreOfBill() { txtIntDate.SetText(vb::Trim(rsBill["IntDate"].text())); }
+
+void frmPrintTaxBill::ClearBoxes()
 {
-    SizeAndCentre(10035, 5925);
-    rsDistrict = db::Recordset();
-    rsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    mbBillLoaded = false;
-    mbBusy = false;
-}
-
-void frmPrintTaxBill::Form_Unload()
-{
-    for (db::Recordset *rs :
-         {&rsMaster, &rsAdjust, &rsAddress, &rsReceipt, &rsDistrict, &rsMillfile, &rsTwpboro, &rsCounty})
-        rs->Close();
-    rsBill = db::Recordset();
-    rsBillAddress = db::Recordset();
-    mbBillLoaded = false;
-}
-
-void frmPrintTaxBill::txtBillNo_LostFocus()
-{
-    if (mbBusy)
-        return;
-    // Whatever this lookup ends in, the bill shown before it is no longer the one to print.
-    mbBillLoaded = false;
-    // Digits only are read as a number: "12.7" or "1E3" finds no bill instead of another's.
-    const std::string billNo = taxbill::BillNumberKey(txtBillNo.Text());
-    txtBillNo.SetText(billNo);
-    try {
-        LookUpBill(billNo);
-    } catch (const vb::Error &e) {
-        MsgBox("The bill could not be read.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
-        cmdClearScreen_Click();
-    }
-}
-
-void frmPrintTaxBill::LookUpBill(const std::string &billNo)
-{
-    rsMaster = db::Recordset();
-    rsMaster.Open("Select * from TCMaster where BillNo = ?", gcnDatabase, {billNo});
-    if (rsMaster.Eof()) {
-        MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, "Enter Bill Number");
-        cmdClearScreen_Click();
-        return;
-    }
-    rsBill = rsMaster;
-    rsBillAddress = rsMaster;
-    ShowBillOnForm();
-
-    const std::string adjFlag = rsMaster["AdjFlag"].text();
-    const std::string addrFlag = rsMaster["CAddrFlag"].text();
-    const std::string payFlag = rsMaster["PayFlag"].text();
-    if (adjFlag == "A" || addrFlag == "A")
-        MsgBox(adjFlag == "A" ? "Original Bill Before Adjustment" : "Original Bill Before Address Change", vbOKOnly,
-               kTitle);
-
-    if (adjFlag == "A") {
-        rsAdjust = db::Recordset();
-        rsAdjust.Open("Select * from TCAdjust where BillNo = ? order by BillNo, AdjNo", gcnDatabase, {billNo});
-        for (; !rsAdjust.Eof(); rsAdjust.MoveNext()) {
-            rsBill = rsAdjust;
-            rsBillAddress = rsAdjust;
-            ShowBillOnForm();
-            MsgBox("Adjustment Encountered", vbOKOnly, kTitle);
-        }
-        // A flag without rows leaves the bill as billed its current version.
-        if (!rsAdjust.Bof())
-            rsAdjust.MoveLast();
-    }
-
-    if (addrFlag == "A") {
-        rsAddress = db::Recordset();
-        rsAddress.Open("Select * from TCAddress where BillNo = ? order by BillNo, AddrID", gcnDatabase, {billNo});
-        for (; !rsAddress.Eof(); rsAddress.MoveNext()) {
-            rsBillAddress = rsAddress;
-            ShowChangedAddress();
-            MsgBox("Address Change Encountered", vbOKOnly, kTitle);
-        }
-        if (!rsAddress.Bof())
-            rsAddress.MoveLast();
-    }
-
-    if (payFlag == "X") {
-        MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-    ShowPayment(payFlag, billNo);
-
-    mbBillLoaded = true;
-    // Moving the focus out of the box must not look the bill up a second time.
-    mbBusy = true;
-    cmdOK.SetFocus();
-    mbBusy = false;
-}
-
-// A bill paid in full stays printable; the collector is only told by whom and
-// with which receipt (the one with the highest number).
-void frmPrintTaxBill::ShowPayment(const std::string &payFlag, const std::string &billNo)
-{
-    const PaidPeriod *period = PaidPeriodOf(payFlag);
-    if (!period)
-        return;
-    rsReceipt = db::Recordset();
-    rsReceipt.Open("Select * from TCReceipt where BillNo = ? order by BillNo, RecNum", gcnDatabase, {billNo});
-    std::string payor, recNum, checkNum;
-    vb::Currency paid;
-    // A paid flag without a receipt still gets its message, with nothing to name.
-    if (!rsReceipt.Eof()) {
-        rsReceipt.MoveLast();
-        payor = rsReceipt["Payor"].text();
-        recNum = rsReceipt["RecNum"].text();
-        checkNum = rsReceipt["CheckNum"].text();
-        for (const char *c : kReceiptAmounts)
-            if (!rsReceipt[c].isNull())
-                paid += rsReceipt[c].money();
-    }
-    MsgBox(std::string(period->text) + payor + " - Receipt # " + recNum + " - Check # " + checkNum + "\n\r\n\r" +
-               " Amount Paid " + vb::Format(vb::Variant(paid), "$###,###,###.00"),
-           vbOKOnly | vbExclamation, "Enter Bill Number");
-}
-
-void frmPrintTaxBill::ShowBillOnForm()
-{
-    auto trimmed = [this](std::string_view column) { return vb::Trim(rsBill[column].text()); };
-    txtControl.SetText(rsBill["Control"].text());
-    txtName.SetText(trimmed("Name"));
-    txtAddr1.SetText(trimmed("Addr1"));
-    txtAddr2.SetText(trimmed("Addr2"));
-    txtCity.SetText(trimmed("City"));
-    cboState.SetText(trimmed("State"));
-    txtZipCode.SetText(trimmed("ZipCode"));
-    txtZipCode2.SetText(trimmed("ZipCode2"));
-    txtMap.SetText(trimmed("Map"));
-    txtDesc1.SetText(trimmed("Desc1"));
-    txtDesc2.SetText(trimmed("Desc2"));
-    txtDesc3.SetText(trimmed("Desc3"));
-    txtDeedBook.SetText(trimmed("DeedBook"));
-    txtDeedPage.SetText(trimmed("DeedPage"));
-    txtIntDate.SetText(trimmed("IntDate"));
-    cboLandUse.SetText(trimmed("LandUse"));
-    txtAcreage.SetText(trimmed("Acreage"));
-    txtAssLand.SetText(rsBill["AssLand"].text());
-    txtAssImpr.SetText(rsBill["AssImpr"].text());
-    txtAssTotal.SetText(std::to_string(Whole(rsBill["AssLand"]) + Whole(rsBill["AssImpr"])));
-    if (rsBill == rsAdjust)
-        txtAdjNo.SetText(rsBill["AdjNo"].text());
-}
-
-void frmPrintTaxBill::ShowChangedAddress()
-{
-    auto trimmed = [this](std::string_view column) { return vb::Trim(rsAddress[column].text()); };
-    txtName.SetText(trimmed("Name"));
-    txtAddr1.SetText(trimmed("Addr1"));
-    txtAddr2.SetText(trimmed("Addr2"));
-    txtCity.SetText(trimmed("City"));
-    cboState.SetText(trimmed("State"));
-    txtZipCode.SetText(trimmed("ZipCode"));
-    txtZipCode2.SetText(trimmed("ZipCode2"));
-}
-
-void frmPrintTaxBill::cmdClearScreen_Click()
-{
-    mbBusy = true;
     // The Adj # box and the three Old boxes keep their text.
     for (Control *c : std::initializer_list<Control *>{
              &txtBillNo, &txtControl, &txtName, &txtAddr1, &txtAddr2, &txtCity, &cboState, &txtZipCode,
@@ -315,18 +117,9 @@ void frmPrintTaxBill::cmdClearScreen_Click()
         else
             static_cast<TextBox *>(c)->SetText("");
     }
-    txtBillNo.SetFocus();
-    mbBillLoaded = false;
-    mbBusy = false;
 }
 
-void frmPrintTaxBill::cmdCancel_Click()
-{
-    mbBusy = true;
-    Unload();
-}
-
-std::string frmPrintTaxBill::ReadInstallation()
+std::string frmPrintTaxBill::ReadPrintValues()
 {
     if (!rsDistrict.IsOpen() || rsDistrict.Eof())
         return "There is no installation row in tbl_District.";
@@ -354,55 +147,6 @@ std::string frmPrintTaxBill::ReadInstallation()
     return {};
 }
 
-void frmPrintTaxBill::cmdOK_Click()
-{
-    // A number typed over the loaded bill is looked up first: the bill printed
-    // is always the one the box shows.
-    if (!mbBillLoaded || taxbill::BillNumberKey(txtBillNo.Text()) != rsMaster["BillNo"].text()) {
-        mbBillLoaded = false;
-        mbBusy = false;
-        txtBillNo_LostFocus();
-        if (!mbBillLoaded) {
-            mbBusy = false;
-            return;
-        }
-    }
-    mbBusy = true;
-    if (!SelectPrinterByRole("TaxBill")) {
-        mbBusy = false;
-        return;
-    }
-    // The bill is a letter portrait page whatever the printer printed before.
-    printing::Printer().PaperSize(printing::vbPRPSLetter);
-    printing::Printer().Orientation(printing::vbPRORPortrait);
-
-    // Nothing of a bill that cannot be printed whole is sent.
-    std::string failure;
-    try {
-        failure = ReadInstallation();
-        if (failure.empty()) {
-            PrintBillNotice();
-            PrintTaxpayerCopy();
-            PrintCollectorCopy();
-            PrintBillMailer();
-            printing::Printer().NewPage();
-            printing::Printer().EndDoc();
-        }
-    } catch (const std::exception &e) {
-        failure = e.what();
-    }
-    if (!failure.empty()) {
-        printing::Printer().KillDoc();
-        MsgBox("The tax bill was not printed.\r\n" + failure, vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
-        return;
-    }
-
-    MsgBox("Printing Complete.", vbOKOnly, "Print School Real Estate Tax Bills");
-    cmdClearScreen_Click();
-    mbBusy = false;
-    Unload();
-}
 
 void frmPrintTaxBill::PrintBillNotice() { school_interim::PrintBillNotice(*this); }
 void frmPrintTaxBill::PrintTaxpayerCopy() { school_interim::PrintTaxpayerCopy(*this); }

@@ -222,7 +222,7 @@ TEST_F(SchoolInterimBill, TheLookupShowsEachVersionAndKeepsTheAdjustmentNumber)
     note();
     dialogs.Verify();
     EXPECT_EQ(form.txtBillNo.Text(), kBill);
-    EXPECT_TRUE(form.mbBillLoaded);
+    EXPECT_TRUE(form.bBillLoaded);
     EXPECT_EQ(shown.back(), "1 ADJUSTED OWNER");
     EXPECT_EQ(form.txtAssTotal.Text(), "35000");
     EXPECT_EQ(form.txtOldImpr.Text(), "");
@@ -231,7 +231,7 @@ TEST_F(SchoolInterimBill, TheLookupShowsEachVersionAndKeepsTheAdjustmentNumber)
     EXPECT_EQ(form.txtName.Text(), "");
     EXPECT_EQ(form.txtIntDate.Text(), "");
     EXPECT_EQ(form.txtAdjNo.Text(), "1");
-    EXPECT_FALSE(form.mbBillLoaded);
+    EXPECT_FALSE(form.bBillLoaded);
 }
 
 TEST_F(SchoolInterimBill, TypedLettersAreCapitalsAndOnlyWholeNumbersAreReadAsNumbers)
@@ -242,7 +242,7 @@ TEST_F(SchoolInterimBill, TypedLettersAreCapitalsAndOnlyWholeNumbersAreReadAsNum
     driver.Type(form.txtBillNo, "a0001");
     EXPECT_EQ(form.txtBillNo.Text(), "A0001");
     form.txtBillNo_LostFocus();
-    EXPECT_TRUE(form.mbBillLoaded);
+    EXPECT_TRUE(form.bBillLoaded);
     EXPECT_EQ(form.txtBillNo.Text(), "A0001");
 
     // "1.0" is no bill number: it must not find bill 1.
@@ -250,7 +250,7 @@ TEST_F(SchoolInterimBill, TypedLettersAreCapitalsAndOnlyWholeNumbersAreReadAsNum
     dialogs.ExpectMessage("Bill Number Not On File");
     form.txtBillNo_LostFocus();
     dialogs.Verify();
-    EXPECT_FALSE(form.mbBillLoaded);
+    EXPECT_FALSE(form.bBillLoaded);
 }
 
 TEST_F(SchoolInterimBill, APaidBillIsAnnouncedAndStillPrints)
@@ -285,7 +285,7 @@ TEST_F(SchoolInterimBill, RunsThatFindNoPrintableBillPrintNothing)
     dialogs.ExpectMessage({"This Tax Bill Paid Has Been Exonerated", "Print Tax Bill", vbOKOnly | vbExclamation});
     form.txtBillNo_LostFocus();
     dialogs.Verify();
-    EXPECT_FALSE(form.mbBillLoaded);
+    EXPECT_FALSE(form.bBillLoaded);
     EXPECT_EQ(form.txtName.Text(), "");
     form.txtBillNo.SetText("1");
     dialogs.ExpectMessage("This Tax Bill Paid Has Been Exonerated").ExpectMessage("Bill Number Not On File");
@@ -307,7 +307,7 @@ TEST_F(SchoolInterimBill, WithoutATaxBillPrinterOrAnInstallationRowNothingIsPrin
     driver.Click(form.cmdOK);
     dialogs.Verify();
     EXPECT_TRUE(form.IsLoaded());
-    EXPECT_TRUE(form.mbBillLoaded);
+    EXPECT_TRUE(form.bBillLoaded);
 
     // A missing Millfile row would leave the bill half filled: the job is discarded.
     Execute("Insert into tbl_Printers (PrinterType, DeviceName) values ('TaxBill', 'Tax Bills')");
@@ -327,7 +327,7 @@ TEST_F(SchoolInterimBill, ANumberTypedOverTheLoadedBillIsLookedUpBeforeOK)
     form.Show();
     driver.Type(form.txtBillNo, "1");
     form.txtBillNo_LostFocus();
-    ASSERT_TRUE(form.mbBillLoaded);
+    ASSERT_TRUE(form.bBillLoaded);
     // Typed without leaving the box, then OK (Enter).
     form.txtBillNo.SetText("2");
     dialogs.ExpectMessage({"Printing Complete.", "Print School Real Estate Tax Bills", vbOKOnly});
@@ -353,7 +353,7 @@ TEST_F(SchoolInterimBill, AfterAPrintedBillTheFormHasClosed)
     auto &form = Instance<frmPrintTaxBill>();
     EXPECT_FALSE(form.IsLoaded());
     form.Show();
-    EXPECT_FALSE(form.mbBillLoaded);
+    EXPECT_FALSE(form.bBillLoaded);
     EXPECT_EQ(form.txtBillNo.Text(), "");
 }
 

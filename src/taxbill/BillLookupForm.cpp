@@ -1,0 +1,291 @@
+#include "BillLookupForm.h"
+
+#include "core/Database.h"
+#include "core/PrinterRoles.h"
+
+#include "printing/Printer.h"
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+#include <array>
+
+using namespace forms;
+
+namespace taxbill {
+
+namespace {
+
+constexpr const char *kTitle = "Print Tax Bill";
+
+struct PaidPeriod {
+    const char *flag;
+    const char *text;
+};
+constexpr std::array<PaidPeriod, 3> kPaidPeriods{{
+    {"D", "Bill Paid In Full at Discount by "},
+    {"F", "Bill Paid In Full at Face by "},
+    {"P", "Bill Paid In Full at Penalty by "},
+}};
+
+const PaidPeriod *PaidPeriodOf(const std::string &payFlag)
+{
+    for (const PaidPeriod &p : kPaidPeriods)
+        if (payFlag == p.flag)
+            return &p;
+    return nullptr;
+}
+
+int64_t Whole(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0 : value.toLong(); }
+
+} // namespace
+
+BillLookupForm::BillLookupForm(double height, Titles titles, std::span<const char *const> receiptAmounts)
+    : CommonForm("frmPrintTaxBill"), mHeight(height), mTitles(titles), mReceiptAmounts(receiptAmounts)
+{
+    SetMDIChild(true);
+    SetWidth(10035);
+    SetHeight(height);
+}
+
+void BillLookupForm::WireControls()
+{
+    int tab = 0;
+    for (Control *c : std::initializer_list<Control *>{&txtBillNo, &cmdOK, &cmdClearScreen, &cmdCancel, &txtAdjNo})
+        c->SetTabIndex(tab++);
+
+    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
+    cmdOK.Click = [this] { cmdOK_Click(); };
+    cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
+    cmdCancel.Click = [this] { cmdCancel_Click(); };
+    UpperCaseTyping();
+    BusyOnMouseDown();
+}
+
+void BillLookupForm::Form_Load()
+{
+    SizeAndCentre(10035, mHeight);
+    rsDistrict = db::Recordset();
+    rsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    bBillLoaded = false;
+    mbBusy = false;
+}
+
+void BillLookupForm::Form_Unload()
+{
+    for (db::Recordset *rs :
+         {&rsMaster, &rsAdjust, &rsAddress, &rsReceipt, &rsDistrict, &rsMillfile, &rsTwpboro, &rsCounty})
+        rs->Close();
+    rsBill = db::Recordset();
+    rsBillAddress = db::Recordset();
+    bBillLoaded = false;
+}
+
+void BillLookupForm::txtBillNo_LostFocus()
+{
+    if (mbBusy)
+        return;
+    // Whatever this lookup ends in, the bill shown before it is no longer the one to print.
+    bBillLoaded = false;
+    const std::string billNo = BillNumberKey(txtBillNo.Text());
+    txtBillNo.SetText(billNo);
+    try {
+        LookUpBill(billNo);
+    } catch (const vb::Error &e) {
+        MsgBox("The bill could not be read.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
+        cmdClearScreen_Click();
+    }
+}
+
+void BillLookupForm::LookUpBill(const std::string &billNo)
+{
+    rsMaster = db::Recordset();
+    rsMaster.Open("Select * from TCMaster where BillNo = ?", gcnDatabase, {billNo});
+    if (rsMaster.Eof()) {
+        MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, "Enter Bill Number");
+        cmdClearScreen_Click();
+        return;
+    }
+    rsBill = rsMaster;
+    rsBillAddress = rsMaster;
+    ShowBillOnForm();
+
+    const std::string adjFlag = rsMaster["AdjFlag"].text();
+    const std::string addrFlag = rsMaster["CAddrFlag"].text();
+    const std::string payFlag = rsMaster["PayFlag"].text();
+    if (adjFlag == "A" || addrFlag == "A")
+        MsgBox(adjFlag == "A" ? "Original Bill Before Adjustment" : "Original Bill Before Address Change", vbOKOnly,
+               kTitle);
+
+    if (adjFlag == "A") {
+        rsAdjust = db::Recordset();
+        rsAdjust.Open("Select * from TCAdjust where BillNo = ? order by BillNo, AdjNo", gcnDatabase, {billNo});
+        for (; !rsAdjust.Eof(); rsAdjust.MoveNext()) {
+            rsBill = rsAdjust;
+            rsBillAddress = rsAdjust;
+            ShowBillOnForm();
+            MsgBox("Adjustment Encountered", vbOKOnly, kTitle);
+        }
+        // A flag without rows leaves the bill as billed its current version.
+        if (!rsAdjust.Bof())
+            rsAdjust.MoveLast();
+    }
+
+    if (addrFlag == "A") {
+        rsAddress = db::Recordset();
+        rsAddress.Open("Select * from TCAddress where BillNo = ? order by BillNo, AddrID", gcnDatabase, {billNo});
+        for (; !rsAddress.Eof(); rsAddress.MoveNext()) {
+            rsBillAddress = rsAddress;
+            ShowChangedAddress();
+            MsgBox("Address Change Encountered", vbOKOnly, kTitle);
+        }
+        if (!rsAddress.Bof())
+            rsAddress.MoveLast();
+    }
+
+    if (payFlag == "X") {
+        MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return;
+    }
+    ShowPayment(payFlag, billNo);
+
+    bBillLoaded = true;
+    // When a caller ran the lookup with the focus still in the box, moving the
+    // focus out of it must not look the bill up a second time.
+    mbBusy = true;
+    cmdOK.SetFocus();
+    mbBusy = false;
+}
+
+// A bill paid in full stays printable; the collector is only told by whom and
+// with which receipt (the one with the highest number, voided or not).
+void BillLookupForm::ShowPayment(const std::string &payFlag, const std::string &billNo)
+{
+    const PaidPeriod *period = PaidPeriodOf(payFlag);
+    if (!period)
+        return;
+    rsReceipt = db::Recordset();
+    rsReceipt.Open("Select * from TCReceipt where BillNo = ? order by BillNo, RecNum", gcnDatabase, {billNo});
+    std::string payor, recNum, checkNum;
+    vb::Currency paid;
+    // A paid flag without a receipt still gets its message, with nothing to name.
+    if (!rsReceipt.Eof()) {
+        rsReceipt.MoveLast();
+        payor = rsReceipt["Payor"].text();
+        recNum = rsReceipt["RecNum"].text();
+        checkNum = rsReceipt["CheckNum"].text();
+        for (const char *c : mReceiptAmounts)
+            if (!rsReceipt[c].isNull())
+                paid += rsReceipt[c].money();
+    }
+    MsgBox(std::string(period->text) + payor + " - Receipt # " + recNum + " - Check # " + checkNum + "\n\r\n\r" +
+               " Amount Paid " + vb::Format(vb::Variant(paid), "$###,###,###.00"),
+           vbOKOnly | vbExclamation, mTitles.paid);
+}
+
+void BillLookupForm::ShowBillOnForm()
+{
+    auto trimmed = [this](std::string_view column) { return vb::Trim(rsBill[column].text()); };
+    txtControl.SetText(rsBill["Control"].text());
+    txtName.SetText(trimmed("Name"));
+    txtAddr1.SetText(trimmed("Addr1"));
+    txtAddr2.SetText(trimmed("Addr2"));
+    txtCity.SetText(trimmed("City"));
+    cboState.SetText(trimmed("State"));
+    txtZipCode.SetText(trimmed("ZipCode"));
+    txtZipCode2.SetText(trimmed("ZipCode2"));
+    txtMap.SetText(trimmed("Map"));
+    txtDesc1.SetText(trimmed("Desc1"));
+    txtDesc2.SetText(trimmed("Desc2"));
+    txtDesc3.SetText(trimmed("Desc3"));
+    txtDeedBook.SetText(trimmed("DeedBook"));
+    txtDeedPage.SetText(trimmed("DeedPage"));
+    ShowMoreOfBill();
+    cboLandUse.SetText(trimmed("LandUse"));
+    txtAcreage.SetText(trimmed("Acreage"));
+    txtAssLand.SetText(rsBill["AssLand"].text());
+    txtAssImpr.SetText(rsBill["AssImpr"].text());
+    txtAssTotal.SetText(std::to_string(Whole(rsBill["AssLand"]) + Whole(rsBill["AssImpr"])));
+    if (rsBill == rsAdjust)
+        txtAdjNo.SetText(rsBill["AdjNo"].text());
+}
+
+void BillLookupForm::ShowChangedAddress()
+{
+    auto trimmed = [this](std::string_view column) { return vb::Trim(rsAddress[column].text()); };
+    txtName.SetText(trimmed("Name"));
+    txtAddr1.SetText(trimmed("Addr1"));
+    txtAddr2.SetText(trimmed("Addr2"));
+    txtCity.SetText(trimmed("City"));
+    cboState.SetText(trimmed("State"));
+    txtZipCode.SetText(trimmed("ZipCode"));
+    txtZipCode2.SetText(trimmed("ZipCode2"));
+}
+
+void BillLookupForm::cmdClearScreen_Click()
+{
+    mbBusy = true;
+    ClearBoxes();
+    txtBillNo.SetFocus();
+    bBillLoaded = false;
+    mbBusy = false;
+}
+
+void BillLookupForm::cmdCancel_Click()
+{
+    mbBusy = true;
+    Unload();
+}
+
+void BillLookupForm::cmdOK_Click()
+{
+    // A number typed over the loaded bill is looked up first: the bill printed
+    // is always the one the box shows.
+    if (!bBillLoaded || BillNumberKey(txtBillNo.Text()) != rsMaster["BillNo"].text()) {
+        bBillLoaded = false;
+        mbBusy = false;
+        txtBillNo_LostFocus();
+        mbBusy = true;
+        if (!bBillLoaded) {
+            mbBusy = false;
+            return;
+        }
+    }
+    mbBusy = true;
+    if (!SelectPrinterByRole("TaxBill")) {
+        mbBusy = false;
+        return;
+    }
+    // The bill is a letter portrait page whatever the printer printed before.
+    printing::Printer().PaperSize(printing::vbPRPSLetter);
+    printing::Printer().Orientation(printing::vbPRORPortrait);
+
+    // Nothing of a bill that cannot be printed whole is sent.
+    std::string failure;
+    try {
+        failure = ReadPrintValues();
+        if (failure.empty()) {
+            PrintBillNotice();
+            PrintTaxpayerCopy();
+            PrintCollectorCopy();
+            PrintBillMailer();
+            printing::Printer().NewPage();
+            printing::Printer().EndDoc();
+        }
+    } catch (const std::exception &e) {
+        failure = e.what();
+    }
+    if (!failure.empty()) {
+        printing::Printer().KillDoc();
+        MsgBox("The tax bill was not printed.\r\n" + failure, vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        return;
+    }
+
+    MsgBox("Printing Complete.", vbOKOnly, mTitles.complete);
+    cmdClearScreen_Click();
+    mbBusy = false;
+    Unload();
+}
+
+} // namespace taxbill
