@@ -242,6 +242,11 @@ void loadCounters(db::Connection &c, long nextAddedBill)
     for (const char *s : kStates) row.set("State", s).insert(c, "tbl_States");
 }
 
+void assignPrinters(db::Connection &c, const std::string &deviceName)
+{
+    c.Execute("Update tbl_Printers set DeviceName = ?", {deviceName});
+}
+
 void loadSample(db::Connection &c, Edition e, long bills, uint64_t seed)
 {
     Random rnd(seed);

@@ -78,4 +78,7 @@ void loadSample(db::Connection &connection, Edition e, long bills, uint64_t seed
 // printer row per role.
 void loadCounters(db::Connection &connection, long nextAddedBill = 1);
 
+// Gives every printer role (report, tax bill, receipt) that device.
+void assignPrinters(db::Connection &connection, const std::string &deviceName);
+
 } // namespace setup

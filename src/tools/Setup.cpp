@@ -59,6 +59,7 @@ std::string createDatabase(const SetupOptions &o)
         createSchema(c, o.edition);
         if (o.bills >= 0) loadSample(c, o.edition, o.bills, o.seed);
         else loadCounters(c);
+        if (!o.printer.empty()) assignPrinters(c, o.printer);
         c.Close();
     } catch (const std::exception &e) {
         ::unlink(path.c_str());

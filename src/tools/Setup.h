@@ -14,6 +14,8 @@ struct SetupOptions {
     long bills = -1;      // -1: no sample, only the counters, printer roles and states
     uint64_t seed = 1;
     bool registerDataSource = true;
+    // The device given to the three printer roles; empty: no role assigned.
+    std::string printer;
 };
 
 struct SetupError : std::runtime_error {

@@ -1,6 +1,8 @@
 // quarvel-setup --edition R|R1|S|S1|S2 --folder DIR [--bills N] [--seed S]
 #include "Setup.h"
 
+#include "printing/Printer.h"
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -30,6 +32,9 @@ int main(int argc, char **argv)
     // The database and the ODBC configuration hold the collector's data: owner only.
     ::umask(077);
     setup::SetupOptions o;
+    // A new installation prints on the PDF printer, which every installation
+    // has, until the collector assigns printers.
+    o.printer = std::string(printing::PdfPrinterName);
     bool haveEdition = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

@@ -417,6 +417,14 @@ void Application::PrintForm(Form &form)
 
 // ---- input -----------------------------------------------------------------
 
+std::vector<Form *> Application::Instances() const
+{
+    std::vector<Form *> out;
+    for (const auto &e : instances_)
+        out.push_back(e.form.get());
+    return out;
+}
+
 bool Application::AcceptsInput(const Form &form) const
 {
     return form.IsLoaded() && form.VisibleFlag() && form.EnabledFlag() &&
@@ -658,6 +666,21 @@ bool Application::ChooseComboItem(ComboBox &combo, int index)
     if (!focused)
         return false;
     return combo.InputChoose(index);
+}
+
+bool Application::DropDownCombo(ComboBox &combo)
+{
+    if (!AcceptsInput(combo) || focus_ != &combo)
+        return false;
+    combo.InputDropDown();
+    return true;
+}
+
+bool Application::PickComboItem(ComboBox &combo, int index)
+{
+    if (!AcceptsInput(combo) || focus_ != &combo)
+        return false;
+    return combo.InputPick(index);
 }
 
 bool Application::SelectGridRow(DataGrid &grid, int row)

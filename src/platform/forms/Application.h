@@ -68,6 +68,8 @@ public:
         return ref;
     }
 
+    // Every form instance made so far, loaded or not, in order of creation.
+    std::vector<Form *> Instances() const;
     // Loaded forms in load order.
     std::vector<Form *> LoadedForms() const { return loaded_; }
     Form *FindLoadedForm(std::string_view name) const;
@@ -97,7 +99,9 @@ public:
     bool MenuClick(MenuItem &item);
     bool CloseBox(Form &form);
     bool ActivateRequest(Form &form);       // the user clicked into another window
-    bool ChooseComboItem(ComboBox &combo, int index);
+    bool ChooseComboItem(ComboBox &combo, int index); // a click, the list opened, an entry picked
+    bool DropDownCombo(ComboBox &combo);              // the list opens on the focused combo
+    bool PickComboItem(ComboBox &combo, int index);   // an entry of the open list picked
     bool SelectGridRow(DataGrid &grid, int row);
     bool SelectFile(FileListBox &list, int index, bool doubleClick);
     bool OpenFolder(DirListBox &list, int index);

@@ -366,7 +366,14 @@ void ComboBox::SetListIndex(int index)
 
 bool ComboBox::InputChoose(int index)
 {
-    Fire(DropDown); // may unlock the combo: locking is judged after it
+    InputDropDown(); // may unlock the combo: locking is judged after it
+    return InputPick(index);
+}
+
+void ComboBox::InputDropDown() { Fire(DropDown); }
+
+bool ComboBox::InputPick(int index)
+{
     if (s_.locked || index < 0 || index >= int(s_.list.size()))
         return false;
     s_.listIndex = index;

@@ -146,6 +146,10 @@ public:
     // The user opens the list (DropDown fires) and picks an entry; a combo still
     // locked after DropDown ignores the pick. Returns whether the pick was taken.
     bool InputChoose(int index);
+    // The two halves of that: the list opens (by mouse, F4 or Alt+Down) and
+    // DropDown fires; later an entry of the open list is picked.
+    void InputDropDown();
+    bool InputPick(int index);
     void SaveDesign() override;
     void RestoreDesign() override;
 

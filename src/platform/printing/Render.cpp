@@ -1,5 +1,6 @@
 #include "QtSupport.h"
 
+#include "printing/Faces.h"
 #include "printing/Printer.h"
 
 #include <QImage>
@@ -7,33 +8,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace printing {
 
 namespace {
-
-struct FamilyAlias {
-    std::string_view name;
-    std::string_view family;
-};
-
-// Metric-compatible faces, so text widths (and right alignment) match the
-// fonts the layouts were drawn for.
-constexpr std::array<FamilyAlias, 4> familyAliases{{
-    {"ARIAL", "Liberation Sans"},
-    {"ARIAL NARROW", "Liberation Sans Narrow"},
-    {"COURIER NEW", "Liberation Mono"},
-    {"TIMES NEW ROMAN", "Liberation Serif"},
-}};
-
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char &c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 QImage &measuringImage()
 {
@@ -111,17 +89,15 @@ void paintPicture(QPainter &painter, const Item &item)
 
 std::string resolveFamily(std::string_view name)
 {
-    const std::string key = upper(name);
-    for (const auto &alias : familyAliases)
-        if (alias.name == key)
-            return std::string(alias.family);
-    return std::string(name);
+    const FaceMapping *face = FaceFor(name);
+    return std::string(face ? face->family : name);
 }
 
 QFont toQFont(const Font &font, double fontScale)
 {
     QFont f(QString::fromStdString(font.family));
-    f.setPointSizeF(font.size * fontScale);
+    const FaceMapping *face = FaceFor(font.name);
+    f.setPointSizeF(font.size * fontScale * (face ? face->sizeScale : 1.0));
     f.setBold(font.bold);
     f.setItalic(font.italic);
     f.setUnderline(font.underline);

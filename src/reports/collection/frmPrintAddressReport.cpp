@@ -162,9 +162,10 @@ void frmPrintAddressReport::PrintAddressChangeEntry()
         {mstrBeforeCityLine, mstrAfterCityLine},
         {"Change Date: " + change["ADate"].text(), "Reason: " + change["Reason"].text()},
     };
+    // Each column's texts keep to their half of the page.
     for (const auto &line : lines) {
-        PrintLeft(p, 250, line[0]);
-        PrintLeft(p, W / 2 + 250, line[1], LineEnd::End);
+        PrintLeft(p, 250, reports::CutToWidth(p, line[0], W / 2 - 60));
+        PrintLeft(p, W / 2 + 250, reports::CutToWidth(p, line[1], W / 2 - 250), LineEnd::End);
     }
     p.Print();
     reports::Rule(p);

@@ -350,8 +350,10 @@ void frmPrintAdjustmentReport::PrintAdjustmentLine()
     const double W = p.ScaleWidth();
     p.FontBold(false);
 
+    // The name, the map and the reason keep to their columns: a long one is cut.
+    const double landLeft = W - 9900 - p.TextWidth(Assessed(mPrev.land));
     PrintLeft(p, 0, mBill.control);
-    PrintLeft(p, 900, vb::Trim(mBill.name));
+    PrintLeft(p, 900, reports::CutToWidth(p, vb::Trim(mBill.name), landLeft - 60 - 900));
     PrintRight(p, W - 9900, Assessed(mPrev.land));
     PrintRight(p, W - 8900, Assessed(mPrev.impr));
     PrintRight(p, W - 7900, Amount(mPrev.Tax()));
@@ -359,7 +361,8 @@ void frmPrintAdjustmentReport::PrintAdjustmentLine()
     PrintRight(p, W - 5900, Assessed(mAdj.impr));
     PrintRight(p, W - 4900, Amount(mAdj.Tax()));
     PrintRight(p, W - 3900, Amount(mAdj.Tax() - mPrev.Tax()));
-    PrintLeft(p, W - 3700, vb::Trim(mstrReason.str()));
+    PrintLeft(p, W - 3700,
+              reports::CutToWidth(p, vb::Trim(mstrReason.str()), 3700 - p.TextWidth(vb::Trim(mstrAdjDate.str())) - 60));
     PrintRight(p, W, mstrAdjDate.str(), LineEnd::End);
 
     if (mLayout.versionApart) {
@@ -369,7 +372,11 @@ void frmPrintAdjustmentReport::PrintAdjustmentLine()
     } else {
         PrintLeft(p, 0, vb::Trim(mBill.billNo) + (mintAdjNo != 0 ? "-" + std::to_string(mintAdjNo) : ""));
     }
-    PrintLeft(p, 900, vb::Trim(mBill.map), LineEnd::End);
+    double labelLeft = W;
+    for (const Body &body : mBodies)
+        if (!body.label.empty())
+            labelLeft = std::min(labelLeft, W - 10900 - p.TextWidth(body.label));
+    PrintLeft(p, 900, reports::CutToWidth(p, vb::Trim(mBill.map), labelLeft - 60 - 900), LineEnd::End);
 
     std::string paid;
     for (const auto &k : kPaid)

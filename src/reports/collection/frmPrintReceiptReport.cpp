@@ -5,6 +5,7 @@
 
 #include "vb/Runtime.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 
@@ -20,6 +21,8 @@ namespace {
 const char *kCaption = "Print Receipt Report";
 const char *kMoney = "#,###,###.00";
 constexpr double kReserve = 1000;
+// The widest amount a column is laid out for.
+const vb::Currency kWidest = *vb::Currency::parse("9999999.99");
 
 // The county's money columns: per body its face, discount and penalty, then the
 // overage and the refund.
@@ -439,6 +442,9 @@ void frmPrintReceiptReport::PrintReceiptPageHeader()
     for (int row = 1; row <= 2; ++row) {
         for (std::size_t i = 0; i < heads.size(); ++i) {
             mstrPrintLine = row == 1 ? heads[i].row1 : heads[i].row2;
+            // A right-aligned head keeps to its column: a long tax name is cut.
+            if (heads[i].align == 'R' && i > 0 && heads[i - 1].align == 'R')
+                mstrPrintLine = reports::CutToWidth(p, mstrPrintLine, heads[i - 1].at - heads[i].at - 60);
             const LineEnd end = i + 1 == heads.size() ? LineEnd::End : LineEnd::Keep;
             switch (heads[i].align) {
             case 'L': PrintLeft(p, heads[i].at, mstrPrintLine, end); break;
@@ -485,11 +491,14 @@ void frmPrintReceiptReport::PrintEntry(const db::Recordset &row)
     if (!adjNo.isNull() && !adjNo.isEmpty() && adjNo.toDouble() > 0)
         mstrBillNo += "-" + FormatRight(adjNo, "00");
 
+    // The bill text ends at 600, but never starts left of the page.
     mstrPrintLine = vb::Trim(mstrBillNo);
-    PrintRight(p, 600, mstrPrintLine);
+    PrintLeft(p, std::max(0.0, 600 - p.TextWidth(mstrPrintLine)), mstrPrintLine);
     mstrPrintLine = vb::Trim(row["Control"].text());
     PrintLeft(p, 800, mstrPrintLine);
-    mstrPrintLine = vb::Trim(row["Map"].text());
+    // The map stops short of the widest figure of the first column.
+    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth("-" + Money(kWidest));
+    mstrPrintLine = reports::CutToWidth(p, vb::Trim(row["Map"].text()), firstFigure - 60 - 1700);
     PrintLeft(p, 1700, mstrPrintLine);
     PrintFigures(amounts);
     PrintLeft(p, 0, row["Name"].text(), LineEnd::End);

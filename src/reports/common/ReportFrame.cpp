@@ -103,8 +103,14 @@ double PrintHeaderTop(printing::PrinterObject &p, std::string_view municipality,
     p.FontSize(9);
     p.FontBold(false);
     const double top = std::nearbyint(p.CurrentY());
+    // The municipality stops short of the title's second line beside it.
+    p.FontSize(12);
+    p.FontBold(true);
+    const double titleLeft = (p.ScaleWidth() - p.TextWidth(title)) / 2;
+    p.FontSize(9);
+    p.FontBold(false);
     PrintLeft(p, 0, DateLine(), LineEnd::End);
-    PrintLeft(p, 0, municipality, LineEnd::End);
+    PrintLeft(p, 0, CutToWidth(p, municipality, titleLeft - 100), LineEnd::End);
     p.CurrentY(top);
     PrintRight(p, p.ScaleWidth(), PageLine(p), LineEnd::End);
     if (!caption.empty())
@@ -177,6 +183,14 @@ void PrintCentredOn(printing::PrinterObject &p, double x, std::string_view text,
     Emit(p, text, end);
 }
 
+std::string CutToWidth(const printing::PrinterObject &p, std::string_view text, double width)
+{
+    std::string cut(text);
+    while (!cut.empty() && p.TextWidth(cut) > width)
+        cut.pop_back();
+    return cut;
+}
+
 void Rule(printing::PrinterObject &p) { p.Line(printing::Step(p.ScaleWidth(), 0), printing::vbBlack, printing::B); }
 
 // ---------------------------------------------------------------- page room
@@ -213,9 +227,9 @@ bool PrintOrDiscard(std::string_view title, const std::function<void()> &print)
 
 // ---------------------------------------------------------------- the report form
 
-void ReportForm::LoadReportForm(double width, double height)
+void ReportForm::LoadReportForm(double width, double height, bool higher)
 {
-    SizeAndCentre(width, height);
+    SizeAndCentre(width, height, higher);
     mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
     mbFirstPage = true;
 }

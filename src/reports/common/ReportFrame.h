@@ -95,6 +95,9 @@ void PrintRight(printing::PrinterObject &p, double edge, std::string_view text, 
 void PrintCentred(printing::PrinterObject &p, std::string_view text, LineEnd end = LineEnd::End);
 // Centred on x.
 void PrintCentredOn(printing::PrinterObject &p, double x, std::string_view text, LineEnd end = LineEnd::Keep);
+// The text cut at its end to `width` twips of the current font (whole when it
+// fits): a column's text that would run into the next one.
+std::string CutToWidth(const printing::PrinterObject &p, std::string_view text, double width);
 // A box of height 0 from the print position across the printable width: a rule.
 // The print position is then at its right end.
 void Rule(printing::PrinterObject &p);
@@ -126,8 +129,9 @@ public:
     using CommonForm::CommonForm;
 
 protected:
-    // Form_Load's part: size, centring on the backdrop, tbl_District, mbFirstPage.
-    void LoadReportForm(double width, double height);
+    // Form_Load's part: size, centring on the backdrop (raised by the usual lift
+    // when `higher`), tbl_District, mbFirstPage.
+    void LoadReportForm(double width, double height, bool higher = false);
     // Form_Unload's part: the recordsets of the frame closed.
     void UnloadReportForm();
     // The form repaints, the progress controls become visible, it repaints again.

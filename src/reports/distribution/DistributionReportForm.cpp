@@ -195,7 +195,7 @@ void DistributionReportForm::PrintReport()
 
 // The heading shows the range of the distribution printed: from the date of the
 // one before it (or March 1 of the tax year) to its own date. A number with no
-// date on file keeps the range of the last distribution.
+// date on file has no range: the heading shows none rather than another's.
 void DistributionReportForm::RangeOfDistribution(long number)
 {
     db::Recordset dates = gcnDatabase.Execute("Select * from tbl_DisbDates where DisbNum <= ? order by DisbNum",
@@ -210,8 +210,12 @@ void DistributionReportForm::RangeOfDistribution(long number)
         }
         before = DateText(dates["DisbDate"]);
     }
-    if (!found)
+    mbHaveRange = found;
+    if (!found) {
+        mstrFromDate = "";
+        mstrToDate = "";
         return;
+    }
     mstrToDate = own;
     mstrFromDate = before.empty() ? "03/01/" + mstrInstallationTaxYear.str() : before;
 }
@@ -318,8 +322,9 @@ void DistributionReportForm::PrintDistributionHeader()
     if (IsInterim(intNo))
         mstrPrintLine += InterimText(intNo);
     PrintCentred(p, mstrPrintLine);
-    mstrPrintLine = "Distribution #" + vb::Format(vb::Variant(txtPrintDisbNum.Text()), "00") + " from " +
-                    mstrFromDate.str() + " To " + mstrToDate.str();
+    mstrPrintLine = "Distribution #" + vb::Format(vb::Variant(txtPrintDisbNum.Text()), "00");
+    if (mbHaveRange)
+        mstrPrintLine += " from " + mstrFromDate.str() + " To " + mstrToDate.str();
     PrintCentred(p, mstrPrintLine);
     p.Print();
 
@@ -375,8 +380,10 @@ void DistributionReportForm::PrintLine(const db::Recordset &row, bool voidLine)
     p.FontBold(false);
     PrintLeft(p, 100, mstrBillText);
     PrintLeft(p, 900, row["Control"].text());
-    PrintLeft(p, 1800, row["Map"].text());
-    PrintLeft(p, voidLine ? mLayout.voidReceiptX : mLayout.receiptX, vb::Trim(row["RecNum"].text()));
+    // A long map stops short of the receipt number.
+    const double receiptX = voidLine ? mLayout.voidReceiptX : mLayout.receiptX;
+    PrintLeft(p, 1800, reports::CutToWidth(p, row["Map"].text(), receiptX - 60 - 1800));
+    PrintLeft(p, receiptX, vb::Trim(row["RecNum"].text()));
 
     std::string name = vb::Trim(row["Name"].text());
     const DistributionLayout::Group &first = mLayout.groups.front();

@@ -117,6 +117,7 @@ protected:
     FixedString<1> mstrSection;
     FixedString<10> mstrFromDate;
     FixedString<10> mstrToDate;
+    bool mbHaveRange = true;
     // TaxYear of the installation's Millfile row, read at load.
     FixedString<4> mstrInstallationTaxYear;
 

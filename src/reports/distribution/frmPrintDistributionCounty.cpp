@@ -40,7 +40,7 @@ reports::DistributionLayout frmPrintDistributionCounty::Layout() const
     layout.voidReceiptX = 3300;
     layout.nameX = 5600;
     layout.voidNameX = 4800;
-    layout.shortenName = false;
+    layout.shortenName = true; // a long name stops short of the first face
     layout.billTextWidth = 8;
     layout.groups = {
         {"County", "County", "DCounty", "PCounty", 6000, 5000},

@@ -93,7 +93,8 @@ frmPrintDistributionRefunds::frmPrintDistributionRefunds() : ReportForm("frmPrin
     BusyOnMouseDown();
 }
 
-void frmPrintDistributionRefunds::Form_Load() { LoadReportForm(4800, 3600); }
+// Its top is half the backdrop's height less its own, minus 390: it stands higher.
+void frmPrintDistributionRefunds::Form_Load() { LoadReportForm(4800, 3600, true); }
 
 void frmPrintDistributionRefunds::Form_Unload()
 {

@@ -498,8 +498,11 @@ void frmPrintLeftForCollectionReport::DrawSumRules(double r1, double r2, double 
 void frmPrintLeftForCollectionReport::PrintTaxLine(int line, const std::string &tag)
 {
     printing::PrinterObject &p = printing::Printer();
-    Text(p, tag == " " ? 7350 : 6300, strTaxLabel[line]);
-    RightAt(p, 9050, Amount(curTaxFace[line]));
+    // A long body name stops short of its face amount.
+    const double x = tag == " " ? 7350 : 6300;
+    const std::string face = Amount(curTaxFace[line]);
+    Text(p, x, reports::CutToWidth(p, strTaxLabel[line], 9050 - Rounded(p.TextWidth(face)) - 60 - x));
+    RightAt(p, 9050, face);
     RightAt(p, 9900, Amount(curTaxPenalty[line]));
     RightAt(p, 10750, Amount(curTaxFace[line] + curTaxPenalty[line]));
     if (bTotalRules && (strTaxLabel[line] == "Total Tax" || strTaxLabel[line] == "County Tot"))
@@ -760,10 +763,13 @@ void frmPrintLeftForCollectionReport::PrintReturnEntry(const ReturnTotals &amoun
     };
     for (int r = 0; r < 6; ++r) {
         const Row &row = rows[r];
-        Text(p, kLeft, row.left);
+        // Each column's text keeps to its column: a long one is cut.
+        const std::string bill = "Bill # " + vb::Trim(strBillText.str());
+        const double leftEnd = r == 0 ? 3200 - Rounded(p.TextWidth(bill)) : 3350;
+        Text(p, kLeft, reports::CutToWidth(p, row.left, leftEnd - 60 - kLeft));
         if (r == 0)
-            RightAt(p, 3200, "Bill # " + vb::Trim(strBillText.str()));
-        Text(p, 3350, row.middle);
+            RightAt(p, 3200, bill);
+        Text(p, 3350, reports::CutToWidth(p, row.middle, 6250 - 60 - 3350));
         if (!row.label.empty()) {
             Text(p, 6250, row.label);
             RightAt(p, 7200, row.value);

@@ -253,9 +253,13 @@ void frmPrintReturnsProof::PrintReturnsPageHeader()
     PrintLeft(p, 0, "Bill");
     PrintLeft(p, 900, "Control");
     PrintCentredOn(p, 2400, "Map");
-    for (const Column &c : mLayout.columns)
+    // A head keeps to its column: a long tax name is cut.
+    for (std::size_t i = 0; i < mLayout.columns.size(); ++i) {
+        const Column &c = mLayout.columns[i];
+        const double room = i == 0 ? c.inset : mLayout.columns[i - 1].inset - c.inset;
         if (!c.row1.empty())
-            PrintRight(p, W - c.inset, c.row1);
+            PrintRight(p, W - c.inset, reports::CutToWidth(p, c.row1, room - 60));
+    }
     PrintRight(p, W, "Total Face", LineEnd::End);
 
     PrintLeft(p, 0, "Number");
@@ -279,8 +283,10 @@ void frmPrintReturnsProof::PrintReturnLine(const Amounts &amounts)
     if (rsUnpaid["AdjFlag"].text() == "A")
         p.PrintKeepLine("-" + FormatRight(rsAdjust["AdjNo"], "00"));
     PrintLeft(p, 900, rsUnpaid["Control"].text());
-    PrintLeft(p, 1800, rsUnpaid["Map"].text());
-    PrintLeft(p, 3800, rsUnpaid["Name"].text());
+    // The map and the name keep to their columns: a long one is cut.
+    PrintLeft(p, 1800, reports::CutToWidth(p, rsUnpaid["Map"].text(), 3800 - 60 - 1800));
+    const double firstFigure = W - mLayout.columns.front().inset - p.TextWidth(Money(amounts.face.front(), kAmountMask));
+    PrintLeft(p, 3800, reports::CutToWidth(p, rsUnpaid["Name"].text(), firstFigure - 60 - 3800));
     for (std::size_t i = 0; i < mLayout.columns.size(); ++i)
         PrintRight(p, W - mLayout.columns[i].inset, Money(amounts.face[i], kAmountMask));
     PrintRight(p, W, Money(Sum(amounts.face), kAmountMask), LineEnd::End);

@@ -2,6 +2,8 @@
 // The small drawing steps every block of the coupon bill is made of, on the
 // current printer. Positions are twips; widths are whole twips, as the blocks
 // keep them.
+#include "school/taxbill/BillFormat.h"
+
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
@@ -77,22 +79,10 @@ inline void FilledBox(double x, double y, double width, double height)
 }
 
 // Database values as the bill prints them; Nulls read as empty or zero.
-inline std::string DateText(const vb::Variant &value)
-{
-    return value.isNull() || value.isEmpty() ? std::string() : vb::Format(value, "m/dd/yyyy");
-}
-inline std::string MoneyText(const vb::Variant &value, std::string_view mask)
-{
-    return vb::Format(vb::Variant(value.money()), mask);
-}
-inline int64_t WholeValue(const vb::Variant &value)
-{
-    return value.isNull() || value.isEmpty() ? 0 : value.toLong();
-}
-inline double NumberValue(const vb::Variant &value)
-{
-    return value.isNull() || value.isEmpty() ? 0.0 : value.toDouble();
-}
+using taxbill::MoneyText;
+inline std::string DateText(const vb::Variant &value) { return taxbill::DateText(value, "m/dd/yyyy"); }
+inline int64_t WholeValue(const vb::Variant &value) { return taxbill::Whole(value); }
+inline double NumberValue(const vb::Variant &value) { return taxbill::Number(value); }
 // A percentage or rate in its plain text form: 2, 10, 2.5.
 inline std::string PlainNumber(const vb::Variant &value) { return vb::DoubleToString(NumberValue(value)); }
 

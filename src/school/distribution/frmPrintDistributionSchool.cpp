@@ -28,7 +28,7 @@ reports::DistributionLayout frmPrintDistributionSchool::Layout() const
     layout.voidReceiptX = 3300;
     layout.nameX = 5600;
     layout.voidNameX = 4800;
-    layout.shortenName = false;
+    layout.shortenName = true; // a long name stops short of the first face
     layout.billTextWidth = 11;
     layout.groups = {
         {"School", "School", "SDiscount", "SPenalty", 6000, 4500, "Face"},

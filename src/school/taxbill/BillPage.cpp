@@ -82,11 +82,6 @@ void LabelAndAmount(double x, std::string_view label, int right, const std::stri
     PrintRight(right, amount);
 }
 
-std::string DateText(const db::Recordset &rs, std::string_view column, const char *mask)
-{
-    const vb::Variant value = rs[column];
-    return value.isNull() || value.isEmpty() ? std::string() : vb::Format(value, mask);
-}
 
 std::string Amount(Currency value) { return vb::Format(vb::Variant(value), "#########.00"); }
 std::string Exclusion(Currency value) { return vb::Format(vb::Variant(value), "-#########.00"); }
@@ -131,20 +126,6 @@ std::string FitText(std::string_view text, double width)
     while (n > 0 && P().TextWidth(text.substr(0, n)) > width)
         --n;
     return std::string(text.substr(0, n));
-}
-
-std::string Text(const db::Recordset &rs, std::string_view column) { return rs[column].text(); }
-
-Currency Money(const db::Recordset &rs, std::string_view column)
-{
-    const vb::Variant value = rs[column];
-    return value.isNull() || value.isEmpty() ? Currency() : value.money();
-}
-
-double Number(const db::Recordset &rs, std::string_view column)
-{
-    const vb::Variant value = rs[column];
-    return value.isNull() || value.isEmpty() ? 0.0 : value.toDouble();
 }
 
 int Twips(double value) { return int(std::nearbyint(value)); }
@@ -269,19 +250,19 @@ void PrintTaxTable(BillPageState &s, Layout layout)
     }
 
     P().FontSize(8);
-    CentreIn(3100, s.LineY, "Until " + DateText(s.rsMillfile, "DiscDate", "mm/dd/yy"));
-    CentreIn(4500, s.LineY, "Between " + DateText(s.rsMillfile, "FaceDate1", "mm/dd/yy"));
-    CentreIn(5900, s.LineY, "Starting " + DateText(s.rsMillfile, "PenDate", "mm/dd/yy"));
+    CentreIn(3100, s.LineY, "Until " + DateText(s.rsMillfile["DiscDate"], "mm/dd/yy"));
+    CentreIn(4500, s.LineY, "Between " + DateText(s.rsMillfile["FaceDate1"], "mm/dd/yy"));
+    CentreIn(5900, s.LineY, "Starting " + DateText(s.rsMillfile["PenDate"], "mm/dd/yy"));
     s.LineY = Twips(P().CurrentY());
 
     CentreIn(3100, s.LineY, "(School @ " + Percent(Number(s.rsMillfile, "SD")) + ")");
-    CentreIn(4500, s.LineY, "And " + DateText(s.rsMillfile, "FaceDate2", "mm/dd/yy"));
+    CentreIn(4500, s.LineY, "And " + DateText(s.rsMillfile["FaceDate2"], "mm/dd/yy"));
     CentreIn(5900, s.LineY, "(School @ " + Percent(Number(s.rsMillfile, "SP")) + ")");
 
     SetFont(kArial, 9, true);
     PrintAt(7500, s.BandTop,
             (layout == Layout::General ? "MAILING DATE: " : "BILLING DATE: ") +
-                DateText(s.rsMillfile, "MailDate", "mm/dd/yyyy"));
+                DateText(s.rsMillfile["MailDate"], "mm/dd/yyyy"));
 }
 
 namespace {
@@ -511,8 +492,8 @@ void PrintNotices(BillPageState &s, Layout layout)
 
     if (general) {
         const db::Recordset &c = s.rsCounty;
-        PrintX(500, "Pay Tax Collector before " + DateText(s.rsMillfile, "LastDate", "mm/dd/yyyy") + ". On or after " +
-                        DateText(s.rsMillfile, "TaxDate", "mm/dd/yyyy") + ",");
+        PrintX(500, "Pay Tax Collector before " + DateText(s.rsMillfile["LastDate"], "mm/dd/yyyy") + ". On or after " +
+                        DateText(s.rsMillfile["TaxDate"], "mm/dd/yyyy") + ",");
         PrintX(500, "charges are added and unpaid taxes are payable to Tax Claim Bureau,");
         PrintX(500, vb::Trim(Text(c, "Address1")) + "  " + vb::Trim(Text(c, "Address2")) + "  " +
                         vb::Trim(Text(c, "City")) + ", " + Text(c, "State") + ".  " + Text(c, "ZipCode"));

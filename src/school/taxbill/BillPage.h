@@ -3,6 +3,8 @@
 // them, the installation's Millfile row chosen when the form loaded, and the
 // running positions the steps of the page hand on to each other. The bill form
 // holds it; the page procedures read it and keep their positions in it.
+#include "BillFormat.h"
+
 #include "core/Globals.h"
 
 #include "db/Recordset.h"
@@ -70,10 +72,6 @@ void PrintBillMailer(BillPageState &s);
 // so that a long name stops at its column instead of running into the next.
 std::string FitText(std::string_view text, double width);
 
-// Column readings: a Null reads as empty text or zero.
-std::string Text(const db::Recordset &rs, std::string_view column);
-vb::Currency Money(const db::Recordset &rs, std::string_view column);
-double Number(const db::Recordset &rs, std::string_view column);
 int Twips(double value);
 
 } // namespace school::taxbill

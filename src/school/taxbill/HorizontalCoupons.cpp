@@ -30,16 +30,8 @@ void Centred(std::string_view text, double shift = 0)
     P().Print(text);
 }
 
-std::string MoneyText(const db::Recordset &rs, std::string_view column)
-{
-    return vb::Format(vb::Variant(Money(rs, column)), "$###,###,###.00");
-}
-
-std::string DateText(const db::Recordset &rs, std::string_view column)
-{
-    const vb::Variant value = rs[column];
-    return value.isNull() || value.isEmpty() ? std::string() : vb::Format(value, "mm/dd/yyyy");
-}
+constexpr const char *kMoney = "$###,###,###.00";
+constexpr const char *kDate = "mm/dd/yyyy";
 
 std::string PercentText(const db::Recordset &rs, std::string_view column)
 {
@@ -124,11 +116,11 @@ void PrintInstallmentStub(int n, const db::Recordset &rsMaster, const db::Record
     Centred(ControlLine(rsMaster, rsAmounts));
     ShiftHalfLine(false);
     P().FontBold(true);
-    const std::string due = DateText(rsMillfile, "Payment" + number + "Date");
+    const std::string due = DateText(rsMillfile["Payment" + number + "Date"], kDate);
     Centred("If using payment plan return this stub with");
     Centred("Installment Payment # " + number);
-    Centred("Due " + due + " Pay Face Amount of " + MoneyText(rsAmounts, "Payment" + number));
-    Centred("After " + due + " Pay Penalty Amount of " + MoneyText(rsAmounts, "PenPayment" + number));
+    Centred("Due " + due + " Pay Face Amount of " + MoneyText(rsAmounts["Payment" + number], kMoney));
+    Centred("After " + due + " Pay Penalty Amount of " + MoneyText(rsAmounts["PenPayment" + number], kMoney));
     P().FontBold(false);
     // The next stub's cut line comes after whichever column ran longer.
     P().CurrentY(std::max(P().CurrentY(), addressEnd));
@@ -161,12 +153,12 @@ void PrintPaymentBox(const db::Recordset &rsAmounts, const db::Recordset &rsMill
     P().DrawWidth(3);
     P().CurrentY(y0 + m);
     // The box shows the school levy alone.
-    PrintCouponRow(m, {"Before", DateText(rsMillfile, "DiscDate"), PercentText(rsMillfile, "SD"), "Discount",
-                       MoneyText(rsAmounts, "SDiscount")});
-    PrintCouponRow(m, {"Between", DateText(rsMillfile, "FaceDate1"), "And", DateText(rsMillfile, "FaceDate2"),
-                       MoneyText(rsAmounts, "School")});
-    PrintCouponRow(m, {"Beginning", DateText(rsMillfile, "PenDate"), PercentText(rsMillfile, "SP"), "Penalty",
-                       MoneyText(rsAmounts, "SPenalty")});
+    PrintCouponRow(m, {"Before", DateText(rsMillfile["DiscDate"], kDate), PercentText(rsMillfile, "SD"), "Discount",
+                       MoneyText(rsAmounts["SDiscount"], kMoney)});
+    PrintCouponRow(m, {"Between", DateText(rsMillfile["FaceDate1"], kDate), "And", DateText(rsMillfile["FaceDate2"], kDate),
+                       MoneyText(rsAmounts["School"], kMoney)});
+    PrintCouponRow(m, {"Beginning", DateText(rsMillfile["PenDate"], kDate), PercentText(rsMillfile, "SP"), "Penalty",
+                       MoneyText(rsAmounts["SPenalty"], kMoney)});
     P().CurrentY(bottom + 2 * m);
 }
 
@@ -195,9 +187,9 @@ void PrintFullPaymentStub(bool installments, const db::Recordset &rsMaster, cons
     P().FontBold(true);
     ShiftHalfLine(false);
     if (installments) {
-        const std::string due = DateText(rsMillfile, "Payment1Date");
+        const std::string due = DateText(rsMillfile["Payment1Date"], kDate);
         Centred("If using payment plan return this stub with Installment Payment # 1", 200);
-        Centred("Due " + due + " Pay Face Amount of " + MoneyText(rsAmounts, "Payment1"));
+        Centred("Due " + due + " Pay Face Amount of " + MoneyText(rsAmounts["Payment1"], kMoney));
         Centred("After " + due + " no installment payments allowed by resolution");
     }
     P().FontBold(false);

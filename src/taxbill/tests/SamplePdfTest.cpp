@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <regex>
+#include <unistd.h>
 
 namespace taxbill::testing {
 namespace {
@@ -36,7 +37,9 @@ using SamplePdfTest = TaxBillTest;
 
 TEST_F(SamplePdfTest, ASampleBillOpensAsOneLetterPage)
 {
-    const fs::path folder = fs::temp_directory_path() / "quarvel-taxbill-sample";
+    // A folder of this run's own: another run of the suite may be printing its sample too.
+    const fs::path folder =
+        fs::temp_directory_path() / ("quarvel-taxbill-sample-" + std::to_string(getpid()));
     fs::remove_all(folder);
     printing::SetPrintoutsFolder(folder.string());
     printing::UseSystemPrinters();

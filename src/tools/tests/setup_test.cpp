@@ -180,6 +180,33 @@ TEST(SetupTool, RefusesToOverwriteAndKeepsFilesPrivate)
     EXPECT_EQ(c.Execute("Select count(*) as N from TCMaster").Fields("N").toLong(), 2);
 }
 
+TEST(SetupTool, GivesEveryPrinterRoleTheDeviceItIsGiven)
+{
+    TempDatabase unassigned(Edition::County, 1);
+    for (const char *printer : {"", "PDF"}) {
+        SCOPED_TRACE(printer);
+        setup::SetupOptions o;
+        o.edition = setup::Edition::County;
+        o.folder = unassigned.folder() + "/with-" + printer;
+        o.bills = *printer ? 3 : -1;
+        o.printer = printer;
+        o.registerDataSource = false;
+        db::Connection c;
+        c.Open("Database=" + setup::createDatabase(o));
+        db::Recordset rs;
+        rs.Open("Select PrinterType, DeviceName from tbl_Printers", c);
+        std::set<std::string> roles;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            roles.insert(rs["PrinterType"].text());
+            EXPECT_EQ(rs["DeviceName"].isNull(), !*printer);
+            EXPECT_EQ(rs["DeviceName"].text(), printer);
+        }
+        rs.Close();
+        c.Close();
+        EXPECT_EQ(roles, (std::set<std::string>{"Report", "TaxBill", "Receipt"}));
+    }
+}
+
 std::string dump(db::Connection &c, const std::string &sql)
 {
     db::Recordset rs;

@@ -1,9 +1,12 @@
 #include "Support.h"
 
+#include "printing/Faces.h"
+
 #include <QFontDatabase>
+#include <QStringList>
+#include <QStyleOptionButton>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace forms::qt::detail {
@@ -44,6 +47,78 @@ QString BreakLines(std::string_view text)
 
 namespace {
 
+QString WithoutAccessKeys(const QString &caption)
+{
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
+                out += caption[++i];
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+} // namespace
+
+QString WrapCaption(const QString &caption, const QFontMetrics &fm, int width)
+{
+    QStringList lines;
+    for (const QString &paragraph : caption.split(QLatin1Char('\n'))) {
+        if (fm.horizontalAdvance(WithoutAccessKeys(paragraph)) <= width) {
+            lines << paragraph;
+            continue;
+        }
+        // Runs of blanks count as written (captions pad with them to break a
+        // line); the blanks at a break go.
+        QStringList words = paragraph.split(QLatin1Char(' '));
+        QString line;
+        bool started = false;
+        for (const QString &word : words) {
+            if (!started) {
+                line = word;
+                started = true;
+                continue;
+            }
+            QString wider = line + QLatin1Char(' ') + word;
+            if (fm.horizontalAdvance(WithoutAccessKeys(wider)) <= width || line.trimmed().isEmpty()) {
+                line = wider;
+                continue;
+            }
+            lines << line;
+            line = word;
+        }
+        lines << line;
+    }
+    for (QString &l : lines)
+        while (l.endsWith(QLatin1Char(' ')))
+            l.chop(1);
+    return lines.join(QLatin1Char('\n'));
+}
+
+int CaptionRoom(ControlKind kind, QSize size, const QStyle *style)
+{
+    QStyleOptionButton opt;
+    opt.rect = QRect(QPoint(0, 0), size);
+    opt.state = QStyle::State_Enabled;
+    switch (kind) {
+    case ControlKind::CommandButton:
+        return style->subElementRect(QStyle::SE_PushButtonContents, &opt, nullptr).width();
+    case ControlKind::CheckBox:
+        return size.width() - style->pixelMetric(QStyle::PM_IndicatorWidth) -
+               style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    case ControlKind::OptionButton:
+        return size.width() - style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) -
+               style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+    default:
+        return size.width();
+    }
+}
+
+namespace {
+
 // The system colours by their index, as palette roles of the desktop's theme.
 constexpr QPalette::ColorRole kSystemColours[] = {
     QPalette::Button,          // 0 scroll bars
@@ -73,27 +148,6 @@ constexpr QPalette::ColorRole kSystemColours[] = {
     QPalette::ToolTipBase,     // 24 tool tip background
 };
 
-bool SameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-struct FamilyEntry {
-    const char *name;
-    const char *family; // nullptr: the system sans font
-};
-constexpr FamilyEntry kFamilies[] = {
-    {"MS Sans Serif", nullptr},
-    {"Microsoft Sans Serif", nullptr},
-    {"Arial", "Liberation Sans"},
-    {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},
-    {"Times New Roman", "Liberation Serif"},
-    {"MS Serif", "Liberation Serif"},
-};
-
 } // namespace
 
 QColor ToQColor(Color color, const QPalette &palette)
@@ -110,16 +164,10 @@ QColor ToQColor(Color color, const QPalette &palette)
 QFont ToQFont(const FontInfo &font)
 {
     QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    const FamilyEntry *entry = nullptr;
-    for (const auto &e : kFamilies)
-        if (SameName(font.Name, e.name))
-            entry = &e;
-    if (!entry)
-        f.setFamily(ToQ(font.Name));
-    else if (entry->family)
-        f.setFamily(QString::fromLatin1(entry->family));
+    const printing::FaceMapping *face = printing::FaceFor(font.Name);
+    f.setFamily(face ? ToQ(face->family) : ToQ(font.Name));
     if (font.Size > 0)
-        f.setPointSizeF(font.Size);
+        f.setPointSizeF(font.Size * (face ? face->sizeScale : 1.0));
     f.setBold(font.Bold);
     f.setItalic(font.Italic);
     f.setUnderline(font.Underline);

@@ -5,8 +5,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QRect>
+#include <QStyle>
 #include <QString>
 
 #include <string>
@@ -23,10 +25,20 @@ QString PlainCaption(std::string_view caption);
 // Each CR LF, LF CR, lone CR or lone LF becomes one line break.
 QString BreakLines(std::string_view text);
 
+// A button's, check box's or option button's caption as the desktop draws it:
+// broken at blanks into lines of at most `width` pixels where one line does not
+// hold it (a word wider than that stays whole). The access key's "&" is kept and
+// not measured.
+QString WrapCaption(const QString &caption, const QFontMetrics &fm, int width);
+// The width a caption of that kind of control has inside a control of this
+// size: the push button's frame, the check box's or option button's indicator
+// taken off.
+int CaptionRoom(ControlKind kind, QSize size, const QStyle *style);
+
 // A model colour (0x00BBGGRR, or a system colour with the high bit set) on a palette.
 QColor ToQColor(Color color, const QPalette &palette);
-// "MS Sans Serif" is the system sans font; the fonts the reports name resolve to
-// their metric-compatible faces; any other name as given.
+// The font a control is drawn in: its face mapped to the installed face (the
+// printer's table, printing/Faces.h), any other name as given.
 QFont ToQFont(const FontInfo &font);
 
 // Twips to pixels, edges rounded separately so that neighbours stay flush.

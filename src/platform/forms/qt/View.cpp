@@ -4,6 +4,7 @@
 #include "Widgets.h"
 
 #include "forms/Forms.h"
+#include "forms/Utf8.h"
 #include "printing/Printer.h"
 
 #include <QAction>
@@ -203,6 +204,11 @@ struct View::Impl {
     int inputDepth = 0; // inside an input handed to the model
     std::vector<std::pair<Form *, QEventLoop *>> modalLoops;
     Control *pressed = nullptr;           // the control a mouse press went to
+    Control *listOnRelease = nullptr;     // a combo whose list a press has dropped down
+    struct {
+        TextBox *box = nullptr;
+        int anchor = 0, caret = 0;
+    } selecting; // a selection made with Shift and the arrows
     ControlView *mouseSelecting = nullptr; // a text box the user selects in with the mouse
     bool cursorOverridden = false;
     DialogService *previousDialogs = nullptr;
@@ -284,8 +290,27 @@ struct View::Impl {
         UpdateClientArea();
     }
 
+    // The main window's model has the real window's outer size and place, so
+    // forms centred on the main window land inside it.
+    void UpdateMainWindowGeometry()
+    {
+        if (!mainWindow || !mainWindow->isVisible())
+            return;
+        for (auto &fv : forms)
+            if (fv->isMain && fv->form->IsLoaded()) {
+                QRect g = mainWindow->frameGeometry();
+                Form &f = *fv->form;
+                double l = g.x() * tpp, t = g.y() * tpp, w = g.width() * tpp, h = g.height() * tpp;
+                if (f.Left() != l || f.Top() != t || f.Width() != w || f.Height() != h) {
+                    Depth depth(applying);
+                    f.Move(l, t, w, h);
+                }
+            }
+    }
+
     void UpdateClientArea()
     {
+        UpdateMainWindowGeometry();
         if (!mdi || !mainWindow || !mainWindow->isVisible())
             return;
         QSize s = mdi->viewport()->size();
@@ -361,6 +386,8 @@ struct View::Impl {
                 mouseSelecting = nullptr;
             if (pressed == cv->control)
                 pressed = nullptr;
+            if (listOnRelease == cv->control)
+                listOnRelease = nullptr;
         }
         for (auto &[item, id] : fv.menuConns)
             item->Changed.Disconnect(id);
@@ -697,6 +724,7 @@ struct View::Impl {
             return;
         case Prop::Geometry:
             w->setGeometry(Pixels(c.Left(), c.Top(), c.Width(), c.Height()));
+            RewrapCaption(cv);
             return;
         case Prop::ToolTipText:
             w->setToolTip(ToQ(c.ToolTipText()));
@@ -705,6 +733,7 @@ struct View::Impl {
             w->setFont(ToQFont(c.Font()));
             if (auto *g = dynamic_cast<GridWidget *>(w))
                 g->Table()->verticalHeader()->setDefaultSectionSize(QFontMetrics(w->font()).height() + 4);
+            RewrapCaption(cv);
             return;
         case Prop::BackColor:
         case Prop::ForeColor:
@@ -727,6 +756,18 @@ struct View::Impl {
         case ControlKind::DirListBox:
         case ControlKind::FileListBox: ApplyFileList(cv, p); break;
         }
+    }
+
+    // A button's, check box's or option button's caption, broken into the lines
+    // its control's width holds (the size and the font decide).
+    void RewrapCaption(ControlView &cv)
+    {
+        if (IsControlKind(*cv.control, {ControlKind::CommandButton, ControlKind::CheckBox, ControlKind::OptionButton}))
+            Apply(cv, Prop::Caption);
+    }
+    static QString Wrapped(const Control &c, QAbstractButton *b, const std::string &caption)
+    {
+        return WrapCaption(ToQ(caption), b->fontMetrics(), CaptionRoom(c.Kind(), b->size(), b->style()));
     }
 
     void ApplyColours(ControlView &cv)
@@ -873,7 +914,7 @@ struct View::Impl {
         auto *b = static_cast<QPushButton *>(cv.widget.data());
         switch (p) {
         case Prop::Caption:
-            b->setText(ToQ(button.Caption()));
+            b->setText(Wrapped(button, b, button.Caption()));
             b->setShortcut(QKeySequence()); // the model handles access keys
             break;
         case Prop::Default:
@@ -934,7 +975,7 @@ struct View::Impl {
         auto &check = static_cast<CheckBox &>(*cv.control);
         auto *b = static_cast<QCheckBox *>(cv.widget.data());
         if (p == Prop::Caption) {
-            b->setText(ToQ(check.Caption()));
+            b->setText(Wrapped(check, b, check.Caption()));
             b->setShortcut(QKeySequence());
         } else if (p == Prop::Value) {
             int v = check.Value();
@@ -947,7 +988,7 @@ struct View::Impl {
         auto &option = static_cast<OptionButton &>(*cv.control);
         auto *b = static_cast<QRadioButton *>(cv.widget.data());
         if (p == Prop::Caption) {
-            b->setText(ToQ(option.Caption()));
+            b->setText(Wrapped(option, b, option.Caption()));
             b->setShortcut(QKeySequence());
         } else if (p == Prop::Value) {
             b->setChecked(option.ValueFlag());
@@ -1120,7 +1161,9 @@ struct View::Impl {
         if (target)
             if (ControlView *cv = Find(target)) {
                 Depth depth(applying);
-                for (Prop p : {Prop::Text, Prop::ListIndex, Prop::Value, Prop::Selection, Prop::CurrentRow, Prop::List})
+                // Not the list: the user cannot change it, and building it anew
+                // would close a list that is open.
+                for (Prop p : {Prop::Text, Prop::ListIndex, Prop::Value, Prop::Selection, Prop::CurrentRow})
                     Apply(*cv, p);
             }
     }
@@ -1196,7 +1239,7 @@ struct View::Impl {
         if (c->Kind() == ControlKind::DriveListBox)
             Forward(c, [&] { app.SelectDrive(static_cast<DriveListBox &>(*c), index); });
         else
-            Forward(c, [&] { app.ChooseComboItem(static_cast<ComboBox &>(*c), index); });
+            Forward(c, [&] { app.PickComboItem(static_cast<ComboBox &>(*c), index); });
     }
 
     bool ClaimsAccessKey(char k) const
@@ -1259,13 +1302,39 @@ struct View::Impl {
             } else if (GridKey(target, k)) {
             } else if (auto nav = std::find_if(std::begin(kNavKeys), std::end(kNavKeys), [k](auto &n) { return n.key == k; });
                        nav != std::end(kNavKeys)) {
-                app.Nav(nav->nav);
+                auto *box = dynamic_cast<TextBox *>(target);
+                if (shift && box && app.AcceptsInput(*box) && nav->nav != NavKey::Delete)
+                    ExtendSelection(*box, nav->nav);
+                else
+                    app.Nav(nav->nav);
             } else {
                 for (char32_t cp : e->text().toUcs4())
                     if (cp >= 32 && cp != 127)
                         app.KeyPress(int(cp));
             }
         });
+    }
+
+    // Shift with an arrow, Home or End selects from the caret, locked box or not
+    // (a locked box's text can be selected and copied). The fixed end is kept here.
+    void ExtendSelection(TextBox &box, NavKey key)
+    {
+        int start = box.SelStart(), length = box.SelLength();
+        bool continues = selecting.box == &box && std::min(selecting.anchor, selecting.caret) == start &&
+                         std::abs(selecting.caret - selecting.anchor) == length;
+        if (!continues)
+            selecting = {&box, start, start + length};
+        int len = utf8::Length(box.Text());
+        int &caret = selecting.caret;
+        switch (key) {
+        case NavKey::Left: caret = std::max(0, caret - 1); break;
+        case NavKey::Right: caret = std::min(len, caret + 1); break;
+        case NavKey::Home: caret = 0; break;
+        case NavKey::End: caret = len; break;
+        default: return; // one line: Up and Down select nothing
+        }
+        box.SetSelStart(std::min(selecting.anchor, caret));
+        box.SetSelLength(std::abs(caret - selecting.anchor));
     }
 
     // The grid's row moves with the keys; the model has no key input for grids,
@@ -1304,6 +1373,14 @@ struct View::Impl {
         }
         auto *e = static_cast<QKeyEvent *>(event);
         auto mods = e->modifiers() & ~Qt::KeypadModifier;
+        if (Control *focused = app.Focused(); focused && OpensListKey(e) &&
+            IsControlKind(*focused, {ControlKind::ComboBox, ControlKind::DriveListBox})) {
+            if (event->type() == QEvent::ShortcutOverride)
+                e->accept();
+            else
+                OpenList(*focused);
+            return true;
+        }
         if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)) {
             char k = AccessChar(e);
             bool claimed = k && ClaimsAccessKey(k);
@@ -1411,11 +1488,18 @@ struct View::Impl {
         case ControlKind::DriveListBox: {
             auto *cb = static_cast<QComboBox *>(cw);
             if (press) {
+                listOnRelease = nullptr;
                 pressTo(c);
-                if (app.Focused() == &c && app.AcceptsInput(c) && Find(&c) && cb->count() > 0 && OpensList(cb, local))
-                    cb->showPopup(); // the choice comes back through activated()
+                // DropDown comes with the press; the list shows at the release, which
+                // would close a list shown already.
+                if (app.Focused() == &c && app.AcceptsInput(c) && Find(&c) && OpensList(cb, local) && DropDown(c))
+                    listOnRelease = &c;
             } else if (release) {
+                bool open = listOnRelease == &c && inside;
+                listOnRelease = nullptr;
                 releaseTo(c);
+                if (open && Find(&c) && app.Focused() == &c && app.AcceptsInput(c) && cb->count() > 0)
+                    cb->showPopup(); // the choice comes back through activated()
             }
             return true;
         }
@@ -1477,6 +1561,34 @@ struct View::Impl {
         return true;
     }
 
+    // The list opens on the focused combo, locked or not: DropDown first (it may
+    // unlock the combo), then the list. The choice comes back through activated().
+    void OpenList(Control &c)
+    {
+        if (!DropDown(c))
+            return;
+        auto *cb = static_cast<QComboBox *>(Find(&c)->widget.data());
+        if (cb->count() > 0)
+            cb->showPopup();
+    }
+    // DropDown, then whether the list may open: the combo still there, focused and usable.
+    bool DropDown(Control &c)
+    {
+        if (c.Kind() == ControlKind::ComboBox)
+            Forward(&c, [&] { app.DropDownCombo(static_cast<ComboBox &>(c)); });
+        ControlView *cv = Find(&c);
+        return cv && cv->widget && app.Focused() == &c && app.AcceptsInput(c);
+    }
+
+    // F4, Alt+Down and Alt+Up open a combo's list, as the desktop's combos do.
+    static bool OpensListKey(const QKeyEvent *e)
+    {
+        int k = e->key();
+        auto m = e->modifiers() & ~Qt::KeypadModifier;
+        return (k == Qt::Key_F4 && m == Qt::NoModifier) ||
+               ((k == Qt::Key_Down || k == Qt::Key_Up) && m == Qt::AltModifier);
+    }
+
     // An editable combo opens its list from the arrow only; a list combo from anywhere.
     static bool OpensList(QComboBox *cb, QPoint local)
     {
@@ -1493,8 +1605,8 @@ struct View::Impl {
     bool Filter(QWidget *w, QEvent *event)
     {
         QEvent::Type type = event->type();
-        if (type == QEvent::Resize) {
-            if (mdi && w == mdi->viewport() && !applying)
+        if (type == QEvent::Resize || type == QEvent::Move) {
+            if (!applying && ((mdi && w == mdi->viewport()) || w == mainWindow.data()))
                 UpdateClientArea();
             return false;
         }
@@ -1662,6 +1774,7 @@ bool View::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragMove:
     case QEvent::Drop:
     case QEvent::Resize:
+    case QEvent::Move:
         break;
     default:
         return false;
@@ -1775,6 +1888,8 @@ bool WithView(F grab, const std::string &path)
     return !img.isNull() && img.save(ToQ(path), "PNG");
 }
 } // namespace
+
+QFont FontOf(const FontInfo &font) { return ToQFont(font); }
 
 bool SaveScreenshot(const Form &form, const std::string &path)
 {

@@ -14,6 +14,7 @@
 // the application object forgets its forms (Application::Reset).
 #include "forms/Application.h"
 
+#include <QFont>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -74,6 +75,9 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// The font a control of the model is drawn in.
+QFont FontOf(const FontInfo &font);
 
 // Screenshots for tests and the README, written as PNG. They use the current
 // view, or a view made for the moment when there is none. A form that is not

@@ -85,7 +85,8 @@ protected:
         std::vector<std::string> out;
         for (const printing::Page &page : job.pages)
             for (const printing::Item *item : page.Texts())
-                if (std::abs(item->x + item->width - 600) < 0.5 && item->font.size == 8 && !item->font.bold)
+                if ((std::abs(item->x + item->width - 600) < 0.5 || (item->x == 0 && item->width > 600)) &&
+                    item->font.size == 8 && !item->font.bold && item->text.find(' ') == std::string::npos)
                     out.push_back(item->text);
         return out;
     }
@@ -156,8 +157,9 @@ TEST_F(ReceiptReportTest, HeaderCarriesDatePageOrderTitleRangeAndHeads)
     const printing::Item *county = page.FindText("County");
     ASSERT_NE(county, nullptr);
     EXPECT_NEAR(county->x + county->width, W - 11300, 0.01);
+    // A head wider than its column is cut to it rather than touch its neighbour.
     EXPECT_EQ(LineAt(page, county->y),
-              (std::vector<std::string>{"Bill #", "Control #", "Map", "County", "LIBRARY", "COMM COLL", "Township",
+              (std::vector<std::string>{"Bill #", "Control #", "Map", "County", "LIBRARY", "COMM COL", "Township",
                                         "FIRE", "Spec. #2", "Spec. #3", "Discounts", "Penalties", "Total", "Ov/",
                                         "Refund", "Total"}));
     const printing::Item *map = page.FindText("Map");
@@ -259,6 +261,8 @@ TEST_F(ReceiptReportTest, BillNumberTextByVersion)
     }
     RunByDate("01/02/2019", "01/02/2019");
     EXPECT_THAT(BillColumn(OnlyJob()), ElementsAre("123", "124-02", "A0007-01", "125-123"));
+    // A text wider than its column starts at the page's edge, not left of it.
+    EXPECT_EQ(OnlyJob().pages[0].FindText("A0007-01")->x, 0);
 }
 
 TEST_F(ReceiptReportTest, VoidWithinThePeriodLeavesTheReceiptOutOfTheTotals)

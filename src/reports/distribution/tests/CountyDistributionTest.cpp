@@ -294,6 +294,19 @@ TEST_F(CountyDistributionTest, AnEarlierDistributionIsHeadedWithItsOwnRange)
     EXPECT_THAT(Bills(job), ElementsAre("   99   "));
 }
 
+// A number with no date on file prints its empty sections under a heading with
+// no range, not under the last distribution's.
+TEST_F(CountyDistributionTest, ANumberWithoutADateShowsNoRange)
+{
+    Run("7");
+    const printing::Job &job = OnlyJob();
+    for (const printing::Page &page : job.pages) {
+        EXPECT_NE(page.FindText("Distribution #07"), nullptr);
+        for (const printing::Item *item : page.Texts())
+            EXPECT_EQ(item->text.find("Distribution #07 from"), std::string::npos) << item->text;
+    }
+}
+
 TEST_F(CountyDistributionTest, LongSectionsBreakPagesUnderTheirOwnHeading)
 {
     for (int i = 1; i <= 70; ++i) {

@@ -3,6 +3,7 @@
 #include "ReportTestDatabase.h"
 
 #include "frmPrintDistributionRefunds.h"
+#include "frmZendral.h"
 
 #include "printing/Recording.h"
 #include "vb/Runtime.h"
@@ -200,6 +201,18 @@ TEST_F(RefundsReportTest, NoEntryOrTotalFallsBelowThePage)
             break;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The form stands higher than centred: half the backdrop's height less its own,
+// minus 390.
+TEST_F(RefundsReportTest, FormStandsAboveTheCentre)
+{
+    frmPrintDistributionRefunds &f = Form();
+    EXPECT_EQ(f.Top(), (forms::Instance<frmZendral>().Height() - f.Height()) / 2 - 390);
 }
 
 } // namespace

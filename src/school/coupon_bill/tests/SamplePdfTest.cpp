@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <regex>
+#include <unistd.h>
 
 namespace coupon_bill::testing {
 namespace {
@@ -36,7 +37,9 @@ using SamplePdfTest = CouponBillTest;
 
 TEST_F(SamplePdfTest, ASampleBillOpensAsTwoLetterPages)
 {
-    const fs::path folder = fs::temp_directory_path() / "quarvel-coupon-bill-sample";
+    // A folder of this run's own: another run of the suite may be printing its sample too.
+    const fs::path folder =
+        fs::temp_directory_path() / ("quarvel-coupon-bill-sample-" + std::to_string(getpid()));
     fs::remove_all(folder);
     printing::SetPrintoutsFolder(folder.string());
     printing::UseSystemPrinters();

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <regex>
+#include <unistd.h>
 
 namespace school::taxbill::testing {
 namespace {
@@ -36,13 +37,18 @@ using SamplePdfTest = SchoolBillTest;
 
 TEST_F(SamplePdfTest, ASampleBillAndAddressPageOpenAsTwoLetterPages)
 {
-    const fs::path folder = fs::temp_directory_path() / "quarvel-school-taxbill-sample";
+    // A folder of this run's own: another run of the suite may be printing its sample too.
+    const fs::path folder =
+        fs::temp_directory_path() / ("quarvel-school-taxbill-sample-" + std::to_string(getpid()));
     fs::remove_all(folder);
     printing::SetPrintoutsFolder(folder.string());
     printing::UseSystemPrinters();
     Execute("Update tbl_Printers set DeviceName = ? where PrinterType = 'TaxBill'",
             {std::string(printing::PdfPrinterName)});
     AddAddress(1, "NEW OWNER", "9 ELM ST", "APT 2");
+    // With a second levy beside the exclusion: the fullest tax table.
+    Execute("Update Millfile set S1MR = 0.5, S1TaxName = 'DEBT'");
+    SetBill("School1 = 50.5, S1Discount = 49.49, S1Penalty = 55.55");
 
     auto &form = OpenForm();
     form.optBillAddress.SetValue(true);

@@ -187,6 +187,10 @@ TEST_F(ViewTest, MainWindowShowsTheModelsCaptionMenusAndClientArea)
     EXPECT_EQ(App().ClientHeight(), client.height() * 15.0);
     auto &backdrop = Instance<frmBackdrop>();
     EXPECT_EQ(Sub(backdrop)->size(), client);
+    // The main window's model has the window's outer size, for forms centred on it.
+    auto &main = Instance<frmSampleMain>();
+    EXPECT_EQ(main.Width(), mw->frameGeometry().width() * 15.0);
+    EXPECT_EQ(main.Height(), mw->frameGeometry().height() * 15.0);
 
     // A menu item goes through the model.
     view->ActionOf(Instance<frmSampleMain>().mnuPrinters)->trigger();
@@ -450,6 +454,47 @@ TEST_F(ViewTest, AClickInABoxPutsTheModelsCaretThere)
     EXPECT_EQ(f.txtName.SelStart(), 6);
     Keys("g");
     EXPECT_EQ(f.txtName.Text(), "ABCDEFG");
+}
+
+TEST_F(ViewTest, ALockedBoxTakesTheFocusAndIsSelectedAndCopiedButNotChanged)
+{
+    auto &f = OpenSample();
+    f.txtName.SetText("ABCDEF");
+    f.txtName.SetLocked(true);
+    Click(f.txtName, QPoint(4, 10));
+    EXPECT_EQ(App().Focused(), &f.txtName);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(f.txtName.SelText(), "BCDE");
+    EXPECT_EQ(As<QLineEdit>(f.txtName)->selectedText(), "BCDE");
+    QGuiApplication::clipboard()->clear();
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "BCDE");
+    Keys("x");
+    Key(Qt::Key_Delete);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.txtName.Text(), "ABCDEF");
+}
+
+TEST_F(ViewTest, ComboListsOpenByF4AndAltDownWithDropDownFirst)
+{
+    auto &f = OpenSample();
+    auto *printer = As<QComboBox>(f.cboPrinter);
+    for (QKeyCombination key : {QKeyCombination(Qt::Key_F4), QKeyCombination(Qt::AltModifier, Qt::Key_Down)}) {
+        Click(f.cboPrinter);
+        printer->hidePopup();
+        f.cboPrinter.SetLocked(true);
+        Log().clear();
+        Key(key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(printer->view()->isVisible());
+        EXPECT_THAT(Log(), ElementsAre("cboPrinter.DropDown"));
+        QAbstractItemView *list = printer->view();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+        EXPECT_EQ(f.cboPrinter.Text(), "LASER 2");
+        f.cboPrinter.SetText("");
+    }
 }
 
 TEST_F(ViewTest, ComboListChoiceAndALockedComboThatOnlyTakesChoices)

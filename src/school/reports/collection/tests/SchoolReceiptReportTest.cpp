@@ -66,7 +66,9 @@ protected:
         std::vector<std::string> out;
         for (const printing::Page &page : job.pages)
             for (const printing::Item *item : page.Texts())
-                if (std::abs(item->x + item->width - 600) < 0.5 && item->font.size == 8 && !item->font.bold)
+                // Ending at 600, or starting at the page's edge when wider than that.
+                if ((std::abs(item->x + item->width - 600) < 0.5 || (item->x == 0 && item->width > 600)) &&
+                    item->font.size == 8 && !item->font.bold && item->text.find(' ') == std::string::npos)
                     out.push_back(item->text);
         return out;
     }

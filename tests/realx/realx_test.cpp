@@ -1,0 +1,282 @@
+// The county program on a real X server, driven by real pointer and key input
+// (xdotool): printers chosen from the locked combos by mouse and by keys and
+// saved, each action of the bill adjustment form picked from its list, one full
+// payment taken by keys only, and the receipt report printed on the PDF printer.
+#include "XInput.h"
+
+#include "Database.h"
+#include "Globals.h"
+#include "ProgramEdition.h"
+#include "SampleData.h"
+#include "TempDatabase.h"
+#include "frmSelectPrinter.h"
+#include "frmZivIduvezudu.h"
+
+#include "bills/frmAdjustTaxBill.h"
+#include "payments/frmReceivePayment.h"
+#include "reports/collection/frmPrintReceiptReport.h"
+
+#include "db/Recordset.h"
+#include "forms/Forms.h"
+#include "forms/qt/View.h"
+#include "printing/Printer.h"
+#include "printing/Recording.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+using namespace forms;
+using realx::WaitUntil;
+
+namespace {
+
+class RealX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "these tests need a real X server";
+        App().Reset();
+        ResetGlobalState();
+        SetProgramEdition(Edition::County);
+        db_ = std::make_unique<fixtures::TempDatabase>(Edition::County, 20);
+    }
+    void TearDown() override
+    {
+        if (view_) {
+            if (Instance<frmZivIduvezudu>().IsLoaded()) {
+                gcnDatabase.Close(); // no backup offer
+                Instance<frmZivIduvezudu>().Unload();
+            }
+            view_.reset();
+        }
+        gcnDatabase.Close();
+        App().Reset();
+    }
+
+    frmZivIduvezudu &Start()
+    {
+        view_.emplace();
+        frmZivIduvezudu &main = Instance<frmZivIduvezudu>();
+        main.Load();
+        EXPECT_TRUE(main.IsLoaded());
+        QMainWindow *w = view_->MainWindow();
+        EXPECT_TRUE(WaitUntil([w] { return w->isVisible() && w->isActiveWindow(); }));
+        realx::Settle(300);
+        return main;
+    }
+
+    template <class F>
+    F &WaitForForm()
+    {
+        F &f = Instance<F>();
+        EXPECT_TRUE(WaitUntil([&f] { return f.IsLoaded() && f.VisibleFlag() && App().ActiveForm() == &f; }))
+            << "the form did not open";
+        realx::Settle();
+        return f;
+    }
+
+    QWidget *W(const Control &c) { return view_->WidgetOf(c); }
+
+    // Presses Tab until the focus is on `c`.
+    void TabTo(Control &c)
+    {
+        for (int i = 0; i < 40 && App().Focused() != &c; ++i)
+            x.Keys({"Tab"});
+        ASSERT_EQ(App().Focused(), &c) << "Tab never reached " << c.Name();
+    }
+
+    // The list of an open combo, and a click on one of its entries.
+    static QAbstractItemView *OpenList(QWidget *combo)
+    {
+        auto *cb = qobject_cast<QComboBox *>(combo);
+        return cb && cb->view()->isVisible() ? cb->view() : nullptr;
+    }
+    void ClickEntry(QWidget *combo, int row)
+    {
+        QAbstractItemView *list = OpenList(combo);
+        ASSERT_NE(list, nullptr);
+        QRect r = list->visualRect(list->model()->index(row, 0));
+        x.Click(list->viewport(), r.center());
+    }
+    // A click on a combo's arrow.
+    void ClickArrow(QWidget *combo) { x.Click(combo, QPoint(combo->width() - 8, combo->height() / 2)); }
+
+    void Screenshot(const Form &form, const char *name)
+    {
+        QDir().mkpath(QStringLiteral("realx-shots"));
+        view_->Grab(form).save(QStringLiteral("realx-shots/") + QString::fromUtf8(name) + QStringLiteral(".png"));
+    }
+
+    std::unique_ptr<fixtures::TempDatabase> db_;
+    std::optional<qt::View> view_;
+    realx::XInput x;
+};
+
+std::vector<std::pair<std::string, std::string>> PrinterRows(const fixtures::TempDatabase &db)
+{
+    db::Connection c = db.open();
+    db::Recordset rs;
+    rs.Open("Select PrinterType, DeviceName from tbl_Printers", c);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (; !rs.Eof(); rs.MoveNext())
+        rows.emplace_back(rs["PrinterType"].text(), rs["DeviceName"].text());
+    rs.Close();
+    c.Close();
+    return rows;
+}
+
+TEST_F(RealX, PrintersAreChosenFromTheLockedCombosByMouseAndByKeysAndSaved)
+{
+    printing::InstallRecordingPrinters({{"LASER-1"}, {"Bill's O'Neil Printer"}, {"PDF"}}, 0);
+    Start();
+    x.Keys({"alt+t"});
+    auto &form = WaitForForm<frmSelectPrinter>();
+    Screenshot(form, "printers");
+    ASSERT_TRUE(form.cboReport.Locked());
+
+    // By mouse: the arrow opens the list (DropDown unlocks), a click on an entry sets the text.
+    ClickArrow(W(form.cboReport));
+    ASSERT_TRUE(WaitUntil([&] { return OpenList(W(form.cboReport)) != nullptr; })) << "the list did not open";
+    EXPECT_FALSE(form.cboReport.Locked());
+    ClickEntry(W(form.cboReport), 1);
+    EXPECT_TRUE(WaitUntil([&] { return form.cboReport.Text() == "Bill's O'Neil Printer"; }));
+
+    // Typing locks the combo again and changes nothing.
+    x.Type("z");
+    EXPECT_TRUE(form.cboReport.Locked());
+    EXPECT_EQ(form.cboReport.Text(), "Bill's O'Neil Printer");
+
+    // By keys: F4 and Alt+Down open the list, the arrows and Return choose.
+    TabTo(form.cboTaxBill);
+    x.Keys({"F4"});
+    ASSERT_TRUE(WaitUntil([&] { return OpenList(W(form.cboTaxBill)) != nullptr; })) << "F4 opened no list";
+    x.Keys({"Home", "Down", "Return"});
+    EXPECT_TRUE(WaitUntil([&] { return form.cboTaxBill.Text() == "Bill's O'Neil Printer"; }));
+    TabTo(form.cboReceipt);
+    x.Keys({"alt+Down"});
+    ASSERT_TRUE(WaitUntil([&] { return OpenList(W(form.cboReceipt)) != nullptr; })) << "Alt+Down opened no list";
+    x.Keys({"End", "Return"});
+    EXPECT_TRUE(WaitUntil([&] { return form.cboReceipt.Text() == "PDF"; }));
+
+    x.ClickCentre(W(form.cmdOK));
+    EXPECT_TRUE(WaitUntil([&] { return !form.IsLoaded(); }));
+    using Row = std::pair<std::string, std::string>;
+    EXPECT_EQ(PrinterRows(*db_), (std::vector<Row>{{"Report", "Bill's O'Neil Printer"},
+                                                   {"TaxBill", "Bill's O'Neil Printer"},
+                                                   {"Receipt", "PDF"}}));
+    EXPECT_TRUE(x.Messages().empty());
+}
+
+TEST_F(RealX, EachActionOfTheAdjustmentFormIsPickedFromItsList)
+{
+    printing::InstallRecordingPrinters({{"LASER-1"}}, 0);
+    Start();
+    x.Keys({"alt+p", "a"});
+    auto &form = WaitForForm<frmAdjustTaxBill>();
+    for (int action = 0; action < form.cboAction.ListCount(); ++action) {
+        SCOPED_TRACE(form.cboAction.List(action));
+        ASSERT_TRUE(WaitUntil([&] { return form.cboAction.EnabledFlag(); }));
+        x.ClickCentre(W(form.cboAction));
+        ASSERT_TRUE(WaitUntil([&] { return OpenList(W(form.cboAction)) != nullptr; })) << "the list did not open";
+        ClickEntry(W(form.cboAction), action);
+        EXPECT_TRUE(WaitUntil([&] { return form.cboAction.ListIndex() == action; }));
+        // The action is taken: the list closes for this bill.
+        EXPECT_TRUE(WaitUntil([&] { return !form.cboAction.EnabledFlag(); }));
+        // Clear Screen by mouse: by its access key the empty bill number's check would speak.
+        x.ClickCentre(W(form.cmdClearScreen));
+    }
+    EXPECT_EQ(x.Messages(), std::vector<std::string>{});
+}
+
+std::string DigitsAndPoint(const std::string &s)
+{
+    std::string out;
+    for (char c : s)
+        if ((c >= '0' && c <= '9') || c == '.')
+            out += c;
+    return out;
+}
+
+TEST_F(RealX, APaymentTakenByKeysOnlyIsStoredAndPrintedOnTheReceiptReportAsPdf)
+{
+    // As the set-up tool leaves a new installation: every role on the PDF printer.
+    {
+        db::Connection c = db_->open();
+        setup::assignPrinters(c, std::string(printing::PdfPrinterName));
+        c.Close();
+    }
+    printing::UseSystemPrinters();
+    std::string bill;
+    {
+        db::Connection c = db_->open();
+        db::Recordset rs;
+        rs.Open("Select BillNo from TCMaster where PayFlag = ' ' and AdjFlag = ' ' and CAddrFlag = ' ' order by BillNo", c);
+        ASSERT_FALSE(rs.Eof());
+        bill = rs["BillNo"].text();
+        rs.Close();
+        c.Close();
+    }
+    Start();
+    x.Keys({"alt+p", "r"});
+    auto &pay = WaitForForm<frmReceivePayment>();
+    TabTo(pay.txtBillNo);
+    x.Type(QString::fromStdString(bill).trimmed());
+    x.Keys({"Tab"});
+    ASSERT_TRUE(WaitUntil([&] { return !pay.txtName.Text().empty(); })) << "the bill was not looked up";
+    Screenshot(pay, "payment");
+    // The amount offered is the total due.
+    EXPECT_EQ(DigitsAndPoint(pay.txtAmount.Text()), DigitsAndPoint(pay.txtTotal.Text()));
+    TabTo(pay.txtPayor);
+    x.Type("jane payor");
+    TabTo(pay.txtChecknum);
+    x.Type("1234");
+    x.Keys({"alt+a"});
+    EXPECT_TRUE(WaitUntil([&] { return !x.Messages().empty(); }));
+    ASSERT_EQ(x.Messages(), std::vector<std::string>{"Payment Received"});
+
+    {
+        db::Connection c = db_->open();
+        db::Recordset rs;
+        rs.Open("Select * from TCReceipt where BillNo = ?", c, {bill});
+        ASSERT_FALSE(rs.Eof()) << "no receipt for bill " << bill;
+        EXPECT_EQ(rs["Payor"].text(), "JANE PAYOR");
+        rs.Close();
+        c.Close();
+    }
+
+    // The receipt report of today, on the PDF printer the installation came with.
+    x.ClickCentre(W(pay.cmdExit));
+    EXPECT_TRUE(WaitUntil([&] { return !pay.IsLoaded(); }));
+    x.Keys({"alt+r", "r", "r"});
+    auto &report = WaitForForm<frmPrintReceiptReport>();
+    QString today = QDate::currentDate().toString("MM/dd/yyyy");
+    TabTo(report.txtStartDate);
+    x.Type(today);
+    x.Type(today);
+    x.Keys({"Return"});
+    EXPECT_TRUE(WaitUntil([&] { return x.Messages().size() == 2; }, 20000));
+    EXPECT_EQ(x.Messages().back(), "Printing Complete.");
+
+    std::string pdf = printing::Printer().DeviceName() == printing::PdfPrinterName ? printing::Printer().LastDocument() : "";
+    ASSERT_FALSE(pdf.empty()) << "nothing went to the PDF printer";
+    QProcess info;
+    info.start("pdfinfo", {QString::fromStdString(pdf)});
+    ASSERT_TRUE(info.waitForFinished(10000));
+    QString out = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_EQ(info.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+[1-9]"))) << out.toStdString();
+}
+
+} // namespace
