@@ -1,5 +1,6 @@
 // The database layer against plain SQLite on a duplicate of 100,000 bills.
 // Run: build/bin/bench_db   (the duplicate is generated once, in a temporary folder)
+#include "BenchSupport.h"
 #include "Setup.h"
 
 #include "db/Connection.h"
@@ -79,6 +80,36 @@ void BM_ReadOneBill(benchmark::State &state)
 }
 BENCHMARK(BM_ReadOneBill)->Unit(benchmark::kMicrosecond);
 
+void BM_ReadOneBill_RawSqlite(benchmark::State &state)
+{
+    duplicate();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(duplicate().path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM TCMaster WHERE BillNo = ?1", -1, &st, nullptr);
+    // Read by position, found once: the least work.
+    int name = 0, county = 0;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        std::string c = sqlite3_column_name(st, i);
+        if (c == "Name") name = i;
+        if (c == "County") county = i;
+    }
+    long n = 0;
+    for (auto _ : state) {
+        std::string no = std::to_string(1 + (n++ * 7919) % 99000);
+        no = std::string(5 - no.size(), ' ') + no;
+        sqlite3_bind_text(st, 1, no.data(), int(no.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("bill not found");
+        std::string s(reinterpret_cast<const char *>(sqlite3_column_text(st, name)));
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(sqlite3_column_int64(st, county));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_ReadOneBill_RawSqlite)->Unit(benchmark::kMicrosecond);
+
 void BM_TaxpayerGrid(benchmark::State &state)
 {
     duplicate();
@@ -108,23 +139,8 @@ void BM_TaxpayerGrid_RawSqlite(benchmark::State &state)
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-        int fields = sqlite3_column_count(st);
         long rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int i = 0; i < fields; ++i) {
-                switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
-                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
-                case SQLITE_NULL: break;
-                default: {
-                    std::string s(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                  std::size_t(sqlite3_column_bytes(st, i)));
-                    benchmark::DoNotOptimize(s);
-                }
-                }
-            }
-        }
+        for (; sqlite3_step(st) == SQLITE_ROW; ++rows) bench::readEveryColumn(st);
         sqlite3_finalize(st);
         if (rows != kBills) state.SkipWithError("wrong row count");
     }
@@ -134,4 +150,4 @@ BENCHMARK(BM_TaxpayerGrid_RawSqlite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return bench::runWithRatios(argc, argv); }

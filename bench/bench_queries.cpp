@@ -1,6 +1,8 @@
 // The taxpayer and receipt searches on a duplicate of 100,000 bills and 100,000
-// receipts: the time until the grid shows its first screen, and the requery.
+// receipts: the time until the grid shows its first screen, and the requery;
+// the individual query's steps. Each beside plain SQLite reading the same screen.
 // Run: build/bin/bench_queries   (the data is generated once, in a temporary folder)
+#include "BenchSupport.h"
 #include "Setup.h"
 
 #include "core/Database.h"
@@ -10,9 +12,13 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "forms/Forms.h"
+#include "vb/Runtime.h"
+
+#include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,27 +79,80 @@ Duplicate &duplicate()
     return d;
 }
 
-// By name, bill number, control number and map number.
-void BM_TaxpayerSearch(benchmark::State &state)
+constexpr int kScreenRows = 25; // what the grid shows at once
+
+// The rows on screen from the current row on, every column, as the grid draws them.
+void drawScreen(const forms::DataGrid &grid)
+{
+    int last = std::min(grid.RowCount(), grid.CurrentRow() + kScreenRows);
+    for (int row = std::max(0, grid.CurrentRow()); row < last; ++row)
+        for (int col = 0; col < grid.ColumnCount(); ++col) benchmark::DoNotOptimize(grid.CellValue(row, col));
+}
+
+// Plain SQLite on its own connection: one prepared statement, bound and stepped
+// through the screen's rows, every column read.
+struct Raw {
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *st = nullptr;
+    explicit Raw(const std::string &sql)
+    {
+        sqlite3_open_v2(duplicate().path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+    }
+    ~Raw()
+    {
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    // The rows read; the key column's text of the last one in `last`.
+    int read(const std::string &key, std::string *last = nullptr, int keyColumn = 0)
+    {
+        sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            bench::readEveryColumn(st);
+            if (last) last->assign(reinterpret_cast<const char *>(sqlite3_column_text(st, keyColumn)));
+        }
+        sqlite3_reset(st);
+        return rows;
+    }
+};
+
+const char *const kGridColumns =
+    "SELECT (DCounty + DC1Face + DC2Face + DTwp + DS1Face + DS2Face + DS3Face) AS Discount, "
+    "(County + C1Face + C2Face + Twp + S1Face + S2Face + S3Face) AS Face, "
+    "(PCounty + PC1Face + PC2Face + PTwp + PS1Face + PS2Face + PS3Face) AS Penalty, "
+    "Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag FROM TCMaster ";
+
+struct TaxpayerKey {
+    const char *typed;
+    const char *rawWhere; // the screen from the typed value on, in the key's order
+};
+const TaxpayerKey kName{"M", "WHERE Name >= ?1 ORDER BY Name, BillNo"};
+const TaxpayerKey kBill{"50000", "WHERE BillNo >= ?1 ORDER BY BillNo"};
+const TaxpayerKey kControl{"150000", "WHERE Control >= ?1 ORDER BY Control, BillNo"};
+const TaxpayerKey kMap{"05-871", "WHERE Map >= ?1 ORDER BY Map, BillNo"};
+
+void BM_TaxpayerSearch(benchmark::State &state, const TaxpayerKey *key)
 {
     duplicate();
     frmQueryTC &form = forms::Instance<frmQueryTC>();
     form.Show();
-    struct Key {
-        forms::OptionButton *option;
-        forms::TextBox *box;
-        const char *typed;
-    };
-    const Key keys[] = {{&form.optName, &form.txtName, "M"},
-                        {&form.optBill, &form.txtBillNo, "50000"},
-                        {&form.optControl, &form.txtControl, "5"},
-                        {&form.optMap, &form.txtMap, "5"}};
-    const Key &key = keys[state.range(0)];
-    key.option->SetValue(true);
+    forms::OptionButton *option = key == &kName ? &form.optName
+                                  : key == &kBill ? &form.optBill
+                                  : key == &kControl ? &form.optControl
+                                                     : &form.optMap;
+    forms::TextBox *box = key == &kName ? &form.txtName
+                          : key == &kBill ? &form.txtBillNo
+                          : key == &kControl ? &form.txtControl
+                                             : &form.txtMap;
+    option->SetValue(true);
     for (auto _ : state) {
-        key.box->SetText(key.typed);
+        box->SetText(key->typed);
         form.cmdSearch_Click();
-        benchmark::DoNotOptimize(form.dtgMasterList.Columns("Bill #").Value());
+        drawScreen(form.dtgMasterList);
         state.PauseTiming();
         if (form.dtgMasterList.RowCount() != kBills)
             state.SkipWithError("wrong row count");
@@ -102,22 +161,52 @@ void BM_TaxpayerSearch(benchmark::State &state)
     }
     form.Unload();
 }
-BENCHMARK(BM_TaxpayerSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TaxpayerSearch, name, &kName)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TaxpayerSearch, bill, &kBill)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TaxpayerSearch, control, &kControl)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TaxpayerSearch, map, &kMap)->Unit(benchmark::kMillisecond);
+
+void BM_TaxpayerSearch_RawSqlite(benchmark::State &state, const TaxpayerKey *key)
+{
+    Raw raw(std::string(kGridColumns) + key->rawWhere + " LIMIT " + std::to_string(kScreenRows));
+    for (auto _ : state)
+        if (raw.read(key == &kBill ? "50000" : key->typed) != kScreenRows)
+            state.SkipWithError("short screen");
+}
+BENCHMARK_CAPTURE(BM_TaxpayerSearch_RawSqlite, name, &kName)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TaxpayerSearch_RawSqlite, bill, &kBill)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TaxpayerSearch_RawSqlite, control, &kControl)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TaxpayerSearch_RawSqlite, map, &kMap)->Unit(benchmark::kMillisecond);
 
 void BM_TaxpayerRequery(benchmark::State &state)
 {
     duplicate();
     frmQueryTC &form = forms::Instance<frmQueryTC>();
     form.Show();
+    form.optName.SetValue(true);
     form.txtName.SetText("M");
     form.cmdSearch_Click();
     for (auto _ : state) {
         form.Query_ReQuery();
-        benchmark::DoNotOptimize(form.dtgMasterList.Columns("Bill #").Value());
+        drawScreen(form.dtgMasterList);
     }
     form.Unload();
 }
 BENCHMARK(BM_TaxpayerRequery)->Unit(benchmark::kMillisecond);
+
+void BM_TaxpayerRequery_RawSqlite(benchmark::State &state)
+{
+    Raw raw(std::string(kGridColumns) + kName.rawWhere + " LIMIT " + std::to_string(kScreenRows));
+    for (auto _ : state)
+        if (raw.read("M") != kScreenRows)
+            state.SkipWithError("short screen");
+}
+BENCHMARK(BM_TaxpayerRequery_RawSqlite)->Unit(benchmark::kMillisecond);
+
+const char *const kReceiptScreen =
+    "SELECT Control, BillNo, Name, Map, RecNum, RDate, (DCounty + DC1Face + DC2Face + DTwp + DS1Face + DS2Face + "
+    "DS3Face + County + C1Face + C2Face + Twp + S1Face + S2Face + S3Face + PCounty + PC1Face + PC2Face + PTwp + "
+    "PS1Face + PS2Face + PS3Face) AS Total, VDate, PayFlag FROM TCReceipt WHERE Recnum >= ?1 ORDER BY Recnum LIMIT 25";
 
 void BM_ReceiptSearch(benchmark::State &state)
 {
@@ -127,7 +216,7 @@ void BM_ReceiptSearch(benchmark::State &state)
     for (auto _ : state) {
         form.txtRecNum.SetText("20190705");
         form.cmdSearch_Click();
-        benchmark::DoNotOptimize(form.dtgMasterList.Columns("Receipt Number").Value());
+        drawScreen(form.dtgMasterList);
         state.PauseTiming();
         if (form.dtgMasterList.RowCount() != kBills)
             state.SkipWithError("wrong row count");
@@ -138,23 +227,14 @@ void BM_ReceiptSearch(benchmark::State &state)
 }
 BENCHMARK(BM_ReceiptSearch)->Unit(benchmark::kMillisecond);
 
-void BM_ReceiptSearchByName(benchmark::State &state)
+void BM_ReceiptSearch_RawSqlite(benchmark::State &state)
 {
-    duplicate();
-    frmQueryReceipts &form = forms::Instance<frmQueryReceipts>();
-    form.Show();
-    form.optName.SetValue(true);
-    for (auto _ : state) {
-        form.txtName.SetText("M");
-        form.cmdSearch_Click();
-        benchmark::DoNotOptimize(form.dtgMasterList.Columns("Receipt Number").Value());
-        state.PauseTiming();
-        form.cmdClearScreen_Click();
-        state.ResumeTiming();
-    }
-    form.Unload();
+    Raw raw(kReceiptScreen);
+    for (auto _ : state)
+        if (raw.read("20190705") != kScreenRows)
+            state.SkipWithError("short screen");
 }
-BENCHMARK(BM_ReceiptSearchByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiptSearch_RawSqlite)->Unit(benchmark::kMillisecond);
 
 void BM_ReceiptRequery(benchmark::State &state)
 {
@@ -165,12 +245,92 @@ void BM_ReceiptRequery(benchmark::State &state)
     form.cmdSearch_Click();
     for (auto _ : state) {
         form.Query_ReQuery();
-        benchmark::DoNotOptimize(form.dtgMasterList.Columns("Receipt Number").Value());
+        drawScreen(form.dtgMasterList);
     }
     form.Unload();
 }
 BENCHMARK(BM_ReceiptRequery)->Unit(benchmark::kMillisecond);
 
+void BM_ReceiptRequery_RawSqlite(benchmark::State &state)
+{
+    Raw raw(kReceiptScreen);
+    for (auto _ : state)
+        if (raw.read("20190705") != kScreenRows)
+            state.SkipWithError("short screen");
+}
+BENCHMARK(BM_ReceiptRequery_RawSqlite)->Unit(benchmark::kMillisecond);
+
+// The individual query's steps: each a top-1 statement on the joined key of the
+// order, from the bill shown to the next (and back, so the walk stays mid-file).
+struct Step {
+    const char *forward, *backward;
+    const char *start; // the key of the bill to start from
+    std::string (*key)(const db::Recordset &);
+    const char *rawKey; // the same key in SQL, for the plain-SQLite twin
+};
+std::string trimmedNameKey(const db::Recordset &rs) { return vb::RTrim(rs["Name"].text()) + rs["BillNo"].text(); }
+std::string controlKey(const db::Recordset &rs) { return rs["Control"].text() + rs["BillNo"].text(); }
+std::string mapKey(const db::Recordset &rs) { return rs["Map"].text() + rs["BillNo"].text(); }
+std::string billKey(const db::Recordset &rs) { return rs["BillNo"].text(); }
+const Step kStepName{"Select Top 1 * from TCMaster where rtrim(Name) + BillNo > ? Order by rtrim(Name) + BillNo",
+                     "Select Top 1 * from TCMaster where rtrim(Name) + BillNo < ? Order by rtrim(Name) + BillNo Desc",
+                     "M", trimmedNameKey, "rtrim(Name) || BillNo"};
+const Step kStepControl{"Select Top 1 * from TCMaster where Control + BillNo > ? Order by Control + BillNo",
+                        "Select Top 1 * from TCMaster where Control + BillNo < ? Order by Control + BillNo Desc",
+                        "150000",
+                        controlKey, "Control || BillNo"};
+const Step kStepMap{"Select Top 1 * from TCMaster where Map + BillNo > ? Order by Map + BillNo",
+                    "Select Top 1 * from TCMaster where Map + BillNo < ? Order by Map + BillNo Desc", "05-871", mapKey,
+                    "Map || BillNo"};
+const Step kStepBill{"Select Top 1 * from TCMaster where BillNo > ? Order by BillNo",
+                     "Select Top 1 * from TCMaster where BillNo < ? Order by BillNo Desc", "50000", billKey, "BillNo"};
+
+void BM_IndividualStep(benchmark::State &state, const Step *step)
+{
+    duplicate();
+    std::string key = step->start;
+    bool forward = true;
+    for (auto _ : state) {
+        db::Recordset rs;
+        rs.Open(forward ? step->forward : step->backward, gcnDatabase, {key});
+        if (rs.Eof()) {
+            state.SkipWithError("no next bill");
+            break;
+        }
+        for (int i = 0; i < rs.FieldCount(); ++i) benchmark::DoNotOptimize(rs.Fields(i));
+        key = step->key(rs);
+        forward = !forward;
+    }
+}
+BENCHMARK_CAPTURE(BM_IndividualStep, name, &kStepName)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IndividualStep, control, &kStepControl)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IndividualStep, map, &kStepMap)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IndividualStep, bill, &kStepBill)->Unit(benchmark::kMillisecond);
+
+void BM_IndividualStep_RawSqlite(benchmark::State &state, const Step *step)
+{
+    // The key read back as the last column of the row.
+    auto sql = [&](const char *op, const char *dir) {
+        return std::string("SELECT *, ") + step->rawKey + " FROM TCMaster WHERE (" + step->rawKey +
+               ") COLLATE NOCASE " + op + " ?1 ORDER BY (" + step->rawKey + ") COLLATE NOCASE " + dir + " LIMIT 1";
+    };
+    Raw forwardStep(sql(">", "")), backwardStep(sql("<", "DESC"));
+    int keyColumn = sqlite3_column_count(forwardStep.st) - 1;
+    std::string key = step->start;
+    bool forward = true;
+    for (auto _ : state) {
+        if ((forward ? forwardStep : backwardStep).read(key, &key, keyColumn) != 1) {
+            state.SkipWithError("no next bill");
+            break;
+        }
+        forward = !forward;
+    }
+}
+BENCHMARK_CAPTURE(BM_IndividualStep_RawSqlite, name, &kStepName)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IndividualStep_RawSqlite, control, &kStepControl)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IndividualStep_RawSqlite, map, &kStepMap)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IndividualStep_RawSqlite, bill, &kStepBill)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return bench::runWithRatios(argc, argv); }

@@ -1,6 +1,7 @@
 #include "SchoolWiring.h"
 
 #include "Globals.h"
+#include "ShowForm.h"
 
 #include "school/bills/SchoolLinks.h"
 #include "school/bills/frmAddressChange.h"
@@ -18,21 +19,12 @@
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 #include "school_interim/frmReceivePayment.h"
 #include "school_interim/frmVoidReceipt.h"
+#include "school_interim/bills/frmAddressChange.h"
+#include "school_interim/printing/frmPrintTaxBill.h"
+#include "school_interim/query/frmQueryReceipts.h"
+#include "school_interim/query/frmQueryTC.h"
 
 namespace school {
-
-namespace {
-
-template <class T>
-void ShowAndFocus()
-{
-    T &form = forms::Instance<T>();
-    form.Show();
-    form.Refresh();
-    form.SetFocus();
-}
-
-} // namespace
 
 void WireSchoolForms()
 {
@@ -44,12 +36,12 @@ void WireSchoolForms()
     targets.paymentInfo = [](db::Recordset &bill) { return GetPaymentInfo(bill); };
 
     QueryLinks &queries = Queries();
-    queries.ShowTaxpayerQuery = ShowAndFocus<frmQueryTC>;
+    queries.ShowTaxpayerQuery = ShowFormFocused<frmQueryTC>;
     queries.RequeryTaxpayers = [] {
         if (gbQueryTCOpen)
             forms::Instance<frmQueryTC>().Query_ReQuery();
     };
-    queries.ShowReceiptQuery = ShowAndFocus<frmQueryReceipts>;
+    queries.ShowReceiptQuery = ShowFormFocused<frmQueryReceipts>;
     queries.RequeryReceipts = [] {
         if (gbQueryReceiptsOpen)
             forms::Instance<frmQueryReceipts>().Query_ReQuery();
@@ -74,15 +66,43 @@ void WireSchoolForms()
 
 void WireSchoolInterimForms()
 {
-    // The school queries are not carried here yet: only the forms that hand on.
     QueryTargets &targets = Targets();
     targets = QueryTargets{};
     targets.receivePayment = BillHandOff<school_interim::frmReceivePayment>(true);
     targets.adjustTaxBill = BillHandOff<school_interim::frmAdjustTaxBill>(false);
+    targets.addressChange = BillHandOff<school_interim::frmAddressChange>(true);
     targets.voidReceipt = VoidHandOff<school_interim::frmVoidReceipt>();
     targets.paymentInfo = [](db::Recordset &bill) { return school_interim::GetPaymentInfo(bill); };
-    Queries() = QueryLinks{};
-    Links() = BillFormLinks{};
+
+    // The "&Query" buttons: the payment, adjustment and address forms show the
+    // interim taxpayer query, the void form the receipt query.
+    QueryLinks &queries = Queries();
+    queries = QueryLinks{};
+    queries.ShowTaxpayerQuery = ShowFormFocused<school_interim::frmQueryTC>;
+    queries.RequeryTaxpayers = [] {
+        if (gbQueryTCOpen)
+            forms::Instance<school_interim::frmQueryTC>().Query_ReQuery();
+    };
+    queries.ShowReceiptQuery = ShowFormFocused<school_interim::frmQueryReceipts>;
+    queries.RequeryReceipts = [] {
+        if (gbQueryReceiptsOpen)
+            forms::Instance<school_interim::frmQueryReceipts>().Query_ReQuery();
+    };
+
+    BillFormLinks &links = Links();
+    links = BillFormLinks{};
+    links.showTaxpayerQuery = queries.ShowTaxpayerQuery;
+    links.requeryTaxpayerQuery = queries.RequeryTaxpayers;
+    links.paymentInfo = targets.paymentInfo;
+    // The new bill of an address change: the interim bill, printed and closed.
+    links.printTaxBill = [](const std::string &billNo, bool) {
+        auto &bill = forms::Instance<school_interim::frmPrintTaxBill>();
+        ShowForm<school_interim::frmPrintTaxBill>();
+        bill.txtBillNo.SetText(billNo);
+        bill.txtBillNo_LostFocus();
+        bill.cmdOK_Click();
+        bill.Unload();
+    };
 }
 
 } // namespace school

@@ -3,6 +3,7 @@
 // each other; the program joins them when it starts.
 namespace school {
 void WireSchoolForms();
-// The school interim editions: their own payment, void and adjustment forms.
+// The school interim editions: their own payment, void, adjustment and address
+// forms, the interim queries behind the "&Query" buttons, the interim bill.
 void WireSchoolInterimForms();
 }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using namespace forms;
 using vb::Currency;
@@ -241,7 +242,14 @@ void MortgageForm::RunUpdate()
     // The run is one unit of work holding each posting as a unit of its own: a
     // posting that fails undoes only itself, the postings before it are kept, and
     // the file costs one commit instead of one per record.
-    db::Transaction run(gcnDatabase);
+    std::optional<db::Transaction> begun;
+    try {
+        begun.emplace(gcnDatabase);
+    } catch (const vb::Error &e) {
+        StopRun("The update was not saved: no payment of this file was posted.\r\n" + e.description());
+        return;
+    }
+    db::Transaction &run = *begun;
     std::size_t at = 0;
     try {
         for (; at < records.size(); ++at) {

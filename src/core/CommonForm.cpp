@@ -17,11 +17,9 @@ Reference ReferenceFor(CentreOn on)
         Edition e = ProgramEdition().EditionId;
         mainWindow = e == Edition::SchoolInterim1 || e == Edition::SchoolInterim2;
     }
-    if (mainWindow) {
-        if (forms::MdiForm *main = forms::App().MainWindow())
-            return {main->Width(), main->Height()};
-        return {forms::App().ClientWidth(), forms::App().ClientHeight()};
-    }
+    // The main window's outer size, as the view reports it.
+    if (mainWindow)
+        return {forms::App().MainWindowWidth(), forms::App().MainWindowHeight()};
     frmZendral &backdrop = forms::Instance<frmZendral>();
     return {backdrop.Width(), backdrop.Height()};
 }

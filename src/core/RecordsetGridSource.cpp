@@ -1,10 +1,14 @@
 #include "RecordsetGridSource.h"
 
 #include "db/Catalog.h"
+#include "vb/Error.h"
 
 void RecordsetGridSource::SetRecordset(const db::Recordset &rs)
 {
     rs_ = rs;
+    // The form requeries after its own changes; until then the rows on screen
+    // are read as the database stands rather than all taken before a write.
+    rs_.setShowsLiveRows(true);
     RowsChanged();
 }
 
@@ -50,7 +54,12 @@ vb::Variant RecordsetGridSource::Value(int row, std::string_view field) const
     int index = FieldIndex(field);
     if (index < 0)
         return vb::Variant();
-    return rs_.ValueAt(row, index);
+    try {
+        return rs_.ValueAt(row, index);
+    } catch (const vb::Error &) {
+        // A row removed since the count: drawn blank until the requery.
+        return vb::Variant();
+    }
 }
 
 void RecordsetGridSource::RowsChanged()

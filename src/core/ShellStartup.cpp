@@ -1,9 +1,16 @@
 #include "ShellStartup.h"
 
+#include "Database.h"
 #include "Globals.h"
+#include "frmZendral.h"
+
+#include "printing/Printer.h"
 
 #include "db/Recordset.h"
 #include "forms/Application.h"
+
+#include <exception>
+#include <filesystem>
 
 TitleRows ReadTitleRows(db::Connection &connection, const EditionSettings &settings, const std::string &taxYearQuery)
 {
@@ -60,4 +67,60 @@ void ApplyTitle(const EditionSettings &settings, const TitleRows &rows)
     if (forms::MdiForm *main = forms::App().MainWindow())
         main->SetCaption(MainWindowTitle(settings, rows.TaxYear, rows.Borough));
     gstrTaxYear = rows.TaxYear;
+}
+
+bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings)
+{
+    main.Show();
+    frmZendral &backdrop = forms::Instance<frmZendral>();
+    backdrop.Show();
+    backdrop.Refresh();
+    gbFromQuery = false;
+
+    try {
+        gcnDatabase.Open(settings.DataSourceName, "", "");
+    } catch (const std::exception &) {
+        forms::MsgBox("Tax Collector Database Not Available", forms::vbOKOnly, "Tax Collector System");
+        main.Unload();
+        return false;
+    }
+
+    // Without the rows of its title the program cannot work on this database at all.
+    std::string problem;
+    TitleRows rows;
+    try {
+        rows = ReadTitleRows(gcnDatabase, settings, settings.TaxYearQuery);
+        problem = MissingRowMessage(rows, settings.TaxYearQuery);
+    } catch (const std::exception &e) {
+        problem = std::string("The database cannot be read: ") + e.what();
+    }
+    if (!problem.empty()) {
+        forms::MsgBox(problem, forms::vbOKOnly | forms::vbCritical, "Tax Collector System");
+        gcnDatabase.Close();
+        main.Unload();
+        return false;
+    }
+    ApplyTitle(settings, rows);
+    // PDF printouts go beside the database, in the program folder.
+    printing::SetPrintoutsFolder((std::filesystem::path(gcnDatabase.DatabasePath()).parent_path() / "Printouts").string());
+    return true;
+}
+
+void CloseAtExit(void (*showBackup)())
+{
+    if (gcnDatabase.IsOpen() &&
+        forms::MsgBox(kBackupQuestion, forms::vbYesNo | forms::vbQuestion, "Backup Data") == forms::vbYes)
+        showBackup();
+    try {
+        grsDistrict.Close();
+    } catch (...) {
+    }
+    try {
+        gcnDatabase.Close();
+    } catch (...) {
+    }
+    try {
+        forms::Instance<frmZendral>().Unload();
+    } catch (...) {
+    }
 }

@@ -6,6 +6,7 @@
 #include "EditionSettings.h"
 
 #include "db/Connection.h"
+#include "forms/Forms.h"
 
 #include <string>
 
@@ -29,3 +30,19 @@ std::string MissingRowMessage(const TitleRows &rows, const std::string &taxYearQ
 
 // The main window's caption from the rows, and gstrTaxYear.
 void ApplyTitle(const EditionSettings &settings, const TitleRows &rows);
+
+inline constexpr const char *kBackupQuestion =
+    "It is recommended that you back up your data to avoid any accidentalal data loss. Would you like to backup "
+    "your data now?";
+
+// The start-up every edition shares: the main window and the backdrop shown,
+// gbFromQuery cleared, gcnDatabase opened on the edition's data source, the title
+// and gstrTaxYear set from the rows, and the printouts folder beside the database.
+// False when the program cannot go on: the collector has been told why and the
+// main window unloaded.
+bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings);
+
+// The exit every edition shares: the backup offered while the connection is
+// open (`showBackup` shows the edition's backup window modally on Yes), then
+// grsDistrict, the connection and the backdrop closed, ignoring errors.
+void CloseAtExit(void (*showBackup)());

@@ -15,3 +15,18 @@ frmMessage::frmMessage() : forms::Form("frmMessage")
 }
 
 void frmMessage::Form_Load() { SizeAndCentreForm(*this, 4740, 2475); }
+
+void ShowPleaseWait(const char *message)
+{
+    frmMessage &wait = forms::Instance<frmMessage>();
+    wait.Show();
+    wait.lblMessage.SetCaption(message);
+    wait.Refresh();
+}
+
+void ClosePleaseWait()
+{
+    frmMessage &wait = forms::Instance<frmMessage>();
+    wait.lblMessage.SetCaption(kSearchingMessage);
+    wait.Unload();
+}

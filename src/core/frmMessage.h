@@ -13,3 +13,8 @@ public:
 
     void Form_Load() override;
 };
+
+// The please-wait form shown with `message` and repainted.
+void ShowPleaseWait(const char *message);
+// Its message put back to the searching text and the form unloaded.
+void ClosePleaseWait();

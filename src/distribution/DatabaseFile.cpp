@@ -6,6 +6,7 @@
 #include "Schema.h"
 
 #include "forms/Application.h"
+#include "shell/Shell.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -148,5 +151,53 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
     } catch (const vb::Error &e) {
         return e.description();
     }
+    return {};
+}
+
+std::string OnlineCopy(const std::string &source, const std::string &target)
+{
+    sqlite3 *from = nullptr, *to = nullptr;
+    std::string error;
+    if (sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        error = from ? sqlite3_errmsg(from) : "cannot open " + source;
+    else if (sqlite3_open_v2(target.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        error = to ? sqlite3_errmsg(to) : "cannot create " + target;
+    else if (sqlite3_backup *b = sqlite3_backup_init(to, "main", from, "main")) {
+        int rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            error = sqlite3_errstr(rc);
+    } else {
+        error = sqlite3_errmsg(to);
+    }
+    sqlite3_close(to);
+    sqlite3_close(from);
+    if (!error.empty())
+        std::remove(target.c_str());
+    return error;
+}
+
+TemporaryFolder::TemporaryFolder()
+{
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "quarvel-XXXXXX").string();
+    if (!ec && ::mkdtemp(pattern.data()))
+        path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    std::error_code ec;
+    if (!path_.empty())
+        std::filesystem::remove_all(path_, ec);
+}
+
+std::string BackupNameProblem(const std::string &name, const std::filesystem::path &database,
+                              const std::string &shownName, const std::string &itself)
+{
+    if (!shell::IsBareFileName(name))
+        return "The backup file name must be a name only, without a folder.";
+    if (name == database.filename().string() || name == shownName)
+        return itself;
     return {};
 }

@@ -6,6 +6,7 @@
 
 #include "vb/Date.h"
 
+#include <filesystem>
 #include <string>
 
 struct DatabaseLocation {
@@ -34,3 +35,29 @@ std::string SafetyCopyName(const vb::Date &now);
 // editions; the first Millfile row otherwise), the tbl_District row and its
 // tbl_Twpboro row where the edition reads them. Empty when it can, else why not.
 std::string CheckRestorable(const std::string &path, const EditionSettings &settings);
+
+// A consistent copy of the database file at `source`, made by SQLite's online
+// backup (committed state only, whatever connection is open on it), written to
+// `target`. Empty on success, else why not; a failed copy leaves no `target`.
+std::string OnlineCopy(const std::string &source, const std::string &target);
+
+// A folder of its own under the system's temporary folder, removed with all it
+// holds when the scope ends. Path() is empty when it could not be made.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder &) = delete;
+    TemporaryFolder &operator=(const TemporaryFolder &) = delete;
+    const std::filesystem::path &Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Why `name` cannot be the backup file's name: not a bare name (a folder would
+// take it out of its folder), or the database's own name (the file or the name
+// the window shows). `itself` is the window's words for the second. Empty when
+// the name will do.
+std::string BackupNameProblem(const std::string &name, const std::filesystem::path &database,
+                              const std::string &shownName, const std::string &itself);

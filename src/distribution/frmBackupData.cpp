@@ -53,14 +53,10 @@ void frmBackupData::cmdBackup_Click()
     std::string name = txtFileName.Text();
     std::filesystem::path database = databasePath_;
     // The name stays inside the backup folder and never names the database itself.
-    if (!shell::IsBareFileName(name)) {
-        MsgBox("The backup file name must be a name only, without a folder.", vbOKOnly | vbExclamation, kTitle);
-        txtFileName.SetFocus();
-        mbBusy = false;
-        return;
-    }
-    if (name == database.filename().string() || name == lblFileName1.Caption()) {
-        MsgBox("The backup file cannot have the name of the database itself.", vbOKOnly | vbExclamation, kTitle);
+    if (std::string why = BackupNameProblem(name, database, lblFileName1.Caption(),
+                                            "The backup file cannot have the name of the database itself.");
+        !why.empty()) {
+        MsgBox(why, vbOKOnly | vbExclamation, kTitle);
         txtFileName.SetFocus();
         mbBusy = false;
         return;

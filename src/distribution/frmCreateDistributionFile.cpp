@@ -1,7 +1,9 @@
 #include "frmCreateDistributionFile.h"
 
 #include "Database.h"
-#include "DistributionSupport.h"
+#include "DistributionLine.h"
+#include "Installation.h"
+#include "ProgramPaths.h"
 #include "ProgramEdition.h"
 
 #include "shell/Shell.h"
@@ -9,7 +11,6 @@
 #include "vb/Runtime.h"
 
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 using namespace forms;
@@ -27,21 +28,7 @@ std::string WriteWhole(const fs::path &target, const std::string &text)
 {
     if (!shell::EnsureFolder(target.parent_path()))
         return "The folder " + target.parent_path().string() + " cannot be created.";
-    fs::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid());
-    std::string problem;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out)
-            problem = "The file " + temp.string() + " cannot be written.";
-    }
-    if (problem.empty())
-        problem = shell::RenameFile(temp, target);
-    if (!problem.empty())
-        shell::DeleteFile(temp);
-    return problem;
+    return shell::WriteFileSafely(target, text);
 }
 
 } // namespace

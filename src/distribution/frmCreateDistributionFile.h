@@ -2,7 +2,8 @@
 // "Create Distribution File": writes the fixed-width file of one distribution
 // for the county office, one line per distributed void, then per receipt.
 #include "CommonForm.h"
-#include "DistributionSupport.h"
+#include "DistributionLine.h"
+#include "Installation.h"
 
 #include "db/Recordset.h"
 

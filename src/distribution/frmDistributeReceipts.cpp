@@ -1,7 +1,7 @@
 #include "frmDistributeReceipts.h"
 
 #include "Database.h"
-#include "DistributionSupport.h"
+#include "DistributionLine.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"

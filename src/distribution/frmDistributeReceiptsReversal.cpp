@@ -1,7 +1,8 @@
 #include "frmDistributeReceiptsReversal.h"
 
 #include "Database.h"
-#include "DistributionSupport.h"
+#include "Installation.h"
+#include "ProgramPaths.h"
 #include "ProgramEdition.h"
 
 #include "shell/Shell.h"
@@ -93,8 +94,11 @@ void frmDistributeReceiptsReversal::cmdDistribute_Click()
         mbBusy = false;
         return;
     }
-    // A file never written, or already gone, is no reason to stop.
-    shell::DeleteFile(file);
+    // A file never written, or already gone, is no reason to speak. One that
+    // stays would be sent by the transfers as this batch number's file.
+    if (!shell::DeleteFile(file))
+        MsgBox("The distribution file " + file + " could not be deleted. Delete it before the number is distributed again.",
+               vbOKOnly | vbExclamation, kTitle);
     MsgBox("Distibution Reversal Complete.", vbOKOnly, kTitle);
     Unload();
 }

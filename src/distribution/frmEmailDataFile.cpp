@@ -1,12 +1,20 @@
 #include "frmEmailDataFile.h"
 
-#include "DistributionSupport.h"
+#include "Database.h"
+#include "DatabaseFile.h"
+#include "Installation.h"
+#include "OutgoingMail.h"
+#include "ProgramPaths.h"
 #include "ProgramEdition.h"
 #include "frmMessage.h"
 
+#include "shell/Shell.h"
 #include "vb/Error.h"
 
+#include <filesystem>
+
 using namespace forms;
+namespace fs = std::filesystem;
 
 frmEmailDataFile::frmEmailDataFile() : CommonForm("frmEmailDataFile")
 {
@@ -32,48 +40,50 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
 {
     mbBusy = true;
     const EditionSettings &settings = ProgramEdition();
-    const std::string dataFile = UnderProgramFolder(settings.DatabaseFileName);
     const std::string zipName = settings.ZipFileName;
     const std::string zipFile = UnderProgramFolder("\\" + zipName);
-    frmMessage &wait = Instance<frmMessage>();
-    auto closeWait = [&wait] {
-        wait.lblMessage.SetCaption(kSearchingMessage);
-        wait.Unload();
-    };
-
-    wait.Show();
-    wait.lblMessage.SetCaption(" ***  Zipping  File  *** ***  Please Wait  ***");
-    wait.Refresh();
-    mZip.ZipFile = zipFile;
-    mZip.StoreFolderNames = false;
-    mZip.RecurseSubDirs = false;
-    mZip.ClearFileSpecs();
-    mZip.AddFileSpec(dataFile);
+    ShowPleaseWait(" ***  Zipping  File  *** ***  Please Wait  ***");
+    // The file the connection works on, copied whole while it stays open: a
+    // copy of the bytes could catch a write half done. The entry keeps the
+    // edition's data file name.
+    std::string failure;
+    {
+        TemporaryFolder scratch;
+        const std::string copy = (scratch.Path() / fs::path(UnderProgramFolder(settings.DatabaseFileName)).filename()).string();
+        failure = scratch.Path().empty() ? "no temporary folder" : OnlineCopy(gcnDatabase.DatabasePath(), copy);
+        if (failure.empty()) {
+            mZip.ZipFile = zipFile;
+            mZip.StoreFolderNames = false;
+            mZip.RecurseSubDirs = false;
+            mZip.ClearFileSpecs();
+            mZip.AddFileSpec(copy);
+            if (mZip.Zip() != 0)
+                failure = mZip.LastError();
+        }
+    }
     // An archive left from an earlier press must not go out in place of this one.
-    if (mZip.Zip() != 0) {
-        closeWait();
-        MsgBox("The data file was not zipped, so nothing was sent.\r\n" + mZip.LastError(), vbOKOnly | vbCritical,
+    if (!failure.empty()) {
+        ClosePleaseWait();
+        MsgBox("The data file was not zipped, so nothing was sent.\r\n" + failure, vbOKOnly | vbCritical,
                "Email Data File");
         mbBusy = false;
         return;
     }
 
     try {
-        wait.Show();
-        wait.lblMessage.SetCaption(" ***  Emailing File  *** ***  Please Wait  ***");
-        wait.Refresh();
+        ShowPleaseWait(" ***  Emailing File  *** ***  Please Wait  ***");
         if (!mbInstallation)
             throw vb::Error(vb::ErrorNumber::Database, "No current record.");
         const std::string subject = settings.DataFileMailSubject + mstrDistrict + "-" + mstrWard;
         SendOneMessage({subject, subject, zipFile, zipName,
                         RecipientText(settings.DataFileRecipient, settings.DataFileRecipientSmtpPrefix)});
     } catch (const std::exception &) {
-        closeWait();
+        ClosePleaseWait();
         MsgBox("Error Sending Email.", vbOKOnly, "Email Data File");
         mbBusy = false;
         return;
     }
-    closeWait();
+    ClosePleaseWait();
     MsgBox(settings.DataFileMailDone, vbOKOnly, "Zip And E-Mail Data File");
     Unload();
 }

@@ -63,15 +63,10 @@ void frmRestoreData::cmdRestore_Click()
     const fs::path database = databasePath_;
     const fs::path folder = database.parent_path();
     std::string name = txtFileName.Text();
-    if (!shell::IsBareFileName(name)) {
-        MsgBox("The backup file name must be a name only, without a folder.", vbOKOnly | vbExclamation, kTitle);
-        txtFileName.SetFocus();
-        mbBusy = false;
-        return;
-    }
-    if (name == database.filename().string() || name == lblFileName1.Caption()) {
-        MsgBox("The database cannot be restored from itself: give the name of a backup.", vbOKOnly | vbExclamation,
-               kTitle);
+    if (std::string why = BackupNameProblem(name, database, lblFileName1.Caption(),
+                                            "The database cannot be restored from itself: give the name of a backup.");
+        !why.empty()) {
+        MsgBox(why, vbOKOnly | vbExclamation, kTitle);
         txtFileName.SetFocus();
         mbBusy = false;
         return;

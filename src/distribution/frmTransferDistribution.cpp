@@ -1,7 +1,9 @@
 #include "frmTransferDistribution.h"
 
 #include "Database.h"
-#include "DistributionSupport.h"
+#include "Installation.h"
+#include "OutgoingMail.h"
+#include "ProgramPaths.h"
 #include "MdlODBC.h"
 #include "ProgramEdition.h"
 #include "frmMessage.h"
@@ -23,21 +25,6 @@ const char *kNumberTitle = "Enter Distribution Number";
 struct TransferFailed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-void ShowWait(const char *message)
-{
-    frmMessage &wait = Instance<frmMessage>();
-    wait.Show();
-    wait.lblMessage.SetCaption(message);
-    wait.Refresh();
-}
-
-void CloseWait()
-{
-    frmMessage &wait = Instance<frmMessage>();
-    wait.lblMessage.SetCaption(kSearchingMessage);
-    wait.Unload();
-}
 
 } // namespace
 
@@ -108,20 +95,29 @@ void TransferDistributionForm::cmdTransfer_Click()
     if (!shell::FileExists(mstrDistributionFile))
         return refuse("Distribution File #" + nn + " has not yet been created.");
 
+    bool waiting = false;
+    auto closeWait = [&waiting] {
+        if (waiting)
+            ClosePleaseWait();
+        waiting = false;
+    };
     try {
-        ShowWait(" ***  Zipping  File  *** ***  Please Wait  ***");
-        mstrZipFile = mstrDistributionFile.substr(0, mstrDistributionFile.size() - 4) + ".zip";
-        mstrZipName = settings.DistributionZipPrefix + mstrDistrict + mstrWard + "-" + nn + ".zip";
-        ZipDistributionFile();
+        if (ZipsTheFile()) {
+            ShowPleaseWait(" ***  Zipping  File  *** ***  Please Wait  ***");
+            waiting = true;
+            mstrZipFile = mstrDistributionFile.substr(0, mstrDistributionFile.size() - 4) + ".zip";
+            mstrZipName = settings.DistributionZipPrefix + mstrDistrict + mstrWard + "-" + nn + ".zip";
+            ZipDistributionFile();
+        }
         Transfer(nn);
     } catch (const std::exception &) {
-        CloseWait();
-        MsgBox(FailureMessage(), vbOKOnly, FailureTitle());
+        closeWait();
+        MsgBox(FailureMessage(), vbOKOnly, MessageTitle());
         mbBusy = false;
         return;
     }
-    CloseWait();
-    MsgBox(DoneMessage(nn), vbOKOnly, FailureTitle());
+    closeWait();
+    MsgBox(DoneMessage(nn), vbOKOnly, MessageTitle());
     Unload();
 }
 
@@ -133,7 +129,7 @@ frmTransferDistributionEMail::frmTransferDistributionEMail()
 void frmTransferDistributionEMail::Transfer(const std::string &nn)
 {
     const EditionSettings &settings = ProgramEdition();
-    ShowWait(" ***  Emailing File  *** ***  Please Wait  ***");
+    ShowPleaseWait(" ***  Emailing File  *** ***  Please Wait  ***");
     const std::string subject =
         settings.DistributionMailSubject + nn + " - District " + mstrDistrict + "-" + mstrWard;
     SendOneMessage({subject, subject, mstrZipFile, mstrZipName,

@@ -24,8 +24,11 @@ protected:
     // The transfer proper once the file is known to exist; throws on failure.
     virtual void Transfer(const std::string &nn) = 0;
     virtual std::string FailureMessage() const = 0;
-    virtual std::string FailureTitle() const = 0;
+    // The title of both the failure and the completion message.
+    virtual std::string MessageTitle() const = 0;
     virtual std::string DoneMessage(const std::string &nn) const = 0;
+    // Whether the file goes zipped (into mstrZipFile, named mstrZipName) or as it stands.
+    virtual bool ZipsTheFile() const { return true; }
 
     // Packs the distribution file into the archive beside it; throws on failure.
     void ZipDistributionFile();
@@ -44,7 +47,7 @@ public:
 protected:
     void Transfer(const std::string &nn) override;
     std::string FailureMessage() const override;
-    std::string FailureTitle() const override { return "Transfer Distribution By EMail"; }
+    std::string MessageTitle() const override { return "Transfer Distribution By EMail"; }
     std::string DoneMessage(const std::string &nn) const override;
 };
 
@@ -55,6 +58,6 @@ public:
 protected:
     void Transfer(const std::string &nn) override;
     std::string FailureMessage() const override { return "Error Copying File To Desktop."; }
-    std::string FailureTitle() const override { return "Transfer Distribution To Desktop"; }
+    std::string MessageTitle() const override { return "Transfer Distribution To Desktop"; }
     std::string DoneMessage(const std::string &nn) const override;
 };

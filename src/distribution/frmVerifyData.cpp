@@ -28,6 +28,34 @@ bool FacesDiffer(const db::Recordset &a, const db::Recordset &b)
     return false;
 }
 
+// Each live receipt of the bill (no void row carries its number) against the
+// version it paid: the TCAdjust row of its AdjNo, or the bill as billed when
+// the receipt came before the first adjustment.
+bool LiveReceiptDiffersFromItsVersion(const db::Recordset &adjustment)
+{
+    db::Recordset live;
+    live.Open("Select TCReceipt.* from TCReceipt left join TCVoidReceipt on TCReceipt.Recnum = TCVoidReceipt.RecNum "
+              "where TCReceipt.BillNo = ? and TCReceipt.Control = ? and TCVoidReceipt.RecNum is null "
+              "order by TCReceipt.Recnum",
+              gcnDatabase, BillKey(adjustment));
+    bool differs = false;
+    for (; !live.Eof() && !differs; live.MoveNext()) {
+        if (vb::Trim(live["PayFlag"].text()).empty())
+            continue;
+        db::Recordset version;
+        version.Open("Select * from TCAdjust where BillNo = ? and Control = ? and AdjNo = ?", gcnDatabase,
+                     {live["BillNo"], live["Control"], live["AdjNo"]});
+        if (version.Eof()) {
+            version.Close();
+            version.Open("Select * from TCMaster where BillNo = ? and Control = ?", gcnDatabase, BillKey(live));
+        }
+        differs = !version.Eof() && FacesDiffer(live, version);
+        version.Close();
+    }
+    live.Close();
+    return differs;
+}
+
 } // namespace
 
 frmVerifyData::frmVerifyData() : CommonForm("frmVerifyData")
@@ -226,33 +254,18 @@ void frmVerifyData::PassAdjustments()
         const bool adjusted = !vb::Trim(bill["AdjFlag"].text()).empty();
         bill.Close();
         if (!adjusted) {
+            // The rows are the bill's versions: losing them loses a year of
+            // adjustments. The flag that should point at them is what is missing.
             {
                 db::Transaction repair(gcnDatabase);
-                ExecuteSQL("Delete from TCAdjust where Billno = ? and Control = ?", BillKey(adjustments));
+                ExecuteSQL("Update TCMaster set AdjFlag='A' where Billno = ? and Control = ?", BillKey(adjustments));
                 repair.Commit();
             }
             Count(txtREAdjCorrected2);
-            PrintRepair("Real Estate Bill # " + billNo + " has an incomplete ADJUSTMENT.",
-                        "Action required by user: Re-enter the adjustment.");
-        } else {
-            db::Recordset current;
-            current.Open("Select * from TCAdjust where BillNo = ? and Control = ? order by Billno, AdjNo", gcnDatabase,
-                         BillKey(adjustments));
-            db::Recordset joined;
-            joined.Open("Select TCReceipt.* from TCReceipt inner join TCVoidReceipt on (TCReceipt.BillNo = "
-                        "TCVoidReceipt.BillNo and TCReceipt.Control = TCVoidReceipt.Control and TCReceipt.Recnum <> "
-                        "TCVoidReceipt.RecNum) where TCReceipt.BillNo = ? and TCReceipt.Control = ? order by "
-                        "TCReceipt.Recnum",
-                        gcnDatabase, BillKey(adjustments));
-            if (!current.Eof() && !joined.Eof()) {
-                current.MoveLast();
-                joined.MoveLast();
-                if (!vb::Trim(joined["PayFlag"].text()).empty() && FacesDiffer(joined, current))
-                    MsgBox("RE Receipts for Bill # " + billNo + " do not match adjusted amounts. Call Support.",
-                           vbOKOnly, "");
-            }
-            joined.Close();
-            current.Close();
+            PrintRepair("Real Estate Bill # " + billNo + " has adjustments but no adjustment flag.",
+                        "Adjustment flag set.");
+        } else if (LiveReceiptDiffersFromItsVersion(adjustments)) {
+            MsgBox("RE Receipts for Bill # " + billNo + " do not match adjusted amounts. Call Support.", vbOKOnly, "");
         }
         Pump();
     }

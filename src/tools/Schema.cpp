@@ -1,6 +1,10 @@
 #include "Schema.h"
 
+#include "db/Catalog.h"
 #include "db/Connection.h"
+#include "db/Recordset.h"
+
+#include <algorithm>
 
 namespace setup {
 
@@ -81,7 +85,19 @@ TableDef tcMaster()
     c.push_back(flag("CAddrFlag"));
     append(c, exclusions());
     c.push_back(date("IntDate", SchoolInterims));
-    return {"TCMaster", c, {{"TCMaster_BillNo", {"BillNo"}, true}, {"TCMaster_Control", {"Control"}}, {"TCMaster_Name", {"Name"}}}};
+    // The query grids read the bills in these orders a screen at a time; the
+    // individual query steps through the bills by the joined keys, as the
+    // statement's translation writes them (text joined, compared without case).
+    return {"TCMaster",
+            c,
+            {{"TCMaster_BillNo", {"BillNo"}, true},
+             {"TCMaster_Name_BillNo", {"Name", "BillNo"}},
+             {"TCMaster_Control_BillNo", {"Control", "BillNo"}},
+             {"TCMaster_Map_BillNo", {"Map", "BillNo"}},
+             {"TCMaster_TrimmedNameKey", {"(rtrim(Name) || BillNo) COLLATE NOCASE"}},
+             {"TCMaster_NameKey", {"(Name || BillNo) COLLATE NOCASE"}},
+             {"TCMaster_ControlKey", {"(Control || BillNo) COLLATE NOCASE"}},
+             {"TCMaster_MapKey", {"(Map || BillNo) COLLATE NOCASE"}}}};
 }
 
 TableDef tcAdjust()
@@ -138,7 +154,14 @@ TableDef tcReceipt()
     c.push_back(date("VDate"));
     return {"TCReceipt",
             c,
-            {{"TCReceipt_RecNum", {"Recnum"}, true}, {"TCReceipt_BillNo", {"BillNo"}}, {"TCReceipt_DisbNum", {"DisbNum"}}}};
+            {{"TCReceipt_RecNum", {"Recnum"}, true},
+             {"TCReceipt_BillNo", {"BillNo"}},
+             {"TCReceipt_DisbNum", {"DisbNum"}},
+             // The receipt query's orders.
+             {"TCReceipt_RDate_RecNum", {"RDate", "Recnum"}},
+             {"TCReceipt_Name_Control", {"Name", "Control"}},
+             {"TCReceipt_Control", {"Control"}},
+             {"TCReceipt_Map", {"Map"}}}};
 }
 
 TableDef tcVoidReceipt()
@@ -294,18 +317,45 @@ std::string createTableSql(const TableDef &t, Edition e)
     return sql + "\n)";
 }
 
+std::string createIndexSql(const TableDef &t, const IndexDef &ix, bool ifMissing)
+{
+    std::string sql = std::string(ix.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
+                      (ifMissing ? "IF NOT EXISTS " : "") + ix.name + " ON " + t.name + " (";
+    for (std::size_t i = 0; i < ix.columns.size(); ++i) sql += (i ? ", " : "") + ix.columns[i];
+    return sql + ")";
+}
+
 void createSchema(db::Connection &connection, Edition e)
 {
     std::string script;
     for (const TableDef &t : tables()) {
         script += createTableSql(t, e) + ";\n";
-        for (const IndexDef &ix : t.indexes) {
-            script += std::string(ix.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + ix.name + " ON " + t.name + " (";
-            for (std::size_t i = 0; i < ix.columns.size(); ++i) script += (i ? ", " : "") + ix.columns[i];
-            script += ");\n";
-        }
+        for (const IndexDef &ix : t.indexes) script += createIndexSql(t, ix, false) + ";\n";
     }
     connection.ExecuteNative("BEGIN;\n" + script + "COMMIT;");
+}
+
+std::vector<std::string> addMissingIndexes(db::Connection &connection)
+{
+    std::vector<std::string> added;
+    db::Recordset rs = connection.Execute("Select name, type from sqlite_master");
+    std::vector<std::string> tablesHere, indexesHere;
+    for (; !rs.Eof(); rs.MoveNext())
+        (rs["type"].text() == "table" ? tablesHere : indexesHere).push_back(db::lowerAscii(rs["name"].text()));
+    auto has = [](const std::vector<std::string> &names, const std::string &n) {
+        return std::find(names.begin(), names.end(), db::lowerAscii(n)) != names.end();
+    };
+    std::string script;
+    for (const TableDef &t : tables()) {
+        if (!has(tablesHere, t.name)) continue;
+        for (const IndexDef &ix : t.indexes)
+            if (!has(indexesHere, ix.name)) {
+                script += createIndexSql(t, ix, true) + ";\n";
+                added.push_back(ix.name);
+            }
+    }
+    if (!script.empty()) connection.ExecuteNative("BEGIN;\n" + script + "COMMIT;");
+    return added;
 }
 
 } // namespace setup

@@ -61,5 +61,9 @@ std::string createTableSql(const TableDef &t, Edition e);
 
 // Creates every table and index of the edition on an open, empty database.
 void createSchema(db::Connection &connection, Edition e);
+// An existing database: creates the indexes that its tables lack (by name) and
+// returns their names. The programs work without them, only more slowly.
+std::vector<std::string> addMissingIndexes(db::Connection &connection);
+std::string createIndexSql(const TableDef &t, const IndexDef &ix, bool ifMissing);
 
 } // namespace setup

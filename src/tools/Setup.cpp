@@ -73,4 +73,19 @@ std::string createDatabase(const SetupOptions &o)
     return path;
 }
 
+std::vector<std::string> addIndexes(const std::string &file)
+{
+    try {
+        db::Connection c;
+        c.Open("Database=" + file);
+        std::vector<std::string> added = addMissingIndexes(c);
+        c.Close();
+        return added;
+    } catch (const SetupError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw SetupError("cannot add the indexes to " + file + ": " + e.what());
+    }
+}
+
 } // namespace setup

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace setup {
 
@@ -27,5 +28,8 @@ struct SetupError : std::runtime_error {
 // in the user's ODBC configuration. Returns the database file's full path.
 // Files are created readable by their owner only. A failure leaves no file.
 std::string createDatabase(const SetupOptions &options);
+
+// Adds to an existing database file the indexes it lacks; returns their names.
+std::vector<std::string> addIndexes(const std::string &databaseFile);
 
 } // namespace setup

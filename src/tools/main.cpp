@@ -1,4 +1,5 @@
 // quarvel-setup --edition R|R1|S|S1|S2 --folder DIR [--bills N] [--seed S]
+// quarvel-setup --add-indexes FILE    (an existing database: the indexes it lacks)
 #include "Setup.h"
 
 #include "printing/Printer.h"
@@ -13,7 +14,8 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quarvel-setup --edition R|R1|S|S1|S2 --folder DIR [--bills N] [--seed S]\n");
+    std::fprintf(stderr, "usage: quarvel-setup --edition R|R1|S|S1|S2 --folder DIR [--bills N] [--seed S]\n"
+                         "       quarvel-setup --add-indexes FILE\n");
     return 2;
 }
 
@@ -36,6 +38,7 @@ int main(int argc, char **argv)
     // has, until the collector assigns printers.
     o.printer = std::string(printing::PdfPrinterName);
     bool haveEdition = false;
+    std::string addIndexesTo;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (i + 1 >= argc) return usage();
@@ -46,6 +49,8 @@ int main(int argc, char **argv)
             if (!e) return usage();
             o.edition = *e;
             haveEdition = true;
+        } else if (a == "--add-indexes") {
+            addIndexesTo = v;
         } else if (a == "--folder") {
             o.folder = v;
         } else if (a == "--bills") {
@@ -56,6 +61,18 @@ int main(int argc, char **argv)
             o.seed = uint64_t(n);
         } else {
             return usage();
+        }
+    }
+    if (!addIndexesTo.empty()) {
+        if (haveEdition || !o.folder.empty() || o.bills >= 0) return usage();
+        try {
+            std::vector<std::string> added = setup::addIndexes(addIndexesTo);
+            std::printf("%s: %zu index(es) added\n", addIndexesTo.c_str(), added.size());
+            for (const std::string &name : added) std::printf("  %s\n", name.c_str());
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "quarvel-setup: %s\n", e.what());
+            return 1;
         }
     }
     if (!haveEdition || o.folder.empty()) return usage();

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Globals.h"
 #include "ProgramEdition.h"
+#include "ShellStartup.h"
 #include "TempDatabase.h"
 #include "frmZivIduvezudu.h"
 

@@ -94,8 +94,7 @@ TEST_F(CommonFormTest, SchoolInterimFormsCentreOnTheMainWindowExceptTheTransferF
         MdiForm main("frmZivIduvezudu");
         main.EndDesign();
         main.Show();
-        main.SetWidth(20000);
-        main.SetHeight(14000);
+        App().SetMainWindowSize(20000, 14000); // as the view reports the real window
         Instance<frmZendral>().Load(); // 19080 x 11100
         frmSample &form = Instance<frmSample>();
         form.on = c.on;
@@ -106,6 +105,23 @@ TEST_F(CommonFormTest, SchoolInterimFormsCentreOnTheMainWindowExceptTheTransferF
         EXPECT_DOUBLE_EQ(form.Top(), (refHeight - 8355) / 2) << int(c.edition) << " " << int(c.on);
         App().Reset();
     }
+}
+
+TEST_F(CommonFormTest, BeforeTheViewReportsItTheMainWindowIsTheClientAreaWithItsFrame)
+{
+    SetProgramEdition(Edition::SchoolInterim1);
+    App().SetClientArea(19080, 11100);
+    MdiForm main("frmZivIduvezudu");
+    main.EndDesign();
+    main.Show();
+    EXPECT_EQ(main.Width(), 19080 + Application::kDefaultFrameWidth);
+    EXPECT_EQ(main.Height(), 11100 + Application::kDefaultFrameHeight);
+    frmSample &form = Instance<frmSample>();
+    form.Show();
+    EXPECT_DOUBLE_EQ(form.Left(), (main.Width() - 9765) / 2);
+    EXPECT_DOUBLE_EQ(form.Top(), (main.Height() - 8355) / 2 - 390);
+    EXPECT_GT(form.Top(), 0);
+    App().Reset();
 }
 
 TEST_F(CommonFormTest, TypedLettersAreUpperCasedBackspaceStillDeletes)

@@ -1,6 +1,5 @@
 #include "ShellFixture.h"
 
-#include "PlaceholderForm.h"
 #include "frmBackupData.h"
 #include "frmSelectPrinter.h"
 #include "frmZendral.h"
@@ -228,19 +227,6 @@ TEST_F(ShellTest, EveryMenuItemShowsItsFormAndVoidedReceiptsDoesNothing)
     for (MenuItem *top : main.Menus())
         walk(*top);
     EXPECT_EQ(shown, 32u);
-    CloseAnsweringNo(main);
-}
-
-TEST_F(ShellTest, APlaceholderSaysItsFunctionIsNotThereYet)
-{
-    Database(Edition::SchoolInterim1);
-    frmZivIduvezudu &main = Start();
-    driver.Menu(main, {"&Payments", "&Update From Mortgage Companies"});
-    school_interim::frmMortgageCompanies &form = Instance<school_interim::frmMortgageCompanies>();
-    EXPECT_EQ(form.Caption(), "Update From Mortgage Companies");
-    EXPECT_NE(form.lblNotYet.Caption().find("not available"), std::string::npos);
-    driver.Click(form.cmdExit);
-    EXPECT_FALSE(form.IsLoaded());
     CloseAnsweringNo(main);
 }
 

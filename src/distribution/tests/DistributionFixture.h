@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "ProgramEdition.h"
 #include "TempDatabase.h"
+#include "TestEnvironment.h"
 
 #include "forms/FormDriver.h"
 #include "vb/Currency.h"
@@ -19,64 +20,14 @@
 
 namespace disttest {
 
-class EnvScope {
-public:
-    EnvScope(const char *name, const std::string &value) : name_(name)
-    {
-        if (const char *old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvScope()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    std::optional<std::string> old_;
-};
-
-class frmZivIduvezudu : public forms::MdiForm {
-public:
-    frmZivIduvezudu() : forms::MdiForm("frmZivIduvezudu") {}
-};
-
-inline std::string Bytes(const std::filesystem::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using frmZivIduvezudu = BareMainWindow;
+inline std::string Bytes(const std::filesystem::path &p) { return FileBytes(p); }
 
 // Amount columns by name; every other amount is zero.
 using Amounts = std::map<std::string, vb::Currency>;
 
 inline vb::Currency Money(const char *text) { return vb::Currency::parse(text).value(); }
 
-// Answers every message with its first button and keeps it: for messages that
-// carry a reason from the system, whose wording the test does not fix.
-class AnyMessages : public forms::DialogService {
-public:
-    AnyMessages() : previous_(forms::App().GetDialogService()) { forms::App().SetDialogService(this); }
-    ~AnyMessages() override { forms::App().SetDialogService(previous_); }
-    int MsgBox(const std::string &prompt, int style, const std::string &title) override
-    {
-        messages.push_back({prompt, title, style});
-        return forms::AnswersOf(style).front();
-    }
-    void ShowModal(forms::Form &form) override { ADD_FAILURE() << "modal " << form.Name(); }
-    struct Message {
-        std::string prompt, title;
-        int style;
-    };
-    std::vector<Message> messages;
-
-private:
-    forms::DialogService *previous_;
-};
 
 class DistributionTest : public forms::testing::FormTest {
 protected:

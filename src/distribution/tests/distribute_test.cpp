@@ -221,6 +221,7 @@ TEST_F(ReverseTest, TheLastBatchIsUndoneWholeAndItsFileDeleted)
     EXPECT_EQ(f.txtPrevDisbNum.Text(), "03");
     EXPECT_EQ(f.Width(), 5175);
     EXPECT_EQ(f.Left(), (main.Width() - 5175) / 2);
+    EXPECT_GT(f.Left(), 0) << "the main window has its size";
     dialogs.ExpectMessage({"Distibution Reversal Complete.", "Reverse Distribution", vbOKOnly});
     driver.Click(f.cmdDistribute);
     EXPECT_FALSE(f.IsLoaded());
@@ -248,6 +249,23 @@ TEST_F(ReverseTest, TheLastBatchIsUndoneWholeAndItsFileDeleted)
     dialogs.ExpectMessage(kDone);
     Run(d, "03/15/2019", "02");
     EXPECT_EQ(CountOf("Select * from TCDistribution where DisbNum = '201902'"), 3);
+}
+
+TEST_F(ReverseTest, AFileThatCannotBeDeletedIsNamedAfterTheReversal)
+{
+    Batch(1, "01/10/2019");
+    Distributed("201901100001", "201901", false);
+    // A folder in the file's place: it exists and cannot be removed as a file.
+    fs::create_directories(FileOf("01") + "/inside");
+    frmDistributeReceiptsReversal &f = OpenReversal();
+    dialogs.ExpectMessage({"The distribution file " + FileOf("01") +
+                               " could not be deleted. Delete it before the number is distributed again.",
+                           "Reverse Distribution", vbOKOnly | vbExclamation});
+    dialogs.ExpectMessage({"Distibution Reversal Complete.", "Reverse Distribution", vbOKOnly});
+    driver.Click(f.cmdDistribute);
+    dialogs.Verify();
+    EXPECT_EQ(CountOf("Select * from tbl_DisbDates"), 0) << "the reversal stands";
+    EXPECT_EQ(CountOf("Select * from TCDistribution"), 0);
 }
 
 TEST_F(ReverseTest, NothingToReverseAndCancelChangeNothing)

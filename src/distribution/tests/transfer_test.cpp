@@ -143,6 +143,34 @@ TEST_F(TransferTest, DataFileIsZippedInTheProgramFolderAndMailedToSupport)
     EXPECT_FALSE(testing_smtp::AttachmentNamed(messages[0].data, "Taxcoll-R.zip").empty());
 }
 
+TEST_F(TransferTest, DataFileSendsACommittedCopyOfTheDataSourcesOwnFile)
+{
+    // A stray file of the edition's name stands in the folder; the data source
+    // points at another file, in the middle of a transaction.
+    const std::string own = Folder() + "/elsewhere.db";
+    gcnDatabase.Close();
+    fs::rename(db.path(), own);
+    std::ofstream(Folder() + "/Taxcoll-R.mdb") << "not the database";
+    gcnDatabase.Open("Database=" + own);
+    auto pending = std::make_unique<db::Transaction>(gcnDatabase);
+    gcnDatabase.Execute("Update tbl_District set District = '77'");
+    frmEmailDataFile &f = Instance<frmEmailDataFile>();
+    f.Show();
+    dialogs.ExpectMessage({"County Data File has been E-Mailed", "Zip And E-Mail Data File", vbOKOnly});
+    driver.Click(f.cmdZipAndEmail);
+    pending.reset();
+    ASSERT_EQ(zipfile::EntryNames(Folder() + "/Taxcoll-R.zip"), std::vector<std::string>{"Taxcoll-R.mdb"});
+    const std::string sent = Folder() + "/sent.db";
+    std::ofstream(sent, std::ios::binary) << zipfile::EntryBytes(Folder() + "/Taxcoll-R.zip", "Taxcoll-R.mdb");
+    db::Connection copy;
+    copy.Open("Database=" + sent);
+    db::Recordset rs;
+    rs.Open("Select * from tbl_District", copy);
+    EXPECT_EQ(rs["District"].text(), "13") << "the committed state, not the open transaction";
+    rs.Close();
+    copy.Close();
+}
+
 TEST_F(TransferTest, DataFileFailuresKeepTheFormOpen)
 {
     frmEmailDataFile &f = Instance<frmEmailDataFile>();

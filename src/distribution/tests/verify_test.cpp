@@ -143,34 +143,45 @@ TEST_F(VerifyTest, ReceiptCrossReferenceCases)
     }
 }
 
-TEST_F(VerifyTest, AdjustmentRowsOfAnUnadjustedBillAreDeletedAndCountedOncePerRow)
+TEST_F(VerifyTest, AdjustmentRowsOfAnUnflaggedBillGetTheirFlagBackAndAreKept)
 {
     Adjustment("    1", 1);
     Adjustment("    1", 2);
     Adjustment("    1", 3);
-    // An adjusted bill: its receipt is compared with the current version only
-    // when another receipt of the bill was voided (the join's rule).
-    Flags("    2", "A", " ", "F");
-    Adjustment("    2", 1, {{"County", Money("80")}});
-    Adjustment("    2", 2, {{"County", Money("90")}, {"DCounty", Money("-1")}});
-    Receipt("201903050001", {{"County", Money("95")}}, "      ", "TCReceipt", "X", 2, "    2");
-    gcnDatabase.Execute("Update TCReceipt set PayFlag = ' ' where Recnum = '201903050001'");
-    Receipt("201903060001", {{"County", Money("90")}, {"DCounty", Money("-3")}}, "      ", "TCReceipt", "X", 2, "    2");
-    Void("201903050001");
-    gcnDatabase.Execute("Update TCVoidReceipt set BillNo = '    2', Control = ?", {ControlOf("    2")});
-    // Differs only in a D column from the current version: no message.
     dialogs.ExpectMessage(kDone);
     frmVerifyData &f = Instance<frmVerifyData>();
     f.Show();
     std::vector<std::string> corrected;
     f.txtREAdjCorrected2.Change = [&] { corrected.push_back(f.txtREAdjCorrected2.Text()); };
     driver.Click(f.cmdVerify);
-    EXPECT_EQ(corrected, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(CountOf("Select * from TCAdjust where BillNo = '    1'"), 0);
-    EXPECT_EQ(CountOf("Select * from TCAdjust where BillNo = '    2'"), 2);
-    EXPECT_EQ(Printed().size(), 9u);
+    // Once flagged, the bill's further rows are an adjusted bill's rows.
+    EXPECT_EQ(corrected, (std::vector<std::string>{"1"}));
+    EXPECT_EQ(CountOf("Select * from TCAdjust where BillNo = '    1'"), 3);
+    EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    1'", "AdjFlag"), "A");
+    EXPECT_EQ(Printed(), (std::vector<std::string>{"Real Estate Bill #     1 has adjustments but no adjustment flag.",
+                                                   "Status: REPAIRED", "Adjustment flag set."}));
+}
 
-    gcnDatabase.Execute("Update TCReceipt set County = 91 where Recnum = '201903060001'");
+TEST_F(VerifyTest, EachLiveReceiptIsComparedWithTheVersionItPaid)
+{
+    Flags("    2", "A", " ", "F");
+    Adjustment("    2", 1, {{"County", Money("80")}});
+    Adjustment("    2", 2, {{"County", Money("90")}, {"DCounty", Money("-1")}});
+    // A voided receipt, then the live one, paid on version 1 before the second
+    // adjustment: it differs from version 2, and from its own only in a D column.
+    Receipt("201903030001", {{"County", Money("70")}}, "      ", "TCReceipt", "X", 1, "    2");
+    Void("201903030001");
+    Receipt("201903040001", {{"County", Money("80")}, {"DCounty", Money("-3")}}, "      ", "TCReceipt", "X", 1,
+            "    2");
+    dialogs.ExpectMessage(kDone);
+    Run();
+    dialogs.Verify();
+
+    // Paying version 2, it does not match: found with no void on the bill at
+    // all, once per adjustment row as the pass reads them.
+    gcnDatabase.Execute("Delete from TCVoidReceipt");
+    gcnDatabase.Execute("Delete from TCReceipt where Recnum = '201903030001'");
+    gcnDatabase.Execute("Update TCReceipt set AdjNo = 2 where Recnum = '201903040001'");
     dialogs.ExpectMessage({"RE Receipts for Bill #     2 do not match adjusted amounts. Call Support.", App().Title(), vbOKOnly});
     dialogs.ExpectMessage({"RE Receipts for Bill #     2 do not match adjusted amounts. Call Support.", App().Title(), vbOKOnly});
     dialogs.ExpectMessage(kDone);

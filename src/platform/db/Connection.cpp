@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "Codec.h"
+#include "FaultHook.h"
 #include "Internal.h"
 #include "OdbcConfig.h"
 #include "Recordset.h"
@@ -28,11 +29,22 @@ std::string trim(std::string s)
 
 } // namespace
 
+namespace detail {
+StatementHook statementHook = nullptr;
+}
+
 // ---------------------------------------------------------------- ConnectionImpl
+
+void ConnectionImpl::injectFault(detail::StatementKind kind, const std::string &text) const
+{
+    if (detail::statementHook && detail::statementHook(kind, path, text)) raiseDatabase(sqlite3_errstr(SQLITE_FULL));
+}
 
 void ConnectionImpl::close()
 {
-    for (auto &[text, st] : statements) sqlite3_finalize(st);
+    // Recordsets still open read their remaining rows while the file is at hand.
+    if (db) settleWindows(true);
+    for (auto &[text, p] : statements) sqlite3_finalize(p.st);
     statements.clear();
     translations.clear();
     if (db) {
@@ -65,16 +77,16 @@ std::shared_ptr<const Translation> ConnectionImpl::translation(const std::string
     return t;
 }
 
-sqlite3_stmt *ConnectionImpl::prepare(const std::string &text)
+Prepared &ConnectionImpl::prepare(const std::string &text)
 {
     auto it = statements.find(text);
     if (it != statements.end()) {
-        sqlite3_reset(it->second);
-        sqlite3_clear_bindings(it->second);
+        sqlite3_reset(it->second.st);
+        sqlite3_clear_bindings(it->second.st);
         return it->second;
     }
     if (statements.size() >= kCacheLimit) {
-        for (auto &[k, st] : statements) sqlite3_finalize(st);
+        for (auto &[k, p] : statements) sqlite3_finalize(p.st);
         statements.clear();
     }
     sqlite3_stmt *st = nullptr;
@@ -86,17 +98,16 @@ sqlite3_stmt *ConnectionImpl::prepare(const std::string &text)
         sqlite3_finalize(st);
         raiseDatabase("Characters found after end of SQL statement.");
     }
-    statements.emplace(text, st);
-    return st;
+    return statements.emplace(text, Prepared{st, nullptr}).first->second;
 }
 
-void ConnectionImpl::bind(sqlite3_stmt *st, const Translation &t, const Params &params)
+void ConnectionImpl::bind(sqlite3_stmt *st, const std::vector<ColumnType> &types, const Params &params)
 {
-    if (params.size() != t.paramTypes.size())
-        raiseDatabase("Wrong number of parameters: the statement takes " + std::to_string(t.paramTypes.size()) +
-                      ", " + std::to_string(params.size()) + " given.");
+    if (params.size() != types.size())
+        raiseDatabase("Wrong number of parameters: the statement takes " + std::to_string(types.size()) + ", " +
+                      std::to_string(params.size()) + " given.");
     for (std::size_t i = 0; i < params.size(); ++i) {
-        StoredValue v = toStorage(params[i], t.paramTypes[i]);
+        StoredValue v = toStorage(params[i], types[i]);
         int n = int(i + 1);
         switch (v.kind) {
         case StoredValue::Null: sqlite3_bind_null(st, n); break;
@@ -114,6 +125,29 @@ struct ResetOnExit {
     ~ResetOnExit() { sqlite3_reset(st); }
 };
 
+std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt *st, const Translation *t)
+{
+    auto shape = std::make_shared<ResultShape>();
+    int ncol = sqlite3_column_count(st);
+    shape->columns.resize(std::size_t(ncol));
+    for (int c = 0; c < ncol; ++c) {
+        ResultColumn &rc = shape->columns[std::size_t(c)];
+        rc.name = sqlite3_column_name(st, c);
+        const char *table = sqlite3_column_table_name(st, c);
+        if (table) rc.table = table;
+        const char *decl = sqlite3_column_decltype(st, c);
+        if (decl) rc.type = columnTypeFromDeclared(decl);
+        else if (t) {
+            auto it = t->computedTypes.find(lowerAscii(rc.name));
+            if (it != t->computedTypes.end()) rc.type = it->second;
+        }
+        std::string lower = lowerAscii(rc.name);
+        shape->byName.emplace(lower, c); // the first of equal names answers the bare name
+        if (!rc.table.empty()) shape->byName.emplace(lowerAscii(rc.table) + "." + lower, c);
+    }
+    return shape;
+}
+
 } // namespace
 
 std::shared_ptr<Snapshot> ConnectionImpl::run(const std::string &sql, const Params &params)
@@ -126,34 +160,30 @@ std::shared_ptr<Snapshot> ConnectionImpl::run(const std::string &sql, const Para
         recordsAffected = 0;
         return nullptr;
     }
-    sqlite3_stmt *st = prepare(t->sql);
+    return step(t->sql, t->paramTypes, params, t->kind == Translation::Kind::Select, t.get());
+}
+
+std::shared_ptr<Snapshot> ConnectionImpl::step(const std::string &text, const std::vector<ColumnType> &paramTypes,
+                                               const Params &params, bool select, const Translation *t)
+{
+    requireOpen();
+    if (!select) settleWindows(false);
+    injectFault(select ? detail::StatementKind::Read : detail::StatementKind::Write, text);
+    Prepared &prepared = prepare(text);
+    sqlite3_stmt *st = prepared.st;
     ResetOnExit reset{st};
-    bind(st, *t, params);
+    bind(st, paramTypes, params);
     int ncol = sqlite3_column_count(st);
-    if (t->kind != Translation::Kind::Select || ncol == 0) {
+    if (!select || ncol == 0) {
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
         if (rc != SQLITE_DONE) fail("");
         recordsAffected = long(sqlite3_changes(db));
         return nullptr;
     }
+    if (!prepared.shape) prepared.shape = shapeOf(st, t);
     auto snap = std::make_shared<Snapshot>();
-    snap->columns.resize(std::size_t(ncol));
-    for (int c = 0; c < ncol; ++c) {
-        ResultColumn &rc = snap->columns[std::size_t(c)];
-        rc.name = sqlite3_column_name(st, c);
-        const char *table = sqlite3_column_table_name(st, c);
-        if (table) rc.table = table;
-        const char *decl = sqlite3_column_decltype(st, c);
-        if (decl) rc.type = columnTypeFromDeclared(decl);
-        else {
-            auto it = t->computedTypes.find(lowerAscii(rc.name));
-            if (it != t->computedTypes.end()) rc.type = it->second;
-        }
-        std::string lower = lowerAscii(rc.name);
-        snap->byName.emplace(lower, c); // the first of equal names answers the bare name
-        if (!rc.table.empty()) snap->byName.emplace(lowerAscii(rc.table) + "." + lower, c);
-    }
+    snap->shape = prepared.shape;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         for (int c = 0; c < ncol; ++c) {
@@ -181,9 +211,24 @@ std::shared_ptr<Snapshot> ConnectionImpl::run(const std::string &sql, const Para
     return snap;
 }
 
-void ConnectionImpl::exec(const std::string &text)
+void ConnectionImpl::settleWindows(bool all)
+{
+    if (windowed.empty()) return;
+    std::vector<std::weak_ptr<RecordsetImpl>> keep;
+    std::vector<std::shared_ptr<RecordsetImpl>> settle;
+    for (auto &w : windowed)
+        if (auto r = w.lock()) {
+            if (!all && showsLiveRows(*r)) keep.push_back(w);
+            else settle.push_back(std::move(r));
+        }
+    windowed = std::move(keep);
+    for (auto &r : settle) takeRemainingRows(*r);
+}
+
+void ConnectionImpl::exec(const std::string &text, detail::StatementKind kind)
 {
     requireOpen();
+    injectFault(kind, text);
     char *err = nullptr;
     if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : "statement failed";
@@ -194,9 +239,11 @@ void ConnectionImpl::exec(const std::string &text)
 
 void ConnectionImpl::execSchema(const std::string &text)
 {
+    requireOpen();
+    settleWindows(true);
     exec(text);
     // A change of structure: column types and prepared statements are read again.
-    for (auto &[k, st] : statements) sqlite3_finalize(st);
+    for (auto &[k, p] : statements) sqlite3_finalize(p.st);
     statements.clear();
     translations.clear();
     catalog.load(db);
@@ -307,7 +354,7 @@ Transaction::Transaction(Connection &c) : impl_(c.impl_)
     impl_->requireOpen();
     name_ = "quarvel_unit_" + std::to_string(++impl_->savepoints);
     // SAVEPOINT outside a transaction begins one; inside, it nests.
-    impl_->exec("SAVEPOINT " + name_);
+    impl_->exec("SAVEPOINT " + name_, detail::StatementKind::Begin);
     generation_ = impl_->generation;
     ++impl_->transactionDepth;
     active_ = true;
@@ -329,8 +376,20 @@ void Transaction::Commit()
     if (!active_) raiseDatabase("The transaction is no longer open.");
     active_ = false;
     if (impl_->generation != generation_ || !impl_->db) raiseDatabase("The connection was closed before the commit.");
+    try {
+        impl_->exec("RELEASE " + name_, detail::StatementKind::Commit);
+    } catch (...) {
+        // A commit that fails must not leave the unit open: everything after it
+        // would join it and be lost with it.
+        --impl_->transactionDepth;
+        try {
+            impl_->exec("ROLLBACK TO " + name_ + "; RELEASE " + name_, detail::StatementKind::Rollback);
+        } catch (...) {
+            // The commit's own error is the one to report.
+        }
+        throw;
+    }
     --impl_->transactionDepth;
-    impl_->exec("RELEASE " + name_);
 }
 
 void Transaction::Rollback()
@@ -339,7 +398,7 @@ void Transaction::Rollback()
     active_ = false;
     if (impl_->generation != generation_ || !impl_->db) return;
     --impl_->transactionDepth;
-    impl_->exec("ROLLBACK TO " + name_ + "; RELEASE " + name_);
+    impl_->exec("ROLLBACK TO " + name_ + "; RELEASE " + name_, detail::StatementKind::Rollback);
 }
 
 } // namespace db

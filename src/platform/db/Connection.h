@@ -53,6 +53,7 @@ public:
 
 private:
     friend class Recordset;
+    friend struct RecordsetImpl;
     friend class Transaction;
     std::shared_ptr<ConnectionImpl> impl_;
 };

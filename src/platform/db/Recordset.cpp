@@ -3,6 +3,7 @@
 #include "Codec.h"
 #include "Internal.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -14,8 +15,8 @@ namespace db {
 
 vb::Variant Snapshot::value(long row, int col) const
 {
-    const Cell &c = cells[std::size_t(row) * columns.size() + std::size_t(col)];
-    ColumnType t = columns[std::size_t(col)].type;
+    const Cell &c = cells[std::size_t(row) * shape->columns.size() + std::size_t(col)];
+    ColumnType t = shape->columns[std::size_t(col)].type;
     switch (c.kind) {
     case SQLITE_NULL: return vb::Null;
     case SQLITE_INTEGER:
@@ -42,7 +43,7 @@ vb::Variant Snapshot::value(long row, int col) const
     }
 }
 
-int Snapshot::index(std::string_view name) const
+int ResultShape::index(std::string_view name) const
 {
     auto it = byName.find(lowerAscii(name));
     return it == byName.end() ? -1 : it->second;
@@ -228,6 +229,20 @@ bool matches(const Snapshot &snap, long row, const Criteria &cr)
 
 // ---------------------------------------------------------------- RecordsetImpl
 
+namespace {
+
+constexpr long kWindowRows = 128; // one window: a few screens of a grid
+constexpr long kMaxRun = 64;      // windows read at once while reading on in one direction
+constexpr std::size_t kMaxWindows = 512;
+
+[[noreturn]] void noCurrentRecord()
+{
+    raiseDatabase("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+                  "requires a current record.");
+}
+
+} // namespace
+
 struct RecordsetImpl {
     Connection connection;
     bool haveConnection = false;
@@ -235,14 +250,29 @@ struct RecordsetImpl {
     Params params;
     bool open = false;
     bool forwardOnly = false;
-    std::shared_ptr<const Snapshot> snap;
+    std::shared_ptr<const Snapshot> snap; // all rows; windowed: the first window, for the shape
     std::string filter;
     bool filtered = false;
     std::vector<long> visible;
     long pos = 0; // among the visible rows; -1 is BOF, count() is EOF
 
-    long count() const { return filtered ? long(visible.size()) : snap->rows; }
-    long row() const { return filtered ? visible[std::size_t(pos)] : pos; }
+    // Windowed reading: the rows are read by position as they are needed, a
+    // window of rows around each, through the statement's order.
+    struct Window {
+        std::shared_ptr<const Snapshot> rows;
+        long first = 0; // row of `rows` at the window's first position
+    };
+    std::shared_ptr<const Translation> translation;
+    const WindowPlan *plan = nullptr; // set while windowed
+    long total = 0;
+    bool live = false;
+    std::unordered_map<long, Window> windows;
+    long lastLo = -1, lastHi = -1, run = 1; // the windows read last
+
+    bool windowed() const { return plan != nullptr; }
+    long count() const { return filtered ? long(visible.size()) : windowed() ? total : snap->rows; }
+    const ResultShape &shape() const { return *snap->shape; }
+    ConnectionImpl &conn() const { return *connection.impl_; }
 
     void requireOpen() const
     {
@@ -251,22 +281,168 @@ struct RecordsetImpl {
     void requireCurrent() const
     {
         requireOpen();
-        if (pos < 0 || pos >= count())
-            raiseDatabase("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
-                          "requires a current record.");
+        if (pos < 0 || pos >= count()) noCurrentRecord();
     }
+
+    // The rows at positions [offset, offset + limit) of the statement's order;
+    // read from the nearer end, so that neither end costs more than half the table.
+    std::shared_ptr<Snapshot> readRows(long offset, long limit)
+    {
+        static const std::vector<ColumnType> kTypes{ColumnType::Long, ColumnType::Long};
+        bool reversed = offset > total - (offset + limit);
+        long skip = offset;
+        if (reversed) {
+            limit = std::min(limit, total - offset);
+            skip = std::max(0L, total - offset - limit);
+        }
+        std::shared_ptr<Snapshot> rows = conn().step(plan->statement(reversed) + " LIMIT ?1 OFFSET ?2", kTypes,
+                                                     {limit, skip}, true, translation.get());
+        if (reversed) {
+            std::size_t width = rows->shape->columns.size();
+            for (long a = 0, b = rows->rows - 1; a < b; ++a, --b)
+                std::swap_ranges(rows->cells.begin() + long(std::size_t(a) * width),
+                                 rows->cells.begin() + long(std::size_t(a + 1) * width),
+                                 rows->cells.begin() + long(std::size_t(b) * width));
+        }
+        return rows;
+    }
+
+    long countWhere(const std::string &condition, const std::vector<ColumnType> &types, const Params &values)
+    {
+        std::string sql = "SELECT count(*) FROM " + plan->from;
+        if (!condition.empty()) sql += " WHERE " + condition;
+        std::shared_ptr<Snapshot> n = conn().step(sql, types, values, true, nullptr);
+        return n->rows ? long(n->value(0, 0).toDouble()) : 0;
+    }
+
+    void openWindowed()
+    {
+        plan = translation->window.get();
+        total = countWhere("", {}, {});
+        windows.clear();
+        lastLo = lastHi = -1;
+        run = 1;
+        auto first = readRows(0, kWindowRows);
+        snap = first;
+        windows[0] = {first, 0};
+        lastLo = 0;
+        lastHi = 1;
+    }
+
+    void loadWindow(long w)
+    {
+        long lo = w, hi = w + 1;
+        // Reading on in one direction (a report's walk, a long scroll): ever larger reads.
+        if (w == lastHi) {
+            run = std::min(run * 2, kMaxRun);
+            hi = w + run;
+        } else if (w == lastLo - 1) {
+            run = std::min(run * 2, kMaxRun);
+            lo = std::max(0L, w - run + 1);
+        } else {
+            run = 1;
+        }
+        hi = std::min(hi, std::max(w + 1, (total + kWindowRows - 1) / kWindowRows));
+        if (windows.size() + std::size_t(hi - lo) > kMaxWindows) windows.clear();
+        std::shared_ptr<const Snapshot> rows = readRows(lo * kWindowRows, (hi - lo) * kWindowRows);
+        for (long k = lo; k < hi; ++k) windows[k] = {rows, (k - lo) * kWindowRows};
+        lastLo = lo;
+        lastHi = hi;
+    }
+
+    // The rows and the row within them at a visible position.
+    std::pair<const Snapshot *, long> at(long p)
+    {
+        if (filtered) p = visible[std::size_t(p)];
+        if (!windowed()) return {snap.get(), p};
+        long w = p / kWindowRows;
+        auto it = windows.find(w);
+        if (it == windows.end()) {
+            loadWindow(w);
+            it = windows.find(w);
+        }
+        long row = it->second.first + (p - w * kWindowRows);
+        // A row gone since the count (the grid's rows follow the database).
+        if (row >= it->second.rows->rows) noCurrentRecord();
+        return {it->second.rows.get(), row};
+    }
+    vb::Variant value(long p, int col)
+    {
+        auto [rows, row] = at(p);
+        return rows->value(row, col);
+    }
+
+    // Every row, held from now on as a snapshot.
+    void takeAll()
+    {
+        if (!windowed()) return;
+        std::shared_ptr<Snapshot> all = conn().step(plan->statement(false), {}, {}, true, translation.get());
+        plan = nullptr;
+        windows.clear();
+        snap = std::move(all);
+    }
+
     void applyFilter()
     {
         visible.clear();
         filtered = !filter.empty();
         if (filtered) {
+            takeAll();
             Criteria cr = parseCriteria(*snap, filter);
             for (long r = 0; r < snap->rows; ++r)
                 if (matches(*snap, r, cr)) visible.push_back(r);
         }
         pos = 0;
     }
+
+    // Find by counting through the index of the statement's first order key:
+    // for "key >= value" (or ">") on that key, ascending, the first match is
+    // the first row after all the rows that do not match.
+    bool seek(const Criteria &cr, long from)
+    {
+        if (!windowed() || cr.size() != 1 || cr[0].size() != 1 || plan->desc[0]) return false;
+        const Condition &c = cr[0][0];
+        if (c.op != ">=" && c.op != ">") return false;
+        const ResultColumn &col = shape().columns[std::size_t(c.column)];
+        std::string key = lowerAscii(plan->order[0]);
+        // Text orders without regard to case, as Find compares: the collation is no difference.
+        static const std::string kNoCase = " collate nocase";
+        if (key.size() > kNoCase.size() && key.ends_with(kNoCase)) key.resize(key.size() - kNoCase.size());
+        auto e = plan->exprs.find(lowerAscii(col.name));
+        std::string expr = e != plan->exprs.end() ? lowerAscii(e->second) : lowerAscii(col.name);
+        // Upper-casing keeps the order of a case-blind comparison.
+        bool sameKey = expr == key || expr == "upper(" + key + ")" || expr == "lower(" + key + ")";
+        if (!sameKey) return false;
+        vb::Variant value;
+        if (col.type == ColumnType::Text && c.kind == Condition::Text) {
+            value = c.value;
+        } else if (col.type == ColumnType::Date && (c.kind == Condition::Text || c.kind == Condition::DateLit)) {
+            auto d = vb::Date::parse(c.value);
+            if (!d) return false;
+            value = *d;
+        } else {
+            return false;
+        }
+        long matching = countWhere(plan->order[0] + " " + c.op + " ?1", {col.type}, {value});
+        pos = matching == 0 ? total : std::max(total - matching, from);
+        return true;
+    }
 };
+
+void takeRemainingRows(RecordsetImpl &r)
+{
+    if (!r.open) return;
+    try {
+        r.takeAll();
+    } catch (...) {
+        // Rows that can no longer be read as they were are not shown as if they could.
+        r.open = false;
+        r.plan = nullptr;
+        r.windows.clear();
+    }
+}
+
+bool showsLiveRows(const RecordsetImpl &r) { return r.live; }
 
 Recordset::Recordset() : impl_(std::make_shared<RecordsetImpl>()) {}
 
@@ -287,11 +463,31 @@ void Recordset::openWith(const Params &params, bool forwardOnly)
     // Opening again replaces the rows (the object is the same for every holder).
     r.open = false;
     r.snap.reset();
+    r.plan = nullptr;
+    r.windows.clear();
     r.filter.clear();
     r.filtered = false;
+    r.visible.clear();
     r.params = params;
     r.forwardOnly = forwardOnly;
-    std::shared_ptr<Snapshot> snap = r.connection.impl_->run(r.source, params);
+    ConnectionImpl &c = *r.connection.impl_;
+    if (!forwardOnly && params.empty()) {
+        c.requireOpen();
+        std::shared_ptr<const Translation> t = c.translation(r.source);
+        if (t->kind == Translation::Kind::Select && t->window && t->paramTypes.empty()) {
+            r.translation = std::move(t);
+            r.openWindowed();
+            std::erase_if(c.windowed, [&](const std::weak_ptr<RecordsetImpl> &w) {
+                auto held = w.lock();
+                return !held || held == impl_;
+            });
+            c.windowed.push_back(impl_);
+            r.open = true;
+            r.pos = 0;
+            return;
+        }
+    }
+    std::shared_ptr<Snapshot> snap = c.run(r.source, params);
     if (!snap) return; // an action statement: run, left closed
     r.snap = std::move(snap);
     r.open = true;
@@ -311,6 +507,8 @@ void Recordset::Close()
 {
     impl_->open = false;
     impl_->snap.reset();
+    impl_->plan = nullptr;
+    impl_->windows.clear();
     impl_->visible.clear();
     impl_->filtered = false;
     impl_->filter.clear();
@@ -318,17 +516,17 @@ void Recordset::Close()
 
 bool Recordset::IsOpen() const { return impl_->open; }
 
+void Recordset::setShowsLiveRows(bool live) { impl_->live = live; }
+
 void Recordset::Requery()
 {
     RecordsetImpl &r = *impl_;
     r.requireOpen();
     std::string filter = r.filter;
-    std::shared_ptr<Snapshot> snap = r.connection.impl_->run(r.source, r.params);
-    if (!snap) {
-        Close();
-        return;
-    }
-    r.snap = std::move(snap);
+    bool live = r.live;
+    openWith(r.params, r.forwardOnly);
+    if (!r.open) return;
+    r.live = live;
     r.filter = filter;
     r.applyFilter();
 }
@@ -355,9 +553,7 @@ void Recordset::MoveNext()
 {
     RecordsetImpl &r = *impl_;
     r.requireOpen();
-    if (r.pos >= r.count())
-        raiseDatabase("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
-                      "requires a current record.");
+    if (r.pos >= r.count()) noCurrentRecord();
     ++r.pos;
 }
 
@@ -366,9 +562,7 @@ void Recordset::MovePrevious()
     RecordsetImpl &r = *impl_;
     r.requireOpen();
     if (r.forwardOnly) raiseDatabase("Rowset does not support fetching backward.");
-    if (r.pos < 0 || r.count() == 0)
-        raiseDatabase("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
-                      "requires a current record.");
+    if (r.pos < 0 || r.count() == 0) noCurrentRecord();
     --r.pos;
 }
 
@@ -377,46 +571,44 @@ void Recordset::MoveLast()
     RecordsetImpl &r = *impl_;
     r.requireOpen();
     if (r.forwardOnly) raiseDatabase("Rowset does not support fetching backward.");
-    if (r.count() == 0)
-        raiseDatabase("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
-                      "requires a current record.");
+    if (r.count() == 0) noCurrentRecord();
     r.pos = r.count() - 1;
 }
 
 vb::Variant Recordset::Fields(std::string_view name) const
 {
-    const RecordsetImpl &r = *impl_;
+    RecordsetImpl &r = *impl_;
     r.requireOpen();
     int c = r.snap->index(name);
     if (c < 0)
         raiseDatabase("Item cannot be found in the collection corresponding to the requested name or ordinal: " +
                       std::string(name));
     r.requireCurrent();
-    return r.snap->value(r.row(), c);
+    return r.value(r.pos, c);
 }
 
 vb::Variant Recordset::Fields(int index) const
 {
-    const RecordsetImpl &r = *impl_;
+    RecordsetImpl &r = *impl_;
     r.requireOpen();
-    if (index < 0 || std::size_t(index) >= r.snap->columns.size())
+    if (index < 0 || std::size_t(index) >= r.shape().columns.size())
         raiseDatabase("Item cannot be found in the collection corresponding to the requested name or ordinal.");
     r.requireCurrent();
-    return r.snap->value(r.row(), index);
+    return r.value(r.pos, index);
 }
 
 int Recordset::FieldCount() const
 {
     impl_->requireOpen();
-    return int(impl_->snap->columns.size());
+    return int(impl_->shape().columns.size());
 }
 
 std::string Recordset::FieldName(int index) const
 {
     impl_->requireOpen();
-    if (index < 0 || std::size_t(index) >= impl_->snap->columns.size())
+    if (index < 0 || std::size_t(index) >= impl_->shape().columns.size())
         raiseDatabase("Item cannot be found in the collection corresponding to the requested name or ordinal.");
-    return impl_->snap->columns[std::size_t(index)].name;
+    return impl_->shape().columns[std::size_t(index)].name;
 }
 
 bool Recordset::HasField(std::string_view name) const
@@ -431,9 +623,10 @@ void Recordset::Find(const std::string &criteria)
     r.requireOpen();
     Criteria cr = parseCriteria(*r.snap, criteria);
     long from = r.pos < 0 ? 0 : r.pos;
+    if (r.seek(cr, from)) return;
     for (long p = from; p < r.count(); ++p) {
-        long row = r.filtered ? r.visible[std::size_t(p)] : p;
-        if (matches(*r.snap, row, cr)) {
+        auto [rows, row] = r.at(p);
+        if (matches(*rows, row, cr)) {
             r.pos = p;
             return;
         }
@@ -481,11 +674,11 @@ void Recordset::setAbsolutePosition(long position)
 
 vb::Variant Recordset::ValueAt(long row, int index) const
 {
-    const RecordsetImpl &r = *impl_;
+    RecordsetImpl &r = *impl_;
     r.requireOpen();
-    if (row < 0 || row >= r.count() || index < 0 || std::size_t(index) >= r.snap->columns.size())
+    if (row < 0 || row >= r.count() || index < 0 || std::size_t(index) >= r.shape().columns.size())
         raiseDatabase("Arguments are of the wrong type, are out of acceptable range.");
-    return r.snap->value(r.filtered ? r.visible[std::size_t(row)] : row, index);
+    return r.value(row, index);
 }
 
 } // namespace db

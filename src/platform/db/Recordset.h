@@ -1,6 +1,7 @@
 #pragma once
 // A recordset with client-side, dynamic-cursor behaviour: opening it takes a
-// snapshot of the rows; Requery reads them again. Opened on an INSERT, UPDATE or
+// snapshot of the rows (or reads them by windows, see setShowsLiveRows); Requery
+// reads them again. Opened on an INSERT, UPDATE or
 // DELETE it runs the statement and stays closed. A shared reference: assigning
 // one Recordset to another names the same rows and cursor.
 #include "Connection.h"
@@ -30,6 +31,12 @@ public:
     bool IsOpen() const;
     int State() const { return IsOpen() ? adStateOpen : adStateClosed; }
     void Requery(); // the same statement and values again; the cursor on the first row
+    // A grid's rows. Every row of one table in an order is read a window at a
+    // time, as it is needed; such a recordset reads as of its opening (it takes
+    // its remaining rows before the first change the connection makes), unless
+    // it shows live rows: then it reads the database as it stands, and its owner
+    // requeries after a change that adds or removes rows.
+    void setShowsLiveRows(bool live);
 
     // Position. EOF and BOF are true together on an empty set. MoveFirst on an
     // empty set stays there; MoveNext at EOF, MovePrevious at BOF and MoveLast on

@@ -875,6 +875,10 @@ std::string Emitter::emit(Expr &e, ColumnType want)
         if (op == "AND" || op == "OR") return "(" + emit(a) + " " + op + " " + emit(b) + ")";
         if (op == "&")
             return "(coalesce(" + emit(a, ColumnType::Text) + ",'') || coalesce(" + emit(b, ColumnType::Text) + ",''))";
+        // Adding an empty text changes nothing (Null stays Null): the bare
+        // operand keeps an ORDER BY or comparison on it answerable by an index.
+        if (op == "+" && e.type == ColumnType::Text && b.kind == Expr::Lit && b.lit == Expr::LStr && b.text.empty())
+            return emit(a, ColumnType::Text);
         if (op == "+" && e.type == ColumnType::Text)
             return "(" + emit(a, ColumnType::Text) + " || " + emit(b, ColumnType::Text) + ")";
         bool money = ta == ColumnType::Currency || tb == ColumnType::Currency;
@@ -988,6 +992,18 @@ std::string Emitter::emitFrom(FromItem &f, Frame &frame)
     return s;
 }
 
+bool hasAggregate(const Expr &e)
+{
+    if (e.kind == Expr::Func) {
+        static const char *names[] = {"count", "sum", "min", "max", "avg", "first", "last", "stdev", "var"};
+        for (const char *n : names)
+            if (e.text == n) return true;
+    }
+    for (const auto &k : e.kids)
+        if (k && hasAggregate(*k)) return true;
+    return false;
+}
+
 std::string Emitter::emitSelect(Select &s, const std::vector<ColumnType> *targets, bool top)
 {
     Frame frame;
@@ -1000,6 +1016,7 @@ std::string Emitter::emitSelect(Select &s, const std::vector<ColumnType> *target
     frames_.push_back(std::move(frame));
     std::string out = "SELECT ";
     if (s.distinct) out += "DISTINCT ";
+    std::vector<std::string> itemTexts;
     for (std::size_t i = 0; i < s.items.size(); ++i) {
         SelectItem &it = s.items[i];
         if (i) out += ", ";
@@ -1007,6 +1024,7 @@ std::string Emitter::emitSelect(Select &s, const std::vector<ColumnType> *target
         if (targets && i < targets->size() && it.e->kind != Expr::Star) text = coerced(*it.e, (*targets)[i]);
         else text = emit(*it.e);
         out += text;
+        itemTexts.push_back(text);
         if (!it.alias.empty()) out += " AS " + name(it.alias);
         if (top && it.e->kind != Expr::Star) {
             std::string key = lowerAscii(!it.alias.empty() ? it.alias : text);
@@ -1024,19 +1042,45 @@ std::string Emitter::emitSelect(Select &s, const std::vector<ColumnType> *target
         frames_.pop_back();
         return out + " " + s.unionOp + " " + emitSelect(*s.next, targets, false);
     }
+    const std::string selectPart = out;
+    std::vector<std::string> terms;
     if (!s.orderBy.empty()) {
         out += " ORDER BY ";
         for (std::size_t i = 0; i < s.orderBy.size(); ++i) {
             OrderItem &o = s.orderBy[i];
             if (i) out += ", ";
-            out += emit(*o.e);
+            std::string term = emit(*o.e);
             // Jet orders text without regard to case; a bare column already has
             // its NOCASE collation, an expression would otherwise sort binary.
-            if (o.e->type == ColumnType::Text && !o.e->tableColumn) out += " COLLATE NOCASE";
+            if (o.e->type == ColumnType::Text && !o.e->tableColumn) term += " COLLATE NOCASE";
+            out += term;
+            terms.push_back(std::move(term));
             if (o.desc) out += " DESC";
         }
     }
     if (s.top >= 0) out += " LIMIT " + std::to_string(s.top);
+    if (top && !s.distinct && s.top < 0 && !s.where && s.groupBy.empty() && !s.having && !terms.empty() &&
+        s.from.size() == 1 && s.from[0]->kind == FromItem::Table && catalog_.table(s.from[0]->name)) {
+        bool aggregate = false;
+        for (SelectItem &it : s.items)
+            if (hasAggregate(*it.e)) aggregate = true;
+        if (!aggregate) {
+            auto w = std::make_shared<WindowPlan>();
+            const FromItem &f = *s.from[0];
+            w->select = selectPart;
+            w->from = from;
+            w->rowid = name(f.alias.empty() ? f.name : f.alias) + ".rowid";
+            w->order = std::move(terms);
+            for (OrderItem &o : s.orderBy) w->desc.push_back(o.desc);
+            for (std::size_t i = 0; i < s.items.size(); ++i) {
+                SelectItem &it = s.items[i];
+                if (it.e->kind == Expr::Star) continue;
+                std::string n = !it.alias.empty() ? it.alias : it.e->kind == Expr::Col ? it.e->text : "";
+                if (!n.empty()) w->exprs.emplace(lowerAscii(n), itemTexts[i]);
+            }
+            out_.window = std::move(w);
+        }
+    }
     frames_.pop_back();
     return out;
 }
@@ -1189,6 +1233,19 @@ std::string Emitter::statement(Parser &p, std::string_view raw)
 }
 
 } // namespace
+
+std::string WindowPlan::statement(bool reversed) const
+{
+    std::string out = select + " ORDER BY ";
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        out += order[i];
+        if (desc[i] != reversed) out += " DESC";
+        out += ", ";
+    }
+    // Rows of equal keys keep one order between windows (an index holds them by rowid).
+    bool lastDesc = desc.back() != reversed;
+    return out + rowid + (lastDesc ? " DESC" : "");
+}
 
 Translation translate(std::string_view sql, const Catalog &catalog)
 {

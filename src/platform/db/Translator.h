@@ -12,11 +12,13 @@
 //   literals and ? placeholders going into or compared with a typed column take
 //   that column's type (a date text into a date column is stored as that date)
 //   Alter Table ... ADD Column <text type> -> COLLATE NOCASE like the other columns
+//   text + ''            -> the text itself, so an ORDER BY on it can use an index
 // SQLite already has iif, trim, rtrim, Distinct, joins, correlated subqueries and
 // integer conditions, which pass through.
 #include "Catalog.h"
 #include "Types.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,11 +26,26 @@
 
 namespace db {
 
+// A SELECT of one table with an ORDER BY and nothing that narrows, groups or
+// limits it: every row of the table in a known order, so a recordset can read
+// it a window at a time (by position, both ends) instead of all at once.
+struct WindowPlan {
+    std::string select;             // "SELECT <list> FROM <table>"
+    std::string from;               // "<table>" as the statement names it
+    std::string rowid;              // "<table or alias>.rowid": the last tie-breaker
+    std::vector<std::string> order; // the ORDER BY terms, without direction
+    std::vector<bool> desc;
+    // lower-case result name -> the SQLite text of its expression
+    std::unordered_map<std::string, std::string> exprs;
+    std::string statement(bool reversed) const; // select + ORDER BY + tie-breaker
+};
+
 struct Translation {
     enum class Kind { Select, Action, Schema } kind = Kind::Action;
     std::string sql;
     std::vector<ColumnType> paramTypes;                        // per ?, in order
     std::unordered_map<std::string, ColumnType> computedTypes; // lower-case result name -> type
+    std::shared_ptr<const WindowPlan> window;                  // null when the rows cannot be windowed
 };
 
 // Raises a Database error for a statement it cannot read.

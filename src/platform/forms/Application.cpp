@@ -134,6 +134,14 @@ void Application::SetClientArea(double width, double height)
         main_->Changed(*main_, Prop::Geometry);
 }
 
+void Application::SetMainWindowSize(double width, double height)
+{
+    mainWidth_ = width;
+    mainHeight_ = height;
+    if (main_ && main_->IsLoaded())
+        main_->Changed(*main_, Prop::Geometry);
+}
+
 Form *Application::FindLoadedForm(std::string_view name) const
 {
     for (Form *f : loaded_)
@@ -165,6 +173,7 @@ void Application::Reset()
         instances_.pop_back();
     clientWidth_ = kDefaultClientWidth;
     clientHeight_ = kDefaultClientHeight;
+    mainWidth_ = mainHeight_ = 0;
     fileSystem_ = nullptr;
     printHook_ = {};
     printed_.clear();

@@ -83,6 +83,14 @@ public:
     double ClientHeight() const { return clientHeight_; }
     static constexpr double kDefaultClientWidth = 19080;
     static constexpr double kDefaultClientHeight = 11100;
+    // The main window's outer size, in twips: what MdiForm::Width and Height
+    // report. The view sets it from the real window; until it does (headless
+    // runs), it is the client area with a window's frame, caption and menu bar.
+    void SetMainWindowSize(double width, double height);
+    double MainWindowWidth() const { return mainWidth_ > 0 ? mainWidth_ : clientWidth_ + kDefaultFrameWidth; }
+    double MainWindowHeight() const { return mainHeight_ > 0 ? mainHeight_ : clientHeight_ + kDefaultFrameHeight; }
+    static constexpr double kDefaultFrameWidth = 120;
+    static constexpr double kDefaultFrameHeight = 900;
 
     // Input entry points. Each returns false when the input was not taken (no
     // target, the control unusable, or another form is modal).
@@ -188,6 +196,7 @@ private:
     Control *pressed_ = nullptr;
     double clientWidth_ = kDefaultClientWidth;
     double clientHeight_ = kDefaultClientHeight;
+    double mainWidth_ = 0, mainHeight_ = 0; // 0: not set by the view
     DialogService *dialogs_ = nullptr;
     FileSystem *fileSystem_ = nullptr;
     std::function<void(Form &)> printHook_;

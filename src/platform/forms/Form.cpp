@@ -188,8 +188,9 @@ void Form::PrintForm()
 std::string Form::Caption() const { Touch(); return f_.caption; }
 double Form::Left() const { Touch(); return f_.left; }
 double Form::Top() const { Touch(); return f_.top; }
-double Form::Width() const { Touch(); return f_.width; }
-double Form::Height() const { Touch(); return f_.height; }
+// The main window's size is the real window's, as the view reports it.
+double Form::Width() const { Touch(); return IsMDIForm() ? App().MainWindowWidth() : f_.width; }
+double Form::Height() const { Touch(); return IsMDIForm() ? App().MainWindowHeight() : f_.height; }
 bool Form::Visible() const { Touch(); return visible_; }
 bool Form::Enabled() const { Touch(); return f_.enabled; }
 Color Form::BackColor() const { Touch(); return f_.backColor; }

@@ -1,4 +1,5 @@
 #include "Shell.h"
+#include "FaultHook.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,13 @@
 namespace fs = std::filesystem;
 
 namespace shell {
+
+namespace detail {
+FileHook fileHook = nullptr;
+}
+
+using detail::FileFault;
+using detail::FileStep;
 
 namespace {
 
@@ -72,6 +80,32 @@ std::string ErrnoText(const std::string &what, const fs::path &path, int err)
     return what + " " + path.string() + ": " + std::strerror(err);
 }
 
+// 0, or the errno of a rename that failed.
+int Rename(const fs::path &from, const fs::path &to)
+{
+    if (FileFault(FileStep::Rename, to))
+        return ENOSPC;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Flushes and closes the complete temporary file, then renames it over `to`;
+// when any of that fails the temporary file is removed.
+std::string PutInPlace(int out, const fs::path &temp, const fs::path &to)
+{
+    int err = ::fsync(out) != 0 ? errno : 0;
+    if (::close(out) != 0 && !err)
+        err = errno;
+    if (err) {
+        ::unlink(temp.c_str());
+        return ErrnoText("Cannot write", to, err);
+    }
+    if ((err = Rename(temp, to))) {
+        ::unlink(temp.c_str());
+        return ErrnoText("Cannot replace", to, err);
+    }
+    return {};
+}
+
 } // namespace
 
 std::string SpecialFolderPath(SpecialFolder folder)
@@ -116,6 +150,8 @@ std::string CopyFileSafely(const fs::path &from, const fs::path &to)
         return message;
     };
 
+    if (FileFault(FileStep::Write, to))
+        return fail(ErrnoText("Cannot write", to, ENOSPC));
     std::vector<char> buffer(1 << 16);
     for (;;) {
         ssize_t n = ::read(in, buffer.data(), buffer.size());
@@ -138,27 +174,43 @@ std::string CopyFileSafely(const fs::path &from, const fs::path &to)
     }
     // The copy keeps the owner-only permissions a database file has.
     ::fchmod(out, st.st_mode & 07777);
-    if (::fsync(out) != 0)
-        return fail(ErrnoText("Cannot write", to, errno));
     ::close(in);
-    if (::close(out) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        return ErrnoText("Cannot write", to, err);
-    }
-    if (::rename(temp.c_str(), to.c_str()) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        return ErrnoText("Cannot replace", to, err);
-    }
-    return {};
+    return PutInPlace(out, temp, to);
 }
 
 std::string RenameFile(const fs::path &from, const fs::path &to)
 {
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        return ErrnoText("Cannot replace", to, errno);
+    if (int err = Rename(from, to))
+        return ErrnoText("Cannot replace", to, err);
     return {};
+}
+
+std::string WriteFileSafely(const fs::path &to, const std::string &bytes)
+{
+    fs::path folder = to.parent_path().empty() ? fs::path(".") : to.parent_path();
+    std::string pattern = (folder / ("." + to.filename().string() + ".partial-XXXXXX")).string();
+    int out = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (out < 0)
+        return ErrnoText("Cannot write in", folder, errno);
+    fs::path temp = pattern;
+    auto fail = [&](int err) {
+        ::close(out);
+        ::unlink(temp.c_str());
+        return ErrnoText("Cannot write", to, err);
+    };
+    if (FileFault(FileStep::Write, to))
+        return fail(ENOSPC);
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t w = ::write(out, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        done += std::size_t(w);
+    }
+    ::fchmod(out, 0644);
+    return PutInPlace(out, temp, to);
 }
 
 bool FileExists(const fs::path &path)

@@ -23,6 +23,10 @@ std::string SpecialFolderPath(SpecialFolder folder);
 // empty text on success, else what went wrong, fit to show the user.
 std::string CopyFileSafely(const std::filesystem::path &from, const std::filesystem::path &to);
 
+// Writes `bytes` as the whole of `to` in the same way: the old file or the whole
+// new one, never a part. Empty on success, else what went wrong.
+std::string WriteFileSafely(const std::filesystem::path &to, const std::string &bytes);
+
 // Renames `from` to `to` in one step, replacing `to` (both in one file system).
 // Empty on success, else what went wrong.
 std::string RenameFile(const std::filesystem::path &from, const std::filesystem::path &to);

@@ -1,8 +1,12 @@
 #include "Zip.h"
 
+#include "shell/FaultHook.h"
+
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <unistd.h>
 
@@ -65,13 +69,17 @@ std::string WriteArchive(const fs::path &archive, const std::vector<fs::path> &f
         }
         zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
     }
-    if (zip_close(z) != 0) {
-        std::string why = zip_strerror(z);
+    const bool full = shell::detail::FileFault(shell::detail::FileStep::Write, archive);
+    if (full || zip_close(z) != 0) {
+        std::string why = full ? std::strerror(ENOSPC) : zip_strerror(z);
         zip_discard(z);
         fs::remove(temp, ec);
         return "The archive " + archive.string() + " cannot be written: " + why;
     }
-    fs::rename(temp, archive, ec);
+    if (shell::detail::FileFault(shell::detail::FileStep::Rename, archive))
+        ec = std::make_error_code(std::errc::no_space_on_device);
+    else
+        fs::rename(temp, archive, ec);
     if (ec) {
         fs::remove(temp, ec);
         return "The archive " + archive.string() + " cannot be put in place: " + ec.message();

@@ -3,6 +3,8 @@
 // county office reads (one 167-character line per distributed void or receipt)
 // and, for the installations of District "06" and "11", a comma-separated file
 // that also carries the payor and the check number.
+#include "DistributionLine.h"
+
 #include "db/Recordset.h"
 
 #include <string>
@@ -30,7 +32,10 @@ std::string CommaSeparatedBillNumber(const std::string &billNo);
 // "<program folder>/Dist-S/RE06School201905.txt".
 std::string CommaSeparatedFilePath(const std::string &district, const std::string &taxYear, const std::string &nn);
 
-// Latin-1 for the files: one byte per character, anything beyond it as "?".
-std::string ToSingleByte(const std::string &utf8);
+// The school line (167 characters: both levies, the four flags, the six
+// installments after the number) and the school interim line (110: both levies,
+// PayFlag only).
+extern const DistributionLayout kSchoolLayout;
+extern const DistributionLayout kSchoolInterimLayout;
 
 } // namespace school

@@ -1,6 +1,7 @@
 #include "frmCreateDistributionFile.h"
 
 #include "ProgramEdition.h"
+#include "ProgramPaths.h"
 #include "SchoolDistributionFile.h"
 
 #include "vb/Runtime.h"

@@ -4,12 +4,10 @@
 #include "SchoolTaxBillForms.h"
 
 #include "core/Database.h"
+#include "db/Connection.h"
 #include "core/Globals.h"
 #include "core/ShellStartup.h"
-#include "core/frmZendral.h"
-#include "distribution/DatabaseFile.h"
-
-#include "printing/Printer.h"
+#include "core/ShowForm.h"
 
 #include <exception>
 
@@ -26,74 +24,20 @@ const char *const kUpgrade[] = {
     "Update TCAddress set Addr4 = '' where Addr4 is null",
 };
 
-template <class T>
-void ShowForm()
-{
-    T &form = Instance<T>();
-    form.Show();
-    form.Refresh();
-}
-
 } // namespace
 
 bool MainWindowLoad(MdiForm &main, const EditionSettings &settings)
 {
-    main.Show();
-    frmZendral &backdrop = Instance<frmZendral>();
-    backdrop.Show();
-    backdrop.Refresh();
-    gbFromQuery = false;
-
-    try {
-        gcnDatabase.Open(settings.DataSourceName, "", "");
-    } catch (const std::exception &) {
-        MsgBox("Tax Collector Database Not Available", vbOKOnly, "Tax Collector System");
-        main.Unload();
+    if (!OpenForStartUp(main, settings))
         return false;
-    }
-
-    // Without its tax year the program has nothing to title itself with, and no
-    // form could work on this database.
-    std::string problem;
-    TitleRows rows;
-    try {
-        rows = ReadTitleRows(gcnDatabase, settings, settings.TaxYearQuery);
-        problem = MissingRowMessage(rows, settings.TaxYearQuery);
-    } catch (const std::exception &e) {
-        problem = std::string("The database cannot be read: ") + e.what();
-    }
-    if (!problem.empty()) {
-        MsgBox(problem, vbOKOnly | vbCritical, "Tax Collector System");
-        gcnDatabase.Close();
-        main.Unload();
-        return false;
-    }
-    ApplyTitle(settings, rows);
-
     OpenInstallation();
     UpgradeAddressColumns(gcnDatabase);
-    // PDF printouts go beside the database, in the program folder.
-    printing::SetPrintoutsFolder(LocationOf(gcnDatabase.DefaultDatabase()).Folder + "Printouts");
     return true;
 }
 
 void MainWindowUnload()
 {
-    if (gcnDatabase.IsOpen() &&
-        MsgBox(kBackupQuestion, vbYesNo | vbQuestion, "Backup Data") == vbYes)
-        Instance<school::frmBackupData>().Show(vbModal);
-    try {
-        grsDistrict.Close();
-    } catch (...) {
-    }
-    try {
-        gcnDatabase.Close();
-    } catch (...) {
-    }
-    try {
-        Instance<frmZendral>().Unload();
-    } catch (...) {
-    }
+    CloseAtExit([] { Instance<school::frmBackupData>().Show(vbModal); });
 }
 
 void mnuReportsPrintTaxBill_Click()
@@ -126,11 +70,27 @@ bool IsCouponBillDistrict(const std::string &district) { return district == "06"
 
 void UpgradeAddressColumns(db::Connection &connection)
 {
-    for (const char *statement : kUpgrade) {
-        try {
+    // The columns are added and filled together or not at all: a start that
+    // fails part-way leaves the table as it was, and the next start tries again.
+    // A column that is there already is no failure; nothing here stops the start.
+    try {
+        db::Transaction upgrade(connection);
+        for (const char *statement : kUpgrade) {
+            const std::string text = statement;
+            const std::size_t column = text.find("ADD Column ");
+            if (column != std::string::npos) {
+                const std::string name = text.substr(column + 11, text.find(' ', column + 11) - column - 11);
+                try {
+                    connection.Execute("Select " + name + " from TCAddress where 1 = 0");
+                    continue;
+                } catch (const std::exception &) {
+                    // Not there yet: added below.
+                }
+            }
             connection.Execute(statement);
-        } catch (const std::exception &) {
         }
+        upgrade.Commit();
+    } catch (const std::exception &) {
     }
 }
 

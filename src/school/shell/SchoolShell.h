@@ -12,10 +12,6 @@
 
 namespace school {
 
-inline constexpr const char *kBackupQuestion =
-    "It is recommended that you back up your data to avoid any accidentalal data loss. Would you like to backup "
-    "your data now?";
-
 // The start-up: shows the main window and the backdrop, opens gcnDatabase on the
 // edition's data source, sets the title and gstrTaxYear from the first Millfile
 // row, opens grsDistrict and brings TCAddress up to date. False when the program

@@ -36,14 +36,12 @@ class frmTransferDistributionDesktop : public ::TransferDistributionForm {
 public:
     frmTransferDistributionDesktop();
 
-    void Form_Load() override;
-    void cmdTransfer_Click();
-
 protected:
     void Transfer(const std::string &nn) override;
     std::string FailureMessage() const override { return "Error Copying File To Desktop."; }
-    std::string FailureTitle() const override { return "Transfer Distribution To Desktop"; }
+    std::string MessageTitle() const override { return "Transfer Distribution To Desktop"; }
     std::string DoneMessage(const std::string &nn) const override;
+    bool ZipsTheFile() const override { return false; }
 };
 
 } // namespace school_interim

@@ -4,14 +4,21 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/ShellStartup.h"
 #include "core/ProgramEdition.h"
 #include "core/frmZendral.h"
+#include "school/shell/SchoolBackupRestore.h"
 #include "school/shell/SchoolShell.h"
+
+#include "shell/Shell.h"
+#include "vb/Runtime.h"
 
 #include "forms/FormDriver.h"
 #include "TempDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -26,7 +33,7 @@ public:
     bool started = false;
 };
 
-const ExpectedMessage kOffer{school::kBackupQuestion, "Backup Data", vbYesNo | vbQuestion};
+const ExpectedMessage kOffer{kBackupQuestion, "Backup Data", vbYesNo | vbQuestion};
 
 class InterimStartupTest : public forms::testing::FormTest {
 protected:
@@ -126,6 +133,73 @@ TEST_F(InterimStartupTest, ADatabaseWithoutMillfileRowsIsRefusedAtStartUp)
     EXPECT_FALSE(main.started);
     EXPECT_FALSE(main.IsLoaded());
     EXPECT_FALSE(gcnDatabase.IsOpen());
+}
+
+TEST_F(InterimStartupTest, BackupAndRestoreReconnectToTheEditionsOwnDatabaseWithItsTitle)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        Edition edition;
+        const char *title;
+    } cases[] = {
+        {Edition::SchoolInterim1, " #1 School Interim - Valcrest County Tax Collector     Version 13.0.1"},
+        {Edition::SchoolInterim2, " #2 School Interim - Valcrest County Tax Collector     Version 13.0.1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        fixtures::TempDatabase db(c.edition, 2);
+        {
+            db::Connection prep = db.open();
+            prep.Execute("Update Millfile set TaxYear = '2019'");
+            prep.Close();
+        }
+        const std::vector<std::string> addressColumns = Columns(db, "TCAddress");
+        SetProgramEdition(c.edition);
+        ResetGlobalState();
+        TestMain &main = Instance<TestMain>();
+        main.Load();
+        ASSERT_TRUE(main.started);
+
+        auto &backup = Instance<school::frmBackupData>();
+        backup.Show();
+        const fs::path backupFile = fs::path(db.path()).parent_path() / backup.txtFileName.Text();
+        dialogs.ExpectMessage({"Your data has been backed up successfully!", "Backup Tax Collector Database",
+                               vbOKOnly | vbInformation});
+        driver.Click(backup.cmdBackup);
+        dialogs.Verify();
+        ASSERT_TRUE(fs::exists(backupFile));
+        EXPECT_EQ(main.Caption(), std::string("2019") + c.title);
+        EXPECT_FALSE(grsDistrict.IsOpen());
+
+        // The backup of another year comes back under the edition's own title.
+        {
+            db::Connection other;
+            other.Open("Database=" + backupFile.string());
+            other.Execute("Update Millfile set TaxYear = '2020'");
+            other.Close();
+        }
+        auto &restore = Instance<school::frmRestoreData>();
+        restore.Show();
+        dialogs.ExpectMessage({"Do you want to restore the file named '" + restore.lblLocation1.Caption() +
+                                   restore.lblFileName1.Caption() + "' with a date of '" +
+                                   vb::Format(*shell::FileDateTime(db.path())) + "'?",
+                               "Restore Tax Collector Database", vbYesNo | vbQuestion},
+                              vbYes);
+        dialogs.ExpectMessage({"Your data has been restored successfully!", "Restore Tax Collector Database",
+                               vbOKOnly | vbInformation});
+        driver.Click(restore.cmdRestore);
+        dialogs.Verify();
+        EXPECT_EQ(main.Caption(), std::string("2020") + c.title);
+        EXPECT_EQ(gstrTaxYear.str(), "2020");
+        EXPECT_TRUE(gcnDatabase.IsOpen());
+        EXPECT_EQ(gcnDatabase.ConnectionString(), ProgramEdition().DataSourceName);
+        EXPECT_FALSE(grsDistrict.IsOpen());
+        EXPECT_EQ(Columns(db, "TCAddress"), addressColumns);
+
+        dialogs.ExpectMessage(kOffer, vbNo);
+        driver.Close(main);
+        App().Reset();
+    }
 }
 
 } // namespace

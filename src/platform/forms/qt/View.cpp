@@ -301,10 +301,13 @@ struct View::Impl {
                 QRect g = mainWindow->frameGeometry();
                 Form &f = *fv->form;
                 double l = g.x() * tpp, t = g.y() * tpp, w = g.width() * tpp, h = g.height() * tpp;
-                if (f.Left() != l || f.Top() != t || f.Width() != w || f.Height() != h) {
-                    Depth depth(applying);
+                // The model keeps the main window's size on the application
+                // (what Width and Height of the main form answer), its place on the form.
+                Depth depth(applying);
+                if (f.Left() != l || f.Top() != t)
                     f.Move(l, t, w, h);
-                }
+                if (app.MainWindowWidth() != w || app.MainWindowHeight() != h)
+                    app.SetMainWindowSize(w, h);
             }
     }
 

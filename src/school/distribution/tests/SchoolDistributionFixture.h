@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ProgramEdition.h"
 #include "TempDatabase.h"
+#include "TestEnvironment.h"
 
 #include "db/Recordset.h"
 #include "forms/FormDriver.h"
@@ -23,59 +24,9 @@
 
 namespace schooldist {
 
-class EnvScope {
-public:
-    EnvScope(const char *name, const std::string &value) : name_(name)
-    {
-        if (const char *old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvScope()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
+using frmZivIduvezudu = BareMainWindow;
+inline std::string Bytes(const std::filesystem::path &p) { return FileBytes(p); }
 
-private:
-    const char *name_;
-    std::optional<std::string> old_;
-};
-
-class frmZivIduvezudu : public forms::MdiForm {
-public:
-    frmZivIduvezudu() : forms::MdiForm("frmZivIduvezudu") {}
-};
-
-inline std::string Bytes(const std::filesystem::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Answers every message with its first button and keeps it: for messages that
-// carry a reason from the system, whose wording the test does not fix.
-class AnyMessages : public forms::DialogService {
-public:
-    AnyMessages() : previous_(forms::App().GetDialogService()) { forms::App().SetDialogService(this); }
-    ~AnyMessages() override { forms::App().SetDialogService(previous_); }
-    int MsgBox(const std::string &prompt, int style, const std::string &title) override
-    {
-        messages.push_back({prompt, title, style});
-        return forms::AnswersOf(style).front();
-    }
-    void ShowModal(forms::Form &form) override { ADD_FAILURE() << "modal " << form.Name(); }
-    struct Message {
-        std::string prompt, title;
-        int style;
-    };
-    std::vector<Message> messages;
-
-private:
-    forms::DialogService *previous_;
-};
 
 inline vb::Currency M(const char *text) { return vb::Currency::parse(text).value(); }
 

@@ -17,21 +17,6 @@ namespace {
 const char *const kAmounts[] = {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty"};
 }
 
-EnvScope::EnvScope(const char *name, const std::string &value) : name_(name)
-{
-    if (const char *old = std::getenv(name))
-        old_ = old;
-    ::setenv(name, value.c_str(), 1);
-}
-
-EnvScope::~EnvScope()
-{
-    if (old_)
-        ::setenv(name_, old_->c_str(), 1);
-    else
-        ::unsetenv(name_);
-}
-
 SchoolTest::SchoolTest() : home("HOME", db.folder() + "/home")
 {
     SetProgramEdition(Edition::School);

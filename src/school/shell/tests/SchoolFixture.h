@@ -4,6 +4,7 @@
 // program's edition is the school edition while it lives.
 #include "forms/FormDriver.h"
 #include "TempDatabase.h"
+#include "TestEnvironment.h"
 
 #include "printing/Page.h"
 #include "vb/Currency.h"
@@ -16,16 +17,7 @@
 
 namespace stest {
 
-// HOME (and so the desktop) pointed at a folder of the test.
-class EnvScope {
-public:
-    EnvScope(const char *name, const std::string &value);
-    ~EnvScope();
-
-private:
-    const char *name_;
-    std::optional<std::string> old_;
-};
+using ::EnvScope;
 
 struct Bill {
     std::string billNo;

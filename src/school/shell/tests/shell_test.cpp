@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/ShellStartup.h"
 #include "core/ProgramEdition.h"
 #include "core/frmZendral.h"
 #include "school/shell/SchoolBackupRestore.h"
@@ -29,7 +30,7 @@ public:
     bool started = false;
 };
 
-const ExpectedMessage kOffer{school::kBackupQuestion, "Backup Data", vbYesNo | vbQuestion};
+const ExpectedMessage kOffer{kBackupQuestion, "Backup Data", vbYesNo | vbQuestion};
 
 class StartupTest : public SchoolTest {
 protected:

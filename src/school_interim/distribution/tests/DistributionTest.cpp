@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "ProgramEdition.h"
 #include "TempDatabase.h"
+#include "TestEnvironment.h"
 
 #include "db/Recordset.h"
 #include "forms/FormDriver.h"
@@ -23,39 +24,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class frmZivIduvezudu : public forms::MdiForm {
-public:
-    frmZivIduvezudu() : forms::MdiForm("frmZivIduvezudu") {}
-};
-
-class EnvScope {
-public:
-    EnvScope(const char *name, const std::string &value) : name_(name)
-    {
-        if (const char *old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvScope()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    std::optional<std::string> old_;
-};
+using frmZivIduvezudu = BareMainWindow;
 
 vb::Currency M(const char *text) { return *vb::Currency::parse(text); }
 
-std::string Bytes(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string Bytes(const fs::path &p) { return FileBytes(p); }
 
 struct Row {
     std::string recNum = "201903150001";

@@ -1,0 +1,124 @@
+// Every program's whole menu, item by item, in a 1280 x 1024 main window: each
+// item shows its own form inside the workspace, or does what it should instead.
+#include "ShellFixture.h"
+
+#include <map>
+#include <set>
+
+using namespace forms;
+
+namespace {
+
+// 1280 x 1024 pixels at 15 twips a pixel; the workspace is what the frame,
+// caption and menu bar leave.
+constexpr double kMainWidth = 1280 * 15, kMainHeight = 1024 * 15;
+constexpr double kClientWidth = kMainWidth - 8 * 15, kClientHeight = kMainHeight - 64 * 15;
+
+// Answers each message with its last button (No, Cancel: nothing goes ahead)
+// and keeps it; a modal form is closed at once.
+class WalkDialogs : public DialogService {
+public:
+    WalkDialogs() : previous_(App().GetDialogService()) { App().SetDialogService(this); }
+    ~WalkDialogs() override { App().SetDialogService(previous_); }
+    int MsgBox(const std::string &prompt, int, const std::string &) override
+    {
+        prompts.push_back(prompt);
+        return AnswersOf(0).back();
+    }
+    void ShowModal(Form &form) override
+    {
+        modals.push_back(form.Name());
+        form.Unload();
+    }
+    std::vector<std::string> prompts, modals;
+
+private:
+    DialogService *previous_;
+};
+
+struct Program {
+    Edition edition;
+    // Items whose form has nothing to do on a fresh database: it says so and closes.
+    std::map<std::string, std::string> saysWhyAndCloses;
+};
+
+const std::string kNoDistributions = "There are no distributions to print.";
+
+// Named by its edition in the test's output.
+void PrintTo(const Program &program, std::ostream *out) { *out << EditionSettingsFor(program.edition).DeliverableName; }
+
+class MenuWalk : public ShellTest, public ::testing::WithParamInterface<Program> {};
+
+TEST_P(MenuWalk, EveryItemShowsItsFormInsideTheWorkspace)
+{
+    const Program &program = GetParam();
+    Database(program.edition);
+    App().SetMainWindowSize(kMainWidth, kMainHeight);
+    App().SetClientArea(kClientWidth, kClientHeight);
+    frmZivIduvezudu &main = Start();
+    ASSERT_TRUE(main.IsLoaded());
+
+    std::set<std::string> walked;
+    {
+        WalkDialogs answers;
+        std::function<void(MenuItem &)> walk = [&](MenuItem &item) {
+            for (MenuItem *sub : item.Items())
+                walk(*sub);
+            if (!item.Items().empty() || item.IsSeparator())
+                return;
+            const std::string name = item.Name();
+            SCOPED_TRACE(name);
+            walked.insert(name);
+            answers.prompts.clear();
+            const std::vector<Form *> before = App().LoadedForms();
+            driver.Menu(item);
+            std::vector<Form *> opened;
+            for (Form *f : App().LoadedForms())
+                if (std::find(before.begin(), before.end(), f) == before.end())
+                    opened.push_back(f);
+
+            if (name == "mnuReportsPrintVoidedReceipts") {
+                EXPECT_TRUE(opened.empty());
+                EXPECT_TRUE(answers.prompts.empty());
+                return;
+            }
+            if (auto it = program.saysWhyAndCloses.find(name); it != program.saysWhyAndCloses.end()) {
+                EXPECT_TRUE(opened.empty());
+                EXPECT_EQ(answers.prompts, std::vector<std::string>{it->second});
+                return;
+            }
+            ASSERT_EQ(opened.size(), 1u) << "one form of its own; said: " << ::testing::PrintToString(answers.prompts);
+            Form &form = *opened.front();
+            EXPECT_TRUE(form.VisibleFlag()) << form.Name();
+            EXPECT_FALSE(form.Caption().empty()) << form.Name();
+            EXPECT_GE(form.Left(), 0) << form.Name();
+            EXPECT_GE(form.Top(), 0) << form.Name();
+            EXPECT_LE(form.Left() + form.Width(), kClientWidth) << form.Name();
+            EXPECT_LE(form.Top() + form.Height(), kClientHeight) << form.Name();
+            form.Unload();
+        };
+        for (MenuItem *top : main.Menus())
+            walk(*top);
+    }
+    for (const auto &[name, message] : program.saysWhyAndCloses)
+        EXPECT_TRUE(walked.count(name)) << name << " is not on the menu";
+    CloseAnsweringNo(main);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, MenuWalk,
+    ::testing::Values(
+        Program{Edition::County,
+                {{"mnuDistributionPrintCounty", kNoDistributions}, {"mnuDistributionPrintTwp", kNoDistributions}}},
+        Program{Edition::CountyInterim1,
+                {{"mnuDistributionPrintCounty", kNoDistributions}, {"mnuDistributionPrintTwp", kNoDistributions}}},
+        Program{Edition::School, {{"mnuDistributionPrintSchool", kNoDistributions}}},
+        Program{Edition::SchoolInterim1, {{"mnuDistributionPrintSchool", kNoDistributions}}},
+        Program{Edition::SchoolInterim2, {{"mnuDistributionPrintSchool", kNoDistributions}}}),
+    [](const ::testing::TestParamInfo<Program> &info) {
+        std::string name = EditionSettingsFor(info.param.edition).DeliverableName;
+        std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+        return name;
+    });
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// The way the menus and the hand-offs open a form: the single instance, shown
+// without being modal (brought to the front when it is open already, its contents
+// kept) and repainted at once.
+#include "forms/Forms.h"
+
+template <class T>
+void ShowForm()
+{
+    T &form = forms::Instance<T>();
+    form.Show();
+    form.Refresh();
+}
+
+// The same, with the focus put on the form (the query forms a hand-off returns to).
+template <class T>
+void ShowFormFocused()
+{
+    ShowForm<T>();
+    forms::Instance<T>().SetFocus();
+}

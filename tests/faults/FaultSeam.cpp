@@ -1,0 +1,83 @@
+#include "FaultSeam.h"
+
+#include "db/FaultHook.h"
+#include "shell/FaultHook.h"
+
+namespace faults {
+
+namespace {
+
+struct State {
+    Count what = Count::Writes;
+    int failAt = 0; // 0: count only
+    int statements = 0, writes = 0, files = 0;
+    bool fired = false;
+};
+State state;
+
+bool Reached(int seen)
+{
+    if (state.failAt > 0 && seen == state.failAt) {
+        state.fired = true;
+        return true;
+    }
+    return false;
+}
+
+bool OnStatement(db::detail::StatementKind kind, const std::string &, const std::string &)
+{
+    using K = db::detail::StatementKind;
+    if (kind == K::Rollback)
+        return false;
+    ++state.statements;
+    bool fail = state.what == Count::Statements && Reached(state.statements);
+    if (kind != K::Read) {
+        ++state.writes;
+        fail = fail || (state.what == Count::Writes && Reached(state.writes));
+    }
+    return fail;
+}
+
+bool OnFile(shell::detail::FileStep, const std::filesystem::path &)
+{
+    ++state.files;
+    return state.what == Count::Files && Reached(state.files);
+}
+
+void Install(Count what, int n)
+{
+    state = State{};
+    state.what = what;
+    state.failAt = n;
+    db::detail::statementHook = &OnStatement;
+    shell::detail::fileHook = &OnFile;
+}
+
+void Remove()
+{
+    db::detail::statementHook = nullptr;
+    shell::detail::fileHook = nullptr;
+}
+
+} // namespace
+
+Armed::Armed(Count what, int n) { Install(what, n); }
+Armed::~Armed() { Remove(); }
+bool Armed::Fired() const { return state.fired; }
+int Armed::Seen() const
+{
+    switch (state.what) {
+    case Count::Statements: return state.statements;
+    case Count::Writes: return state.writes;
+    case Count::Files: return state.files;
+    }
+    return 0;
+}
+
+Tally::Tally() { Install(Count::Writes, 0); }
+Tally::~Tally() { Remove(); }
+int Tally::statements() const { return state.statements; }
+int Tally::writes() const { return state.writes; }
+int Tally::files() const { return state.files; }
+
+} // namespace faults

@@ -1,0 +1,366 @@
+#include "Harness.h"
+
+#include "Database.h"
+#include "Globals.h"
+#include "ProgramEdition.h"
+
+#include "forms/Application.h"
+#include "zip/Zip.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace faults {
+
+Dump DumpDatabase(const std::string &path)
+{
+    Dump dump;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot read " << path;
+        sqlite3_close(db);
+        return dump;
+    }
+    std::vector<std::string> tables;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tables.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const std::string &table : tables) {
+        std::vector<std::string> &rows = dump[table];
+        std::string sql = "SELECT * FROM \"" + table + "\"";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << "cannot read table " << table << ": " << sqlite3_errmsg(db);
+            continue;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (c)
+                    row += " | ";
+                if (sqlite3_column_type(st, c) == SQLITE_NULL)
+                    row += "NULL";
+                else
+                    row += reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+            }
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(st);
+        // Rows compared as a set in order: a rewritten row may move in rowid.
+        std::sort(rows.begin(), rows.end());
+    }
+    sqlite3_close(db);
+    return dump;
+}
+
+FileDump DumpFiles(const fs::path &folder)
+{
+    FileDump files;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return files;
+    for (const auto &entry : fs::recursive_directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && (name.substr(name.size() - 4) == ".mdb" || name.find(".mdb-") != std::string::npos))
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        std::string content = bytes.str();
+        // An archive by what it holds: its entries carry the time they were made.
+        if (entry.path().extension() == ".zip" && content.rfind("PK", 0) == 0) {
+            content = "zip:";
+            for (const std::string &e : zipfile::EntryNames(entry.path()))
+                content += e + "=" + zipfile::EntryBytes(entry.path(), e) + ";";
+        }
+        files[fs::relative(entry.path(), folder).string()] = content;
+    }
+    return files;
+}
+
+RecordingDialogs::RecordingDialogs() : previous_(forms::App().GetDialogService()) { forms::App().SetDialogService(this); }
+RecordingDialogs::~RecordingDialogs() { forms::App().SetDialogService(previous_); }
+
+int RecordingDialogs::MsgBox(const std::string &prompt, int style, const std::string &)
+{
+    prompts.push_back(prompt);
+    for (const auto &[start, answer] : answers)
+        if (prompt.rfind(start, 0) == 0)
+            return answer;
+    const std::vector<int> possible = forms::AnswersOf(style);
+    for (int answer : possible)
+        if (answer == forms::vbYes)
+            return answer;
+    return possible.empty() ? forms::vbOK : possible.front();
+}
+
+void RecordingDialogs::ShowModal(forms::Form &form)
+{
+    if (!modal) {
+        ADD_FAILURE() << "unexpected modal form " << form.Name();
+        form.Hide();
+        return;
+    }
+    modal(form);
+}
+
+std::string RecordingDialogs::Said() const
+{
+    std::string all;
+    for (const std::string &p : prompts)
+        all += "[" + p + "] ";
+    return all;
+}
+
+bool RecordingDialogs::Saw(const std::string &starts) const
+{
+    // "A|B": a message starting with either.
+    for (std::size_t b = 0; b <= starts.size();) {
+        std::size_t e = starts.find('|', b);
+        if (e == std::string::npos)
+            e = starts.size();
+        const std::string part = starts.substr(b, e - b);
+        for (const std::string &p : prompts)
+            if (p.rfind(part, 0) == 0)
+                return true;
+        b = e + 1;
+    }
+    return false;
+}
+
+void Session::Retype(forms::TextBox &box, const std::string &text)
+{
+    if (driver.Focused() != &box)
+        driver.Click(box);
+    box.SetSelStart(0);
+    box.SetSelLength(int(box.Text().size()));
+    driver.Keys(text);
+}
+
+void Session::Execute(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+
+namespace {
+
+std::string Difference(const Dump &want, const Dump &got)
+{
+    std::string out;
+    for (const auto &[table, rows] : want) {
+        auto it = got.find(table);
+        if (it == got.end()) {
+            out += "table " + table + " missing\n";
+            continue;
+        }
+        if (it->second == rows)
+            continue;
+        out += "table " + table + " differs:\n";
+        for (const std::string &r : rows)
+            if (!std::binary_search(it->second.begin(), it->second.end(), r))
+                out += "  - " + r + "\n";
+        for (const std::string &r : it->second)
+            if (!std::binary_search(rows.begin(), rows.end(), r))
+                out += "  + " + r + "\n";
+    }
+    for (const auto &[table, rows] : got)
+        if (!want.count(table))
+            out += "table " + table + " added\n";
+    return out;
+}
+
+struct Outcome {
+    bool fired = false;
+    int seen = 0;
+    Dump after;
+    FileDump files;
+};
+
+std::string ReadBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// One run of the action with step n failing (0: none); `clean` is the run without.
+// Every run starts from the same database file, the fixture's as first made.
+Outcome RunOnce(const Action &action, int n, const Outcome *clean, fixtures::TempDatabase &database,
+                const std::string &pristine)
+{
+    SCOPED_TRACE(action.name + ", failure point " + std::to_string(n));
+    forms::App().Reset();
+    SetProgramEdition(action.edition);
+    ResetGlobalState();
+    Outcome out;
+    {
+        {
+            std::ofstream restore(database.path(), std::ios::binary | std::ios::trunc);
+            restore << pristine;
+        }
+        // Everything but the database goes: each run starts from the same folder.
+        std::error_code ec;
+        for (const auto &entry : fs::directory_iterator(database.folder(), ec))
+            if (entry.path().string() != database.path())
+                fs::remove_all(entry.path(), ec);
+        const std::string home = database.folder() + "/home";
+        fs::create_directories(home + "/Desktop");
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        std::unique_ptr<forms::MdiForm> main;
+        if (action.mainWindow) {
+            main = std::make_unique<forms::MdiForm>("frmMain");
+            main->EndDesign();
+            main->Show();
+        }
+        RecordingDialogs dialogs;
+        dialogs.answers = action.answers;
+        forms::testing::FormDriver driver;
+        Session run{database, dialogs, driver, fs::path(database.folder()), nullptr, nullptr, {}, {}};
+        if (action.modal)
+            dialogs.modal = [&](forms::Form &form) { action.modal(form, run); };
+        gcnDatabase.Open(database.connectionString());
+        action.prepare(run);
+
+        Dump before;
+        FileDump filesBefore;
+        std::unique_ptr<Armed> armed;
+        run.Arm = [&] {
+            before = DumpDatabase(database.path());
+            filesBefore = DumpFiles(run.files);
+            dialogs.prompts.clear();
+            armed = std::make_unique<Armed>(action.counted, n);
+        };
+        run.Disarm = [&] {
+            if (!armed)
+                return false;
+            out.fired = armed->Fired();
+            out.seen = armed->Seen();
+            armed.reset();
+            if (!out.fired)
+                return false;
+            // The failed run, as the collector and the database see it.
+            const Dump after = DumpDatabase(database.path());
+            if (!action.keepsFinishedParts) {
+                EXPECT_EQ(Difference(before, after), "") << "a failed run changed the database";
+            }
+            if (action.checkFaulted)
+                action.checkFaulted(run);
+            if (!action.failure.empty()) {
+                EXPECT_TRUE(dialogs.Saw(action.failure)) << "no message naming what was not saved; said "
+                                                         << dialogs.Said();
+            }
+            if (!action.success.empty()) {
+                EXPECT_FALSE(dialogs.Saw(action.success)) << "a success message after a failure";
+            } else {
+                EXPECT_FALSE(action.saved(run)) << "the form closed as saved after a failure";
+            }
+            if (action.checkFiles) {
+                // Every file is one from before, untouched, or one the clean run wrote whole.
+                const FileDump files = DumpFiles(run.files);
+                for (const auto &[name, bytes] : files) {
+                    auto old = filesBefore.find(name);
+                    if (old != filesBefore.end() && old->second == bytes)
+                        continue;
+                    auto good = clean->files.find(name);
+                    EXPECT_TRUE(good != clean->files.end() && good->second == bytes)
+                        << "file " << name << " left partial or changed";
+                }
+                for (const auto &[name, bytes] : filesBefore)
+                    EXPECT_TRUE(files.count(name)) << "file " << name << " lost";
+            }
+            dialogs.prompts.clear();
+            return true;
+        };
+
+        if (!action.armsItself)
+            run.Arm();
+        auto press = action.act ? action.act : [](Session &s) { s.Press(); };
+        // An error that leaves a handler would end the program.
+        auto act = [&](const std::function<void(Session &)> &f) {
+            try {
+                f(run);
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "an error left the form: " << e.what();
+            }
+        };
+        act(press);
+        if (!action.armsItself && run.Disarm())
+            act(action.retry ? action.retry : press); // the form stays usable
+        run.Disarm();
+
+        out.after = DumpDatabase(database.path());
+        out.files = DumpFiles(run.files);
+        const bool saved = action.success.empty() ? action.saved(run) : dialogs.Saw(action.success);
+        EXPECT_TRUE(saved) << (out.fired ? "the retry did not succeed" : "no success") << "; said " << dialogs.Said();
+        if (clean) {
+            EXPECT_EQ(Difference(clean->after, out.after), "")
+                << (out.fired ? "the retry left another database than a run without faults" : "");
+        }
+        forms::App().Reset();
+        gcnDatabase.Close();
+    }
+    return out;
+}
+
+int totalActions = 0, totalPoints = 0;
+
+struct Closing : ::testing::Environment {
+    void TearDown() override
+    {
+        if (totalActions)
+            std::printf("fault injection: %d actions, %d failure points\n", totalActions, totalPoints);
+    }
+};
+const auto *closing = ::testing::AddGlobalTestEnvironment(new Closing);
+
+} // namespace
+
+int RunAllFailurePoints(const Action &action)
+{
+    // The desktop and the settings of each run are the run's own.
+    struct RestoreEnvironment {
+        std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+        std::string config = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        ~RestoreEnvironment()
+        {
+            ::setenv("HOME", home.c_str(), 1);
+            if (config.empty())
+                ::unsetenv("XDG_CONFIG_HOME");
+            else
+                ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        }
+    } restoreEnvironment;
+    fixtures::TempDatabase database(action.edition, 3);
+    const std::string pristine = ReadBytes(database.path());
+    const Outcome clean = RunOnce(action, 0, nullptr, database, pristine);
+    if (::testing::Test::HasFailure())
+        return 0;
+    int points = 0;
+    for (int n = 1; n <= clean.seen + 1; ++n) {
+        Outcome o = RunOnce(action, n, &clean, database, pristine);
+        if (!o.fired)
+            break;
+        ++points;
+        if (::testing::Test::HasFailure())
+            break; // one failure point reported is enough to act on
+    }
+    EXPECT_GT(points, 0) << "the action never reached a failure point";
+    ++totalActions;
+    totalPoints += points;
+    return points;
+}
+
+void Counted(int) {}
+
+} // namespace faults

@@ -1,0 +1,104 @@
+#pragma once
+// Runs one action that writes once for each failure point N = 1, 2, ... until a
+// run completes without reaching N, and checks each faulted run: the database as
+// it was, table by table and row by row; a message naming what was not saved and
+// no success message; and the same action, tried again without a fault, leaving
+// the database as a run without faults does.
+#include "FaultSeam.h"
+
+#include "TempDatabase.h"
+#include "forms/FormDriver.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace faults {
+
+// Every table of a database file: its name and its rows, each row its values as text.
+using Dump = std::map<std::string, std::vector<std::string>>;
+Dump DumpDatabase(const std::string &path);
+// The files under a folder (recursively), by relative name, with their bytes.
+using FileDump = std::map<std::string, std::string>;
+// The database file itself and its journal are left out.
+FileDump DumpFiles(const std::filesystem::path &folder);
+
+// Messages answered from a table (a prompt's start gives the answer; any other
+// question is answered Yes, any other box OK) and recorded; modal forms worked
+// by the action's own handler.
+class RecordingDialogs : public forms::DialogService {
+public:
+    RecordingDialogs();
+    ~RecordingDialogs() override;
+    std::vector<std::pair<std::string, int>> answers;
+    std::function<void(forms::Form &)> modal;
+    std::vector<std::string> prompts;
+    std::string Said() const;
+    int MsgBox(const std::string &prompt, int style, const std::string &title) override;
+    void ShowModal(forms::Form &form) override;
+    bool Saw(const std::string &part) const;
+
+private:
+    forms::DialogService *previous_;
+};
+
+struct Session {
+    fixtures::TempDatabase &database;
+    RecordingDialogs &dialogs;
+    forms::testing::FormDriver &driver;
+    std::filesystem::path files; // the database's folder: the program folder the action writes under
+    forms::Form *form = nullptr;             // the action's form, kept for the retry
+    forms::CommandButton *button = nullptr;  // the press that writes, when the action has no act of its own
+    void Press() { driver.Press(*button); }
+    void Retype(forms::TextBox &box, const std::string &text);
+    void Execute(const std::string &sql, const db::Params &params = {});
+    // An action that arms itself (Action::armsItself) calls these around the
+    // press that writes: Arm takes the database as it is then, Disarm checks a
+    // faulted run against it and tells whether the fault fired; the action then
+    // tries once more itself.
+    std::function<void()> Arm;
+    std::function<bool()> Disarm;
+};
+
+struct Action {
+    std::string name;
+    Edition edition;
+    Count counted = Count::Writes;
+    // Fixture data and the form filled in, up to the press that writes.
+    std::function<void(Session &)> prepare;
+    // The press that writes; run armed (default: Session::Press).
+    std::function<void(Session &)> act;
+    // The same action again once the fault is gone (default: act).
+    std::function<void(Session &)> retry;
+    std::string success; // the start of the message only a saved action shows
+    // For an action that says nothing when it succeeds: how its form tells (then
+    // any message at all after a fault counts as the one naming what was not saved).
+    std::function<bool(Session &)> saved;
+    // The start of the message naming what was not saved ("A|B": either); empty
+    // for a step the programs take silently.
+    std::string failure;
+    std::vector<std::pair<std::string, int>> answers;
+    std::function<void(forms::Form &, Session &)> modal;
+    // Files are compared as well: under Session::files, nothing partial, the old ones kept.
+    bool checkFiles = false;
+    // A run stopped part-way may keep what it finished (a mortgage file posts
+    // record by record): then the database is not compared with the one before.
+    bool keepsFinishedParts = false;
+    // Further checks of the database after a fault (whole postings only, ...).
+    std::function<void(Session &)> checkFaulted;
+    // The forms need the program's main window behind them.
+    bool mainWindow = false;
+    // The action calls Session::Arm and Session::Disarm itself and retries in place.
+    bool armsItself = false;
+};
+
+// Runs the action for every failure point; returns how many there were.
+int RunAllFailurePoints(const Action &action);
+
+// Totals for the closing line of the run.
+void Counted(int failurePoints);
+
+} // namespace faults

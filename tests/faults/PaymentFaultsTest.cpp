@@ -1,0 +1,247 @@
+// Receiving, voiding and refunding, every statement of each failing in turn.
+#include "Harness.h"
+
+#include "frmReceivePayment.h"
+#include "frmRefund.h"
+#include "frmVoidReceipt.h"
+#include "school/payments/frmReceivePayment.h"
+#include "school/payments/frmVoidReceipt.h"
+#include "school_interim/frmReceivePayment.h"
+#include "school_interim/frmVoidReceipt.h"
+
+#include "Database.h"
+
+#include <gtest/gtest.h>
+
+using namespace faults;
+using namespace forms;
+
+namespace {
+
+// Bill "    1" due 160.00 at face on 05/15/2019, nothing else on it.
+void CountyBill(Session &run)
+{
+    run.Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5");
+    std::string amounts;
+    for (const char *column : {"County", "DCounty", "PCounty", "C1Face", "DC1Face", "PC1Face", "C2Face", "DC2Face",
+                               "PC2Face", "Twp", "DTwp", "PTwp", "S1Face", "DS1Face", "PS1Face", "S2Face", "DS2Face",
+                               "PS2Face", "S3Face", "DS3Face", "PS3Face"})
+        amounts += std::string(amounts.empty() ? "" : ", ") + column + " = 0";
+    run.Execute("Update TCMaster set " + amounts);
+    run.Execute("Update TCMaster set County = 100, DCounty = 98, PCounty = 110, Twp = 50, DTwp = 49, PTwp = 55, "
+                "AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' ' where BillNo = '    1'");
+}
+
+// Bills "    1" in installments (400, 400, 300 at face, due 05/31, 07/31 and
+// 09/30/2019) and "    2" in full only (550.00 at face).
+void SchoolBills(Session &run)
+{
+    run.Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Payment1Date = '05/31/2019', "
+                "Payment2Date = '07/31/2019', Payment3Date = '09/30/2019', Tolerance = 5");
+    run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' ', Pay1Flag = ' ', Pay2Flag = ' ', "
+                "Pay3Flag = ' '");
+    run.Execute("Update TCMaster set School = 1000, SDiscount = 980, SPenalty = 1100, School1 = 100, "
+                "S1Discount = 98, S1Penalty = 110, Payment1 = 400, Payment2 = 400, Payment3 = 300, PenPayment1 = 0, "
+                "PenPayment2 = 440, PenPayment3 = 330 where BillNo = '    1'");
+    run.Execute("Update TCMaster set School = 500, SDiscount = 490, SPenalty = 550, School1 = 50, "
+                "S1Discount = 49, S1Penalty = 55, Payment1 = 0, Payment2 = 0, Payment3 = 0, PenPayment1 = 0, "
+                "PenPayment2 = 0, PenPayment3 = 0 where BillNo = '    2'");
+}
+
+// Bill "    2" of an interim school database: 550.00 at face.
+void InterimBill(Session &run)
+{
+    run.Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5");
+    run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' '");
+    run.Execute("Update TCMaster set School = 500, SDiscount = 490, SPenalty = 550, School1 = 50, "
+                "S1Discount = 49, S1Penalty = 55 where BillNo = '    2'");
+}
+
+template <class PaymentForm>
+PaymentForm &OpenPayment(Session &run, const std::string &bill)
+{
+    PaymentForm &form = Instance<PaymentForm>();
+    form.Show();
+    run.Retype(form.txtDate, "05/15/2019");
+    run.driver.Tab();
+    run.driver.Type(form.txtBillNo, bill);
+    run.driver.Tab();
+    run.form = &form;
+    run.button = &form.cmdAccept;
+    return form;
+}
+
+// Payor, check number and amount; an empty amount takes the one the form proposes.
+template <class PaymentForm>
+void Pay(Session &run, const std::string &bill, std::string amount)
+{
+    PaymentForm &form = OpenPayment<PaymentForm>(run, bill);
+    if (amount.empty())
+        amount = form.txtAmount.Text();
+    run.Retype(form.txtPayor, "O");
+    run.driver.Tab();
+    run.Retype(form.txtChecknum, "1234");
+    run.driver.Tab();
+    run.Retype(form.txtAmount, amount);
+    run.driver.Tab();
+}
+
+struct PaymentCase {
+    const char *name;
+    Edition edition;
+    void (*bills)(Session &);
+    void (*pay)(Session &, const std::string &bill, std::string amount);
+    const char *bill, *amount;
+    Count counted = Count::Writes;
+};
+
+class PaymentFaults : public ::testing::TestWithParam<PaymentCase> {};
+
+TEST_P(PaymentFaults, EveryStatementOfTheSave)
+{
+    const PaymentCase &c = GetParam();
+    Action a;
+    a.name = c.name;
+    a.edition = c.edition;
+    a.counted = c.counted;
+    a.prepare = [&](Session &run) {
+        c.bills(run);
+        c.pay(run, c.bill, c.amount);
+    };
+    a.success = "Payment Received";
+    a.failure = "The payment was not saved.";
+    RunAllFailurePoints(a);
+}
+
+// The overage and underage questions are answered Yes (the default answer).
+INSTANTIATE_TEST_SUITE_P(
+    Editions, PaymentFaults,
+    ::testing::Values(PaymentCase{"county_full", Edition::County, CountyBill, Pay<frmReceivePayment>, "1", "150.00"},
+                      // The reads of the save failing as well, not only its writes.
+                      PaymentCase{"county_full_every_statement", Edition::County, CountyBill,
+                                  Pay<frmReceivePayment>, "1", "150.00", Count::Statements},
+                      PaymentCase{"school_installment_every_statement", Edition::School, SchoolBills,
+                                  Pay<school::frmReceivePayment>, "1", "", Count::Statements},
+                      PaymentCase{"county_overage", Edition::County, CountyBill, Pay<frmReceivePayment>, "1", "153.00"},
+                      PaymentCase{"county_underage", Edition::County, CountyBill, Pay<frmReceivePayment>, "1",
+                                  "147.00"},
+                      PaymentCase{"school_full", Edition::School, SchoolBills, Pay<school::frmReceivePayment>, "2", ""},
+                      PaymentCase{"school_installment", Edition::School, SchoolBills, Pay<school::frmReceivePayment>,
+                                  "1", ""},
+                      PaymentCase{"interim_full", Edition::SchoolInterim1, InterimBill,
+                                  Pay<school_interim::frmReceivePayment>, "2", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PaymentFaults, RefundEntry)
+{
+    // The receipt is saved before the refund form opens; the refund row is the action.
+    Action a;
+    a.name = "refund entry";
+    a.edition = Edition::County;
+    a.prepare = [](Session &run) {
+        CountyBill(run);
+        Pay<frmReceivePayment>(run, "1", "170.00");
+    };
+    a.armsItself = true;
+    a.modal = [](Form &f, Session &run) {
+        auto &refund = static_cast<frmRefund &>(f);
+        auto apply = [&] {
+            run.Retype(refund.txtRefund, "20");
+            run.driver.Tab();
+            run.Retype(refund.txtDesc1, "OVERPAID");
+            run.driver.Click(refund.cmdApplyRefund);
+        };
+        run.Arm();
+        apply();
+        if (run.Disarm())
+            apply();
+    };
+    a.success = "The total amount of the refund has been applied.";
+    a.failure = "The refund was not saved.";
+    RunAllFailurePoints(a);
+}
+
+// Receipt 201904150017 of bill "    1", paid in the discount period with an
+// overage, and a refund row that the void removes.
+void CountyReceipt(Session &run)
+{
+    CountyBill(run);
+    run.Execute("Update TCMaster set PayFlag = 'D' where BillNo = '    1'");
+    run.Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, County, DCounty, Twp, DTwp, "
+                "Overage, Refund, Payor, Checknum, PayFlag, DisbNum) "
+                "values ('100001', '    1', 0, '201904150017', 'SMITH JOHN', '01-001', '04/15/2019', 100, -2, 50, -1, "
+                "1.25, 0, 'O', 'CASH', 'D', '201901')");
+    run.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Desc1, Refund, DisbNum, RDate) "
+                "values ('100001', '    1', 0, '201904150017', 1, 'SMITH JOHN', 'OVERPAID', 12.5, 0, '04/16/2019')");
+}
+
+TEST(PaymentFaults, VoidCounty)
+{
+    Action a;
+    a.name = "void receipt (county)";
+    a.edition = Edition::County;
+    a.prepare = [](Session &run) {
+        CountyReceipt(run);
+        frmVoidReceipt &form = Instance<frmVoidReceipt>();
+        form.Show();
+        run.driver.Type(form.txtRecnum, "201904150017");
+        run.driver.Keys("KEYED TWICE");
+        run.button = &form.cmdAccept;
+    };
+    a.success = "Receipt Voided";
+    a.failure = "The receipt was not voided.";
+    RunAllFailurePoints(a);
+}
+
+template <class VoidForm>
+void PrepareVoid(Session &run, const char *recNum)
+{
+    VoidForm &form = Instance<VoidForm>();
+    form.Show();
+    run.driver.Type(form.txtRecnum, recNum);
+    run.driver.Type(form.txtReason, "WRONG BILL");
+    run.driver.Tab();
+    run.driver.Tab();
+    run.button = &form.cmdAccept;
+}
+
+TEST(PaymentFaults, VoidSchool)
+{
+    Action a;
+    a.name = "void receipt (school installment)";
+    a.edition = Edition::School;
+    a.prepare = [](Session &run) {
+        SchoolBills(run);
+        run.Execute("Update TCMaster set PayFlag = 'I', Pay1Flag = 'F' where BillNo = '    1'");
+        run.Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, Pay1Flag, Pay2Flag, Pay3Flag, DisbNum, School, "
+                    "Payment1, Control, AdjNo, Name, Map, RDate, Payor, Checknum) values ('201905150001', '    1', "
+                    "'I', 'F', ' ', ' ', '      ', 400, 400, '100001', 0, 'SMITH JOHN', '01-001', '05/15/2019', "
+                    "'O', '55')");
+        PrepareVoid<school::frmVoidReceipt>(run, "201905150001");
+    };
+    a.success = "Receipt Voided";
+    a.failure = "The receipt was not voided.";
+    RunAllFailurePoints(a);
+}
+
+TEST(PaymentFaults, VoidInterim)
+{
+    Action a;
+    a.name = "void receipt (interim)";
+    a.edition = Edition::SchoolInterim2;
+    a.prepare = [](Session &run) {
+        InterimBill(run);
+        run.Execute("Update TCMaster set PayFlag = 'D' where BillNo = '    2'");
+        run.Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, DisbNum, School, SDiscount, School1, "
+                    "S1Discount, Control, AdjNo, Name, Map, RDate, Payor, Checknum) values ('201904150001', '    2', "
+                    "'D', '201903', 500, -10, 50, -1, '000002', 0, 'DOE JANE', '01-002', '04/15/2019', 'O', '1')");
+        run.Execute("Insert into TCRefund (BillNo, RecNum, RecNumID, Refund, DisbNum) "
+                    "values ('    2', '201904150001', 1, 1, 0)");
+        PrepareVoid<school_interim::frmVoidReceipt>(run, "201904150001");
+    };
+    a.success = "Receipt Voided";
+    a.failure = "The receipt was not voided.";
+    RunAllFailurePoints(a);
+}
+
+} // namespace
