@@ -40,21 +40,6 @@ std::optional<vb::Currency> MoneyOf(std::string_view text)
     }
 }
 
-bool IsPlainDecimal(std::string_view text)
-{
-    const std::string t = vb::Trim(text);
-    int digits = 0, points = 0;
-    for (char c : t) {
-        if (c >= '0' && c <= '9')
-            ++digits;
-        else if (c == '.')
-            ++points;
-        else
-            return false;
-    }
-    return digits > 0 && points <= 1;
-}
-
 std::optional<double> PlainDecimal(std::string_view text)
 {
     if (!IsPlainDecimal(text))

@@ -1,6 +1,7 @@
 #pragma once
 // Reading rows and boxes the way this subsystem's forms do: nulls as empty text
 // or zero, money texts such as "$1,234.50" as exact currency.
+#include "MdlPublicFunctions.h"
 #include "db/Recordset.h"
 #include "vb/Currency.h"
 #include "vb/Variant.h"
@@ -19,9 +20,9 @@ int64_t WholeOf(const vb::Variant &v);  // null: 0
 double DoubleOf(const vb::Variant &v);  // null: 0
 // The text as money, or nothing when it is no number (or too large).
 std::optional<vb::Currency> MoneyOf(std::string_view text);
-// A plain number as typed: digits with at most one decimal point, blanks around
-// it allowed; no sign, grouping, exponent or parentheses.
-bool IsPlainDecimal(std::string_view text);
+// Plain numbers (digits, at most one point) by the shared check; PlainDecimal
+// gives the value of one.
+using ::IsPlainDecimal;
 std::optional<double> PlainDecimal(std::string_view text);
 // A typed whole number (a fraction rounded half to even) that fits 32 bits; a
 // plain number only, so never negative.

@@ -6,7 +6,7 @@
 #include "FormLayout.h"
 #include "FormSupport.h"
 #include "Globals.h"
-#include "PaidBillText.h"
+#include "MdlPaymentInfo.h"
 #include "PrinterRoles.h"
 #include "QueryRefresh.h"
 
@@ -23,7 +23,7 @@ namespace {
 const char *kLookupTitle = "Change Address";
 const char *kChangeTitle = "Address Change";
 
-const frmAddressChange::Edition kCountyEdition{9780, 6180, true, false, true, true, {}};
+const frmAddressChange::Edition kCountyEdition{9780, 6180, true, false, true, true, CountyAmountColumns};
 
 } // namespace
 
@@ -264,7 +264,7 @@ void frmAddressChange::LoadBill()
     if (payFlag == "X")
         MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, kChangeTitle);
     else if (payFlag == "D" || payFlag == "F" || payFlag == "P")
-        MsgBox(PaidBillText(mrsMaster["BillNo"].text(), payFlag, mEdition.paidColumns), vbOKOnly | vbExclamation,
+        MsgBox(PaidInFullText(mrsMaster["BillNo"].text(), payFlag, mEdition.paidColumns()), vbOKOnly | vbExclamation,
                kChangeTitle);
 
     bills::CopyAddress(OldAddress(), NewAddress());

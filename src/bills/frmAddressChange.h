@@ -8,8 +8,8 @@
 #include "db/Recordset.h"
 
 #include <functional>
-#include <span>
 #include <string>
+#include <vector>
 
 class frmAddressChange : public CommonForm {
 public:
@@ -107,8 +107,8 @@ public:
         bool storesAddr3And4;         // the TCAddress row has the Addr3 and Addr4 columns
         bool labelSetsBusy;           // Print Label runs with the busy flag set
         bool boldOldAddress;          // the map and the old address in bold
-        // A receipt's amounts applied to the bill; empty: the county bill's.
-        std::span<const char *const> paidColumns;
+        // A receipt's amount columns applied to the bill.
+        const std::vector<const char *> &(*paidColumns)();
     };
 
 protected:

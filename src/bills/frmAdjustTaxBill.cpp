@@ -7,8 +7,8 @@
 #include "FormLayout.h"
 #include "FormSupport.h"
 #include "Globals.h"
+#include "MdlPaymentInfo.h"
 #include "MdlPublicFunctions.h"
-#include "PaidBillText.h"
 #include "QueryRefresh.h"
 
 #include "vb/Runtime.h"
@@ -376,7 +376,7 @@ void frmAdjustTaxBill::txtBillNo_LostFocus()
         return;
     }
     if (IsPaidFlag(payFlag)) {
-        MsgBox(PaidBillText(billNo, payFlag), vbOKOnly | vbExclamation, kTitle);
+        MsgBox(PaidInFullText(billNo, payFlag, CountyAmountColumns()), vbOKOnly | vbExclamation, kTitle);
         cmdClearScreen_Click();
         return;
     }

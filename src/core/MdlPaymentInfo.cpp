@@ -15,6 +15,15 @@ const std::vector<const char *> &CountyAmountColumns()
     return columns;
 }
 
+const std::vector<const char *> &SchoolAmountColumns()
+{
+    static const std::vector<const char *> columns = {"School",  "SDiscount",  "SPenalty",
+                                                      "School1", "S1Discount", "S1Penalty"};
+    return columns;
+}
+
+bool IsPaidInFull(const std::string &payFlag) { return payFlag == "D" || payFlag == "F" || payFlag == "P"; }
+
 namespace {
 
 // Written LF then CR: the message boxes and the stored habits expect this order.

@@ -29,6 +29,11 @@ std::string PaymentInfoBlock(const std::string &heading, const db::Recordset &re
 // The 21 amount columns of a county receipt: face, discount and penalty
 // difference of each body.
 const std::vector<const char *> &CountyAmountColumns();
+// The 6 of a school receipt: face, discount and penalty of the two levies.
+const std::vector<const char *> &SchoolAmountColumns();
+
+// "D", "F" or "P": the bill was paid in full in that period.
+bool IsPaidInFull(const std::string &payFlag);
 
 // "Bill Paid In Full at Face by " + payor + " - Receipt # " + number +
 // " - Check # " + check, a blank line, and " Amount Paid " with the sum of the

@@ -78,3 +78,18 @@ double RoundTo(double value, double decimals)
 std::string ProperCase(std::string_view text) { return properCase(text, " "); }
 
 std::string ProperCaseDots(std::string_view text) { return properCase(text, " ."); }
+
+bool IsPlainDecimal(std::string_view text)
+{
+    const std::string t = vb::Trim(text);
+    int digits = 0, points = 0;
+    for (char c : t) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return false;
+    }
+    return digits > 0 && points <= 1;
+}

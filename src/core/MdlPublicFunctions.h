@@ -20,6 +20,10 @@ std::string DoubleApostrophes(std::string_view text);
 // 15 significant digits: 1.005 gives 1.01, 2.344 gives 2.34.
 double RoundTo(double value, double decimals);
 
+// A plain number as typed: digits with at most one decimal point, blanks around
+// it allowed; no sign, grouping, exponent or parentheses.
+bool IsPlainDecimal(std::string_view text);
+
 // Trimmed of blanks; the first letter and every letter after a blank upper-cased,
 // all others lower-cased. ProperCaseDots upper-cases after a full stop as well.
 std::string ProperCase(std::string_view text);

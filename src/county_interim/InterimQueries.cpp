@@ -36,16 +36,9 @@ private:
 // a voided one paid nothing.
 void TellPaidInFull(const std::string &billNo, const std::string &periodFlag)
 {
-    if (periodFlag != "D" && periodFlag != "F" && periodFlag != "P")
+    if (!IsPaidInFull(periodFlag))
         return;
     Tell(PaidInFullText(billNo, periodFlag, CountyAmountColumns(), true));
-}
-
-void ShowTarget(forms::Form &form)
-{
-    form.Show();
-    form.Refresh();
-    form.SetFocus();
 }
 
 } // namespace
@@ -99,7 +92,7 @@ void HandOffAdjustTaxBill(const std::string &billNo)
     // No lookup: the collector chooses the action, which looks up the number in the box.
     queries::FromQuery fromQuery;
     auto &target = forms::Instance<frmAdjustTaxBill>();
-    ShowTarget(target);
+    queries::ShowTarget(target);
     target.cmdClearScreen_Click();
     target.txtBillNo.SetText(billNo);
 }

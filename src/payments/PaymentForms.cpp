@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace payments {
 
@@ -155,9 +156,24 @@ bool RecordVoid(const db::Recordset &receipt, const std::vector<const char *> &n
 
 vb::Currency MoneyIn(const forms::TextBox &box) { return MoneyOf(box.Text()).value_or(vb::Currency()); }
 
+std::optional<vb::Currency> TypedAmount(const std::string &text)
+{
+    const std::optional<vb::Currency> value = MoneyOf(text);
+    if (!value)
+        return std::nullopt;
+    // The box holds its own format after the check, and the save checks again.
+    const std::string trimmed = vb::Trim(text);
+    std::string_view digits = trimmed;
+    if (digits.starts_with('-'))
+        digits.remove_prefix(1);
+    if (IsPlainDecimal(digits) || trimmed == FormatMoney(*value))
+        return value;
+    return std::nullopt;
+}
+
 bool CheckAmount(forms::TextBox &amount)
 {
-    const std::optional<vb::Currency> value = MoneyOf(amount.Text());
+    const std::optional<vb::Currency> value = TypedAmount(amount.Text());
     const char *problem = !value                      ? "Invalid Payment Amount"
                           : *value <= vb::Currency() ? "Payment Amount Must Be Greater Than Zero"
                                                      : nullptr;

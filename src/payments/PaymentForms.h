@@ -6,6 +6,7 @@
 #include "vb/Currency.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -126,5 +127,10 @@ bool RecordVoid(const db::Recordset &receipt, const std::vector<const char *> &n
 
 // A money box read back as money, whatever its mask; 0 when it holds no number.
 vb::Currency MoneyIn(const forms::TextBox &box);
+// A typed amount: a plain number (digits, at most one point), or the amount as
+// these forms show it once accepted ("$1,234.50"). Nothing for anything else
+// ("1e1", "1,5", "(2)"). A leading minus is read, so that the caller's
+// greater-than-zero check is the one that refuses it.
+std::optional<vb::Currency> TypedAmount(const std::string &text);
 
 } // namespace payments

@@ -31,8 +31,6 @@ std::optional<vb::Date> DateOf(const vb::Variant &value)
     return value.toDate();
 }
 
-bool IsPaidInFull(const std::string &payFlag) { return payFlag == "D" || payFlag == "F" || payFlag == "P"; }
-
 } // namespace
 
 ReceivePaymentForm::ReceivePaymentForm(const Layout &layout) : CommonForm("frmReceivePayment"), layout_(layout)

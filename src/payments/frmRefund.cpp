@@ -19,17 +19,6 @@ namespace {
 
 constexpr const char *kAmountTitle = "Enter Refund Amount";
 
-std::optional<Currency> moneyOf(const std::string &text)
-{
-    if (!vb::IsNumeric(vb::Variant(text)))
-        return std::nullopt;
-    try {
-        return vb::CCur(vb::Variant(text));
-    } catch (const vb::Error &) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 frmRefund::frmRefund() : CommonForm("frmRefund")
@@ -150,14 +139,13 @@ frmRefund::PaymentView frmRefund::Payment()
 std::string frmRefund::RefundLeftAtLoad()
 {
     const frmReceivePayment &payment = Instance<frmReceivePayment>();
-    const Currency left = moneyOf(payment.txtAmount.Text()).value_or(Currency()) -
-                          moneyOf(payment.txtTotal.Text()).value_or(Currency());
+    const Currency left = payments::MoneyIn(payment.txtAmount) - payments::MoneyIn(payment.txtTotal);
     return payments::FormatMoney(left);
 }
 
 void frmRefund::txtRefund_LostFocus()
 {
-    if (std::optional<Currency> amount = moneyOf(txtRefund.Text())) {
+    if (std::optional<Currency> amount = payments::TypedAmount(txtRefund.Text())) {
         txtRefund.SetText(payments::FormatMoney(*amount));
         return;
     }
@@ -179,8 +167,8 @@ void frmRefund::cmdDisplayOwnersAddress_Click()
 
 void frmRefund::cmdApplyRefund_Click()
 {
-    const std::optional<Currency> amount = moneyOf(txtRefund.Text());
-    const Currency left = moneyOf(txtRefundLeft.Text()).value_or(Currency());
+    const std::optional<Currency> amount = payments::TypedAmount(txtRefund.Text());
+    const Currency left = payments::MoneyIn(txtRefundLeft);
     const char *problem = !amount                 ? "Invalid Refund Amount"
                           : *amount > left         ? "Refund Amount Cannot Be Greater Than Amount Left To Refund"
                           : *amount <= Currency()  ? "Refund Amount Must Be Greater Than Zero"

@@ -4,6 +4,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/MdlPaymentInfo.h"
 
 #include "vb/Runtime.h"
 
@@ -333,7 +334,7 @@ void IndividualQuery::cmdPaymentInfo_Click()
 {
     mbBusy = true;
     if (rsMaster.IsOpen() && !rsMaster.Eof())
-        ShowPaymentInfo(PaymentInfo(mHandOffs, rsMaster));
+        ShowPaymentInfoText(PaymentInfo(mHandOffs, rsMaster));
     mbBusy = false;
 }
 

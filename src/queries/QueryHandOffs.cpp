@@ -49,16 +49,4 @@ const BillHandOffs &CountyHandOffs()
     return handOffs;
 }
 
-void ShowPaymentInfo(const std::string &text)
-{
-    gvPaymentInfo = text;
-    if (!vb::Trim(gvPaymentInfo.text()).empty())
-        forms::MsgBox(gvPaymentInfo.text(), forms::vbOKOnly, "Payment Information");
-    else
-        forms::MsgBox("There have been no payments made on this account", forms::vbInformation,
-                      "Payment Information");
-}
-
-void ShowPaymentInfo(db::Recordset &rsMaster) { ShowPaymentInfo(GetPaymentInfo(rsMaster)); }
-
 } // namespace queries

@@ -94,9 +94,4 @@ void HandOffAddressChange(const std::string &billNo);
 void HandOffPrintTaxBill(const std::string &billNo);
 const BillHandOffs &CountyHandOffs();
 
-// "Payment &Info": the text in a message box, or that nothing was paid.
-void ShowPaymentInfo(const std::string &text);
-// The county edition's payment-information text of the bill rsMaster stands on.
-void ShowPaymentInfo(db::Recordset &rsMaster);
-
 } // namespace queries

@@ -4,6 +4,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/MdlPaymentInfo.h"
 #include "core/MdlPublicFunctions.h"
 
 #include <initializer_list>
@@ -230,5 +231,5 @@ void frmQueryTC::dtgMasterList_DblClick()
     // Before the first search there is no bill to tell about.
     if (!rsMaster.IsOpen() || rsMaster.Eof() || rsMaster.Bof())
         return;
-    queries::ShowPaymentInfo(queries::PaymentInfo(mHandOffs, rsMaster));
+    ShowPaymentInfoText(queries::PaymentInfo(mHandOffs, rsMaster));
 }

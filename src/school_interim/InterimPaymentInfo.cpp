@@ -2,9 +2,6 @@
 
 #include "SchoolPaymentInfo.h"
 
-#include "MdlPaymentInfo.h"
-
-
 namespace school_interim {
 
 std::string GetPaymentInfo(db::Recordset &rsMaster)
@@ -17,7 +14,5 @@ std::string GetPaymentInfo(db::Recordset &rsMaster)
             return school::GetPaymentInfo(rsMaster);
     return "";
 }
-
-void ShowPaymentInfo(db::Recordset &rsMaster) { ShowPaymentInfoText(GetPaymentInfo(rsMaster)); }
 
 } // namespace school_interim

@@ -14,7 +14,4 @@ namespace school_interim {
 // missing: there is nothing true to tell.
 std::string GetPaymentInfo(db::Recordset &rsMaster);
 
-// What every "Payment &Info" button of the interim forms shows for the bill.
-void ShowPaymentInfo(db::Recordset &rsMaster);
-
 } // namespace school_interim

@@ -1,13 +1,14 @@
 #include "frmReceivePayment.h"
 
 #include "InterimPaymentInfo.h"
+#include "MdlPaymentInfo.h"
 #include "frmRefund.h"
 
 namespace school_interim {
 
 frmReceivePayment::frmReceivePayment()
     : school::frmReceivePayment(Edition{{11250, 7950, 3015, 2520, 5400, 9615, 7920, "Enter Check # or \"C\" for Cash",
-                                         {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty"}},
+                                         SchoolAmountColumns()},
                                         false, 3720, 3360, 3840, 5640})
 {
 }

@@ -1,3 +1,4 @@
+#include "AmountCases.h"
 #include "PaymentFixture.h"
 
 #include "PaymentForms.h"
@@ -228,6 +229,17 @@ TEST_F(ReceivePaymentTest, EntriesAreCheckedAgainOnAccept)
     driver.Click(form.cmdAccept);
     EXPECT_EQ(driver.FocusedName(), "txtDate");
     EXPECT_EQ(Count("TCReceipt"), 0);
+}
+
+TEST_F(ReceivePaymentTest, TheAmountIsAPlainNumber)
+{
+    frmReceivePayment &form = OpenPayment();
+    LookUp(form);
+    form.txtPayor.SetText("O");
+    form.txtChecknum.SetText("C");
+    payments::testing::ExpectPlainAmountsOnly(
+        form, dialogs, driver, [this](TextBox &box, const std::string &text) { Retype(box, text); },
+        [this] { return Count("TCReceipt"); });
 }
 
 TEST_F(ReceivePaymentTest, ADateChangedWithoutItsCheckShowsTheNewAmountsBeforeSaving)

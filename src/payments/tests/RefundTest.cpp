@@ -1,3 +1,4 @@
+#include "AmountCases.h"
 #include "PaymentFixture.h"
 
 #include "frmReceivePayment.h"
@@ -119,6 +120,23 @@ TEST_F(RefundTest, WrongEntriesAreRefusedAndInsertNothing)
         dialogs.ExpectMessage({"Invalid Refund Amount", "Enter Refund Amount", vbOKOnly | vbExclamation});
         driver.Tab();
         EXPECT_EQ(driver.FocusedName(), "txtRefund");
+        // So are numbers that are no plain amount, and Apply checks again.
+        for (const char *typed : payments::testing::kNotPlainAmounts) {
+            SCOPED_TRACE(typed);
+            Retype(f.txtRefund, "10");
+            Retype(f.txtDesc1, "X");
+            f.txtRefund.SetText(typed);
+            dialogs.ExpectMessage({"Invalid Refund Amount", "Enter Refund Amount", vbOKOnly | vbExclamation});
+            driver.Click(f.cmdApplyRefund);
+            dialogs.Verify();
+            EXPECT_EQ(driver.FocusedName(), "txtRefund");
+            EXPECT_EQ(Count("TCRefund"), 0);
+            Retype(f.txtRefund, typed);
+            dialogs.ExpectMessage({"Invalid Refund Amount", "Enter Refund Amount", vbOKOnly | vbExclamation});
+            driver.Tab();
+            dialogs.Verify();
+            EXPECT_EQ(driver.FocusedName(), "txtRefund");
+        }
         // The close box ends the form at any time, without a question.
         driver.Close(f);
     });

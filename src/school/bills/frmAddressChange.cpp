@@ -3,7 +3,7 @@
 #include "Database.h"
 #include "FormLayout.h"
 #include "Globals.h"
-#include "SchoolBillText.h"
+#include "MdlPaymentInfo.h"
 #include "SchoolLinks.h"
 
 #include "vb/Runtime.h"
@@ -14,7 +14,7 @@ namespace school {
 
 namespace {
 
-const ::frmAddressChange::Edition kSchoolEdition{9900, 6325, false, true, false, false, kSchoolPaidColumns};
+const ::frmAddressChange::Edition kSchoolEdition{9900, 6325, false, true, false, false, SchoolAmountColumns};
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "frmAdjustTaxBill.h"
 
-#include "SchoolBillText.h"
+#include "MdlPaymentInfo.h"
 #include "SchoolLinks.h"
 
 #include "AddressEntry.h"
@@ -451,7 +451,7 @@ void frmAdjustTaxBill::txtBillNo_LostFocus()
         return;
     }
     if (IsPaidInFull(payFlag)) {
-        MsgBox(PaidBillText(billNo, payFlag), vbOKOnly | vbExclamation, kTitle);
+        MsgBox(PaidInFullText(billNo, payFlag, SchoolAmountColumns()), vbOKOnly | vbExclamation, kTitle);
         cmdClearScreen_Click();
         return;
     }
@@ -1104,12 +1104,7 @@ void frmAdjustTaxBill::cmdPaymentInfo_Click()
     mbBusy = true;
     // An added bill has no row yet: nothing has been paid on it.
     bool haveBill = cboAction.ListIndex() != ActionAdd && mrsMaster.IsOpen() && !mrsMaster.Eof();
-    gvPaymentInfo = Variant(haveBill ? PaymentInfo(mrsMaster) : std::string());
-    std::string text = gvPaymentInfo.text();
-    if (!Blank(text))
-        MsgBox(text, vbOKOnly, "Payment Information");
-    else
-        MsgBox("There have been no payments made on this account", vbOKOnly | vbInformation, "Payment Information");
+    ShowPaymentInfoText(haveBill ? PaymentInfo(mrsMaster) : std::string());
     mbBusy = false;
 }
 

@@ -47,9 +47,7 @@ std::string InstallmentsPaid(db::Recordset &receipts, vb::Currency &total)
 
 std::string GetPaymentInfo(db::Recordset &rsMaster)
 {
-    static const std::vector<const char *> levies = {"School",  "SDiscount",  "SPenalty",
-                                                     "School1", "S1Discount", "S1Penalty"};
-    return PaymentInfoText(rsMaster, levies, InstallmentsPaid);
+    return PaymentInfoText(rsMaster, SchoolAmountColumns(), InstallmentsPaid);
 }
 
 } // namespace school

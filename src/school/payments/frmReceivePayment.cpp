@@ -49,14 +49,12 @@ const char *kInsertInstallmentReceipt =
     "Payment3, PenPayment1, PenPayment2, PenPayment3, Pay1Flag, Pay2Flag, Pay3Flag) "
     "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
-const std::vector<const char *> kLevyColumns = {"School", "SDiscount", "SPenalty", "School1", "S1Discount",
-                                                "S1Penalty"};
 
 } // namespace
 
 frmReceivePayment::frmReceivePayment()
     : frmReceivePayment(Edition{{11250, 8520, 3375, 2520, 7080, 9615, 7920, "Enter Check # or \"C\" for Cash",
-                                 kLevyColumns},
+                                 SchoolAmountColumns()},
                                 true, 4080, 8640, 4200, 6480})
 {
 }

@@ -4,7 +4,7 @@
 
 #include "school_interim/InterimPaymentInfo.h"
 
-#include "SchoolBillText.h"
+#include "MdlPaymentInfo.h"
 #include "SchoolLinks.h"
 
 #include "BillNumbers.h"
@@ -312,8 +312,8 @@ void frmAdjustTaxBill::txtBillNo_LostFocus()
         cmdClearScreen_Click();
         return;
     }
-    if (school::IsPaidInFull(payFlag)) {
-        MsgBox(school::PaidBillText(billNo, payFlag), vbOKOnly | vbExclamation, kTitle);
+    if (IsPaidInFull(payFlag)) {
+        MsgBox(PaidInFullText(billNo, payFlag, SchoolAmountColumns()), vbOKOnly | vbExclamation, kTitle);
         cmdClearScreen_Click();
         return;
     }
@@ -659,7 +659,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
             now.Close();
             if (missing)
                 refusal = "Bill Number Not On File";
-            else if (school::IsPaidInFull(payFlag))
+            else if (IsPaidInFull(payFlag))
                 refusal = "This tax bill has been paid since it was looked up. Nothing was recorded.";
             else if (payFlag == "X")
                 refusal = "This tax bill has been exonerated since it was looked up. Nothing was recorded.";
@@ -741,10 +741,8 @@ void frmAdjustTaxBill::cmdPaymentInfo_Click()
 {
     mbBusy = true;
     // An added bill has no row yet: nothing has been paid on it.
-    if (cboAction.ListIndex() != ActionAdd && mrsMaster.IsOpen() && !mrsMaster.Eof())
-        ShowPaymentInfo(mrsMaster);
-    else
-        MsgBox("There have been no payments made on this account", vbOKOnly | vbInformation, "Payment Information");
+    bool haveBill = cboAction.ListIndex() != ActionAdd && mrsMaster.IsOpen() && !mrsMaster.Eof();
+    ShowPaymentInfoText(haveBill ? GetPaymentInfo(mrsMaster) : std::string());
     mbBusy = false;
 }
 

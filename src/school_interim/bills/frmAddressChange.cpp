@@ -1,12 +1,12 @@
 #include "frmAddressChange.h"
 
-#include "SchoolBillText.h"
+#include "MdlPaymentInfo.h"
 
 namespace school_interim {
 
 namespace {
 
-const ::frmAddressChange::Edition kInterimEdition{9900, 6325, false, false, false, false, school::kSchoolPaidColumns};
+const ::frmAddressChange::Edition kInterimEdition{9900, 6325, false, false, false, false, SchoolAmountColumns};
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "SchoolFixture.h"
 
+#include "payments/tests/AmountCases.h"
+
 #include "school/payments/QueryLinks.h"
 #include "school/payments/frmReceivePayment.h"
 #include "school/payments/frmRefund.h"
@@ -452,6 +454,17 @@ TEST_F(SchoolReceivePaymentTest, EntriesAreCheckedAgainOnAccept)
         EXPECT_EQ(driver.FocusedName(), c.focus);
         EXPECT_EQ(Count("TCReceipt"), 0);
     }
+}
+
+TEST_F(SchoolReceivePaymentTest, TheAmountIsAPlainNumber)
+{
+    frmReceivePayment &form = OpenPayment();
+    LookUp(form, "2");
+    form.txtPayor.SetText("O");
+    form.txtChecknum.SetText("C");
+    payments::testing::ExpectPlainAmountsOnly(
+        form, dialogs, driver, [this](TextBox &box, const std::string &text) { Retype(box, text); },
+        [this] { return Count("TCReceipt"); });
 }
 
 TEST_F(SchoolReceivePaymentTest, ADateChangedWithoutItsCheckShowsTheNewAmountsFirst)
