@@ -134,12 +134,12 @@ void Application::SetClientArea(double width, double height)
         main_->Changed(*main_, Prop::Geometry);
 }
 
+// Told by the view from the real window: nothing to show back, so no notice
+// (the view would resize the window it has just measured).
 void Application::SetMainWindowSize(double width, double height)
 {
     mainWidth_ = width;
     mainHeight_ = height;
-    if (main_ && main_->IsLoaded())
-        main_->Changed(*main_, Prop::Geometry);
 }
 
 Form *Application::FindLoadedForm(std::string_view name) const
