@@ -6,6 +6,7 @@
 #include "Schema.h"
 
 #include "forms/Application.h"
+#include "shell/FaultHook.h"
 #include "shell/Shell.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -14,8 +15,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -156,6 +159,9 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
 
 std::string OnlineCopy(const std::string &source, const std::string &target)
 {
+    // A file the program writes like any other: a full disk can stop it too.
+    if (shell::detail::FileFault(shell::detail::FileStep::Write, target))
+        return std::strerror(ENOSPC);
     sqlite3 *from = nullptr, *to = nullptr;
     std::string error;
     if (sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)

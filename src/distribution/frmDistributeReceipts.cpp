@@ -122,6 +122,9 @@ void frmDistributeReceipts::Form_Load()
         txtPrevDisbNum.SetText(vb::Format(rsDisbDates["DisbNum"], "00"));
         txtDisbNum.SetText(vb::Format(vb::Variant(rsDisbDates["DisbNum"].toLong() + 1), "00"));
     }
+    // Read once: a recordset held open is read to its end before the run's first
+    // write, and a failure of that read would pass unseen.
+    rsDisbDates.Close();
     txtDisbDate.SetText(vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"));
     mbLoading = false;
 }

@@ -178,6 +178,9 @@ std::string Difference(const Dump &want, const Dump &got)
     return out;
 }
 
+// Set while RunAllOutsideFailurePoints runs: the fault the runs arm instead.
+const OutsideFault *outsideFault = nullptr;
+
 struct Outcome {
     bool fired = false;
     int seen = 0;
@@ -235,18 +238,31 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean, fixtures::Tem
         Dump before;
         FileDump filesBefore;
         std::unique_ptr<Armed> armed;
+        bool armedOutside = false;
         run.Arm = [&] {
             before = DumpDatabase(database.path());
             filesBefore = DumpFiles(run.files);
             dialogs.prompts.clear();
-            armed = std::make_unique<Armed>(action.counted, n);
+            if (outsideFault) {
+                outsideFault->arm(n);
+                armedOutside = true;
+            } else {
+                armed = std::make_unique<Armed>(action.counted, n);
+            }
         };
         run.Disarm = [&] {
-            if (!armed)
+            if (armedOutside) {
+                armedOutside = false;
+                out.fired = outsideFault->fired();
+                out.seen = outsideFault->seen();
+                outsideFault->arm(0);
+            } else if (armed) {
+                out.fired = armed->Fired();
+                out.seen = armed->Seen();
+                armed.reset();
+            } else {
                 return false;
-            out.fired = armed->Fired();
-            out.seen = armed->Seen();
-            armed.reset();
+            }
             if (!out.fired)
                 return false;
             // The failed run, as the collector and the database see it.
@@ -359,6 +375,15 @@ int RunAllFailurePoints(const Action &action)
     ++totalActions;
     totalPoints += points;
     return points;
+}
+
+int RunAllOutsideFailurePoints(const Action &action, const OutsideFault &fault)
+{
+    outsideFault = &fault;
+    struct Reset {
+        ~Reset() { outsideFault = nullptr; }
+    } reset;
+    return RunAllFailurePoints(action);
 }
 
 void Counted(int) {}

@@ -98,6 +98,18 @@ struct Action {
 // Runs the action for every failure point; returns how many there were.
 int RunAllFailurePoints(const Action &action);
 
+// A fault from outside the program (a mail server that refuses a step): armed
+// with n, step n fails from then on (0: none); it tells afterwards whether step
+// n was reached and how many steps there were.
+struct OutsideFault {
+    std::function<void(int)> arm;
+    std::function<bool()> fired;
+    std::function<int()> seen;
+};
+// The same run for every step of such a fault, in place of the program's own
+// statements and files.
+int RunAllOutsideFailurePoints(const Action &action, const OutsideFault &fault);
+
 // Totals for the closing line of the run.
 void Counted(int failurePoints);
 

@@ -2,7 +2,7 @@
 // A loopback SMTP server for tests: one thread, one listening socket on
 // 127.0.0.1, enough of the protocol for one client at a time (EHLO, AUTH PLAIN,
 // MAIL, RCPT, DATA, RSET, QUIT), every message recorded. It can be told to refuse
-// the sign-on or the recipient.
+// the sign-on or the recipient, or any one step of a conversation.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -72,6 +72,31 @@ public:
     void RefuseRecipient(bool v) { refuseRecipient_ = v; }
     void RequireAuth(bool v) { requireAuth_ = v; }
 
+    // The steps of a conversation up to the message taken: the greeting, each
+    // command and the end of the message's data. From step n (1-based) of the
+    // next conversations on, every step but QUIT is refused for good, or step n
+    // is met by hanging up unanswered; 0 refuses none. The count starts again
+    // with each conversation.
+    void RefuseStep(int n, bool hangUp = false)
+    {
+        refuseStep_ = n;
+        hangUp_ = hangUp;
+        stepRefused_ = false;
+    }
+    bool StepRefused() const { return stepRefused_; }
+    int StepsSeen() const { return steps_; }
+    // Until no conversation is under way or waiting to be taken (at most 5 s):
+    // once the client is done, what the sink saw is final.
+    void WaitIdle()
+    {
+        for (int i = 0; i < 1000; ++i) {
+            pollfd p{listen_, POLLIN, 0};
+            if (!serving_ && ::poll(&p, 1, 0) == 0)
+                return;
+            ::usleep(5000);
+        }
+    }
+
     std::vector<ReceivedMessage> Messages()
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -91,11 +116,13 @@ private:
             pollfd p{listen_, POLLIN, 0};
             if (::poll(&p, 1, 50) <= 0)
                 continue;
+            serving_ = true;
             int c = ::accept(listen_, nullptr, nullptr);
             if (c >= 0) {
                 Serve(c);
                 ::close(c);
             }
+            serving_ = false;
         }
     }
     bool ReadLine(int c, std::string &buffer, std::string &line)
@@ -131,13 +158,47 @@ private:
                 ch = char(ch - 'a' + 'A');
         return s;
     }
+    enum class Answer { Go, Refuse, HangUp };
+    // Counts a step until the message is taken; from the refused one on, the
+    // conversation is met as told.
+    Answer Step(bool &counting, bool &broken)
+    {
+        if (broken)
+            return Answer::Refuse;
+        if (!counting)
+            return Answer::Go;
+        const int n = ++steps_;
+        if (n != refuseStep_)
+            return Answer::Go;
+        stepRefused_ = true;
+        counting = false;
+        broken = true;
+        return hangUp_ ? Answer::HangUp : Answer::Refuse;
+    }
     void Serve(int c)
     {
         std::string buffer, line;
         ReceivedMessage m;
         bool authed = false;
+        bool counting = true, broken = false;
+        steps_ = 0;
+        switch (Step(counting, broken)) {
+        case Answer::HangUp: return;
+        case Answer::Refuse: Say(c, "554 5.3.2 No service"); return;
+        case Answer::Go: break;
+        }
         Say(c, "220 sink ESMTP");
         while (ReadLine(c, buffer, line)) {
+            if (Upper(line.substr(0, 4)) == "QUIT" && broken) {
+                Say(c, "221 Bye");
+                return;
+            }
+            if (const Answer a = Step(counting, broken); a != Answer::Go) {
+                if (a == Answer::HangUp)
+                    return;
+                Say(c, "554 5.7.1 Refused");
+                continue;
+            }
             std::string cmd = Upper(line.substr(0, 4));
             if (cmd == "EHLO") {
                 Say(c, "250-sink\r\n250-AUTH PLAIN\r\n250 8BITMIME");
@@ -177,6 +238,13 @@ private:
                 while (ReadLine(c, buffer, line) && line != ".")
                     data += (line.rfind("..", 0) == 0 ? line.substr(1) : line) + "\r\n";
                 m.data = data;
+                if (const Answer a = Step(counting, broken); a != Answer::Go) {
+                    if (a == Answer::HangUp)
+                        return;
+                    Say(c, "554 5.6.0 Message refused");
+                    continue;
+                }
+                counting = false;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
                     messages_.push_back(m);
@@ -197,6 +265,8 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<bool> refuseAuth_{false}, refuseRecipient_{false}, requireAuth_{false};
+    std::atomic<int> refuseStep_{0}, steps_{0};
+    std::atomic<bool> hangUp_{false}, stepRefused_{false}, serving_{false};
     std::thread thread_;
     std::mutex mutex_;
     std::vector<ReceivedMessage> messages_;
