@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -148,6 +150,12 @@ Action DataFileMail(const Mailing &m)
     a.act = [archive, success](Session &run) { PressAndCheckTheMail(run, success, run.files / archive); };
     a.success = m.success;
     a.failure = "Error Sending Email.|The data file was not zipped, so nothing was sent.";
+    // A file step failing says why: the disk is full.
+    a.checkFaulted = [](Session &run) {
+        for (const std::string &p : run.dialogs.prompts)
+            if (p.rfind("The data file was not zipped", 0) == 0)
+                EXPECT_NE(p.find(std::strerror(ENOSPC)), std::string::npos) << p;
+    };
     return a;
 }
 

@@ -81,8 +81,9 @@ std::string WriteArchive(const fs::path &archive, const std::vector<fs::path> &f
     else
         fs::rename(temp, archive, ec);
     if (ec) {
+        const std::string why = ec.message(); // before the clean-up overwrites it
         fs::remove(temp, ec);
-        return "The archive " + archive.string() + " cannot be put in place: " + ec.message();
+        return "The archive " + archive.string() + " cannot be put in place: " + why;
     }
     return {};
 }
