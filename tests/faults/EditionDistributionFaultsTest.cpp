@@ -80,6 +80,7 @@ struct DistributionRun {
 };
 
 const DistributionRun kDistributionRuns[] = {
+    {Edition::CountyInterim1, false, OpenDistribution<frmDistributeReceipts>},
     {Edition::School, false, OpenDistribution<school::frmDistributeReceipts>},
     {Edition::School, true, OpenDistribution<school::frmDistributeReceipts>},
     {Edition::SchoolInterim1, false, OpenDistribution<school_interim::frmDistributeReceipts>},
@@ -90,8 +91,7 @@ TEST(EditionDistributionFaults, ReceiptDistribution)
 {
     for (const DistributionRun &r : kDistributionRuns) {
         Action a;
-        a.name = std::string("receipt distribution, edition ") + std::to_string(int(r.edition)) +
-                 (r.rerun ? ", run again" : "");
+        a.name = "receipt distribution, edition " + EditionSettingsFor(r.edition).Code + (r.rerun ? ", run again" : "");
         a.edition = r.edition;
         a.counted = Count::Statements;
         a.mainWindow = true;
