@@ -64,12 +64,8 @@ F &OpenWithNumber(Session &run, const char *number)
 template <class F>
 void OpenDistribution(Session &run)
 {
-    auto &f = Instance<F>();
-    f.Show();
-    f.txtDisbDate.SetText("");
-    run.driver.Type(f.txtDisbDate, "03/05/2019");
-    f.txtDisbNum.SetText("");
-    run.driver.Type(f.txtDisbNum, "01");
+    auto &f = OpenWithNumber<F>(run, "01");
+    run.Retype(f.txtDisbDate, "03/05/2019");
     run.button = &f.cmdDistribute;
 }
 
@@ -174,6 +170,10 @@ TEST(EditionDistributionFaults, DistributionFile)
         };
         a.success = "Distribution File Created";
         a.failure = "The distribution file was not created.";
+        RunAllFailurePoints(a);
+        // The rows read for it failing in turn.
+        a.counted = Count::Statements;
+        a.name += ", its reads";
         RunAllFailurePoints(a);
     }
 }

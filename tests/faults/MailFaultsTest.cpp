@@ -13,7 +13,7 @@
 #include "ProgramEdition.h"
 #include "ProgramPaths.h"
 
-#include "zip/Zip.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <functional>
 
 using namespace faults;
 using namespace forms;
@@ -34,14 +34,6 @@ SmtpSink &Sink()
 {
     static SmtpSink sink;
     return sink;
-}
-
-std::string Bytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 // Installation 13-0, tax year 2019, its mail going to the sink.
@@ -73,7 +65,7 @@ void PressAndCheckTheMail(Session &run, const std::string &success, const fs::pa
         return;
     }
     ASSERT_EQ(messages.size(), before + 1) << "the form said the mail went out";
-    EXPECT_EQ(testing_smtp::AttachmentNamed(messages.back().data, archive.filename().string()), Bytes(archive))
+    EXPECT_EQ(testing_smtp::AttachmentNamed(messages.back().data, archive.filename().string()), FileBytes(archive))
         << "the message carries another archive than the one beside the file";
 }
 
@@ -104,51 +96,50 @@ const Mailing kDataFileMail[] = {
     {Edition::SchoolInterim2, "Taxcoll-S2.zip", "School Interim #2 Data File has been E-Mailed"},
 };
 
-Action DistributionMail(const Mailing &m)
+// What both mailings share: an earlier archive standing under the name, the
+// files compared, the press checked against what the sink received.
+Action Mailed(const std::string &what, const Mailing &m, std::function<CommandButton &(Session &)> open)
 {
     Action a;
-    a.name = std::string("distribution e-mail, ") + m.archive;
+    a.name = what + ", " + m.archive;
     a.edition = m.edition;
     a.counted = Count::Files;
     a.mainWindow = true;
     a.checkFiles = true;
     const std::string archive = m.archive, success = m.success;
-    a.prepare = [archive](Session &run) {
+    a.prepare = [archive, open](Session &run) {
         Installation(run);
-        const fs::path zip = run.files / archive;
-        fs::create_directories(zip.parent_path());
-        std::ofstream(fs::path(zip).replace_extension(".txt"), std::ios::binary) << "LINE ONE\r\n";
-        std::ofstream(zip) << "AN EARLIER ARCHIVE";
+        fs::create_directories((run.files / archive).parent_path());
+        std::ofstream(run.files / archive) << "AN EARLIER ARCHIVE";
+        run.button = &open(run);
+    };
+    a.act = [archive, success](Session &run) { PressAndCheckTheMail(run, success, run.files / archive); };
+    a.success = m.success;
+    return a;
+}
+
+Action DistributionMail(const Mailing &m)
+{
+    const fs::path file = fs::path(m.archive).replace_extension(".txt");
+    Action a = Mailed("distribution e-mail", m, [file](Session &run) -> CommandButton & {
+        std::ofstream(run.files / file, std::ios::binary) << "LINE ONE\r\n";
         auto &f = Instance<frmTransferDistributionEMail>();
         f.Show();
         f.txtDisbNum.SetText("");
         run.driver.Type(f.txtDisbNum, "5");
-        run.button = &f.cmdTransfer;
-    };
-    a.act = [archive, success](Session &run) { PressAndCheckTheMail(run, success, run.files / archive); };
-    a.success = m.success;
+        return f.cmdTransfer;
+    });
     a.failure = "Error Sending Email - Please make sure that you have already created the distribution file";
     return a;
 }
 
 Action DataFileMail(const Mailing &m)
 {
-    Action a;
-    a.name = std::string("data file e-mail, ") + m.archive;
-    a.edition = m.edition;
-    a.counted = Count::Files;
-    a.mainWindow = true;
-    a.checkFiles = true;
-    const std::string archive = m.archive, success = m.success;
-    a.prepare = [archive](Session &run) {
-        Installation(run);
-        std::ofstream(run.files / archive) << "AN EARLIER ARCHIVE";
+    Action a = Mailed("data file e-mail", m, [](Session &) -> CommandButton & {
         auto &f = Instance<frmEmailDataFile>();
         f.Show();
-        run.button = &f.cmdZipAndEmail;
-    };
-    a.act = [archive, success](Session &run) { PressAndCheckTheMail(run, success, run.files / archive); };
-    a.success = m.success;
+        return f.cmdZipAndEmail;
+    });
     a.failure = "Error Sending Email.|The data file was not zipped, so nothing was sent.";
     // A file step failing says why: the disk is full.
     a.checkFaulted = [](Session &run) {
