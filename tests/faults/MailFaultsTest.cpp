@@ -66,7 +66,7 @@ void PressAndCheckTheMail(Session &run, const std::string &success, const fs::pa
     }
     ASSERT_EQ(messages.size(), before + 1) << "the form said the mail went out";
     EXPECT_EQ(testing_smtp::AttachmentNamed(messages.back().data, archive.filename().string()), FileBytes(archive))
-        << "the message carries another archive than the one beside the file";
+        << "the message carries another archive than the one the form wrote";
 }
 
 struct Mailing {
