@@ -70,16 +70,18 @@ void frmPrintSummaryReport::ExonerationLoop()
             lastSchool = all["School"].money();
             lastSchool1 = all["School1"].money();
         }
-        // Whether a levy was exonerated is told by the version before the
-        // exoneration, not by the amount as billed: a bill billed at 0 and
-        // adjusted up before its exoneration had that amount taken away too.
+        // Whether a levy's amount was exonerated is told by the version before
+        // the exoneration: a bill billed at 0 and adjusted up before its
+        // exoneration had that amount taken away too.
         const vb::Currency zero;
-        if (school != zero && lastSchool == zero) {
-            ++mExonerations.Count;
+        if (school != zero && lastSchool == zero)
             mExonerations.School += school;
-        }
         if (school1 != zero && lastSchool1 == zero)
             mExonerations.School1 += school1;
+        // The count goes by the bill as billed: one billed at 0 is already
+        // counted out of the duplicate among the zero bills.
+        if (master["School"].money() != zero && lastSchool == zero)
+            ++mExonerations.Count;
         // Each bill once, however many exoneration rows it has.
         while (!rs.Eof() && rs["BillNo"].text() == billNo)
             rs.MoveNext();
@@ -161,6 +163,8 @@ void frmPrintSummaryReport::PrintDuplicateSection(const Body &body)
     p.Print(AdjustmentsLine(adjusted ? -body.adjustment : vb::Currency()));
     if (adjusted)
         t.DuplicateTotal -= body.adjustment;
+    // The page's exonerated amount leaves the duplicate even where no bill is
+    // counted (a bill billed at 0 and raised, or the second levy alone).
     const std::string exoneratedLabel = "Bills Exonerated From Tax Duplicate";
     if (mExonerations.Count >= 1) {
         // The count and the amount printed with a minus before them.
@@ -171,7 +175,8 @@ void frmPrintSummaryReport::PrintDuplicateSection(const Body &body)
         t.DuplicateCount -= mExonerations.Count;
         t.DuplicateTotal -= body.exonerated;
     } else {
-        p.Print(FaceLine(Padded(exoneratedLabel), 0, vb::Currency()));
+        p.Print(FaceLine(Padded(exoneratedLabel), 0, -body.exonerated));
+        t.DuplicateTotal -= body.exonerated;
     }
     p.Print(RuleLine());
     p.Print(FaceLine(Padded("Current Net Duplicate Total"), t.DuplicateCount, t.DuplicateTotal));
