@@ -1,0 +1,47 @@
+#pragma once
+// The fixtures every edition's tax summary report goes through the layout check
+// with, and what is checked of its job. The summary prints whole fixed-pitch
+// lines, so beyond the page and overprinting the check holds each line to its
+// 132 columns: a sum wider than its mask must not push the columns after it.
+#include "layout/LayoutCheck.h"
+
+#include "printing/Page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace summary_layout {
+
+struct Case {
+    const char *name;
+    std::string municipality; // tbl_Twpboro's name
+    std::string levyName;     // the second levy's and every special tax's name
+    int bills;                // each paid in every period, voided, distributed
+    const char *amount;       // of every bill, and of every discount and penalty
+};
+
+inline const Case kCases[] = {
+    {"ordinary", "SPRINGFIELD", "DEBT SVC", 3, "1234.56"},
+    // Thirty wide letters, ten-letter names, and enough bills of 9,999,999.99
+    // that a voided sum passes the mask's fifteen characters.
+    {"widest", std::string(30, 'W'), std::string(10, 'W'), 15, "9999999.99"},
+};
+
+inline void ExpectSummaryLayoutClean(const printing::Job &job)
+{
+    EXPECT_LAYOUT_CLEAN(job);
+    for (const printing::Page &page : job.pages)
+        for (const printing::Item *item : page.Texts()) {
+            const std::string &text = item->text;
+            EXPECT_LE(text.size(), 132u) << text;
+            // Every amount ends in the column of its head: Taxes, Discounts, Penalties.
+            for (std::size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at + 1)) {
+                const std::size_t end = text.find(' ', at);
+                const std::size_t column = end == std::string::npos ? text.size() : end;
+                EXPECT_TRUE(column == 92 || column == 112 || column == 132) << column << ": " << text;
+            }
+        }
+}
+
+} // namespace summary_layout
