@@ -7,8 +7,12 @@
 
 #include "printing/Page.h"
 
+#include "db/Connection.h"
+#include "vb/Currency.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace summary_layout {
@@ -42,6 +46,40 @@ inline void ExpectSummaryLayoutClean(const printing::Job &job)
                 EXPECT_TRUE(column == 92 || column == 112 || column == 132) << column << ": " << text;
             }
         }
+}
+
+// A school database's bills and receipts for `c`: its bills numbered 1.., each
+// billed `amount` on both levies and lowered to a cent, then paid in every
+// period, voided, distributed and its void distributed.
+using Execute = std::function<void(const std::string &, const db::Params &)>;
+inline void FillSchoolDuplicate(const Case &c, const Execute &execute, const std::string &billColumns,
+                                const std::string &billValues)
+{
+    const vb::Currency amount = *vb::Currency::parse(c.amount), cent = *vb::Currency::parse("0.01");
+    int receipt = 0;
+    for (int n = 1; n <= c.bills; ++n) {
+        std::string billNo = "    " + std::to_string(n);
+        billNo = billNo.substr(billNo.size() - 5);
+        execute("Insert into TCMaster (BillNo, School, School1, AdjFlag" + billColumns + ") values (?, ?, ?, 'A'" +
+                    billValues + ")",
+                {billNo, amount, amount});
+        execute("Insert into TCAdjust (BillNo, AdjNo, School, School1, AdjFlag) values (?, 1, ?, ?, 'A')",
+                {billNo, cent, cent});
+        for (const char *flag : {"F", "D", "P"}) {
+            const vb::Currency discount = std::string(flag) == "D" ? -amount : vb::Currency();
+            const vb::Currency penalty = std::string(flag) == "P" ? amount : vb::Currency();
+            std::string recNum = "000" + std::to_string(++receipt);
+            recNum = "20190401" + recNum.substr(recNum.size() - 4);
+            for (int64_t sign : {1, -1})
+                for (const char *table : {sign == 1 ? "TCReceipt" : "TCVoidReceipt",
+                                          sign == 1 ? "TCDistribution" : "TCVoidDistribution"})
+                    execute(std::string("Insert into ") + table +
+                                " (BillNo, Recnum, PayFlag, School, SDiscount, SPenalty, School1, S1Discount, "
+                                "S1Penalty) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                            {billNo, recNum, std::string(flag), amount * sign, discount * sign, penalty * sign,
+                             amount * sign, discount * sign, penalty * sign});
+        }
+    }
 }
 
 } // namespace summary_layout

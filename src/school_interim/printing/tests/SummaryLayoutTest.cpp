@@ -1,0 +1,40 @@
+// The interim tax summary report through the layout check, both school taxes' pages.
+#include "InterimPrintFixture.h"
+#include "SummaryLayoutCases.h"
+
+#include "school_interim/printing/frmPrintSummaryReport.h"
+
+#include "printing/Recording.h"
+
+#include <gtest/gtest.h>
+
+namespace school_interim::testing {
+namespace {
+
+class InterimSummaryLayoutTest : public InterimPrintTest {};
+
+TEST_F(InterimSummaryLayoutTest, BothTaxesPagesAreClean)
+{
+    for (const summary_layout::Case &c : summary_layout::kCases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"TCMaster", "TCAdjust", "TCReceipt", "TCVoidReceipt", "TCDistribution",
+                                  "TCVoidDistribution"})
+            Execute(std::string("Delete from ") + table);
+        Execute("Update tbl_Twpboro set Twpboro = ?", {c.municipality});
+        Execute("Update Millfile set S1MR = 1, S1TaxName = ?", {c.levyName});
+        summary_layout::FillSchoolDuplicate(
+            c, [this](const std::string &sql, const db::Params &params) { Execute(sql, params); }, "", "");
+        auto &form = forms::Instance<frmPrintSummaryReport>();
+        form.Show();
+        const std::size_t before = printing::RecordedJobs().size();
+        dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", forms::vbOKOnly});
+        driver.Click(form.cmdPrint);
+        dialogs.Verify();
+        const std::vector<printing::Page> &pages = NewJob(before);
+        EXPECT_EQ(pages.size(), 2u);
+        summary_layout::ExpectSummaryLayoutClean(printing::RecordedJobs().back());
+    }
+}
+
+} // namespace
+} // namespace school_interim::testing
