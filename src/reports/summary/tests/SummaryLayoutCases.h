@@ -48,13 +48,19 @@ inline void ExpectSummaryLayoutClean(const printing::Job &job)
         }
 }
 
-// A school database's bills and receipts for `c`: its bills numbered 1.., each
-// billed `amount` on both levies and lowered to a cent, then paid in every
-// period, voided, distributed and its void distributed.
+// A school database holding `c` alone: the municipality and the second levy
+// named, its bills numbered 1.., each billed `amount` on both levies and lowered
+// to a cent, then paid in every period, voided, distributed and its void
+// distributed.
 using Execute = std::function<void(const std::string &, const db::Params &)>;
 inline void FillSchoolDuplicate(const Case &c, const Execute &execute, const std::string &billColumns,
                                 const std::string &billValues)
 {
+    for (const char *table :
+         {"TCMaster", "TCAdjust", "TCReceipt", "TCVoidReceipt", "TCDistribution", "TCVoidDistribution"})
+        execute(std::string("Delete from ") + table, {});
+    execute("Update tbl_Twpboro set Twpboro = ?", {c.municipality});
+    execute("Update Millfile set S1MR = 1, S1TaxName = ?", {c.levyName});
     const vb::Currency amount = *vb::Currency::parse(c.amount), cent = *vb::Currency::parse("0.01");
     int receipt = 0;
     for (int n = 1; n <= c.bills; ++n) {

@@ -19,11 +19,6 @@ TEST_F(SchoolSummaryLayoutTest, BothLeviesPagesAreClean)
     for (const summary_layout::Case &c : summary_layout::kCases) {
         SCOPED_TRACE(c.name);
         printing::ClearRecordedJobs();
-        for (const char *table : {"TCMaster", "TCAdjust", "TCReceipt", "TCVoidReceipt", "TCDistribution",
-                                  "TCVoidDistribution"})
-            Execute(std::string("Delete from ") + table);
-        Execute("Update tbl_Twpboro set Twpboro = ?", {c.municipality});
-        Execute("Update Millfile set S1MR = 1, S1TaxName = ?", {c.levyName});
         summary_layout::FillSchoolDuplicate(
             c, [this](const std::string &sql, const db::Params &params) { Execute(sql, params); },
             ", Pay1Flag, Pay2Flag, Pay3Flag", ", ' ', ' ', ' '");
