@@ -58,6 +58,11 @@ bool ChooseReportPrinter() { return SelectPrinterByRole("Report"); }
 
 void SetUpReportPage(printing::PrinterObject &p, int orientation, double fontSize)
 {
+    SetUpReportPage(p, orientation, fontSize, "ARIAL");
+}
+
+void SetUpReportPage(printing::PrinterObject &p, int orientation, double fontSize, std::string_view fontName)
+{
     p.Orientation(orientation);
     p.PaperSize(printing::vbPRPSLetter);
     try {
@@ -73,7 +78,7 @@ void SetUpReportPage(printing::PrinterObject &p, int orientation, double fontSiz
     p.FontItalic(false);
     p.FontStrikethru(false);
     p.FontUnderline(false);
-    p.FontName("ARIAL");
+    p.FontName(std::string(fontName));
     p.FontSize(fontSize);
     p.FontBold(true);
 }
@@ -93,7 +98,9 @@ std::string InterimText(const vb::Variant &intNo) { return " Interim #" + intNo.
 
 // ---------------------------------------------------------------- header items
 
-std::string DateLine() { return "Date: " + vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"); }
+std::string TodayText() { return vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"); }
+
+std::string DateLine() { return "Date: " + TodayText(); }
 
 std::string PageLine(const printing::PrinterObject &p) { return "Page: " + FormatRight(vb::Variant(p.Page()), "###0"); }
 

@@ -49,6 +49,8 @@ bool ChooseReportPrinter();
 // Letter paper in `orientation`, vertical duplex where the printer allows it,
 // pen 5, twips from 0,0, Arial bold at `fontSize`.
 void SetUpReportPage(printing::PrinterObject &p, int orientation, double fontSize);
+// The same in another face (the summary reports' fixed-pitch "COURIER NEW").
+void SetUpReportPage(printing::PrinterObject &p, int orientation, double fontSize, std::string_view fontName);
 
 // ---------------------------------------------------------------- installation
 
@@ -61,6 +63,7 @@ std::string InterimText(const vb::Variant &intNo);
 
 // ---------------------------------------------------------------- header items
 
+std::string TodayText();                               // today as mm/dd/yyyy
 std::string DateLine();                                // "Date: " and today as mm/dd/yyyy
 std::string PageLine(const printing::PrinterObject &p); // "Page: " and the page right-justified in four places
 

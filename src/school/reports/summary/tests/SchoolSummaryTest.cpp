@@ -242,29 +242,54 @@ TEST_F(SchoolSummaryTest, AdjustedBillMissingFromMasterDiscardsTheJob)
 
 namespace {
 
-// Billed at 0, adjusted to 50 and exonerated: the 50 leaves the net duplicate
-// and the balance to collect with the exoneration.
-TEST_F(SchoolSummaryTest, ExonerationOfABillRaisedFromZeroTakesTheRaisedAmount)
+// A bill counted out of the duplicate as billed at 0 is not counted again
+// when it is exonerated, while the amount it was raised to leaves the duplicate
+// and the balance to collect with the exoneration, on each levy's page.
+TEST_F(SchoolSummaryTest, ExonerationOfABillBilledAtZeroTakesItsAmountNotItsCount)
 {
-    Bill b = Owing("    1", "DOE JANE", "0.00", "0.00");
-    b.adjFlag = "A";
-    AddBill(b);
-    AddAdjustment(Main(), Owing("    1", "DOE JANE", "50.00", "55.00"), 1);
-    AddAdjustment(Main(), Owing("    1", "DOE JANE", "0.00", "0.00"), 2, "X");
-    Run();
-    const printing::Page &page = OnlyJob().pages[0];
-    EXPECT_TRUE(Has(page, Pad("Adjustments Made To Tax Duplicate", 77) + R("$50.00", 15))) << page.Dump();
-    EXPECT_TRUE(Has(page, Pad("Bills Exonerated From Tax Duplicate", 64) + "      -1" + "    " + R("-$50.00", 16)))
-        << page.Dump();
-    // The amounts only: as billed at 0 the bill is also among the zero values.
-    auto amountOf = [&](const std::string &label) {
-        for (const printing::Item *item : page.Texts())
-            if (item->text.rfind(label, 0) == 0)
-                return vb::Trim(item->text.substr(item->text.size() - 15));
-        return std::string("(none)");
+    struct Case {
+        const char *name;
+        const char *raisedSchool, *raisedSchool1; // the version before the exoneration
+        const char *schoolLine, *levyLine;        // the exonerated amount on each page
     };
-    EXPECT_EQ(amountOf("Current Net Duplicate Total"), "$0.00");
-    EXPECT_EQ(amountOf("Current Duplicate Balance Yet To Be Collected"), "$0.00");
+    const Case cases[] = {
+        {"raised from 0 and exonerated", "50.00", "0.00", "-$50.00", "$0.00"},
+        {"the second levy alone exonerated", "0.00", "20.00", "$0.00", "-$20.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        printing::ClearRecordedJobs();
+        Execute("Delete from TCMaster");
+        Execute("Delete from TCAdjust");
+        Execute("Update Millfile set S1MR = 1, S1TaxName = 'DEBT SVC'");
+        Bill b = Owing("    1", "DOE JANE", "0.00", "0.00");
+        b.adjFlag = "A";
+        if (std::string(c.raisedSchool1) != "0.00")
+            b.amounts["School1"] = M(c.raisedSchool1);
+        AddBill(b);
+        if (std::string(c.raisedSchool) != "0.00") {
+            Bill raised = Owing("    1", "DOE JANE", c.raisedSchool, "55.00");
+            AddAdjustment(Main(), raised, 1);
+        }
+        AddAdjustment(Main(), Owing("    1", "DOE JANE", "0.00", "0.00"), 2, "X");
+        Run();
+        const printing::Job &job = OnlyJob();
+        ASSERT_EQ(job.pages.size(), 2u);
+        for (std::size_t n = 0; n < 2; ++n) {
+            const printing::Page &page = job.pages[n];
+            const char *amount = n == 0 ? c.schoolLine : c.levyLine;
+            // Among the zero values as billed, the bill is no exonerated bill of the count.
+            EXPECT_TRUE(Has(page, Pad("Tax Duplicate As Originally Billed - Zero Values", 64) + "      -1"))
+                << page.Dump();
+            EXPECT_TRUE(Has(page, Std(Pad("Bills Exonerated From Tax Duplicate"), "0", amount))) << page.Dump();
+            EXPECT_TRUE(Has(page, Std(Pad("Current Net Duplicate Total"), "0", "$0.00"))) << page.Dump();
+            EXPECT_TRUE(Has(page, Std(Pad("Current Duplicate Balance Yet To Be Collected"), "0", "$0.00")))
+                << page.Dump();
+        }
+        EXPECT_TRUE(Has(job.pages[0], Pad("Adjustments Made To Tax Duplicate", 77) +
+                                          R(std::string(c.raisedSchool) == "0.00" ? "$0.00" : "$50.00", 15)));
+        forms::App().Reset();
+    }
 }
 
 } // namespace
