@@ -12,8 +12,12 @@
 #include "school_interim/frmReceivePayment.h"
 
 #include "Database.h"
+#include "Globals.h"
+#include "ProgramEdition.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace faults;
 using namespace forms;
@@ -95,6 +99,7 @@ struct AnswerCase {
     const char *corrected = nullptr;
     // The amount the refund form shows as left to distribute (a refund only).
     const char *refundLeft = nullptr;
+    Count counted = Count::Writes;
 };
 
 class PaymentAnswerFaults : public ::testing::TestWithParam<AnswerCase> {};
@@ -105,6 +110,7 @@ TEST_P(PaymentAnswerFaults, DeclinedWritesNothingAndAcceptedIsWhole)
     Action a;
     a.name = c.name;
     a.edition = c.edition;
+    a.counted = c.counted;
     a.prepare = [&](Session &run) {
         OneBillDue(run);
         c.enter(run, c.amount);
@@ -168,8 +174,72 @@ INSTANTIATE_TEST_SUITE_P(
                    "12.5"},
         AnswerCase{"interim_beyond_tolerance", Edition::SchoolInterim1, Interim, InterimAmount, "94.99", kBeyond,
                    "103.00"},
-        AnswerCase{"interim2_full", Edition::SchoolInterim2, Interim, InterimAmount, "100.00", nullptr}),
+        AnswerCase{"interim2_full", Edition::SchoolInterim2, Interim, InterimAmount, "100.00", nullptr},
+        // The reads of the save failing as well, not only its writes.
+        AnswerCase{"county_interim_overage_every_statement", Edition::CountyInterim1, County, CountyAmount, "105.00",
+                   kNotApplied, nullptr, nullptr, Count::Statements},
+        AnswerCase{"interim_underage_every_statement", Edition::SchoolInterim1, Interim, InterimAmount, "99.99",
+                   kNotApplied, nullptr, nullptr, Count::Statements}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The refund form opens on a receipt already saved: its list of states failing
+// to be read there loses nothing. The box stays empty for a state to be typed,
+// and the payment ends as saved.
+TEST(PaymentAnswerFaults, RefundFormOpensWhenItsStatesCannotBeRead)
+{
+    struct Case {
+        Edition edition;
+        void (*enter)(Session &, const std::string &);
+    };
+    for (const Case &c : {Case{Edition::CountyInterim1, County}, Case{Edition::School, School},
+                          Case{Edition::SchoolInterim1, Interim}}) {
+        SCOPED_TRACE(int(c.edition));
+        // The state list is the statement the first run reaches when the form opens.
+        int stateList = 0;
+        for (bool faulted : {false, true}) {
+            App().Reset();
+            SetProgramEdition(c.edition);
+            ResetGlobalState();
+            fixtures::TempDatabase database(c.edition, 3);
+            gcnDatabase.Open(database.connectionString());
+            RecordingDialogs dialogs;
+            forms::testing::FormDriver driver;
+            Session run{database, dialogs, driver, database.folder()};
+            OneBillDue(run);
+            c.enter(run, "112.50");
+            int listed = -1;
+            std::optional<Tally> tally;
+            std::optional<Armed> armed;
+            dialogs.modal = [&](Form &f) {
+                if (tally)
+                    stateList = tally->statements();
+                listed = static_cast<frmRefund &>(f).cboState.ListCount();
+                f.Unload();
+            };
+            if (faulted)
+                armed.emplace(Count::Statements, stateList);
+            else
+                tally.emplace();
+            try {
+                run.Press();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "an error left the form: " << e.what();
+            }
+            if (faulted) {
+                EXPECT_TRUE(armed->Fired());
+                EXPECT_EQ(listed, 0);
+            } else {
+                EXPECT_GT(listed, 0);
+            }
+            armed.reset();
+            tally.reset();
+            EXPECT_TRUE(dialogs.Saw("Payment Received")) << dialogs.Said();
+            EXPECT_EQ(DumpDatabase(database.path())["TCReceipt"].size(), 1u);
+            App().Reset();
+            gcnDatabase.Close();
+        }
+    }
+}
 
 struct RefundCase {
     const char *name;
