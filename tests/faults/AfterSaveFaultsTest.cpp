@@ -1,0 +1,223 @@
+// What follows a save: the refresh of an open query and the lists of the forms
+// a save opens read the database after the commit. Every statement of the
+// whole press fails in turn, the reads after the commit included: each run
+// either saved the action whole and said so, or saved nothing and told what was
+// not saved, and no run was ended by an error.
+#include "Harness.h"
+
+#include "frmReceivePayment.h"
+#include "frmVoidReceipt.h"
+#include "queries/frmQueryReceipts.h"
+#include "queries/frmQueryTC.h"
+#include "school/payments/QueryLinks.h"
+#include "school/payments/frmReceivePayment.h"
+#include "school/payments/frmVoidReceipt.h"
+
+#include "Database.h"
+#include "Globals.h"
+#include "ProgramEdition.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+using namespace faults;
+using namespace forms;
+
+namespace {
+
+struct AfterSaveCase {
+    const char *name;
+    Edition edition;
+    // Fixture data, the query open and the form filled in, up to the press.
+    void (*prepare)(Session &);
+    const char *success, *failure;
+};
+
+std::string Bytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class AfterSaveFaults : public ::testing::TestWithParam<AfterSaveCase> {};
+
+TEST_P(AfterSaveFaults, WholeOrNothingThroughTheReadsThatFollow)
+{
+    const AfterSaveCase &c = GetParam();
+    fixtures::TempDatabase database(c.edition, 3);
+    const std::string pristine = Bytes(database.path());
+    Dump before, clean;
+    int statements = 0, points = 0;
+    // Run 0 without a fault; run n with statement n failing.
+    for (int n = 0; n == 0 || n <= statements; ++n) {
+        SCOPED_TRACE(std::string(c.name) + ", failure point " + std::to_string(n));
+        std::ofstream(database.path(), std::ios::binary | std::ios::trunc) << pristine;
+        App().Reset();
+        SetProgramEdition(c.edition);
+        ResetGlobalState();
+        {
+            MdiForm main("frmMain");
+            main.EndDesign();
+            main.Show();
+            RecordingDialogs dialogs;
+            forms::testing::FormDriver driver;
+            Session run{database, dialogs, driver, database.folder()};
+            gcnDatabase.Open(database.connectionString());
+            c.prepare(run);
+            before = DumpDatabase(database.path());
+            dialogs.prompts.clear();
+            std::optional<Tally> tally;
+            std::optional<Armed> armed;
+            if (n)
+                armed.emplace(Count::Statements, n);
+            else
+                tally.emplace();
+            try {
+                run.Press();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "an error left the form: " << e.what();
+            }
+            if (tally)
+                statements = tally->statements();
+            const bool fired = armed && armed->Fired();
+            armed.reset();
+            tally.reset();
+            const Dump after = DumpDatabase(database.path());
+            if (!n) {
+                clean = after;
+                EXPECT_NE(clean, before) << "the action saved nothing";
+            }
+            EXPECT_TRUE(!n || fired) << "statement " << n << " of " << statements << " was not reached";
+            if (after == clean) {
+                EXPECT_TRUE(dialogs.Saw(c.success)) << "saved but not said; said " << dialogs.Said();
+            } else {
+                EXPECT_EQ(after, before) << "left half saved";
+                EXPECT_TRUE(dialogs.Saw(c.failure)) << "not saved and not told; said " << dialogs.Said();
+                EXPECT_FALSE(dialogs.Saw(c.success)) << "a success message after a failure";
+            }
+            App().Reset();
+            gcnDatabase.Close();
+            points += n ? 1 : 0;
+        }
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_GT(points, 0);
+    school::Queries().RequeryReceipts = nullptr;
+    school::Queries().RequeryTaxpayers = nullptr;
+}
+
+// Bill "    1" due 100.00 at face on 05/15/2019, the taxpayer query open on
+// the bills, the payment typed.
+void PaymentWithTheQueryOpen(Session &run)
+{
+    run.Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5");
+    run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' '");
+    run.Execute("Update TCMaster set County = 60, DCounty = 58.8, PCounty = 66, Twp = 40, DTwp = 39.2, PTwp = 44, "
+                "C1Face = 0, DC1Face = 0, PC1Face = 0, C2Face = 0, DC2Face = 0, PC2Face = 0, S1Face = 0, DS1Face = 0, "
+                "PS1Face = 0, S2Face = 0, DS2Face = 0, PS2Face = 0, S3Face = 0, DS3Face = 0, PS3Face = 0");
+    frmQueryTC &query = Instance<frmQueryTC>();
+    query.Show();
+    run.driver.Click(query.optName);
+    run.driver.Type(query.txtName, "A");
+    run.driver.Click(query.cmdSearch);
+
+    frmReceivePayment &form = Instance<frmReceivePayment>();
+    form.Show();
+    run.Retype(form.txtDate, "05/15/2019");
+    run.driver.Tab();
+    run.driver.Type(form.txtBillNo, "1");
+    run.driver.Tab();
+    run.Retype(form.txtPayor, "O");
+    run.driver.Tab();
+    run.Retype(form.txtChecknum, "C");
+    run.driver.Tab();
+    run.Retype(form.txtAmount, "100.00");
+    run.driver.Tab();
+    run.button = &form.cmdAccept;
+}
+
+// The school query forms are the shell's; the link's work is a read of the
+// bills, as the query's own refresh is.
+void SchoolPaymentWithTheQueryOpen(Session &run)
+{
+    run.Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5");
+    run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' ', Pay1Flag = ' ', Pay2Flag = ' ', "
+                "Pay3Flag = ' ', Payment1 = 0, Payment2 = 0, Payment3 = 0, School = 60, SDiscount = 58.8, "
+                "SPenalty = 66, School1 = 40, S1Discount = 39.2, S1Penalty = 44");
+    gbQueryTCOpen = true;
+    school::Queries().RequeryTaxpayers = [] { gcnDatabase.Execute("Select * from TCMaster order by BillNo"); };
+    auto &form = Instance<school::frmReceivePayment>();
+    form.Show();
+    run.Retype(form.txtDate, "05/15/2019");
+    run.driver.Tab();
+    run.driver.Type(form.txtBillNo, "1");
+    run.driver.Tab();
+    run.Retype(form.txtPayor, "O");
+    run.driver.Tab();
+    run.Retype(form.txtChecknum, "C");
+    run.driver.Tab();
+    run.button = &form.cmdAccept;
+}
+
+// Receipt 201905150001 of bill "    1", the receipt query open on it.
+void ReceiptOf(Session &run, const char *columns, const char *values)
+{
+    run.Execute("Update TCMaster set PayFlag = 'F' where BillNo = '    1'");
+    run.Execute(std::string("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, Payor, "
+                            "Checknum, PayFlag, DisbNum, Overage, Refund") +
+                columns + ") values ('000001', '    1', 0, '201905150001', 'SMITH JOHN', '01-001', '05/15/2019', " +
+                "'O', 'CASH', 'F', '      ', 0, 0" + values + ")");
+}
+
+template <class VoidForm>
+void Void(Session &run)
+{
+    VoidForm &form = Instance<VoidForm>();
+    form.Show();
+    run.driver.Type(form.txtRecnum, "201905150001");
+    run.driver.Type(form.txtReason, "WRONG BILL");
+    run.driver.Tab();
+    run.button = &form.cmdAccept;
+}
+
+void CountyVoidWithTheQueryOpen(Session &run)
+{
+    ReceiptOf(run, ", County, Twp", ", 60, 40");
+    frmQueryReceipts &query = Instance<frmQueryReceipts>();
+    query.Show();
+    run.driver.Click(query.optRecNum);
+    run.driver.Type(query.txtRecNum, "201905150001");
+    run.driver.Click(query.cmdSearch);
+    Void<frmVoidReceipt>(run);
+}
+
+// The school query forms are the shell's; the link's work is a read of the
+// receipts, as the query's own refresh is.
+void SchoolVoidWithTheQueryOpen(Session &run)
+{
+    ReceiptOf(run, ", School, School1", ", 60, 40");
+    gbQueryReceiptsOpen = true;
+    school::Queries().RequeryReceipts = [] { gcnDatabase.Execute("Select * from TCReceipt order by RecNum"); };
+    Void<school::frmVoidReceipt>(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, AfterSaveFaults,
+    ::testing::Values(AfterSaveCase{"county_payment", Edition::County, PaymentWithTheQueryOpen, "Payment Received",
+                                    "The payment was not saved."},
+                      AfterSaveCase{"school_payment", Edition::School, SchoolPaymentWithTheQueryOpen,
+                                    "Payment Received", "The payment was not saved."},
+                      AfterSaveCase{"county_void", Edition::County, CountyVoidWithTheQueryOpen, "Receipt Voided",
+                                    "The receipt was not voided."},
+                      AfterSaveCase{"school_void", Edition::School, SchoolVoidWithTheQueryOpen, "Receipt Voided",
+                                    "The receipt was not voided."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
