@@ -52,21 +52,29 @@ void OneBillDue(Session &run)
     run.Execute("Update TCMaster set " + zero);
     run.Execute("Update TCMaster set " + due + " where BillNo = '    2'");
     if (edition == Edition::School) {
+        // Bill "    1" in installments: 40.00, 30.00 and 30.00, the first due on 05/31/2019.
+        run.Execute("Update Millfile set Payment1Date = '05/31/2019', Payment2Date = '07/31/2019', "
+                    "Payment3Date = '09/30/2019'");
         run.Execute("Update TCMaster set Pay1Flag = ' ', Pay2Flag = ' ', Pay3Flag = ' ', Payment1 = 0, "
                     "Payment2 = 0, Payment3 = 0, PenPayment1 = 0, PenPayment2 = 0, PenPayment3 = 0");
+        run.Execute("Update TCMaster set " + due + ", Payment1 = 40, Payment2 = 30, Payment3 = 30, "
+                    "PenPayment2 = 33, PenPayment3 = 33 where BillNo = '    1'");
     }
 }
 
+constexpr char kFullBill[] = "2";
+constexpr char kInstallmentBill[] = "1";
+
 // The bill on the edition's payment form, the payor and check number given and
 // the amount typed; the press that writes is Accept.
-template <class PaymentForm>
+template <class PaymentForm, const char *Bill = kFullBill>
 void Enter(Session &run, const std::string &amount)
 {
     PaymentForm &form = Instance<PaymentForm>();
     form.Show();
     run.Retype(form.txtDate, "05/15/2019");
     run.driver.Tab();
-    run.driver.Type(form.txtBillNo, "2");
+    run.driver.Type(form.txtBillNo, Bill);
     run.driver.Tab();
     run.Retype(form.txtPayor, "O");
     run.driver.Tab();
@@ -148,6 +156,15 @@ constexpr auto County = Enter<frmReceivePayment>;
 constexpr auto CountyAmount = Retype<frmReceivePayment>;
 constexpr auto School = Enter<school::frmReceivePayment>;
 constexpr auto SchoolAmount = Retype<school::frmReceivePayment>;
+// The first installment ticked before the amount is typed.
+void SchoolInstallment(Session &run, const std::string &amount)
+{
+    Enter<school::frmReceivePayment, kInstallmentBill>(run, amount);
+    auto &form = Instance<school::frmReceivePayment>();
+    run.driver.Tick(form.chkPay1);
+    EXPECT_EQ(form.txtAmount.Text(), "$40.00");
+    Retype<school::frmReceivePayment>(run, amount);
+}
 constexpr auto Interim = Enter<school_interim::frmReceivePayment>;
 constexpr auto InterimAmount = Retype<school_interim::frmReceivePayment>;
 constexpr const char *kNotApplied = "Payment NOT applied.";
@@ -167,6 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"school_overage", Edition::School, School, SchoolAmount, "103.00", kNotApplied},
         AnswerCase{"school_underage", Edition::School, School, SchoolAmount, "95.00", kNotApplied},
         AnswerCase{"school_refund", Edition::School, School, SchoolAmount, "112.50", kNotApplied, nullptr, "12.5"},
+        // The first installment (40.00) ticked: the difference is against it alone.
+        AnswerCase{"school_installment_underage", Edition::School, SchoolInstallment, SchoolAmount, "38.00",
+                   kNotApplied},
+        AnswerCase{"school_installment_refund", Edition::School, SchoolInstallment, SchoolAmount, "50.00", kNotApplied,
+                   nullptr, "10"},
         AnswerCase{"school_beyond_tolerance", Edition::School, School, SchoolAmount, "90.00", kBeyond, "97.00"},
         AnswerCase{"interim_overage", Edition::SchoolInterim1, Interim, InterimAmount, "105.00", kNotApplied},
         AnswerCase{"interim_underage", Edition::SchoolInterim1, Interim, InterimAmount, "99.99", kNotApplied},
