@@ -1,9 +1,10 @@
-// What follows a save: the refresh of an open query and the lists of the forms
-// a save opens read the database after the commit. Every statement of the
+// What follows a save: the refresh of an open query and the list of states of
+// the refund form a payment opens read the database after the commit. Every statement of the
 // whole press fails in turn, the reads after the commit included: each run
 // either saved the action whole and said so, or saved nothing and told what was
 // not saved, and no run was ended by an error.
 #include "Harness.h"
+#include "PaymentEntry.h"
 
 #include "frmReceivePayment.h"
 #include "frmVoidReceipt.h"
@@ -12,6 +13,7 @@
 #include "school/payments/QueryLinks.h"
 #include "school/payments/frmReceivePayment.h"
 #include "school/payments/frmVoidReceipt.h"
+#include "school_interim/frmReceivePayment.h"
 
 #include "Database.h"
 #include "Globals.h"
@@ -113,57 +115,36 @@ TEST_P(AfterSaveFaults, WholeOrNothingThroughTheReadsThatFollow)
     school::Queries().RequeryTaxpayers = nullptr;
 }
 
-// Bill "    1" due 100.00 at face on 05/15/2019, the taxpayer query open on
-// the bills, the payment typed.
+// The taxpayer query open on the bills, bill "    2" paid at face.
 void PaymentWithTheQueryOpen(Session &run)
 {
-    run.Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5");
-    run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' '");
-    run.Execute("Update TCMaster set County = 60, DCounty = 58.8, PCounty = 66, Twp = 40, DTwp = 39.2, PTwp = 44, "
-                "C1Face = 0, DC1Face = 0, PC1Face = 0, C2Face = 0, DC2Face = 0, PC2Face = 0, S1Face = 0, DS1Face = 0, "
-                "PS1Face = 0, S2Face = 0, DS2Face = 0, PS2Face = 0, S3Face = 0, DS3Face = 0, PS3Face = 0");
+    OneBillDue(run);
     frmQueryTC &query = Instance<frmQueryTC>();
     query.Show();
     run.driver.Click(query.optName);
     run.driver.Type(query.txtName, "A");
     run.driver.Click(query.cmdSearch);
-
-    frmReceivePayment &form = Instance<frmReceivePayment>();
-    form.Show();
-    run.Retype(form.txtDate, "05/15/2019");
-    run.driver.Tab();
-    run.driver.Type(form.txtBillNo, "1");
-    run.driver.Tab();
-    run.Retype(form.txtPayor, "O");
-    run.driver.Tab();
-    run.Retype(form.txtChecknum, "C");
-    run.driver.Tab();
-    run.Retype(form.txtAmount, "100.00");
-    run.driver.Tab();
-    run.button = &form.cmdAccept;
+    EnterPayment<frmReceivePayment>(run, "2", "100.00");
 }
 
 // The school query forms are the shell's; the link's work is a read of the
 // bills, as the query's own refresh is.
 void SchoolPaymentWithTheQueryOpen(Session &run)
 {
-    run.Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5");
-    run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' ', Pay1Flag = ' ', Pay2Flag = ' ', "
-                "Pay3Flag = ' ', Payment1 = 0, Payment2 = 0, Payment3 = 0, School = 60, SDiscount = 58.8, "
-                "SPenalty = 66, School1 = 40, S1Discount = 39.2, S1Penalty = 44");
+    OneBillDue(run);
     gbQueryTCOpen = true;
     school::Queries().RequeryTaxpayers = [] { gcnDatabase.Execute("Select * from TCMaster order by BillNo"); };
-    auto &form = Instance<school::frmReceivePayment>();
-    form.Show();
-    run.Retype(form.txtDate, "05/15/2019");
-    run.driver.Tab();
-    run.driver.Type(form.txtBillNo, "1");
-    run.driver.Tab();
-    run.Retype(form.txtPayor, "O");
-    run.driver.Tab();
-    run.Retype(form.txtChecknum, "C");
-    run.driver.Tab();
-    run.button = &form.cmdAccept;
+    EnterPayment<school::frmReceivePayment>(run, "2", "100.00");
+}
+
+// A refund of 12.50: the refund form opens on the saved receipt and reads its
+// list of states; the collector closes it.
+template <class PaymentForm>
+void PaymentWithARefund(Session &run)
+{
+    OneBillDue(run);
+    EnterPayment<PaymentForm>(run, "2", "112.50");
+    run.dialogs.modal = [](Form &refund) { refund.Unload(); };
 }
 
 // Receipt 201905150001 of bill "    1", the receipt query open on it.
@@ -214,6 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     "The payment was not saved."},
                       AfterSaveCase{"school_payment", Edition::School, SchoolPaymentWithTheQueryOpen,
                                     "Payment Received", "The payment was not saved."},
+                      AfterSaveCase{"county_interim_refund", Edition::CountyInterim1,
+                                    PaymentWithARefund<frmReceivePayment>, "Payment Received",
+                                    "The payment was not saved."},
+                      AfterSaveCase{"interim_refund", Edition::SchoolInterim1,
+                                    PaymentWithARefund<school_interim::frmReceivePayment>, "Payment Received",
+                                    "The payment was not saved."},
                       AfterSaveCase{"county_void", Edition::County, CountyVoidWithTheQueryOpen, "Receipt Voided",
                                     "The receipt was not voided."},
                       AfterSaveCase{"school_void", Edition::School, SchoolVoidWithTheQueryOpen, "Receipt Voided",

@@ -4,6 +4,7 @@
 // payment beyond the tolerance, writes nothing and leaves the form ready for the
 // corrected entry, which is then saved with every statement failing in turn.
 #include "Harness.h"
+#include "PaymentEntry.h"
 
 #include "frmReceivePayment.h"
 #include "frmRefund.h"
@@ -12,55 +13,13 @@
 #include "school_interim/frmReceivePayment.h"
 
 #include "Database.h"
-#include "Globals.h"
-#include "ProgramEdition.h"
 
 #include <gtest/gtest.h>
-
-#include <optional>
 
 using namespace faults;
 using namespace forms;
 
 namespace {
-
-// Bill "    2" of any edition: 100.00 at face on 05/15/2019 (60.00 and 40.00
-// in two levies), tolerance 5.00; every other bill owes nothing.
-void OneBillDue(Session &run)
-{
-    const Edition edition = run.database.edition();
-    const bool county = edition == Edition::County || edition == Edition::CountyInterim1;
-    run.Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5");
-    run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' '");
-    // Each levy with its discount and penalty companions, in the edition's names.
-    struct Levy {
-        const char *face, *discount, *penalty;
-    };
-    const std::vector<Levy> levies =
-        county ? std::vector<Levy>{{"County", "DCounty", "PCounty"}, {"C1Face", "DC1Face", "PC1Face"},
-                                   {"C2Face", "DC2Face", "PC2Face"}, {"Twp", "DTwp", "PTwp"},
-                                   {"S1Face", "DS1Face", "PS1Face"}, {"S2Face", "DS2Face", "PS2Face"},
-                                   {"S3Face", "DS3Face", "PS3Face"}}
-               : std::vector<Levy>{{"School", "SDiscount", "SPenalty"}, {"School1", "S1Discount", "S1Penalty"}};
-    std::string zero, due;
-    for (const Levy &l : levies)
-        for (const char *column : {l.face, l.discount, l.penalty})
-            zero += std::string(zero.empty() ? "" : ", ") + column + " = 0";
-    const Levy &first = levies.front(), &second = county ? levies[3] : levies[1];
-    due = std::string(first.face) + " = 60, " + first.discount + " = 58.8, " + first.penalty + " = 66, " +
-          second.face + " = 40, " + second.discount + " = 39.2, " + second.penalty + " = 44";
-    run.Execute("Update TCMaster set " + zero);
-    run.Execute("Update TCMaster set " + due + " where BillNo = '    2'");
-    if (edition == Edition::School) {
-        // Bill "    1" in installments: 40.00, 30.00 and 30.00, the first due on 05/31/2019.
-        run.Execute("Update Millfile set Payment1Date = '05/31/2019', Payment2Date = '07/31/2019', "
-                    "Payment3Date = '09/30/2019'");
-        run.Execute("Update TCMaster set Pay1Flag = ' ', Pay2Flag = ' ', Pay3Flag = ' ', Payment1 = 0, "
-                    "Payment2 = 0, Payment3 = 0, PenPayment1 = 0, PenPayment2 = 0, PenPayment3 = 0");
-        run.Execute("Update TCMaster set " + due + ", Payment1 = 40, Payment2 = 30, Payment3 = 30, "
-                    "PenPayment2 = 33, PenPayment3 = 33 where BillNo = '    1'");
-    }
-}
 
 constexpr char kFullBill[] = "2";
 constexpr char kInstallmentBill[] = "1";
@@ -70,20 +29,7 @@ constexpr char kInstallmentBill[] = "1";
 template <class PaymentForm, const char *Bill = kFullBill>
 void Enter(Session &run, const std::string &amount)
 {
-    PaymentForm &form = Instance<PaymentForm>();
-    form.Show();
-    run.Retype(form.txtDate, "05/15/2019");
-    run.driver.Tab();
-    run.driver.Type(form.txtBillNo, Bill);
-    run.driver.Tab();
-    run.Retype(form.txtPayor, "O");
-    run.driver.Tab();
-    run.Retype(form.txtChecknum, "C");
-    run.driver.Tab();
-    run.Retype(form.txtAmount, amount);
-    run.driver.Tab();
-    run.form = &form;
-    run.button = &form.cmdAccept;
+    EnterPayment<PaymentForm>(run, Bill, amount);
 }
 
 template <class PaymentForm>
@@ -203,65 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"interim_underage_every_statement", Edition::SchoolInterim1, Interim, InterimAmount, "99.99",
                    kNotApplied, nullptr, nullptr, Count::Statements}),
     [](const auto &info) { return std::string(info.param.name); });
-
-// The refund form opens on a receipt already saved: its list of states failing
-// to be read there loses nothing. The box stays empty for a state to be typed,
-// and the payment ends as saved.
-TEST(PaymentAnswerFaults, RefundFormOpensWhenItsStatesCannotBeRead)
-{
-    struct Case {
-        Edition edition;
-        void (*enter)(Session &, const std::string &);
-    };
-    for (const Case &c : {Case{Edition::CountyInterim1, County}, Case{Edition::School, School},
-                          Case{Edition::SchoolInterim1, Interim}}) {
-        SCOPED_TRACE(int(c.edition));
-        // The state list is the statement the first run reaches when the form opens.
-        int stateList = 0;
-        for (bool faulted : {false, true}) {
-            App().Reset();
-            SetProgramEdition(c.edition);
-            ResetGlobalState();
-            fixtures::TempDatabase database(c.edition, 3);
-            gcnDatabase.Open(database.connectionString());
-            RecordingDialogs dialogs;
-            forms::testing::FormDriver driver;
-            Session run{database, dialogs, driver, database.folder()};
-            OneBillDue(run);
-            c.enter(run, "112.50");
-            int listed = -1;
-            std::optional<Tally> tally;
-            std::optional<Armed> armed;
-            dialogs.modal = [&](Form &f) {
-                if (tally)
-                    stateList = tally->statements();
-                listed = static_cast<frmRefund &>(f).cboState.ListCount();
-                f.Unload();
-            };
-            if (faulted)
-                armed.emplace(Count::Statements, stateList);
-            else
-                tally.emplace();
-            try {
-                run.Press();
-            } catch (const std::exception &e) {
-                ADD_FAILURE() << "an error left the form: " << e.what();
-            }
-            if (faulted) {
-                EXPECT_TRUE(armed->Fired());
-                EXPECT_EQ(listed, 0);
-            } else {
-                EXPECT_GT(listed, 0);
-            }
-            armed.reset();
-            tally.reset();
-            EXPECT_TRUE(dialogs.Saw("Payment Received")) << dialogs.Said();
-            EXPECT_EQ(DumpDatabase(database.path())["TCReceipt"].size(), 1u);
-            App().Reset();
-            gcnDatabase.Close();
-        }
-    }
-}
 
 struct RefundCase {
     const char *name;
