@@ -532,7 +532,7 @@ void ReceivePaymentForm::cmdAccept_Click()
         ShowRefundForm();
     }
     if (gbQueryTCOpen)
-        RequeryTaxpayers();
+        RefreshAfterSave([this] { RequeryTaxpayers(); });
     MsgBox("Payment Received", vbOKOnly, kTitle);
     mbAccepting = true;
     cmdClearScreen_Click();

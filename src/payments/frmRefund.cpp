@@ -115,10 +115,16 @@ void frmRefund::Form_Load()
 {
     SizeAndCentre(9720, 5970, true);
 
-    db::Recordset states = gcnDatabase.Execute("Select State from tbl_States");
-    for (; !states.Eof(); states.MoveNext())
-        cboState.AddItem(states["State"].text());
-    states.Close();
+    // The receipt is saved by now: a list that cannot be read leaves the box
+    // empty for the state to be typed, and the refund can still be applied.
+    try {
+        db::Recordset states = gcnDatabase.Execute("Select State from tbl_States");
+        for (; !states.Eof(); states.MoveNext())
+            cboState.AddItem(states["State"].text());
+        states.Close();
+    } catch (const vb::Error &) {
+        cboState.Clear();
+    }
 
     const PaymentView payment = Payment();
     txtControl.SetText(payment.control);

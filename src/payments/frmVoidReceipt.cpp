@@ -308,7 +308,7 @@ void frmVoidReceipt::cmdAccept_Click()
     }
 
     if (gbQueryReceiptsOpen)
-        Instance<frmQueryReceipts>().Query_ReQuery();
+        payments::RefreshAfterSave([] { Instance<frmQueryReceipts>().Query_ReQuery(); });
     MsgBox("Receipt Voided", vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;

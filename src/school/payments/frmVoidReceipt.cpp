@@ -375,7 +375,7 @@ void frmVoidReceipt::cmdAccept_Click()
     }
 
     if (gbQueryReceiptsOpen)
-        RunLink(Queries().RequeryReceipts);
+        payments::RefreshAfterSave([] { RunLink(Queries().RequeryReceipts); });
     MsgBox("Receipt Voided", vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;

@@ -1,0 +1,36 @@
+#pragma once
+// The payment a fault run works on: one bill due in every edition and the
+// payment typed on the edition's form.
+#include "Harness.h"
+
+#include <string>
+
+namespace faults {
+
+// Bill "    2" of any edition: 100.00 at face on 05/15/2019 (60.00 and 40.00
+// in two levies), tolerance 5.00; in the school edition bill "    1" owes the
+// same in three installments; every other bill owes nothing.
+void OneBillDue(Session &run);
+
+// The bill on the edition's payment form on 05/15/2019, the owner paying in
+// cash, the amount typed; the press that writes is Accept.
+template <class PaymentForm>
+void EnterPayment(Session &run, const std::string &bill, const std::string &amount)
+{
+    PaymentForm &form = forms::Instance<PaymentForm>();
+    form.Show();
+    run.Retype(form.txtDate, "05/15/2019");
+    run.driver.Tab();
+    run.driver.Type(form.txtBillNo, bill);
+    run.driver.Tab();
+    run.Retype(form.txtPayor, "O");
+    run.driver.Tab();
+    run.Retype(form.txtChecknum, "C");
+    run.driver.Tab();
+    run.Retype(form.txtAmount, amount);
+    run.driver.Tab();
+    run.form = &form;
+    run.button = &form.cmdAccept;
+}
+
+} // namespace faults
