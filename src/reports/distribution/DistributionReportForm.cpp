@@ -417,17 +417,17 @@ std::vector<double> DistributionReportForm::FigureEdges() const
     return edges;
 }
 
-// An amount too wide for the room between its column's edge and the one before
-// (seven digits where the columns stand 900 twips apart) prints a point smaller
-// rather than over its neighbour. The first column has the name before it,
-// which gives way to it instead.
+// An amount that would not leave a blank's width between itself and the column
+// before it (seven digits where the columns stand 900 or 1000 twips apart)
+// prints a point smaller rather than run into its neighbour. The first column
+// has the name before it, which gives way to it instead.
 double DistributionReportForm::FigureSize(const printing::PrinterObject &p, const std::string &text,
                                           std::size_t column) const
 {
     if (column == 0)
         return kLineSize;
     const std::vector<double> edges = FigureEdges();
-    return p.TextWidth(text) < edges[column - 1] - edges[column] ? kLineSize : kLineSize - 1;
+    return p.TextWidth(text) + p.TextWidth(" ") <= edges[column - 1] - edges[column] ? kLineSize : kLineSize - 1;
 }
 
 double DistributionReportForm::FigureWidth(printing::PrinterObject &p, const std::vector<vb::Currency> &figures,
@@ -445,15 +445,18 @@ void DistributionReportForm::PrintFigures(printing::PrinterObject &p, const std:
     const double W = p.ScaleWidth();
     const double y = p.CurrentY();
     const std::vector<double> edges = FigureEdges();
+    const double lineHeight = Lines(p, 1);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         mstrPrintLine = Money(figures[i]);
         p.FontSize(FigureSize(p, mstrPrintLine, i));
+        // A smaller amount stands on the line's foot, in line with its neighbours.
+        p.CurrentY(y + lineHeight - Lines(p, 1));
         PrintRight(p, W - edges[i], mstrPrintLine);
         p.FontSize(kLineSize);
     }
     // The line ends as one of the line's own font, whatever size its last amount took.
     p.CurrentX(0);
-    p.CurrentY(y + Lines(p, 1));
+    p.CurrentY(y + lineHeight);
 }
 
 void DistributionReportForm::PrintSectionTotals() { PrintTotalsBlock(mSectionTotals); }

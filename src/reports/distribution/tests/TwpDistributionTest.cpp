@@ -179,9 +179,10 @@ TEST_F(TwpDistributionTest, InterimTitlesFollowTheKind)
 
 namespace {
 
-// The columns stand 900 twips apart: an amount of seven digits is wider than
-// that at 8 points, and prints a point smaller at its edge rather than over the
-// column before it. The municipal face has the name before it, which gives way.
+// The columns stand 900 twips apart: an amount of seven digits leaves no blank
+// before the column ahead of it at 8 points, and prints a point smaller at its
+// edge rather than run into it. The municipal face has the name before it,
+// which gives way.
 TEST_F(TwpDistributionTest, AnAmountTooWideForItsColumnPrintsAPointSmaller)
 {
     struct Case {
@@ -209,7 +210,8 @@ TEST_F(TwpDistributionTest, AnAmountTooWideForItsColumnPrintsAPointSmaller)
             if (item->text == c.printed && std::abs(item->x + item->width - (W - 5400)) < 0.01)
                 amount = item;
         ASSERT_NE(amount, nullptr) << c.amount;
-        EXPECT_EQ(amount->y, line->y) << c.amount;
+        // On the line's foot, whatever its size.
+        EXPECT_NEAR(amount->y + amount->height, line->y + line->height, 0.01) << c.amount;
         EXPECT_EQ(amount->font.size, c.size) << c.amount;
         // A smaller amount does not change the spacing of the lines.
         if (previousY >= 0) {
