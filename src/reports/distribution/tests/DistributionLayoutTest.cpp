@@ -4,25 +4,22 @@
 // bills in version 99, amounts of 9,999,999.99 either side of zero, every
 // special tax named, a 30-letter municipality, and pages that break.
 #include "ReportTestDatabase.h"
-#include "WidestAmounts.h"
+#include "DistributionLayoutSupport.h"
 
 #include "frmPrintDistributionCounty.h"
 #include "frmPrintDistributionRefunds.h"
 #include "frmPrintDistributionTwp.h"
 
-#include "layout/LayoutCheck.h"
-#include "printing/Recording.h"
-
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 using namespace reports::testing;
 using forms::vbOKOnly;
+using distlayout::Data;
+using distlayout::ExpectClean;
+using distlayout::kData;
+using distlayout::kWide;
 
 namespace {
-
-const std::string kWide(30, 'W');
 
 // The amount columns of both reports, by taxing body: face, discount, penalty.
 const std::vector<distlayout::Body> kCountyBodies = {
@@ -31,13 +28,6 @@ const std::vector<distlayout::Body> kTwpBodies = {{"Twp", "DTwp", "PTwp"},
                                                   {"S1Face", "DS1Face", "PS1Face"},
                                                   {"S2Face", "DS2Face", "PS2Face"},
                                                   {"S3Face", "DS3Face", "PS3Face"}};
-
-struct Data {
-    const char *name;
-    bool widest;
-    int rows; // per section; the widest data breaks pages in both
-};
-const Data kData[] = {{"ordinary", false, 2}, {"widest", true, 61}};
 
 class DistributionLayoutTest : public ReportDatabaseTest {
 protected:
@@ -52,17 +42,11 @@ protected:
         }
         for (const char *table : {"TCDistribution", "TCVoidDistribution"})
             for (int n = 0; n < data.rows; ++n) {
-                char recNum[24];
-                std::snprintf(recNum, sizeof recNum, "2019%s%04d", table[2] == 'V' ? "0402" : "0401", n + 1);
                 Payment p;
-                p.recNum = recNum;
+                p.recNum = distlayout::RecNum(table[2] == 'V' ? "0402" : "0401", n);
                 p.disbNum = "201905";
                 if (data.widest) {
-                    p.billNo = "A9999";
-                    p.adjNo = 99;
-                    p.control = "999999";
-                    p.name = kWide;
-                    p.map = "WW-WWW-WWW-WWWWWWWWW";
+                    distlayout::MakeWidest(p);
                     // The voids start one row on, so that their sums net the receipts'.
                     const int row = table[2] == 'V' ? n + 1 : n;
                     p.amounts = distlayout::WidestAmounts(kCountyBodies, row);
@@ -78,15 +62,10 @@ protected:
             }
         for (int n = 0; n < (data.widest ? 30 : 2); ++n) {
             Refund r;
-            char recNum[13];
-            std::snprintf(recNum, sizeof recNum, "20190401%04d", n + 1);
-            r.recNum = recNum;
+            r.recNum = distlayout::RecNum("0401", n);
             if (data.widest) {
-                r.billNo = "A9999";
-                r.adjNo = 99;
-                r.control = "999999";
-                r.map = "WW-WWW-WWW-WWWWWWWWW";
-                r.name = r.addr1 = r.addr2 = r.reason = kWide;
+                distlayout::MakeWidest(r);
+                r.addr1 = r.addr2 = r.reason = kWide;
                 r.city = std::string(25, 'W');
                 r.state = "WW";
                 r.zip = "99999";
@@ -114,17 +93,6 @@ protected:
         driver.Type(f.txtDisbNum, "1");
         dialogs.ExpectMessage({"Printing Complete", "Print Distributed Refunds", vbOKOnly});
         driver.Click(f.cmdOK);
-    }
-    void ExpectClean(const char *report, const Data &data, std::size_t minPages)
-    {
-        ASSERT_EQ(printing::RecordedJobs().size(), 1u) << report << ", " << data.name;
-        const printing::Job &job = printing::RecordedJobs().back();
-        EXPECT_GE(job.pages.size(), minPages) << report << ", " << data.name;
-        EXPECT_LAYOUT_CLEAN(job) << report << ", " << data.name;
-        if (HasFailure() && std::getenv("LAYOUT_DUMP"))
-            for (const printing::Page &page : job.pages)
-                std::cerr << page.Dump();
-        printing::ClearRecordedJobs();
     }
 };
 
