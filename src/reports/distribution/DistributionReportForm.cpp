@@ -397,7 +397,8 @@ void DistributionReportForm::PrintLine(const db::Recordset &row, bool voidLine)
 
     std::string name = vb::Trim(row["Name"].text());
     const double nameX = voidLine ? mLayout.voidNameX : mLayout.nameX;
-    const double limit = (W - mLayout.groups.front().faceBack - FigureWidth(p, figures, 0)) - 100;
+    // The first amount keeps the line's size (FigureSize): its width is the 8-point one.
+    const double limit = (W - mLayout.groups.front().faceBack - p.TextWidth(Money(figures.front()))) - 100;
     while (!name.empty() && nameX + p.TextWidth(name) > limit)
         name.pop_back();
     PrintLeft(p, nameX, name);
@@ -428,16 +429,6 @@ double DistributionReportForm::FigureSize(const printing::PrinterObject &p, cons
         return kLineSize;
     const std::vector<double> edges = FigureEdges();
     return p.TextWidth(text) + p.TextWidth(" ") <= edges[column - 1] - edges[column] ? kLineSize : kLineSize - 1;
-}
-
-double DistributionReportForm::FigureWidth(printing::PrinterObject &p, const std::vector<vb::Currency> &figures,
-                                           std::size_t column) const
-{
-    const std::string text = Money(figures[column]);
-    p.FontSize(FigureSize(p, text, column));
-    const double width = p.TextWidth(text);
-    p.FontSize(kLineSize);
-    return width;
 }
 
 void DistributionReportForm::PrintFigures(printing::PrinterObject &p, const std::vector<vb::Currency> &figures)

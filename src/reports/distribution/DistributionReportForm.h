@@ -133,7 +133,6 @@ private:
     void PrintTotalsBlock(const Totals &totals);
     std::vector<double> FigureEdges() const;
     double FigureSize(const printing::PrinterObject &p, const std::string &text, std::size_t column) const;
-    double FigureWidth(printing::PrinterObject &p, const std::vector<vb::Currency> &figures, std::size_t column) const;
     // The amounts of a line or a totals block, left to right; ends the line.
     void PrintFigures(printing::PrinterObject &p, const std::vector<vb::Currency> &figures);
     void RangeOfDistribution(long number);
