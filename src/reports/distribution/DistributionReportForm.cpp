@@ -17,6 +17,7 @@ namespace {
 const char *kTitle = "Print Distribution Report";
 const char *kMoney = "#,###,###.00";
 constexpr double kReserve = 1000;
+constexpr double kLineSize = 8; // the lines and totals blocks, under the heading's 8-point heads
 
 std::string Money(vb::Currency amount) { return vb::Format(vb::Variant(amount), kMoney); }
 
@@ -144,7 +145,7 @@ void DistributionReportForm::Form_Activate()
 void DistributionReportForm::Form_Unload()
 {
     for (db::Recordset *rs :
-         {&mrsMillfile, &mrsDisbDates, &mrsSpectax, &mrsDistribution, &mrsVoidDistribution, &mrsCurrent})
+         {&mrsMillfile, &mrsDisbDates, &mrsDistribution, &mrsVoidDistribution, &mrsCurrent})
         rs->Close();
     UnloadReportForm();
 }
@@ -181,6 +182,9 @@ void DistributionReportForm::PrintReport()
 {
     printing::PrinterObject &p = printing::Printer();
     RangeOfDistribution(long(vb::Val(txtPrintDisbNum.Text())));
+    ReadMunicipality();
+    mstrMunicipality = mstrTwpboro.str();
+    mstrMunicipalKind = mstrBoroTwp.str();
     ReadBodyNames();
     mLayout = Layout();
     ClearSectionTotals();
@@ -303,28 +307,22 @@ void DistributionReportForm::PrintDistributionHeader()
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
     BeginPage(p);
-    p.FontSize(9);
-    p.FontBold(false);
-    mintHeadingTop = int(std::nearbyint(p.CurrentY()));
-    p.Print(DateLine());
-    PrintLeft(p, 0, mstrMunicipality.str(), LineEnd::End);
-    p.CurrentY(mintHeadingTop);
-    mstrPrintLine = PageLine(p);
-    PrintRight(p, W, mstrPrintLine, LineEnd::End);
-
-    p.CurrentY(mintHeadingTop);
+    mstrPrintLine = WithInterim(std::string(mstrSection == "R" ? "Tax Collector Distribution Report - "
+                                                               : "Tax Collector Voided Distribution Report - ") +
+                                mLayout.bodyTitle);
+    std::string distributionLine = "Distribution #" + vb::Format(vb::Variant(txtPrintDisbNum.Text()), "00");
+    if (mbHaveRange)
+        distributionLine += " from " + mstrFromDate.str() + " To " + mstrToDate.str();
+    // The municipality beside it stops short of the distribution line, which
+    // can be wider than the title.
     p.FontSize(12);
     p.FontBold(true);
-    mstrPrintLine = std::string(mstrSection == "R" ? "Tax Collector Distribution Report - "
-                                                   : "Tax Collector Voided Distribution Report - ") +
-                    mLayout.bodyTitle;
-    const vb::Variant intNo = IntNo();
-    if (IsInterim(intNo))
-        mstrPrintLine += InterimText(intNo);
-    PrintCentred(p, mstrPrintLine);
-    mstrPrintLine = "Distribution #" + vb::Format(vb::Variant(txtPrintDisbNum.Text()), "00");
-    if (mbHaveRange)
-        mstrPrintLine += " from " + mstrFromDate.str() + " To " + mstrToDate.str();
+    const double lineLeft = (W - p.TextWidth(distributionLine)) / 2;
+    p.FontSize(9);
+    p.FontBold(false);
+    const std::string municipality = CutToWidth(p, mstrMunicipality.str(), lineLeft - 100);
+    mintHeadingTop = int(PrintHeaderTop(p, municipality, "", mstrPrintLine));
+    mstrPrintLine = distributionLine;
     PrintCentred(p, mstrPrintLine);
     p.Print();
 
@@ -335,10 +333,15 @@ void DistributionReportForm::PrintDistributionHeader()
     PrintLeft(p, 900, "Control");
     PrintCentredOn(p, 2400, "Map");
     PrintCentredOn(p, mLayout.receiptHeadCentre, "Receipt");
+    const DistributionLayout::Group *previous = nullptr;
     for (const DistributionLayout::Group &g : mLayout.groups) {
         mstrPrintLine = vb::Trim(g.head);
+        // A tax's name keeps to its column: it is cut short of the "Disc/" before it.
+        if (previous)
+            mstrPrintLine = CutToWidth(p, mstrPrintLine, previous->discPenBack - g.faceBack - 10);
         PrintRight(p, W - g.faceBack, mstrPrintLine);
         PrintRight(p, W - g.discPenBack, "Disc/");
+        previous = &g;
     }
     PrintRight(p, W, "Total", LineEnd::End);
     PrintLeft(p, 100, "Number");
@@ -385,22 +388,66 @@ void DistributionReportForm::PrintLine(const db::Recordset &row, bool voidLine)
     PrintLeft(p, 1800, reports::CutToWidth(p, row["Map"].text(), receiptX - 60 - 1800));
     PrintLeft(p, receiptX, vb::Trim(row["RecNum"].text()));
 
-    std::string name = vb::Trim(row["Name"].text());
-    const DistributionLayout::Group &first = mLayout.groups.front();
-    const std::string firstFace = Money(row[first.face].money());
-    const double nameX = voidLine ? mLayout.voidNameX : mLayout.nameX;
-    if (mLayout.shortenName) {
-        const double limit = (W - first.faceBack - p.TextWidth(firstFace)) - 100;
-        while (!name.empty() && nameX + p.TextWidth(name) > limit)
-            name.pop_back();
-    }
-    PrintLeft(p, nameX, name);
-
+    std::vector<vb::Currency> figures;
     for (const DistributionLayout::Group &g : mLayout.groups) {
-        PrintRight(p, W - g.faceBack, Money(row[g.face].money()));
-        PrintRight(p, W - g.discPenBack, Money(row[g.discount].money() + row[g.penalty].money()));
+        figures.push_back(row[g.face].money());
+        figures.push_back(row[g.discount].money() + row[g.penalty].money());
     }
-    PrintRight(p, W, Money(mcurLineTotal), LineEnd::End);
+    figures.push_back(mcurLineTotal);
+
+    std::string name = vb::Trim(row["Name"].text());
+    const double nameX = voidLine ? mLayout.voidNameX : mLayout.nameX;
+    // The first amount keeps the line's size (FigureSize): its width is the 8-point one.
+    const double limit = (W - mLayout.groups.front().faceBack - p.TextWidth(Money(figures.front()))) - 100;
+    while (!name.empty() && nameX + p.TextWidth(name) > limit)
+        name.pop_back();
+    PrintLeft(p, nameX, name);
+    PrintFigures(p, figures);
+}
+
+// The right edges of the amount columns, measured back from the printable
+// width: each body's face and Disc/Pen, then the total at the width itself.
+std::vector<double> DistributionReportForm::FigureEdges() const
+{
+    std::vector<double> edges;
+    for (const DistributionLayout::Group &g : mLayout.groups) {
+        edges.push_back(g.faceBack);
+        edges.push_back(g.discPenBack);
+    }
+    edges.push_back(0);
+    return edges;
+}
+
+// An amount that would not leave a blank's width between itself and the column
+// before it (seven digits where the columns stand 900 or 1000 twips apart)
+// prints a point smaller rather than run into its neighbour. The first column
+// has the name before it, which gives way to it instead.
+double DistributionReportForm::FigureSize(const printing::PrinterObject &p, const std::string &text,
+                                          std::size_t column) const
+{
+    if (column == 0)
+        return kLineSize;
+    const std::vector<double> edges = FigureEdges();
+    return p.TextWidth(text) + p.TextWidth(" ") <= edges[column - 1] - edges[column] ? kLineSize : kLineSize - 1;
+}
+
+void DistributionReportForm::PrintFigures(printing::PrinterObject &p, const std::vector<vb::Currency> &figures)
+{
+    const double W = p.ScaleWidth();
+    const double y = p.CurrentY();
+    const std::vector<double> edges = FigureEdges();
+    const double lineHeight = Lines(p, 1);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        mstrPrintLine = Money(figures[i]);
+        p.FontSize(FigureSize(p, mstrPrintLine, i));
+        // A smaller amount stands on the line's foot, in line with its neighbours.
+        p.CurrentY(y + lineHeight - Lines(p, 1));
+        PrintRight(p, W - edges[i], mstrPrintLine);
+        p.FontSize(kLineSize);
+    }
+    // The line ends as one of the line's own font, whatever size its last amount took.
+    p.CurrentX(0);
+    p.CurrentY(y + lineHeight);
 }
 
 void DistributionReportForm::PrintSectionTotals() { PrintTotalsBlock(mSectionTotals); }
@@ -410,7 +457,6 @@ void DistributionReportForm::PrintGrandTotals() { PrintTotalsBlock(mGrandTotals)
 void DistributionReportForm::PrintTotalsBlock(const Totals &totals)
 {
     printing::PrinterObject &p = printing::Printer();
-    const double W = p.ScaleWidth();
     mcurLineTotal = totals.Total();
     p.FontBold(false);
     p.Print();
@@ -418,13 +464,13 @@ void DistributionReportForm::PrintTotalsBlock(const Totals &totals)
     p.CurrentY(p.CurrentY() + 25);
     mstrPrintLine = "Number Of Transactions:  " + vb::Format(vb::Variant(long(totals.count)), "###,##0");
     PrintLeft(p, 1500, mstrPrintLine);
-    std::size_t i = 0;
-    for (const DistributionLayout::Group &g : mLayout.groups) {
-        PrintRight(p, W - g.faceBack, Money(totals.sums[i]));
-        PrintRight(p, W - g.discPenBack, Money(totals.sums[i + 1] + totals.sums[i + 2]));
-        i += 3;
+    std::vector<vb::Currency> figures;
+    for (std::size_t i = 0; i < mLayout.groups.size(); ++i) {
+        figures.push_back(totals.sums[3 * i]);
+        figures.push_back(totals.sums[3 * i + 1] + totals.sums[3 * i + 2]);
     }
-    PrintRight(p, W, Money(mcurLineTotal), LineEnd::End);
+    figures.push_back(mcurLineTotal);
+    PrintFigures(p, figures);
     p.CurrentY(p.CurrentY() + 25);
     Rule(p);
 }

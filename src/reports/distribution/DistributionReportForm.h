@@ -34,16 +34,17 @@ struct DistributionLayout {
         double discPenBack;
         const char *faceSubHead = "Face"; // under the head, over the face column
     };
-    std::string bodyTitle;         // "County", the municipality's kind, or "School"
-    double receiptHeadCentre = 0;  // the "Receipt" head is centred on it
-    double numberHeadCentre = 0;   // and the "Number" under it on this
-    double nameHeadEdge = 0;       // the "Name" head ends there
-    double receiptX = 0, voidReceiptX = 0;
-    double nameX = 0, voidNameX = 0;
-    // The name gives up characters until it ends 100 twips before the first
-    // face amount of its line.
-    bool shortenName = false;
+    // The grid of the bill, number and name columns is the county report's; the
+    // other reports state where theirs differs.
+    std::string bodyTitle;            // "County", the municipality's kind, or "School"
+    double receiptHeadCentre = 4330;  // the "Receipt" head is centred on it
+    double numberHeadCentre = 4330;   // and the "Number" under it on this
+    double nameHeadEdge = 7100;       // the "Name" head ends there
+    double receiptX = 3800, voidReceiptX = 3300;
+    double nameX = 5600, voidNameX = 4800;
     std::size_t billTextWidth = 8;
+    // A name gives up characters until it ends 100 twips before the first face
+    // amount of its line; a map stops short of the receipt number.
     std::vector<Group> groups;
 };
 
@@ -90,8 +91,9 @@ public:
     std::string ToDate() const { return mstrToDate.str(); }
 
 protected:
-    // The run's names of the bodies (the municipality, the column heads).
-    virtual void ReadBodyNames() = 0;
+    // The run's names of the bodies that head the columns; the municipality is
+    // read before.
+    virtual void ReadBodyNames() {}
     // The tax year that, with the two digits, makes the distribution number.
     virtual std::string TaxYearOfRun() const = 0;
     virtual DistributionLayout Layout() const = 0;
@@ -107,7 +109,6 @@ protected:
 
     db::Recordset mrsMillfile;
     db::Recordset mrsDisbDates;
-    db::Recordset mrsSpectax;
     db::Recordset mrsDistribution;
     db::Recordset mrsVoidDistribution;
     db::Recordset mrsCurrent;
@@ -130,6 +131,10 @@ private:
     void PrintSection(bool voids);
     void PrintLine(const db::Recordset &row, bool voidLine);
     void PrintTotalsBlock(const Totals &totals);
+    std::vector<double> FigureEdges() const;
+    double FigureSize(const printing::PrinterObject &p, const std::string &text, std::size_t column) const;
+    // The amounts of a line or a totals block, left to right; ends the line.
+    void PrintFigures(printing::PrinterObject &p, const std::vector<vb::Currency> &figures);
     void RangeOfDistribution(long number);
     void ResetTotals(Totals &totals) const;
 

@@ -193,25 +193,9 @@ void frmPrintDistributionRefunds::PrintRefunds()
 void frmPrintDistributionRefunds::PrintRefundHeader()
 {
     printing::PrinterObject &p = printing::Printer();
-    const double W = p.ScaleWidth();
     BeginPage(p);
-    p.FontSize(9);
-    p.FontBold(false);
-    mintHeadingTop = int(std::nearbyint(p.CurrentY()));
-    p.Print(reports::DateLine());
-    PrintLeft(p, 0, mstrMunicipality.str(), LineEnd::End);
-    p.CurrentY(mintHeadingTop);
-    mstrPrintLine = reports::PageLine(p);
-    PrintRight(p, W, mstrPrintLine, LineEnd::End);
-
-    p.CurrentY(mintHeadingTop);
-    p.FontSize(12);
-    p.FontBold(true);
-    mstrPrintLine = ReportTitle();
-    const vb::Variant intNo = IntNo();
-    if (reports::IsInterim(intNo))
-        mstrPrintLine += reports::InterimText(intNo);
-    PrintCentred(p, mstrPrintLine);
+    mstrPrintLine = WithInterim(ReportTitle());
+    mintHeadingTop = int(reports::PrintHeaderTop(p, mstrMunicipality.str(), "", mstrPrintLine));
     mstrPrintLine = "Distribution # " + vb::Format(vb::Variant(vb::Trim(txtDisbNum.Text())), "##0");
     PrintCentred(p, mstrPrintLine);
     p.Print();

@@ -1,7 +1,5 @@
 #include "frmPrintDistributionTwp.h"
 
-#include "Database.h"
-
 #include "vb/Runtime.h"
 
 frmPrintDistributionTwp::frmPrintDistributionTwp()
@@ -11,18 +9,13 @@ frmPrintDistributionTwp::frmPrintDistributionTwp()
 
 void frmPrintDistributionTwp::ReadBodyNames()
 {
-    ReadMunicipality();
-    mstrMunicipality = mstrTwpboro.str();
-    mstrMunicipalKind = mstrBoroTwp.str();
-
-    mrsSpectax = db::Recordset();
-    mrsSpectax.Open("Select * from Spectax where District=? and Ward=? order by TaxKey", gcnDatabase,
-                    {District(), Ward()});
-    for (int entry = 1; entry <= 3; ++entry)
-        mstrSpecNames[entry] = "Spec. " + vb::Format(vb::Variant(entry), "#");
-    // A fifth row and beyond has no column and no entry: it is left unread.
-    for (std::size_t n = 1; !mrsSpectax.Eof() && n < mstrSpecNames.size(); mrsSpectax.MoveNext(), ++n)
-        mstrSpecNames[n] = mrsSpectax["Desc1"].text();
+    // Entries 1 to 3 are preset "Spec. 1" to "Spec. 3"; a fourth row goes into
+    // entry 4, and a fifth and beyond has no entry and is left unread.
+    std::vector<std::string> presets = reports::NumberedNames("Spec. ", 3);
+    presets.emplace_back();
+    const reports::SpecialTaxNames names = reports::ReadSpecialTaxNames(District(), Ward(), "", presets);
+    for (std::size_t n = 1; n < mstrSpecNames.size(); ++n)
+        mstrSpecNames[n] = names.municipal[n - 1];
 }
 
 std::string frmPrintDistributionTwp::TaxYearOfRun() const { return mstrInstallationTaxYear.str(); }
@@ -36,7 +29,6 @@ reports::DistributionLayout frmPrintDistributionTwp::Layout() const
     layout.nameHeadEdge = 6400;
     layout.receiptX = layout.voidReceiptX = 3600;
     layout.nameX = layout.voidNameX = 4900;
-    layout.shortenName = true;
     layout.billTextWidth = 11;
     layout.groups = {
         {layout.bodyTitle, "Twp", "DTwp", "PTwp", 7200, 6300},

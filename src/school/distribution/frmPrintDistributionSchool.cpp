@@ -1,7 +1,5 @@
 #include "frmPrintDistributionSchool.h"
 
-#include "Globals.h"
-
 namespace school {
 
 frmPrintDistributionSchool::frmPrintDistributionSchool()
@@ -9,26 +7,15 @@ frmPrintDistributionSchool::frmPrintDistributionSchool()
 {
 }
 
-void frmPrintDistributionSchool::ReadBodyNames()
-{
-    ReadMunicipality();
-    mstrMunicipality = mstrTwpboro.str();
-}
-
 std::string frmPrintDistributionSchool::TaxYearOfRun() const { return mstrInstallationTaxYear.str(); }
 
+// The county report's grid, but for the "Number" under "Receipt", which stands
+// 500 twips further left, and the wider bill column.
 reports::DistributionLayout frmPrintDistributionSchool::Layout() const
 {
     reports::DistributionLayout layout;
     layout.bodyTitle = "School";
-    layout.receiptHeadCentre = 4330;
     layout.numberHeadCentre = 3830;
-    layout.nameHeadEdge = 7100;
-    layout.receiptX = 3800;
-    layout.voidReceiptX = 3300;
-    layout.nameX = 5600;
-    layout.voidNameX = 4800;
-    layout.shortenName = true; // a long name stops short of the first face
     layout.billTextWidth = 11;
     layout.groups = {
         {"School", "School", "SDiscount", "SPenalty", 6000, 4500, "Face"},

@@ -15,7 +15,6 @@ public:
     frmPrintDistributionSchool();
 
 protected:
-    void ReadBodyNames() override;
     std::string TaxYearOfRun() const override;
     reports::DistributionLayout Layout() const override;
 };

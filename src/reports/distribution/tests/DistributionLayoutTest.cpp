@@ -1,73 +1,117 @@
-// The layout check over the county and township distribution reports, on
-// ordinary data and on long names of wide letters and long map numbers.
+// The layout check over the county and township distribution reports and the
+// distributed refunds report, on ordinary data and on the widest data their
+// columns must hold: names of 30 wide letters, 20-character maps, "A9999"
+// bills in version 99, amounts of 9,999,999.99 either side of zero, every
+// special tax named, a 30-letter municipality, and pages that break.
 #include "ReportTestDatabase.h"
+#include "DistributionLayoutSupport.h"
 
 #include "frmPrintDistributionCounty.h"
+#include "frmPrintDistributionRefunds.h"
 #include "frmPrintDistributionTwp.h"
-
-#include "layout/LayoutCheck.h"
-#include "printing/Recording.h"
 
 #include <gtest/gtest.h>
 
 using namespace reports::testing;
 using forms::vbOKOnly;
+using distlayout::Data;
+using distlayout::ExpectClean;
+using distlayout::kData;
+using distlayout::kWide;
 
 namespace {
+
+// The amount columns of both reports, by taxing body: face, discount, penalty.
+const std::vector<distlayout::Body> kCountyBodies = {
+    {"County", "DCounty", "PCounty"}, {"C1Face", "DC1Face", "PC1Face"}, {"C2Face", "DC2Face", "PC2Face"}};
+const std::vector<distlayout::Body> kTwpBodies = {{"Twp", "DTwp", "PTwp"},
+                                                  {"S1Face", "DS1Face", "PS1Face"},
+                                                  {"S2Face", "DS2Face", "PS2Face"},
+                                                  {"S3Face", "DS3Face", "PS3Face"}};
 
 class DistributionLayoutTest : public ReportDatabaseTest {
 protected:
     DistributionLayoutTest() { AddDisbDate(5, D(2019, 5, 15)); }
-    void Fill(bool widest)
+
+    void Fill(const Data &data)
     {
-        for (int n = 1; n <= (widest ? 60 : 2); ++n) {
-            char recNum[13];
-            std::snprintf(recNum, sizeof recNum, "20190401%04d", n);
-            Payment p;
-            p.recNum = recNum;
-            p.billNo = widest ? "A9999" : "  123";
-            p.adjNo = widest ? 99 : 0;
-            p.disbNum = "201905";
-            if (widest) {
-                p.name = std::string(30, 'W');
-                p.map = "WW-WWW-WWW-WWWWWWWWW";
+        if (data.widest) {
+            Execute("Update tbl_Twpboro set Twpboro = ? where District = ? and Ward = ?", {kWide, district, ward});
+            Execute("Update Millfile set S1TaxName = 'WWWWWWWWWW' where District = '00' and Ward = '0'");
+            SetSpecialTaxes({"WWWWWWWWWW"}, {"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"});
+        }
+        for (const char *table : {"TCDistribution", "TCVoidDistribution"})
+            for (int n = 0; n < data.rows; ++n) {
+                Payment p;
+                p.recNum = distlayout::RecNum(table[2] == 'V' ? "0402" : "0401", n);
+                p.disbNum = "201905";
+                if (data.widest) {
+                    distlayout::MakeWidest(p);
+                    // The voids start one row on, so that their sums net the receipts'.
+                    const int row = table[2] == 'V' ? n + 1 : n;
+                    p.amounts = distlayout::WidestAmounts(kCountyBodies, row);
+                    for (const auto &[column, amount] : distlayout::WidestAmounts(kTwpBodies, row))
+                        p.amounts[column] = amount;
+                } else {
+                    for (const char *c : {"County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"})
+                        p.amounts[c] = M(table[2] == 'V' ? "-12.34" : "12.34");
+                    p.amounts["DCounty"] = M("-0.25");
+                    p.amounts["PTwp"] = M("1.25");
+                }
+                AddPayment(table, p);
             }
-            for (const char *c : {"County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"})
-                p.amounts[c] = M(widest ? (n % 2 ? "99999.99" : "-99999.99") : "12.34");
-            AddPayment("TCDistribution", p);
+        for (int n = 0; n < (data.widest ? 30 : 2); ++n) {
+            Refund r;
+            r.recNum = distlayout::RecNum("0401", n);
+            if (data.widest) {
+                distlayout::MakeWidest(r);
+                r.addr1 = r.addr2 = r.reason = kWide;
+                r.city = std::string(25, 'W');
+                r.state = "WW";
+                r.zip = "99999";
+                r.zip2 = "9999";
+                r.refund = M("9999999.99");
+            }
+            AddRefund(r);
         }
     }
-    template <class Form> void Run(const char *title)
+
+    template <class Form> void RunDistribution()
     {
         Form &f = forms::Instance<Form>();
         f.Show();
         f.Refresh();
         f.txtPrintDisbNum.SetText("");
         driver.Type(f.txtPrintDisbNum, "5");
-        dialogs.ExpectMessage({"Printing Complete.", title, vbOKOnly});
+        dialogs.ExpectMessage({"Printing Complete.", "Print Distribution Report", vbOKOnly});
         driver.Click(f.cmdOK);
-        ASSERT_EQ(printing::RecordedJobs().size(), 1u);
-        EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
-        printing::ClearRecordedJobs();
+    }
+    void RunRefunds()
+    {
+        frmPrintDistributionRefunds &f = forms::Instance<frmPrintDistributionRefunds>();
+        f.Show();
+        driver.Type(f.txtDisbNum, "1");
+        dialogs.ExpectMessage({"Printing Complete", "Print Distributed Refunds", vbOKOnly});
+        driver.Click(f.cmdOK);
     }
 };
 
-TEST_F(DistributionLayoutTest, CountyReport)
+TEST_F(DistributionLayoutTest, EveryReportOnOrdinaryAndWidestData)
 {
-    Fill(false);
-    Run<frmPrintDistributionCounty>("Print Distribution Report");
-    Execute("Delete from TCDistribution");
-    Fill(true);
-    Run<frmPrintDistributionCounty>("Print Distribution Report");
-}
-
-TEST_F(DistributionLayoutTest, TownshipReport)
-{
-    Fill(false);
-    Run<frmPrintDistributionTwp>("Print Distribution Report");
-    Execute("Delete from TCDistribution");
-    Fill(true);
-    Run<frmPrintDistributionTwp>("Print Distribution Report");
+    for (const Data &data : kData) {
+        Fill(data);
+        // Receipts and voids each fill more than a page with the widest data,
+        // and the grand totals take one more.
+        const std::size_t sections = data.widest ? 5 : 3;
+        RunDistribution<frmPrintDistributionCounty>();
+        ExpectClean("county", data, sections);
+        RunDistribution<frmPrintDistributionTwp>();
+        ExpectClean("township", data, sections);
+        RunRefunds();
+        ExpectClean("refunds", data, data.widest ? 2 : 1);
+        for (const char *table : {"TCDistribution", "TCVoidDistribution", "TCRefund"})
+            Execute(std::string("Delete from ") + table);
+    }
 }
 
 } // namespace

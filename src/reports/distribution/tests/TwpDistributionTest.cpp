@@ -176,3 +176,57 @@ TEST_F(TwpDistributionTest, InterimTitlesFollowTheKind)
 }
 
 } // namespace
+
+namespace {
+
+// The columns stand 900 twips apart: an amount of seven digits leaves no blank
+// before the column ahead of it at 8 points, and prints a point smaller at its
+// edge rather than run into it. The municipal face has the name before it,
+// which gives way.
+TEST_F(TwpDistributionTest, AnAmountTooWideForItsColumnPrintsAPointSmaller)
+{
+    struct Case {
+        const char *recNum, *amount, *printed;
+        double size;
+    };
+    const Case cases[] = {
+        {"201905030001", "1234.56", "1,234.56", 8},
+        {"201905030002", "-999999.99", "-999,999.99", 8},
+        {"201905030003", "9999999.99", "9,999,999.99", 7},
+        {"201905030004", "-8888888.88", "-8,888,888.88", 7},
+    };
+    for (const Case &c : cases)
+        AddPayment("TCDistribution", Paid(c.recNum, {{"S1Face", M(c.amount)}}));
+    AddPayment("TCDistribution", Paid("201905030005", {{"Twp", M("7777777.77")}}));
+    Run();
+    const printing::Page &page = OnlyJob().pages[0];
+    const double W = page.width;
+    double previousY = -1, step = -1;
+    for (const Case &c : cases) {
+        const printing::Item *line = page.FindText(c.recNum);
+        ASSERT_NE(line, nullptr) << c.amount;
+        const printing::Item *amount = nullptr;
+        for (const printing::Item *item : page.Texts())
+            if (item->text == c.printed && std::abs(item->x + item->width - (W - 5400)) < 0.01)
+                amount = item;
+        ASSERT_NE(amount, nullptr) << c.amount;
+        // On the line's foot, whatever its size.
+        EXPECT_NEAR(amount->y + amount->height, line->y + line->height, 0.01) << c.amount;
+        EXPECT_EQ(amount->font.size, c.size) << c.amount;
+        // A smaller amount does not change the spacing of the lines.
+        if (previousY >= 0) {
+            if (step < 0) {
+                step = line->y - previousY;
+            } else {
+                EXPECT_NEAR(line->y - previousY, step, 0.01) << c.amount;
+            }
+        }
+        previousY = line->y;
+    }
+    const printing::Item *twp = page.FindText("7,777,777.77");
+    ASSERT_NE(twp, nullptr);
+    EXPECT_EQ(twp->font.size, 8);
+    EXPECT_NEAR(twp->x + twp->width, W - 7200, 0.01);
+}
+
+} // namespace
