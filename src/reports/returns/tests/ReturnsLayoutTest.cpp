@@ -1,6 +1,7 @@
 // The layout check over the returns proof and the tax returns, on ordinary data
 // and on the widest: long names of wide letters, two address lines, long map
-// numbers, the largest and negative amounts, every body named, pages that break.
+// numbers, the largest and negative amounts, every body named, pages that break
+// before the totals and before the closing sections.
 #include "ReturnsFixture.h"
 
 #include "frmPrintLeftForCollectionReport.h"
@@ -13,72 +14,144 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 using namespace returns::testing;
 using forms::vbOKOnly;
 
 namespace {
 
-class ReturnsLayoutTest : public ReturnsTest {
+const std::string kWide(30, 'W');
+const char *kBodies[] = {"C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"};
+
+// What a run is filled with.
+struct Data {
+    const char *name;
+    bool wide;           // the widest texts the columns hold
+    int bills;           // in the main database
+    int interimBills;    // in the interim #1 database
+    const char *face;    // of every body of a bill
+    const char *penaltyPeriod;
+    const char *negative; // of every other body of every other bill, or none
+};
+
+const Data kData[] = {
+    {"ordinary", false, 2, 1, "100.00", "110.00", nullptr},
+    // 7 digits before the point; three bodies of every other bill negative, so
+    // that its sum stays above zero and it is returned.
+    {"widest", true, 70, 12, "9999999.99", "10999999.99", "-9999999.99"},
+};
+
+// An amount as the tax lines print it, and a sum rule: a short level line as
+// wide as "100,000.00".
+bool AmountText(const printing::Item &it)
+{
+    return it.kind == printing::ItemKind::Text && !it.text.empty() &&
+           it.text.find_first_not_of("0123456789,.- ") == std::string::npos;
+}
+bool SumRule(const printing::Item &it)
+{
+    return it.kind == printing::ItemKind::Line && it.y == it.y2 && std::abs(it.x2 - it.x) < 1000;
+}
+
+class ReturnsLayoutTest : public ReturnsTest, public ::testing::WithParamInterface<Data> {
 protected:
-    void Fill(bool widest)
+    void Fill(const Data &d)
     {
-        if (widest) {
-            SetSpecialTaxes({"WWWWWWWWWW"}, {"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"});
+        if (d.wide) {
+            SetSpecialTaxes({"WWWWWWWWWW"}, {"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"});
             Execute("Update Millfile set S1TaxName = 'WWWWWWWWWW' where District = '00' and Ward = '0'");
+            Execute("Update tbl_Twpboro set Twpboro = ?, BTFlag = 'B' where District = ? and Ward = ?",
+                    {kWide, district, ward});
+            Execute("Update tbl_County set County = ?", {kWide});
         }
-        for (int n = 1; n <= (widest ? 40 : 2); ++n) {
+        Add(gcnDatabase(), d, d.bills);
+        Add(cnInterim, d, d.interimBills);
+        if (d.wide) {
+            for (db::Connection cn : {gcnDatabase(), cnInterim})
+                cn.Execute("Update TCMaster set Desc1 = ?, Desc2 = ?, Desc3 = ?, DeedBook = 'WWWW', DeedPage = "
+                           "'WWWW', LandUse = 'WWWWWWWWWW', Acreage = 'WWWWWWWWWW'",
+                           {kWide, kWide, kWide});
+        }
+    }
+
+    void Add(db::Connection cn, const Data &d, int count)
+    {
+        for (int n = 1; n <= count; ++n) {
             char billNo[6];
-            std::snprintf(billNo, sizeof billNo, widest ? "A%04d" : "%5d", n);
-            Bill b = Owing(billNo, widest ? std::string(30, 'W') : "DOE JANE", widest ? "9999.99" : "100.00",
-                           widest ? "10999.99" : "110.00");
-            if (widest) {
+            std::snprintf(billNo, sizeof billNo, d.wide ? "A%04d" : "%5d", n);
+            Bill b = Owing(billNo, d.wide ? kWide : "DOE JANE", d.face, d.penaltyPeriod);
+            if (d.wide) {
+                b.control = "999999";
                 b.map = "WW-WWW-WWW-WWWWWWWWW";
-                b.addr1 = std::string(30, 'W');
-                b.addr2 = std::string(30, 'W');
-                b.city = std::string(20, 'W');
+                b.addr1 = b.addr2 = kWide;
+                b.city = std::string(25, 'W');
                 b.zip2 = "9999";
-                b.land = b.impr = 999999;
-                for (const char *c : {"C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"}) {
-                    b.amounts[c] = M(n % 2 ? "9999.99" : "-999.99");
-                    b.amounts[std::string("P") + c] = M(n % 2 ? "10999.99" : "-999.99");
-                }
+                b.land = b.impr = 9999999;
             }
-            AddBill(b);
+            for (std::size_t i = 0; i < std::size(kBodies); ++i) {
+                const bool negative = d.negative && n % 2 == 0 && i % 2 == 0;
+                b.amounts[kBodies[i]] = M(negative ? d.negative : d.face);
+                b.amounts[std::string("P") + kBodies[i]] = M(negative ? d.negative : d.penaltyPeriod);
+            }
+            AddBill(cn, b);
+        }
+    }
+
+    // Every page of the job carries the heading text.
+    static void ExpectHeadingOnEveryPage(const printing::Job &job, const std::string &heading)
+    {
+        for (const printing::Page &page : job.pages) {
+            const std::vector<std::string> texts = Texts(page);
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [&](const std::string &t) { return t.find(heading) != std::string::npos; }))
+                << "page " << page.number << " has no heading";
         }
     }
 };
 
-TEST_F(ReturnsLayoutTest, ReturnsProof)
+TEST_P(ReturnsLayoutTest, ReturnsProof)
 {
-    for (bool widest : {false, true}) {
-        Execute("Delete from TCMaster");
-        Fill(widest);
-        frmPrintReturnsProof &f = forms::Instance<frmPrintReturnsProof>();
-        f.Show();
-        dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
-        driver.Click(f.cmdOK);
-        ASSERT_EQ(printing::RecordedJobs().size(), 1u);
-        EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back()) << (widest ? "widest" : "ordinary");
-        printing::ClearRecordedJobs();
+    Fill(GetParam());
+    frmPrintReturnsProof &f = forms::Instance<frmPrintReturnsProof>();
+    f.Show();
+    dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
+    driver.Click(f.cmdOK);
+    const printing::Job &job = OnlyJob();
+    EXPECT_LAYOUT_CLEAN(job);
+    ExpectHeadingOnEveryPage(job, "Tax Collector Returns Proof Report");
+    if (GetParam().wide)
+        EXPECT_GE(job.pages.size(), 3u) << "the bills fill more than one page before the totals";
+}
+
+TEST_P(ReturnsLayoutTest, TaxReturns)
+{
+    Fill(GetParam());
+    frmPrintLeftForCollectionReport &f = forms::Instance<frmPrintLeftForCollectionReport>();
+    f.Show();
+    dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
+    driver.Click(f.cmdPrint);
+    const printing::Job &job = OnlyJob();
+    // The sum rules stand 5 twips above the total lines, on the top edge of their
+    // amounts, as the report draws them.
+    const testsupport::LayoutException sumRules{"sum rules over the totals' amounts", AmountText, SumRule};
+    EXPECT_LAYOUT_CLEAN(job, {sumRules});
+    ExpectHeadingOnEveryPage(job, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR");
+    if (GetParam().wide) {
+        // Entries break before the page totals of several pages.
+        std::size_t pageTotals = 0;
+        for (const printing::Page &page : job.pages) {
+            const std::vector<std::string> texts = Texts(page);
+            pageTotals += std::count_if(texts.begin(), texts.end(),
+                                        [](const std::string &t) { return t.rfind("Page Totals: ", 0) == 0; });
+        }
+        EXPECT_GE(pageTotals, 3u);
     }
 }
 
-TEST_F(ReturnsLayoutTest, TaxReturns)
-{
-    for (bool widest : {false, true}) {
-        Execute("Delete from TCMaster");
-        Fill(widest);
-        frmPrintLeftForCollectionReport &f = forms::Instance<frmPrintLeftForCollectionReport>();
-        f.Show();
-        dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
-        driver.Click(f.cmdPrint);
-        ASSERT_EQ(printing::RecordedJobs().size(), 1u);
-        // The sum rules stand on the top edge of the total lines' amounts.
-        const testsupport::LayoutException sumRules{"sum rules over the totals' amounts", testsupport::AnyText(),
-                                                    testsupport::AnyRule()};
-        EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), {sumRules}) << (widest ? "widest" : "ordinary");
-        printing::ClearRecordedJobs();
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Data, ReturnsLayoutTest, ::testing::ValuesIn(kData),
+                         [](const ::testing::TestParamInfo<Data> &info) { return std::string(info.param.name); });
 
 } // namespace
