@@ -46,8 +46,9 @@ std::string UnpaidFaceCondition();
 // moves to the last: the bill's current version. False when the bill has none.
 bool OpenCurrentVersion(db::Recordset &rsAdjust, const db::Connection &cn, const vb::Variant &billNo);
 
-// The least room between two amounts of a line: a blank of the report's fonts.
-inline constexpr double kAmountGap = 40;
+// The least room between two amounts of a line: half a blank, what the tax
+// lines' own columns leave between two seven-digit amounts.
+inline constexpr double kAmountGap = 20;
 
 // Runs `print` with the font one or two points smaller when `text` would not
 // keep within `room` twips at the current size (an amount wider than its
