@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 using namespace returns::testing;
 using forms::vbOKOnly;
@@ -149,6 +150,88 @@ TEST_P(ReturnsLayoutTest, TaxReturns)
         }
         EXPECT_GE(pageTotals, 3u);
     }
+}
+
+// Where a figure is wider than its column it keeps its right edge and the foot
+// of its line in a smaller size; a figure that fits keeps the report's size.
+class ReturnsFitTest : public ReturnsTest {
+protected:
+    static const printing::Item &One(const printing::Page &page, const std::string &text)
+    {
+        const printing::Item *item = page.FindText(text);
+        if (!item)
+            throw std::runtime_error("no text " + text);
+        return *item;
+    }
+    struct Expected {
+        const char *text;
+        double size;
+        double rightEdge; // program coordinates; for the proof back from the printable width
+    };
+    static void ExpectFigures(const printing::Page &page, const printing::Item &lineMate,
+                              const std::vector<Expected> &figures, double width)
+    {
+        for (const Expected &e : figures) {
+            const printing::Item &item = One(page, e.text);
+            EXPECT_EQ(item.font.size, e.size) << e.text;
+            EXPECT_NEAR(item.x + item.width, width - e.rightEdge, 1.0) << e.text;
+            EXPECT_NEAR(item.y + item.height, lineMate.y + lineMate.height, 1.0) << e.text;
+        }
+    }
+};
+
+TEST_F(ReturnsFitTest, ProofFiguresTooWideForTheirColumnPrintSmaller)
+{
+    Bill b = Owing("    1", "DOE JANE", "9999999.98", "9999999.98");
+    b.amounts["C1Face"] = M("9999999.99");
+    b.amounts["Twp"] = M("-9999999.97");
+    b.amounts["S1Face"] = M("999999.99");
+    AddBill(b);
+    frmPrintReturnsProof &f = forms::Instance<frmPrintReturnsProof>();
+    f.Show();
+    dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
+    driver.Click(f.cmdOK);
+    const printing::Page &page = OnlyJob().pages.front();
+    // The first column has the name on its left, which is cut instead.
+    ExpectFigures(page, One(page, "DOE JANE"),
+                  {{"$9,999,999.98", 8, 7500},
+                   {"$9,999,999.99", 7, 6500},
+                   {"-$9,999,999.97", 7, 4500},
+                   {"$999,999.99", 8, 3500},
+                   {"$10,999,999.99", 8, 0}},
+                  page.width);
+}
+
+TEST_F(ReturnsFitTest, TaxLineFiguresTooWideForTheirColumnPrintSmaller)
+{
+    Bill b = Owing("    1", "DOE JANE", "9999999.99", "10999999.99");
+    b.land = 9999999;
+    b.impr = 10000000;
+    AddBill(b);
+    frmPrintLeftForCollectionReport &f = forms::Instance<frmPrintLeftForCollectionReport>();
+    f.Show();
+    dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
+    driver.Click(f.cmdPrint);
+    const printing::Page &page = OnlyJob().pages.front();
+    // Face, penalty and total of "County R/E": the face has the label on its
+    // left, the penalty fits its 850 twips, the total does not.
+    const printing::Item &label = One(page, "County R/E");
+    ExpectFigures(page, label, {{"1,000,000.00", 7, -9900}, {"10,999,999.99", 6, -10750}}, 0);
+    EXPECT_EQ(page.FindText("9,999,999.99")->font.size, 7);
+    // An assessment too wide for its place moves its label left of it; one
+    // that fits leaves the label at 6250.
+    const printing::Item &land = One(page, "Land");
+    EXPECT_NEAR(land.x, 6250, 0.5);
+    const printing::Item &sum = One(page, "19999999");
+    const auto texts = page.Texts();
+    const auto totalAt = std::find_if(texts.begin(), texts.end(), [&](const printing::Item *t) {
+        return t->text == "Total" && std::abs(t->y - sum.y) < 1;
+    });
+    ASSERT_NE(totalAt, texts.end());
+    const printing::Item &total = **totalAt;
+    EXPECT_LT(total.x, 6250);
+    EXPECT_LE(total.x + total.width, sum.x - 20);
+    EXPECT_NEAR(sum.x + sum.width, 7200, 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, ReturnsLayoutTest, ::testing::ValuesIn(kData),
