@@ -1,7 +1,7 @@
 // The layout check over the returns proof and the tax returns, on ordinary data
 // and on the widest: long names of wide letters, two address lines, long map
-// numbers, the largest and negative amounts, every body named, pages that break
-// before the totals and before the closing sections.
+// numbers, the largest and negative amounts, adjusted bills, every body named,
+// pages that break before the totals and before the closing sections.
 #include "ReturnsFixture.h"
 
 #include "frmPrintLeftForCollectionReport.h"
@@ -62,7 +62,11 @@ protected:
     void Fill(const Data &d)
     {
         if (d.wide) {
-            SetSpecialTaxes({"WWWWWWWWWW"}, {"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"});
+            // Local names ending in "TOT" count as totals in the closing
+            // sections, each with an empty line after it: they spill onto a
+            // second page. The title is the interim one, the longest.
+            SetSpecialTaxes({"WWWWWWWWWW"}, {"WWWWWW TOT", "WWWWWW TOT", "WWWWWW TOT", "WWWWWWWWWW"});
+            Execute("Update tbl_District set IntNo = 1");
             Execute("Update Millfile set S1TaxName = 'WWWWWWWWWW' where District = '00' and Ward = '0'");
             Execute("Update tbl_Twpboro set Twpboro = ?, BTFlag = 'B' where District = ? and Ward = ?",
                     {kWide, district, ward});
@@ -97,7 +101,12 @@ protected:
                 b.amounts[kBodies[i]] = M(negative ? d.negative : d.face);
                 b.amounts[std::string("P") + kBodies[i]] = M(negative ? d.negative : d.penaltyPeriod);
             }
+            // Every fifth bill is adjusted; its current version is adjustment 99.
+            if (d.wide && n % 5 == 0)
+                b.adjFlag = "A";
             AddBill(cn, b);
+            if (b.adjFlag == "A")
+                AddAdjustment(cn, b, 99);
         }
     }
 
@@ -122,7 +131,8 @@ TEST_P(ReturnsLayoutTest, ReturnsProof)
     driver.Click(f.cmdOK);
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job);
-    ExpectHeadingOnEveryPage(job, "Tax Collector Returns Proof Report");
+    ExpectHeadingOnEveryPage(job, GetParam().wide ? "Tax Collector Returns Proof Report - County/Borough Interim #1"
+                                                  : "Tax Collector Returns Proof Report - County/Township");
     if (GetParam().wide)
         EXPECT_GE(job.pages.size(), 3u) << "the bills fill more than one page before the totals";
 }
@@ -141,14 +151,17 @@ TEST_P(ReturnsLayoutTest, TaxReturns)
     EXPECT_LAYOUT_CLEAN(job, {sumRules});
     ExpectHeadingOnEveryPage(job, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR");
     if (GetParam().wide) {
-        // Entries break before the page totals of several pages.
-        std::size_t pageTotals = 0;
+        // Entries break before the page totals of several pages, and the
+        // closing sections before the certification.
+        std::size_t pageTotals = 0, closingPages = 0;
         for (const printing::Page &page : job.pages) {
             const std::vector<std::string> texts = Texts(page);
             pageTotals += std::count_if(texts.begin(), texts.end(),
                                         [](const std::string &t) { return t.rfind("Page Totals: ", 0) == 0; });
+            closingPages += std::count(texts.begin(), texts.end(), "Total Returns");
         }
         EXPECT_GE(pageTotals, 3u);
+        EXPECT_GE(closingPages, 2u);
     }
 }
 
