@@ -3,6 +3,7 @@
 // numbers, the largest and negative amounts, adjusted bills, every body named,
 // pages that break before the totals and before the closing sections.
 #include "ReturnsFixture.h"
+#include "WideReturns.h"
 
 #include "frmPrintLeftForCollectionReport.h"
 #include "frmPrintReturnsProof.h"
@@ -24,7 +25,6 @@ using forms::vbOKOnly;
 
 namespace {
 
-const std::string kWide(30, 'W');
 const char *kBodies[] = {"C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"};
 
 // What a run is filled with.
@@ -74,12 +74,9 @@ protected:
         }
         Add(gcnDatabase(), d, d.bills);
         Add(cnInterim, d, d.interimBills);
-        if (d.wide) {
+        if (d.wide)
             for (db::Connection cn : {gcnDatabase(), cnInterim})
-                cn.Execute("Update TCMaster set Desc1 = ?, Desc2 = ?, Desc3 = ?, DeedBook = 'WWWW', DeedPage = "
-                           "'WWWW', LandUse = 'WWWWWWWWWW', Acreage = 'WWWWWWWWWW'",
-                           {kWide, kWide, kWide});
-        }
+                WidenProperties(cn);
     }
 
     void Add(db::Connection cn, const Data &d, int count)
@@ -87,15 +84,9 @@ protected:
         for (int n = 1; n <= count; ++n) {
             char billNo[6];
             std::snprintf(billNo, sizeof billNo, d.wide ? "A%04d" : "%5d", n);
-            Bill b = Owing(billNo, d.wide ? kWide : "DOE JANE", d.face, d.penaltyPeriod);
-            if (d.wide) {
-                b.control = "999999";
-                b.map = "WW-WWW-WWW-WWWWWWWWW";
-                b.addr1 = b.addr2 = kWide;
-                b.city = std::string(25, 'W');
-                b.zip2 = "9999";
-                b.land = b.impr = 9999999;
-            }
+            Bill b = Owing(billNo, "DOE JANE", d.face, d.penaltyPeriod);
+            if (d.wide)
+                Widen(b);
             for (std::size_t i = 0; i < std::size(kBodies); ++i) {
                 const bool negative = d.negative && n % 2 == 0 && i % 2 == 0;
                 b.amounts[kBodies[i]] = M(negative ? d.negative : d.face);
@@ -107,17 +98,6 @@ protected:
             AddBill(cn, b);
             if (b.adjFlag == "A")
                 AddAdjustment(cn, b, 99);
-        }
-    }
-
-    // Every page of the job carries the heading text.
-    static void ExpectHeadingOnEveryPage(const printing::Job &job, const std::string &heading)
-    {
-        for (const printing::Page &page : job.pages) {
-            const std::vector<std::string> texts = Texts(page);
-            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                                    [&](const std::string &t) { return t.find(heading) != std::string::npos; }))
-                << "page " << page.number << " has no heading";
         }
     }
 };

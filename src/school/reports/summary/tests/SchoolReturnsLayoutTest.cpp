@@ -10,6 +10,8 @@
 
 #include "Database.h"
 
+#include "reports/returns/tests/WideReturns.h"
+
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"
 
@@ -24,7 +26,8 @@ using forms::vbOKOnly;
 
 namespace {
 
-const std::string kWide(30, 'W');
+using returns::testing::ExpectHeadingOnEveryPage;
+using returns::testing::kWide;
 
 // What a run is filled with.
 struct Data {
@@ -57,12 +60,9 @@ protected:
         Add(Main(), d, d.bills, true);
         Add(cn1, d, d.interimBills, false);
         Add(cn2, d, d.interimBills, false);
-        if (d.wide) {
+        if (d.wide)
             for (db::Connection cn : {Main(), cn1, cn2})
-                cn.Execute("Update TCMaster set Desc1 = ?, Desc2 = ?, Desc3 = ?, DeedBook = 'WWWW', DeedPage = "
-                           "'WWWW', LandUse = 'WWWWWWWWWW', Acreage = 'WWWWWWWWWW'",
-                           {kWide, kWide, kWide});
-        }
+                returns::testing::WidenProperties(cn);
     }
 
     void Add(db::Connection cn, const Data &d, int count, bool main)
@@ -70,15 +70,9 @@ protected:
         for (int n = 1; n <= count; ++n) {
             char billNo[6];
             std::snprintf(billNo, sizeof billNo, d.wide ? "A%04d" : "%5d", n);
-            Bill b = Owing(billNo, d.wide ? kWide : "DOE JANE", d.face, d.penaltyPeriod);
-            if (d.wide) {
-                b.control = "999999";
-                b.map = "WW-WWW-WWW-WWWWWWWWW";
-                b.addr1 = b.addr2 = kWide;
-                b.city = std::string(25, 'W');
-                b.zip2 = "9999";
-                b.land = b.impr = 9999999;
-            }
+            Bill b = Owing(billNo, "DOE JANE", d.face, d.penaltyPeriod);
+            if (d.wide)
+                returns::testing::Widen(b);
             const bool negative = d.negative && n % 2 == 0;
             b.amounts["School1"] = M(negative ? d.negative : d.face);
             b.amounts["S1Penalty"] = M(negative ? d.negative : d.penaltyPeriod);
@@ -100,16 +94,6 @@ protected:
         }
     }
 
-    // Every page of the job carries the heading text.
-    static void ExpectHeadingOnEveryPage(const printing::Job &job, const std::string &heading)
-    {
-        for (const printing::Page &page : job.pages) {
-            const std::vector<std::string> texts = Texts(page);
-            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                                    [&](const std::string &t) { return t.find(heading) != std::string::npos; }))
-                << "page " << page.number << " has no heading";
-        }
-    }
     static std::size_t PagesWith(const printing::Job &job, const std::string &prefix)
     {
         return std::count_if(job.pages.begin(), job.pages.end(), [&](const printing::Page &page) {
