@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <stdexcept>
 
 using namespace returns::testing;
@@ -37,6 +38,8 @@ struct Data {
     const char *penaltyPeriod;
     const char *negative; // of every other body of every other bill, or none
 };
+
+void PrintTo(const Data &d, std::ostream *os) { *os << d.name; }
 
 const Data kData[] = {
     {"ordinary", false, 2, 1, "100.00", "110.00", nullptr},

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 
 namespace school_interim::testing {
 namespace {
@@ -26,6 +27,8 @@ struct Data {
     const char *face;     // of each levy of a bill
     const char *negative; // the second levy of every other bill, or none
 };
+
+void PrintTo(const Data &d, std::ostream *os) { *os << d.name; }
 
 const Data kData[] = {
     {"ordinary", false, 3, "100.00", nullptr},

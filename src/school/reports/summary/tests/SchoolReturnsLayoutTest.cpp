@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 
 using namespace school::testing;
 using forms::vbOKOnly;
@@ -40,6 +41,8 @@ struct Data {
     const char *installment, *installmentPenaltyPeriod;
     const char *negative; // the second levy of every other bill, or none
 };
+
+void PrintTo(const Data &d, std::ostream *os) { *os << d.name; }
 
 const Data kData[] = {
     {"ordinary", false, 3, 1, "100.00", "110.00", "33.33", "36.66", nullptr},
