@@ -502,9 +502,7 @@ void frmPrintLeftForCollectionReport::PrintTaxLine(int line, const std::string &
     const double x = tag == " " ? 7350 : 6300;
     const std::string face = Amount(curTaxFace[line]);
     Text(p, x, reports::CutToWidth(p, strTaxLabel[line], 9050 - Rounded(p.TextWidth(face)) - 60 - x));
-    RightAt(p, 9050, face);
-    RightAt(p, 9900, Amount(curTaxPenalty[line]));
-    RightAt(p, 10750, Amount(curTaxFace[line] + curTaxPenalty[line]));
+    PrintAmounts({9050, 9900, 10750}, {face, Amount(curTaxPenalty[line]), Amount(curTaxFace[line] + curTaxPenalty[line])});
     if (bTotalRules && (strTaxLabel[line] == "Total Tax" || strTaxLabel[line] == "County Tot"))
         DrawSumRules(9050, 9900, 10750);
     p.Print();
@@ -516,15 +514,27 @@ void frmPrintLeftForCollectionReport::PrintTotalsTaxLine(int line)
     const std::string &label = strTaxLabel[line];
     // A label shorter than three characters is simply no total line.
     const bool total = vb::Right(label, 3) == "Tot";
-    Text(p, 3500, label);
-    RightAt(p, 6050, Amount(curTaxFace[line]));
-    RightAt(p, 8400, Amount(curTaxPenalty[line]));
-    RightAt(p, 10750, Amount(curTaxFace[line] + curTaxPenalty[line]));
+    const std::string face = Amount(curTaxFace[line]);
+    // A long body name stops short of its face amount.
+    Text(p, 3500, reports::CutToWidth(p, label, 6050 - Rounded(p.TextWidth(face)) - 60 - 3500));
+    PrintAmounts({6050, 8400, 10750}, {face, Amount(curTaxPenalty[line]), Amount(curTaxFace[line] + curTaxPenalty[line])});
     if (bTotalRules && (label == "Total Tax" || total))
         DrawSumRules(6050, 8400, 10750);
     p.Print();
     if (total)
         p.Print();
+}
+
+void frmPrintLeftForCollectionReport::PrintAmounts(const std::array<double, 3> &edges,
+                                                   const std::array<std::string, 3> &amounts)
+{
+    // The face has the label on its left, which is cut to leave it room; the
+    // penalty and the total print smaller rather than over their neighbour.
+    printing::PrinterObject &p = printing::Printer();
+    RightAt(p, edges[0], amounts[0]);
+    for (std::size_t i = 1; i < edges.size(); ++i)
+        returns::InRoom(p, amounts[i], edges[i] - edges[i - 1] - returns::kAmountGap,
+                        [&] { RightAt(p, edges[i], amounts[i]); });
 }
 
 double frmPrintLeftForCollectionReport::PageTotalsTop() const
@@ -611,13 +621,18 @@ void frmPrintLeftForCollectionReport::PrintHeadingTop()
         rsTwpboro.Eof() ? std::string()
                         : rsTwpboro["District"].text() + "-" + rsTwpboro["Ward"].text() + " " +
                               rsTwpboro["Twpboro"].text();
-    Text(p, kLeft, municipality);
+    // The installation keeps left of the county name centred on its line.
+    const std::string county = rsCounty.Eof() ? std::string() : vb::UCase(rsCounty["County"].text());
+    p.FontSize(10);
+    const double countyLeft = (kBand - Rounded(p.TextWidth(county))) / 2 + kLeft;
+    p.FontSize(8);
+    Text(p, kLeft, reports::CutToWidth(p, municipality, countyLeft - 100 - kLeft));
     RightAt(p, kRight, "Page: " + std::to_string(p.Page()), true);
     RightAt(p, kRight, vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"), true);
 
     p.FontSize(10);
     p.CurrentY(top);
-    CentredOnPage(p, rsCounty.Eof() ? std::string() : vb::UCase(rsCounty["County"].text()));
+    CentredOnPage(p, county);
     CentredOnPage(p, "REAL ESTATE");
     CentredOnPage(p, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR " +
                          (rsMillfile.Eof() ? std::string() : rsMillfile["TaxYear"].text()));
@@ -769,9 +784,13 @@ void frmPrintLeftForCollectionReport::PrintReturnEntry(const ReturnTotals &amoun
         Text(p, kLeft, reports::CutToWidth(p, row.left, leftEnd - 60 - kLeft));
         if (r == 0)
             RightAt(p, 3200, bill);
-        Text(p, 3350, reports::CutToWidth(p, row.middle, 6250 - 60 - 3350));
+        // A value too wide for its place moves its label left, and the
+        // description with it.
+        const double valueLeft = 7200 - Rounded(p.TextWidth(row.value));
+        const double labelAt = std::min(6250.0, valueLeft - 40 - Rounded(p.TextWidth(row.label)));
+        Text(p, 3350, reports::CutToWidth(p, row.middle, (row.label.empty() ? 6250 : labelAt) - 60 - 3350));
         if (!row.label.empty()) {
-            Text(p, 6250, row.label);
+            Text(p, labelAt, row.label);
             RightAt(p, 7200, row.value);
         }
         const int line = r + 1;

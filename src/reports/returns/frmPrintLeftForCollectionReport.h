@@ -105,6 +105,8 @@ private:
     void PrintPageTotals();
     void PrintClosingTotals(const ReturnTotals &totals, const std::string &heading);
     void DrawSumRules(double r1, double r2, double r3);
+    // The face, penalty and total of a tax line, right-aligned at their edges.
+    void PrintAmounts(const std::array<double, 3> &edges, const std::array<std::string, 3> &amounts);
 
     // Headings and certification.
     void PrintReturnsHeader();

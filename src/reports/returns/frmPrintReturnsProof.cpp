@@ -287,9 +287,34 @@ void frmPrintReturnsProof::PrintReturnLine(const Amounts &amounts)
     PrintLeft(p, 1800, reports::CutToWidth(p, rsUnpaid["Map"].text(), 3800 - 60 - 1800));
     const double firstFigure = W - mLayout.columns.front().inset - p.TextWidth(Money(amounts.face.front(), kAmountMask));
     PrintLeft(p, 3800, reports::CutToWidth(p, rsUnpaid["Name"].text(), firstFigure - 60 - 3800));
-    for (std::size_t i = 0; i < mLayout.columns.size(); ++i)
-        PrintRight(p, W - mLayout.columns[i].inset, Money(amounts.face[i], kAmountMask));
-    PrintRight(p, W, Money(Sum(amounts.face), kAmountMask), LineEnd::End);
+    std::vector<std::string> figures;
+    for (const vb::Currency &face : amounts.face)
+        figures.push_back(Money(face, kAmountMask));
+    figures.push_back(Money(Sum(amounts.face), kAmountMask));
+    PrintFigures(figures);
+}
+
+double frmPrintReturnsProof::FigureRoom(std::size_t column) const
+{
+    // The first column has the name on its left, which is cut to leave it room.
+    const std::vector<Column> &c = mLayout.columns;
+    if (column == 0)
+        return c.front().inset;
+    const double left = c[column - 1].inset;
+    const double right = column < c.size() ? c[column].inset : 0;
+    return left - right - returns::kAmountGap;
+}
+
+void frmPrintReturnsProof::PrintFigures(const std::vector<std::string> &figures)
+{
+    // A figure wider than its column prints smaller rather than over its neighbour.
+    printing::PrinterObject &p = printing::Printer();
+    const double W = p.ScaleWidth();
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const double edge = i < mLayout.columns.size() ? W - mLayout.columns[i].inset : W;
+        returns::InRoom(p, figures[i], FigureRoom(i), [&] { PrintRight(p, edge, figures[i]); });
+    }
+    p.Print();
 }
 
 void frmPrintReturnsProof::PrintReturnsTotals()
@@ -301,9 +326,11 @@ void frmPrintReturnsProof::PrintReturnsTotals()
 
     PrintRight(p, 3000, "Number Of Returns:");
     PrintRight(p, 4500, vb::Format(vb::Variant(long(mTotals.count)), "###,##0"));
-    for (std::size_t i = 0; i < mLayout.columns.size(); ++i)
-        PrintRight(p, W - mLayout.columns[i].inset, Money(mTotals.face[i], mLayout.totalsMask));
-    PrintRight(p, W, Money(totalFace, mLayout.totalsMask), LineEnd::End);
+    std::vector<std::string> figures;
+    for (const vb::Currency &face : mTotals.face)
+        figures.push_back(Money(face, mLayout.totalsMask));
+    figures.push_back(Money(totalFace, mLayout.totalsMask));
+    PrintFigures(figures);
     p.Print();
     p.Print();
     p.Print();

@@ -86,6 +86,9 @@ private:
     void PrintReturnsPageHeader();
     void PrintReturnLine(const Amounts &amounts);
     void PrintReturnsTotals();
+    // The seven (or two) column figures and the total, ending the line.
+    void PrintFigures(const std::vector<std::string> &figures);
+    double FigureRoom(std::size_t column) const;
 
     db::Recordset rsUnpaid;
     db::Recordset rsAdjust;

@@ -1,7 +1,9 @@
 // The layout check over the returns proof and the tax returns, on ordinary data
 // and on the widest: long names of wide letters, two address lines, long map
-// numbers, the largest and negative amounts, every body named, pages that break.
+// numbers, the largest and negative amounts, adjusted bills, every body named,
+// pages that break before the totals and before the closing sections.
 #include "ReturnsFixture.h"
+#include "WideReturns.h"
 
 #include "frmPrintLeftForCollectionReport.h"
 #include "frmPrintReturnsProof.h"
@@ -13,72 +15,222 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <stdexcept>
+
 using namespace returns::testing;
 using forms::vbOKOnly;
 
 namespace {
 
-class ReturnsLayoutTest : public ReturnsTest {
+const char *kBodies[] = {"C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"};
+
+// What a run is filled with.
+struct Data {
+    const char *name;
+    bool wide;           // the widest texts the columns hold
+    int bills;           // in the main database
+    int interimBills;    // in the interim #1 database
+    const char *face;    // of every body of a bill
+    const char *penaltyPeriod;
+    const char *negative; // of every other body of every other bill, or none
+};
+
+void PrintTo(const Data &d, std::ostream *os) { *os << d.name; }
+
+const Data kData[] = {
+    {"ordinary", false, 2, 1, "100.00", "110.00", nullptr},
+    // 7 digits before the point; three bodies of every other bill negative, so
+    // that its sum stays above zero and it is returned.
+    {"widest", true, 70, 12, "9999999.99", "10999999.99", "-9999999.99"},
+};
+
+// An amount as the tax lines print it, and a sum rule: a short level line as
+// wide as "100,000.00".
+bool AmountText(const printing::Item &it)
+{
+    return it.kind == printing::ItemKind::Text && !it.text.empty() &&
+           it.text.find_first_not_of("0123456789,.- ") == std::string::npos;
+}
+bool SumRule(const printing::Item &it)
+{
+    return it.kind == printing::ItemKind::Line && it.y == it.y2 && std::abs(it.x2 - it.x) < 1000;
+}
+
+class ReturnsLayoutTest : public ReturnsTest, public ::testing::WithParamInterface<Data> {
 protected:
-    void Fill(bool widest)
+    void Fill(const Data &d)
     {
-        if (widest) {
-            SetSpecialTaxes({"WWWWWWWWWW"}, {"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"});
+        if (d.wide) {
+            // Local names ending in "TOT" count as totals in the closing
+            // sections, each with an empty line after it: they spill onto a
+            // second page. The title is the interim one, the longest.
+            SetSpecialTaxes({"WWWWWWWWWW"}, {"WWWWWW TOT", "WWWWWW TOT", "WWWWWW TOT", "WWWWWWWWWW"});
+            Execute("Update tbl_District set IntNo = 1");
             Execute("Update Millfile set S1TaxName = 'WWWWWWWWWW' where District = '00' and Ward = '0'");
+            Execute("Update tbl_Twpboro set Twpboro = ?, BTFlag = 'B' where District = ? and Ward = ?",
+                    {kWide, district, ward});
+            Execute("Update tbl_County set County = ?", {kWide});
         }
-        for (int n = 1; n <= (widest ? 40 : 2); ++n) {
+        Add(gcnDatabase(), d, d.bills);
+        Add(cnInterim, d, d.interimBills);
+        if (d.wide)
+            for (db::Connection cn : {gcnDatabase(), cnInterim})
+                WidenProperties(cn);
+    }
+
+    void Add(db::Connection cn, const Data &d, int count)
+    {
+        for (int n = 1; n <= count; ++n) {
             char billNo[6];
-            std::snprintf(billNo, sizeof billNo, widest ? "A%04d" : "%5d", n);
-            Bill b = Owing(billNo, widest ? std::string(30, 'W') : "DOE JANE", widest ? "9999.99" : "100.00",
-                           widest ? "10999.99" : "110.00");
-            if (widest) {
-                b.map = "WW-WWW-WWW-WWWWWWWWW";
-                b.addr1 = std::string(30, 'W');
-                b.addr2 = std::string(30, 'W');
-                b.city = std::string(20, 'W');
-                b.zip2 = "9999";
-                b.land = b.impr = 999999;
-                for (const char *c : {"C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"}) {
-                    b.amounts[c] = M(n % 2 ? "9999.99" : "-999.99");
-                    b.amounts[std::string("P") + c] = M(n % 2 ? "10999.99" : "-999.99");
-                }
+            std::snprintf(billNo, sizeof billNo, d.wide ? "A%04d" : "%5d", n);
+            Bill b = Owing(billNo, "DOE JANE", d.face, d.penaltyPeriod);
+            if (d.wide)
+                Widen(b);
+            for (std::size_t i = 0; i < std::size(kBodies); ++i) {
+                const bool negative = d.negative && n % 2 == 0 && i % 2 == 0;
+                b.amounts[kBodies[i]] = M(negative ? d.negative : d.face);
+                b.amounts[std::string("P") + kBodies[i]] = M(negative ? d.negative : d.penaltyPeriod);
             }
-            AddBill(b);
+            // Every fifth bill is adjusted; its current version is adjustment 99.
+            if (d.wide && n % 5 == 0)
+                b.adjFlag = "A";
+            AddBill(cn, b);
+            if (b.adjFlag == "A")
+                AddAdjustment(cn, b, 99);
         }
     }
 };
 
-TEST_F(ReturnsLayoutTest, ReturnsProof)
+TEST_P(ReturnsLayoutTest, ReturnsProof)
 {
-    for (bool widest : {false, true}) {
-        Execute("Delete from TCMaster");
-        Fill(widest);
-        frmPrintReturnsProof &f = forms::Instance<frmPrintReturnsProof>();
-        f.Show();
-        dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
-        driver.Click(f.cmdOK);
-        ASSERT_EQ(printing::RecordedJobs().size(), 1u);
-        EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back()) << (widest ? "widest" : "ordinary");
-        printing::ClearRecordedJobs();
+    Fill(GetParam());
+    frmPrintReturnsProof &f = forms::Instance<frmPrintReturnsProof>();
+    f.Show();
+    dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
+    driver.Click(f.cmdOK);
+    const printing::Job &job = OnlyJob();
+    EXPECT_LAYOUT_CLEAN(job);
+    ExpectHeadingOnEveryPage(job, GetParam().wide ? "Tax Collector Returns Proof Report - County/Borough Interim #1"
+                                                  : "Tax Collector Returns Proof Report - County/Township");
+    if (GetParam().wide)
+        EXPECT_GE(job.pages.size(), 3u) << "the bills fill more than one page before the totals";
+}
+
+TEST_P(ReturnsLayoutTest, TaxReturns)
+{
+    Fill(GetParam());
+    frmPrintLeftForCollectionReport &f = forms::Instance<frmPrintLeftForCollectionReport>();
+    f.Show();
+    dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
+    driver.Click(f.cmdPrint);
+    const printing::Job &job = OnlyJob();
+    // The sum rules stand 5 twips above the total lines, on the top edge of their
+    // amounts, as the report draws them.
+    const testsupport::LayoutException sumRules{"sum rules over the totals' amounts", AmountText, SumRule};
+    EXPECT_LAYOUT_CLEAN(job, {sumRules});
+    ExpectHeadingOnEveryPage(job, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR");
+    if (GetParam().wide) {
+        // Entries break before the page totals of several pages, and the
+        // closing sections before the certification.
+        std::size_t pageTotals = 0, closingPages = 0;
+        for (const printing::Page &page : job.pages) {
+            const std::vector<std::string> texts = Texts(page);
+            pageTotals += std::count_if(texts.begin(), texts.end(),
+                                        [](const std::string &t) { return t.rfind("Page Totals: ", 0) == 0; });
+            closingPages += std::count(texts.begin(), texts.end(), "Total Returns");
+        }
+        EXPECT_GE(pageTotals, 3u);
+        EXPECT_GE(closingPages, 2u);
     }
 }
 
-TEST_F(ReturnsLayoutTest, TaxReturns)
-{
-    for (bool widest : {false, true}) {
-        Execute("Delete from TCMaster");
-        Fill(widest);
-        frmPrintLeftForCollectionReport &f = forms::Instance<frmPrintLeftForCollectionReport>();
-        f.Show();
-        dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
-        driver.Click(f.cmdPrint);
-        ASSERT_EQ(printing::RecordedJobs().size(), 1u);
-        // The sum rules stand on the top edge of the total lines' amounts.
-        const testsupport::LayoutException sumRules{"sum rules over the totals' amounts", testsupport::AnyText(),
-                                                    testsupport::AnyRule()};
-        EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), {sumRules}) << (widest ? "widest" : "ordinary");
-        printing::ClearRecordedJobs();
+// Where a figure is wider than its column it keeps its right edge and the foot
+// of its line in a smaller size; a figure that fits keeps the report's size.
+class ReturnsFitTest : public ReturnsTest {
+protected:
+    static const printing::Item &One(const printing::Page &page, const std::string &text)
+    {
+        const printing::Item *item = page.FindText(text);
+        if (!item)
+            throw std::runtime_error("no text " + text);
+        return *item;
     }
+    struct Expected {
+        const char *text;
+        double size;
+        double rightEdge; // program coordinates; for the proof back from the printable width
+    };
+    static void ExpectFigures(const printing::Page &page, const printing::Item &lineMate,
+                              const std::vector<Expected> &figures, double width)
+    {
+        for (const Expected &e : figures) {
+            const printing::Item &item = One(page, e.text);
+            EXPECT_EQ(item.font.size, e.size) << e.text;
+            EXPECT_NEAR(item.x + item.width, width - e.rightEdge, 1.0) << e.text;
+            EXPECT_NEAR(item.y + item.height, lineMate.y + lineMate.height, 1.0) << e.text;
+        }
+    }
+};
+
+TEST_F(ReturnsFitTest, ProofFiguresTooWideForTheirColumnPrintSmaller)
+{
+    Bill b = Owing("    1", "DOE JANE", "9999999.98", "9999999.98");
+    b.amounts["C1Face"] = M("9999999.99");
+    b.amounts["Twp"] = M("-9999999.97");
+    b.amounts["S1Face"] = M("999999.99");
+    AddBill(b);
+    frmPrintReturnsProof &f = forms::Instance<frmPrintReturnsProof>();
+    f.Show();
+    dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
+    driver.Click(f.cmdOK);
+    const printing::Page &page = OnlyJob().pages.front();
+    // The first column has the name on its left, which is cut instead.
+    ExpectFigures(page, One(page, "DOE JANE"),
+                  {{"$9,999,999.98", 8, 7500},
+                   {"$9,999,999.99", 7, 6500},
+                   {"-$9,999,999.97", 7, 4500},
+                   {"$999,999.99", 8, 3500},
+                   {"$10,999,999.99", 8, 0}},
+                  page.width);
 }
+
+TEST_F(ReturnsFitTest, TaxLineFiguresTooWideForTheirColumnPrintSmaller)
+{
+    Bill b = Owing("    1", "DOE JANE", "9999999.99", "10999999.99");
+    b.land = 9999999;
+    b.impr = 10000000;
+    AddBill(b);
+    frmPrintLeftForCollectionReport &f = forms::Instance<frmPrintLeftForCollectionReport>();
+    f.Show();
+    dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
+    driver.Click(f.cmdPrint);
+    const printing::Page &page = OnlyJob().pages.front();
+    // Face, penalty and total of "County R/E": the face has the label on its
+    // left, the penalty fits its 850 twips, the total does not.
+    const printing::Item &label = One(page, "County R/E");
+    ExpectFigures(page, label, {{"1,000,000.00", 7, -9900}, {"10,999,999.99", 6, -10750}}, 0);
+    EXPECT_EQ(page.FindText("9,999,999.99")->font.size, 7);
+    // An assessment too wide for its place moves its label left of it; one
+    // that fits leaves the label at 6250.
+    const printing::Item &land = One(page, "Land");
+    EXPECT_NEAR(land.x, 6250, 0.5);
+    const printing::Item &sum = One(page, "19999999");
+    const auto texts = page.Texts();
+    const auto totalAt = std::find_if(texts.begin(), texts.end(), [&](const printing::Item *t) {
+        return t->text == "Total" && std::abs(t->y - sum.y) < 1;
+    });
+    ASSERT_NE(totalAt, texts.end());
+    const printing::Item &total = **totalAt;
+    EXPECT_LT(total.x, 6250);
+    EXPECT_LE(total.x + total.width, sum.x - 20);
+    EXPECT_NEAR(sum.x + sum.width, 7200, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, ReturnsLayoutTest, ::testing::ValuesIn(kData),
+                         [](const ::testing::TestParamInfo<Data> &info) { return std::string(info.param.name); });
 
 } // namespace
