@@ -233,9 +233,11 @@ bool matches(const Snapshot &snap, long row, const Criteria &cr)
 
 namespace {
 
-constexpr long kWindowRows = 64; // one read: two or three screens of a grid
-constexpr long kMaxRun = 128;    // reads of that many rows at once while reading on in one direction
+constexpr long kWindowRows = 32; // one read: a screen of a grid and a few rows
+constexpr long kMaxRun = 256;    // reads of that many rows at once while reading on in one direction
 constexpr long kMaxHeldRows = 65536;
+constexpr long kSampleFrom = 512; // rows from which a Find counts the smaller side
+constexpr long kSample = 64;      // rows read to tell which side that is
 
 [[noreturn]] void noCurrentRecord()
 {
@@ -406,6 +408,26 @@ struct RecordsetImpl {
         return n->rows ? long(n->value(0, 0).toDouble()) : 0;
     }
 
+    // The rows meeting "key op ?1" (op ">=" or ">"), counted on the side that
+    // holds fewer rows: rows spread over the table by rowid tell which that is.
+    long countMatching(const std::string &key, const std::string &op, ColumnType type, const vb::Variant &value)
+    {
+        const std::string condition = key + " " + op + " ?1";
+        if (total < kSampleFrom) return countWhere(condition, {type}, {value});
+        const std::string lowest = "(SELECT min(rowid) FROM " + plan->from + ")";
+        const std::string highest = "(SELECT max(rowid) FROM " + plan->from + ")";
+        const std::string sql = "WITH RECURSIVE s(r) AS (SELECT " + lowest + " UNION ALL SELECT r + (" + highest +
+                                " - " + lowest + ") / " + std::to_string(kSample) + " + 1 FROM s WHERE r <= " +
+                                highest + ") SELECT count(*), coalesce(sum(" + condition + "), 0) FROM s JOIN " +
+                                plan->from + " ON " + plan->rowid + " = s.r";
+        std::shared_ptr<Snapshot> sample = conn().step(sql, {type}, {value}, true, nullptr);
+        const long seen = long(sample->value(0, 0).toDouble()), meeting = long(sample->value(0, 1).toDouble());
+        if (2 * meeting <= seen) return countWhere(condition, {type}, {value});
+        // Most rows meet it: those before them do not, and the Nulls, which sort first.
+        const long before = countWhere(key + (op == ">=" ? " < ?1" : " <= ?1"), {type}, {value});
+        return total - before - countWhere(key + " IS NULL", {}, {});
+    }
+
     void openWindowed()
     {
         plan = translation->window.get();
@@ -563,7 +585,7 @@ struct RecordsetImpl {
             return false;
         }
         std::string condition = plan->order[0] + " " + c.op + " ?1";
-        long matching = countWhere(condition, {col.type}, {value});
+        long matching = countMatching(plan->order[0], c.op, col.type, value);
         pos = matching == 0 ? total : std::max(total - matching, from);
         if (matching > 0 && pos == total - matching) anchor = {pos, std::move(condition), col.type, std::move(value)};
         return true;
