@@ -237,7 +237,7 @@ constexpr long kWindowRows = 32; // one read: a screen of a grid and a few rows
 constexpr long kMaxRun = 256;    // reads of that many rows at once while reading on in one direction
 constexpr long kMaxHeldRows = 65536;
 constexpr long kSampleFrom = 512; // rows from which a Find counts the smaller side
-constexpr long kSample = 64;      // rows read to tell which side that is
+constexpr long kSample = 16;      // rows read to tell which side that is
 
 [[noreturn]] void noCurrentRecord()
 {
@@ -409,20 +409,32 @@ struct RecordsetImpl {
     }
 
     // The rows meeting "key op ?1" (op ">=" or ">"), counted on the side that
-    // holds fewer rows: rows spread over the table by rowid tell which that is.
+    // holds clearly fewer rows: rows spread over the table by rowid tell which
+    // that is. (The rows before are bounded on both sides, which costs a
+    // comparison more for each.)
     long countMatching(const std::string &key, const std::string &op, ColumnType type, const vb::Variant &value)
     {
         const std::string condition = key + " " + op + " ?1";
         if (total < kSampleFrom) return countWhere(condition, {type}, {value});
-        const std::string lowest = "(SELECT min(rowid) FROM " + plan->from + ")";
-        const std::string highest = "(SELECT max(rowid) FROM " + plan->from + ")";
-        const std::string sql = "WITH RECURSIVE s(r) AS (SELECT " + lowest + " UNION ALL SELECT r + (" + highest +
-                                " - " + lowest + ") / " + std::to_string(kSample) + " + 1 FROM s WHERE r <= " +
-                                highest + ") SELECT count(*), coalesce(sum(" + condition + "), 0) FROM s JOIN " +
-                                plan->from + " ON " + plan->rowid + " = s.r";
-        std::shared_ptr<Snapshot> sample = conn().step(sql, {type}, {value}, true, nullptr);
-        const long seen = long(sample->value(0, 0).toDouble()), meeting = long(sample->value(0, 1).toDouble());
-        if (2 * meeting <= seen) return countWhere(condition, {type}, {value});
+        std::shared_ptr<Snapshot> ends = conn().select(
+            "SELECT (SELECT min(rowid) FROM " + plan->from + "), (SELECT max(rowid) FROM " + plan->from + ")",
+            nullptr, -1, nullptr);
+        const int64_t lowest = ends->cells[0].i, highest = ends->cells[1].i;
+        if (ends->cells[0].kind != SQLITE_INTEGER || ends->cells[1].kind != SQLITE_INTEGER)
+            return countWhere(condition, {type}, {value});
+        std::shared_ptr<Snapshot> sample = conn().select(
+            "WITH RECURSIVE s(r) AS (SELECT ?2 UNION ALL SELECT r + ?3 FROM s WHERE r + ?3 <= ?4) "
+            "SELECT count(*), coalesce(sum(" + condition + "), 0) FROM s JOIN " + plan->from + " ON " + plan->rowid +
+                " = s.r",
+            [&](sqlite3_stmt *st) {
+                conn().bind(st, {type}, {value});
+                sqlite3_bind_int64(st, 2, lowest);
+                sqlite3_bind_int64(st, 3, std::max<int64_t>(1, (highest - lowest) / kSample));
+                sqlite3_bind_int64(st, 4, highest);
+            },
+            -1, nullptr);
+        const int64_t seen = sample->cells[0].i, meeting = sample->cells[1].i;
+        if (5 * meeting <= 3 * seen) return countWhere(condition, {type}, {value});
         // Most rows meet it: those before them do not, and the Nulls, which sort first.
         const long before = countWhere(key + (op == ">=" ? " < ?1" : " <= ?1"), {type}, {value});
         return total - before - countWhere(key + " IS NULL", {}, {});
