@@ -160,16 +160,18 @@ void readRows(sqlite3_stmt *st, Snapshot &snap)
         if (snap.cells.capacity() < snap.cells.size() + snap.width)
             snap.cells.reserve(std::max(snap.cells.size() * 2, snap.width));
         for (int c = 0; c < ncol; ++c) {
+            // One call into the statement per column; the value's own reads cost less.
+            sqlite3_value *v = sqlite3_column_value(st, c);
             Cell cell;
             cell.i = 0;
-            cell.kind = uint8_t(sqlite3_column_type(st, c));
+            cell.kind = uint8_t(sqlite3_value_type(v));
             switch (cell.kind) {
-            case SQLITE_INTEGER: cell.i = sqlite3_column_int64(st, c); break;
-            case SQLITE_FLOAT: cell.d = sqlite3_column_double(st, c); break;
+            case SQLITE_INTEGER: cell.i = sqlite3_value_int64(v); break;
+            case SQLITE_FLOAT: cell.d = sqlite3_value_double(v); break;
             case SQLITE_NULL: break;
             default: {
-                const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                int n = sqlite3_column_bytes(st, c);
+                const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                int n = sqlite3_value_bytes(v);
                 cell.kind = SQLITE_TEXT;
                 if (snap.arena.capacity() < snap.arena.size() + std::size_t(n))
                     snap.arena.reserve(std::max({snap.arena.size() * 2, snap.arena.size() + std::size_t(n),
