@@ -1,10 +1,12 @@
 #pragma once
 // What the benchmarks beside plain SQLite share: reading a row as SQLite gives
 // it, and, after the usual table, each figure beside its twin of the same name
-// ending "_RawSqlite", the best time of each over repetitions and their ratio.
+// ending "_RawSqlite", the best CPU and wall times of each over repetitions and
+// their ratios.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -37,19 +39,22 @@ public:
         for (const Run &r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             // Seconds, whatever the unit of the row.
-            double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            std::string name = r.run_name.str();
-            auto it = best_.find(name);
-            if (it == best_.end() || seconds < it->second) best_[name] = seconds;
+            const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
+            Best &b = best_[r.run_name.str()];
+            b.wall = std::min(b.wall, r.GetAdjustedRealTime() / unit);
+            b.cpu = std::min(b.cpu, r.GetAdjustedCPUTime() / unit);
         }
     }
 
+    // The CPU time first: on a loaded machine the wall time also counts the waits
+    // for a processor, which neither side controls.
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         static const std::string kTwin = "_RawSqlite";
-        std::printf("\n%-40s %12s %12s %8s\n", "figure (best run)", "ours", "raw SQLite", "ratio");
-        for (const auto &[name, seconds] : best_) {
+        std::printf("\n%-34s %10s %10s %7s   %10s %10s %7s\n", "figure (best run)", "CPU ours", "raw", "ratio",
+                    "wall ours", "raw", "ratio");
+        for (const auto &[name, ours] : best_) {
             std::size_t at = name.find(kTwin);
             if (at != std::string::npos) continue;
             // The twin: "_RawSqlite" after the function's name, before any "/argument".
@@ -57,13 +62,25 @@ public:
             std::string twin = slash == std::string::npos ? name + kTwin : name.substr(0, slash) + kTwin + name.substr(slash);
             auto t = best_.find(twin);
             if (t == best_.end()) continue;
-            std::printf("%-40s %9.3f ms %9.3f ms %7.1fx\n", name.c_str(), seconds * 1e3, t->second * 1e3,
-                        seconds / t->second);
+            const Best &raw = t->second;
+            std::printf("%-34s %10s %10s %6.1fx   %10s %10s %6.1fx\n", name.c_str(), time(ours.cpu).c_str(),
+                        time(raw.cpu).c_str(), ours.cpu / raw.cpu, time(ours.wall).c_str(), time(raw.wall).c_str(),
+                        ours.wall / raw.wall);
         }
     }
 
 private:
-    std::map<std::string, double> best_;
+    static std::string time(double seconds)
+    {
+        char b[32];
+        if (seconds < 1e-3) std::snprintf(b, sizeof b, "%.1f us", seconds * 1e6);
+        else std::snprintf(b, sizeof b, "%.3f ms", seconds * 1e3);
+        return b;
+    }
+    struct Best {
+        double wall = 1e300, cpu = 1e300;
+    };
+    std::map<std::string, Best> best_;
 };
 
 inline int runWithRatios(int argc, char **argv)

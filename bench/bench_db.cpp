@@ -1,7 +1,7 @@
 // The database layer against plain SQLite on a duplicate of 100,000 bills.
 // Run: build/bin/bench_db   (the duplicate is generated once, in a temporary folder)
+#include "BenchDuplicate.h"
 #include "BenchSupport.h"
-#include "Setup.h"
 
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -9,10 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -24,25 +21,8 @@ const char *kGrid =
     "County+C1Face+C2Face+Twp+S1Face+S2Face+S3Face as Face, "
     "PCounty+PC1Face+PC2Face+PTwp+PS1Face+PS2Face+PS3Face as Penalty, * from TCMaster Order by Name, BillNo";
 
-struct Duplicate {
-    std::string folder, path;
-    Duplicate()
-    {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-XXXXXX";
-        folder = ::mkdtemp(tmpl.data());
-        ::setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
-        setup::SetupOptions o;
-        o.edition = setup::Edition::County;
-        o.folder = folder;
-        o.bills = kBills;
-        o.seed = 42;
-        path = setup::createDatabase(o);
-    }
-    ~Duplicate()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+struct Duplicate : bench::CountyDuplicate {
+    Duplicate() : CountyDuplicate("db", kBills) {}
 };
 
 Duplicate &duplicate()

@@ -2,8 +2,8 @@
 // receipts: the time until the grid shows its first screen, and the requery;
 // the individual query's steps. Each beside plain SQLite reading the same screen.
 // Run: build/bin/bench_queries   (the data is generated once, in a temporary folder)
+#include "BenchDuplicate.h"
 #include "BenchSupport.h"
-#include "Setup.h"
 
 #include "core/Database.h"
 #include "queries/frmQueryReceipts.h"
@@ -20,40 +20,26 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 constexpr long kBills = 100000;
 
-struct Duplicate {
-    std::string folder, path;
+struct Duplicate : bench::CountyDuplicate {
     Duplicate()
+        : CountyDuplicate("queries", kBills, [](const std::string &) {
+              gcnDatabase.Open("DSN=TC2019-R");
+              AddReceipts();
+              gcnDatabase.Close();
+          })
     {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-queries-XXXXXX";
-        folder = ::mkdtemp(tmpl.data());
-        ::setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
-        setup::SetupOptions o;
-        o.edition = setup::Edition::County;
-        o.folder = folder;
-        o.bills = kBills;
-        o.seed = 42;
-        path = setup::createDatabase(o);
         gcnDatabase.Open("DSN=TC2019-R");
-        AddReceipts();
     }
-    ~Duplicate()
-    {
-        gcnDatabase.Close();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    ~Duplicate() { gcnDatabase.Close(); }
 
     // One receipt per bill, numbered 10,000 a day from 1 July on.
-    void AddReceipts()
+    static void AddReceipts()
     {
         db::Transaction transaction(gcnDatabase);
         db::Recordset bills;

@@ -1,7 +1,8 @@
 #include "RecordsetGridSource.h"
 
-#include "db/Catalog.h"
 #include "vb/Error.h"
+
+#include <cctype>
 
 void RecordsetGridSource::SetRecordset(const db::Recordset &rs)
 {
@@ -31,19 +32,33 @@ void RecordsetGridSource::SetCurrentRow(int row)
     rs_.setAbsolutePosition(row + 1);
 }
 
+namespace {
+
+bool sameNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
 int RecordsetGridSource::FieldIndex(std::string_view field) const
 {
-    std::string key = db::lowerAscii(field);
-    auto it = fieldIndex_.find(key);
-    if (it != fieldIndex_.end())
-        return it->second;
+    // A grid has a few columns: a short list compared in place, with no copy per cell.
+    for (const auto &[name, index] : fieldIndex_)
+        if (sameNoCase(name, field))
+            return index;
     int found = -1;
     for (int i = 0, n = rs_.FieldCount(); i < n; ++i)
-        if (db::lowerAscii(rs_.FieldName(i)) == key) {
+        if (sameNoCase(rs_.FieldName(i), field)) {
             found = i;
             break;
         }
-    fieldIndex_.emplace(std::move(key), found);
+    fieldIndex_.emplace_back(std::string(field), found);
     return found;
 }
 

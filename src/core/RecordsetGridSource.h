@@ -6,7 +6,8 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 class RecordsetGridSource : public forms::GridSource {
 public:
@@ -31,5 +32,5 @@ private:
 
     db::Recordset rs_;
     // Grids ask by field name for every cell they draw; the lookup is kept.
-    mutable std::unordered_map<std::string, int> fieldIndex_;
+    mutable std::vector<std::pair<std::string, int>> fieldIndex_;
 };

@@ -75,12 +75,7 @@ void PrintTaxBillHandOff(const std::string &billNo)
     target.txtBillNo_LostFocus();
     // A bill the lookup refused has had its message; the print run would look
     // up the emptied box again and add "Bill Number Not On File".
-    bool loaded;
-    if constexpr (requires { target.bBillLoaded; })
-        loaded = target.bBillLoaded;
-    else
-        loaded = target.mbBillLoaded;
-    if (loaded)
+    if (target.bBillLoaded)
         target.cmdOK_Click();
     // Also when the bill form stayed open (no tax bill printer): the query form
     // is where the collector carries on.

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace db {
@@ -125,10 +126,13 @@ struct ResetOnExit {
     ~ResetOnExit() { sqlite3_reset(st); }
 };
 
-std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt *st, const Translation *t)
+} // namespace
+
+std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt *st, const Translation *t, int columns)
 {
     auto shape = std::make_shared<ResultShape>();
     int ncol = sqlite3_column_count(st);
+    if (columns >= 0 && columns < ncol) ncol = columns;
     shape->columns.resize(std::size_t(ncol));
     for (int c = 0; c < ncol; ++c) {
         ResultColumn &rc = shape->columns[std::size_t(c)];
@@ -141,14 +145,48 @@ std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt *st, const Translation *
             auto it = t->computedTypes.find(lowerAscii(rc.name));
             if (it != t->computedTypes.end()) rc.type = it->second;
         }
-        std::string lower = lowerAscii(rc.name);
-        shape->byName.emplace(lower, c); // the first of equal names answers the bare name
-        if (!rc.table.empty()) shape->byName.emplace(lowerAscii(rc.table) + "." + lower, c);
+        shape->byName.emplace(rc.name, c); // the first of equal names answers the bare name
+        if (!rc.table.empty()) shape->byName.emplace(rc.table + "." + rc.name, c);
     }
     return shape;
 }
 
-} // namespace
+void readRows(sqlite3_stmt *st, Snapshot &snap)
+{
+    const int ncol = int(snap.width);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        // One allocation for a one-row result; doubling after that.
+        if (snap.cells.capacity() < snap.cells.size() + snap.width)
+            snap.cells.reserve(std::max(snap.cells.size() * 2, snap.width));
+        for (int c = 0; c < ncol; ++c) {
+            // One call into the statement per column; the value's own reads cost less.
+            sqlite3_value *v = sqlite3_column_value(st, c);
+            Cell cell;
+            cell.i = 0;
+            cell.kind = uint8_t(sqlite3_value_type(v));
+            switch (cell.kind) {
+            case SQLITE_INTEGER: cell.i = sqlite3_value_int64(v); break;
+            case SQLITE_FLOAT: cell.d = sqlite3_value_double(v); break;
+            case SQLITE_NULL: break;
+            default: {
+                const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                int n = sqlite3_value_bytes(v);
+                cell.kind = SQLITE_TEXT;
+                if (snap.arena.capacity() < snap.arena.size() + std::size_t(n))
+                    snap.arena.reserve(std::max({snap.arena.size() * 2, snap.arena.size() + std::size_t(n),
+                                                 std::size_t(256)}));
+                cell.s.off = uint32_t(snap.arena.size());
+                cell.s.len = uint32_t(n);
+                snap.arena.append(p ? p : "", std::size_t(n));
+            }
+            }
+            snap.cells.push_back(cell);
+        }
+        ++snap.rows;
+    }
+    if (rc != SQLITE_DONE) raiseDatabase(sqlite3_errmsg(sqlite3_db_handle(st)));
+}
 
 std::shared_ptr<Snapshot> ConnectionImpl::run(const std::string &sql, const Params &params)
 {
@@ -181,33 +219,29 @@ std::shared_ptr<Snapshot> ConnectionImpl::step(const std::string &text, const st
         recordsAffected = long(sqlite3_changes(db));
         return nullptr;
     }
-    if (!prepared.shape) prepared.shape = shapeOf(st, t);
+    if (!prepared.shape) prepared.shape = shapeOf(st, t, -1);
     auto snap = std::make_shared<Snapshot>();
     snap->shape = prepared.shape;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        for (int c = 0; c < ncol; ++c) {
-            Cell cell;
-            cell.i = 0;
-            cell.kind = uint8_t(sqlite3_column_type(st, c));
-            switch (cell.kind) {
-            case SQLITE_INTEGER: cell.i = sqlite3_column_int64(st, c); break;
-            case SQLITE_FLOAT: cell.d = sqlite3_column_double(st, c); break;
-            case SQLITE_NULL: break;
-            default: {
-                const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                int n = sqlite3_column_bytes(st, c);
-                cell.kind = SQLITE_TEXT;
-                cell.s.off = uint32_t(snap->arena.size());
-                cell.s.len = uint32_t(n);
-                snap->arena.append(p ? p : "", std::size_t(n));
-            }
-            }
-            snap->cells.push_back(cell);
-        }
-        ++snap->rows;
-    }
-    if (rc != SQLITE_DONE) fail("");
+    snap->width = std::size_t(ncol);
+    readRows(st, *snap);
+    return snap;
+}
+
+std::shared_ptr<Snapshot> ConnectionImpl::select(const std::string &text,
+                                                 const std::function<void(sqlite3_stmt *)> &bindValues, int shown,
+                                                 const Translation *t)
+{
+    requireOpen();
+    injectFault(detail::StatementKind::Read, text);
+    Prepared &prepared = prepare(text);
+    sqlite3_stmt *st = prepared.st;
+    ResetOnExit reset{st};
+    if (bindValues) bindValues(st);
+    if (!prepared.shape) prepared.shape = shapeOf(st, t, shown);
+    auto snap = std::make_shared<Snapshot>();
+    snap->shape = prepared.shape;
+    snap->width = std::size_t(sqlite3_column_count(st));
+    readRows(st, *snap);
     return snap;
 }
 

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,23 +34,51 @@ struct ResultColumn {
     ColumnType type = ColumnType::Unknown;
 };
 
+// Looks names up without regard to case and without making a lower-case copy.
+struct NoCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept
+    {
+        std::size_t h = 1469598103934665603ull;
+        for (unsigned char c : s) h = (h ^ std::size_t(c >= 'A' && c <= 'Z' ? c + 32 : c)) * 1099511628211ull;
+        return h;
+    }
+};
+struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept
+    {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+            if (x != y && (x >= 'A' && x <= 'Z' ? x + 32 : x) != (y >= 'A' && y <= 'Z' ? y + 32 : y)) return false;
+        }
+        return true;
+    }
+};
+
 // The columns of a result, read once per prepared statement.
 struct ResultShape {
     std::vector<ResultColumn> columns;
-    std::unordered_map<std::string, int> byName; // lower-case "name" and "table.name"
-    int index(std::string_view name) const;      // -1 when absent
+    std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> byName; // "name" and "table.name"
+    int index(std::string_view name) const;                               // -1 when absent
 };
 
 struct Snapshot {
     std::shared_ptr<const ResultShape> shape;
-    std::vector<Cell> cells; // rows x columns
+    std::vector<Cell> cells; // rows x width
     std::string arena;       // text of the text cells
     long rows = 0;
+    std::size_t width = 0; // cells per row: the shape's columns, then any the reader keeps for itself
 
     const std::vector<ResultColumn> &columns() const { return shape->columns; }
     vb::Variant value(long row, int col) const;
     int index(std::string_view name) const { return shape->index(name); }
 };
+
+// Every row of a prepared, bound statement appended to `snap` (whose width is set).
+void readRows(sqlite3_stmt *st, Snapshot &snap);
+std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt *st, const Translation *t, int columns);
 
 struct RecordsetImpl;
 // Recordset.cpp: a windowed recordset reads the rest of its rows and holds them.
@@ -89,6 +118,11 @@ struct ConnectionImpl {
     // types its ? take, the values. A snapshot when it yields rows (select), else nullptr.
     std::shared_ptr<Snapshot> step(const std::string &sqliteText, const std::vector<ColumnType> &paramTypes,
                                    const Params &params, bool select, const Translation *t);
+    // A SELECT whose values the caller binds itself (`bind` may be empty). The
+    // rows carry every column of the statement; the shape names only the first
+    // `shown` of them (all when negative).
+    std::shared_ptr<Snapshot> select(const std::string &sqliteText, const std::function<void(sqlite3_stmt *)> &bind,
+                                     int shown, const Translation *t);
     // The windowed recordsets take their rows before a change (they read as of their opening).
     void settleWindows(bool all); // all: the grids' live recordsets too
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 
 namespace db {
 
@@ -15,7 +17,7 @@ namespace db {
 
 vb::Variant Snapshot::value(long row, int col) const
 {
-    const Cell &c = cells[std::size_t(row) * shape->columns.size() + std::size_t(col)];
+    const Cell &c = cells[std::size_t(row) * width + std::size_t(col)];
     ColumnType t = shape->columns[std::size_t(col)].type;
     switch (c.kind) {
     case SQLITE_NULL: return vb::Null;
@@ -45,7 +47,7 @@ vb::Variant Snapshot::value(long row, int col) const
 
 int ResultShape::index(std::string_view name) const
 {
-    auto it = byName.find(lowerAscii(name));
+    auto it = byName.find(name);
     return it == byName.end() ? -1 : it->second;
 }
 
@@ -231,14 +233,36 @@ bool matches(const Snapshot &snap, long row, const Criteria &cr)
 
 namespace {
 
-constexpr long kWindowRows = 128; // one window: a few screens of a grid
-constexpr long kMaxRun = 64;      // windows read at once while reading on in one direction
-constexpr std::size_t kMaxWindows = 512;
+constexpr long kWindowRows = 32; // one read: a screen of a grid and a few rows
+constexpr long kMaxRun = 256;    // reads of that many rows at once while reading on in one direction
+constexpr long kMaxHeldRows = 65536;
+constexpr long kSampleFrom = 512; // rows from which a Find counts the smaller side
+constexpr long kSample = 16;      // rows read to tell which side that is
 
 [[noreturn]] void noCurrentRecord()
 {
     raiseDatabase("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
                   "requires a current record.");
+}
+
+void bindCell(sqlite3_stmt *st, int n, const Snapshot &rows, long row, std::size_t col)
+{
+    const Cell &c = rows.cells[std::size_t(row) * rows.width + col];
+    switch (c.kind) {
+    case SQLITE_INTEGER: sqlite3_bind_int64(st, n, c.i); break;
+    case SQLITE_FLOAT: sqlite3_bind_double(st, n, c.d); break;
+    case SQLITE_NULL: sqlite3_bind_null(st, n); break;
+    default: sqlite3_bind_text(st, n, rows.arena.data() + c.s.off, int(c.s.len), SQLITE_TRANSIENT);
+    }
+}
+
+// Rows read last to first put in the statement's order.
+void reverseRows(Snapshot &rows)
+{
+    const long width = long(rows.width);
+    for (long a = 0, b = rows.rows - 1; a < b; ++a, --b)
+        std::swap_ranges(rows.cells.begin() + a * width, rows.cells.begin() + (a + 1) * width,
+                         rows.cells.begin() + b * width);
 }
 
 } // namespace
@@ -250,24 +274,38 @@ struct RecordsetImpl {
     Params params;
     bool open = false;
     bool forwardOnly = false;
-    std::shared_ptr<const Snapshot> snap; // all rows; windowed: the first window, for the shape
+    std::shared_ptr<const Snapshot> snap; // all rows; windowed: none, only the shape
     std::string filter;
     bool filtered = false;
     std::vector<long> visible;
     long pos = 0; // among the visible rows; -1 is BOF, count() is EOF
 
-    // Windowed reading: the rows are read by position as they are needed, a
-    // window of rows around each, through the statement's order.
-    struct Window {
-        std::shared_ptr<const Snapshot> rows;
-        long first = 0; // row of `rows` at the window's first position
+    // Windowed reading: the rows are read by position as they are needed, some
+    // around each, through the statement's order. Each row read carries its
+    // order keys and rowid after the shown columns, so that the rows next to
+    // those held are read by seeking the index from them, not by counting off
+    // every row before them.
+    struct Range {
+        std::shared_ptr<const Snapshot> rows; // positions [start, start + rows->rows)
     };
     std::shared_ptr<const Translation> translation;
     const WindowPlan *plan = nullptr; // set while windowed
     long total = 0;
     bool live = false;
-    std::unordered_map<long, Window> windows;
-    long lastLo = -1, lastHi = -1, run = 1; // the windows read last
+    std::map<long, Range> ranges; // by start position; never overlapping
+    long heldRows = 0;
+    long lastLo = -1, lastHi = -1, run = 1; // the positions read last
+    std::string keyedSelect;                // the select with the keys after the shown columns
+    int keys = 0;                           // order terms and rowid: 0 when the keys cannot be sought
+    int nullKeys = -1;                      // whether some row has a Null key; -1 until asked
+    // The first row meeting the last Find, as counted: the rows from it on are
+    // read by that condition.
+    struct Anchor {
+        long pos = -1;
+        std::string condition; // "<first order key> >= ?1"
+        ColumnType type = ColumnType::Unknown;
+        vb::Variant value;
+    } anchor;
 
     bool windowed() const { return plan != nullptr; }
     long count() const { return filtered ? long(visible.size()) : windowed() ? total : snap->rows; }
@@ -284,27 +322,82 @@ struct RecordsetImpl {
         if (pos < 0 || pos >= count()) noCurrentRecord();
     }
 
-    // The rows at positions [offset, offset + limit) of the statement's order;
-    // read from the nearer end, so that neither end costs more than half the table.
-    std::shared_ptr<Snapshot> readRows(long offset, long limit)
+    std::string orderBy(bool reversed) const
     {
-        static const std::vector<ColumnType> kTypes{ColumnType::Long, ColumnType::Long};
+        std::string out = " ORDER BY ";
+        for (std::size_t i = 0; i < plan->order.size(); ++i) {
+            out += plan->order[i];
+            if (plan->desc[i] != reversed) out += " DESC";
+            out += ", ";
+        }
+        return out + plan->rowid + (plan->desc.back() != reversed ? " DESC" : "");
+    }
+    int shown() const { return int(shape().columns.size()); }
+
+    // Rows of the keyed select: `where` with its values bound by `bind`, read
+    // forward or backward (then put back in order), at most `limit`.
+    std::shared_ptr<Snapshot> readKeyed(const std::string &where, bool reversed, long limit, int params,
+                                        const std::function<void(sqlite3_stmt *)> &bind, long offset = 0)
+    {
+        std::string sql = keyedSelect + where + orderBy(reversed) + " LIMIT ?" + std::to_string(params + 1);
+        if (offset) sql += " OFFSET ?" + std::to_string(params + 2);
+        std::shared_ptr<Snapshot> rows = conn().select(
+            sql,
+            [&](sqlite3_stmt *st) {
+                if (bind) bind(st);
+                sqlite3_bind_int64(st, params + 1, limit);
+                if (offset) sqlite3_bind_int64(st, params + 2, offset);
+            },
+            shown(), translation.get());
+        if (reversed) reverseRows(*rows);
+        return rows;
+    }
+
+    // The rows at positions [offset, offset + limit), counted off from the nearer end.
+    std::shared_ptr<Snapshot> readCounted(long offset, long limit)
+    {
         bool reversed = offset > total - (offset + limit);
         long skip = offset;
         if (reversed) {
             limit = std::min(limit, total - offset);
             skip = std::max(0L, total - offset - limit);
         }
-        std::shared_ptr<Snapshot> rows = conn().step(plan->statement(reversed) + " LIMIT ?1 OFFSET ?2", kTypes,
-                                                     {limit, skip}, true, translation.get());
-        if (reversed) {
-            std::size_t width = rows->shape->columns.size();
-            for (long a = 0, b = rows->rows - 1; a < b; ++a, --b)
-                std::swap_ranges(rows->cells.begin() + long(std::size_t(a) * width),
-                                 rows->cells.begin() + long(std::size_t(a + 1) * width),
-                                 rows->cells.begin() + long(std::size_t(b) * width));
+        return readKeyed("", reversed, limit, 0, nullptr, skip);
+    }
+
+    // The rows after (reversed: before) one row held, by its keys.
+    std::shared_ptr<Snapshot> readBeside(const Snapshot &held, long row, bool reversed, long limit)
+    {
+        std::string where = " WHERE (";
+        for (std::size_t i = 0; i < plan->order.size(); ++i) where += plan->order[i] + ", ";
+        where += plan->rowid + (reversed ? ") < (" : ") > (");
+        for (int k = 1; k <= keys; ++k) where += (k > 1 ? ", ?" : "?") + std::to_string(k);
+        where += ")";
+        const std::size_t first = held.width - std::size_t(keys);
+        return readKeyed(where, reversed, limit, keys, [&](sqlite3_stmt *st) {
+            for (int k = 0; k < keys; ++k) bindCell(st, k + 1, held, row, first + std::size_t(k));
+        });
+    }
+
+    // A row's keys can be sought from when none is Null (a Null key compares as
+    // unknown; ascending, the Nulls come first and a forward read never needs them).
+    bool seekable(const Snapshot &held, long row) const
+    {
+        if (!keys) return false;
+        for (std::size_t k = held.width - std::size_t(keys); k < held.width; ++k)
+            if (held.cells[std::size_t(row) * held.width + k].kind == SQLITE_NULL) return false;
+        return true;
+    }
+    // Reading backward from a row also needs every row's keys to be set.
+    bool noNullKeys()
+    {
+        if (nullKeys < 0) {
+            std::string sql = "SELECT 1 FROM " + plan->from + " WHERE ";
+            for (std::size_t i = 0; i < plan->order.size(); ++i)
+                sql += (i ? " OR " : "") + plan->order[i] + " IS NULL";
+            nullKeys = conn().select(sql + " LIMIT 1", nullptr, -1, nullptr)->rows > 0 ? 1 : 0;
         }
-        return rows;
+        return nullKeys == 0;
     }
 
     long countWhere(const std::string &condition, const std::vector<ColumnType> &types, const Params &values)
@@ -315,39 +408,113 @@ struct RecordsetImpl {
         return n->rows ? long(n->value(0, 0).toDouble()) : 0;
     }
 
+    // The rows meeting "key op ?1" (op ">=" or ">"), counted on the side that
+    // holds clearly fewer rows: rows spread over the table by rowid tell which
+    // that is. (The rows before are bounded on both sides, which costs a
+    // comparison more for each.)
+    long countMatching(const std::string &key, const std::string &op, ColumnType type, const vb::Variant &value)
+    {
+        const std::string condition = key + " " + op + " ?1";
+        if (total < kSampleFrom) return countWhere(condition, {type}, {value});
+        std::shared_ptr<Snapshot> ends = conn().select(
+            "SELECT (SELECT min(rowid) FROM " + plan->from + "), (SELECT max(rowid) FROM " + plan->from + ")",
+            nullptr, -1, nullptr);
+        const int64_t lowest = ends->cells[0].i, highest = ends->cells[1].i;
+        if (ends->cells[0].kind != SQLITE_INTEGER || ends->cells[1].kind != SQLITE_INTEGER)
+            return countWhere(condition, {type}, {value});
+        std::shared_ptr<Snapshot> sample = conn().select(
+            "WITH RECURSIVE s(r) AS (SELECT ?2 UNION ALL SELECT r + ?3 FROM s WHERE r + ?3 <= ?4) "
+            "SELECT count(*), coalesce(sum(" + condition + "), 0) FROM s JOIN " + plan->from + " ON " + plan->rowid +
+                " = s.r",
+            [&](sqlite3_stmt *st) {
+                conn().bind(st, {type}, {value});
+                sqlite3_bind_int64(st, 2, lowest);
+                sqlite3_bind_int64(st, 3, std::max<int64_t>(1, (highest - lowest) / kSample));
+                sqlite3_bind_int64(st, 4, highest);
+            },
+            -1, nullptr);
+        const int64_t seen = sample->cells[0].i, meeting = sample->cells[1].i;
+        if (5 * meeting <= 3 * seen) return countWhere(condition, {type}, {value});
+        // Most rows meet it: those before them do not, and the Nulls, which sort first.
+        const long before = countWhere(key + (op == ">=" ? " < ?1" : " <= ?1"), {type}, {value});
+        return total - before - countWhere(key + " IS NULL", {}, {});
+    }
+
     void openWindowed()
     {
         plan = translation->window.get();
         total = countWhere("", {}, {});
-        windows.clear();
+        ranges.clear();
+        heldRows = 0;
         lastLo = lastHi = -1;
         run = 1;
-        auto first = readRows(0, kWindowRows);
-        snap = first;
-        windows[0] = {first, 0};
-        lastLo = 0;
-        lastHi = 1;
+        anchor = Anchor{};
+        nullKeys = -1;
+        // The keys can be sought when the order is ascending throughout.
+        keys = std::find(plan->desc.begin(), plan->desc.end(), true) == plan->desc.end()
+                   ? int(plan->order.size()) + 1
+                   : 0;
+        std::string list = plan->select.substr(0, plan->select.size() - plan->from.size() - 6);
+        keyedSelect = list;
+        for (const std::string &term : plan->order) keyedSelect += ", " + term;
+        keyedSelect += ", " + plan->rowid + " FROM " + plan->from;
+        // No row is read yet: the shape comes from the statement itself.
+        auto shapeOnly = std::make_shared<Snapshot>();
+        shapeOnly->shape = conn().select(plan->statement(false) + " LIMIT 0", nullptr, -1, translation.get())->shape;
+        shapeOnly->width = shapeOnly->shape->columns.size();
+        snap = std::move(shapeOnly);
     }
 
-    void loadWindow(long w)
+    void hold(long start, std::shared_ptr<const Snapshot> rows)
     {
-        long lo = w, hi = w + 1;
-        // Reading on in one direction (a report's walk, a long scroll): ever larger reads.
-        if (w == lastHi) {
-            run = std::min(run * 2, kMaxRun);
-            hi = w + run;
-        } else if (w == lastLo - 1) {
-            run = std::min(run * 2, kMaxRun);
-            lo = std::max(0L, w - run + 1);
-        } else {
-            run = 1;
+        if (rows->rows == 0) return;
+        if (heldRows + rows->rows > kMaxHeldRows) {
+            ranges.clear();
+            heldRows = 0;
         }
-        hi = std::min(hi, std::max(w + 1, (total + kWindowRows - 1) / kWindowRows));
-        if (windows.size() + std::size_t(hi - lo) > kMaxWindows) windows.clear();
-        std::shared_ptr<const Snapshot> rows = readRows(lo * kWindowRows, (hi - lo) * kWindowRows);
-        for (long k = lo; k < hi; ++k) windows[k] = {rows, (k - lo) * kWindowRows};
+        heldRows += rows->rows;
+        ranges[start] = {std::move(rows)};
+    }
+
+    // Reads rows around position p, which no range holds.
+    void load(long p)
+    {
+        auto next = ranges.upper_bound(p);
+        const long gapHi = next == ranges.end() ? total : next->first;
+        const Range *before = next == ranges.begin() ? nullptr : &std::prev(next)->second;
+        const long gapLo = before ? std::prev(next)->first + before->rows->rows : 0;
+        const Range *after = next == ranges.end() ? nullptr : &next->second;
+
+        // Reading on in one direction (a report's walk, a long scroll): ever larger reads.
+        if (lastHi >= 0 && (p == lastHi || p == lastLo - 1)) run = std::min(run * 2, kMaxRun);
+        else run = 1;
+        const long chunk = run * kWindowRows;
+
+        long lo, hi;
+        std::shared_ptr<Snapshot> rows;
+        if (anchor.pos >= gapLo && anchor.pos <= p && p < anchor.pos + chunk && anchor.pos < gapHi) {
+            lo = anchor.pos;
+            hi = std::min(gapHi, lo + chunk);
+            rows = readKeyed(" WHERE " + anchor.condition, false, hi - lo, 1, [&](sqlite3_stmt *st) {
+                conn().bind(st, {anchor.type}, {anchor.value});
+            });
+        } else if (before && p - gapLo < chunk && seekable(*before->rows, before->rows->rows - 1)) {
+            lo = gapLo;
+            hi = std::min(gapHi, lo + chunk);
+            rows = readBeside(*before->rows, before->rows->rows - 1, false, hi - lo);
+        } else if (after && gapHi - p <= chunk && seekable(*after->rows, 0) && noNullKeys()) {
+            hi = gapHi;
+            lo = std::max(gapLo, hi - chunk);
+            rows = readBeside(*after->rows, 0, true, hi - lo);
+            lo = hi - rows->rows; // fewer when rows went since the count
+        } else {
+            lo = std::max(gapLo, p - p % kWindowRows);
+            hi = std::min(gapHi, lo + chunk);
+            rows = readCounted(lo, hi - lo);
+        }
         lastLo = lo;
-        lastHi = hi;
+        lastHi = lo + rows->rows;
+        hold(lo, std::move(rows));
     }
 
     // The rows and the row within them at a visible position.
@@ -355,16 +522,21 @@ struct RecordsetImpl {
     {
         if (filtered) p = visible[std::size_t(p)];
         if (!windowed()) return {snap.get(), p};
-        long w = p / kWindowRows;
-        auto it = windows.find(w);
-        if (it == windows.end()) {
-            loadWindow(w);
-            it = windows.find(w);
+        auto locate = [&]() -> std::pair<const Snapshot *, long> {
+            auto it = ranges.upper_bound(p);
+            if (it == ranges.begin()) return {nullptr, 0};
+            --it;
+            if (p >= it->first + it->second.rows->rows) return {nullptr, 0};
+            return {it->second.rows.get(), p - it->first};
+        };
+        auto found = locate();
+        if (!found.first) {
+            load(p);
+            found = locate();
         }
-        long row = it->second.first + (p - w * kWindowRows);
         // A row gone since the count (the grid's rows follow the database).
-        if (row >= it->second.rows->rows) noCurrentRecord();
-        return {it->second.rows.get(), row};
+        if (!found.first) noCurrentRecord();
+        return found;
     }
     vb::Variant value(long p, int col)
     {
@@ -378,7 +550,8 @@ struct RecordsetImpl {
         if (!windowed()) return;
         std::shared_ptr<Snapshot> all = conn().step(plan->statement(false), {}, {}, true, translation.get());
         plan = nullptr;
-        windows.clear();
+        ranges.clear();
+        heldRows = 0;
         snap = std::move(all);
     }
 
@@ -400,7 +573,7 @@ struct RecordsetImpl {
     // the first row after all the rows that do not match.
     bool seek(const Criteria &cr, long from)
     {
-        if (!windowed() || cr.size() != 1 || cr[0].size() != 1 || plan->desc[0]) return false;
+        if (!windowed() || filtered || cr.size() != 1 || cr[0].size() != 1 || plan->desc[0]) return false;
         const Condition &c = cr[0][0];
         if (c.op != ">=" && c.op != ">") return false;
         const ResultColumn &col = shape().columns[std::size_t(c.column)];
@@ -423,8 +596,10 @@ struct RecordsetImpl {
         } else {
             return false;
         }
-        long matching = countWhere(plan->order[0] + " " + c.op + " ?1", {col.type}, {value});
+        std::string condition = plan->order[0] + " " + c.op + " ?1";
+        long matching = countMatching(plan->order[0], c.op, col.type, value);
         pos = matching == 0 ? total : std::max(total - matching, from);
+        if (matching > 0 && pos == total - matching) anchor = {pos, std::move(condition), col.type, std::move(value)};
         return true;
     }
 };
@@ -438,7 +613,7 @@ void takeRemainingRows(RecordsetImpl &r)
         // Rows that can no longer be read as they were are not shown as if they could.
         r.open = false;
         r.plan = nullptr;
-        r.windows.clear();
+        r.ranges.clear();
     }
 }
 
@@ -464,7 +639,7 @@ void Recordset::openWith(const Params &params, bool forwardOnly)
     r.open = false;
     r.snap.reset();
     r.plan = nullptr;
-    r.windows.clear();
+    r.ranges.clear();
     r.filter.clear();
     r.filtered = false;
     r.visible.clear();
@@ -508,7 +683,7 @@ void Recordset::Close()
     impl_->open = false;
     impl_->snap.reset();
     impl_->plan = nullptr;
-    impl_->windows.clear();
+    impl_->ranges.clear();
     impl_->visible.clear();
     impl_->filtered = false;
     impl_->filter.clear();

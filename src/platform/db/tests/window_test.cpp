@@ -154,6 +154,59 @@ TEST_F(WindowTest, FindLandsWhereTheSnapshotsFindLands)
         }
 }
 
+TEST_F(WindowTest, RowsAroundAFoundRowMatchTheSnapshotAlsoBesideNullKeys)
+{
+    struct Case {
+        const char *sql;
+        const char *criteria;
+    };
+    const Case cases[] = {
+        {kOrders[0], "Name >= 'M'"},
+        {kOrders[0], "Name >= 'SMITH'"},
+        {kOrders[0], "Name >= ''"},
+        {kOrders[1], "Control >= '000017'"},
+        {kOrders[3], "UName >= 'O''NEIL'"},
+        {kOrders[4], "BillNo >= '  350'"},
+    };
+    for (bool nulls : {false, true}) {
+        if (nulls) {
+            // Bills without a name or a control sort first, and a Null key cannot be sought from.
+            for (int i = 1; i <= 90; ++i)
+                c.Execute("Insert into TCMaster (Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag) "
+                          "values (?, ?, ?, '01-001', ' ', ' ', ' ')",
+                          {i % 2 ? Variant(vb::Null) : Variant("000017"), "N" + std::to_string(1000 + i),
+                           i % 3 ? Variant(vb::Null) : Variant("SMITH")});
+        }
+        for (const Case &k : cases) {
+            SCOPED_TRACE(std::string(k.sql) + " / " + k.criteria + (nulls ? " with Null keys" : ""));
+            const std::vector<std::string> all = snapshot(k.sql);
+            Recordset ref = c.Execute(k.sql);
+            ref.Find(k.criteria);
+            ASSERT_FALSE(ref.Eof());
+            const long found = ref.AbsolutePosition() - 1;
+
+            // The found row's screen first, then back to the first row, then on to the last.
+            Recordset rs;
+            rs.Open(k.sql, c);
+            rs.Find(k.criteria);
+            ASSERT_EQ(rs.AbsolutePosition() - 1, found);
+            EXPECT_EQ(line(rs), all[std::size_t(found)]);
+            for (long row = found; row >= 0; --row)
+                ASSERT_EQ(lineAt(rs, row), all[std::size_t(row)]) << "row " << row;
+            for (long row = found; row < long(all.size()); ++row)
+                ASSERT_EQ(lineAt(rs, row), all[std::size_t(row)]) << "row " << row;
+
+            // Jumps away from the found row and back towards it, from both sides.
+            Recordset jumps;
+            jumps.Open(k.sql, c);
+            jumps.Find(k.criteria);
+            for (long row : {found - 1, found + 300, found + 299, found - 300, found - 299, found + 64, found - 64})
+                if (row >= 0 && row < long(all.size()))
+                    EXPECT_EQ(lineAt(jumps, row), all[std::size_t(row)]) << "row " << row;
+        }
+    }
+}
+
 TEST_F(WindowTest, ReadsTheRowsAsOpenedThroughChangesAndClose)
 {
     const char *sql = "Select BillNo, Name, PayFlag from TCMaster Order by BillNo";

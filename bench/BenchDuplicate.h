@@ -1,0 +1,54 @@
+#pragma once
+// The county duplicate of 100,000 bills a benchmark reads: generated once per run
+// in a temporary folder that is removed at the end, or, when QUARVEL_BENCH_FOLDER
+// names a folder, generated there the first time and read again by later runs (a
+// profiler's run then need not generate it under the profiler).
+#include "Editions.h"
+#include "Setup.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace bench {
+
+struct CountyDuplicate {
+    std::string folder, path;
+    bool kept = false;
+
+    // `fill` adds what the benchmark needs beyond the bills, on a new database only.
+    CountyDuplicate(const char *tag, long bills, const std::function<void(const std::string &path)> &fill = {})
+    {
+        const char *named = std::getenv("QUARVEL_BENCH_FOLDER");
+        kept = named && *named;
+        if (kept) {
+            folder = named;
+        } else {
+            std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-" + tag + "-XXXXXX";
+            folder = ::mkdtemp(tmpl.data());
+        }
+        ::setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+        const std::string existing = folder + "/" + setup::filesFor(setup::Edition::County).fileName;
+        if (kept && std::filesystem::exists(existing) && std::filesystem::exists(folder + "/odbc.ini")) {
+            path = existing;
+            return;
+        }
+        setup::SetupOptions o;
+        o.edition = setup::Edition::County;
+        o.folder = folder;
+        o.bills = bills;
+        o.seed = 42;
+        path = setup::createDatabase(o);
+        if (fill) fill(path);
+    }
+    ~CountyDuplicate()
+    {
+        if (kept) return;
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+} // namespace bench
