@@ -42,18 +42,15 @@ vb::Currency M(const char *amount) { return *vb::Currency::parse(amount); }
 ReportsTest::ReportsTest()
 {
     fixtures::OpenProgramDatabase(database.connectionString());
-    db::Recordset inst;
-    inst.Open("Select District, Ward from tbl_District", gcnDatabase);
-    district = inst["District"].text();
-    ward = inst["Ward"].text();
-    inst.Close();
+    const fixtures::Installation installation = fixtures::ReadInstallation();
+    district = installation.district;
+    ward = installation.ward;
     Execute("Update tbl_District set IntNo = 0");
     Execute("Update tbl_Twpboro set Twpboro = 'SPRINGFIELD', BTFlag = 'T' where District = ? and Ward = ?",
             {district, ward});
     Execute("Update Millfile set S1TaxName = 'LIBRARY' where District = '00' and Ward = '0'");
     SetSpecialTaxes({"COMM COLL"}, {"FIRE"});
-    printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
-    Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    fixtures::RecordReportPrinters();
 }
 
 ReportsTest::~ReportsTest()

@@ -47,14 +47,11 @@ Bill Owing(std::string billNo, std::string name, const char *county, const char 
 
 ReturnsTest::ReturnsTest()
 {
-    ResetGlobalState();
-    ::gcnDatabase.Open(main.connectionString());
+    fixtures::OpenProgramDatabase(main.connectionString());
     cnInterim = interim->open();
-    db::Recordset inst;
-    inst.Open("Select District, Ward from tbl_District", ::gcnDatabase);
-    district = inst["District"].text();
-    ward = inst["Ward"].text();
-    inst.Close();
+    const fixtures::Installation installation = fixtures::ReadInstallation();
+    district = installation.district;
+    ward = installation.ward;
     Execute("Update tbl_District set IntNo = 0");
     Execute("Update tbl_Twpboro set Twpboro = 'SPRINGFIELD', BTFlag = 'T' where District = ? and Ward = ?",
             {district, ward});
@@ -62,8 +59,7 @@ ReturnsTest::ReturnsTest()
     Execute("Update Millfile set S1TaxName = 'LIBRARY', TaxYear = '2018' where District = '00' and Ward = '0'");
     Execute("Update Millfile set TaxYear = '2019' where District = ? and Ward = ?", {district, ward});
     SetSpecialTaxes({"COMM COLL"}, {"FIRE"});
-    printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
-    Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    fixtures::RecordReportPrinters();
 }
 
 ReturnsTest::~ReturnsTest()

@@ -32,15 +32,12 @@ vb::Currency M(const char *amount) { return *vb::Currency::parse(amount); }
 SchoolReportsTest::SchoolReportsTest(Edition edition) : database(edition, 0)
 {
     fixtures::OpenProgramDatabase(database.connectionString());
-    db::Recordset inst;
-    inst.Open("Select District, Ward from tbl_District", gcnDatabase);
-    district = inst["District"].text();
-    ward = inst["Ward"].text();
-    inst.Close();
+    const fixtures::Installation installation = fixtures::ReadInstallation();
+    district = installation.district;
+    ward = installation.ward;
     Execute("Update tbl_Twpboro set Twpboro = 'CENTRAL SD' where District = ? and Ward = ?", {district, ward});
     Execute("Update Millfile set S1TaxName = 'DEBT' where District = ? and Ward = ?", {district, ward});
-    printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
-    Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    fixtures::RecordReportPrinters();
 }
 
 SchoolReportsTest::~SchoolReportsTest()

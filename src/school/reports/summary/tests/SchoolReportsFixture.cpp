@@ -53,21 +53,17 @@ Bill Owing(std::string billNo, std::string name, const char *school, const char 
 
 SchoolReportsTest::SchoolReportsTest()
 {
-    ResetGlobalState();
-    ::gcnDatabase.Open(main.connectionString());
+    fixtures::OpenProgramDatabase(main.connectionString());
     cn1 = interim1->open();
     cn2 = interim2->open();
-    db::Recordset inst;
-    inst.Open("Select District, Ward from tbl_District", ::gcnDatabase);
-    district = inst["District"].text();
-    ward = inst["Ward"].text();
-    inst.Close();
+    const fixtures::Installation installation = fixtures::ReadInstallation();
+    district = installation.district;
+    ward = installation.ward;
     Execute("Update tbl_District set IntNo = 0");
     Execute("Update tbl_Twpboro set Twpboro = 'SPRINGFIELD TWP' where District = ? and Ward = ?", {district, ward});
     Execute("Update tbl_County set County = 'Valcrest'");
     Execute("Update Millfile set S1TaxName = 'DEBT SVC', S1MR = 1, TaxYear = '2019'");
-    printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
-    Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    fixtures::RecordReportPrinters();
 }
 
 SchoolReportsTest::~SchoolReportsTest()
