@@ -5,6 +5,7 @@
 // added bill); the bill as billed keeps its row and only its flags change.
 #include "BillAmounts.h"
 #include "CommonForm.h"
+#include "PropertyBoxes.h"
 
 #include "db/Recordset.h"
 
@@ -28,42 +29,10 @@ public:
     forms::Frame fraAddress{this, "fraAddress"};
     forms::Label lblControl{fraAddress, "lblControl"};
     forms::TextBox txtControl{fraAddress, "txtControl"};
-    forms::Label lblName{fraAddress, "lblName"};
-    forms::TextBox txtName{fraAddress, "txtName"};
-    forms::Label lblAddr1{fraAddress, "lblAddr1"};
-    forms::TextBox txtAddr1{fraAddress, "txtAddr1"};
-    forms::Label lblAddr2{fraAddress, "lblAddr2"};
-    forms::TextBox txtAddr2{fraAddress, "txtAddr2"};
-    forms::Label lblCity{fraAddress, "lblCity"};
-    forms::TextBox txtCity{fraAddress, "txtCity"};
-    forms::Label lblState{fraAddress, "lblState"};
-    forms::ComboBox cboState{fraAddress, "cboState"};
-    forms::Label lblZipCode{fraAddress, "lblZipCode"};
-    forms::TextBox txtZipCode{fraAddress, "txtZipCode"};
-    forms::Label lblZipDash{fraAddress, "lblZipDash"};
-    forms::TextBox txtZipCode2{fraAddress, "txtZipCode2"};
+    QUARVEL_ADDRESS_BOXES(fraAddress)
     forms::Label lblMap{fraAddress, "lblMap"};
     forms::TextBox txtMap{fraAddress, "txtMap"};
-    forms::Label lblDesc1{fraAddress, "lblDesc1"};
-    forms::TextBox txtDesc1{fraAddress, "txtDesc1"};
-    forms::Label lblDesc2{fraAddress, "lblDesc2"};
-    forms::TextBox txtDesc2{fraAddress, "txtDesc2"};
-    forms::Label lblDesc3{fraAddress, "lblDesc3"};
-    forms::TextBox txtDesc3{fraAddress, "txtDesc3"};
-    forms::Label lblDeedRef{fraAddress, "lblDeedRef"};
-    forms::TextBox txtDeedBook{fraAddress, "txtDeedBook"};
-    forms::Label lblDeedSlash{fraAddress, "lblDeedSlash"};
-    forms::TextBox txtDeedPage{fraAddress, "txtDeedPage"};
-    forms::Label lblLandUse{fraAddress, "lblLandUse"};
-    forms::ComboBox cboLandUse{fraAddress, "cboLandUse"};
-    forms::Label lblAcreage{fraAddress, "lblAcreage"};
-    forms::TextBox txtAcreage{fraAddress, "txtAcreage"};
-    forms::Label lblAssLand{fraAddress, "lblAssLand"};
-    forms::TextBox txtAssLand{fraAddress, "txtAssLand"};
-    forms::Label lblAssImpr{fraAddress, "lblAssImpr"};
-    forms::TextBox txtAssImpr{fraAddress, "txtAssImpr"};
-    forms::Label lblAssTotal{fraAddress, "lblAssTotal"};
-    forms::TextBox txtAssTotal{fraAddress, "txtAssTotal"};
+    QUARVEL_PROPERTY_BOXES(fraAddress)
     forms::Label lblReason{fraAddress, "lblReason"};
     forms::TextBox txtReason{fraAddress, "txtReason"};
 

@@ -6,6 +6,7 @@
 // what a bill asks in the period of the date received and how its receipt is
 // written.
 #include "CommonForm.h"
+#include "PropertyBoxes.h"
 
 #include "db/Recordset.h"
 #include "vb/Currency.h"
@@ -46,51 +47,14 @@ public:
     forms::TextBox txtControl{fraAddress, "txtControl"};
     forms::Label lblMap{fraAddress, "lblMap"};
     forms::TextBox txtMap{fraAddress, "txtMap"};
-    forms::Label lblName{fraAddress, "lblName"};
-    forms::TextBox txtName{fraAddress, "txtName"};
-    forms::Label lblAddr1{fraAddress, "lblAddr1"};
-    forms::TextBox txtAddr1{fraAddress, "txtAddr1"};
-    forms::Label lblAddr2{fraAddress, "lblAddr2"};
-    forms::TextBox txtAddr2{fraAddress, "txtAddr2"};
-    forms::Label lblCity{fraAddress, "lblCity"};
-    forms::TextBox txtCity{fraAddress, "txtCity"};
-    forms::Label lblState{fraAddress, "lblState"};
-    forms::ComboBox cboState{fraAddress, "cboState"};
-    forms::Label lblZipCode{fraAddress, "lblZipCode"};
-    forms::TextBox txtZipCode{fraAddress, "txtZipCode"};
-    forms::Label lblZipDash{fraAddress, "lblZipDash"};
-    forms::TextBox txtZipCode2{fraAddress, "txtZipCode2"};
-    forms::Label lblDesc1{fraAddress, "lblDesc1"};
-    forms::TextBox txtDesc1{fraAddress, "txtDesc1"};
-    forms::Label lblDesc2{fraAddress, "lblDesc2"};
-    forms::TextBox txtDesc2{fraAddress, "txtDesc2"};
-    forms::Label lblDesc3{fraAddress, "lblDesc3"};
-    forms::TextBox txtDesc3{fraAddress, "txtDesc3"};
-    forms::Label lblDeedRef{fraAddress, "lblDeedRef"};
-    forms::TextBox txtDeedBook{fraAddress, "txtDeedBook"};
-    forms::Label lblDeedSlash{fraAddress, "lblDeedSlash"};
-    forms::TextBox txtDeedPage{fraAddress, "txtDeedPage"};
-    forms::Label lblLandUse{fraAddress, "lblLandUse"};
-    forms::ComboBox cboLandUse{fraAddress, "cboLandUse"};
-    forms::Label lblAcreage{fraAddress, "lblAcreage"};
-    forms::TextBox txtAcreage{fraAddress, "txtAcreage"};
-    forms::Label lblAssLand{fraAddress, "lblAssLand"};
-    forms::TextBox txtAssLand{fraAddress, "txtAssLand"};
-    forms::Label lblAssImpr{fraAddress, "lblAssImpr"};
-    forms::TextBox txtAssImpr{fraAddress, "txtAssImpr"};
-    forms::Label lblAssTotal{fraAddress, "lblAssTotal"};
-    forms::TextBox txtAssTotal{fraAddress, "txtAssTotal"};
+    QUARVEL_ADDRESS_BOXES(fraAddress)
+    QUARVEL_PROPERTY_BOXES(fraAddress)
 
     // The edition's amount boxes stand in this frame.
     forms::Frame fraAmounts{this, "fraAmounts"};
 
     forms::Frame fraPaymentInfo{this, "fraPaymentInfo"};
-    forms::Label lblPayor{fraPaymentInfo, "lblPayor"};
-    forms::TextBox txtPayor{fraPaymentInfo, "txtPayor"};
-    forms::Label lblChecknum{fraPaymentInfo, "lblChecknum"};
-    forms::TextBox txtChecknum{fraPaymentInfo, "txtChecknum"};
-    forms::Label lblAmount{fraPaymentInfo, "lblAmount"};
-    forms::TextBox txtAmount{fraPaymentInfo, "txtAmount"};
+    QUARVEL_PAYMENT_INFO_BOXES(fraPaymentInfo)
 
     forms::CommandButton cmdExit{this, "cmdExit"};
     forms::CommandButton cmdQuery{this, "cmdQuery"};

@@ -51,6 +51,34 @@ void BillSections::PrintNoticeBillNumber(BillPrintContext &c) const
     PrintRight(11050, "BILL # " + Text(c.rsBill, "BillNo"));
 }
 
+double BillSections::Held(double measured) const { return Twips(measured); }
+
+void BillSections::PrintRightAt(double right, double y, std::string_view text) const
+{
+    P().CurrentY(y);
+    P().CurrentX(right - Held(P().TextWidth(text)));
+    P().Print(text);
+}
+
+int BillSections::OfficeHoursColumn(BillPrintContext &c) const
+{
+    P().FontBold(false);
+    int column = 0;
+    for (const char *line : {"Line1", "Line2", "Line3"}) {
+        const double width = P().TextWidth(vb::Trim(Text(c.rsMillfile, line)));
+        if (width > column)
+            column = Twips(width);
+    }
+    P().FontBold(true);
+    return std::min(column + 1000, 4500);
+}
+
+std::span<const char *const> BillSections::NoticePayeeLines() const
+{
+    static constexpr const char *kLines[] = {"Line1", "Line2", "Line3", "TCPhone"};
+    return kLines;
+}
+
 void BillSections::StartNoticeFrames() const
 {
     SetFace("ARIAL", 9);
@@ -65,7 +93,13 @@ void BillSections::PrintNoticeProperty(BillPrintContext &c) const
 
 void BillSections::PrintTermsFrom(BillPrintContext &c, int y)
 {
-    PrintAt(4700, y, "Pay Tax Collector before " + DateText(c.rsMillfile["LastDate"]));
+    P().CurrentY(y);
+    PrintTerms(c);
+}
+
+void BillSections::PrintTerms(BillPrintContext &c)
+{
+    PrintX(4700, "Pay Tax Collector before " + DateText(c.rsMillfile["LastDate"]));
     PrintX(4700, "If taxes are escrowed, forward bill to mortgage holder for payment.");
     PrintX(4700, "After " + DateText(c.rsMillfile["TaxDate"]) + ", taxes are payable to Tax Claim Bureau,");
     PrintX(4700, vb::Trim(Text(c.rsCounty, "Address2")) + ", " + vb::Trim(Text(c.rsCounty, "City")) + ", " +
@@ -97,7 +131,15 @@ void BillSections::PrintCollectorBillNumber(BillPrintContext &c) const
 
 void BillSections::PrintCollectorTitle(BillPrintContext &c) const { PrintX(500, c.strBillTitle); }
 
+void BillSections::PrintCollectorProperty(BillPrintContext &c) const
+{
+    P().Print();
+    PrintProperty(c, Twips(P().CurrentY()), CollectorPropertySource(c), false);
+}
+
 const db::Recordset &BillSections::CollectorPropertySource(const BillPrintContext &c) const { return c.rsMaster; }
+
+int BillSections::PrintSchedule(BillPrintContext &c, int rowY) const { return drawing::PrintSchedule(c, rowY); }
 
 std::optional<Imprint> BillSections::PermitImprint(std::string_view districtWard) const
 {
@@ -106,68 +148,12 @@ std::optional<Imprint> BillSections::PermitImprint(std::string_view districtWard
     return std::nullopt;
 }
 
-void BillSections::PrintBillNotice(BillPrintContext &c) const
+void BillSections::PrintTaxRows(BillPrintContext &c) const
 {
     const db::Recordset &bill = c.rsBill;
     const db::Recordset &mill = c.rsMillfile;
 
-    // Title bar: black, with the title centred in white. The bar takes the line
-    // width in force at the start of the page.
-    P().Line(Point{500, 600}, Step(10550, 250), BF);
-    SetFont("ARIAL", 9, true);
-    P().ForeColor(printing::vbWhite);
-    P().CurrentY(625);
-    c.intTextWidth = Twips(P().TextWidth(c.strBillTitle));
-    P().CurrentX((10550 - c.intTextWidth) / 2.0 + 500);
-    P().Print(c.strBillTitle);
-    P().ForeColor(printing::vbBlack);
-
-    // Payee, bold; the office hours beside it, regular, in a column just right of
-    // the widest payee line (measured regular), never beyond 4500.
-    P().FontBold(false);
-    c.intOfficeHoursX = 0;
-    for (const char *line : {"Line1", "Line2", "Line3"}) {
-        const double width = P().TextWidth(vb::Trim(Text(mill, line)));
-        if (width > c.intOfficeHoursX)
-            c.intOfficeHoursX = Twips(width);
-    }
-    c.intOfficeHoursX = std::min(c.intOfficeHoursX + 1000, 4500);
-    // Payee lines wider than the room the hours column leaves them are cut there.
-    P().FontBold(true);
-    PrintAt(500, 925, "Payable To:");
-    for (const char *line : {"Line1", "Line2", "Line3", "TCPhone"})
-        PrintUpTo(600, c.intOfficeHoursX, Text(mill, line));
-    P().FontBold(false);
-    PrintAt(c.intOfficeHoursX, 925, "Office Hours:");
-    for (const char *line : {"Line4", "Line5", "Line6", "Line7"})
-        PrintX(c.intOfficeHoursX + 100, Text(mill, line));
-
-    // County name and bill number at the right; the bill number keeps its blanks.
-    P().FontBold(true);
-    PrintRightAt(11050, 925, vb::Trim(c.udtMunicipality.County.str()));
-    P().Print();
-    P().FontSize(14);
-    PrintNoticeBillNumber(c);
-
-    // Frames and headings of the tax table and the payment schedule, still bold.
-    StartNoticeFrames();
-    P().Line(Point{500, 2100}, Step(1500, 250), B);
-    P().CurrentY(2100);
-    P().Line(Step(1100, 250), B);
-    P().CurrentY(2100);
-    P().Line(Step(1400, 250), B);
-    P().Line(Point{500, 2350}, Step(4000, 2325), B);
-    P().FontName("ARIAL NARROW");
-    PrintAt(975, 2125, "TAXES");
-    PrintAt(2150, 2125, "TAX RATE");
-    PrintAt(3250, 2125, "FACE AMOUNT");
-    P().Line(Point{4600, 2100}, Step(6450, 250), B);
-    P().Line(Point{4600, 2350}, Step(6450, 700), B);
-    PrintAt(4700, 2125, "PAYMENT SCHEDULE");
-    SetFont("ARIAL", 9, false);
-    PrintAt(8725, 2125, "MAILING DATE: " + DateText(mill["MailDate"]));
-
-    // Tax rows. A county levy without an amount takes no line; a local special
+    // A county levy without an amount takes no line; a local special
     // tax without one keeps its line, blank.
     c.intPrintY = 2375;
     auto row = [&](const std::string &label, const std::string &rate, Currency amount) {
@@ -204,10 +190,66 @@ void BillSections::PrintBillNotice(BillPrintContext &c) const
         }
         row(c.astrSpecName[slot], c.adblSpecMill[slot] != 0 ? Mills(c.adblSpecMill[slot]) : "", amount);
     }
+}
 
+Currency BillSections::TotalTaxDue(const BillPrintContext &c) const { return Total(c.rsBill, kFace); }
+
+void BillSections::PrintBillNotice(BillPrintContext &c) const
+{
+    const db::Recordset &mill = c.rsMillfile;
+
+    // Title bar: black, with the title centred in white. The bar takes the line
+    // width in force at the start of the page.
+    P().Line(Point{500, 600}, Step(10550, 250), BF);
+    SetFont("ARIAL", 9, true);
+    P().ForeColor(printing::vbWhite);
+    P().CurrentY(625);
+    const double titleWidth = Held(P().TextWidth(c.strBillTitle));
+    c.intTextWidth = Twips(titleWidth);
+    P().CurrentX((10550 - titleWidth) / 2.0 + 500);
+    P().Print(c.strBillTitle);
+    P().ForeColor(printing::vbBlack);
+
+    // Payee, bold; the office hours beside it, regular. Payee lines wider than
+    // the room the hours column leaves them are cut there.
+    c.intOfficeHoursX = OfficeHoursColumn(c);
+    PrintAt(500, 925, "Payable To:");
+    for (const char *line : NoticePayeeLines())
+        PrintUpTo(600, c.intOfficeHoursX, Text(mill, line));
+    P().FontBold(false);
+    PrintAt(c.intOfficeHoursX, 925, "Office Hours:");
+    for (const char *line : {"Line4", "Line5", "Line6", "Line7"})
+        PrintX(c.intOfficeHoursX + 100, Text(mill, line));
+
+    // County name and bill number at the right; the bill number keeps its blanks.
+    P().FontBold(true);
+    PrintRightAt(11050, 925, vb::Trim(c.udtMunicipality.County.str()));
+    P().Print();
+    P().FontSize(14);
+    PrintNoticeBillNumber(c);
+
+    // Frames and headings of the tax table and the payment schedule, still bold.
+    StartNoticeFrames();
+    P().Line(Point{500, 2100}, Step(1500, 250), B);
+    P().CurrentY(2100);
+    P().Line(Step(1100, 250), B);
+    P().CurrentY(2100);
+    P().Line(Step(1400, 250), B);
+    P().Line(Point{500, 2350}, Step(4000, 2325), B);
+    P().FontName("ARIAL NARROW");
+    PrintAt(975, 2125, "TAXES");
+    PrintAt(2150, 2125, "TAX RATE");
+    PrintAt(3250, 2125, "FACE AMOUNT");
+    P().Line(Point{4600, 2100}, Step(6450, 250), B);
+    P().Line(Point{4600, 2350}, Step(6450, 700), B);
+    PrintAt(4700, 2125, "PAYMENT SCHEDULE");
+    SetFont("ARIAL", 9, false);
+    PrintAt(8725, 2125, "MAILING DATE: " + DateText(mill["MailDate"]));
+
+    PrintTaxRows(c);
     // The total stands at its own Y, whatever rows came above it.
     PrintAt(600, 4425, "*** TOTAL TAX DUE ***");
-    PrintRightAt(4450, 4425, Amount(Total(bill, kFace)));
+    PrintRightAt(4450, 4425, Amount(TotalTaxDue(c)));
 
     PrintSchedule(c, 2375);
 
@@ -235,8 +277,9 @@ void BillSections::PrintTaxpayerCopy(BillPrintContext &c) const
     // The receipt box: as wide as the instruction measures on this printer, plus 100.
     SetFont("ARIAL", 9, true);
     const char *instruction = "Return both copies with a self addressed stamped envelope for receipt";
-    c.intTextWidth = Twips(P().TextWidth(instruction));
-    P().Line(Point{500, 6375}, Step(c.intTextWidth + 100, 250), B);
+    const double instructionWidth = Held(P().TextWidth(instruction));
+    c.intTextWidth = Twips(instructionWidth);
+    P().Line(Point{500, 6375}, Step(instructionWidth + 100, 250), B);
     PrintAt(550, 6400, instruction);
     P().FontBold(false);
     P().Line(Point{7000, 6375}, Point{11000, 6375});
@@ -277,10 +320,9 @@ void BillSections::PrintCollectorCopy(BillPrintContext &c) const
         PrintUpTo(600, 4600, Text(c.rsMillfile, line));
     P().FontBold(false);
 
-    P().Line(Point{4600, 7500}, Step(6450, 700), B);
+    P().Line(Point{4600, 7500}, Step(6450, CollectorScheduleBoxHeight()), B);
     c.intPrintY = PrintSchedule(c, 7525);
-    P().Print();
-    PrintProperty(c, Twips(P().CurrentY()), CollectorPropertySource(c), false);
+    PrintCollectorProperty(c);
 }
 
 void BillSections::PrintBillMailer(BillPrintContext &c) const
@@ -292,7 +334,7 @@ void BillSections::PrintBillMailer(BillPrintContext &c) const
     SetFace("ARIAL", 9);
     PrintAt(1000, 11200,
             Text(c.rsDistrict, "District") + "-" + Text(c.rsDistrict, "Ward") + "-" + Text(c.rsBill, "Control") +
-                " CT R " + Text(c.rsBill, "BillNo") + KeyLineSuffix(c.rsBill));
+                KeyLineKind() + Text(c.rsBill, "BillNo") + KeyLineSuffix(c.rsBill));
     for (const char *line : {"Line1", "Line2", "Line3"})
         PrintX(1000, Text(c.rsMillfile, line));
     P().Print();
@@ -303,7 +345,8 @@ void BillSections::PrintBillMailer(BillPrintContext &c) const
 
     P().FontSize(14);
     P().FontBold(true);
-    PrintAt(4000, 12700, "*** OFFICIAL TAX BILL  ***");
+    const Heading heading = MailerHeading();
+    PrintAt(heading.x, 12700, heading.text);
     P().FontBold(false);
     P().FontSize(12);
 
@@ -327,8 +370,9 @@ void BillSections::PrintBillMailer(BillPrintContext &c) const
         P().CurrentY(11200);
         P().Print();
         for (const char *line : {"First Class Mail", "U.S. Postage & Fees Paid", permit->town, permit->permit}) {
-            c.intIndex = Twips((2200 - P().TextWidth(line)) / 2);
-            PrintX(8800 + c.intIndex, vb::Trim(line));
+            const double offset = Held((2200 - P().TextWidth(line)) / 2);
+            c.intIndex = Twips(offset);
+            PrintX(8800 + offset, vb::Trim(line));
         }
     } else {
         Frame(10000, 11200, 1000, 1150);

@@ -11,7 +11,10 @@
 // taxpayer copy leaves; the mailer starts with bold off and leaves line width 5.
 #include "BillPrintContext.h"
 
+#include "vb/Currency.h"
+
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,10 +43,27 @@ public:
     void PrintBillMailer(BillPrintContext &c) const;
 
 protected:
+    // A measured width, or an offset worked out from one, as the bill holds it:
+    // whole twips, halves to the even neighbour.
+    virtual double Held(double measured) const;
+    // Right-aligned at `right`: the text's width held as Held gives it, taken off.
+    void PrintRightAt(double right, double y, std::string_view text) const;
+
     // The notice's bill number under the county name, in 14 point bold.
     virtual void PrintNoticeBillNumber(BillPrintContext &c) const;
+    // The X of the office hours beside the payee: just right of the widest payee
+    // line, measured regular, never beyond 4500. Leaves the weight bold.
+    virtual int OfficeHoursColumn(BillPrintContext &c) const;
+    // The Millfile lines of the notice's payee block, under "Payable To:".
+    virtual std::span<const char *const> NoticePayeeLines() const;
     // Face, size and line width for the frames of the tax table and schedule.
     virtual void StartNoticeFrames() const;
+    // The rows of the tax table from Y 2375, in Arial 9 regular.
+    virtual void PrintTaxRows(BillPrintContext &c) const;
+    // The "TOTAL TAX DUE" amount.
+    virtual vb::Currency TotalTaxDue(const BillPrintContext &c) const;
+    // The three rows of the payment schedule from rowY; the Y the last row leaves.
+    virtual int PrintSchedule(BillPrintContext &c, int rowY) const;
     // The property block at the foot of the notice.
     virtual void PrintNoticeProperty(BillPrintContext &c) const;
     // Until when and to whom the taxpayer pays, beside the taxpayer's address.
@@ -52,16 +72,30 @@ protected:
     virtual void PrintCollectorBillNumber(BillPrintContext &c) const;
     // The collector copy's title line, under the heading, in 9 point regular.
     virtual void PrintCollectorTitle(BillPrintContext &c) const;
+    // How far the collector copy's schedule box reaches below Y 7500.
+    virtual int CollectorScheduleBoxHeight() const { return 700; }
+    // The collector copy's property block, a line below the schedule.
+    virtual void PrintCollectorProperty(BillPrintContext &c) const;
     // The District and Ward rows the collector copy's property block reads.
     virtual const db::Recordset &CollectorPropertySource(const BillPrintContext &c) const;
+    // What the mailer's key line carries between the control and the bill number.
+    virtual const char *KeyLineKind() const { return " CT R "; }
     // What the mailer's key line carries after the bill number.
     virtual std::string KeyLineSuffix(const db::Recordset &) const { return {}; }
+    // The mailer's heading at Y 12700, in 14 point bold.
+    struct Heading {
+        int x;
+        const char *text;
+    };
+    virtual Heading MailerHeading() const { return {4000, "*** OFFICIAL TAX BILL  ***"}; }
     // The postage imprint for the installation's District and Ward; none where
     // the stamp goes.
     virtual std::optional<Imprint> PermitImprint(std::string_view districtWard) const;
 
     // The four lines of payment terms from Y, in the font in force.
     static void PrintTermsFrom(BillPrintContext &c, int y);
+    // The same four lines from the line the printer stands on.
+    static void PrintTerms(BillPrintContext &c);
 };
 
 // The fixed postage permits by the installation's District and Ward ("020"):

@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "ProgramEdition.h"
 #include "TempDatabase.h"
+#include "TestEnvironment.h"
 #include "frmBackupData.h"
 #include "frmRestoreData.h"
 
@@ -38,33 +39,6 @@ class frmOther : public Form {
 public:
     frmOther() : Form("frmOther") {}
 };
-
-class EnvScope {
-public:
-    EnvScope(const char *name, const std::string &value) : name_(name)
-    {
-        if (const char *old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvScope()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    std::optional<std::string> old_;
-};
-
-std::string Bytes(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 const char *kBackupTitle = "Backup Tax Collector Database";
 const char *kRestoreTitle = "Restore Tax Collector Database";
@@ -159,7 +133,7 @@ TEST_F(BackupRestoreTest, BackupCopiesTheClosedDatabaseClosesOtherFormsAndSetsTh
     EXPECT_EQ(main.Caption(), "2020 County/Borough - Valcrest County Tax Collector     Version 13.1.1");
     EXPECT_EQ(gstrTaxYear.str(), "2020");
     gcnDatabase.Close();
-    EXPECT_EQ(Bytes(Folder() + "/Taxcoll-R.bkp"), Bytes(db.path()));
+    EXPECT_EQ(FileBytes(Folder() + "/Taxcoll-R.bkp"), FileBytes(db.path()));
 }
 
 TEST_F(BackupRestoreTest, ASecondBackupUnderTheSameNameReplacesTheFirstAndTheDesktopGetsTheSameName)
@@ -175,9 +149,9 @@ TEST_F(BackupRestoreTest, ASecondBackupUnderTheSameNameReplacesTheFirstAndTheDes
         driver.Click(form.cmdBackup);
     }
     gcnDatabase.Close();
-    EXPECT_EQ(Bytes(Folder() + "/MONDAY.BKP"), Bytes(db.path()));
+    EXPECT_EQ(FileBytes(Folder() + "/MONDAY.BKP"), FileBytes(db.path()));
     // The desktop folder is created when missing.
-    EXPECT_EQ(Bytes(home + "/Desktop/MONDAY.BKP"), Bytes(db.path()));
+    EXPECT_EQ(FileBytes(home + "/Desktop/MONDAY.BKP"), FileBytes(db.path()));
     EXPECT_FALSE(fs::exists(Folder() + "/Taxcoll-R.bkp"));
 }
 
@@ -254,7 +228,7 @@ TEST_F(BackupRestoreTest, RestorePutsTheBackupBackAndKeepsTheDatabaseAsASafetyCo
     SetMarker("AFTER THE BACKUP");
     SetTaxYear("2021");
     gcnDatabase.Close();
-    std::string before = Bytes(db.path());
+    std::string before = FileBytes(db.path());
     gcnDatabase.Open(db.connectionString());
     Instance<frmWorking>().Show();
 
@@ -272,7 +246,7 @@ TEST_F(BackupRestoreTest, RestorePutsTheBackupBackAndKeepsTheDatabaseAsASafetyCo
     EXPECT_EQ(gstrTaxYear.str(), "2019");
     EXPECT_EQ(main.Caption(), "2019 County/Borough - Valcrest County Tax Collector     Version 13.1.1");
     std::string safety = Folder() + "/Taxcoll 2019-12-01 09-05-07 AM.tmp";
-    EXPECT_EQ(Bytes(safety), before);
+    EXPECT_EQ(FileBytes(safety), before);
     for (auto &e : fs::directory_iterator(Folder()))
         EXPECT_EQ(e.path().filename().string().find(".restoring"), std::string::npos) << e.path();
 }
@@ -385,7 +359,7 @@ TEST_F(BackupRestoreTest, WhenTheDataSourceWillNotReopenTheSafetyCopyGoesBackAnd
     driver.Click(backup.cmdBackup);
     SetMarker("CHANGED");
     gcnDatabase.Close();
-    std::string current = Bytes(db.path());
+    std::string current = FileBytes(db.path());
     gcnDatabase.Open(db.connectionString());
 
     // The data source now names a file that does not exist: no reopening works.
@@ -399,6 +373,6 @@ TEST_F(BackupRestoreTest, WhenTheDataSourceWillNotReopenTheSafetyCopyGoesBackAnd
     EXPECT_FALSE(gcnDatabase.IsOpen());
     EXPECT_FALSE(main.IsLoaded());
     EXPECT_FALSE(form.IsLoaded());
-    EXPECT_EQ(Bytes(db.path()), current) << "the safety copy is back in place";
+    EXPECT_EQ(FileBytes(db.path()), current) << "the safety copy is back in place";
     ASSERT_TRUE(db::registerDataSource("TC2019-R", "SQLite3", db.path()));
 }

@@ -2,8 +2,8 @@
 
 #include "frmReceivePayment.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "OpenDatabase.h"
+#include "PaymentEntry.h"
 
 #include "vb/Runtime.h"
 
@@ -11,8 +11,7 @@ namespace payments::testing {
 
 PaymentTest::PaymentTest()
 {
-    ResetGlobalState();
-    gcnDatabase.Open(database.connectionString());
+    fixtures::OpenProgramDatabase(database.connectionString());
     db::Recordset inst = Query("Select District, Ward from tbl_District");
     const db::Params installation = {inst["District"], inst["Ward"]};
     Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5 "
@@ -31,31 +30,21 @@ PaymentTest::PaymentTest()
     Execute("Update TCReceiptNum set ReceiptNum = 17");
 }
 
-PaymentTest::~PaymentTest()
-{
-    forms::App().Reset();
-    gcnDatabase.Close();
-}
+PaymentTest::~PaymentTest() { fixtures::CloseProgramDatabase(); }
 
 db::Recordset PaymentTest::Query(const std::string &sql, const db::Params &params)
 {
-    db::Recordset rs;
-    rs.Open(sql, gcnDatabase, params);
-    return rs;
+    return fixtures::Query(sql, params);
 }
 
 vb::Variant PaymentTest::Value(const std::string &sql, const db::Params &params)
 {
-    db::Recordset rs = Query(sql, params);
-    return rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(0);
+    return fixtures::Value(sql, params);
 }
 
-void PaymentTest::Execute(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+void PaymentTest::Execute(const std::string &sql, const db::Params &params) { fixtures::Execute(sql, params); }
 
-long PaymentTest::Count(const std::string &table)
-{
-    return long(Value("Select count(*) from " + table).toLong());
-}
+long PaymentTest::Count(const std::string &table) { return fixtures::Count(table); }
 
 void PaymentTest::SetTolerance(const char *amount)
 {
@@ -66,40 +55,20 @@ std::string PaymentTest::Today() { return vb::Format(vb::Variant(vb::Date::today
 
 frmReceivePayment &PaymentTest::OpenPayment(const std::string &dateReceived)
 {
-    frmReceivePayment &form = forms::Instance<frmReceivePayment>();
-    form.Show();
-    EXPECT_EQ(driver.FocusedName(), "txtDate");
-    Retype(form.txtDate, dateReceived);
-    driver.Tab();
-    EXPECT_EQ(driver.FocusedName(), "txtBillNo");
-    return form;
+    return fixtures::OpenPayment<frmReceivePayment>(driver, dateReceived);
 }
 
 void PaymentTest::LookUp(frmReceivePayment &form, const std::string &billNo)
 {
-    driver.Type(form.txtBillNo, billNo);
-    driver.Tab();
+    fixtures::LookUp(driver, form, billNo);
 }
 
-void PaymentTest::Retype(forms::TextBox &box, const std::string &text)
-{
-    if (driver.Focused() != &box)
-        driver.Click(box);
-    box.SetSelStart(0);
-    box.SetSelLength(int(box.Text().size()));
-    driver.Keys(text);
-}
+void PaymentTest::Retype(forms::TextBox &box, const std::string &text) { fixtures::Retype(driver, box, text); }
 
 void PaymentTest::Pay(frmReceivePayment &form, const std::string &amount, const std::string &payor,
                       const std::string &checknum)
 {
-    Retype(form.txtPayor, payor);
-    driver.Tab();
-    Retype(form.txtChecknum, checknum);
-    driver.Tab();
-    Retype(form.txtAmount, amount);
-    driver.Tab();
-    driver.Press(form.cmdAccept);
+    fixtures::Pay(driver, form, amount, payor, checknum);
 }
 
 } // namespace payments::testing

@@ -6,9 +6,13 @@
 // the notice from Y 600, the taxpayer copy from Y 4850, the collector copy from
 // Y 7000, the mailer from Y 11200. None starts a page or ends the job.
 //
-// Each section starts in the printer state the one before it leaves: the notice
-// and the two copies leave Arial 9 regular, black, line width 3; the mailer
-// leaves line width 5.
+// The page is the county interim bill's but for the one school tax with its own
+// schedule columns, the interim assessment and date in the property blocks, the
+// fixed office-hours column, the "INTERIM TAX BILL" line of the taxpayer copy,
+// the mailer's heading and key line, and widths kept as measured, not rounded to
+// whole twips. Each section starts in the printer state the one before it leaves:
+// the notice and the two copies leave Arial 9 regular, black, line width 3; the
+// mailer leaves line width 5.
 #include "core/Globals.h"
 #include "taxbill/BillPrintContext.h"
 
@@ -20,12 +24,13 @@
 
 namespace school_interim {
 
-struct BillPrintState : virtual taxbill::BillRows {
-    // Set by the print run.
+struct BillPrintState : taxbill::BillPrintContext {
+    // Set by the print run. The title and the county name are the ones the
+    // sections print in every edition's bill.
     FixedString<3> mstrDistrictWard;
     FixedString<30> mstrTwpboro;
-    FixedString<30> mstrCounty;
-    std::string mstrNoticeTitle;
+    FixedString<30> &mstrCounty = udtMunicipality.County;
+    std::string &mstrNoticeTitle = strBillTitle;
 
     // Scratch values; each section sets them before it reads them.
     int mintLineY = 0;

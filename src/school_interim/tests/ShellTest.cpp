@@ -45,6 +45,20 @@ protected:
         ResetGlobalState();
         SetProgramEdition(Edition::County);
     }
+    // The edition's program started on its database, of tax year 2019; the
+    // columns TCAddress had before.
+    TestMain &Start(Edition edition, const fixtures::TempDatabase &db, std::vector<std::string> &addressColumns)
+    {
+        db::Connection prep = db.open();
+        prep.Execute("Update Millfile set TaxYear = '2019'");
+        prep.Close();
+        addressColumns = Columns(db, "TCAddress");
+        SetProgramEdition(edition);
+        ResetGlobalState();
+        TestMain &main = Instance<TestMain>();
+        main.Load();
+        return main;
+    }
     static std::vector<std::string> Columns(const fixtures::TempDatabase &db, const char *table)
     {
         db::Connection c = db.open();
@@ -71,16 +85,8 @@ TEST_F(InterimStartupTest, EachInterimProgramOpensItsOwnDatabaseAndTitlesItself)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.caption);
         fixtures::TempDatabase db(c.edition, 2);
-        {
-            db::Connection prep = db.open();
-            prep.Execute("Update Millfile set TaxYear = '2019'");
-            prep.Close();
-        }
-        const std::vector<std::string> addressColumns = Columns(db, "TCAddress");
-        SetProgramEdition(c.edition);
-        ResetGlobalState();
-        TestMain &main = Instance<TestMain>();
-        main.Load();
+        std::vector<std::string> addressColumns;
+        TestMain &main = Start(c.edition, db, addressColumns);
         ASSERT_TRUE(main.started);
         EXPECT_EQ(main.Caption(), c.caption);
         EXPECT_EQ(gstrTaxYear.str(), "2019");
@@ -148,16 +154,8 @@ TEST_F(InterimStartupTest, BackupAndRestoreReconnectToTheEditionsOwnDatabaseWith
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
         fixtures::TempDatabase db(c.edition, 2);
-        {
-            db::Connection prep = db.open();
-            prep.Execute("Update Millfile set TaxYear = '2019'");
-            prep.Close();
-        }
-        const std::vector<std::string> addressColumns = Columns(db, "TCAddress");
-        SetProgramEdition(c.edition);
-        ResetGlobalState();
-        TestMain &main = Instance<TestMain>();
-        main.Load();
+        std::vector<std::string> addressColumns;
+        TestMain &main = Start(c.edition, db, addressColumns);
         ASSERT_TRUE(main.started);
 
         auto &backup = Instance<school::frmBackupData>();

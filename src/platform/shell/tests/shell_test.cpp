@@ -1,5 +1,7 @@
 #include "shell/Shell.h"
 
+#include "EnvScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,33 +36,6 @@ public:
 
 void Write(const fs::path &p, const std::string &text) { std::ofstream(p, std::ios::binary) << text; }
 
-std::string Read(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class EnvScope {
-public:
-    EnvScope(const char *name, const std::string &value) : name_(name)
-    {
-        if (const char *old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvScope()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    std::optional<std::string> old_;
-};
-
 size_t EntriesIn(const fs::path &folder)
 {
     size_t n = 0;
@@ -77,7 +52,7 @@ TEST(CopyFileSafely, ReplacesTheTargetWholeAndLeavesNoTemporaryFile)
     Write(t.path / "a.mdb", std::string(200000, 'x') + "end");
     Write(t.path / "a.bkp", "old backup");
     EXPECT_EQ(shell::CopyFileSafely(t.path / "a.mdb", t.path / "a.bkp"), "");
-    EXPECT_EQ(Read(t.path / "a.bkp"), Read(t.path / "a.mdb"));
+    EXPECT_EQ(FileBytes(t.path / "a.bkp"), FileBytes(t.path / "a.mdb"));
     EXPECT_EQ(EntriesIn(t.path), 2u);
 }
 
@@ -87,7 +62,7 @@ TEST(CopyFileSafely, AFailedCopyKeepsTheOldTargetAndSaysWhy)
     Write(t.path / "a.bkp", "old backup");
     std::string missing = shell::CopyFileSafely(t.path / "no-such.mdb", t.path / "a.bkp");
     EXPECT_NE(missing.find("no-such.mdb"), std::string::npos) << missing;
-    EXPECT_EQ(Read(t.path / "a.bkp"), "old backup");
+    EXPECT_EQ(FileBytes(t.path / "a.bkp"), "old backup");
 
     // A folder that cannot be written: nothing half-written anywhere.
     fs::create_directory(t.path / "locked");

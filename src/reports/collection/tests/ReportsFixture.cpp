@@ -1,5 +1,9 @@
 #include "ReportsFixture.h"
 
+#include "BillDatabase.h"
+#include "OpenDatabase.h"
+#include "PrintedPages.h"
+
 #include "Database.h"
 #include "Globals.h"
 
@@ -25,19 +29,9 @@ db::Params Row(std::initializer_list<std::string> texts)
     return p;
 }
 
-std::string Marks(std::size_t n)
-{
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i)
-        s += i ? ", ?" : "?";
-    return s;
-}
+using fixtures::Marks;
 
-vb::Currency AmountOf(const std::map<std::string, vb::Currency> &amounts, const char *column)
-{
-    auto it = amounts.find(column);
-    return it == amounts.end() ? vb::Currency() : it->second;
-}
+using fixtures::AmountOf;
 
 } // namespace
 
@@ -47,20 +41,16 @@ vb::Currency M(const char *amount) { return *vb::Currency::parse(amount); }
 
 ReportsTest::ReportsTest()
 {
-    ResetGlobalState();
-    gcnDatabase.Open(database.connectionString());
-    db::Recordset inst;
-    inst.Open("Select District, Ward from tbl_District", gcnDatabase);
-    district = inst["District"].text();
-    ward = inst["Ward"].text();
-    inst.Close();
+    fixtures::OpenProgramDatabase(database.connectionString());
+    const fixtures::Installation installation = fixtures::ReadInstallation();
+    district = installation.district;
+    ward = installation.ward;
     Execute("Update tbl_District set IntNo = 0");
     Execute("Update tbl_Twpboro set Twpboro = 'SPRINGFIELD', BTFlag = 'T' where District = ? and Ward = ?",
             {district, ward});
     Execute("Update Millfile set S1TaxName = 'LIBRARY' where District = '00' and Ward = '0'");
     SetSpecialTaxes({"COMM COLL"}, {"FIRE"});
-    printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
-    Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    fixtures::RecordReportPrinters();
 }
 
 ReportsTest::~ReportsTest()
@@ -69,13 +59,11 @@ ReportsTest::~ReportsTest()
     gcnDatabase.Close();
 }
 
-void ReportsTest::Execute(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+void ReportsTest::Execute(const std::string &sql, const db::Params &params) { fixtures::Execute(sql, params); }
 
 vb::Variant ReportsTest::Value(const std::string &sql, const db::Params &params)
 {
-    db::Recordset rs;
-    rs.Open(sql, gcnDatabase, params);
-    return rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(0);
+    return fixtures::Value(sql, params);
 }
 
 void ReportsTest::AddReceipt(const Receipt &r)
@@ -151,69 +139,22 @@ void ReportsTest::AddAddition(const std::string &billNo, vb::Date when, const st
 
 void ReportsTest::SetSpecialTaxes(const std::vector<std::string> &county, const std::vector<std::string> &local)
 {
-    Execute("Delete from Spectax");
-    int key = 1;
-    for (const std::string &name : county)
-        Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) values ('00', '0', ?, ?, 1)",
-                {"CS000" + std::to_string(key++), name});
-    for (const std::string &name : local)
-        Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) values (?, ?, ?, ?, 1)",
-                {district, ward, "LS000" + std::to_string(key++), name});
+    fixtures::SetSpecialTaxes(county, local, district, ward);
 }
 
-const printing::Job &ReportsTest::OnlyJob()
-{
-    const std::vector<printing::Job> &jobs = printing::RecordedJobs();
-    EXPECT_EQ(jobs.size(), 1u);
-    static const printing::Job none;
-    return jobs.empty() ? none : jobs.back();
-}
+const printing::Job &ReportsTest::OnlyJob() { return fixtures::OnlyJob(); }
 
-std::vector<std::string> ReportsTest::Texts(const printing::Page &page)
-{
-    std::vector<std::string> out;
-    for (const printing::Item *item : page.Texts())
-        out.push_back(item->text);
-    return out;
-}
+std::vector<std::string> ReportsTest::Texts(const printing::Page &page) { return fixtures::PageTexts(page); }
 
-std::vector<std::string> ReportsTest::Texts(const printing::Job &job)
-{
-    std::vector<std::string> out;
-    for (const printing::Page &page : job.pages)
-        for (const std::string &t : Texts(page))
-            out.push_back(t);
-    return out;
-}
+std::vector<std::string> ReportsTest::Texts(const printing::Job &job) { return fixtures::JobTexts(job); }
 
-std::vector<std::string> ReportsTest::LineAt(const printing::Page &page, double y)
-{
-    std::vector<const printing::Item *> items;
-    for (const printing::Item *item : page.Texts())
-        if (std::abs(item->y - y) < 1)
-            items.push_back(item);
-    std::stable_sort(items.begin(), items.end(), [](auto *a, auto *b) { return a->x < b->x; });
-    std::vector<std::string> out;
-    for (const printing::Item *item : items)
-        out.push_back(item->text);
-    return out;
-}
+std::vector<std::string> ReportsTest::LineAt(const printing::Page &page, double y) { return fixtures::LineAt(page, y); }
 
 std::vector<const printing::Item *> ReportsTest::All(const printing::Page &page, const std::string &text)
 {
-    std::vector<const printing::Item *> out;
-    for (const printing::Item *item : page.Texts())
-        if (item->text == text)
-            out.push_back(item);
-    return out;
+    return fixtures::TextItems(page, text);
 }
 
-void ReportsTest::ExpectAllOnPage(const printing::Job &job)
-{
-    for (const printing::Page &page : job.pages)
-        for (const printing::Item &item : page.items)
-            EXPECT_LE(std::max(item.y, item.y2), page.height + 0.01)
-                << "page " << page.number << ": " << item.text << " at " << item.y;
-}
+void ReportsTest::ExpectAllOnPage(const printing::Job &job) { fixtures::ExpectAllOnPage(job); }
 
 } // namespace reports::testing

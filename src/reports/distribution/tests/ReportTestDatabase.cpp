@@ -1,5 +1,10 @@
 #include "ReportTestDatabase.h"
 
+#include "BillDatabase.h"
+#include "OpenDatabase.h"
+#include "PdfPrintouts.h"
+#include "PrintedPages.h"
+
 #include "Database.h"
 #include "Globals.h"
 
@@ -26,13 +31,7 @@ const char *kPaymentAmounts[] = {"County", "DCounty", "PCounty", "C1Face", "DC1F
                                  "PS1Face", "S2Face",  "DS2Face", "PS2Face", "S3Face",  "DS3Face", "PS3Face"};
 const char *kFaces[] = {"County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"};
 
-std::string Marks(std::size_t n)
-{
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i)
-        s += i ? ", ?" : "?";
-    return s;
-}
+using fixtures::Marks;
 
 vb::Variant AmountOf(const Amounts &amounts, const std::string &column)
 {
@@ -48,21 +47,17 @@ vb::Currency M(const char *amount) { return *vb::Currency::parse(amount); }
 
 ReportDatabaseTest::ReportDatabaseTest()
 {
-    ResetGlobalState();
-    gcnDatabase.Open(database.connectionString());
-    db::Recordset inst;
-    inst.Open("Select District, Ward from tbl_District", gcnDatabase);
-    district = inst["District"].text();
-    ward = inst["Ward"].text();
-    inst.Close();
+    fixtures::OpenProgramDatabase(database.connectionString());
+    const fixtures::Installation installation = fixtures::ReadInstallation();
+    district = installation.district;
+    ward = installation.ward;
     Execute("Update tbl_District set IntNo = 0");
     Execute("Update tbl_Twpboro set Twpboro = 'SPRINGFIELD', BTFlag = 'T' where District = ? and Ward = ?",
             {district, ward});
     Execute("Update Millfile set TaxYear = '2019'");
     Execute("Update Millfile set S1TaxName = 'LIBRARY', S1MR = 0.5 where District = '00' and Ward = '0'");
     SetSpecialTaxes({"COMM COLL"}, {"FIRE"});
-    printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
-    Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    fixtures::RecordReportPrinters();
 }
 
 ReportDatabaseTest::~ReportDatabaseTest()
@@ -130,43 +125,16 @@ void ReportDatabaseTest::AddAdjustment(const std::string &billNo, int adjNo, con
 
 void ReportDatabaseTest::SetSpecialTaxes(const std::vector<std::string> &county, const std::vector<std::string> &local)
 {
-    Execute("Delete from Spectax");
-    int key = 1;
-    for (const std::string &name : county)
-        Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) values ('00', '0', ?, ?, 1)",
-                {"CS000" + std::to_string(key++), name});
-    for (const std::string &name : local)
-        Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) values (?, ?, ?, ?, 1)",
-                {district, ward, "LS000" + std::to_string(key++), name});
+    fixtures::SetSpecialTaxes(county, local, district, ward);
 }
 
-const printing::Job &ReportDatabaseTest::OnlyJob()
-{
-    const std::vector<printing::Job> &jobs = printing::RecordedJobs();
-    EXPECT_EQ(jobs.size(), 1u);
-    static const printing::Job none;
-    return jobs.empty() ? none : jobs.back();
-}
+const printing::Job &ReportDatabaseTest::OnlyJob() { return fixtures::OnlyJob(); }
 
-std::vector<std::string> ReportDatabaseTest::Texts(const printing::Page &page)
-{
-    std::vector<std::string> out;
-    for (const printing::Item *item : page.Texts())
-        out.push_back(item->text);
-    return out;
-}
+std::vector<std::string> ReportDatabaseTest::Texts(const printing::Page &page) { return fixtures::PageTexts(page); }
 
 std::vector<std::string> ReportDatabaseTest::LineAt(const printing::Page &page, double y)
 {
-    std::vector<const printing::Item *> items;
-    for (const printing::Item *item : page.Texts())
-        if (std::abs(item->y - y) < 1)
-            items.push_back(item);
-    std::stable_sort(items.begin(), items.end(), [](auto *a, auto *b) { return a->x < b->x; });
-    std::vector<std::string> out;
-    for (const printing::Item *item : items)
-        out.push_back(item->text);
-    return out;
+    return fixtures::LineAt(page, y);
 }
 
 void ReportDatabaseTest::ExpectAllOnPage(const printing::Job &job)
@@ -177,41 +145,14 @@ void ReportDatabaseTest::ExpectAllOnPage(const printing::Job &job)
                 << "page " << page.number << ": " << item.text << " at " << item.y;
 }
 
-std::string ReportDatabaseTest::Shell(const std::string &command)
-{
-    std::string out;
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-        out.append(buf.data(), n);
-    pclose(pipe);
-    return out;
-}
-
-PdfReportTest::PdfReportTest()
-{
-    std::string tmpl = (fs::temp_directory_path() / "quarvel-pdf-XXXXXX").string();
-    folder = ::mkdtemp(tmpl.data());
-    printing::SetPrintoutsFolder(folder);
-    printing::UseSystemPrinters();
-    Execute("Update tbl_Printers set DeviceName = ? where PrinterType = 'Report'",
-            {std::string(printing::PdfPrinterName)});
-}
-
-PdfReportTest::~PdfReportTest()
-{
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-}
+std::string ReportDatabaseTest::Shell(const std::string &command) { return fixtures::Shell(command); }
 
 int PdfReportTest::PdfPages()
 {
     const std::string document = printing::Printer().LastDocument();
     if (document.empty() || fs::path(document).parent_path() != fs::path(folder))
         return -1;
-    const std::string info = Shell("pdfinfo '" + document + "'");
+    const std::string info = fixtures::PdfInfo(document);
     std::smatch m;
     if (!std::regex_search(info, m, std::regex("Pages: +([0-9]+)\n")))
         return -1;

@@ -5,6 +5,7 @@
 // is open on it and recording printers stand in, "Office Laser" assigned to
 // reports. Rows go in with SQL, every value bound.
 #include "forms/FormDriver.h"
+#include "PdfPrintouts.h"
 #include "TempDatabase.h"
 
 #include "db/Connection.h"
@@ -85,12 +86,11 @@ protected:
 // temporary folder.
 class PdfReportTest : public ReportDatabaseTest {
 protected:
-    PdfReportTest();
-    ~PdfReportTest() override;
     // The last PDF the printer wrote, checked to open with pdfinfo; its page count
     // (-1 when it is not there or does not open).
     int PdfPages();
-    std::string folder;
+    fixtures::PdfPrintouts printouts{"quarvel-pdf-", "Report"};
+    const std::string folder = printouts.folder();
 };
 
 } // namespace reports::testing

@@ -1,5 +1,9 @@
 #include "ReturnsFixture.h"
 
+#include "BillDatabase.h"
+#include "OpenDatabase.h"
+#include "PrintedPages.h"
+
 #include "Database.h"
 #include "Globals.h"
 
@@ -16,13 +20,7 @@ namespace {
 const char *kAmountColumns[] = {"County", "PCounty", "C1Face", "PC1Face", "C2Face", "PC2Face", "Twp",
                                 "PTwp",   "S1Face",  "PS1Face", "S2Face", "PS2Face", "S3Face", "PS3Face"};
 
-std::string Marks(std::size_t n)
-{
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i)
-        s += i ? ", ?" : "?";
-    return s;
-}
+using fixtures::Marks;
 
 void Insert(db::Connection cn, const std::string &table, std::string columns, db::Params values, const Bill &b)
 {
@@ -49,14 +47,11 @@ Bill Owing(std::string billNo, std::string name, const char *county, const char 
 
 ReturnsTest::ReturnsTest()
 {
-    ResetGlobalState();
-    ::gcnDatabase.Open(main.connectionString());
+    fixtures::OpenProgramDatabase(main.connectionString());
     cnInterim = interim->open();
-    db::Recordset inst;
-    inst.Open("Select District, Ward from tbl_District", ::gcnDatabase);
-    district = inst["District"].text();
-    ward = inst["Ward"].text();
-    inst.Close();
+    const fixtures::Installation installation = fixtures::ReadInstallation();
+    district = installation.district;
+    ward = installation.ward;
     Execute("Update tbl_District set IntNo = 0");
     Execute("Update tbl_Twpboro set Twpboro = 'SPRINGFIELD', BTFlag = 'T' where District = ? and Ward = ?",
             {district, ward});
@@ -64,8 +59,7 @@ ReturnsTest::ReturnsTest()
     Execute("Update Millfile set S1TaxName = 'LIBRARY', TaxYear = '2018' where District = '00' and Ward = '0'");
     Execute("Update Millfile set TaxYear = '2019' where District = ? and Ward = ?", {district, ward});
     SetSpecialTaxes({"COMM COLL"}, {"FIRE"});
-    printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
-    Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    fixtures::RecordReportPrinters();
 }
 
 ReturnsTest::~ReturnsTest()
@@ -112,61 +106,20 @@ void ReturnsTest::AddAddress(db::Connection cn, const AddressChange &a)
 
 void ReturnsTest::SetSpecialTaxes(const std::vector<std::string> &county, const std::vector<std::string> &local)
 {
-    Execute("Delete from Spectax");
-    int key = 1;
-    for (const std::string &name : county)
-        Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) values ('00', '0', ?, ?, 1)",
-                {"CS000" + std::to_string(key++), name});
-    for (const std::string &name : local)
-        Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) values (?, ?, ?, ?, 1)",
-                {district, ward, "LS000" + std::to_string(key++), name});
+    fixtures::SetSpecialTaxes(county, local, district, ward);
 }
 
-const printing::Job &ReturnsTest::OnlyJob()
-{
-    const std::vector<printing::Job> &jobs = printing::RecordedJobs();
-    EXPECT_EQ(jobs.size(), 1u);
-    static const printing::Job none;
-    return jobs.empty() ? none : jobs.back();
-}
+const printing::Job &ReturnsTest::OnlyJob() { return fixtures::OnlyJob(); }
 
-std::vector<std::string> ReturnsTest::Texts(const printing::Page &page)
-{
-    std::vector<std::string> out;
-    for (const printing::Item *item : page.Texts())
-        out.push_back(item->text);
-    return out;
-}
+std::vector<std::string> ReturnsTest::Texts(const printing::Page &page) { return fixtures::PageTexts(page); }
 
-std::vector<std::string> ReturnsTest::Texts(const printing::Job &job)
-{
-    std::vector<std::string> out;
-    for (const printing::Page &page : job.pages)
-        for (const std::string &t : Texts(page))
-            out.push_back(t);
-    return out;
-}
+std::vector<std::string> ReturnsTest::Texts(const printing::Job &job) { return fixtures::JobTexts(job); }
 
-std::vector<std::string> ReturnsTest::LineAt(const printing::Page &page, double y)
-{
-    std::vector<const printing::Item *> items;
-    for (const printing::Item *item : page.Texts())
-        if (std::abs(item->y - y) < 1)
-            items.push_back(item);
-    std::stable_sort(items.begin(), items.end(), [](auto *a, auto *b) { return a->x < b->x; });
-    std::vector<std::string> out;
-    for (const printing::Item *item : items)
-        out.push_back(item->text);
-    return out;
-}
+std::vector<std::string> ReturnsTest::LineAt(const printing::Page &page, double y) { return fixtures::LineAt(page, y); }
 
 std::vector<const printing::Item *> ReturnsTest::All(const printing::Page &page, const std::string &text)
 {
-    std::vector<const printing::Item *> out;
-    for (const printing::Item *item : page.Texts())
-        if (item->text == text)
-            out.push_back(item);
-    return out;
+    return fixtures::TextItems(page, text);
 }
 
 const printing::Item *ReturnsTest::Find(const printing::Page &page, const std::string &text)
@@ -174,14 +127,6 @@ const printing::Item *ReturnsTest::Find(const printing::Page &page, const std::s
     return page.FindText(text);
 }
 
-void ReturnsTest::ExpectAllOnPage(const printing::Job &job)
-{
-    for (const printing::Page &page : job.pages)
-        for (const printing::Item &item : page.items) {
-            const double bottom = item.kind == printing::ItemKind::Text ? item.pageY + item.height
-                                                                        : std::max(item.pageY, item.pageY2);
-            EXPECT_LE(bottom, page.height + 0.01) << "page " << page.number << ": " << item.text << " at " << item.y;
-        }
-}
+void ReturnsTest::ExpectAllOnPage(const printing::Job &job) { fixtures::ExpectWholeTextsOnPage(job); }
 
 } // namespace returns::testing

@@ -2,8 +2,8 @@
 
 #include "school/payments/frmReceivePayment.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "OpenDatabase.h"
+#include "PaymentEntry.h"
 
 #include "vb/Runtime.h"
 
@@ -11,8 +11,7 @@ namespace school::testing {
 
 SchoolPaymentTest::SchoolPaymentTest()
 {
-    ResetGlobalState();
-    gcnDatabase.Open(database.connectionString());
+    fixtures::OpenProgramDatabase(database.connectionString());
     db::Recordset inst = Query("Select District, Ward from tbl_District");
     Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Payment1Date = '05/31/2019', "
             "Payment2Date = '07/31/2019', Payment3Date = '09/30/2019', Tolerance = 5 where District = ? and Ward = ?",
@@ -31,34 +30,21 @@ SchoolPaymentTest::SchoolPaymentTest()
     Execute("Update TCReceiptNum set ReceiptNum = 17");
 }
 
-SchoolPaymentTest::~SchoolPaymentTest()
-{
-    forms::App().Reset();
-    gcnDatabase.Close();
-}
+SchoolPaymentTest::~SchoolPaymentTest() { fixtures::CloseProgramDatabase(); }
 
 db::Recordset SchoolPaymentTest::Query(const std::string &sql, const db::Params &params)
 {
-    db::Recordset rs;
-    rs.Open(sql, gcnDatabase, params);
-    return rs;
+    return fixtures::Query(sql, params);
 }
 
 vb::Variant SchoolPaymentTest::Value(const std::string &sql, const db::Params &params)
 {
-    db::Recordset rs = Query(sql, params);
-    return rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(0);
+    return fixtures::Value(sql, params);
 }
 
-void SchoolPaymentTest::Execute(const std::string &sql, const db::Params &params)
-{
-    gcnDatabase.Execute(sql, params);
-}
+void SchoolPaymentTest::Execute(const std::string &sql, const db::Params &params) { fixtures::Execute(sql, params); }
 
-long SchoolPaymentTest::Count(const std::string &table)
-{
-    return long(Value("Select count(*) from " + table).toLong());
-}
+long SchoolPaymentTest::Count(const std::string &table) { return fixtures::Count(table); }
 
 std::string SchoolPaymentTest::Today() { return vb::Format(vb::Variant(vb::Date::today()), "yyyymmdd"); }
 
@@ -72,40 +58,20 @@ std::string SchoolPaymentTest::Flags(const char *billNo)
 
 frmReceivePayment &SchoolPaymentTest::OpenPayment(const std::string &dateReceived)
 {
-    frmReceivePayment &form = forms::Instance<frmReceivePayment>();
-    form.Show();
-    EXPECT_EQ(driver.FocusedName(), "txtDate");
-    Retype(form.txtDate, dateReceived);
-    driver.Tab();
-    EXPECT_EQ(driver.FocusedName(), "txtBillNo");
-    return form;
+    return fixtures::OpenPayment<frmReceivePayment>(driver, dateReceived);
 }
 
 void SchoolPaymentTest::LookUp(frmReceivePayment &form, const std::string &billNo)
 {
-    driver.Type(form.txtBillNo, billNo);
-    driver.Tab();
+    fixtures::LookUp(driver, form, billNo);
 }
 
-void SchoolPaymentTest::Retype(forms::TextBox &box, const std::string &text)
-{
-    if (driver.Focused() != &box)
-        driver.Click(box);
-    box.SetSelStart(0);
-    box.SetSelLength(int(box.Text().size()));
-    driver.Keys(text);
-}
+void SchoolPaymentTest::Retype(forms::TextBox &box, const std::string &text) { fixtures::Retype(driver, box, text); }
 
 void SchoolPaymentTest::Pay(frmReceivePayment &form, const std::string &amount, const std::string &payor,
                             const std::string &checknum)
 {
-    Retype(form.txtPayor, payor);
-    driver.Tab();
-    Retype(form.txtChecknum, checknum);
-    driver.Tab();
-    Retype(form.txtAmount, amount);
-    driver.Tab();
-    driver.Press(form.cmdAccept);
+    fixtures::Pay(driver, form, amount, payor, checknum);
 }
 
 } // namespace school::testing

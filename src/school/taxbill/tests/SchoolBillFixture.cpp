@@ -1,5 +1,8 @@
 #include "SchoolBillFixture.h"
 
+#include "OpenDatabase.h"
+#include "PrintedPages.h"
+
 #include "school/taxbill/frmPrintTaxBill.h"
 
 #include "core/Database.h"
@@ -12,22 +15,13 @@ namespace school::taxbill::testing {
 
 namespace {
 
-printing::PrinterObject &Measurer()
-{
-    for (printing::PrinterObject *p : printing::Printers())
-        if (p->DeviceName() == "Measure")
-            return *p;
-    throw std::logic_error("the measuring printer is not installed");
-}
-
 vb::Variant D(int y, int m, int d) { return vb::Variant(vb::Date::fromYMD(y, m, d)); }
 
 } // namespace
 
 SchoolBillTest::SchoolBillTest()
 {
-    ResetGlobalState();
-    gcnDatabase.Open(database.connectionString());
+    fixtures::OpenProgramDatabase(database.connectionString());
     printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}, {"Measure"}});
     Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
 
@@ -61,19 +55,13 @@ SchoolBillTest::SchoolBillTest()
             "PayFlag = ' '");
 }
 
-SchoolBillTest::~SchoolBillTest()
-{
-    forms::App().Reset();
-    gcnDatabase.Close();
-}
+SchoolBillTest::~SchoolBillTest() { fixtures::CloseProgramDatabase(); }
 
-void SchoolBillTest::Execute(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+void SchoolBillTest::Execute(const std::string &sql, const db::Params &params) { fixtures::Execute(sql, params); }
 
 vb::Variant SchoolBillTest::Value(const std::string &sql, const db::Params &params)
 {
-    db::Recordset rs;
-    rs.Open(sql, gcnDatabase, params);
-    return rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(0);
+    return fixtures::Value(sql, params);
 }
 
 void SchoolBillTest::SetBill(const std::string &assignments, const db::Params &params)
@@ -138,59 +126,32 @@ std::vector<printing::Page> SchoolBillTest::Print(const std::string &typed, int 
 
 std::vector<const printing::Item *> SchoolBillTest::All(const printing::Page &page, std::string_view text)
 {
-    std::vector<const printing::Item *> out;
-    for (const printing::Item *item : page.Texts())
-        if (item->text == text)
-            out.push_back(item);
-    return out;
+    return fixtures::TextItems(page, text);
 }
 
 const printing::Item &SchoolBillTest::One(const printing::Page &page, std::string_view text)
 {
-    static const printing::Item missing;
-    const printing::Item *item = page.FindText(text);
-    if (!item) {
-        ADD_FAILURE() << "no text \"" << text << "\" on the page:\n" << page.Dump();
-        return missing;
-    }
-    return *item;
+    return fixtures::OneText(page, text);
 }
 
 const printing::Item &SchoolBillTest::Starting(const printing::Page &page, std::string_view prefix)
 {
-    static const printing::Item missing;
-    for (const printing::Item *item : page.Texts())
-        if (item->text.starts_with(prefix))
-            return *item;
-    ADD_FAILURE() << "no text starting \"" << prefix << "\" on the page:\n" << page.Dump();
-    return missing;
+    return fixtures::TextStarting(page, prefix);
 }
 
 std::vector<const printing::Item *> SchoolBillTest::Shapes(const printing::Page &page, printing::ItemKind kind)
 {
-    std::vector<const printing::Item *> out;
-    for (const printing::Item &item : page.items)
-        if (item.kind == kind)
-            out.push_back(&item);
-    return out;
+    return fixtures::ShapeItems(page, kind);
 }
 
 double SchoolBillTest::LineHeight(const char *font, double size, bool bold)
 {
-    printing::PrinterObject &p = Measurer();
-    p.FontName(font);
-    p.FontSize(size);
-    p.FontBold(bold);
-    return p.TextHeight("X");
+    return fixtures::MeasuredLineHeight(font, size, bold);
 }
 
 double SchoolBillTest::Width(std::string_view text, const char *font, double size, bool bold)
 {
-    printing::PrinterObject &p = Measurer();
-    p.FontName(font);
-    p.FontSize(size);
-    p.FontBold(bold);
-    return p.TextWidth(text);
+    return fixtures::MeasuredWidth(text, font, size, bold);
 }
 
 } // namespace school::taxbill::testing

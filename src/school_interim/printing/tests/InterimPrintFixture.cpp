@@ -1,5 +1,8 @@
 #include "InterimPrintFixture.h"
 
+#include "OpenDatabase.h"
+#include "PrintedPages.h"
+
 #include "school_interim/printing/frmPrintTaxBill.h"
 
 #include "core/Database.h"
@@ -18,8 +21,7 @@ vb::Currency Money(const char *text) { return *vb::Currency::parse(text); }
 
 InterimPrintTest::InterimPrintTest()
 {
-    ResetGlobalState();
-    gcnDatabase.Open(database.connectionString());
+    fixtures::OpenProgramDatabase(database.connectionString());
     printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}, {"Measure"}});
     Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
     Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
@@ -55,19 +57,13 @@ InterimPrintTest::InterimPrintTest()
             {vb::Date::fromYMD(2020, 3, 15), kBill});
 }
 
-InterimPrintTest::~InterimPrintTest()
-{
-    forms::App().Reset();
-    gcnDatabase.Close();
-}
+InterimPrintTest::~InterimPrintTest() { fixtures::CloseProgramDatabase(); }
 
-void InterimPrintTest::Execute(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+void InterimPrintTest::Execute(const std::string &sql, const db::Params &params) { fixtures::Execute(sql, params); }
 
 vb::Variant InterimPrintTest::Value(const std::string &sql, const db::Params &params)
 {
-    db::Recordset rs;
-    rs.Open(sql, gcnDatabase, params);
-    return rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(0);
+    return fixtures::Value(sql, params);
 }
 
 void InterimPrintTest::AddAdjustment(int adjNo, const char *school, const char *school1, const std::string &adjFlag)
@@ -93,77 +89,34 @@ void InterimPrintTest::AddAddress(int addrId, const std::string &name)
 
 const std::vector<printing::Page> &InterimPrintTest::NewJob(std::size_t jobsBefore)
 {
-    static const std::vector<printing::Page> none;
-    const auto &jobs = printing::RecordedJobs();
-    if (jobs.size() != jobsBefore + 1) {
-        ADD_FAILURE() << "expected one new job, got " << jobs.size() - jobsBefore;
-        return none;
-    }
-    return jobs.back().pages;
+    return fixtures::NewJobPages(jobsBefore);
 }
 
 const printing::Page &InterimPrintTest::PrintBill(const std::string &typed,
                                                   const std::vector<forms::testing::ExpectedMessage> &lookupMessages)
 {
-    auto &form = forms::Instance<frmPrintTaxBill>();
-    form.Show();
-    for (const auto &m : lookupMessages)
-        dialogs.ExpectMessage(m);
-    dialogs.ExpectMessage({"Printing Complete.", "Print School Real Estate Tax Bills", forms::vbOKOnly});
-    const std::size_t before = printing::RecordedJobs().size();
-    form.txtBillNo.SetText("");
-    driver.Type(form.txtBillNo, typed);
-    driver.Click(form.cmdOK);
-    dialogs.Verify();
-    static const printing::Page empty;
-    const auto &pages = NewJob(before);
-    if (pages.size() != 1) {
-        ADD_FAILURE() << "expected one page, got " << pages.size();
-        return pages.empty() ? empty : pages.front();
-    }
-    return pages.front();
+    return fixtures::PrintBillPage(driver, dialogs, forms::Instance<frmPrintTaxBill>(),
+                                   typed, lookupMessages, "Print School Real Estate Tax Bills");
 }
 
 std::vector<const printing::Item *> InterimPrintTest::All(const printing::Page &page, std::string_view text)
 {
-    std::vector<const printing::Item *> out;
-    for (const printing::Item *item : page.Texts())
-        if (item->text == text)
-            out.push_back(item);
-    return out;
+    return fixtures::TextItems(page, text);
 }
 
 const printing::Item &InterimPrintTest::One(const printing::Page &page, std::string_view text)
 {
-    static const printing::Item missing;
-    const printing::Item *item = page.FindText(text);
-    if (!item) {
-        ADD_FAILURE() << "no text \"" << text << "\" on the page:\n" << page.Dump();
-        return missing;
-    }
-    return *item;
+    return fixtures::OneText(page, text);
 }
 
 const printing::Item &InterimPrintTest::Starting(const printing::Page &page, std::string_view prefix)
 {
-    static const printing::Item missing;
-    for (const printing::Item *item : page.Texts())
-        if (item->text.starts_with(prefix))
-            return *item;
-    ADD_FAILURE() << "no text starting \"" << prefix << "\" on the page:\n" << page.Dump();
-    return missing;
+    return fixtures::TextStarting(page, prefix);
 }
 
 double InterimPrintTest::LineHeight(double size, bool bold)
 {
-    for (printing::PrinterObject *p : printing::Printers())
-        if (p->DeviceName() == "Measure") {
-            p->FontName("ARIAL");
-            p->FontSize(size);
-            p->FontBold(bold);
-            return p->TextHeight("X");
-        }
-    throw std::logic_error("the measuring printer is not installed");
+    return fixtures::MeasuredLineHeight("ARIAL", size, bold);
 }
 
 } // namespace school_interim::testing

@@ -1,5 +1,9 @@
 #include "SchoolReportsFixture.h"
 
+#include "BillDatabase.h"
+#include "OpenDatabase.h"
+#include "PrintedPages.h"
+
 #include "Database.h"
 #include "Globals.h"
 
@@ -15,19 +19,9 @@ namespace {
 const char *kReceiptColumns[] = {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty",
                                  "Overage", "Refund"};
 
-std::string Marks(std::size_t n)
-{
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i)
-        s += i ? ", ?" : "?";
-    return s;
-}
+using fixtures::Marks;
 
-vb::Currency AmountOf(const std::map<std::string, vb::Currency> &amounts, const char *column)
-{
-    auto it = amounts.find(column);
-    return it == amounts.end() ? vb::Currency() : it->second;
-}
+using fixtures::AmountOf;
 
 } // namespace
 
@@ -37,17 +31,13 @@ vb::Currency M(const char *amount) { return *vb::Currency::parse(amount); }
 
 SchoolReportsTest::SchoolReportsTest(Edition edition) : database(edition, 0)
 {
-    ResetGlobalState();
-    gcnDatabase.Open(database.connectionString());
-    db::Recordset inst;
-    inst.Open("Select District, Ward from tbl_District", gcnDatabase);
-    district = inst["District"].text();
-    ward = inst["Ward"].text();
-    inst.Close();
+    fixtures::OpenProgramDatabase(database.connectionString());
+    const fixtures::Installation installation = fixtures::ReadInstallation();
+    district = installation.district;
+    ward = installation.ward;
     Execute("Update tbl_Twpboro set Twpboro = 'CENTRAL SD' where District = ? and Ward = ?", {district, ward});
     Execute("Update Millfile set S1TaxName = 'DEBT' where District = ? and Ward = ?", {district, ward});
-    printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
-    Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    fixtures::RecordReportPrinters();
 }
 
 SchoolReportsTest::~SchoolReportsTest()
@@ -56,7 +46,7 @@ SchoolReportsTest::~SchoolReportsTest()
     gcnDatabase.Close();
 }
 
-void SchoolReportsTest::Execute(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+void SchoolReportsTest::Execute(const std::string &sql, const db::Params &params) { fixtures::Execute(sql, params); }
 
 void SchoolReportsTest::AddReceipt(const Receipt &r)
 {
@@ -127,42 +117,18 @@ void SchoolReportsTest::AddChange(const std::string &control, const std::string 
              vb::Variant(reportable)});
 }
 
-const printing::Job &SchoolReportsTest::OnlyJob()
-{
-    const std::vector<printing::Job> &jobs = printing::RecordedJobs();
-    EXPECT_EQ(jobs.size(), 1u);
-    static const printing::Job none;
-    return jobs.empty() ? none : jobs.back();
-}
+const printing::Job &SchoolReportsTest::OnlyJob() { return fixtures::OnlyJob(); }
 
 std::vector<std::string> SchoolReportsTest::LineAt(const printing::Page &page, double y)
 {
-    std::vector<const printing::Item *> items;
-    for (const printing::Item *item : page.Texts())
-        if (std::abs(item->y - y) < 1)
-            items.push_back(item);
-    std::stable_sort(items.begin(), items.end(), [](auto *a, auto *b) { return a->x < b->x; });
-    std::vector<std::string> out;
-    for (const printing::Item *item : items)
-        out.push_back(item->text);
-    return out;
+    return fixtures::LineAt(page, y);
 }
 
 std::vector<const printing::Item *> SchoolReportsTest::All(const printing::Page &page, const std::string &text)
 {
-    std::vector<const printing::Item *> out;
-    for (const printing::Item *item : page.Texts())
-        if (item->text == text)
-            out.push_back(item);
-    return out;
+    return fixtures::TextItems(page, text);
 }
 
-void SchoolReportsTest::ExpectAllOnPage(const printing::Job &job)
-{
-    for (const printing::Page &page : job.pages)
-        for (const printing::Item &item : page.items)
-            EXPECT_LE(std::max(item.y, item.y2), page.height + 0.01)
-                << "page " << page.number << ": " << item.text << " at " << item.y;
-}
+void SchoolReportsTest::ExpectAllOnPage(const printing::Job &job) { fixtures::ExpectAllOnPage(job); }
 
 } // namespace school::testing

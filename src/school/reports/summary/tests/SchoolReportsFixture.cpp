@@ -1,5 +1,9 @@
 #include "SchoolReportsFixture.h"
 
+#include "BillDatabase.h"
+#include "OpenDatabase.h"
+#include "PrintedPages.h"
+
 #include "Database.h"
 #include "Globals.h"
 
@@ -16,13 +20,7 @@ namespace {
 const char *kAmounts[] = {"School", "SPenalty", "SDiscount", "School1", "S1Penalty", "S1Discount"};
 const char *kInstallments[] = {"Payment1", "Payment2", "Payment3", "PenPayment1", "PenPayment2", "PenPayment3"};
 
-std::string Marks(std::size_t n)
-{
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i)
-        s += i ? ", ?" : "?";
-    return s;
-}
+using fixtures::Marks;
 
 void Insert(db::Connection cn, const std::string &table, std::string columns, db::Params values, const Bill &b,
             bool installments)
@@ -55,21 +53,17 @@ Bill Owing(std::string billNo, std::string name, const char *school, const char 
 
 SchoolReportsTest::SchoolReportsTest()
 {
-    ResetGlobalState();
-    ::gcnDatabase.Open(main.connectionString());
+    fixtures::OpenProgramDatabase(main.connectionString());
     cn1 = interim1->open();
     cn2 = interim2->open();
-    db::Recordset inst;
-    inst.Open("Select District, Ward from tbl_District", ::gcnDatabase);
-    district = inst["District"].text();
-    ward = inst["Ward"].text();
-    inst.Close();
+    const fixtures::Installation installation = fixtures::ReadInstallation();
+    district = installation.district;
+    ward = installation.ward;
     Execute("Update tbl_District set IntNo = 0");
     Execute("Update tbl_Twpboro set Twpboro = 'SPRINGFIELD TWP' where District = ? and Ward = ?", {district, ward});
     Execute("Update tbl_County set County = 'Valcrest'");
     Execute("Update Millfile set S1TaxName = 'DEBT SVC', S1MR = 1, TaxYear = '2019'");
-    printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
-    Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    fixtures::RecordReportPrinters();
 }
 
 SchoolReportsTest::~SchoolReportsTest()
@@ -132,52 +126,17 @@ void SchoolReportsTest::AddAddress(db::Connection cn, const AddressChange &a)
                {a.billNo, a.addrID, a.name, a.addr1, a.addr2, a.city, a.state, a.zip, a.zip2});
 }
 
-const printing::Job &SchoolReportsTest::OnlyJob()
-{
-    const std::vector<printing::Job> &jobs = printing::RecordedJobs();
-    EXPECT_EQ(jobs.size(), 1u);
-    static const printing::Job none;
-    return jobs.empty() ? none : jobs.back();
-}
+const printing::Job &SchoolReportsTest::OnlyJob() { return fixtures::OnlyJob(); }
 
-std::vector<std::string> SchoolReportsTest::Texts(const printing::Page &page)
-{
-    std::vector<std::string> out;
-    for (const printing::Item *item : page.Texts())
-        out.push_back(item->text);
-    return out;
-}
+std::vector<std::string> SchoolReportsTest::Texts(const printing::Page &page) { return fixtures::PageTexts(page); }
 
-std::vector<std::string> SchoolReportsTest::Texts(const printing::Job &job)
-{
-    std::vector<std::string> out;
-    for (const printing::Page &page : job.pages)
-        for (const std::string &t : Texts(page))
-            out.push_back(t);
-    return out;
-}
+std::vector<std::string> SchoolReportsTest::Texts(const printing::Job &job) { return fixtures::JobTexts(job); }
 
 std::vector<std::string> SchoolReportsTest::LineAt(const printing::Page &page, double y)
 {
-    std::vector<const printing::Item *> items;
-    for (const printing::Item *item : page.Texts())
-        if (std::abs(item->y - y) < 1)
-            items.push_back(item);
-    std::stable_sort(items.begin(), items.end(), [](auto *a, auto *b) { return a->x < b->x; });
-    std::vector<std::string> out;
-    for (const printing::Item *item : items)
-        out.push_back(item->text);
-    return out;
+    return fixtures::LineAt(page, y);
 }
 
-void SchoolReportsTest::ExpectAllOnPage(const printing::Job &job)
-{
-    for (const printing::Page &page : job.pages)
-        for (const printing::Item &item : page.items) {
-            const double bottom = item.kind == printing::ItemKind::Text ? item.pageY + item.height
-                                                                        : std::max(item.pageY, item.pageY2);
-            EXPECT_LE(bottom, page.height + 0.01) << "page " << page.number << ": " << item.text << " at " << item.y;
-        }
-}
+void SchoolReportsTest::ExpectAllOnPage(const printing::Job &job) { fixtures::ExpectWholeTextsOnPage(job); }
 
 } // namespace school::testing

@@ -1,0 +1,58 @@
+#pragma once
+// The boxes of a bill's "Property Description" frame that every bill form shows,
+// each with its label: declared as members of the form, in place, so that the
+// form keeps their names and their place in its tab order, and a form that
+// orders the frame otherwise (the map number first) still puts each group where
+// its layout has it.
+#include "forms/Forms.h"
+
+// Name and mailing address: Name, Address 1 and 2, City, State, the ZIP code
+// and its extension.
+#define QUARVEL_ADDRESS_BOXES(frame)                                                                               \
+    forms::Label lblName{frame, "lblName"};                                                                        \
+    forms::TextBox txtName{frame, "txtName"};                                                                      \
+    forms::Label lblAddr1{frame, "lblAddr1"};                                                                      \
+    forms::TextBox txtAddr1{frame, "txtAddr1"};                                                                    \
+    forms::Label lblAddr2{frame, "lblAddr2"};                                                                      \
+    forms::TextBox txtAddr2{frame, "txtAddr2"};                                                                    \
+    forms::Label lblCity{frame, "lblCity"};                                                                        \
+    forms::TextBox txtCity{frame, "txtCity"};                                                                      \
+    forms::Label lblState{frame, "lblState"};                                                                      \
+    forms::ComboBox cboState{frame, "cboState"};                                                                   \
+    forms::Label lblZipCode{frame, "lblZipCode"};                                                                  \
+    forms::TextBox txtZipCode{frame, "txtZipCode"};                                                                \
+    forms::Label lblZipDash{frame, "lblZipDash"};                                                                  \
+    forms::TextBox txtZipCode2{frame, "txtZipCode2"};
+
+// The property itself: the three description lines, the deed reference, land
+// use, acreage and the land, improvement and total assessments.
+#define QUARVEL_PROPERTY_BOXES(frame)                                                                              \
+    forms::Label lblDesc1{frame, "lblDesc1"};                                                                      \
+    forms::TextBox txtDesc1{frame, "txtDesc1"};                                                                    \
+    forms::Label lblDesc2{frame, "lblDesc2"};                                                                      \
+    forms::TextBox txtDesc2{frame, "txtDesc2"};                                                                    \
+    forms::Label lblDesc3{frame, "lblDesc3"};                                                                      \
+    forms::TextBox txtDesc3{frame, "txtDesc3"};                                                                    \
+    forms::Label lblDeedRef{frame, "lblDeedRef"};                                                                  \
+    forms::TextBox txtDeedBook{frame, "txtDeedBook"};                                                              \
+    forms::Label lblDeedSlash{frame, "lblDeedSlash"};                                                              \
+    forms::TextBox txtDeedPage{frame, "txtDeedPage"};                                                              \
+    forms::Label lblLandUse{frame, "lblLandUse"};                                                                  \
+    forms::ComboBox cboLandUse{frame, "cboLandUse"};                                                               \
+    forms::Label lblAcreage{frame, "lblAcreage"};                                                                  \
+    forms::TextBox txtAcreage{frame, "txtAcreage"};                                                                \
+    forms::Label lblAssLand{frame, "lblAssLand"};                                                                  \
+    forms::TextBox txtAssLand{frame, "txtAssLand"};                                                                \
+    forms::Label lblAssImpr{frame, "lblAssImpr"};                                                                  \
+    forms::TextBox txtAssImpr{frame, "txtAssImpr"};                                                                \
+    forms::Label lblAssTotal{frame, "lblAssTotal"};                                                                \
+    forms::TextBox txtAssTotal{frame, "txtAssTotal"};
+
+// The payor, check number and amount of a payment, in their own frame.
+#define QUARVEL_PAYMENT_INFO_BOXES(frame)                                                                          \
+    forms::Label lblPayor{frame, "lblPayor"};                                                                      \
+    forms::TextBox txtPayor{frame, "txtPayor"};                                                                    \
+    forms::Label lblChecknum{frame, "lblChecknum"};                                                                \
+    forms::TextBox txtChecknum{frame, "txtChecknum"};                                                              \
+    forms::Label lblAmount{frame, "lblAmount"};                                                                    \
+    forms::TextBox txtAmount{frame, "txtAmount"};
