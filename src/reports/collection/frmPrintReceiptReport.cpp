@@ -1,5 +1,7 @@
 #include "frmPrintReceiptReport.h"
 
+#include "CollectionHeader.h"
+
 #include "Database.h"
 #include "MdlPublicFunctions.h"
 
@@ -23,6 +25,8 @@ const char *kMoney = "#,###,###.00";
 constexpr double kReserve = 1000;
 // The widest amount a column is laid out for.
 const vb::Currency kWidest = *vb::Currency::parse("9999999.99");
+// The least room between a text and the column it stops short of.
+constexpr double kColumnGap = 60;
 
 // The county's money columns: per body its face, discount and penalty, then the
 // overage and the refund.
@@ -241,6 +245,7 @@ void frmPrintReceiptReport::PrintReport()
     ReadMunicipality();
     ReadTaxingBodyNames();
     mLayout = PageLayout();
+    MeasureWidestFigure(p);
     SetRangeKeys();
     ClearSectionTotals();
     ClearReportTotals();
@@ -269,30 +274,43 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
 {
     // The right edges of the thirteen amount columns, measured back from the
     // printable width: seven faces, discounts, penalties, total due, Ov/Un,
-    // refund, total received.
-    const std::vector<double> e{11300, 10300, 9300, 8300, 7300, 6300, 5300, 4300, 3300, 2300, 1800, 1000, 0};
+    // refund, total received. Thirteen columns of seven-digit figures do not
+    // fit the landscape width at 8 points, so the figures print a step smaller
+    // (865 twips for -9,999,999.99), and the columns from the county special
+    // tax's to Ov/Un stand 925 apart instead of 1000 (Ov/Un 500 from total due),
+    // so that Ov/Un holds the same figures as the others.
     auto name = [](const FixedString<10> &n) { return vb::Trim(n.str()); };
     return {"Tax Collector Receipt Report - ",
             "Tax Collector Voided Receipt Report - ",
             {std::begin(kCountyColumns), std::end(kCountyColumns)},
-            e,
-            {{"Bill #", "Name", 0, 'L'},
-             {"Control #", "Rec#/Chk#", 800, 'L'},
-             {"Map", "Number", 2450, 'C'},
-             {"County", "Face", e[0], 'R'},
-             {name(mstrS1TaxName), "Face", e[1], 'R'},
-             {name(mstrSpecTaxName[0]), "Face", e[2], 'R'},
-             {vb::Trim(mstrBoroTwp.str()), "Face", e[3], 'R'},
-             {name(mstrSpecTaxName[1]), "Face", e[4], 'R'},
-             {name(mstrSpecTaxName[2]), "Face", e[5], 'R'},
-             {name(mstrSpecTaxName[3]), "Face", e[6], 'R'},
-             {"Discounts", "Applied", e[7], 'R'},
-             {"Penalties", "Applied", e[8], 'R'},
-             {"Total", "Due", e[9], 'R'},
-             {"Ov/", "Un", e[10], 'R'},
-             {"Refund", "Amount", e[11], 'R'},
-             {"Total", "Received", e[12], 'R'}},
-            true};
+            {11300, 10300, 9325, 8400, 7475, 6550, 5625, 4700, 3775, 2850, 1925, 1000, 0},
+            {{"Bill #", "Name", 0, 'L'}, {"Control #", "Rec#/Chk#", 800, 'L'}, {"Map", "Number", 2450, 'C'}},
+            {{"County", "Face"},
+             {name(mstrS1TaxName), "Face"},
+             {name(mstrSpecTaxName[0]), "Face"},
+             {vb::Trim(mstrBoroTwp.str()), "Face"},
+             {name(mstrSpecTaxName[1]), "Face"},
+             {name(mstrSpecTaxName[2]), "Face"},
+             {name(mstrSpecTaxName[3]), "Face"},
+             {"Discounts", "Applied"},
+             {"Penalties", "Applied"},
+             {"Total", "Due"},
+             {"Ov/", "Un"},
+             {"Refund", "Amount"},
+             {"Total", "Received"}},
+            true,
+            7};
+}
+
+void frmPrintReceiptReport::MeasureWidestFigure(printing::PrinterObject &p)
+{
+    const double size = p.FontSize();
+    const bool bold = p.FontBold();
+    p.FontSize(mLayout.figureSize);
+    p.FontBold(false);
+    mWidestFigure = p.TextWidth(Money(-kWidest));
+    p.FontSize(size);
+    p.FontBold(bold);
 }
 
 std::vector<vb::Currency> frmPrintReceiptReport::Figures(const std::vector<vb::Currency> &a) const
@@ -427,30 +445,34 @@ void frmPrintReceiptReport::PrintReceiptPageHeader()
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
     BeginPage(p);
-    reports::PrintHeaderTop(p, mstrTwpboro.str(), mstrOrderCaption.str(),
-                            (mstrSection == "R" ? mLayout.receiptTitle : mLayout.voidTitle) + TitleTail());
     const bool byDate = optDate.Value();
-    mstrPrintLine = "Transactions From " + vb::Trim(byDate ? txtStartDate.Text() : txtStartRecNum.Text()) + " To " +
-                    vb::Trim(byDate ? txtEndDate.Text() : txtEndRecNum.Text());
+    const std::string range = "Transactions From " + vb::Trim(byDate ? txtStartDate.Text() : txtStartRecNum.Text()) +
+                              " To " + vb::Trim(byDate ? txtEndDate.Text() : txtEndRecNum.Text());
+    reports::PrintHeaderTop(p, reports::MunicipalityBeside(p, mstrTwpboro.str(), range), mstrOrderCaption.str(),
+                            (mstrSection == "R" ? mLayout.receiptTitle : mLayout.voidTitle) + TitleTail());
+    mstrPrintLine = range;
     PrintCentred(p, mstrPrintLine);
     p.Print();
 
     p.FontSize(8);
     reports::Rule(p);
     p.CurrentY(p.CurrentY() + 25);
-    const std::vector<Head> &heads = mLayout.heads;
+    const std::vector<double> &edge = mLayout.edgeBack;
     for (int row = 1; row <= 2; ++row) {
-        for (std::size_t i = 0; i < heads.size(); ++i) {
-            mstrPrintLine = row == 1 ? heads[i].row1 : heads[i].row2;
-            // A right-aligned head keeps to its column: a long tax name is cut.
-            if (heads[i].align == 'R' && i > 0 && heads[i - 1].align == 'R')
-                mstrPrintLine = reports::CutToWidth(p, mstrPrintLine, heads[i - 1].at - heads[i].at - 60);
-            const LineEnd end = i + 1 == heads.size() ? LineEnd::End : LineEnd::Keep;
-            switch (heads[i].align) {
-            case 'L': PrintLeft(p, heads[i].at, mstrPrintLine, end); break;
-            case 'C': PrintCentredOn(p, heads[i].at, mstrPrintLine, end); break;
-            default: PrintRight(p, W - heads[i].at, mstrPrintLine, end); break;
-            }
+        for (const Head &head : mLayout.heads) {
+            mstrPrintLine = row == 1 ? head.row1 : head.row2;
+            if (head.align == 'L')
+                PrintLeft(p, head.at, mstrPrintLine);
+            else
+                PrintCentredOn(p, head.at, mstrPrintLine);
+        }
+        for (std::size_t i = 0; i < edge.size(); ++i) {
+            const FigureHead &head = mLayout.figureHeads[i];
+            mstrPrintLine = row == 1 ? head.row1 : head.row2;
+            // A head keeps to its column: a long tax name is cut.
+            if (i > 0)
+                mstrPrintLine = reports::CutToWidth(p, mstrPrintLine, edge[i - 1] - edge[i] - kColumnGap);
+            PrintRight(p, W - edge[i], mstrPrintLine, i + 1 == edge.size() ? LineEnd::End : LineEnd::Keep);
         }
     }
     reports::Rule(p);
@@ -469,11 +491,16 @@ void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &amount
 {
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
+    const double size = p.FontSize();
     const std::vector<vb::Currency> figures = Figures(amounts);
+    p.FontSize(mLayout.figureSize);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         mstrPrintLine = Money(figures[i]);
-        PrintRight(p, W - mLayout.edgeBack[i], mstrPrintLine, i + 1 == figures.size() ? LineEnd::End : LineEnd::Keep);
+        PrintRight(p, W - mLayout.edgeBack[i], mstrPrintLine);
     }
+    // The line ends at the line's own size, so the next line clears it.
+    p.FontSize(size);
+    p.Print();
 }
 
 void frmPrintReceiptReport::PrintEntry(const db::Recordset &row)
@@ -497,8 +524,8 @@ void frmPrintReceiptReport::PrintEntry(const db::Recordset &row)
     mstrPrintLine = vb::Trim(row["Control"].text());
     PrintLeft(p, 800, mstrPrintLine);
     // The map stops short of the widest figure of the first column.
-    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth("-" + Money(kWidest));
-    mstrPrintLine = reports::CutToWidth(p, vb::Trim(row["Map"].text()), firstFigure - 60 - 1700);
+    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - mWidestFigure;
+    mstrPrintLine = reports::CutToWidth(p, vb::Trim(row["Map"].text()), firstFigure - kColumnGap - 1700);
     PrintLeft(p, 1700, mstrPrintLine);
     PrintFigures(amounts);
     PrintLeft(p, 0, row["Name"].text(), LineEnd::End);

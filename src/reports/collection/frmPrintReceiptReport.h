@@ -67,21 +67,29 @@ public:
     const Totals &ReportTotals() const { return mReport; }
 
 protected:
-    // A column head: two rows of text, and where it stands.
+    // A column head of the left block: two rows of text, and where it stands.
     struct Head {
         std::string row1, row2;
-        double at;  // left: the start; centred: the centre; right: the distance back from W
-        char align; // 'L', 'C', 'R'
+        double at;  // left: the start; centred: the centre
+        char align; // 'L', 'C'
+    };
+    // The two rows of text over a money column.
+    struct FigureHead {
+        std::string row1, row2;
     };
     // What an edition prints differently; the run itself is shared.
     struct Layout {
         std::string receiptTitle, voidTitle; // before the municipality or interim text
         std::vector<std::string> columns;    // the money columns of a row
         std::vector<double> edgeBack;        // the figures' right edges, back from W
-        std::vector<Head> heads;
+        std::vector<Head> heads;             // the left block's
+        std::vector<FigureHead> figureHeads; // one per edge
         // Whether a receipt's void is shown under it only when made within the
         // period (otherwise whenever it was made).
         bool voidsOfPeriodOnly;
+        // The money figures' size in points: a step below the report's 8 where
+        // the edition's columns cannot hold seven-digit figures at 8.
+        double figureSize;
     };
     virtual Layout PageLayout() const;
     // The figures of an entry or totals line from its columns' amounts, one per edge.
@@ -105,6 +113,7 @@ private:
     void PrintVoidLine();
     void PrintEntry(const db::Recordset &row);
     void PrintFigures(const std::vector<vb::Currency> &amounts);
+    void MeasureWidestFigure(printing::PrinterObject &p);
     void AccumulateReceiptTotals();
     void PrintSectionTotals();
     void PrintReportTotals();
@@ -129,6 +138,8 @@ private:
     // more still prints whole.
     std::string mstrBillNo;
     Layout mLayout;
+    // The width of the widest figure a money column holds, at the figures' size.
+    double mWidestFigure = 0;
 
     Totals mSection;
     Totals mReport;

@@ -206,7 +206,7 @@ TEST_F(ReceiptReportTest, DefaultNamesForMissingSpecialTaxes)
               (std::vector<std::string>{"Bill #", "Control #", "Map", "County", "Cnty Spc", "Township", "FIRE",
                                         "Spec. #2", "Spec. #3", "Discounts", "Penalties", "Total", "Ov/", "Refund",
                                         "Total"}));
-    EXPECT_NEAR(page.FindText("Cnty Spc")->x + page.FindText("Cnty Spc")->width, page.width - 9300, 0.01);
+    EXPECT_NEAR(page.FindText("Cnty Spc")->x + page.FindText("Cnty Spc")->width, page.width - 9325, 0.01);
 }
 
 TEST_F(ReceiptReportTest, EntryPrintsThreeLinesWithTheColumnFigures)
@@ -232,9 +232,20 @@ TEST_F(ReceiptReportTest, EntryPrintsThreeLinesWithTheColumnFigures)
               (std::vector<std::string>{"123-02", "100001", "01-002-003", "100.00", "10.00", "5.00", "50.00", "7.50",
                                         "1.00", "1,234.50", "-2.00", "5.00", "1,411.00", "-.25", "3.00",
                                         "1,413.75"}));
-    const printing::Item *total = page.FindText("1,413.75");
-    EXPECT_NEAR(total->x + total->width, W, 0.01);
-    EXPECT_NEAR(page.FindText("-.25")->x + page.FindText("-.25")->width, W - 1800, 0.01);
+    // The figures stand at their columns' right edges, a step below the
+    // line's 8 points, so that seven-digit figures fit all thirteen columns.
+    const std::pair<const char *, double> figures[] = {
+        {"100.00", 11300}, {"10.00", 10300}, {"5.00", 9325},     {"50.00", 8400}, {"7.50", 7475},
+        {"1.00", 6550},    {"1,234.50", 5625}, {"-2.00", 4700},  {"1,411.00", 2850}, {"-.25", 1925},
+        {"3.00", 1000},    {"1,413.75", 0}};
+    for (const auto &[text, back] : figures) {
+        const printing::Item *figure = page.FindText(text);
+        ASSERT_NE(figure, nullptr) << text;
+        EXPECT_NEAR(figure->x + figure->width, W - back, 0.01) << text;
+        EXPECT_EQ(figure->font.size, 7) << text;
+    }
+    const printing::Item *penalties = All(page, "5.00").back();
+    EXPECT_NEAR(penalties->x + penalties->width, W - 3775, 0.01);
     const printing::Item *name = page.FindText("ABERNATHY-WILLOUGHBY MARGARETE");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->x, 0);
