@@ -213,10 +213,13 @@ TEST_P(CollectionLayoutTest, AddressChangeReport)
     for (int n = 1; n <= (Widest() ? 30 : 2); ++n) {
         char billNo[6];
         std::snprintf(billNo, sizeof billNo, "A%04d", n);
-        AddBill(MakeBill(n, "1.00", 1));
+        // A control number of its own, so that every entry shows its before column.
+        const std::string control = std::to_string((Widest() ? 999900 : 100000) + n);
+        Bill b = MakeBill(n, "1.00", 1);
+        b.control = control;
+        AddBill(b);
         const std::string line = Widest() ? std::string(30, 'W') : "12 ELM ST";
         const std::string city = Widest() ? std::string(20, 'W') : "SPRINGFIELD";
-        const std::string control = Widest() ? "999999" : "100001";
         Execute("Update TCMaster set Addr1 = ?, Addr2 = ?, City = ?, ZipCode2 = '9999' where BillNo = ?",
                 {line, line, city, std::string(billNo)});
         Execute("Insert into TCAddress (Control, BillNo, AddrID, Name, Map, Addr1, Addr2, City, State, ZipCode, "
