@@ -279,25 +279,28 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
     // (865 twips for -9,999,999.99), and the columns from the county special
     // tax's to Ov/Un stand 925 apart instead of 1000 (Ov/Un 500 from total due),
     // so that Ov/Un holds the same figures as the others.
+    const std::vector<double> e{11300, 10300, 9325, 8400, 7475, 6550, 5625, 4700, 3775, 2850, 1925, 1000, 0};
     auto name = [](const FixedString<10> &n) { return vb::Trim(n.str()); };
     return {"Tax Collector Receipt Report - ",
             "Tax Collector Voided Receipt Report - ",
             {std::begin(kCountyColumns), std::end(kCountyColumns)},
-            {11300, 10300, 9325, 8400, 7475, 6550, 5625, 4700, 3775, 2850, 1925, 1000, 0},
-            {{"Bill #", "Name", 0, 'L'}, {"Control #", "Rec#/Chk#", 800, 'L'}, {"Map", "Number", 2450, 'C'}},
-            {{"County", "Face"},
-             {name(mstrS1TaxName), "Face"},
-             {name(mstrSpecTaxName[0]), "Face"},
-             {vb::Trim(mstrBoroTwp.str()), "Face"},
-             {name(mstrSpecTaxName[1]), "Face"},
-             {name(mstrSpecTaxName[2]), "Face"},
-             {name(mstrSpecTaxName[3]), "Face"},
-             {"Discounts", "Applied"},
-             {"Penalties", "Applied"},
-             {"Total", "Due"},
-             {"Ov/", "Un"},
-             {"Refund", "Amount"},
-             {"Total", "Received"}},
+            e,
+            {{"Bill #", "Name", 0, 'L'},
+             {"Control #", "Rec#/Chk#", 800, 'L'},
+             {"Map", "Number", 2450, 'C'},
+             {"County", "Face", e[0], 'R'},
+             {name(mstrS1TaxName), "Face", e[1], 'R'},
+             {name(mstrSpecTaxName[0]), "Face", e[2], 'R'},
+             {vb::Trim(mstrBoroTwp.str()), "Face", e[3], 'R'},
+             {name(mstrSpecTaxName[1]), "Face", e[4], 'R'},
+             {name(mstrSpecTaxName[2]), "Face", e[5], 'R'},
+             {name(mstrSpecTaxName[3]), "Face", e[6], 'R'},
+             {"Discounts", "Applied", e[7], 'R'},
+             {"Penalties", "Applied", e[8], 'R'},
+             {"Total", "Due", e[9], 'R'},
+             {"Ov/", "Un", e[10], 'R'},
+             {"Refund", "Amount", e[11], 'R'},
+             {"Total", "Received", e[12], 'R'}},
             true,
             7};
 }
@@ -457,22 +460,19 @@ void frmPrintReceiptReport::PrintReceiptPageHeader()
     p.FontSize(8);
     reports::Rule(p);
     p.CurrentY(p.CurrentY() + 25);
-    const std::vector<double> &edge = mLayout.edgeBack;
+    const std::vector<Head> &heads = mLayout.heads;
     for (int row = 1; row <= 2; ++row) {
-        for (const Head &head : mLayout.heads) {
-            mstrPrintLine = row == 1 ? head.row1 : head.row2;
-            if (head.align == 'L')
-                PrintLeft(p, head.at, mstrPrintLine);
-            else
-                PrintCentredOn(p, head.at, mstrPrintLine);
-        }
-        for (std::size_t i = 0; i < edge.size(); ++i) {
-            const FigureHead &head = mLayout.figureHeads[i];
-            mstrPrintLine = row == 1 ? head.row1 : head.row2;
-            // A head keeps to its column: a long tax name is cut.
-            if (i > 0)
-                mstrPrintLine = reports::CutToWidth(p, mstrPrintLine, edge[i - 1] - edge[i] - kColumnGap);
-            PrintRight(p, W - edge[i], mstrPrintLine, i + 1 == edge.size() ? LineEnd::End : LineEnd::Keep);
+        for (std::size_t i = 0; i < heads.size(); ++i) {
+            mstrPrintLine = row == 1 ? heads[i].row1 : heads[i].row2;
+            // A right-aligned head keeps to its column: a long tax name is cut.
+            if (heads[i].align == 'R' && i > 0 && heads[i - 1].align == 'R')
+                mstrPrintLine = reports::CutToWidth(p, mstrPrintLine, heads[i - 1].at - heads[i].at - kColumnGap);
+            const LineEnd end = i + 1 == heads.size() ? LineEnd::End : LineEnd::Keep;
+            switch (heads[i].align) {
+            case 'L': PrintLeft(p, heads[i].at, mstrPrintLine, end); break;
+            case 'C': PrintCentredOn(p, heads[i].at, mstrPrintLine, end); break;
+            default: PrintRight(p, W - heads[i].at, mstrPrintLine, end); break;
+            }
         }
     }
     reports::Rule(p);

@@ -67,23 +67,18 @@ public:
     const Totals &ReportTotals() const { return mReport; }
 
 protected:
-    // A column head of the left block: two rows of text, and where it stands.
+    // A column head: two rows of text, and where it stands.
     struct Head {
         std::string row1, row2;
-        double at;  // left: the start; centred: the centre
-        char align; // 'L', 'C'
-    };
-    // The two rows of text over a money column.
-    struct FigureHead {
-        std::string row1, row2;
+        double at;  // left: the start; centred: the centre; right: the distance back from W
+        char align; // 'L', 'C', 'R'
     };
     // What an edition prints differently; the run itself is shared.
     struct Layout {
         std::string receiptTitle, voidTitle; // before the municipality or interim text
         std::vector<std::string> columns;    // the money columns of a row
         std::vector<double> edgeBack;        // the figures' right edges, back from W
-        std::vector<Head> heads;             // the left block's
-        std::vector<FigureHead> figureHeads; // one per edge
+        std::vector<Head> heads;
         // Whether a receipt's void is shown under it only when made within the
         // period (otherwise whenever it was made).
         bool voidsOfPeriodOnly;

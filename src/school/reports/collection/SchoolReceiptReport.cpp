@@ -18,19 +18,22 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
     // refund, total received. Eight columns hold seven-digit figures at the
     // report's 8 points; total due stands 1050 left of Ov/Un rather than 1000,
     // so that two such figures do not run together.
+    const std::vector<double> e{9800, 8300, 6800, 5300, 3850, 2800, 1500, 0};
     return {"Tax Collector Receipt Report - ",
             "Tax Collector Voided Receipt Report - ",
             {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty", "Overage", "Refund"},
-            {9800, 8300, 6800, 5300, 3850, 2800, 1500, 0},
-            {{"Bill #", "Name", 0, 'L'}, {"Control #", "Rec#/Chk#", 800, 'L'}, {"Map", "Number", 2450, 'C'}},
-            {{"School", "Face"},
-             {"Debt", "Face"},
-             {"Discounts", "Applied"},
-             {"Penalties", "Applied"},
-             {"Total", "Due"},
-             {"Ov/", "Un"},
-             {"Refund", "Amount"},
-             {"Total", "Received"}},
+            e,
+            {{"Bill #", "Name", 0, 'L'},
+             {"Control #", "Rec#/Chk#", 800, 'L'},
+             {"Map", "Number", 2450, 'C'},
+             {"School", "Face", e[0], 'R'},
+             {"Debt", "Face", e[1], 'R'},
+             {"Discounts", "Applied", e[2], 'R'},
+             {"Penalties", "Applied", e[3], 'R'},
+             {"Total", "Due", e[4], 'R'},
+             {"Ov/", "Un", e[5], 'R'},
+             {"Refund", "Amount", e[6], 'R'},
+             {"Total", "Received", e[7], 'R'}},
             false,
             8};
 }
