@@ -21,10 +21,10 @@ const char *kCaption = "Print Adjustment Report";
 const char *kAmount = "$#,###,##0.00";
 const char *kAssessed = "#,###,###,##0";
 constexpr double kReserve = 1000;
-// The money figures print a step below the report's 8 points: at 8 a
-// seven-digit amount with its sign is wider than the 1000 twips between its
-// column and the next.
-constexpr double kAmountSize = 7;
+// Room between a column's edge and the one ahead of it: the next column's, or
+// the body labels' before the previous amounts of the body lines.
+constexpr double kColumnRoom = 1000;
+constexpr double kBodyRoom = 3000;
 
 // Whole numbers read from a row; a Null counts as 0.
 int32_t Whole(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? 0 : int32_t(v.toLong()); }
@@ -347,21 +347,33 @@ void frmPrintAdjustmentReport::PrintBodyLine(const std::string &label, vb::Curre
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
     PrintRight(p, W - 10900, label);
-    PrintAmount(W - 7900, prev);
-    PrintAmount(W - 4900, adj);
-    PrintAmount(W - 3900, adj - prev, LineEnd::End);
+    PrintAmount(W - 7900, prev, kBodyRoom);
+    PrintAmount(W - 4900, adj, kBodyRoom);
+    PrintAmount(W - 3900, adj - prev, kColumnRoom, LineEnd::End);
 }
 
-void frmPrintAdjustmentReport::PrintAmount(double edge, vb::Currency amount, reports::LineEnd end)
+// An amount that would not leave a blank's width before the column ahead of it
+// (seven digits with the sign, where the columns stand 1000 apart) prints a
+// point smaller, on the line's foot, rather than run into its neighbour.
+void frmPrintAdjustmentReport::PrintAmount(double edge, vb::Currency amount, double room, reports::LineEnd end)
 {
     printing::PrinterObject &p = printing::Printer();
+    const double y = p.CurrentY();
     const double size = p.FontSize();
-    p.FontSize(kAmountSize);
-    PrintRight(p, edge, Amount(amount));
-    // A line ends at its own size, so the next line clears it.
+    const double lineHeight = reports::Lines(p, 1);
+    mstrPrintLine = Amount(amount);
+    if (p.TextWidth(mstrPrintLine) + p.TextWidth(" ") > room) {
+        p.FontSize(size - 1);
+        p.CurrentY(y + lineHeight - reports::Lines(p, 1));
+    }
+    PrintRight(p, edge, mstrPrintLine);
     p.FontSize(size);
-    if (end == LineEnd::End)
-        p.Print();
+    p.CurrentY(y);
+    // A line ends as one of the line's own size, whatever size the amount took.
+    if (end == LineEnd::End) {
+        p.CurrentX(0);
+        p.CurrentY(y + lineHeight);
+    }
 }
 
 void frmPrintAdjustmentReport::PrintAdjustmentLine()
@@ -376,11 +388,11 @@ void frmPrintAdjustmentReport::PrintAdjustmentLine()
     PrintLeft(p, 900, reports::CutToWidth(p, vb::Trim(mBill.name), landLeft - 60 - 900));
     PrintRight(p, W - 9900, Assessed(mPrev.land));
     PrintRight(p, W - 8900, Assessed(mPrev.impr));
-    PrintAmount(W - 7900, mPrev.Tax());
+    PrintAmount(W - 7900, mPrev.Tax(), kColumnRoom);
     PrintRight(p, W - 6900, Assessed(mAdj.land));
     PrintRight(p, W - 5900, Assessed(mAdj.impr));
-    PrintAmount(W - 4900, mAdj.Tax());
-    PrintAmount(W - 3900, mAdj.Tax() - mPrev.Tax());
+    PrintAmount(W - 4900, mAdj.Tax(), kColumnRoom);
+    PrintAmount(W - 3900, mAdj.Tax() - mPrev.Tax(), kColumnRoom);
     PrintLeft(p, W - 3700,
               reports::CutToWidth(p, vb::Trim(mstrReason.str()), 3700 - p.TextWidth(vb::Trim(mstrAdjDate.str())) - 60));
     PrintRight(p, W, mstrAdjDate.str(), LineEnd::End);
@@ -436,11 +448,11 @@ void frmPrintAdjustmentReport::PrintAdjustmentTotals()
     PrintLeft(p, 900, "Total Transactions: " + vb::Format(vb::Variant(long(mintTransCount)), "###,##0"));
     PrintRight(p, W - 9900, Assessed(mlngSecPrevLand));
     PrintRight(p, W - 8900, Assessed(mlngSecPrevImpr));
-    PrintAmount(W - 7900, mcurSecPrevTax);
+    PrintAmount(W - 7900, mcurSecPrevTax, kColumnRoom);
     PrintRight(p, W - 6900, Assessed(mlngSecAdjLand));
     PrintRight(p, W - 5900, Assessed(mlngSecAdjImpr));
-    PrintAmount(W - 4900, mcurSecAdjTax);
-    PrintAmount(W - 3900, mcurSecAdjTax - mcurSecPrevTax, LineEnd::End);
+    PrintAmount(W - 4900, mcurSecAdjTax, kColumnRoom);
+    PrintAmount(W - 3900, mcurSecAdjTax - mcurSecPrevTax, kColumnRoom, LineEnd::End);
     for (int i = 0; i < mLayout.blanksBeforeBodyTotals; ++i)
         p.Print();
 

@@ -25,8 +25,6 @@ const char *kMoney = "#,###,###.00";
 constexpr double kReserve = 1000;
 // The widest amount a column is laid out for.
 const vb::Currency kWidest = *vb::Currency::parse("9999999.99");
-// The least room between a text and the column it stops short of.
-constexpr double kColumnGap = 60;
 
 // The county's money columns: per body its face, discount and penalty, then the
 // overage and the refund.
@@ -245,7 +243,6 @@ void frmPrintReceiptReport::PrintReport()
     ReadMunicipality();
     ReadTaxingBodyNames();
     mLayout = PageLayout();
-    MeasureWidestFigure(p);
     SetRangeKeys();
     ClearSectionTotals();
     ClearReportTotals();
@@ -275,10 +272,10 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
     // The right edges of the thirteen amount columns, measured back from the
     // printable width: seven faces, discounts, penalties, total due, Ov/Un,
     // refund, total received. Thirteen columns of seven-digit figures do not
-    // fit the landscape width at 8 points, so the figures print a step smaller
-    // (865 twips for -9,999,999.99), and the columns from the county special
-    // tax's to Ov/Un stand 925 apart instead of 1000 (Ov/Un 500 from total due),
-    // so that Ov/Un holds the same figures as the others.
+    // fit the landscape width at 8 points: such a figure prints a point smaller
+    // (PrintFigures), and the columns from the county special tax's to Ov/Un
+    // stand 925 apart instead of 1000 (Ov/Un stood 500 from total due), so
+    // that Ov/Un holds the same figures as the others at 7 points.
     const std::vector<double> e{11300, 10300, 9325, 8400, 7475, 6550, 5625, 4700, 3775, 2850, 1925, 1000, 0};
     auto name = [](const FixedString<10> &n) { return vb::Trim(n.str()); };
     return {"Tax Collector Receipt Report - ",
@@ -301,19 +298,7 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
              {"Ov/", "Un", e[10], 'R'},
              {"Refund", "Amount", e[11], 'R'},
              {"Total", "Received", e[12], 'R'}},
-            true,
-            7};
-}
-
-void frmPrintReceiptReport::MeasureWidestFigure(printing::PrinterObject &p)
-{
-    const double size = p.FontSize();
-    const bool bold = p.FontBold();
-    p.FontSize(mLayout.figureSize);
-    p.FontBold(false);
-    mWidestFigure = p.TextWidth(Money(-kWidest));
-    p.FontSize(size);
-    p.FontBold(bold);
+            true};
 }
 
 std::vector<vb::Currency> frmPrintReceiptReport::Figures(const std::vector<vb::Currency> &a) const
@@ -466,7 +451,7 @@ void frmPrintReceiptReport::PrintReceiptPageHeader()
             mstrPrintLine = row == 1 ? heads[i].row1 : heads[i].row2;
             // A right-aligned head keeps to its column: a long tax name is cut.
             if (heads[i].align == 'R' && i > 0 && heads[i - 1].align == 'R')
-                mstrPrintLine = reports::CutToWidth(p, mstrPrintLine, heads[i - 1].at - heads[i].at - kColumnGap);
+                mstrPrintLine = reports::CutToWidth(p, mstrPrintLine, heads[i - 1].at - heads[i].at - 60);
             const LineEnd end = i + 1 == heads.size() ? LineEnd::End : LineEnd::Keep;
             switch (heads[i].align) {
             case 'L': PrintLeft(p, heads[i].at, mstrPrintLine, end); break;
@@ -487,20 +472,31 @@ void frmPrintReceiptReport::PrintReceiptLine() { PrintEntry(mrsReceipts); }
 
 void frmPrintReceiptReport::PrintVoidLine() { PrintEntry(mrsVoids); }
 
+// A figure that would not leave a blank's width before the column ahead of it
+// prints a point smaller, on the line's foot, rather than run into its
+// neighbour. The first column has the map before it, which gives way instead.
 void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &amounts)
 {
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
+    const double y = p.CurrentY();
     const double size = p.FontSize();
+    const double lineHeight = reports::Lines(p, 1);
+    const std::vector<double> &edge = mLayout.edgeBack;
     const std::vector<vb::Currency> figures = Figures(amounts);
-    p.FontSize(mLayout.figureSize);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         mstrPrintLine = Money(figures[i]);
-        PrintRight(p, W - mLayout.edgeBack[i], mstrPrintLine);
+        if (i > 0 && p.TextWidth(mstrPrintLine) + p.TextWidth(" ") > edge[i - 1] - edge[i]) {
+            p.FontSize(size - 1);
+            p.CurrentY(y + lineHeight - reports::Lines(p, 1));
+        }
+        PrintRight(p, W - edge[i], mstrPrintLine);
+        p.FontSize(size);
+        p.CurrentY(y);
     }
-    // The line ends at the line's own size, so the next line clears it.
-    p.FontSize(size);
-    p.Print();
+    // The line ends as one of the line's own size, whatever size its figures took.
+    p.CurrentX(0);
+    p.CurrentY(y + lineHeight);
 }
 
 void frmPrintReceiptReport::PrintEntry(const db::Recordset &row)
@@ -524,8 +520,8 @@ void frmPrintReceiptReport::PrintEntry(const db::Recordset &row)
     mstrPrintLine = vb::Trim(row["Control"].text());
     PrintLeft(p, 800, mstrPrintLine);
     // The map stops short of the widest figure of the first column.
-    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - mWidestFigure;
-    mstrPrintLine = reports::CutToWidth(p, vb::Trim(row["Map"].text()), firstFigure - kColumnGap - 1700);
+    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(-kWidest));
+    mstrPrintLine = reports::CutToWidth(p, vb::Trim(row["Map"].text()), firstFigure - 60 - 1700);
     PrintLeft(p, 1700, mstrPrintLine);
     PrintFigures(amounts);
     PrintLeft(p, 0, row["Name"].text(), LineEnd::End);

@@ -82,9 +82,6 @@ protected:
         // Whether a receipt's void is shown under it only when made within the
         // period (otherwise whenever it was made).
         bool voidsOfPeriodOnly;
-        // The money figures' size in points: a step below the report's 8 where
-        // the edition's columns cannot hold seven-digit figures at 8.
-        double figureSize;
     };
     virtual Layout PageLayout() const;
     // The figures of an entry or totals line from its columns' amounts, one per edge.
@@ -108,7 +105,6 @@ private:
     void PrintVoidLine();
     void PrintEntry(const db::Recordset &row);
     void PrintFigures(const std::vector<vb::Currency> &amounts);
-    void MeasureWidestFigure(printing::PrinterObject &p);
     void AccumulateReceiptTotals();
     void PrintSectionTotals();
     void PrintReportTotals();
@@ -133,8 +129,6 @@ private:
     // more still prints whole.
     std::string mstrBillNo;
     Layout mLayout;
-    // The width of the widest figure a money column holds, at the figures' size.
-    double mWidestFigure = 0;
 
     Totals mSection;
     Totals mReport;

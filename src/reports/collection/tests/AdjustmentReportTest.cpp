@@ -144,10 +144,6 @@ TEST_F(AdjustmentReportTest, SectionsStartOnNewPagesAndNumberOn)
     EXPECT_THAT(EntryLine(first, "100003", 1), ElementsAre("A0001", "02-001-001"));
     const printing::Item *adjTax = first.FindText("$18.00");
     EXPECT_NEAR(adjTax->x + adjTax->width, W - 4900, 0.01);
-    // Money a step below the line's 8 points: seven-digit amounts fit the
-    // 1000 twips between columns. The assessments keep the line's size.
-    EXPECT_EQ(adjTax->font.size, 7);
-    EXPECT_EQ(first.FindText("300")->font.size, 8);
 
     EXPECT_THAT(EntryLine(job.pages[1], "100001"),
                 ElementsAre("100001", "DOE JANE", "1,000", "2,000", "$150.00", "900", "2,000", "$135.00", "-$15.00",

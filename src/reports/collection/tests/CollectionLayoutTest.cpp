@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using namespace reports::testing;
@@ -69,6 +70,17 @@ std::map<std::string, vb::Currency> BillFaces(const char *amount, int sign)
         turn = -turn;
     }
     return m;
+}
+
+// The texts of the page that stand on the same foot as `anchor` (their bottom
+// on its bottom), whatever their size.
+std::vector<const printing::Item *> OnTheFootOf(const printing::Page &page, const printing::Item &anchor)
+{
+    std::vector<const printing::Item *> out;
+    for (const printing::Item *item : page.Texts())
+        if (std::abs(item->y + item->height - (anchor.y + anchor.height)) < 0.5)
+            out.push_back(item);
+    return out;
 }
 
 class CollectionLayoutTest : public ReportsTest, public ::testing::WithParamInterface<DataCase> {
@@ -173,6 +185,18 @@ TEST_P(CollectionLayoutTest, ReceiptReport)
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job);
     if (Widest()) {
+        // A seven-digit figure is too wide for its column at the line's 8
+        // points and prints at 7, on the line's foot; the first column's keeps
+        // 8, as the map before it gives way; so does a positive total received,
+        // which has 1000 twips.
+        const printing::Page &first = job.pages[0];
+        const printing::Item *bill = first.FindText("A9999-99");
+        ASSERT_NE(bill, nullptr);
+        std::vector<double> sizes;
+        for (const printing::Item *item : OnTheFootOf(first, *bill))
+            if (item->text.find("9,999,999.99") != std::string::npos)
+                sizes.push_back(item->font.size);
+        EXPECT_EQ(sizes, (std::vector<double>{8, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 8}));
         EXPECT_GT(job.pages.size(), 4u);
         // The report totals: the receipts' sum less the voided section's.
         EXPECT_NE(job.pages.back().FindText("5,000,000.00"), nullptr);
@@ -202,9 +226,22 @@ TEST_P(CollectionLayoutTest, AdjustmentReport)
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job);
     if (Widest()) {
-        // The widest figures are there: the changes of the adjusted bills.
-        EXPECT_TRUE(std::any_of(job.pages.begin(), job.pages.end(),
-                                [](const printing::Page &page) { return page.FindText("-$9,999,999.98"); }));
+        // The widest figures are there, the changes of the adjusted bills: at
+        // the line's 8 points the amounts of line 1 and the changes are too
+        // wide for their 1000 twips and print at 7, on the line's foot; the
+        // body lines' other amounts have room and keep 8.
+        const auto page = std::find_if(job.pages.begin(), job.pages.end(),
+                                       [](const printing::Page &p) { return p.FindText("-$9,999,999.98"); });
+        ASSERT_NE(page, job.pages.end());
+        const printing::Item *change = page->FindText("-$9,999,999.98");
+        std::vector<double> sizes;
+        for (const printing::Item *item : OnTheFootOf(*page, *change))
+            if (item->x > page->width - 9000 && item->x + item->width < page->width - 3800)
+                sizes.push_back(item->font.size);
+        // Line 1: tax, land, improvements, tax, change; or a body line:
+        // previous, adjusted, change.
+        EXPECT_TRUE(sizes == std::vector<double>({7, 8, 8, 7, 7}) || sizes == std::vector<double>({8, 8, 7}))
+            << ::testing::PrintToString(sizes);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace reports::testing;
@@ -77,7 +78,21 @@ protected:
                 counts.push_back(item);
         if (int(counts.size()) <= which)
             return {};
-        return LineAt(page, counts[which]->y);
+        return LineOnTheFootOf(page, *counts[which]);
+    }
+    // The texts of the line that `anchor` stands on, left to right: those with
+    // its foot, as a figure printed smaller stands on the line's foot.
+    static std::vector<std::string> LineOnTheFootOf(const printing::Page &page, const printing::Item &anchor)
+    {
+        std::vector<const printing::Item *> line;
+        for (const printing::Item *item : page.Texts())
+            if (std::abs(item->y + item->height - (anchor.y + anchor.height)) < 1)
+                line.push_back(item);
+        std::sort(line.begin(), line.end(), [](auto *a, auto *b) { return a->x < b->x; });
+        std::vector<std::string> out;
+        for (const printing::Item *item : line)
+            out.push_back(item->text);
+        return out;
     }
     // Entries' first lines, by their bill-number text at x 600.
     static std::vector<std::string> BillColumn(const printing::Job &job)
@@ -232,8 +247,8 @@ TEST_F(ReceiptReportTest, EntryPrintsThreeLinesWithTheColumnFigures)
               (std::vector<std::string>{"123-02", "100001", "01-002-003", "100.00", "10.00", "5.00", "50.00", "7.50",
                                         "1.00", "1,234.50", "-2.00", "5.00", "1,411.00", "-.25", "3.00",
                                         "1,413.75"}));
-    // The figures stand at their columns' right edges, a step below the
-    // line's 8 points, so that seven-digit figures fit all thirteen columns.
+    // The figures stand at their columns' right edges, in the line's size:
+    // none is too wide for its column.
     const std::pair<const char *, double> figures[] = {
         {"100.00", 11300}, {"10.00", 10300}, {"5.00", 9325},     {"50.00", 8400}, {"7.50", 7475},
         {"1.00", 6550},    {"1,234.50", 5625}, {"-2.00", 4700},  {"1,411.00", 2850}, {"-.25", 1925},
@@ -242,7 +257,7 @@ TEST_F(ReceiptReportTest, EntryPrintsThreeLinesWithTheColumnFigures)
         const printing::Item *figure = page.FindText(text);
         ASSERT_NE(figure, nullptr) << text;
         EXPECT_NEAR(figure->x + figure->width, W - back, 0.01) << text;
-        EXPECT_EQ(figure->font.size, 7) << text;
+        EXPECT_EQ(figure->font.size, 8) << text;
     }
     const printing::Item *penalties = All(page, "5.00").back();
     EXPECT_NEAR(penalties->x + penalties->width, W - 3775, 0.01);

@@ -15,10 +15,8 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
 {
     // The right edges of the eight amount columns, measured back from the
     // printable width: the two faces, discounts, penalties, total due, Ov/Un,
-    // refund, total received. Eight columns hold seven-digit figures at the
-    // report's 8 points; total due stands 1050 left of Ov/Un rather than 1000,
-    // so that two such figures do not run together.
-    const std::vector<double> e{9800, 8300, 6800, 5300, 3850, 2800, 1500, 0};
+    // refund, total received.
+    const std::vector<double> e{9800, 8300, 6800, 5300, 3800, 2800, 1500, 0};
     return {"Tax Collector Receipt Report - ",
             "Tax Collector Voided Receipt Report - ",
             {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty", "Overage", "Refund"},
@@ -34,8 +32,7 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
              {"Ov/", "Un", e[5], 'R'},
              {"Refund", "Amount", e[6], 'R'},
              {"Total", "Received", e[7], 'R'}},
-            false,
-            8};
+            false};
 }
 
 std::vector<vb::Currency> frmPrintReceiptReport::Figures(const std::vector<vb::Currency> &a) const

@@ -190,10 +190,6 @@ TEST_F(SchoolReceiptReportTest, EntryPrintsThreeLinesWithTheColumnFigures)
                                                                "1,312.00"}));
     const printing::Item *received = page.FindText("1,312.00");
     EXPECT_NEAR(received->x + received->width, W, 0.01);
-    // Total due stands 1050 left of Ov/Un, room for two seven-digit figures.
-    const printing::Item *due = page.FindText("1,312.50");
-    EXPECT_NEAR(due->x + due->width, W - 3850, 0.01);
-    EXPECT_NEAR(page.FindText("-.50")->x + page.FindText("-.50")->width, W - 2800, 0.01);
     const printing::Item *name = page.FindText("OVERLONG TAXPAYER NAME OF THIRT");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->x, 0);
