@@ -5,6 +5,8 @@
 // reasons, every special tax named, an interim title, pages that break).
 #include "ReportsFixture.h"
 
+#include "LineFoot.h"
+
 #include "frmPrintAddressReport.h"
 #include "frmPrintAdjustmentReport.h"
 #include "frmPrintReceiptReport.h"
@@ -18,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 using namespace reports::testing;
@@ -70,17 +71,6 @@ std::map<std::string, vb::Currency> BillFaces(const char *amount, int sign)
         turn = -turn;
     }
     return m;
-}
-
-// The texts of the page that stand on the same foot as `anchor` (their bottom
-// on its bottom), whatever their size.
-std::vector<const printing::Item *> OnTheFootOf(const printing::Page &page, const printing::Item &anchor)
-{
-    std::vector<const printing::Item *> out;
-    for (const printing::Item *item : page.Texts())
-        if (std::abs(item->y + item->height - (anchor.y + anchor.height)) < 0.5)
-            out.push_back(item);
-    return out;
 }
 
 class CollectionLayoutTest : public ReportsTest, public ::testing::WithParamInterface<DataCase> {

@@ -2,6 +2,8 @@
 // rules, the totals, the range checks and the page breaks.
 #include "ReportsFixture.h"
 
+#include "LineFoot.h"
+
 #include "frmPrintReceiptReport.h"
 
 #include "Database.h"
@@ -13,7 +15,6 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <cmath>
 
 using namespace reports::testing;
@@ -69,7 +70,8 @@ protected:
         dialogs.ExpectMessage({"Printing Complete.", kTitle, vbOKOnly});
         driver.Click(f.cmdOK);
     }
-    // The totals line of a page: the count and the thirteen figures.
+    // The totals line of a page: the count and the thirteen figures, on the
+    // count's foot.
     static std::vector<std::string> TotalsLine(const printing::Page &page, int which = 0)
     {
         std::vector<const printing::Item *> counts;
@@ -78,19 +80,8 @@ protected:
                 counts.push_back(item);
         if (int(counts.size()) <= which)
             return {};
-        return LineOnTheFootOf(page, *counts[which]);
-    }
-    // The texts of the line that `anchor` stands on, left to right: those with
-    // its foot, as a figure printed smaller stands on the line's foot.
-    static std::vector<std::string> LineOnTheFootOf(const printing::Page &page, const printing::Item &anchor)
-    {
-        std::vector<const printing::Item *> line;
-        for (const printing::Item *item : page.Texts())
-            if (std::abs(item->y + item->height - (anchor.y + anchor.height)) < 1)
-                line.push_back(item);
-        std::sort(line.begin(), line.end(), [](auto *a, auto *b) { return a->x < b->x; });
         std::vector<std::string> out;
-        for (const printing::Item *item : line)
+        for (const printing::Item *item : OnTheFootOf(page, *counts[which]))
             out.push_back(item->text);
         return out;
     }
