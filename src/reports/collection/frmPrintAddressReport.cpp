@@ -1,6 +1,6 @@
 #include "frmPrintAddressReport.h"
 
-#include "CollectionHeader.h"
+#include "CollectionLines.h"
 
 #include "Database.h"
 

@@ -1,6 +1,6 @@
 #include "frmPrintAdjustmentReport.h"
 
-#include "CollectionHeader.h"
+#include "CollectionLines.h"
 
 #include "Database.h"
 
@@ -352,28 +352,15 @@ void frmPrintAdjustmentReport::PrintBodyLine(const std::string &label, vb::Curre
     PrintAmount(W - 3900, adj - prev, kColumnRoom, LineEnd::End);
 }
 
-// An amount that would not leave a blank's width before the column ahead of it
-// (seven digits with the sign, where the columns stand 1000 apart) prints a
-// point smaller, on the line's foot, rather than run into its neighbour.
+// Seven digits with the sign are too wide for the 1000 twips between columns:
+// such an amount prints a point smaller (PrintFigureRight).
 void frmPrintAdjustmentReport::PrintAmount(double edge, vb::Currency amount, double room, reports::LineEnd end)
 {
     printing::PrinterObject &p = printing::Printer();
-    const double y = p.CurrentY();
-    const double size = p.FontSize();
-    const double lineHeight = reports::Lines(p, 1);
     mstrPrintLine = Amount(amount);
-    if (p.TextWidth(mstrPrintLine) + p.TextWidth(" ") > room) {
-        p.FontSize(size - 1);
-        p.CurrentY(y + lineHeight - reports::Lines(p, 1));
-    }
-    PrintRight(p, edge, mstrPrintLine);
-    p.FontSize(size);
-    p.CurrentY(y);
-    // A line ends as one of the line's own size, whatever size the amount took.
-    if (end == LineEnd::End) {
-        p.CurrentX(0);
-        p.CurrentY(y + lineHeight);
-    }
+    reports::PrintFigureRight(p, edge, mstrPrintLine, room);
+    if (end == LineEnd::End)
+        p.Print();
 }
 
 void frmPrintAdjustmentReport::PrintAdjustmentLine()

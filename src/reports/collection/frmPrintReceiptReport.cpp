@@ -1,6 +1,6 @@
 #include "frmPrintReceiptReport.h"
 
-#include "CollectionHeader.h"
+#include "CollectionLines.h"
 
 #include "Database.h"
 #include "MdlPublicFunctions.h"
@@ -472,31 +472,19 @@ void frmPrintReceiptReport::PrintReceiptLine() { PrintEntry(mrsReceipts); }
 
 void frmPrintReceiptReport::PrintVoidLine() { PrintEntry(mrsVoids); }
 
-// A figure that would not leave a blank's width before the column ahead of it
-// prints a point smaller, on the line's foot, rather than run into its
-// neighbour. The first column has the map before it, which gives way instead.
+// A figure too wide for its column prints a point smaller (PrintFigureRight).
+// The first column has the map before it, which gives way instead.
 void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &amounts)
 {
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
-    const double y = p.CurrentY();
-    const double size = p.FontSize();
-    const double lineHeight = reports::Lines(p, 1);
     const std::vector<double> &edge = mLayout.edgeBack;
     const std::vector<vb::Currency> figures = Figures(amounts);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         mstrPrintLine = Money(figures[i]);
-        if (i > 0 && p.TextWidth(mstrPrintLine) + p.TextWidth(" ") > edge[i - 1] - edge[i]) {
-            p.FontSize(size - 1);
-            p.CurrentY(y + lineHeight - reports::Lines(p, 1));
-        }
-        PrintRight(p, W - edge[i], mstrPrintLine);
-        p.FontSize(size);
-        p.CurrentY(y);
+        reports::PrintFigureRight(p, W - edge[i], mstrPrintLine, i > 0 ? edge[i - 1] - edge[i] : W);
     }
-    // The line ends as one of the line's own size, whatever size its figures took.
-    p.CurrentX(0);
-    p.CurrentY(y + lineHeight);
+    p.Print();
 }
 
 void frmPrintReceiptReport::PrintEntry(const db::Recordset &row)

@@ -1,4 +1,4 @@
-#include "CollectionHeader.h"
+#include "CollectionLines.h"
 
 #include "ReportFrame.h"
 
@@ -18,6 +18,20 @@ std::string MunicipalityBeside(printing::PrinterObject &p, std::string_view muni
     p.FontSize(size);
     p.FontBold(bold);
     return cut;
+}
+
+void PrintFigureRight(printing::PrinterObject &p, double edge, std::string_view text, double room)
+{
+    const double y = p.CurrentY();
+    const double size = p.FontSize();
+    if (p.TextWidth(text) + p.TextWidth(" ") > room) {
+        const double lineHeight = Lines(p, 1);
+        p.FontSize(size - 1);
+        p.CurrentY(y + lineHeight - Lines(p, 1));
+    }
+    PrintRight(p, edge, text);
+    p.FontSize(size);
+    p.CurrentY(y);
 }
 
 } // namespace reports
