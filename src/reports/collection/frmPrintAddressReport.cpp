@@ -1,5 +1,7 @@
 #include "frmPrintAddressReport.h"
 
+#include "CollectionLines.h"
+
 #include "Database.h"
 
 #include "vb/Runtime.h"
@@ -111,10 +113,11 @@ void frmPrintAddressReport::PrintAddressPageHeader()
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
     BeginPage(p);
-    reports::PrintHeaderTop(p, mstrTwpboro.str(), mstrOrderCaption.str(),
+    const std::string county = WithInterim(MunicipalityLine());
+    reports::PrintHeaderTop(p, reports::MunicipalityBeside(p, mstrTwpboro.str(), county), mstrOrderCaption.str(),
                             chkReportable.Value() == vbChecked ? "Tax Collector Reportable Address Change Report"
                                                                : "Tax Collector Address Change Report");
-    mstrPrintLine = WithInterim(MunicipalityLine());
+    mstrPrintLine = county;
     PrintCentred(p, mstrPrintLine);
     mstrPrintLine = RangeLine();
     PrintCentred(p, mstrPrintLine);

@@ -1,5 +1,7 @@
 #include "frmPrintAdjustmentReport.h"
 
+#include "CollectionLines.h"
+
 #include "Database.h"
 
 #include "vb/Runtime.h"
@@ -19,6 +21,10 @@ const char *kCaption = "Print Adjustment Report";
 const char *kAmount = "$#,###,##0.00";
 const char *kAssessed = "#,###,###,##0";
 constexpr double kReserve = 1000;
+// Room between a column's edge and the one ahead of it: the next column's, or
+// the body labels' before the previous amounts of the body lines.
+constexpr double kColumnRoom = 1000;
+constexpr double kBodyRoom = 3000;
 
 // Whole numbers read from a row; a Null counts as 0.
 int32_t Whole(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? 0 : int32_t(v.toLong()); }
@@ -287,8 +293,10 @@ void frmPrintAdjustmentReport::PrintAdjustmentPageHeader()
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
     BeginPage(p);
-    reports::PrintHeaderTop(p, mstrTwpboro.str(), vb::RTrim(mstrOrderCaption.str()), WithInterim(mLayout.title));
-    mstrPrintLine = RangeLine();
+    const std::string range = RangeLine();
+    reports::PrintHeaderTop(p, reports::MunicipalityBeside(p, mstrTwpboro.str(), range),
+                            vb::RTrim(mstrOrderCaption.str()), WithInterim(mLayout.title));
+    mstrPrintLine = range;
     PrintCentred(p, mstrPrintLine);
     p.FontSize(10);
     PrintLeft(p, 0, mstrSectionTitle.str(), LineEnd::End);
@@ -339,9 +347,20 @@ void frmPrintAdjustmentReport::PrintBodyLine(const std::string &label, vb::Curre
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
     PrintRight(p, W - 10900, label);
-    PrintRight(p, W - 7900, Amount(prev));
-    PrintRight(p, W - 4900, Amount(adj));
-    PrintRight(p, W - 3900, Amount(adj - prev), LineEnd::End);
+    PrintAmount(W - 7900, prev, kBodyRoom);
+    PrintAmount(W - 4900, adj, kBodyRoom);
+    PrintAmount(W - 3900, adj - prev, kColumnRoom, LineEnd::End);
+}
+
+// Seven digits with the sign are too wide for the 1000 twips between columns:
+// such an amount prints a point smaller (PrintFigureRight).
+void frmPrintAdjustmentReport::PrintAmount(double edge, vb::Currency amount, double room, reports::LineEnd end)
+{
+    printing::PrinterObject &p = printing::Printer();
+    mstrPrintLine = Amount(amount);
+    reports::PrintFigureRight(p, edge, mstrPrintLine, room);
+    if (end == LineEnd::End)
+        p.Print();
 }
 
 void frmPrintAdjustmentReport::PrintAdjustmentLine()
@@ -356,11 +375,11 @@ void frmPrintAdjustmentReport::PrintAdjustmentLine()
     PrintLeft(p, 900, reports::CutToWidth(p, vb::Trim(mBill.name), landLeft - 60 - 900));
     PrintRight(p, W - 9900, Assessed(mPrev.land));
     PrintRight(p, W - 8900, Assessed(mPrev.impr));
-    PrintRight(p, W - 7900, Amount(mPrev.Tax()));
+    PrintAmount(W - 7900, mPrev.Tax(), kColumnRoom);
     PrintRight(p, W - 6900, Assessed(mAdj.land));
     PrintRight(p, W - 5900, Assessed(mAdj.impr));
-    PrintRight(p, W - 4900, Amount(mAdj.Tax()));
-    PrintRight(p, W - 3900, Amount(mAdj.Tax() - mPrev.Tax()));
+    PrintAmount(W - 4900, mAdj.Tax(), kColumnRoom);
+    PrintAmount(W - 3900, mAdj.Tax() - mPrev.Tax(), kColumnRoom);
     PrintLeft(p, W - 3700,
               reports::CutToWidth(p, vb::Trim(mstrReason.str()), 3700 - p.TextWidth(vb::Trim(mstrAdjDate.str())) - 60));
     PrintRight(p, W, mstrAdjDate.str(), LineEnd::End);
@@ -416,11 +435,11 @@ void frmPrintAdjustmentReport::PrintAdjustmentTotals()
     PrintLeft(p, 900, "Total Transactions: " + vb::Format(vb::Variant(long(mintTransCount)), "###,##0"));
     PrintRight(p, W - 9900, Assessed(mlngSecPrevLand));
     PrintRight(p, W - 8900, Assessed(mlngSecPrevImpr));
-    PrintRight(p, W - 7900, Amount(mcurSecPrevTax));
+    PrintAmount(W - 7900, mcurSecPrevTax, kColumnRoom);
     PrintRight(p, W - 6900, Assessed(mlngSecAdjLand));
     PrintRight(p, W - 5900, Assessed(mlngSecAdjImpr));
-    PrintRight(p, W - 4900, Amount(mcurSecAdjTax));
-    PrintRight(p, W - 3900, Amount(mcurSecAdjTax - mcurSecPrevTax), LineEnd::End);
+    PrintAmount(W - 4900, mcurSecAdjTax, kColumnRoom);
+    PrintAmount(W - 3900, mcurSecAdjTax - mcurSecPrevTax, kColumnRoom, LineEnd::End);
     for (int i = 0; i < mLayout.blanksBeforeBodyTotals; ++i)
         p.Print();
 

@@ -74,6 +74,8 @@ private:
     void PrintAdjustmentLine();
     void PrintAdjustmentTotals();
     void PrintBodyLine(const std::string &label, vb::Currency prev, vb::Currency adj);
+    // An amount ending at `edge`, with `room` twips before the column ahead.
+    void PrintAmount(double edge, vb::Currency amount, double room, reports::LineEnd end = reports::LineEnd::Keep);
 
     // The version of a bill that a row holds: assessments and the bodies' faces.
     struct Version {

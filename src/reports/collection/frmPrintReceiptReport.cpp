@@ -1,5 +1,7 @@
 #include "frmPrintReceiptReport.h"
 
+#include "CollectionLines.h"
+
 #include "Database.h"
 #include "MdlPublicFunctions.h"
 
@@ -269,8 +271,12 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
 {
     // The right edges of the thirteen amount columns, measured back from the
     // printable width: seven faces, discounts, penalties, total due, Ov/Un,
-    // refund, total received.
-    const std::vector<double> e{11300, 10300, 9300, 8300, 7300, 6300, 5300, 4300, 3300, 2300, 1800, 1000, 0};
+    // refund, total received. Thirteen columns of seven-digit figures do not
+    // fit the landscape width at 8 points: such a figure prints a point smaller
+    // (PrintFigures), and the columns from the county special tax's to Ov/Un
+    // stand 925 apart instead of 1000 (Ov/Un stood 500 from total due), so
+    // that Ov/Un holds the same figures as the others at 7 points.
+    const std::vector<double> e{11300, 10300, 9325, 8400, 7475, 6550, 5625, 4700, 3775, 2850, 1925, 1000, 0};
     auto name = [](const FixedString<10> &n) { return vb::Trim(n.str()); };
     return {"Tax Collector Receipt Report - ",
             "Tax Collector Voided Receipt Report - ",
@@ -427,11 +433,12 @@ void frmPrintReceiptReport::PrintReceiptPageHeader()
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
     BeginPage(p);
-    reports::PrintHeaderTop(p, mstrTwpboro.str(), mstrOrderCaption.str(),
-                            (mstrSection == "R" ? mLayout.receiptTitle : mLayout.voidTitle) + TitleTail());
     const bool byDate = optDate.Value();
-    mstrPrintLine = "Transactions From " + vb::Trim(byDate ? txtStartDate.Text() : txtStartRecNum.Text()) + " To " +
-                    vb::Trim(byDate ? txtEndDate.Text() : txtEndRecNum.Text());
+    const std::string range = "Transactions From " + vb::Trim(byDate ? txtStartDate.Text() : txtStartRecNum.Text()) +
+                              " To " + vb::Trim(byDate ? txtEndDate.Text() : txtEndRecNum.Text());
+    reports::PrintHeaderTop(p, reports::MunicipalityBeside(p, mstrTwpboro.str(), range), mstrOrderCaption.str(),
+                            (mstrSection == "R" ? mLayout.receiptTitle : mLayout.voidTitle) + TitleTail());
+    mstrPrintLine = range;
     PrintCentred(p, mstrPrintLine);
     p.Print();
 
@@ -465,15 +472,19 @@ void frmPrintReceiptReport::PrintReceiptLine() { PrintEntry(mrsReceipts); }
 
 void frmPrintReceiptReport::PrintVoidLine() { PrintEntry(mrsVoids); }
 
+// A figure too wide for its column prints a point smaller (PrintFigureRight).
+// The first column has the map before it, which gives way instead.
 void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &amounts)
 {
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
+    const std::vector<double> &edge = mLayout.edgeBack;
     const std::vector<vb::Currency> figures = Figures(amounts);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         mstrPrintLine = Money(figures[i]);
-        PrintRight(p, W - mLayout.edgeBack[i], mstrPrintLine, i + 1 == figures.size() ? LineEnd::End : LineEnd::Keep);
+        reports::PrintFigureRight(p, W - edge[i], mstrPrintLine, i > 0 ? edge[i - 1] - edge[i] : W);
     }
+    p.Print();
 }
 
 void frmPrintReceiptReport::PrintEntry(const db::Recordset &row)
@@ -497,7 +508,7 @@ void frmPrintReceiptReport::PrintEntry(const db::Recordset &row)
     mstrPrintLine = vb::Trim(row["Control"].text());
     PrintLeft(p, 800, mstrPrintLine);
     // The map stops short of the widest figure of the first column.
-    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth("-" + Money(kWidest));
+    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(-kWidest));
     mstrPrintLine = reports::CutToWidth(p, vb::Trim(row["Map"].text()), firstFigure - 60 - 1700);
     PrintLeft(p, 1700, mstrPrintLine);
     PrintFigures(amounts);

@@ -2,6 +2,8 @@
 // rules, the totals, the range checks and the page breaks.
 #include "ReportsFixture.h"
 
+#include "LineFoot.h"
+
 #include "frmPrintReceiptReport.h"
 
 #include "Database.h"
@@ -68,7 +70,8 @@ protected:
         dialogs.ExpectMessage({"Printing Complete.", kTitle, vbOKOnly});
         driver.Click(f.cmdOK);
     }
-    // The totals line of a page: the count and the thirteen figures.
+    // The totals line of a page: the count and the thirteen figures, on the
+    // count's foot.
     static std::vector<std::string> TotalsLine(const printing::Page &page, int which = 0)
     {
         std::vector<const printing::Item *> counts;
@@ -77,7 +80,10 @@ protected:
                 counts.push_back(item);
         if (int(counts.size()) <= which)
             return {};
-        return LineAt(page, counts[which]->y);
+        std::vector<std::string> out;
+        for (const printing::Item *item : OnTheFootOf(page, *counts[which]))
+            out.push_back(item->text);
+        return out;
     }
     // Entries' first lines, by their bill-number text at x 600.
     static std::vector<std::string> BillColumn(const printing::Job &job)
@@ -206,7 +212,7 @@ TEST_F(ReceiptReportTest, DefaultNamesForMissingSpecialTaxes)
               (std::vector<std::string>{"Bill #", "Control #", "Map", "County", "Cnty Spc", "Township", "FIRE",
                                         "Spec. #2", "Spec. #3", "Discounts", "Penalties", "Total", "Ov/", "Refund",
                                         "Total"}));
-    EXPECT_NEAR(page.FindText("Cnty Spc")->x + page.FindText("Cnty Spc")->width, page.width - 9300, 0.01);
+    EXPECT_NEAR(page.FindText("Cnty Spc")->x + page.FindText("Cnty Spc")->width, page.width - 9325, 0.01);
 }
 
 TEST_F(ReceiptReportTest, EntryPrintsThreeLinesWithTheColumnFigures)
@@ -232,9 +238,20 @@ TEST_F(ReceiptReportTest, EntryPrintsThreeLinesWithTheColumnFigures)
               (std::vector<std::string>{"123-02", "100001", "01-002-003", "100.00", "10.00", "5.00", "50.00", "7.50",
                                         "1.00", "1,234.50", "-2.00", "5.00", "1,411.00", "-.25", "3.00",
                                         "1,413.75"}));
-    const printing::Item *total = page.FindText("1,413.75");
-    EXPECT_NEAR(total->x + total->width, W, 0.01);
-    EXPECT_NEAR(page.FindText("-.25")->x + page.FindText("-.25")->width, W - 1800, 0.01);
+    // The figures stand at their columns' right edges, in the line's size:
+    // none is too wide for its column.
+    const std::pair<const char *, double> figures[] = {
+        {"100.00", 11300}, {"10.00", 10300}, {"5.00", 9325},     {"50.00", 8400}, {"7.50", 7475},
+        {"1.00", 6550},    {"1,234.50", 5625}, {"-2.00", 4700},  {"1,411.00", 2850}, {"-.25", 1925},
+        {"3.00", 1000},    {"1,413.75", 0}};
+    for (const auto &[text, back] : figures) {
+        const printing::Item *figure = page.FindText(text);
+        ASSERT_NE(figure, nullptr) << text;
+        EXPECT_NEAR(figure->x + figure->width, W - back, 0.01) << text;
+        EXPECT_EQ(figure->font.size, 8) << text;
+    }
+    const printing::Item *penalties = All(page, "5.00").back();
+    EXPECT_NEAR(penalties->x + penalties->width, W - 3775, 0.01);
     const printing::Item *name = page.FindText("ABERNATHY-WILLOUGHBY MARGARETE");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->x, 0);

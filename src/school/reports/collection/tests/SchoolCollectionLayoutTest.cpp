@@ -39,10 +39,18 @@ protected:
         static const printing::Job none;
         return printing::RecordedJobs().empty() ? none : printing::RecordedJobs().back();
     }
+    // On the widest data every money figure of the receipt report, total due,
+    // total received and the totals included, is seven digits of either sign:
+    // the school face one amount, the other columns half of it, turning sign
+    // from column to column and from receipt to receipt. The adjustments give
+    // seven-digit taxes, levies and changes the same way.
     void Fill(bool widest)
     {
-        const char *face = widest ? "999999.99" : "123.45";
+        const vb::Currency whole = M(widest ? "9999999.99" : "123.45");
+        const vb::Currency half = M(widest ? "4999999.99" : "61.72");
+        const vb::Currency part = M(widest ? "1000000.00" : "10.00");
         for (int n = 1; n <= (widest ? 40 : 2); ++n) {
+            const int sign = n % 2 ? 1 : -1;
             char number[13], billNo[6];
             std::snprintf(number, sizeof number, "20190302%04d", n);
             std::snprintf(billNo, sizeof billNo, "A%04d", n);
@@ -53,27 +61,32 @@ protected:
             if (widest) {
                 r.name = kWideName;
                 r.map = kWideMap;
+                r.checkNum = "WWWWWWWWWW";
             }
-            r.amounts = {{"School", M(face)}, {"SDiscount", M("-1.00")}, {"School1", M(n % 2 ? face : "-5.00")}};
+            r.amounts = {{"School", whole * sign},  {"School1", -half * sign}, {"SDiscount", -half * sign},
+                         {"SPenalty", half * sign}, {"Overage", -half * sign}, {"Refund", half * sign}};
             AddReceipt(r);
             if (n % 7 == 0)
                 AddVoid(r, D(2019, 3, 2));
 
             Bill b(billNo, "999999", widest ? kWideName : "DOE JANE", widest ? kWideMap : "02-001-001");
-            b.land = widest ? 99999 : 1000;
+            b.land = widest ? 9999999 : 1000;
             b.impr = b.land;
-            b.school = M(widest ? "9999.99" : "100.00");
-            b.school1 = M("10.00");
+            b.school = half * sign;
+            b.school1 = -part * sign;
             b.payFlag = "P";
             b.iBillNo = "I" + std::to_string(n);
             AddBill(b);
             Bill v = b;
-            v.school = M("-50.00");
+            v.school = -half * sign;
             AddAdjustment(v, 1, D(2019, 3, 5), widest ? std::string(30, 'W') : "APPEAL", n % 3 ? "A" : "X");
             AddChange("999999", billNo, n, D(2019, 3, 4), widest ? kWideName : "NEW OWNER");
         }
-        if (widest)
+        if (widest) {
             Execute("Update Millfile set S1TaxName = 'WWWWWWWWWW'");
+            Execute("Update tbl_Twpboro set Twpboro = ? where District = ? and Ward = ?",
+                    {std::string(30, 'W'), district, ward});
+        }
     }
     // Types the period, prints, and checks the job's layout and its title.
     void PrintAndCheck(forms::TextBox &start, forms::TextBox &end, const char *from, const char *to,
