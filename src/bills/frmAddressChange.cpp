@@ -395,8 +395,17 @@ void frmAddressChange::cmdAccept_Click()
 
 void frmAddressChange::AfterChange(const std::string &)
 {
-    if (chkPrintBill.Value() == vbChecked)
-        PrintNewTaxBill();
+    if (chkPrintBill.Value() == vbChecked) {
+        // The change is saved and said; a bill that cannot be read for its print is told.
+        try {
+            PrintNewTaxBill();
+        } catch (const vb::Error &e) {
+            if (!PrintTaxBillHandOff)
+                forms::Instance<frmPrintTaxBill>().Unload();
+            MsgBox("The new tax bill was not printed.\r\n" + e.description(), vbOKOnly | vbCritical,
+                   "Change Address");
+        }
+    }
     cmdClearScreen_Click();
 }
 

@@ -2,6 +2,7 @@
 
 #include "AddressEntry.h"
 #include "BillNumbers.h"
+#include "AfterSave.h"
 #include "Database.h"
 #include "CountyAmountsLayout.h"
 #include "FormLayout.h"
@@ -642,7 +643,15 @@ void frmAdjustTaxBill::cmdAccept_Click()
                       &FaceBox(unreadable));
 
     db::Recordset landUse;
-    landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()});
+    try {
+        landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()});
+    } catch (const vb::Error &e) {
+        // Nothing is written yet; the collector may press Accept again.
+        MsgBox(std::string(kNotSaved[action]) + "\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        mbAcceptPressed = false;
+        return;
+    }
     if (landUse.Eof())
         return Refuse("Invalid land use code", "Enter Land Use Code", &cboLandUse);
     mstrLDesc = vb::FixedLength(landUse["Desc1"].text(), 30);
@@ -782,7 +791,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
         return;
     }
 
-    RequeryTaxpayerQuery();
+    RefreshAfterSave(RequeryTaxpayerQuery);
     MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
     mbAcceptPressed = true;
     cmdClearScreen_Click();

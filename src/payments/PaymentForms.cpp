@@ -154,14 +154,6 @@ bool RecordVoid(const db::Recordset &receipt, const std::vector<const char *> &n
     return distributed;
 }
 
-void RefreshAfterSave(const std::function<void()> &refresh)
-{
-    try {
-        refresh();
-    } catch (const vb::Error &) {
-    }
-}
-
 vb::Currency MoneyIn(const forms::TextBox &box) { return MoneyOf(box.Text()).value_or(vb::Currency()); }
 
 std::optional<vb::Currency> TypedAmount(const std::string &text)

@@ -126,11 +126,6 @@ bool CheckAmount(forms::TextBox &amount);
 bool RecordVoid(const db::Recordset &receipt, const std::vector<const char *> &negated,
                 const std::vector<const char *> &kept, const std::string &voidDate, const std::string &reason);
 
-// Refreshes an open query once a save is committed. The save stands whatever
-// the refresh meets: a read that fails there leaves the query to its next
-// search, and the collector is still told what was saved.
-void RefreshAfterSave(const std::function<void()> &refresh);
-
 // A money box read back as money, whatever its mask; 0 when it holds no number.
 vb::Currency MoneyIn(const forms::TextBox &box);
 // A typed amount: a plain number (digits, at most one point), or the amount as

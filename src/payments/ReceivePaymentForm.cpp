@@ -3,6 +3,7 @@
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 
+#include "AfterSave.h"
 #include "Database.h"
 #include "Globals.h"
 #include "MdlPaymentInfo.h"

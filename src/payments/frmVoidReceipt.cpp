@@ -3,6 +3,7 @@
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 
+#include "AfterSave.h"
 #include "Database.h"
 #include "Globals.h"
 
@@ -308,7 +309,7 @@ void frmVoidReceipt::cmdAccept_Click()
     }
 
     if (gbQueryReceiptsOpen)
-        payments::RefreshAfterSave([] { Instance<frmQueryReceipts>().Query_ReQuery(); });
+        RefreshAfterSave([] { Instance<frmQueryReceipts>().Query_ReQuery(); });
     MsgBox("Receipt Voided", vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;

@@ -2,11 +2,20 @@
 
 #include "frmReceivePayment.h"
 
+#include "AmountsDue.h"
+#include "PaymentForms.h"
+
 namespace school_interim {
 
 frmRefund::PaymentView frmRefund::Payment()
 {
     return ViewOf(forms::Instance<frmReceivePayment>());
+}
+
+std::string frmRefund::RefundLeftAtLoad()
+{
+    const frmReceivePayment &payment = forms::Instance<frmReceivePayment>();
+    return payments::FormatMoney(payments::MoneyIn(payment.txtAmount) - payments::MoneyIn(payment.txtTotal));
 }
 
 } // namespace school_interim

@@ -3,7 +3,7 @@
 // whole press fails in turn, the reads after the commit included: each run
 // either saved the action whole and said so, or saved nothing and told what was
 // not saved, and no run was ended by an error.
-#include "Harness.h"
+#include "AfterSave.h"
 #include "PaymentEntry.h"
 
 #include "frmReceivePayment.h"
@@ -31,89 +31,9 @@ using namespace forms;
 
 namespace {
 
-struct AfterSaveCase {
-    const char *name;
-    Edition edition;
-    // Fixture data, the query open and the form filled in, up to the press.
-    void (*prepare)(Session &);
-    const char *success, *failure;
-};
-
-std::string Bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 class AfterSaveFaults : public ::testing::TestWithParam<AfterSaveCase> {};
 
-TEST_P(AfterSaveFaults, WholeOrNothingThroughTheReadsThatFollow)
-{
-    const AfterSaveCase &c = GetParam();
-    fixtures::TempDatabase database(c.edition, 3);
-    const std::string pristine = Bytes(database.path());
-    Dump before, clean;
-    int statements = 0, points = 0;
-    // Run 0 without a fault; run n with statement n failing.
-    for (int n = 0; n == 0 || n <= statements; ++n) {
-        SCOPED_TRACE(std::string(c.name) + ", failure point " + std::to_string(n));
-        std::ofstream(database.path(), std::ios::binary | std::ios::trunc) << pristine;
-        App().Reset();
-        SetProgramEdition(c.edition);
-        ResetGlobalState();
-        {
-            MdiForm main("frmMain");
-            main.EndDesign();
-            main.Show();
-            RecordingDialogs dialogs;
-            forms::testing::FormDriver driver;
-            Session run{database, dialogs, driver, database.folder()};
-            gcnDatabase.Open(database.connectionString());
-            c.prepare(run);
-            before = DumpDatabase(database.path());
-            dialogs.prompts.clear();
-            std::optional<Tally> tally;
-            std::optional<Armed> armed;
-            if (n)
-                armed.emplace(Count::Statements, n);
-            else
-                tally.emplace();
-            try {
-                run.Press();
-            } catch (const std::exception &e) {
-                ADD_FAILURE() << "an error left the form: " << e.what();
-            }
-            if (tally)
-                statements = tally->statements();
-            const bool fired = armed && armed->Fired();
-            armed.reset();
-            tally.reset();
-            const Dump after = DumpDatabase(database.path());
-            if (!n) {
-                clean = after;
-                EXPECT_NE(clean, before) << "the action saved nothing";
-            }
-            EXPECT_TRUE(!n || fired) << "statement " << n << " of " << statements << " was not reached";
-            if (after == clean) {
-                EXPECT_TRUE(dialogs.Saw(c.success)) << "saved but not said; said " << dialogs.Said();
-            } else {
-                EXPECT_EQ(after, before) << "left half saved";
-                EXPECT_TRUE(dialogs.Saw(c.failure)) << "not saved and not told; said " << dialogs.Said();
-                EXPECT_FALSE(dialogs.Saw(c.success)) << "a success message after a failure";
-            }
-            App().Reset();
-            gcnDatabase.Close();
-            points += n ? 1 : 0;
-        }
-        if (::testing::Test::HasFailure())
-            break;
-    }
-    EXPECT_GT(points, 0);
-    school::Queries().RequeryReceipts = nullptr;
-    school::Queries().RequeryTaxpayers = nullptr;
-}
+TEST_P(AfterSaveFaults, WholeOrNothingThroughTheReadsThatFollow) { RunAfterSave(GetParam()); }
 
 // The taxpayer query open on the bills, bill "    2" paid at face.
 void PaymentWithTheQueryOpen(Session &run)

@@ -1,70 +1,24 @@
 // The mortgage-company update: each record is posted on its own, so a fault
 // keeps the postings before it, posts no part of the record it hit, and stops
 // the run with a message; the rerun posts the rest.
-#include "Harness.h"
+#include "MortgageEntry.h"
 
 #include "frmMortgageCompanies.h"
 #include "school/bills/frmMortgageCompanies.h"
 #include "school_interim/bills/frmMortgageCompanies.h"
 
-#include "Database.h"
-#include "db/Recordset.h"
-#include "printing/Recording.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 using namespace faults;
 using namespace forms;
 
 namespace {
 
-// Bills 1 and 2 unpaid, in the discount period whatever today is: 98.00 and 9.80.
-void Bills(Session &run)
-{
-    printing::InstallRecordingPrinters({{"Office Laser"}});
-    run.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
-    run.Execute("Update Millfile set DiscDate = '12/31/2098', PenDate = '12/31/2099'");
-    run.Execute("Update TCReceiptNum set ReceiptNum = 41");
-    const bool county = run.database.edition() == Edition::County;
-    std::string zero;
-    for (const char *c : county ? std::vector<const char *>{"County", "DCounty", "PCounty", "C1Face", "DC1Face",
-                                                            "PC1Face", "C2Face", "DC2Face", "PC2Face", "Twp", "DTwp",
-                                                            "PTwp", "S1Face", "DS1Face", "PS1Face", "S2Face",
-                                                            "DS2Face", "PS2Face", "S3Face", "DS3Face", "PS3Face"}
-                                : std::vector<const char *>{"School", "SDiscount", "SPenalty", "School1",
-                                                            "S1Discount", "S1Penalty"})
-        zero += std::string(zero.empty() ? "" : ", ") + c + " = 0";
-    run.Execute("Update TCMaster set PayFlag = ' ', AdjFlag = ' ', CAddrFlag = ' ', " + zero);
-    if (run.database.edition() == Edition::School)
-        run.Execute("Update TCMaster set Payment1 = 0, Payment2 = 0, Payment3 = 0, PenPayment1 = 0, PenPayment2 = 0, "
-                    "PenPayment3 = 0, Pay1Flag = ' ', Pay2Flag = ' ', Pay3Flag = ' '");
-    const char *set = county ? "County = ?, DCounty = ?, PCounty = ?" : "School = ?, SDiscount = ?, SPenalty = ?";
-    run.Execute(std::string("Update TCMaster set ") + set + ", Control = '100001' where BillNo = '    1'",
-                {100, 98, 110});
-    run.Execute(std::string("Update TCMaster set ") + set + ", Control = '100002' where BillNo = '    2'",
-                {10, 9.8, 11});
-    std::ofstream(run.database.folder() + "/payments.txt", std::ios::binary)
-        << "100001    1000009800CHK001FIRST BANK\r\n"
-           "100002    2000000980CHK002SECOND BANK\r\n";
-}
-
-// Every receipt is a whole posting: its bill paid, its number counted.
-void WholePostings(Session &)
-{
-    db::Recordset r;
-    r.Open("Select (Select count(*) from TCReceipt), (Select count(*) from TCMaster where PayFlag <> ' '), "
-           "(Select ReceiptNum from TCReceiptNum)",
-           gcnDatabase);
-    EXPECT_EQ(r.Fields(0).toLong(), r.Fields(1).toLong()) << "a receipt without its bill paid, or the reverse";
-    EXPECT_EQ(r.Fields(2).toLong(), 41 + r.Fields(0).toLong()) << "the counter and the receipts disagree";
-}
-
 template <class F>
 void Open(Session &run)
 {
-    Bills(run);
+    MortgageBills(run);
     F &form = Instance<F>();
     form.Show();
     form.txtFileName.SetText(run.database.folder() + "/payments.txt");
@@ -73,7 +27,7 @@ void Open(Session &run)
 
 void OpenSchool(Session &run)
 {
-    Bills(run);
+    MortgageBills(run);
     auto &form = Instance<school::frmMortgageCompanies>();
     form.Show();
     form.Dir1.SetPath(run.database.folder());
@@ -93,21 +47,13 @@ class MortgageFaults : public ::testing::TestWithParam<MortgageCase> {};
 TEST_P(MortgageFaults, EveryWriteOfEveryPosting)
 {
     const MortgageCase &c = GetParam();
-    Action a;
-    a.name = std::string("mortgage posting (") + c.name + ")";
-    a.edition = c.edition;
-    a.prepare = c.open;
-    a.act = [](Session &run) { run.driver.Click(*run.button); };
-    a.success = "Update Complete";
-    a.failure = "The update ";
-    a.keepsFinishedParts = true;
-    a.checkFaulted = WholePostings;
-    RunAllFailurePoints(a);
+    RunMortgagePosting(c.name, c.edition, c.open);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, MortgageFaults,
     ::testing::Values(MortgageCase{"county", Edition::County, Open<frmMortgageCompanies>},
+                      MortgageCase{"county_interim", Edition::CountyInterim1, Open<frmMortgageCompanies>},
                       MortgageCase{"school", Edition::School, OpenSchool},
                       MortgageCase{"interim", Edition::SchoolInterim1, Open<school_interim::frmMortgageCompanies>}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"interim_overage", Edition::SchoolInterim1, Interim, InterimAmount, "105.00", kNotApplied},
         AnswerCase{"interim_underage", Edition::SchoolInterim1, Interim, InterimAmount, "99.99", kNotApplied},
         AnswerCase{"interim_refund", Edition::SchoolInterim1, Interim, InterimAmount, "112.50", kNotApplied, nullptr,
-                   "12.5"},
+                   "$12.50"},
         AnswerCase{"interim_beyond_tolerance", Edition::SchoolInterim1, Interim, InterimAmount, "94.99", kBeyond,
                    "103.00"},
         AnswerCase{"interim2_full", Edition::SchoolInterim2, Interim, InterimAmount, "100.00", nullptr},

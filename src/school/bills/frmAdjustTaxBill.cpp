@@ -5,6 +5,7 @@
 
 #include "AddressEntry.h"
 #include "BillNumbers.h"
+#include "AfterSave.h"
 #include "Database.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
@@ -910,7 +911,15 @@ void frmAdjustTaxBill::cmdAccept_Click()
     }
 
     db::Recordset landUse;
-    landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()});
+    try {
+        landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()});
+    } catch (const vb::Error &e) {
+        // Nothing is written yet; the collector may press Accept again.
+        MsgBox(std::string(kNotSaved[action]) + "\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        mbAcceptPressed = false;
+        return;
+    }
     if (landUse.Eof())
         return Refuse("Invalid land use code", "Enter Land Use Code", vbExclamation, &cboLandUse);
     mstrLDesc = vb::FixedLength(landUse["Desc1"].text(), 30);
@@ -1054,7 +1063,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
         return;
     }
 
-    RequeryTaxpayerQuery();
+    RefreshAfterSave(RequeryTaxpayerQuery);
     MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
     if (chkPrintBill.Value() == vbChecked) {
         if (InstallmentDistrict())

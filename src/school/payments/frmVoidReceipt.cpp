@@ -5,6 +5,7 @@
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 
+#include "AfterSave.h"
 #include "Database.h"
 #include "Globals.h"
 
@@ -375,7 +376,7 @@ void frmVoidReceipt::cmdAccept_Click()
     }
 
     if (gbQueryReceiptsOpen)
-        payments::RefreshAfterSave([] { RunLink(Queries().RequeryReceipts); });
+        RefreshAfterSave([] { RunLink(Queries().RequeryReceipts); });
     MsgBox("Receipt Voided", vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;

@@ -8,6 +8,7 @@
 #include "SchoolLinks.h"
 
 #include "BillNumbers.h"
+#include "AfterSave.h"
 #include "Database.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
@@ -577,7 +578,15 @@ void frmAdjustTaxBill::cmdAccept_Click()
         return Refuse("Old assessed improvements must be numeric", kTitle, 0, &txtOldImpr);
 
     db::Recordset landUse;
-    landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()});
+    try {
+        landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()});
+    } catch (const vb::Error &e) {
+        // Nothing is written yet; the collector may press Accept again.
+        MsgBox(std::string(kNotSaved[action]) + "\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        mbAccepting = false;
+        return;
+    }
     if (landUse.Eof())
         return Refuse("Invalid land use code", "Enter Land Use Code", vbExclamation, &cboLandUse);
     mstrLDesc = vb::FixedLength(landUse["Desc1"].text(), 30);
@@ -707,7 +716,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
     }
 
     if (gbQueryTCOpen)
-        school::RequeryTaxpayerQuery();
+        RefreshAfterSave(school::RequeryTaxpayerQuery);
     MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
     mbAccepting = true;
     cmdClearScreen_Click();

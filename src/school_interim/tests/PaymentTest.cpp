@@ -185,7 +185,7 @@ TEST_F(InterimPaymentTest, ARefundIsRecordedAndSplitOnTheRefundForm)
     dialogs.ExpectModal("frmRefund", [&](Form &f) {
         auto &refund = dynamic_cast<school_interim::frmRefund &>(f);
         EXPECT_EQ(Count("TCReceipt"), 1);
-        EXPECT_EQ(refund.txtRefundLeft.Text(), "12.5");
+        EXPECT_EQ(refund.txtRefundLeft.Text(), "$12.50");
         EXPECT_EQ(refund.txtBillNo.Text(), kBill);
         EXPECT_EQ(refund.txtAdjNo.Text(), "0");
         Retype(refund.txtRefund, "12.5");

@@ -1,0 +1,99 @@
+#include "AfterSave.h"
+
+#include "school/payments/QueryLinks.h"
+
+#include "Database.h"
+#include "Globals.h"
+#include "ProgramEdition.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace faults {
+
+using namespace forms;
+
+namespace {
+
+std::string Bytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+} // namespace
+
+void RunAfterSave(const AfterSaveCase &c)
+{
+    fixtures::TempDatabase database(c.edition, 3);
+    const std::string pristine = Bytes(database.path());
+    Dump before, clean;
+    int statements = 0, points = 0;
+    // Run 0 without a fault; run n with statement n failing.
+    for (int n = 0; n == 0 || n <= statements; ++n) {
+        SCOPED_TRACE(std::string(c.name) + ", failure point " + std::to_string(n));
+        std::ofstream(database.path(), std::ios::binary | std::ios::trunc) << pristine;
+        App().Reset();
+        SetProgramEdition(c.edition);
+        ResetGlobalState();
+        {
+            MdiForm main("frmMain");
+            main.EndDesign();
+            main.Show();
+            RecordingDialogs dialogs;
+            forms::testing::FormDriver driver;
+            Session run{database, dialogs, driver, database.folder()};
+            gcnDatabase.Open(database.connectionString());
+            c.prepare(run);
+            before = DumpDatabase(database.path());
+            dialogs.prompts.clear();
+            std::optional<Tally> tally;
+            std::optional<Armed> armed;
+            if (n)
+                armed.emplace(Count::Statements, n);
+            else
+                tally.emplace();
+            try {
+                if (c.act)
+                    c.act(run);
+                else
+                    run.Press();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "an error left the form: " << e.what();
+            }
+            if (tally)
+                statements = tally->statements();
+            const bool fired = armed && armed->Fired();
+            armed.reset();
+            tally.reset();
+            const Dump after = DumpDatabase(database.path());
+            if (!n) {
+                clean = after;
+                EXPECT_NE(clean, before) << "the action saved nothing";
+            }
+            EXPECT_TRUE(!n || fired) << "statement " << n << " of " << statements << " was not reached";
+            if (after == clean) {
+                EXPECT_TRUE(dialogs.Saw(c.success)) << "saved but not said; said " << dialogs.Said();
+            } else {
+                EXPECT_EQ(after, before) << "left half saved";
+                EXPECT_TRUE(dialogs.Saw(c.failure)) << "not saved and not told; said " << dialogs.Said();
+                EXPECT_FALSE(dialogs.Saw(c.success)) << "a success message after a failure";
+            }
+            App().Reset();
+            gcnDatabase.Close();
+            points += n ? 1 : 0;
+        }
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_GT(points, 0);
+    school::Queries().RequeryReceipts = nullptr;
+    school::Queries().RequeryTaxpayers = nullptr;
+}
+
+} // namespace faults

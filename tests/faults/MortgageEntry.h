@@ -1,0 +1,18 @@
+#pragma once
+// The mortgage-company update the fault runs work on: two bills due in the
+// discount period and a payment file paying both.
+#include "Harness.h"
+
+#include <string>
+
+namespace faults {
+
+// Bills 1 and 2 unpaid, in the discount period whatever today is: 98.00 and
+// 9.80; payments.txt in the database's folder pays both.
+void MortgageBills(Session &run);
+// Every receipt is a whole posting: its bill paid, its number counted.
+void WholePostings(Session &run);
+// The update of the file, run at every failure point, the form opened by `open`.
+void RunMortgagePosting(const std::string &name, Edition edition, void (*open)(Session &));
+
+} // namespace faults
