@@ -7,6 +7,8 @@
 
 #include "frmAddressChange.h"
 
+#include "AddressChangeLayoutCases.h"
+
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"
 
@@ -15,41 +17,27 @@
 namespace {
 
 using namespace forms;
+using bills::testing::NewAddress;
+using bills::testing::NewAddresses;
+using bills::testing::TypeNewAddress;
 using bills::testing::BillsTest;
 using bills::testing::kBill;
 
-struct Address {
-    const char *name;
-    std::string billNo, map, newName, addr1, addr2, city, zip2;
-};
-
-const Address kAddresses[] = {
-    {"Ordinary", kBill, "01-02-003", "JONES MARY", "14 ELM ST", "", "VALCREST", ""},
-    {"Widest", "A9999", "99-999-99-9999-99999", std::string(30, 'W'), std::string(30, 'W'), std::string(30, 'W'),
-     std::string(25, 'W'), "9999"},
-};
-
-void PrintTo(const Address &a, std::ostream *os) { *os << a.name; }
-
-class AddressChangeLayoutTest : public BillsTest, public ::testing::WithParamInterface<Address> {
+class AddressChangeLayoutTest : public BillsTest, public ::testing::WithParamInterface<NewAddress> {
 protected:
     frmAddressChange &form = Instance<frmAddressChange>();
 };
 
 TEST_P(AddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
 {
-    const Address &a = GetParam();
-    Execute("Update TCMaster set BillNo = ?, Map = ? where BillNo = ?", {a.billNo, a.map, kBill});
+    const NewAddress &a = GetParam();
+    Execute("Update TCMaster set BillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
     Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
     form.Show();
-    driver.Type(form.txtBillNo, a.billNo);
+    driver.Type(form.txtBillNo, a.number);
     driver.Tab();
     ASSERT_EQ(form.txtMap.Text(), a.map);
-    for (auto [box, text] : {std::pair{&form.txtNewName, a.newName}, {&form.txtNewAddr1, a.addr1},
-                             {&form.txtNewAddr2, a.addr2}, {&form.txtNewCity, a.city},
-                             {&form.txtNewZipCode, std::string("99999")}, {&form.txtNewZipCode2, a.zip2}})
-        Retype(*box, text);
-    form.cboNewState.SetText("PA");
+    TypeNewAddress(driver, form, a);
 
     dialogs.ExpectMessage({"Label Printed.", "Change Address"});
     driver.Click(form.cmdPrintLabel);
@@ -71,7 +59,7 @@ TEST_P(AddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
     EXPECT_LAYOUT_CLEAN(jobs[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, AddressChangeLayoutTest, ::testing::ValuesIn(kAddresses),
+INSTANTIATE_TEST_SUITE_P(Addresses, AddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include "Database.h"
 
+#include "MortgageLayoutCases.h"
+
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"
 
@@ -60,11 +62,7 @@ TEST_F(MortgageLayoutTest, AShortReportIsClean)
 TEST_F(MortgageLayoutTest, TheWidestRecordsOverSeveralPagesAreClean)
 {
     MakeWidest();
-    const std::string widest = "999999A9999999999999WWWWWW" + std::string(30, 'W');
-    std::string file;
-    for (int i = 0; i < 70; ++i)
-        file += (i % 10 == 9 ? std::string(150, 'W') : widest) + "\r\n";
-    const printing::Job &job = Run(file);
+    const printing::Job &job = Run(bills::testing::WidestMortgageFile());
     ASSERT_GE(job.pages.size(), 2u);
     EXPECT_LAYOUT_CLEAN(job);
     // Every page has its header.

@@ -12,6 +12,8 @@
 
 #include "PrintedPages.h"
 
+#include "AddressChangeLayoutCases.h"
+
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"
 
@@ -20,6 +22,9 @@
 namespace {
 
 using namespace forms;
+using bills::testing::NewAddress;
+using bills::testing::NewAddresses;
+using bills::testing::TypeNewAddress;
 using school::testing::kBill;
 using school::testing::SchoolBillsTest;
 
@@ -31,20 +36,7 @@ const std::vector<testsupport::LayoutException> kUnderlines{
                 item.text.find_first_not_of("0123456789$,.- ") == std::string::npos;
      }}};
 
-struct Address {
-    const char *name;
-    std::string billNo, map, newName, addr1, addr2, city, zip2;
-};
-
-void PrintTo(const Address &a, std::ostream *os) { *os << a.name; }
-
-const Address kAddresses[] = {
-    {"Ordinary", kBill, "01-02-003", "JONES MARY", "14 ELM ST", "", "VALCREST", ""},
-    {"Widest", "A9999", "99-999-99-9999-99999", std::string(30, 'W'), std::string(30, 'W'), std::string(30, 'W'),
-     std::string(25, 'W'), "9999"},
-};
-
-class SchoolAddressChangeLayoutTest : public SchoolBillsTest, public ::testing::WithParamInterface<Address> {
+class SchoolAddressChangeLayoutTest : public SchoolBillsTest, public ::testing::WithParamInterface<NewAddress> {
 protected:
     SchoolAddressChangeLayoutTest() { school::WireSchoolForms(); }
     ~SchoolAddressChangeLayoutTest() override { school::Links() = {}; }
@@ -52,22 +44,18 @@ protected:
 
 TEST_P(SchoolAddressChangeLayoutTest, TheLabelTheNewBillAndItsAddressPageAreClean)
 {
-    const Address &a = GetParam();
-    Execute("Update TCMaster set BillNo = ?, Map = ? where BillNo = ?", {a.billNo, a.map, kBill});
+    const NewAddress &a = GetParam();
+    Execute("Update TCMaster set BillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
     Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
     // The bill's own texts are its layout test's concern; a short county address
     // keeps this test to the changed address.
     Execute("Update tbl_County set Address1 = '1 COURT SQ', Address2 = 'ROOM 5'");
     school::frmAddressChange &form = Instance<school::frmAddressChange>();
     form.Show();
-    driver.Type(form.txtBillNo, a.billNo);
+    driver.Type(form.txtBillNo, a.number);
     driver.Tab();
     ASSERT_EQ(form.txtMap.Text(), a.map);
-    for (auto [box, text] : {std::pair{&form.txtNewName, a.newName}, {&form.txtNewAddr1, a.addr1},
-                             {&form.txtNewAddr2, a.addr2}, {&form.txtNewCity, a.city},
-                             {&form.txtNewZipCode, std::string("99999")}, {&form.txtNewZipCode2, a.zip2}})
-        Retype(*box, text);
-    form.cboNewState.SetText("PA");
+    TypeNewAddress(driver, form, a);
 
     dialogs.ExpectMessage({"Label Printed.", "Change Address"});
     driver.Click(form.cmdPrintLabel);
@@ -89,7 +77,7 @@ TEST_P(SchoolAddressChangeLayoutTest, TheLabelTheNewBillAndItsAddressPageAreClea
     EXPECT_LAYOUT_CLEAN(jobs[1], kUnderlines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, SchoolAddressChangeLayoutTest, ::testing::ValuesIn(kAddresses),
+INSTANTIATE_TEST_SUITE_P(Addresses, SchoolAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

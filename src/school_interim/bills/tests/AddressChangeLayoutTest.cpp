@@ -9,8 +9,9 @@
 #include "SchoolWiring.h"
 #include "school_interim/bills/frmAddressChange.h"
 
-#include "PaymentEntry.h"
 #include "PrintedPages.h"
+
+#include "AddressChangeLayoutCases.h"
 
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"
@@ -20,6 +21,9 @@
 namespace {
 
 using namespace forms;
+using bills::testing::NewAddress;
+using bills::testing::NewAddresses;
+using bills::testing::TypeNewAddress;
 using school_interim::testing::InterimPrintTest;
 using school_interim::testing::kBill;
 
@@ -30,20 +34,7 @@ const std::vector<testsupport::LayoutException> kRaised{
     {"interim numbers on the schedule box", testsupport::TextStartsWith(" I"), testsupport::AnyRule()},
 };
 
-struct Address {
-    const char *name;
-    std::string interimNo, map, newName, addr1, addr2, city, zip2;
-};
-
-void PrintTo(const Address &a, std::ostream *os) { *os << a.name; }
-
-const Address kAddresses[] = {
-    {"Ordinary", "   45", "01-02-003", "JONES MARY", "14 ELM ST", "", "VALCREST", ""},
-    {"Widest", "A9999", "99-999-99-9999-99999", std::string(30, 'W'), std::string(30, 'W'), std::string(30, 'W'),
-     std::string(25, 'W'), "9999"},
-};
-
-class InterimAddressChangeLayoutTest : public InterimPrintTest, public ::testing::WithParamInterface<Address> {
+class InterimAddressChangeLayoutTest : public InterimPrintTest, public ::testing::WithParamInterface<NewAddress> {
 protected:
     InterimAddressChangeLayoutTest() { school::WireSchoolInterimForms(); }
     ~InterimAddressChangeLayoutTest() override { school::Links() = {}; }
@@ -51,18 +42,14 @@ protected:
 
 TEST_P(InterimAddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
 {
-    const Address &a = GetParam();
-    Execute("Update TCMaster set IBillNo = ?, Map = ? where BillNo = ?", {a.interimNo, a.map, kBill});
+    const NewAddress &a = GetParam();
+    Execute("Update TCMaster set IBillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
     school_interim::frmAddressChange &form = Instance<school_interim::frmAddressChange>();
     form.Show();
     driver.Type(form.txtBillNo, "1");
     driver.Tab();
     ASSERT_EQ(form.txtMap.Text(), a.map);
-    for (auto [box, text] : {std::pair{&form.txtNewName, a.newName}, {&form.txtNewAddr1, a.addr1},
-                             {&form.txtNewAddr2, a.addr2}, {&form.txtNewCity, a.city},
-                             {&form.txtNewZipCode, std::string("99999")}, {&form.txtNewZipCode2, a.zip2}})
-        fixtures::Retype(driver, *box, text);
-    form.cboNewState.SetText("PA");
+    TypeNewAddress(driver, form, a);
 
     dialogs.ExpectMessage({"Label Printed.", "Change Address"});
     driver.Click(form.cmdPrintLabel);
@@ -82,7 +69,7 @@ TEST_P(InterimAddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
     EXPECT_LAYOUT_CLEAN(jobs[1], kRaised);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, InterimAddressChangeLayoutTest, ::testing::ValuesIn(kAddresses),
+INSTANTIATE_TEST_SUITE_P(Addresses, InterimAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses("   45")),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

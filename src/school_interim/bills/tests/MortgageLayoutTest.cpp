@@ -5,6 +5,8 @@
 
 #include "school_interim/bills/frmMortgageCompanies.h"
 
+#include "MortgageLayoutCases.h"
+
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"
 
@@ -36,13 +38,10 @@ protected:
 TEST_P(InterimMortgageLayoutTest, TheErrorReportIsClean)
 {
     const Case &c = GetParam();
-    std::string contents = "999999    1000014675CHK001FIRST BANK\r\n"
-                           "NOT A RECORD\r\n";
+    std::string contents = bills::testing::kShortMortgageFile;
     if (c.widest) {
         Execute("Update tbl_Twpboro set Twpboro = ?", {std::string(30, 'W')});
-        for (int i = 0; i < 70; ++i)
-            contents += (i % 10 == 9 ? std::string(150, 'W') : "999999A9999999999999WWWWWW" + std::string(30, 'W')) +
-                        "\r\n";
+        contents += bills::testing::WidestMortgageFile();
     }
     school_interim::frmMortgageCompanies &form = Instance<school_interim::frmMortgageCompanies>();
     form.Show();
