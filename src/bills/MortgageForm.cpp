@@ -10,8 +10,10 @@
 
 #include "payments/ReceiptNumber.h"
 #include "printing/Printer.h"
+#include "ReportFrame.h"
 #include "vb/Runtime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -328,8 +330,11 @@ void MortgageForm::StopRun(const RunStopped &stop, std::size_t record)
         PrintErrorPageHeader();
     p.FontBold(false);
     p.CurrentX(100);
-    p.Print("The update stopped at record " + std::to_string(record + 1) + " (bill " + vb::Trim(stop.billNo) +
-            "): " + stop.reason);
+    // The message names the whole reason; the report keeps its line on the page.
+    p.Print(reports::CutToWidth(p,
+                                "The update stopped at record " + std::to_string(record + 1) + " (bill " +
+                                    vb::Trim(stop.billNo) + "): " + stop.reason,
+                                p.ScaleWidth() - 100));
     p.NewPage();
     p.EndDoc();
     mbRunning = false;
@@ -488,8 +493,8 @@ void MortgageForm::PrintErrorLine()
     p.FontBold(false);
     p.CurrentX(100);
     if (!mRecord.readable) {
-        // A line that is no record shows as it was read.
-        p.Print(mRecord.raw);
+        // A line that is no record shows as it was read, as far as the page is wide.
+        p.Print(reports::CutToWidth(p, mRecord.raw, p.ScaleWidth() - 100));
         return;
     }
     p.PrintKeepLine(mRecord.control);
@@ -505,8 +510,9 @@ void MortgageForm::PrintErrorLine()
     const std::string amount = vb::Format(vb::Variant(mRecord.amount), "$#,###,###.00");
     p.CurrentX(3000 + headingWidth("Amount") - p.TextWidth(amount));
     p.PrintKeepLine(amount);
+    // The payor stops short of the check number.
     p.CurrentX(4500);
-    p.PrintKeepLine(mRecord.payor);
+    p.PrintKeepLine(reports::CutToWidth(p, mRecord.payor, 9000 - 100 - 4500));
     p.CurrentX(9000);
     p.Print(mRecord.checkNum);
 }
@@ -521,9 +527,16 @@ void MortgageForm::PrintErrorPageHeader()
     p.FontSize(9);
     p.FontBold(false);
     const double top = p.CurrentY();
+    const std::string title = "Tax Collector Mortgage Company Error Report", subtitle = ReportSubtitle();
+    // The municipality stops short of the two centred title lines beside it.
+    p.FontSize(12);
+    p.FontBold(true);
+    const double titleLeft = (p.ScaleWidth() - std::max(p.TextWidth(title), p.TextWidth(subtitle))) / 2;
+    p.FontSize(9);
+    p.FontBold(false);
     p.CurrentX(0);
     p.Print("Date: " + vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"));
-    p.Print(mstrMunicipality);
+    p.Print(reports::CutToWidth(p, mstrMunicipality, titleLeft - 100));
     p.CurrentY(top);
     const std::string page = "Page: " + FormatRight(vb::Variant(p.Page()), "###0");
     p.CurrentX(p.ScaleWidth() - p.TextWidth(page));
@@ -535,8 +548,8 @@ void MortgageForm::PrintErrorPageHeader()
         p.CurrentX((p.ScaleWidth() - p.TextWidth(text)) / 2);
         p.Print(text);
     };
-    centred("Tax Collector Mortgage Company Error Report");
-    centred(ReportSubtitle());
+    centred(title);
+    centred(subtitle);
     p.Print();
     p.Print();
     p.Line(printing::Point{0, p.CurrentY()}, printing::Point{p.ScaleWidth(), p.CurrentY()});

@@ -1,0 +1,41 @@
+#pragma once
+// The new addresses the layout tests of every edition's change of address type:
+// an ordinary one and the widest the boxes take (30 wide letters in the name
+// and both address lines, a 25-letter city, the zip code's extension), with the
+// bill's printed number ("A9999" an added bill's) and a 20-character map number.
+#include "PaymentEntry.h"
+
+#include "forms/FormDriver.h"
+
+#include <ostream>
+#include <string>
+
+namespace bills::testing {
+
+struct NewAddress {
+    const char *name;
+    std::string number, map, newName, addr1, addr2, city, zip2;
+};
+
+inline void PrintTo(const NewAddress &a, std::ostream *os) { *os << a.name; }
+
+// The two cases; `ordinaryNumber` is the printed number of the edition's bill.
+inline std::vector<NewAddress> NewAddresses(const std::string &ordinaryNumber)
+{
+    const std::string wide(30, 'W');
+    return {{"Ordinary", ordinaryNumber, "01-02-003", "JONES MARY", "14 ELM ST", "", "VALCREST", ""},
+            {"Widest", "A9999", "99-999-99-9999-99999", wide, wide, wide, std::string(25, 'W'), "9999"}};
+}
+
+// Types the new address into a change of address form that shows its bill.
+template <class AddressForm>
+void TypeNewAddress(forms::testing::FormDriver &driver, AddressForm &form, const NewAddress &a)
+{
+    for (auto [box, text] : {std::pair{&form.txtNewName, a.newName}, {&form.txtNewAddr1, a.addr1},
+                             {&form.txtNewAddr2, a.addr2}, {&form.txtNewCity, a.city},
+                             {&form.txtNewZipCode, std::string("99999")}, {&form.txtNewZipCode2, a.zip2}})
+        fixtures::Retype(driver, *box, text);
+    form.cboNewState.SetText("PA");
+}
+
+} // namespace bills::testing

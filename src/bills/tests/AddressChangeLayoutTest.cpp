@@ -1,0 +1,65 @@
+// The layout check over what a change of address prints: the address label on
+// the report printer and the new tax bill at the changed address, for an
+// ordinary address and for the widest one the boxes take (30 wide letters in
+// the name and both address lines, a 25-letter city, the zip code's extension,
+// an added bill's number and a 20-character map number).
+#include "BillsFixture.h"
+
+#include "frmAddressChange.h"
+
+#include "AddressChangeLayoutCases.h"
+
+#include "layout/LayoutCheck.h"
+#include "printing/Recording.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace forms;
+using bills::testing::NewAddress;
+using bills::testing::NewAddresses;
+using bills::testing::TypeNewAddress;
+using bills::testing::BillsTest;
+using bills::testing::kBill;
+
+class AddressChangeLayoutTest : public BillsTest, public ::testing::WithParamInterface<NewAddress> {
+protected:
+    frmAddressChange &form = Instance<frmAddressChange>();
+};
+
+TEST_P(AddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
+{
+    const NewAddress &a = GetParam();
+    Execute("Update TCMaster set BillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
+    Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
+    form.Show();
+    driver.Type(form.txtBillNo, a.number);
+    driver.Tab();
+    ASSERT_EQ(form.txtMap.Text(), a.map);
+    TypeNewAddress(driver, form, a);
+
+    dialogs.ExpectMessage({"Label Printed.", "Change Address"});
+    driver.Click(form.cmdPrintLabel);
+    driver.Tick(form.chkPrintBill);
+    dialogs.ExpectMessage({"Address Changed.", "Change Address"});
+    // The bill form's lookup tells of the change it prints the bill at.
+    dialogs.ExpectMessage({"Original Bill Before Address Change", "Print Tax Bill"})
+        .ExpectMessage({"Address Change Encountered", "Print Tax Bill"})
+        .ExpectMessage({"Printing Complete.", "Print Tax Bill"});
+    driver.Click(form.cmdAccept);
+
+    const std::vector<printing::Job> &jobs = printing::RecordedJobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].deviceName, "Office Laser");
+    EXPECT_LAYOUT_CLEAN(jobs[0]);
+    EXPECT_EQ(jobs[1].deviceName, "Tax Bills");
+    ASSERT_EQ(jobs[1].pages.size(), 1u);
+    EXPECT_NE(jobs[1].pages[0].FindText(a.newName), nullptr);
+    EXPECT_LAYOUT_CLEAN(jobs[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, AddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

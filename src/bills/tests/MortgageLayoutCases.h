@@ -1,0 +1,21 @@
+#pragma once
+// The payment files the layout tests of every edition's mortgage-company update
+// run: a short one, and the widest records a file can carry (the largest amount,
+// an added bill's number, check number and payor of wide letters, and every
+// tenth line an unreadable one of 150 wide letters), 70 lines so pages break.
+#include <string>
+
+namespace bills::testing {
+
+inline const std::string kShortMortgageFile = "999999    1000014675CHK001FIRST BANK\r\n"
+                                              "NOT A RECORD\r\n";
+
+inline std::string WidestMortgageFile()
+{
+    std::string file;
+    for (int i = 0; i < 70; ++i)
+        file += (i % 10 == 9 ? std::string(150, 'W') : "999999A9999999999999WWWWWW" + std::string(30, 'W')) + "\r\n";
+    return file;
+}
+
+} // namespace bills::testing

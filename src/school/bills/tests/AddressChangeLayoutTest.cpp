@@ -1,0 +1,83 @@
+// The layout check over what the school change of address prints: the address
+// label, and the new bill with its address page at the changed address, for an
+// ordinary address and for the widest one the boxes take (30 wide letters in
+// the name and both address lines, a 25-letter city, the zip code's extension,
+// an added bill's number and a 20-character map number).
+#include "SchoolBillsFixture.h"
+
+#include "SchoolLinks.h"
+#include "frmAddressChange.h"
+
+#include "SchoolWiring.h"
+
+#include "PrintedPages.h"
+
+#include "AddressChangeLayoutCases.h"
+
+#include "layout/LayoutCheck.h"
+#include "printing/Recording.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace forms;
+using bills::testing::NewAddress;
+using bills::testing::NewAddresses;
+using bills::testing::TypeNewAddress;
+using school::testing::kBill;
+using school::testing::SchoolBillsTest;
+
+// The sums of the bill's property block are underlined by a line of underscores
+// printed over the figure above it.
+const std::vector<testsupport::LayoutException> kUnderlines{
+    {"underline of a sum", testsupport::TextIs("________"), [](const printing::Item &item) {
+         return item.kind == printing::ItemKind::Text &&
+                item.text.find_first_not_of("0123456789$,.- ") == std::string::npos;
+     }}};
+
+class SchoolAddressChangeLayoutTest : public SchoolBillsTest, public ::testing::WithParamInterface<NewAddress> {
+protected:
+    SchoolAddressChangeLayoutTest() { school::WireSchoolForms(); }
+    ~SchoolAddressChangeLayoutTest() override { school::Links() = {}; }
+};
+
+TEST_P(SchoolAddressChangeLayoutTest, TheLabelTheNewBillAndItsAddressPageAreClean)
+{
+    const NewAddress &a = GetParam();
+    Execute("Update TCMaster set BillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
+    Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
+    // The bill's own texts are its layout test's concern; a short county address
+    // keeps this test to the changed address.
+    Execute("Update tbl_County set Address1 = '1 COURT SQ', Address2 = 'ROOM 5'");
+    school::frmAddressChange &form = Instance<school::frmAddressChange>();
+    form.Show();
+    driver.Type(form.txtBillNo, a.number);
+    driver.Tab();
+    ASSERT_EQ(form.txtMap.Text(), a.map);
+    TypeNewAddress(driver, form, a);
+
+    dialogs.ExpectMessage({"Label Printed.", "Change Address"});
+    driver.Click(form.cmdPrintLabel);
+    driver.Tick(form.chkPrintBill);
+    driver.Tick(form.chkPrintAddrPage);
+    dialogs.ExpectMessage({"Address Changed.", "Change Address"})
+        .ExpectMessage({"Printing Complete.", "Print Real Estate Tax Bills"});
+    driver.Click(form.cmdAccept);
+
+    const std::vector<printing::Job> &jobs = printing::RecordedJobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].deviceName, "Office Laser");
+    EXPECT_LAYOUT_CLEAN(jobs[0]);
+    EXPECT_EQ(jobs[1].deviceName, "Tax Bills");
+    ASSERT_EQ(jobs[1].pages.size(), 2u);
+    for (const printing::Page &page : jobs[1].pages)
+        // The bill page cuts the name to its box: it starts as typed.
+        fixtures::TextStarting(page, a.newName.substr(0, 10));
+    EXPECT_LAYOUT_CLEAN(jobs[1], kUnderlines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, SchoolAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

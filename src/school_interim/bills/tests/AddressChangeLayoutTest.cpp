@@ -1,0 +1,75 @@
+// The layout check over what the interim change of address prints: the address
+// label, and the interim bill at the changed address, for an ordinary address
+// and for the widest one the boxes take (30 wide letters in the name and both
+// address lines, a 25-letter city, the zip code's extension, an added interim
+// bill's number and a 20-character map number).
+#include "InterimPrintFixture.h"
+
+#include "SchoolLinks.h"
+#include "SchoolWiring.h"
+#include "school_interim/bills/frmAddressChange.h"
+
+#include "PrintedPages.h"
+
+#include "AddressChangeLayoutCases.h"
+
+#include "layout/LayoutCheck.h"
+#include "printing/Recording.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace forms;
+using bills::testing::NewAddress;
+using bills::testing::NewAddresses;
+using bills::testing::TypeNewAddress;
+using school_interim::testing::InterimPrintTest;
+using school_interim::testing::kBill;
+
+// The collector copy raises the interim numbers a little under the bill
+// number, so their line touches the bill number's and the schedule's box.
+const std::vector<testsupport::LayoutException> kRaised{
+    {"interim numbers under the bill number", testsupport::TextStartsWith(" I"), testsupport::TextStartsWith("BILL #")},
+    {"interim numbers on the schedule box", testsupport::TextStartsWith(" I"), testsupport::AnyRule()},
+};
+
+class InterimAddressChangeLayoutTest : public InterimPrintTest, public ::testing::WithParamInterface<NewAddress> {
+protected:
+    InterimAddressChangeLayoutTest() { school::WireSchoolInterimForms(); }
+    ~InterimAddressChangeLayoutTest() override { school::Links() = {}; }
+};
+
+TEST_P(InterimAddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
+{
+    const NewAddress &a = GetParam();
+    Execute("Update TCMaster set IBillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
+    school_interim::frmAddressChange &form = Instance<school_interim::frmAddressChange>();
+    form.Show();
+    driver.Type(form.txtBillNo, "1");
+    driver.Tab();
+    ASSERT_EQ(form.txtMap.Text(), a.map);
+    TypeNewAddress(driver, form, a);
+
+    dialogs.ExpectMessage({"Label Printed.", "Change Address"});
+    driver.Click(form.cmdPrintLabel);
+    driver.Tick(form.chkPrintBill);
+    // The bill form's lookup tells of the change it prints the bill at.
+    dialogs.ExpectMessage({"Address Changed.", "Change Address"})
+        .ExpectMessage({"Original Bill Before Address Change", "Print Tax Bill"})
+        .ExpectMessage({"Address Change Encountered", "Print Tax Bill"})
+        .ExpectMessage({"Printing Complete.", "Print School Real Estate Tax Bills"});
+    driver.Click(form.cmdAccept);
+
+    const std::vector<printing::Job> &jobs = printing::RecordedJobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_LAYOUT_CLEAN(jobs[0]);
+    ASSERT_EQ(jobs[1].pages.size(), 1u);
+    fixtures::TextStarting(jobs[1].pages[0], a.newName.substr(0, 10));
+    EXPECT_LAYOUT_CLEAN(jobs[1], kRaised);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, InterimAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses("   45")),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
