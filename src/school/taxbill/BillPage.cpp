@@ -486,7 +486,9 @@ void PrintNotices(BillPageState &s, Layout layout)
     P().Print();
     const int addressEnd = Twips(P().CurrentY());
     P().FontBold(false);
-    const int escrowTop = addressEnd + 325;
+    constexpr const char *kEscrow = "If taxes are escrowed, forward bill to mortgage holder for payment";
+    const int w3 = Twips(P().TextWidth(kEscrow));
+    int escrowTop = addressEnd + 325;
     s.LineY = addressEnd - 125;
     P().CurrentY(s.LineY);
 
@@ -495,8 +497,16 @@ void PrintNotices(BillPageState &s, Layout layout)
         PrintX(500, "Pay Tax Collector before " + DateText(s.rsMillfile["LastDate"], "mm/dd/yyyy") + ". On or after " +
                         DateText(s.rsMillfile["TaxDate"], "mm/dd/yyyy") + ",");
         PrintX(500, "charges are added and unpaid taxes are payable to Tax Claim Bureau,");
-        PrintX(500, vb::Trim(Text(c, "Address1")) + "  " + vb::Trim(Text(c, "Address2")) + "  " +
-                        vb::Trim(Text(c, "City")) + ", " + Text(c, "State") + ".  " + Text(c, "ZipCode"));
+        // A long bureau address reaches the escrow box beside it: the box then
+        // stands under the address, which is cut only where it leaves the page.
+        const std::string bureau = FitText(vb::Trim(Text(c, "Address1")) + "  " + vb::Trim(Text(c, "Address2")) +
+                                               "  " + vb::Trim(Text(c, "City")) + ", " + Text(c, "State") + ".  " +
+                                               Text(c, "ZipCode"),
+                                           11050 - 500);
+        const bool besideBox = 500 + P().TextWidth(bureau) + 100 > 10950 - w3;
+        PrintX(500, bureau);
+        if (besideBox)
+            escrowTop = std::max(escrowTop, Twips(std::ceil(P().CurrentY())) + 25);
     } else {
         P().FontBold(true);
         PrintX(500, "IF PROPERTY WAS SOLD, OR TAXES PAID BY A MORTGAGE CO., FORWARD BILL TO APPROPRIATE PARTY.");
@@ -529,8 +539,6 @@ void PrintNotices(BillPageState &s, Layout layout)
     s.LineY = stripTop + 100;
 
     if (general) {
-        constexpr const char *kEscrow = "If taxes are escrowed, forward bill to mortgage holder for payment";
-        const int w3 = Twips(P().TextWidth(kEscrow));
         P().Line(Point{double(10950 - w3), double(escrowTop)}, Step(w3 + 100, 250), B);
         PrintAt(11000 - w3, escrowTop + 25, kEscrow);
     }

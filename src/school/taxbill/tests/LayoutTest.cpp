@@ -21,7 +21,7 @@ const std::vector<LayoutException> kUnderlines{
                 item.text.find_first_not_of("0123456789$,.- ") == std::string::npos;
      }}};
 
-enum class Bill { Ordinary, SecondLevy, Widest };
+enum class Bill { Ordinary, SecondLevy, LongBureau, Widest };
 
 struct Case {
     const char *name;
@@ -49,6 +49,15 @@ protected:
                  std::string(30, 'W'), std::string(30, 'W'), std::string(30, 'W')});
         Execute("Update Millfile set Line1 = ?, Line2 = ?, Line3 = ?", {std::string(30, 'W'), std::string(30, 'W'),
                                                                        std::string(30, 'W')});
+        Execute("Update tbl_County set Address1 = ?, Address2 = ?, City = ?",
+                {std::string(30, 'W'), std::string(30, 'W'), std::string(20, 'W')});
+    }
+    // The tax claim bureau's address of the set-up tool's sample county: longer
+    // than the room beside the escrow notice.
+    void MakeLongBureau()
+    {
+        Execute("Update tbl_County set Address1 = 'TAX CLAIM BUREAU', Address2 = 'COURTHOUSE, 2 SOUTH MAIN STREET', "
+                "City = 'VALCREST', State = 'PA', ZipCode = '17001'");
     }
 };
 
@@ -62,6 +71,8 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
     }
     if (c.bill == Bill::Widest)
         MakeWorstCase();
+    if (c.bill == Bill::LongBureau)
+        MakeLongBureau();
     const auto pages = Print(c.bill == Bill::Widest ? "A9999" : "1", 2);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), kUnderlines);
@@ -70,6 +81,7 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
 INSTANTIATE_TEST_SUITE_P(Bills, SchoolBillLayoutTest,
                          ::testing::Values(Case{"General", "VALCREST AREA", Bill::Ordinary},
                                            Case{"GeneralSecondLevy", "VALCREST AREA", Bill::SecondLevy},
+                                           Case{"GeneralLongBureau", "VALCREST AREA", Bill::LongBureau},
                                            Case{"GeneralWidest", "VALCREST AREA", Bill::Widest},
                                            Case{"KV", "EAST KELVASTONIA AREA", Bill::Ordinary},
                                            Case{"KVSecondLevy", "EAST KELVASTONIA AREA", Bill::SecondLevy},

@@ -21,6 +21,8 @@ TEST_F(SamplePdfTest, ASampleBillAndAddressPageOpenAsTwoLetterPages)
     // With a second levy beside the exclusion: the fullest tax table.
     Execute("Update Millfile set S1MR = 0.5, S1TaxName = 'DEBT'");
     SetBill("School1 = 50.5, S1Discount = 49.49, S1Penalty = 55.55");
+    // The sample county's tax claim bureau, too long to stand beside the escrow notice.
+    Execute("Update tbl_County set Address1 = 'TAX CLAIM BUREAU', Address2 = 'COURTHOUSE, 2 SOUTH MAIN STREET'");
 
     auto &form = OpenForm();
     form.optBillAddress.SetValue(true);
