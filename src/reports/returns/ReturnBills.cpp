@@ -45,18 +45,4 @@ bool OpenCurrentVersion(db::Recordset &rsAdjust, const db::Connection &cn, const
     return true;
 }
 
-void InRoom(printing::PrinterObject &p, std::string_view text, double room, const std::function<void()> &print)
-{
-    const double size = p.FontSize();
-    const double y = p.CurrentY();
-    const double height = p.TextHeight();
-    for (double smaller = size - 1; smaller >= size - 2 && p.TextWidth(text) > room; smaller -= 1)
-        p.FontSize(smaller);
-    if (p.FontSize() != size)
-        p.CurrentY(y + height - p.TextHeight());
-    print();
-    p.FontSize(size);
-    p.CurrentY(y);
-}
-
 } // namespace returns

@@ -533,8 +533,8 @@ void frmPrintLeftForCollectionReport::PrintAmounts(const std::array<double, 3> &
     printing::PrinterObject &p = printing::Printer();
     RightAt(p, edges[0], amounts[0]);
     for (std::size_t i = 1; i < edges.size(); ++i)
-        returns::InRoom(p, amounts[i], edges[i] - edges[i - 1] - returns::kAmountGap,
-                        [&] { RightAt(p, edges[i], amounts[i]); });
+        reports::PrintInRoom(p, amounts[i], edges[i] - edges[i - 1], returns::kAmountGiveWay,
+                             [&] { RightAt(p, edges[i], amounts[i]); });
 }
 
 double frmPrintLeftForCollectionReport::PageTotalsTop() const

@@ -299,10 +299,10 @@ double frmPrintReturnsProof::FigureRoom(std::size_t column) const
     // The first column has the name on its left, which is cut to leave it room.
     const std::vector<Column> &c = mLayout.columns;
     if (column == 0)
-        return c.front().inset;
+        return reports::kNoNeighbour;
     const double left = c[column - 1].inset;
     const double right = column < c.size() ? c[column].inset : 0;
-    return left - right - returns::kAmountGap;
+    return left - right;
 }
 
 void frmPrintReturnsProof::PrintFigures(const std::vector<std::string> &figures)
@@ -312,7 +312,7 @@ void frmPrintReturnsProof::PrintFigures(const std::vector<std::string> &figures)
     const double W = p.ScaleWidth();
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const double edge = i < mLayout.columns.size() ? W - mLayout.columns[i].inset : W;
-        returns::InRoom(p, figures[i], FigureRoom(i), [&] { PrintRight(p, edge, figures[i]); });
+        reports::PrintFigureRight(p, edge, figures[i], FigureRoom(i), returns::kAmountGiveWay);
     }
     p.Print();
 }
@@ -320,7 +320,6 @@ void frmPrintReturnsProof::PrintFigures(const std::vector<std::string> &figures)
 void frmPrintReturnsProof::PrintReturnsTotals()
 {
     printing::PrinterObject &p = printing::Printer();
-    const double W = p.ScaleWidth();
     const vb::Currency totalFace = Sum(mTotals.face);
     const vb::Currency totalReturned = Sum(mTotals.penaltyPeriod);
 
