@@ -1,7 +1,7 @@
 #pragma once
 // What both returns reports read alike from a bill: the seven taxing bodies'
-// face and penalty-period columns, the bill's current version, and the messages
-// for a bill whose flags promise rows that are not there.
+// face and penalty-period columns, the bill's current version, the progress
+// boxes, and the messages for a bill whose flags promise rows that are not there.
 #include "ReportFrame.h"
 
 #include "db/Connection.h"
@@ -49,6 +49,19 @@ bool OpenCurrentVersion(db::Recordset &rsAdjust, const db::Connection &cn, const
 // least half a blank before the column ahead: what the tax lines' own columns
 // leave between two seven-digit amounts.
 inline constexpr reports::GiveWay kAmountGiveWay{20, 2};
+
+// The progress boxes of both forms, which show the bill being read: labels and
+// disabled bold boxes in the same places, hidden until a run starts. The proof's
+// boxes carry their tool tips.
+struct ProgressBoxes {
+    forms::Label &lblControl;
+    forms::TextBox &txtControl;
+    forms::Label &lblMap;
+    forms::TextBox &txtMap;
+    forms::Label &lblName;
+    forms::TextBox &txtName;
+};
+void SetUpProgressBoxes(const ProgressBoxes &boxes, bool withTips);
 
 inline constexpr const char *kIntegrityTitle = "Database Integrity Error";
 inline constexpr const char *kIncompleteAddress =
