@@ -1,7 +1,5 @@
 #include "frmPrintAddressReport.h"
 
-#include "CollectionLines.h"
-
 #include "Database.h"
 
 #include "vb/Runtime.h"
@@ -114,11 +112,10 @@ void frmPrintAddressReport::PrintAddressPageHeader()
     const double W = p.ScaleWidth();
     BeginPage(p);
     const std::string county = WithInterim(MunicipalityLine());
-    reports::PrintHeaderTop(p, reports::MunicipalityBeside(p, mstrTwpboro.str(), county), mstrOrderCaption.str(),
+    reports::PrintHeaderTop(p, mstrTwpboro.str(), mstrOrderCaption.str(),
                             chkReportable.Value() == vbChecked ? "Tax Collector Reportable Address Change Report"
-                                                               : "Tax Collector Address Change Report");
-    mstrPrintLine = county;
-    PrintCentred(p, mstrPrintLine);
+                                                               : "Tax Collector Address Change Report",
+                            county);
     mstrPrintLine = RangeLine();
     PrintCentred(p, mstrPrintLine);
     p.Print();

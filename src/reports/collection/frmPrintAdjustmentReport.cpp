@@ -1,7 +1,5 @@
 #include "frmPrintAdjustmentReport.h"
 
-#include "CollectionLines.h"
-
 #include "Database.h"
 
 #include "vb/Runtime.h"
@@ -10,7 +8,6 @@
 
 using namespace forms;
 using reports::LineEnd;
-using reports::PrintCentred;
 using reports::PrintCentredOn;
 using reports::PrintLeft;
 using reports::PrintRight;
@@ -294,10 +291,8 @@ void frmPrintAdjustmentReport::PrintAdjustmentPageHeader()
     const double W = p.ScaleWidth();
     BeginPage(p);
     const std::string range = RangeLine();
-    reports::PrintHeaderTop(p, reports::MunicipalityBeside(p, mstrTwpboro.str(), range),
-                            vb::RTrim(mstrOrderCaption.str()), WithInterim(mLayout.title));
-    mstrPrintLine = range;
-    PrintCentred(p, mstrPrintLine);
+    reports::PrintHeaderTop(p, mstrTwpboro.str(), vb::RTrim(mstrOrderCaption.str()), WithInterim(mLayout.title),
+                            range);
     p.FontSize(10);
     PrintLeft(p, 0, mstrSectionTitle.str(), LineEnd::End);
 
@@ -353,12 +348,12 @@ void frmPrintAdjustmentReport::PrintBodyLine(const std::string &label, vb::Curre
 }
 
 // Seven digits with the sign are too wide for the 1000 twips between columns:
-// such an amount prints a point smaller (PrintFigureRight).
+// such an amount prints a point smaller when it would leave no blank before it.
 void frmPrintAdjustmentReport::PrintAmount(double edge, vb::Currency amount, double room, reports::LineEnd end)
 {
     printing::PrinterObject &p = printing::Printer();
     mstrPrintLine = Amount(amount);
-    reports::PrintFigureRight(p, edge, mstrPrintLine, room);
+    reports::PrintFigureRight(p, edge, mstrPrintLine, room, {reports::Blank(p)});
     if (end == LineEnd::End)
         p.Print();
 }

@@ -1,7 +1,5 @@
 #include "frmPrintReceiptReport.h"
 
-#include "CollectionLines.h"
-
 #include "Database.h"
 #include "MdlPublicFunctions.h"
 
@@ -436,10 +434,8 @@ void frmPrintReceiptReport::PrintReceiptPageHeader()
     const bool byDate = optDate.Value();
     const std::string range = "Transactions From " + vb::Trim(byDate ? txtStartDate.Text() : txtStartRecNum.Text()) +
                               " To " + vb::Trim(byDate ? txtEndDate.Text() : txtEndRecNum.Text());
-    reports::PrintHeaderTop(p, reports::MunicipalityBeside(p, mstrTwpboro.str(), range), mstrOrderCaption.str(),
-                            (mstrSection == "R" ? mLayout.receiptTitle : mLayout.voidTitle) + TitleTail());
-    mstrPrintLine = range;
-    PrintCentred(p, mstrPrintLine);
+    reports::PrintHeaderTop(p, mstrTwpboro.str(), mstrOrderCaption.str(),
+                            (mstrSection == "R" ? mLayout.receiptTitle : mLayout.voidTitle) + TitleTail(), range);
     p.Print();
 
     p.FontSize(8);
@@ -472,8 +468,8 @@ void frmPrintReceiptReport::PrintReceiptLine() { PrintEntry(mrsReceipts); }
 
 void frmPrintReceiptReport::PrintVoidLine() { PrintEntry(mrsVoids); }
 
-// A figure too wide for its column prints a point smaller (PrintFigureRight).
-// The first column has the map before it, which gives way instead.
+// A figure that would leave no blank before the column ahead prints a point
+// smaller. The first column has the map before it, which gives way instead.
 void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &amounts)
 {
     printing::PrinterObject &p = printing::Printer();
@@ -482,7 +478,8 @@ void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &amount
     const std::vector<vb::Currency> figures = Figures(amounts);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         mstrPrintLine = Money(figures[i]);
-        reports::PrintFigureRight(p, W - edge[i], mstrPrintLine, i > 0 ? edge[i - 1] - edge[i] : W);
+        reports::PrintFigureRight(p, W - edge[i], mstrPrintLine, i > 0 ? edge[i - 1] - edge[i] : reports::kNoNeighbour,
+                                  {reports::Blank(p)});
     }
     p.Print();
 }

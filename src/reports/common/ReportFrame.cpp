@@ -7,6 +7,7 @@
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -105,19 +106,22 @@ std::string DateLine() { return "Date: " + TodayText(); }
 std::string PageLine(const printing::PrinterObject &p) { return "Page: " + FormatRight(vb::Variant(p.Page()), "###0"); }
 
 double PrintHeaderTop(printing::PrinterObject &p, std::string_view municipality, std::string_view caption,
-                      std::string_view title)
+                      std::string_view title, std::string_view beside)
 {
     p.FontSize(9);
     p.FontBold(false);
     const double top = std::nearbyint(p.CurrentY());
-    // The municipality stops short of the title's second line beside it.
+    // The municipality stops short of the title's second line beside it, and of
+    // the line under the title, which can be the wider.
     p.FontSize(12);
     p.FontBold(true);
-    const double titleLeft = (p.ScaleWidth() - p.TextWidth(title)) / 2;
+    double centredLeft = (p.ScaleWidth() - p.TextWidth(title)) / 2;
+    if (!beside.empty())
+        centredLeft = std::min(centredLeft, (p.ScaleWidth() - p.TextWidth(beside)) / 2);
     p.FontSize(9);
     p.FontBold(false);
     PrintLeft(p, 0, DateLine(), LineEnd::End);
-    PrintLeft(p, 0, CutToWidth(p, municipality, titleLeft - 100), LineEnd::End);
+    PrintLeft(p, 0, CutToWidth(p, municipality, centredLeft - 100), LineEnd::End);
     p.CurrentY(top);
     PrintRight(p, p.ScaleWidth(), PageLine(p), LineEnd::End);
     if (!caption.empty())
@@ -126,6 +130,8 @@ double PrintHeaderTop(printing::PrinterObject &p, std::string_view municipality,
     p.FontSize(12);
     p.FontBold(true);
     PrintCentred(p, title);
+    if (!beside.empty())
+        PrintCentred(p, beside);
     return top;
 }
 
@@ -196,6 +202,29 @@ std::string CutToWidth(const printing::PrinterObject &p, std::string_view text, 
     while (!cut.empty() && p.TextWidth(cut) > width)
         cut.pop_back();
     return cut;
+}
+
+double Blank(const printing::PrinterObject &p) { return p.TextWidth(" "); }
+
+void PrintInRoom(printing::PrinterObject &p, std::string_view text, double room, GiveWay way,
+                 const std::function<void()> &print)
+{
+    const double size = p.FontSize();
+    const double y = p.CurrentY();
+    const double height = Lines(p, 1);
+    int steps = 0;
+    while (steps < way.steps && p.TextWidth(text) + way.gap > room)
+        p.FontSize(size - ++steps);
+    if (steps > 0)
+        p.CurrentY(y + height - Lines(p, 1));
+    print();
+    p.FontSize(size);
+    p.CurrentY(y);
+}
+
+void PrintFigureRight(printing::PrinterObject &p, double edge, std::string_view text, double room, GiveWay way)
+{
+    PrintInRoom(p, text, room, way, [&] { PrintRight(p, edge, text); });
 }
 
 void Rule(printing::PrinterObject &p) { p.Line(printing::Step(p.ScaleWidth(), 0), printing::vbBlack, printing::B); }

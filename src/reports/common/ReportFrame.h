@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,10 +70,12 @@ std::string PageLine(const printing::PrinterObject &p); // "Page: " and the page
 
 // The top block every report page starts with: at 9 points, "Date:" over the
 // municipality at the left and "Page:" over `caption` (none when empty) at the
-// right; then, back at the block's top in 12-point bold, `title` centred. The
-// print position is on the line after the title; the block's top is returned.
+// right; then, back at the block's top in 12-point bold, `title` centred and
+// under it `beside` (none when empty), the line beside the municipality. The
+// municipality is cut to stop short of both centred lines. The print position
+// is on the line after the last centred line; the block's top is returned.
 double PrintHeaderTop(printing::PrinterObject &p, std::string_view municipality, std::string_view caption,
-                      std::string_view title);
+                      std::string_view title, std::string_view beside = {});
 
 // The names of the special taxes: the county's (the first Spectax row of
 // District 00, Ward 0) and the municipality's in TaxKey order. A report keeps
@@ -101,6 +104,27 @@ void PrintCentredOn(printing::PrinterObject &p, double x, std::string_view text,
 // The text cut at its end to `width` twips of the current font (whole when it
 // fits): a column's text that would run into the next one.
 std::string CutToWidth(const printing::PrinterObject &p, std::string_view text, double width);
+// How a figure too wide for its column gives way to the column ahead of it:
+// it must leave `gap` twips before that column, or it prints a point smaller,
+// and another while it still would not, `steps` points at the most.
+struct GiveWay {
+    double gap;
+    int steps = 1;
+};
+// A first column's figure has no column ahead of it: what stands before it
+// gives way instead.
+inline constexpr double kNoNeighbour = std::numeric_limits<double>::infinity();
+// A blank's width in the current font.
+double Blank(const printing::PrinterObject &p);
+// Runs `print`, which prints `text` keeping the line, in the line's font, or
+// smaller as `way` says when `text` would not leave its gap within `room` (the
+// twips from its right edge back to the edge of the column ahead). A smaller
+// figure stands on the line's foot. Afterwards the font size and the print line
+// are the line's again.
+void PrintInRoom(printing::PrinterObject &p, std::string_view text, double room, GiveWay way,
+                 const std::function<void()> &print);
+// The same for `text` ending at `edge`.
+void PrintFigureRight(printing::PrinterObject &p, double edge, std::string_view text, double room, GiveWay way);
 // A box of height 0 from the print position across the printable width: a rule.
 // The print position is then at its right end.
 void Rule(printing::PrinterObject &p);

@@ -17,7 +17,6 @@ namespace {
 const char *kTitle = "Print Distribution Report";
 const char *kMoney = "#,###,###.00";
 constexpr double kReserve = 1000;
-constexpr double kLineSize = 8; // the lines and totals blocks, under the heading's 8-point heads
 
 std::string Money(vb::Currency amount) { return vb::Format(vb::Variant(amount), kMoney); }
 
@@ -313,17 +312,7 @@ void DistributionReportForm::PrintDistributionHeader()
     std::string distributionLine = "Distribution #" + vb::Format(vb::Variant(txtPrintDisbNum.Text()), "00");
     if (mbHaveRange)
         distributionLine += " from " + mstrFromDate.str() + " To " + mstrToDate.str();
-    // The municipality beside it stops short of the distribution line, which
-    // can be wider than the title.
-    p.FontSize(12);
-    p.FontBold(true);
-    const double lineLeft = (W - p.TextWidth(distributionLine)) / 2;
-    p.FontSize(9);
-    p.FontBold(false);
-    const std::string municipality = CutToWidth(p, mstrMunicipality.str(), lineLeft - 100);
-    mintHeadingTop = int(PrintHeaderTop(p, municipality, "", mstrPrintLine));
-    mstrPrintLine = distributionLine;
-    PrintCentred(p, mstrPrintLine);
+    mintHeadingTop = int(PrintHeaderTop(p, mstrMunicipality.str(), "", mstrPrintLine, distributionLine));
     p.Print();
 
     p.FontSize(8);
@@ -397,7 +386,7 @@ void DistributionReportForm::PrintLine(const db::Recordset &row, bool voidLine)
 
     std::string name = vb::Trim(row["Name"].text());
     const double nameX = voidLine ? mLayout.voidNameX : mLayout.nameX;
-    // The first amount keeps the line's size (FigureSize): its width is the 8-point one.
+    // The first amount keeps the line's size: its width is the 8-point one.
     const double limit = (W - mLayout.groups.front().faceBack - p.TextWidth(Money(figures.front()))) - 100;
     while (!name.empty() && nameX + p.TextWidth(name) > limit)
         name.pop_back();
@@ -422,15 +411,6 @@ std::vector<double> DistributionReportForm::FigureEdges() const
 // before it (seven digits where the columns stand 900 or 1000 twips apart)
 // prints a point smaller rather than run into its neighbour. The first column
 // has the name before it, which gives way to it instead.
-double DistributionReportForm::FigureSize(const printing::PrinterObject &p, const std::string &text,
-                                          std::size_t column) const
-{
-    if (column == 0)
-        return kLineSize;
-    const std::vector<double> edges = FigureEdges();
-    return p.TextWidth(text) + p.TextWidth(" ") <= edges[column - 1] - edges[column] ? kLineSize : kLineSize - 1;
-}
-
 void DistributionReportForm::PrintFigures(printing::PrinterObject &p, const std::vector<vb::Currency> &figures)
 {
     const double W = p.ScaleWidth();
@@ -439,11 +419,7 @@ void DistributionReportForm::PrintFigures(printing::PrinterObject &p, const std:
     const double lineHeight = Lines(p, 1);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         mstrPrintLine = Money(figures[i]);
-        p.FontSize(FigureSize(p, mstrPrintLine, i));
-        // A smaller amount stands on the line's foot, in line with its neighbours.
-        p.CurrentY(y + lineHeight - Lines(p, 1));
-        PrintRight(p, W - edges[i], mstrPrintLine);
-        p.FontSize(kLineSize);
+        PrintFigureRight(p, W - edges[i], mstrPrintLine, i > 0 ? edges[i - 1] - edges[i] : kNoNeighbour, {Blank(p)});
     }
     // The line ends as one of the line's own font, whatever size its last amount took.
     p.CurrentX(0);

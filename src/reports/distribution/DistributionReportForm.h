@@ -132,7 +132,6 @@ private:
     void PrintLine(const db::Recordset &row, bool voidLine);
     void PrintTotalsBlock(const Totals &totals);
     std::vector<double> FigureEdges() const;
-    double FigureSize(const printing::PrinterObject &p, const std::string &text, std::size_t column) const;
     // The amounts of a line or a totals block, left to right; ends the line.
     void PrintFigures(printing::PrinterObject &p, const std::vector<vb::Currency> &figures);
     void RangeOfDistribution(long number);

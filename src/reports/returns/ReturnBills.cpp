@@ -45,18 +45,40 @@ bool OpenCurrentVersion(db::Recordset &rsAdjust, const db::Connection &cn, const
     return true;
 }
 
-void InRoom(printing::PrinterObject &p, std::string_view text, double room, const std::function<void()> &print)
+void SetUpProgressBoxes(const ProgressBoxes &b, bool withTips)
 {
-    const double size = p.FontSize();
-    const double y = p.CurrentY();
-    const double height = p.TextHeight();
-    for (double smaller = size - 1; smaller >= size - 2 && p.TextWidth(text) > room; smaller -= 1)
-        p.FontSize(smaller);
-    if (p.FontSize() != size)
-        p.CurrentY(y + height - p.TextHeight());
-    print();
-    p.FontSize(size);
-    p.CurrentY(y);
+    using namespace forms;
+    struct Entry {
+        Label &label;
+        const char *caption;
+        double labelLeft, labelWidth;
+        bool rightAligned;
+        TextBox &box;
+        double left, top, width;
+        int maxLength;
+        const char *tip;
+    };
+    Entry entries[] = {
+        {b.lblControl, "Control #:", 1560, 735, true, b.txtControl, 2400, 2040, 735, 6, "Enter Control #"},
+        {b.lblMap, "Map #:", 840, 615, false, b.txtMap, 1440, 2400, 2295, 20, "Enter Map #3"},
+        {b.lblName, "Name:", 360, 495, true, b.txtName, 960, 2760, 3255, 30, "Enter Name"},
+    };
+    FontInfo boxFont;
+    boxFont.Bold = true;
+    for (Entry &e : entries) {
+        e.label.SetCaption(e.caption);
+        if (e.rightAligned)
+            e.label.SetAlignment(Alignment::RightJustify);
+        e.label.Move(e.labelLeft, e.top, e.labelWidth, 255);
+        e.label.SetVisible(false);
+        e.box.Move(e.left, e.top, e.width, 285);
+        e.box.SetMaxLength(e.maxLength);
+        if (withTips)
+            e.box.SetToolTipText(e.tip);
+        e.box.SetFont(boxFont);
+        e.box.SetEnabled(false);
+        e.box.SetVisible(false);
+    }
 }
 
 } // namespace returns

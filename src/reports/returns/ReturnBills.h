@@ -1,17 +1,16 @@
 #pragma once
 // What both returns reports read alike from a bill: the seven taxing bodies'
-// face and penalty-period columns, the bill's current version, and the messages
-// for a bill whose flags promise rows that are not there.
+// face and penalty-period columns, the bill's current version, the progress
+// boxes, and the messages for a bill whose flags promise rows that are not there.
+#include "ReportFrame.h"
+
 #include "db/Connection.h"
-#include "printing/Printer.h"
 #include "db/Recordset.h"
 #include "vb/Currency.h"
 #include "vb/Variant.h"
 
 #include <array>
-#include <functional>
 #include <string>
-#include <string_view>
 
 namespace returns {
 
@@ -46,15 +45,23 @@ std::string UnpaidFaceCondition();
 // moves to the last: the bill's current version. False when the bill has none.
 bool OpenCurrentVersion(db::Recordset &rsAdjust, const db::Connection &cn, const vb::Variant &billNo);
 
-// The least room between two amounts of a line: half a blank, what the tax
-// lines' own columns leave between two seven-digit amounts.
-inline constexpr double kAmountGap = 20;
+// An amount wider than its column gives way by one or two points. It keeps at
+// least half a blank before the column ahead: what the tax lines' own columns
+// leave between two seven-digit amounts.
+inline constexpr reports::GiveWay kAmountGiveWay{20, 2};
 
-// Runs `print` with the font one or two points smaller when `text` would not
-// keep within `room` twips at the current size (an amount wider than its
-// column), its foot on the line's; `print` keeps the line, and then the size
-// and the line are the current ones again.
-void InRoom(printing::PrinterObject &p, std::string_view text, double room, const std::function<void()> &print);
+// The progress boxes of both forms, which show the bill being read: labels and
+// disabled bold boxes in the same places, hidden until a run starts. The proof's
+// boxes carry their tool tips.
+struct ProgressBoxes {
+    forms::Label &lblControl;
+    forms::TextBox &txtControl;
+    forms::Label &lblMap;
+    forms::TextBox &txtMap;
+    forms::Label &lblName;
+    forms::TextBox &txtName;
+};
+void SetUpProgressBoxes(const ProgressBoxes &boxes, bool withTips);
 
 inline constexpr const char *kIntegrityTitle = "Database Integrity Error";
 inline constexpr const char *kIncompleteAddress =

@@ -101,34 +101,7 @@ frmPrintLeftForCollectionReport::frmPrintLeftForCollectionReport() : CommonForm(
     cmdExit.Move(2520, 1080, 1140, 390);
     cmdExit.SetCancel(true);
 
-    struct Progress {
-        Label &label;
-        const char *caption;
-        double labelLeft, labelWidth;
-        bool rightAligned;
-        TextBox &box;
-        double left, top, width;
-        int maxLength;
-    };
-    Progress progress[] = {
-        {lblControl, "Control #:", 1560, 735, true, txtControl, 2400, 2040, 735, 6},
-        {lblMap, "Map #:", 840, 615, false, txtMap, 1440, 2400, 2295, 20},
-        {lblName, "Name:", 360, 495, true, txtName, 960, 2760, 3255, 30},
-    };
-    FontInfo boxFont;
-    boxFont.Bold = true;
-    for (Progress &e : progress) {
-        e.label.SetCaption(e.caption);
-        if (e.rightAligned)
-            e.label.SetAlignment(Alignment::RightJustify);
-        e.label.Move(e.labelLeft, e.top, e.labelWidth, 255);
-        e.label.SetVisible(false);
-        e.box.Move(e.left, e.top, e.width, 285);
-        e.box.SetMaxLength(e.maxLength);
-        e.box.SetFont(boxFont);
-        e.box.SetEnabled(false);
-        e.box.SetVisible(false);
-    }
+    returns::SetUpProgressBoxes({lblControl, txtControl, lblMap, txtMap, lblName, txtName}, false);
 
     int tab = 0;
     for (Control *c : std::initializer_list<Control *>{&cmdPrint, &cmdExit, &txtControl, &txtMap, &txtName})
@@ -533,8 +506,8 @@ void frmPrintLeftForCollectionReport::PrintAmounts(const std::array<double, 3> &
     printing::PrinterObject &p = printing::Printer();
     RightAt(p, edges[0], amounts[0]);
     for (std::size_t i = 1; i < edges.size(); ++i)
-        returns::InRoom(p, amounts[i], edges[i] - edges[i - 1] - returns::kAmountGap,
-                        [&] { RightAt(p, edges[i], amounts[i]); });
+        reports::PrintInRoom(p, amounts[i], edges[i] - edges[i - 1], returns::kAmountGiveWay,
+                             [&] { RightAt(p, edges[i], amounts[i]); });
 }
 
 double frmPrintLeftForCollectionReport::PageTotalsTop() const

@@ -42,36 +42,7 @@ frmPrintReturnsProof::frmPrintReturnsProof() : ReportForm("frmPrintReturnsProof"
     cmdCancel.Move(2400, 1080, 1140, 390);
     cmdCancel.SetCancel(true);
 
-    struct Progress {
-        Label &label;
-        const char *caption;
-        double labelLeft, labelWidth;
-        bool rightAligned;
-        TextBox &box;
-        double left, top, width;
-        int maxLength;
-        const char *tip;
-    };
-    Progress progress[] = {
-        {lblControl, "Control #:", 1560, 735, true, txtControl, 2400, 2040, 735, 6, "Enter Control #"},
-        {lblMap, "Map #:", 840, 615, false, txtMap, 1440, 2400, 2295, 20, "Enter Map #3"},
-        {lblName, "Name:", 360, 495, true, txtName, 960, 2760, 3255, 30, "Enter Name"},
-    };
-    FontInfo boxFont;
-    boxFont.Bold = true;
-    for (Progress &e : progress) {
-        e.label.SetCaption(e.caption);
-        if (e.rightAligned)
-            e.label.SetAlignment(Alignment::RightJustify);
-        e.label.Move(e.labelLeft, e.top, e.labelWidth, 255);
-        e.label.SetVisible(false);
-        e.box.Move(e.left, e.top, e.width, 285);
-        e.box.SetMaxLength(e.maxLength);
-        e.box.SetToolTipText(e.tip);
-        e.box.SetFont(boxFont);
-        e.box.SetEnabled(false);
-        e.box.SetVisible(false);
-    }
+    returns::SetUpProgressBoxes({lblControl, txtControl, lblMap, txtMap, lblName, txtName}, true);
 
     int tab = 0;
     for (Control *c : std::initializer_list<Control *>{&cmdOK, &cmdCancel, &txtControl, &txtMap, &txtName})
@@ -299,10 +270,10 @@ double frmPrintReturnsProof::FigureRoom(std::size_t column) const
     // The first column has the name on its left, which is cut to leave it room.
     const std::vector<Column> &c = mLayout.columns;
     if (column == 0)
-        return c.front().inset;
+        return reports::kNoNeighbour;
     const double left = c[column - 1].inset;
     const double right = column < c.size() ? c[column].inset : 0;
-    return left - right - returns::kAmountGap;
+    return left - right;
 }
 
 void frmPrintReturnsProof::PrintFigures(const std::vector<std::string> &figures)
@@ -312,7 +283,7 @@ void frmPrintReturnsProof::PrintFigures(const std::vector<std::string> &figures)
     const double W = p.ScaleWidth();
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const double edge = i < mLayout.columns.size() ? W - mLayout.columns[i].inset : W;
-        returns::InRoom(p, figures[i], FigureRoom(i), [&] { PrintRight(p, edge, figures[i]); });
+        reports::PrintFigureRight(p, edge, figures[i], FigureRoom(i), returns::kAmountGiveWay);
     }
     p.Print();
 }
@@ -320,7 +291,6 @@ void frmPrintReturnsProof::PrintFigures(const std::vector<std::string> &figures)
 void frmPrintReturnsProof::PrintReturnsTotals()
 {
     printing::PrinterObject &p = printing::Printer();
-    const double W = p.ScaleWidth();
     const vb::Currency totalFace = Sum(mTotals.face);
     const vb::Currency totalReturned = Sum(mTotals.penaltyPeriod);
 

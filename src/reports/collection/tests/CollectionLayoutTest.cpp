@@ -5,7 +5,7 @@
 // reasons, every special tax named, an interim title, pages that break).
 #include "ReportsFixture.h"
 
-#include "LineFoot.h"
+#include "PrintedPages.h"
 
 #include "frmPrintAddressReport.h"
 #include "frmPrintAdjustmentReport.h"
@@ -15,6 +15,7 @@
 #include "Globals.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/WidestTexts.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,8 @@ using forms::vbOKOnly;
 
 namespace {
 
-const std::string kWideName(30, 'W');
-const std::string kWideMap = "WW-WWW-WWW-WWWWWWWWW";
+using testsupport::kWide;
+using testsupport::kWideMap;
 const std::string kWideReason(30, 'W');
 const char *const kFaces[] = {"County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"};
 
@@ -98,11 +99,7 @@ protected:
         Receipt r;
         r.recNum = recNum;
         if (Widest()) {
-            r.billNo = "A9999";
-            r.adjNo = 99;
-            r.control = "999999";
-            r.name = kWideName;
-            r.map = kWideMap;
+            testsupport::WidenRow(r);
             r.checkNum = "WWWWWWWWWW";
         }
         r.amounts = ReceiptAmounts(amount, sign);
@@ -113,7 +110,7 @@ protected:
     {
         char billNo[6];
         std::snprintf(billNo, sizeof billNo, "A%04d", n);
-        Bill b = Widest() ? Bill(billNo, "999999", kWideName, kWideMap) : Bill(billNo, "100001");
+        Bill b = Widest() ? Bill(billNo, testsupport::kWideControl, kWide, kWideMap) : Bill(billNo, "100001");
         b.land = Widest() ? 9999999 : 12000;
         b.impr = b.land;
         b.faces = BillFaces(face, sign);
@@ -183,7 +180,7 @@ TEST_P(CollectionLayoutTest, ReceiptReport)
         const printing::Item *bill = first.FindText("A9999-99");
         ASSERT_NE(bill, nullptr);
         std::vector<double> sizes;
-        for (const printing::Item *item : OnTheFootOf(first, *bill))
+        for (const printing::Item *item : fixtures::OnTheFootOf(first, *bill))
             if (item->text.find("9,999,999.99") != std::string::npos)
                 sizes.push_back(item->font.size);
         EXPECT_EQ(sizes, (std::vector<double>{8, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 8}));
@@ -225,7 +222,7 @@ TEST_P(CollectionLayoutTest, AdjustmentReport)
         ASSERT_NE(page, job.pages.end());
         const printing::Item *change = page->FindText("-$9,999,999.98");
         std::vector<double> sizes;
-        for (const printing::Item *item : OnTheFootOf(*page, *change))
+        for (const printing::Item *item : fixtures::OnTheFootOf(*page, *change))
             if (item->x > page->width - 9000 && item->x + item->width < page->width - 3800)
                 sizes.push_back(item->font.size);
         // Line 1: tax, land, improvements, tax, change; or a body line:
@@ -252,7 +249,7 @@ TEST_P(CollectionLayoutTest, AddressChangeReport)
         Execute("Insert into TCAddress (Control, BillNo, AddrID, Name, Map, Addr1, Addr2, City, State, ZipCode, "
                 "ZipCode2, ADate, Reason, Reportable) values (?, ?, ?, ?, ?, ?, ?, ?, 'WW', '99999', '9999', "
                 "?, ?, 1)",
-                {control, std::string(billNo), n, Widest() ? kWideName : "NEW OWNER", Widest() ? kWideMap : "01-1",
+                {control, std::string(billNo), n, Widest() ? kWide : "NEW OWNER", Widest() ? kWideMap : "01-1",
                  line, line, city, vb::Variant(D(2019, 3, 4)), Widest() ? kWideReason : "SOLD"});
     }
     RunAddresses();

@@ -2,7 +2,7 @@
 // rules, the totals, the range checks and the page breaks.
 #include "ReportsFixture.h"
 
-#include "LineFoot.h"
+#include "PrintedPages.h"
 
 #include "frmPrintReceiptReport.h"
 
@@ -81,7 +81,7 @@ protected:
         if (int(counts.size()) <= which)
             return {};
         std::vector<std::string> out;
-        for (const printing::Item *item : OnTheFootOf(page, *counts[which]))
+        for (const printing::Item *item : fixtures::OnTheFootOf(page, *counts[which]))
             out.push_back(item->text);
         return out;
     }

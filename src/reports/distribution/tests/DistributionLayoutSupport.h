@@ -3,6 +3,7 @@
 // ordinary and the widest data, the widest row, and the check of the one job a
 // run printed.
 #include "layout/LayoutCheck.h"
+#include "layout/WidestTexts.h"
 #include "printing/Recording.h"
 #include "vb/Currency.h"
 
@@ -25,7 +26,7 @@ struct Data {
 };
 inline const Data kData[] = {{"ordinary", false, 2}, {"widest", true, 61}};
 
-inline const std::string kWide(30, 'W');
+using testsupport::kWide;
 
 // Receipt n + 1 of the day: the receipts and the voids of a test take different days.
 inline std::string RecNum(const char *day, int n)
@@ -33,17 +34,6 @@ inline std::string RecNum(const char *day, int n)
     char recNum[24];
     std::snprintf(recNum, sizeof recNum, "2019%s%04d", day, n + 1);
     return recNum;
-}
-
-// The widest texts of a distribution row: a five-character bill in version 99,
-// 30 wide letters of name, a 20-character map.
-template <class Row> void MakeWidest(Row &r)
-{
-    r.billNo = "A9999";
-    r.adjNo = 99;
-    r.control = "999999";
-    r.name = kWide;
-    r.map = "WW-WWW-WWW-WWWWWWWWW";
 }
 
 // The one job a run printed passes the layout check; LAYOUT_DUMP=1 shows its

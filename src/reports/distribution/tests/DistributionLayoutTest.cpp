@@ -46,7 +46,7 @@ protected:
                 p.recNum = distlayout::RecNum(table[2] == 'V' ? "0402" : "0401", n);
                 p.disbNum = "201905";
                 if (data.widest) {
-                    distlayout::MakeWidest(p);
+                    testsupport::WidenRow(p);
                     // The voids start one row on, so that their sums net the receipts'.
                     const int row = table[2] == 'V' ? n + 1 : n;
                     p.amounts = distlayout::WidestAmounts(kCountyBodies, row);
@@ -64,7 +64,7 @@ protected:
             Refund r;
             r.recNum = distlayout::RecNum("0401", n);
             if (data.widest) {
-                distlayout::MakeWidest(r);
+                testsupport::WidenRow(r);
                 r.addr1 = r.addr2 = r.reason = kWide;
                 r.city = std::string(25, 'W');
                 r.state = "WW";

@@ -1,6 +1,8 @@
 #pragma once
 // What the layout checks of the returns reports of every edition share: a bill
 // at the widest its columns hold, and the heading every page must carry.
+#include "layout/WidestTexts.h"
+
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "printing/Page.h"
@@ -13,7 +15,7 @@
 
 namespace returns::testing {
 
-inline const std::string kWide(30, 'W');
+using testsupport::kWide;
 
 // Any edition's test bill: a 30-letter name and address lines, the longest
 // control, map and city, a ZIP+4, and assessments of seven digits.
@@ -21,8 +23,8 @@ template <class Bill>
 void Widen(Bill &b)
 {
     b.name = kWide;
-    b.control = "999999";
-    b.map = "WW-WWW-WWW-WWWWWWWWW";
+    b.control = testsupport::kWideControl;
+    b.map = testsupport::kWideMap;
     b.addr1 = b.addr2 = kWide;
     b.city = std::string(25, 'W');
     b.zip2 = "9999";

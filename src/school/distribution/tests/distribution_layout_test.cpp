@@ -37,7 +37,7 @@ protected:
                 r.recNum = distlayout::RecNum(table[2] == 'V' ? "0302" : "0301", n);
                 r.disbNum = "201905";
                 if (data.widest) {
-                    distlayout::MakeWidest(r);
+                    testsupport::WidenRow(r);
                     // The voids start one row on, so that their sums net the receipts'.
                     r.amounts = distlayout::WidestAmounts(kSchoolBodies, table[2] == 'V' ? n + 1 : n);
                 } else {

@@ -34,7 +34,7 @@ frmPrintLeftForCollectionReport::Layout frmPrintLeftForCollectionReport::RunLayo
             0,
             20,
             "School R/E",
-            kIncompleteAddress,
+            returns::kIncompleteAddress,
             kIncompleteAdjustment};
 }
 

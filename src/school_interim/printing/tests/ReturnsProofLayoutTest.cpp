@@ -6,6 +6,7 @@
 #include "school_interim/printing/frmPrintReturnsProof.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/WidestTexts.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,9 @@ class InterimReturnsProofLayoutTest : public InterimPrintTest, public ::testing:
 protected:
     void Fill(const Data &d)
     {
-        const std::string wide(30, 'W');
+        using testsupport::kWide;
         if (d.wide)
-            Execute("Update tbl_Twpboro set Twpboro = ?", {wide});
+            Execute("Update tbl_Twpboro set Twpboro = ?", {kWide});
         for (int n = 1; n <= d.bills; ++n) {
             char billNo[6];
             std::snprintf(billNo, sizeof billNo, d.wide ? "A%04d" : "%5d", n + 100);
@@ -54,8 +55,8 @@ protected:
             const std::string adjFlag = n % 5 == 0 ? "A" : " ";
             Execute("Insert into TCMaster (BillNo, Control, Name, Map, PayFlag, AdjFlag, School, School1, SPenalty, "
                     "S1Penalty) values (?, ?, ?, ?, ' ', ?, ?, ?, ?, ?)",
-                    {std::string(billNo), d.wide ? "999999" : "000001", d.wide ? wide : "DOE JANE",
-                     d.wide ? "WW-WWW-WWW-WWWWWWWWW" : "01-02-003", adjFlag, face, second, face, second});
+                    {std::string(billNo), d.wide ? testsupport::kWideControl : "000001", d.wide ? kWide : "DOE JANE",
+                     d.wide ? testsupport::kWideMap : "01-02-003", adjFlag, face, second, face, second});
             if (adjFlag == "A")
                 Execute("Insert into TCAdjust (BillNo, Control, AdjNo, Name, Map, School, School1, SPenalty, "
                         "S1Penalty, AdjFlag) values (?, '000001', 99, 'ADJUSTED', '01', ?, ?, ?, ?, 'A')",

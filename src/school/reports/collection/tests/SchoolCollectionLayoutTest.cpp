@@ -12,6 +12,7 @@
 #include "Globals.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/WidestTexts.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@ using forms::vbOKOnly;
 
 namespace {
 
-const std::string kWideName(30, 'W');
-const std::string kWideMap = "WW-WWW-WWW-WWWWWWWWW";
+using testsupport::kWide;
+using testsupport::kWideMap;
 
 struct EditionCase {
     Edition edition;
@@ -59,7 +60,7 @@ protected:
             r.billNo = widest ? billNo : "  123";
             r.adjNo = widest ? 99 : 0;
             if (widest) {
-                r.name = kWideName;
+                r.name = kWide;
                 r.map = kWideMap;
                 r.checkNum = "WWWWWWWWWW";
             }
@@ -69,7 +70,7 @@ protected:
             if (n % 7 == 0)
                 AddVoid(r, D(2019, 3, 2));
 
-            Bill b(billNo, "999999", widest ? kWideName : "DOE JANE", widest ? kWideMap : "02-001-001");
+            Bill b(billNo, "999999", widest ? kWide : "DOE JANE", widest ? kWideMap : "02-001-001");
             b.land = widest ? 9999999 : 1000;
             b.impr = b.land;
             b.school = half * sign;
@@ -80,7 +81,7 @@ protected:
             Bill v = b;
             v.school = -half * sign;
             AddAdjustment(v, 1, D(2019, 3, 5), widest ? std::string(30, 'W') : "APPEAL", n % 3 ? "A" : "X");
-            AddChange("999999", billNo, n, D(2019, 3, 4), widest ? kWideName : "NEW OWNER");
+            AddChange("999999", billNo, n, D(2019, 3, 4), widest ? kWide : "NEW OWNER");
         }
         if (widest) {
             Execute("Update Millfile set S1TaxName = 'WWWWWWWWWW'");
@@ -127,7 +128,7 @@ TEST_P(SchoolCollectionLayoutTest, DistributedRefunds)
         Execute("Insert into TCRefund (RecNum, RecNumID, DisbNum, BillNo, AdjNo, Control, Map, Name, Addr1, Addr2, "
                 "City, State, ZipCode, ZipCode2, Desc1, Refund, RDate) values (?, 1, 7, 'A9999', 99, '999999', ?, ?, "
                 "?, ?, ?, 'WW', '99999', '9999', ?, ?, ?)",
-                {"20190401" + std::string(n < 10 ? "000" : "00") + std::to_string(n), kWideMap, kWideName,
+                {"20190401" + std::string(n < 10 ? "000" : "00") + std::to_string(n), kWideMap, kWide,
                  std::string(30, 'W'), std::string(30, 'W'), std::string(25, 'W'), std::string(30, 'W'),
                  vb::Variant(M("9999999.99")), vb::Variant(D(2019, 4, 2))});
     auto &f = forms::Instance<school::frmPrintDistributionRefunds>();
