@@ -1,6 +1,7 @@
 #include "RecordsetGridSource.h"
 
 #include "vb/Error.h"
+#include "vb/Runtime.h"
 
 #include <cctype>
 
@@ -32,29 +33,15 @@ void RecordsetGridSource::SetCurrentRow(int row)
     rs_.setAbsolutePosition(row + 1);
 }
 
-namespace {
-
-bool sameNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-} // namespace
-
 int RecordsetGridSource::FieldIndex(std::string_view field) const
 {
     // A grid has a few columns: a short list compared in place, with no copy per cell.
     for (const auto &[name, index] : fieldIndex_)
-        if (sameNoCase(name, field))
+        if (vb::SameText(name, field))
             return index;
     int found = -1;
     for (int i = 0, n = rs_.FieldCount(); i < n; ++i)
-        if (sameNoCase(rs_.FieldName(i), field)) {
+        if (vb::SameText(rs_.FieldName(i), field)) {
             found = i;
             break;
         }

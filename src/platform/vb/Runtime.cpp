@@ -587,6 +587,16 @@ std::string LCase(std::string_view s)
     return out;
 }
 
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 std::string Left(std::string_view s, long n)
 {
     if (n < 0) invalidCall();

@@ -38,6 +38,8 @@ std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
+// Equal but for the case of letters (a text compare), with no copy.
+bool SameText(std::string_view a, std::string_view b);
 std::string Left(std::string_view s, long n);
 std::string Right(std::string_view s, long n);
 std::string Mid(std::string_view s, long start);

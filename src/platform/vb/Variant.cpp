@@ -23,16 +23,6 @@ detail::Decimal numericText(const std::string &s)
     return *d;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
 bool Variant::isNumber() const
@@ -173,8 +163,8 @@ bool Variant::toBool() const
     case VarType::String: {
         const std::string &s = *asString();
         std::string t = Trim(s);
-        if (equalsNoCase(t, "True")) return true;
-        if (equalsNoCase(t, "False")) return false;
+        if (SameText(t, "True")) return true;
+        if (SameText(t, "False")) return false;
         return !numericText(s).isZero();
     }
     case VarType::Long: return *asLong() != 0;
