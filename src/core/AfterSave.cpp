@@ -24,8 +24,8 @@ bool ReadOrTell(const std::function<void()> &reads, const std::string &what, con
 }
 
 void LookUpOrClear(const std::function<void()> &lookup, const std::function<void()> &clear,
-                   const std::string &title)
+                   const std::string &title, const std::string &what)
 {
-    if (!ReadOrTell(lookup, "The bill could not be read; nothing was changed.", title))
+    if (!ReadOrTell(lookup, what, title))
         clear();
 }

@@ -14,7 +14,9 @@ void RefreshAfterSave(const std::function<void()> &refresh);
 // false then, and nothing has been written.
 bool ReadOrTell(const std::function<void()> &reads, const std::string &what, const std::string &title);
 
-// Looks a bill up. When a read fails the collector is told so, `clear` takes
-// the half-shown bill off the form, and the form waits for the next number.
+// Looks a bill (or a receipt) up. When a read fails the collector is told
+// `what`, `clear` takes the half-shown bill off the form, and the form waits
+// for the next number.
 void LookUpOrClear(const std::function<void()> &lookup, const std::function<void()> &clear,
-                   const std::string &title);
+                   const std::string &title,
+                   const std::string &what = "The bill could not be read; nothing was changed.");

@@ -32,20 +32,36 @@ void ChooseAdjustAction(Session &run, AdjustKind kind)
     run.driver.Choose(form.cboAction, int(kind));
 }
 
+// The adjustment chosen and bill 1 typed and left: the lookup.
+template <class F>
+void LookUpBillOneToAdjust(Session &run)
+{
+    ChooseAdjustAction<F>(run, Adjust);
+    run.Retype(forms::Instance<F>().txtBillNo, "1");
+    run.driver.Tab();
+}
+
+// The bill shown reassessed on appeal, up to Accept.
+template <class F>
+void Reassess(Session &run)
+{
+    F &form = forms::Instance<F>();
+    run.Retype(form.txtAssLand, "12000");
+    run.driver.Tab();
+    run.Retype(form.txtReason, "APPEAL");
+}
+
 // Bill 1 looked up and reassessed, or a new bill typed, up to Accept.
 template <class F>
 void EnterAdjustment(Session &run, AdjustKind kind)
 {
-    F &form = forms::Instance<F>();
-    ChooseAdjustAction<F>(run, kind);
     if (kind == Adjust) {
-        run.driver.Type(form.txtBillNo, "1");
-        run.driver.Tab();
-        run.Retype(form.txtAssLand, "12000");
-        run.driver.Tab();
-        run.Retype(form.txtReason, "APPEAL");
+        LookUpBillOneToAdjust<F>(run);
+        Reassess<F>(run);
         return;
     }
+    F &form = forms::Instance<F>();
+    ChooseAdjustAction<F>(run, kind);
     run.Retype(form.txtControl, "200001");
     run.Retype(form.txtName, "NEW OWNER");
     run.driver.Type(form.cboLandUse, "R");
@@ -68,23 +84,45 @@ void LookUpBillTwo(Session &run)
 // The school editions keep the third and fourth address lines of a change.
 void SchoolAddressColumns(Session &run);
 
-// Bill 1 on the address-change form with a new name and address, up to Accept.
+// The address-change form open on bills nothing has changed yet.
 template <class F>
-void EnterAddressChange(Session &run)
+void OpenAddressChange(Session &run)
 {
     run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' '");
     F &form = forms::Instance<F>();
     form.Show();
-    run.driver.Type(form.txtBillNo, "1");
+    run.form = &form;
+    run.button = &form.cmdAccept;
+}
+
+// Bill 1 typed and left: the lookup.
+template <class F>
+void LookUpBillOne(Session &run)
+{
+    run.Retype(forms::Instance<F>().txtBillNo, "1");
     run.driver.Tab();
+}
+
+// A new name and address for the bill shown, up to Accept.
+template <class F>
+void TypeNewAddress(Session &run)
+{
+    F &form = forms::Instance<F>();
     run.Retype(form.txtNewName, "O'BRIEN PAT");
     run.Retype(form.txtNewAddr1, "12 MAIN ST");
     run.Retype(form.txtNewCity, "VALCREST");
     form.cboNewState.SetText("");
     run.driver.Type(form.cboNewState, "PA");
     run.Retype(form.txtNewZipCode, "17001");
-    run.form = &form;
-    run.button = &form.cmdAccept;
+}
+
+// Bill 1 on the address-change form with a new name and address, up to Accept.
+template <class F>
+void EnterAddressChange(Session &run)
+{
+    OpenAddressChange<F>(run);
+    LookUpBillOne<F>(run);
+    TypeNewAddress<F>(run);
 }
 
 } // namespace faults
