@@ -89,10 +89,7 @@ template <class F>
 void OpenAddressChange(Session &run)
 {
     run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' '");
-    F &form = forms::Instance<F>();
-    form.Show();
-    run.form = &form;
-    run.button = &form.cmdAccept;
+    OpenForAccept<F>(run);
 }
 
 // Bill 1 typed and left: the lookup.

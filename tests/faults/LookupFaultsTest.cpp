@@ -59,10 +59,7 @@ void Receipt(Session &run)
         ReceiptOf(run, ", County, Twp", ", 60, 40");
     else
         ReceiptOf(run, ", School, School1", ", 60, 40");
-    F &form = Instance<F>();
-    form.Show();
-    run.form = &form;
-    run.button = &form.cmdAccept;
+    OpenForAccept<F>(run);
 }
 
 // A full receipt number looks the receipt up as its last digit is typed.
@@ -90,10 +87,7 @@ void AddressChange(Session &run)
 template <class F>
 void OpenMillages(Session &run)
 {
-    F &form = Instance<F>();
-    form.Show();
-    run.form = &form;
-    run.button = &form.cmdAccept;
+    OpenForAccept<F>(run);
 }
 
 template <class F>

@@ -20,12 +20,9 @@ void ReceiptOf(Session &run, const char *columns, const char *values);
 template <class PaymentForm>
 void OpenPayment(Session &run)
 {
-    PaymentForm &form = forms::Instance<PaymentForm>();
-    form.Show();
+    PaymentForm &form = OpenForAccept<PaymentForm>(run);
     run.Retype(form.txtDate, "05/15/2019");
     run.driver.Tab();
-    run.form = &form;
-    run.button = &form.cmdAccept;
 }
 
 // The bill number typed and left: the lookup.
