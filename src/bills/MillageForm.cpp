@@ -1,5 +1,6 @@
 #include "MillageForm.h"
 
+#include "AfterSave.h"
 #include "Database.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
@@ -98,6 +99,15 @@ void MillageForm::OpenInstallation()
     db::Recordset rs;
     rs.Open("Select TwpBoro from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {District(), Ward()});
     lblTwpBoro.SetCaption(rs.Eof() ? "" : Trimmed(rs, "Twpboro"));
+}
+
+bool MillageForm::ReadRowsOrClose(const std::function<void()> &reads)
+{
+    if (ReadOrTell(reads, "The millages could not be read; nothing was changed.", kTitle))
+        return true;
+    Instance<frmMessage>().Unload();
+    Unload();
+    return false;
 }
 
 std::string MillageForm::District() const { return mrsDistrict.Eof() ? "" : mrsDistrict["District"].text(); }

@@ -98,6 +98,9 @@ protected:
     // Opens the installation's row into mrsDistrict and shows its township or
     // borough; the installation's District and Ward.
     void OpenInstallation();
+    // Runs the reads the form opens on. One that fails is told and the form
+    // closes: saved half filled, it would blank the rows it did not show.
+    bool ReadRowsOrClose(const std::function<void()> &reads);
     std::string District() const;
     std::string Ward() const;
     // The boxes from the Millfile row of District and Ward (left as they are when

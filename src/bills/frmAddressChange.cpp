@@ -1,6 +1,7 @@
 #include "frmAddressChange.h"
 
 #include "AddressEntry.h"
+#include "AfterSave.h"
 #include "BillNumbers.h"
 #include "Database.h"
 #include "FormLayout.h"
@@ -198,26 +199,29 @@ void frmAddressChange::txtBillNo_LostFocus()
     if (mbBusy)
         return;
     txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text()));
-    mrsMaster.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {txtBillNo.Text()});
-    if (mrsMaster.Eof()) {
-        MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, kLookupTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-    LoadBill();
+    LookUpBy("Select * from TCMaster where BillNo=?", txtBillNo.Text(), "Bill Number Not On File");
 }
 
 void frmAddressChange::txtControl_LostFocus()
 {
     if (mbBusy)
         return;
-    mrsMaster.Open("Select * from TCMaster where Control=?", gcnDatabase, {txtControl.Text()});
-    if (mrsMaster.Eof()) {
-        MsgBox("Control Number Not On File", vbOKOnly | vbExclamation, kLookupTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-    LoadBill();
+    LookUpBy("Select * from TCMaster where Control=?", txtControl.Text(), "Control Number Not On File");
+}
+
+void frmAddressChange::LookUpBy(const char *sql, const std::string &number, const char *notOnFile)
+{
+    LookUpOrClear(
+        [&] {
+            mrsMaster.Open(sql, gcnDatabase, {number});
+            if (mrsMaster.Eof()) {
+                MsgBox(notOnFile, vbOKOnly | vbExclamation, kLookupTitle);
+                cmdClearScreen_Click();
+                return;
+            }
+            LoadBill();
+        },
+        [this] { cmdClearScreen_Click(); }, kLookupTitle);
 }
 
 bills::AddressBoxes frmAddressChange::OldAddress()

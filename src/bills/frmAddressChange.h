@@ -125,6 +125,8 @@ private:
     bills::AddressBoxes OldAddress();
     bills::AddressBoxes NewAddress();
     void LoadBill();
+    // The reads of the two lookups: the bill by `sql` with `number` bound.
+    void LookUpBy(const char *sql, const std::string &number, const char *notOnFile);
     void ShowBillOnForm();
     void ShowChangedAddress(const db::Recordset &change);
     // The field checks: each says what is wrong, puts the focus back into its box

@@ -333,6 +333,11 @@ void frmAdjustTaxBill::txtBillNo_LostFocus()
 {
     if (mbBusy)
         return;
+    LookUpOrClear([this] { LookUpBill(); }, [this] { cmdClearScreen_Click(); }, kTitle);
+}
+
+void frmAdjustTaxBill::LookUpBill()
+{
     txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text()));
     const std::string billNo = txtBillNo.Text();
     mintNextAdjNo = 0;
@@ -642,12 +647,10 @@ void frmAdjustTaxBill::cmdAccept_Click()
         return Refuse(unreadable == bills::County ? "County Amounts must be numeric" : "Amounts must be numeric", kTitle,
                       &FaceBox(unreadable));
 
+    // Nothing is written yet when this read fails; the collector may press Accept again.
     db::Recordset landUse;
-    try {
-        landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()});
-    } catch (const vb::Error &e) {
-        // Nothing is written yet; the collector may press Accept again.
-        MsgBox(std::string(kNotSaved[action]) + "\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
+    if (!ReadOrTell([&] { landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()}); },
+                    kNotSaved[action], kTitle)) {
         mbBusy = false;
         mbAcceptPressed = false;
         return;

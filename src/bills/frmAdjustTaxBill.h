@@ -118,6 +118,7 @@ protected:
 
 private:
     void IdleState();
+    void LookUpBill(); // the reads of txtBillNo_LostFocus
     void ProposeAddedBill();
     void ShowBillOnForm(const db::Recordset &row, bool isVersion);
     void ShowChangedAddress();

@@ -88,24 +88,27 @@ void frmMaintainMillages::Form_Load()
     frmMessage &wait = Instance<frmMessage>();
     wait.Show();
     wait.Refresh();
-    OpenInstallation();
-    LoadMillfileRow("00", "0",
-                    {{txtCMR, "SMR"},
-                     {txtCMO, "SMO"},
-                     {txtCPC, "SPC"},
-                     {txtCD, "SD"},
-                     {txtCP, "SP"},
-                     {txtC1MR, "S1MR"},
-                     {txtC1TaxName, "S1TaxName"}});
-    LoadMillfileRow(District(), Ward(),
-                    {{txtTMR, "TMR"},           {txtTMO, "TMO"},          {txtTPC, "TPC"},
-                     {txtTD, "TD"},             {txtTP, "TP"},            {txtLine1, "Line1"},
-                     {txtLine2, "Line2"},       {txtLine3, "Line3"},      {txtLine4, "Line4"},
-                     {txtLine5, "Line5"},       {txtLine6, "Line6"},      {txtLine7, "Line7"},
-                     {txtPLine1, "PLine1"},     {txtPLine2, "PLine2"},    {txtMailDate, "MailDate"},
-                     {txtDiscDate, "DiscDate"}, {txtFaceDate1, "FaceDate1"}, {txtFaceDate2, "FaceDate2"},
-                     {txtPenDate, "PenDate"},   {txtLastDate, "LastDate"}, {txtTaxDate, "TaxDate"},
-                     {txtTolerance, "Tolerance"}});
+    if (!ReadRowsOrClose([this] {
+            OpenInstallation();
+            LoadMillfileRow("00", "0",
+                            {{txtCMR, "SMR"},
+                             {txtCMO, "SMO"},
+                             {txtCPC, "SPC"},
+                             {txtCD, "SD"},
+                             {txtCP, "SP"},
+                             {txtC1MR, "S1MR"},
+                             {txtC1TaxName, "S1TaxName"}});
+            LoadMillfileRow(District(), Ward(),
+                            {{txtTMR, "TMR"},           {txtTMO, "TMO"},          {txtTPC, "TPC"},
+                             {txtTD, "TD"},             {txtTP, "TP"},            {txtLine1, "Line1"},
+                             {txtLine2, "Line2"},       {txtLine3, "Line3"},      {txtLine4, "Line4"},
+                             {txtLine5, "Line5"},       {txtLine6, "Line6"},      {txtLine7, "Line7"},
+                             {txtPLine1, "PLine1"},     {txtPLine2, "PLine2"},    {txtMailDate, "MailDate"},
+                             {txtDiscDate, "DiscDate"}, {txtFaceDate1, "FaceDate1"}, {txtFaceDate2, "FaceDate2"},
+                             {txtPenDate, "PenDate"},   {txtLastDate, "LastDate"}, {txtTaxDate, "TaxDate"},
+                             {txtTolerance, "Tolerance"}});
+        }))
+        return;
     wait.Unload();
 }
 

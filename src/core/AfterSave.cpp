@@ -1,5 +1,7 @@
 #include "AfterSave.h"
 
+#include "forms/Application.h"
+#include "forms/Constants.h"
 #include "vb/Error.h"
 
 void RefreshAfterSave(const std::function<void()> &refresh)
@@ -8,4 +10,22 @@ void RefreshAfterSave(const std::function<void()> &refresh)
         refresh();
     } catch (const vb::Error &) {
     }
+}
+
+bool ReadOrTell(const std::function<void()> &reads, const std::string &what, const std::string &title)
+{
+    try {
+        reads();
+        return true;
+    } catch (const vb::Error &e) {
+        forms::MsgBox(what + "\r\n" + e.description(), forms::vbOKOnly | forms::vbCritical, title);
+        return false;
+    }
+}
+
+void LookUpOrClear(const std::function<void()> &lookup, const std::function<void()> &clear,
+                   const std::string &title, const std::string &what)
+{
+    if (!ReadOrTell(lookup, what, title))
+        clear();
 }

@@ -6,11 +6,9 @@
 #include "vb/Currency.h"
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 namespace db {

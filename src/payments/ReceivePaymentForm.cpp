@@ -227,6 +227,11 @@ void ReceivePaymentForm::txtBillNo_LostFocus()
 {
     if (mbBusy)
         return;
+    LookUpOrClear([this] { LookUpBill(); }, [this] { cmdClearScreen_Click(); }, kTitle);
+}
+
+void ReceivePaymentForm::LookUpBill()
+{
     const std::string billNo = BillNumberKey(txtBillNo.Text());
     txtBillNo.SetText(billNo);
 

@@ -140,6 +140,7 @@ protected:
     int shownAdjNo_ = -1;
 
 private:
+    void LookUpBill(); // the reads of txtBillNo_LostFocus
     void ShowBillOnForm();
     void ShowChangedAddress();
     // The field checks of Accept; false after a refusal (focus moved).

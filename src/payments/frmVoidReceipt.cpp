@@ -161,6 +161,12 @@ void frmVoidReceipt::txtRecnum_LostFocus()
 {
     if (mbBusy)
         return;
+    LookUpOrClear([this] { LookUpReceipt(); }, [this] { cmdClearScreen_Click(); }, kTitle,
+                  "The receipt could not be read; nothing was changed.");
+}
+
+void frmVoidReceipt::LookUpReceipt()
+{
     const std::string recNum = txtRecnum.Text();
     rsReceipt.Open("Select * from TCReceipt where RecNum = ?", gcnDatabase, {recNum});
     std::string refusal = refusalFor(rsReceipt, recNum);

@@ -82,6 +82,7 @@ public:
     bool RefundsDistributed() const { return mbRefundsDistributed; }
 
 private:
+    void LookUpReceipt(); // the reads of txtRecnum_LostFocus
     void ShowReceipt();
     void EnableAcceptByBoxes();
 

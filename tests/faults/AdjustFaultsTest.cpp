@@ -1,87 +1,20 @@
 // Adjusting, adding, exonerating and unexonerating bills in the four editions
 // that keep them, every write of each recording failing in turn.
-#include "Harness.h"
+#include "BillEntry.h"
 
 #include "frmAdjustTaxBill.h"
-#include "county_interim/InterimQueries.h"
 #include "county_interim/frmAdjustTaxBill.h"
 #include "school/bills/frmAdjustTaxBill.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 
-#include "printing/Recording.h"
-
 #include <gtest/gtest.h>
-
-#include <type_traits>
 
 using namespace faults;
 using namespace forms;
 
 namespace {
 
-enum Kind { Adjust, Add, Exonerate, Unexonerate };
-
-void Rates(Session &run, Edition edition, Kind kind)
-{
-    printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
-    run.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
-    run.Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
-    run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' ', LandUse = 'R'");
-    run.Execute("Delete from TCAdjust");
-    if (edition == Edition::County || edition == Edition::CountyInterim1) {
-        run.Execute("Update Millfile set SMR = 4.6, S1MR = 0, SD = 2, SP = 10, TMR = 2, TD = 2.5, TP = 10");
-        run.Execute("Delete from Spectax");
-    } else {
-        run.Execute("Update Millfile set SMR = 20, S1MR = 1.5, SD = 2, SP = 10");
-    }
-    if (edition == Edition::CountyInterim1)
-        county_interim::UseInterimQueries();
-    if (edition == Edition::School)
-        for (const char *column : {"Addr3", "Addr4"})
-            run.Execute(std::string("Alter Table TCAddress ADD Column ") + column + " varchar(75) null");
-    if (edition == Edition::SchoolInterim1)
-        run.Execute("Update TCMaster set IBillNo = '   17', OldLand = 1000, OldImpr = 2000, IntDate = '2019-03-15'");
-    if (kind == Unexonerate) {
-        run.Execute("Insert into TCAdjust (Control, BillNo, AdjNo, Name, LandUse, County, Reason, AdjFlag) values "
-                    "('100002', '    2', 0, 'SMITH', 'R', 100, 'EXONERATION', 'X')");
-        run.Execute("Update TCMaster set AdjFlag = 'A', PayFlag = 'X' where BillNo = '    2'");
-    }
-}
-
-template <class F>
-void Begin(Session &run, Kind kind)
-{
-    F &form = Instance<F>();
-    if (!form.IsLoaded() || !form.Visible())
-        form.Show();
-    run.form = &form;
-    run.button = &form.cmdAccept;
-    run.driver.Choose(form.cboAction, int(kind == Unexonerate ? 3 : kind));
-}
-
-// The bill looked up and the entries typed, up to Accept.
-template <class F>
-void Prepare(Session &run, Kind kind)
-{
-    F &form = Instance<F>();
-    Begin<F>(run, kind);
-    if (kind == Adjust) {
-        run.driver.Type(form.txtBillNo, "1");
-        run.driver.Tab();
-        run.Retype(form.txtAssLand, "12000");
-        run.driver.Tab();
-        run.Retype(form.txtReason, "APPEAL");
-    } else {
-        run.Retype(form.txtControl, "200001");
-        run.Retype(form.txtName, "NEW OWNER");
-        run.driver.Type(form.cboLandUse, "R");
-        run.Retype(form.txtAssLand, "1001");
-        run.driver.Tab();
-        if constexpr (std::is_same_v<F, school_interim::frmAdjustTaxBill>)
-            run.Retype(form.txtIntDate, "06/01/2019");
-        run.Retype(form.txtReason, "NEW HOUSE");
-    }
-}
+using Kind = AdjustKind;
 
 template <class F>
 void Accept(Session &run)
@@ -93,10 +26,8 @@ void Accept(Session &run)
 template <class F>
 void LookUpAndConfirm(Session &run, Kind kind)
 {
-    F &form = Instance<F>();
-    Begin<F>(run, kind);
-    run.driver.Type(form.txtBillNo, "2");
-    run.driver.Tab();
+    ChooseAdjustAction<F>(run, kind);
+    LookUpBillTwo<F>(run);
 }
 
 struct AdjustCase {
@@ -120,7 +51,7 @@ template <class F>
 AdjustCase Recording(const char *name, Edition edition, Kind kind)
 {
     if (kind == Adjust || kind == Add)
-        return {name, edition, kind, Prepare<F>, Accept<F>, nullptr, nullptr};
+        return {name, edition, kind, EnterAdjustment<F>, Accept<F>, nullptr, nullptr};
     return {name, edition, kind, nullptr, nullptr, LookUpAndConfirm<F>, Clear<F>};
 }
 
@@ -129,13 +60,11 @@ class AdjustFaults : public ::testing::TestWithParam<AdjustCase> {};
 TEST_P(AdjustFaults, EveryWriteOfTheRecording)
 {
     const AdjustCase &c = GetParam();
-    const char *notSaved[] = {"The adjustment was not recorded.", "The new tax bill was not added.",
-                              "The exoneration was not recorded.", "The unexoneration was not recorded."};
     Action a;
     a.name = c.name;
     a.edition = c.edition;
     a.prepare = [&](Session &run) {
-        Rates(run, c.edition, c.kind);
+        BillsAtKnownRates(run, c.kind);
         if (c.prepare)
             c.prepare(run, c.kind);
     };
@@ -149,7 +78,7 @@ TEST_P(AdjustFaults, EveryWriteOfTheRecording)
         };
     }
     a.success = "Adjustment Recorded";
-    a.failure = notSaved[c.kind];
+    a.failure = AdjustNotSaved(c.kind);
     RunAllFailurePoints(a);
 }
 

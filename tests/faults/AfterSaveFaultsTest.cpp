@@ -67,16 +67,6 @@ void PaymentWithARefund(Session &run)
     run.dialogs.modal = [](Form &refund) { refund.Unload(); };
 }
 
-// Receipt 201905150001 of bill "    1", the receipt query open on it.
-void ReceiptOf(Session &run, const char *columns, const char *values)
-{
-    run.Execute("Update TCMaster set PayFlag = 'F' where BillNo = '    1'");
-    run.Execute(std::string("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, Payor, "
-                            "Checknum, PayFlag, DisbNum, Overage, Refund") +
-                columns + ") values ('000001', '    1', 0, '201905150001', 'SMITH JOHN', '01-001', '05/15/2019', " +
-                "'O', 'CASH', 'F', '      ', 0, 0" + values + ")");
-}
-
 template <class VoidForm>
 void Void(Session &run)
 {

@@ -1,6 +1,6 @@
 // Address changes, millage saves and the printer assignment, every write of
 // each failing in turn.
-#include "Harness.h"
+#include "BillEntry.h"
 
 #include "frmAddressChange.h"
 #include "county_interim/InterimQueries.h"
@@ -31,22 +31,8 @@ void ChangeAddress(Session &run)
 {
     if (run.database.edition() == Edition::CountyInterim1)
         county_interim::UseInterimQueries();
-    if (run.database.edition() == Edition::School || run.database.edition() == Edition::SchoolInterim1)
-        for (const char *column : {"Addr3", "Addr4"})
-            run.Execute(std::string("Alter Table TCAddress ADD Column ") + column + " varchar(75) null");
-    run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' '");
-    F &form = Instance<F>();
-    form.Show();
-    run.driver.Type(form.txtBillNo, "1");
-    run.driver.Tab();
-    run.Retype(form.txtNewName, "O'BRIEN PAT");
-    run.Retype(form.txtNewAddr1, "12 MAIN ST");
-    run.Retype(form.txtNewCity, "VALCREST");
-    form.cboNewState.SetText("");
-    run.driver.Type(form.cboNewState, "PA");
-    run.Retype(form.txtNewZipCode, "17001");
-    run.form = &form;
-    run.button = &form.cmdAccept;
+    SchoolAddressColumns(run);
+    EnterAddressChange<F>(run);
 }
 
 class AddressFaults : public ::testing::TestWithParam<AddressCase> {};

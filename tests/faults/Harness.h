@@ -7,6 +7,7 @@
 #include "FaultSeam.h"
 
 #include "TempDatabase.h"
+#include "forms/Application.h"
 #include "forms/FormDriver.h"
 
 #include <filesystem>
@@ -94,6 +95,17 @@ struct Action {
     // The action calls Session::Arm and Session::Disarm itself and retries in place.
     bool armsItself = false;
 };
+
+// The form shown as the action's, its Accept the press that writes.
+template <class F>
+F &OpenForAccept(Session &run)
+{
+    F &form = forms::Instance<F>();
+    form.Show();
+    run.form = &form;
+    run.button = &form.cmdAccept;
+    return form;
+}
 
 // Runs the action for every failure point; returns how many there were.
 int RunAllFailurePoints(const Action &action);

@@ -40,4 +40,13 @@ void OneBillDue(Session &run)
     }
 }
 
+void ReceiptOf(Session &run, const char *columns, const char *values)
+{
+    run.Execute("Update TCMaster set PayFlag = 'F' where BillNo = '    1'");
+    run.Execute(std::string("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, Payor, "
+                            "Checknum, PayFlag, DisbNum, Overage, Refund") +
+                columns + ") values ('000001', '    1', 0, '201905150001', 'SMITH JOHN', '01-001', '05/15/2019', " +
+                "'O', 'CASH', 'F', '      ', 0, 0" + values + ")");
+}
+
 } // namespace faults

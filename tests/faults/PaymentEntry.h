@@ -12,25 +12,48 @@ namespace faults {
 // same in three installments; every other bill owes nothing.
 void OneBillDue(Session &run);
 
-// The bill on the edition's payment form on 05/15/2019, the owner paying in
-// cash, the amount typed; the press that writes is Accept.
+// Receipt 201905150001 of bill "    1", paid in full: the receipt's own columns
+// and their values (", County, Twp", ", 60, 40") follow the common ones.
+void ReceiptOf(Session &run, const char *columns, const char *values);
+
+// The edition's payment form open on 05/15/2019, Accept the press that writes.
 template <class PaymentForm>
-void EnterPayment(Session &run, const std::string &bill, const std::string &amount)
+void OpenPayment(Session &run)
 {
-    PaymentForm &form = forms::Instance<PaymentForm>();
-    form.Show();
+    PaymentForm &form = OpenForAccept<PaymentForm>(run);
     run.Retype(form.txtDate, "05/15/2019");
     run.driver.Tab();
-    run.driver.Type(form.txtBillNo, bill);
+}
+
+// The bill number typed and left: the lookup.
+template <class PaymentForm>
+void LookUpPaidBill(Session &run, const std::string &bill)
+{
+    run.Retype(forms::Instance<PaymentForm>().txtBillNo, bill);
     run.driver.Tab();
+}
+
+// The owner paying the amount in cash.
+template <class PaymentForm>
+void TypePayment(Session &run, const std::string &amount)
+{
+    PaymentForm &form = forms::Instance<PaymentForm>();
     run.Retype(form.txtPayor, "O");
     run.driver.Tab();
     run.Retype(form.txtChecknum, "C");
     run.driver.Tab();
     run.Retype(form.txtAmount, amount);
     run.driver.Tab();
-    run.form = &form;
-    run.button = &form.cmdAccept;
+}
+
+// The bill on the edition's payment form on 05/15/2019, the owner paying in
+// cash, the amount typed; the press that writes is Accept.
+template <class PaymentForm>
+void EnterPayment(Session &run, const std::string &bill, const std::string &amount)
+{
+    OpenPayment<PaymentForm>(run);
+    LookUpPaidBill<PaymentForm>(run, bill);
+    TypePayment<PaymentForm>(run, amount);
 }
 
 } // namespace faults

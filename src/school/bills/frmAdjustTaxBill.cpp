@@ -428,6 +428,11 @@ void frmAdjustTaxBill::txtBillNo_LostFocus()
 {
     if (mbBusy)
         return;
+    LookUpOrClear([this] { LookUpBill(); }, [this] { cmdClearScreen_Click(); }, kTitle);
+}
+
+void frmAdjustTaxBill::LookUpBill()
+{
     txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text()));
     const std::string billNo = txtBillNo.Text();
     mintNextAdjNo = 1;
@@ -910,12 +915,10 @@ void frmAdjustTaxBill::cmdAccept_Click()
                           &txtSchool);
     }
 
+    // Nothing is written yet when this read fails; the collector may press Accept again.
     db::Recordset landUse;
-    try {
-        landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()});
-    } catch (const vb::Error &e) {
-        // Nothing is written yet; the collector may press Accept again.
-        MsgBox(std::string(kNotSaved[action]) + "\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
+    if (!ReadOrTell([&] { landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()}); },
+                    kNotSaved[action], kTitle)) {
         mbBusy = false;
         mbAcceptPressed = false;
         return;

@@ -157,6 +157,7 @@ public:
 
 private:
     void WaitForAction();
+    void LookUpBill(); // the reads of txtBillNo_LostFocus
     void ProposeAddedBill();
     void ShowBillOnForm();
     void ShowBillAmounts();

@@ -104,7 +104,6 @@ void frmMaintainMillages::Form_Load()
     frmMessage &wait = Instance<frmMessage>();
     wait.Show();
     wait.Refresh();
-    OpenInstallation();
     std::vector<bills::MillfileBox> boxes{
         {txtSMR, "SMR"},           {txtSMO, "SMO"},           {txtSPC, "SPC"},
         {txtSD, "SD"},             {txtSP, "SP"},             {txtS1MR, "S1MR"},
@@ -121,7 +120,11 @@ void frmMaintainMillages::Form_Load()
                                      bills::MillfileBox{txtHSExclusion, "HSExclusion"},
                                      bills::MillfileBox{txtFSExclusion, "FSExclusion"}})
             boxes.push_back(b);
-    LoadMillfileRow(District(), Ward(), boxes);
+    if (!ReadRowsOrClose([&] {
+            OpenInstallation();
+            LoadMillfileRow(District(), Ward(), boxes);
+        }))
+        return;
     wait.Unload();
 }
 

@@ -202,6 +202,12 @@ void frmVoidReceipt::txtRecnum_LostFocus()
 {
     if (mbBusy)
         return;
+    LookUpOrClear([this] { LookUpReceipt(); }, [this] { cmdClearScreen_Click(); }, kTitle,
+                  "The receipt could not be read; nothing was changed.");
+}
+
+void frmVoidReceipt::LookUpReceipt()
+{
     const std::string recNum = txtRecnum.Text();
     mrsReceipt.Open("Select * from TCReceipt where Recnum = ?", gcnDatabase, {recNum});
     const std::string refusal = refusalFor(mrsReceipt, recNum);

@@ -97,6 +97,7 @@ protected:
     bool OpenReceiptToVoid(const std::string &recNum, db::Recordset &receipt);
 
 private:
+    void LookUpReceipt(); // the reads of txtRecnum_LostFocus
     void ShowReceipt();
     void EnableAcceptByBoxes();
 

@@ -70,6 +70,7 @@ public:
 
 private:
     void WaitForAction();
+    void LookUpBill(); // the reads of txtBillNo_LostFocus
     void ChooseAdd();
     void ReadyForEntry();
     void ShowBillOnForm();
