@@ -7,6 +7,8 @@
 
 #include "forms/FormDriver.h"
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 
@@ -36,6 +38,28 @@ void TypeNewAddress(forms::testing::FormDriver &driver, AddressForm &form, const
                              {&form.txtNewZipCode, std::string("99999")}, {&form.txtNewZipCode2, a.zip2}})
         fixtures::Retype(driver, *box, text);
     form.cboNewState.SetText("PA");
+}
+
+// Shows the form, looks its bill up by `lookup` (the map box then shows the
+// bill's map number) and types the new address.
+template <class AddressForm>
+void LookUpAndType(forms::testing::FormDriver &driver, AddressForm &form, const std::string &lookup,
+                   const NewAddress &a)
+{
+    form.Show();
+    driver.Type(form.txtBillNo, lookup);
+    driver.Tab();
+    EXPECT_EQ(form.txtMap.Text(), a.map);
+    TypeNewAddress(driver, form, a);
+}
+
+// Prints the address label and ticks the new bill for the Accept that follows.
+template <class AddressForm, class Dialogs>
+void PrintLabelAndTickBill(forms::testing::FormDriver &driver, Dialogs &dialogs, AddressForm &form)
+{
+    dialogs.ExpectMessage({"Label Printed.", "Change Address"});
+    driver.Click(form.cmdPrintLabel);
+    driver.Tick(form.chkPrintBill);
 }
 
 } // namespace bills::testing

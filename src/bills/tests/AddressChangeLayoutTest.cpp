@@ -19,7 +19,8 @@ namespace {
 using namespace forms;
 using bills::testing::NewAddress;
 using bills::testing::NewAddresses;
-using bills::testing::TypeNewAddress;
+using bills::testing::LookUpAndType;
+using bills::testing::PrintLabelAndTickBill;
 using bills::testing::BillsTest;
 using bills::testing::kBill;
 
@@ -33,15 +34,8 @@ TEST_P(AddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
     const NewAddress &a = GetParam();
     Execute("Update TCMaster set BillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
     Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
-    form.Show();
-    driver.Type(form.txtBillNo, a.number);
-    driver.Tab();
-    ASSERT_EQ(form.txtMap.Text(), a.map);
-    TypeNewAddress(driver, form, a);
-
-    dialogs.ExpectMessage({"Label Printed.", "Change Address"});
-    driver.Click(form.cmdPrintLabel);
-    driver.Tick(form.chkPrintBill);
+    LookUpAndType(driver, form, a.number, a);
+    PrintLabelAndTickBill(driver, dialogs, form);
     dialogs.ExpectMessage({"Address Changed.", "Change Address"});
     // The bill form's lookup tells of the change it prints the bill at.
     dialogs.ExpectMessage({"Original Bill Before Address Change", "Print Tax Bill"})

@@ -24,7 +24,8 @@ namespace {
 using namespace forms;
 using bills::testing::NewAddress;
 using bills::testing::NewAddresses;
-using bills::testing::TypeNewAddress;
+using bills::testing::LookUpAndType;
+using bills::testing::PrintLabelAndTickBill;
 using school::testing::kBill;
 using school::testing::SchoolBillsTest;
 
@@ -47,19 +48,9 @@ TEST_P(SchoolAddressChangeLayoutTest, TheLabelTheNewBillAndItsAddressPageAreClea
     const NewAddress &a = GetParam();
     Execute("Update TCMaster set BillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
     Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
-    // The bill's own texts are its layout test's concern; a short county address
-    // keeps this test to the changed address.
-    Execute("Update tbl_County set Address1 = '1 COURT SQ', Address2 = 'ROOM 5'");
     school::frmAddressChange &form = Instance<school::frmAddressChange>();
-    form.Show();
-    driver.Type(form.txtBillNo, a.number);
-    driver.Tab();
-    ASSERT_EQ(form.txtMap.Text(), a.map);
-    TypeNewAddress(driver, form, a);
-
-    dialogs.ExpectMessage({"Label Printed.", "Change Address"});
-    driver.Click(form.cmdPrintLabel);
-    driver.Tick(form.chkPrintBill);
+    LookUpAndType(driver, form, a.number, a);
+    PrintLabelAndTickBill(driver, dialogs, form);
     driver.Tick(form.chkPrintAddrPage);
     dialogs.ExpectMessage({"Address Changed.", "Change Address"})
         .ExpectMessage({"Printing Complete.", "Print Real Estate Tax Bills"});

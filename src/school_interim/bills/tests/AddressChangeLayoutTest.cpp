@@ -23,7 +23,8 @@ namespace {
 using namespace forms;
 using bills::testing::NewAddress;
 using bills::testing::NewAddresses;
-using bills::testing::TypeNewAddress;
+using bills::testing::LookUpAndType;
+using bills::testing::PrintLabelAndTickBill;
 using school_interim::testing::InterimPrintTest;
 using school_interim::testing::kBill;
 
@@ -45,15 +46,8 @@ TEST_P(InterimAddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
     const NewAddress &a = GetParam();
     Execute("Update TCMaster set IBillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
     school_interim::frmAddressChange &form = Instance<school_interim::frmAddressChange>();
-    form.Show();
-    driver.Type(form.txtBillNo, "1");
-    driver.Tab();
-    ASSERT_EQ(form.txtMap.Text(), a.map);
-    TypeNewAddress(driver, form, a);
-
-    dialogs.ExpectMessage({"Label Printed.", "Change Address"});
-    driver.Click(form.cmdPrintLabel);
-    driver.Tick(form.chkPrintBill);
+    LookUpAndType(driver, form, "1", a);
+    PrintLabelAndTickBill(driver, dialogs, form);
     // The bill form's lookup tells of the change it prints the bill at.
     dialogs.ExpectMessage({"Address Changed.", "Change Address"})
         .ExpectMessage({"Original Bill Before Address Change", "Print Tax Bill"})
