@@ -6,6 +6,8 @@
 #include "PaymentEntry.h"
 
 #include "forms/FormDriver.h"
+#include "layout/LayoutCheck.h"
+#include "printing/Recording.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,21 @@ void PrintLabelAndTickBill(forms::testing::FormDriver &driver, Dialogs &dialogs,
     dialogs.ExpectMessage({"Label Printed.", "Change Address"});
     driver.Click(form.cmdPrintLabel);
     driver.Tick(form.chkPrintBill);
+}
+
+// The label, clean, on the report printer and the new bill of `pages` pages on
+// the bill printer: the bill's job, or null when the jobs are not these.
+inline const printing::Job *LabelAndBill(std::size_t pages)
+{
+    const std::vector<printing::Job> &jobs = printing::RecordedJobs();
+    EXPECT_EQ(jobs.size(), 2u);
+    if (jobs.size() != 2)
+        return nullptr;
+    EXPECT_EQ(jobs[0].deviceName, "Office Laser");
+    EXPECT_LAYOUT_CLEAN(jobs[0]);
+    EXPECT_EQ(jobs[1].deviceName, "Tax Bills");
+    EXPECT_EQ(jobs[1].pages.size(), pages);
+    return jobs[1].pages.size() == pages ? &jobs[1] : nullptr;
 }
 
 } // namespace bills::testing

@@ -17,12 +17,7 @@
 namespace {
 
 using namespace forms;
-using bills::testing::NewAddress;
-using bills::testing::NewAddresses;
-using bills::testing::LookUpAndType;
-using bills::testing::PrintLabelAndTickBill;
-using bills::testing::BillsTest;
-using bills::testing::kBill;
+using namespace bills::testing; // the cases and steps every edition shares
 
 class AddressChangeLayoutTest : public BillsTest, public ::testing::WithParamInterface<NewAddress> {
 protected:
@@ -43,14 +38,10 @@ TEST_P(AddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
         .ExpectMessage({"Printing Complete.", "Print Tax Bill"});
     driver.Click(form.cmdAccept);
 
-    const std::vector<printing::Job> &jobs = printing::RecordedJobs();
-    ASSERT_EQ(jobs.size(), 2u);
-    EXPECT_EQ(jobs[0].deviceName, "Office Laser");
-    EXPECT_LAYOUT_CLEAN(jobs[0]);
-    EXPECT_EQ(jobs[1].deviceName, "Tax Bills");
-    ASSERT_EQ(jobs[1].pages.size(), 1u);
-    EXPECT_NE(jobs[1].pages[0].FindText(a.newName), nullptr);
-    EXPECT_LAYOUT_CLEAN(jobs[1]);
+    const printing::Job *bill = LabelAndBill(1);
+    ASSERT_NE(bill, nullptr);
+    EXPECT_NE(bill->pages[0].FindText(a.newName), nullptr);
+    EXPECT_LAYOUT_CLEAN(*bill);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, AddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),

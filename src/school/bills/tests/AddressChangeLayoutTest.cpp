@@ -22,10 +22,7 @@
 namespace {
 
 using namespace forms;
-using bills::testing::NewAddress;
-using bills::testing::NewAddresses;
-using bills::testing::LookUpAndType;
-using bills::testing::PrintLabelAndTickBill;
+using namespace bills::testing; // the cases and steps every edition shares
 using school::testing::kBill;
 using school::testing::SchoolBillsTest;
 
@@ -56,16 +53,12 @@ TEST_P(SchoolAddressChangeLayoutTest, TheLabelTheNewBillAndItsAddressPageAreClea
         .ExpectMessage({"Printing Complete.", "Print Real Estate Tax Bills"});
     driver.Click(form.cmdAccept);
 
-    const std::vector<printing::Job> &jobs = printing::RecordedJobs();
-    ASSERT_EQ(jobs.size(), 2u);
-    EXPECT_EQ(jobs[0].deviceName, "Office Laser");
-    EXPECT_LAYOUT_CLEAN(jobs[0]);
-    EXPECT_EQ(jobs[1].deviceName, "Tax Bills");
-    ASSERT_EQ(jobs[1].pages.size(), 2u);
-    for (const printing::Page &page : jobs[1].pages)
+    const printing::Job *bill = LabelAndBill(2);
+    ASSERT_NE(bill, nullptr);
+    for (const printing::Page &page : bill->pages)
         // The bill page cuts the name to its box: it starts as typed.
         fixtures::TextStarting(page, a.newName.substr(0, 10));
-    EXPECT_LAYOUT_CLEAN(jobs[1], kUnderlines);
+    EXPECT_LAYOUT_CLEAN(*bill, kUnderlines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, SchoolAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),

@@ -21,10 +21,7 @@
 namespace {
 
 using namespace forms;
-using bills::testing::NewAddress;
-using bills::testing::NewAddresses;
-using bills::testing::LookUpAndType;
-using bills::testing::PrintLabelAndTickBill;
+using namespace bills::testing; // the cases and steps every edition shares
 using school_interim::testing::InterimPrintTest;
 using school_interim::testing::kBill;
 
