@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "Database.h"
+#include "EnvScope.h"
 #include "Globals.h"
 #include "ProgramEdition.h"
 
@@ -12,10 +13,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -75,10 +74,7 @@ FileDump DumpFiles(const fs::path &folder)
         const std::string name = entry.path().filename().string();
         if (name.size() > 4 && (name.substr(name.size() - 4) == ".mdb" || name.find(".mdb-") != std::string::npos))
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        std::string content = bytes.str();
+        std::string content = FileBytes(entry.path());
         // An archive by what it holds: its entries carry the time they were made.
         if (entry.path().extension() == ".zip" && content.rfind("PK", 0) == 0) {
             content = "zip:";
@@ -188,14 +184,6 @@ struct Outcome {
     FileDump files;
 };
 
-std::string ReadBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // One run of the action with step n failing (0: none); `clean` is the run without.
 // Every run starts from the same database file, the fixture's as first made.
 Outcome RunOnce(const Action &action, int n, const Outcome *clean, fixtures::TempDatabase &database,
@@ -216,10 +204,7 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean, fixtures::Tem
         for (const auto &entry : fs::directory_iterator(database.folder(), ec))
             if (entry.path().string() != database.path())
                 fs::remove_all(entry.path(), ec);
-        const std::string home = database.folder() + "/home";
-        fs::create_directories(home + "/Desktop");
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        fs::create_directories(database.folder() + "/home/Desktop");
         std::unique_ptr<forms::MdiForm> main;
         if (action.mainWindow) {
             main = std::make_unique<forms::MdiForm>("frmMain");
@@ -344,21 +329,12 @@ const auto *closing = ::testing::AddGlobalTestEnvironment(new Closing);
 
 int RunAllFailurePoints(const Action &action)
 {
-    // The desktop and the settings of each run are the run's own.
-    struct RestoreEnvironment {
-        std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-        std::string config = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-        ~RestoreEnvironment()
-        {
-            ::setenv("HOME", home.c_str(), 1);
-            if (config.empty())
-                ::unsetenv("XDG_CONFIG_HOME");
-            else
-                ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        }
-    } restoreEnvironment;
     fixtures::TempDatabase database(action.edition, 3);
-    const std::string pristine = ReadBytes(database.path());
+    // The desktop and the settings of each run are the run's own (each run
+    // makes the folder afresh).
+    const std::string home = database.folder() + "/home";
+    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
+    const std::string pristine = FileBytes(database.path());
     const Outcome clean = RunOnce(action, 0, nullptr, database, pristine);
     if (::testing::Test::HasFailure())
         return 0;
