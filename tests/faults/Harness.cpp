@@ -362,6 +362,4 @@ int RunAllOutsideFailurePoints(const Action &action, const OutsideFault &fault)
     return RunAllFailurePoints(action);
 }
 
-void Counted(int) {}
-
 } // namespace faults

@@ -122,7 +122,4 @@ struct OutsideFault {
 // statements and files.
 int RunAllOutsideFailurePoints(const Action &action, const OutsideFault &fault);
 
-// Totals for the closing line of the run.
-void Counted(int failurePoints);
-
 } // namespace faults
