@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "EnvScope.h"
+#include "Retype.h"
 #include "Globals.h"
 #include "ProgramEdition.h"
 
@@ -136,14 +137,7 @@ bool RecordingDialogs::Saw(const std::string &starts) const
     return false;
 }
 
-void Session::Retype(forms::TextBox &box, const std::string &text)
-{
-    if (driver.Focused() != &box)
-        driver.Click(box);
-    box.SetSelStart(0);
-    box.SetSelLength(int(box.Text().size()));
-    driver.Keys(text);
-}
+void Session::Retype(forms::TextBox &box, const std::string &text) { fixtures::Retype(driver, box, text); }
 
 void Session::Execute(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
 

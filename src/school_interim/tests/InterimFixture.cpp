@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Globals.h"
+#include "Retype.h"
 
 #include "vb/Runtime.h"
 
@@ -53,13 +54,6 @@ std::string InterimTest::PayFlag(const char *billNo)
     return Value("Select PayFlag from TCMaster where BillNo = ?", {billNo}).text();
 }
 
-void InterimTest::Retype(forms::TextBox &box, const std::string &text)
-{
-    if (driver.Focused() != &box)
-        driver.Click(box);
-    box.SetSelStart(0);
-    box.SetSelLength(int(box.Text().size()));
-    driver.Keys(text);
-}
+void InterimTest::Retype(forms::TextBox &box, const std::string &text) { fixtures::Retype(driver, box, text); }
 
 } // namespace school_interim::testing
