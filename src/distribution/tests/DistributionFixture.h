@@ -21,7 +21,6 @@
 namespace disttest {
 
 using frmZivIduvezudu = BareMainWindow;
-inline std::string Bytes(const std::filesystem::path &p) { return FileBytes(p); }
 
 // Amount columns by name; every other amount is zero.
 using Amounts = std::map<std::string, vb::Currency>;

@@ -19,7 +19,7 @@ protected:
     }
     std::vector<std::string> Lines(const std::string &path)
     {
-        std::string bytes = Bytes(path);
+        std::string bytes = FileBytes(path);
         std::vector<std::string> lines;
         for (std::size_t at = 0; at < bytes.size();) {
             std::size_t end = bytes.find("\r\n", at);
@@ -122,7 +122,7 @@ TEST_F(DistributionFileTest, ARewriteReplacesTheFileAndAValueBeyondTheLayoutKeep
     Create("05");
     EXPECT_EQ(Lines(File()).size(), 2u);
 
-    const std::string before = Bytes(File());
+    const std::string before = FileBytes(File());
     struct Case {
         const char *what;
         Amounts amounts;
@@ -143,6 +143,6 @@ TEST_F(DistributionFileTest, ARewriteReplacesTheFileAndAValueBeyondTheLayoutKeep
         EXPECT_EQ(any.messages[0].title, "Create Distribution File");
         EXPECT_EQ(any.messages[0].prompt.rfind("The distribution file was not created.", 0), 0u);
         EXPECT_NE(any.messages[0].prompt.find("201903050009"), std::string::npos);
-        EXPECT_EQ(Bytes(File()), before);
+        EXPECT_EQ(FileBytes(File()), before);
     }
 }

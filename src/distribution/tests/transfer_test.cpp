@@ -52,7 +52,7 @@ TEST_F(TransferTest, EmailZipsTheFileBesideItAndMailsItToTheCountyOffice)
     EXPECT_EQ(messages[0].recipients, std::vector<std::string>{"<county@office.example>"});
     EXPECT_EQ(messages[0].from, "<collector@office.example>");
     EXPECT_EQ(testing_smtp::Header(messages[0].data, "Subject"), "County Distribution #05 - District 13-0");
-    EXPECT_EQ(testing_smtp::AttachmentNamed(messages[0].data, "County-130-05.zip"), Bytes(Dist("zip")));
+    EXPECT_EQ(testing_smtp::AttachmentNamed(messages[0].data, "County-130-05.zip"), FileBytes(Dist("zip")));
 }
 
 TEST_F(TransferTest, NumberChecksAndAMissingFileStopBeforeAnythingIsZipped)
@@ -112,7 +112,7 @@ TEST_F(TransferTest, DesktopGetsTheArchiveUnderItsOwnNameReplacingAnEarlierCopy)
         EXPECT_FALSE(f.IsLoaded());
     }
     const std::string desktop = home + "/Desktop/County-130-05.zip";
-    EXPECT_EQ(Bytes(desktop), Bytes(Dist("zip")));
+    EXPECT_EQ(FileBytes(desktop), FileBytes(Dist("zip")));
     EXPECT_EQ(zipfile::EntryBytes(desktop, "County-130-05.txt"), "SECOND\r\n");
 }
 

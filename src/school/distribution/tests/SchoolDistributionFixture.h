@@ -25,7 +25,6 @@
 namespace schooldist {
 
 using frmZivIduvezudu = BareMainWindow;
-inline std::string Bytes(const std::filesystem::path &p) { return FileBytes(p); }
 
 
 inline vb::Currency M(const char *text) { return vb::Currency::parse(text).value(); }

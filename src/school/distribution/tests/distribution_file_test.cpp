@@ -66,7 +66,7 @@ TEST_F(DistributionFileTest, FixedWidthLineFieldByField)
                  {"Payment1", M("411.5")}, {"PenPayment3", M("-125.5")}};
     Add("TCDistribution", r);
     Create("5");
-    const std::vector<std::string> lines = Lines(Bytes(File("School-123-05.txt")));
+    const std::vector<std::string> lines = Lines(FileBytes(File("School-123-05.txt")));
     ASSERT_EQ(lines.size(), 1u);
     const std::string &l = lines[0];
     ASSERT_EQ(l.size(), 167u);
@@ -110,7 +110,7 @@ TEST_F(DistributionFileTest, AdjustmentNumbersAndShortNamesAndMaps)
         Add("TCDistribution", r);
     }
     Create("05");
-    const std::vector<std::string> lines = Lines(Bytes(File("School-123-05.txt")));
+    const std::vector<std::string> lines = Lines(FileBytes(File("School-123-05.txt")));
     ASSERT_EQ(lines.size(), 4u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
@@ -126,7 +126,7 @@ TEST_F(DistributionFileTest, NullsKeepEveryColumnInItsPlace)
     gcnDatabase.Execute("Insert into TCDistribution (Recnum, BillNo, Control, DisbNum) values "
                         "('201903150001', '  123', Null, '201905')");
     Create("05");
-    const std::vector<std::string> lines = Lines(Bytes(File("School-123-05.txt")));
+    const std::vector<std::string> lines = Lines(FileBytes(File("School-123-05.txt")));
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), 167u);
     EXPECT_EQ(lines[0].substr(17, 6), "      ");
@@ -145,7 +145,7 @@ TEST_F(DistributionFileTest, VoidLinesComeFirstAndAReceiptVoidedInTheSameRunIsWr
     Add("TCVoidDistribution", v);
     auto &f = Create("05");
     EXPECT_FALSE(f.IsLoaded());
-    const std::vector<std::string> lines = Lines(Bytes(File("School-123-05.txt")));
+    const std::vector<std::string> lines = Lines(FileBytes(File("School-123-05.txt")));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(70, 9), "  -100.00");
     EXPECT_EQ(lines[0].back(), 'V');
@@ -172,7 +172,7 @@ TEST_F(DistributionFileTest, RefusalsLeaveAnOlderFileUntouched)
         EXPECT_EQ(f.txtDisbNum.Text(), c.box);
         EXPECT_EQ(driver.FocusedName(), "txtDisbNum");
     }
-    EXPECT_EQ(Bytes(File("School-123-07.txt")), "OLD\r\n");
+    EXPECT_EQ(FileBytes(File("School-123-07.txt")), "OLD\r\n");
 }
 
 TEST_F(DistributionFileTest, AnAmountTooWideForItsFieldWritesNoFile)
@@ -189,7 +189,7 @@ TEST_F(DistributionFileTest, AnAmountTooWideForItsFieldWritesNoFile)
     ASSERT_EQ(any.messages.size(), 1u);
     EXPECT_EQ(any.messages[0].prompt.rfind("The distribution file was not created.", 0), 0u);
     EXPECT_TRUE(f.IsLoaded());
-    EXPECT_EQ(Bytes(File("School-123-05.txt")), "OLD\r\n");
+    EXPECT_EQ(FileBytes(File("School-123-05.txt")), "OLD\r\n");
 }
 
 TEST_F(DistributionFileTest, CommaSeparatedFileOfDistrictsSixAndEleven)
@@ -215,7 +215,7 @@ TEST_F(DistributionFileTest, CommaSeparatedFileOfDistrictsSixAndEleven)
 
     Create("05");
     EXPECT_TRUE(fs::exists(File("School-061-05.txt")));
-    const std::vector<std::string> lines = Lines(Bytes(File("RE06School201905.txt")));
+    const std::vector<std::string> lines = Lines(FileBytes(File("RE06School201905.txt")));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "\"06\",\"1\",\"100001\",\"   123\",0,\"201903150001\",\"DOE, JANE \"JJ\"\",\"12-003-045-678-9012\","
                         "-125.50,.00,.00,.00,\"F\",\" \",\" \",\" \",\"201905\",\"MORTGAGE CO\",\"\",\"\",\"\",\"\",\"\","

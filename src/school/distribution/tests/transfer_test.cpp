@@ -49,7 +49,7 @@ TEST_F(SchoolTransferTest, EmailSendsTheArchiveToTheCountyOffice)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].recipients, std::vector<std::string>{"<county@office.example>"});
     EXPECT_EQ(testing_smtp::Header(messages[0].data, "Subject"), "School Distribution #05 - District 12-3");
-    EXPECT_EQ(testing_smtp::AttachmentNamed(messages[0].data, "School-123-05.zip"), Bytes(Dist("zip")));
+    EXPECT_EQ(testing_smtp::AttachmentNamed(messages[0].data, "School-123-05.zip"), FileBytes(Dist("zip")));
 }
 
 TEST_F(SchoolTransferTest, RefusedNumbersAndARefusedMail)

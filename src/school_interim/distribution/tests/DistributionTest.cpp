@@ -28,7 +28,6 @@ using frmZivIduvezudu = BareMainWindow;
 
 vb::Currency M(const char *text) { return *vb::Currency::parse(text); }
 
-std::string Bytes(const fs::path &p) { return FileBytes(p); }
 
 struct Row {
     std::string recNum = "201903150001";
@@ -203,7 +202,7 @@ TEST_F(InterimDistributionTest, FileLineFieldByField)
                      {"School1", M("50")}, {"S1Penalty", M("5")}};
         Add(c.isVoid ? "TCVoidDistribution" : "TCDistribution", r);
         Create("3", kCreated);
-        const std::string text = Bytes(Folder() + "/Dist-S1/School1-061-03.txt");
+        const std::string text = FileBytes(Folder() + "/Dist-S1/School1-061-03.txt");
         const std::string expected = std::string(c.expected) + "    50.00     5.00F03" + (c.isVoid ? "V" : " ") + "\r\n";
         EXPECT_EQ(text, expected);
         EXPECT_EQ(text.size(), 112u);
@@ -229,7 +228,7 @@ TEST_F(InterimDistributionTest, VoidsFirstReplacedWholeAndRefusals)
 
     auto &f = Create("3", kCreated);
     EXPECT_FALSE(f.IsLoaded());
-    const std::string text = Bytes(path);
+    const std::string text = FileBytes(path);
     ASSERT_EQ(text.size(), 7u * 112u);
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
@@ -242,7 +241,7 @@ TEST_F(InterimDistributionTest, VoidsFirstReplacedWholeAndRefusals)
                  vbOKOnly | vbExclamation});
     EXPECT_EQ(g.txtDisbNum.Text(), "07");
     EXPECT_FALSE(fs::exists(Folder() + "/Dist-S1/School1-061-07.txt"));
-    EXPECT_EQ(Bytes(path).size(), 7u * 112u);
+    EXPECT_EQ(FileBytes(path).size(), 7u * 112u);
 
     // An amount the nine characters cannot hold writes no file rather than a shifted line.
     Row wide;
@@ -254,7 +253,7 @@ TEST_F(InterimDistributionTest, VoidsFirstReplacedWholeAndRefusals)
                            "1000000.00, wider than the nine characters the file holds.",
                            "Create Distribution File", vbOKOnly | vbCritical});
     driver.Click(g.cmdCreate);
-    EXPECT_EQ(Bytes(path).size(), 7u * 112u);
+    EXPECT_EQ(FileBytes(path).size(), 7u * 112u);
 }
 
 TEST_F(InterimDistributionTest, DesktopCopyIsThePlainFile)
@@ -272,7 +271,7 @@ TEST_F(InterimDistributionTest, DesktopCopyIsThePlainFile)
     auto &g = Copy("3", {"School Interim #1 Distribution #03 has been copied.", "Transfer Distribution To Desktop",
                          vbOKOnly});
     EXPECT_FALSE(g.IsLoaded());
-    EXPECT_EQ(Bytes(home + "/Desktop/School1-061-03.txt"), "LINE\r\n");
+    EXPECT_EQ(FileBytes(home + "/Desktop/School1-061-03.txt"), "LINE\r\n");
     EXPECT_FALSE(fs::exists(Folder() + "/Dist-S1/School1-061-03.zip"));
 }
 
@@ -287,9 +286,9 @@ TEST_F(SecondInterimTest, WritesAndCopiesUnderItsOwnNames)
     r.disbNum = "201903";
     Add("TCDistribution", r);
     Create("03", kCreated);
-    EXPECT_EQ(Bytes(Folder() + "/Dist-S2/School2-061-03.txt").size(), 112u);
+    EXPECT_EQ(FileBytes(Folder() + "/Dist-S2/School2-061-03.txt").size(), 112u);
     Copy("03", {"School Interim #2 Distribution #03 has been copied.", "Transfer Distribution To Desktop", vbOKOnly});
-    EXPECT_EQ(Bytes(home + "/Desktop/School2-061-03.txt").size(), 112u);
+    EXPECT_EQ(FileBytes(home + "/Desktop/School2-061-03.txt").size(), 112u);
 }
 
 } // namespace
