@@ -322,14 +322,7 @@ void MortgageForm::StopRun(const RunStopped &stop, std::size_t record)
     // The records refused up to here are on the report, and its last line says
     // where the run stopped, so the collector knows which records to look at.
     printing::PrinterObject &p = printing::Printer();
-    if (mbFirstErrorLine) {
-        PrintErrorPageHeader();
-        mbFirstErrorLine = false;
-    }
-    if (p.CurrentY() > p.ScaleHeight() - 1000)
-        PrintErrorPageHeader();
-    p.FontBold(false);
-    p.CurrentX(100);
+    StartErrorLine();
     // The message names the whole reason; the report keeps its line on the page.
     p.Print(reports::CutToWidth(p,
                                 "The update stopped at record " + std::to_string(record + 1) + " (bill " +
@@ -484,14 +477,7 @@ void MortgageForm::PrintErrorLine()
     if (!mbRunning)
         return;
     printing::PrinterObject &p = printing::Printer();
-    if (mbFirstErrorLine) {
-        PrintErrorPageHeader();
-        mbFirstErrorLine = false;
-    }
-    if (p.CurrentY() > p.ScaleHeight() - 1000)
-        PrintErrorPageHeader();
-    p.FontBold(false);
-    p.CurrentX(100);
+    StartErrorLine();
     if (!mRecord.readable) {
         // A line that is no record shows as it was read, as far as the page is wide.
         p.Print(reports::CutToWidth(p, mRecord.raw, p.ScaleWidth() - 100));
@@ -515,6 +501,20 @@ void MortgageForm::PrintErrorLine()
     p.PrintKeepLine(reports::CutToWidth(p, mRecord.payor, 9000 - 100 - 4500));
     p.CurrentX(9000);
     p.Print(mRecord.checkNum);
+}
+
+void MortgageForm::StartErrorLine()
+{
+    // The first line of a run, and a line too low on the page, start a page.
+    printing::PrinterObject &p = printing::Printer();
+    if (mbFirstErrorLine) {
+        PrintErrorPageHeader();
+        mbFirstErrorLine = false;
+    }
+    if (p.CurrentY() > p.ScaleHeight() - 1000)
+        PrintErrorPageHeader();
+    p.FontBold(false);
+    p.CurrentX(100);
 }
 
 void MortgageForm::PrintErrorPageHeader()

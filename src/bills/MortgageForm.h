@@ -108,6 +108,8 @@ private:
     void PostPayment();
     void PrintErrorLine();
     void PrintErrorPageHeader();
+    // A report line at the left margin, in plain type, with a page under it.
+    void StartErrorLine();
     void StopRun(const RunStopped &stop, std::size_t record);
     void StopRun(const std::string &message);
     bool CommitPostings(db::Transaction &run);

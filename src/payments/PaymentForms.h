@@ -45,20 +45,23 @@ std::string TodayText();
 void CaptionBefore(forms::Label &label, std::string caption, double boxLeft, double boxTop, double width = 1335,
                    forms::Alignment alignment = forms::Alignment::RightJustify);
 
-// The county amount boxes of the payment and void forms, which name them alike:
-// right-aligned, display only, the levy boxes hidden until the installation's
-// levies show them.
+// One county amount box: its label and caption, where the box stands, and
+// whether it shows before the installation's levies are read.
+struct CountyAmountPlace {
+    forms::TextBox &box;
+    forms::Label &label;
+    const char *caption;
+    double left, top;
+    bool shown;
+};
+
+// The county amount boxes of the forms that name them alike (payment, void,
+// adjustment, mortgage-company update): the county bodies on the left, the local
+// ones on the right, their totals under them and the bill's total at the foot.
 template <class Form>
-void LayOutCountyAmounts(Form &f, bool bold)
+std::array<CountyAmountPlace, 10> CountyAmountPlaces(Form &f)
 {
-    struct Amount {
-        forms::TextBox &box;
-        forms::Label &label;
-        const char *caption;
-        double left, top;
-        bool visible;
-    };
-    const Amount amounts[] = {
+    return {{
         {f.txtCounty, f.lblCounty, "County:", 1080, 360, true},
         {f.txtC1Face, f.lblC1Face, "Debt:", 1080, 720, false},
         {f.txtC2Face, f.lblC2Face, "Special 1:", 1080, 1080, false},
@@ -69,16 +72,23 @@ void LayOutCountyAmounts(Form &f, bool bold)
         {f.txtSpecFace(3), f.lblSpecFace(3), "Special 3:", 4080, 1440, false},
         {f.txtTTotal, f.lblTTotal, "Tot Twp:", 4080, 1920, true},
         {f.txtTotal, f.lblTotal, "Total:", 2520, 2400, true},
-    };
-    for (const Amount &a : amounts) {
+    }};
+}
+
+// The county amount boxes of the payment and void forms: right-aligned, display
+// only, the levy boxes hidden until the installation's levies show them.
+template <class Form>
+void LayOutCountyAmounts(Form &f, bool bold)
+{
+    for (const CountyAmountPlace &a : CountyAmountPlaces(f)) {
         a.box.Move(a.left, a.top, 1575, 285);
         a.box.SetAlignment(forms::Alignment::RightJustify);
         a.box.SetEnabled(false);
         if (bold)
             a.box.SetFontBold(true);
-        a.box.SetVisible(a.visible);
+        a.box.SetVisible(a.shown);
         CaptionBefore(a.label, a.caption, a.left, a.top, 975);
-        a.label.SetVisible(a.visible);
+        a.label.SetVisible(a.shown);
     }
 }
 

@@ -281,42 +281,43 @@ void DisplayReceiptTotals::cmdOK_Click()
     MsgBox("RECEIPT TOTALS CALCULATED.", vbOKOnly, "Display Receipt Totals");
 }
 
-void DisplayReceiptTotals::ClearSectionTotals() { mSection = Totals(); }
-void DisplayReceiptTotals::ClearReportTotals() { mReport = Totals(); }
+void DisplayReceiptTotals::ClearSectionTotals() { mSection = Totals(mRows.size()); }
+void DisplayReceiptTotals::ClearReportTotals() { mReport = Totals(mRows.size()); }
 
 void DisplayReceiptTotals::AccumulateReceiptTotals(const db::Recordset &rs)
 {
     // As stored: void rows negative, discounts zero or negative, an underpayment's
     // overage negative.
+    // Each column is read once and its row's sum goes to both sets.
+    for (std::size_t i = 0; i < mRows.size(); ++i) {
+        vb::Currency value;
+        for (const char *column : mRows[i].columns)
+            value += rs[column].money();
+        mSection.bodies[i] += value;
+        mReport.bodies[i] += value;
+    }
+    const vb::Currency overage = rs["Overage"].money(), refund = rs["Refund"].money();
     for (Totals *t : {&mSection, &mReport}) {
         t->transactions += 1;
-        for (const BodyRow &row : mRows)
-            for (const char *column : row.columns)
-                t->sums[column] += rs[column].money();
-        for (const char *column : {"Overage", "Refund"})
-            t->sums[column] += rs[column].money();
+        t->overage += overage;
+        t->refund += refund;
     }
 }
 
 void DisplayReceiptTotals::ShowColumn(const Totals &t, Column column)
 {
-    auto sum = [&t](const char *c) {
-        auto it = t.sums.find(c);
-        return it == t.sums.end() ? vb::Currency() : it->second;
-    };
     auto cell = [column](TextBox *receipts, TextBox *voids, TextBox *total) {
         return column == Receipts ? receipts : column == Voids ? voids : total;
     };
     cell(&txtRTrans, &txtVTrans, &txtTTrans)->SetText(vb::Format(vb::Variant(long(t.transactions)), kCountMask));
     vb::Currency due;
-    for (const BodyRow &row : mRows) {
-        vb::Currency value;
-        for (const char *c : row.columns)
-            value += sum(c);
+    for (std::size_t i = 0; i < mRows.size(); ++i) {
+        const BodyRow &row = mRows[i];
+        const vb::Currency value = i < t.bodies.size() ? t.bodies[i] : vb::Currency();
         due += value;
         cell(row.receipts, row.voids, row.total)->SetText(vb::Format(value, kMoneyMask));
     }
-    const vb::Currency overage = sum("Overage"), refund = sum("Refund");
+    const vb::Currency overage = t.overage, refund = t.refund;
     cell(&txtRTotalDue, &txtVTotalDue, &txtTTotalDue)->SetText(vb::Format(due, kMoneyMask));
     cell(&txtROverage, &txtVOverage, &txtTOverage)->SetText(vb::Format(overage, kMoneyMask));
     cell(&txtRRefund, &txtVRefund, &txtTRefund)->SetText(vb::Format(refund, kMoneyMask));

@@ -7,7 +7,6 @@
 #include "vb/Currency.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -85,10 +84,13 @@ protected:
     void LayOutRows(std::vector<BodyRow> rows);
 
 private:
-    // One set of totals: the count and the sum of every amount column read.
+    // One set of totals: the count, each body row's sum (in the order of mRows),
+    // the overages and the refunds.
     struct Totals {
+        explicit Totals(std::size_t rows = 0) : bodies(rows) {}
         int32_t transactions = 0; // 32-bit: a busy range passes 32,767 rows
-        std::map<std::string, vb::Currency> sums;
+        std::vector<vb::Currency> bodies;
+        vb::Currency overage, refund;
     };
     enum Column { Receipts, Voids, Total };
 
