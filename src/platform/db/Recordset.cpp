@@ -626,13 +626,7 @@ void Recordset::openWith(const Params &params, bool forwardOnly)
     RecordsetImpl &r = *impl_;
     if (!r.haveConnection) raiseDatabase("The connection cannot be used to perform this operation.");
     // Opening again replaces the rows (the object is the same for every holder).
-    r.open = false;
-    r.snap.reset();
-    r.plan = nullptr;
-    r.ranges.clear();
-    r.filter.clear();
-    r.filtered = false;
-    r.visible.clear();
+    Close();
     r.params = params;
     r.forwardOnly = forwardOnly;
     ConnectionImpl &c = *r.connection.impl_;
