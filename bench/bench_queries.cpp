@@ -213,14 +213,15 @@ void BM_ReceiptSearch(benchmark::State &state)
 }
 BENCHMARK(BM_ReceiptSearch)->Unit(benchmark::kMillisecond);
 
-void BM_ReceiptSearch_RawSqlite(benchmark::State &state)
+// The twin of both the search and the requery: the same screen read.
+void ReceiptScreen_RawSqlite(benchmark::State &state)
 {
     Raw raw(kReceiptScreen);
     for (auto _ : state)
         if (raw.read("20190705") != kScreenRows)
             state.SkipWithError("short screen");
 }
-BENCHMARK(BM_ReceiptSearch_RawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReceiptScreen_RawSqlite)->Name("BM_ReceiptSearch_RawSqlite")->Unit(benchmark::kMillisecond);
 
 void BM_ReceiptRequery(benchmark::State &state)
 {
@@ -237,14 +238,7 @@ void BM_ReceiptRequery(benchmark::State &state)
 }
 BENCHMARK(BM_ReceiptRequery)->Unit(benchmark::kMillisecond);
 
-void BM_ReceiptRequery_RawSqlite(benchmark::State &state)
-{
-    Raw raw(kReceiptScreen);
-    for (auto _ : state)
-        if (raw.read("20190705") != kScreenRows)
-            state.SkipWithError("short screen");
-}
-BENCHMARK(BM_ReceiptRequery_RawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReceiptScreen_RawSqlite)->Name("BM_ReceiptRequery_RawSqlite")->Unit(benchmark::kMillisecond);
 
 // The individual query's steps: each a top-1 statement on the joined key of the
 // order, from the bill shown to the next (and back, so the walk stays mid-file).

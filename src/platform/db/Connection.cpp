@@ -188,6 +188,21 @@ void readRows(sqlite3_stmt *st, Snapshot &snap)
     if (rc != SQLITE_DONE) raiseDatabase(sqlite3_errmsg(sqlite3_db_handle(st)));
 }
 
+namespace {
+
+// Every row of a prepared, bound SELECT, its shape made on the first run.
+std::shared_ptr<Snapshot> rowsOf(Prepared &prepared, const Translation *t, int shown)
+{
+    if (!prepared.shape) prepared.shape = shapeOf(prepared.st, t, shown);
+    auto snap = std::make_shared<Snapshot>();
+    snap->shape = prepared.shape;
+    snap->width = std::size_t(sqlite3_column_count(prepared.st));
+    readRows(prepared.st, *snap);
+    return snap;
+}
+
+} // namespace
+
 std::shared_ptr<Snapshot> ConnectionImpl::run(const std::string &sql, const Params &params)
 {
     requireOpen();
@@ -219,12 +234,7 @@ std::shared_ptr<Snapshot> ConnectionImpl::step(const std::string &text, const st
         recordsAffected = long(sqlite3_changes(db));
         return nullptr;
     }
-    if (!prepared.shape) prepared.shape = shapeOf(st, t, -1);
-    auto snap = std::make_shared<Snapshot>();
-    snap->shape = prepared.shape;
-    snap->width = std::size_t(ncol);
-    readRows(st, *snap);
-    return snap;
+    return rowsOf(prepared, t, -1);
 }
 
 std::shared_ptr<Snapshot> ConnectionImpl::select(const std::string &text,
@@ -237,12 +247,7 @@ std::shared_ptr<Snapshot> ConnectionImpl::select(const std::string &text,
     sqlite3_stmt *st = prepared.st;
     ResetOnExit reset{st};
     if (bindValues) bindValues(st);
-    if (!prepared.shape) prepared.shape = shapeOf(st, t, shown);
-    auto snap = std::make_shared<Snapshot>();
-    snap->shape = prepared.shape;
-    snap->width = std::size_t(sqlite3_column_count(st));
-    readRows(st, *snap);
-    return snap;
+    return rowsOf(prepared, t, shown);
 }
 
 void ConnectionImpl::settleWindows(bool all)

@@ -322,16 +322,6 @@ struct RecordsetImpl {
         if (pos < 0 || pos >= count()) noCurrentRecord();
     }
 
-    std::string orderBy(bool reversed) const
-    {
-        std::string out = " ORDER BY ";
-        for (std::size_t i = 0; i < plan->order.size(); ++i) {
-            out += plan->order[i];
-            if (plan->desc[i] != reversed) out += " DESC";
-            out += ", ";
-        }
-        return out + plan->rowid + (plan->desc.back() != reversed ? " DESC" : "");
-    }
     int shown() const { return int(shape().columns.size()); }
 
     // Rows of the keyed select: `where` with its values bound by `bind`, read
@@ -339,7 +329,7 @@ struct RecordsetImpl {
     std::shared_ptr<Snapshot> readKeyed(const std::string &where, bool reversed, long limit, int params,
                                         const std::function<void(sqlite3_stmt *)> &bind, long offset = 0)
     {
-        std::string sql = keyedSelect + where + orderBy(reversed) + " LIMIT ?" + std::to_string(params + 1);
+        std::string sql = keyedSelect + where + plan->orderBy(reversed) + " LIMIT ?" + std::to_string(params + 1);
         if (offset) sql += " OFFSET ?" + std::to_string(params + 2);
         std::shared_ptr<Snapshot> rows = conn().select(
             sql,
@@ -636,13 +626,7 @@ void Recordset::openWith(const Params &params, bool forwardOnly)
     RecordsetImpl &r = *impl_;
     if (!r.haveConnection) raiseDatabase("The connection cannot be used to perform this operation.");
     // Opening again replaces the rows (the object is the same for every holder).
-    r.open = false;
-    r.snap.reset();
-    r.plan = nullptr;
-    r.ranges.clear();
-    r.filter.clear();
-    r.filtered = false;
-    r.visible.clear();
+    Close();
     r.params = params;
     r.forwardOnly = forwardOnly;
     ConnectionImpl &c = *r.connection.impl_;

@@ -1234,9 +1234,9 @@ std::string Emitter::statement(Parser &p, std::string_view raw)
 
 } // namespace
 
-std::string WindowPlan::statement(bool reversed) const
+std::string WindowPlan::orderBy(bool reversed) const
 {
-    std::string out = select + " ORDER BY ";
+    std::string out = " ORDER BY ";
     for (std::size_t i = 0; i < order.size(); ++i) {
         out += order[i];
         if (desc[i] != reversed) out += " DESC";
@@ -1246,6 +1246,8 @@ std::string WindowPlan::statement(bool reversed) const
     bool lastDesc = desc.back() != reversed;
     return out + rowid + (lastDesc ? " DESC" : "");
 }
+
+std::string WindowPlan::statement(bool reversed) const { return select + orderBy(reversed); }
 
 Translation translate(std::string_view sql, const Catalog &catalog)
 {

@@ -37,7 +37,8 @@ struct WindowPlan {
     std::vector<bool> desc;
     // lower-case result name -> the SQLite text of its expression
     std::unordered_map<std::string, std::string> exprs;
-    std::string statement(bool reversed) const; // select + ORDER BY + tie-breaker
+    std::string orderBy(bool reversed) const;   // " ORDER BY " the terms, then the tie-breaker
+    std::string statement(bool reversed) const; // select + orderBy
 };
 
 struct Translation {

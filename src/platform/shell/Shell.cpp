@@ -88,6 +88,34 @@ int Rename(const fs::path &from, const fs::path &to)
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+fs::path FolderOf(const fs::path &to) { return to.parent_path().empty() ? fs::path(".") : to.parent_path(); }
+
+// A new temporary file beside `to`, renamed over it once complete; -1 (errno
+// set) when the folder takes none.
+int TemporaryBeside(const fs::path &to, fs::path &temp)
+{
+    std::string pattern = (FolderOf(to) / ("." + to.filename().string() + ".partial-XXXXXX")).string();
+    int out = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (out >= 0)
+        temp = pattern;
+    return out;
+}
+
+// 0, or the errno of a write that failed.
+int WriteAll(int out, const char *data, std::size_t size)
+{
+    for (std::size_t done = 0; done < size;) {
+        ssize_t w = ::write(out, data + done, size - done);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += std::size_t(w);
+    }
+    return 0;
+}
+
 // Flushes and closes the complete temporary file, then renames it over `to`;
 // when any of that fails the temporary file is removed.
 std::string PutInPlace(int out, const fs::path &temp, const fs::path &to)
@@ -134,15 +162,13 @@ std::string CopyFileSafely(const fs::path &from, const fs::path &to)
         return "Cannot read " + from.string() + ": not a file";
     }
 
-    fs::path folder = to.parent_path().empty() ? fs::path(".") : to.parent_path();
-    std::string pattern = (folder / ("." + to.filename().string() + ".partial-XXXXXX")).string();
-    int out = ::mkostemp(pattern.data(), O_CLOEXEC);
+    fs::path temp;
+    int out = TemporaryBeside(to, temp);
     if (out < 0) {
         int err = errno;
         ::close(in);
-        return ErrnoText("Cannot write in", folder, err);
+        return ErrnoText("Cannot write in", FolderOf(to), err);
     }
-    fs::path temp = pattern;
     auto fail = [&](const std::string &message) {
         ::close(in);
         ::close(out);
@@ -162,15 +188,8 @@ std::string CopyFileSafely(const fs::path &from, const fs::path &to)
         }
         if (n == 0)
             break;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return fail(ErrnoText("Cannot write", to, errno));
-            }
-            done += w;
-        }
+        if (int err = WriteAll(out, buffer.data(), std::size_t(n)))
+            return fail(ErrnoText("Cannot write", to, err));
     }
     // The copy keeps the owner-only permissions a database file has.
     ::fchmod(out, st.st_mode & 07777);
@@ -187,12 +206,12 @@ std::string RenameFile(const fs::path &from, const fs::path &to)
 
 std::string WriteFileSafely(const fs::path &to, const std::string &bytes)
 {
-    fs::path folder = to.parent_path().empty() ? fs::path(".") : to.parent_path();
-    std::string pattern = (folder / ("." + to.filename().string() + ".partial-XXXXXX")).string();
-    int out = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (out < 0)
-        return ErrnoText("Cannot write in", folder, errno);
-    fs::path temp = pattern;
+    fs::path temp;
+    int out = TemporaryBeside(to, temp);
+    if (out < 0) {
+        int err = errno;
+        return ErrnoText("Cannot write in", FolderOf(to), err);
+    }
     auto fail = [&](int err) {
         ::close(out);
         ::unlink(temp.c_str());
@@ -200,15 +219,8 @@ std::string WriteFileSafely(const fs::path &to, const std::string &bytes)
     };
     if (FileFault(FileStep::Write, to))
         return fail(ENOSPC);
-    for (std::size_t done = 0; done < bytes.size();) {
-        ssize_t w = ::write(out, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        done += std::size_t(w);
-    }
+    if (int err = WriteAll(out, bytes.data(), bytes.size()))
+        return fail(err);
     ::fchmod(out, 0644);
     return PutInPlace(out, temp, to);
 }
