@@ -1,8 +1,9 @@
 #pragma once
 // The county duplicate of 100,000 bills a benchmark reads: generated once per run
 // in a temporary folder that is removed at the end, or, when QUARVEL_BENCH_FOLDER
-// names a folder, generated there the first time and read again by later runs (a
-// profiler's run then need not generate it under the profiler).
+// names a folder, generated in its subfolder of the benchmark's tag the first time
+// and read again by later runs (a profiler's run then need not generate it under
+// the profiler); one subfolder per tag, as each benchmark fills its own.
 #include "Editions.h"
 #include "Setup.h"
 
@@ -24,7 +25,8 @@ struct CountyDuplicate {
         const char *named = std::getenv("QUARVEL_BENCH_FOLDER");
         kept = named && *named;
         if (kept) {
-            folder = named;
+            folder = std::string(named) + "/" + tag;
+            std::filesystem::create_directories(folder);
         } else {
             std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-" + tag + "-XXXXXX";
             folder = ::mkdtemp(tmpl.data());
