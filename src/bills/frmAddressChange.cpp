@@ -267,7 +267,7 @@ void frmAddressChange::LoadBill()
     const std::string payFlag = mrsMaster["PayFlag"].text();
     if (payFlag == "X")
         MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, kChangeTitle);
-    else if (payFlag == "D" || payFlag == "F" || payFlag == "P")
+    else if (IsPaidInFull(payFlag))
         MsgBox(PaidInFullText(mrsMaster["BillNo"].text(), payFlag, mEdition.paidColumns()), vbOKOnly | vbExclamation,
                kChangeTitle);
 

@@ -30,8 +30,6 @@ const char *kActions[] = {"Adjust An Existing Tax Bill", "Add A New Tax Bill To 
 const char *kNotSaved[] = {"The adjustment was not recorded.", "The new tax bill was not added.",
                            "The exoneration was not recorded.", "The unexoneration was not recorded."};
 
-bool IsPaidFlag(const std::string &flag) { return flag == "D" || flag == "F" || flag == "P"; }
-
 std::string Marks(std::size_t n)
 {
     std::string s;
@@ -381,7 +379,7 @@ void frmAdjustTaxBill::LookUpBill()
         cmdClearScreen_Click();
         return;
     }
-    if (IsPaidFlag(payFlag)) {
+    if (IsPaidInFull(payFlag)) {
         MsgBox(PaidInFullText(billNo, payFlag, CountyAmountColumns()), vbOKOnly | vbExclamation, kTitle);
         cmdClearScreen_Click();
         return;
@@ -739,7 +737,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
             now.Close();
             if (!onFile)
                 refusal = "This tax bill is no longer on file. Nothing was recorded.";
-            else if (IsPaidFlag(payFlag))
+            else if (IsPaidInFull(payFlag))
                 refusal = "This tax bill has been paid since it was looked up. Nothing was recorded.";
             else if (action != ActionUnexonerate && payFlag == "X")
                 refusal = "This tax bill has been exonerated since it was looked up. Nothing was recorded.";

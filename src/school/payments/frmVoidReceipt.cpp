@@ -6,6 +6,7 @@
 #include "PaymentForms.h"
 
 #include "AfterSave.h"
+#include "MdlPaymentInfo.h"
 #include "Database.h"
 #include "Globals.h"
 
@@ -49,7 +50,7 @@ FlagsAfterVoid FlagsAfterVoiding(const std::string &billPayFlag, const std::arra
     FlagsAfterVoid f;
     f.PayFlag = billPayFlag;
     f.PayNFlag = billPayNFlag;
-    if (billPayFlag == "D" || billPayFlag == "F" || billPayFlag == "P") {
+    if (IsPaidInFull(billPayFlag)) {
         f.PayFlag = " ";
         return f;
     }
