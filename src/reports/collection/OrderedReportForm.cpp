@@ -39,33 +39,12 @@ OrderedReportForm::OrderedReportForm(std::string name, std::string_view caption)
     cmdPrint.SetCaption("&Print");
     cmdPrint.Move(1680, 2040, 1215, 495);
 
-    struct Progress {
-        Label &label;
-        const char *caption;
-        double labelLeft, labelWidth;
-        TextBox &box;
-        double left, top, width;
-        int maxLength;
-    };
-    Progress progress[] = {
-        {lblControl, "Control #:", 1440, 735, txtControl, 2280, 2760, 975, 6},
-        {lblMap, "Map #:", 840, 615, txtMap, 1440, 3120, 2295, 20},
-        {lblName, "Name:", 360, 495, txtName, 960, 3480, 3255, 30},
-        {lblBillNo, "Bill #:", 1560, 615, txtBillNo, 2280, 3840, 615, 6},
-    };
-    FontInfo progressFont;
-    progressFont.Bold = true;
-    for (Progress &e : progress) {
-        e.label.SetCaption(e.caption);
-        e.label.SetAlignment(Alignment::RightJustify);
-        e.label.Move(e.labelLeft, e.top, e.labelWidth, 255);
-        e.label.SetVisible(false);
-        e.box.Move(e.left, e.top, e.width, 285);
-        e.box.SetMaxLength(e.maxLength);
-        e.box.SetEnabled(false);
-        e.box.SetVisible(false);
-        e.box.SetFont(progressFont);
-    }
+    SetUpProgressBoxes({
+        {&lblControl, "Control #:", 1440, 735, true, txtControl, 2280, 2760, 975, 6},
+        {&lblMap, "Map #:", 840, 615, true, txtMap, 1440, 3120, 2295, 20},
+        {&lblName, "Name:", 360, 495, true, txtName, 960, 3480, 3255, 30},
+        {&lblBillNo, "Bill #:", 1560, 615, true, txtBillNo, 2280, 3840, 615, 6},
+    });
     SetTabOrder({});
 
     MoveFocusWhenFull(txtStartDate, txtEndDate, 10, false);

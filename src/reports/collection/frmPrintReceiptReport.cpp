@@ -109,35 +109,13 @@ frmPrintReceiptReport::frmPrintReceiptReport() : ReportForm("frmPrintReceiptRepo
     cmdCancel.Move(2880, 2040, 1140, 390);
     cmdCancel.SetCancel(true);
 
-    struct Progress {
-        Label *label;
-        const char *caption;
-        double labelLeft, labelWidth;
-        TextBox &box;
-        double left, top, width;
-        int maxLength;
-    };
-    Progress progress[] = {
-        {&lblRecnum, "Receipt #:", 1560, 855, txtRecnum, 2520, 2640, 1455, 12},
-        {nullptr, "", 0, 0, txtVoid, 4080, 2640, 255, 1},
-        {&lblControl, "Control #:", 2040, 735, txtControl, 2880, 3000, 735, 6},
-        {&lblMap, "Map #:", 1320, 615, txtMap, 1920, 3360, 2295, 20},
-        {&lblName, "Name:", 840, 495, txtName, 1440, 3720, 3255, 30},
-    };
-    FontInfo progressFont;
-    progressFont.Bold = true;
-    for (Progress &e : progress) {
-        if (e.label) {
-            e.label->SetCaption(e.caption);
-            e.label->Move(e.labelLeft, e.top, e.labelWidth, 255);
-            e.label->SetVisible(false);
-        }
-        e.box.Move(e.left, e.top, e.width, 285);
-        e.box.SetMaxLength(e.maxLength);
-        e.box.SetEnabled(false);
-        e.box.SetVisible(false);
-        e.box.SetFont(progressFont);
-    }
+    reports::SetUpProgressBoxes({
+        {&lblRecnum, "Receipt #:", 1560, 855, false, txtRecnum, 2520, 2640, 1455, 12},
+        {nullptr, "", 0, 0, false, txtVoid, 4080, 2640, 255, 1},
+        {&lblControl, "Control #:", 2040, 735, false, txtControl, 2880, 3000, 735, 6},
+        {&lblMap, "Map #:", 1320, 615, false, txtMap, 1920, 3360, 2295, 20},
+        {&lblName, "Name:", 840, 495, false, txtName, 1440, 3720, 3255, 30},
+    });
 
     int tab = 0;
     for (Control *c : std::initializer_list<Control *>{&optDate, &optRecNum, &txtStartDate, &txtEndDate,

@@ -284,6 +284,28 @@ void ReportForm::ShowProgress(std::initializer_list<Control *> controls)
     Refresh();
 }
 
+void SetUpProgressBoxes(std::initializer_list<ProgressBox> boxes)
+{
+    FontInfo boxFont;
+    boxFont.Bold = true;
+    for (const ProgressBox &e : boxes) {
+        if (e.label) {
+            e.label->SetCaption(e.caption);
+            if (e.rightAligned)
+                e.label->SetAlignment(Alignment::RightJustify);
+            e.label->Move(e.labelLeft, e.top, e.labelWidth, 255);
+            e.label->SetVisible(false);
+        }
+        e.box.Move(e.left, e.top, e.width, 285);
+        e.box.SetMaxLength(e.maxLength);
+        if (e.tip)
+            e.box.SetToolTipText(e.tip);
+        e.box.SetEnabled(false);
+        e.box.SetVisible(false);
+        e.box.SetFont(boxFont);
+    }
+}
+
 void ReportForm::Progress(TextBox &box, const vb::Variant &value)
 {
     box.SetText(value.text());

@@ -149,6 +149,21 @@ bool PrintOrDiscard(std::string_view title, const std::function<void()> &print);
 
 // ---------------------------------------------------------------- the report form
 
+// A progress box, which shows the record being printed: its label (none for a
+// box that stands alone) on the box's line, and the box itself, disabled and
+// bold. Both stay hidden until a run starts.
+struct ProgressBox {
+    forms::Label *label;
+    const char *caption;
+    double labelLeft, labelWidth;
+    bool rightAligned;
+    forms::TextBox &box;
+    double left, top, width;
+    int maxLength;
+    const char *tip = nullptr;
+};
+void SetUpProgressBoxes(std::initializer_list<ProgressBox> boxes);
+
 // What every report form keeps under the same names: the installation row opened
 // at load, the first-page flag, the municipality, the scratch print text.
 class ReportForm : public CommonForm {

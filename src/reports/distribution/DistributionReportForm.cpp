@@ -47,10 +47,6 @@ DistributionReportForm::DistributionReportForm(std::string name, std::string cap
         {lblDisbDate, "Last Distribution:", 240, 120, 1215, true},
         {lblDisbNum, "Last Dist. #:", 2640, 120, 1095, true},
         {lblPrintDisbNum, "Print Dist. #:", 1440, 600, 1095, true},
-        {lblRecnum, "Receipt #:", 1080, 1680, 855, true},
-        {lblControl, "Control #:", 1560, 2040, 735, true},
-        {lblMap, "Map #:", 840, 2400, 615, false},
-        {lblName, "Name:", 360, 2760, 495, true},
     };
     for (Prompt &e : prompts) {
         e.label.SetCaption(e.caption);
@@ -63,28 +59,26 @@ DistributionReportForm::DistributionReportForm(std::string name, std::string cap
         TextBox &box;
         double left, top, width;
         int maxLength;
-        bool runBox;
     };
     Box boxes[] = {
-        {txtDisbDate, 1560, 120, 975, 10, false},   {txtDisbNum, 3840, 120, 375, 2, false},
-        {txtPrintDisbNum, 2640, 600, 375, 2, false}, {txtRecnum, 2040, 1680, 1455, 12, true},
-        {txtVoid, 3600, 1680, 255, 1, true},         {txtControl, 2400, 2040, 735, 6, true},
-        {txtMap, 1440, 2400, 2295, 20, true},        {txtName, 960, 2760, 3255, 30, true},
+        {txtDisbDate, 1560, 120, 975, 10},
+        {txtDisbNum, 3840, 120, 375, 2},
+        {txtPrintDisbNum, 2640, 600, 375, 2},
     };
-    FontInfo runFont;
-    runFont.Bold = true;
     for (Box &e : boxes) {
         e.box.Move(e.left, e.top, e.width, 285);
         e.box.SetMaxLength(e.maxLength);
-        if (e.runBox) {
-            e.box.SetFont(runFont);
-            e.box.SetVisible(false);
-        }
     }
-    for (TextBox *box : {&txtDisbDate, &txtDisbNum, &txtRecnum, &txtVoid, &txtControl, &txtMap, &txtName})
+    for (TextBox *box : {&txtDisbDate, &txtDisbNum})
         box->SetEnabled(false);
-    for (Label *label : {&lblRecnum, &lblControl, &lblMap, &lblName})
-        label->SetVisible(false);
+
+    SetUpProgressBoxes({
+        {&lblRecnum, "Receipt #:", 1080, 855, true, txtRecnum, 2040, 1680, 1455, 12},
+        {nullptr, "", 0, 0, false, txtVoid, 3600, 1680, 255, 1},
+        {&lblControl, "Control #:", 1560, 735, true, txtControl, 2400, 2040, 735, 6},
+        {&lblMap, "Map #:", 840, 615, false, txtMap, 1440, 2400, 2295, 20},
+        {&lblName, "Name:", 360, 495, true, txtName, 960, 2760, 3255, 30},
+    });
 
     cmdOK.SetCaption("OK");
     cmdOK.Move(960, 1080, 1140, 390);

@@ -68,9 +68,9 @@ void frmPrintTaxBillKV::PrintBillHeader()
     MoveY(100);
     // The payee's and taxpayer's lines stop short of the hours and notices column.
     const double column = w / 2 - 50 - (x0 + 1250);
-    At(x0 + 1250, Fit(vb::UCase(vb::Trim(rsTwpboro["Twpboro"].text())) + " TAX COLLECTOR", column));
+    At(x0 + 1250, FitText(vb::UCase(vb::Trim(rsTwpboro["Twpboro"].text())) + " TAX COLLECTOR", column));
     for (const char *line : {"Line1", "Line2", "Line3"})
-        At(x0 + 1250, Fit(rsMillfile[line].text(), column));
+        At(x0 + 1250, FitText(rsMillfile[line].text(), column));
     EmptyLines();
     At(x0 + 1250, "Address Service Requested");
     EmptyLines(3);
@@ -84,13 +84,13 @@ void frmPrintTaxBillKV::PrintBillHeader()
     EmptyLines();
     MoveY(50);
     P().FontSize(8);
-    At(x0 + 1250, Fit(rsCurrentAddress["Name"].text(), column));
+    At(x0 + 1250, FitText(rsCurrentAddress["Name"].text(), column));
     for (const char *line : {"Addr1", "Addr2", "Addr3", "Addr4"}) {
         const std::string value = rsCurrentAddress[line].text();
         if (!vb::Trim(value).empty())
-            At(x0 + 1250, Fit(value, column));
+            At(x0 + 1250, FitText(value, column));
     }
-    At(x0 + 1250, Fit(vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
+    At(x0 + 1250, FitText(vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
                           rsCurrentAddress["ZipCode"].text(),
                       column));
     MoveY(100);
@@ -410,7 +410,7 @@ void frmPrintTaxBillKV::PrintStubFooter()
     At(x, "PROPERTY DESCRIPTION");
     At(x, "CERTIFIED CHECK OR MONEY ORDER ONLY AFTER DEC 15");
     P().FontSize(8);
-    At(x + 300, Fit(rsAmounts["Desc1"].text(), kStubWidth - 300));
+    At(x + 300, FitText(rsAmounts["Desc1"].text(), kStubWidth - 300));
     EmptyLines();
     P().FontSize(7);
     AtOpen(x, "PARCEL NUMBER");
@@ -422,16 +422,16 @@ void frmPrintTaxBillKV::PrintStubFooter()
     P().FontSize(8);
     // The taxpayer's lines stop at the stub's right edge.
     constexpr double column = kStubWidth - 1750;
-    At(x + 1750, Fit(rsCurrentAddress["Name"].text(), column));
+    At(x + 1750, FitText(rsCurrentAddress["Name"].text(), column));
     int skipped = 0;
     for (const char *line : {"Addr1", "Addr2"}) {
         const std::string value = rsCurrentAddress[line].text();
         if (vb::Trim(value).empty())
             ++skipped;
         else
-            At(x + 1750, Fit(value, column));
+            At(x + 1750, FitText(value, column));
     }
-    At(x + 1750, Fit(vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
+    At(x + 1750, FitText(vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
                          rsCurrentAddress["ZipCode"].text() + " " + rsCurrentAddress["ZipCode2"].text(),
                      column));
     // The address block always takes the same height.

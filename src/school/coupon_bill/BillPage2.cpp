@@ -131,16 +131,16 @@ void frmPrintTaxBillKV::PrintAddressChangeForm()
     P().CurrentY(lngTopY);
     // The taxpayer's lines stop short of the vertical cut line.
     const double column = P().ScaleWidth() / 2 - 50 - (x0 + 1500);
-    At(x0 + 1500, Fit(rsCurrentAddress["Name"].text(), column));
+    At(x0 + 1500, FitText(rsCurrentAddress["Name"].text(), column));
     int skipped = 0;
     for (const char *line : {"Addr1", "Addr2"}) {
         const std::string value = rsCurrentAddress[line].text();
         if (vb::Trim(value).empty())
             ++skipped;
         else
-            At(x0 + 1500, Fit(value, column));
+            At(x0 + 1500, FitText(value, column));
     }
-    At(x0 + 1500, Fit(vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
+    At(x0 + 1500, FitText(vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
                           rsCurrentAddress["ZipCode"].text() + " " + rsCurrentAddress["ZipCode2"].text(),
                       column));
     // The rest of the block stands at the same height whatever was skipped.

@@ -28,15 +28,7 @@ inline void Font(std::string_view name, double size, bool bold = false)
 
 inline int32_t Measure(std::string_view text) { return Whole(P().TextWidth(text)); }
 
-// The longest beginning of text at most width wide in the current font: a long
-// name stops at its column instead of running into the next.
-inline std::string Fit(std::string_view text, double width)
-{
-    std::size_t n = text.size();
-    while (n > 0 && P().TextWidth(text.substr(0, n)) > width)
-        --n;
-    return std::string(text.substr(0, n));
-}
+using taxbill::FitText;
 
 // Printed at x; the line ends.
 inline void At(double x, std::string_view text)

@@ -321,7 +321,7 @@ void frmPrintTaxBillKV::PrintHorizontalCutLine(double y)
     // Cut to the printable width: what would run past it never prints.
     printing::PrinterObject &p = printing::Printer();
     p.CurrentY(y);
-    p.Print(coupon::Fit(line, p.ScaleWidth() - p.CurrentX()));
+    p.Print(coupon::FitText(line, p.ScaleWidth() - p.CurrentX()));
 }
 
 void frmPrintTaxBillKV::PrintVerticalCutLine(double fromY)

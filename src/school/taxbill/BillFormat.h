@@ -1,7 +1,8 @@
 #pragma once
 // How the school bills (the school bill with its coupons, and the district
 // coupon bill) read and write their values: a missing value reads as empty text
-// or zero, dates and money print by the mask each bill gives.
+// or zero, dates and money print by the mask each bill gives, a long text stops
+// at its column.
 #include "db/Recordset.h"
 #include "vb/Currency.h"
 #include "vb/Runtime.h"
@@ -23,6 +24,11 @@ inline std::string MoneyText(const vb::Variant &value, const char *mask)
 }
 inline double Number(const vb::Variant &value) { return Missing(value) ? 0.0 : value.toDouble(); }
 inline int64_t Whole(const vb::Variant &value) { return Missing(value) ? 0 : value.toLong(); }
+
+// The longest beginning of text that is at most width wide in the printer's
+// current font, so that a long name stops at its column instead of running into
+// the next.
+std::string FitText(std::string_view text, double width);
 
 // Column readings.
 inline std::string Text(const db::Recordset &rs, std::string_view column) { return rs[column].text(); }

@@ -68,10 +68,6 @@ void PrintBankruptcyNotice();
 // The address page from BillTop.
 void PrintBillMailer(BillPageState &s);
 
-// The longest beginning of text that is at most width wide in the current font,
-// so that a long name stops at its column instead of running into the next.
-std::string FitText(std::string_view text, double width);
-
 int Twips(double value);
 
 } // namespace school::taxbill
