@@ -65,10 +65,7 @@ inline void PrintRight(int right, std::string_view text)
 // name stops at its column instead of running into the next.
 inline std::string Fit(std::string_view text, double width)
 {
-    std::size_t n = text.size();
-    while (n > 0 && P().TextWidth(text.substr(0, n)) > width)
-        --n;
-    return std::string(text.substr(0, n));
+    return P().CutToWidth(text, width);
 }
 
 // Printed at x, cut where it would reach within 50 twips of `right`.

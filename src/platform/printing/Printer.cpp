@@ -395,6 +395,14 @@ double PrinterObject::TextWidth(std::string_view text) const
     return widest / d->s.unitX;
 }
 
+std::string PrinterObject::CutToWidth(std::string_view text, double width) const
+{
+    std::size_t n = text.size();
+    while (n > 0 && TextWidth(text.substr(0, n)) > width)
+        --n;
+    return std::string(text.substr(0, n));
+}
+
 double PrinterObject::TextHeight(std::string_view text) const
 {
     return double(splitLines(text).size()) * d->lineHeight() / d->s.unitY;

@@ -145,6 +145,8 @@ public:
     void PrintKeepLine(std::string_view text);
     double TextWidth(std::string_view text) const;   // the widest line; trailing blanks count
     double TextHeight(std::string_view text = {}) const;
+    // The longest start of text no wider than width at the current font.
+    std::string CutToWidth(std::string_view text, double width) const;
 
     // Line from the current position, or from a first corner; afterwards the
     // current position is the far corner. The colour defaults to ForeColor.

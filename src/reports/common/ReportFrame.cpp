@@ -198,10 +198,7 @@ void PrintCentredOn(printing::PrinterObject &p, double x, std::string_view text,
 
 std::string CutToWidth(const printing::PrinterObject &p, std::string_view text, double width)
 {
-    std::string cut(text);
-    while (!cut.empty() && p.TextWidth(cut) > width)
-        cut.pop_back();
-    return cut;
+    return p.CutToWidth(text, width);
 }
 
 double Blank(const printing::PrinterObject &p) { return p.TextWidth(" "); }

@@ -122,10 +122,7 @@ bool PrintsMunicipality(const BillPageState &s, Layout layout)
 
 std::string FitText(std::string_view text, double width)
 {
-    std::size_t n = text.size();
-    while (n > 0 && P().TextWidth(text.substr(0, n)) > width)
-        --n;
-    return std::string(text.substr(0, n));
+    return P().CutToWidth(text, width);
 }
 
 int Twips(double value) { return int(std::nearbyint(value)); }
