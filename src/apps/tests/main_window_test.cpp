@@ -83,7 +83,8 @@ TEST_F(ShellTest, ADatabaseThatCannotBeOpenedShowsOneMessageAndEnds)
 {
     auto &db = Database();
     std::filesystem::remove(db.path());
-    dialogs.ExpectMessage({kNotAvailable, "Tax Collector System", vbOKOnly});
+    dialogs.ExpectMessage(
+        {std::string(kNotAvailable) + "\r\nCould not find file '" + db.path() + "'.", "Tax Collector System", vbOKOnly});
     frmZivIduvezudu &main = Start();
     EXPECT_FALSE(main.IsLoaded());
     EXPECT_FALSE(gcnDatabase.IsOpen());

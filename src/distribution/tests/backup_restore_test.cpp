@@ -288,10 +288,20 @@ TEST_F(BackupRestoreTest, TheDesktopBoxHidesTheLocationAndTheDesktopCopyIsRestor
     EXPECT_EQ(Marker(), "ON THE DESKTOP");
 }
 
-TEST_F(BackupRestoreTest, ARefusedRestoreLeavesTheOldDataWorking)
+// 0xFF over the whole page at `page` of the file (negative: from the end).
+void Overwrite(const std::string &path, long page)
+{
+    const long pageSize = 4096, pages = long(fs::file_size(path)) / pageSize;
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((page < 0 ? pages + page : page) * pageSize);
+    f << std::string(std::size_t(pageSize), '\xFF');
+}
+
+TEST_F(BackupRestoreTest, ARefusedRestoreSaysWhyAndLeavesTheOldDataWorking)
 {
     fixtures::TempDatabase school(Edition::School);
-    // The school database took the shared ODBC configuration's school name only.
+    fixtures::TempDatabase interim(Edition::CountyInterim1);
+    // The school and interim databases took their own data source names only.
     fixtures::TempDatabase noTwpboro(Edition::County);
     {
         db::Connection c = noTwpboro.open();
@@ -301,24 +311,49 @@ TEST_F(BackupRestoreTest, ARefusedRestoreLeavesTheOldDataWorking)
     // noTwpboro's creation moved the county data source name: point it back.
     gcnDatabase.Close();
     ASSERT_TRUE(db::registerDataSource("TC2019-R", "SQLite3", db.path()));
+    fs::copy_file(db.path(), Folder() + "/MIDDLE.BKP");
+    fs::copy_file(db.path(), Folder() + "/LASTPAGE.BKP");
+    ASSERT_GT(fs::file_size(db.path()), 10 * 4096u);
+    Overwrite(Folder() + "/MIDDLE.BKP", long(fs::file_size(db.path()) / 4096 / 2));
+    Overwrite(Folder() + "/LASTPAGE.BKP", -1);
     gcnDatabase.Open(db.connectionString());
 
     std::ofstream(Folder() + "/LETTER.BKP") << "Dear collector, this is no database.";
     fs::copy_file(school.path(), Folder() + "/SCHOOL.BKP");
+    fs::copy_file(interim.path(), Folder() + "/INTERIM.BKP");
     fs::copy_file(noTwpboro.path(), Folder() + "/NOTWPBORO.BKP");
 
+    struct Case {
+        const char *name;
+        std::string reason; // the second line, or its beginning when it ends in "..."
+    } cases[] = {
+        {"LETTER.BKP", "The file is not an SQLite database: file is not a database"},
+        {"MIDDLE.BKP", "The file is damaged: ..."},
+        {"LASTPAGE.BKP", "The file is damaged: ..."},
+        {"SCHOOL.BKP", "The file is the database of another edition (Tax collector, school district edition)."},
+        {"INTERIM.BKP", "The file is the database of another edition (Tax collector, county interim #1 edition)."},
+        {"NOTWPBORO.BKP", "The database has no tbl_Twpboro row for District 01, Ward 1."},
+    };
     SetMarker("STILL HERE");
     std::string title = main.Caption();
-    for (const char *name : {"LETTER.BKP", "SCHOOL.BKP", "NOTWPBORO.BKP"}) {
-        SCOPED_TRACE(name);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         Instance<frmWorking>().Show();
         frmRestoreData &form = Instance<frmRestoreData>();
         form.Show();
-        form.txtFileName.SetText(name);
-        ExpectRestoreQuestion(vbYes);
-        dialogs.ExpectMessage({kNotValid, kRestoreTitle, vbOKOnly | vbCritical});
+        form.txtFileName.SetText(c.name);
+        AnyMessages any; // Yes to the question, then the refusal
         driver.Click(form.cmdRestore);
-        dialogs.Verify();
+        ASSERT_EQ(any.messages.size(), 2u);
+        EXPECT_EQ(any.messages[0].style, vbYesNo | vbQuestion);
+        const std::string &refusal = any.messages[1].prompt;
+        std::string expected = kNotValid + ("\r\n" + c.reason);
+        if (expected.ends_with("..."))
+            EXPECT_EQ(refusal.rfind(expected.substr(0, expected.size() - 3), 0), 0u) << refusal;
+        else
+            EXPECT_EQ(refusal, expected);
+        EXPECT_EQ(any.messages[1].title, kRestoreTitle);
+        EXPECT_EQ(any.messages[1].style, vbOKOnly | vbCritical);
         EXPECT_FALSE(form.IsLoaded());
         ASSERT_TRUE(gcnDatabase.IsOpen());
         EXPECT_EQ(Marker(), "STILL HERE");
@@ -367,8 +402,9 @@ TEST_F(BackupRestoreTest, WhenTheDataSourceWillNotReopenTheSafetyCopyGoesBackAnd
     frmRestoreData &form = Instance<frmRestoreData>();
     form.Show();
     ExpectRestoreQuestion(vbYes);
-    dialogs.ExpectMessage({kNotValid, kRestoreTitle, vbOKOnly | vbCritical})
-        .ExpectMessage({"Tax Collector Database Not Available", "Tax Collector System", vbOKOnly});
+    const std::string gone = "Could not find file '" + Folder() + "/gone.mdb'.";
+    dialogs.ExpectMessage({kNotValid + ("\r\n" + gone), kRestoreTitle, vbOKOnly | vbCritical})
+        .ExpectMessage({"Tax Collector Database Not Available\r\n" + gone, "Tax Collector System", vbOKOnly});
     driver.Click(form.cmdRestore);
     EXPECT_FALSE(gcnDatabase.IsOpen());
     EXPECT_FALSE(main.IsLoaded());
