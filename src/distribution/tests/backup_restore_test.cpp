@@ -17,6 +17,10 @@
 #include <fstream>
 #include <optional>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace forms;
 namespace fs = std::filesystem;
 
@@ -411,4 +415,75 @@ TEST_F(BackupRestoreTest, WhenTheDataSourceWillNotReopenTheSafetyCopyGoesBackAnd
     EXPECT_FALSE(form.IsLoaded());
     EXPECT_EQ(FileBytes(db.path()), current) << "the safety copy is back in place";
     ASSERT_TRUE(db::registerDataSource("TC2019-R", "SQLite3", db.path()));
+}
+
+namespace {
+
+// What a backup, a safety copy and a restore killed part-way leave beside the database.
+const char *kLeftovers[] = {".Taxcoll-R.bkp.partial-Ab12Cd", ".Taxcoll 2019-11-30 04-00-00 PM.tmp.partial-x9Y8z7",
+                            ".Taxcoll-R.mdb.partial-Zz0000", ".Taxcoll-R.mdb.restoring"};
+
+} // namespace
+
+TEST_F(BackupRestoreTest, BackupAndRestoreRemoveWhatAKilledRunLeftBesideTheDatabase)
+{
+    auto leave = [&] {
+        for (const char *n : kLeftovers)
+            std::ofstream(Folder() + "/" + n) << "half a copy";
+    };
+    leave();
+    frmBackupData &backup = Instance<frmBackupData>();
+    backup.Show();
+    dialogs.ExpectMessage(kBackedUp);
+    driver.Click(backup.cmdBackup);
+    for (const char *n : kLeftovers)
+        EXPECT_FALSE(fs::exists(Folder() + "/" + n)) << "after the backup: " << n;
+
+    leave();
+    frmRestoreData &restore = Instance<frmRestoreData>();
+    restore.Show();
+    ExpectRestoreQuestion(vbYes);
+    dialogs.ExpectMessage(kRestored);
+    driver.Click(restore.cmdRestore);
+    for (const char *n : kLeftovers)
+        EXPECT_FALSE(fs::exists(Folder() + "/" + n)) << "after the restore: " << n;
+    EXPECT_TRUE(fs::exists(Folder() + "/Taxcoll-R.bkp"));
+}
+
+// A file-size limit smaller than the database: the backup says it was not made,
+// as on a full disk, and the program goes on with its database (a child process
+// takes the limit).
+TEST_F(BackupRestoreTest, ABackupOverTheFileSizeLimitIsReportedLikeAFullDisk)
+{
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        shell::IgnoreFileSizeSignal();
+        rlimit limit{rlim_t(fs::file_size(db.path()) / 2), rlim_t(fs::file_size(db.path()) / 2)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        AnyMessages any;
+        frmBackupData &form = Instance<frmBackupData>();
+        form.Show();
+        driver.Click(form.cmdBackup);
+        std::string report = gcnDatabase.IsOpen() && form.IsLoaded() ? "" : "NO DATABASE ";
+        for (const auto &m : any.messages)
+            report += m.prompt + "\n";
+        (void)!::write(out[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, std::size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(report, "The backup was not made.\r\nCannot write " + Folder() + "/Taxcoll-R.bkp: File too large\n");
+    for (auto &e : fs::directory_iterator(Folder()))
+        EXPECT_EQ(e.path().filename().string().find(".partial"), std::string::npos) << e.path();
+    EXPECT_FALSE(fs::exists(Folder() + "/Taxcoll-R.bkp"));
 }
