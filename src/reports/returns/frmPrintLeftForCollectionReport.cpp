@@ -1,5 +1,6 @@
 #include "frmPrintLeftForCollectionReport.h"
 
+#include "FlagConditions.h"
 #include "ReportFrame.h"
 
 #include "Database.h"
@@ -184,8 +185,7 @@ bool frmPrintLeftForCollectionReport::Blank(const vb::Variant &flag) { return Bl
 
 std::string frmPrintLeftForCollectionReport::PayCondition(std::size_t) const
 {
-    // A Null or empty flag is as unpaid as a blank one.
-    return "(PayFlag=' ' or PayFlag='' or PayFlag is null)";
+    return BlankFlag("PayFlag");
 }
 
 std::optional<frmPrintLeftForCollectionReport::ReturnTotals>
