@@ -11,6 +11,7 @@
 #include "queries/frmQueryTC.h"
 #include "reports/collection/frmPrintReceiptReport.h"
 
+#include "ChildProcess.h"
 #include "TestEnvironment.h"
 
 #include "shell/Shell.h"
@@ -24,8 +25,6 @@
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace forms;
 
@@ -58,44 +57,6 @@ void DropPermissionOverride()
     }
     ::syscall(SYS_capset, &header, data);
 }
-
-// A second process holding an exclusive lock on the database until it ends.
-class ExclusiveLock {
-public:
-    explicit ExclusiveLock(const std::string &path)
-    {
-        int ready[2], go[2];
-        EXPECT_EQ(::pipe(ready), 0);
-        EXPECT_EQ(::pipe(go), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(go[1]); // its read ends when the parent closes its end
-            sqlite3 *db = nullptr;
-            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-            char c = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK ? 1 : 0;
-            (void)!::write(ready[1], &c, 1);
-            (void)!::read(go[0], &c, 1);
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(go[0]);
-        go_ = go[1];
-        char c = 0;
-        EXPECT_EQ(::read(ready[0], &c, 1), 1);
-        EXPECT_EQ(c, 1) << "the lock was not taken";
-        ::close(ready[0]);
-    }
-    ~ExclusiveLock()
-    {
-        ::close(go_);
-        ::waitpid(pid_, nullptr, 0);
-    }
-
-private:
-    pid_t pid_;
-    int go_;
-};
 
 } // namespace
 
@@ -173,33 +134,25 @@ TEST_F(ShellTest, ADatabaseThatCannotBeOpenedSaysWhyInItsOneMessageAndEnds)
         SCOPED_TRACE(c.what);
         auto &db = Database();
         const fs::path path = db.path();
-        std::unique_ptr<ExclusiveLock> lock;
+        std::unique_ptr<fixtures::HoldingProcess> lock;
         if (c.spoil)
             c.spoil(path);
         else
-            lock = std::make_unique<ExclusiveLock>(db.path());
+            lock = std::make_unique<fixtures::HoldingProcess>([&] {
+                sqlite3 *holder = nullptr;
+                sqlite3_open_v2(db.path().c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr);
+                return sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            });
 
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        pid_t child = ::fork();
-        if (child == 0) {
-            ::close(out[0]);
+        std::string report = fixtures::OutputOfChild([&] {
             DropPermissionOverride();
             AnyMessages any;
             frmZivIduvezudu &main = Start();
-            std::string report = main.IsLoaded() || gcnDatabase.IsOpen() ? "STILL RUNNING" : "";
+            std::string said = main.IsLoaded() || gcnDatabase.IsOpen() ? "STILL RUNNING" : "";
             for (const auto &m : any.messages)
-                report += m.prompt + "|" + m.title + "|" + std::to_string(m.style) + "\n";
-            (void)!::write(out[1], report.data(), report.size());
-            ::_exit(0);
-        }
-        ::close(out[1]);
-        std::string report;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-            report.append(buffer, std::size_t(n));
-        ::close(out[0]);
-        ::waitpid(child, nullptr, 0);
+                said += m.prompt + "|" + m.title + "|" + std::to_string(m.style) + "\n";
+            return said;
+        });
         lock.reset();
         fs::permissions(path.parent_path(), fs::perms::owner_all);
 

@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "Database.h"
 #include "DatabaseFile.h"
 #include "Globals.h"
@@ -18,8 +19,6 @@
 #include <optional>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace forms;
 namespace fs = std::filesystem;
@@ -455,32 +454,22 @@ TEST_F(BackupRestoreTest, BackupAndRestoreRemoveWhatAKilledRunLeftBesideTheDatab
 // takes the limit).
 TEST_F(BackupRestoreTest, ABackupOverTheFileSizeLimitIsReportedLikeAFullDisk)
 {
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        shell::IgnoreFileSizeSignal();
-        rlimit limit{rlim_t(fs::file_size(db.path()) / 2), rlim_t(fs::file_size(db.path()) / 2)};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        AnyMessages any;
-        frmBackupData &form = Instance<frmBackupData>();
-        form.Show();
-        driver.Click(form.cmdBackup);
-        std::string report = gcnDatabase.IsOpen() && form.IsLoaded() ? "" : "NO DATABASE ";
-        for (const auto &m : any.messages)
-            report += m.prompt + "\n";
-        (void)!::write(out[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, std::size_t(n));
-    ::close(out[0]);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    std::string report = fixtures::OutputOfChild(
+        [&] {
+            shell::IgnoreFileSizeSignal();
+            rlimit limit{rlim_t(fs::file_size(db.path()) / 2), rlim_t(fs::file_size(db.path()) / 2)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            AnyMessages any;
+            frmBackupData &form = Instance<frmBackupData>();
+            form.Show();
+            driver.Click(form.cmdBackup);
+            std::string said = gcnDatabase.IsOpen() && form.IsLoaded() ? "" : "NO DATABASE ";
+            for (const auto &m : any.messages)
+                said += m.prompt + "\n";
+            return said;
+        },
+        &status);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(report, "The backup was not made.\r\nCannot write " + Folder() + "/Taxcoll-R.bkp: File too large\n");
     for (auto &e : fs::directory_iterator(Folder()))

@@ -1,5 +1,6 @@
 #include "shell/Shell.h"
 
+#include "ChildProcess.h"
 #include "EnvScope.h"
 
 #include <gtest/gtest.h>
@@ -148,57 +149,6 @@ private:
 
 fs::perms ModeOf(const fs::path &p) { return fs::status(p).permissions() & fs::perms::all; }
 
-// Runs `body` in a child process and returns its exit status as waitpid gives it.
-template <class F>
-int InChild(F body)
-{
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = body();
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
-
-// A second process that holds the writer's lock on `path` until it is told to go.
-class LiveWriter {
-public:
-    explicit LiveWriter(const fs::path &path)
-    {
-        int ready[2], go[2];
-        EXPECT_EQ(::pipe(ready), 0);
-        EXPECT_EQ(::pipe(go), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(go[1]); // its read ends when the parent closes its end
-            int fd = ::open(path.c_str(), O_RDWR);
-            ::flock(fd, LOCK_EX);
-            char c = 1;
-            (void)!::write(ready[1], &c, 1);
-            (void)!::read(go[0], &c, 1); // until the parent closes its end
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(go[0]);
-        go_ = go[1];
-        char c;
-        EXPECT_EQ(::read(ready[0], &c, 1), 1);
-        ::close(ready[0]);
-    }
-    ~LiveWriter()
-    {
-        ::close(go_);
-        ::waitpid(pid_, nullptr, 0);
-    }
-
-private:
-    pid_t pid_;
-    int go_;
-};
-
 } // namespace
 
 TEST(WriteFileSafely, NewFilesAndFoldersFollowTheUmask)
@@ -240,7 +190,8 @@ TEST(RemoveLeftoversBeside, RemovesDeadPartialAndRestoringFilesOnly)
         Write(t.path / n, "whole");
     Write(t.path / ".Taxcoll-R.bkp.partial-LIVE01", "being written");
     {
-        LiveWriter writer(t.path / ".Taxcoll-R.bkp.partial-LIVE01");
+        fixtures::HoldingProcess writer(
+            [&] { return ::flock(::open((t.path / ".Taxcoll-R.bkp.partial-LIVE01").c_str(), O_RDWR), LOCK_EX) == 0; });
         shell::RemoveLeftoversBeside(database);
         EXPECT_TRUE(fs::exists(t.path / ".Taxcoll-R.bkp.partial-LIVE01")) << "a live copy stays";
     }
@@ -255,9 +206,9 @@ TEST(RemoveLeftoversBeside, RemovesDeadPartialAndRestoringFilesOnly)
     Write(shell::RestoringName(database), "checking");
     {
         shell::FileClaim claim(shell::RestoringName(database));
-        InChild([&] {
+        fixtures::OutputOfChild([&] {
             shell::RemoveLeftoversBeside(database);
-            return 0;
+            return std::string();
         });
         EXPECT_TRUE(fs::exists(shell::RestoringName(database)));
     }
@@ -272,28 +223,29 @@ TEST(IgnoreFileSizeSignal, AWriteOverTheLimitFailsInsteadOfEndingTheProgram)
     TempFolder t;
     Write(t.path / "a.mdb", std::string(300000, 'x'));
     Write(t.path / "a.bkp", "old backup");
-    auto overTheLimit = [&](bool ignore) {
-        return InChild([&] {
-            if (ignore)
-                shell::IgnoreFileSizeSignal();
-            rlimit limit{100000, 100000};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            std::string copy = shell::CopyFileSafely(t.path / "a.mdb", t.path / "a.bkp");
-            std::string write = shell::WriteFileSafely(t.path / "dist.txt", std::string(200000, 'y'));
-            bool said = copy.find("File too large") != std::string::npos &&
-                        write.find("File too large") != std::string::npos;
-            return said ? 0 : 1;
-        });
+    auto overTheLimit = [&](bool ignore, int &status) {
+        return fixtures::OutputOfChild(
+            [&] {
+                if (ignore)
+                    shell::IgnoreFileSizeSignal();
+                rlimit limit{100000, 100000};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                return shell::CopyFileSafely(t.path / "a.mdb", t.path / "a.bkp") + "\n" +
+                       shell::WriteFileSafely(t.path / "dist.txt", std::string(200000, 'y'));
+            },
+            &status);
     };
-    int status = overTheLimit(true);
+    int status = 0;
+    std::string said = overTheLimit(true, status);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "both writes say the file is too large";
+    EXPECT_EQ(said, "Cannot write " + (t.path / "a.bkp").string() + ": File too large\nCannot write " +
+                        (t.path / "dist.txt").string() + ": File too large");
     EXPECT_EQ(FileBytes(t.path / "a.bkp"), "old backup");
     EXPECT_FALSE(fs::exists(t.path / "dist.txt"));
     EXPECT_EQ(EntriesIn(t.path), 2u) << "no partial file";
 
     // Without it the limit ends the process, as it would end the program.
-    status = overTheLimit(false);
+    overTheLimit(false, status);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
 }
