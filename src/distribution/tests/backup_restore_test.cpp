@@ -475,4 +475,24 @@ TEST_F(BackupRestoreTest, ABackupOverTheFileSizeLimitIsReportedLikeAFullDisk)
     for (auto &e : fs::directory_iterator(Folder()))
         EXPECT_EQ(e.path().filename().string().find(".partial"), std::string::npos) << e.path();
     EXPECT_FALSE(fs::exists(Folder() + "/Taxcoll-R.bkp"));
+
+    // A change of the database whose journal would pass the limit fails with an
+    // error the save shows, and the database keeps what it had.
+    SetMarker("BEFORE");
+    report = fixtures::OutputOfChild(
+        [&] {
+            shell::IgnoreFileSizeSignal();
+            rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            try {
+                SetMarker("UNDER THE LIMIT");
+                return std::string("written");
+            } catch (const std::exception &e) {
+                return std::string("refused: ") + e.what();
+            }
+        },
+        &status);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(report.rfind("refused: ", 0), 0u) << report;
+    EXPECT_EQ(Marker(), "BEFORE");
 }
