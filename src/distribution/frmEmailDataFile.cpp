@@ -77,9 +77,9 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
         const std::string subject = settings.DataFileMailSubject + mstrDistrict + "-" + mstrWard;
         SendOneMessage({subject, subject, zipFile, zipName,
                         RecipientText(settings.DataFileRecipient, settings.DataFileRecipientSmtpPrefix)});
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ClosePleaseWait();
-        MsgBox("Error Sending Email.", vbOKOnly, "Email Data File");
+        MsgBox(std::string("Error Sending Email.\r\n") + e.what(), vbOKOnly, "Email Data File");
         mbBusy = false;
         return;
     }

@@ -110,9 +110,10 @@ void TransferDistributionForm::cmdTransfer_Click()
             ZipDistributionFile();
         }
         Transfer(nn);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         closeWait();
-        MsgBox(FailureMessage(), vbOKOnly, MessageTitle());
+        // The form's fixed text, and what went wrong on the line below it.
+        MsgBox(FailureMessage() + "\r\n" + e.what(), vbOKOnly, MessageTitle());
         mbBusy = false;
         return;
     }

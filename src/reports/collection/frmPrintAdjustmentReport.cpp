@@ -1,6 +1,7 @@
 #include "ledger/Installation.h"
 #include "frmPrintAdjustmentReport.h"
 
+#include "FlagConditions.h"
 #include "Database.h"
 
 #include "vb/Runtime.h"
@@ -194,8 +195,8 @@ void frmPrintAdjustmentReport::PrintSection(Section section)
         break;
     case Section::Adjusted:
         // A change without a flag is an adjustment: it is not left out of both sections.
-        sql = "Select * from TCAdjust where AdjDate >= ? and AdjDate <= ? and (AdjFlag <> 'X' or AdjFlag is null) "
-              "order by " +
+        sql = "Select * from TCAdjust where AdjDate >= ? and AdjDate <= ? and " + FlagOtherThan("AdjFlag", 'X') +
+              " order by " +
               std::string(order.adjusted) + bill + ", AdjNo";
         break;
     case Section::Exonerated:

@@ -2,6 +2,7 @@
 #include "ledger/BillVersions.h"
 #include "frmPrintLeftForCollectionReport.h"
 
+#include "FlagConditions.h"
 #include "ReportFrame.h"
 
 #include "Database.h"
@@ -186,8 +187,7 @@ bool frmPrintLeftForCollectionReport::Blank(const vb::Variant &flag) { return Bl
 
 std::string frmPrintLeftForCollectionReport::PayCondition(std::size_t) const
 {
-    // A Null or empty flag is as unpaid as a blank one.
-    return "(PayFlag=' ' or PayFlag='' or PayFlag is null)";
+    return BlankFlag("PayFlag");
 }
 
 std::optional<frmPrintLeftForCollectionReport::ReturnTotals>

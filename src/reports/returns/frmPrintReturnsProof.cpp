@@ -2,6 +2,7 @@
 #include "ledger/BillVersions.h"
 #include "frmPrintReturnsProof.h"
 
+#include "FlagConditions.h"
 #include "Database.h"
 #include "MdlPublicFunctions.h"
 
@@ -110,8 +111,7 @@ bool frmPrintReturnsProof::Unpaid(const db::Recordset &bill) { return vb::Trim(b
 
 std::string frmPrintReturnsProof::Selection() const
 {
-    // A bill whose flag is Null or empty is as unpaid as one whose flag is blank.
-    return "Select * from TCMaster where (PayFlag = ' ' or PayFlag = '' or PayFlag is null) and " +
+    return "Select * from TCMaster where " + BlankFlag("PayFlag") + " and " +
            returns::UnpaidFaceCondition() + " Order by BillNo";
 }
 

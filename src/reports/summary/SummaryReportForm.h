@@ -123,8 +123,10 @@ protected:
     // accounted for, so the report stops.
     static db::Recordset MasterOf(const vb::Variant &billNo);
     // The second levy's name from the Millfile row of `districtWard` when it has
-    // a millage, blanks otherwise.
-    std::string SecondLevyName(const std::string &districtWard);
+    // a millage or its column `levy` holds any amount billed, added, adjusted or
+    // collected (a levy kept without a millage is still accounted for); blanks
+    // otherwise.
+    std::string SecondLevyName(const std::string &districtWard, const char *levy);
 
     // ---- lines
     static std::string Padded(std::string_view text, std::size_t width = 65);

@@ -152,6 +152,22 @@ TEST_F(LookupTest, APaidBillNamesItsLastReceiptAndStaysPrintable)
     }
 }
 
+// A voided receipt paid nothing: the message names the latest one that stands.
+TEST_F(LookupTest, APaidBillNamesItsLatestReceiptNotVoided)
+{
+    AddReceipt("201904020003", "EARLIER", "99", "10", "F");
+    AddReceipt("201905010007", "JOHN SMITH", "1001", "285.25", "F");
+    Execute("Update TCReceipt set VDate = '05/02/2019' where Recnum = '201905010007'");
+    Execute("Insert into TCVoidReceipt (BillNo, Recnum, County) values (?, '201905010007', -285.25)", {kBill});
+    frmPrintTaxBill &form = OpenForm();
+    dialogs.ExpectMessage({"Bill Paid In Full at Face by EARLIER - Receipt # 201904020003 - Check # 99\n\r\n\r"
+                           " Amount Paid $10.00",
+                           "Print Tax Bill", vbOKOnly | vbExclamation});
+    LookUp(form, "1");
+    dialogs.Verify();
+    EXPECT_TRUE(form.bBillLoaded);
+}
+
 TEST_F(LookupTest, FlagsWithoutTheirRowsLeaveTheBillAsBilled)
 {
     Execute("Update TCMaster set AdjFlag = 'A', CAddrFlag = 'A', PayFlag = 'D' where BillNo = ?", {kBill});

@@ -4,6 +4,7 @@
 #include "SchoolReturnTexts.h"
 
 #include "Database.h"
+#include "FlagConditions.h"
 #include "EditionSettings.h"
 #include "MdlPublicFunctions.h"
 
@@ -53,11 +54,12 @@ void frmPrintLeftForCollectionReport::ReadNames()
 
 std::string frmPrintLeftForCollectionReport::PayCondition(std::size_t source) const
 {
-    // A Null or empty flag is unpaid; the interim databases hold no installments.
-    const std::string unpaid = "PayFlag=' ' or PayFlag='' or PayFlag is null";
+    // The interim databases hold no installments.
+    const std::string unpaid = BlankFlag("PayFlag");
     if (source != 0)
-        return "(" + unpaid + ")";
-    return "(" + unpaid + " or (PayFlag = 'I' and (Pay1Flag = ' ' or Pay2Flag = ' ' or Pay3Flag = ' ')))";
+        return unpaid;
+    return "(" + unpaid + " or (PayFlag = 'I' and (" + BlankFlag("Pay1Flag") + " or " + BlankFlag("Pay2Flag") + " or " +
+           BlankFlag("Pay3Flag") + ")))";
 }
 
 std::optional<Amounts> frmPrintLeftForCollectionReport::AmountsOf(const db::Recordset &bill,
@@ -79,7 +81,7 @@ std::optional<Amounts> frmPrintLeftForCollectionReport::AmountsOf(const db::Reco
         if (!Blank(bill["Pay" + i + "Flag"]))
             continue;
         a.face[0] += v["Payment" + i].money();
-        a.penalty[0] += v["PenPayment" + i].money() - v["Payment" + i].money();
+        a.penalty[0] += ReturnedInstallment(v, n) - v["Payment" + i].money();
     }
     return a;
 }
