@@ -1,4 +1,5 @@
 // The programs as the collector starts them: a child process runs each one.
+#include "ChildProcess.h"
 #include "TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +45,7 @@ TEST(ProgramStart, AFileSizeLimitFailsTheWritesInsteadOfEndingTheProgram)
             ::_exit(127);
         }
         ::close(out[1]);
-        std::string said;
-        char buffer[1024];
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-            said.append(buffer, std::size_t(n));
+        std::string said = fixtures::ReadToEnd(out[0]);
         ::close(out[0]);
         int status = 0;
         ::waitpid(pid, &status, 0);
