@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "DatabaseFile.h"
-#include "Installation.h"
+#include "ledger/Installation.h"
 #include "OutgoingMail.h"
 #include "ProgramPaths.h"
 #include "ProgramEdition.h"
@@ -29,7 +29,7 @@ frmEmailDataFile::frmEmailDataFile() : CommonForm("frmEmailDataFile")
 void frmEmailDataFile::Form_Load()
 {
     SizeAndCentre(4800, 3600);
-    Installation inst = ReadInstallation();
+    ledger::Installation inst = ledger::ReadInstallation();
     mbInstallation = inst.found;
     mstrDistrict = inst.District;
     mstrWard = inst.Ward;
