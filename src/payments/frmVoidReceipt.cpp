@@ -1,5 +1,6 @@
 #include "frmVoidReceipt.h"
 
+#include "TypedEntry.h"
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 
@@ -260,7 +261,7 @@ void frmVoidReceipt::txtVDate_LostFocus()
 {
     if (mbBusy)
         return;
-    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
+    if (!EntryDate(txtVDate.Text()).has_value()) {
         MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
         txtVDate.SetFocus();
         return;
@@ -289,7 +290,7 @@ void frmVoidReceipt::cmdAccept_Click()
         return;
     }
     // A void date that is no date cannot be stored: refused before any write.
-    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
+    if (!EntryDate(txtVDate.Text()).has_value()) {
         MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
         mbBusy = false;
         txtVDate.SetFocus();

@@ -1,5 +1,6 @@
 #include "frmVoidReceipt.h"
 
+#include "TypedEntry.h"
 #include "QueryLinks.h"
 
 #include "AmountsDue.h"
@@ -287,7 +288,7 @@ void frmVoidReceipt::txtVDate_LostFocus()
 {
     if (mbBusy)
         return;
-    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
+    if (!EntryDate(txtVDate.Text()).has_value()) {
         MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
         txtVDate.SetFocus();
         return;
@@ -312,7 +313,7 @@ bool frmVoidReceipt::OpenReceiptToVoid(const std::string &recNum, db::Recordset 
         return false;
     }
     // A void date that is no date cannot be stored: refused before any write.
-    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
+    if (!EntryDate(txtVDate.Text()).has_value()) {
         MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
         mbBusy = false;
         txtVDate.SetFocus();
