@@ -1,3 +1,4 @@
+#include "ledger/BillNumbers.h"
 #include "BillLookupForm.h"
 
 #include "core/Database.h"
@@ -68,7 +69,7 @@ void BillLookupForm::txtBillNo_LostFocus()
         return;
     // Whatever this lookup ends in, the bill shown before it is no longer the one to print.
     bBillLoaded = false;
-    const std::string billNo = BillNumberKey(txtBillNo.Text());
+    const std::string billNo = ledger::BillNumberForLookup(txtBillNo.Text());
     txtBillNo.SetText(billNo);
     try {
         LookUpBill(billNo);
@@ -206,7 +207,7 @@ void BillLookupForm::cmdOK_Click()
 {
     // A number typed over the loaded bill is looked up first: the bill printed
     // is always the one the box shows.
-    if (!bBillLoaded || BillNumberKey(txtBillNo.Text()) != rsMaster["BillNo"].text()) {
+    if (!bBillLoaded || ledger::BillNumberForLookup(txtBillNo.Text()) != rsMaster["BillNo"].text()) {
         bBillLoaded = false;
         mbBusy = false;
         txtBillNo_LostFocus();

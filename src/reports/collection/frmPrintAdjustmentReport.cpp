@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "frmPrintAdjustmentReport.h"
 
 #include "FlagConditions.h"
@@ -126,7 +127,7 @@ std::string frmPrintAdjustmentReport::Labelled(const std::string &name)
 
 void frmPrintAdjustmentReport::ReadTaxingBodyNames()
 {
-    mrsMillfile.Open("Select * from Millfile where District+Ward='000'", gcnDatabase);
+    ledger::OpenCountyMillfile(mrsMillfile);
     const std::string s1 = mrsMillfile.Eof() ? std::string() : mrsMillfile["S1TaxName"].text();
     mstrS1TaxName = vb::Trim(s1).empty() ? std::string() : s1;
 

@@ -18,7 +18,7 @@ const char *kCaption = "Print Tax Summary Report";
 
 } // namespace
 
-SummaryReportForm::SummaryReportForm(const Edition &edition)
+SummaryReportForm::SummaryReportForm(const SummaryReportSettings &edition)
     : ReportForm("frmPrintSummaryReport"), mEdition(edition)
 {
     SetMDIChild(true);

@@ -6,7 +6,7 @@ namespace school_interim {
 
 namespace {
 
-const reports::SummaryReportForm::Edition kInterim{
+const reports::SummaryReportForm::SummaryReportSettings kInterim{
     4800,
     3600,
     "Print Receipt Report",

@@ -15,19 +15,6 @@ namespace {
 
 using namespace forms;
 
-TEST(BillNumberKeyTest, DigitsAreRightJustifiedAndOtherTextIsNeverReadAsANumber)
-{
-    const struct {
-        const char *typed;
-        const char *key;
-    } cases[] = {
-        {"12", "   12"},   {"00012", "   12"}, {" 12 ", "   12"}, {"", "     "},  {"A0001", "A0001"},
-        {"12.7", " 12.7"}, {"1E3", "  1E3"},   {"X12", "  X12"},   {"123456", "123456"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(BillNumberKey(c.typed), c.key) << c.typed;
-}
-
 using LookupTest = TaxBillTest;
 
 TEST_F(LookupTest, ShowsTheBillRightJustifiedAndMovesToOK)

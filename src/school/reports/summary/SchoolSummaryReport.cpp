@@ -14,7 +14,7 @@ namespace {
 
 const char *kSums = "Select count(*) as TBills, sum(School) as TSchool, sum(School1) as TSch1Face";
 
-const reports::SummaryReportForm::Edition kSchool{
+const reports::SummaryReportForm::SummaryReportSettings kSchool{
     4925,
     3725,
     "Print Summary Report",

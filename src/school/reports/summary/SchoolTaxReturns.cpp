@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "SchoolTaxReturns.h"
 
 #include "SchoolReturnTexts.h"
@@ -47,7 +48,7 @@ void frmPrintLeftForCollectionReport::ReadNames()
     rsTwpboro = db::Recordset();
     rsTwpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
     rsMillfile = db::Recordset();
-    rsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {district, ward});
+    ledger::OpenInstallationMillfile(rsMillfile, district, ward);
     strS1TaxName = rsMillfile.Eof() ? std::string() : rsMillfile["S1TaxName"].text();
 }
 
