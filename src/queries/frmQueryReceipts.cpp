@@ -1,5 +1,6 @@
 #include "frmQueryReceipts.h"
 
+#include "TypedEntry.h"
 #include "QueryHandOffs.h"
 #include "QuerySupport.h"
 
@@ -167,7 +168,7 @@ void frmQueryReceipts::optMap_Click() { ChooseKey(optMap); }
 void frmQueryReceipts::cmdSearch_Click()
 {
     mbBusy = true;
-    if (fraDate.Enabled() && !vb::IsDate(txtDate.Text())) {
+    if (fraDate.Enabled() && !EntryDate(txtDate.Text()).has_value()) {
         MsgBox("Invalid Date", vbCritical, "Search By Date");
         txtDate.SetFocus();
         mbBusy = false;
@@ -203,7 +204,7 @@ void frmQueryReceipts::cmdSearch_Click()
     }
     std::string typed = search->typed;
     if (search->frame == &fraDate)
-        typed = vb::Format(vb::CDate(txtDate.Text()), "mm/dd/yyyy");
+        typed = vb::Format(EntryDateOf(txtDate.Text()), "mm/dd/yyyy");
 
     db::Recordset rs;
     rsReceipts = rs;
