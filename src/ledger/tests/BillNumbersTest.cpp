@@ -46,6 +46,7 @@ TEST_F(AddedBills, TheCounterPassesOverNumbersOnFileAndMovesPastTheOneUsed)
     EXPECT_EQ(fixtures::Value("Select BillNum from TCBillNum").toLong(), 10);
     // A missing counter row starts at 1 and is written when the bill is added.
     fixtures::Execute("Delete from TCBillNum");
+    fixtures::Execute("Delete from TCMaster where BillNo like 'A%'");
     EXPECT_EQ(NextFreeAddedBill(), 1);
     AdvanceAddedBillCounter(1);
     EXPECT_EQ(fixtures::Count("TCBillNum"), 1);
