@@ -25,7 +25,7 @@ constexpr int kBills = 700; // several windows of the recordset
 
 std::string billNo(int i)
 {
-    char b[12];
+    char b[8];
     std::snprintf(b, sizeof b, "%5d", i);
     return b;
 }
@@ -209,7 +209,7 @@ int RecordBesideRead(db::detail::StatementKind kind, const std::string &, const 
     if (kind == db::detail::StatementKind::Read && (text.find(") > (") != std::string::npos ||
                                                     text.find(") < (") != std::string::npos))
         gBesideReads.push_back(text);
-    return 0;
+    return 0; // every statement runs
 }
 
 TEST_F(WindowingTest, ReadsBesideTheHeldRowsSeekTheIndexInEveryGridOrder)
