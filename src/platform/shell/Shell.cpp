@@ -225,6 +225,64 @@ std::string WriteFileSafely(const fs::path &to, const std::string &bytes)
     return PutInPlace(out, temp, to);
 }
 
+SafeFileWriter::SafeFileWriter(const fs::path &to) : to_(to)
+{
+    out_ = TemporaryBeside(to, temp_);
+    if (out_ < 0) {
+        int err = errno;
+        problem_ = ErrnoText("Cannot write in", FolderOf(to), err);
+    } else if (FileFault(FileStep::Write, to)) {
+        Fail(ENOSPC);
+    }
+}
+
+SafeFileWriter::~SafeFileWriter()
+{
+    if (out_ >= 0) {
+        ::close(out_);
+        ::unlink(temp_.c_str());
+    }
+}
+
+void SafeFileWriter::Fail(int err)
+{
+    ::close(out_);
+    ::unlink(temp_.c_str());
+    out_ = -1;
+    problem_ = ErrnoText("Cannot write", to_, err);
+}
+
+bool SafeFileWriter::Flush()
+{
+    if (out_ < 0)
+        return false;
+    if (int err = WriteAll(out_, buffer_.data(), buffer_.size()))
+        Fail(err);
+    buffer_.clear();
+    return out_ >= 0;
+}
+
+bool SafeFileWriter::Write(std::string_view bytes)
+{
+    if (out_ < 0)
+        return false;
+    buffer_.append(bytes);
+    // Written in pieces of about this size: few calls, little held.
+    constexpr std::size_t kPiece = 64 * 1024;
+    return buffer_.size() < kPiece || Flush();
+}
+
+std::string SafeFileWriter::Commit()
+{
+    if (!Flush())
+        return problem_;
+    ::fchmod(out_, 0644);
+    const int out = out_;
+    out_ = -1;
+    problem_ = PutInPlace(out, temp_, to_);
+    return problem_;
+}
+
 bool FileExists(const fs::path &path)
 {
     std::error_code ec;
