@@ -51,21 +51,20 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        static const std::string kTwin = "_RawSqlite";
-        std::printf("\n%-34s %10s %10s %7s   %10s %10s %7s\n", "figure (best run)", "CPU ours", "raw", "ratio",
-                    "wall ours", "raw", "ratio");
+        // A twin is named by one of these after the function's name, before any "/argument".
+        static const char *const kTwins[] = {"_RawSqlite", "_WriteLimit"};
+        std::printf("\n%-40s %10s %10s %7s   %10s %10s %7s\n", "figure (best run)", "CPU ours", "twin", "ratio",
+                    "wall ours", "twin", "ratio");
         for (const auto &[name, ours] : best_) {
-            std::size_t at = name.find(kTwin);
-            if (at != std::string::npos) continue;
-            // The twin: "_RawSqlite" after the function's name, before any "/argument".
-            std::size_t slash = name.find('/');
-            std::string twin = slash == std::string::npos ? name + kTwin : name.substr(0, slash) + kTwin + name.substr(slash);
-            auto t = best_.find(twin);
-            if (t == best_.end()) continue;
-            const Best &raw = t->second;
-            std::printf("%-34s %10s %10s %6.1fx   %10s %10s %6.1fx\n", name.c_str(), time(ours.cpu).c_str(),
-                        time(raw.cpu).c_str(), ours.cpu / raw.cpu, time(ours.wall).c_str(), time(raw.wall).c_str(),
-                        ours.wall / raw.wall);
+            const std::size_t slash = std::min(name.find('/'), name.size());
+            for (const std::string twinName : kTwins) {
+                auto t = best_.find(name.substr(0, slash) + twinName + name.substr(slash));
+                if (t == best_.end()) continue;
+                const Best &raw = t->second;
+                std::printf("%-40s %10s %10s %6.1fx   %10s %10s %6.1fx\n", name.c_str(), time(ours.cpu).c_str(),
+                            time(raw.cpu).c_str(), ours.cpu / raw.cpu, time(ours.wall).c_str(),
+                            time(raw.wall).c_str(), ours.wall / raw.wall);
+            }
         }
     }
 
