@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "DistributionLine.h"
-#include "Installation.h"
+#include "ledger/Installation.h"
 #include "ProgramPaths.h"
 #include "ProgramEdition.h"
 
@@ -40,12 +40,12 @@ std::string frmCreateDistributionFile::DistributedRows(const std::string &table)
 }
 
 std::vector<frmCreateDistributionFile::OutputFile>
-frmCreateDistributionFile::OutputFiles(const Installation &inst, const std::string &, const std::string &nn) const
+frmCreateDistributionFile::OutputFiles(const ledger::Installation &inst, const std::string &, const std::string &nn) const
 {
     return {{DistributionFilePath(ProgramEdition(), inst, nn), {}}};
 }
 
-void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, const Installation &,
+void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, const ledger::Installation &,
                                        std::vector<OutputFile> &files, std::string &why) const
 {
     std::string line = DistributionLine(row, isVoid, why);
@@ -113,7 +113,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
     try {
         const std::string taxYear = TaxYear();
         const std::string disbNum = taxYear + nn;
-        const Installation inst = ReadInstallation();
+        const ledger::Installation inst = ledger::ReadInstallation();
         // Read as they are written: the file holds the rows, the run only the current one.
         db::Recordset receipts = gcnDatabase.Execute(DistributedRows("TCDistribution"), {disbNum});
         db::Recordset voids = gcnDatabase.Execute(DistributedRows("TCVoidDistribution"), {disbNum});

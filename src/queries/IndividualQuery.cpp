@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "IndividualQuery.h"
 
 #include "QuerySupport.h"
@@ -145,10 +146,9 @@ void IndividualQuery::Form_Load()
     rsDistrict.Open("Select * from tbl_District", gcnDatabase);
     rsMillfile = db::Recordset();
     if (!mEdition.installationMillfile)
-        rsMillfile.Open("Select * from Millfile where District = '00' And Ward = '0'", gcnDatabase);
+        ledger::OpenCountyMillfile(rsMillfile);
     else if (!rsDistrict.Eof()) // without an installation there is no period to default from
-        rsMillfile.Open("Select * from Millfile where District+Ward = ?", gcnDatabase,
-                        {rsDistrict["District"].text() + rsDistrict["Ward"].text()});
+        ledger::OpenInstallationMillfile(rsMillfile, rsDistrict["District"].text(), rsDistrict["Ward"].text());
     ShowLoad();
 
     OpenNameFrame();
