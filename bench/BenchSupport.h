@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -30,6 +31,47 @@ inline void readEveryColumn(sqlite3_stmt *st)
         }
     }
 }
+
+// Plain SQLite on its own connection: one prepared statement, bound with texts
+// to ?1, ?2, ... and stepped through its rows, every column read.
+struct RawStatement {
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *st = nullptr;
+    RawStatement(const std::string &path, const std::string &sql)
+    {
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+    }
+    ~RawStatement()
+    {
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    RawStatement(const RawStatement &) = delete;
+    RawStatement &operator=(const RawStatement &) = delete;
+    // The rows read; the text of column `keyColumn` of the last one in `last`.
+    int read(std::initializer_list<std::string> values, std::string *last = nullptr, int keyColumn = 0)
+    {
+        int n = 1;
+        for (const std::string &v : values) sqlite3_bind_text(st, n++, v.data(), int(v.size()), SQLITE_TRANSIENT);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            readEveryColumn(st);
+            if (last) last->assign(reinterpret_cast<const char *>(sqlite3_column_text(st, keyColumn)));
+        }
+        sqlite3_reset(st);
+        return rows;
+    }
+};
+
+// What the taxpayer grid shows of a bill, as plain SQLite selects it.
+inline const char *const kTaxpayerGridColumns =
+    "SELECT (DCounty + DC1Face + DC2Face + DTwp + DS1Face + DS2Face + DS3Face) AS Discount, "
+    "(County + C1Face + C2Face + Twp + S1Face + S2Face + S3Face) AS Face, "
+    "(PCounty + PC1Face + PC2Face + PTwp + PS1Face + PS2Face + PS3Face) AS Penalty, "
+    "Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag FROM TCMaster ";
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

@@ -63,43 +63,11 @@ void sizes(benchmark::internal::Benchmark *b)
 
 constexpr int kScreenRows = 25;
 
-// Plain SQLite on its own connection: one prepared statement, bound with texts
-// and stepped through its rows, every column read.
-struct Raw {
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *st = nullptr;
-    Raw(const std::string &path, const std::string &sql)
-    {
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
-    }
-    ~Raw()
-    {
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-    }
-    int read(std::initializer_list<std::string> values)
-    {
-        int n = 1;
-        for (const std::string &v : values) sqlite3_bind_text(st, n++, v.data(), int(v.size()), SQLITE_TRANSIENT);
-        int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            bench::readEveryColumn(st);
-        }
-        sqlite3_reset(st);
-        return rows;
-    }
-};
+using Raw = bench::RawStatement;
 
 // ---------------------------------------------------------------- the taxpayer grid
 
-const char *const kGridColumns =
-    "SELECT (DCounty + DC1Face + DC2Face + DTwp + DS1Face + DS2Face + DS3Face) AS Discount, "
-    "(County + C1Face + C2Face + Twp + S1Face + S2Face + S3Face) AS Face, "
-    "(PCounty + PC1Face + PC2Face + PTwp + PS1Face + PS2Face + PS3Face) AS Penalty, "
-    "Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag FROM TCMaster ";
+const char *const kGridColumns = bench::kTaxpayerGridColumns;
 const char *const kTypedName = "M";
 
 // The grid's screen from row `first` on, every column, as the grid draws it.
