@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -31,6 +32,47 @@ inline void readEveryColumn(sqlite3_stmt *st)
     }
 }
 
+// Plain SQLite on its own connection: one prepared statement, bound with texts
+// to ?1, ?2, ... and stepped through its rows, every column read.
+struct RawStatement {
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *st = nullptr;
+    RawStatement(const std::string &path, const std::string &sql)
+    {
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+    }
+    ~RawStatement()
+    {
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    RawStatement(const RawStatement &) = delete;
+    RawStatement &operator=(const RawStatement &) = delete;
+    // The rows read; the text of column `keyColumn` of the last one in `last`.
+    int read(std::initializer_list<std::string> values, std::string *last = nullptr, int keyColumn = 0)
+    {
+        int n = 1;
+        for (const std::string &v : values) sqlite3_bind_text(st, n++, v.data(), int(v.size()), SQLITE_TRANSIENT);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            readEveryColumn(st);
+            if (last) last->assign(reinterpret_cast<const char *>(sqlite3_column_text(st, keyColumn)));
+        }
+        sqlite3_reset(st);
+        return rows;
+    }
+};
+
+// What the taxpayer grid shows of a bill, as plain SQLite selects it.
+inline const char *const kTaxpayerGridColumns =
+    "SELECT (DCounty + DC1Face + DC2Face + DTwp + DS1Face + DS2Face + DS3Face) AS Discount, "
+    "(County + C1Face + C2Face + Twp + S1Face + S2Face + S3Face) AS Face, "
+    "(PCounty + PC1Face + PC2Face + PTwp + PS1Face + PS2Face + PS3Face) AS Penalty, "
+    "Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag FROM TCMaster ";
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
@@ -51,21 +93,20 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        static const std::string kTwin = "_RawSqlite";
-        std::printf("\n%-34s %10s %10s %7s   %10s %10s %7s\n", "figure (best run)", "CPU ours", "raw", "ratio",
-                    "wall ours", "raw", "ratio");
+        // A twin is named by one of these after the function's name, before any "/argument".
+        static const char *const kTwins[] = {"_RawSqlite", "_WriteLimit"};
+        std::printf("\n%-40s %10s %10s %7s   %10s %10s %7s\n", "figure (best run)", "CPU ours", "twin", "ratio",
+                    "wall ours", "twin", "ratio");
         for (const auto &[name, ours] : best_) {
-            std::size_t at = name.find(kTwin);
-            if (at != std::string::npos) continue;
-            // The twin: "_RawSqlite" after the function's name, before any "/argument".
-            std::size_t slash = name.find('/');
-            std::string twin = slash == std::string::npos ? name + kTwin : name.substr(0, slash) + kTwin + name.substr(slash);
-            auto t = best_.find(twin);
-            if (t == best_.end()) continue;
-            const Best &raw = t->second;
-            std::printf("%-34s %10s %10s %6.1fx   %10s %10s %6.1fx\n", name.c_str(), time(ours.cpu).c_str(),
-                        time(raw.cpu).c_str(), ours.cpu / raw.cpu, time(ours.wall).c_str(), time(raw.wall).c_str(),
-                        ours.wall / raw.wall);
+            const std::size_t slash = std::min(name.find('/'), name.size());
+            for (const std::string twinName : kTwins) {
+                auto t = best_.find(name.substr(0, slash) + twinName + name.substr(slash));
+                if (t == best_.end()) continue;
+                const Best &raw = t->second;
+                std::printf("%-40s %10s %10s %6.1fx   %10s %10s %6.1fx\n", name.c_str(), time(ours.cpu).c_str(),
+                            time(raw.cpu).c_str(), ours.cpu / raw.cpu, time(ours.wall).c_str(),
+                            time(raw.wall).c_str(), ours.wall / raw.wall);
+            }
         }
     }
 

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +106,46 @@ void BM_MortgageCompanyUpdate(benchmark::State &state)
     }
 }
 BENCHMARK(BM_MortgageCompanyUpdate)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A file of 10 MB that holds no record: one line without an end, or lines of a
+// thousand characters. Each line is refused and printed, as far as the page is
+// wide, on the error report. Target: under 2 s.
+void BM_MortgageUnreadableFile(benchmark::State &state, std::size_t lineLength)
+{
+    Answers answers;
+    forms::App().SetDialogService(&answers);
+    printing::InstallRecordingPrinters({{"Report"}});
+    Duplicate d;
+    gcnDatabase.Open("DSN=TC2019-R");
+    gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
+    const std::string file = d.folder + "/unreadable.txt";
+    {
+        std::string text;
+        constexpr std::size_t kSize = 10 * 1024 * 1024;
+        text.reserve(kSize);
+        while (text.size() < kSize) {
+            text.append(std::min(lineLength, kSize - text.size()), "WRONG FILE "[text.size() % 11]);
+            if (text.size() < kSize) text += "\r\n";
+        }
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    for (auto _ : state) {
+        frmMortgageCompanies &form = forms::Instance<frmMortgageCompanies>();
+        form.Show();
+        form.txtFileName.SetText(file);
+        form.cmdAccept_Click();
+        state.PauseTiming();
+        forms::App().Reset();
+        state.ResumeTiming();
+    }
+    gcnDatabase.Close();
+}
+BENCHMARK_CAPTURE(BM_MortgageUnreadableFile, one_line, std::size_t(10 * 1024 * 1024))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_MortgageUnreadableFile, lines_of_1000, std::size_t(1000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -75,42 +75,16 @@ void drawScreen(const forms::DataGrid &grid)
         for (int col = 0; col < grid.ColumnCount(); ++col) benchmark::DoNotOptimize(grid.CellValue(row, col));
 }
 
-// Plain SQLite on its own connection: one prepared statement, bound and stepped
-// through the screen's rows, every column read.
-struct Raw {
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *st = nullptr;
-    explicit Raw(const std::string &sql)
-    {
-        sqlite3_open_v2(duplicate().path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
-    }
-    ~Raw()
-    {
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-    }
-    // The rows read; the key column's text of the last one in `last`.
+// Plain SQLite on its own connection, on the duplicate, bound with one key.
+struct Raw : bench::RawStatement {
+    explicit Raw(const std::string &sql) : RawStatement(duplicate().path, sql) {}
     int read(const std::string &key, std::string *last = nullptr, int keyColumn = 0)
     {
-        sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-        int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            bench::readEveryColumn(st);
-            if (last) last->assign(reinterpret_cast<const char *>(sqlite3_column_text(st, keyColumn)));
-        }
-        sqlite3_reset(st);
-        return rows;
+        return RawStatement::read({key}, last, keyColumn);
     }
 };
 
-const char *const kGridColumns =
-    "SELECT (DCounty + DC1Face + DC2Face + DTwp + DS1Face + DS2Face + DS3Face) AS Discount, "
-    "(County + C1Face + C2Face + Twp + S1Face + S2Face + S3Face) AS Face, "
-    "(PCounty + PC1Face + PC2Face + PTwp + PS1Face + PS2Face + PS3Face) AS Penalty, "
-    "Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag FROM TCMaster ";
+const char *const kGridColumns = bench::kTaxpayerGridColumns;
 
 struct TaxpayerKey {
     const char *typed;

@@ -4,6 +4,8 @@
 
 #include "vb/Runtime.h"
 
+#include <algorithm>
+
 namespace bills {
 
 MortgageRecord ParseMortgageRecord(std::string_view line, MortgageFields fields)
@@ -32,27 +34,38 @@ MortgageRecord ParseMortgageRecord(std::string_view line, MortgageFields fields)
     return r;
 }
 
+MortgageRecordReader::MortgageRecordReader(std::string_view contents, MortgageFields fields) : fields_(fields)
+{
+    // After the last character that is no line end there are only empty lines.
+    const std::size_t last = contents.find_last_not_of("\r\n");
+    done_ = last == std::string_view::npos;
+    if (!done_)
+        rest_ = contents.substr(0, last + 1);
+}
+
+bool MortgageRecordReader::Next(MortgageRecord &record)
+{
+    if (done_)
+        return false;
+    const std::size_t end = std::min(rest_.find_first_of("\r\n"), rest_.size());
+    record = ParseMortgageRecord(rest_.substr(0, end), fields_);
+    std::size_t at = end;
+    if (at < rest_.size() && rest_[at] == '\r')
+        ++at;
+    if (at < rest_.size() && rest_[at] == '\n')
+        ++at;
+    // The rest never ends in a line end: a line without one is the last.
+    done_ = at == end;
+    rest_.remove_prefix(at);
+    return true;
+}
+
 std::vector<MortgageRecord> ReadMortgageRecords(std::string_view contents, MortgageFields fields)
 {
-    std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    while (at < contents.size()) {
-        std::size_t end = contents.find_first_of("\r\n", at);
-        if (end == std::string_view::npos)
-            end = contents.size();
-        lines.push_back(contents.substr(at, end - at));
-        at = end;
-        if (at < contents.size() && contents[at] == '\r')
-            ++at;
-        if (at < contents.size() && contents[at] == '\n')
-            ++at;
-    }
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
     std::vector<MortgageRecord> records;
-    records.reserve(lines.size());
-    for (std::string_view line : lines)
-        records.push_back(ParseMortgageRecord(line, fields));
+    MortgageRecordReader reader(contents, fields);
+    for (MortgageRecord r; reader.Next(r);)
+        records.push_back(std::move(r));
     return records;
 }
 

@@ -28,9 +28,22 @@ struct MortgageRecord {
 // number, or whose amount is not a whole number of cents, is not readable.
 MortgageRecord ParseMortgageRecord(std::string_view line, MortgageFields fields = MortgageFields::Padded);
 
-// The records of a whole file. A line ends in CR LF, in LF alone or in CR alone;
-// a last line without an end is read as well. Empty lines after the last record
-// are no records.
+// The records of a whole file, one at a time. A line ends in CR LF, in LF alone
+// or in CR alone; a last line without an end is read as well. Empty lines after
+// the last record are no records.
+class MortgageRecordReader {
+public:
+    explicit MortgageRecordReader(std::string_view contents, MortgageFields fields = MortgageFields::Padded);
+    // The next record; false after the last.
+    bool Next(MortgageRecord &record);
+
+private:
+    std::string_view rest_;
+    MortgageFields fields_;
+    bool done_ = false;
+};
+
+// Every record at once.
 std::vector<MortgageRecord> ReadMortgageRecords(std::string_view contents,
                                                 MortgageFields fields = MortgageFields::Padded);
 

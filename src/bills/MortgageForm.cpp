@@ -59,6 +59,18 @@ void SetUpErrorReportPage()
     p.FontBold(true);
 }
 
+// No more characters than the narrowest could fill `width` with (at half its
+// measure, for kerning and for characters that measure nothing): what is cut
+// to the width is then a few hundred characters, whatever the length of the line.
+std::string_view AtMostAWidth(const printing::PrinterObject &p, std::string_view text, double width)
+{
+    double narrowest = p.TextWidth("'");
+    for (const char *c : {"i", "l", "j", "|", ".", " ", "!", ","})
+        narrowest = std::min(narrowest, p.TextWidth(c));
+    const double most = std::floor(width / std::max(narrowest / 2, 1.0)) + 1;
+    return text.substr(0, std::size_t(std::min(most, double(text.size()))));
+}
+
 } // namespace
 
 bool ReadPaymentFile(const std::string &path, std::string &contents)
@@ -239,7 +251,8 @@ void MortgageForm::RunUpdate()
         mbBusy = false;
         return;
     }
-    std::vector<MortgageRecord> records = ReadMortgageRecords(contents, mEdition.fields);
+    // One record at a time: the run holds the file's text and the record it posts.
+    MortgageRecordReader records(contents, mEdition.fields);
 
     mbRunning = true;
     // The run is one unit of work holding each posting as a unit of its own: a
@@ -255,9 +268,9 @@ void MortgageForm::RunUpdate()
     db::Transaction &run = *begun;
     std::size_t at = 0;
     try {
-        for (; at < records.size(); ++at) {
-            const MortgageRecord &record = records[at];
-            mRecord = record;
+        for (MortgageRecord next; records.Next(next); ++at) {
+            mRecord = std::move(next);
+            const MortgageRecord &record = mRecord;
             if (!record.readable) {
                 PrintErrorLine();
                 continue;
@@ -481,7 +494,7 @@ void MortgageForm::PrintErrorLine()
     StartErrorLine();
     if (!mRecord.readable) {
         // A line that is no record shows as it was read, as far as the page is wide.
-        p.Print(reports::CutToWidth(p, mRecord.raw, p.ScaleWidth() - 100));
+        p.Print(reports::CutToWidth(p, AtMostAWidth(p, mRecord.raw, p.ScaleWidth() - 100), p.ScaleWidth() - 100));
         return;
     }
     p.PrintKeepLine(mRecord.control);

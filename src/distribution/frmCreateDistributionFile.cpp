@@ -22,16 +22,6 @@ namespace {
 const char *kTitle = "Create Distribution File";
 const char *kNumberTitle = "Enter Distribution Number";
 
-// A file's whole text, written beside its name and then put in place, so a
-// failed run never leaves the county office half a distribution under the real
-// name. Empty when done, otherwise why not.
-std::string WriteWhole(const fs::path &target, const std::string &text)
-{
-    if (!shell::EnsureFolder(target.parent_path()))
-        return "The folder " + target.parent_path().string() + " cannot be created.";
-    return shell::WriteFileSafely(target, text);
-}
-
 } // namespace
 
 std::pair<int, int> frmCreateDistributionFile::FormSize() const
@@ -61,7 +51,7 @@ void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, co
 {
     std::string line = DistributionLine(row, isVoid, why);
     if (why.empty())
-        files.front().text += line + "\r\n";
+        files.front().Add(line);
 }
 
 frmCreateDistributionFile::frmCreateDistributionFile() : CommonForm("frmCreateDistributionFile")
@@ -126,9 +116,9 @@ void frmCreateDistributionFile::cmdCreate_Click()
         const std::string taxYear = TaxYear();
         const std::string disbNum = taxYear + nn;
         const ledger::Installation inst = ledger::ReadInstallation();
-        db::Recordset receipts, voids;
-        receipts.Open(DistributedRows("TCDistribution"), gcnDatabase, {disbNum});
-        voids.Open(DistributedRows("TCVoidDistribution"), gcnDatabase, {disbNum});
+        // Read as they are written: the file holds the rows, the run only the current one.
+        db::Recordset receipts = gcnDatabase.Execute(DistributedRows("TCDistribution"), {disbNum});
+        db::Recordset voids = gcnDatabase.Execute(DistributedRows("TCVoidDistribution"), {disbNum});
         if (receipts.Eof() && voids.Eof()) {
             MsgBox("There Are No Receipts Distributed For This Distribution Number.", vbOKOnly | vbExclamation,
                    kNumberTitle);
@@ -137,6 +127,19 @@ void frmCreateDistributionFile::cmdCreate_Click()
             return;
         }
         files = OutputFiles(inst, taxYear, nn);
+        // Each written beside its name and put in place only when whole, so a failed
+        // run never leaves the county office half a distribution under the real name.
+        for (OutputFile &f : files) {
+            const fs::path target = f.path;
+            if (!problem.empty())
+                break;
+            if (!shell::EnsureFolder(target.parent_path())) {
+                problem = "The folder " + target.parent_path().string() + " cannot be created.";
+                break;
+            }
+            f.writer = std::make_shared<shell::SafeFileWriter>(target);
+            problem = f.writer->Problem();
+        }
         for (db::Recordset *rs : {&voids, &receipts}) {
             const bool isVoid = rs == &voids;
             for (; !rs->Eof() && problem.empty(); rs->MoveNext()) {
@@ -147,6 +150,9 @@ void frmCreateDistributionFile::cmdCreate_Click()
                     txtVoid.Refresh();
                 }
                 AddRow(*rs, isVoid, inst, files, problem);
+                for (const OutputFile &f : files)
+                    if (problem.empty())
+                        problem = f.writer->Problem();
             }
         }
         receipts.Close();
@@ -158,7 +164,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
     for (const OutputFile &f : files) {
         if (!problem.empty())
             break;
-        problem = WriteWhole(f.path, f.text);
+        problem = f.writer->Commit();
     }
     if (!problem.empty()) {
         MsgBox("The distribution file was not created.\r\n" + problem, vbOKOnly | vbCritical, kTitle);

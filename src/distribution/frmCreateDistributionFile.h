@@ -6,8 +6,11 @@
 #include "ledger/Installation.h"
 
 #include "db/Recordset.h"
+#include "shell/Shell.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,10 +31,15 @@ public:
     void txtDisbNum_Change();
 
 protected:
-    // One file the run writes, with its text so far.
+    // One file the run writes, line by line, put in place when the run is whole.
     struct OutputFile {
         std::string path;
-        std::string text;
+        std::shared_ptr<shell::SafeFileWriter> writer; // opened as the run starts
+        void Add(std::string_view line) const
+        {
+            writer->Write(line);
+            writer->Write("\r\n");
+        }
     };
 
     // Width and height of the form, in twips.

@@ -163,27 +163,37 @@ void frmDistributeReceipts::DistributeTable(const char *source, const char *targ
     const std::vector<std::string> after = ColumnsAfterNumber();
     const std::string insert = InsertStatement(target, before, after);
     const std::string stamp = std::string("Update ") + source + " set DisbNum = ? where Recnum = ?";
-    db::Recordset rs;
-    rs.Open(std::string("Select * from ") + source +
-                " where Recnum <= ? and (DisbNum Is Null or Trim(DisbNum) = '')",
-            gcnDatabase, {key});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const vb::Variant recNum = rs["Recnum"];
-        txtRecnum.SetText(recNum.text());
-        if (voids)
-            txtVoid.SetText("V");
-        txtRecnum.Refresh();
-        db::Params values;
-        values.reserve(before.size() + 1 + after.size());
-        for (const std::string &c : before)
-            values.push_back(rs[c]);
-        values.push_back(disbNum);
-        for (const std::string &c : after)
-            values.push_back(rs[c]);
-        gcnDatabase.Execute(insert, values);
-        gcnDatabase.Execute(stamp, {disbNum, recNum});
+    // The undistributed rows in receipt-number order, read a batch at a time as
+    // they are copied, each batch from the receipt number after the last one
+    // copied: the run holds a batch, not every row.
+    const std::string top = "Select Top " + std::to_string(kRowsPerBatch) + " * from " + source + " where ";
+    const std::string rest = "Recnum <= ? and (DisbNum Is Null or Trim(DisbNum) = '') order by Recnum";
+    vb::Variant last;
+    for (bool more = true; more;) {
+        db::Recordset rs;
+        if (last.isEmpty())
+            rs.Open(top + rest, gcnDatabase, {key});
+        else
+            rs.Open(top + "Recnum > ? and " + rest, gcnDatabase, {last, key});
+        more = !rs.Eof();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            last = rs["Recnum"];
+            txtRecnum.SetText(last.text());
+            if (voids)
+                txtVoid.SetText("V");
+            txtRecnum.Refresh();
+            db::Params values;
+            values.reserve(before.size() + 1 + after.size());
+            for (const std::string &c : before)
+                values.push_back(rs[c]);
+            values.push_back(disbNum);
+            for (const std::string &c : after)
+                values.push_back(rs[c]);
+            gcnDatabase.Execute(insert, values);
+            gcnDatabase.Execute(stamp, {disbNum, last});
+        }
+        rs.Close();
     }
-    rs.Close();
 }
 
 void frmDistributeReceipts::cmdDistribute_Click()

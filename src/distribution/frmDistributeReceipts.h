@@ -45,6 +45,7 @@ protected:
     virtual std::pair<int, int> FormSize() const;
 
 private:
+    static constexpr int kRowsPerBatch = 500;
     // Copies the undistributed rows of one table up to the key; throws on a failed statement.
     void DistributeTable(const char *source, const char *target, bool voids, const std::string &key,
                          const std::string &disbNum);

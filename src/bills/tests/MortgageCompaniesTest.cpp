@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "Globals.h"
 
+#include "printing/Printer.h"
 #include "printing/Recording.h"
 #include "vb/Runtime.h"
 
@@ -180,6 +181,25 @@ TEST_F(MortgageCompanies, ALoneCarriageReturnEndsARecordAndAnUnreadableFileIsNot
     driver.Click(form.cmdAccept);
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+TEST_F(MortgageCompanies, ALineOfAnyLengthPrintsAsMuchAsThePageHolds)
+{
+    // Narrow letters, wide ones, and lines ended by each kind of line end; each far
+    // longer than a page is wide. What is printed is the line cut to the page.
+    const std::string narrow(200000, 'i'), wide(100000, 'W'), mixed = std::string(5000, '.') + std::string(90000, 'M');
+    Write(narrow + "\r\n" + wide + "\n" + mixed + "\r" + wide);
+    dialogs.ExpectMessage("Update Complete");
+    driver.Click(form.cmdAccept);
+    ASSERT_EQ(printing::RecordedJobs().size(), 1u);
+    std::vector<std::string> texts = Texts(printing::RecordedJobs()[0].pages.at(0));
+    printing::PrinterObject &p = printing::Printer();
+    for (const std::string *line : {&narrow, &wide, &mixed}) {
+        const std::string cut = p.CutToWidth(*line, p.ScaleWidth() - 100);
+        ASSERT_GT(cut.size(), 10u);
+        EXPECT_LT(cut.size(), line->size());
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), cut), line == &wide ? 2 : 1) << cut.size();
+    }
 }
 
 TEST_F(MortgageCompanies, ThePickerJoinsFolderAndFileWithOneSlash)

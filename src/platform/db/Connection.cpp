@@ -201,11 +201,11 @@ std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt *st, const Translation *
     return shape;
 }
 
-void readRows(sqlite3_stmt *st, Snapshot &snap)
+bool readRows(sqlite3_stmt *st, Snapshot &snap, long limit)
 {
     const int ncol = int(snap.width);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    int rc = SQLITE_DONE;
+    for (long n = 0; n != limit && (rc = sqlite3_step(st)) == SQLITE_ROW; ++n) {
         // One allocation for a one-row result; doubling after that.
         if (snap.cells.capacity() < snap.cells.size() + snap.width)
             snap.cells.reserve(std::max(snap.cells.size() * 2, snap.width));
@@ -235,7 +235,9 @@ void readRows(sqlite3_stmt *st, Snapshot &snap)
         }
         ++snap.rows;
     }
+    if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) raiseDatabase(sqlite3_errmsg(sqlite3_db_handle(st)));
+    return false;
 }
 
 namespace {

@@ -76,8 +76,9 @@ struct Snapshot {
     int index(std::string_view name) const { return shape->index(name); }
 };
 
-// Every row of a prepared, bound statement appended to `snap` (whose width is set).
-void readRows(sqlite3_stmt *st, Snapshot &snap);
+// The rows of a prepared, bound statement appended to `snap` (whose width is
+// set): every row, or at most `limit`. True when rows are left to read.
+bool readRows(sqlite3_stmt *st, Snapshot &snap, long limit = -1);
 std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt *st, const Translation *t, int columns);
 
 struct RecordsetImpl;

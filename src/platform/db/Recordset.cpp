@@ -307,6 +307,7 @@ struct RecordsetImpl {
     std::map<long, Range> ranges; // by start position; never overlapping
     long heldRows = 0;
     long lastLo = -1, lastHi = -1, run = 1; // the positions read last
+    int onward = 0;                         // reads in a row, each beside the one before
     std::string keyedSelect;                // the select with the keys after the shown columns
     int keys = 0;                           // order terms and rowid: 0 when the keys cannot be sought
     int nullKeys = -1;                      // whether some row has a Null key; -1 until asked
@@ -319,8 +320,79 @@ struct RecordsetImpl {
         vb::Variant value;
     } anchor;
 
+    // A forward-only read steps its statement as it goes: it holds a batch of
+    // rows, the first at position `base`, and reads the next when it moves past
+    // them. A file written from a whole table then costs a batch, not the table.
+    sqlite3_stmt *stream = nullptr;
+    std::shared_ptr<Snapshot> batch; // the rows held, as snap
+    long base = 0;
+
+    ~RecordsetImpl() { endStream(); }
+    void endStream()
+    {
+        if (stream) sqlite3_finalize(stream);
+        stream = nullptr;
+    }
+    void openStream(const std::shared_ptr<const Translation> &t)
+    {
+        ConnectionImpl &c = conn();
+        c.injectFault(detail::StatementKind::Read, t->sql);
+        if (sqlite3_prepare_v2(c.db, t->sql.c_str(), int(t->sql.size()), &stream, nullptr) != SQLITE_OK) {
+            endStream();
+            c.fail("");
+        }
+        try {
+            c.bind(stream, t->paramTypes, params);
+            batch = std::make_shared<Snapshot>();
+            batch->shape = shapeOf(stream, t.get(), -1);
+            batch->width = std::size_t(sqlite3_column_count(stream));
+            base = 0;
+            snap = batch;
+            readBatch();
+        } catch (...) {
+            endStream();
+            throw;
+        }
+    }
+    // The next rows in place of those held, once the cursor is past them.
+    void readBatch()
+    {
+        constexpr long kBatchRows = 64;
+        if (!stream || pos < base + batch->rows) return;
+        base += batch->rows;
+        batch->cells.clear();
+        batch->arena.clear();
+        batch->rows = 0;
+        bool more = false;
+        try {
+            more = readRows(stream, *batch, kBatchRows);
+        } catch (...) {
+            endStream();
+            throw;
+        }
+        if (!more) endStream();
+    }
+    // Every row left, held from now on (before a change the connection makes).
+    void takeStream()
+    {
+        if (!stream) return;
+        try {
+            readRows(stream, *batch);
+        } catch (...) {
+            endStream();
+            throw;
+        }
+        endStream();
+    }
+
+    // A forward-only read has let go of the rows before its batch.
+    void requireHeld(long p) const
+    {
+        if (p < base) raiseDatabase("Rowset does not support fetching backward.");
+    }
+
     bool windowed() const { return plan != nullptr; }
-    long count() const { return filtered ? long(visible.size()) : windowed() ? total : snap->rows; }
+    long count() const { return filtered ? long(visible.size()) : windowed() ? total : base + snap->rows; }
     const ResultShape &shape() const { return *snap->shape; }
     ConnectionImpl &conn() const { return *connection.impl_; }
 
@@ -459,6 +531,7 @@ struct RecordsetImpl {
         heldRows = 0;
         lastLo = lastHi = -1;
         run = 1;
+        onward = 0;
         anchor = Anchor{};
         nullKeys = -1;
         // The keys can be sought when the order is ascending throughout.
@@ -499,9 +572,10 @@ struct RecordsetImpl {
         const long gapLo = before ? std::prev(next)->first + before->rows->rows : 0;
         const Range *after = next == ranges.end() ? nullptr : &next->second;
 
-        // Reading on in one direction (a report's walk, a long scroll): ever larger reads.
-        if (lastHi >= 0 && (p == lastHi || p == lastLo - 1)) run = std::min(run * 2, kMaxRun);
-        else run = 1;
+        // Reading on in one direction (a report's walk, a long scroll): ever larger
+        // reads, from the second read on; the screen after a grid's first is one window.
+        if (lastHi >= 0 && (p == lastHi || p == lastLo - 1)) run = onward++ ? std::min(run * 2, kMaxRun) : 1;
+        else run = 1, onward = 0;
         const long chunk = run * kWindowRows;
 
         long lo, hi;
@@ -538,7 +612,7 @@ struct RecordsetImpl {
     std::pair<const Snapshot *, long> at(long p)
     {
         if (filtered) p = visible[std::size_t(p)];
-        if (!windowed()) return {snap.get(), p};
+        if (!windowed()) return {snap.get(), p - base};
         auto locate = [&]() -> std::pair<const Snapshot *, long> {
             auto it = ranges.upper_bound(p);
             if (it == ranges.begin()) return {nullptr, 0};
@@ -564,6 +638,7 @@ struct RecordsetImpl {
     // Every row, held from now on as a snapshot.
     void takeAll()
     {
+        takeStream();
         if (!windowed()) return;
         std::shared_ptr<Snapshot> all = conn().step(plan->statement(false), {}, {}, true, translation.get());
         plan = nullptr;
@@ -580,7 +655,7 @@ struct RecordsetImpl {
             takeAll();
             Criteria cr = parseCriteria(*snap, filter);
             for (long r = 0; r < snap->rows; ++r)
-                if (matches(*snap, r, cr)) visible.push_back(r);
+                if (matches(*snap, r, cr)) visible.push_back(base + r);
         }
         pos = 0;
     }
@@ -657,6 +732,18 @@ void Recordset::openWith(const Params &params, bool forwardOnly)
     r.params = params;
     r.forwardOnly = forwardOnly;
     ConnectionImpl &c = *r.connection.impl_;
+    if (forwardOnly) {
+        c.requireOpen();
+        std::shared_ptr<const Translation> t = c.translation(r.source);
+        if (t->kind == Translation::Kind::Select) {
+            r.pos = 0;
+            r.openStream(t);
+            // Before the connection changes anything, the rows left are read as they stand.
+            if (r.stream) c.windowed.push_back(impl_);
+            r.open = true;
+            return;
+        }
+    }
     if (!forwardOnly && params.empty()) {
         c.requireOpen();
         std::shared_ptr<const Translation> t = c.translation(r.source);
@@ -691,6 +778,8 @@ void Recordset::Open(const std::string &sql, const Connection &connection, const
 
 void Recordset::Close()
 {
+    impl_->endStream();
+    impl_->base = 0;
     impl_->open = false;
     impl_->snap.reset();
     impl_->plan = nullptr;
@@ -732,6 +821,7 @@ bool Recordset::Bof() const
 void Recordset::MoveFirst()
 {
     impl_->requireOpen();
+    impl_->requireHeld(0);
     impl_->pos = 0;
 }
 
@@ -741,6 +831,7 @@ void Recordset::MoveNext()
     r.requireOpen();
     if (r.pos >= r.count()) noCurrentRecord();
     ++r.pos;
+    r.readBatch();
 }
 
 void Recordset::MovePrevious()
@@ -810,14 +901,11 @@ void Recordset::Find(const std::string &criteria)
     Criteria cr = parseCriteria(*r.snap, criteria);
     long from = r.pos < 0 ? 0 : r.pos;
     if (r.seek(cr, from)) return;
-    for (long p = from; p < r.count(); ++p) {
-        auto [rows, row] = r.at(p);
-        if (matches(*rows, row, cr)) {
-            r.pos = p;
+    for (r.pos = from; r.pos < r.count(); ++r.pos, r.readBatch()) {
+        auto [rows, row] = r.at(r.pos);
+        if (matches(*rows, row, cr))
             return;
-        }
     }
-    r.pos = r.count();
 }
 
 void Recordset::setFilter(const std::string &criteria)
@@ -840,6 +928,7 @@ std::string Recordset::Filter() const { return impl_->filter; }
 long Recordset::RecordCount() const
 {
     impl_->requireOpen();
+    impl_->takeStream(); // the count of a forward-only read is known at its end
     return impl_->count();
 }
 
@@ -854,7 +943,9 @@ void Recordset::setAbsolutePosition(long position)
 {
     RecordsetImpl &r = *impl_;
     r.requireOpen();
+    if (position > r.count()) r.takeStream(); // a forward-only read that is sent ahead
     if (position < 1 || position > r.count()) raiseDatabase("Arguments are of the wrong type, are out of acceptable range.");
+    r.requireHeld(position - 1);
     r.pos = position - 1;
 }
 
@@ -864,6 +955,7 @@ vb::Variant Recordset::ValueAt(long row, int index) const
     r.requireOpen();
     if (row < 0 || row >= r.count() || index < 0 || std::size_t(index) >= r.shape().columns.size())
         raiseDatabase("Arguments are of the wrong type, are out of acceptable range.");
+    r.requireHeld(row);
     return r.value(row, index);
 }
 

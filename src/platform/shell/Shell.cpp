@@ -262,24 +262,75 @@ std::string RenameFile(const fs::path &from, const fs::path &to)
 
 std::string WriteFileSafely(const fs::path &to, const std::string &bytes)
 {
-    fs::path temp;
-    int out = TemporaryBeside(to, temp);
-    if (out < 0) {
+    SafeFileWriter file(to);
+    file.Write(bytes);
+    return file.Commit();
+}
+
+SafeFileWriter::SafeFileWriter(const fs::path &to) : to_(to)
+{
+    out_ = TemporaryBeside(to, temp_);
+    if (out_ < 0) {
         int err = errno;
-        return ErrnoText("Cannot write in", FolderOf(to), err);
+        problem_ = ErrnoText("Cannot write in", FolderOf(to), err);
+    } else if (FileFault(FileStep::Write, to)) {
+        Fail(ENOSPC);
     }
-    auto fail = [&](int err) {
-        ::close(out);
-        ::unlink(temp.c_str());
-        return ErrnoText("Cannot write", to, err);
-    };
-    if (FileFault(FileStep::Write, to))
-        return fail(ENOSPC);
-    if (int err = WriteAll(out, bytes.data(), bytes.size()))
-        return fail(err);
+}
+
+SafeFileWriter::~SafeFileWriter()
+{
+    if (out_ >= 0) {
+        ::close(out_);
+        ::unlink(temp_.c_str());
+    }
+}
+
+void SafeFileWriter::Fail(int err)
+{
+    ::close(out_);
+    ::unlink(temp_.c_str());
+    out_ = -1;
+    problem_ = ErrnoText("Cannot write", to_, err);
+}
+
+bool SafeFileWriter::Flush()
+{
+    if (out_ < 0)
+        return false;
+    if (int err = WriteAll(out_, buffer_.data(), buffer_.size()))
+        Fail(err);
+    buffer_.clear();
+    return out_ >= 0;
+}
+
+bool SafeFileWriter::Write(std::string_view bytes)
+{
+    if (out_ < 0)
+        return false;
+    // Written in pieces of about this size: few calls, little held.
+    constexpr std::size_t kPiece = 64 * 1024;
+    if (buffer_.size() + bytes.size() < kPiece) {
+        buffer_.append(bytes);
+        return true;
+    }
+    if (!Flush())
+        return false;
+    if (int err = WriteAll(out_, bytes.data(), bytes.size()))
+        Fail(err);
+    return out_ >= 0;
+}
+
+std::string SafeFileWriter::Commit()
+{
+    if (!Flush())
+        return problem_;
     // A new file as any other the programs make: what the umask leaves.
-    ::fchmod(out, NewFileMode());
-    return PutInPlace(out, temp, to);
+    ::fchmod(out_, NewFileMode());
+    const int out = out_;
+    out_ = -1;
+    problem_ = PutInPlace(out, temp_, to_);
+    return problem_;
 }
 
 fs::path RestoringName(const fs::path &target)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace shell {
 
@@ -28,6 +29,31 @@ std::string CopyFileSafely(const std::filesystem::path &from, const std::filesys
 // new one, never a part, with the permissions the umask gives a new file. Empty on
 // success, else what went wrong.
 std::string WriteFileSafely(const std::filesystem::path &to, const std::string &bytes);
+
+// The same for a file written piece by piece: the pieces go to a temporary file
+// beside `to`, which Commit flushes and renames over it; a writer dropped before
+// Commit, or one whose write failed, leaves `to` as it was and nothing beside it.
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(const std::filesystem::path &to);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter &) = delete;
+    SafeFileWriter &operator=(const SafeFileWriter &) = delete;
+
+    // False once a write failed; Problem() says what went wrong.
+    bool Write(std::string_view bytes);
+    // Empty when the whole file is in place, else what went wrong.
+    std::string Commit();
+    const std::string &Problem() const { return problem_; }
+
+private:
+    bool Flush();
+    void Fail(int err);
+    std::filesystem::path to_, temp_;
+    int out_ = -1;
+    std::string buffer_;
+    std::string problem_;
+};
 
 // Renames `from` to `to` in one step, replacing `to` (both in one file system).
 // Empty on success, else what went wrong.

@@ -8,6 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace vb {
 
@@ -81,39 +84,59 @@ std::string group(const std::string &digits)
     return out;
 }
 
-std::string formatNumber(detail::Decimal d, std::string_view section, bool showSign)
-{
-    std::vector<NumToken> tokens = tokenizeNumeric(section);
-    std::size_t pointAt = tokens.size();
-    for (std::size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == NumTok::Point) { pointAt = i; break; }
-
+// What a numeric section asks for, worked out once per section.
+struct NumericSection {
+    std::vector<NumToken> tokens;
+    std::size_t pointAt = 0;
     std::vector<NumTok> wholeSlots, fractionSlots;
     bool grouping = false;
     int scaleDown = 0, percents = 0;
+    std::size_t minWhole = 0;
+};
+
+NumericSection compileNumeric(std::string_view section)
+{
+    NumericSection n;
+    n.tokens = tokenizeNumeric(section);
+    const std::vector<NumToken> &tokens = n.tokens;
+    std::size_t pointAt = tokens.size();
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i].kind == NumTok::Point) { pointAt = i; break; }
+    n.pointAt = pointAt;
+
+    std::vector<NumTok> &wholeSlots = n.wholeSlots, &fractionSlots = n.fractionSlots;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         NumTok k = tokens[i].kind;
         if (isDigitToken(k)) (i < pointAt ? wholeSlots : fractionSlots).push_back(k);
-        if (k == NumTok::Percent) ++percents;
+        if (k == NumTok::Percent) ++n.percents;
         if (k == NumTok::Comma && i < pointAt && !wholeSlots.empty()) {
             bool digitFollows = false;
             for (std::size_t j = i + 1; j < pointAt && !digitFollows; ++j)
                 digitFollows = isDigitToken(tokens[j].kind);
             // A comma between digit places groups by thousands; one right after the
             // last whole digit place divides by a thousand.
-            if (digitFollows) grouping = true;
-            else ++scaleDown;
+            if (digitFollows) n.grouping = true;
+            else ++n.scaleDown;
         }
     }
+    for (std::size_t i = 0; i < wholeSlots.size(); ++i)
+        if (wholeSlots[i] == NumTok::Zero) { n.minWhole = wholeSlots.size() - i; break; }
+    return n;
+}
+
+std::string formatNumber(detail::Decimal d, const NumericSection &n, bool showSign)
+{
+    const std::vector<NumToken> &tokens = n.tokens;
+    const std::size_t pointAt = n.pointAt;
+    const std::vector<NumTok> &fractionSlots = n.fractionSlots;
+    const bool grouping = n.grouping;
+    const std::size_t minWhole = n.minWhole;
     if (!d.isZero())
-        d.exponent += 2 * percents - 3 * scaleDown;
+        d.exponent += 2 * n.percents - 3 * n.scaleDown;
 
     int decimals = int(fractionSlots.size());
     detail::FixedDigits fixed = detail::roundHalfAwayFromZero(d, decimals);
 
-    std::size_t minWhole = 0;
-    for (std::size_t i = 0; i < wholeSlots.size(); ++i)
-        if (wholeSlots[i] == NumTok::Zero) { minWhole = wholeSlots.size() - i; break; }
     std::string whole = fixed.whole;
     if (whole.size() < minWhole) whole.insert(0, minWhole - whole.size(), '0');
     if (grouping) whole = group(whole);
@@ -271,9 +294,10 @@ std::string two(int v)
     return buf;
 }
 
-std::string formatDate(const Date &d, std::string_view mask)
+std::string formatDate(const Date &d, std::string_view mask);
+
+std::string formatDate(const Date &d, const std::vector<DateToken> &tokens)
 {
-    std::vector<DateToken> tokens = tokenizeDate(mask);
     bool twelveHour = false;
     for (const auto &t : tokens) twelveHour = twelveHour || t.kind == DateTok::AmPm;
 
@@ -320,6 +344,8 @@ std::string formatDate(const Date &d, std::string_view mask)
     }
     return out;
 }
+
+std::string formatDate(const Date &d, std::string_view mask) { return formatDate(d, tokenizeDate(mask)); }
 
 // Masks known by name, as the runtime names them.
 struct NamedMask { std::string_view name; std::string_view mask; };
@@ -380,6 +406,60 @@ std::optional<Date> dateOf(const Variant &value)
     }
     if (value.isNumber()) return Date::fromSerial(value.toDouble());
     return std::nullopt;
+}
+
+// A mask read once: what it names, its sections, and each section's plan. A
+// file or a report formats the same few masks for every value it writes.
+struct CompiledMask {
+    enum class Kind { Named, Empty, Date, Number } kind = Kind::Empty;
+    std::string_view name;            // Named: the mask known by name that has no text of its own
+    std::vector<DateToken> date;      // Date: the first section's tokens
+    std::vector<NumericSection> part; // Number: one per section
+    std::vector<bool> blank;          // Number: whether each section is empty
+};
+
+CompiledMask compileMask(std::string_view mask)
+{
+    CompiledMask m;
+    for (const auto &named : kNamedMasks) {
+        if (named.name.size() == mask.size() && startsWithNoCase(mask, 0, named.name)) {
+            if (named.mask.empty()) {
+                m.kind = CompiledMask::Kind::Named;
+                m.name = named.name;
+                return m;
+            }
+            mask = named.mask;
+            break;
+        }
+    }
+    if (mask.empty())
+        return m;
+    std::vector<std::string_view> parts = sections(mask);
+    if (isDateMask(parts[0])) {
+        m.kind = CompiledMask::Kind::Date;
+        m.date = tokenizeDate(parts[0]);
+        return m;
+    }
+    m.kind = CompiledMask::Kind::Number;
+    for (std::string_view part : parts) {
+        m.part.push_back(compileNumeric(part));
+        m.blank.push_back(part.empty());
+    }
+    return m;
+}
+
+const CompiledMask &compiled(std::string_view mask)
+{
+    // Bounded: a caller that builds masks from data cannot grow it without end.
+    constexpr std::size_t kMasksKept = 256;
+    thread_local std::unordered_map<std::string, CompiledMask> masks;
+    std::string key(mask);
+    auto it = masks.find(key);
+    if (it != masks.end())
+        return it->second;
+    if (masks.size() >= kMasksKept)
+        masks.clear();
+    return masks.emplace(std::move(key), compileMask(mask)).first->second;
 }
 
 } // namespace
@@ -511,41 +591,36 @@ std::string Format(const Variant &value, std::string_view mask)
 {
     if (value.isNull() || value.isEmpty())
         return {};
-    for (const auto &named : kNamedMasks) {
-        if (named.name.size() == mask.size() && startsWithNoCase(mask, 0, named.name)) {
-            if (named.mask.empty()) {
-                if (named.name == "General Number") {
-                    auto d = decimalOf(value);
-                    return d ? DoubleToString(detail::decimalToDouble(*d)) : value.toString();
-                }
-                bool on = value.toBool();
-                if (named.name == "Yes/No") return on ? "Yes" : "No";
-                if (named.name == "True/False") return on ? "True" : "False";
-                return on ? "On" : "Off";
-            }
-            mask = named.mask;
-            break;
+    const CompiledMask &m = compiled(mask);
+    switch (m.kind) {
+    case CompiledMask::Kind::Named: {
+        if (m.name == "General Number") {
+            auto d = decimalOf(value);
+            return d ? DoubleToString(detail::decimalToDouble(*d)) : value.toString();
         }
+        bool on = value.toBool();
+        if (m.name == "Yes/No") return on ? "Yes" : "No";
+        if (m.name == "True/False") return on ? "True" : "False";
+        return on ? "On" : "Off";
     }
-    if (mask.empty())
-        return Format(value);
-
-    std::vector<std::string_view> parts = sections(mask);
-    if (isDateMask(parts[0])) {
+    case CompiledMask::Kind::Empty: return Format(value);
+    case CompiledMask::Kind::Date: {
         auto d = dateOf(value);
-        return d ? formatDate(*d, parts[0]) : value.toString();
+        return d ? formatDate(*d, m.date) : value.toString();
+    }
+    case CompiledMask::Kind::Number: break;
     }
     auto d = decimalOf(value);
     if (!d)
         return value.toString();
-    if (d->isZero() && parts.size() >= 3 && !parts[2].empty())
-        return formatNumber(*d, parts[2], false);
-    if (d->negative && parts.size() >= 2 && !parts[1].empty()) {
+    if (d->isZero() && m.part.size() >= 3 && !m.blank[2])
+        return formatNumber(*d, m.part[2], false);
+    if (d->negative && m.part.size() >= 2 && !m.blank[1]) {
         detail::Decimal magnitude = *d;
         magnitude.negative = false;
-        return formatNumber(magnitude, parts[1], false);
+        return formatNumber(magnitude, m.part[1], false);
     }
-    return formatNumber(*d, parts[0], true);
+    return formatNumber(*d, m.part[0], true);
 }
 
 std::string Format(const Variant &value)

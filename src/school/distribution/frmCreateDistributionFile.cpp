@@ -42,9 +42,9 @@ void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, co
     std::string line = SchoolDistributionLine(row, isVoid, why);
     if (!why.empty())
         return;
-    files[0].text += line + "\r\n";
+    files[0].Add(line);
     if (files.size() > 1)
-        files[1].text += SchoolCommaSeparatedLine(row, inst.District, inst.Ward) + "\r\n";
+        files[1].Add(SchoolCommaSeparatedLine(row, inst.District, inst.Ward));
 }
 
 } // namespace school

@@ -48,7 +48,7 @@ void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, co
 {
     std::string line = InterimDistributionLine(row, isVoid, why);
     if (why.empty())
-        files.front().text += line + "\r\n";
+        files.front().Add(line);
 }
 
 frmTransferDistributionDesktop::frmTransferDistributionDesktop()

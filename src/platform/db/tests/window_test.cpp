@@ -242,6 +242,39 @@ TEST_F(WindowTest, ReadsTheRowsAsOpenedThroughChangesAndClose)
     EXPECT_EQ(after, now);
 }
 
+TEST_F(WindowTest, AForwardOnlyReadStepsThroughTheRowsAsOpened)
+{
+    // Read a batch at a time, the rows are those of the snapshot, through a change
+    // made midway (as a run that writes beside what it reads), and a close.
+    const char *sql = "Select BillNo, Name, PayFlag from TCMaster where BillNo >= ? Order by BillNo";
+    Recordset held;
+    held.Open(sql, c, {"   10"});
+    std::vector<std::string> before;
+    for (; !held.Eof(); held.MoveNext()) before.push_back(line(held));
+    ASSERT_EQ(long(before.size()), kBills - 9);
+
+    Recordset walk = c.Execute(sql, {"   10"});
+    Recordset closing = c.Execute(sql, {"   10"});
+    std::vector<std::string> seen;
+    for (; !walk.Eof(); walk.MoveNext()) {
+        seen.push_back(line(walk));
+        if (seen.size() == 100) {
+            c.Execute("Delete from TCMaster where BillNo > '  500'");
+            c.Execute("Update TCMaster set Name = 'CHANGED' where BillNo < '  300'");
+        }
+    }
+    EXPECT_EQ(seen, before);
+    EXPECT_THROW(walk.MoveFirst(), vb::Error) << "the first rows are let go";
+    EXPECT_THROW(walk.MovePrevious(), vb::Error);
+
+    closing.Find("BillNo >= '  450'");
+    ASSERT_FALSE(closing.Eof());
+    c.Close();
+    std::vector<std::string> rest;
+    for (; !closing.Eof(); closing.MoveNext()) rest.push_back(line(closing));
+    EXPECT_EQ(rest, std::vector<std::string>(before.begin() + (450 - 10), before.end()));
+}
+
 TEST_F(WindowTest, AGridsRowsFollowTheDatabaseUntilItsRequery)
 {
     Recordset grid;

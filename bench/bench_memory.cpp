@@ -1,0 +1,146 @@
+// The peak memory of one job on a generated duplicate: bench_memory JOB ROWS
+// prints, as its last line, the job's peak resident memory in MB (the peak is
+// counted from the moment the database is ready, not while it is generated).
+//   receipt-report     the receipt report of every receipt, to the PDF printer
+//   distribution-run   the distribution of ROWS undistributed receipts
+//   distribution-file  the distribution file of a distribution of ROWS rows
+//   mortgage-update    a mortgage-company file of ROWS records (those past the
+//                      bills that five-character numbers reach are refused and
+//                      listed on the error report)
+// The duplicate is generated under QUARVEL_BENCH_FOLDER when it names a folder
+// (and read again by later runs), else in a temporary folder; each job works on
+// a copy of it.
+#include "SizedDuplicate.h"
+
+#include "core/Database.h"
+#include "distribution/frmCreateDistributionFile.h"
+#include "distribution/frmDistributeReceipts.h"
+#include "bills/frmMortgageCompanies.h"
+
+#include "forms/Application.h"
+#include "printing/Printer.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every message is answered with its first button.
+class QuietDialogs : public forms::DialogService {
+public:
+    int MsgBox(const std::string &, int style, const std::string &) override { return forms::AnswersOf(style).front(); }
+    void ShowModal(forms::Form &) override {}
+};
+
+// The peak resident memory since the last reset, in MB.
+double PeakMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return -1;
+}
+
+// From here on the peak counts anew (the kernel's own reset of the high-water mark).
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void DistributionRun(long)
+{
+    frmDistributeReceipts &f = forms::Instance<frmDistributeReceipts>();
+    f.Show();
+    f.txtDisbDate.SetText("12/31/2019");
+    f.txtDisbNum.SetText("01");
+    f.cmdDistribute_Click();
+}
+
+void DistributionFile(long)
+{
+    frmCreateDistributionFile &f = forms::Instance<frmCreateDistributionFile>();
+    f.Show();
+    f.txtDisbNum.SetText("02");
+    f.cmdCreate_Click();
+}
+
+// ROWS records at the discount totals of the bills in bill-number order, the
+// five-character numbers over again once past the last.
+void MortgageUpdate(long rows)
+{
+    const std::string path = (fs::path(gcnDatabase.DatabasePath()).parent_path() / "mortgage.txt").string();
+    {
+        db::Recordset rs = gcnDatabase.Execute(
+            "Select Control, BillNo, DCounty+DC1Face+DC2Face+DTwp+DS1Face+DS2Face+DS3Face as Due from TCMaster "
+            "where len(BillNo) = 5 and BillNo not like 'A%' and BillNo not like 'X%' order by BillNo");
+        std::vector<std::string> lines;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            char line[128];
+            std::snprintf(line, sizeof line, "%-6.6s%5.5s%09lld%06ld%-30.30s\r\n", rs["Control"].text().c_str(),
+                          rs["BillNo"].text().c_str(), static_cast<long long>(rs["Due"].money().raw() / 100),
+                          long(lines.size() + 1), "FIRST MORTGAGE SERVICING");
+            lines.push_back(line);
+        }
+        std::ofstream out(path, std::ios::binary);
+        for (long n = 0; n < rows && !lines.empty(); ++n) out << lines[std::size_t(n) % lines.size()];
+    }
+    gcnDatabase.Execute("Update tbl_Printers set DeviceName = ?", {std::string(printing::PdfPrinterName)});
+    frmMortgageCompanies &form = forms::Instance<frmMortgageCompanies>();
+    form.Show();
+    form.txtFileName.SetText(path);
+    ResetPeak();
+    form.cmdAccept_Click();
+}
+
+// The receipt report is built by its own helper; until then this job reports nothing.
+void ReceiptReport(long) { std::fprintf(stderr, "receipt-report: not built yet\n"); }
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::map<std::string, std::function<void(long)>> jobs = {{"receipt-report", ReceiptReport},
+                                                                    {"distribution-run", DistributionRun},
+                                                                    {"distribution-file", DistributionFile},
+                                                                    {"mortgage-update", MortgageUpdate}};
+    if (argc != 3 || !jobs.count(argv[1]) || std::atol(argv[2]) <= 0) {
+        std::fprintf(stderr, "usage: bench_memory receipt-report|distribution-run|distribution-file|mortgage-update "
+                             "ROWS\n");
+        return 2;
+    }
+    const long rows = std::atol(argv[2]);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+
+    std::string work;
+    {
+        bench::SizedDuplicate duplicate(rows);
+        std::string tmpl = fs::temp_directory_path().string() + "/quarvel-memory-XXXXXX";
+        work = ::mkdtemp(tmpl.data());
+        fs::copy_file(duplicate.path, work + "/" + fs::path(duplicate.path).filename().string());
+        work += "/" + fs::path(duplicate.path).filename().string();
+    }
+    QuietDialogs dialogs;
+    forms::App().SetDialogService(&dialogs);
+    printing::SetPrintoutsFolder(fs::path(work).parent_path().string());
+    gcnDatabase.Open("Database=" + work);
+
+    ResetPeak();
+    jobs.at(argv[1])(rows);
+    const double peak = PeakMB();
+    forms::App().Reset();
+    gcnDatabase.Close();
+    std::error_code ec;
+    fs::remove_all(fs::path(work).parent_path(), ec);
+    std::printf("%.1f\n", peak);
+    return 0;
+}

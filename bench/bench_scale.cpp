@@ -1,0 +1,246 @@
+// What a screen, a search and a file cost as the duplicate grows: 10,000, 100,000
+// and 1,000,000 bills, each beside its twin doing the same work with nothing of
+// ours around it: plain SQLite reading the same rows by the index
+// ("_RawSqlite"), or the rows read and the file's bytes written ("_WriteLimit").
+// Run: build/bin/bench_scale   (the duplicates are generated in a temporary folder,
+// or kept under QUARVEL_BENCH_FOLDER; the 1,000,000 one takes about a minute)
+#include "BenchSupport.h"
+#include "SizedDuplicate.h"
+
+#include "core/Database.h"
+#include "distribution/frmCreateDistributionFile.h"
+#include "queries/IndividualQuery.h"
+#include "queries/frmQueryTC.h"
+
+#include "db/Recordset.h"
+#include "forms/Application.h"
+#include "forms/Forms.h"
+
+#include <sqlite3.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <unistd.h>
+#include <string>
+
+namespace {
+
+// Every message is answered with its first button.
+class QuietDialogs : public forms::DialogService {
+public:
+    int MsgBox(const std::string &, int style, const std::string &) override { return forms::AnswersOf(style).front(); }
+    void ShowModal(forms::Form &) override {}
+};
+
+// The duplicate of `bills`, the shared connection open on it.
+bench::SizedDuplicate &duplicate(long bills)
+{
+    static std::map<long, std::unique_ptr<bench::SizedDuplicate>> made;
+    static QuietDialogs dialogs;
+    static long open = -1;
+    auto &d = made[bills];
+    if (!d) d = std::make_unique<bench::SizedDuplicate>(bills);
+    if (open != bills) {
+        forms::App().Reset();
+        forms::App().SetDialogService(&dialogs);
+        gcnDatabase.Close();
+        gcnDatabase.Open("Database=" + d->path);
+        open = bills;
+    }
+    return *d;
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    for (long n : {10000L, 100000L, 1000000L}) b->Arg(n);
+    b->Unit(benchmark::kMicrosecond);
+}
+
+constexpr int kScreenRows = 25;
+
+using Raw = bench::RawStatement;
+
+// ---------------------------------------------------------------- the taxpayer grid
+
+const char *const kGridColumns = bench::kTaxpayerGridColumns;
+const char *const kTypedName = "M";
+
+// The grid's screen from row `first` on, every column, as the grid draws it.
+void drawScreen(const forms::DataGrid &grid, int first)
+{
+    const int last = std::min(grid.RowCount(), first + kScreenRows);
+    for (int row = std::max(0, first); row < last; ++row)
+        for (int col = 0; col < grid.ColumnCount(); ++col) benchmark::DoNotOptimize(grid.CellValue(row, col));
+}
+
+// After a search by name and its first screen drawn, one screen down (or up)
+// from the row the search found.
+void gridScreen(benchmark::State &state, int step)
+{
+    duplicate(state.range(0));
+    frmQueryTC &form = forms::Instance<frmQueryTC>();
+    form.Show();
+    form.optName.SetValue(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.txtName.SetText(kTypedName);
+        form.cmdSearch_Click();
+        const int found = form.dtgMasterList.CurrentRow();
+        drawScreen(form.dtgMasterList, found);
+        state.ResumeTiming();
+        drawScreen(form.dtgMasterList, found + step);
+        state.PauseTiming();
+        form.cmdClearScreen_Click();
+        state.ResumeTiming();
+    }
+    form.Unload();
+}
+
+void BM_PageDown(benchmark::State &state) { gridScreen(state, kScreenRows); }
+BENCHMARK(BM_PageDown)->Apply(sizes);
+void BM_ScrollUp(benchmark::State &state) { gridScreen(state, -kScreenRows); }
+BENCHMARK(BM_ScrollUp)->Apply(sizes);
+
+// The held key: the first bill at or after the typed name, as the grid stands on it.
+std::pair<std::string, std::string> heldKey(const std::string &path)
+{
+    Raw first(path, "SELECT Name, BillNo FROM TCMaster WHERE Name >= ?1 ORDER BY Name, BillNo LIMIT 1");
+    sqlite3_bind_text(first.st, 1, kTypedName, -1, SQLITE_STATIC);
+    sqlite3_step(first.st);
+    return {reinterpret_cast<const char *>(sqlite3_column_text(first.st, 0)),
+            reinterpret_cast<const char *>(sqlite3_column_text(first.st, 1))};
+}
+
+// Plain SQLite doing what the grid does: before each timed screen, the search's
+// count of the bills and its first screen (so the library's page cache is as the
+// search leaves it), then the 25 rows beside the held key.
+void rawScreen(benchmark::State &state, const char *beside)
+{
+    const std::string path = duplicate(state.range(0)).path;
+    const auto [name, billNo] = heldKey(path);
+    const std::string screen = " LIMIT " + std::to_string(kScreenRows);
+    Raw count(path, "SELECT count(*) FROM TCMaster");
+    Raw first(path, std::string(kGridColumns) + "WHERE (Name, BillNo) >= (?1, ?2) ORDER BY Name, BillNo" + screen);
+    Raw raw(path, std::string(kGridColumns) + beside + screen);
+    for (auto _ : state) {
+        state.PauseTiming();
+        count.read({});
+        first.read({name, billNo});
+        state.ResumeTiming();
+        if (raw.read({name, billNo}) != kScreenRows) state.SkipWithError("short screen");
+    }
+}
+
+void BM_PageDown_RawSqlite(benchmark::State &state)
+{
+    rawScreen(state, "WHERE (Name, BillNo) > (?1, ?2) ORDER BY Name, BillNo");
+}
+BENCHMARK(BM_PageDown_RawSqlite)->Apply(sizes);
+
+void BM_ScrollUp_RawSqlite(benchmark::State &state)
+{
+    rawScreen(state, "WHERE (Name, BillNo) < (?1, ?2) ORDER BY Name DESC, BillNo DESC");
+}
+BENCHMARK(BM_ScrollUp_RawSqlite)->Apply(sizes);
+
+// ---------------------------------------------------------------- the individual query
+
+// A name and a map near the end of their orders.
+struct FirstSearch {
+    const queries::IndividualKey *key;
+    const char *typed;
+    const char *joined; // the key joined with the bill number, as its index holds it
+};
+const FirstSearch kByName{&queries::kNameTrimmed, "ZIMMERMAN", "rtrim(Name) || BillNo"};
+const FirstSearch kByMap{&queries::kMapKey, "39-9", "Map || BillNo"};
+
+void BM_IndividualFirstSearch(benchmark::State &state, const FirstSearch *search)
+{
+    duplicate(state.range(0));
+    // The typed value at every ? of the search, as the form binds it.
+    const std::string sql = search->key->search;
+    const db::Params typed(std::size_t(std::count(sql.begin(), sql.end(), '?')), std::string(search->typed));
+    for (auto _ : state) {
+        db::Recordset rs;
+        rs.Open(sql, gcnDatabase, typed);
+        if (rs.Eof()) {
+            state.SkipWithError("nothing found");
+            break;
+        }
+        for (int i = 0; i < rs.FieldCount(); ++i) benchmark::DoNotOptimize(rs.Fields(i));
+    }
+}
+BENCHMARK_CAPTURE(BM_IndividualFirstSearch, name, &kByName)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_IndividualFirstSearch, map, &kByMap)->Apply(sizes);
+
+void BM_IndividualFirstSearch_RawSqlite(benchmark::State &state, const FirstSearch *search)
+{
+    const std::string path = duplicate(state.range(0)).path;
+    Raw raw(path, std::string("SELECT * FROM TCMaster WHERE (") + search->joined + ") COLLATE NOCASE >= ?1 ORDER BY (" +
+                      search->joined + ") COLLATE NOCASE LIMIT 1");
+    for (auto _ : state)
+        if (raw.read({search->typed}) != 1) state.SkipWithError("nothing found");
+}
+BENCHMARK_CAPTURE(BM_IndividualFirstSearch_RawSqlite, name, &kByName)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_IndividualFirstSearch_RawSqlite, map, &kByMap)->Apply(sizes);
+
+// ---------------------------------------------------------------- the distribution file
+
+// Distribution 02: one row for every bill.
+void BM_DistributionFile(benchmark::State &state)
+{
+    duplicate(state.range(0));
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        frmCreateDistributionFile &f = forms::Instance<frmCreateDistributionFile>();
+        f.Show();
+        f.txtDisbNum.SetText("02");
+        f.cmdCreate_Click();
+        state.PauseTiming();
+        bytes = 0;
+        std::error_code ec;
+        for (const auto &e : std::filesystem::directory_iterator(
+                 std::filesystem::path(gcnDatabase.DatabasePath()).parent_path() / "Dist-R", ec))
+            bytes += e.file_size(ec);
+        if (bytes != std::uintmax_t(state.range(0)) * 202) state.SkipWithError("the file was not written whole");
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_DistributionFile)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The rows read as SQLite gives them and as many bytes written to a file beside
+// the database, line by line, put in place as the form does: nothing else.
+void BM_DistributionFile_WriteLimit(benchmark::State &state)
+{
+    const std::string path = duplicate(state.range(0)).path;
+    const std::string target = std::filesystem::path(path).parent_path() / "write-limit.txt";
+    for (auto _ : state) {
+        Raw raw(path, "SELECT * FROM TCVoidDistribution WHERE DisbNum = ?1");
+        Raw rows(path, "SELECT * FROM TCDistribution WHERE DisbNum = ?1");
+        std::FILE *out = std::fopen((target + ".part").c_str(), "wb");
+        std::string line(200, ' ');
+        line += "\r\n";
+        for (Raw *r : {&raw, &rows}) {
+            sqlite3_bind_text(r->st, 1, "201902", -1, SQLITE_STATIC);
+            while (sqlite3_step(r->st) == SQLITE_ROW) {
+                bench::readEveryColumn(r->st);
+                std::fwrite(line.data(), 1, line.size(), out);
+            }
+        }
+        std::fflush(out);
+        ::fsync(::fileno(out));
+        std::fclose(out);
+        std::filesystem::rename(target + ".part", target);
+    }
+}
+BENCHMARK(BM_DistributionFile_WriteLimit)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) { return bench::runWithRatios(argc, argv); }
