@@ -78,6 +78,8 @@ struct Snapshot {
 
 // Every row of a prepared, bound statement appended to `snap` (whose width is set).
 void readRows(sqlite3_stmt *st, Snapshot &snap);
+// The statement's current row appended to `snap`.
+void appendRow(sqlite3_stmt *st, Snapshot &snap);
 std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt *st, const Translation *t, int columns);
 
 struct RecordsetImpl;
