@@ -498,7 +498,8 @@ std::string PrinterObject::CutToWidth(std::string_view text, double width) const
 
 double PrinterObject::TextHeight(std::string_view text) const
 {
-    return double(splitLines(text).size()) * d->lineHeight() / d->s.unitY;
+    const double lines = text.find_first_of("\r\n") == std::string_view::npos ? 1 : double(splitLines(text).size());
+    return lines * d->lineHeight() / d->s.unitY;
 }
 
 void PrinterObject::Line(Point to, Shape shape) { d->line(std::nullopt, to, d->s.foreColor, shape); }
