@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "MillageForm.h"
 
 #include "AfterSave.h"
@@ -118,7 +119,7 @@ void MillageForm::LoadMillfileRow(const std::string &district, const std::string
                                   const std::vector<MillfileBox> &boxes)
 {
     db::Recordset rs;
-    rs.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    ledger::OpenInstallationMillfile(rs, district, ward);
     if (!rs.Eof())
         for (const MillfileBox &f : boxes)
             f.box.SetText(Trimmed(rs, f.column));

@@ -23,9 +23,9 @@ DatabaseLocation LocationOf(const std::string &defaultDatabase);
 // not; the connection is left closed then.
 std::string ReopenDatabase(const EditionSettings &settings);
 
-// The program cannot go on without its database: says so and ends, as start-up
-// does when the database is not available.
-void DatabaseLost();
+// The program cannot go on without its database: says so with the reason and
+// ends, as start-up does when the database is not available.
+void DatabaseLost(const std::string &reason);
 
 // "Taxcoll 2019-12-01 09-05-07 AM.tmp"
 std::string SafetyCopyName(const vb::Date &now);

@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "PaymentForms.h"
 
 #include "AmountsDue.h"
@@ -25,7 +26,7 @@ LevyLabels ReadLevyLabels(db::Connection &c)
         l.District = rs["District"].text();
         l.Ward = rs["Ward"].text();
     }
-    rs.Open("Select * from Millfile where District+Ward = '000'", c);
+    ledger::OpenCountyMillfile(rs, c);
     if (!rs.Eof() && rs["S1MR"].toDouble() != 0) {
         l.C1Visible = true;
         l.C1Caption = vb::Trim(rs["S1TaxName"].text()) + ":";
@@ -44,18 +45,6 @@ LevyLabels ReadLevyLabels(db::Connection &c)
         l.SpecCaptions[l.SpecCount++] = vb::Trim(rs["Desc1"].text()) + ":";
     rs.Close();
     return l;
-}
-
-std::string BillNumberKey(std::string_view typed)
-{
-    std::string trimmed = vb::Trim(typed);
-    bool digits = !trimmed.empty() && std::all_of(trimmed.begin(), trimmed.end(), [](char ch) {
-        return ch >= '0' && ch <= '9';
-    });
-    if (digits)
-        return FormatRight(vb::Variant(trimmed), "####0");
-    std::string text(typed);
-    return text.size() >= 5 ? text : std::string(5 - text.size(), ' ') + text;
 }
 
 std::string TodayText() { return vb::Format(vb::Variant(vb::Date::today())); }

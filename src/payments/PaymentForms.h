@@ -32,11 +32,6 @@ struct LevyLabels {
 };
 LevyLabels ReadLevyLabels(db::Connection &connection);
 
-// The bill number as TCMaster keys it: digits right-justified to five characters
-// through "####0" ("12" and "00012" give "   12"); anything else (an added bill's
-// "A0001", a non-taxable "X12", or a typing error such as "12.7") only
-// right-justified, so it is never rounded into another bill's number.
-std::string BillNumberKey(std::string_view typed);
 
 // Today's date in the short date form the forms show and store ("12/14/2026").
 std::string TodayText();

@@ -1,3 +1,5 @@
+#include "ledger/Installation.h"
+#include "ledger/BillNumbers.h"
 #include "ReceivePaymentForm.h"
 
 #include "AmountsDue.h"
@@ -157,7 +159,7 @@ void ReceivePaymentForm::Form_Load()
         district = rsDistrict["District"].text();
         ward = rsDistrict["Ward"].text();
     }
-    rsMillfile.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    ledger::OpenInstallationMillfile(rsMillfile, district, ward);
     discDate_ = vb::Date();
     penDate_ = vb::Date::fromYMD(9999, 12, 31);
     tolerance_ = Currency();
@@ -232,7 +234,7 @@ void ReceivePaymentForm::txtBillNo_LostFocus()
 
 void ReceivePaymentForm::LookUpBill()
 {
-    const std::string billNo = BillNumberKey(txtBillNo.Text());
+    const std::string billNo = ledger::BillNumberForLookup(txtBillNo.Text());
     txtBillNo.SetText(billNo);
 
     rsMaster.Open("Select * from TCMaster where BillNo = ?", gcnDatabase, {billNo});

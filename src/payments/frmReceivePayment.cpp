@@ -1,3 +1,4 @@
+#include "ledger/BillVersions.h"
 #include "frmReceivePayment.h"
 
 #include "PaymentForms.h"
@@ -39,8 +40,7 @@ BillState readBillState(db::Connection &c, const std::string &billNo)
     s.adjFlag = rs["AdjFlag"].text();
     s.amounts = payments::ReadBillAmounts(rs);
     if (s.adjFlag == "A") {
-        rs.Open("Select Top 1 * from TCAdjust where BillNo = ? order by AdjNo desc", c, {billNo});
-        if (!rs.Eof()) {
+        if (ledger::OpenCurrentVersion(rs, c, billNo)) {
             s.adjNo = int(rs["AdjNo"].toLong());
             s.amounts = payments::ReadBillAmounts(rs);
         }

@@ -2,7 +2,7 @@
 
 #include "QuerySupport.h"
 
-#include "bills/BillNumbers.h"
+#include "ledger/BillNumbers.h"
 
 #include <tuple>
 
@@ -101,7 +101,7 @@ void BillQueryForm::optControl_Click() { ChooseKey(optControl); }
 void BillQueryForm::optMap_Click() { ChooseKey(optMap); }
 void BillQueryForm::optBill_Click() { ChooseKey(optBill); }
 
-void BillQueryForm::txtBillNo_LostFocus() { txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text())); }
+void BillQueryForm::txtBillNo_LostFocus() { txtBillNo.SetText(ledger::BillNumberForLookup(txtBillNo.Text())); }
 
 void BillQueryForm::SetKeysEnabled(bool enabled)
 {

@@ -75,12 +75,16 @@ TEST_F(RestorableTest, RefusesWhatCannotStandInForTheDatabase)
     std::ofstream(empty).close();
     EXPECT_NE(CheckRestorable(empty, county), "");
 
+    // Another edition's database is named as such, whichever way round.
     fixtures::TempDatabase school(Edition::School);
-    EXPECT_NE(CheckRestorable(school.path(), county).find("is missing"), std::string::npos);
-
     fixtures::TempDatabase interim(Edition::CountyInterim1);
-    EXPECT_NE(CheckRestorable(good.path(), EditionSettingsFor(Edition::CountyInterim1)), "")
-        << "a county file lacks the interim columns";
+    EXPECT_EQ(CheckRestorable(school.path(), county),
+              "The file is the database of another edition (Tax collector, school district edition).");
+    EXPECT_EQ(CheckRestorable(interim.path(), county),
+              "The file is the database of another edition (Tax collector, county interim #1 edition).")
+        << "the interim's columns are more than the county's";
+    EXPECT_EQ(CheckRestorable(good.path(), EditionSettingsFor(Edition::CountyInterim1)),
+              "The file is the database of another edition (Tax collector, county edition).");
 
     struct Case {
         const char *sql;

@@ -17,13 +17,13 @@ namespace school {
 
 namespace {
 
-const frmMaintainMillages::Edition kSchoolEdition{8655, 7320, true, 50};
+const frmMaintainMillages::MillageFormSettings kSchoolEdition{8655, 7320, true, 50};
 
 } // namespace
 
 frmMaintainMillages::frmMaintainMillages() : frmMaintainMillages(kSchoolEdition) {}
 
-frmMaintainMillages::frmMaintainMillages(const Edition &edition) : mEdition(edition)
+frmMaintainMillages::frmMaintainMillages(const MillageFormSettings &edition) : mEdition(edition)
 {
     using bills::LabelLeftOf;
     using bills::Put;

@@ -53,13 +53,13 @@ const char *kInsertInstallmentReceipt =
 } // namespace
 
 frmReceivePayment::frmReceivePayment()
-    : frmReceivePayment(Edition{{11250, 8520, 3375, 2520, 7080, 9615, 7920, "Enter Check # or \"C\" for Cash",
+    : frmReceivePayment(SchoolPaymentLayout{{11250, 8520, 3375, 2520, 7080, 9615, 7920, "Enter Check # or \"C\" for Cash",
                                  SchoolAmountColumns()},
                                 true, 4080, 8640, 4200, 6480})
 {
 }
 
-frmReceivePayment::frmReceivePayment(const Edition &edition) : ReceivePaymentForm(edition.Common), edition_(edition)
+frmReceivePayment::frmReceivePayment(const SchoolPaymentLayout &edition) : ReceivePaymentForm(edition.Common), edition_(edition)
 {
     using payments::CaptionBefore;
     const bool installments = edition.Installments;

@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "frmPrintTaxBill.h"
 
 #include "core/Database.h"
@@ -141,7 +142,7 @@ std::string frmPrintTaxBill::ReadPrintValues()
     mstrDistrictWard = rsTwpboro["District"].text() + rsTwpboro["Ward"].text();
     mstrNoticeTitle = NoticeTitle(vb::Date::today(), rsTwpboro["SchoolName"].text());
     rsMillfile = db::Recordset();
-    rsMillfile.Open("Select * from Millfile where District+Ward = ?", gcnDatabase, {district + ward});
+    ledger::OpenInstallationMillfile(rsMillfile, district, ward);
     if (rsMillfile.Eof())
         return "There is no Millfile row for the installation.";
     return {};
