@@ -1,8 +1,8 @@
 #pragma once
 // What the benchmarks beside plain SQLite share: reading a row as SQLite gives
 // it, and, after the usual table, each figure beside its twin of the same name
-// ending "_RawSqlite", the best CPU and wall times of each over repetitions and
-// their ratios.
+// ending "_RawSqlite" (or another suffix), the best CPU and wall times of each
+// over repetitions and their ratios.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -33,6 +33,8 @@ inline void readEveryColumn(sqlite3_stmt *st)
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(std::string twin = "_RawSqlite") : twin_(std::move(twin)) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -51,7 +53,7 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        static const std::string kTwin = "_RawSqlite";
+        const std::string &kTwin = twin_;
         std::printf("\n%-34s %10s %10s %7s   %10s %10s %7s\n", "figure (best run)", "CPU ours", "raw", "ratio",
                     "wall ours", "raw", "ratio");
         for (const auto &[name, ours] : best_) {
@@ -81,13 +83,14 @@ private:
         double wall = 1e300, cpu = 1e300;
     };
     std::map<std::string, Best> best_;
+    std::string twin_;
 };
 
-inline int runWithRatios(int argc, char **argv)
+inline int runWithRatios(int argc, char **argv, std::string twin = "_RawSqlite")
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    RatioReporter reporter(std::move(twin));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
