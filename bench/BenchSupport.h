@@ -1,8 +1,8 @@
 #pragma once
 // What the benchmarks beside plain SQLite share: reading a row as SQLite gives
 // it, and, after the usual table, each figure beside its twin of the same name
-// ending "_RawSqlite", the best CPU and wall times of each over repetitions and
-// their ratios.
+// ending "_RawSqlite" (or another suffix), the best CPU and wall times of each
+// over repetitions and their ratios.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -75,6 +75,8 @@ inline const char *const kTaxpayerGridColumns =
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(std::string twin = "_RawSqlite") : twin_(std::move(twin)) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -94,8 +96,11 @@ public:
     {
         ConsoleReporter::Finalize();
         // A twin is named by one of these after the function's name, before any "/argument".
-        static const char *const kTwins[] = {"_RawSqlite", "_WriteLimit"};
-        std::printf("\n%-40s %10s %10s %7s   %10s %10s %7s\n", "figure (best run)", "CPU ours", "twin", "ratio",
+        std::vector<std::string> kTwins = {"_RawSqlite", "_WriteLimit"};
+        if (std::find(kTwins.begin(), kTwins.end(), twin_) == kTwins.end()) kTwins.push_back(twin_);
+        std::printf("
+%-40s %10s %10s %7s   %10s %10s %7s
+", "figure (best run)", "CPU ours", "twin", "ratio",
                     "wall ours", "twin", "ratio");
         for (const auto &[name, ours] : best_) {
             const std::size_t slash = std::min(name.find('/'), name.size());
@@ -122,13 +127,14 @@ private:
         double wall = 1e300, cpu = 1e300;
     };
     std::map<std::string, Best> best_;
+    std::string twin_;
 };
 
-inline int runWithRatios(int argc, char **argv)
+inline int runWithRatios(int argc, char **argv, std::string twin = "_RawSqlite")
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    RatioReporter reporter(std::move(twin));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

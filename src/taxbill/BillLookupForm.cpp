@@ -222,6 +222,7 @@ void BillLookupForm::cmdOK_Click()
         mbBusy = false;
         return;
     }
+    printing::Printer().DocumentName("Tax Bill " + vb::Trim(txtBillNo.Text()));
     // The bill is a letter portrait page whatever the printer printed before.
     printing::Printer().PaperSize(printing::vbPRPSLetter);
     printing::Printer().Orientation(printing::vbPRORPortrait);

@@ -201,40 +201,43 @@ std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt *st, const Translation *
     return shape;
 }
 
-bool readRows(sqlite3_stmt *st, Snapshot &snap, long limit)
+void appendRow(sqlite3_stmt *st, Snapshot &snap)
 {
     const int ncol = int(snap.width);
-    int rc = SQLITE_DONE;
-    for (long n = 0; n != limit && (rc = sqlite3_step(st)) == SQLITE_ROW; ++n) {
-        // One allocation for a one-row result; doubling after that.
-        if (snap.cells.capacity() < snap.cells.size() + snap.width)
-            snap.cells.reserve(std::max(snap.cells.size() * 2, snap.width));
-        for (int c = 0; c < ncol; ++c) {
-            // One call into the statement per column; the value's own reads cost less.
-            sqlite3_value *v = sqlite3_column_value(st, c);
-            Cell cell;
-            cell.i = 0;
-            cell.kind = uint8_t(sqlite3_value_type(v));
-            switch (cell.kind) {
-            case SQLITE_INTEGER: cell.i = sqlite3_value_int64(v); break;
-            case SQLITE_FLOAT: cell.d = sqlite3_value_double(v); break;
-            case SQLITE_NULL: break;
-            default: {
-                const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-                int n = sqlite3_value_bytes(v);
-                cell.kind = SQLITE_TEXT;
-                if (snap.arena.capacity() < snap.arena.size() + std::size_t(n))
-                    snap.arena.reserve(std::max({snap.arena.size() * 2, snap.arena.size() + std::size_t(n),
-                                                 std::size_t(256)}));
-                cell.s.off = uint32_t(snap.arena.size());
-                cell.s.len = uint32_t(n);
-                snap.arena.append(p ? p : "", std::size_t(n));
-            }
-            }
-            snap.cells.push_back(cell);
+    // One allocation for a one-row result; doubling after that.
+    if (snap.cells.capacity() < snap.cells.size() + snap.width)
+        snap.cells.reserve(std::max(snap.cells.size() * 2, snap.width));
+    for (int c = 0; c < ncol; ++c) {
+        // One call into the statement per column; the value's own reads cost less.
+        sqlite3_value *v = sqlite3_column_value(st, c);
+        Cell cell;
+        cell.i = 0;
+        cell.kind = uint8_t(sqlite3_value_type(v));
+        switch (cell.kind) {
+        case SQLITE_INTEGER: cell.i = sqlite3_value_int64(v); break;
+        case SQLITE_FLOAT: cell.d = sqlite3_value_double(v); break;
+        case SQLITE_NULL: break;
+        default: {
+            const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+            int n = sqlite3_value_bytes(v);
+            cell.kind = SQLITE_TEXT;
+            if (snap.arena.capacity() < snap.arena.size() + std::size_t(n))
+                snap.arena.reserve(std::max({snap.arena.size() * 2, snap.arena.size() + std::size_t(n),
+                                             std::size_t(256)}));
+            cell.s.off = uint32_t(snap.arena.size());
+            cell.s.len = uint32_t(n);
+            snap.arena.append(p ? p : "", std::size_t(n));
         }
-        ++snap.rows;
+        }
+        snap.cells.push_back(cell);
     }
+    ++snap.rows;
+}
+
+bool readRows(sqlite3_stmt *st, Snapshot &snap, long limit)
+{
+    int rc = SQLITE_DONE;
+    for (long n = 0; n != limit && (rc = sqlite3_step(st)) == SQLITE_ROW; ++n) appendRow(st, snap);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) raiseDatabase(sqlite3_errmsg(sqlite3_db_handle(st)));
     return false;

@@ -54,6 +54,7 @@ public:
 private:
     friend class Recordset;
     friend struct RecordsetImpl;
+    friend class Cursor;
     friend class Transaction;
     std::shared_ptr<ConnectionImpl> impl_;
 };

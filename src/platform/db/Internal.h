@@ -79,6 +79,8 @@ struct Snapshot {
 // The rows of a prepared, bound statement appended to `snap` (whose width is
 // set): every row, or at most `limit`. True when rows are left to read.
 bool readRows(sqlite3_stmt *st, Snapshot &snap, long limit = -1);
+// The statement's current row appended to `snap`.
+void appendRow(sqlite3_stmt *st, Snapshot &snap);
 std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt *st, const Translation *t, int columns);
 
 struct RecordsetImpl;

@@ -48,4 +48,17 @@ PageGeometry Backend::geometry(int paperSize, int orientation) const
     return laserGeometry(paperSize, orientation);
 }
 
+void Backend::send(const Job &job)
+{
+    beginJob(job);
+    try {
+        for (const Page &page : job.pages)
+            sendPage(page);
+        endJob();
+    } catch (...) {
+        abortJob();
+        throw;
+    }
+}
+
 } // namespace printing

@@ -23,8 +23,21 @@ public:
     // Raises InvalidPropertyValue for a paper size or orientation it does not know.
     virtual PageGeometry geometry(int paperSize, int orientation) const;
     virtual bool canDuplex() const = 0;
-    // Sends a finished job of at least one page; raises PrinterError on failure.
-    virtual void send(const Job &job) = 0;
+
+    // A job goes to the device a page at a time, as each page is finished, so
+    // that no device holds more than a page: beginJob with the job's name and
+    // settings (its pages empty), sendPage for each page, then endJob. Each
+    // raises PrinterError on failure; endJob reports only a job that is whole
+    // at its destination. abortJob, at any point after beginJob, leaves nothing
+    // of the job printed (no file, no queue job) and raises nothing. A device
+    // that takes none of them prints nothing (one that only measures).
+    virtual void beginJob(const Job &) {}
+    virtual void sendPage(const Page &) {}
+    virtual void endJob() {}
+    virtual void abortJob() {}
+    // A whole job at once, in those steps.
+    virtual void send(const Job &job);
+
     // The file the last job went to, for devices that write files.
     virtual std::string lastDocument() const { return {}; }
 };

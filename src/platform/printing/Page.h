@@ -1,7 +1,8 @@
 #pragma once
 // What a print job is made of: pages of items (texts, lines, boxes, pictures).
-// The printer object records a job in this form; the back ends render it when the
-// job ends, and the recording back end keeps it for tests to read.
+// The printer object records each page in this form and hands it to the device
+// when the page is finished; the recording back end keeps the whole job for
+// tests to read.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -92,6 +93,9 @@ struct Page {
 
 struct Job {
     std::string deviceName;
+    // What the job holds, as the form that printed it names it ("Tax Bill 01610");
+    // empty when it gave none.
+    std::string documentName;
     int duplex = 1;
     std::vector<Page> pages;
 

@@ -101,7 +101,14 @@ struct PrinterObject::Impl {
     std::unique_ptr<Backend> backend;
     Settings s;
     bool jobOpen = false;
-    Job job;
+    Job job;              // the job's name and settings; its pages go to the device
+    JobPage current;      // the page being drawn
+    int pages = 0;        // pages begun
+    // Finished pages never drawn on, held until a drawn page follows: a job that
+    // never draws sends nothing, and a last empty page is no sheet.
+    std::vector<JobPage> blanks;
+    bool sending = false; // the device has begun the job
+    std::string documentName;
 
     mutable std::optional<PageGeometry> geometry;
 
@@ -121,7 +128,7 @@ struct PrinterObject::Impl {
     static constexpr std::size_t kFontsKept = 16;
     static constexpr std::size_t kWidthsKept = 8192;
     mutable std::vector<std::unique_ptr<Measured>> measured;
-    mutable Measured *current = nullptr;
+    mutable Measured *lastMeasured = nullptr;
 
     const PageGeometry &geom() const
     {
@@ -132,18 +139,18 @@ struct PrinterObject::Impl {
 
     Measured &measuredFont() const
     {
-        if (current && current->font == s.font)
-            return *current;
+        if (lastMeasured && lastMeasured->font == s.font)
+            return *lastMeasured;
         for (const auto &m : measured)
             if (m->font == s.font)
-                return *(current = m.get());
+                return *(lastMeasured = m.get());
         // Fonts need the application object; a tool without one must not crash here.
         if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
             throw vb::Error(PrinterError, "Printing needs the application object");
         if (measured.size() >= kFontsKept)
             measured.clear();
         measured.push_back(std::make_unique<Measured>(Measured{s.font, twipMetrics(toQFont(s.font)), {}}));
-        return *(current = measured.back().get());
+        return *(lastMeasured = measured.back().get());
     }
 
     const QFontMetricsF &fontMetrics() const { return measuredFont().metrics; }
@@ -165,12 +172,11 @@ struct PrinterObject::Impl {
         page.height = geom().height;
     }
 
-    void pushPage()
+    void startPage()
     {
-        JobPage page;
-        page.number = int(job.pages.size()) + 1;
-        applyGeometry(page);
-        job.pages.push_back(std::move(page));
+        current = JobPage{};
+        current.number = ++pages;
+        applyGeometry(current);
     }
 
     JobPage &page()
@@ -179,17 +185,58 @@ struct PrinterObject::Impl {
             job = Job{};
             job.deviceName = backend->deviceName();
             jobOpen = true;
-            pushPage();
+            pages = 0;
+            blanks.clear();
+            sending = false;
+            startPage();
         }
-        return job.pages.back();
+        return current;
+    }
+
+    // The current page is done: to the device once something is drawn.
+    void finishPage()
+    {
+        if (current.items.empty()) {
+            blanks.push_back(std::move(current));
+            return;
+        }
+        guarded([&] {
+            if (!sending) {
+                job.documentName = documentName;
+                job.duplex = s.duplex;
+                backend->beginJob(job);
+                sending = true;
+            }
+            sendBlanks();
+            backend->sendPage(current);
+        });
+        current = JobPage{};
+    }
+
+    void sendBlanks()
+    {
+        for (const JobPage &blank : blanks)
+            backend->sendPage(blank);
+        blanks.clear();
+    }
+
+    // A device that fails part-way prints nothing of the job.
+    void guarded(const std::function<void()> &step)
+    {
+        try {
+            step();
+        } catch (...) {
+            discardJob();
+            throw;
+        }
     }
 
     // A page takes the paper set up before its first item.
     void paperChanged()
     {
         geometry.reset();
-        if (jobOpen && job.pages.back().items.empty())
-            applyGeometry(job.pages.back());
+        if (jobOpen && current.items.empty())
+            applyGeometry(current);
     }
 
     Item item(ItemKind kind, double x, double y, double x2, double y2) const
@@ -280,8 +327,14 @@ struct PrinterObject::Impl {
 
     void discardJob()
     {
+        if (sending)
+            backend->abortJob();
+        sending = false;
         jobOpen = false;
         job = Job{};
+        current = JobPage{};
+        blanks.clear();
+        documentName.clear();
         homePosition();
     }
 };
@@ -291,7 +344,8 @@ PrinterObject::PrinterObject(std::unique_ptr<Backend> backend) : d(std::make_uni
     d->backend = std::move(backend);
 }
 
-PrinterObject::~PrinterObject() = default;
+// A job left open (the program ends mid-report) is not printed.
+PrinterObject::~PrinterObject() { d->discardJob(); }
 
 std::string PrinterObject::DeviceName() const { return d->backend->deviceName(); }
 
@@ -444,7 +498,8 @@ std::string PrinterObject::CutToWidth(std::string_view text, double width) const
 
 double PrinterObject::TextHeight(std::string_view text) const
 {
-    return double(splitLines(text).size()) * d->lineHeight() / d->s.unitY;
+    const double lines = text.find_first_of("\r\n") == std::string_view::npos ? 1 : double(splitLines(text).size());
+    return lines * d->lineHeight() / d->s.unitY;
 }
 
 void PrinterObject::Line(Point to, Shape shape) { d->line(std::nullopt, to, d->s.foreColor, shape); }
@@ -493,7 +548,8 @@ void PrinterObject::PrintForm(const Picture &picture)
 void PrinterObject::NewPage()
 {
     d->page();
-    d->pushPage();
+    d->finishPage();
+    d->startPage();
     d->homePosition();
 }
 
@@ -503,22 +559,24 @@ void PrinterObject::EndDoc()
         d->homePosition();
         return;
     }
-    Job job = std::move(d->job);
-    d->discardJob();
-    const bool drewAnything = std::any_of(job.pages.begin(), job.pages.end(),
-                                          [](const JobPage &p) { return !p.items.empty(); });
-    if (!drewAnything)
-        return;
     // A page begun by a last NewPage and never drawn on is no sheet.
-    if (job.pages.back().items.empty())
-        job.pages.pop_back();
-    job.duplex = d->s.duplex;
-    d->backend->send(job);
+    if (!d->current.items.empty())
+        d->finishPage();
+    if (d->sending)
+        d->guarded([&] {
+            d->sendBlanks();
+            d->backend->endJob();
+            d->sending = false;
+        });
+    d->discardJob();
 }
 
 void PrinterObject::KillDoc() { d->discardJob(); }
 
-int PrinterObject::Page() const { return d->jobOpen ? int(d->job.pages.size()) : 1; }
+int PrinterObject::Page() const { return d->jobOpen ? d->pages : 1; }
+
+void PrinterObject::DocumentName(std::string_view name) { d->documentName = std::string(name); }
+std::string PrinterObject::DocumentName() const { return d->documentName; }
 
 std::string PrinterObject::LastDocument() const { return d->backend->lastDocument(); }
 

@@ -3,8 +3,10 @@
 //
 // Coordinates are twips from the top left of the printable area unless a scale
 // says otherwise; the reports write their positions directly in those units.
-// Nothing here carries a toolkit type: drawing is recorded into pages and only
-// handed to the device when the job ends, so a job that is killed or never drew
+// Nothing here carries a toolkit type: drawing is recorded into a page, and each
+// page goes to the device when it is finished, so a job of any length holds one
+// page. The device prints the job only when it ends whole: a job that is killed
+// (or whose printer goes) leaves nothing printed, and one that never drew
 // anything sends nothing.
 #include "printing/Page.h"
 #include "vb/Error.h"
@@ -165,9 +167,17 @@ public:
     // Jobs. A job begins with the first drawing; NewPage and the end of a job put
     // the position back at the top left.
     void NewPage();
-    void EndDoc();                     // sends the job; a trailing empty page and an empty job send nothing
-    void KillDoc();                    // discards the job
+    // Ends the job: a trailing empty page and an empty job send nothing. Raises
+    // PrinterError when the device could not print the job whole; nothing of it
+    // is printed then.
+    void EndDoc();
+    void KillDoc();                    // discards the job: nothing of it is printed
     int Page() const;                  // the job's page number, from 1
+    // What the job holds ("Tax Bill 01610", "Receipt Report"), for the device to
+    // name it by (the PDF printer's file name); for the job in progress or the
+    // next one begun, until it ends.
+    void DocumentName(std::string_view name);
+    std::string DocumentName() const;
     // Where the last job went when the printer writes files (the PDF printer), else "".
     std::string LastDocument() const;
 

@@ -6,6 +6,7 @@
 #include "Backend.h"
 #include "QtSupport.h"
 
+#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,14 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace printing {
 
@@ -49,27 +56,44 @@ QPageLayout layoutFor(const Page &page, const PageGeometry &g)
                        QPageLayout::Point);
 }
 
-// Paints a job on a paged device (the PDF writer or a queue's printer) set to
-// 1440 dots an inch, so that the painter works in twips.
+// Paints pages one after another on a paged device (the PDF writer or a
+// queue's printer) set to 1440 dots an inch, so that the painter works in twips.
 template <typename Device>
-void paintJob(Device &device, const Job &job, const Backend &backend)
-{
-    device.setPageLayout(layoutFor(job.pages.front(), backend.geometry(job.pages.front().paperSize,
-                                                                       job.pages.front().orientation)));
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw vb::Error(PrinterError, "Printer error: cannot start the job on " + backend.deviceName());
-    for (std::size_t i = 0; i < job.pages.size(); ++i) {
-        const Page &page = job.pages[i];
-        if (i > 0) {
-            device.setPageLayout(layoutFor(page, backend.geometry(page.paperSize, page.orientation)));
-            device.newPage();
+class PagePainter {
+public:
+    PagePainter(Device &device, const Backend &backend) : device_(device), backend_(backend) {}
+
+    void paint(const Page &page)
+    {
+        device_.setPageLayout(layoutFor(page, backend_.geometry(page.paperSize, page.orientation)));
+        if (!painter_.isActive()) {
+            if (!painter_.begin(&device_))
+                throw vb::Error(PrinterError, "Printer error: cannot start the job on " + backend_.deviceName());
+        } else {
+            device_.newPage();
         }
-        painter.save();
-        paintPage(painter, page);
-        painter.restore();
+        painter_.save();
+        paintPage(painter_, page);
+        painter_.restore();
     }
-    painter.end();
+
+    // False when the device could not finish the job.
+    bool end() { return !painter_.isActive() || painter_.end(); }
+
+private:
+    Device &device_;
+    const Backend &backend_;
+    QPainter painter_;
+};
+
+// A job's name and settings without its pages, which come one by one.
+Job header(const Job &job)
+{
+    Job h;
+    h.deviceName = job.deviceName;
+    h.documentName = job.documentName;
+    h.duplex = job.duplex;
+    return h;
 }
 
 class RecordingBackend : public Backend {
@@ -77,11 +101,38 @@ public:
     explicit RecordingBackend(RecordingPrinter spec) : spec_(std::move(spec)) {}
     std::string deviceName() const override { return spec_.deviceName; }
     bool canDuplex() const override { return spec_.canDuplex; }
-    void send(const Job &job) override { registry().recorded.push_back(job); }
+    // The whole job is kept, for the tests to read.
+    void beginJob(const Job &job) override { job_ = header(job); }
+    void sendPage(const Page &page) override { job_.pages.push_back(page); }
+    void endJob() override
+    {
+        registry().recorded.push_back(std::move(job_));
+        job_ = Job{};
+    }
+    void abortJob() override { job_ = Job{}; }
 
 private:
     RecordingPrinter spec_;
+    Job job_;
 };
+
+// What a file name may hold of a document's name: letters, digits, blanks and
+// a few marks; anything else becomes a blank, and blanks run together.
+QString safeFileName(std::string_view name)
+{
+    QString out;
+    for (const QChar c : toQString(name)) {
+        const bool safe = (c.isLetterOrNumber() && c.unicode() < 128) || c == '-' || c == '_' || c == '.' || c == ',';
+        const QChar put = safe ? c : QChar(' ');
+        if (put == ' ' && (out.isEmpty() || out.endsWith(' ')))
+            continue;
+        out += put;
+    }
+    out = out.trimmed();
+    while (out.startsWith('.'))
+        out.remove(0, 1);
+    return out.left(80).trimmed();
+}
 
 class PdfBackend : public Backend {
 public:
@@ -90,43 +141,96 @@ public:
     bool canDuplex() const override { return false; }
     std::string lastDocument() const override { return last_; }
 
-    void send(const Job &job) override
+    void beginJob(const Job &job) override
     {
+        abortJob();
         const QString folder = QString::fromStdString(registry().printoutsFolder);
         if (!QDir().mkpath(folder))
             throw vb::Error(PrinterError, "Printer error: cannot create " + folder.toStdString());
-        const QString path = freeName(folder);
-        // Written under another name first, so a failed job leaves no half file behind.
-        const QString partial = path + ".part";
-        {
-            QPdfWriter writer(partial);
-            writer.setResolution(1440);
-            writer.setCreator("quarvel");
-            writer.setTitle(QFileInfo(path).completeBaseName());
-            try {
-                paintJob(writer, job, *this);
-            } catch (...) {
-                QFile::remove(partial);
-                throw;
-            }
-        }
-        if (QFileInfo(partial).size() == 0 || !QFile::rename(partial, path)) {
-            QFile::remove(partial);
-            throw vb::Error(PrinterError, "Printer error: cannot write " + path.toStdString());
-        }
-        last_ = path.toStdString();
+        path_ = freeName(folder, job.documentName);
+        // Written under another name until it is whole, so a failed job leaves no file behind.
+        file_.setFileName(path_ + ".part");
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            fail(file_.errorString());
+        writer_ = std::make_unique<QPdfWriter>(&file_);
+        writer_->setResolution(1440);
+        writer_->setCreator("quarvel");
+        writer_->setTitle(QFileInfo(path_).completeBaseName());
+        pages_ = std::make_unique<PagePainter<QPdfWriter>>(*writer_, *this);
+    }
+
+    void sendPage(const Page &page) override
+    {
+        pages_->paint(page);
+        check();
+    }
+
+    void endJob() override
+    {
+        if (!pages_->end())
+            fail("the PDF could not be finished");
+        pages_.reset();
+        writer_.reset();
+        check();
+        // Whole on the disk before it takes its name.
+        if (!file_.flush())
+            fail(file_.errorString());
+        if (::fsync(file_.handle()) != 0)
+            fail(QString::fromLocal8Bit(std::strerror(errno)));
+        const qint64 size = file_.size();
+        file_.close();
+        check();
+        if (size == 0)
+            fail("nothing was written");
+        if (!QFile::rename(file_.fileName(), path_))
+            fail("cannot rename " + file_.fileName());
+        last_ = path_.toStdString();
+    }
+
+    void abortJob() override
+    {
+        pages_.reset();
+        writer_.reset();
+        if (file_.isOpen())
+            file_.close();
+        if (!file_.fileName().isEmpty())
+            QFile::remove(file_.fileName());
+        file_.setFileName(QString());
     }
 
 private:
-    static QString freeName(const QString &folder)
+    // A file that could not be written whole is no printout: it goes.
+    [[noreturn]] void fail(const QString &reason)
     {
-        const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
-        QString path = QDir(folder).filePath("Printout-" + stamp + ".pdf");
-        for (int n = 2; QFileInfo::exists(path); ++n)
-            path = QDir(folder).filePath("Printout-" + stamp + "-" + QString::number(n) + ".pdf");
+        const std::string path = path_.toStdString();
+        abortJob();
+        throw vb::Error(PrinterError, "Printer error: " + path + " was not printed: " + reason.toStdString());
+    }
+
+    void check()
+    {
+        if (file_.error() != QFileDevice::NoError)
+            fail(file_.errorString());
+    }
+
+    // "Tax Bill 01610 20191217-104512.pdf": what it holds, then when; a second
+    // job of the same second takes "-2".
+    static QString freeName(const QString &folder, std::string_view documentName)
+    {
+        QString name = safeFileName(documentName);
+        if (name.isEmpty())
+            name = "Printout";
+        const QString stamp = name + " " + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+        QString path = QDir(folder).filePath(stamp + ".pdf");
+        for (int n = 2; QFileInfo::exists(path) || QFileInfo::exists(path + ".part"); ++n)
+            path = QDir(folder).filePath(stamp + "-" + QString::number(n) + ".pdf");
         return path;
     }
 
+    QFile file_;
+    QString path_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<PagePainter<QPdfWriter>> pages_;
     std::string last_;
 };
 
@@ -142,6 +246,117 @@ constexpr std::array<DuplexMode, 3> duplexModes{{
     {vbPRDPVertical, QPrinter::DuplexShortSide},
 }};
 
+// A page as the spool keeps it.
+QDataStream &operator<<(QDataStream &out, const std::string &text)
+{
+    return out << QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QDataStream &operator>>(QDataStream &in, std::string &text)
+{
+    QByteArray bytes;
+    in >> bytes;
+    text.assign(bytes.constData(), std::size_t(bytes.size()));
+    return in;
+}
+
+QDataStream &operator<<(QDataStream &out, const Page &page)
+{
+    out << qint32(page.number) << qint32(page.orientation) << qint32(page.paperSize) << page.width << page.height
+        << quint64(page.items.size());
+    for (const Item &it : page.items) {
+        out << qint32(it.kind) << it.x << it.y << it.x2 << it.y2 << it.pageX << it.pageY << it.pageX2 << it.pageY2
+            << it.text << it.font.name << it.font.family << it.font.size << it.font.bold << it.font.italic
+            << it.font.underline << it.font.strikethru << it.width << it.height << it.ascent << it.transparent
+            << qint32(it.color) << qint32(it.drawWidth) << it.filled << qint32(it.fillStyle) << qint32(it.fillColor);
+        const bool picture = it.picture && !it.picture->Empty();
+        out << picture;
+        if (picture)
+            out << qint32(it.picture->Width()) << qint32(it.picture->Height()) << it.picture->TwipsPerPixel()
+                << QByteArray(reinterpret_cast<const char *>(it.picture->Rgba().data()),
+                              qsizetype(it.picture->Rgba().size()));
+    }
+    return out;
+}
+
+QDataStream &operator>>(QDataStream &in, Page &page)
+{
+    qint32 number = 0, orientation = 0, paperSize = 0;
+    quint64 items = 0;
+    in >> number >> orientation >> paperSize >> page.width >> page.height >> items;
+    page.number = number;
+    page.orientation = orientation;
+    page.paperSize = paperSize;
+    page.items.clear();
+    for (quint64 n = 0; n < items && in.status() == QDataStream::Ok; ++n) {
+        Item it;
+        qint32 kind = 0, color = 0, drawWidth = 0, fillStyle = 0, fillColor = 0;
+        in >> kind >> it.x >> it.y >> it.x2 >> it.y2 >> it.pageX >> it.pageY >> it.pageX2 >> it.pageY2 >> it.text >>
+            it.font.name >> it.font.family >> it.font.size >> it.font.bold >> it.font.italic >> it.font.underline >>
+            it.font.strikethru >> it.width >> it.height >> it.ascent >> it.transparent >> color >> drawWidth >>
+            it.filled >> fillStyle >> fillColor;
+        it.kind = ItemKind(kind);
+        it.color = color;
+        it.drawWidth = drawWidth;
+        it.fillStyle = fillStyle;
+        it.fillColor = fillColor;
+        bool picture = false;
+        in >> picture;
+        if (picture) {
+            qint32 w = 0, h = 0;
+            double twipsPerPixel = 15;
+            QByteArray rgba;
+            in >> w >> h >> twipsPerPixel >> rgba;
+            it.picture = std::make_shared<const Picture>(Picture::FromRgba(
+                w, h, std::vector<std::uint8_t>(rgba.begin(), rgba.end()), twipsPerPixel));
+        }
+        page.items.push_back(std::move(it));
+    }
+    return in;
+}
+
+// The pages of a job kept on disk, one after another, until the job ends.
+class Spool {
+public:
+    void open()
+    {
+        file_ = std::make_unique<QTemporaryFile>();
+        if (!file_->open())
+            throw vb::Error(PrinterError, "Printer error: cannot spool the job: " + file_->errorString().toStdString());
+        out_.setDevice(file_.get());
+        count_ = 0;
+    }
+    void add(const Page &page)
+    {
+        out_ << page;
+        ++count_;
+        if (out_.status() != QDataStream::Ok || file_->error() != QFileDevice::NoError)
+            throw vb::Error(PrinterError, "Printer error: cannot spool the job: " + file_->errorString().toStdString());
+    }
+    template <typename Each>
+    void replay(Each each)
+    {
+        if (!file_->flush() || !file_->seek(0))
+            throw vb::Error(PrinterError, "Printer error: cannot read the spooled job back");
+        QDataStream in(file_.get());
+        for (int n = 0; n < count_; ++n) {
+            Page page;
+            in >> page;
+            if (in.status() != QDataStream::Ok)
+                throw vb::Error(PrinterError, "Printer error: cannot read the spooled job back");
+            each(page);
+        }
+    }
+    void close() { file_.reset(); }
+
+private:
+    std::unique_ptr<QTemporaryFile> file_;
+    QDataStream out_;
+    int count_ = 0;
+};
+
+// A queue gets the job only when it has ended whole: the pages wait in a spool
+// file, so that a job stopped part-way sends the queue nothing.
 class QueueBackend : public Backend {
 public:
     explicit QueueBackend(const QPrinterInfo &info) : info_(info), name_(info.printerName().toStdString()) {}
@@ -172,22 +387,38 @@ public:
         return modes.contains(QPrinter::DuplexLongSide) || modes.contains(QPrinter::DuplexShortSide);
     }
 
-    void send(const Job &job) override
+    void beginJob(const Job &job) override
+    {
+        job_ = header(job);
+        spool_.open();
+    }
+
+    void sendPage(const Page &page) override { spool_.add(page); }
+
+    void endJob() override
     {
         QPrinter printer(info_, QPrinter::HighResolution);
         printer.setResolution(1440);
-        printer.setDocName("quarvel");
+        printer.setDocName(job_.documentName.empty() ? QString("quarvel") : toQString(job_.documentName));
         for (const auto &d : duplexModes)
-            if (d.code == job.duplex)
+            if (d.code == job_.duplex)
                 printer.setDuplex(d.mode);
         if (printer.resolution() != 1440)
             throw vb::Error(PrinterError, "Printer error: " + name_ + " does not take the job's resolution");
-        paintJob(printer, job, *this);
+        PagePainter<QPrinter> pages(printer, *this);
+        spool_.replay([&](const Page &page) { pages.paint(page); });
+        spool_.close();
+        if (!pages.end() || printer.printerState() == QPrinter::Error)
+            throw vb::Error(PrinterError, "Printer error: " + name_ + " did not take the job");
     }
+
+    void abortJob() override { spool_.close(); }
 
 private:
     QPrinterInfo info_;
     std::string name_;
+    Job job_;
+    Spool spool_;
 };
 
 void install(std::vector<std::unique_ptr<PrinterObject>> printers, std::size_t defaultIndex)

@@ -39,11 +39,22 @@ QPen linePen(const Item &item)
     return pen;
 }
 
-void paintText(QPainter &painter, const Item &item, double fontScale)
+// The font of the text painted last: a page's texts mostly share a few fonts,
+// and the painter resolves a font anew each time it is given another.
+struct PaintedFont {
+    Font font;
+    double scale = 0;
+    bool set = false;
+};
+
+void paintText(QPainter &painter, const Item &item, double fontScale, PaintedFont &last)
 {
     if (!item.transparent)
         painter.fillRect(QRectF(item.pageX, item.pageY, item.width, item.height), Qt::white);
-    painter.setFont(toQFont(item.font, fontScale));
+    if (!last.set || last.scale != fontScale || !(last.font == item.font)) {
+        painter.setFont(toQFont(item.font, fontScale));
+        last = {item.font, fontScale, true};
+    }
     painter.setPen(toQColor(item.color));
     // Qt places text by its baseline; the item's position is the top of its cell.
     painter.drawText(QPointF(item.pageX, item.pageY + item.ascent), toQString(item.text));
@@ -126,9 +137,10 @@ QString toQString(std::string_view text)
 void paintPage(QPainter &painter, const Page &page, double fontScale)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
+    PaintedFont last;
     for (const Item &item : page.items) {
         switch (item.kind) {
-        case ItemKind::Text: paintText(painter, item, fontScale); break;
+        case ItemKind::Text: paintText(painter, item, fontScale, last); break;
         case ItemKind::Line: paintLine(painter, item); break;
         case ItemKind::Box: paintBox(painter, item); break;
         case ItemKind::Picture: paintPicture(painter, item); break;

@@ -147,8 +147,9 @@ void frmPrintReceiptReport::Form_Activate()
 
 void frmPrintReceiptReport::Form_Unload()
 {
-    for (db::Recordset *rs : {&mrsReceipts, &mrsVoids, &mrsMillfile, &mrsCurrent})
-        rs->Close();
+    for (db::Cursor *rows : {&mrsReceipts, &mrsVoids, &mrsCurrent})
+        rows->Close();
+    mrsMillfile.Close();
     UnloadReportForm();
 }
 
@@ -326,7 +327,7 @@ void frmPrintReceiptReport::PrintReceiptsSection(printing::PrinterObject &p)
     const bool byDate = optDate.Value();
     const std::string first = byDate ? mstrStartKey.str() : vb::Trim(txtStartRecNum.Text());
     const std::string last = byDate ? mstrEndKey.str() : vb::Trim(txtEndRecNum.Text());
-    mrsReceipts = db::Recordset();
+    mrsReceipts = db::Cursor();
     mrsReceipts.Open("Select * from TCReceipt where RecNum >= ? and RecNum <= ?" + OrderTail(), gcnDatabase,
                      {first, last});
     mstrSection = "R";
@@ -373,7 +374,7 @@ void frmPrintReceiptReport::PrintVoidedSection(printing::PrinterObject &p)
     // its first number, or above its last one. A receipt of the range never
     // comes here, so no void is listed or counted twice.
     const std::string first = byDate ? mstrStartKey.str() : vb::Trim(txtStartRecNum.Text());
-    mrsVoids = db::Recordset();
+    mrsVoids = db::Cursor();
     mrsVoids.Open("Select * from TCVoidReceipt where (RecNum < ? or RecNum > ?) and VDate >= ? and Vdate <= ?" +
                       OrderTail(),
                   gcnDatabase,
@@ -463,7 +464,7 @@ void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &amount
     p.Print();
 }
 
-void frmPrintReceiptReport::PrintEntry(const db::Recordset &row)
+void frmPrintReceiptReport::PrintEntry(const db::Cursor &row)
 {
     printing::PrinterObject &p = printing::Printer();
     p.FontSize(8);

@@ -10,6 +10,7 @@
 
 #include "Globals.h"
 
+#include "db/Cursor.h"
 #include "db/Recordset.h"
 #include "vb/Currency.h"
 
@@ -103,7 +104,7 @@ private:
     void PrintReceiptPageHeader();
     void PrintReceiptLine();
     void PrintVoidLine();
-    void PrintEntry(const db::Recordset &row);
+    void PrintEntry(const db::Cursor &row);
     void PrintFigures(const std::vector<vb::Currency> &amounts);
     void AccumulateReceiptTotals();
     void PrintSectionTotals();
@@ -114,10 +115,12 @@ private:
     std::string OrderTail() const;
     Totals NoTotals() const;
 
-    db::Recordset mrsReceipts;
-    db::Recordset mrsVoids;
+    // The sections' rows are read as they are printed: a report of every
+    // receipt of a year holds one row at a time.
+    db::Cursor mrsReceipts;
+    db::Cursor mrsVoids;
     db::Recordset mrsMillfile;
-    db::Recordset mrsCurrent;
+    db::Cursor mrsCurrent;
 
     FixedString<20> mstrOrderCaption;
     FixedString<8> mstrStartKey;

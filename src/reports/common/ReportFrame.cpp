@@ -244,8 +244,15 @@ void EndReportJob(printing::PrinterObject &p, bool newPage)
     p.EndDoc();
 }
 
+std::string DocumentNameOf(std::string_view title)
+{
+    constexpr std::string_view kPrint = "Print ";
+    return std::string(title.starts_with(kPrint) ? title.substr(kPrint.size()) : title);
+}
+
 bool PrintOrDiscard(std::string_view title, const std::function<void()> &print)
 {
+    printing::Printer().DocumentName(DocumentNameOf(title));
     std::string reason;
     try {
         print();

@@ -144,8 +144,12 @@ double Lines(const printing::PrinterObject &p, double lines);
 void EndReportJob(printing::PrinterObject &p, bool newPage = true);
 
 // Runs a report's printing. An error part-way discards the job and tells the
-// collector in a message titled `title`; the result is false then.
+// collector in a message titled `title`; the result is false then. The job is
+// named by the report it holds (DocumentNameOf the title).
 bool PrintOrDiscard(std::string_view title, const std::function<void()> &print);
+// What a report's printout holds, from its form's task: "Print Receipt Report"
+// holds the "Receipt Report".
+std::string DocumentNameOf(std::string_view title);
 
 // ---------------------------------------------------------------- the report form
 

@@ -234,6 +234,7 @@ void frmPrintTaxBillKV::cmdOK_Click()
         Unload();
         return;
     }
+    printing::Printer().DocumentName("Tax Bill " + vb::Trim(*billNo));
     // Page 1 counts on a numeric year (its tax line names the year after it).
     if (!optPage2.Value() && !AllDigits(vb::Trim(txtYear.Text()))) {
         MsgBox("Tax Year Must Be Numeric", vbOKOnly | vbExclamation, kTitle);

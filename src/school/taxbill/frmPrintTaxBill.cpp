@@ -204,6 +204,7 @@ void frmPrintTaxBill::cmdOK_Click()
         Unload();
         return;
     }
+    printing::Printer().DocumentName("Tax Bill " + vb::Trim(txtBillNo.Text()));
     // Every bill page reads the Millfile row the form loaded, and the general
     // title counts on a numeric year: without them a bill would print half filled.
     const bool wantsBill = optBill.Value() || optBillAddress.Value();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace taxbill::testing {
 namespace {
 
@@ -33,6 +35,9 @@ TEST_F(SamplePdfTest, ASampleBillOpensAsOneLetterPage)
                            {"REAL ESTATE TAX NOTICE FOR TAX YEAR 2019", "TAXPAYER COPY", "TAX COLLECTOR COPY",
                             "OFFICIAL TAX BILL", "Tarrowby Ferry, PA.", "NEW OWNER"},
                            "sample tax bill");
+    // Named by the bill it holds, for the collector to find among the day's printouts.
+    EXPECT_EQ(std::filesystem::path(printing::Printer().LastDocument()).filename().string().rfind("Tax Bill 1 ", 0), 0u)
+        << printing::Printer().LastDocument();
 }
 
 } // namespace

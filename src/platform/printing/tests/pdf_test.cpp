@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <algorithm>
+#include <cstring>
 
 using namespace printing;
 namespace fs = std::filesystem;
@@ -235,6 +242,121 @@ TEST_F(PdfPrinterTest, EachJobIsItsOwnFileAndEmptyJobsWriteNone)
     EXPECT_NE(run("pdfinfo '" + second + "'").find("792 x 612 pts (letter)"), std::string::npos);
     // A file has no second side.
     EXPECT_THROW(Printer().Duplex(vbPRDPVertical), vb::Error);
+}
+
+// The files in the printouts folder, finished or not.
+std::vector<std::string> filesIn(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    if (fs::exists(folder))
+        for (const auto &entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A page of a long report: enough text to be written out as it is finished.
+void drawPage(PrinterObject &p, int number)
+{
+    p.FontName("ARIAL");
+    p.FontSize(8);
+    for (int line = 0; line < 40; ++line)
+        p.Print("Page " + std::to_string(number) + " line " + std::to_string(line) + " SMITH JOHN 1,234.56");
+}
+
+TEST_F(PdfPrinterTest, PagesGoToTheFileAsTheyAreFinishedAndAStoppedJobLeavesNone)
+{
+    PrinterObject &p = Printer();
+    for (int page = 1; page <= 40; ++page) {
+        drawPage(p, page);
+        p.NewPage();
+    }
+    // The pages are on the disk, under a name no reader takes for a printout.
+    const std::vector<std::string> writing = filesIn(dir / "Printouts");
+    ASSERT_EQ(writing.size(), 1u);
+    EXPECT_TRUE(writing[0].ends_with(".pdf.part")) << writing[0];
+    EXPECT_GT(fs::file_size(dir / "Printouts" / writing[0]), 20000u);
+    p.KillDoc();
+    EXPECT_TRUE(filesIn(dir / "Printouts").empty());
+    EXPECT_EQ(p.LastDocument(), "");
+
+    // The same from the end of the run: the printer chosen again mid-job.
+    drawPage(p, 1);
+    p.NewPage();
+    drawPage(p, 2);
+    SetPrinter(p);
+    EXPECT_TRUE(filesIn(dir / "Printouts").empty());
+    drawPage(p, 1);
+    p.EndDoc();
+    EXPECT_TRUE(std::regex_search(run("pdfinfo '" + p.LastDocument() + "'"), std::regex("Pages: +1\n")));
+}
+
+// A printout is named by what it holds, then the time, in characters any
+// folder takes; two of the same name in one second are two files.
+TEST_F(PdfPrinterTest, APrintoutIsNamedByWhatItHolds)
+{
+    struct Case {
+        const char *documentName;
+        const char *startsWith;
+    };
+    for (const Case c : {Case{"Tax Bill 01610", "Tax Bill 01610 "}, Case{"Receipt Report", "Receipt Report "},
+                         Case{"Tax Bill   123", "Tax Bill 123 "}, Case{"../etc/passwd: *?\"<>|", "etc passwd "},
+                         Case{"", "Printout "}, Case{"///", "Printout "}}) {
+        Printer().DocumentName(c.documentName);
+        Printer().Print("x");
+        Printer().EndDoc();
+        const fs::path file = Printer().LastDocument();
+        EXPECT_EQ(file.parent_path(), dir / "Printouts") << c.documentName;
+        const std::string name = file.filename().string();
+        EXPECT_TRUE(name.starts_with(c.startsWith)) << name;
+        EXPECT_TRUE(std::regex_match(name.substr(std::strlen(c.startsWith)), std::regex("[0-9]{8}-[0-9]{6}(-[0-9]+)?\\.pdf")))
+            << name;
+        // The name is the job's: the next job without one is a plain printout.
+        EXPECT_EQ(Printer().DocumentName(), "");
+    }
+    Printer().DocumentName("Tax Bill 01610");
+    Printer().Print("x");
+    Printer().EndDoc();
+    const std::string first = Printer().LastDocument();
+    Printer().DocumentName("Tax Bill 01610");
+    Printer().Print("x");
+    Printer().EndDoc();
+    EXPECT_NE(Printer().LastDocument(), first);
+    EXPECT_TRUE(fs::exists(first));
+}
+
+// A disk that fills part-way: a file-size limit in a child process, whose
+// writes then fail as on a full disk (the signal that would end it ignored).
+// The job is not reported printed, and no part of it is left.
+TEST_F(PdfPrinterTest, AFileThatCannotBeWrittenWholeIsNotPrinted)
+{
+    for (const int pages : {1, 40}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            int code = 1; // printed, as if whole
+            try {
+                PrinterObject &p = Printer();
+                for (int page = 1; page <= pages; ++page) {
+                    drawPage(p, page);
+                    p.NewPage();
+                }
+                p.EndDoc();
+            } catch (const vb::Error &e) {
+                code = std::string(e.what()).find("was not printed") == std::string::npos ? 2 : 0;
+            }
+            if (code == 0 && !filesIn(dir / "Printouts").empty())
+                code = 3;
+            std::_Exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << pages << " pages: 1 reported printed, 2 another message, 3 a file left";
+    }
 }
 
 TEST_F(PdfPrinterTest, FormImageRendersAsOnePage)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace coupon_bill::testing {
 namespace {
 
@@ -30,6 +32,9 @@ TEST_F(SamplePdfTest, ASampleBillOpensAsTwoLetterPages)
                            {"TAXPAYER COPY", "NOTICE OF PROPERTY TAX RELIEF", "Full or First Installment",
                             "Second Installment", "Third Installment", "MAILING ADDRESS CHANGE FORM"},
                            "sample coupon bill");
+    // Named by the bill it holds, for the collector to find among the day's printouts.
+    EXPECT_EQ(std::filesystem::path(printing::Printer().LastDocument()).filename().string().rfind("Tax Bill 42 ", 0), 0u)
+        << printing::Printer().LastDocument();
 }
 
 } // namespace

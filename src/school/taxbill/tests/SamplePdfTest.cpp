@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace school::taxbill::testing {
 namespace {
 
@@ -35,6 +37,9 @@ TEST_F(SamplePdfTest, ASampleBillAndAddressPageOpenAsTwoLetterPages)
                            {"SCHOOL REAL ESTATE TAX NOTICE FOR TAX YEAR 2019-2020", "TOTAL TAX DUE",
                             "TAX COLLECTOR COPY", "OFFICIAL SCHOOL REAL ESTATE TAX BILL", "NEW OWNER"},
                            "sample school tax bill");
+    // Named by the bill it holds, for the collector to find among the day's printouts.
+    EXPECT_EQ(std::filesystem::path(printing::Printer().LastDocument()).filename().string().rfind("Tax Bill 1 ", 0), 0u)
+        << printing::Printer().LastDocument();
 }
 
 } // namespace
