@@ -1,8 +1,8 @@
-#include "frmRefund.h"
+#include "payments/frmRefund.h"
 
 #include "AmountsDue.h"
 #include "PaymentForms.h"
-#include "frmReceivePayment.h"
+#include "payments/frmReceivePayment.h"
 
 #include "Database.h"
 #include "Globals.h"

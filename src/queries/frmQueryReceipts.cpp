@@ -1,4 +1,4 @@
-#include "frmQueryReceipts.h"
+#include "queries/frmQueryReceipts.h"
 
 #include "QueryHandOffs.h"
 #include "QuerySupport.h"

@@ -2,7 +2,7 @@
 // that keep them, every write of each recording failing in turn.
 #include "BillEntry.h"
 
-#include "frmAdjustTaxBill.h"
+#include "bills/frmAdjustTaxBill.h"
 #include "county_interim/frmAdjustTaxBill.h"
 #include "school/bills/frmAdjustTaxBill.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"

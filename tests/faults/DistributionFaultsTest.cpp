@@ -1,7 +1,7 @@
 // The distribution runs and the data verification, every write failing in turn.
 #include "Harness.h"
 
-#include "frmDistributeReceipts.h"
+#include "distribution/frmDistributeReceipts.h"
 #include "frmDistributeReceiptsReversal.h"
 #include "frmDistributeRefunds.h"
 #include "frmVerifyData.h"

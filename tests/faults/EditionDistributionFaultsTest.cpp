@@ -4,8 +4,8 @@
 // older file of its name and nothing partial.
 #include "Harness.h"
 
-#include "frmCreateDistributionFile.h"
-#include "frmDistributeReceipts.h"
+#include "distribution/frmCreateDistributionFile.h"
+#include "distribution/frmDistributeReceipts.h"
 #include "frmTransferDistribution.h"
 #include "school/distribution/SchoolTransfer.h"
 #include "school/distribution/frmCreateDistributionFile.h"

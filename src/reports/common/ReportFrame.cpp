@@ -1,7 +1,7 @@
 #include "ReportFrame.h"
 
 #include "Database.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 #include "PrinterRoles.h"
 
 #include "vb/Error.h"

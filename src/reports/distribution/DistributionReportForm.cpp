@@ -1,7 +1,7 @@
 #include "DistributionReportForm.h"
 
 #include "Database.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"

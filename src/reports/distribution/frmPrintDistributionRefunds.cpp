@@ -1,7 +1,7 @@
-#include "frmPrintDistributionRefunds.h"
+#include "reports/distribution/frmPrintDistributionRefunds.h"
 
 #include "Database.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"
 
