@@ -1,5 +1,6 @@
 #include "TypedEntry.h"
 
+#include "vb/Error.h"
 #include "vb/Runtime.h"
 
 #include <charconv>
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr const char *kMoneyMask = "$###,###,###.00";
 constexpr double kRateLimit = 100000;
 constexpr std::size_t kRateDecimals = 10;
 
@@ -65,6 +65,33 @@ int Digits(std::string_view s, std::size_t from, std::size_t count)
     return value;
 }
 
+// "-$1,234.50", "$.00", "1,234.50": an optional minus, an optional "$", the whole
+// part grouped by threes, and exactly two decimals.
+bool ShownAmount(std::string_view t, bool negativeAllowed)
+{
+    if (negativeAllowed && t.starts_with('-'))
+        t.remove_prefix(1);
+    if (t.starts_with('$'))
+        t.remove_prefix(1);
+    const std::size_t point = t.find('.');
+    if (point == std::string_view::npos || t.size() - point - 1 != 2 || Digits(t, point + 1, 2) < 0)
+        return false;
+    const std::string_view whole = t.substr(0, point);
+    std::size_t group = 0;
+    for (std::size_t i = whole.size(); i-- > 0;) {
+        if (whole[i] == ',') {
+            if (group != 3 || i == 0)
+                return false;
+            group = 0;
+        } else if (whole[i] >= '0' && whole[i] <= '9' && group < 3) {
+            ++group;
+        } else {
+            return false;
+        }
+    }
+    return whole.empty() || group > 0;
+}
+
 } // namespace
 
 std::optional<vb::Currency> EntryAmount(std::string_view text, bool negativeAllowed)
@@ -80,16 +107,15 @@ std::optional<vb::Currency> EntryAmount(std::string_view text, bool negativeAllo
             return std::nullopt;
         }
     }
-    // What the box shows once its amount was taken.
-    std::optional<vb::Currency> shown;
+    // What the box shows once its amount was taken: a money mask's text, with its
+    // sign of money, thousands commas in their places and two decimals.
+    if (!ShownAmount(t, negativeAllowed))
+        return std::nullopt;
     try {
-        shown = vb::Currency::parse(t);
+        return vb::Currency::parse(t);
     } catch (const std::exception &) {
         return std::nullopt;
     }
-    if (!shown || (*shown < vb::Currency() && !negativeAllowed) || vb::Format(vb::Variant(*shown), kMoneyMask) != t)
-        return std::nullopt;
-    return shown;
 }
 
 std::optional<double> EntryRate(std::string_view text, bool negativeAllowed)
@@ -134,6 +160,14 @@ std::optional<vb::Date> EntryDate(std::string_view text)
     if (date.month() != month || date.day() != day)
         return std::nullopt;
     return date;
+}
+
+vb::Date EntryDateOf(std::string_view text)
+{
+    const std::optional<vb::Date> date = EntryDate(text);
+    if (!date)
+        throw vb::Error(vb::ErrorNumber::TypeMismatch, "\"" + std::string(text) + "\" is not a date");
+    return *date;
 }
 
 std::optional<vb::Variant> ReadEntry(EntryKind kind, std::string_view text, bool negativeAllowed)

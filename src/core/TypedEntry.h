@@ -41,6 +41,8 @@ std::optional<double> EntryRate(std::string_view text, bool negativeAllowed = fa
 std::optional<int32_t> EntryWholeNumber(std::string_view text, bool negativeAllowed = false);
 std::optional<int32_t> EntryAssessment(std::string_view text);
 std::optional<vb::Date> EntryDate(std::string_view text);
+// A date box already checked: its date, or a type-mismatch error when it holds none.
+vb::Date EntryDateOf(std::string_view text);
 
 // A text fits a text column of `width` characters (counted as characters, not bytes).
 bool FitsColumn(std::string_view text, std::size_t width);

@@ -1,5 +1,6 @@
 #include "distribution/frmCreateDistributionFile.h"
 
+#include "TypedEntry.h"
 #include "Database.h"
 #include "DistributionLine.h"
 #include "ledger/Installation.h"
@@ -108,14 +109,15 @@ void frmCreateDistributionFile::txtDisbNum_Change()
 void frmCreateDistributionFile::cmdCreate_Click()
 {
     mbBusy = true;
-    if (!vb::IsNumeric(vb::Variant(txtDisbNum.Text()))) {
+    const std::optional<int32_t> number = EntryWholeNumber(txtDisbNum.Text());
+    if (!number) {
         MsgBox("Distribution Number Must Be Numeric", vbOKOnly | vbExclamation, kNumberTitle);
         txtDisbNum.SetText("");
         txtDisbNum.SetFocus();
         mbBusy = false;
         return;
     }
-    txtDisbNum.SetText(vb::Format(vb::Variant(txtDisbNum.Text()), "00"));
+    txtDisbNum.SetText(vb::Format(vb::Variant(long(*number)), "00"));
     const std::string nn = txtDisbNum.Text();
 
     std::vector<OutputFile> files;

@@ -1,6 +1,7 @@
 #include "ledger/Installation.h"
 #include "PaymentForms.h"
 
+#include "TypedEntry.h"
 #include "AmountsDue.h"
 
 #include "Database.h"
@@ -110,17 +111,8 @@ vb::Currency MoneyIn(const forms::TextBox &box) { return MoneyOf(box.Text()).val
 
 std::optional<vb::Currency> TypedAmount(const std::string &text)
 {
-    const std::optional<vb::Currency> value = MoneyOf(text);
-    if (!value)
-        return std::nullopt;
     // The box holds its own format after the check, and the save checks again.
-    const std::string trimmed = vb::Trim(text);
-    std::string_view digits = trimmed;
-    if (digits.starts_with('-'))
-        digits.remove_prefix(1);
-    if (IsPlainDecimal(digits) || trimmed == FormatMoney(*value))
-        return value;
-    return std::nullopt;
+    return EntryAmount(text, true);
 }
 
 bool CheckAmount(forms::TextBox &amount)

@@ -2,6 +2,7 @@
 #include "ledger/BillNumbers.h"
 #include "ReceivePaymentForm.h"
 
+#include "TypedEntry.h"
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 
@@ -350,12 +351,12 @@ void ReceivePaymentForm::txtDate_LostFocus()
 {
     if (gbFromQuery || mbBusy)
         return;
-    if (!vb::IsDate(vb::Variant(txtDate.Text()))) {
+    if (!EntryDate(txtDate.Text()).has_value()) {
         MsgBox("Invalid Date Received", vbOKOnly | vbExclamation, "Enter Date Received");
         txtDate.SetFocus();
         return;
     }
-    received_ = vb::CDate(vb::Variant(txtDate.Text()));
+    received_ = EntryDateOf(txtDate.Text());
     SetPeriodFor(received_);
     if (!txtBillNo.Enabled()) {
         ShowAmountsDue();
@@ -400,7 +401,7 @@ void ReceivePaymentForm::txtAmount_LostFocus()
 
 bool ReceivePaymentForm::CheckDate()
 {
-    if (vb::IsDate(vb::Variant(txtDate.Text())))
+    if (EntryDate(txtDate.Text()).has_value())
         return true;
     MsgBox("Invalid Date Received", vbOKOnly | vbExclamation, "Enter Date Received");
     txtDate.SetEnabled(true);
@@ -478,7 +479,7 @@ void ReceivePaymentForm::RetellAmountsDue()
     // A date typed after "Change Date" and accepted at once: what is due on it
     // is shown, and the collector decides again on the amount typed.
     const std::string typed = txtAmount.Text();
-    received_ = vb::CDate(vb::Variant(txtDate.Text()));
+    received_ = EntryDateOf(txtDate.Text());
     SetPeriodFor(received_);
     mstrLastDate = txtDate.Text();
     txtDate.SetEnabled(false);

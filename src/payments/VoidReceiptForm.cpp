@@ -1,5 +1,6 @@
 #include "payments/VoidReceiptForm.h"
 
+#include "TypedEntry.h"
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 
@@ -137,7 +138,7 @@ void VoidReceiptForm::txtVDate_LostFocus()
 {
     if (mbBusy)
         return;
-    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
+    if (!EntryDate(txtVDate.Text()).has_value()) {
         MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
         txtVDate.SetFocus();
         return;
@@ -162,7 +163,7 @@ bool VoidReceiptForm::OpenReceiptToVoid(const std::string &recNum, db::Recordset
         return false;
     }
     // A void date that is no date cannot be stored: refused before any write.
-    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
+    if (!EntryDate(txtVDate.Text()).has_value()) {
         MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
         mbBusy = false;
         txtVDate.SetFocus();

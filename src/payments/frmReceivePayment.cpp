@@ -1,6 +1,7 @@
 #include "ledger/BillVersions.h"
 #include "payments/frmReceivePayment.h"
 
+#include "TypedEntry.h"
 #include "PaymentForms.h"
 #include "ReceiptNumber.h"
 #include "payments/frmRefund.h"
@@ -149,7 +150,7 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
         RefuseChangedBill();
         return std::nullopt;
     }
-    const char period = payments::PeriodOf(vb::CDate(vb::Variant(txtDate.Text())), discDate_, penDate_);
+    const char period = payments::PeriodOf(EntryDateOf(txtDate.Text()), discDate_, penDate_);
     const payments::AmountsDue due = payments::ComputeAmountsDue(state.amounts, period);
     if (due.total != payments::MoneyIn(txtTotal)) {
         RetellAmountsDue();

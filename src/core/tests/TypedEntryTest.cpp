@@ -39,6 +39,11 @@ TEST(TypedEntry, AmountsAreStoredExactly)
         {"-100", false, nullptr},
         {"$1,234.50", false, "1234.5"}, // the box's own text once taken
         {"$1,23.50", false, nullptr},
+        {"1,234.50", false, "1234.5"},
+        {"$0.00", false, "0"},
+        {"$.00", false, "0"},
+        {"$1,234.5", false, nullptr},
+        {",234.50", false, nullptr},
         {"-$5.00", true, "-5"},
         {"-$5.00", false, nullptr},
         {"922337203685477", false, "922337203685477"},

@@ -1,5 +1,6 @@
 #include "school/payments/frmReceivePayment.h"
 
+#include "TypedEntry.h"
 #include "QueryLinks.h"
 #include "SchoolPaymentInfo.h"
 #include "school/payments/frmRefund.h"
@@ -428,7 +429,7 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
         return std::nullopt;
     }
 
-    const vb::Date received = vb::CDate(vb::Variant(txtDate.Text()));
+    const vb::Date received = EntryDateOf(txtDate.Text());
     if (AnyTicked(ticked) && !due::InstallmentsAllowed(state.PayFlag, dueDates_, received)) {
         MsgBox("Installment payments are not allowed after " + dueDateTexts_[0] + ".", vbOKOnly | vbExclamation,
                kTitle);
