@@ -6,7 +6,7 @@
 
 #include "Database.h"
 #include "Globals.h"
-#include "frmMortgageCompanies.h"
+#include "bills/frmMortgageCompanies.h"
 
 #include "db/Recordset.h"
 #include "forms/Application.h"

@@ -3,8 +3,8 @@
 // Run: build/bin/bench_distribution   (the duplicate is generated once, in a temporary folder)
 #include "Database.h"
 #include "Setup.h"
-#include "frmCreateDistributionFile.h"
-#include "frmDistributeReceipts.h"
+#include "distribution/frmCreateDistributionFile.h"
+#include "distribution/frmDistributeReceipts.h"
 
 #include "forms/Application.h"
 

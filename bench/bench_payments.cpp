@@ -2,7 +2,7 @@
 // the receipt number and the receipt in one transaction, and the form cleared for
 // the next bill. The lookup before it is not timed.
 // Run: build/bin/bench_payments
-#include "frmReceivePayment.h"
+#include "payments/frmReceivePayment.h"
 
 #include "Setup.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading rows and boxes the way this subsystem's forms do: nulls as empty text
 // or zero, money texts such as "$1,234.50" as exact currency.
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 #include "db/Recordset.h"
 #include "vb/Currency.h"
 #include "vb/Variant.h"

@@ -1,3 +1,4 @@
+#include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
 #include "MortgageForm.h"
 
@@ -5,7 +6,7 @@
 #include "Database.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 #include "PrinterRoles.h"
 #include "frmSelectFile.h"
 
@@ -396,12 +397,9 @@ bool MortgageForm::LookUpBill()
         const std::string billNo = txtBillNo.Text();
         mrsBill = &mrsMaster;
         if (mrsMaster["AdjFlag"].text() == "A") {
-            mrsAdjust.Open("Select * from TCAdjust where BillNo=? order by BillNo, AdjNo", gcnDatabase, {billNo});
             // A flag without versions leaves the bill as billed as the current version.
-            if (!mrsAdjust.Eof()) {
-                mrsAdjust.MoveLast();
+            if (ledger::OpenCurrentVersion(mrsAdjust, gcnDatabase, billNo))
                 mrsBill = &mrsAdjust;
-            }
         }
         ShowBillOnForm();
         if (mrsMaster["CAddrFlag"].text() == "A") {

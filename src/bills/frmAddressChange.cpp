@@ -1,4 +1,4 @@
-#include "frmAddressChange.h"
+#include "bills/frmAddressChange.h"
 
 #include "AddressEntry.h"
 #include "AfterSave.h"

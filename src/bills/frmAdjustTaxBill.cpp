@@ -1,5 +1,5 @@
 #include "ledger/Installation.h"
-#include "frmAdjustTaxBill.h"
+#include "bills/frmAdjustTaxBill.h"
 
 #include "AddressEntry.h"
 #include "ledger/BillNumbers.h"
@@ -10,7 +10,7 @@
 #include "FormSupport.h"
 #include "Globals.h"
 #include "MdlPaymentInfo.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 #include "QueryRefresh.h"
 
 #include "vb/Runtime.h"
@@ -64,43 +64,13 @@ frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
     fraAddress.SetCaption("Property Description");
     Put(fraAddress, 120, 600, 9375, 3615);
     bills::Bold(fraAddress);
-    struct Box {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double left, top, width;
-        int maxLength;
-    };
-    Box boxes[] = {
-        {txtControl, lblControl, "Control #:", 1200, 360, 735, 6},
-        {txtMap, lblMap, "Map #:", 5880, 360, 2295, 20},
-        {txtName, lblName, "Name:", 1200, 720, 3255, 30},
-        {txtAddr1, lblAddr1, "Address 1:", 1200, 1080, 3255, 30},
-        {txtAddr2, lblAddr2, "Address 2:", 1200, 1440, 3255, 30},
-        {txtCity, lblCity, "City:", 1200, 1800, 2535, 25},
-        {txtZipCode, lblZipCode, "Zipcode:", 2640, 2160, 735, 5},
-        {txtZipCode2, lblZipDash, "-", 3480, 2160, 615, 4},
-        {txtDesc1, lblDesc1, "Description 1:", 5880, 720, 3255, 30},
-        {txtDesc2, lblDesc2, "Description 2:", 5880, 1080, 3255, 30},
-        {txtDesc3, lblDesc3, "Description 3:", 5880, 1440, 3255, 30},
-        {txtDeedBook, lblDeedRef, "Deed Ref:", 5880, 1800, 615, 4},
-        {txtDeedPage, lblDeedSlash, "/", 6600, 1800, 615, 4},
-        {txtAcreage, lblAcreage, "Acreage:", 7920, 2160, 975, 10},
+    bills::PlacePropertyDescription(*this, 5880, 360);
+    bills::PlaceBoxes({
         {txtAssLand, lblAssLand, "Assessed Land:", 2520, 2640, 1215, 10},
         {txtAssImpr, lblAssImpr, "Assessed Impr.:", 5280, 2640, 1215, 10},
         {txtAssTotal, lblAssTotal, "Assessed Total:", 7920, 2640, 1215, 12},
         {txtReason, lblReason, "Reason:", 3360, 3120, 3255, 30},
-    };
-    for (Box &b : boxes) {
-        Put(b.box, b.left, b.top, b.width, 285);
-        b.box.SetMaxLength(b.maxLength);
-        double labelWidth = std::string_view(b.caption).size() <= 1 ? 60 : 1095;
-        LabelLeftOf(b.label, b.caption, b.box, labelWidth);
-    }
-    Put(cboState, 1200, 2160, 615, 315);
-    LabelLeftOf(lblState, "State:", cboState, 1095);
-    Put(cboLandUse, 5880, 2160, 735, 315);
-    LabelLeftOf(lblLandUse, "Land Use:", cboLandUse, 1095);
+    });
     txtAdjNo.SetEnabled(false);
     txtAssTotal.SetEnabled(false);
 
@@ -231,7 +201,7 @@ void frmAdjustTaxBill::Form_Load()
 
 void frmAdjustTaxBill::Form_Unload()
 {
-    for (db::Recordset *rs : {&mrsDistrict, &mrsMillfile, &mrsMaster, &mrsAdjust, &mrsAddress, &mrsBillNum})
+    for (db::Recordset *rs : {&mrsDistrict, &mrsMillfile, &mrsMaster, &mrsAdjust, &mrsAddress})
         rs->Close();
 }
 
@@ -274,31 +244,17 @@ void frmAdjustTaxBill::cboAction_Click()
 
 void frmAdjustTaxBill::ProposeAddedBill()
 {
-    mrsBillNum.Open("Select * from TCBillNum", gcnDatabase);
-    long next = mrsBillNum.Eof() ? 1 : long(bills::WholeOf(mrsBillNum["BillNum"]));
-    if (next < 0)
-        next = 0;
-    // A number the duplicate already holds is passed over; the counter moves past it.
-    for (;;) {
-        if (next > ledger::kLastAddedBill)
-            break;
-        db::Recordset taken;
-        taken.Open("Select BillNo from TCMaster where BillNo=?", gcnDatabase, {ledger::AddedBillNumber(next)});
-        if (taken.Eof())
-            break;
-        ++next;
-    }
-    if (next > ledger::kLastAddedBill) {
-        mrsBillNum.Close();
+    const std::optional<long> next = ledger::NextFreeAddedBill();
+    if (!next) {
         MsgBox("No new tax bill can be added: the added bill numbers end at A9999.", vbOKOnly | vbExclamation,
                kTitle);
         cmdClearScreen_Click();
         return;
     }
-    mlngProposedBillNum = next;
+    mlngProposedBillNum = *next;
 
     mbBusy = true;
-    txtBillNo.SetText(ledger::AddedBillNumber(next));
+    txtBillNo.SetText(ledger::AddedBillNumber(*next));
     for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtAssTotal, &txtCTotal, &txtTTotal, &txtTotal})
         t->SetText("0");
     for (int b = 0; b < bills::kBodies; ++b)
@@ -698,9 +654,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
     try {
         db::Transaction tx(gcnDatabase);
         if (action == ActionAdd) {
-            gcnDatabase.Execute("Update TCBillNum set BillNum=?", {mlngProposedBillNum + 1});
-            if (gcnDatabase.RecordsAffected() == 0)
-                gcnDatabase.Execute("Insert into TCBillNum (BillNum) values (?)", {mlngProposedBillNum + 1});
+            ledger::AdvanceAddedBillCounter(mlngProposedBillNum);
             Row bill = row(RecordedRow::AddedBill, {mrsDistrict.Eof() ? "" : mrsDistrict["District"].text(),
                                                     mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text(),
                                                     txtControl.Text(), billNo});

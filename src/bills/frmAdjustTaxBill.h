@@ -113,7 +113,7 @@ private:
     void Totals();
     void Refuse(const std::string &message, const std::string &title, forms::Control *focus);
 
-    db::Recordset mrsMillfile, mrsMaster, mrsAdjust, mrsAddress, mrsBillNum;
+    db::Recordset mrsMillfile, mrsMaster, mrsAdjust, mrsAddress;
     const db::Recordset *mrsShown = nullptr; // the bill row or the version on show
     long mlngProposedBillNum = 0; // the counter value behind the proposed added bill
 };

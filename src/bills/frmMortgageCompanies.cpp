@@ -1,5 +1,5 @@
 #include "ledger/Installation.h"
-#include "frmMortgageCompanies.h"
+#include "bills/frmMortgageCompanies.h"
 
 #include "Database.h"
 #include "CountyAmountsLayout.h"

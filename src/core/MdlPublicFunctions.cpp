@@ -1,4 +1,4 @@
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"

@@ -1,7 +1,7 @@
 #include "InterimQueries.h"
 
-#include "frmAdjustTaxBill.h"
-#include "frmPrintTaxBill.h"
+#include "county_interim/frmAdjustTaxBill.h"
+#include "county_interim/frmPrintTaxBill.h"
 
 #include "core/MdlPaymentInfo.h"
 #include "queries/QueryHandOffs.h"

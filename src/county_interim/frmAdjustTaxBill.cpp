@@ -1,4 +1,4 @@
-#include "frmAdjustTaxBill.h"
+#include "county_interim/frmAdjustTaxBill.h"
 
 #include "InterimBill.h"
 

@@ -1,4 +1,4 @@
-#include "frmPrintTaxBill.h"
+#include "county_interim/frmPrintTaxBill.h"
 
 #include "InterimBillSections.h"
 

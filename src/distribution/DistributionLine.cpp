@@ -1,6 +1,6 @@
 #include "DistributionLine.h"
 
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 #include "SingleByteText.h"
 
 #include "vb/Runtime.h"

@@ -1,4 +1,4 @@
-#include "frmCreateDistributionFile.h"
+#include "distribution/frmCreateDistributionFile.h"
 
 #include "TypedEntry.h"
 #include "Database.h"

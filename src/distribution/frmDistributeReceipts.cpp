@@ -1,4 +1,4 @@
-#include "frmDistributeReceipts.h"
+#include "distribution/frmDistributeReceipts.h"
 
 #include "TypedEntry.h"
 #include "Database.h"

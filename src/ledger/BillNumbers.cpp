@@ -1,7 +1,7 @@
 #include "ledger/BillNumbers.h"
 
 #include "Database.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 
 #include "db/Recordset.h"
 #include "vb/Error.h"

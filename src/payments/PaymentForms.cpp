@@ -5,7 +5,7 @@
 #include "AmountsDue.h"
 
 #include "Database.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -106,43 +106,6 @@ std::optional<vb::Currency> MoneyOf(const std::string &text)
 }
 
 } // namespace
-
-bool RecordVoid(const db::Recordset &receipt, const std::vector<const char *> &negated,
-                const std::vector<const char *> &kept, const std::string &voidDate, const std::string &reason)
-{
-    // The column names are the program's own; only the values are bound.
-    std::string columns = "Control, BillNo, AdjNo, Recnum, Name, Map, RDate";
-    db::Params p = {receipt["Control"], receipt["BillNo"], receipt["AdjNo"], receipt["RecNum"],
-                    receipt["Name"],    receipt["Map"],    receipt["RDate"]};
-    for (const char *column : negated) {
-        columns += std::string(", ") + column;
-        p.emplace_back(-receipt[column].money());
-    }
-    for (const char *column : kept) {
-        columns += std::string(", ") + column;
-        p.push_back(receipt[column]);
-    }
-    columns += ", RDisbNum, VDate, Reason, DisbNum";
-    p.push_back(receipt["DisbNum"]);
-    p.push_back(voidDate);
-    p.push_back(reason);
-    p.push_back(std::string(6, ' '));
-    std::string marks;
-    for (size_t i = 0; i < p.size(); ++i)
-        marks += i ? ", ?" : "?";
-    ExecuteSQL("Insert into TCVoidReceipt (" + columns + ") values (" + marks + ")", p);
-
-    // Decided on the refunds as they are now: all go, unless one is distributed.
-    const vb::Variant receiptNumber = receipt["RecNum"];
-    db::Recordset refunds = gcnDatabase.Execute(
-        "Select count(*) as N, sum(iif(DisbNum <> 0, 1, 0)) as D from TCRefund where RecNum = ?", {receiptNumber});
-    const bool any = refunds["N"].toLong() > 0;
-    const bool distributed = any && refunds["D"].money() != vb::Currency();
-    refunds.Close();
-    if (any && !distributed)
-        ExecuteSQL("Delete from TCRefund where RecNum = ?", {receiptNumber});
-    return distributed;
-}
 
 vb::Currency MoneyIn(const forms::TextBox &box) { return MoneyOf(box.Text()).value_or(vb::Currency()); }
 

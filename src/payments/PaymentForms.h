@@ -149,15 +149,6 @@ bool CheckChecknum(forms::TextBox &checknum);
 bool CheckPayor(forms::TextBox &payor, const forms::TextBox &ownerName);
 bool CheckAmount(forms::TextBox &amount);
 
-// The void of a receipt as TCVoidReceipt keeps it: the receipt's head, its
-// negated amounts (each times -1), the kept columns as they are, its
-// distribution number as RDisbNum, the void date, the reason and a blank
-// distribution number of its own. Then the receipt's refunds go unless one of
-// them is distributed; the result says whether one was. Runs inside the
-// caller's transaction on gcnDatabase.
-bool RecordVoid(const db::Recordset &receipt, const std::vector<const char *> &negated,
-                const std::vector<const char *> &kept, const std::string &voidDate, const std::string &reason);
-
 // A money box read back as money, whatever its mask; 0 when it holds no number.
 vb::Currency MoneyIn(const forms::TextBox &box);
 // A typed amount: a plain number (digits, at most one point), or the amount as

@@ -9,6 +9,20 @@
 
 #include <string>
 
+// The account of the receipt on a void form: control, bill and version numbers,
+// map number and name, each with its label, in the frame the edition names.
+#define QUARVEL_RECEIPT_ACCOUNT_BOXES(frame)                                                                       \
+    forms::Label lblControl{frame, "lblControl"};                                                                  \
+    forms::TextBox txtControl{frame, "txtControl"};                                                                \
+    forms::Label lblBillNo{frame, "lblBillNo"};                                                                    \
+    forms::TextBox txtBillNo{frame, "txtBillNo"};                                                                  \
+    forms::Label lblAdjNo{frame, "lblAdjNo"};                                                                      \
+    forms::TextBox txtAdjNo{frame, "txtAdjNo"};                                                                    \
+    forms::Label lblMap{frame, "lblMap"};                                                                          \
+    forms::TextBox txtMap{frame, "txtMap"};                                                                        \
+    forms::Label lblName{frame, "lblName"};                                                                        \
+    forms::TextBox txtName{frame, "txtName"};
+
 namespace payments {
 
 // The account and payment boxes a receipt is shown in.

@@ -1,10 +1,10 @@
 #include "ledger/BillVersions.h"
-#include "frmReceivePayment.h"
+#include "payments/frmReceivePayment.h"
 
 #include "TypedEntry.h"
 #include "PaymentForms.h"
 #include "ReceiptNumber.h"
-#include "frmRefund.h"
+#include "payments/frmRefund.h"
 
 #include "Database.h"
 #include "Globals.h"

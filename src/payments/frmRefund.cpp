@@ -1,9 +1,9 @@
-#include "frmRefund.h"
+#include "payments/frmRefund.h"
 
 #include "TypedEntry.h"
 #include "AmountsDue.h"
 #include "PaymentForms.h"
-#include "frmReceivePayment.h"
+#include "payments/frmReceivePayment.h"
 
 #include "Database.h"
 #include "Globals.h"

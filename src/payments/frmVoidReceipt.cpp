@@ -1,4 +1,6 @@
-#include "frmVoidReceipt.h"
+#include "payments/frmVoidReceipt.h"
+
+#include "ledger/Voids.h"
 
 #include "AmountsDue.h"
 #include "PaymentForms.h"
@@ -153,15 +155,13 @@ void frmVoidReceipt::cmdAccept_Click()
 
     try {
         db::Transaction transaction(gcnDatabase);
-        const vb::Variant receiptNumber = receipt["RecNum"];
         ExecuteSQL("Update TCMaster set PayFlag = ' ' where BillNo = ?", {receipt["BillNo"]});
-        ExecuteSQL("Update TCReceipt set VDate = ? where RecNum = ?", {vb::Date::today(), receiptNumber});
         std::vector<const char *> negated;
         for (const payments::BodyColumns &b : payments::kBodyColumns)
             negated.insert(negated.end(), {b.face, b.discount, b.penalty});
         negated.insert(negated.end(), {"Overage", "Refund"});
         mbRefundsDistributed =
-            payments::RecordVoid(receipt, negated, {"Payor", "Checknum", "PayFlag"}, txtVDate.Text(), txtReason.Text());
+            ledger::RecordVoid(receipt, negated, {"Payor", "Checknum", "PayFlag"}, txtVDate.Text(), txtReason.Text());
         transaction.Commit();
     } catch (const vb::Error &e) {
         MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);

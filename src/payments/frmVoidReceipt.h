@@ -11,16 +11,7 @@ public:
     frmVoidReceipt();
 
     forms::Frame fraAccount{this, "fraAccount"};
-    forms::Label lblControl{fraAccount, "lblControl"};
-    forms::TextBox txtControl{fraAccount, "txtControl"};
-    forms::Label lblBillNo{fraAccount, "lblBillNo"};
-    forms::TextBox txtBillNo{fraAccount, "txtBillNo"};
-    forms::Label lblAdjNo{fraAccount, "lblAdjNo"};
-    forms::TextBox txtAdjNo{fraAccount, "txtAdjNo"};
-    forms::Label lblMap{fraAccount, "lblMap"};
-    forms::TextBox txtMap{fraAccount, "txtMap"};
-    forms::Label lblName{fraAccount, "lblName"};
-    forms::TextBox txtName{fraAccount, "txtName"};
+    QUARVEL_RECEIPT_ACCOUNT_BOXES(fraAccount)
 
     forms::Frame fraPayment{this, "fraPayment"};
     forms::Label lblDate{fraPayment, "lblDate"};

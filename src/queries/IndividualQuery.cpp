@@ -1,3 +1,4 @@
+#include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
 #include "IndividualQuery.h"
 
@@ -268,12 +269,9 @@ void IndividualQuery::ShowRecord(Step step)
     rsBill = rsMaster;
     if (rsMaster["AdjFlag"].text() == "A") {
         db::Recordset rsAdjust;
-        rsAdjust.Open("Select * from TCAdjust where Billno = ? order by BillNo, AdjNo", gcnDatabase, {billNo});
         // Flagged without an adjustment row: the bill as billed is its current version.
-        if (!rsAdjust.Eof()) {
-            rsAdjust.MoveLast();
+        if (ledger::OpenCurrentVersion(rsAdjust, gcnDatabase, billNo))
             rsBill = rsAdjust;
-        }
     }
     mBillShown = true;
 

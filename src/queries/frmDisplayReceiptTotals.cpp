@@ -1,4 +1,4 @@
-#include "frmDisplayReceiptTotals.h"
+#include "queries/frmDisplayReceiptTotals.h"
 
 #include "TypedEntry.h"
 #include "core/Database.h"

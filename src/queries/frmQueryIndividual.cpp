@@ -1,4 +1,4 @@
-#include "frmQueryIndividual.h"
+#include "queries/frmQueryIndividual.h"
 
 #include "core/Database.h"
 #include "payments/PaymentForms.h"

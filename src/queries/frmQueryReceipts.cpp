@@ -1,4 +1,4 @@
-#include "frmQueryReceipts.h"
+#include "queries/frmQueryReceipts.h"
 
 #include "TypedEntry.h"
 #include "QueryHandOffs.h"

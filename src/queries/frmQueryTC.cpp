@@ -1,4 +1,4 @@
-#include "frmQueryTC.h"
+#include "queries/frmQueryTC.h"
 
 #include "QuerySupport.h"
 

@@ -1,8 +1,8 @@
-#include "frmReceivePayment.h"
+#include "school_interim/frmReceivePayment.h"
 
 #include "InterimPaymentInfo.h"
 #include "MdlPaymentInfo.h"
-#include "frmRefund.h"
+#include "school_interim/frmRefund.h"
 
 namespace school_interim {
 

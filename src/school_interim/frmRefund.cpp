@@ -1,6 +1,6 @@
-#include "frmRefund.h"
+#include "school_interim/frmRefund.h"
 
-#include "frmReceivePayment.h"
+#include "school_interim/frmReceivePayment.h"
 
 #include "AmountsDue.h"
 #include "PaymentForms.h"

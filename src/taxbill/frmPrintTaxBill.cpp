@@ -1,4 +1,4 @@
-#include "frmPrintTaxBill.h"
+#include "taxbill/frmPrintTaxBill.h"
 
 #include "BillSections.h"
 

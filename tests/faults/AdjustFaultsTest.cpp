@@ -3,7 +3,7 @@
 #include "Actions.h"
 #include "BillEntry.h"
 
-#include "frmAdjustTaxBill.h"
+#include "bills/frmAdjustTaxBill.h"
 #include "county_interim/frmAdjustTaxBill.h"
 #include "school/bills/frmAdjustTaxBill.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"

@@ -6,8 +6,8 @@
 #include "AfterSave.h"
 #include "PaymentEntry.h"
 
-#include "frmReceivePayment.h"
-#include "frmVoidReceipt.h"
+#include "payments/frmReceivePayment.h"
+#include "payments/frmVoidReceipt.h"
 #include "queries/frmQueryReceipts.h"
 #include "queries/frmQueryTC.h"
 #include "school/payments/QueryLinks.h"

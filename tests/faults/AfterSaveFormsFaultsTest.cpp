@@ -4,8 +4,8 @@
 #include "AfterSave.h"
 #include "BillEntry.h"
 
-#include "frmAddressChange.h"
-#include "frmAdjustTaxBill.h"
+#include "bills/frmAddressChange.h"
+#include "bills/frmAdjustTaxBill.h"
 #include "queries/frmQueryTC.h"
 #include "school/bills/SchoolLinks.h"
 #include "school/bills/frmAdjustTaxBill.h"

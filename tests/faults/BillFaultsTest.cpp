@@ -2,11 +2,11 @@
 // each failing in turn.
 #include "BillEntry.h"
 
-#include "frmAddressChange.h"
+#include "bills/frmAddressChange.h"
 #include "county_interim/InterimQueries.h"
 #include "school/bills/frmAddressChange.h"
 #include "school_interim/bills/frmAddressChange.h"
-#include "frmMaintainMillages.h"
+#include "bills/frmMaintainMillages.h"
 #include "school/bills/frmMaintainMillages.h"
 #include "school_interim/utilities/frmMaintainMillages.h"
 #include "frmSelectPrinter.h"

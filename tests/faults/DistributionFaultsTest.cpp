@@ -2,7 +2,7 @@
 #include "Actions.h"
 #include "Harness.h"
 
-#include "frmDistributeReceipts.h"
+#include "distribution/frmDistributeReceipts.h"
 #include "frmDistributeReceiptsReversal.h"
 #include "frmDistributeRefunds.h"
 #include "frmVerifyData.h"

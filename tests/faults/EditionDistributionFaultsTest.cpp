@@ -5,8 +5,8 @@
 #include "Actions.h"
 #include "Harness.h"
 
-#include "frmCreateDistributionFile.h"
-#include "frmDistributeReceipts.h"
+#include "distribution/frmCreateDistributionFile.h"
+#include "distribution/frmDistributeReceipts.h"
 #include "frmTransferDistribution.h"
 #include "school/distribution/SchoolTransfer.h"
 #include "school/distribution/frmCreateDistributionFile.h"

@@ -5,7 +5,7 @@
 #include "Harness.h"
 
 #include "frmBackupData.h"
-#include "frmCreateDistributionFile.h"
+#include "distribution/frmCreateDistributionFile.h"
 #include "frmRestoreData.h"
 #include "frmTransferDistribution.h"
 

@@ -3,7 +3,7 @@
 // the run with a message; the rerun posts the rest.
 #include "MortgageEntry.h"
 
-#include "frmMortgageCompanies.h"
+#include "bills/frmMortgageCompanies.h"
 #include "school/bills/frmMortgageCompanies.h"
 #include "school_interim/bills/frmMortgageCompanies.h"
 

@@ -6,9 +6,9 @@
 #include "Harness.h"
 #include "PaymentEntry.h"
 
-#include "frmReceivePayment.h"
-#include "frmRefund.h"
-#include "frmVoidReceipt.h"
+#include "payments/frmReceivePayment.h"
+#include "payments/frmRefund.h"
+#include "payments/frmVoidReceipt.h"
 #include "school/payments/frmReceivePayment.h"
 #include "school_interim/frmReceivePayment.h"
 

@@ -2,9 +2,9 @@
 #include "Actions.h"
 #include "Harness.h"
 
-#include "frmReceivePayment.h"
-#include "frmRefund.h"
-#include "frmVoidReceipt.h"
+#include "payments/frmReceivePayment.h"
+#include "payments/frmRefund.h"
+#include "payments/frmVoidReceipt.h"
 #include "school/payments/frmReceivePayment.h"
 #include "school/payments/frmVoidReceipt.h"
 #include "school_interim/frmReceivePayment.h"

@@ -5,7 +5,7 @@
 // an added bill's number and a 20-character map number).
 #include "BillsFixture.h"
 
-#include "frmAddressChange.h"
+#include "bills/frmAddressChange.h"
 
 #include "AddressChangeLayoutCases.h"
 

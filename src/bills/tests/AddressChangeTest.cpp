@@ -2,7 +2,7 @@
 // numbered change rows, and the address label.
 #include "BillsFixture.h"
 
-#include "frmAddressChange.h"
+#include "bills/frmAddressChange.h"
 
 #include "Globals.h"
 

@@ -2,7 +2,7 @@
 // refusals, the amounts worked out again, and what each recording writes.
 #include "BillsFixture.h"
 
-#include "frmAdjustTaxBill.h"
+#include "bills/frmAdjustTaxBill.h"
 
 #include "Database.h"
 #include "Globals.h"

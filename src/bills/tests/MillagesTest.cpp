@@ -2,7 +2,7 @@
 // before anything is written, free text stored as typed.
 #include "BillsFixture.h"
 
-#include "frmMaintainMillages.h"
+#include "bills/frmMaintainMillages.h"
 #include "frmMessage.h"
 
 #include "vb/Runtime.h"

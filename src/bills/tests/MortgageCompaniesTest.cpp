@@ -2,7 +2,7 @@
 // and unreadable records, what is posted, and what the error report prints.
 #include "BillsFixture.h"
 
-#include "frmMortgageCompanies.h"
+#include "bills/frmMortgageCompanies.h"
 #include "frmSelectFile.h"
 
 #include "Database.h"

@@ -4,7 +4,7 @@
 // of 30 wide letters and an interim number), long enough that pages break.
 #include "BillsFixture.h"
 
-#include "frmMortgageCompanies.h"
+#include "bills/frmMortgageCompanies.h"
 
 #include "Database.h"
 

@@ -1,5 +1,5 @@
 #include "DistributionFixture.h"
-#include "frmDistributeReceipts.h"
+#include "distribution/frmDistributeReceipts.h"
 #include "frmDistributeReceiptsReversal.h"
 #include "frmDistributeRefunds.h"
 #include "frmZendral.h"

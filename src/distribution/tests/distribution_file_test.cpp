@@ -1,5 +1,5 @@
 #include "DistributionFixture.h"
-#include "frmCreateDistributionFile.h"
+#include "distribution/frmCreateDistributionFile.h"
 
 #include "vb/Runtime.h"
 

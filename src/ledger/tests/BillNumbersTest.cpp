@@ -34,6 +34,7 @@ protected:
 
 TEST_F(AddedBills, TheCounterPassesOverNumbersOnFileAndMovesPastTheOneUsed)
 {
+    fixtures::Execute("Delete from TCMaster where BillNo like 'A%'");
     fixtures::Execute("Delete from TCBillNum");
     fixtures::Execute("Insert into TCBillNum (BillNum) values (7)");
     fixtures::Execute("Insert into TCMaster (BillNo, Control) values ('A0007', '000001')");

@@ -3,8 +3,8 @@
 #include "PaymentFixture.h"
 
 #include "AmountsDue.h"
-#include "frmReceivePayment.h"
-#include "frmVoidReceipt.h"
+#include "payments/frmReceivePayment.h"
+#include "payments/frmVoidReceipt.h"
 
 #include "queries/frmQueryReceipts.h"
 #include "queries/frmQueryTC.h"

@@ -1,6 +1,6 @@
 #include "PaymentFixture.h"
 
-#include "frmReceivePayment.h"
+#include "payments/frmReceivePayment.h"
 
 #include "OpenDatabase.h"
 #include "PaymentEntry.h"

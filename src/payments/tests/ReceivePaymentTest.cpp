@@ -2,7 +2,7 @@
 #include "PaymentFixture.h"
 
 #include "PaymentForms.h"
-#include "frmReceivePayment.h"
+#include "payments/frmReceivePayment.h"
 
 #include "Database.h"
 #include "Globals.h"

@@ -1,8 +1,8 @@
 #include "AmountCases.h"
 #include "PaymentFixture.h"
 
-#include "frmReceivePayment.h"
-#include "frmRefund.h"
+#include "payments/frmReceivePayment.h"
+#include "payments/frmRefund.h"
 
 #include "Database.h"
 #include "Globals.h"

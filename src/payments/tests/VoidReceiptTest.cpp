@@ -1,7 +1,7 @@
 #include "PaymentFixture.h"
 
 #include "PaymentForms.h"
-#include "frmVoidReceipt.h"
+#include "payments/frmVoidReceipt.h"
 
 #include "Database.h"
 #include "Globals.h"

@@ -1,6 +1,6 @@
 // A bare main window with the payment menu item, for trying the end-to-end
 // script while the county program is being put together.
-#include "frmReceivePayment.h"
+#include "payments/frmReceivePayment.h"
 
 #include "Database.h"
 #include "ProgramEdition.h"

@@ -2,7 +2,7 @@
 #include "frmPrintReceiptReport.h"
 
 #include "Database.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"
 

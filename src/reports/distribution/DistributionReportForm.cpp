@@ -2,7 +2,7 @@
 
 #include "TypedEntry.h"
 #include "Database.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"

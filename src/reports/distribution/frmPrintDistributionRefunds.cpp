@@ -1,8 +1,8 @@
-#include "frmPrintDistributionRefunds.h"
+#include "reports/distribution/frmPrintDistributionRefunds.h"
 
 #include "TypedEntry.h"
 #include "Database.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"
 

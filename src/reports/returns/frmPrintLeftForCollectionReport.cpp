@@ -7,7 +7,7 @@
 
 #include "Database.h"
 #include "EditionSettings.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 
 #include "printing/Printer.h"
 #include "vb/Runtime.h"

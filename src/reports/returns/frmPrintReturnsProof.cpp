@@ -1,10 +1,10 @@
 #include "ledger/Installation.h"
 #include "ledger/BillVersions.h"
-#include "frmPrintReturnsProof.h"
+#include "reports/returns/frmPrintReturnsProof.h"
 
 #include "FlagConditions.h"
 #include "Database.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 
 #include "printing/Printer.h"
 #include "vb/Runtime.h"

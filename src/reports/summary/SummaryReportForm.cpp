@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "FlagConditions.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"

@@ -1,4 +1,4 @@
-#include "frmPrintSummaryReport.h"
+#include "reports/summary/frmPrintSummaryReport.h"
 
 #include "vb/Runtime.h"
 

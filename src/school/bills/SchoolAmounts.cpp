@@ -1,6 +1,6 @@
 #include "SchoolAmounts.h"
 
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 
 #include <cmath>
 

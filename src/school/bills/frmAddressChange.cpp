@@ -1,4 +1,4 @@
-#include "frmAddressChange.h"
+#include "school/bills/frmAddressChange.h"
 
 #include "Database.h"
 #include "FormLayout.h"

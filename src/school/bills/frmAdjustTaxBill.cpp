@@ -1,5 +1,5 @@
 #include "ledger/Installation.h"
-#include "frmAdjustTaxBill.h"
+#include "school/bills/frmAdjustTaxBill.h"
 
 #include "MdlPaymentInfo.h"
 #include "SchoolLinks.h"
@@ -405,42 +405,13 @@ frmAdjustTaxBill::frmAdjustTaxBill()
     fraAddress.SetCaption("Property Description");
     Put(fraAddress, 120, 540, 9495, 3975);
     bills::Bold(fraAddress);
-    struct Box {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double left, top, width;
-        int maxLength;
-    };
-    Box boxes[] = {
-        {txtControl, lblControl, "Control #:", 1200, 300, 735, 6},
-        {txtMap, lblMap, "Map #:", 6000, 300, 2295, 20},
-        {txtName, lblName, "Name:", 1200, 660, 3255, 30},
-        {txtAddr1, lblAddr1, "Address 1:", 1200, 1020, 3255, 30},
-        {txtAddr2, lblAddr2, "Address 2:", 1200, 1380, 3255, 30},
-        {txtCity, lblCity, "City:", 1200, 1740, 2535, 25},
-        {txtZipCode, lblZipCode, "Zipcode:", 2640, 2100, 735, 5},
-        {txtZipCode2, lblZipDash, "-", 3480, 2100, 615, 4},
-        {txtDesc1, lblDesc1, "Description 1:", 6000, 660, 3255, 30},
-        {txtDesc2, lblDesc2, "Description 2:", 6000, 1020, 3255, 30},
-        {txtDesc3, lblDesc3, "Description 3:", 6000, 1380, 3255, 30},
-        {txtDeedBook, lblDeedRef, "Deed Ref:", 6000, 1740, 615, 4},
-        {txtDeedPage, lblDeedSlash, "/", 6720, 1740, 615, 4},
-        {txtAcreage, lblAcreage, "Acreage:", 8040, 2100, 975, 10},
+    bills::PlacePropertyDescription(*this, 6000, 300);
+    bills::PlaceBoxes({
         {txtAssLand, lblAssLand, "Assessed Land:", 1440, 2580, 1215, 10},
         {txtAssImpr, lblAssImpr, "Assessed Impr.:", 4440, 2580, 1215, 10},
         {txtAssTotal, lblAssTotal, "Assessed Total:", 7440, 2580, 1335, 12},
         {txtReason, lblReason, "Reason:", 1200, 3060, 3255, 30},
-    };
-    for (Box &b : boxes) {
-        Put(b.box, b.left, b.top, b.width, 285);
-        b.box.SetMaxLength(b.maxLength);
-        LabelLeftOf(b.label, b.caption, b.box, std::string_view(b.caption).size() <= 1 ? 60 : 1095);
-    }
-    Put(cboState, 1200, 2100, 615, 315);
-    LabelLeftOf(lblState, "State:", cboState, 1095);
-    Put(cboLandUse, 6000, 2100, 735, 315);
-    LabelLeftOf(lblLandUse, "Land Use:", cboLandUse, 1095);
+    });
     chkHFFlag.SetCaption("Homestead/Farmstead");
     Put(chkHFFlag, 2160, 300, 2055, 255);
     chkPrintBill.SetCaption("Print A New Tax Bill");
@@ -488,10 +459,10 @@ frmAdjustTaxBill::frmAdjustTaxBill()
 
     fraExclusion.SetCaption("Exclusion");
     Put(fraExclusion, 6720, 4620, 2895, 1575);
-    Box exclusions[] = {{txtHSExclusion, lblHSExclusion, "HS Exclusion:", 1440, 240, 1215, 10},
-                        {txtFSExclusion, lblFSExclusion, "FS Exclusion:", 1440, 600, 1215, 10},
-                        {txtExcFace, lblExcFace, "Exc. Amount:", 1440, 960, 1215, 10}};
-    for (Box &b : exclusions) {
+    using bills::BoxPlace;
+    for (const BoxPlace &b : {BoxPlace{txtHSExclusion, lblHSExclusion, "HS Exclusion:", 1440, 240, 1215, 10},
+                              BoxPlace{txtFSExclusion, lblFSExclusion, "FS Exclusion:", 1440, 600, 1215, 10},
+                              BoxPlace{txtExcFace, lblExcFace, "Exc. Amount:", 1440, 960, 1215, 10}}) {
         Put(b.box, b.left, b.top, b.width, 285);
         b.box.SetMaxLength(b.maxLength);
         LabelLeftOf(b.label, b.caption, b.box, 1215);

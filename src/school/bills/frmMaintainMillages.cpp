@@ -1,4 +1,4 @@
-#include "frmMaintainMillages.h"
+#include "school/bills/frmMaintainMillages.h"
 
 #include "Database.h"
 #include "FormLayout.h"

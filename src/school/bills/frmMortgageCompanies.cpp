@@ -1,4 +1,4 @@
-#include "frmMortgageCompanies.h"
+#include "school/bills/frmMortgageCompanies.h"
 
 #include "Database.h"
 #include "FormLayout.h"

@@ -3,7 +3,7 @@
 #include "DistributionLine.h"
 #include "ProgramPaths.h"
 #include "SingleByteText.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"
 

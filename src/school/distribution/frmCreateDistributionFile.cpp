@@ -1,4 +1,4 @@
-#include "frmCreateDistributionFile.h"
+#include "school/distribution/frmCreateDistributionFile.h"
 
 #include "ProgramEdition.h"
 #include "ProgramPaths.h"

@@ -1,4 +1,4 @@
-#include "frmDistributeReceipts.h"
+#include "school/distribution/frmDistributeReceipts.h"
 
 namespace school {
 

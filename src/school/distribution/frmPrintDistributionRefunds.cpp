@@ -1,4 +1,4 @@
-#include "frmPrintDistributionRefunds.h"
+#include "school/distribution/frmPrintDistributionRefunds.h"
 
 namespace school {
 

@@ -1,9 +1,9 @@
-#include "frmReceivePayment.h"
+#include "school/payments/frmReceivePayment.h"
 
 #include "TypedEntry.h"
 #include "QueryLinks.h"
 #include "SchoolPaymentInfo.h"
-#include "frmRefund.h"
+#include "school/payments/frmRefund.h"
 
 #include "AmountsDue.h"
 #include "PaymentForms.h"

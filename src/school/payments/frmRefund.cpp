@@ -1,6 +1,6 @@
-#include "frmRefund.h"
+#include "school/payments/frmRefund.h"
 
-#include "frmReceivePayment.h"
+#include "school/payments/frmReceivePayment.h"
 
 #include "Globals.h"
 

@@ -1,6 +1,8 @@
-#include "frmVoidReceipt.h"
+#include "school/payments/frmVoidReceipt.h"
 
 #include "QueryLinks.h"
+
+#include "ledger/Voids.h"
 
 #include "AmountsDue.h"
 #include "PaymentForms.h"
@@ -194,7 +196,6 @@ void frmVoidReceipt::cmdAccept_Click()
 
     try {
         db::Transaction transaction(gcnDatabase);
-        const vb::Variant receiptNumber = receipt["Recnum"];
         const vb::Variant billNo = receipt["BillNo"];
         // The interim editions' receipts carry no installments.
         const bool installments = receipt.HasField(kFlagColumns[0]);
@@ -220,7 +221,6 @@ void frmVoidReceipt::cmdAccept_Click()
             ExecuteSQL(gstrSQL, update);
         }
         bill.Close();
-        ExecuteSQL("Update TCReceipt set VDate = ? where Recnum = ?", {vb::Date::today(), receiptNumber});
 
         std::vector<const char *> negated = {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty"};
         std::vector<const char *> kept = {"Payor", "Checknum", "PayFlag"};
@@ -230,7 +230,7 @@ void frmVoidReceipt::cmdAccept_Click()
             kept.insert(kept.end(), std::begin(kFlagColumns), std::end(kFlagColumns));
         }
         negated.insert(negated.end(), {"Overage", "Refund"});
-        mbRefundsDistributed = payments::RecordVoid(receipt, negated, kept, txtVDate.Text(), txtReason.Text());
+        mbRefundsDistributed = ledger::RecordVoid(receipt, negated, kept, txtVDate.Text(), txtReason.Text());
         transaction.Commit();
     } catch (const vb::Error &e) {
         MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);

@@ -28,16 +28,7 @@ public:
     frmVoidReceipt();
 
     forms::Frame fraAccountInfo{this, "fraAccountInfo"};
-    forms::Label lblControl{fraAccountInfo, "lblControl"};
-    forms::TextBox txtControl{fraAccountInfo, "txtControl"};
-    forms::Label lblBillNo{fraAccountInfo, "lblBillNo"};
-    forms::TextBox txtBillNo{fraAccountInfo, "txtBillNo"};
-    forms::Label lblAdjNo{fraAccountInfo, "lblAdjNo"};
-    forms::TextBox txtAdjNo{fraAccountInfo, "txtAdjNo"};
-    forms::Label lblMap{fraAccountInfo, "lblMap"};
-    forms::TextBox txtMap{fraAccountInfo, "txtMap"};
-    forms::Label lblName{fraAccountInfo, "lblName"};
-    forms::TextBox txtName{fraAccountInfo, "txtName"};
+    QUARVEL_RECEIPT_ACCOUNT_BOXES(fraAccountInfo)
 
     forms::Frame fraPaymentInfo{this, "fraPaymentInfo"};
     forms::Label lblDate{fraPaymentInfo, "lblDate"};

@@ -1,4 +1,4 @@
-#include "frmDisplayReceiptTotals.h"
+#include "school/shell/frmDisplayReceiptTotals.h"
 
 namespace school {
 

@@ -1,4 +1,4 @@
-#include "frmQueryIndividual.h"
+#include "school/shell/frmQueryIndividual.h"
 
 #include "SchoolHandOffs.h"
 

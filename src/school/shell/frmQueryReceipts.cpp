@@ -1,4 +1,4 @@
-#include "frmQueryReceipts.h"
+#include "school/shell/frmQueryReceipts.h"
 
 #include "SchoolHandOffs.h"
 

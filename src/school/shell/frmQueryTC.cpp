@@ -1,4 +1,4 @@
-#include "frmQueryTC.h"
+#include "school/shell/frmQueryTC.h"
 
 #include "SchoolHandOffs.h"
 #include "SchoolShell.h"

@@ -1,5 +1,5 @@
 #include "ledger/Installation.h"
-#include "frmPrintTaxBill.h"
+#include "school/taxbill/frmPrintTaxBill.h"
 
 #include "BillLookup.h"
 #include "HorizontalCoupons.h"

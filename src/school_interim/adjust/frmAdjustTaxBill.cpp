@@ -1,4 +1,4 @@
-#include "frmAdjustTaxBill.h"
+#include "school_interim/adjust/frmAdjustTaxBill.h"
 
 #include "school/bills/frmAdjustTaxBill.h"
 
@@ -55,28 +55,8 @@ frmAdjustTaxBill::frmAdjustTaxBill()
     fraAddress.SetCaption("Property Description");
     Put(fraAddress, 120, 540, 9375, 4095);
     bills::Bold(fraAddress);
-    struct Box {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double left, top, width;
-        int maxLength;
-    };
-    Box boxes[] = {
-        {txtControl, lblControl, "Control #:", 1200, 300, 735, 6},
-        {txtMap, lblMap, "Map #:", 5880, 300, 2295, 20},
-        {txtName, lblName, "Name:", 1200, 660, 3255, 30},
-        {txtAddr1, lblAddr1, "Address 1:", 1200, 1020, 3255, 30},
-        {txtAddr2, lblAddr2, "Address 2:", 1200, 1380, 3255, 30},
-        {txtCity, lblCity, "City:", 1200, 1740, 2535, 25},
-        {txtZipCode, lblZipCode, "Zipcode:", 2640, 2100, 735, 5},
-        {txtZipCode2, lblZipDash, "-", 3480, 2100, 615, 4},
-        {txtDesc1, lblDesc1, "Description 1:", 5880, 660, 3255, 30},
-        {txtDesc2, lblDesc2, "Description 2:", 5880, 1020, 3255, 30},
-        {txtDesc3, lblDesc3, "Description 3:", 5880, 1380, 3255, 30},
-        {txtDeedBook, lblDeedRef, "Deed Ref:", 5880, 1740, 615, 4},
-        {txtDeedPage, lblDeedSlash, "/", 6600, 1740, 615, 4},
-        {txtAcreage, lblAcreage, "Acreage:", 7920, 2100, 975, 10},
+    bills::PlacePropertyDescription(*this, 5880, 300);
+    bills::PlaceBoxes({
         {txtAssLand, lblAssLand, "Assessed Land:", 1440, 2580, 1215, 10},
         {txtAssImpr, lblAssImpr, "Assessed Impr.:", 4320, 2580, 1215, 10},
         {txtAssTotal, lblAssTotal, "Assessed Total:", 7320, 2580, 1335, 12},
@@ -85,16 +65,7 @@ frmAdjustTaxBill::frmAdjustTaxBill()
         {txtOldTotal, lblOldTotal, "Old Total:", 7320, 2940, 1335, 12},
         {txtIntDate, lblIntDate, "Interim Date:", 1440, 3420, 1215, 10},
         {txtReason, lblReason, "Reason:", 4320, 3420, 3255, 30},
-    };
-    for (Box &b : boxes) {
-        Put(b.box, b.left, b.top, b.width, 285);
-        b.box.SetMaxLength(b.maxLength);
-        LabelLeftOf(b.label, b.caption, b.box, std::string_view(b.caption).size() <= 1 ? 60 : 1095);
-    }
-    Put(cboState, 1200, 2100, 615, 315);
-    LabelLeftOf(lblState, "State:", cboState, 1095);
-    Put(cboLandUse, 5880, 2100, 735, 315);
-    LabelLeftOf(lblLandUse, "Land Use:", cboLandUse, 1095);
+    });
     for (TextBox *t : {&txtAdjNo, &txtAssTotal, &txtOldTotal})
         t->SetEnabled(false);
 

@@ -1,4 +1,4 @@
-#include "frmAddressChange.h"
+#include "school_interim/bills/frmAddressChange.h"
 
 #include "MdlPaymentInfo.h"
 

@@ -1,4 +1,4 @@
-#include "frmMortgageCompanies.h"
+#include "school_interim/bills/frmMortgageCompanies.h"
 
 namespace school_interim {
 

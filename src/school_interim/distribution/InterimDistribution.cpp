@@ -3,7 +3,7 @@
 #include "ledger/Installation.h"
 #include "ProgramPaths.h"
 #include "MdlODBC.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 #include "ProgramEdition.h"
 #include "SchoolDistributionFile.h"
 

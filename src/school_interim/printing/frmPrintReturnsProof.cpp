@@ -1,4 +1,4 @@
-#include "frmPrintReturnsProof.h"
+#include "school_interim/printing/frmPrintReturnsProof.h"
 
 #include "FlagConditions.h"
 #include "reports/returns/ReturnBills.h"

@@ -1,4 +1,4 @@
-#include "frmPrintSummaryReport.h"
+#include "school_interim/printing/frmPrintSummaryReport.h"
 
 #include "vb/Runtime.h"
 

@@ -1,5 +1,5 @@
 #include "ledger/Installation.h"
-#include "frmPrintTaxBill.h"
+#include "school_interim/printing/frmPrintTaxBill.h"
 
 #include "core/Database.h"
 

@@ -1,4 +1,4 @@
-#include "frmQueryIndividual.h"
+#include "school_interim/query/frmQueryIndividual.h"
 
 #include "InterimHandOffs.h"
 

@@ -1,4 +1,4 @@
-#include "frmQueryReceipts.h"
+#include "school_interim/query/frmQueryReceipts.h"
 
 #include "school/shell/SchoolHandOffs.h"
 #include "school_interim/frmVoidReceipt.h"

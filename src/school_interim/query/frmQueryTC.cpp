@@ -1,4 +1,4 @@
-#include "frmQueryTC.h"
+#include "school_interim/query/frmQueryTC.h"
 
 #include "InterimHandOffs.h"
 

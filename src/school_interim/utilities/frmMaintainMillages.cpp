@@ -1,4 +1,4 @@
-#include "frmMaintainMillages.h"
+#include "school_interim/utilities/frmMaintainMillages.h"
 
 namespace school_interim {
 

@@ -7,7 +7,7 @@
 #include "DistributionLayoutSupport.h"
 
 #include "frmPrintDistributionCounty.h"
-#include "frmPrintDistributionRefunds.h"
+#include "reports/distribution/frmPrintDistributionRefunds.h"
 #include "frmPrintDistributionTwp.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "ReportTestDatabase.h"
 
 #include "frmPrintDistributionCounty.h"
-#include "frmPrintDistributionRefunds.h"
+#include "reports/distribution/frmPrintDistributionRefunds.h"
 #include "frmPrintDistributionTwp.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // receipt order, the totals and where they fall.
 #include "ReportTestDatabase.h"
 
-#include "frmPrintDistributionRefunds.h"
+#include "reports/distribution/frmPrintDistributionRefunds.h"
 #include "frmZendral.h"
 
 #include "printing/Recording.h"

@@ -6,7 +6,7 @@
 #include "WideReturns.h"
 
 #include "frmPrintLeftForCollectionReport.h"
-#include "frmPrintReturnsProof.h"
+#include "reports/returns/frmPrintReturnsProof.h"
 
 #include "Database.h"
 

@@ -3,7 +3,7 @@
 #include "PdfPrintouts.h"
 
 #include "frmPrintLeftForCollectionReport.h"
-#include "frmPrintReturnsProof.h"
+#include "reports/returns/frmPrintReturnsProof.h"
 
 #include "Database.h"
 

@@ -2,7 +2,7 @@
 // their current version, headings, bill lines, page breaks and the totals page.
 #include "ReturnsFixture.h"
 
-#include "frmPrintReturnsProof.h"
+#include "reports/returns/frmPrintReturnsProof.h"
 
 #include "Database.h"
 

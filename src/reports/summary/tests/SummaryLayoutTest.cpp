@@ -2,7 +2,7 @@
 #include "ReportTestDatabase.h"
 #include "SummaryLayoutCases.h"
 
-#include "frmPrintSummaryReport.h"
+#include "reports/summary/frmPrintSummaryReport.h"
 
 #include "printing/Recording.h"
 #include "vb/Runtime.h"

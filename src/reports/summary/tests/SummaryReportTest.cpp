@@ -3,7 +3,7 @@
 // and the distributions, and the failures.
 #include "ReportTestDatabase.h"
 
-#include "frmPrintSummaryReport.h"
+#include "reports/summary/frmPrintSummaryReport.h"
 
 #include "printing/Recording.h"
 #include "vb/Runtime.h"

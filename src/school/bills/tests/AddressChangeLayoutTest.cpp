@@ -6,7 +6,7 @@
 #include "SchoolBillsFixture.h"
 
 #include "SchoolLinks.h"
-#include "frmAddressChange.h"
+#include "school/bills/frmAddressChange.h"
 
 #include "SchoolWiring.h"
 

@@ -2,7 +2,7 @@
 // checks at Accept, and the new bill handed on.
 #include "SchoolBillsFixture.h"
 
-#include "frmAddressChange.h"
+#include "school/bills/frmAddressChange.h"
 
 #include "vb/Runtime.h"
 

@@ -2,7 +2,7 @@
 // out, and what each action records.
 #include "SchoolBillsFixture.h"
 
-#include "frmAdjustTaxBill.h"
+#include "school/bills/frmAdjustTaxBill.h"
 
 #include "Database.h"
 #include "Globals.h"

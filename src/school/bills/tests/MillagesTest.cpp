@@ -2,7 +2,7 @@
 // checks and its number checks.
 #include "SchoolBillsFixture.h"
 
-#include "frmMaintainMillages.h"
+#include "school/bills/frmMaintainMillages.h"
 #include "frmMessage.h"
 
 #include "vb/Runtime.h"

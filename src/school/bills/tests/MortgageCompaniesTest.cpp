@@ -4,7 +4,7 @@
 #include "SchoolBillsFixture.h"
 
 #include "SchoolMortgageFile.h"
-#include "frmMortgageCompanies.h"
+#include "school/bills/frmMortgageCompanies.h"
 
 #include "printing/Recording.h"
 #include "vb/Runtime.h"

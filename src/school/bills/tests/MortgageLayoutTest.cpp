@@ -3,7 +3,7 @@
 // of 30 wide letters and an interim number.
 #include "SchoolBillsFixture.h"
 
-#include "frmMortgageCompanies.h"
+#include "school/bills/frmMortgageCompanies.h"
 
 #include "MortgageLayoutCases.h"
 

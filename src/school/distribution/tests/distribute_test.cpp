@@ -1,7 +1,7 @@
 // The school receipt distribution: the number rules, which rows a run takes, the
 // school and installment columns of the copies, re-runs, and a run that fails.
 #include "SchoolDistributionFixture.h"
-#include "frmDistributeReceipts.h"
+#include "school/distribution/frmDistributeReceipts.h"
 
 #include "vb/Runtime.h"
 

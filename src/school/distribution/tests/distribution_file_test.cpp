@@ -3,7 +3,7 @@
 // an older file alone.
 #include "SchoolDistributionFixture.h"
 #include "SchoolDistributionFile.h"
-#include "frmCreateDistributionFile.h"
+#include "school/distribution/frmCreateDistributionFile.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // which rows each section prints, where the columns stand, titles, totals and
 // page breaks, read from the recorded print job.
 #include "SchoolDistributionFixture.h"
-#include "frmPrintDistributionRefunds.h"
+#include "school/distribution/frmPrintDistributionRefunds.h"
 #include "frmPrintDistributionSchool.h"
 
 #include "printing/Recording.h"

@@ -6,7 +6,7 @@
 #include "Database.h"
 #include "FlagConditions.h"
 #include "EditionSettings.h"
-#include "MdlPublicFunctions.h"
+#include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"
 
