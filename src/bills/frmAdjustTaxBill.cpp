@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "TypedEntry.h"
 #include "frmAdjustTaxBill.h"
 
 #include "AddressEntry.h"
@@ -652,6 +653,9 @@ void frmAdjustTaxBill::cmdAccept_Click()
     landUse.Close();
     if (vb::Trim(txtReason.Text()).empty())
         return Refuse("Reason must be specified", "Enter Reason", &txtReason);
+    // The State column holds two characters.
+    if (!FitsColumn(cboState.Text(), 2))
+        return Refuse("Invalid State", "Enter State", &cboState);
 
     if (action == ActionAdd) {
         std::string control = txtControl.Text();
