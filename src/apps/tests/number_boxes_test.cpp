@@ -143,13 +143,7 @@ TEST_P(NumberBoxesTest, BadTextsAreRefusedWithTheBoxsMessageAndGoodOnesGoThrough
     Prepare("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '12/31/2019')");
     frmZivIduvezudu &main = Start();
     Answers answers;
-    std::function<void(MenuItem &)> walk = [&](MenuItem &item) {
-        carried_.insert(item.Name());
-        for (MenuItem *sub : item.Items())
-            walk(*sub);
-    };
-    for (MenuItem *top : main.Menus())
-        walk(*top);
+    carried_ = MenuItemNames(main);
 
     int tried = 0;
     for (const Box &b : kBoxes) {
