@@ -59,6 +59,22 @@ void MillageForm::PlaceHeads(double top)
 
 void MillageForm::PlaceButtons(double left, std::initializer_list<double> tops, bool tips)
 {
+    std::vector<std::pair<double, double>> places;
+    for (double top : tops)
+        places.emplace_back(left, top);
+    PlaceButtonsAt(places, tips);
+}
+
+void MillageForm::PlaceButtonsInRow(double top, std::initializer_list<double> lefts)
+{
+    std::vector<std::pair<double, double>> places;
+    for (double left : lefts)
+        places.emplace_back(left, top);
+    PlaceButtonsAt(places, false);
+}
+
+void MillageForm::PlaceButtonsAt(const std::vector<std::pair<double, double>> &places, bool tips)
+{
     struct Button {
         CommandButton &button;
         const char *caption;
@@ -72,7 +88,7 @@ void MillageForm::PlaceButtons(double left, std::initializer_list<double> tops, 
         buttons[i].button.SetCaption(buttons[i].caption);
         if (tips)
             buttons[i].button.SetToolTipText(buttons[i].tip);
-        Put(buttons[i].button, left, tops.begin()[i], 1095, 375);
+        Put(buttons[i].button, places[i].first, places[i].second, 1095, 375);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <cstring>
 #include <map>
 #include <set>
@@ -113,6 +114,42 @@ std::string EditionMismatch(const FileColumns &file, setup::Edition edition)
     return {};
 }
 
+// tbl_District.IntNo of each edition's database: 0 in a main database, the
+// interim's number in an interim one. What tells the two school interims apart,
+// whose tables are the same.
+constexpr std::pair<setup::Edition, int> kInterimNumbers[] = {
+    {setup::Edition::County, 0},         {setup::Edition::CountyInterim1, 1}, {setup::Edition::School, 0},
+    {setup::Edition::SchoolInterim1, 1}, {setup::Edition::SchoolInterim2, 2},
+};
+
+int InterimNumberOf(setup::Edition edition)
+{
+    for (const auto &[e, n] : kInterimNumbers)
+        if (e == edition)
+            return n;
+    return 0;
+}
+
+// Whether the installation row is of the edition's database; a file without
+// the row is left to the check of the start-up rows.
+std::string InstallationMismatch(ReadOnlyFile &file, setup::Edition edition)
+{
+    std::set<std::string> found;
+    if (!file.Names("select cast(coalesce(IntNo, 0) as integer) from tbl_District limit 1", found))
+        return "The file's installation row cannot be read: " + file.error();
+    if (found.empty())
+        return {};
+    const int intNo = std::atoi(found.begin()->c_str());
+    if (intNo == InterimNumberOf(edition))
+        return {};
+    for (const auto &[other, n] : kInterimNumbers)
+        if (n == intNo && setup::isSchool(other) == setup::isSchool(edition))
+            return std::string("The file is the database of another edition (") + setup::filesFor(other).description +
+                   ").";
+    return "The file's installation row has interim number " + std::to_string(intNo) + ", not " +
+           std::to_string(InterimNumberOf(edition)) + ".";
+}
+
 std::string CheckSchema(ReadOnlyFile &file, const std::set<std::string> &tables, const EditionSettings &settings)
 {
     FileColumns columns;
@@ -125,7 +162,7 @@ std::string CheckSchema(ReadOnlyFile &file, const std::set<std::string> &tables,
         return "unknown edition " + settings.Code;
     std::string mismatch = EditionMismatch(columns, *edition);
     if (mismatch.empty())
-        return {};
+        return InstallationMismatch(file, *edition);
     // Name the edition the file is of, when it is one of ours.
     for (setup::Edition other : {setup::Edition::County, setup::Edition::CountyInterim1, setup::Edition::School,
                                  setup::Edition::SchoolInterim1, setup::Edition::SchoolInterim2})

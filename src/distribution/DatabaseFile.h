@@ -31,9 +31,12 @@ void DatabaseLost(const std::string &reason);
 std::string SafetyCopyName(const vb::Date &now);
 
 // Whether the file can stand in for the edition's database: an SQLite database
-// with every table and column of the edition, the county-wide Millfile row (county
-// editions; the first Millfile row otherwise), the tbl_District row and its
-// tbl_Twpboro row where the edition reads them. Empty when it can, else why not.
+// that passes SQLite's own integrity check (opened read-only), with every table
+// and column of the edition and no column only other editions carry (another
+// edition's database is named as such), the county-wide Millfile row (county
+// editions; the first Millfile row otherwise), the tbl_District row, and its
+// tbl_Twpboro row where the edition reads it. Empty when it can, else why not,
+// as a sentence for the collector.
 std::string CheckRestorable(const std::string &path, const EditionSettings &settings);
 
 // A consistent copy of the database file at `source`, made by SQLite's online

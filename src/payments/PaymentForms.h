@@ -110,6 +110,35 @@ void ShowLevyLabels(Form &f, const LevyLabels &levies)
     }
 }
 
+// The shown receipt of the void forms: the account and payment boxes, display
+// only and bold, each caption in the room before its box, so that no caption
+// covers the box before it; the bill number box holds "A0001".
+template <class Form>
+void LayOutVoidReceiptShown(Form &f)
+{
+    struct Shown {
+        forms::TextBox &box;
+        forms::Label &label;
+        const char *caption;
+        double left, top, width, captionWidth;
+    };
+    for (const Shown &s : {Shown{f.txtControl, f.lblControl, "Control #:", 1200, 300, 735, 1020},
+                           Shown{f.txtBillNo, f.lblBillNo, "Bill #:", 3000, 300, 795, 900},
+                           Shown{f.txtAdjNo, f.lblAdjNo, "Adj #:", 4560, 300, 375, 645},
+                           Shown{f.txtMap, f.lblMap, "Map #:", 1200, 660, 2295, 1020},
+                           Shown{f.txtName, f.lblName, "Name:", 1200, 1020, 3255, 1020},
+                           Shown{f.txtDate, f.lblDate, "Date Received:", 1440, 300, 1095, 1215},
+                           Shown{f.txtDisbnum, f.lblDisbnum, "Distribution #:", 4080, 300, 735, 1215},
+                           Shown{f.txtAmount, f.lblAmount, "Amount:", 5880, 300, 1455, 900},
+                           Shown{f.txtPayor, f.lblPayor, "Payor:", 1440, 660, 3255, 1215},
+                           Shown{f.txtChecknum, f.lblChecknum, "Check #/ Cash:", 6360, 660, 1215, 1215}}) {
+        s.box.Move(s.left, s.top, s.width, 285);
+        s.box.SetEnabled(false);
+        s.box.SetFontBold(true);
+        CaptionBefore(s.label, s.caption, s.left, s.top, s.captionWidth);
+    }
+}
+
 // Gives the controls TabIndex 0, 1, 2, ... in the order listed.
 void TabOrder(std::initializer_list<forms::Control *> controls);
 

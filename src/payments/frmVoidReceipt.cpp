@@ -46,33 +46,13 @@ frmVoidReceipt::frmVoidReceipt()
     lblVDate.SetAlignment(Alignment::RightJustify);
     lblVDate.Move(6960, 270, 900, 255);
 
-    struct Shown {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double left, top, width;
-    };
     fraAccount.SetCaption("Account Information");
     fraAccount.Move(240, 720, 6375, 1455);
     fraPayment.SetCaption("Payment Information");
     fraPayment.Move(240, 2280, 8055, 1335);
     for (Frame *f : {&fraAccount, &fraPayment, &fraAmounts})
         f->SetFontBold(true);
-    for (const Shown &s : {Shown{txtControl, lblControl, "Control #:", 1200, 300, 735},
-                           Shown{txtBillNo, lblBillNo, "Bill #:", 3000, 300, 615},
-                           Shown{txtAdjNo, lblAdjNo, "Adj #:", 4440, 300, 375},
-                           Shown{txtMap, lblMap, "Map #:", 1200, 660, 2295},
-                           Shown{txtName, lblName, "Name:", 1200, 1020, 3255},
-                           Shown{txtDate, lblDate, "Date Received:", 1440, 300, 1095},
-                           Shown{txtDisbnum, lblDisbnum, "Distribution #:", 4080, 300, 735},
-                           Shown{txtAmount, lblAmount, "Amount:", 5880, 300, 1455},
-                           Shown{txtPayor, lblPayor, "Payor:", 1440, 660, 3255},
-                           Shown{txtChecknum, lblChecknum, "Check #/ Cash:", 6360, 660, 1215}}) {
-        s.box.Move(s.left, s.top, s.width, 285);
-        s.box.SetEnabled(false);
-        s.box.SetFontBold(true);
-        CaptionBefore(s.label, s.caption, s.left, s.top, 1215);
-    }
+    payments::LayOutVoidReceiptShown(*this);
     lblTendered.SetBorderStyle(BorderStyle::FixedSingle);
     lblTendered.SetAlignment(Alignment::Center);
     lblTendered.Move(1440, 1000, 5000, 255);

@@ -86,7 +86,7 @@ IndividualQuery::IndividualQuery(IndividualQueryEdition edition, BillHandOffs ha
 
     const std::tuple<Label *, const char *, TextBox *, double> flags[] = {
         {&lblPayFlag, "Paid:", &txtPayFlag, 120},
-        {&lblAdjFlag, "Adjusted:", &txtAdjFlag, 1320},
+        {&lblAdjFlag, "Adjusted:", &txtAdjFlag, 1440},
         {&lblCAddrFlag, "Address:", &txtCAddrFlag, 2760},
     };
     for (auto [label, caption, box, left] : flags) {

@@ -161,8 +161,9 @@ TEST_F(QueryIndividualTest, FirstSearchFindsTheBillTheKeyAloneFindsThroughOneSee
             db::Recordset ours = gcnDatabase.Execute(c.search, {std::string(value), std::string(value)});
             db::Recordset keyAlone = gcnDatabase.Execute(c.compared, {std::string(value)});
             ASSERT_EQ(ours.Eof(), keyAlone.Eof());
-            if (!ours.Eof())
+            if (!ours.Eof()) {
                 EXPECT_EQ(ours["BillNo"].text(), keyAlone["BillNo"].text());
+            }
         }
     }
 }

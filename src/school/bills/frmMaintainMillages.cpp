@@ -17,7 +17,7 @@ namespace school {
 
 namespace {
 
-const frmMaintainMillages::MillageFormSettings kSchoolEdition{8655, 7320, true, 50};
+const frmMaintainMillages::MillageFormSettings kSchoolEdition{8655, 7320, true, 50, false};
 
 } // namespace
 
@@ -86,7 +86,10 @@ frmMaintainMillages::frmMaintainMillages(const MillageFormSettings &edition) : m
         d.box.SetMaxLength(d.maxLength);
         LabelLeftOf(d.label, d.caption, d.box, 1575);
     }
-    PlaceButtons(7320, {540, 1020, 1500, 1980}, false);
+    if (mEdition.buttonsInRow)
+        PlaceButtonsInRow(5280, {1440, 2760, 4080, 5400});
+    else
+        PlaceButtons(7320, {540, 1020, 1500, 1980}, false);
     SetTabOrder({&txtSMR, &txtSMO, &txtSPC, &txtSD, &txtSP, &txtS1MR, &txtS1TaxName},
                 {&txtPayment1Date, &txtPayment2Date, &txtPayment3Date, &txtHSExclusion, &txtFSExclusion});
     UpperCaseTyping();

@@ -41,6 +41,9 @@ public:
         double width, height;
         bool installments;
         int lineLength;
+        // Where the four buttons stand: a column at the right of the dates, or,
+        // on the narrower interim form, a row under the boxes.
+        bool buttonsInRow;
     };
 
 protected:
