@@ -1,5 +1,6 @@
 #include "ledger/Installation.h"
 #include "bills/frmAdjustTaxBill.h"
+#include "core/TypedEntry.h"
 
 #include "AddressEntry.h"
 #include "ledger/BillNumbers.h"
@@ -608,6 +609,9 @@ void frmAdjustTaxBill::cmdAccept_Click()
     landUse.Close();
     if (vb::Trim(txtReason.Text()).empty())
         return Refuse("Reason must be specified", "Enter Reason", &txtReason);
+    // The State column holds two characters.
+    if (!FitsColumn(cboState.Text(), 2))
+        return Refuse("Invalid State", "Enter State", &cboState);
 
     if (action == ActionAdd) {
         std::string control = txtControl.Text();

@@ -1,5 +1,6 @@
 #include "frmTransferDistribution.h"
 
+#include "TypedEntry.h"
 #include "Database.h"
 #include "ledger/Installation.h"
 #include "OutgoingMail.h"
@@ -84,9 +85,10 @@ void TransferDistributionForm::cmdTransfer_Click()
     };
     if (vb::Trim(txtDisbNum.Text()).empty())
         return refuse("Distribution Number Must Be Specified");
-    if (!vb::IsNumeric(vb::Variant(txtDisbNum.Text())))
+    const std::optional<int32_t> number = EntryWholeNumber(txtDisbNum.Text());
+    if (!number)
         return refuse("Distribution Number Must Be Numeric");
-    txtDisbNum.SetText(vb::Format(vb::Variant(txtDisbNum.Text()), "00"));
+    txtDisbNum.SetText(vb::Format(vb::Variant(long(*number)), "00"));
     const std::string nn = txtDisbNum.Text();
 
     const EditionSettings &settings = ProgramEdition();

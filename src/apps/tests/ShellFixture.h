@@ -11,7 +11,10 @@
 #include "forms/FormDriver.h"
 #include "printing/Recording.h"
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 class ShellTest : public forms::testing::FormTest {
 protected:
@@ -41,6 +44,20 @@ protected:
         db::Connection c = db_->open();
         c.Execute(sql, params);
         c.Close();
+    }
+
+    // The names of every menu item the program's main window carries.
+    static std::set<std::string> MenuItemNames(frmZivIduvezudu &main)
+    {
+        std::set<std::string> names;
+        std::function<void(forms::MenuItem &)> walk = [&](forms::MenuItem &item) {
+            names.insert(item.Name());
+            for (forms::MenuItem *sub : item.Items())
+                walk(*sub);
+        };
+        for (forms::MenuItem *top : main.Menus())
+            walk(*top);
+        return names;
     }
 
     frmZivIduvezudu &Start()

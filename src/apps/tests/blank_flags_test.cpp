@@ -239,14 +239,7 @@ protected:
         }
         std::vector<std::string> log;
         frmZivIduvezudu &main = Start();
-        std::set<std::string> carried;
-        std::function<void(MenuItem &)> walk = [&](MenuItem &item) {
-            carried.insert(item.Name());
-            for (MenuItem *sub : item.Items())
-                walk(*sub);
-        };
-        for (MenuItem *top : main.Menus())
-            walk(*top);
+        const std::set<std::string> carried = MenuItemNames(main);
         {
             GoAhead answers(log);
             for (const char *item : kRuns) {

@@ -229,6 +229,36 @@ TEST_F(AdjustTaxBill, AddingRefusesWhatCannotBeWritten)
     EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 50);
 }
 
+// A face is a plain amount: grouping, signs, parentheses and exponents are
+// refused on Accept with the box's message and nothing is written; a State
+// longer than its column is refused too.
+TEST_F(AdjustTaxBill, FacesAndTheStateTakeOnlyWhatTheirColumnsHold)
+{
+    LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+    Retype(form.txtReason, "REVIEW");
+    for (const std::string &bad : std::vector<std::string>{"1,5", "(100)", "-100", "1e2", "$1", "1.2.3", std::string(300, '9')}) {
+        SCOPED_TRACE(bad);
+        form.mbBusy = true; // as left by pressing a button: the box's own check kept quiet
+        form.txtTwp.SetText(bad);
+        form.mbBusy = false;
+        dialogs.ExpectMessage({"Amounts must be numeric", kTitle});
+        driver.Click(form.cmdAccept);
+        dialogs.Verify();
+        EXPECT_EQ(Count("TCAdjust"), 0);
+    }
+    Retype(form.txtTwp, " 12.50 ");
+    form.cboState.SetText(std::string(300, 'P'));
+    dialogs.ExpectMessage({"Invalid State", "Enter State"});
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(Count("TCAdjust"), 0);
+    form.cboState.SetText("PA");
+    dialogs.ExpectMessage("Adjustment Recorded");
+    driver.Click(form.cmdAccept);
+    db::Recordset v = Query("Select * from TCAdjust where BillNo = ?", {kBill});
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v["Twp"].money(), M("12.50"));
+}
+
 TEST_F(AdjustTaxBill, ExoneratingAndUnexoneratingABillWithoutVersions)
 {
     dialogs.ExpectMessage({"Do you want to exonerate this tax bill?", "Exonerate Tax Bill", vbYesNo | vbQuestion}, vbYes)

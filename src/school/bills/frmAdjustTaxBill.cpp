@@ -1,5 +1,6 @@
 #include "ledger/Installation.h"
 #include "school/bills/frmAdjustTaxBill.h"
+#include "core/TypedEntry.h"
 
 #include "MdlPaymentInfo.h"
 #include "SchoolLinks.h"
@@ -304,6 +305,11 @@ bool AdjustForm::LandUseAndReasonGiven(int action)
     landUse.Close();
     if (Blank(ReasonBox().Text())) {
         Refuse("Reason must be specified", "Enter Reason", vbExclamation, &ReasonBox());
+        return false;
+    }
+    // The State column holds two characters.
+    if (!FitsColumn(cboState.Text(), 2)) {
+        Refuse("Invalid State", "Enter State", vbExclamation, &cboState);
         return false;
     }
     return true;
