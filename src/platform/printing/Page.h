@@ -90,10 +90,19 @@ struct Page {
     std::vector<const Item *> Texts() const;
 };
 
+// A text the printer cut to a width (CutToWidth): the whole text asked for and
+// how many of its characters were kept, on the page that was being drawn.
+struct Cut {
+    int page = 1;
+    std::string text;
+    std::size_t kept = 0;
+};
+
 struct Job {
     std::string deviceName;
     int duplex = 1;
     std::vector<Page> pages;
+    std::vector<Cut> cuts;
 
     std::string Dump() const;
 };

@@ -100,6 +100,8 @@ struct PrinterObject::Impl {
     Settings s;
     bool jobOpen = false;
     Job job;
+    // Cuts since the last job ended: a text may be cut before the job's first item.
+    std::vector<Cut> cuts;
 
     mutable std::optional<PageGeometry> geometry;
     mutable std::optional<QFontMetricsF> metrics;
@@ -251,6 +253,7 @@ struct PrinterObject::Impl {
     {
         jobOpen = false;
         job = Job{};
+        cuts.clear();
         homePosition();
     }
 };
@@ -400,6 +403,8 @@ std::string PrinterObject::CutToWidth(std::string_view text, double width) const
     std::size_t n = text.size();
     while (n > 0 && TextWidth(text.substr(0, n)) > width)
         --n;
+    if (n < text.size())
+        d->cuts.push_back({Page(), std::string(text), n});
     return std::string(text.substr(0, n));
 }
 
@@ -465,6 +470,7 @@ void PrinterObject::EndDoc()
         return;
     }
     Job job = std::move(d->job);
+    job.cuts = std::move(d->cuts);
     d->discardJob();
     const bool drewAnything = std::any_of(job.pages.begin(), job.pages.end(),
                                           [](const JobPage &p) { return !p.items.empty(); });

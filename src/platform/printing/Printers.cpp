@@ -263,4 +263,15 @@ void InstallRecordingPrinters(const std::vector<RecordingPrinter> &specs, std::s
 const std::vector<Job> &RecordedJobs() { return registry().recorded; }
 void ClearRecordedJobs() { registry().recorded.clear(); }
 
+void WritePdf(const Job &job, const std::string &path)
+{
+    if (job.pages.empty())
+        return;
+    const RecordingBackend paper(RecordingPrinter{job.deviceName});
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setResolution(1440);
+    writer.setCreator("quarvel");
+    paintJob(writer, job, paper);
+}
+
 } // namespace printing

@@ -21,8 +21,6 @@ namespace {
 const char *kCaption = "Print Receipt Report";
 const char *kMoney = "#,###,###.00";
 constexpr double kReserve = 1000;
-// The widest amount a column is laid out for.
-const vb::Currency kWidest = *vb::Currency::parse("9999999.99");
 
 // The county's money columns: per body its face, discount and penalty, then the
 // overage and the refund.
@@ -423,10 +421,20 @@ void frmPrintReceiptReport::PrintReceiptPageHeader()
     for (int row = 1; row <= 2; ++row) {
         for (std::size_t i = 0; i < heads.size(); ++i) {
             mstrPrintLine = row == 1 ? heads[i].row1 : heads[i].row2;
-            // A right-aligned head keeps to its column: a long tax name is cut.
-            if (heads[i].align == 'R' && i > 0 && heads[i - 1].align == 'R')
-                mstrPrintLine = reports::CutToWidth(p, mstrPrintLine, heads[i - 1].at - heads[i].at - 60);
             const LineEnd end = i + 1 == heads.size() ? LineEnd::End : LineEnd::Keep;
+            // A right-aligned head keeps to its column: a long tax name prints up
+            // to two points smaller, and only what still does not fit is cut.
+            if (heads[i].align == 'R' && i > 0 && heads[i - 1].align == 'R') {
+                const double room = heads[i - 1].at - heads[i].at;
+                const std::string head = mstrPrintLine;
+                reports::PrintInRoom(p, head, room, {60, 2}, [&] {
+                    mstrPrintLine = reports::CutToWidth(p, head, room - 60);
+                    PrintRight(p, W - heads[i].at, mstrPrintLine);
+                });
+                if (end == LineEnd::End)
+                    p.Print();
+                continue;
+            }
             switch (heads[i].align) {
             case 'L': PrintLeft(p, heads[i].at, mstrPrintLine, end); break;
             case 'C': PrintCentredOn(p, heads[i].at, mstrPrintLine, end); break;
@@ -482,10 +490,13 @@ void frmPrintReceiptReport::PrintEntry(const db::Recordset &row)
     PrintLeft(p, std::max(0.0, 600 - p.TextWidth(mstrPrintLine)), mstrPrintLine);
     mstrPrintLine = vb::Trim(row["Control"].text());
     PrintLeft(p, 800, mstrPrintLine);
-    // The map stops short of the widest figure of the first column.
-    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(-kWidest));
-    mstrPrintLine = reports::CutToWidth(p, vb::Trim(row["Map"].text()), firstFigure - 60 - 1700);
-    PrintLeft(p, 1700, mstrPrintLine);
+    // The map stops short of the figure this line prints in the first column; a
+    // map that still does not fit prints up to two points smaller.
+    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(Figures(amounts)[0]));
+    const std::string map = vb::Trim(row["Map"].text());
+    const double room = firstFigure - 60 - 1700;
+    reports::PrintInRoom(p, map, room, {0, 2}, [&] { PrintLeft(p, 1700, reports::CutToWidth(p, map, room)); });
+    mstrPrintLine = map;
     PrintFigures(amounts);
     PrintLeft(p, 0, row["Name"].text(), LineEnd::End);
     PrintLeft(p, 0, row["RecNum"].text() + " / " + row["CheckNum"].text(), LineEnd::End);

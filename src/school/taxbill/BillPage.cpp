@@ -1,5 +1,7 @@
 #include "BillPage.h"
 
+#include "core/TextFitting.h"
+
 #include "core/MdlPublicFunctions.h"
 
 #include "printing/Printer.h"
@@ -145,11 +147,19 @@ void PrintHeading(BillPageState &s, Layout layout)
     std::string years = s.TaxYear;
     if (layout == Layout::General)
         years += "-" + std::to_string(std::stol(vb::Trim(s.TaxYear)) + 1);
-    s.BillTitle = "SCHOOL REAL ESTATE TAX NOTICE FOR TAX YEAR " + years + " - " + school + " School Dist.";
+    // The title stays on its bar: too long, it prints a point or two smaller,
+    // and a school name that still does not fit loses its tail.
+    const std::string head = "SCHOOL REAL ESTATE TAX NOTICE FOR TAX YEAR " + years + " - ";
+    const std::string tail = " School Dist.";
+    constexpr double kBarRoom = 10550 - 200;
     SetFont(kArial, 10, true);
+    s.BillTitle = head + school + tail;
+    P().FontSize(core::SizeToFit(P(), s.BillTitle, kBarRoom));
+    s.BillTitle = head + FitText(school, kBarRoom - P().TextWidth(head + tail)) + tail;
     P().ForeColor(printing::RGB(255, 255, 255));
     PrintAt(500 + (10550 - P().TextWidth(s.BillTitle)) / 2, top + 650, s.BillTitle);
     P().ForeColor(printing::RGB(0, 0, 0));
+    P().FontSize(10);
 
     // The hours column stands clear of the widest payee line, the municipality
     // line measured even where it is not printed.

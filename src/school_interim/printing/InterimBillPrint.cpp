@@ -185,10 +185,11 @@ private:
 
 } // namespace
 
-std::string NoticeTitle(const vb::Date &today, std::string_view schoolName)
+std::string NoticeTitle(std::string_view taxYear, std::string_view schoolName)
 {
-    return "SCHOOL REAL ESTATE INTERIM TAX NOTICE FOR TAX YEAR " + std::to_string(today.year() - 1) + "-" +
-           std::to_string(today.year()) + " - " + vb::RTrim(schoolName);
+    const std::string year = vb::Trim(taxYear);
+    return "SCHOOL REAL ESTATE INTERIM TAX NOTICE FOR TAX YEAR " + year + "-" +
+           std::to_string(static_cast<long>(vb::Val(year)) + 1) + " - " + vb::RTrim(schoolName);
 }
 
 const PostageIndicium *PostageIndiciumFor(std::string_view districtWard)

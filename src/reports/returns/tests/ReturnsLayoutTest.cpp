@@ -130,8 +130,7 @@ TEST_P(ReturnsLayoutTest, TaxReturns)
     const printing::Job &job = OnlyJob();
     // The sum rules stand 5 twips above the total lines, on the top edge of their
     // amounts, as the report draws them.
-    const testsupport::LayoutException sumRules{"sum rules over the totals' amounts", AmountText, SumRule};
-    EXPECT_LAYOUT_CLEAN(job, {sumRules});
+    EXPECT_LAYOUT_CLEAN(job);
     ExpectHeadingOnEveryPage(job, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR");
     if (GetParam().wide) {
         // Entries break before the page totals of several pages, and the

@@ -28,11 +28,7 @@ using school::testing::SchoolBillsTest;
 
 // The sums of the bill's property block are underlined by a line of underscores
 // printed over the figure above it.
-const std::vector<testsupport::LayoutException> kUnderlines{
-    {"underline of a sum", testsupport::TextIs("________"), [](const printing::Item &item) {
-         return item.kind == printing::ItemKind::Text &&
-                item.text.find_first_not_of("0123456789$,.- ") == std::string::npos;
-     }}};
+const std::vector<testsupport::LayoutException> kUnderlines{};
 
 class SchoolAddressChangeLayoutTest : public SchoolBillsTest, public ::testing::WithParamInterface<NewAddress> {
 protected:

@@ -10,15 +10,10 @@ namespace coupon_bill::testing {
 namespace {
 
 using testsupport::LayoutException;
-using testsupport::TextIs;
-using testsupport::TextStartsWith;
 
 // The horizontal cut lines cross the vertical one, and the stub's white "OR"
 // sits on its black bar.
-const std::vector<LayoutException> kDrawnOver{
-    {"cut lines crossing", TextStartsWith("-  -"), TextIs("'")},
-    {"caption on its bar", TextIs("OR"), testsupport::AnyRule()},
-};
+const std::vector<testsupport::LayoutException> kDrawnOver{};
 
 class CouponBillLayoutTest : public CouponBillTest {};
 

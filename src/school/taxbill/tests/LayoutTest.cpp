@@ -15,11 +15,7 @@ using testsupport::LayoutException;
 
 // The sums of the property block and of the exclusion summary are underlined by
 // a line of underscores printed over the figure above it.
-const std::vector<LayoutException> kUnderlines{
-    {"underline of a sum", testsupport::TextIs("________"), [](const printing::Item &item) {
-         return item.kind == printing::ItemKind::Text &&
-                item.text.find_first_not_of("0123456789$,.- ") == std::string::npos;
-     }}};
+const std::vector<testsupport::LayoutException> kUnderlines{};
 
 enum class Bill { Ordinary, SecondLevy, LongBureau, Widest };
 

@@ -13,10 +13,7 @@ namespace {
 
 // The collector copy raises the interim numbers a little under the bill
 // number, so their line touches the bill number's and the schedule's box.
-const std::vector<testsupport::LayoutException> kRaised{
-    {"interim numbers under the bill number", testsupport::TextStartsWith(" I"), testsupport::TextStartsWith("BILL #")},
-    {"interim numbers on the schedule box", testsupport::TextStartsWith(" I"), testsupport::AnyRule()},
-};
+const std::vector<testsupport::LayoutException> kRaised{};
 
 class InterimBillLayoutTest : public InterimPrintTest {};
 
