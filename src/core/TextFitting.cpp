@@ -31,6 +31,18 @@ void PrintFitted(printing::PrinterObject &p, double x, std::string_view text, do
     p.CurrentY(y + height);
 }
 
+std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view text, double width)
+{
+    const std::string trimmed = vb::RTrim(text);
+    const double size = p.FontSize();
+    p.FontSize(size - kMostShrink);
+    std::vector<std::string> lines{trimmed};
+    if (p.TextWidth(trimmed) > width)
+        lines = WrapToWidth(p, trimmed, width);
+    p.FontSize(size);
+    return lines;
+}
+
 std::vector<std::string> WrapToWidth(const printing::PrinterObject &p, std::string_view text, double width)
 {
     std::vector<std::string> lines;

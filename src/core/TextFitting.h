@@ -22,6 +22,10 @@ double SizeToFit(printing::PrinterObject &p, std::string_view text, double width
 // the line's own font, which is the current font again afterwards.
 void PrintFitted(printing::PrinterObject &p, double x, std::string_view text, double width);
 
+// `text` as the lines it prints on within `width`: itself where it fits a point
+// or two smaller, else broken at blanks at the smallest size.
+std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view text, double width);
+
 // `text` broken at blanks into lines at most `width` wide at the current font;
 // a word wider than the width stands alone on its line.
 std::vector<std::string> WrapToWidth(const printing::PrinterObject &p, std::string_view text, double width);

@@ -292,14 +292,18 @@ void BillSections::PrintTaxpayerCopy(BillPrintContext &c) const
     P().FontSize(9);
     PrintAt(500, 4850, "Taxes are due and payable and payment is");
     PrintX(500, "requested from:");
-    P().Print();
     // The taxpayer's lines stop short of the notices beside them: the name is
-    // cut there, an address line prints smaller.
+    // cut there, an address line prints smaller, and a city line too long even
+    // so breaks onto a second line, the block then taking the blank line above.
+    c.strPrintLine = CityLine(address);
+    const std::vector<std::string> city = core::FitOrWrap(P(), c.strPrintLine, 4700 - 50 - 1000);
+    if (city.size() == 1)
+        P().Print();
     PrintUpTo(1000, 4700, Text(address, "Name"));
     PrintFittedUpTo(1000, 4700, Text(address, "Addr1"));
     PrintFittedUpTo(1000, 4700, Text(address, "Addr2"));
-    c.strPrintLine = CityLine(address);
-    PrintFittedUpTo(1000, 4700, c.strPrintLine);
+    for (const std::string &line : city)
+        PrintFittedUpTo(1000, 4700, line);
 
     PrintPaymentTerms(c);
 
@@ -340,9 +344,13 @@ void BillSections::PrintCollectorCopy(BillPrintContext &c) const
     PrintUpTo(500, 4600, Text(address, "Name"));
     PrintFittedUpTo(500, 4600, Text(address, "Addr1"));
     PrintFittedUpTo(500, 4600, Text(address, "Addr2"));
+    // A city line too long even a point or two smaller takes the blank line under it.
     c.strPrintLine = CityLine(address);
-    PrintFittedUpTo(500, 4600, c.strPrintLine);
-    P().Print();
+    const std::vector<std::string> city = core::FitOrWrap(P(), c.strPrintLine, 4600 - 50 - 500);
+    for (const std::string &line : city)
+        PrintFittedUpTo(500, 4600, line);
+    if (city.size() == 1)
+        P().Print();
     P().FontBold(true);
     PrintX(500, "Payable To:");
     for (const char *line : {"Line1", "Line2", "Line3"})

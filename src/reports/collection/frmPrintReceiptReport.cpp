@@ -558,6 +558,13 @@ void frmPrintReceiptReport::PrintTotals(const Totals &block)
     p.Print();
     p.Print();
     mstrPrintLine = "Number Of Transactions:  " + vb::Format(vb::Variant(long(block.count)), "###,##0");
-    PrintLeft(p, 500, mstrPrintLine);
+    // A count that would run into the first total stands on the free line above.
+    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(Figures(block.sums)[0]));
+    if (500 + p.TextWidth(mstrPrintLine) + 60 > firstFigure) {
+        p.CurrentY(p.CurrentY() - p.TextHeight());
+        PrintLeft(p, 500, mstrPrintLine, LineEnd::End);
+    } else {
+        PrintLeft(p, 500, mstrPrintLine);
+    }
     PrintFigures(block.sums);
 }

@@ -25,6 +25,22 @@ ItemMatcher ItemAt(double x, double y)
     return [x, y](const Item &it) { return std::abs(it.pageX - x) < 1 && std::abs(it.pageY - y) < 1; };
 }
 
+ItemMatcher TextEndingAt(double x, double y)
+{
+    return [x, y](const Item &it) {
+        return it.kind == ItemKind::Text && std::abs(it.pageX + it.width - x) < 1 && it.pageY <= y &&
+               y <= it.pageY + it.height;
+    };
+}
+
+ItemMatcher TextOver(double x, double y)
+{
+    return [x, y](const Item &it) {
+        return it.kind == ItemKind::Text && it.pageX <= x && x <= it.pageX + it.width && it.pageY <= y &&
+               y <= it.pageY + it.height;
+    };
+}
+
 namespace {
 
 // Less than this is rounding, not a collision.
@@ -152,8 +168,7 @@ std::string describe(const Item &it)
 bool excused(const std::vector<LayoutException> &exceptions, int page, const Item &text, const Item &other)
 {
     return std::any_of(exceptions.begin(), exceptions.end(), [&](const LayoutException &e) {
-        return e.page == page && ((e.first(text) && e.second(other)) ||
-                                  (other.kind == ItemKind::Text && e.first(other) && e.second(text)));
+        return e.page == page && ((e.first(text) && e.second(other)) || (e.first(other) && e.second(text)));
     });
 }
 

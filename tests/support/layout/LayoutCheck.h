@@ -27,6 +27,10 @@ using ItemMatcher = std::function<bool(const printing::Item &)>;
 // The item drawn from this point (a text's top left, a rule's or box's first
 // corner), in twips of its page, to the nearest twip.
 ItemMatcher ItemAt(double x, double y);
+// A text that ends at x (a right-aligned figure) on the line whose cell spans y.
+ItemMatcher TextEndingAt(double x, double y);
+// A text whose cell covers the point (x, y).
+ItemMatcher TextOver(double x, double y);
 
 // A collision a layout draws on purpose: the item at first with the item at
 // second (either order for two texts), on one page.

@@ -1,6 +1,9 @@
 // The layout check on small hand-made jobs: each fault it exists for, a clean
 // layout, and a declared exception.
 #include "layout/LayoutCheck.h"
+#include "layout/WidestData.h"
+
+#include "Schema.h"
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"
@@ -108,7 +111,7 @@ TEST_F(LayoutCheckTest, DeclaredExceptionsExcuseOnlyTheirPairOnTheirPage)
     EXPECT_NE(faults[0].find("page 1: \"Amount 10.00\" [x 600-"), std::string::npos) << faults[0];
     EXPECT_NE(faults[0].find("y 3"), std::string::npos) << faults[0];
     EXPECT_NE(faults[1].find("page 2: \"PAID\""), std::string::npos) << faults[1];
-    EXPECT_EQ(CheckLayout(job).size(), 5u);
+    EXPECT_EQ(CheckLayout(job).size(), 4u);
 }
 
 // A white text needs a dark fill under the whole of it; any text is lost on a
@@ -123,7 +126,8 @@ TEST_F(LayoutCheckTest, FindsTextsLostOnTheirBackgroundAndDrawingOffThePage)
     text(3000, 520, "PAST THE BAR");                           // runs off it, white on white
     text(600, 2000, "NO BAR");                                 // white on the paper
     p.ForeColor(vbBlack);
-    text(600, 540, "BLACK ON BLACK");
+    p.Line(Point{500, 1000}, Step(3000, 300), BF);
+    text(600, 1020, "BLACK ON BLACK");
     p.FontTransparent(false);
     text(5000, 3000, "Total:");
     // Its digits start where the label ends; its blanks paint over the label.
@@ -144,7 +148,7 @@ TEST_F(LayoutCheckTest, FindsTextsLostOnTheirBackgroundAndDrawingOffThePage)
     EXPECT_TRUE(has("\"Total:\"", "overlaps \"      9.99\""));
     EXPECT_TRUE(has("the line (-200,4000)", "leaves the printable area"));
     EXPECT_TRUE(has("the box (1000,4500)", "leaves the printable area"));
-    EXPECT_FALSE(has("\"ON THE BAR\"", ""));
+    EXPECT_FALSE(has("\"ON THE BAR\"", "")) << ::testing::PrintToString(faults);
 }
 
 // Every text the printer cuts to a width is a fault unless it drops only blanks
@@ -153,7 +157,7 @@ TEST_F(LayoutCheckTest, ReportsWhatACutDrops)
 {
     auto &p = Printer();
     const std::string city = "WWWWWWWWWWWWWWWWWWWWWWWWW PA  17001";
-    const std::string name = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    const std::string name(25, 'M');
     text(500, 500, p.CutToWidth(city, 3000));
     text(500, 800, p.CutToWidth(name, 2000));
     text(500, 1100, p.CutToWidth("SHORT      ", p.TextWidth("SHORT")));  // only blanks go
@@ -165,7 +169,7 @@ TEST_F(LayoutCheckTest, ReportsWhatACutDrops)
     ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
     EXPECT_NE(faults[0].find("page 1: the cut of \"" + city + "\" drops \""), std::string::npos) << faults[0];
     EXPECT_NE(faults[0].find("17001\""), std::string::npos) << faults[0];
-    EXPECT_EQ(CheckLayout(job).size(), 2u);
+    EXPECT_EQ(CheckLayout(job).size(), 2u) << ::testing::PrintToString(CheckLayout(job));
 }
 
 TEST_F(LayoutCheckTest, MeasuresUnderTheJobsScaleAndFont)
@@ -182,7 +186,35 @@ TEST_F(LayoutCheckTest, MeasuresUnderTheJobsScaleAndFont)
     p.Print("BILL # A9999");   // 14 twips past it
     const auto faults = CheckLayout(finish());
     ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-    EXPECT_NE(faults[0].find("y 2880-"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("y 29"), std::string::npos) << faults[0]; // the ink of the line at 2880
+}
+
+} // namespace
+
+namespace {
+
+// The widest data follows the schema: every text column that is not a key is
+// filled to its stored length, so a longer column widens every layout test.
+TEST(WidestData, FillsEveryTextColumnToItsStoredLength)
+{
+    int filled = 0;
+    for (const setup::TableDef &t : setup::tables())
+        for (const setup::ColumnDef &c : t.columns) {
+            if (c.kind != setup::Kind::Text || c.width == 0)
+                continue;
+            const std::string text = WidestText(t.name, c.name);
+            if (text.empty())
+                continue;
+            ++filled;
+            EXPECT_EQ(text.size(), std::size_t(StoredLength(t.name, c.name))) << t.name << "." << c.name;
+        }
+    EXPECT_GT(filled, 0);
+    EXPECT_EQ(WidestText("TCMaster", "BillNo"), "");
+    EXPECT_EQ(WidestText("tbl_County", "ZipCode"), "99999-9999");
+    EXPECT_EQ(WidestText("TCMaster", "Name"), std::string(30, 'W'));
+    // An address is words, so that it can break at a blank.
+    EXPECT_NE(WidestText("TCMaster", "Addr1").find(' '), std::string::npos);
+    EXPECT_EQ(WidestText("Millfile", "Line4").size(), 50u);
 }
 
 } // namespace

@@ -26,10 +26,6 @@ using namespace bills::testing; // the cases and steps every edition shares
 using school::testing::kBill;
 using school::testing::SchoolBillsTest;
 
-// The sums of the bill's property block are underlined by a line of underscores
-// printed over the figure above it.
-const std::vector<testsupport::LayoutException> kUnderlines{};
-
 class SchoolAddressChangeLayoutTest : public SchoolBillsTest, public ::testing::WithParamInterface<NewAddress> {
 protected:
     SchoolAddressChangeLayoutTest() { school::WireSchoolForms(); }
@@ -54,7 +50,7 @@ TEST_P(SchoolAddressChangeLayoutTest, TheLabelTheNewBillAndItsAddressPageAreClea
     for (const printing::Page &page : bill->pages)
         // The bill page cuts the name to its box: it starts as typed.
         fixtures::TextStarting(page, a.newName.substr(0, 10));
-    EXPECT_LAYOUT_CLEAN(*bill, kUnderlines);
+    EXPECT_LAYOUT_CLEAN(*bill);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, SchoolAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),

@@ -11,11 +11,6 @@
 namespace school::taxbill::testing {
 namespace {
 
-using testsupport::LayoutException;
-
-// The sums of the property block and of the exclusion summary are underlined by
-// a line of underscores printed over the figure above it.
-const std::vector<testsupport::LayoutException> kUnderlines{};
 
 enum class Bill { Ordinary, SecondLevy, LongBureau, Widest };
 
@@ -71,7 +66,7 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
         MakeLongBureau();
     const auto pages = Print(c.bill == Bill::Widest ? "A9999" : "1", 2);
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), kUnderlines);
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, SchoolBillLayoutTest,
