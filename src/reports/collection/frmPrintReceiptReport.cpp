@@ -1,5 +1,7 @@
 #include "frmPrintReceiptReport.h"
 
+#include "core/TextFitting.h"
+
 #include "Database.h"
 #include "MdlPublicFunctions.h"
 
@@ -490,12 +492,19 @@ void frmPrintReceiptReport::PrintEntry(const db::Recordset &row)
     PrintLeft(p, std::max(0.0, 600 - p.TextWidth(mstrPrintLine)), mstrPrintLine);
     mstrPrintLine = vb::Trim(row["Control"].text());
     PrintLeft(p, 800, mstrPrintLine);
+    const double controlEnd = 800 + p.TextWidth(mstrPrintLine);
     // The map stops short of the figure this line prints in the first column; a
-    // map that still does not fit prints up to two points smaller.
+    // map that does not fit prints up to two points smaller, and moves left
+    // towards the control number as far as it must.
     const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(Figures(amounts)[0]));
     const std::string map = vb::Trim(row["Map"].text());
-    const double room = firstFigure - 60 - 1700;
-    reports::PrintInRoom(p, map, room, {0, 2}, [&] { PrintLeft(p, 1700, reports::CutToWidth(p, map, room)); });
+    const double size = p.FontSize();
+    p.FontSize(size - core::kMostShrink);
+    const double smallest = p.TextWidth(map);
+    p.FontSize(size);
+    const double mapX = std::min(1700.0, std::max(controlEnd + 60, firstFigure - 60 - smallest));
+    const double room = firstFigure - 60 - mapX;
+    reports::PrintInRoom(p, map, room, {0, 2}, [&] { PrintLeft(p, mapX, reports::CutToWidth(p, map, room)); });
     mstrPrintLine = map;
     PrintFigures(amounts);
     PrintLeft(p, 0, row["Name"].text(), LineEnd::End);
