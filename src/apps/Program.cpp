@@ -29,7 +29,6 @@ void Settle()
 
 int RunProgram(const char *editionCode, int argc, char **argv)
 {
-    QApplication app(argc, argv);
     auto edition = EditionFromCode(editionCode);
     if (!edition) {
         std::fprintf(stderr, "unknown edition %s\n", editionCode);
@@ -37,6 +36,14 @@ int RunProgram(const char *editionCode, int argc, char **argv)
     }
     SetProgramEdition(*edition);
     const EditionSettings &settings = ProgramEdition();
+    // Answered before the windowing system is reached: it needs no display.
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--version") {
+            std::printf("%s %s\n", settings.DeliverableName.c_str(), settings.Version.ToString().c_str());
+            return 0;
+        }
+
+    QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(settings.DeliverableName));
     QApplication::setApplicationVersion(QString::fromStdString(settings.Version.ToString()));
     QApplication::setWindowIcon(QIcon(":/quarvel/icon.png"));
@@ -46,9 +53,6 @@ int RunProgram(const char *editionCode, int argc, char **argv)
         std::string arg = argv[i];
         if (arg == "--screenshot" && i + 1 < argc) {
             screenshot = argv[++i];
-        } else if (arg == "--version") {
-            std::printf("%s %s\n", settings.DeliverableName.c_str(), settings.Version.ToString().c_str());
-            return 0;
         } else {
             std::fprintf(stderr, "usage: %s [--screenshot FILE]\n", argv[0]);
             return 2;

@@ -8,16 +8,6 @@ namespace bills {
 
 using vb::Currency;
 
-const std::array<BodyColumns, kBodies> kBodyColumns{{
-    {"County", "DCounty", "PCounty"},
-    {"C1Face", "DC1Face", "PC1Face"},
-    {"C2Face", "DC2Face", "PC2Face"},
-    {"Twp", "DTwp", "PTwp"},
-    {"S1Face", "DS1Face", "PS1Face"},
-    {"S2Face", "DS2Face", "PS2Face"},
-    {"S3Face", "DS3Face", "PS3Face"},
-}};
-
 int WholePercent(double percent) { return int(std::nearbyint(percent)); }
 
 double FaceFromMillage(double mill, int64_t assessedTotal)

@@ -7,19 +7,18 @@
 #include "vb/Currency.h"
 
 #include <array>
+#include "ledger/TaxingBodies.h"
+
 #include <cstdint>
 
 namespace bills {
 
 // The seven taxing bodies, in the order of the bill's amount columns.
 enum Body : int { County, C1Face, C2Face, Twp, S1Face, S2Face, S3Face };
-inline constexpr int kBodies = 7;
+inline constexpr int kBodies = ledger::kBodies;
 
-struct BodyColumns {
-    const char *face, *discount, *penalty;
-};
-// "County", "DCounty", "PCounty" ... "S3Face", "DS3Face", "PS3Face".
-extern const std::array<BodyColumns, kBodies> kBodyColumns;
+using BodyColumns = ledger::BodyColumns;
+inline constexpr const std::array<BodyColumns, kBodies> &kBodyColumns = ledger::kCountyBodies;
 
 // County, the second county levy and the county special tax.
 constexpr bool IsCountyBody(int body) { return body <= C2Face; }

@@ -1,9 +1,10 @@
 #include "FormSupport.h"
 
+#include "TypedEntry.h"
+
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
-#include <charconv>
 
 namespace bills {
 
@@ -31,38 +32,11 @@ double DoubleOf(const vb::Variant &v)
     }
 }
 
-std::optional<vb::Currency> MoneyOf(std::string_view text)
-{
-    try {
-        return vb::Currency::parse(text);
-    } catch (const vb::Error &) {
-        return std::nullopt;
-    }
-}
+std::optional<vb::Currency> MoneyOf(std::string_view text) { return EntryAmount(text); }
 
-std::optional<double> PlainDecimal(std::string_view text)
-{
-    if (!IsPlainDecimal(text))
-        return std::nullopt;
-    // Read without the locale: the point is the decimal point whatever the desktop's language.
-    const std::string t = vb::Trim(text);
-    double value = 0;
-    std::from_chars(t.data(), t.data() + t.size(), value);
-    return value;
-}
+std::optional<double> PlainDecimal(std::string_view text) { return EntryRate(text); }
 
-std::optional<int32_t> WholeNumberOf(std::string_view text)
-{
-    // No sign and no parentheses: an assessment or exclusion is never negative.
-    if (!IsPlainDecimal(text))
-        return std::nullopt;
-    vb::Variant v{vb::Trim(text)};
-    try {
-        return vb::CLng(v);
-    } catch (const vb::Error &) {
-        return std::nullopt;
-    }
-}
+std::optional<int32_t> WholeNumberOf(std::string_view text) { return EntryAssessment(text); }
 
 std::string MoneyText(std::string_view text)
 {

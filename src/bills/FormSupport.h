@@ -18,14 +18,12 @@ inline constexpr const char *kMoneyMask = "$###,###,###.00";
 std::string Trimmed(const db::Recordset &rs, std::string_view field);
 int64_t WholeOf(const vb::Variant &v);  // null: 0
 double DoubleOf(const vb::Variant &v);  // null: 0
-// The text as money, or nothing when it is no number (or too large).
+// A typed amount (never negative), rate or assessment, as the shared entry
+// rules read them (TypedEntry.h): nothing for "1,5", "(2)", "1e1", "1.5" as an
+// assessment, or a rate no amount column could hold.
 std::optional<vb::Currency> MoneyOf(std::string_view text);
-// Plain numbers (digits, at most one point) by the shared check; PlainDecimal
-// gives the value of one.
 using ::IsPlainDecimal;
 std::optional<double> PlainDecimal(std::string_view text);
-// A typed whole number (a fraction rounded half to even) that fits 32 bits; a
-// plain number only, so never negative.
 std::optional<int32_t> WholeNumberOf(std::string_view text);
 // The text through "$###,###,###.00"; a text that is no number stays as it is.
 std::string MoneyText(std::string_view text);

@@ -1,5 +1,7 @@
+#include "ledger/Installation.h"
 #include "MillageForm.h"
 
+#include "TypedEntry.h"
 #include "AfterSave.h"
 #include "Database.h"
 #include "FormLayout.h"
@@ -57,6 +59,22 @@ void MillageForm::PlaceHeads(double top)
 
 void MillageForm::PlaceButtons(double left, std::initializer_list<double> tops, bool tips)
 {
+    std::vector<std::pair<double, double>> places;
+    for (double top : tops)
+        places.emplace_back(left, top);
+    PlaceButtonsAt(places, tips);
+}
+
+void MillageForm::PlaceButtonsInRow(double top, std::initializer_list<double> lefts)
+{
+    std::vector<std::pair<double, double>> places;
+    for (double left : lefts)
+        places.emplace_back(left, top);
+    PlaceButtonsAt(places, false);
+}
+
+void MillageForm::PlaceButtonsAt(const std::vector<std::pair<double, double>> &places, bool tips)
+{
     struct Button {
         CommandButton &button;
         const char *caption;
@@ -70,7 +88,7 @@ void MillageForm::PlaceButtons(double left, std::initializer_list<double> tops, 
         buttons[i].button.SetCaption(buttons[i].caption);
         if (tips)
             buttons[i].button.SetToolTipText(buttons[i].tip);
-        Put(buttons[i].button, left, tops.begin()[i], 1095, 375);
+        Put(buttons[i].button, places[i].first, places[i].second, 1095, 375);
     }
 }
 
@@ -118,7 +136,7 @@ void MillageForm::LoadMillfileRow(const std::string &district, const std::string
                                   const std::vector<MillfileBox> &boxes)
 {
     db::Recordset rs;
-    rs.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    ledger::OpenInstallationMillfile(rs, district, ward);
     if (!rs.Eof())
         for (const MillfileBox &f : boxes)
             f.box.SetText(Trimmed(rs, f.column));
@@ -127,7 +145,7 @@ void MillageForm::LoadMillfileRow(const std::string &district, const std::string
 void MillageForm::txtTolerance_LostFocus()
 {
     const std::string typed = vb::Trim(txtTolerance.Text());
-    if (typed.empty() || IsPlainDecimal(typed))
+    if (typed.empty() || MoneyOf(typed))
         return;
     MsgBox("Tolerance Must Be Numeric", vbOKOnly | vbExclamation, "Enter Tolerance");
     txtTolerance.SetFocus();
@@ -165,11 +183,12 @@ std::optional<db::Params> MillageForm::ReadDates(const std::vector<MillfileDate>
             values.push_back(Variant());
             continue;
         }
-        if (!vb::IsDate(Variant(d.box.Text()))) {
+        const std::optional<vb::Date> date = EntryDate(d.box.Text());
+        if (!date) {
             Refuse(d.message, "Enter Millage Dates", d.box);
             return std::nullopt;
         }
-        values.push_back(vb::CDate(Variant(d.box.Text())));
+        values.push_back(*date);
     }
     return values;
 }
@@ -177,7 +196,8 @@ std::optional<db::Params> MillageForm::ReadDates(const std::vector<MillfileDate>
 std::optional<db::Params> MillageForm::ReadNumbers(const std::vector<MillfileNumber> &numbers)
 {
     // Every one stands as a number in the statement: a blank one is 0. Only plain
-    // numbers pass: "4,6", "(2)" or "1e1" would be stored as another rate.
+    // numbers pass: "4,6", "(2)" or "1e1" would be stored as another rate, and a
+    // rate too large for the amounts worked out from it is no rate.
     for (const MillfileNumber &n : numbers)
         if (vb::Trim(n.box.Text()).empty())
             n.box.SetText("0");
@@ -192,8 +212,7 @@ std::optional<db::Params> MillageForm::ReadNumbers(const std::vector<MillfileNum
         }
         values.push_back(*rate);
     }
-    std::optional<vb::Currency> tolerance =
-        IsPlainDecimal(txtTolerance.Text()) ? MoneyOf(vb::Trim(txtTolerance.Text())) : std::nullopt;
+    std::optional<vb::Currency> tolerance = MoneyOf(txtTolerance.Text());
     if (!tolerance) {
         Refuse("Tolerance Must Be Numeric", "Enter Tolerance", txtTolerance);
         return std::nullopt;

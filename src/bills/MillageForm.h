@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class frmMessage;
@@ -88,6 +89,8 @@ protected:
     // The column heads at the given top, and the buttons down the right side.
     void PlaceHeads(double top);
     void PlaceButtons(double left, std::initializer_list<double> tops, bool tips);
+    void PlaceButtonsInRow(double top, std::initializer_list<double> lefts);
+    void PlaceButtonsAt(const std::vector<std::pair<double, double>> &places, bool tips);
     // The keyboard order: the edition's rates first, then the lines, the dates with
     // the edition's further ones, the tolerance and the buttons.
     void SetTabOrder(std::initializer_list<forms::Control *> rates,

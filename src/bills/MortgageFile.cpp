@@ -1,6 +1,6 @@
 #include "MortgageFile.h"
 
-#include "BillNumbers.h"
+#include "ledger/BillNumbers.h"
 
 #include "vb/Runtime.h"
 
@@ -17,7 +17,7 @@ MortgageRecord ParseMortgageRecord(std::string_view line, MortgageFields fields)
     if (cents.empty() || cents.find_first_not_of("0123456789") != std::string::npos)
         return r;
     r.control = std::string(line.substr(0, 6));
-    r.billNo = BillNumberForLookup(vb::Trim(line.substr(6, 5)));
+    r.billNo = ledger::BillNumberForLookup(vb::Trim(line.substr(6, 5)));
     r.amount = vb::Currency::fromCents(std::stoll(cents));
     std::string_view checkNum = line.substr(20, 6);
     std::string_view payor = line.substr(26, 30);

@@ -1,6 +1,7 @@
+#include "ledger/Installation.h"
 #include "MortgageForm.h"
 
-#include "BillNumbers.h"
+#include "ledger/BillNumbers.h"
 #include "Database.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
@@ -77,7 +78,7 @@ bool ReadPaymentFile(const std::string &path, std::string &contents)
     }
 }
 
-MortgageForm::MortgageForm(const Edition &edition) : CommonForm("frmMortgageCompanies"), mEdition(edition)
+MortgageForm::MortgageForm(const MortgageFormSettings &edition) : CommonForm("frmMortgageCompanies"), mEdition(edition)
 {
     SetMDIChild(true);
     SetCaption(mEdition.caption);
@@ -165,7 +166,7 @@ void MortgageForm::Form_Load()
     mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
     const std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
     const std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
-    mrsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {district, ward});
+    ledger::OpenInstallationMillfile(mrsMillfile, district, ward);
     db::Recordset twpboro;
     twpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
     mstrMunicipality = vb::FixedLength(twpboro.Eof() ? "" : twpboro["Twpboro"].text(), 30);
@@ -364,7 +365,7 @@ void MortgageForm::txtBillNo_LostFocus()
 bool MortgageForm::LookUpBill()
 {
     try {
-        txtBillNo.SetText(BillNumberForLookup(txtBillNo.Text()));
+        txtBillNo.SetText(ledger::BillNumberForLookup(txtBillNo.Text()));
         mrsMaster.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {txtBillNo.Text()});
         if (mrsMaster.Eof() && mEdition.lookupByControl) {
             // The file's control number names the bill when its number does not.

@@ -67,7 +67,7 @@ public:
     // "D", "F" or "P": the period whose amounts are shown (and posted).
     std::string mstrPeriod = "F";
 
-    struct Edition {
+    struct MortgageFormSettings {
         const char *caption;
         double width, height;
         MortgageFields fields;      // how the check number and payor are kept
@@ -78,7 +78,7 @@ public:
     };
 
 protected:
-    explicit MortgageForm(const Edition &edition);
+    explicit MortgageForm(const MortgageFormSettings &edition);
 
     // The file of the run as bytes; false when the edition has told why not (and
     // the run does not start).
@@ -114,7 +114,7 @@ private:
     void StopRun(const std::string &message);
     bool CommitPostings(db::Transaction &run);
 
-    Edition mEdition;
+    MortgageFormSettings mEdition;
     MortgageRecord mRecord; // the file record in hand
     bool mbRunning = false;
     bool mbFirstErrorLine = false;

@@ -2,7 +2,7 @@
 
 #include "AddressEntry.h"
 #include "AfterSave.h"
-#include "BillNumbers.h"
+#include "ledger/BillNumbers.h"
 #include "Database.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
@@ -24,13 +24,13 @@ namespace {
 const char *kLookupTitle = "Change Address";
 const char *kChangeTitle = "Address Change";
 
-const frmAddressChange::Edition kCountyEdition{9780, 6180, true, false, true, true, CountyAmountColumns};
+const frmAddressChange::AddressChangeSettings kCountyEdition{9780, 6180, true, false, true, true, CountyAmountColumns};
 
 } // namespace
 
 frmAddressChange::frmAddressChange() : frmAddressChange(kCountyEdition) {}
 
-frmAddressChange::frmAddressChange(const Edition &edition) : CommonForm("frmAddressChange"), mEdition(edition)
+frmAddressChange::frmAddressChange(const AddressChangeSettings &edition) : CommonForm("frmAddressChange"), mEdition(edition)
 {
     using bills::LabelLeftOf;
     using bills::Put;
@@ -198,7 +198,7 @@ void frmAddressChange::txtBillNo_LostFocus()
 {
     if (mbBusy)
         return;
-    txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text()));
+    txtBillNo.SetText(ledger::BillNumberForLookup(txtBillNo.Text()));
     LookUpBy("Select * from TCMaster where BillNo=?", txtBillNo.Text(), "Bill Number Not On File");
 }
 

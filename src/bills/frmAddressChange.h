@@ -101,7 +101,7 @@ public:
     int mintNextAddrID = 1;
 
     // What the editions of the form do differently, as data.
-    struct Edition {
+    struct AddressChangeSettings {
         double width, height;         // of the form, twips
         bool clearsReason;            // Clear Screen empties the reason box too
         bool storesAddr3And4;         // the TCAddress row has the Addr3 and Addr4 columns
@@ -112,7 +112,7 @@ public:
     };
 
 protected:
-    explicit frmAddressChange(const Edition &edition);
+    explicit frmAddressChange(const AddressChangeSettings &edition);
 
     // After an accepted change: the county form prints the new bill when asked.
     virtual void AfterChange(const std::string &billNo);
@@ -139,5 +139,5 @@ private:
     bool CheckState();
     void PrintNewTaxBill();
 
-    Edition mEdition;
+    AddressChangeSettings mEdition;
 };

@@ -1,7 +1,8 @@
+#include "ledger/Installation.h"
 #include "frmAdjustTaxBill.h"
 
 #include "AddressEntry.h"
-#include "BillNumbers.h"
+#include "ledger/BillNumbers.h"
 #include "AfterSave.h"
 #include "Database.h"
 #include "CountyAmountsLayout.h"
@@ -29,14 +30,6 @@ const char *kActions[] = {"Adjust An Existing Tax Bill", "Add A New Tax Bill To 
 // What a failed recording did not save, by action.
 const char *kNotSaved[] = {"The adjustment was not recorded.", "The new tax bill was not added.",
                            "The exoneration was not recorded.", "The unexoneration was not recorded."};
-
-std::string Marks(std::size_t n)
-{
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i)
-        s += i ? ", ?" : "?";
-    return s;
-}
 
 std::string AmountColumns()
 {
@@ -176,7 +169,7 @@ void frmAdjustTaxBill::Form_Load()
     std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
     std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
 
-    mrsMillfile.Open("Select * from Millfile where District+Ward='000'", gcnDatabase);
+    ledger::OpenCountyMillfile(mrsMillfile);
     if (!mrsMillfile.Eof()) {
         mdblCountyMill = bills::DoubleOf(mrsMillfile["SMR"]);
         mdblC1Mill = bills::DoubleOf(mrsMillfile["S1MR"]);
@@ -200,7 +193,7 @@ void frmAdjustTaxBill::Form_Load()
     }
     rs.Close();
 
-    mrsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {district, ward});
+    ledger::OpenInstallationMillfile(mrsMillfile, district, ward);
 
     rs.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
     lblTwp.SetCaption(!rs.Eof() && rs["BTFlag"].text() == "T" ? "Twp:" : "Boro:");
@@ -287,15 +280,15 @@ void frmAdjustTaxBill::ProposeAddedBill()
         next = 0;
     // A number the duplicate already holds is passed over; the counter moves past it.
     for (;;) {
-        if (next > bills::kLastAddedBill)
+        if (next > ledger::kLastAddedBill)
             break;
         db::Recordset taken;
-        taken.Open("Select BillNo from TCMaster where BillNo=?", gcnDatabase, {bills::AddedBillNumber(next)});
+        taken.Open("Select BillNo from TCMaster where BillNo=?", gcnDatabase, {ledger::AddedBillNumber(next)});
         if (taken.Eof())
             break;
         ++next;
     }
-    if (next > bills::kLastAddedBill) {
+    if (next > ledger::kLastAddedBill) {
         mrsBillNum.Close();
         MsgBox("No new tax bill can be added: the added bill numbers end at A9999.", vbOKOnly | vbExclamation,
                kTitle);
@@ -305,7 +298,7 @@ void frmAdjustTaxBill::ProposeAddedBill()
     mlngProposedBillNum = next;
 
     mbBusy = true;
-    txtBillNo.SetText(bills::AddedBillNumber(next));
+    txtBillNo.SetText(ledger::AddedBillNumber(next));
     for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtAssTotal, &txtCTotal, &txtTTotal, &txtTotal})
         t->SetText("0");
     for (int b = 0; b < bills::kBodies; ++b)
@@ -336,7 +329,7 @@ void frmAdjustTaxBill::txtBillNo_LostFocus()
 
 void frmAdjustTaxBill::LookUpBill()
 {
-    txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text()));
+    txtBillNo.SetText(ledger::BillNumberForLookup(txtBillNo.Text()));
     const std::string billNo = txtBillNo.Text();
     mintNextAdjNo = 0;
     const int action = cboAction.ListIndex();
@@ -721,12 +714,12 @@ void frmAdjustTaxBill::cmdAccept_Click()
                                     ", Name, Map, Addr1, Addr2, City, State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, "
                                     "Acreage, LandUse, LDesc, AssLand, AssImpr, MVLand, MVImpr, DeedBook, DeedPage" +
                                     AmountColumns() + ", AdjFlag, PayFlag, CAddrFlag) values (" +
-                                    Marks(bill.values.size()) + ")",
+                                    ParameterMarks(bill.values.size()) + ")",
                                 bill.values);
             Row note = row(RecordedRow::AddedBillNote, {txtControl.Text(), billNo});
             finish(note, {vb::Date::today(), txtReason.Text()});
             gcnDatabase.Execute("Insert into TCAdds (Control, BillNo" + note.columns +
-                                    ", AdjDate, Reason) values (" + Marks(note.values.size()) + ")",
+                                    ", AdjDate, Reason) values (" + ParameterMarks(note.values.size()) + ")",
                                 note.values);
         } else {
             // The bill as it stands now, not as it stood when it was looked up.
@@ -774,7 +767,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
                                         ", Name, Map, Addr1, Addr2, City, State, ZipCode, ZipCode2, Desc1, Desc2, "
                                         "Desc3, Acreage, LandUse, LDesc, AssLand, AssImpr, DeedBook, DeedPage" +
                                         AmountColumns() + ", AdjDate, Reason, AdjFlag) values (" +
-                                        Marks(version.values.size()) + ")",
+                                        ParameterMarks(version.values.size()) + ")",
                                     version.values);
             }
         }

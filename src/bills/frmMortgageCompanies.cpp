@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "frmMortgageCompanies.h"
 
 #include "Database.h"
@@ -12,7 +13,7 @@ using vb::Currency;
 
 namespace {
 
-const bills::MortgageForm::Edition kCountyEdition{
+const bills::MortgageForm::MortgageFormSettings kCountyEdition{
     "Payment Update From Mortgage Companies", 9765, 8670, bills::MortgageFields::Padded, false, false, 960, 60,
     {2520, 5280, 7920}};
 
@@ -61,7 +62,7 @@ void frmMortgageCompanies::Form_Load()
     const std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
 
     db::Recordset rs;
-    rs.Open("Select * from Millfile where District+Ward='000'", gcnDatabase);
+    ledger::OpenCountyMillfile(rs);
     if (!rs.Eof() && bills::DoubleOf(rs["S1MR"]) != 0) {
         lblC1Face.SetCaption(bills::Trimmed(rs, "S1TaxName") + ":");
         lblC1Face.SetVisible(true);

@@ -3,6 +3,7 @@
 // payment file (picked with frmSelectFile) on the county bills, showing the
 // amounts of the county and local bodies and posting them on the receipt.
 #include "BillAmounts.h"
+#include "PropertyBoxes.h"
 #include "MortgageForm.h"
 
 #include <array>
@@ -11,22 +12,7 @@ class frmMortgageCompanies : public bills::MortgageForm {
 public:
     frmMortgageCompanies();
 
-    forms::Label lblCounty{fraAmounts, "lblCounty"};
-    forms::TextBox txtCounty{fraAmounts, "txtCounty"};
-    forms::Label lblC1Face{fraAmounts, "lblC1Face"};
-    forms::TextBox txtC1Face{fraAmounts, "txtC1Face"};
-    forms::Label lblC2Face{fraAmounts, "lblC2Face"};
-    forms::TextBox txtC2Face{fraAmounts, "txtC2Face"};
-    forms::Label lblCTotal{fraAmounts, "lblCTotal"};
-    forms::TextBox txtCTotal{fraAmounts, "txtCTotal"};
-    forms::Label lblTwp{fraAmounts, "lblTwp"};
-    forms::TextBox txtTwp{fraAmounts, "txtTwp"};
-    forms::ControlArray<forms::Label> lblSpecFace{fraAmounts, "lblSpecFace", {1, 2, 3}};
-    forms::ControlArray<forms::TextBox> txtSpecFace{fraAmounts, "txtSpecFace", {1, 2, 3}};
-    forms::Label lblTTotal{fraAmounts, "lblTTotal"};
-    forms::TextBox txtTTotal{fraAmounts, "txtTTotal"};
-    forms::Label lblTotal{fraAmounts, "lblTotal"};
-    forms::TextBox txtTotal{fraAmounts, "txtTotal"};
+    QUARVEL_COUNTY_AMOUNT_BOXES(fraAmounts)
 
     void Form_Load() override;
     void ShowAmountsDue() override;

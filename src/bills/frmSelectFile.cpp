@@ -1,8 +1,12 @@
 #include "frmSelectFile.h"
 
+#include "Database.h"
 #include "FormLayout.h"
 
+#include "shell/Shell.h"
 #include "vb/Error.h"
+
+#include <filesystem>
 
 using namespace forms;
 
@@ -33,15 +37,29 @@ frmSelectFile::frmSelectFile() : CommonForm("frmSelectFile")
     BusyOnMouseDown();
 }
 
+namespace {
+
+std::string InstallationFolder()
+{
+    const std::string database = gcnDatabase.IsOpen() ? gcnDatabase.DatabasePath() : std::string();
+    return database.empty() ? shell::ProgramFolder() : std::filesystem::path(database).parent_path().string();
+}
+
+} // namespace
+
 void frmSelectFile::Form_Load()
 {
     SizeAndCentre(8670, 4515, true);
-    // The first removable medium when one is mounted, else the root.
+    // The first removable medium when one is mounted, else the installation's
+    // folder (the database's own), where the collector keeps the office's files.
     mbOpening = true;
     try {
-        if (Drive1.ListCount() > 1)
+        if (Drive1.ListCount() > 1) {
             Drive1.SetListIndex(1);
-        Dir1.SetPath(Drive1.Drive());
+            Dir1.SetPath(Drive1.Drive());
+        } else {
+            Dir1.SetPath(InstallationFolder());
+        }
         File1.SetPath(Dir1.Path());
     } catch (const vb::Error &) {
         // Without a usable medium the lists stay on the drive shown first.

@@ -14,3 +14,11 @@ vb::Variant ExecuteSQL(const std::string &sql, const db::Params &params)
     else grsGlobal.Open(sql, gcnDatabase, params);
     return vb::Variant();
 }
+
+std::string ParameterMarks(std::size_t n)
+{
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i)
+        s += i ? ", ?" : "?";
+    return s;
+}

@@ -21,3 +21,7 @@ extern db::Recordset grsDistrict;
 // is left closed for the next call. Values go in as ? placeholders. Errors reach
 // the caller unchanged. The result is always empty.
 vb::Variant ExecuteSQL(const std::string &sql, const db::Params &params = {});
+
+// "?, ?, ?": the placeholders of n bound values, for a statement whose columns
+// are listed by the caller.
+std::string ParameterMarks(std::size_t n);

@@ -110,7 +110,7 @@ MailServerSettings MailServerSettings::From(const SettingsFile &file)
     } catch (const std::exception &) {
         m.Port = 0;
     }
-    m.Security = file.Value("mail", "security", "none");
+    m.Security = file.Value("mail", "security", "");
     m.Account = file.Value("mail", "account", "");
     m.PasswordFile = file.Value("mail", "password_file", "");
     m.Sender = file.Value("mail", "sender", kDefaultMailSender);

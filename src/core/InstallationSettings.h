@@ -37,7 +37,8 @@ inline constexpr std::string_view kDefaultSupportMailbox = "support@taxcollector
 // How mail leaves the office, [mail]:
 //   server=        the SMTP server (default localhost: a relay on the machine)
 //   port=          its port (default 25)
-//   security=      none, starttls or tls (default none)
+//   security=      none, starttls or tls; when not written: starttls with an
+//                  account (the password goes encrypted), none without one
 //   account=       the account to sign on with; empty: no sign-on (default)
 //   password_file= the file holding the account's password on its first line,
 //                  readable by its owner only; a relative path is taken from the
@@ -50,7 +51,7 @@ inline constexpr std::string_view kDefaultMailSender = "tax-collector@localhost"
 struct MailServerSettings {
     std::string Server;
     int Port = kDefaultMailPort; // 0 when the setting is no port number
-    std::string Security;
+    std::string Security; // as written; empty when not
     std::string Account;
     std::string PasswordFile;
     std::string Sender;

@@ -109,17 +109,15 @@ std::string PaymentInfoText(db::Recordset &rsBill, const std::vector<const char 
 std::string GetPaymentInfo(db::Recordset &rsBill) { return PaymentInfoText(rsBill, CountyAmountColumns()); }
 
 std::string PaidInFullText(const std::string &billNo, const std::string &payFlag,
-                           const std::vector<const char *> &amountColumns, bool liveOnly)
+                           std::span<const char *const> amountColumns)
 {
+    // The latest receipt that still stands: a voided one paid nothing.
     db::Recordset receipts;
-    if (liveOnly)
-        receipts.Open("Select TCReceipt.* from TCReceipt Left Join TCVoidReceipt "
-                      "On TCReceipt.RecNum = TCVoidReceipt.RecNum "
-                      "Where TCReceipt.BillNo = ? And TCVoidReceipt.RecNum Is Null "
-                      "Order By TCReceipt.BillNo, TCReceipt.RecNum",
-                      gcnDatabase, {billNo});
-    else
-        receipts.Open("Select * from TCReceipt where BillNo = ? order by BillNo, RecNum", gcnDatabase, {billNo});
+    receipts.Open("Select TCReceipt.* from TCReceipt Left Join TCVoidReceipt "
+                  "On TCReceipt.RecNum = TCVoidReceipt.RecNum "
+                  "Where TCReceipt.BillNo = ? And TCVoidReceipt.RecNum Is Null "
+                  "Order By TCReceipt.BillNo, TCReceipt.RecNum",
+                  gcnDatabase, {billNo});
     std::string payor, recNum, checkNum;
     vb::Currency paid;
     if (!receipts.Eof()) {

@@ -5,6 +5,7 @@
 #include "vb/Currency.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,10 @@ bool IsPaidInFull(const std::string &payFlag);
 // "Bill Paid In Full at Face by " + payor + " - Receipt # " + number +
 // " - Check # " + check, a blank line, and " Amount Paid " with the sum of the
 // receipt's amountColumns ("$###,###,###.00"): what the forms say of a bill paid
-// in full. The receipt is the bill's last by number; with liveOnly the last one
-// not voided. Discount for "D", Face for "F", Penalty otherwise.
+// in full. The receipt is the bill's last by number that is not voided.
+// Discount for "D", Face for "F", Penalty otherwise.
 std::string PaidInFullText(const std::string &billNo, const std::string &payFlag,
-                           const std::vector<const char *> &amountColumns, bool liveOnly = false);
+                           std::span<const char *const> amountColumns);
 
 // What a "Payment &Info" button shows: the text, kept in gvPaymentInfo, whole
 // and with the OK button only, or "There have been no payments made on this

@@ -56,3 +56,24 @@
     forms::TextBox txtChecknum{frame, "txtChecknum"};                                                              \
     forms::Label lblAmount{frame, "lblAmount"};                                                                    \
     forms::TextBox txtAmount{frame, "txtAmount"};
+
+// The county amounts frame: the seven taxing bodies (the county, its second levy
+// and special tax, the township and three local special taxes) with the county,
+// township and grand totals.
+#define QUARVEL_COUNTY_AMOUNT_BOXES(frame)                                                                         \
+    forms::Label lblCounty{frame, "lblCounty"};                                                                    \
+    forms::TextBox txtCounty{frame, "txtCounty"};                                                                  \
+    forms::Label lblC1Face{frame, "lblC1Face"};                                                                    \
+    forms::TextBox txtC1Face{frame, "txtC1Face"};                                                                  \
+    forms::Label lblC2Face{frame, "lblC2Face"};                                                                    \
+    forms::TextBox txtC2Face{frame, "txtC2Face"};                                                                  \
+    forms::Label lblCTotal{frame, "lblCTotal"};                                                                    \
+    forms::TextBox txtCTotal{frame, "txtCTotal"};                                                                  \
+    forms::Label lblTwp{frame, "lblTwp"};                                                                          \
+    forms::TextBox txtTwp{frame, "txtTwp"};                                                                        \
+    forms::ControlArray<forms::Label> lblSpecFace{frame, "lblSpecFace", {1, 2, 3}};                                \
+    forms::ControlArray<forms::TextBox> txtSpecFace{frame, "txtSpecFace", {1, 2, 3}};                              \
+    forms::Label lblTTotal{frame, "lblTTotal"};                                                                    \
+    forms::TextBox txtTTotal{frame, "txtTTotal"};                                                                  \
+    forms::Label lblTotal{frame, "lblTotal"};                                                                      \
+    forms::TextBox txtTotal{frame, "txtTotal"};

@@ -8,9 +8,30 @@
 
 #include "db/Recordset.h"
 #include "forms/Application.h"
+#include "shell/Shell.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+
+#include <unistd.h>
+
+namespace {
+
+// Every save writes its journal beside the database: a folder that takes no new
+// file would fail each one.
+std::string FolderProblem(const std::filesystem::path &database)
+{
+    std::filesystem::path folder = database.parent_path();
+    if (folder.empty())
+        folder = ".";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "The folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+    return {};
+}
+
+} // namespace
 
 TitleRows ReadTitleRows(db::Connection &connection, const EditionSettings &settings, const std::string &taxYearQuery)
 {
@@ -77,13 +98,20 @@ bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings)
     backdrop.Refresh();
     gbFromQuery = false;
 
+    std::string unavailable;
     try {
         gcnDatabase.Open(settings.DataSourceName, "", "");
-    } catch (const std::exception &) {
-        forms::MsgBox("Tax Collector Database Not Available", forms::vbOKOnly, "Tax Collector System");
+        unavailable = FolderProblem(gcnDatabase.DatabasePath());
+    } catch (const std::exception &e) {
+        unavailable = e.what();
+    }
+    if (!unavailable.empty()) {
+        gcnDatabase.Close();
+        SayDatabaseNotAvailable(unavailable);
         main.Unload();
         return false;
     }
+    shell::RemoveLeftoversBeside(gcnDatabase.DatabasePath());
 
     // Without the rows of its title the program cannot work on this database at all.
     std::string problem;
@@ -104,6 +132,11 @@ bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings)
     // PDF printouts go beside the database, in the program folder.
     printing::SetPrintoutsFolder((std::filesystem::path(gcnDatabase.DatabasePath()).parent_path() / "Printouts").string());
     return true;
+}
+
+void SayDatabaseNotAvailable(const std::string &reason)
+{
+    forms::MsgBox("Tax Collector Database Not Available\r\n" + reason, forms::vbOKOnly, "Tax Collector System");
 }
 
 void CloseAtExit(void (*showBackup)())

@@ -35,9 +35,14 @@ inline constexpr const char *kBackupQuestion =
     "It is recommended that you back up your data to avoid any accidentalal data loss. Would you like to backup "
     "your data now?";
 
+// "Tax Collector Database Not Available", titled "Tax Collector System", with
+// the reason on a second line.
+void SayDatabaseNotAvailable(const std::string &reason);
+
 // The start-up every edition shares: the main window and the backdrop shown,
 // gbFromQuery cleared, gcnDatabase opened on the edition's data source, the title
-// and gstrTaxYear set from the rows, and the printouts folder beside the database.
+// and gstrTaxYear set from the rows, what killed backups and restores left beside
+// the database removed, and the printouts folder beside the database.
 // False when the program cannot go on: the collector has been told why and the
 // main window unloaded.
 bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings);

@@ -38,7 +38,7 @@ void TellPaidInFull(const std::string &billNo, const std::string &periodFlag)
 {
     if (!IsPaidInFull(periodFlag))
         return;
-    Tell(PaidInFullText(billNo, periodFlag, CountyAmountColumns(), true));
+    Tell(PaidInFullText(billNo, periodFlag, CountyAmountColumns()));
 }
 
 } // namespace

@@ -18,7 +18,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace {
@@ -42,14 +44,17 @@ public:
     ~ReadOnlyFile() { sqlite3_close(db_); }
     const std::string &error() const { return error_; }
 
-    // Lower-cased names of the first column of every row; false on an error.
-    bool Names(const std::string &sql, std::set<std::string> &out, int column = 0)
+    // Lower-cased texts of `column` of every row; false on an error. `value`,
+    // when given, is bound to the statement's one parameter.
+    bool Names(const std::string &sql, std::set<std::string> &out, int column = 0, const char *value = nullptr)
     {
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
             error_ = sqlite3_errmsg(db_);
             return false;
         }
+        if (value)
+            sqlite3_bind_text(st, 1, value, -1, SQLITE_TRANSIENT);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const unsigned char *t = sqlite3_column_text(st, column);
@@ -69,32 +74,101 @@ private:
     std::string error_;
 };
 
-std::string CheckSchema(const std::string &path, const EditionSettings &settings)
+// SQLite's own check of every page and index; empty when it finds the file whole.
+std::string CheckIntegrity(ReadOnlyFile &file)
 {
-    ReadOnlyFile file(path);
-    if (!file.error().empty())
-        return "not an SQLite database: " + file.error();
-    std::set<std::string> tables;
-    if (!file.Names("select name from sqlite_master where type = 'table'", tables))
-        return "not an SQLite database: " + file.error();
+    std::set<std::string> findings;
+    if (!file.Names("PRAGMA integrity_check(20)", findings))
+        return "The file is damaged: " + file.error();
+    if (findings.size() == 1 && findings.count("ok"))
+        return {};
+    std::string first = findings.empty() ? std::string("no answer") : *findings.begin();
+    return "The file is damaged: " + first;
+}
+
+// Lower-cased column names of each table of the file.
+using FileColumns = std::map<std::string, std::set<std::string>>;
+
+// Whether the file has every column of the edition and none that only other
+// editions carry: the editions differ in their columns (the interims' bill
+// numbers, the school and county tax columns), not in their table names.
+std::string EditionMismatch(const FileColumns &file, setup::Edition edition)
+{
+    for (const setup::TableDef &t : setup::tables()) {
+        auto present = file.find(Lower(t.name));
+        // A column may be defined once per group of editions (its width differs).
+        std::set<std::string> ours;
+        for (const setup::ColumnDef &c : t.columns)
+            if (c.editions & setup::maskOf(edition))
+                ours.insert(Lower(c.name));
+        for (const setup::ColumnDef &c : t.columns) {
+            const bool mine = ours.count(Lower(c.name)) != 0;
+            const bool there = present != file.end() && present->second.count(Lower(c.name));
+            if (mine && !there && !c.addedByUpgrade && (c.editions & setup::maskOf(edition)))
+                return present == file.end() ? "table " + t.name + " is missing"
+                                             : "column " + t.name + "." + c.name + " is missing";
+            if (!mine && there)
+                return "column " + t.name + "." + c.name + " is not one of this edition's";
+        }
+    }
+    return {};
+}
+
+// tbl_District.IntNo of each edition's database: 0 in a main database, the
+// interim's number in an interim one. What tells the two school interims apart,
+// whose tables are the same.
+constexpr std::pair<setup::Edition, int> kInterimNumbers[] = {
+    {setup::Edition::County, 0},         {setup::Edition::CountyInterim1, 1}, {setup::Edition::School, 0},
+    {setup::Edition::SchoolInterim1, 1}, {setup::Edition::SchoolInterim2, 2},
+};
+
+int InterimNumberOf(setup::Edition edition)
+{
+    for (const auto &[e, n] : kInterimNumbers)
+        if (e == edition)
+            return n;
+    return 0;
+}
+
+// Whether the installation row is of the edition's database; a file without
+// the row is left to the check of the start-up rows.
+std::string InstallationMismatch(ReadOnlyFile &file, setup::Edition edition)
+{
+    std::set<std::string> found;
+    if (!file.Names("select cast(coalesce(IntNo, 0) as integer) from tbl_District limit 1", found))
+        return "The file's installation row cannot be read: " + file.error();
+    if (found.empty())
+        return {};
+    const int intNo = std::atoi(found.begin()->c_str());
+    if (intNo == InterimNumberOf(edition))
+        return {};
+    for (const auto &[other, n] : kInterimNumbers)
+        if (n == intNo && setup::isSchool(other) == setup::isSchool(edition))
+            return std::string("The file is the database of another edition (") + setup::filesFor(other).description +
+                   ").";
+    return "The file's installation row has interim number " + std::to_string(intNo) + ", not " +
+           std::to_string(InterimNumberOf(edition)) + ".";
+}
+
+std::string CheckSchema(ReadOnlyFile &file, const std::set<std::string> &tables, const EditionSettings &settings)
+{
+    FileColumns columns;
+    for (const std::string &t : tables)
+        if (!file.Names("select * from pragma_table_info(?)", columns[t], 1, t.c_str()))
+            return "table " + t + " cannot be read: " + file.error();
 
     auto edition = setup::editionFromCode(settings.Code);
     if (!edition)
         return "unknown edition " + settings.Code;
-    for (const setup::TableDef &t : setup::tables()) {
-        std::vector<setup::ColumnDef> columns = setup::columnsFor(t, *edition);
-        if (columns.empty())
-            continue; // a table of other editions only
-        if (!tables.count(Lower(t.name)))
-            return "table " + t.name + " is missing";
-        std::set<std::string> present;
-        if (!file.Names("select * from pragma_table_info('" + t.name + "')", present, 1))
-            return "table " + t.name + " cannot be read: " + file.error();
-        for (const setup::ColumnDef &c : columns)
-            if (!c.addedByUpgrade && !present.count(Lower(c.name)))
-                return "column " + t.name + "." + c.name + " is missing";
-    }
-    return {};
+    std::string mismatch = EditionMismatch(columns, *edition);
+    if (mismatch.empty())
+        return InstallationMismatch(file, *edition);
+    // Name the edition the file is of, when it is one of ours.
+    for (setup::Edition other : {setup::Edition::County, setup::Edition::CountyInterim1, setup::Edition::School,
+                                 setup::Edition::SchoolInterim1, setup::Edition::SchoolInterim2})
+        if (other != *edition && EditionMismatch(columns, other).empty())
+            return std::string("The file is the database of another edition (") + setup::filesFor(other).description + ").";
+    return "The file is not this edition's database: " + mismatch;
 }
 
 } // namespace
@@ -128,9 +202,9 @@ std::string ReopenDatabase(const EditionSettings &settings)
     }
 }
 
-void DatabaseLost()
+void DatabaseLost(const std::string &reason)
 {
-    forms::MsgBox("Tax Collector Database Not Available", forms::vbOKOnly, "Tax Collector System");
+    SayDatabaseNotAvailable(reason);
     if (forms::MdiForm *main = forms::App().MainWindow())
         main->Unload();
 }
@@ -142,15 +216,27 @@ std::string SafetyCopyName(const vb::Date &now)
 
 std::string CheckRestorable(const std::string &path, const EditionSettings &settings)
 {
-    if (std::string schema = CheckSchema(path, settings); !schema.empty())
-        return schema;
+    {
+        ReadOnlyFile file(path);
+        std::set<std::string> tables;
+        if (!file.error().empty() || !file.Names("select name from sqlite_master where type = 'table'", tables))
+            return "The file is not an SQLite database: " + file.error();
+        if (std::string damage = CheckIntegrity(file); !damage.empty())
+            return damage;
+        if (std::string schema = CheckSchema(file, tables, settings); !schema.empty())
+            return schema;
+    }
     try {
         db::Connection candidate;
         candidate.Open("Database=" + path);
         TitleRows rows = ReadTitleRows(candidate, settings, settings.TaxYearQuery);
+        bool installation = rows.missing != MissingRow::None || settings.ReadsBTFlag ||
+                            !candidate.Execute("Select * from tbl_District").Eof();
         candidate.Close();
         if (rows.missing != MissingRow::None)
             return MissingRowMessage(rows, settings.TaxYearQuery);
+        if (!installation)
+            return MissingRowMessage({MissingRow::District}, settings.TaxYearQuery);
     } catch (const vb::Error &e) {
         return e.description();
     }

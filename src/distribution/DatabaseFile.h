@@ -23,17 +23,20 @@ DatabaseLocation LocationOf(const std::string &defaultDatabase);
 // not; the connection is left closed then.
 std::string ReopenDatabase(const EditionSettings &settings);
 
-// The program cannot go on without its database: says so and ends, as start-up
-// does when the database is not available.
-void DatabaseLost();
+// The program cannot go on without its database: says so with the reason and
+// ends, as start-up does when the database is not available.
+void DatabaseLost(const std::string &reason);
 
 // "Taxcoll 2019-12-01 09-05-07 AM.tmp"
 std::string SafetyCopyName(const vb::Date &now);
 
 // Whether the file can stand in for the edition's database: an SQLite database
-// with every table and column of the edition, the county-wide Millfile row (county
-// editions; the first Millfile row otherwise), the tbl_District row and its
-// tbl_Twpboro row where the edition reads them. Empty when it can, else why not.
+// that passes SQLite's own integrity check (opened read-only), with every table
+// and column of the edition and no column only other editions carry (another
+// edition's database is named as such), the county-wide Millfile row (county
+// editions; the first Millfile row otherwise), the tbl_District row, and its
+// tbl_Twpboro row where the edition reads it. Empty when it can, else why not,
+// as a sentence for the collector.
 std::string CheckRestorable(const std::string &path, const EditionSettings &settings);
 
 // A consistent copy of the database file at `source`, made by SQLite's online

@@ -5,15 +5,15 @@
 // flags between are the edition's, held as a layout.
 #include "db/Recordset.h"
 
+#include "ledger/TaxingBodies.h"
+
 #include <array>
 #include <span>
 #include <string>
 
 // One taxing body's three amount columns: face, discount, penalty. The line
 // carries the face, then discount plus penalty.
-struct BodyColumns {
-    const char *face, *discount, *penalty;
-};
+using BodyColumns = ledger::BodyColumns;
 
 struct DistributionLayout {
     std::span<const BodyColumns> bodies;
@@ -22,15 +22,7 @@ struct DistributionLayout {
 };
 
 // The 21 county amount columns, three to a taxing body.
-inline constexpr std::array<BodyColumns, 7> kCountyBodies{{
-    {"County", "DCounty", "PCounty"},
-    {"C1Face", "DC1Face", "PC1Face"},
-    {"C2Face", "DC2Face", "PC2Face"},
-    {"Twp", "DTwp", "PTwp"},
-    {"S1Face", "DS1Face", "PS1Face"},
-    {"S2Face", "DS2Face", "PS2Face"},
-    {"S3Face", "DS3Face", "PS3Face"},
-}};
+using ledger::kCountyBodies;
 
 // The county line: 200 characters.
 extern const DistributionLayout kCountyLayout;

@@ -28,7 +28,7 @@ std::string UnderProgramFolder(std::string_view editionPath)
     return folder + tail;
 }
 
-std::string DistributionFilePath(const EditionSettings &settings, const Installation &inst, const std::string &nn)
+std::string DistributionFilePath(const EditionSettings &settings, const ledger::Installation &inst, const std::string &nn)
 {
     return UnderProgramFolder(settings.DistributionFilePrefix) + inst.District + inst.Ward + "-" + nn + ".txt";
 }

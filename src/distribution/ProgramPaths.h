@@ -2,7 +2,7 @@
 // Where an edition's files live: the program folder (the database's own) and the
 // edition's paths under it.
 #include "EditionSettings.h"
-#include "Installation.h"
+#include "ledger/Installation.h"
 
 #include <filesystem>
 #include <string>
@@ -17,4 +17,4 @@ std::filesystem::path ProgramFolder();
 std::string UnderProgramFolder(std::string_view editionPath);
 
 // "<program folder>/Dist-R/County-130-05.txt" with the edition's folder and prefix.
-std::string DistributionFilePath(const EditionSettings &settings, const Installation &inst, const std::string &nn);
+std::string DistributionFilePath(const EditionSettings &settings, const ledger::Installation &inst, const std::string &nn);

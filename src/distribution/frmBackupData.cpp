@@ -69,6 +69,7 @@ void frmBackupData::cmdBackup_Click()
     Refresh();
 
     gcnDatabase.Close();
+    shell::RemoveLeftoversBeside(database);
     std::string failure = shell::CopyFileSafely(database, std::filesystem::path(txtFileLocation.Text()) / name);
     if (!failure.empty()) {
         failure = "The backup was not made.\r\n" + failure;
@@ -84,7 +85,7 @@ void frmBackupData::cmdBackup_Click()
     std::string reopen = ReopenDatabase(settings);
     if (!reopen.empty()) {
         Unload();
-        DatabaseLost();
+        DatabaseLost(reopen);
         return;
     }
     lblMessage.SetVisible(false);

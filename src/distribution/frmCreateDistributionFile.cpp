@@ -1,8 +1,9 @@
 #include "frmCreateDistributionFile.h"
 
+#include "TypedEntry.h"
 #include "Database.h"
 #include "DistributionLine.h"
-#include "Installation.h"
+#include "ledger/Installation.h"
 #include "ProgramPaths.h"
 #include "ProgramEdition.h"
 
@@ -50,12 +51,12 @@ std::string frmCreateDistributionFile::DistributedRows(const std::string &table)
 }
 
 std::vector<frmCreateDistributionFile::OutputFile>
-frmCreateDistributionFile::OutputFiles(const Installation &inst, const std::string &, const std::string &nn) const
+frmCreateDistributionFile::OutputFiles(const ledger::Installation &inst, const std::string &, const std::string &nn) const
 {
     return {{DistributionFilePath(ProgramEdition(), inst, nn), {}}};
 }
 
-void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, const Installation &,
+void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, const ledger::Installation &,
                                        std::vector<OutputFile> &files, std::string &why) const
 {
     std::string line = DistributionLine(row, isVoid, why);
@@ -108,14 +109,15 @@ void frmCreateDistributionFile::txtDisbNum_Change()
 void frmCreateDistributionFile::cmdCreate_Click()
 {
     mbBusy = true;
-    if (!vb::IsNumeric(vb::Variant(txtDisbNum.Text()))) {
+    const std::optional<int32_t> number = EntryWholeNumber(txtDisbNum.Text());
+    if (!number) {
         MsgBox("Distribution Number Must Be Numeric", vbOKOnly | vbExclamation, kNumberTitle);
         txtDisbNum.SetText("");
         txtDisbNum.SetFocus();
         mbBusy = false;
         return;
     }
-    txtDisbNum.SetText(vb::Format(vb::Variant(txtDisbNum.Text()), "00"));
+    txtDisbNum.SetText(vb::Format(vb::Variant(long(*number)), "00"));
     const std::string nn = txtDisbNum.Text();
 
     std::vector<OutputFile> files;
@@ -123,7 +125,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
     try {
         const std::string taxYear = TaxYear();
         const std::string disbNum = taxYear + nn;
-        const Installation inst = ReadInstallation();
+        const ledger::Installation inst = ledger::ReadInstallation();
         db::Recordset receipts, voids;
         receipts.Open(DistributedRows("TCDistribution"), gcnDatabase, {disbNum});
         voids.Open(DistributedRows("TCVoidDistribution"), gcnDatabase, {disbNum});

@@ -3,7 +3,7 @@
 // for the county office, one line per distributed void, then per receipt.
 #include "CommonForm.h"
 #include "DistributionLine.h"
-#include "Installation.h"
+#include "ledger/Installation.h"
 
 #include "db/Recordset.h"
 
@@ -42,11 +42,11 @@ protected:
     // The distributed rows of one distribution table, the number bound as the one parameter.
     virtual std::string DistributedRows(const std::string &table) const;
     // The files this edition writes for the distribution, all still empty.
-    virtual std::vector<OutputFile> OutputFiles(const Installation &inst, const std::string &taxYear,
+    virtual std::vector<OutputFile> OutputFiles(const ledger::Installation &inst, const std::string &taxYear,
                                                 const std::string &nn) const;
     // Adds one distributed row to the files; on a row that cannot be written,
     // says why and adds nothing.
-    virtual void AddRow(const db::Recordset &row, bool isVoid, const Installation &inst,
+    virtual void AddRow(const db::Recordset &row, bool isVoid, const ledger::Installation &inst,
                         std::vector<OutputFile> &files, std::string &why) const;
 
     db::Recordset rsMillfile;

@@ -1,5 +1,6 @@
 #include "frmDistributeReceipts.h"
 
+#include "TypedEntry.h"
 #include "Database.h"
 #include "DistributionLine.h"
 
@@ -188,11 +189,12 @@ void frmDistributeReceipts::DistributeTable(const char *source, const char *targ
 void frmDistributeReceipts::cmdDistribute_Click()
 {
     mbBusy = true;
-    if (!vb::IsDate(vb::Variant(txtDisbDate.Text()))) {
+    const std::optional<vb::Date> typedDate = EntryDate(txtDisbDate.Text());
+    if (!typedDate) {
         Refuse("Distribution Date Must Be A Valid Date", kDateTitle, txtDisbDate);
         return;
     }
-    const vb::Date disbDate = vb::CDate(vb::Variant(txtDisbDate.Text()));
+    const vb::Date disbDate = *typedDate;
     txtDisbDate.SetText(vb::Format(vb::Variant(disbDate), "mm/dd/yyyy"));
     const std::string date = txtDisbDate.Text();
 
@@ -201,15 +203,15 @@ void frmDistributeReceipts::cmdDistribute_Click()
         Refuse("Distribution Date Must Later Than Previous Distribution Date", kDateTitle, txtDisbDate);
         return;
     }
-    if (!vb::IsNumeric(vb::Variant(txtDisbNum.Text()))) {
+    const std::optional<int32_t> typedNumber = EntryWholeNumber(txtDisbNum.Text());
+    if (!typedNumber) {
         Refuse("Invalid Distribution Number", kNumberTitle, txtDisbNum);
         return;
     }
-    txtDisbNum.SetText(vb::Format(vb::Variant(txtDisbNum.Text()), "00"));
+    txtDisbNum.SetText(vb::Format(vb::Variant(long(*typedNumber)), "00"));
     const std::string nn = txtDisbNum.Text();
-    // A number is only a batch number when it is whole and fits the two digits.
-    const bool whole = vb::IsNumeric(vb::Variant(nn)) && nn.size() == 2 && nn.find_first_not_of("0123456789") == std::string::npos;
-    const long number = whole ? std::stol(nn) : -1;
+    // A number is only a batch number when it fits the two digits.
+    const long number = nn.size() == 2 ? long(*typedNumber) : -1;
     const std::string prevNum = vb::Trim(txtPrevDisbNum.Text());
     const long last = prevNum.empty() ? 0 : std::stol(prevNum);
     const bool rerun = !prevNum.empty() && number == last;

@@ -1,7 +1,7 @@
 #include "frmDistributeReceiptsReversal.h"
 
 #include "Database.h"
-#include "Installation.h"
+#include "ledger/Installation.h"
 #include "ProgramPaths.h"
 #include "ProgramEdition.h"
 
@@ -79,7 +79,7 @@ void frmDistributeReceiptsReversal::cmdDistribute_Click()
         const std::string taxYear = mill.Eof() ? std::string() : mill["TaxYear"].text();
         mill.Close();
         const std::string disbNum = vb::FixedLength(taxYear, 4) + nn;
-        file = DistributionFilePath(settings, ReadInstallation(), nn);
+        file = DistributionFilePath(settings, ledger::ReadInstallation(), nn);
 
         db::Transaction transaction(gcnDatabase);
         gcnDatabase.Execute("Delete from TCDistribution where DisbNum = ?", {disbNum});

@@ -112,7 +112,7 @@ void frmDistributeRefunds::cmDistributeRefunds_Click()
     const std::string number = std::to_string(mlDisbNum);
     try {
         db::Recordset rs;
-        rs.Open("Select * from TCRefund where DisbNum = 0 order by RecNum, RecNumID", gcnDatabase);
+        rs.Open("Select * from TCRefund where DisbNum = 0 or DisbNum is null order by RecNum, RecNumID", gcnDatabase);
         for (; !rs.Eof(); rs.MoveNext()) {
             txtControl.SetText(rs["Control"].text());
             txtMap.SetText(rs["Map"].text());

@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "DatabaseFile.h"
-#include "Installation.h"
+#include "ledger/Installation.h"
 #include "OutgoingMail.h"
 #include "ProgramPaths.h"
 #include "ProgramEdition.h"
@@ -29,7 +29,7 @@ frmEmailDataFile::frmEmailDataFile() : CommonForm("frmEmailDataFile")
 void frmEmailDataFile::Form_Load()
 {
     SizeAndCentre(4800, 3600);
-    Installation inst = ReadInstallation();
+    ledger::Installation inst = ledger::ReadInstallation();
     mbInstallation = inst.found;
     mstrDistrict = inst.District;
     mstrWard = inst.Ward;
@@ -77,9 +77,9 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
         const std::string subject = settings.DataFileMailSubject + mstrDistrict + "-" + mstrWard;
         SendOneMessage({subject, subject, zipFile, zipName,
                         RecipientText(settings.DataFileRecipient, settings.DataFileRecipientSmtpPrefix)});
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ClosePleaseWait();
-        MsgBox("Error Sending Email.", vbOKOnly, "Email Data File");
+        MsgBox(std::string("Error Sending Email.\r\n") + e.what(), vbOKOnly, "Email Data File");
         mbBusy = false;
         return;
     }

@@ -90,19 +90,21 @@ void frmRestoreData::cmdRestore_Click()
         mbBusy = false;
         return;
     }
+    shell::RemoveLeftoversBeside(database);
 
     // The backup is copied beside the database and checked there, before anything
     // is closed or replaced: a refused file leaves the database as it is.
-    fs::path candidate = folder / ("." + database.filename().string() + ".restoring");
+    const fs::path candidate = shell::RestoringName(database);
     std::string failure = shell::CopyFileSafely(source, candidate);
     if (!failure.empty()) {
         MsgBox("The backup could not be read; nothing was restored.\r\n" + failure, vbOKOnly | vbCritical, kTitle);
         mbBusy = false;
         return;
     }
-    if (!CheckRestorable(candidate.string(), settings).empty()) {
+    shell::FileClaim checking(candidate);
+    if (std::string why = CheckRestorable(candidate.string(), settings); !why.empty()) {
         shell::DeleteFile(candidate);
-        MsgBox(kNotValid, vbOKOnly | vbCritical, kTitle);
+        MsgBox(std::string(kNotValid) + "\r\n" + why, vbOKOnly | vbCritical, kTitle);
         Unload();
         return;
     }
@@ -122,9 +124,9 @@ void frmRestoreData::cmdRestore_Click()
         failure = "The backup could not be put in place; nothing was restored.\r\n" + renamed;
     if (!failure.empty()) {
         shell::DeleteFile(candidate);
-        if (!ReopenDatabase(settings).empty()) {
+        if (std::string lost = ReopenDatabase(settings); !lost.empty()) {
             Unload();
-            DatabaseLost();
+            DatabaseLost(lost);
             return;
         }
         MsgBox(failure, vbOKOnly | vbCritical, kTitle);
@@ -132,7 +134,8 @@ void frmRestoreData::cmdRestore_Click()
         return;
     }
 
-    if (ReopenDatabase(settings).empty()) {
+    std::string reopen = ReopenDatabase(settings);
+    if (reopen.empty()) {
         MsgBox("Your data has been restored successfully!", vbOKOnly | vbInformation, kTitle);
         Unload();
         return;
@@ -140,7 +143,7 @@ void frmRestoreData::cmdRestore_Click()
 
     // The restored file does not open as this edition's database: the safety
     // copy goes back where the database was.
-    MsgBox(kNotValid, vbOKOnly | vbCritical, kTitle);
+    MsgBox(std::string(kNotValid) + "\r\n" + reopen, vbOKOnly | vbCritical, kTitle);
     try {
         gcnDatabase.Close();
     } catch (const vb::Error &) {
@@ -149,9 +152,9 @@ void frmRestoreData::cmdRestore_Click()
     if (!putBack.empty())
         MsgBox("The database could not be put back from its safety copy " + safety.string() + ".\r\n" + putBack,
                vbOKOnly | vbCritical, kTitle);
-    if (!ReopenDatabase(settings).empty()) {
+    if (std::string lost = ReopenDatabase(settings); !lost.empty()) {
         Unload();
-        DatabaseLost();
+        DatabaseLost(lost);
         return;
     }
     Unload();

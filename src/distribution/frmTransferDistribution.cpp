@@ -1,7 +1,7 @@
 #include "frmTransferDistribution.h"
 
 #include "Database.h"
-#include "Installation.h"
+#include "ledger/Installation.h"
 #include "OutgoingMail.h"
 #include "ProgramPaths.h"
 #include "MdlODBC.h"
@@ -50,7 +50,7 @@ TransferDistributionForm::TransferDistributionForm(std::string name, std::string
 void TransferDistributionForm::Form_Load()
 {
     SizeAndCentre(4800, 3600, false, CentreOn::BackdropAlways);
-    Installation inst = ReadInstallation();
+    ledger::Installation inst = ledger::ReadInstallation();
     mstrDistrict = inst.District;
     mstrWard = inst.Ward;
     mZip = cZip();
@@ -90,7 +90,7 @@ void TransferDistributionForm::cmdTransfer_Click()
     const std::string nn = txtDisbNum.Text();
 
     const EditionSettings &settings = ProgramEdition();
-    Installation inst{true, mstrDistrict, mstrWard};
+    ledger::Installation inst{true, mstrDistrict, mstrWard};
     mstrDistributionFile = DistributionFilePath(settings, inst, nn);
     if (!shell::FileExists(mstrDistributionFile))
         return refuse("Distribution File #" + nn + " has not yet been created.");
@@ -110,9 +110,10 @@ void TransferDistributionForm::cmdTransfer_Click()
             ZipDistributionFile();
         }
         Transfer(nn);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         closeWait();
-        MsgBox(FailureMessage(), vbOKOnly, MessageTitle());
+        // The form's fixed text, and what went wrong on the line below it.
+        MsgBox(FailureMessage() + "\r\n" + e.what(), vbOKOnly, MessageTitle());
         mbBusy = false;
         return;
     }

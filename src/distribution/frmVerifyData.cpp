@@ -1,5 +1,6 @@
 #include "frmVerifyData.h"
 
+#include "FlagConditions.h"
 #include "Database.h"
 #include "PrinterRoles.h"
 
@@ -197,7 +198,7 @@ void frmVerifyData::PassReceipts()
 {
     enum class Prev { None, Live, Voided };
     db::Recordset receipts;
-    receipts.Open("Select * from TCReceipt where PayFlag <> ' ' order by Billno, Recnum", gcnDatabase);
+    receipts.Open("Select * from TCReceipt where " + SetFlag("PayFlag") + " order by Billno, Recnum", gcnDatabase);
     for (; !receipts.Eof(); receipts.MoveNext()) {
         Count(txtREReceipts2);
         db::Recordset bill;
@@ -208,7 +209,7 @@ void frmVerifyData::PassReceipts()
         bill.Close();
 
         db::Recordset own;
-        own.Open("Select * from TCReceipt where BillNo = ? and Control = ? and PayFlag<>' ' order by Recnum",
+        own.Open("Select * from TCReceipt where BillNo = ? and Control = ? and " + SetFlag("PayFlag") + " order by Recnum",
                  gcnDatabase, BillKey(receipts));
         Prev prev = Prev::None;
         for (; !own.Eof(); own.MoveNext()) {
@@ -229,7 +230,7 @@ void frmVerifyData::PassReceipts()
         if (!flag.empty() && prev == Prev::Voided)
             mismatch = flag != "X";
         if (mismatch)
-            MsgBox("Receipts for Bill # " + receipts["BillNo"].text() + " do not match. Call Support.", vbOKOnly, "");
+            Problem("Receipts for Bill # " + receipts["BillNo"].text() + " do not match. Call Support.", vbOKOnly, "");
         Pump();
     }
     receipts.Close();
@@ -247,7 +248,7 @@ void frmVerifyData::PassAdjustments()
         if (bill.Eof()) {
             // Without its bill there is no flag to judge the rows by: shown, kept.
             bill.Close();
-            MsgBox("Adjustments for Bill # " + billNo + " have no bill on file. Call Support.", vbOKOnly, "");
+            Problem("Adjustments for Bill # " + billNo + " have no bill on file. Call Support.", vbOKOnly, "");
             Pump();
             continue;
         }
@@ -265,7 +266,7 @@ void frmVerifyData::PassAdjustments()
             PrintRepair("Real Estate Bill # " + billNo + " has adjustments but no adjustment flag.",
                         "Adjustment flag set.");
         } else if (LiveReceiptDiffersFromItsVersion(adjustments)) {
-            MsgBox("RE Receipts for Bill # " + billNo + " do not match adjusted amounts. Call Support.", vbOKOnly, "");
+            Problem("RE Receipts for Bill # " + billNo + " do not match adjusted amounts. Call Support.", vbOKOnly, "");
         }
         Pump();
     }
@@ -283,11 +284,11 @@ void frmVerifyData::PassDistributions()
             copy.Open("Select * from TCDistribution where Recnum = ? order by Recnum", gcnDatabase,
                       {receipts["Recnum"]});
             if (copy.Eof()) {
-                MsgBox("Real Estate Distribution Record for Receipt # " + receipts["Recnum"].text() +
+                Problem("Real Estate Distribution Record for Receipt # " + receipts["Recnum"].text() +
                            " can not be found in the Distribution File. Call Support.",
                        vbOKOnly | vbExclamation, kWarnTitle);
             } else if (FacesDiffer(copy, receipts) || copy["PayFlag"].text() != receipts["PayFlag"].text()) {
-                MsgBox("RE Receipts for Bill # " + receipts["BillNo"].text() +
+                Problem("RE Receipts for Bill # " + receipts["BillNo"].text() +
                            " do not match distribution amounts. Call Support.",
                        vbOKOnly | vbExclamation, kWarnTitle);
             }
@@ -296,6 +297,12 @@ void frmVerifyData::PassDistributions()
         Pump();
     }
     receipts.Close();
+}
+
+void frmVerifyData::Problem(const std::string &text, int buttons, const std::string &title)
+{
+    ++mProblems;
+    MsgBox(text, buttons, title);
 }
 
 void frmVerifyData::cmdVerify_Click()
@@ -308,6 +315,7 @@ void frmVerifyData::cmdVerify_Click()
     mbRunning = true;
     cmdVerify.SetEnabled(false);
     mRepairs.clear();
+    mProblems = 0;
     printing::PrinterObject &p = printing::Printer();
     p.Orientation(printing::vbPRORLandscape);
     p.PaperSize(printing::vbPRPSLetter);
@@ -349,7 +357,12 @@ void frmVerifyData::cmdVerify_Click()
         return;
     }
     p.EndDoc();
-    MsgBox("Data Integrity Check Completed Succesfully!", vbOKOnly | vbInformation, kTitle);
+    if (mProblems == 0)
+        MsgBox("Data Integrity Check Completed Succesfully!", vbOKOnly | vbInformation, kTitle);
+    else
+        MsgBox("Data Integrity Check Completed. " + std::to_string(mProblems) +
+                   (mProblems == 1 ? " problem was" : " problems were") + " found. Call Support.",
+               vbOKOnly | vbExclamation, kTitle);
     mbRunning = false;
     Unload();
 }

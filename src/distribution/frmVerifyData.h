@@ -53,9 +53,12 @@ private:
     void Count(forms::TextBox &box);
     // Prints one repair entry; a new page first when the whole entry would not fit.
     void PrintRepair(const std::string &finding, const std::string &action);
+    // A finding the run cannot mend: shown, and counted for the closing message.
+    void Problem(const std::string &text, int buttons, const std::string &title);
     // Lets the window work; stops the run when the form was closed meanwhile.
     void Pump();
 
     bool mbRunning = false;
     std::vector<std::string> mRepairs; // the findings printed so far in this run
+    int mProblems = 0;                 // the findings shown for Support in this run
 };

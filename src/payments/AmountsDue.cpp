@@ -5,16 +5,6 @@
 
 namespace payments {
 
-const std::array<BodyColumns, kBodies> kBodyColumns = {{
-    {"County", "DCounty", "PCounty"},
-    {"C1Face", "DC1Face", "PC1Face"},
-    {"C2Face", "DC2Face", "PC2Face"},
-    {"Twp", "DTwp", "PTwp"},
-    {"S1Face", "DS1Face", "PS1Face"},
-    {"S2Face", "DS2Face", "PS2Face"},
-    {"S3Face", "DS3Face", "PS3Face"},
-}};
-
 char PeriodOf(const vb::Date &received, const vb::Date &discDate, const vb::Date &penDate)
 {
     const vb::Date day = received.dateOnly();

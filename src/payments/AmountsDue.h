@@ -1,6 +1,7 @@
 #pragma once
 // What a county bill asks in the period of the date received, and how a payment
 // that differs from it is treated. Pure money arithmetic: no forms, no Qt.
+#include "ledger/TaxingBodies.h"
 #include "vb/Currency.h"
 #include "vb/Date.h"
 
@@ -16,15 +17,11 @@ namespace payments {
 // The seven taxing bodies of the county editions, in the column order of the
 // receipt row: county, second county levy, county special tax, township or
 // borough, local special taxes 1 to 3.
-inline constexpr int kBodies = 7;
-struct BodyColumns {
-    const char *face;
-    const char *discount;
-    const char *penalty;
-};
-extern const std::array<BodyColumns, kBodies> kBodyColumns;
+inline constexpr int kBodies = ledger::kBodies;
+using BodyColumns = ledger::BodyColumns;
+inline constexpr const std::array<BodyColumns, kBodies> &kBodyColumns = ledger::kCountyBodies;
 // County bodies are 0..2, township/borough bodies 3..6.
-inline constexpr int kFirstTownshipBody = 3;
+inline constexpr int kFirstTownshipBody = ledger::kFirstTownshipBody;
 
 // Period codes, as PayFlag stores them.
 inline constexpr char kDiscount = 'D';

@@ -1,5 +1,7 @@
+#include "ledger/Installation.h"
 #include "PaymentForms.h"
 
+#include "TypedEntry.h"
 #include "AmountsDue.h"
 
 #include "Database.h"
@@ -25,7 +27,7 @@ LevyLabels ReadLevyLabels(db::Connection &c)
         l.District = rs["District"].text();
         l.Ward = rs["Ward"].text();
     }
-    rs.Open("Select * from Millfile where District+Ward = '000'", c);
+    ledger::OpenCountyMillfile(rs, c);
     if (!rs.Eof() && rs["S1MR"].toDouble() != 0) {
         l.C1Visible = true;
         l.C1Caption = vb::Trim(rs["S1TaxName"].text()) + ":";
@@ -44,18 +46,6 @@ LevyLabels ReadLevyLabels(db::Connection &c)
         l.SpecCaptions[l.SpecCount++] = vb::Trim(rs["Desc1"].text()) + ":";
     rs.Close();
     return l;
-}
-
-std::string BillNumberKey(std::string_view typed)
-{
-    std::string trimmed = vb::Trim(typed);
-    bool digits = !trimmed.empty() && std::all_of(trimmed.begin(), trimmed.end(), [](char ch) {
-        return ch >= '0' && ch <= '9';
-    });
-    if (digits)
-        return FormatRight(vb::Variant(trimmed), "####0");
-    std::string text(typed);
-    return text.size() >= 5 ? text : std::string(5 - text.size(), ' ') + text;
 }
 
 std::string TodayText() { return vb::Format(vb::Variant(vb::Date::today())); }
@@ -158,17 +148,8 @@ vb::Currency MoneyIn(const forms::TextBox &box) { return MoneyOf(box.Text()).val
 
 std::optional<vb::Currency> TypedAmount(const std::string &text)
 {
-    const std::optional<vb::Currency> value = MoneyOf(text);
-    if (!value)
-        return std::nullopt;
     // The box holds its own format after the check, and the save checks again.
-    const std::string trimmed = vb::Trim(text);
-    std::string_view digits = trimmed;
-    if (digits.starts_with('-'))
-        digits.remove_prefix(1);
-    if (IsPlainDecimal(digits) || trimmed == FormatMoney(*value))
-        return value;
-    return std::nullopt;
+    return EntryAmount(text, true);
 }
 
 bool CheckAmount(forms::TextBox &amount)

@@ -32,11 +32,6 @@ struct LevyLabels {
 };
 LevyLabels ReadLevyLabels(db::Connection &connection);
 
-// The bill number as TCMaster keys it: digits right-justified to five characters
-// through "####0" ("12" and "00012" give "   12"); anything else (an added bill's
-// "A0001", a non-taxable "X12", or a typing error such as "12.7") only
-// right-justified, so it is never rounded into another bill's number.
-std::string BillNumberKey(std::string_view typed);
 
 // Today's date in the short date form the forms show and store ("12/14/2026").
 std::string TodayText();
@@ -112,6 +107,35 @@ void ShowLevyLabels(Form &f, const LevyLabels &levies)
         f.lblSpecFace(n).SetCaption(levies.SpecCaptions[n - 1]);
         f.lblSpecFace(n).SetVisible(true);
         f.txtSpecFace(n).SetVisible(true);
+    }
+}
+
+// The shown receipt of the void forms: the account and payment boxes, display
+// only and bold, each caption in the room before its box, so that no caption
+// covers the box before it; the bill number box holds "A0001".
+template <class Form>
+void LayOutVoidReceiptShown(Form &f)
+{
+    struct Shown {
+        forms::TextBox &box;
+        forms::Label &label;
+        const char *caption;
+        double left, top, width, captionWidth;
+    };
+    for (const Shown &s : {Shown{f.txtControl, f.lblControl, "Control #:", 1200, 300, 735, 1020},
+                           Shown{f.txtBillNo, f.lblBillNo, "Bill #:", 3000, 300, 795, 900},
+                           Shown{f.txtAdjNo, f.lblAdjNo, "Adj #:", 4560, 300, 375, 645},
+                           Shown{f.txtMap, f.lblMap, "Map #:", 1200, 660, 2295, 1020},
+                           Shown{f.txtName, f.lblName, "Name:", 1200, 1020, 3255, 1020},
+                           Shown{f.txtDate, f.lblDate, "Date Received:", 1440, 300, 1095, 1215},
+                           Shown{f.txtDisbnum, f.lblDisbnum, "Distribution #:", 4080, 300, 735, 1215},
+                           Shown{f.txtAmount, f.lblAmount, "Amount:", 5880, 300, 1455, 900},
+                           Shown{f.txtPayor, f.lblPayor, "Payor:", 1440, 660, 3255, 1215},
+                           Shown{f.txtChecknum, f.lblChecknum, "Check #/ Cash:", 6360, 660, 1215, 1215}}) {
+        s.box.Move(s.left, s.top, s.width, 285);
+        s.box.SetEnabled(false);
+        s.box.SetFontBold(true);
+        CaptionBefore(s.label, s.caption, s.left, s.top, s.captionWidth);
     }
 }
 

@@ -1,5 +1,8 @@
+#include "ledger/Installation.h"
+#include "ledger/BillNumbers.h"
 #include "ReceivePaymentForm.h"
 
+#include "TypedEntry.h"
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 
@@ -157,7 +160,7 @@ void ReceivePaymentForm::Form_Load()
         district = rsDistrict["District"].text();
         ward = rsDistrict["Ward"].text();
     }
-    rsMillfile.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    ledger::OpenInstallationMillfile(rsMillfile, district, ward);
     discDate_ = vb::Date();
     penDate_ = vb::Date::fromYMD(9999, 12, 31);
     tolerance_ = Currency();
@@ -232,7 +235,7 @@ void ReceivePaymentForm::txtBillNo_LostFocus()
 
 void ReceivePaymentForm::LookUpBill()
 {
-    const std::string billNo = BillNumberKey(txtBillNo.Text());
+    const std::string billNo = ledger::BillNumberForLookup(txtBillNo.Text());
     txtBillNo.SetText(billNo);
 
     rsMaster.Open("Select * from TCMaster where BillNo = ?", gcnDatabase, {billNo});
@@ -348,12 +351,12 @@ void ReceivePaymentForm::txtDate_LostFocus()
 {
     if (gbFromQuery || mbBusy)
         return;
-    if (!vb::IsDate(vb::Variant(txtDate.Text()))) {
+    if (!EntryDate(txtDate.Text()).has_value()) {
         MsgBox("Invalid Date Received", vbOKOnly | vbExclamation, "Enter Date Received");
         txtDate.SetFocus();
         return;
     }
-    received_ = vb::CDate(vb::Variant(txtDate.Text()));
+    received_ = EntryDateOf(txtDate.Text());
     SetPeriodFor(received_);
     if (!txtBillNo.Enabled()) {
         ShowAmountsDue();
@@ -398,7 +401,7 @@ void ReceivePaymentForm::txtAmount_LostFocus()
 
 bool ReceivePaymentForm::CheckDate()
 {
-    if (vb::IsDate(vb::Variant(txtDate.Text())))
+    if (EntryDate(txtDate.Text()).has_value())
         return true;
     MsgBox("Invalid Date Received", vbOKOnly | vbExclamation, "Enter Date Received");
     txtDate.SetEnabled(true);
@@ -476,7 +479,7 @@ void ReceivePaymentForm::RetellAmountsDue()
     // A date typed after "Change Date" and accepted at once: what is due on it
     // is shown, and the collector decides again on the amount typed.
     const std::string typed = txtAmount.Text();
-    received_ = vb::CDate(vb::Variant(txtDate.Text()));
+    received_ = EntryDateOf(txtDate.Text());
     SetPeriodFor(received_);
     mstrLastDate = txtDate.Text();
     txtDate.SetEnabled(false);

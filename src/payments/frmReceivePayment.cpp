@@ -1,5 +1,7 @@
+#include "ledger/BillVersions.h"
 #include "frmReceivePayment.h"
 
+#include "TypedEntry.h"
 #include "PaymentForms.h"
 #include "ReceiptNumber.h"
 #include "frmRefund.h"
@@ -39,8 +41,7 @@ BillState readBillState(db::Connection &c, const std::string &billNo)
     s.adjFlag = rs["AdjFlag"].text();
     s.amounts = payments::ReadBillAmounts(rs);
     if (s.adjFlag == "A") {
-        rs.Open("Select Top 1 * from TCAdjust where BillNo = ? order by AdjNo desc", c, {billNo});
-        if (!rs.Eof()) {
+        if (ledger::OpenCurrentVersion(rs, c, billNo)) {
             s.adjNo = int(rs["AdjNo"].toLong());
             s.amounts = payments::ReadBillAmounts(rs);
         }
@@ -149,7 +150,7 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
         RefuseChangedBill();
         return std::nullopt;
     }
-    const char period = payments::PeriodOf(vb::CDate(vb::Variant(txtDate.Text())), discDate_, penDate_);
+    const char period = payments::PeriodOf(EntryDateOf(txtDate.Text()), discDate_, penDate_);
     const payments::AmountsDue due = payments::ComputeAmountsDue(state.amounts, period);
     if (due.total != payments::MoneyIn(txtTotal)) {
         RetellAmountsDue();

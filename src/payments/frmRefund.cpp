@@ -1,5 +1,6 @@
 #include "frmRefund.h"
 
+#include "TypedEntry.h"
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 #include "frmReceivePayment.h"
@@ -187,6 +188,13 @@ void frmRefund::cmdApplyRefund_Click()
     if (vb::Trim(txtDesc1.Text()).empty()) {
         MsgBox("Reason for refund must be specified", vbOKOnly | vbExclamation, "Enter Reason For Refund");
         txtDesc1.SetFocus();
+        return;
+    }
+
+    // The column holds two characters: a longer state would be cut or refused at the write.
+    if (!FitsColumn(cboState.Text(), 2)) {
+        MsgBox("Invalid State", vbOKOnly | vbExclamation, "Enter State");
+        cboState.SetFocus();
         return;
     }
 

@@ -20,26 +20,9 @@ namespace {
 
 constexpr const char *kTitle = "Void Receipt";
 
-std::string dateText(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? std::string() : vb::Format(v); }
-
-std::string voidedMessage(const vb::Variant &vdate) { return "Receipt Has Already Been Voided on " + dateText(vdate); }
-
-
-
-// The receipt lookup's refusal, or "" when the receipt can be voided.
-std::string refusalFor(const db::Recordset &receipt, const std::string &recNum)
-{
-    if (receipt.Eof())
-        return "Receipt Number Not On File";
-    db::Recordset voided = gcnDatabase.Execute("Select * from TCVoidReceipt where RecNum = ?", {recNum});
-    if (!voided.Eof())
-        return voidedMessage(voided["VDate"]);
-    return {};
-}
-
 } // namespace
 
-frmVoidReceipt::frmVoidReceipt() : CommonForm("frmVoidReceipt")
+frmVoidReceipt::frmVoidReceipt()
 {
     using payments::CaptionBefore;
     SetMDIChild(true);
@@ -63,33 +46,13 @@ frmVoidReceipt::frmVoidReceipt() : CommonForm("frmVoidReceipt")
     lblVDate.SetAlignment(Alignment::RightJustify);
     lblVDate.Move(6960, 270, 900, 255);
 
-    struct Shown {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double left, top, width;
-    };
     fraAccount.SetCaption("Account Information");
     fraAccount.Move(240, 720, 6375, 1455);
     fraPayment.SetCaption("Payment Information");
     fraPayment.Move(240, 2280, 8055, 1335);
     for (Frame *f : {&fraAccount, &fraPayment, &fraAmounts})
         f->SetFontBold(true);
-    for (const Shown &s : {Shown{txtControl, lblControl, "Control #:", 1200, 300, 735},
-                           Shown{txtBillNo, lblBillNo, "Bill #:", 3000, 300, 615},
-                           Shown{txtAdjNo, lblAdjNo, "Adj #:", 4440, 300, 375},
-                           Shown{txtMap, lblMap, "Map #:", 1200, 660, 2295},
-                           Shown{txtName, lblName, "Name:", 1200, 1020, 3255},
-                           Shown{txtDate, lblDate, "Date Received:", 1440, 300, 1095},
-                           Shown{txtDisbnum, lblDisbnum, "Distribution #:", 4080, 300, 735},
-                           Shown{txtAmount, lblAmount, "Amount:", 5880, 300, 1455},
-                           Shown{txtPayor, lblPayor, "Payor:", 1440, 660, 3255},
-                           Shown{txtChecknum, lblChecknum, "Check #/ Cash:", 6360, 660, 1215}}) {
-        s.box.Move(s.left, s.top, s.width, 285);
-        s.box.SetEnabled(false);
-        s.box.SetFontBold(true);
-        CaptionBefore(s.label, s.caption, s.left, s.top, 1215);
-    }
+    payments::LayOutVoidReceiptShown(*this);
     lblTendered.SetBorderStyle(BorderStyle::FixedSingle);
     lblTendered.SetAlignment(Alignment::Center);
     lblTendered.Move(1440, 1000, 5000, 255);
@@ -115,10 +78,6 @@ frmVoidReceipt::frmVoidReceipt() : CommonForm("frmVoidReceipt")
 
     payments::TabOrder({&txtRecnum, &txtReason, &txtVDate, &cmdAccept, &cmdClearScreen, &cmdPrintScreen, &cmdExit});
 
-    txtRecnum.Change = [this] { txtRecnum_Change(); };
-    txtRecnum.LostFocus = [this] { txtRecnum_LostFocus(); };
-    txtVDate.KeyPress = [this](int &k) { txtVDate_KeyPress(k); };
-    txtVDate.LostFocus = [this] { txtVDate_LostFocus(); };
     cmdAccept.Click = [this] { cmdAccept_Click(); };
     cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
     cmdPrintScreen.Click = [this] { cmdPrintScreen_Click(); };
@@ -139,10 +98,9 @@ void frmVoidReceipt::Form_Load()
 void frmVoidReceipt::cmdClearScreen_Click()
 {
     mbBusy = true;
-    for (TextBox *t : {&txtRecnum, &txtReason, &txtVDate, &txtControl, &txtBillNo, &txtAdjNo, &txtName, &txtMap,
-                       &txtDate, &txtDisbnum, &txtPayor, &txtChecknum, &txtAmount})
+    for (TextBox *t : {&txtRecnum, &txtReason, &txtVDate})
         t->SetText("");
-    lblTendered.SetCaption("");
+    payments::ClearReceiptFields(Shown());
     for (TextBox *t : {&txtCounty, &txtC1Face, &txtC2Face, &txtTwp, &txtSpecFace(1), &txtSpecFace(2), &txtSpecFace(3),
                        &txtCTotal, &txtTTotal, &txtTotal})
         t->SetText("");
@@ -151,65 +109,14 @@ void frmVoidReceipt::cmdClearScreen_Click()
     mbBusy = false;
 }
 
-void frmVoidReceipt::txtRecnum_Change()
+payments::ReceiptBoxes frmVoidReceipt::Shown()
 {
-    if (vb::Len(txtRecnum.Text()) == 12)
-        txtRecnum_LostFocus();
+    return {txtControl, txtBillNo, txtAdjNo, txtMap, txtName, txtDate, txtDisbnum, txtPayor, txtChecknum, txtAmount,
+            lblTendered};
 }
 
-void frmVoidReceipt::txtRecnum_LostFocus()
+void frmVoidReceipt::ShowReceipt(const db::Recordset &r)
 {
-    if (mbBusy)
-        return;
-    LookUpOrClear([this] { LookUpReceipt(); }, [this] { cmdClearScreen_Click(); }, kTitle,
-                  "The receipt could not be read; nothing was changed.");
-}
-
-void frmVoidReceipt::LookUpReceipt()
-{
-    const std::string recNum = txtRecnum.Text();
-    rsReceipt.Open("Select * from TCReceipt where RecNum = ?", gcnDatabase, {recNum});
-    std::string refusal = refusalFor(rsReceipt, recNum);
-    if (!refusal.empty()) {
-        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-
-    rsRefunds.Open("Select * from TCRefund where RecNum = ? order by RecNum, RecNumID", gcnDatabase,
-                   {rsReceipt["RecNum"].text()});
-    mbRefundsDistributed = false;
-    for (; !rsRefunds.Eof(); rsRefunds.MoveNext())
-        if (rsRefunds["DisbNum"].money() != Currency())
-            mbRefundsDistributed = true;
-    rsRefunds.MoveFirst();
-    if (!rsRefunds.Eof()) {
-        if (mbRefundsDistributed)
-            MsgBox("There are DISTRIBUTED REFUNDS with this receipt. Refunds will NOT be removed.",
-                   vbOKOnly | vbCritical, kTitle);
-        else
-            MsgBox("There are refunds with this receipt. Refunds will be removed.", vbOKOnly | vbExclamation, kTitle);
-    }
-
-    ShowReceipt();
-    // Decided on the void date as it stood before this lookup filled it.
-    EnableAcceptByBoxes();
-    txtVDate.SetText(payments::TodayText());
-    txtReason.SetFocus();
-}
-
-void frmVoidReceipt::ShowReceipt()
-{
-    const db::Recordset &r = rsReceipt;
-    txtControl.SetText(r["Control"].text());
-    txtBillNo.SetText(r["BillNo"].text());
-    txtAdjNo.SetText(r["AdjNo"].text());
-    txtMap.SetText(r["Map"].text());
-    txtName.SetText(r["Name"].text());
-    txtDate.SetText(dateText(r["RDate"]));
-    txtDisbnum.SetText(r["DisbNum"].text());
-    txtPayor.SetText(r["Payor"].text());
-    txtChecknum.SetText(r["CheckNum"].text());
 
     TextBox *boxes[kBodies] = {&txtCounty, &txtC1Face, &txtC2Face, &txtTwp, &txtSpecFace(1), &txtSpecFace(2),
                                &txtSpecFace(3)};
@@ -220,15 +127,7 @@ void frmVoidReceipt::ShowReceipt()
         applied += body;
         boxes[i]->SetText(payments::FormatMoney(body));
     }
-    const Currency overage = r["Overage"].money();
-    txtAmount.SetText(payments::FormatMoney(applied + overage));
-    std::string tendered;
-    if (overage != Currency()) {
-        const Currency size = overage < Currency() ? -overage : overage;
-        tendered = std::string(overage > Currency() ? "***  Overpayment of " : "***  Underpayment of ") +
-                   vb::Format(size, "#.00") + " tendered  ***";
-    }
-    lblTendered.SetCaption(tendered);
+    payments::ShowReceiptFields(Shown(), r, applied);
 
     // The totals add the boxes' money values and show them as plain numbers.
     auto sum = [](std::initializer_list<TextBox *> list) {
@@ -243,58 +142,14 @@ void frmVoidReceipt::ShowReceipt()
     txtTotal.SetText((county + township).toString());
 }
 
-void frmVoidReceipt::EnableAcceptByBoxes()
-{
-    cmdAccept.SetEnabled(!vb::Trim(txtRecnum.Text()).empty() && !vb::Trim(txtVDate.Text()).empty());
-}
-
-void frmVoidReceipt::txtVDate_KeyPress(int &KeyAscii)
-{
-    UpperCaseKey(KeyAscii);
-    // A full box sends the next key's focus on to "&Accept".
-    if (vb::Len(txtVDate.Text()) == 10 && cmdAccept.Enabled())
-        cmdAccept.SetFocus();
-}
-
-void frmVoidReceipt::txtVDate_LostFocus()
-{
-    if (mbBusy)
-        return;
-    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
-        MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
-        txtVDate.SetFocus();
-        return;
-    }
-    EnableAcceptByBoxes();
-}
-
 void frmVoidReceipt::cmdAccept_Click()
 {
     mbBusy = true;
     // The receipt as it is now, by the number in the box.
     const std::string recNum = txtRecnum.Text();
     db::Recordset receipt;
-    std::string refusal;
-    try {
-        receipt.Open("Select * from TCReceipt where RecNum = ?", gcnDatabase, {recNum});
-        refusal = refusalFor(receipt, recNum);
-    } catch (const vb::Error &e) {
-        MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
+    if (!OpenReceiptToVoid(recNum, receipt))
         return;
-    }
-    if (!refusal.empty()) {
-        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-    // A void date that is no date cannot be stored: refused before any write.
-    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
-        MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
-        mbBusy = false;
-        txtVDate.SetFocus();
-        return;
-    }
 
     try {
         db::Transaction transaction(gcnDatabase);

@@ -2,7 +2,7 @@
 
 #include "QuerySupport.h"
 
-#include "bills/BillNumbers.h"
+#include "ledger/BillNumbers.h"
 
 #include <tuple>
 
@@ -46,6 +46,20 @@ BillQueryForm::BillQueryForm(std::string name, const char *caption, double width
 
 void BillQueryForm::LayOutSearch(double width, const double (&parts)[4], bool labels)
 {
+    const double scale = (width - 600) / (parts[0] + parts[1] + parts[2] + parts[3]);
+    CriteriaPlace places[4];
+    double left = 240;
+    for (int i = 0; i < 4; ++i) {
+        places[i] = {left, parts[i] * scale};
+        left += places[i].width + 105;
+    }
+    LayOutCriteria(width, places, labels);
+}
+
+void BillQueryForm::LayOutSearch(double width, const CriteriaPlace (&places)[4]) { LayOutCriteria(width, places, false); }
+
+void BillQueryForm::LayOutCriteria(double width, const CriteriaPlace (&places)[4], bool labels)
+{
     fraSearchType.SetCaption("Search &Type");
     fraSearchType.Move(120, 120, width, 1455);
     const std::tuple<OptionButton *, const char *, double, double> options[] = {
@@ -63,20 +77,17 @@ void BillQueryForm::LayOutSearch(double width, const double (&parts)[4], bool la
         {&fraMap, "Map # Criteria", &lblMap, "Map #:", &txtMap, 20},
         {&fraBill, "Bill # Criteria", &lblBill, "Bill #:", &txtBillNo, 6},
     };
-    const double scale = (width - 600) / (parts[0] + parts[1] + parts[2] + parts[3]);
-    double left = 240;
     int i = 0;
     for (auto [frame, caption, label, labelCaption, box, length] : frames) {
-        const double frameWidth = parts[i++] * scale;
+        const CriteriaPlace &place = places[i++];
         const double boxLeft = labels ? 1000 : 120;
         frame->SetCaption(caption);
-        frame->Move(left, 660, frameWidth, 615);
+        frame->Move(place.left, 660, place.width, 615);
         label->SetCaption(labelCaption);
         label->Move(120, 270, 855, 255);
         label->SetVisible(labels);
         box->SetMaxLength(length);
-        box->Move(boxLeft, 240, frameWidth - boxLeft - 120, 285);
-        left += frameWidth + 105;
+        box->Move(boxLeft, 240, place.width - boxLeft - 120, 285);
     }
 }
 
@@ -101,7 +112,7 @@ void BillQueryForm::optControl_Click() { ChooseKey(optControl); }
 void BillQueryForm::optMap_Click() { ChooseKey(optMap); }
 void BillQueryForm::optBill_Click() { ChooseKey(optBill); }
 
-void BillQueryForm::txtBillNo_LostFocus() { txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text())); }
+void BillQueryForm::txtBillNo_LostFocus() { txtBillNo.SetText(ledger::BillNumberForLookup(txtBillNo.Text())); }
 
 void BillQueryForm::SetKeysEnabled(bool enabled)
 {

@@ -76,6 +76,13 @@ protected:
     // these parts (name, control, map, bill). With `labels` each box has its
     // caption ("Name:", ...) before it.
     void LayOutSearch(double width, const double (&parts)[4], bool labels);
+    // The same with each criteria frame where it is given, its box filling it,
+    // without captions.
+    struct CriteriaPlace {
+        double left, width;
+    };
+    void LayOutSearch(double width, const CriteriaPlace (&places)[4]);
+    void LayOutCriteria(double width, const CriteriaPlace (&places)[4], bool labels);
     // As the form opens: only the name frame is enabled.
     void OpenNameFrame();
     // The four options enabled or not.

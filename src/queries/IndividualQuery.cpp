@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "IndividualQuery.h"
 
 #include "QuerySupport.h"
@@ -8,6 +9,7 @@
 
 #include "vb/Runtime.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <tuple>
 
@@ -15,12 +17,17 @@ using namespace forms;
 
 namespace queries {
 
+// A search compares the key alone and orders by the key joined with the bill
+// number. Every key at or after the typed value joins to a text at or after it,
+// so the joined key bounds the search as well: its index finds the first bill by
+// one seek, where the key alone is tested bill by bill along the order. Each ? of
+// a search takes the typed value.
 const IndividualKey kNameTrimmed{
-    "Select Top 1 * from TCMaster where RTrim(Name) >= ? Order by RTrim(Name) + BillNo",
+    "Select Top 1 * from TCMaster where RTrim(Name) + BillNo >= ? And RTrim(Name) >= ? Order by RTrim(Name) + BillNo",
     "Select Top 1 * from TCMaster where RTrim(Name) + BillNo > ? Order by RTrim(Name) + BillNo",
     "Select Top 1 * from TCMaster where RTrim(Name) + BillNo < ? Order by RTrim(Name) + BillNo Desc"};
 const IndividualKey kNameAsStored{
-    "Select Top 1 * from TCMaster where Name >= ? Order by Name + BillNo",
+    "Select Top 1 * from TCMaster where Name + BillNo >= ? And Name >= ? Order by Name + BillNo",
     "Select Top 1 * from TCMaster where Name + BillNo > ? Order by Name + BillNo",
     "Select Top 1 * from TCMaster where Name + BillNo < ? Order by Name + BillNo Desc"};
 const IndividualKey kControlKey{
@@ -28,7 +35,7 @@ const IndividualKey kControlKey{
     "Select Top 1 * from TCMaster where Control + BillNo > ? Order by Control + BillNo",
     "Select Top 1 * from TCMaster where Control + BillNo < ? Order by Control + BillNo Desc"};
 const IndividualKey kMapKey{
-    "Select Top 1 * from TCMaster where Map >= ? Order by Map + BillNo",
+    "Select Top 1 * from TCMaster where Map + BillNo >= ? And Map >= ? Order by Map + BillNo",
     "Select Top 1 * from TCMaster where Map + BillNo > ? Order by Map + BillNo",
     "Select Top 1 * from TCMaster where Map + BillNo < ? Order by Map + BillNo Desc"};
 const IndividualKey kBillKey{"Select Top 1 * from TCMaster where BillNo >= ? Order by BillNo",
@@ -79,7 +86,7 @@ IndividualQuery::IndividualQuery(IndividualQueryEdition edition, BillHandOffs ha
 
     const std::tuple<Label *, const char *, TextBox *, double> flags[] = {
         {&lblPayFlag, "Paid:", &txtPayFlag, 120},
-        {&lblAdjFlag, "Adjusted:", &txtAdjFlag, 1320},
+        {&lblAdjFlag, "Adjusted:", &txtAdjFlag, 1440},
         {&lblCAddrFlag, "Address:", &txtCAddrFlag, 2760},
     };
     for (auto [label, caption, box, left] : flags) {
@@ -139,10 +146,9 @@ void IndividualQuery::Form_Load()
     rsDistrict.Open("Select * from tbl_District", gcnDatabase);
     rsMillfile = db::Recordset();
     if (!mEdition.installationMillfile)
-        rsMillfile.Open("Select * from Millfile where District = '00' And Ward = '0'", gcnDatabase);
+        ledger::OpenCountyMillfile(rsMillfile);
     else if (!rsDistrict.Eof()) // without an installation there is no period to default from
-        rsMillfile.Open("Select * from Millfile where District+Ward = ?", gcnDatabase,
-                        {rsDistrict["District"].text() + rsDistrict["Ward"].text()});
+        ledger::OpenInstallationMillfile(rsMillfile, rsDistrict["District"].text(), rsDistrict["Ward"].text());
     ShowLoad();
 
     OpenNameFrame();
@@ -204,7 +210,7 @@ void IndividualQuery::cmdSearch_Click()
             break;
         }
     gstrSQL = std::get<1>(*search)->search;
-    mParams = {std::get<2>(*search)};
+    mParams.assign(std::size_t(std::count(gstrSQL.begin(), gstrSQL.end(), '?')), std::get<2>(*search));
     ShowRecord(Step::Search);
 
     if (firstSearch) {

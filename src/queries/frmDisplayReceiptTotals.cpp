@@ -1,5 +1,6 @@
 #include "frmDisplayReceiptTotals.h"
 
+#include "TypedEntry.h"
 #include "core/Database.h"
 #include "core/PrinterRoles.h"
 #include "core/frmMessage.h"
@@ -223,19 +224,19 @@ void DisplayReceiptTotals::cmdOK_Click()
     vb::Date firstDay, lastDay;
 
     if (optDate.Value()) {
-        if (!vb::IsDate(txtStartDate.Text())) {
+        if (!EntryDate(txtStartDate.Text()).has_value()) {
             MsgBox("Start Date Must Be A Valid Date", vbExclamation, "Enter Start Date");
             txtStartDate.SetFocus();
             return;
         }
-        firstDay = vb::CDate(txtStartDate.Text());
+        firstDay = EntryDateOf(txtStartDate.Text());
         txtStartDate.SetText(vb::Format(firstDay, "mm/dd/yyyy"));
-        if (!vb::IsDate(txtEndDate.Text())) {
+        if (!EntryDate(txtEndDate.Text()).has_value()) {
             MsgBox("End Date Must Be A Valid Date", vbExclamation, "Enter End Date");
             txtEndDate.SetFocus();
             return;
         }
-        lastDay = vb::CDate(txtEndDate.Text());
+        lastDay = EntryDateOf(txtEndDate.Text());
         txtEndDate.SetText(vb::Format(lastDay, "mm/dd/yyyy"));
         low = vb::Format(firstDay, "yyyymmdd");
         high = vb::Format(lastDay, "yyyymmdd") + "9999";

@@ -1,5 +1,6 @@
 #include "frmQueryReceipts.h"
 
+#include "TypedEntry.h"
 #include "QueryHandOffs.h"
 #include "QuerySupport.h"
 
@@ -40,7 +41,9 @@ frmQueryReceipts::frmQueryReceipts(ReceiptQueryEdition edition)
     SetHeight(8200);
 
     fraSearchType.SetCaption("Search &Type");
-    fraSearchType.Move(120, 120, 14535, 1575);
+    // Inside the form's own width (the school interim form is narrower).
+    const double searchWidth = mEdition.width - 365;
+    fraSearchType.Move(120, 120, searchWidth, 1575);
     struct Key {
         OptionButton *option;
         const char *optionCaption;
@@ -59,7 +62,11 @@ frmQueryReceipts::frmQueryReceipts(ReceiptQueryEdition edition)
          6},
         {&optMap, "Search By &Map #", &fraMap, "Map # Criteria", &lblMap, "Map #:", &txtMap, 20},
     };
-    const double frameWidth[] = {2535, 2535, 4215, 2055, 2775};
+    // Each criteria frame holds its caption and a box as wide as the longest key
+    // (the name, free text, takes what is left), all five inside the search frame.
+    const double labelWidth[] = {855, 1215, 615, 855, 615};
+    double frameWidth[] = {2340, 2535, 0, 2055, 2760};
+    frameWidth[2] = searchWidth - 240 - 4 * 120 - (frameWidth[0] + frameWidth[1] + frameWidth[3] + frameWidth[4]);
     double left = 120;
     for (int i = 0; i < 5; ++i) {
         const Key &k = keys[i];
@@ -68,9 +75,10 @@ frmQueryReceipts::frmQueryReceipts(ReceiptQueryEdition edition)
         k.frame->SetCaption(k.frameCaption);
         k.frame->Move(left, 660, frameWidth[i], 735);
         k.label->SetCaption(k.labelCaption);
-        k.label->Move(120, 330, 1215, 255);
+        k.label->Move(120, 330, labelWidth[i], 255);
         k.box->SetMaxLength(k.maxLength);
-        k.box->Move(1380, 300, frameWidth[i] - 1500, 285);
+        const double boxLeft = 120 + labelWidth[i] + 45;
+        k.box->Move(boxLeft, 300, frameWidth[i] - boxLeft - 120, 285);
         left += frameWidth[i] + 120;
     }
     optRecNum.SetValue(true);
@@ -167,7 +175,7 @@ void frmQueryReceipts::optMap_Click() { ChooseKey(optMap); }
 void frmQueryReceipts::cmdSearch_Click()
 {
     mbBusy = true;
-    if (fraDate.Enabled() && !vb::IsDate(txtDate.Text())) {
+    if (fraDate.Enabled() && !EntryDate(txtDate.Text()).has_value()) {
         MsgBox("Invalid Date", vbCritical, "Search By Date");
         txtDate.SetFocus();
         mbBusy = false;
@@ -203,7 +211,7 @@ void frmQueryReceipts::cmdSearch_Click()
     }
     std::string typed = search->typed;
     if (search->frame == &fraDate)
-        typed = vb::Format(vb::CDate(txtDate.Text()), "mm/dd/yyyy");
+        typed = vb::Format(EntryDateOf(txtDate.Text()), "mm/dd/yyyy");
 
     db::Recordset rs;
     rsReceipts = rs;

@@ -46,7 +46,8 @@ frmQueryTC::frmQueryTC(TaxpayerQueryEdition edition, queries::BillHandOffs handO
 {
     const double inner = mEdition.width - 405;
 
-    LayOutSearch(inner, {5055, 2055, 3015, 1815}, true);
+    // The county's own criteria frames, each box as wide as its longest key.
+    LayOutSearch(inner, {{240, 4215}, {4560, 1695}, {6360, 2535}, {9000, 1695}});
 
     cmdSearch.Move(120, 1680, 1335, 375);
     cmdClearScreen.Move(1560, 1680, 1335, 375);

@@ -7,7 +7,7 @@
 namespace school_interim {
 
 frmReceivePayment::frmReceivePayment()
-    : school::frmReceivePayment(Edition{{11250, 7950, 3015, 2520, 5400, 9615, 7920, "Enter Check # or \"C\" for Cash",
+    : school::frmReceivePayment(SchoolPaymentLayout{{11250, 7950, 3015, 2520, 5400, 9615, 7920, "Enter Check # or \"C\" for Cash",
                                          SchoolAmountColumns()},
                                         false, 3720, 3360, 3840, 5640})
 {

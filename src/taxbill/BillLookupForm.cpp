@@ -1,13 +1,14 @@
+#include "ledger/BillNumbers.h"
 #include "BillLookupForm.h"
 
 #include "core/Database.h"
+#include "core/MdlPaymentInfo.h"
 #include "core/PrinterRoles.h"
 
 #include "printing/Printer.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
-#include <array>
 
 using namespace forms;
 
@@ -16,24 +17,6 @@ namespace taxbill {
 namespace {
 
 constexpr const char *kTitle = "Print Tax Bill";
-
-struct PaidPeriod {
-    const char *flag;
-    const char *text;
-};
-constexpr std::array<PaidPeriod, 3> kPaidPeriods{{
-    {"D", "Bill Paid In Full at Discount by "},
-    {"F", "Bill Paid In Full at Face by "},
-    {"P", "Bill Paid In Full at Penalty by "},
-}};
-
-const PaidPeriod *PaidPeriodOf(const std::string &payFlag)
-{
-    for (const PaidPeriod &p : kPaidPeriods)
-        if (payFlag == p.flag)
-            return &p;
-    return nullptr;
-}
 
 int64_t Whole(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0 : value.toLong(); }
 
@@ -86,7 +69,7 @@ void BillLookupForm::txtBillNo_LostFocus()
         return;
     // Whatever this lookup ends in, the bill shown before it is no longer the one to print.
     bBillLoaded = false;
-    const std::string billNo = BillNumberKey(txtBillNo.Text());
+    const std::string billNo = ledger::BillNumberForLookup(txtBillNo.Text());
     txtBillNo.SetText(billNo);
     try {
         LookUpBill(billNo);
@@ -158,29 +141,12 @@ void BillLookupForm::LookUpBill(const std::string &billNo)
 }
 
 // A bill paid in full stays printable; the collector is only told by whom and
-// with which receipt (the one with the highest number, voided or not).
+// with which receipt.
 void BillLookupForm::ShowPayment(const std::string &payFlag, const std::string &billNo)
 {
-    const PaidPeriod *period = PaidPeriodOf(payFlag);
-    if (!period)
+    if (!IsPaidInFull(payFlag))
         return;
-    rsReceipt = db::Recordset();
-    rsReceipt.Open("Select * from TCReceipt where BillNo = ? order by BillNo, RecNum", gcnDatabase, {billNo});
-    std::string payor, recNum, checkNum;
-    vb::Currency paid;
-    // A paid flag without a receipt still gets its message, with nothing to name.
-    if (!rsReceipt.Eof()) {
-        rsReceipt.MoveLast();
-        payor = rsReceipt["Payor"].text();
-        recNum = rsReceipt["RecNum"].text();
-        checkNum = rsReceipt["CheckNum"].text();
-        for (const char *c : mReceiptAmounts)
-            if (!rsReceipt[c].isNull())
-                paid += rsReceipt[c].money();
-    }
-    MsgBox(std::string(period->text) + payor + " - Receipt # " + recNum + " - Check # " + checkNum + "\n\r\n\r" +
-               " Amount Paid " + vb::Format(vb::Variant(paid), "$###,###,###.00"),
-           vbOKOnly | vbExclamation, mTitles.paid);
+    MsgBox(PaidInFullText(billNo, payFlag, mReceiptAmounts), vbOKOnly | vbExclamation, mTitles.paid);
 }
 
 void BillLookupForm::ShowBillOnForm()
@@ -241,7 +207,7 @@ void BillLookupForm::cmdOK_Click()
 {
     // A number typed over the loaded bill is looked up first: the bill printed
     // is always the one the box shows.
-    if (!bBillLoaded || BillNumberKey(txtBillNo.Text()) != rsMaster["BillNo"].text()) {
+    if (!bBillLoaded || ledger::BillNumberForLookup(txtBillNo.Text()) != rsMaster["BillNo"].text()) {
         bBillLoaded = false;
         mbBusy = false;
         txtBillNo_LostFocus();

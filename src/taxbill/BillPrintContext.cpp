@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "BillPrintContext.h"
 
 #include "core/Database.h"
@@ -26,7 +27,7 @@ std::string ReadReferenceValues(BillPrintContext &c)
     const std::string district = c.rsDistrict["District"].text();
     const std::string ward = c.rsDistrict["Ward"].text();
 
-    c.rsMillfile.Open("Select * from Millfile where District+Ward = '000'", gcnDatabase);
+    ledger::OpenCountyMillfile(c.rsMillfile);
     if (c.rsMillfile.Eof())
         return "There is no county-wide Millfile row.";
     c.dblCountyMill = Number(c.rsMillfile["SMR"]);
@@ -52,7 +53,7 @@ std::string ReadReferenceValues(BillPrintContext &c)
     if (c.rsTwpboro.Eof())
         return "There is no tbl_Twpboro row for the installation.";
 
-    c.rsMillfile.Open("Select * from Millfile where District+Ward = ?", gcnDatabase, {district + ward});
+    ledger::OpenInstallationMillfile(c.rsMillfile, district, ward);
     if (c.rsMillfile.Eof())
         return "There is no Millfile row for the installation.";
 
@@ -73,18 +74,6 @@ std::string ReadReferenceValues(BillPrintContext &c)
         c.rsSpectax.MoveNext();
     }
     return {};
-}
-
-std::string BillNumberKey(std::string_view typed)
-{
-    const std::string trimmed = vb::Trim(typed);
-    const bool digits = !trimmed.empty() && std::all_of(trimmed.begin(), trimmed.end(), [](char ch) {
-        return ch >= '0' && ch <= '9';
-    });
-    if (digits)
-        return FormatRight(vb::Variant(trimmed), "####0");
-    std::string text(typed);
-    return text.size() >= 5 ? text : std::string(5 - text.size(), ' ') + text;
 }
 
 } // namespace taxbill

@@ -67,10 +67,5 @@ struct BillPrintContext : virtual BillRows {
 // a bill without them would print half filled.
 std::string ReadReferenceValues(BillPrintContext &context);
 
-// A typed bill number as TCMaster keys it: digits right-justified to five
-// characters ("12" and "00012" give "   12", an empty box five blanks); any other
-// text right-justified as it stands, never read as a number, so "12.7" or "1E3"
-// finds no bill instead of another bill's number.
-std::string BillNumberKey(std::string_view typed);
 
 } // namespace taxbill

@@ -282,7 +282,8 @@ void loadSample(db::Connection &c, Edition e, long bills, uint64_t seed)
         row.set("District", d).set("Ward", own ? inst.ward : "0");
         row.set("Twpboro", own ? inst.municipality : std::string(kCities[i]) + " TOWNSHIP");
         if (mask & (R | R1 | S)) row.set("BTFlag", own ? (inst.borough ? "B" : "T") : "T");
-        if (school) row.set("SchoolName", "VALCREST AREA SCHOOL DISTRICT");
+        // The bills add " School Dist." to the name.
+        if (school) row.set("SchoolName", "VALCREST AREA");
         row.insert(c, "tbl_Twpboro");
     }
 
@@ -322,8 +323,12 @@ void loadSample(db::Connection &c, Edition e, long bills, uint64_t seed)
     };
     auto lines = [&](Row &r) {
         std::size_t w = (mask & SchoolInterims) ? 30 : 50;
-        const char *text[] = {"MAKE CHECKS PAYABLE TO:", "JANE Q COLLECTOR, TAX COLLECTOR", "100 MAIN STREET",
-                              "VALCREST PA 17001", "HOURS: MON-FRI 9 AM - 4 PM", "", "PLEASE RETURN BOTH COPIES"};
+        // As the bills print them: the payee, the street and the city line of the
+        // collector's address (the municipality's "Tax Coll." line comes between
+        // the payee and the street), then the office hours.
+        const char *text[] = {"JANE Q COLLECTOR",      "100 MAIN STREET",        "VALCREST PA 17001",
+                              "MON - FRI 9 AM - 4 PM", "SAT 9 AM - 12 NOON",     "",
+                              "CLOSED ON HOLIDAYS"};
         for (int i = 0; i < 7; ++i) r.set("Line" + std::to_string(i + 1), std::string(text[i]).substr(0, w));
         r.set("PLine1", std::string("PAYMENT IN PERSON OR BY MAIL").substr(0, w)).set("PLine2", "");
         if (mask & (R | R1 | S)) r.set("TCPhone", "(717) 555-0142");

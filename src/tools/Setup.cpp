@@ -44,6 +44,11 @@ std::string createDatabase(const SetupOptions &o)
     const EditionFiles &files = filesFor(o.edition);
     std::string path = std::string(real) + "/" + files.fileName;
 
+    if (o.registerDataSource && !o.replace)
+        if (std::optional<std::string> now = db::lookupDataSource(files.dsn); now && !now->empty() && *now != path)
+            throw SetupError(std::string("the data source ") + files.dsn + " already points at " + *now +
+                             "; nothing was created (--replace points it at the new database)");
+
     // O_EXCL: an existing database is never overwritten, not even by a race.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0) {

@@ -15,6 +15,9 @@ struct SetupOptions {
     long bills = -1;      // -1: no sample, only the counters, printer roles and states
     uint64_t seed = 1;
     bool registerDataSource = true;
+    // A data source of the edition's name that already names another database
+    // is re-pointed to the new one only when asked: it may be the office's own.
+    bool replace = false;
     // The device given to the three printer roles; empty: no role assigned.
     std::string printer;
 };
@@ -25,7 +28,9 @@ struct SetupError : std::runtime_error {
 
 // Creates folder/Taxcoll-<code>.mdb (never over an existing file) with the
 // edition's schema, loads the sample when asked, and registers the data source
-// in the user's ODBC configuration. Returns the database file's full path.
+// in the user's ODBC configuration. Refuses before creating anything when the
+// data source already names another database, unless `replace` says so.
+// Returns the database file's full path.
 // Files are created readable by their owner only. A failure leaves no file.
 std::string createDatabase(const SetupOptions &options);
 

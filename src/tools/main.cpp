@@ -1,5 +1,6 @@
-// quarvel-setup --edition R|R1|S|S1|S2 --folder DIR [--bills N] [--seed S]
+// quarvel-setup --edition R|R1|S|S1|S2 --folder DIR [--bills N] [--seed S] [--replace]
 // quarvel-setup --add-indexes FILE    (an existing database: the indexes it lacks)
+// quarvel-setup --help
 #include "Setup.h"
 
 #include "printing/Printer.h"
@@ -12,10 +13,16 @@
 
 namespace {
 
+constexpr const char *kUsage =
+    "usage: quarvel-setup --edition R|R1|S|S1|S2 --folder DIR [--bills N] [--seed S] [--replace]\n"
+    "       quarvel-setup --add-indexes FILE\n"
+    "       quarvel-setup --help\n"
+    "--replace points the edition's data source at the new database even when it\n"
+    "already names another one (without it the tool refuses and says which).\n";
+
 int usage()
 {
-    std::fprintf(stderr, "usage: quarvel-setup --edition R|R1|S|S1|S2 --folder DIR [--bills N] [--seed S]\n"
-                         "       quarvel-setup --add-indexes FILE\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -41,6 +48,14 @@ int main(int argc, char **argv)
     std::string addIndexesTo;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == "--replace") {
+            o.replace = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         std::string v = argv[++i];
         long long n = 0;

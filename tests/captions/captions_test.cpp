@@ -2,7 +2,9 @@
 // then the forms that only other forms open) and checks that the caption of
 // every label, button, check box and option button, drawn in the control's font
 // as the view draws it, fits the control: a button, check box or option button
-// on its one line within its width, a label word-wrapped within its height.
+// on its one line within its width, a label word-wrapped within its height; that
+// no shown control covers another or sticks out of its frame; and that every
+// box is wide enough for its longest value.
 #include "Database.h"
 #include "Globals.h"
 #include "ProgramEdition.h"
@@ -23,11 +25,13 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QRectF>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <memory>
@@ -151,6 +155,121 @@ std::string NameOf(const Control &c)
     return c.Index() >= 0 ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
 }
 
+// A control's place on its form's client area: a frame's controls stand
+// relative to the frame.
+QRectF PlaceOnForm(const Control &c)
+{
+    QRectF r(c.Left(), c.Top(), c.Width(), c.Height());
+    for (const Frame *f = c.Container(); f; f = f->Container())
+        r.translate(f->Left(), f->Top());
+    return r;
+}
+
+std::string Twips(const QRectF &r)
+{
+    auto n = [](double v) { return std::to_string(int(std::lround(v))); };
+    return "(" + n(r.left()) + ", " + n(r.top()) + ", " + n(r.width()) + " x " + n(r.height()) + ")";
+}
+
+bool Shows(const Control &c)
+{
+    if (!c.VisibleFlag())
+        return false;
+    for (const Frame *f = c.Container(); f; f = f->Container())
+        if (!f->VisibleFlag())
+            return false;
+    return true;
+}
+
+bool Holds(const Control &outer, const Control &inner)
+{
+    for (const Frame *f = inner.Container(); f; f = f->Container())
+        if (f == &outer)
+            return true;
+    return false;
+}
+
+// What a control covers on its form: a label only its text, as the runtime
+// draws labels on the form beneath the other controls.
+QRectF Covered(const Control &c)
+{
+    QRectF r = PlaceOnForm(c);
+    if (c.Kind() != ControlKind::Label)
+        return r;
+    const auto &label = static_cast<const Label &>(c);
+    QFontMetrics fm(qt::FontOf(label.Font()));
+    QString text = qt::detail::BreakLines(qt::detail::FromQ(qt::detail::PlainCaption(label.Caption())));
+    const double tpp = TwipsPerPixel();
+    QRect need = fm.boundingRect(QRect(0, 0, int(r.width() / tpp), 100000), Qt::TextWordWrap, text);
+    const double w = std::min(r.width(), need.width() * tpp);
+    switch (label.Alignment()) {
+    case Alignment::RightJustify: r.setLeft(r.right() - w); break;
+    case Alignment::Center: r.setLeft(r.left() + (r.width() - w) / 2); r.setWidth(w); break;
+    default: r.setWidth(w); break;
+    }
+    return r;
+}
+
+// Where shown controls cover one another (a frame covers only what it does not
+// hold), or a control sticks out of the frame that holds it and is cut.
+std::vector<std::string> Collisions(const Form &form)
+{
+    std::vector<const Control *> shown;
+    for (const Control *c : form.Controls())
+        if (Shows(*c) && c->Width() > 0 && c->Height() > 0)
+            shown.push_back(c);
+    std::vector<std::string> out;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const Control &a = *shown[i];
+        if (const Frame *f = a.Container(); f && !QRectF(0, 0, f->Width(), f->Height()).contains(
+                                                     QRectF(a.Left(), a.Top(), a.Width(), a.Height())))
+            out.push_back(NameOf(a) + " sticks out of " + f->Name());
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const Control &b = *shown[j];
+            if (Holds(a, b) || Holds(b, a))
+                continue;
+            // A pixel of touching edges is no cover.
+            QRectF overlap = Covered(a).intersected(Covered(b));
+            if (overlap.width() > 15 && overlap.height() > 15)
+                out.push_back(NameOf(a) + " " + Twips(Covered(a)) + " covers " + NameOf(b) + " " + Twips(Covered(b)));
+        }
+    }
+    return out;
+}
+
+// The longest value a text box takes, in digits as wide as any the font has:
+// a bill number is five characters ("A" and four digits, or five digits).
+// Free text (names, printed lines) scrolls in its box; numbers, dates and keys
+// (at most a map number's 20 characters) must show whole.
+QString LongestValue(const TextBox &box)
+{
+    if (box.Name().find("BillNo") != std::string::npos)
+        return QStringLiteral("A0000");
+    constexpr int kLongestKey = 20;
+    return box.MaxLength() <= kLongestKey ? QString(box.MaxLength(), QLatin1Char('0')) : QString();
+}
+
+// The room for text inside a one-line box: its frame and margins taken off.
+int TextRoom(const TextBox &box)
+{
+    constexpr int kFrameAndMargins = 2 * (2 + 2);
+    return PixelsOf(box).width() - kFrameAndMargins;
+}
+
+std::optional<Misfit> TextBoxMisfit(const TextBox &box)
+{
+    if (box.MultiLine())
+        return std::nullopt;
+    QString longest = LongestValue(box);
+    if (longest.isEmpty())
+        return std::nullopt;
+    QFontMetrics fm(qt::FontOf(box.Font()));
+    int need = fm.horizontalAdvance(longest);
+    if (need <= TextRoom(box))
+        return std::nullopt;
+    return Misfit{QSize(need, fm.height()), QSize(TextRoom(box), PixelsOf(box).height())};
+}
+
 // Every caption that does not fit, by edition, form, control and caption, so a
 // form shared by editions is told once per edition.
 class CaptionWalk {
@@ -164,19 +283,34 @@ public:
                 continue;
             std::string key = edition + " " + form.Name() + "." + NameOf(*c) + " \"" + caption + "\"";
             if (auto m = MisfitOf(*c))
-                misfits_[key] = "needs " + std::to_string(m->need.width()) + "x" + std::to_string(m->need.height()) +
-                                " px, has " + std::to_string(m->room.width()) + "x" +
-                                std::to_string(m->room.height());
+                misfits_[key] = Told(*m);
         }
+        if (!form.IsLoaded())
+            return; // only a form as it loads has its place and its boxes' places
+        for (Control *c : form.Controls())
+            if (c->Kind() == ControlKind::TextBox && Shows(*c))
+                if (auto m = TextBoxMisfit(static_cast<const TextBox &>(*c)))
+                    narrow_[edition + " " + form.Name() + "." + NameOf(*c) + " (" +
+                            std::to_string(static_cast<const TextBox &>(*c).MaxLength()) + " characters)"] = Told(*m);
+        for (const std::string &what : Collisions(form))
+            covers_.insert(edition + " " + form.Name() + ": " + what);
     }
     const std::map<std::string, std::string> &Misfits() const { return misfits_; }
+    const std::map<std::string, std::string> &NarrowBoxes() const { return narrow_; }
+    const std::set<std::string> &Covers() const { return covers_; }
     bool Measured(const std::string &edition, const std::string &form) const
     {
         return measured_.count(edition + " " + form) > 0;
     }
 
 private:
-    std::map<std::string, std::string> misfits_;
+    static std::string Told(const Misfit &m)
+    {
+        return "needs " + std::to_string(m.need.width()) + "x" + std::to_string(m.need.height()) + " px, has " +
+               std::to_string(m.room.width()) + "x" + std::to_string(m.room.height());
+    }
+    std::map<std::string, std::string> misfits_, narrow_;
+    std::set<std::string> covers_;
     std::set<std::string> measured_;
 };
 
@@ -278,6 +412,14 @@ TEST_F(CaptionsTest, EveryCaptionOfEveryFormFitsItsControl)
     for (const auto &[where, what] : walk.Misfits())
         report += "  " + where + ": " + what + "\n";
     EXPECT_TRUE(walk.Misfits().empty()) << walk.Misfits().size() << " captions do not fit:\n" << report;
+    report.clear();
+    for (const auto &[where, what] : walk.NarrowBoxes())
+        report += "  " + where + ": " + what + "\n";
+    EXPECT_TRUE(walk.NarrowBoxes().empty()) << walk.NarrowBoxes().size() << " boxes are narrower than their longest value:\n" << report;
+    report.clear();
+    for (const std::string &what : walk.Covers())
+        report += "  " + what + "\n";
+    EXPECT_TRUE(walk.Covers().empty()) << walk.Covers().size() << " controls cover others or are cut:\n" << report;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Adjusting, adding, exonerating and unexonerating bills in the four editions
 // that keep them, every write of each recording failing in turn.
+#include "Actions.h"
 #include "BillEntry.h"
 
 #include "frmAdjustTaxBill.h"
@@ -55,15 +56,12 @@ AdjustCase Recording(const char *name, Edition edition, Kind kind)
     return {name, edition, kind, nullptr, nullptr, LookUpAndConfirm<F>, Clear<F>};
 }
 
-class AdjustFaults : public ::testing::TestWithParam<AdjustCase> {};
-
-TEST_P(AdjustFaults, EveryWriteOfTheRecording)
+Action AdjustAction(const AdjustCase &c)
 {
-    const AdjustCase &c = GetParam();
     Action a;
     a.name = c.name;
     a.edition = c.edition;
-    a.prepare = [&](Session &run) {
+    a.prepare = [c](Session &run) {
         BillsAtKnownRates(run, c.kind);
         if (c.prepare)
             c.prepare(run, c.kind);
@@ -71,16 +69,20 @@ TEST_P(AdjustFaults, EveryWriteOfTheRecording)
     if (c.act)
         a.act = c.act;
     else {
-        a.act = [&](Session &run) { c.confirm(run, c.kind); };
-        a.retry = [&](Session &run) {
+        a.act = [c](Session &run) { c.confirm(run, c.kind); };
+        a.retry = [c](Session &run) {
             c.clear(run);
             c.confirm(run, c.kind);
         };
     }
     a.success = "Adjustment Recorded";
     a.failure = AdjustNotSaved(c.kind);
-    RunAllFailurePoints(a);
+    return a;
 }
+
+class AdjustFaults : public ::testing::TestWithParam<AdjustCase> {};
+
+TEST_P(AdjustFaults, EveryWriteOfTheRecording) { RunAllFailurePoints(AdjustAction(GetParam())); }
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, AdjustFaults,
@@ -106,3 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+Action faults::CountyAdjustmentAction()
+{
+    return AdjustAction(Recording<frmAdjustTaxBill>("county adjustment", Edition::County, Adjust));
+}
+
+Action faults::SchoolAdjustmentAction()
+{
+    return AdjustAction(Recording<school::frmAdjustTaxBill>("school adjustment", Edition::School, Adjust));
+}

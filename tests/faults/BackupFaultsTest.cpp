@@ -48,6 +48,9 @@ Action FilesOf(const BackupCase &c, const std::string &what)
     a.counted = Count::Files;
     a.mainWindow = true;
     a.checkFiles = true;
+    // Its only transaction is the school's address-column upgrade on reopening,
+    // whose errors the program ignores.
+    a.transactionsAside = true;
     return a;
 }
 

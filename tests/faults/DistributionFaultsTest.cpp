@@ -1,4 +1,5 @@
 // The distribution runs and the data verification, every write failing in turn.
+#include "Actions.h"
 #include "Harness.h"
 
 #include "frmDistributeReceipts.h"
@@ -50,7 +51,9 @@ Action Distribution(const char *name)
     return a;
 }
 
-TEST(DistributionFaults, ReceiptDistribution)
+} // namespace
+
+Action faults::CountyDistributionAction()
 {
     Action a = Distribution("receipt distribution");
     a.prepare = [](Session &run) {
@@ -68,8 +71,12 @@ TEST(DistributionFaults, ReceiptDistribution)
     };
     a.success = "Distibution Complete.";
     a.failure = "The distribution was not made; nothing of it was saved.";
-    RunAllFailurePoints(a);
+    return a;
 }
+
+namespace {
+
+TEST(DistributionFaults, ReceiptDistribution) { RunAllFailurePoints(CountyDistributionAction()); }
 
 TEST(DistributionFaults, Reversal)
 {

@@ -2,6 +2,7 @@
 // county's: every statement of a run failing in turn, every write and rename of
 // a file. A failed run leaves the database as it was; a failed file leaves the
 // older file of its name and nothing partial.
+#include "Actions.h"
 #include "Harness.h"
 
 #include "frmCreateDistributionFile.h"
@@ -83,32 +84,36 @@ const DistributionRun kDistributionRuns[] = {
     {Edition::SchoolInterim2, true, OpenDistribution<school_interim::frmDistributeReceipts>},
 };
 
+Action DistributionAction(const DistributionRun &r)
+{
+    Action a;
+    a.name = "receipt distribution, edition " + EditionSettingsFor(r.edition).Code + (r.rerun ? ", run again" : "");
+    a.edition = r.edition;
+    a.counted = Count::Statements;
+    a.mainWindow = true;
+    a.act = [](Session &run) { run.driver.Click(*run.button); };
+    a.prepare = [r](Session &run) {
+        Installation(run);
+        if (r.rerun) {
+            run.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '03/01/2019')");
+            Row(run, r.edition, "TCReceipt", "201903010001", "201901", 25);
+            Row(run, r.edition, "TCDistribution", "201903010001", "201901", 25);
+        }
+        Row(run, r.edition, "TCReceipt", "201903050001", "      ", 100);
+        Row(run, r.edition, "TCReceipt", "201903050002", "      ", 40);
+        Row(run, r.edition, "TCVoidReceipt", "201903050002", "      ", -40);
+        Row(run, r.edition, "TCReceipt", "201903060001", "      ", 60); // after the cut-off
+        r.open(run);
+    };
+    a.success = "Distibution Complete.";
+    a.failure = "The distribution was not made; nothing of it was saved.";
+    return a;
+}
+
 TEST(EditionDistributionFaults, ReceiptDistribution)
 {
-    for (const DistributionRun &r : kDistributionRuns) {
-        Action a;
-        a.name = "receipt distribution, edition " + EditionSettingsFor(r.edition).Code + (r.rerun ? ", run again" : "");
-        a.edition = r.edition;
-        a.counted = Count::Statements;
-        a.mainWindow = true;
-        a.act = [](Session &run) { run.driver.Click(*run.button); };
-        a.prepare = [r](Session &run) {
-            Installation(run);
-            if (r.rerun) {
-                run.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '03/01/2019')");
-                Row(run, r.edition, "TCReceipt", "201903010001", "201901", 25);
-                Row(run, r.edition, "TCDistribution", "201903010001", "201901", 25);
-            }
-            Row(run, r.edition, "TCReceipt", "201903050001", "      ", 100);
-            Row(run, r.edition, "TCReceipt", "201903050002", "      ", 40);
-            Row(run, r.edition, "TCVoidReceipt", "201903050002", "      ", -40);
-            Row(run, r.edition, "TCReceipt", "201903060001", "      ", 60); // after the cut-off
-            r.open(run);
-        };
-        a.success = "Distibution Complete.";
-        a.failure = "The distribution was not made; nothing of it was saved.";
-        RunAllFailurePoints(a);
-    }
+    for (const DistributionRun &r : kDistributionRuns)
+        RunAllFailurePoints(DistributionAction(r));
 }
 
 struct DistributionFile {
@@ -225,3 +230,5 @@ TEST(EditionDistributionFaults, TransferToTheDesktop)
 }
 
 } // namespace
+
+Action faults::SchoolDistributionAction() { return DistributionAction(kDistributionRuns[1]); }

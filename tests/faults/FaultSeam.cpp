@@ -3,6 +3,8 @@
 #include "db/FaultHook.h"
 #include "shell/FaultHook.h"
 
+#include <sqlite3.h>
+
 namespace faults {
 
 namespace {
@@ -10,10 +12,11 @@ namespace {
 struct State {
     Count what = Count::Writes;
     int failAt = 0; // 0: count only
-    int statements = 0, writes = 0, files = 0;
+    int statements = 0, writes = 0, files = 0, transactions = 0;
     bool fired = false;
 };
 State state;
+const int kRollbackPatience = db::detail::rollbackPatienceMs;
 
 bool Reached(int seen)
 {
@@ -24,18 +27,27 @@ bool Reached(int seen)
     return false;
 }
 
-bool OnStatement(db::detail::StatementKind kind, const std::string &, const std::string &)
+int OnStatement(db::detail::StatementKind kind, const std::string &, const std::string &)
 {
     using K = db::detail::StatementKind;
+    if (kind == K::Begin || kind == K::Commit || kind == K::Rollback) {
+        // A lock held elsewhere refuses the step and every one after it, the
+        // retries of the rollback included, until it is let go.
+        ++state.transactions;
+        if (state.what == Count::Transactions && state.failAt > 0 && state.transactions >= state.failAt) {
+            state.fired = true;
+            return SQLITE_BUSY;
+        }
+    }
     if (kind == K::Rollback)
-        return false;
+        return SQLITE_OK;
     ++state.statements;
     bool fail = state.what == Count::Statements && Reached(state.statements);
     if (kind != K::Read) {
         ++state.writes;
         fail = fail || (state.what == Count::Writes && Reached(state.writes));
     }
-    return fail;
+    return fail ? SQLITE_FULL : SQLITE_OK;
 }
 
 bool OnFile(shell::detail::FileStep, const std::filesystem::path &)
@@ -51,11 +63,14 @@ void Install(Count what, int n)
     state.failAt = n;
     db::detail::statementHook = &OnStatement;
     shell::detail::fileHook = &OnFile;
+    // A rollback refused by the hook is refused again at once: no waiting.
+    db::detail::rollbackPatienceMs = 0;
 }
 
 void Remove()
 {
     db::detail::statementHook = nullptr;
+    db::detail::rollbackPatienceMs = kRollbackPatience;
     shell::detail::fileHook = nullptr;
 }
 
@@ -70,6 +85,7 @@ int Armed::Seen() const
     case Count::Statements: return state.statements;
     case Count::Writes: return state.writes;
     case Count::Files: return state.files;
+    case Count::Transactions: return state.transactions;
     }
     return 0;
 }
@@ -79,5 +95,6 @@ Tally::~Tally() { Remove(); }
 int Tally::statements() const { return state.statements; }
 int Tally::writes() const { return state.writes; }
 int Tally::files() const { return state.files; }
+int Tally::transactions() const { return state.transactions; }
 
 } // namespace faults

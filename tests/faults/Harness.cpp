@@ -178,12 +178,30 @@ struct Outcome {
     FileDump files;
 };
 
+// What fails in a sweep of runs: the steps the hooks count, or an outside fault.
+struct Sweep {
+    Count counted;
+    const OutsideFault *outside = nullptr;
+    std::string name() const
+    {
+        if (outside)
+            return "outside step";
+        switch (counted) {
+        case Count::Statements: return "statement";
+        case Count::Writes: return "write";
+        case Count::Files: return "file step";
+        case Count::Transactions: return "transaction step refused busy";
+        }
+        return "";
+    }
+};
+
 // One run of the action with step n failing (0: none); `clean` is the run without.
 // Every run starts from the same database file, the fixture's as first made.
-Outcome RunOnce(const Action &action, int n, const Outcome *clean, fixtures::TempDatabase &database,
-                const std::string &pristine)
+Outcome RunOnce(const Action &action, const Sweep &sweep, int n, const Outcome *clean,
+                fixtures::TempDatabase &database, const std::string &pristine)
 {
-    SCOPED_TRACE(action.name + ", failure point " + std::to_string(n));
+    SCOPED_TRACE(action.name + ", failure point " + std::to_string(n) + " (" + sweep.name() + ")");
     forms::App().Reset();
     SetProgramEdition(action.edition);
     ResetGlobalState();
@@ -222,19 +240,19 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean, fixtures::Tem
             before = DumpDatabase(database.path());
             filesBefore = DumpFiles(run.files);
             dialogs.prompts.clear();
-            if (outsideFault) {
-                outsideFault->arm(n);
+            if (sweep.outside) {
+                sweep.outside->arm(n);
                 armedOutside = true;
             } else {
-                armed = std::make_unique<Armed>(action.counted, n);
+                armed = std::make_unique<Armed>(sweep.counted, n);
             }
         };
         run.Disarm = [&] {
             if (armedOutside) {
                 armedOutside = false;
-                out.fired = outsideFault->fired();
-                out.seen = outsideFault->seen();
-                outsideFault->arm(0);
+                out.fired = sweep.outside->fired();
+                out.seen = sweep.outside->seen();
+                sweep.outside->arm(0);
             } else if (armed) {
                 out.fired = armed->Fired();
                 out.seen = armed->Seen();
@@ -304,11 +322,31 @@ Outcome RunOnce(const Action &action, int n, const Outcome *clean, fixtures::Tem
         }
         forms::App().Reset();
         gcnDatabase.Close();
+        // What was said to be saved is in the file once the program lets go of it.
+        EXPECT_EQ(Difference(out.after, DumpDatabase(database.path())), "") << "lost at close";
     }
     return out;
 }
 
 int totalActions = 0, totalPoints = 0;
+
+// Every failure point of one sweep; the runs start from the fixture's database.
+int RunSweep(const Action &action, const Sweep &sweep, fixtures::TempDatabase &database, const std::string &pristine)
+{
+    const Outcome clean = RunOnce(action, sweep, 0, nullptr, database, pristine);
+    if (::testing::Test::HasFailure())
+        return 0;
+    int points = 0;
+    for (int n = 1; n <= clean.seen + 1; ++n) {
+        Outcome o = RunOnce(action, sweep, n, &clean, database, pristine);
+        if (!o.fired)
+            break;
+        ++points;
+        if (::testing::Test::HasFailure())
+            break; // one failure point reported is enough to act on
+    }
+    return points;
+}
 
 struct Closing : ::testing::Environment {
     void TearDown() override
@@ -329,22 +367,47 @@ int RunAllFailurePoints(const Action &action)
     const std::string home = database.folder() + "/home";
     EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
     const std::string pristine = FileBytes(database.path());
-    const Outcome clean = RunOnce(action, 0, nullptr, database, pristine);
-    if (::testing::Test::HasFailure())
-        return 0;
-    int points = 0;
-    for (int n = 1; n <= clean.seen + 1; ++n) {
-        Outcome o = RunOnce(action, n, &clean, database, pristine);
-        if (!o.fired)
-            break;
-        ++points;
-        if (::testing::Test::HasFailure())
-            break; // one failure point reported is enough to act on
-    }
+    int points = RunSweep(action, Sweep{action.counted, outsideFault}, database, pristine);
     EXPECT_GT(points, 0) << "the action never reached a failure point";
+    // Then every begin, commit and rollback refused busy, as under another
+    // program's lock, from each step on. An action that runs in no transaction
+    // of its own has none of these.
+    if (!outsideFault && !action.transactionsAside && !::testing::Test::HasFailure())
+        points += RunSweep(action, Sweep{Count::Transactions}, database, pristine);
     ++totalActions;
     totalPoints += points;
     return points;
+}
+
+const LockHold kLockHolds[6] = {{Lock::Shared, false},   {Lock::Shared, true},    {Lock::Reserved, false},
+                                 {Lock::Reserved, true}, {Lock::Exclusive, false}, {Lock::Exclusive, true}};
+
+std::string LockHoldName(const LockHold &hold)
+{
+    return std::string(LockName(hold.lock)) + (hold.longer ? "_longer" : "_shorter");
+}
+
+void RunUnderLock(const Action &action, const LockHold &hold)
+{
+    // Well inside the connection's wait of two seconds.
+    constexpr int kShorterMs = 400;
+    fixtures::TempDatabase database(action.edition, 3);
+    const std::string home = database.folder() + "/home";
+    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
+    const std::string pristine = FileBytes(database.path());
+    std::unique_ptr<LockHolder> holder;
+    const OutsideFault lock{[&](int n) {
+                                holder.reset();
+                                if (n > 0)
+                                    holder = std::make_unique<LockHolder>(database.path(), hold.lock,
+                                                                          hold.longer ? -1 : kShorterMs);
+                            },
+                            [&] { return hold.longer; }, [] { return 1; }};
+    const Outcome clean = RunOnce(action, Sweep{action.counted}, 0, nullptr, database, pristine);
+    if (::testing::Test::HasFailure())
+        return;
+    const Outcome locked = RunOnce(action, Sweep{action.counted, &lock}, 1, &clean, database, pristine);
+    EXPECT_EQ(locked.fired, hold.longer);
 }
 
 int RunAllOutsideFailurePoints(const Action &action, const OutsideFault &fault)

@@ -3,8 +3,12 @@
 // run completes without reaching N, and checks each faulted run: the database as
 // it was, table by table and row by row; a message naming what was not saved and
 // no success message; and the same action, tried again without a fault, leaving
-// the database as a run without faults does.
+// the database as a run without faults does, and still so once it is closed.
+// The failure points are the action's own (a write failing as on a full disk),
+// then each transaction step from which on every begin, commit and rollback is
+// refused busy, as under another program's lock.
 #include "FaultSeam.h"
+#include "LockHolder.h"
 
 #include "TempDatabase.h"
 #include "forms/Application.h"
@@ -94,6 +98,9 @@ struct Action {
     bool mainWindow = false;
     // The action calls Session::Arm and Session::Disarm itself and retries in place.
     bool armsItself = false;
+    // The action's transactions are steps aside whose failure the program ignores
+    // as it should: refusing them is no failure of the action, so they are not swept.
+    bool transactionsAside = false;
 };
 
 // The form shown as the action's, its Accept the press that writes.
@@ -121,5 +128,17 @@ struct OutsideFault {
 // The same run for every step of such a fault, in place of the program's own
 // statements and files.
 int RunAllOutsideFailurePoints(const Action &action, const OutsideFault &fault);
+
+// Another program holding a lock on the database while the press that writes
+// runs: for less time than a statement waits for a lock (the save waits and goes
+// through), or for longer (the save is refused, and said so; the lock is let go
+// before the action is tried again, and then it saves).
+struct LockHold {
+    Lock lock;
+    bool longer;
+};
+std::string LockHoldName(const LockHold &hold);
+extern const LockHold kLockHolds[6]; // each lock, shorter and longer
+void RunUnderLock(const Action &action, const LockHold &hold);
 
 } // namespace faults

@@ -1,4 +1,5 @@
 // Receiving, voiding and refunding, every statement of each failing in turn.
+#include "Actions.h"
 #include "Harness.h"
 
 #include "frmReceivePayment.h"
@@ -10,16 +11,24 @@
 #include "school_interim/frmVoidReceipt.h"
 
 #include "Database.h"
+#include "Globals.h"
+#include "ProgramEdition.h"
+#include "vb/Runtime.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace faults;
 using namespace forms;
 
 namespace {
 
-// Bill "    1" due 160.00 at face on 05/15/2019, nothing else on it.
-void CountyBill(Session &run)
+// The bills due 150.00 at face on 05/15/2019, nothing else on them; every
+// other bill owes nothing.
+void CountyBills(Session &run, const std::vector<std::string> &bills)
 {
     run.Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5");
     std::string amounts;
@@ -28,9 +37,13 @@ void CountyBill(Session &run)
                                "PS2Face", "S3Face", "DS3Face", "PS3Face"})
         amounts += std::string(amounts.empty() ? "" : ", ") + column + " = 0";
     run.Execute("Update TCMaster set " + amounts);
-    run.Execute("Update TCMaster set County = 100, DCounty = 98, PCounty = 110, Twp = 50, DTwp = 49, PTwp = 55, "
-                "AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' ' where BillNo = '    1'");
+    for (const std::string &bill : bills)
+        run.Execute("Update TCMaster set County = 100, DCounty = 98, PCounty = 110, Twp = 50, DTwp = 49, PTwp = 55, "
+                    "AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' ' where BillNo = ?",
+                    {bill});
 }
+
+void CountyBill(Session &run) { CountyBills(run, {"    1"}); }
 
 // Bills "    1" in installments (400, 400, 300 at face, due 05/31, 07/31 and
 // 09/30/2019) and "    2" in full only (550.00 at face).
@@ -95,23 +108,24 @@ struct PaymentCase {
     Count counted = Count::Writes;
 };
 
-class PaymentFaults : public ::testing::TestWithParam<PaymentCase> {};
-
-TEST_P(PaymentFaults, EveryStatementOfTheSave)
+Action PaymentAction(const PaymentCase &c)
 {
-    const PaymentCase &c = GetParam();
     Action a;
     a.name = c.name;
     a.edition = c.edition;
     a.counted = c.counted;
-    a.prepare = [&](Session &run) {
+    a.prepare = [c](Session &run) {
         c.bills(run);
         c.pay(run, c.bill, c.amount);
     };
     a.success = "Payment Received";
     a.failure = "The payment was not saved.";
-    RunAllFailurePoints(a);
+    return a;
 }
+
+class PaymentFaults : public ::testing::TestWithParam<PaymentCase> {};
+
+TEST_P(PaymentFaults, EveryStatementOfTheSave) { RunAllFailurePoints(PaymentAction(GetParam())); }
 
 // The overage and underage questions are answered Yes (the default answer).
 INSTANTIATE_TEST_SUITE_P(
@@ -131,6 +145,77 @@ INSTANTIATE_TEST_SUITE_P(
                       PaymentCase{"interim_full", Edition::SchoolInterim1, InterimBill,
                                   Pay<school_interim::frmReceivePayment>, "2", ""}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Another program reads for six seconds, three times the wait for a lock. The
+// first payment taken meanwhile cannot commit; it is not saved and says so,
+// and nothing of it stays open for the next payments to join: each of those is
+// saved or says it was not. Once the reader is gone every payment not saved
+// goes through, and all of them are there after the database is closed.
+TEST(PaymentLocks, AReaderHoldingOnLosesNoPaymentSaidReceived)
+{
+    const std::vector<std::string> bills{"   31", "   32", "   33"};
+    fixtures::TempDatabase database(Edition::County, 36); // bills 1 to 33, two added, one exempt
+    App().Reset();
+    SetProgramEdition(Edition::County);
+    ResetGlobalState();
+    MdiForm main("frmMain");
+    main.EndDesign();
+    main.Show();
+    RecordingDialogs dialogs;
+    forms::testing::FormDriver driver;
+    Session run{database, dialogs, driver, database.folder()};
+    gcnDatabase.Open(database.connectionString());
+    CountyBills(run, bills);
+    auto pay = [&](const std::string &bill) {
+        dialogs.prompts.clear();
+        // After the first payment the form keeps its date; after one not saved
+        // it keeps that payment on the screen, and the collector clears it.
+        frmReceivePayment &form = Instance<frmReceivePayment>();
+        form.Show();
+        if (!form.txtDate.IsUsable())
+            run.driver.Click(form.cmdClearScreen);
+        if (form.txtDate.IsUsable()) {
+            run.Retype(form.txtDate, "05/15/2019");
+            run.driver.Tab();
+        }
+        run.Retype(form.txtBillNo, vb::Trim(bill));
+        run.driver.Tab();
+        for (auto [box, text] : {std::pair{&form.txtPayor, "O"}, std::pair{&form.txtChecknum, "1234"},
+                                 std::pair{&form.txtAmount, "150.00"}}) {
+            run.Retype(*box, text);
+            run.driver.Tab();
+        }
+        run.button = &form.cmdAccept;
+        run.Press();
+        const bool received = dialogs.Saw("Payment Received");
+        EXPECT_NE(received, dialogs.Saw("The payment was not saved.")) << bill << ": said " << dialogs.Said();
+        return received;
+    };
+    std::map<std::string, bool> received;
+    {
+        LockHolder reader(database.path(), Lock::Shared, 6000);
+        for (const std::string &bill : bills)
+            received[bill] = pay(bill);
+    }
+    EXPECT_FALSE(received[bills[0]]) << "the reader let the first payment through";
+    for (const std::string &bill : bills)
+        if (!received[bill])
+            EXPECT_TRUE(pay(bill)) << bill << " after the reader: said " << dialogs.Said();
+    App().Reset();
+    gcnDatabase.Close();
+
+    gcnDatabase.Open(database.connectionString());
+    for (const std::string &bill : bills) {
+        SCOPED_TRACE(bill);
+        db::Recordset paid = gcnDatabase.Execute("Select PayFlag from TCMaster where BillNo = ?", {bill});
+        EXPECT_EQ(paid.Fields(0).text(), "F");
+        db::Recordset receipts = gcnDatabase.Execute("Select count(*) from TCReceipt where BillNo = ?", {bill});
+        EXPECT_EQ(receipts.Fields(0).toLong(), 1);
+    }
+    db::Recordset numbers = gcnDatabase.Execute("Select count(distinct RecNum) from TCReceipt");
+    EXPECT_EQ(numbers.Fields(0).toLong(), 3);
+    gcnDatabase.Close();
+}
 
 TEST(PaymentFaults, RefundEntry)
 {
@@ -175,24 +260,6 @@ void CountyReceipt(Session &run)
                 "values ('100001', '    1', 0, '201904150017', 1, 'SMITH JOHN', 'OVERPAID', 12.5, 0, '04/16/2019')");
 }
 
-TEST(PaymentFaults, VoidCounty)
-{
-    Action a;
-    a.name = "void receipt (county)";
-    a.edition = Edition::County;
-    a.prepare = [](Session &run) {
-        CountyReceipt(run);
-        frmVoidReceipt &form = Instance<frmVoidReceipt>();
-        form.Show();
-        run.driver.Type(form.txtRecnum, "201904150017");
-        run.driver.Keys("KEYED TWICE");
-        run.button = &form.cmdAccept;
-    };
-    a.success = "Receipt Voided";
-    a.failure = "The receipt was not voided.";
-    RunAllFailurePoints(a);
-}
-
 template <class VoidForm>
 void PrepareVoid(Session &run, const char *recNum)
 {
@@ -205,24 +272,9 @@ void PrepareVoid(Session &run, const char *recNum)
     run.button = &form.cmdAccept;
 }
 
-TEST(PaymentFaults, VoidSchool)
-{
-    Action a;
-    a.name = "void receipt (school installment)";
-    a.edition = Edition::School;
-    a.prepare = [](Session &run) {
-        SchoolBills(run);
-        run.Execute("Update TCMaster set PayFlag = 'I', Pay1Flag = 'F' where BillNo = '    1'");
-        run.Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, Pay1Flag, Pay2Flag, Pay3Flag, DisbNum, School, "
-                    "Payment1, Control, AdjNo, Name, Map, RDate, Payor, Checknum) values ('201905150001', '    1', "
-                    "'I', 'F', ' ', ' ', '      ', 400, 400, '100001', 0, 'SMITH JOHN', '01-001', '05/15/2019', "
-                    "'O', '55')");
-        PrepareVoid<school::frmVoidReceipt>(run, "201905150001");
-    };
-    a.success = "Receipt Voided";
-    a.failure = "The receipt was not voided.";
-    RunAllFailurePoints(a);
-}
+TEST(PaymentFaults, VoidCounty) { RunAllFailurePoints(CountyVoidAction()); }
+
+TEST(PaymentFaults, VoidSchool) { RunAllFailurePoints(SchoolVoidAction()); }
 
 TEST(PaymentFaults, VoidInterim)
 {
@@ -245,3 +297,51 @@ TEST(PaymentFaults, VoidInterim)
 }
 
 } // namespace
+
+Action faults::CountyPaymentAction()
+{
+    return PaymentAction({"county payment", Edition::County, CountyBill, Pay<frmReceivePayment>, "1", "150.00"});
+}
+
+Action faults::SchoolPaymentAction()
+{
+    return PaymentAction(
+        {"school installment", Edition::School, SchoolBills, Pay<school::frmReceivePayment>, "1", ""});
+}
+
+Action faults::CountyVoidAction()
+{
+    Action a;
+    a.name = "void receipt (county)";
+    a.edition = Edition::County;
+    a.prepare = [](Session &run) {
+        CountyReceipt(run);
+        frmVoidReceipt &form = Instance<frmVoidReceipt>();
+        form.Show();
+        run.driver.Type(form.txtRecnum, "201904150017");
+        run.driver.Keys("KEYED TWICE");
+        run.button = &form.cmdAccept;
+    };
+    a.success = "Receipt Voided";
+    a.failure = "The receipt was not voided.";
+    return a;
+}
+
+Action faults::SchoolVoidAction()
+{
+    Action a;
+    a.name = "void receipt (school installment)";
+    a.edition = Edition::School;
+    a.prepare = [](Session &run) {
+        SchoolBills(run);
+        run.Execute("Update TCMaster set PayFlag = 'I', Pay1Flag = 'F' where BillNo = '    1'");
+        run.Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, Pay1Flag, Pay2Flag, Pay3Flag, DisbNum, School, "
+                    "Payment1, Control, AdjNo, Name, Map, RDate, Payor, Checknum) values ('201905150001', '    1', "
+                    "'I', 'F', ' ', ' ', '      ', 400, 400, '100001', 0, 'SMITH JOHN', '01-001', '05/15/2019', "
+                    "'O', '55')");
+        PrepareVoid<school::frmVoidReceipt>(run, "201905150001");
+    };
+    a.success = "Receipt Voided";
+    a.failure = "The receipt was not voided.";
+    return a;
+}

@@ -1,7 +1,9 @@
 // The county program on a real X server, driven by real pointer and key input
 // (xdotool): printers chosen from the locked combos by mouse and by keys and
 // saved, each action of the bill adjustment form picked from its list, one full
-// payment taken by keys only, and the receipt report printed on the PDF printer.
+// payment taken by keys only, and the receipt report printed on the PDF printer;
+// boxes that take what is typed over them, forms left and menus reached by keys,
+// and a school installment refused at its tick.
 #include "XInput.h"
 
 #include "Database.h"
@@ -14,6 +16,8 @@
 
 #include "bills/frmAdjustTaxBill.h"
 #include "payments/frmReceivePayment.h"
+#include "payments/frmVoidReceipt.h"
+#include "school/payments/frmReceivePayment.h"
 #include "reports/collection/frmPrintReceiptReport.h"
 
 #include "db/Recordset.h"
@@ -24,11 +28,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -63,6 +70,13 @@ protected:
         }
         gcnDatabase.Close();
         App().Reset();
+    }
+
+    // Another edition's program on a database of its own.
+    void UseEdition(Edition e)
+    {
+        SetProgramEdition(e);
+        db_ = std::make_unique<fixtures::TempDatabase>(e, 20);
     }
 
     frmZivIduvezudu &Start()
@@ -135,6 +149,20 @@ std::vector<std::pair<std::string, std::string>> PrinterRows(const fixtures::Tem
     rs.Close();
     c.Close();
     return rows;
+}
+
+// The first bill with nothing paid, adjusted or moved; `where` narrows it.
+std::string UnpaidBill(const fixtures::TempDatabase &db, const std::string &where = "1 = 1")
+{
+    db::Connection c = db.open();
+    db::Recordset rs;
+    rs.Open("Select BillNo from TCMaster where PayFlag = ' ' and AdjFlag = ' ' and CAddrFlag = ' ' and " + where +
+                " order by BillNo",
+            c);
+    std::string bill = rs.Eof() ? "" : rs["BillNo"].text();
+    rs.Close();
+    c.Close();
+    return QString::fromStdString(bill).trimmed().toStdString();
 }
 
 TEST_F(RealX, PrintersAreChosenFromTheLockedCombosByMouseAndByKeysAndSaved)
@@ -277,6 +305,116 @@ TEST_F(RealX, APaymentTakenByKeysOnlyIsStoredAndPrintedOnTheReceiptReportAsPdf)
     QString out = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_EQ(info.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+[1-9]"))) << out.toStdString();
+}
+
+TEST_F(RealX, WhatIsTypedOverTheOfferedDateAndAmountReplacesThem)
+{
+    printing::InstallRecordingPrinters({{"LASER-1"}}, 0);
+    const std::string bill = UnpaidBill(*db_);
+    ASSERT_FALSE(bill.empty());
+    Start();
+    x.Keys({"alt+p", "r"});
+    auto &pay = WaitForForm<frmReceivePayment>();
+    // The date box holds the focus as the form opens, today's date selected.
+    ASSERT_EQ(App().Focused(), &pay.txtDate);
+    EXPECT_EQ(pay.txtDate.SelText(), pay.txtDate.Text());
+    x.Type("12/15/2026");
+    x.Keys({"Tab"});
+    EXPECT_TRUE(WaitUntil([&] { return App().Focused() == &pay.txtBillNo; }));
+    EXPECT_EQ(pay.txtDate.Text(), "12/15/2026") << "a back-dated payment keeps its date";
+    x.Type(QString::fromStdString(bill));
+    x.Keys({"Tab"});
+    ASSERT_TRUE(WaitUntil([&] { return !pay.txtName.Text().empty(); })) << "the bill was not looked up";
+    TabTo(pay.txtPayor);
+    x.Type("jane payor");
+    // A click puts the caret where it lands; Ctrl+A then selects the whole text.
+    x.ClickCentre(W(pay.txtPayor));
+    x.Keys({"ctrl+a"});
+    x.Type("o");
+    EXPECT_TRUE(WaitUntil([&] { return pay.txtPayor.Text() == "O"; })) << pay.txtPayor.Text();
+    TabTo(pay.txtChecknum);
+    x.Type("1234");
+    TabTo(pay.txtAmount);
+    ASSERT_FALSE(pay.txtAmount.Text().empty());
+    x.Type("1.00");
+    EXPECT_TRUE(WaitUntil([&] { return pay.txtAmount.Text() == "1.00"; })) << pay.txtAmount.Text();
+    Screenshot(pay, "typed-over");
+    EXPECT_EQ(x.Messages(), std::vector<std::string>{});
+}
+
+TEST_F(RealX, FormsAreLeftAndMenusReachedByKeys)
+{
+    printing::InstallRecordingPrinters({{"LASER-1"}}, 0);
+    Start();
+    // Exit by its key from the empty bill box: a press of the button, the box's check silent.
+    x.Keys({"alt+p", "r"});
+    auto &pay = WaitForForm<frmReceivePayment>();
+    x.Keys({"Tab"});
+    ASSERT_TRUE(WaitUntil([&] { return App().Focused() == &pay.txtBillNo; }));
+    x.Keys({"alt+x"});
+    EXPECT_TRUE(WaitUntil([&] { return !pay.IsLoaded(); })) << "Alt+X did not leave the payment form";
+
+    x.Keys({"alt+p", "v"});
+    auto &voids = WaitForForm<frmVoidReceipt>();
+    ASSERT_EQ(App().Focused(), &voids.txtRecnum);
+    x.Keys({"alt+x"});
+    EXPECT_TRUE(WaitUntil([&] { return !voids.IsLoaded(); })) << "Alt+X did not leave the void form";
+    EXPECT_EQ(x.Messages(), std::vector<std::string>{});
+
+    // Ctrl+F4 closes the active child.
+    x.Keys({"alt+p", "r"});
+    auto &again = WaitForForm<frmReceivePayment>();
+    x.Keys({"ctrl+F4"});
+    EXPECT_TRUE(WaitUntil([&] { return !again.IsLoaded(); })) << "Ctrl+F4 did not close the form";
+
+    // F10 and Alt alone open the menu bar at its first menu; Esc closes it.
+    QMenuBar *bar = view_->MainWindow()->menuBar();
+    auto menuOpen = [&] {
+        QAction *a = bar->activeAction();
+        return a && a->menu() && a->menu()->isVisible();
+    };
+    for (const char *key : {"F10", "alt"}) {
+        SCOPED_TRACE(key);
+        x.Keys({key});
+        EXPECT_TRUE(WaitUntil(menuOpen, 5000)) << "no menu opened";
+        EXPECT_EQ(bar->activeAction(), bar->actions().front());
+        x.Keys({"Escape", "Escape"});
+        EXPECT_TRUE(WaitUntil([&] { return !menuOpen(); }, 5000));
+    }
+    // The menus still work after: the payment form by its menu letters.
+    x.Keys({"alt+p", "r"});
+    WaitForForm<frmReceivePayment>();
+}
+
+TEST_F(RealX, ASchoolInstallmentTickAfterTheFirstDueDateIsRefusedAtTheTick)
+{
+    UseEdition(Edition::School);
+    printing::InstallRecordingPrinters({{"LASER-1"}}, 0);
+    const std::string bill = UnpaidBill(*db_, "Payment1 <> 0");
+    ASSERT_FALSE(bill.empty()) << "no bill with installments";
+    Start();
+    x.Keys({"alt+p", "r"});
+    auto &pay = WaitForForm<school::frmReceivePayment>();
+    x.Keys({"Tab"});
+    ASSERT_TRUE(WaitUntil([&] { return App().Focused() == &pay.txtBillNo; }));
+    x.Type(QString::fromStdString(bill));
+    x.Keys({"Tab"});
+    ASSERT_TRUE(WaitUntil([&] { return !pay.txtName.Text().empty(); })) << "the bill was not looked up";
+    ASSERT_TRUE(WaitUntil([&] { return pay.fraInstallments.VisibleFlag(); }));
+    const std::string whole = pay.txtAmount.Text();
+    x.ClickCentre(W(pay.chkPay1));
+    // The refusal comes with the tick, and the tick goes.
+    ASSERT_TRUE(WaitUntil([&] { return !x.Messages().empty(); }, 5000)) << "the tick was not refused";
+    EXPECT_EQ(x.Messages().front().rfind("Installment payments are not allowed after ", 0), 0u) << x.Messages().front();
+    EXPECT_TRUE(WaitUntil([&] { return pay.chkPay1.Value() == vbUnchecked; }));
+    EXPECT_EQ(qobject_cast<QCheckBox *>(W(pay.chkPay1))->checkState(), Qt::Unchecked);
+    EXPECT_EQ(pay.txtAmount.Text(), whole);
+    // The payor typed next lands in its box, not in a message box.
+    TabTo(pay.txtPayor);
+    x.Type("jane payor");
+    EXPECT_TRUE(WaitUntil([&] { return pay.txtPayor.Text() == "JANE PAYOR"; }));
+    EXPECT_EQ(x.Messages().size(), 1u);
+    Screenshot(pay, "school-installments");
 }
 
 } // namespace

@@ -11,7 +11,20 @@
 #include "queries/frmQueryTC.h"
 #include "reports/collection/frmPrintReceiptReport.h"
 
+#include "ChildProcess.h"
+#include "TestEnvironment.h"
+
+#include "shell/Shell.h"
+
+#include <sqlite3.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
 
 using namespace forms;
 
@@ -29,6 +42,21 @@ std::string TaxYearOf(fixtures::TempDatabase &db)
 }
 
 const char *kNotAvailable = "Tax Collector Database Not Available";
+
+// Takes from this process the right to pass over file permissions, so that a
+// read-only file or folder is read-only to it even when the tests run as root.
+void DropPermissionOverride()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+        data[cap / 32].permitted &= ~(1u << (cap % 32));
+    }
+    ::syscall(SYS_capset, &header, data);
+}
 
 } // namespace
 
@@ -79,16 +107,63 @@ TEST_F(ShellTest, EachProgramStartsOnItsOwnDataSource)
     }
 }
 
-TEST_F(ShellTest, ADatabaseThatCannotBeOpenedShowsOneMessageAndEnds)
+// Each reason the database cannot be used keeps the one fixed text and adds
+// why on the line below it. Start-up runs in a child process without the right
+// to pass over permissions; it reports its messages back through a pipe.
+TEST_F(ShellTest, ADatabaseThatCannotBeOpenedSaysWhyInItsOneMessageAndEnds)
 {
-    auto &db = Database();
-    std::filesystem::remove(db.path());
-    dialogs.ExpectMessage({kNotAvailable, "Tax Collector System", vbOKOnly});
-    frmZivIduvezudu &main = Start();
-    EXPECT_FALSE(main.IsLoaded());
-    EXPECT_FALSE(gcnDatabase.IsOpen());
-    EXPECT_FALSE(Instance<frmZendral>().IsLoaded());
-    EXPECT_EQ(dialogs.Messages().size(), 1u); // no backup question
+    namespace fs = std::filesystem;
+    struct Case {
+        const char *what;
+        std::function<void(const fs::path &)> spoil;
+        std::string reason; // "@" stands for the database's path, "%" for its folder
+    } cases[] = {
+        {"missing file", [](const fs::path &p) { fs::remove(p); }, "Could not find file '@'."},
+        {"read-only file", [](const fs::path &p) { fs::permissions(p, fs::perms::owner_read); },
+         "The database file '@' cannot be opened for reading and writing."},
+        {"not a database", [](const fs::path &p) { std::ofstream(p, std::ios::trunc) << std::string(8192, 'x'); },
+         "Unrecognized database format '@'."},
+        {"locked by another process", nullptr, "Could not open '@': database is locked"},
+        {"read-only folder",
+         [](const fs::path &p) {
+             fs::permissions(p.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         "The folder % cannot be written: Permission denied"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto &db = Database();
+        const fs::path path = db.path();
+        std::unique_ptr<fixtures::HoldingProcess> lock;
+        if (c.spoil)
+            c.spoil(path);
+        else
+            lock = std::make_unique<fixtures::HoldingProcess>([&] {
+                sqlite3 *holder = nullptr;
+                sqlite3_open_v2(db.path().c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr);
+                return sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            });
+
+        std::string report = fixtures::OutputOfChild([&] {
+            DropPermissionOverride();
+            AnyMessages any;
+            frmZivIduvezudu &main = Start();
+            std::string said = main.IsLoaded() || gcnDatabase.IsOpen() ? "STILL RUNNING" : "";
+            for (const auto &m : any.messages)
+                said += m.prompt + "|" + m.title + "|" + std::to_string(m.style) + "\n";
+            return said;
+        });
+        lock.reset();
+        fs::permissions(path.parent_path(), fs::perms::owner_all);
+
+        std::string reason = c.reason;
+        if (auto at = reason.find('@'); at != std::string::npos)
+            reason.replace(at, 1, path.string());
+        if (auto folder = reason.find('%'); folder != std::string::npos)
+            reason.replace(folder, 1, path.parent_path().string());
+        // One message only: no backup question follows.
+        EXPECT_EQ(report, std::string(kNotAvailable) + "\r\n" + reason + "|Tax Collector System|0\n");
+    }
 }
 
 TEST_F(ShellTest, MissingStartUpRowsAreNamedAndTheProgramEnds)
@@ -311,5 +386,23 @@ TEST_F(ShellTest, TheBackdropFillsTheClientAreaAtStartUp)
     EXPECT_FALSE(backdrop.Enabled());
     EXPECT_FALSE(backdrop.imgZendral.Visible());
     EXPECT_NE(App().ActiveForm(), &backdrop);
+    CloseAnsweringNo(main);
+}
+
+TEST_F(ShellTest, StartUpRemovesWhatKilledBackupsAndRestoresLeftBesideTheDatabase)
+{
+    namespace fs = std::filesystem;
+    auto &db = Database();
+    const fs::path folder = fs::path(db.path()).parent_path();
+    const char *leftovers[] = {".Taxcoll-R.bkp.partial-Ab12Cd", ".Taxcoll 2019-11-30 04-00-00 PM.tmp.partial-x9Y8z7",
+                               ".Taxcoll-R.mdb.restoring"};
+    for (const char *n : leftovers)
+        std::ofstream(folder / n) << "half a copy";
+    std::ofstream(folder / "Taxcoll-R.bkp") << "a whole backup";
+    frmZivIduvezudu &main = Start();
+    ASSERT_TRUE(main.IsLoaded());
+    for (const char *n : leftovers)
+        EXPECT_FALSE(fs::exists(folder / n)) << n;
+    EXPECT_TRUE(fs::exists(folder / "Taxcoll-R.bkp"));
     CloseAnsweringNo(main);
 }

@@ -1,5 +1,6 @@
 // Every program's whole menu, item by item, in a 1280 x 1024 main window: each
-// item shows its own form inside the workspace, or does what it should instead.
+// item shows the form its Part names inside the workspace, or does what it
+// should instead.
 #include "ShellFixture.h"
 
 #include <map>
@@ -34,6 +35,45 @@ public:
 
 private:
     DialogService *previous_;
+};
+
+// The form each menu item shows, as the Parts name it (the same name in every
+// edition that has the item).
+const std::map<std::string, std::string> kFormOfItem = {
+    {"mnuPaymentsReceivePayments", "frmReceivePayment"},
+    {"mnuPaymentsAdjustTaxBill", "frmAdjustTaxBill"},
+    {"mnuPaymentsChangeAddress", "frmAddressChange"},
+    {"mnuPaymentsVoidReceipt", "frmVoidReceipt"},
+    {"mnuPaymentsMortgageCompanies", "frmMortgageCompanies"},
+    {"mnuQueryTaxpayers", "frmQueryTC"},
+    {"mnuQueryIndividual", "frmQueryIndividual"},
+    {"mnuQueryReceipts", "frmQueryReceipts"},
+    {"mnuQueryDisplayReceiptTotals", "frmDisplayReceiptTotals"},
+    {"mnuDistributionDistributeReceipts", "frmDistributeReceipts"},
+    {"mnuDistributionPrintCounty", "frmPrintDistributionCounty"},
+    {"mnuDistributionPrintTwp", "frmPrintDistributionTwp"},
+    {"mnuDistributionPrintSchool", "frmPrintDistributionSchool"},
+    {"mnuDistributionCreateDistributionFile", "frmCreateDistributionFile"},
+    {"mnuDistributionTransferEmail", "frmTransferDistributionEMail"},
+    {"mnuDistributionTransferDesktop", "frmTransferDistributionDesktop"},
+    {"mnuDistributionRefunds", "frmDistributeRefunds"},
+    {"mnuDistributionPrintRefunds", "frmPrintDistributionRefunds"},
+    {"mnuDistributionReverseDistribution", "frmDistributeReceiptsReversal"},
+    {"mnuReportsPrintRecieptsRecnum", "frmPrintReceiptReport"},
+    {"mnuReportsPrintRecieptsBill", "frmPrintReceiptReport"},
+    {"mnuReportsPrintAddressChanges", "frmPrintAddressReport"},
+    {"mnuReportsPrintAdjustments", "frmPrintAdjustmentReport"},
+    {"mnuReportsPrintTaxBill", "frmPrintTaxBill"},
+    {"mnuReportsPrintSummaryReport", "frmPrintSummaryReport"},
+    {"mnuReportsPrintReturnsProof", "frmPrintReturnsProof"},
+    {"mnueReportsPrintReturnsProof", "frmPrintReturnsProof"},
+    {"mnuReportsPrintLeftForCollectionReport", "frmPrintLeftForCollectionReport"},
+    {"mnuUtilitiesMillages", "frmMaintainMillages"},
+    {"mnuUtilitiesZipAndEmail", "frmEmailDataFile"},
+    {"mnuUtilitiesVerifyData", "frmVerifyData"},
+    {"mnuUtilitiesBackup", "frmBackupData"},
+    {"mnuUtilitiesRestore", "frmRestoreData"},
+    {"mnuPrinters", "frmSelectPrinter"},
 };
 
 struct Program {
@@ -89,6 +129,9 @@ TEST_P(MenuWalk, EveryItemShowsItsFormInsideTheWorkspace)
             }
             ASSERT_EQ(opened.size(), 1u) << "one form of its own; said: " << ::testing::PrintToString(answers.prompts);
             Form &form = *opened.front();
+            auto expected = kFormOfItem.find(name);
+            ASSERT_NE(expected, kFormOfItem.end()) << "no form is known for this item";
+            EXPECT_EQ(form.Name(), expected->second);
             EXPECT_TRUE(form.VisibleFlag()) << form.Name();
             EXPECT_FALSE(form.Caption().empty()) << form.Name();
             EXPECT_GE(form.Left(), 0) << form.Name();

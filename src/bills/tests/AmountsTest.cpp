@@ -1,7 +1,7 @@
 // The amount rules of a county bill, the bill numbers as looked up, and the
 // records of a mortgage-company payment file: the domain, without a form.
 #include "BillAmounts.h"
-#include "BillNumbers.h"
+#include "ledger/BillNumbers.h"
 #include "MortgageFile.h"
 
 #include "vb/Runtime.h"
@@ -113,20 +113,6 @@ TEST(BillAmounts, AgreesWithTheSampleGenerator)
             ASSERT_EQ(got.penalty[b], expected.amounts[b][2]) << total << " body " << b;
         }
     }
-}
-
-TEST(BillNumbers, DigitsAreRightJustifiedAndOtherTextIsNeverReadAsANumber)
-{
-    struct Case {
-        const char *typed, *lookedUp;
-    } cases[] = {
-        {"42", "   42"},   {"00123", "  123"}, {"  123", "  123"}, {"123  ", "  123"}, {"", "     "},
-        {"A0012", "A0012"}, {"12.7", " 12.7"}, {"1E3", "  1E3"},  {"O'N", "  O'N"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(BillNumberForLookup(c.typed), c.lookedUp) << c.typed;
-    EXPECT_EQ(AddedBillNumber(12), "A0012");
-    EXPECT_EQ(AddedBillNumber(9999), "A9999");
 }
 
 TEST(MortgageFile, RecordsAreReadByPosition)

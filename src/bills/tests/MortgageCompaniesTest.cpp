@@ -203,4 +203,48 @@ TEST_F(MortgageCompanies, ThePickerJoinsFolderAndFileWithOneSlash)
     EXPECT_EQ(form.txtFileName.Text(), database.folder() + "/in/pay.txt");
 }
 
+// Only the root, or a mounted medium as well; folders and files as on disk.
+class Mounts : public FileSystem {
+public:
+    std::vector<std::string> drives{"/"};
+    std::vector<std::string> Drives() override { return drives; }
+    int Folders(const std::string &path, std::vector<std::string> &names) override
+    {
+        return LocalFileSystem().Folders(path, names);
+    }
+    int Files(const std::string &path, std::vector<std::string> &names) override
+    {
+        return LocalFileSystem().Files(path, names);
+    }
+};
+
+TEST_F(MortgageCompanies, ThePickerOpensOnAMountedMediumElseInTheInstallationsFolder)
+{
+    std::ofstream(database.folder() + "/pay.txt") << "x";
+    std::filesystem::create_directories(database.folder() + "/medium");
+    Mounts mounts;
+    App().SetFileSystem(&mounts);
+    std::string opened;
+    auto look = [&](Form &f) {
+        auto &picker = static_cast<frmSelectFile &>(f);
+        opened = picker.Dir1.Path();
+        if (opened == database.folder()) {
+            bool listed = false;
+            for (int i = 0; i < picker.File1.ListCount(); ++i)
+                listed = listed || picker.File1.List(i) == "pay.txt";
+            EXPECT_TRUE(listed) << "the folder's files are listed";
+        }
+        driver.Click(picker.cmdCancel);
+    };
+    dialogs.ExpectModal("frmSelectFile", look);
+    driver.Click(form.cmdSelectFile);
+    EXPECT_EQ(opened, database.folder());
+
+    mounts.drives.push_back(database.folder() + "/medium");
+    dialogs.ExpectModal("frmSelectFile", look);
+    driver.Click(form.cmdSelectFile);
+    EXPECT_EQ(opened, database.folder() + "/medium");
+    App().SetFileSystem(nullptr);
+}
+
 } // namespace

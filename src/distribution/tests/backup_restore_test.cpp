@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "Database.h"
 #include "DatabaseFile.h"
 #include "Globals.h"
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+
+#include <sys/resource.h>
 
 using namespace forms;
 namespace fs = std::filesystem;
@@ -288,10 +291,20 @@ TEST_F(BackupRestoreTest, TheDesktopBoxHidesTheLocationAndTheDesktopCopyIsRestor
     EXPECT_EQ(Marker(), "ON THE DESKTOP");
 }
 
-TEST_F(BackupRestoreTest, ARefusedRestoreLeavesTheOldDataWorking)
+// 0xFF over the whole page at `page` of the file (negative: from the end).
+void Overwrite(const std::string &path, long page)
+{
+    const long pageSize = 4096, pages = long(fs::file_size(path)) / pageSize;
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((page < 0 ? pages + page : page) * pageSize);
+    f << std::string(std::size_t(pageSize), '\xFF');
+}
+
+TEST_F(BackupRestoreTest, ARefusedRestoreSaysWhyAndLeavesTheOldDataWorking)
 {
     fixtures::TempDatabase school(Edition::School);
-    // The school database took the shared ODBC configuration's school name only.
+    fixtures::TempDatabase interim(Edition::CountyInterim1);
+    // The school and interim databases took their own data source names only.
     fixtures::TempDatabase noTwpboro(Edition::County);
     {
         db::Connection c = noTwpboro.open();
@@ -301,24 +314,49 @@ TEST_F(BackupRestoreTest, ARefusedRestoreLeavesTheOldDataWorking)
     // noTwpboro's creation moved the county data source name: point it back.
     gcnDatabase.Close();
     ASSERT_TRUE(db::registerDataSource("TC2019-R", "SQLite3", db.path()));
+    fs::copy_file(db.path(), Folder() + "/MIDDLE.BKP");
+    fs::copy_file(db.path(), Folder() + "/LASTPAGE.BKP");
+    ASSERT_GT(fs::file_size(db.path()), 10 * 4096u);
+    Overwrite(Folder() + "/MIDDLE.BKP", long(fs::file_size(db.path()) / 4096 / 2));
+    Overwrite(Folder() + "/LASTPAGE.BKP", -1);
     gcnDatabase.Open(db.connectionString());
 
     std::ofstream(Folder() + "/LETTER.BKP") << "Dear collector, this is no database.";
     fs::copy_file(school.path(), Folder() + "/SCHOOL.BKP");
+    fs::copy_file(interim.path(), Folder() + "/INTERIM.BKP");
     fs::copy_file(noTwpboro.path(), Folder() + "/NOTWPBORO.BKP");
 
+    struct Case {
+        const char *name;
+        std::string reason; // the second line, or its beginning when it ends in "..."
+    } cases[] = {
+        {"LETTER.BKP", "The file is not an SQLite database: file is not a database"},
+        {"MIDDLE.BKP", "The file is damaged: ..."},
+        {"LASTPAGE.BKP", "The file is damaged: ..."},
+        {"SCHOOL.BKP", "The file is the database of another edition (Tax collector, school district edition)."},
+        {"INTERIM.BKP", "The file is the database of another edition (Tax collector, county interim #1 edition)."},
+        {"NOTWPBORO.BKP", "The database has no tbl_Twpboro row for District 01, Ward 1."},
+    };
     SetMarker("STILL HERE");
     std::string title = main.Caption();
-    for (const char *name : {"LETTER.BKP", "SCHOOL.BKP", "NOTWPBORO.BKP"}) {
-        SCOPED_TRACE(name);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         Instance<frmWorking>().Show();
         frmRestoreData &form = Instance<frmRestoreData>();
         form.Show();
-        form.txtFileName.SetText(name);
-        ExpectRestoreQuestion(vbYes);
-        dialogs.ExpectMessage({kNotValid, kRestoreTitle, vbOKOnly | vbCritical});
+        form.txtFileName.SetText(c.name);
+        AnyMessages any; // Yes to the question, then the refusal
         driver.Click(form.cmdRestore);
-        dialogs.Verify();
+        ASSERT_EQ(any.messages.size(), 2u);
+        EXPECT_EQ(any.messages[0].style, vbYesNo | vbQuestion);
+        const std::string &refusal = any.messages[1].prompt;
+        std::string expected = kNotValid + ("\r\n" + c.reason);
+        if (expected.ends_with("..."))
+            EXPECT_EQ(refusal.rfind(expected.substr(0, expected.size() - 3), 0), 0u) << refusal;
+        else
+            EXPECT_EQ(refusal, expected);
+        EXPECT_EQ(any.messages[1].title, kRestoreTitle);
+        EXPECT_EQ(any.messages[1].style, vbOKOnly | vbCritical);
         EXPECT_FALSE(form.IsLoaded());
         ASSERT_TRUE(gcnDatabase.IsOpen());
         EXPECT_EQ(Marker(), "STILL HERE");
@@ -367,12 +405,94 @@ TEST_F(BackupRestoreTest, WhenTheDataSourceWillNotReopenTheSafetyCopyGoesBackAnd
     frmRestoreData &form = Instance<frmRestoreData>();
     form.Show();
     ExpectRestoreQuestion(vbYes);
-    dialogs.ExpectMessage({kNotValid, kRestoreTitle, vbOKOnly | vbCritical})
-        .ExpectMessage({"Tax Collector Database Not Available", "Tax Collector System", vbOKOnly});
+    const std::string gone = "Could not find file '" + Folder() + "/gone.mdb'.";
+    dialogs.ExpectMessage({kNotValid + ("\r\n" + gone), kRestoreTitle, vbOKOnly | vbCritical})
+        .ExpectMessage({"Tax Collector Database Not Available\r\n" + gone, "Tax Collector System", vbOKOnly});
     driver.Click(form.cmdRestore);
     EXPECT_FALSE(gcnDatabase.IsOpen());
     EXPECT_FALSE(main.IsLoaded());
     EXPECT_FALSE(form.IsLoaded());
     EXPECT_EQ(FileBytes(db.path()), current) << "the safety copy is back in place";
     ASSERT_TRUE(db::registerDataSource("TC2019-R", "SQLite3", db.path()));
+}
+
+namespace {
+
+// What a backup, a safety copy and a restore killed part-way leave beside the database.
+const char *kLeftovers[] = {".Taxcoll-R.bkp.partial-Ab12Cd", ".Taxcoll 2019-11-30 04-00-00 PM.tmp.partial-x9Y8z7",
+                            ".Taxcoll-R.mdb.partial-Zz0000", ".Taxcoll-R.mdb.restoring"};
+
+} // namespace
+
+TEST_F(BackupRestoreTest, BackupAndRestoreRemoveWhatAKilledRunLeftBesideTheDatabase)
+{
+    auto leave = [&] {
+        for (const char *n : kLeftovers)
+            std::ofstream(Folder() + "/" + n) << "half a copy";
+    };
+    leave();
+    frmBackupData &backup = Instance<frmBackupData>();
+    backup.Show();
+    dialogs.ExpectMessage(kBackedUp);
+    driver.Click(backup.cmdBackup);
+    for (const char *n : kLeftovers)
+        EXPECT_FALSE(fs::exists(Folder() + "/" + n)) << "after the backup: " << n;
+
+    leave();
+    frmRestoreData &restore = Instance<frmRestoreData>();
+    restore.Show();
+    ExpectRestoreQuestion(vbYes);
+    dialogs.ExpectMessage(kRestored);
+    driver.Click(restore.cmdRestore);
+    for (const char *n : kLeftovers)
+        EXPECT_FALSE(fs::exists(Folder() + "/" + n)) << "after the restore: " << n;
+    EXPECT_TRUE(fs::exists(Folder() + "/Taxcoll-R.bkp"));
+}
+
+// A file-size limit smaller than the database: the backup says it was not made,
+// as on a full disk, and the program goes on with its database (a child process
+// takes the limit).
+TEST_F(BackupRestoreTest, ABackupOverTheFileSizeLimitIsReportedLikeAFullDisk)
+{
+    int status = 0;
+    std::string report = fixtures::OutputOfChild(
+        [&] {
+            shell::IgnoreFileSizeSignal();
+            rlimit limit{rlim_t(fs::file_size(db.path()) / 2), rlim_t(fs::file_size(db.path()) / 2)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            AnyMessages any;
+            frmBackupData &form = Instance<frmBackupData>();
+            form.Show();
+            driver.Click(form.cmdBackup);
+            std::string said = gcnDatabase.IsOpen() && form.IsLoaded() ? "" : "NO DATABASE ";
+            for (const auto &m : any.messages)
+                said += m.prompt + "\n";
+            return said;
+        },
+        &status);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(report, "The backup was not made.\r\nCannot write " + Folder() + "/Taxcoll-R.bkp: File too large\n");
+    for (auto &e : fs::directory_iterator(Folder()))
+        EXPECT_EQ(e.path().filename().string().find(".partial"), std::string::npos) << e.path();
+    EXPECT_FALSE(fs::exists(Folder() + "/Taxcoll-R.bkp"));
+
+    // A change of the database whose journal would pass the limit fails with an
+    // error the save shows, and the database keeps what it had.
+    SetMarker("BEFORE");
+    report = fixtures::OutputOfChild(
+        [&] {
+            shell::IgnoreFileSizeSignal();
+            rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            try {
+                SetMarker("UNDER THE LIMIT");
+                return std::string("written");
+            } catch (const std::exception &e) {
+                return std::string("refused: ") + e.what();
+            }
+        },
+        &status);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(report.rfind("refused: ", 0), 0u) << report;
+    EXPECT_EQ(Marker(), "BEFORE");
 }

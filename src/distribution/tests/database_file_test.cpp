@@ -60,6 +60,9 @@ TEST_F(RestorableTest, AcceptsADatabaseOfTheEditionWithItsStartUpRows)
     EXPECT_EQ(CheckRestorable(county.path(), EditionSettingsFor(Edition::County)), "");
     fixtures::TempDatabase school(Edition::School);
     EXPECT_EQ(CheckRestorable(school.path(), EditionSettingsFor(Edition::School)), "");
+    // A main database's interim number left empty reads as 0.
+    Run(county.path(), "Update tbl_District set IntNo = Null", false);
+    EXPECT_EQ(CheckRestorable(county.path(), EditionSettingsFor(Edition::County)), "");
 }
 
 TEST_F(RestorableTest, RefusesWhatCannotStandInForTheDatabase)
@@ -75,12 +78,25 @@ TEST_F(RestorableTest, RefusesWhatCannotStandInForTheDatabase)
     std::ofstream(empty).close();
     EXPECT_NE(CheckRestorable(empty, county), "");
 
+    // Another edition's database is named as such, whichever way round.
     fixtures::TempDatabase school(Edition::School);
-    EXPECT_NE(CheckRestorable(school.path(), county).find("is missing"), std::string::npos);
-
     fixtures::TempDatabase interim(Edition::CountyInterim1);
-    EXPECT_NE(CheckRestorable(good.path(), EditionSettingsFor(Edition::CountyInterim1)), "")
-        << "a county file lacks the interim columns";
+    EXPECT_EQ(CheckRestorable(school.path(), county),
+              "The file is the database of another edition (Tax collector, school district edition).");
+    EXPECT_EQ(CheckRestorable(interim.path(), county),
+              "The file is the database of another edition (Tax collector, county interim #1 edition).")
+        << "the interim's columns are more than the county's";
+    EXPECT_EQ(CheckRestorable(good.path(), EditionSettingsFor(Edition::CountyInterim1)),
+              "The file is the database of another edition (Tax collector, county edition).");
+    // The two school interims share their tables: the installation row's interim
+    // number tells them apart.
+    fixtures::TempDatabase second(Edition::SchoolInterim2);
+    EXPECT_EQ(CheckRestorable(second.path(), EditionSettingsFor(Edition::SchoolInterim1)),
+              "The file is the database of another edition (Tax collector, school interim #2 edition).");
+    EXPECT_EQ(CheckRestorable(second.path(), EditionSettingsFor(Edition::SchoolInterim2)), "");
+    Run(second.path(), "Update tbl_District set IntNo = 7", false);
+    EXPECT_EQ(CheckRestorable(second.path(), EditionSettingsFor(Edition::SchoolInterim2)),
+              "The file's installation row has interim number 7, not 2.");
 
     struct Case {
         const char *sql;

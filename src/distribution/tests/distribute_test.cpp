@@ -56,13 +56,13 @@ TEST_F(DistributeTest, FirstBatchTakesWhatWasRecordedUpToTheDateIntoTheDistribut
     EXPECT_EQ(f.Height(), 2760);
 
     dialogs.ExpectMessage({"First Distribution Number Must Be 1", "Enter Distribution Number", vbOKOnly | vbExclamation});
-    Run(f, "3/5/19", "2");
+    Run(f, "3/5/2019", "2");
     EXPECT_EQ(f.txtDisbDate.Text(), "03/05/2019");
     EXPECT_EQ(driver.FocusedName(), "txtDisbNum");
     EXPECT_EQ(CountOf("Select * from tbl_DisbDates"), 0);
 
     dialogs.ExpectMessage({kDone, "Distribute Receipts", vbOKOnly});
-    Run(f, "3/5/19", "1");
+    Run(f, "3/5/2019", "1");
     EXPECT_FALSE(f.IsLoaded());
 
     EXPECT_EQ(CountOf("Select * from TCDistribution where DisbNum = '201901'"), 2);

@@ -7,7 +7,7 @@ TEST(MailServerSettings, DefaultsAndWhatTheInstallationWrites)
     MailServerSettings none = MailServerSettings::From(SettingsFile::Parse(""));
     EXPECT_EQ(none.Server, "localhost");
     EXPECT_EQ(none.Port, 25);
-    EXPECT_EQ(none.Security, "none");
+    EXPECT_EQ(none.Security, "") << "not written: the mail layer chooses by the account";
     EXPECT_EQ(none.Account, "");
     EXPECT_EQ(none.Sender, "tax-collector@localhost");
 

@@ -77,28 +77,60 @@ TEST_F(TransferTest, NumberChecksAndAMissingFileStopBeforeAnythingIsZipped)
     EXPECT_TRUE(sink.Messages().empty());
 }
 
-TEST_F(TransferTest, ARefusedMailLeavesTheFormOpenAndTheArchiveInPlace)
+// Each way a mail fails, for both mail forms: the form's one fixed text, then the
+// reason on the line below it.
+TEST_F(TransferTest, EveryMailFailureKeepsTheFixedTextAndSaysWhyOnASecondLine)
 {
     WriteDistributionFile();
-    sink.RefuseRecipient(true);
-    dialogs.ExpectMessage({"Error Sending Email - Please make sure that you have already created the distribution file "
-                           "and have entered the correct distribution number.",
-                           "Transfer Distribution By EMail", vbOKOnly});
-    auto &f = Transfer<frmTransferDistributionEMail>("05");
-    EXPECT_TRUE(f.IsLoaded());
-    EXPECT_EQ(f.txtDisbNum.Text(), "05");
-    EXPECT_FALSE(Instance<frmMessage>().IsLoaded());
-    EXPECT_TRUE(fs::exists(Dist("zip")));
-
-    // A password file others may read stops the mail before the server hears of it.
-    WriteMailSettings(sink.port(), "account=collector\npassword_file=mail.pw\n");
     std::ofstream(Folder() + "/mail.pw") << "secret\n";
-    fs::permissions(Folder() + "/mail.pw", fs::perms::owner_read | fs::perms::others_read);
-    sink.RefuseRecipient(false);
-    dialogs.ExpectMessage({"Error Sending Email - Please make sure that you have already created the distribution file "
-                           "and have entered the correct distribution number.",
-                           "Transfer Distribution By EMail", vbOKOnly});
-    Transfer<frmTransferDistributionEMail>("05");
+    struct Case {
+        const char *what;
+        std::string settings; // lines after the fixture's own, which later lines override
+        bool refuseRecipient;
+        const char *reason;   // part of the second line
+    } cases[] = {
+        {"refused recipient", "", true, "550"},
+        {"port that is no number", "port=25x\n", false, "is not a port"},
+        {"nothing listens on the port", "port=1\n", false, "connect"},
+        {"password file others may read", "account=collector\npassword_file=mail.pw\nsecurity=starttls\n", false,
+         "only its owner may read it"},
+        {"unknown security word", "security=maybe\n", false, "security=maybe"},
+    };
+    const std::string transferText = "Error Sending Email - Please make sure that you have already created the "
+                                     "distribution file and have entered the correct distribution number.";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteMailSettings(sink.port(), c.settings);
+        fs::permissions(Folder() + "/mail.pw", fs::perms::owner_read | fs::perms::others_read);
+        sink.RefuseRecipient(c.refuseRecipient);
+        {
+            AnyMessages any;
+            auto &f = Transfer<frmTransferDistributionEMail>("05");
+            ASSERT_EQ(any.messages.size(), 1u);
+            const std::string &prompt = any.messages[0].prompt;
+            EXPECT_EQ(prompt.rfind(transferText + "\r\n", 0), 0u) << prompt;
+            EXPECT_NE(prompt.find(c.reason, transferText.size()), std::string::npos) << prompt;
+            EXPECT_EQ(prompt.find("secret"), std::string::npos);
+            EXPECT_EQ(any.messages[0].title, "Transfer Distribution By EMail");
+            EXPECT_TRUE(f.IsLoaded());
+            EXPECT_EQ(f.txtDisbNum.Text(), "05");
+            EXPECT_FALSE(Instance<frmMessage>().IsLoaded());
+            EXPECT_TRUE(fs::exists(Dist("zip")));
+        }
+        {
+            AnyMessages any;
+            frmEmailDataFile &f = Instance<frmEmailDataFile>();
+            f.Show();
+            driver.Click(f.cmdZipAndEmail);
+            ASSERT_EQ(any.messages.size(), 1u);
+            const std::string &prompt = any.messages[0].prompt;
+            EXPECT_EQ(prompt.rfind("Error Sending Email.\r\n", 0), 0u) << prompt;
+            EXPECT_NE(prompt.find(c.reason), std::string::npos) << prompt;
+            EXPECT_EQ(any.messages[0].title, "Email Data File");
+            EXPECT_TRUE(f.IsLoaded());
+            f.Unload();
+        }
+    }
     EXPECT_TRUE(sink.Messages().empty());
 }
 
@@ -121,7 +153,8 @@ TEST_F(TransferTest, DesktopThatCannotBeWrittenIsAFailure)
     WriteDistributionFile();
     fs::create_directories(home);
     std::ofstream(home + "/Desktop") << "a file where the folder should be";
-    dialogs.ExpectMessage({"Error Copying File To Desktop.", "Transfer Distribution To Desktop", vbOKOnly});
+    dialogs.ExpectMessage({"Error Copying File To Desktop.\r\nno desktop folder", "Transfer Distribution To Desktop",
+                           vbOKOnly});
     auto &f = Transfer<frmTransferDistributionDesktop>("05");
     EXPECT_TRUE(f.IsLoaded());
     EXPECT_EQ(f.txtDisbNum.Text(), "05");
@@ -177,7 +210,7 @@ TEST_F(TransferTest, DataFileFailuresKeepTheFormOpen)
     gcnDatabase.Execute("Delete from tbl_District");
     f.Show();
     // No installation row: the subject cannot be built.
-    dialogs.ExpectMessage({"Error Sending Email.", "Email Data File", vbOKOnly});
+    dialogs.ExpectMessage({"Error Sending Email.\r\nNo current record.", "Email Data File", vbOKOnly});
     driver.Click(f.cmdZipAndEmail);
     EXPECT_TRUE(f.IsLoaded());
     EXPECT_TRUE(fs::exists(Folder() + "/Taxcoll-R.zip"));

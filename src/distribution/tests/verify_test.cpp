@@ -10,6 +10,15 @@ using namespace disttest;
 namespace {
 
 const char *kDone = "Data Integrity Check Completed Succesfully!";
+// After findings for Support the run does not say it succeeded.
+forms::testing::ExpectedMessage Found(int problems)
+{
+    if (problems == 0)
+        return {kDone, "Verify Data Integrity", vbOKOnly | vbInformation};
+    return {"Data Integrity Check Completed. " + std::to_string(problems) +
+                (problems == 1 ? " problem was" : " problems were") + " found. Call Support.",
+            "Verify Data Integrity", vbOKOnly | vbExclamation};
+}
 
 class VerifyTest : public DistributionTest {
 protected:
@@ -83,7 +92,7 @@ TEST_F(VerifyTest, FlagsWithoutTheirRowsAreResetAndPrintedInBillOrder)
     // Pass 3: the adjustment row of the other Control has no bill to judge it by,
     // so it is shown and kept.
     dialogs.ExpectMessage({"Adjustments for Bill #     2 have no bill on file. Call Support.", App().Title(), vbOKOnly});
-    dialogs.ExpectMessage(kDone);
+    dialogs.ExpectMessage(Found(2));
     frmVerifyData &f = Run();
     EXPECT_FALSE(f.IsLoaded());
 
@@ -137,7 +146,7 @@ TEST_F(VerifyTest, ReceiptCrossReferenceCases)
         }
         for (int i = 0; i < c.messages; ++i)
             dialogs.ExpectMessage({"Receipts for Bill #     1 do not match. Call Support.", App().Title(), vbOKOnly});
-        dialogs.ExpectMessage(kDone);
+        dialogs.ExpectMessage(Found(c.messages));
         Run();
         dialogs.Verify();
     }
@@ -184,7 +193,7 @@ TEST_F(VerifyTest, EachLiveReceiptIsComparedWithTheVersionItPaid)
     gcnDatabase.Execute("Update TCReceipt set AdjNo = 2 where Recnum = '201903040001'");
     dialogs.ExpectMessage({"RE Receipts for Bill #     2 do not match adjusted amounts. Call Support.", App().Title(), vbOKOnly});
     dialogs.ExpectMessage({"RE Receipts for Bill #     2 do not match adjusted amounts. Call Support.", App().Title(), vbOKOnly});
-    dialogs.ExpectMessage(kDone);
+    dialogs.ExpectMessage(Found(2));
     Run();
 }
 
@@ -203,7 +212,7 @@ TEST_F(VerifyTest, DistributedReceiptsAreComparedWithTheirCopies)
         dialogs.ExpectMessage("Receipts for Bill #     1 do not match. Call Support.");
     dialogs.ExpectMessage({"RE Receipts for Bill #     1 do not match distribution amounts. Call Support.", "Verify Data",
                            vbOKOnly | vbExclamation});
-    dialogs.ExpectMessage(kDone);
+    dialogs.ExpectMessage(Found(5));
     Run();
 
     gcnDatabase.Execute("Delete from TCDistribution");
@@ -211,7 +220,7 @@ TEST_F(VerifyTest, DistributedReceiptsAreComparedWithTheirCopies)
     dialogs.ExpectMessage({"Real Estate Distribution Record for Receipt # 201903050001 can not be found in the "
                            "Distribution File. Call Support.",
                            "Verify Data", vbOKOnly | vbExclamation});
-    dialogs.ExpectMessage(kDone);
+    dialogs.ExpectMessage(Found(1));
     Run();
 }
 

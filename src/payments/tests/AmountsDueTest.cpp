@@ -92,17 +92,4 @@ TEST(Tolerance, TheTableAtItsEdges)
     EXPECT_EQ(OutOfToleranceMessage(money("0")), "Payment must be within $.00 of total due.");
 }
 
-TEST(BillNumber, TypedNumbersBecomeTheFiveCharacterKey)
-{
-    struct Case {
-        const char *typed, *key;
-    } cases[] = {
-        {"12", "   12"}, {"00012", "   12"}, {"A0001", "A0001"}, {"X12", "  X12"}, {"", "     "},
-        // Not digits: never rounded into another bill's number.
-        {"12.7", " 12.7"}, {"1E3", "  1E3"}, {"O'N", "  O'N"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(BillNumberKey(c.typed), c.key) << '"' << c.typed << '"';
-}
-
 } // namespace

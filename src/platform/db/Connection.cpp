@@ -6,6 +6,8 @@
 #include "OdbcConfig.h"
 #include "Recordset.h"
 
+#include "../vb/Error.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,15 @@ namespace {
 // carry spliced literals would otherwise grow them without end.
 constexpr std::size_t kCacheLimit = 512;
 
+// How long a statement waits for a lock another program holds.
+constexpr int kBusyTimeoutMs = 2000;
+
+// Said when a save could be neither committed nor rolled back: what it did is
+// still in the open transaction, and a later save would join it.
+const char *const kNotEnded =
+    "The database is not in a known state: a save could be neither completed nor undone. Nothing more is saved "
+    "until it is undone; if this message comes again, close the program and start it again.";
+
 std::string trim(std::string s)
 {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -32,19 +43,57 @@ std::string trim(std::string s)
 
 namespace detail {
 StatementHook statementHook = nullptr;
-}
+int rollbackPatienceMs = kBusyTimeoutMs;
+} // namespace detail
 
 // ---------------------------------------------------------------- ConnectionImpl
 
 void ConnectionImpl::injectFault(detail::StatementKind kind, const std::string &text) const
 {
-    if (detail::statementHook && detail::statementHook(kind, path, text)) raiseDatabase(sqlite3_errstr(SQLITE_FULL));
+    if (!detail::statementHook) return;
+    if (int rc = detail::statementHook(kind, path, text)) raiseDatabase(sqlite3_errstr(rc));
+}
+
+void ConnectionImpl::settle()
+{
+    if (transactionDepth > 0) {
+        // SQLite may end a transaction itself on some errors: the rest of the unit
+        // would then commit statement by statement.
+        if (sqlite3_get_autocommit(db)) unsettled = true;
+        if (unsettled) raiseDatabase(kNotEnded);
+        return;
+    }
+    if (!unsettled) return;
+    if (!rollBackAll()) raiseDatabase(kNotEnded);
+    unsettled = false;
+}
+
+bool ConnectionImpl::rollBackAll()
+{
+    constexpr int kPause = 100;
+    for (int waited = 0;; waited += kPause) {
+        if (sqlite3_get_autocommit(db)) return true;
+        try {
+            exec("ROLLBACK", detail::StatementKind::Rollback);
+            return true;
+        } catch (const vb::Error &) {
+            // Refused (busy, an I/O error): tried again below.
+        }
+        if (waited >= detail::rollbackPatienceMs) return sqlite3_get_autocommit(db) != 0;
+        sqlite3_sleep(std::min(kPause, detail::rollbackPatienceMs));
+    }
 }
 
 void ConnectionImpl::close()
 {
-    // Recordsets still open read their remaining rows while the file is at hand.
-    if (db) settleWindows(true);
+    if (db) {
+        // A save that could not be ended goes before anything reads on; if it
+        // is refused again, closing the file ends it all the same.
+        if (unsettled) rollBackAll();
+        unsettled = false;
+        // Recordsets still open read their remaining rows while the file is at hand.
+        settleWindows(true);
+    }
     for (auto &[text, p] : statements) sqlite3_finalize(p.st);
     statements.clear();
     translations.clear();
@@ -54,6 +103,7 @@ void ConnectionImpl::close()
         db = nullptr;
     }
     transactionDepth = 0;
+    unsettled = false;
     ++generation;
 }
 
@@ -220,6 +270,7 @@ std::shared_ptr<Snapshot> ConnectionImpl::step(const std::string &text, const st
                                                const Params &params, bool select, const Translation *t)
 {
     requireOpen();
+    settle();
     if (!select) settleWindows(false);
     injectFault(select ? detail::StatementKind::Read : detail::StatementKind::Write, text);
     Prepared &prepared = prepare(text);
@@ -242,6 +293,7 @@ std::shared_ptr<Snapshot> ConnectionImpl::select(const std::string &text,
                                                  const Translation *t)
 {
     requireOpen();
+    settle();
     injectFault(detail::StatementKind::Read, text);
     Prepared &prepared = prepare(text);
     sqlite3_stmt *st = prepared.st;
@@ -267,6 +319,8 @@ void ConnectionImpl::settleWindows(bool all)
 void ConnectionImpl::exec(const std::string &text, detail::StatementKind kind)
 {
     requireOpen();
+    // The statements that end a unit run whatever state it is in.
+    if (kind != detail::StatementKind::Commit && kind != detail::StatementKind::Rollback) settle();
     injectFault(kind, text);
     char *err = nullptr;
     if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -335,17 +389,19 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
     ++impl_->generation;
     try {
         // A rollback journal keeps the database one whole file between statements,
-        // so backup, restore and the data-file mail can copy it once closed.
+        // so backup, restore and the data-file mail can copy it once closed. In
+        // that mode the journal's deletion is the commit: EXTRA syncs its folder
+        // too, so a commit survives a power cut.
         char *err = nullptr;
-        rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
-                          &err);
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; SELECT count(*) FROM sqlite_master;",
+                          nullptr, nullptr, &err);
         if (rc != SQLITE_OK) {
             std::string msg = err ? err : "";
             sqlite3_free(err);
             if (rc == SQLITE_NOTADB) raiseDatabase("Unrecognized database format '" + path + "'.");
             raiseDatabase("Could not open '" + path + "': " + msg);
         }
-        sqlite3_busy_timeout(db, 2000);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
         impl_->catalog.load(db);
     } catch (...) {
         impl_->close();
@@ -388,12 +444,22 @@ std::string Connection::Translate(const std::string &sql) const
 
 // ---------------------------------------------------------------- Transaction
 
+// The outermost unit is the transaction itself, begun with the write lock: a save
+// that reads and then writes waits for another program's lock as long as the busy
+// timeout allows, where a deferred one would be refused at its first write. The
+// units inside it are savepoints.
 Transaction::Transaction(Connection &c) : impl_(c.impl_)
 {
     impl_->requireOpen();
-    name_ = "quarvel_unit_" + std::to_string(++impl_->savepoints);
-    // SAVEPOINT outside a transaction begins one; inside, it nests.
-    impl_->exec("SAVEPOINT " + name_, detail::StatementKind::Begin);
+    // A transaction open with no unit of ours: a save that could not be ended.
+    if (impl_->transactionDepth == 0 && !sqlite3_get_autocommit(impl_->db)) impl_->unsettled = true;
+    impl_->settle();
+    if (impl_->transactionDepth > 0) {
+        name_ = "quarvel_unit_" + std::to_string(++impl_->savepoints);
+        impl_->exec("SAVEPOINT " + name_, detail::StatementKind::Begin);
+    } else {
+        impl_->exec("BEGIN IMMEDIATE", detail::StatementKind::Begin);
+    }
     generation_ = impl_->generation;
     ++impl_->transactionDepth;
     active_ = true;
@@ -405,7 +471,7 @@ Transaction::~Transaction()
         try {
             Rollback();
         } catch (...) {
-            // Nothing more can be done in a destructor; the connection's close rolls back.
+            // The connection stays unsettled: the next statement rolls back first.
         }
     }
 }
@@ -415,20 +481,20 @@ void Transaction::Commit()
     if (!active_) raiseDatabase("The transaction is no longer open.");
     active_ = false;
     if (impl_->generation != generation_ || !impl_->db) raiseDatabase("The connection was closed before the commit.");
+    --impl_->transactionDepth;
+    if (impl_->unsettled) {
+        // A part of it could not be undone: none of it is kept.
+        Undo();
+        raiseDatabase("A part of this save failed and could not be undone, so none of it was kept.");
+    }
     try {
-        impl_->exec("RELEASE " + name_, detail::StatementKind::Commit);
-    } catch (...) {
+        impl_->exec(name_.empty() ? "COMMIT" : "RELEASE " + name_, detail::StatementKind::Commit);
+    } catch (const vb::Error &e) {
         // A commit that fails must not leave the unit open: everything after it
         // would join it and be lost with it.
-        --impl_->transactionDepth;
-        try {
-            impl_->exec("ROLLBACK TO " + name_ + "; RELEASE " + name_, detail::StatementKind::Rollback);
-        } catch (...) {
-            // The commit's own error is the one to report.
-        }
+        if (!Undo()) raiseDatabase(e.description() + "\r\n" + kNotEnded);
         throw;
     }
-    --impl_->transactionDepth;
 }
 
 void Transaction::Rollback()
@@ -437,7 +503,26 @@ void Transaction::Rollback()
     active_ = false;
     if (impl_->generation != generation_ || !impl_->db) return;
     --impl_->transactionDepth;
-    impl_->exec("ROLLBACK TO " + name_ + "; RELEASE " + name_, detail::StatementKind::Rollback);
+    if (!Undo()) raiseDatabase(kNotEnded);
+}
+
+bool Transaction::Undo()
+{
+    if (name_.empty()) {
+        if (impl_->rollBackAll()) {
+            impl_->unsettled = false;
+            return true;
+        }
+    } else {
+        try {
+            impl_->exec("ROLLBACK TO " + name_ + "; RELEASE " + name_, detail::StatementKind::Rollback);
+            return true;
+        } catch (const vb::Error &) {
+            // Its part stays in the outer transaction, which must not commit it.
+        }
+    }
+    impl_->unsettled = true;
+    return false;
 }
 
 } // namespace db

@@ -64,6 +64,13 @@ private:
 // its rollback undoes only its own part, and its commit hands its work to the outer
 // one, which still decides. Never keep one open across a dialog that waits for the
 // collector: commit each action before the next dialog.
+//
+// The outermost one takes the write lock when it begins, so a lock held by another
+// program is waited for (the busy timeout) before anything is read. A commit that
+// fails is rolled back before its error is raised. When the rollback is refused as
+// well, the connection refuses every statement, each first trying the rollback
+// again, until it succeeds or the connection is closed: no later save joins the
+// failed one, and nothing said to be saved is lost at close.
 class Transaction {
 public:
     explicit Transaction(Connection &connection);
@@ -76,8 +83,9 @@ public:
     bool active() const { return active_; }
 
 private:
+    bool Undo(); // false: refused, and the connection is left unsettled
     std::shared_ptr<ConnectionImpl> impl_;
-    std::string name_;
+    std::string name_; // the savepoint of a unit inside another; empty for the outermost
     unsigned long generation_ = 0;
     bool active_ = false;
 };

@@ -1,15 +1,21 @@
 #pragma once
 // A hook every statement of every connection passes before it runs, so a test can
-// make one of them fail as a full disk does. Nothing in the programs sets it: only
-// the test library quarvel_fault_seam (tests/faults) does.
+// make one of them fail as a full disk or a lock held by another program does.
+// Nothing in the programs sets it: only the test library quarvel_fault_seam
+// (tests/faults) does.
 #include <string>
 
 namespace db::detail {
 
 enum class StatementKind { Read, Write, Begin, Commit, Rollback };
 
-// True: the statement fails with SQLite's own "database or disk is full".
-using StatementHook = bool (*)(StatementKind kind, const std::string &path, const std::string &sqliteText);
+// Zero: the statement runs. Else the SQLite result code it fails with instead
+// (SQLITE_FULL, SQLITE_BUSY), with SQLite's own message.
+using StatementHook = int (*)(StatementKind kind, const std::string &path, const std::string &sqliteText);
 extern StatementHook statementHook;
+
+// How long a refused rollback is tried again before the connection is marked as
+// left inside a transaction. Tests that refuse every rollback shorten it.
+extern int rollbackPatienceMs;
 
 } // namespace db::detail

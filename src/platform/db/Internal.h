@@ -103,6 +103,10 @@ struct ConnectionImpl {
     std::vector<std::weak_ptr<RecordsetImpl>> windowed;
     long recordsAffected = 0;
     int transactionDepth = 0;
+    // A unit that could not be ended (its commit and its rollback refused), or
+    // a transaction SQLite ended under an open unit: until the whole transaction
+    // is rolled back, no statement runs (see settle()).
+    bool unsettled = false;
     unsigned long generation = 0; // bumped on every open and close
     unsigned long savepoints = 0;
 
@@ -127,6 +131,12 @@ struct ConnectionImpl {
     void settleWindows(bool all); // all: the grids' live recordsets too
 
     void exec(const std::string &sqliteText, detail::StatementKind kind = detail::StatementKind::Write);
+    // Before a statement: raises while the connection is unsettled and cannot be
+    // brought back to its last commit.
+    void settle();
+    // Rolls the whole transaction back, trying again for a while when refused;
+    // true when no transaction is left open.
+    bool rollBackAll();
     void injectFault(detail::StatementKind kind, const std::string &sqliteText) const;
     void execSchema(const std::string &sqliteText); // and read the structure again
     [[noreturn]] void fail(const std::string &what) const;

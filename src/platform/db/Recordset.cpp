@@ -239,6 +239,18 @@ constexpr long kMaxHeldRows = 65536;
 constexpr long kSampleFrom = 512; // rows from which a Find counts the smaller side
 constexpr long kSample = 16;      // rows read to tell which side that is
 
+// "Name COLLATE NOCASE" -> {"Name", " COLLATE NOCASE"}; a term without one -> {term, ""}.
+std::pair<std::string, std::string> splitCollation(const std::string &term)
+{
+    static const std::string kCollate = " collate ";
+    const std::string lower = lowerAscii(term);
+    const std::size_t at = lower.rfind(kCollate);
+    // Only a collation of the whole term: a name follows it and nothing else.
+    if (at == std::string::npos || term.find_first_of("() ", at + kCollate.size()) != std::string::npos)
+        return {term, ""};
+    return {term.substr(0, at), term.substr(at)};
+}
+
 [[noreturn]] void noCurrentRecord()
 {
     raiseDatabase("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
@@ -355,18 +367,27 @@ struct RecordsetImpl {
         return readKeyed("", reversed, limit, 0, nullptr, skip);
     }
 
-    // The rows after (reversed: before) one row held, by its keys.
-    std::shared_ptr<Snapshot> readBeside(const Snapshot &held, long row, bool reversed, long limit)
+    // The rows after (reversed: before) one row held, by its keys, from the
+    // `skip`-th on. A term's collation goes with its value: the library seeks an
+    // index by a row value only when the columns on the left are bare, and an
+    // explicit collation on either side of a comparison is the one it uses.
+    std::shared_ptr<Snapshot> readBeside(const Snapshot &held, long row, bool reversed, long limit, long skip = 0)
     {
-        std::string where = " WHERE (";
-        for (std::size_t i = 0; i < plan->order.size(); ++i) where += plan->order[i] + ", ";
-        where += plan->rowid + (reversed ? ") < (" : ") > (");
-        for (int k = 1; k <= keys; ++k) where += (k > 1 ? ", ?" : "?") + std::to_string(k);
-        where += ")";
+        std::string left, right;
+        for (std::size_t i = 0; i < plan->order.size(); ++i) {
+            const auto [expr, collation] = splitCollation(plan->order[i]);
+            left += expr + ", ";
+            right += "?" + std::to_string(i + 1) + collation + ", ";
+        }
+        const std::string where = " WHERE (" + left + plan->rowid + (reversed ? ") < (" : ") > (") + right + "?" +
+                                  std::to_string(keys) + ")";
         const std::size_t first = held.width - std::size_t(keys);
-        return readKeyed(where, reversed, limit, keys, [&](sqlite3_stmt *st) {
-            for (int k = 0; k < keys; ++k) bindCell(st, k + 1, held, row, first + std::size_t(k));
-        });
+        return readKeyed(
+            where, reversed, limit, keys,
+            [&](sqlite3_stmt *st) {
+                for (int k = 0; k < keys; ++k) bindCell(st, k + 1, held, row, first + std::size_t(k));
+            },
+            skip);
     }
 
     // A row's keys can be sought from when none is Null (a Null key compares as
@@ -466,6 +487,9 @@ struct RecordsetImpl {
         ranges[start] = {std::move(rows)};
     }
 
+    // How many rows a read at position p counts off, from the nearer end.
+    long counted(long p) const { return std::min(p, total - p); }
+
     // Reads rows around position p, which no range holds.
     void load(long p)
     {
@@ -488,14 +512,17 @@ struct RecordsetImpl {
             rows = readKeyed(" WHERE " + anchor.condition, false, hi - lo, 1, [&](sqlite3_stmt *st) {
                 conn().bind(st, {anchor.type}, {anchor.value});
             });
-        } else if (before && p - gapLo < chunk && seekable(*before->rows, before->rows->rows - 1)) {
-            lo = gapLo;
+        } else if (before && p - gapLo < std::max(chunk, counted(p)) && seekable(*before->rows, before->rows->rows - 1)) {
+            // Beside the rows held before: the rows between them and p are skipped
+            // in the index (a grid's jump of a few hundred rows), not counted off
+            // from an end of the table.
+            lo = p - gapLo < chunk ? gapLo : std::max(gapLo, p - p % kWindowRows);
             hi = std::min(gapHi, lo + chunk);
-            rows = readBeside(*before->rows, before->rows->rows - 1, false, hi - lo);
-        } else if (after && gapHi - p <= chunk && seekable(*after->rows, 0) && noNullKeys()) {
-            hi = gapHi;
+            rows = readBeside(*before->rows, before->rows->rows - 1, false, hi - lo, lo - gapLo);
+        } else if (after && gapHi - p <= std::max(chunk, counted(p)) && seekable(*after->rows, 0) && noNullKeys()) {
+            hi = gapHi - p <= chunk ? gapHi : std::min(gapHi, p - p % kWindowRows + chunk);
             lo = std::max(gapLo, hi - chunk);
-            rows = readBeside(*after->rows, 0, true, hi - lo);
+            rows = readBeside(*after->rows, 0, true, hi - lo, gapHi - hi);
             lo = hi - rows->rows; // fewer when rows went since the count
         } else {
             lo = std::max(gapLo, p - p % kWindowRows);

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <tuple>
+#include <utility>
 
 namespace forms {
 
@@ -201,6 +202,7 @@ bool Application::TransferFocus(Form *form, Control *target)
         transfer_->target = target;
         return false;
     }
+    const bool selectAll = std::exchange(selectOnArrival_, false);
     Form *wantedForm = form;
     Control *wanted = target;
     Control *old = focus_;
@@ -248,6 +250,8 @@ bool Application::TransferFocus(Form *form, Control *target)
         return form == wantedForm && !wanted;
     focus_ = target;
     form->anchor_ = target;
+    if (selectAll && target->Kind() == ControlKind::TextBox)
+        static_cast<TextBox *>(target)->SelectAllText();
     FocusChanged(target);
     if (target->GotFocus)
         target->GotFocus();
@@ -336,6 +340,7 @@ void Application::FormShownInternal(Form &form)
     if (!form.EnabledFlag() || (ModalForm() && ModalForm() != &form) || active_ == &form)
         return; // a disabled form (the backdrop) is never active; an active one keeps its focus
     Control *target = form.anchor_ && form.anchor_->CanFocusNow() ? form.anchor_ : FirstFocusable(form);
+    selectOnArrival_ = true;
     TransferFocus(&form, target);
 }
 
@@ -401,6 +406,7 @@ void Application::RunModal(Form &form)
     }
     BringToFront(form);
     FormShown(form);
+    selectOnArrival_ = true;
     TransferFocus(&form, FirstFocusable(form));
     if (form.IsLoaded() && form.VisibleFlag())
         Dialogs().ShowModal(form);
@@ -474,6 +480,7 @@ bool Application::Tab(bool backwards)
         if (!next)
             next = cycle.back();
     }
+    selectOnArrival_ = true;
     TransferFocus(form, next);
     return true;
 }
@@ -536,6 +543,15 @@ bool Application::Paste(std::string_view text)
     if (!focus_ || !AcceptsInput(*focus_))
         return false;
     focus_->InputPaste(text);
+    return true;
+}
+
+bool Application::SelectAll()
+{
+    auto *box = dynamic_cast<TextBox *>(focus_);
+    if (!box || !AcceptsInput(*box))
+        return false;
+    box->SelectAllText();
     return true;
 }
 
@@ -619,12 +635,20 @@ bool Application::AccessKey(char key)
         // A label's or a frame's key goes to the next control of the tab order.
         for (Control *c : ordered)
             if (TabKey(c) > TabKey(hit) && c->CanFocusNow()) {
+                selectOnArrival_ = true;
                 TransferFocus(form, c);
                 break;
             }
         return true;
     }
-    // Focus first (so the LostFocus runs), then the button's work, without MouseDown.
+    // A button's key is a press of the button: its MouseDown comes before the
+    // LostFocus of the box being left (so a half-filled box's check stays
+    // silent, as for a mouse press), then the focus, then the button's work.
+    if (hit->Kind() == ControlKind::CommandButton && hit->MouseDown) {
+        hit->MouseDown(vbLeftButton, 0, 0, 0);
+        if (!AcceptsInput(*hit))
+            return true;
+    }
     if (!TransferFocus(form, hit) || focus_ != hit)
         return true;
     if (hit->Kind() == ControlKind::CommandButton || hit->Kind() == ControlKind::CheckBox)

@@ -98,6 +98,7 @@ public:
     bool Tab(bool backwards = false);
     bool Nav(NavKey key);
     bool Paste(std::string_view text);
+    bool SelectAll();                       // Ctrl+A: the focused box's whole text
     bool FocusRequest(Control &control);    // the user put the focus there (no mouse events)
     bool MouseDown(Control &control, int button = vbLeftButton, int shift = 0, double x = 0, double y = 0);
     bool MouseUp(Control &control, int button = vbLeftButton, int shift = 0, double x = 0, double y = 0);
@@ -194,6 +195,10 @@ private:
     Form *active_ = nullptr;
     Transfer *transfer_ = nullptr;
     Control *pressed_ = nullptr;
+    // The next focus move comes from the keyboard (Tab, an access key) or from
+    // a form opening: the text box that gets it has its whole text selected, so
+    // what is typed replaces what the box offers.
+    bool selectOnArrival_ = false;
     double clientWidth_ = kDefaultClientWidth;
     double clientHeight_ = kDefaultClientHeight;
     double mainWidth_ = 0, mainHeight_ = 0; // 0: not set by the view

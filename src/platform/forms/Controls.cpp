@@ -98,6 +98,16 @@ void TextBox::SetSelText(std::string value)
     Edit(std::move(t), s_.selStart + utf8::Length(value));
 }
 
+void TextBox::SelectAllText()
+{
+    int len = utf8::Length(s_.text);
+    if (s_.selStart == 0 && s_.selLength == len)
+        return;
+    s_.selStart = 0;
+    s_.selLength = len;
+    Notify(Prop::Selection);
+}
+
 void TextBox::Edit(std::string newText, int caret)
 {
     bool changed = newText != s_.text;

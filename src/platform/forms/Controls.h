@@ -32,6 +32,7 @@ public:
     void SetSelLength(int value);
     std::string SelText() const;
     void SetSelText(std::string value); // replaces the selection; Change when the text differs
+    void SelectAllText();                // the whole text selected, caret at its end
 
     std::function<void()> Change;
 

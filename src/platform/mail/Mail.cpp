@@ -78,12 +78,32 @@ std::string dateHeader()
     return buf;
 }
 
+// Keeps the server's "250-AUTH ..." line of its greeting; says nothing else.
+int KeepAuthLine(CURL *, curl_infotype type, char *data, size_t size, void *user)
+{
+    if (type != CURLINFO_HEADER_IN)
+        return 0;
+    std::string_view text(data, size);
+    for (std::size_t b = 0; b < text.size();) {
+        std::size_t e = text.find('\n', b);
+        if (e == std::string_view::npos)
+            e = text.size();
+        std::string_view line = text.substr(b, e - b);
+        if (line.size() > 8 && lower(line.substr(4, 4)) == "auth")
+            *static_cast<std::string *>(user) += std::string(line.substr(4)) + "\n";
+        b = e + 1;
+    }
+    return 0;
+}
+
 } // namespace
 
-bool ParseSecurity(std::string_view text, Security &out)
+bool ParseSecurity(std::string_view text, std::optional<Security> &out)
 {
     std::string t = lower(trim(text));
-    if (t == "none" || t.empty())
+    if (t.empty())
+        out.reset();
+    else if (t == "none")
         out = Security::None;
     else if (t == "starttls")
         out = Security::StartTls;
@@ -92,6 +112,13 @@ bool ParseSecurity(std::string_view text, Security &out)
     else
         return false;
     return true;
+}
+
+Security SecurityFor(const ServerSettings &settings)
+{
+    if (settings.security)
+        return *settings.security;
+    return settings.Account.empty() ? Security::None : Security::StartTls;
 }
 
 std::string ReadPasswordFile(const fs::path &path)
@@ -178,7 +205,9 @@ void Session::Send()
     if (!e.h)
         throw MailError("The mail transport cannot be started.");
     char errorText[CURL_ERROR_SIZE] = {};
-    const std::string scheme = settings_.security == Security::Tls ? "smtps://" : "smtp://";
+    const Security security = SecurityFor(settings_);
+    const bool signsOn = !settings_.Account.empty();
+    const std::string scheme = security == Security::Tls ? "smtps://" : "smtp://";
     const std::string url = scheme + std::string(trim(settings_.Server)) + ":" + std::to_string(settings_.Port);
     const std::string from = "<" + BareAddress(settings_.Sender) + ">";
     curl_easy_setopt(e.h, CURLOPT_ERRORBUFFER, errorText);
@@ -186,11 +215,18 @@ void Session::Send()
     curl_easy_setopt(e.h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e.h, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(e.h, CURLOPT_TIMEOUT, settings_.TimeoutSeconds);
-    if (settings_.security == Security::StartTls)
+    if (security == Security::StartTls)
         curl_easy_setopt(e.h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    if (!settings_.Account.empty()) {
+    std::string offered; // the server's AUTH line, to say why a sign-on was refused
+    if (signsOn) {
         curl_easy_setopt(e.h, CURLOPT_USERNAME, settings_.Account.c_str());
         curl_easy_setopt(e.h, CURLOPT_PASSWORD, password_.c_str());
+        if (security == Security::None) {
+            curl_easy_setopt(e.h, CURLOPT_LOGIN_OPTIONS, "AUTH=CRAM-MD5");
+            curl_easy_setopt(e.h, CURLOPT_DEBUGFUNCTION, &KeepAuthLine);
+            curl_easy_setopt(e.h, CURLOPT_DEBUGDATA, &offered);
+            curl_easy_setopt(e.h, CURLOPT_VERBOSE, 1L);
+        }
     }
     curl_easy_setopt(e.h, CURLOPT_MAIL_FROM, from.c_str());
     e.recipients = curl_slist_append(nullptr, ("<" + to + ">").c_str());
@@ -219,6 +255,11 @@ void Session::Send()
     curl_easy_setopt(e.h, CURLOPT_MIMEPOST, e.mime);
 
     CURLcode rc = curl_easy_perform(e.h);
+    if (rc == CURLE_LOGIN_DENIED && signsOn && security == Security::None &&
+        lower(offered).find("cram-md5") == std::string::npos)
+        throw MailError("The mail server takes the password only in plain text and the connection is not "
+                        "encrypted, so the password was not sent. Set security=starttls or security=tls for "
+                        "this server.");
     if (rc != CURLE_OK) {
         std::string why = errorText[0] ? errorText : curl_easy_strerror(rc);
         throw MailError("The message was not sent: " + why);

@@ -6,6 +6,7 @@
 // The password is read from a file that only its owner may read or write; it is
 // held in memory between sign-on and sign-off and never appears in a message.
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,18 +19,24 @@ enum class Security {
     Tls,      // TLS from the first byte (SMTPS)
 };
 
-// "none" (or empty), "starttls", "tls" (any case); false for anything else.
-bool ParseSecurity(std::string_view text, Security &out);
+// "none", "starttls", "tls" (any case): out set; empty: out left unset (the
+// default of SecurityFor); false for anything else.
+bool ParseSecurity(std::string_view text, std::optional<Security> &out);
 
 struct ServerSettings {
     std::string Server = "localhost";
     int Port = 25;
-    Security security = Security::None;
+    // Unset: none without an account, STARTTLS required with one, so a password
+    // never goes out unencrypted unless the installation writes security=none.
+    std::optional<Security> security;
     std::string Account;                 // empty: no authentication
     std::string Sender;                  // the envelope and From address
     std::filesystem::path PasswordFile;  // needed when Account is set
     long TimeoutSeconds = 120;
 };
+
+// What the connection is: the setting, or its default.
+Security SecurityFor(const ServerSettings &settings);
 
 struct MailError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -70,7 +77,9 @@ public:
     void SetRecipientDisplayName(std::string value) { displayName_ = std::move(value); }
 
     // Sends the composed message; MailError with the server's or the transport's
-    // reason when it does not go out.
+    // reason when it does not go out. Over a connection that is not encrypted an
+    // account signs on only by challenge (CRAM-MD5): a server that would take the
+    // password itself in plain text is refused before it is sent.
     void Send();
 
 private:

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 
 namespace printing {
 
@@ -104,8 +106,24 @@ struct PrinterObject::Impl {
     std::vector<Cut> cuts;
 
     mutable std::optional<PageGeometry> geometry;
-    mutable std::optional<QFontMetricsF> metrics;
-    mutable Font metricsFont;
+
+    // A font's metrics and the widths of the texts measured in it: a report
+    // measures the same text to fit, to place and to draw it, and prints the
+    // same figures on every line, so each is shaped once. Bounded, as a long
+    // job prints ever new names.
+    struct TransparentHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    struct Measured {
+        Font font;
+        QFontMetricsF metrics;
+        std::unordered_map<std::string, double, TransparentHash, std::equal_to<>> widths;
+    };
+    static constexpr std::size_t kFontsKept = 16;
+    static constexpr std::size_t kWidthsKept = 8192;
+    mutable std::vector<std::unique_ptr<Measured>> measured;
+    mutable Measured *current = nullptr;
 
     const PageGeometry &geom() const
     {
@@ -114,17 +132,23 @@ struct PrinterObject::Impl {
         return *geometry;
     }
 
-    const QFontMetricsF &fontMetrics() const
+    Measured &measuredFont() const
     {
-        if (!metrics || !(metricsFont == s.font)) {
-            // Fonts need the application object; a tool without one must not crash here.
-            if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-                throw vb::Error(PrinterError, "Printing needs the application object");
-            metrics.emplace(twipMetrics(toQFont(s.font)));
-            metricsFont = s.font;
-        }
-        return *metrics;
+        if (current && current->font == s.font)
+            return *current;
+        for (const auto &m : measured)
+            if (m->font == s.font)
+                return *(current = m.get());
+        // Fonts need the application object; a tool without one must not crash here.
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            throw vb::Error(PrinterError, "Printing needs the application object");
+        if (measured.size() >= kFontsKept)
+            measured.clear();
+        measured.push_back(std::make_unique<Measured>(Measured{s.font, twipMetrics(toQFont(s.font)), {}}));
+        return *(current = measured.back().get());
     }
+
+    const QFontMetricsF &fontMetrics() const { return measuredFont().metrics; }
 
     double pageX(double x) const { return (x - s.scaleLeft) * s.unitX; }
     double pageY(double y) const { return (y - s.scaleTop) * s.unitY; }
@@ -189,7 +213,14 @@ struct PrinterObject::Impl {
 
     double widthTwips(std::string_view text) const
     {
-        return fontMetrics().horizontalAdvance(toQString(text));
+        Measured &m = measuredFont();
+        if (auto known = m.widths.find(text); known != m.widths.end())
+            return known->second;
+        if (m.widths.size() >= kWidthsKept)
+            m.widths.clear();
+        const double width = m.metrics.horizontalAdvance(toQString(text));
+        m.widths.emplace(std::string(text), width);
+        return width;
     }
 
     void drawText(std::string_view text)
@@ -392,6 +423,8 @@ void PrinterObject::PrintKeepLine(std::string_view text) { d->print(text, false)
 
 double PrinterObject::TextWidth(std::string_view text) const
 {
+    if (text.find_first_of("\r\n") == std::string_view::npos)
+        return d->widthTwips(text) / d->s.unitX;
     double widest = 0;
     for (std::string_view line : splitLines(text))
         widest = std::max(widest, d->widthTwips(line));
@@ -400,12 +433,18 @@ double PrinterObject::TextWidth(std::string_view text) const
 
 std::string PrinterObject::CutToWidth(std::string_view text, double width) const
 {
-    std::size_t n = text.size();
-    while (n > 0 && TextWidth(text.substr(0, n)) > width)
-        --n;
-    if (n < text.size())
-        d->cuts.push_back({Page(), std::string(text), n});
-    return std::string(text.substr(0, n));
+    if (TextWidth(text) <= width)
+        return std::string(text);
+    // A longer start is never narrower: halve the lengths between one that fits
+    // and one that does not.
+    std::size_t fits = 0, tooWide = text.size();
+    while (tooWide - fits > 1) {
+        const std::size_t n = fits + (tooWide - fits) / 2;
+        (TextWidth(text.substr(0, n)) <= width ? fits : tooWide) = n;
+    }
+    // Every cut is kept with the job, so its layout can be checked for what it dropped.
+    d->cuts.push_back({Page(), std::string(text), fits});
+    return std::string(text.substr(0, fits));
 }
 
 double PrinterObject::TextHeight(std::string_view text) const

@@ -10,7 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include <csignal>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,15 +94,65 @@ int Rename(const fs::path &from, const fs::path &to)
 
 fs::path FolderOf(const fs::path &to) { return to.parent_path().empty() ? fs::path(".") : to.parent_path(); }
 
+constexpr std::string_view kPartialMark = ".partial-";
+constexpr std::size_t kPartialSuffix = 6; // mkostemp's XXXXXX
+
 // A new temporary file beside `to`, renamed over it once complete; -1 (errno
-// set) when the folder takes none.
+// set) when the folder takes none. The file is locked while it is written, so
+// the clean-up of leftovers can tell a live copy from one whose writer died.
 int TemporaryBeside(const fs::path &to, fs::path &temp)
 {
-    std::string pattern = (FolderOf(to) / ("." + to.filename().string() + ".partial-XXXXXX")).string();
+    std::string pattern =
+        (FolderOf(to) / ("." + to.filename().string() + std::string(kPartialMark) + "XXXXXX")).string();
     int out = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (out >= 0)
+    if (out >= 0) {
         temp = pattern;
+        ::flock(out, LOCK_EX | LOCK_NB);
+    }
     return out;
+}
+
+// What open(..., 0666) gives a new file under the process's umask. Read from
+// /proc where it can be, since setting the umask to learn it is not atomic.
+mode_t NewFileMode()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return mode_t(0666 & ~std::strtoul(line.c_str() + 6, nullptr, 8));
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void SyncFolder(const fs::path &folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Deletes `path` when no live process holds the lock a writer keeps on it.
+void DeleteIfUnclaimed(const fs::path &path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
+bool IsPartialName(std::string_view name)
+{
+    if (name.size() < 2 + kPartialMark.size() + kPartialSuffix || name.front() != '.')
+        return false;
+    std::size_t mark = name.size() - kPartialSuffix - kPartialMark.size();
+    return name.substr(mark, kPartialMark.size()) == kPartialMark && mark > 1;
 }
 
 // 0, or the errno of a write that failed.
@@ -116,21 +170,23 @@ int WriteAll(int out, const char *data, std::size_t size)
     return 0;
 }
 
-// Flushes and closes the complete temporary file, then renames it over `to`;
-// when any of that fails the temporary file is removed.
+// Flushes the complete temporary file and renames it over `to`, holding its
+// lock until it is in place; when any of that fails the temporary file is removed.
 std::string PutInPlace(int out, const fs::path &temp, const fs::path &to)
 {
-    int err = ::fsync(out) != 0 ? errno : 0;
-    if (::close(out) != 0 && !err)
-        err = errno;
-    if (err) {
+    if (::fsync(out) != 0) {
+        int err = errno;
         ::unlink(temp.c_str());
+        ::close(out);
         return ErrnoText("Cannot write", to, err);
     }
-    if ((err = Rename(temp, to))) {
+    if (int err = Rename(temp, to)) {
         ::unlink(temp.c_str());
+        ::close(out);
         return ErrnoText("Cannot replace", to, err);
     }
+    ::close(out);
+    SyncFolder(FolderOf(to));
     return {};
 }
 
@@ -221,9 +277,45 @@ std::string WriteFileSafely(const fs::path &to, const std::string &bytes)
         return fail(ENOSPC);
     if (int err = WriteAll(out, bytes.data(), bytes.size()))
         return fail(err);
-    ::fchmod(out, 0644);
+    // A new file as any other the programs make: what the umask leaves.
+    ::fchmod(out, NewFileMode());
     return PutInPlace(out, temp, to);
 }
+
+fs::path RestoringName(const fs::path &target)
+{
+    return FolderOf(target) / ("." + target.filename().string() + ".restoring");
+}
+
+void RemoveLeftoversBeside(const fs::path &target)
+{
+    const fs::path folder = FolderOf(target);
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> partial;
+    while (dirent *e = ::readdir(dir))
+        if (IsPartialName(e->d_name))
+            partial.emplace_back(e->d_name);
+    ::closedir(dir);
+    for (const std::string &name : partial)
+        DeleteIfUnclaimed(folder / name);
+    DeleteIfUnclaimed(RestoringName(target));
+}
+
+FileClaim::FileClaim(const fs::path &path) : fd_(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC))
+{
+    if (fd_ >= 0)
+        ::flock(fd_, LOCK_EX | LOCK_NB);
+}
+
+FileClaim::~FileClaim()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 bool FileExists(const fs::path &path)
 {

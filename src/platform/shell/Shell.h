@@ -18,18 +18,47 @@ enum class SpecialFolder { Desktop };
 std::string SpecialFolderPath(SpecialFolder folder);
 
 // Copies `from` to `to`, replacing `to`. The bytes go to a temporary file in the
-// target's folder first and are renamed into place only when complete and flushed,
-// so a failed copy leaves `to` as it was and no partial file behind. Returns the
-// empty text on success, else what went wrong, fit to show the user.
+// target's folder first (".NAME.partial-XXXXXX") and are renamed into place only
+// when complete and flushed, so a failed copy leaves `to` as it was and no partial
+// file behind. The copy keeps the permissions of `from`. Returns the empty text on
+// success, else what went wrong, fit to show the user.
 std::string CopyFileSafely(const std::filesystem::path &from, const std::filesystem::path &to);
 
 // Writes `bytes` as the whole of `to` in the same way: the old file or the whole
-// new one, never a part. Empty on success, else what went wrong.
+// new one, never a part, with the permissions the umask gives a new file. Empty on
+// success, else what went wrong.
 std::string WriteFileSafely(const std::filesystem::path &to, const std::string &bytes);
 
 // Renames `from` to `to` in one step, replacing `to` (both in one file system).
 // Empty on success, else what went wrong.
 std::string RenameFile(const std::filesystem::path &from, const std::filesystem::path &to);
+
+// Where a file that is to replace `target` waits beside it while it is checked:
+// ".NAME.restoring".
+std::filesystem::path RestoringName(const std::filesystem::path &target);
+
+// Removes what copies and restores killed part-way left in the folder of
+// `target`: every ".NAME.partial-XXXXXX" and RestoringName(target). A file that a
+// live process is still writing, or holds with a FileClaim, stays.
+void RemoveLeftoversBeside(const std::filesystem::path &target);
+
+// Marks a file as in use for as long as the claim lives, so that
+// RemoveLeftoversBeside of another process leaves it alone.
+class FileClaim {
+public:
+    explicit FileClaim(const std::filesystem::path &path);
+    ~FileClaim();
+    FileClaim(const FileClaim &) = delete;
+    FileClaim &operator=(const FileClaim &) = delete;
+
+private:
+    int fd_;
+};
+
+// A write past the file-size limit (ulimit -f) then fails with EFBIG, reported
+// like a full disk, instead of ending the program by SIGXFSZ. Called first
+// thing by every program.
+void IgnoreFileSizeSignal();
 
 bool FileExists(const std::filesystem::path &path);
 // False when the file could not be deleted (a missing file counts as deleted).

@@ -338,8 +338,10 @@ std::string Date::toString() const
         return timeText(p.seconds);
     Civil c = civilFromDays(p.days + kEpoch);
     std::string text = std::to_string(c.m) + "/" + std::to_string(c.d) + "/" + std::to_string(c.y);
-    if (p.seconds != 0)
-        text += " " + timeText(p.seconds);
+    if (p.seconds != 0) {
+        text += ' ';
+        text += timeText(p.seconds);
+    }
     return text;
 }
 

@@ -3,6 +3,8 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 
+#include <sqlite3.h>
+
 namespace qtest {
 
 namespace {
@@ -26,6 +28,21 @@ QueryTest::~QueryTest()
     forms::App().Reset();
     gcnDatabase.Close();
     ResetGlobalState();
+}
+
+std::string QueryTest::PlanOf(const std::string &sqliteText) const
+{
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(db.path().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(raw, ("EXPLAIN QUERY PLAN " + sqliteText).c_str(), -1, &st, nullptr) != SQLITE_OK)
+        out = std::string("error: ") + sqlite3_errmsg(raw);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        out += std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, 3))) + "; ";
+    sqlite3_finalize(st);
+    sqlite3_close_v2(raw);
+    return out;
 }
 
 void QueryTest::Exec(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }

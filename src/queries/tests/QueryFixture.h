@@ -53,6 +53,8 @@ protected:
     // Inserts one row from column values (types as bound parameters take them).
     void Insert(const std::string &table, const std::map<std::string, vb::Variant> &values);
     void Exec(const std::string &sql, const db::Params &params = {});
+    // The library's plan of an SQLite statement on the test's database, its lines joined.
+    std::string PlanOf(const std::string &sqliteText) const;
 
     fixtures::TempDatabase db{Edition::County, 0};
 };

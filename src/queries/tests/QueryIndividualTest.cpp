@@ -3,6 +3,7 @@
 #include "QueryFixture.h"
 
 #include "queries/frmDisplayReceiptTotals.h"
+#include "queries/IndividualQuery.h"
 #include "queries/frmQueryIndividual.h"
 
 #include "core/Database.h"
@@ -126,6 +127,44 @@ TEST_F(QueryIndividualTest, SearchesLandOnTheFirstBillAtOrAfterTheTypedValue)
         driver.Click(form.cmdSearch);
         EXPECT_EQ(form.txtBillNo1.Text(), c.bill);
         form.Unload();
+    }
+}
+
+TEST_F(QueryIndividualTest, FirstSearchFindsTheBillTheKeyAloneFindsThroughOneSeek)
+{
+    // Stored names with trailing blanks, in mixed case, equal after trimming.
+    AddBill({.billNo = "  101", .name = "smith   ", .control = "000301", .map = "12-3 "});
+    AddBill({.billNo = "   98", .name = "Smith", .control = "000302", .map = "12-3a"});
+    AddBill({.billNo = "   13", .name = "SMITH JR  ", .control = "000401", .map = "07-2"});
+    struct Case {
+        const char *search;   // as the form runs it
+        const char *compared; // the key alone, as the statement of the search is written
+        const char *index;
+    };
+    const Case cases[] = {
+        {queries::kNameTrimmed.search,
+         "Select Top 1 * from TCMaster where RTrim(Name) >= ? Order by RTrim(Name) + BillNo", "TrimmedNameKey"},
+        {queries::kNameAsStored.search, "Select Top 1 * from TCMaster where Name >= ? Order by Name + BillNo",
+         "NameKey"},
+        {queries::kMapKey.search, "Select Top 1 * from TCMaster where Map >= ? Order by Map + BillNo", "MapKey"},
+    };
+    // "SMITHA" and "12-3A" lie between a key and that key joined with the bill number "A0001".
+    const char *const typed[] = {"",       "SMITH",    "smith",  "SMITH ", "SMITHA", "SMITH J", "SMITH JR",
+                                 "SMITHS", "SMITHSON", "O'HARA", "ZZZ",    "12-3",   "12-3 ",   "12-3A",
+                                 "12-3a",  "12-3A0",   "12-4",   "05",     "A0001",  "S"};
+    for (const Case &c : cases) {
+        const std::string plan = PlanOf(gcnDatabase.Translate(c.search));
+        EXPECT_NE(plan.find(std::string("SEARCH TCMaster USING INDEX TCMaster_") + c.index + " ("), std::string::npos)
+            << c.search << ": " << plan;
+        for (const char *value : typed) {
+            SCOPED_TRACE(std::string(c.search) + " with '" + value + "'");
+            db::Recordset ours = gcnDatabase.Execute(c.search, {std::string(value), std::string(value)});
+            db::Recordset keyAlone = gcnDatabase.Execute(c.compared, {std::string(value)});
+            ASSERT_EQ(ours.Eof(), keyAlone.Eof());
+            if (!ours.Eof()) {
+                EXPECT_EQ(ours["BillNo"].text(), keyAlone["BillNo"].text());
+            }
+        }
     }
 }
 

@@ -76,7 +76,7 @@ TEST_F(ReceiptTotalsTest, DateRangeCountsReceiptsVoidedLaterAndVoidsOfEarlierRec
 
     frmDisplayReceiptTotals &form = Open();
     driver.Type(form.txtStartDate, "8/1/2019");
-    driver.Type(form.txtEndDate, "8/5/19");
+    driver.Type(form.txtEndDate, "8/5/2019");
     Calculate(form);
 
     EXPECT_EQ(form.txtStartDate.Text(), "08/01/2019");

@@ -8,9 +8,13 @@
 
 #include "core/Database.h"
 
+#include "db/FaultHook.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
+#include <vector>
 
 namespace qtest {
 namespace {
@@ -21,7 +25,7 @@ constexpr int kBills = 700; // several windows of the recordset
 
 std::string billNo(int i)
 {
-    char b[8];
+    char b[12];
     std::snprintf(b, sizeof b, "%5d", i);
     return b;
 }
@@ -196,6 +200,80 @@ TEST_F(WindowingTest, NamesThatArePrefixesOfOneAnotherKeepTheirOrder)
     driver.Type(receipts.txtName, "smith j");
     driver.Click(receipts.cmdSearch);
     EXPECT_EQ(receipts.dtgMasterList.Columns("Receipt Number").Value().text(), "201908010001");
+}
+
+// Every read of rows beside the held ones, as the grids make them.
+std::vector<std::string> gBesideReads;
+bool RecordBesideRead(db::detail::StatementKind kind, const std::string &, const std::string &text)
+{
+    if (kind == db::detail::StatementKind::Read && (text.find(") > (") != std::string::npos ||
+                                                    text.find(") < (") != std::string::npos))
+        gBesideReads.push_back(text);
+    return false;
+}
+
+TEST_F(WindowingTest, ReadsBesideTheHeldRowsSeekTheIndexInEveryGridOrder)
+{
+    AddBills(kBills, true);
+    // Keys that run through the table, each with ties, so that a search lands mid-table.
+    gcnDatabase.ExecuteNative("UPDATE TCMaster SET Control = substr(Name, 1, 4), Map = substr(Name, 1, 4)");
+    gcnDatabase.ExecuteNative("UPDATE TCReceipt SET Control = substr(Name, 1, 4), Map = substr(Name, 1, 4), "
+                              "RDate = date('2019-08-01', '+' || (rowid / 70) || ' days')");
+    gBesideReads.clear();
+    db::detail::statementHook = RecordBesideRead;
+    // From the row a search finds: a screen down, a screen up, a jump of a few hundred rows.
+    auto browse = [](const DataGrid &grid) {
+        const int found = grid.CurrentRow();
+        for (int row : {found + 40, found - 40, found + 300, found - 300})
+            if (row >= 0 && row < grid.RowCount())
+                grid.CellValue(row, 0);
+    };
+
+    frmQueryTC &bills = Instance<frmQueryTC>();
+    bills.Show();
+    const std::pair<OptionButton *, TextBox *> billKeys[] = {
+        {&bills.optName, &bills.txtName}, {&bills.optBill, &bills.txtBillNo},
+        {&bills.optControl, &bills.txtControl}, {&bills.optMap, &bills.txtMap}};
+    for (auto [option, box] : billKeys) {
+        driver.Click(bills.cmdClearScreen);
+        driver.Click(*option);
+        driver.Type(*box, option == &bills.optBill ? "350" : "N035");
+        driver.Click(bills.cmdSearch);
+        browse(bills.dtgMasterList);
+    }
+
+    frmQueryReceipts &receipts = Instance<frmQueryReceipts>();
+    receipts.Show();
+    const std::pair<OptionButton *, TextBox *> receiptKeys[] = {
+        {&receipts.optRecNum, &receipts.txtRecNum}, {&receipts.optDate, &receipts.txtDate},
+        {&receipts.optName, &receipts.txtName}, {&receipts.optControl, &receipts.txtControl},
+        {&receipts.optMap, &receipts.txtMap}};
+    for (auto [option, box] : receiptKeys) {
+        driver.Click(receipts.cmdClearScreen);
+        driver.Click(*option);
+        driver.Type(*box, option == &receipts.optRecNum ? "201908010350"
+                          : option == &receipts.optDate ? "08/06/2019"
+                                                        : "N035");
+        driver.Click(receipts.cmdSearch);
+        driver.Click(receipts.cmdForward);
+        browse(receipts.dtgMasterList);
+        driver.Click(receipts.cmdBackward);
+        driver.Click(receipts.cmdBackward);
+        browse(receipts.dtgMasterList);
+    }
+    db::detail::statementHook = nullptr;
+
+    // Each of the nine orders read beside its rows, forward and backward, by a seek.
+    std::set<std::string> orders;
+    for (const std::string &sql : gBesideReads) {
+        SCOPED_TRACE(sql);
+        const std::size_t order = sql.find(" ORDER BY ");
+        orders.insert(sql.substr(order, sql.find(" LIMIT ") - order));
+        const std::string plan = PlanOf(sql);
+        EXPECT_NE(plan.find("SEARCH"), std::string::npos) << plan;
+        EXPECT_EQ(plan.find("SCAN"), std::string::npos) << plan;
+    }
+    EXPECT_GE(orders.size(), 18u);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "ledger/Installation.h"
 #include "frmPrintAdjustmentReport.h"
 
+#include "FlagConditions.h"
 #include "Database.h"
 
 #include "vb/Runtime.h"
@@ -125,7 +127,7 @@ std::string frmPrintAdjustmentReport::Labelled(const std::string &name)
 
 void frmPrintAdjustmentReport::ReadTaxingBodyNames()
 {
-    mrsMillfile.Open("Select * from Millfile where District+Ward='000'", gcnDatabase);
+    ledger::OpenCountyMillfile(mrsMillfile);
     const std::string s1 = mrsMillfile.Eof() ? std::string() : mrsMillfile["S1TaxName"].text();
     mstrS1TaxName = vb::Trim(s1).empty() ? std::string() : s1;
 
@@ -193,8 +195,8 @@ void frmPrintAdjustmentReport::PrintSection(Section section)
         break;
     case Section::Adjusted:
         // A change without a flag is an adjustment: it is not left out of both sections.
-        sql = "Select * from TCAdjust where AdjDate >= ? and AdjDate <= ? and (AdjFlag <> 'X' or AdjFlag is null) "
-              "order by " +
+        sql = "Select * from TCAdjust where AdjDate >= ? and AdjDate <= ? and " + FlagOtherThan("AdjFlag", 'X') +
+              " order by " +
               std::string(order.adjusted) + bill + ", AdjNo";
         break;
     case Section::Exonerated:

@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "frmPrintReceiptReport.h"
 
 #include "core/TextFitting.h"
@@ -232,7 +233,7 @@ void frmPrintReceiptReport::PrintReport()
 
 void frmPrintReceiptReport::ReadTaxingBodyNames()
 {
-    mrsMillfile.Open("Select * from Millfile where District='00' and Ward='0'", gcnDatabase);
+    ledger::OpenCountyMillfile(mrsMillfile);
     mstrS1TaxName = mrsMillfile.Eof() ? std::string() : mrsMillfile["S1TaxName"].text();
 
     // The name table has five slots; further rows name no column of the report.

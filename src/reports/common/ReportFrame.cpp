@@ -1,5 +1,6 @@
 #include "ReportFrame.h"
 
+#include "TypedEntry.h"
 #include "Database.h"
 #include "MdlPublicFunctions.h"
 #include "PrinterRoles.h"
@@ -19,7 +20,7 @@ namespace reports {
 
 bool NormaliseDateBox(TextBox &box, std::string_view message, std::string_view title)
 {
-    std::optional<vb::Date> date = vb::Date::parse(box.Text());
+    std::optional<vb::Date> date = EntryDate(box.Text());
     if (!date) {
         MsgBox(message, vbOKOnly | vbExclamation, title);
         box.SetFocus();
@@ -37,7 +38,7 @@ bool CheckDateBoxes(TextBox &txtStartDate, TextBox &txtEndDate)
 
 vb::Date DateOfBox(const TextBox &box)
 {
-    std::optional<vb::Date> date = vb::Date::parse(box.Text());
+    std::optional<vb::Date> date = EntryDate(box.Text());
     if (!date)
         throw vb::Error(vb::ErrorNumber::TypeMismatch, "\"" + box.Text() + "\" is not a date");
     return *date;

@@ -1,5 +1,6 @@
 #include "DistributionReportForm.h"
 
+#include "TypedEntry.h"
 #include "Database.h"
 #include "MdlPublicFunctions.h"
 
@@ -152,12 +153,14 @@ void DistributionReportForm::cmdCancel_Click() { Unload(); }
 void DistributionReportForm::cmdOK_Click()
 {
     mbBusy = false;
-    if (!vb::IsNumeric(vb::Variant(txtPrintDisbNum.Text()))) {
+    // A distribution number is a whole number: "1.5" or "0,1" names no distribution.
+    const std::optional<int32_t> number = EntryWholeNumber(txtPrintDisbNum.Text());
+    if (!number) {
         MsgBox("Distribution Number Must Be Numeric", vbOKOnly | vbExclamation, "Enter Distribution Number");
         txtPrintDisbNum.SetFocus();
         return;
     }
-    txtPrintDisbNum.SetText(vb::Format(vb::Variant(txtPrintDisbNum.Text()), "00"));
+    txtPrintDisbNum.SetText(vb::Format(vb::Variant(long(*number)), "00"));
 
     if (!ChooseReportPrinter())
         return;
@@ -174,7 +177,7 @@ void DistributionReportForm::cmdOK_Click()
 void DistributionReportForm::PrintReport()
 {
     printing::PrinterObject &p = printing::Printer();
-    RangeOfDistribution(long(vb::Val(txtPrintDisbNum.Text())));
+    RangeOfDistribution(long(EntryWholeNumber(txtPrintDisbNum.Text()).value_or(0)));
     ReadMunicipality();
     mstrMunicipality = mstrTwpboro.str();
     mstrMunicipalKind = mstrBoroTwp.str();

@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "frmPrintDistributionCounty.h"
 
 #include "Database.h"
@@ -12,7 +13,7 @@ frmPrintDistributionCounty::frmPrintDistributionCounty()
 void frmPrintDistributionCounty::ReadBodyNames()
 {
     mrsMillfile = db::Recordset();
-    mrsMillfile.Open("Select * from Millfile where District='00' and Ward='0'", gcnDatabase);
+    ledger::OpenCountyMillfile(mrsMillfile);
     // Its tax year names the distribution: without it no row could be selected.
     if (mrsMillfile.Eof())
         throw vb::Error(vb::ErrorNumber::Database, "The county-wide Millfile row (District 00, Ward 0) is not on file.");

@@ -1,5 +1,6 @@
 #include "frmPrintDistributionRefunds.h"
 
+#include "TypedEntry.h"
 #include "Database.h"
 #include "MdlPublicFunctions.h"
 
@@ -110,10 +111,10 @@ bool frmPrintDistributionRefunds::CheckNumber(int &number)
     const char *problem = nullptr;
     if (text.empty())
         problem = "Distribution number must be specified.";
-    else if (!vb::IsNumeric(vb::Variant(text)))
+    else if (!EntryRate(text, true))
         problem = "Distribution number must be numeric.";
     else {
-        const double value = vb::CDbl(vb::Variant(text));
+        const double value = *EntryRate(text, true);
         // A number the 16-bit distribution number cannot hold is as invalid as a fraction.
         if (value != std::nearbyint(value) || value < -32768 || value > 32767)
             problem = "Invalid Distribution number.";

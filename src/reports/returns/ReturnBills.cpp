@@ -16,7 +16,7 @@ BodyAmounts Read(const db::Recordset &row, const char *BodyColumns::*column)
 
 BodyAmounts FacesOf(const db::Recordset &row) { return Read(row, &BodyColumns::face); }
 
-BodyAmounts PenaltyPeriodOf(const db::Recordset &row) { return Read(row, &BodyColumns::penaltyPeriod); }
+BodyAmounts PenaltyPeriodOf(const db::Recordset &row) { return Read(row, &BodyColumns::penalty); }
 
 vb::Currency Sum(const BodyAmounts &amounts)
 {
@@ -33,16 +33,6 @@ std::string UnpaidFaceCondition()
     for (const BodyColumns &b : kBodies)
         sum += std::string(sum.empty() ? "" : "+") + "nz(" + b.face + ",0)";
     return sum + " > 0";
-}
-
-bool OpenCurrentVersion(db::Recordset &rsAdjust, const db::Connection &cn, const vb::Variant &billNo)
-{
-    rsAdjust = db::Recordset();
-    rsAdjust.Open("Select * from TCAdjust where Billno = ? Order by AdjNo", cn, {billNo});
-    if (rsAdjust.Eof())
-        return false;
-    rsAdjust.MoveLast();
-    return true;
 }
 
 void SetUpProgressBoxes(const ProgressBoxes &b, bool withTips)

@@ -7,6 +7,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "vb/Currency.h"
+#include "ledger/TaxingBodies.h"
 #include "vb/Variant.h"
 
 #include <array>
@@ -14,20 +15,10 @@
 
 namespace returns {
 
-struct BodyColumns {
-    const char *face;
-    const char *penaltyPeriod; // the whole amount due in the penalty period
-};
-
-// County, second county levy, county special tax, township or borough, and the
-// three local special taxes, in the order every report column follows.
-inline constexpr std::array<BodyColumns, 7> kBodies{{{"County", "PCounty"},
-                                                      {"C1Face", "PC1Face"},
-                                                      {"C2Face", "PC2Face"},
-                                                      {"Twp", "PTwp"},
-                                                      {"S1Face", "PS1Face"},
-                                                      {"S2Face", "PS2Face"},
-                                                      {"S3Face", "PS3Face"}}};
+// On a bill row the penalty column is the whole amount due in the penalty period.
+using BodyColumns = ledger::BodyColumns;
+// In the order every report column follows.
+inline constexpr const std::array<BodyColumns, 7> &kBodies = ledger::kCountyBodies;
 
 using BodyAmounts = std::array<vb::Currency, 7>;
 
@@ -41,9 +32,6 @@ vb::Currency Sum(const BodyAmounts &amounts);
 // to more than zero.
 std::string UnpaidFaceCondition();
 
-// Opens a new recordset over the bill's TCAdjust rows in AdjNo order on `cn` and
-// moves to the last: the bill's current version. False when the bill has none.
-bool OpenCurrentVersion(db::Recordset &rsAdjust, const db::Connection &cn, const vb::Variant &billNo);
 
 // An amount wider than its column gives way by one or two points. It keeps at
 // least half a blank before the column ahead: what the tax lines' own columns

@@ -1,7 +1,9 @@
+#include "ledger/Installation.h"
+#include "ledger/BillVersions.h"
 #include "frmPrintLeftForCollectionReport.h"
 
+#include "FlagConditions.h"
 #include "core/TextFitting.h"
-
 #include "ReportFrame.h"
 
 #include "Database.h"
@@ -167,7 +169,7 @@ void frmPrintLeftForCollectionReport::ReadNames()
     rsTwpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
 
     rsMillfile = db::Recordset();
-    rsMillfile.Open("Select * from Millfile where District='00' and Ward='0'", gcnDatabase);
+    ledger::OpenCountyMillfile(rsMillfile);
     strCounty1Name = rsMillfile.Eof() ? std::string() : rsMillfile["S1TaxName"].text();
 
     // A fourth row is kept where nothing prints it; a fifth has no place.
@@ -179,15 +181,14 @@ void frmPrintLeftForCollectionReport::ReadNames()
         strSpecialNames[slot + 1] = names.municipal[slot];
 
     rsMillfile = db::Recordset();
-    rsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {district, ward});
+    ledger::OpenInstallationMillfile(rsMillfile, district, ward);
 }
 
 bool frmPrintLeftForCollectionReport::Blank(const vb::Variant &flag) { return BlankText(flag.text()); }
 
 std::string frmPrintLeftForCollectionReport::PayCondition(std::size_t) const
 {
-    // A Null or empty flag is as unpaid as a blank one.
-    return "(PayFlag=' ' or PayFlag='' or PayFlag is null)";
+    return BlankFlag("PayFlag");
 }
 
 std::optional<frmPrintLeftForCollectionReport::ReturnTotals>
@@ -385,7 +386,7 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
 
         db::Recordset version = rsCurrent;
         if (rsCurrent["AdjFlag"].text() == "A") {
-            if (!returns::OpenCurrentVersion(rsAdjust, cn, billNo))
+            if (!ledger::OpenCurrentVersion(rsAdjust, cn, billNo))
                 return Outcome::IncompleteAdjustment;
             version = rsAdjust;
         }

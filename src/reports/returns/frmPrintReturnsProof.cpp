@@ -1,5 +1,8 @@
+#include "ledger/Installation.h"
+#include "ledger/BillVersions.h"
 #include "frmPrintReturnsProof.h"
 
+#include "FlagConditions.h"
 #include "Database.h"
 #include "MdlPublicFunctions.h"
 
@@ -93,7 +96,7 @@ void frmPrintReturnsProof::ReadNames()
 {
     ReadMunicipality();
     db::Recordset rs;
-    rs.Open("Select * from Millfile where District='00' and Ward='0'", gcnDatabase);
+    ledger::OpenCountyMillfile(rs);
     strCounty1Name = rs.Eof() ? std::string() : rs["S1TaxName"].text();
     rs.Close();
     // A fourth row is kept where the heads never print it; a fifth has no place.
@@ -108,8 +111,7 @@ bool frmPrintReturnsProof::Unpaid(const db::Recordset &bill) { return vb::Trim(b
 
 std::string frmPrintReturnsProof::Selection() const
 {
-    // A bill whose flag is Null or empty is as unpaid as one whose flag is blank.
-    return "Select * from TCMaster where (PayFlag = ' ' or PayFlag = '' or PayFlag is null) and " +
+    return "Select * from TCMaster where " + BlankFlag("PayFlag") + " and " +
            returns::UnpaidFaceCondition() + " Order by BillNo";
 }
 
@@ -170,7 +172,7 @@ frmPrintReturnsProof::Outcome frmPrintReturnsProof::PrintProof()
         Progress(txtMap, rsUnpaid["Map"]);
         Progress(txtName, rsUnpaid["Name"]);
         if (rsUnpaid["AdjFlag"].text() == "A") {
-            if (!returns::OpenCurrentVersion(rsAdjust, gcnDatabase, rsUnpaid["BillNo"]))
+            if (!ledger::OpenCurrentVersion(rsAdjust, gcnDatabase, rsUnpaid["BillNo"]))
                 return Outcome::IncompleteAdjustment;
             rsVersion = rsAdjust;
         } else {

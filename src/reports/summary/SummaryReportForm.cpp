@@ -1,6 +1,7 @@
 #include "SummaryReportForm.h"
 
 #include "Database.h"
+#include "FlagConditions.h"
 #include "MdlPublicFunctions.h"
 
 #include "vb/Error.h"
@@ -17,7 +18,7 @@ const char *kCaption = "Print Tax Summary Report";
 
 } // namespace
 
-SummaryReportForm::SummaryReportForm(const Edition &edition)
+SummaryReportForm::SummaryReportForm(const SummaryReportSettings &edition)
     : ReportForm("frmPrintSummaryReport"), mEdition(edition)
 {
     SetMDIChild(true);
@@ -78,13 +79,23 @@ void SummaryReportForm::PrintReport()
     EndReportJob(printing::Printer());
 }
 
-std::string SummaryReportForm::SecondLevyName(const std::string &districtWard)
+std::string SummaryReportForm::SecondLevyName(const std::string &districtWard, const char *levy)
 {
     mrsMillfile = db::Recordset();
     mrsMillfile.Open("Select * from Millfile where District+Ward=?", gcnDatabase, {districtWard});
-    // Without a rate the second levy has no page, whatever its name.
-    const bool levied = !mrsMillfile.Eof() && mrsMillfile["S1MR"].money() != vb::Currency();
-    return levied ? mrsMillfile["S1TaxName"].text() : std::string();
+    if (mrsMillfile.Eof())
+        return std::string();
+    const std::string name = mrsMillfile["S1TaxName"].text();
+    if (mrsMillfile["S1MR"].money() != vb::Currency())
+        return name;
+    // Without a rate the levy has a page only while it has money to account for.
+    for (const char *table : {"TCMaster", "TCAdjust", "TCReceipt"}) {
+        const db::Recordset rs = gcnDatabase.Execute(std::string("Select count(*) as N from ") + table + " where " +
+                                                     levy + " <> 0");
+        if (!rs.Eof() && rs["N"].toLong() > 0)
+            return name;
+    }
+    return std::string();
 }
 
 // ---------------------------------------------------------------- figures
@@ -156,7 +167,8 @@ SummaryReportForm::AdjustmentWalkResult SummaryReportForm::AdjustmentWalk()
     const std::vector<const char *> &faces = mEdition.faces;
     AdjustmentWalkResult walk{0, std::vector<vb::Currency>(faces.size())};
     db::Recordset rs;
-    rs.Open("Select * from TCAdjust where AdjFlag <> 'X' order by Billno, AdjNo", gcnDatabase);
+    // Every adjustment but the exonerations, those with a blank flag included.
+    rs.Open("Select * from TCAdjust where " + FlagOtherThan("AdjFlag", 'X') + " order by Billno, AdjNo", gcnDatabase);
     while (!rs.Eof()) {
         const std::string billNo = rs["BillNo"].text();
         const db::Recordset master = MasterOf(rs["BillNo"]);

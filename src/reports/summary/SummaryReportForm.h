@@ -31,7 +31,7 @@ public:
     void cmdCancel_Click();
 
     // What an edition's form is made of.
-    struct Edition {
+    struct SummaryReportSettings {
         double width, height;          // at load
         const char *completionTitle;   // of "Printing Complete."
         const char *discardTitle;      // of the message of a run that stopped
@@ -59,7 +59,7 @@ protected:
         FigureCount
     };
 
-    explicit SummaryReportForm(const Edition &edition);
+    explicit SummaryReportForm(const SummaryReportSettings &edition);
 
     // What one page reads: its columns of the aggregate rows and its amounts of
     // the walks.
@@ -123,8 +123,10 @@ protected:
     // accounted for, so the report stops.
     static db::Recordset MasterOf(const vb::Variant &billNo);
     // The second levy's name from the Millfile row of `districtWard` when it has
-    // a millage, blanks otherwise.
-    std::string SecondLevyName(const std::string &districtWard);
+    // a millage or its column `levy` holds any amount billed, added, adjusted or
+    // collected (a levy kept without a millage is still accounted for); blanks
+    // otherwise.
+    std::string SecondLevyName(const std::string &districtWard, const char *levy);
 
     // ---- lines
     static std::string Padded(std::string_view text, std::size_t width = 65);
@@ -148,7 +150,7 @@ protected:
     static const std::string &RuleLine();
     void Empty(int lines);
 
-    const Edition &edition() const { return mEdition; }
+    const SummaryReportSettings &edition() const { return mEdition; }
 
     FixedString<30> mstrMunicipality;
     FixedString<10> mstrS1TaxName;
@@ -177,7 +179,7 @@ private:
     void PrintBlock(const Body &body, const Block &block, int32_t &count, vb::Currency &face,
                     vb::Currency &discount, vb::Currency &penalty);
 
-    Edition mEdition;
+    SummaryReportSettings mEdition;
     db::Recordset mrsMillfile;
     std::array<db::Recordset, FigureCount> mFigures;
 };

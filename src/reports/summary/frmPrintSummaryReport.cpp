@@ -11,7 +11,7 @@ const std::vector<const char *> kFaces = {"County", "C1Face", "C2Face", "Twp", "
 vb::Currency Totals::*const kMembers[] = {&Totals::County, &Totals::C1Face, &Totals::C2Face, &Totals::Twp,
                                           &Totals::S1Face, &Totals::S2Face, &Totals::S3Face};
 
-const reports::SummaryReportForm::Edition kCounty{
+const reports::SummaryReportForm::SummaryReportSettings kCounty{
     4800,
     3600,
     "Print Summary Report",
@@ -33,7 +33,7 @@ frmPrintSummaryReport::frmPrintSummaryReport() : SummaryReportForm(kCounty) {}
 void frmPrintSummaryReport::ReadBodyNames()
 {
     mstrMunicipalKind = vb::UCase(vb::Trim(mstrBoroTwp.str()));
-    mstrS1TaxName = SecondLevyName("000");
+    mstrS1TaxName = SecondLevyName("000", "C1Face");
     // Rows past the fourth have no place in the names and no page.
     const reports::SpecialTaxNames names =
         reports::ReadSpecialTaxNames(District(), Ward(), "", std::vector<std::string>(mstrSpecNames.size() - 1));

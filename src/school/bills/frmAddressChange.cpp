@@ -14,13 +14,13 @@ namespace school {
 
 namespace {
 
-const ::frmAddressChange::Edition kSchoolEdition{9900, 6325, false, true, false, false, SchoolAmountColumns};
+const ::frmAddressChange::AddressChangeSettings kSchoolEdition{9900, 6325, false, true, false, false, SchoolAmountColumns};
 
 } // namespace
 
 frmAddressChange::frmAddressChange() : frmAddressChange(kSchoolEdition, true) {}
 
-frmAddressChange::frmAddressChange(const Edition &edition, bool addressPage)
+frmAddressChange::frmAddressChange(const AddressChangeSettings &edition, bool addressPage)
     : ::frmAddressChange(edition), mbAddressPage(addressPage)
 {
     using bills::Put;

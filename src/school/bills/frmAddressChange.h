@@ -19,7 +19,7 @@ public:
 protected:
     // The interim editions' TCAddress rows have no Addr3 and Addr4 and their form
     // no "Print Address Page".
-    frmAddressChange(const Edition &edition, bool addressPage);
+    frmAddressChange(const AddressChangeSettings &edition, bool addressPage);
 
     void AfterChange(const std::string &billNo) override;
     void ShowQuery() override;

@@ -1,10 +1,11 @@
+#include "ledger/Installation.h"
 #include "frmAdjustTaxBill.h"
 
 #include "MdlPaymentInfo.h"
 #include "SchoolLinks.h"
 
 #include "AddressEntry.h"
-#include "BillNumbers.h"
+#include "ledger/BillNumbers.h"
 #include "AfterSave.h"
 #include "Database.h"
 #include "FormLayout.h"
@@ -128,7 +129,255 @@ std::optional<std::string> ShowBillHistory(const BillVersions &v, const std::str
     return payFlag;
 }
 
-AdjustForm::AdjustForm() : CommonForm("frmAdjustTaxBill") {}
+AdjustForm::AdjustForm() : CommonForm("frmAdjustTaxBill")
+{
+    SetMDIChild(true);
+    SetCaption(kTitle);
+    cboAction.SetStyle(ComboStyle::DropdownList);
+    for (const char *a : kActions)
+        cboAction.AddItem(a);
+    txtBillNo.SetMaxLength(5);
+    txtAdjNo.SetMaxLength(2);
+    cboAction.Click = [this] { cboAction_Click(); };
+    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
+}
+
+bool AdjustForm::TypedBillNumbers() const { return TypesBillNumbers(mstrDistrict, mstrWard); }
+
+void AdjustForm::ReadInstallation()
+{
+    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    mstrDistrict = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
+    mstrWard = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
+    ledger::OpenInstallationMillfile(mrsMillfile, mstrDistrict, mstrWard);
+}
+
+void AdjustForm::cboAction_Click()
+{
+    if (gbFromQuery || mbBusy)
+        return;
+    const int action = cboAction.ListIndex();
+    if (action < 0) {
+        MsgBox("Action must be selected", vbOKOnly | vbExclamation, "Select Action");
+        cboAction.SetFocus();
+        return;
+    }
+    if (action == ActionAdd) {
+        if (TakeAddedBillNumber())
+            ChooseAdd();
+        return;
+    }
+    cboAction.SetEnabled(false);
+    txtBillNo.SetEnabled(true);
+    txtBillNo.SetFocus();
+    if (!Blank(txtBillNo.Text()))
+        txtBillNo_LostFocus();
+}
+
+bool AdjustForm::TakeAddedBillNumber()
+{
+    mbBusy = true;
+    if (TypedBillNumbers()) {
+        txtBillNo.SetEnabled(true);
+        return true;
+    }
+    const std::optional<long> next = ledger::NextFreeAddedBill();
+    if (!next) {
+        mbBusy = false;
+        MsgBox("No new tax bill can be added: the added bill numbers end at A9999.", vbOKOnly | vbExclamation,
+               kTitle);
+        cmdClearScreen_Click();
+        return false;
+    }
+    mlngProposedBillNum = *next;
+    txtBillNo.SetText(ledger::AddedBillNumber(*next));
+    txtBillNo.SetEnabled(false);
+    return true;
+}
+
+std::optional<std::string> AdjustForm::LookUpChangeableBill(const std::string &billNo)
+{
+    const std::optional<std::string> history = ShowBillHistory(
+        {mrsMaster, mrsAdjust, mrsAddress, mrsBill, mintNextAdjNo, [this] { ShowBillOnForm(); },
+         [this] { ShowChangedAddress(); }},
+        billNo, kTitle);
+    if (!history) {
+        cmdClearScreen_Click();
+        return std::nullopt;
+    }
+    const std::string &payFlag = *history;
+    if (payFlag == "X") {
+        MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return std::nullopt;
+    }
+    if (IsPaidInFull(payFlag)) {
+        MsgBox(PaidInFullText(billNo, payFlag, SchoolAmountColumns()), vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return std::nullopt;
+    }
+    return history;
+}
+
+bool AdjustForm::ConfirmExoneration()
+{
+    if (MsgBox("Do you want to exonerate this tax bill?", vbYesNo | vbQuestion, "Exonerate Tax Bill") == vbYes)
+        return true;
+    MsgBox("Tax bill NOT exonerated", vbOKOnly | vbExclamation, "Exonerate Tax Bill");
+    cmdClearScreen_Click();
+    return false;
+}
+
+void AdjustForm::ShowPropertyDescription(const db::Recordset &row)
+{
+    txtControl.SetText(row["Control"].text());
+    struct Fill {
+        TextBox &box;
+        const char *field;
+    };
+    for (Fill f : {Fill{txtName, "Name"}, Fill{txtAddr1, "Addr1"}, Fill{txtAddr2, "Addr2"}, Fill{txtCity, "City"}})
+        f.box.SetText(bills::Trimmed(row, f.field));
+    cboState.SetText(bills::Trimmed(row, "State"));
+    for (Fill f : {Fill{txtZipCode, "ZipCode"}, Fill{txtZipCode2, "ZipCode2"}, Fill{txtMap, "Map"},
+                   Fill{txtDesc1, "Desc1"}, Fill{txtDesc2, "Desc2"}, Fill{txtDesc3, "Desc3"},
+                   Fill{txtDeedBook, "DeedBook"}, Fill{txtDeedPage, "DeedPage"}})
+        f.box.SetText(bills::Trimmed(row, f.field));
+    cboLandUse.SetText(bills::Trimmed(row, "LandUse"));
+    mstrLDesc = vb::FixedLength(bills::Trimmed(row, "LDesc"), 30);
+    txtAcreage.SetText(bills::Trimmed(row, "Acreage"));
+    const int64_t land = bills::WholeOf(row["AssLand"]), impr = bills::WholeOf(row["AssImpr"]);
+    txtAssLand.SetText(std::to_string(land));
+    txtAssImpr.SetText(std::to_string(impr));
+    txtAssTotal.SetText(std::to_string(land + impr));
+}
+
+void AdjustForm::ShowChangedAddress()
+{
+    mbBusy = true;
+    bills::ShowAddress({txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2}, mrsAddress);
+    mbBusy = false;
+}
+
+void AdjustForm::LevyLeft(TextBox &box, const char *message)
+{
+    if (gbFromQuery || mbBusy)
+        return;
+    if (!bills::MoneyOf(box.Text())) {
+        MsgBox(message, vbOKOnly, kTitle);
+        box.SetFocus();
+        return;
+    }
+    ComputeDiscountPenalty();
+}
+
+void AdjustForm::Refuse(const std::string &message, const std::string &title, int icon, Control *focus)
+{
+    MsgBox(message, vbOKOnly | icon, title);
+    mbBusy = false;
+    // The press of Accept has ended: a later Clear Screen must leave the form
+    // ready for the next action rather than busy for good.
+    mbAccepting = false;
+    if (focus && focus->CanFocusNow()) {
+        focus->SetFocus();
+        return;
+    }
+    // Nothing on the form can put it right (an exoneration, a land use or an
+    // interim date the version keeps): the bill is let go, nothing was recorded.
+    cmdClearScreen_Click();
+}
+
+bool AdjustForm::LandUseAndReasonGiven(int action)
+{
+    // Nothing is written yet when this read fails; the collector may press Accept again.
+    db::Recordset landUse;
+    if (!ReadOrTell([&] { landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()}); },
+                    kNotSaved[action], kTitle)) {
+        mbBusy = false;
+        mbAccepting = false;
+        return false;
+    }
+    if (landUse.Eof()) {
+        Refuse("Invalid land use code", "Enter Land Use Code", vbExclamation, &cboLandUse);
+        return false;
+    }
+    mstrLDesc = vb::FixedLength(landUse["Desc1"].text(), 30);
+    landUse.Close();
+    if (Blank(ReasonBox().Text())) {
+        Refuse("Reason must be specified", "Enter Reason", vbExclamation, &ReasonBox());
+        return false;
+    }
+    return true;
+}
+
+bool AdjustForm::NewBillGiven()
+{
+    if (!bills::IsControlNumber(txtControl.Text())) {
+        Refuse("Invalid control number", "Enter Control Number", vbExclamation, &txtControl);
+        return false;
+    }
+    if (Blank(txtName.Text())) {
+        Refuse("Name must be specified", "Enter Name", vbExclamation, &txtName);
+        return false;
+    }
+    if (TypedBillNumbers() && !ValidTypedBillNumber(txtBillNo.Text())) {
+        Refuse("Bill Number Must Be Numeric", kTitle, vbExclamation, &txtBillNo);
+        return false;
+    }
+    for (TextBox *t : {&txtMap, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode, &txtZipCode2, &txtDesc1, &txtDesc2,
+                       &txtDesc3, &txtDeedBook, &txtDeedPage})
+        if (t->Text().empty())
+            t->SetText(" ");
+    for (ComboBox *c : {&cboState, &cboLandUse})
+        if (c->Text().empty())
+            c->SetText(" ");
+    if (txtAcreage.Text().empty())
+        txtAcreage.SetText("0");
+    return true;
+}
+
+std::string AdjustForm::ChangedSinceLookUp(const std::string &billNo)
+{
+    // The bill as it stands now, not as it stood when it was looked up.
+    db::Recordset now;
+    now.Open("Select PayFlag from TCMaster where BillNo=?", gcnDatabase, {billNo});
+    if (now.Eof())
+        return "Bill Number Not On File";
+    const std::string payFlag = now["PayFlag"].text();
+    if (IsPaidInFull(payFlag))
+        return "This tax bill has been paid since it was looked up. Nothing was recorded.";
+    if (payFlag == "X")
+        return "This tax bill has been exonerated since it was looked up. Nothing was recorded.";
+    return "";
+}
+
+bool AdjustForm::Recorded(const std::string &refusal, const std::string &failure, int action)
+{
+    if (!refusal.empty()) {
+        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
+        mbBusy = false;
+        mbAccepting = false;
+        cmdClearScreen_Click();
+        return false;
+    }
+    if (!failure.empty()) {
+        MsgBox(std::string(kNotSaved[action]) + "\r\n" + failure, vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        mbAccepting = false;
+        return false;
+    }
+    return true;
+}
+
+void AdjustForm::ClearScreenDone()
+{
+    mstrLDesc = std::string(30, ' ');
+    WaitForAction();
+    cboAction.SetListIndex(-1);
+    if (!mbAccepting)
+        mbBusy = false;
+    if (!gbFromQuery)
+        cboAction.SetFocus();
+}
 
 void AdjustForm::cmdExit_Click() { ExitForm(); }
 
@@ -145,18 +394,11 @@ frmAdjustTaxBill::frmAdjustTaxBill()
 {
     using bills::LabelLeftOf;
     using bills::Put;
-    SetMDIChild(true);
-    SetCaption(kTitle);
-
-    cboAction.SetStyle(ComboStyle::DropdownList);
-    for (const char *a : kActions)
-        cboAction.AddItem(a);
+    mintNextAdjNo = 1;
     Put(cboAction, 240, 120, 3855, 315);
     Put(txtBillNo, 5280, 120, 615, 285);
-    txtBillNo.SetMaxLength(5);
     LabelLeftOf(lblBillNo, "Bill #:", txtBillNo, 615);
     Put(txtAdjNo, 6720, 120, 375, 285);
-    txtAdjNo.SetMaxLength(2);
     LabelLeftOf(lblAdjNo, "Adj #:", txtAdjNo, 615);
     txtAdjNo.SetEnabled(false);
 
@@ -271,8 +513,6 @@ frmAdjustTaxBill::frmAdjustTaxBill()
     cmdAccept.SetToolTipText("Accept Data");
     bills::Bold(cmdAccept);
 
-    cboAction.Click = [this] { cboAction_Click(); };
-    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
     txtAssLand.LostFocus = [this] { txtAssLand_LostFocus(); };
     txtAssImpr.LostFocus = [this] { txtAssImpr_LostFocus(); };
     txtHSExclusion.LostFocus = [this] { txtHSExclusion_LostFocus(); };
@@ -289,7 +529,7 @@ frmAdjustTaxBill::frmAdjustTaxBill()
     cmdClearPayments.Click = [this] { cmdClearPayments_Click(); };
     cmdAccept.MouseDown = [this](int, int, double, double) {
         mbBusy = true;
-        mbAcceptPressed = true;
+        mbAccepting = true;
     };
     // Pressing "Clear Payment Amounts" leaves the box being left to its check.
     cmdClearPayments.MouseDown = [](int, int, double, double) {};
@@ -309,21 +549,12 @@ frmAdjustTaxBill::frmAdjustTaxBill()
 
 bool frmAdjustTaxBill::InstallmentDistrict() const { return mstrDistrict == "06" || mstrDistrict == "11"; }
 
-bool frmAdjustTaxBill::TypedBillNumbers() const
-{
-    return TypesBillNumbers(mstrDistrict, mstrWard);
-}
-
 void frmAdjustTaxBill::Form_Load()
 {
     SizeAndCentre(11220, 7455, true);
-    mbAcceptPressed = false;
+    mbAccepting = false;
     mrsBill = nullptr;
-
-    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    mstrDistrict = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    mstrWard = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
-    mrsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {mstrDistrict, mstrWard});
+    ReadInstallation();
 
     FillStateAndLandUseLists(cboState, cboLandUse);
 
@@ -331,7 +562,7 @@ void frmAdjustTaxBill::Form_Load()
     if (InstallmentDistrict())
         chkPrintAddrPage.SetVisible(false);
     mbBusy = false;
-    mbAcceptPressed = false;
+    mbAccepting = false;
 }
 
 void frmAdjustTaxBill::WaitForAction()
@@ -352,55 +583,8 @@ void frmAdjustTaxBill::WaitForAction()
 
 // ---------------------------------------------------------------- actions
 
-void frmAdjustTaxBill::cboAction_Click()
+void frmAdjustTaxBill::ChooseAdd()
 {
-    if (gbFromQuery || mbBusy)
-        return;
-    const int action = cboAction.ListIndex();
-    if (action < 0) {
-        MsgBox("Action must be selected", vbOKOnly | vbExclamation, "Select Action");
-        cboAction.SetFocus();
-        return;
-    }
-    if (action == ActionAdd) {
-        ProposeAddedBill();
-        return;
-    }
-    cboAction.SetEnabled(false);
-    txtBillNo.SetEnabled(true);
-    txtBillNo.SetFocus();
-    if (!Blank(txtBillNo.Text()))
-        txtBillNo_LostFocus();
-}
-
-void frmAdjustTaxBill::ProposeAddedBill()
-{
-    mbBusy = true;
-    if (!TypedBillNumbers()) {
-        mrsBillNum.Open("Select * from TCBillNum", gcnDatabase);
-        long next = mrsBillNum.Eof() ? 1 : long(bills::WholeOf(mrsBillNum["BillNum"]));
-        if (next < 0)
-            next = 0;
-        // A number the duplicate already holds is passed over; the counter moves past it.
-        for (; next <= bills::kLastAddedBill; ++next) {
-            db::Recordset taken;
-            taken.Open("Select BillNo from TCMaster where BillNo=?", gcnDatabase, {bills::AddedBillNumber(next)});
-            if (taken.Eof())
-                break;
-        }
-        if (next > bills::kLastAddedBill) {
-            mbBusy = false;
-            MsgBox("No new tax bill can be added: the added bill numbers end at A9999.", vbOKOnly | vbExclamation,
-                   kTitle);
-            cmdClearScreen_Click();
-            return;
-        }
-        mlngProposedBillNum = next;
-        txtBillNo.SetText(bills::AddedBillNumber(next));
-        txtBillNo.SetEnabled(false);
-    } else {
-        txtBillNo.SetEnabled(true);
-    }
     for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtAssTotal, &txtHSExclusion, &txtFSExclusion, &txtExcFace,
                        &txtSchool, &txtSchool1, &txtTotal})
         t->SetText("0");
@@ -433,7 +617,7 @@ void frmAdjustTaxBill::txtBillNo_LostFocus()
 
 void frmAdjustTaxBill::LookUpBill()
 {
-    txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text()));
+    txtBillNo.SetText(ledger::BillNumberForLookup(txtBillNo.Text()));
     const std::string billNo = txtBillNo.Text();
     mintNextAdjNo = 1;
     const int action = cboAction.ListIndex();
@@ -442,25 +626,8 @@ void frmAdjustTaxBill::LookUpBill()
         return;
     }
 
-    const std::optional<std::string> history = ShowBillHistory(
-        {mrsMaster, mrsAdjust, mrsAddress, mrsBill, mintNextAdjNo, [this] { ShowBillOnForm(); },
-         [this] { ShowChangedAddress(); }},
-        billNo, kTitle);
-    if (!history) {
-        cmdClearScreen_Click();
+    if (!LookUpChangeableBill(billNo))
         return;
-    }
-    const std::string &payFlag = *history;
-    if (payFlag == "X") {
-        MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-    if (IsPaidInFull(payFlag)) {
-        MsgBox(PaidInFullText(billNo, payFlag, SchoolAmountColumns()), vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return;
-    }
     if (action == ActionExonerate) {
         // Exonerated, the bill would show nothing paid while its installment
         // receipts stand: they are voided first.
@@ -474,11 +641,8 @@ void frmAdjustTaxBill::LookUpBill()
             cmdClearScreen_Click();
             return;
         }
-        if (MsgBox("Do you want to exonerate this tax bill?", vbYesNo | vbQuestion, "Exonerate Tax Bill") != vbYes) {
-            MsgBox("Tax bill NOT exonerated", vbOKOnly | vbExclamation, "Exonerate Tax Bill");
-            cmdClearScreen_Click();
+        if (!ConfirmExoneration())
             return;
-        }
         txtSchool.SetText("$0.00");
         txtSchool.SetEnabled(false);
         txtSchool1.SetText("$0.00");
@@ -531,25 +695,7 @@ void frmAdjustTaxBill::ShowBillOnForm()
         return;
     const db::Recordset &row = *mrsBill;
     mbBusy = true;
-    txtControl.SetText(row["Control"].text());
-    struct Fill {
-        TextBox &box;
-        const char *field;
-    };
-    for (Fill f : {Fill{txtName, "Name"}, Fill{txtAddr1, "Addr1"}, Fill{txtAddr2, "Addr2"}, Fill{txtCity, "City"}})
-        f.box.SetText(bills::Trimmed(row, f.field));
-    cboState.SetText(bills::Trimmed(row, "State"));
-    for (Fill f : {Fill{txtZipCode, "ZipCode"}, Fill{txtZipCode2, "ZipCode2"}, Fill{txtMap, "Map"},
-                   Fill{txtDesc1, "Desc1"}, Fill{txtDesc2, "Desc2"}, Fill{txtDesc3, "Desc3"},
-                   Fill{txtDeedBook, "DeedBook"}, Fill{txtDeedPage, "DeedPage"}})
-        f.box.SetText(bills::Trimmed(row, f.field));
-    cboLandUse.SetText(bills::Trimmed(row, "LandUse"));
-    mstrLDesc = vb::FixedLength(bills::Trimmed(row, "LDesc"), 30);
-    txtAcreage.SetText(bills::Trimmed(row, "Acreage"));
-    int64_t land = bills::WholeOf(row["AssLand"]), impr = bills::WholeOf(row["AssImpr"]);
-    txtAssLand.SetText(std::to_string(land));
-    txtAssImpr.SetText(std::to_string(impr));
-    txtAssTotal.SetText(std::to_string(land + impr));
+    ShowPropertyDescription(row);
     txtHSExclusion.SetText(std::to_string(bills::WholeOf(row["HSExclusion"])));
     txtFSExclusion.SetText(std::to_string(bills::WholeOf(row["FSExclusion"])));
     txtExcFace.SetText(row["ExcFace"].money().toString());
@@ -573,13 +719,6 @@ void frmAdjustTaxBill::ShowBillAmounts()
     txtPayment2.SetText(bills::MoneyText(row["Payment2"].money()));
     txtPayment3.SetText(bills::MoneyText(row["Payment3"].money()));
     txtTotal.SetText(bills::MoneyText(MoneyOr0(txtSchool) + MoneyOr0(txtSchool1)));
-}
-
-void frmAdjustTaxBill::ShowChangedAddress()
-{
-    mbBusy = true;
-    bills::ShowAddress({txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2}, mrsAddress);
-    mbBusy = false;
 }
 
 // ---------------------------------------------------------------- amounts
@@ -701,7 +840,7 @@ void frmAdjustTaxBill::ComputeDiscountPenalty()
 
 void frmAdjustTaxBill::AssessmentLeft(TextBox &box, const char *message)
 {
-    if (gbFromQuery || (mbBusy && !mbAcceptPressed))
+    if (gbFromQuery || (mbBusy && !mbAccepting))
         return;
     std::optional<int32_t> value = bills::WholeNumberOf(box.Text());
     bool fits = value.has_value();
@@ -742,18 +881,6 @@ void frmAdjustTaxBill::txtFSExclusion_LostFocus()
 void frmAdjustTaxBill::txtSchool_LostFocus() { LevyLeft(txtSchool, "School Amounts must be numeric"); }
 
 void frmAdjustTaxBill::txtSchool1_LostFocus() { LevyLeft(txtSchool1, "Amounts must be numeric"); }
-
-void frmAdjustTaxBill::LevyLeft(TextBox &box, const char *message)
-{
-    if (gbFromQuery || mbBusy)
-        return;
-    if (!bills::MoneyOf(box.Text())) {
-        MsgBox(message, vbOKOnly, kTitle);
-        box.SetFocus();
-        return;
-    }
-    ComputeDiscountPenalty();
-}
 
 void frmAdjustTaxBill::PaymentChanged(TextBox &box, int n)
 {
@@ -849,29 +976,13 @@ void frmAdjustTaxBill::chkPrintBill_Click()
 
 // ---------------------------------------------------------------- recording
 
-void frmAdjustTaxBill::Refuse(const std::string &message, const std::string &title, int icon, Control *focus)
-{
-    MsgBox(message, vbOKOnly | icon, title);
-    mbBusy = false;
-    // The press of Accept has ended: a later Clear Screen must leave the form
-    // ready for the next action rather than busy for good.
-    mbAcceptPressed = false;
-    if (focus && focus->CanFocusNow()) {
-        focus->SetFocus();
-        return;
-    }
-    // Nothing on the form can put it right (an exoneration, a land use the
-    // version keeps): the bill is let go, nothing was recorded.
-    cmdClearScreen_Click();
-}
-
 void frmAdjustTaxBill::cmdAccept_Click()
 {
     mbBusy = true;
     const int action = cboAction.ListIndex();
     if (action < 0) {
         mbBusy = false;
-        mbAcceptPressed = false;
+        mbAccepting = false;
         return;
     }
     for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtHSExclusion, &txtFSExclusion, &txtExcFace})
@@ -915,44 +1026,16 @@ void frmAdjustTaxBill::cmdAccept_Click()
                           &txtSchool);
     }
 
-    // Nothing is written yet when this read fails; the collector may press Accept again.
-    db::Recordset landUse;
-    if (!ReadOrTell([&] { landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()}); },
-                    kNotSaved[action], kTitle)) {
-        mbBusy = false;
-        mbAcceptPressed = false;
+    if (!LandUseAndReasonGiven(action))
         return;
-    }
-    if (landUse.Eof())
-        return Refuse("Invalid land use code", "Enter Land Use Code", vbExclamation, &cboLandUse);
-    mstrLDesc = vb::FixedLength(landUse["Desc1"].text(), 30);
-    landUse.Close();
-    if (Blank(txtReason.Text()))
-        return Refuse("Reason must be specified", "Enter Reason", vbExclamation, &txtReason);
 
     const bool hf = chkHFFlag.Value() == vbChecked;
     const std::string hfFlag = hf ? "A" : " ";
     const std::string homesteadFlag = hf && hs > 0 ? "H" : " ";
     const std::string farmsteadFlag = hf && fs > 0 ? "F" : " ";
 
-    if (action == ActionAdd) {
-        std::string control = txtControl.Text();
-        if (!bills::IsControlNumber(control))
-            return Refuse("Invalid control number", "Enter Control Number", vbExclamation, &txtControl);
-        if (Blank(txtName.Text()))
-            return Refuse("Name must be specified", "Enter Name", vbExclamation, &txtName);
-        if (TypedBillNumbers() && !ValidTypedBillNumber(txtBillNo.Text()))
-            return Refuse("Bill Number Must Be Numeric", kTitle, vbExclamation, &txtBillNo);
-        for (TextBox *t : {&txtMap, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode, &txtZipCode2, &txtDesc1, &txtDesc2,
-                           &txtDesc3, &txtDeedBook, &txtDeedPage})
-            if (t->Text().empty())
-                t->SetText(" ");
-        for (ComboBox *c : {&cboState, &cboLandUse})
-            if (c->Text().empty())
-                c->SetText(" ");
-        if (txtAcreage.Text().empty())
-            txtAcreage.SetText("0");
-    }
+    if (action == ActionAdd && !NewBillGiven())
+        return;
 
     const std::string billNo = txtBillNo.Text();
     // The columns from School to the exclusion amounts, in the order both rows take them.
@@ -962,12 +1045,6 @@ void frmAdjustTaxBill::cmdAccept_Click()
                        *bills::MoneyOf(txtPayment3.Text()), mcurPenPayment[0], mcurPenPayment[1], mcurPenPayment[2]};
     db::Params exclusion{hfFlag, homesteadFlag, farmsteadFlag, hs, fs, *bills::MoneyOf(txtExcFace.Text()),
                          mcurDExcFace, mcurPExcFace, mcurHSReduction, mcurFSReduction};
-    auto marks = [](std::size_t n) {
-        std::string s;
-        for (std::size_t i = 0; i < n; ++i)
-            s += i ? ", ?" : "?";
-        return s;
-    };
     const char *amountColumns = "School, SDiscount, SPenalty, School1, S1Discount, S1Penalty, Payment1, Payment2, "
                                 "Payment3, PenPayment1, PenPayment2, PenPayment3";
     const char *exclusionColumns =
@@ -978,18 +1055,11 @@ void frmAdjustTaxBill::cmdAccept_Click()
     try {
         db::Transaction tx(gcnDatabase);
         if (action == ActionAdd) {
-            db::Recordset taken;
-            taken.Open("Select BillNo from TCMaster where BillNo=?", gcnDatabase, {billNo});
-            bool onFile = !taken.Eof();
-            taken.Close();
-            if (onFile) {
+            if (ledger::BillOnFile(billNo)) {
                 refusal = "Bill number " + vb::Trim(billNo) + " is already on file. The new tax bill was not added.";
             } else {
-                if (!TypedBillNumbers()) {
-                    gcnDatabase.Execute("Update TCBillNum set BillNum=?", {mlngProposedBillNum + 1});
-                    if (gcnDatabase.RecordsAffected() == 0)
-                        gcnDatabase.Execute("Insert into TCBillNum (BillNum) values (?)", {mlngProposedBillNum + 1});
-                }
+                if (!TypedBillNumbers())
+                    ledger::AdvanceAddedBillCounter(mlngProposedBillNum);
                 db::Params p{mstrDistrict,      mstrWard,         txtControl.Text(), billNo,
                              txtName.Text(),    txtMap.Text(),    txtAddr1.Text(),   txtAddr2.Text(),
                              txtCity.Text(),    cboState.Text(),  txtZipCode.Text(), txtZipCode2.Text(),
@@ -1005,25 +1075,14 @@ void frmAdjustTaxBill::cmdAccept_Click()
                                 "State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, Acreage, LandUse, LDesc, Assland, "
                                 "AssImpr, MVLand, MVImpr, DeedBook, DeedPage, ") +
                         amountColumns + ", AdjFlag, PayFlag, Pay1Flag, Pay2Flag, Pay3Flag, CAddrFlag, " +
-                        exclusionColumns + ") values (" + marks(p.size()) + ")",
+                        exclusionColumns + ") values (" + ParameterMarks(p.size()) + ")",
                     p);
                 gcnDatabase.Execute("Insert into TCAdds (Control, BillNo, AdjDate, Reason) values (?, ?, ?, ?)",
                                     {txtControl.Text(), billNo, vb::Date::today(), txtReason.Text()});
             }
         } else {
-            // The bill as it stands now, not as it stood when it was looked up.
-            db::Recordset now;
-            now.Open("Select PayFlag from TCMaster where BillNo=?", gcnDatabase, {billNo});
-            const bool missing = now.Eof();
-            const std::string payFlag = missing ? "" : now["PayFlag"].text();
-            now.Close();
-            if (missing)
-                refusal = "Bill Number Not On File";
-            else if (IsPaidInFull(payFlag))
-                refusal = "This tax bill has been paid since it was looked up. Nothing was recorded.";
-            else if (payFlag == "X")
-                refusal = "This tax bill has been exonerated since it was looked up. Nothing was recorded.";
-            else {
+            refusal = ChangedSinceLookUp(billNo);
+            if (refusal.empty()) {
                 gcnDatabase.Execute(action == ActionAdjust ? "Update TCMaster set AdjFlag='A' where BillNo=?"
                                                            : "Update TCMaster set AdjFlag='A', PayFlag='X' where BillNo=?",
                                     {billNo});
@@ -1043,7 +1102,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
                                 "ZipCode, ZipCode2, Desc1, Desc2, Desc3, Acreage, LandUse, LDesc, Assland, AssImpr, "
                                 "DeedBook, DeedPage, ") +
                         amountColumns + ", AdjDate, Reason, AdjFlag, " + exclusionColumns + ") values (" +
-                        marks(p.size()) + ")",
+                        ParameterMarks(p.size()) + ")",
                     p);
             }
         }
@@ -1052,19 +1111,8 @@ void frmAdjustTaxBill::cmdAccept_Click()
     } catch (const vb::Error &e) {
         failure = e.description();
     }
-    if (!refusal.empty()) {
-        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
-        mbBusy = false;
-        mbAcceptPressed = false;
-        cmdClearScreen_Click();
+    if (!Recorded(refusal, failure, action))
         return;
-    }
-    if (!failure.empty()) {
-        MsgBox(std::string(kNotSaved[action]) + "\r\n" + failure, vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
-        mbAcceptPressed = false;
-        return;
-    }
 
     RefreshAfterSave(RequeryTaxpayerQuery);
     MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
@@ -1074,9 +1122,9 @@ void frmAdjustTaxBill::cmdAccept_Click()
         else
             PrintTaxBill(billNo, chkPrintAddrPage.Value() == vbChecked);
     }
-    mbAcceptPressed = true;
+    mbAccepting = true;
     cmdClearScreen_Click();
-    mbAcceptPressed = false;
+    mbAccepting = false;
     mbBusy = false;
     cboAction.SetFocus();
     if (InstallmentDistrict())
@@ -1098,17 +1146,11 @@ void frmAdjustTaxBill::cmdClearScreen_Click()
                        &txtDeedPage})
         t->SetText("");
     cboLandUse.SetText("");
-    mstrLDesc = std::string(30, ' ');
     for (TextBox *t : {&txtAcreage, &txtAssLand, &txtAssImpr, &txtAssTotal, &txtHSExclusion, &txtFSExclusion,
                        &txtExcFace, &txtReason, &txtSchool, &txtSchool1, &txtTotal, &txtPayment1, &txtPayment2,
                        &txtPayment3})
         t->SetText("");
-    WaitForAction();
-    cboAction.SetListIndex(-1);
-    if (!mbAcceptPressed)
-        mbBusy = false;
-    if (!gbFromQuery)
-        cboAction.SetFocus();
+    ClearScreenDone();
 }
 
 void frmAdjustTaxBill::cmdPaymentInfo_Click()

@@ -42,10 +42,12 @@ bool Fits32(int64_t v);
 bool ValidTypedBillNumber(const std::string &billNo);
 } // namespace adjust
 
-// The bill panel of the adjustment forms of the school editions: the action, the
-// bill and version numbers and the property description, with the buttons'
-// handlers they share. The interim bills have no homestead/farmstead flag, so
-// the interim form keeps its box hidden.
+// The adjustment form of the school editions: the action, the bill and version
+// numbers and the property description, the installation and the bill's rows,
+// and the steps of looking up, checking and recording that both editions take.
+// An edition adds its amount boxes and buttons and fills in the hooks. The
+// interim bills have no homestead/farmstead flag, so the interim form keeps its
+// box hidden.
 class AdjustForm : public CommonForm {
 public:
     // The entries of the action list, by index.
@@ -66,13 +68,63 @@ public:
     QUARVEL_ADDRESS_BOXES(fraAddress)
     QUARVEL_PROPERTY_BOXES(fraAddress)
 
+    void cboAction_Click();
+    virtual void txtBillNo_LostFocus() = 0;
+    virtual void cmdAccept_Click() = 0;
+    virtual void cmdClearScreen_Click() = 0;
     // The buttons are the editions' own, in their tab order.
     void cmdExit_Click();
     void cmdPrintScreen_Click();
     void cmdQuery_Click();
 
+    // District and Ward "060" or "110" type the number of an added bill.
+    bool TypedBillNumbers() const;
+
+    bool mbAccepting = false; // Accept is pressed: its Click follows
+    int mintNextAdjNo = 0;
+    std::string mstrLDesc = std::string(30, ' ');
+    // The period amounts without a box of their own, by the column Accept writes them to.
+    vb::Currency mcurSDiscount, mcurSPenalty, mcurS1Discount, mcurS1Penalty;
+
 protected:
     AdjustForm();
+
+    // The edition's steps.
+    virtual void WaitForAction() = 0;
+    virtual void ChooseAdd() = 0; // the boxes of a new bill, once its number is taken
+    virtual void ShowBillOnForm() = 0;
+    virtual void ComputeDiscountPenalty() = 0;
+    virtual forms::TextBox &ReasonBox() = 0;
+
+    // tbl_District and the installation's Millfile row.
+    void ReadInstallation();
+    // The next added bill's number into the bill box (or the box opened for one
+    // typed); false when none is left, the form cleared.
+    bool TakeAddedBillNumber();
+    // Shows the bill's history; its PayFlag when it may be changed, else nothing
+    // (refused and cleared).
+    std::optional<std::string> LookUpChangeableBill(const std::string &billNo);
+    // Asks before an exoneration; false (told and cleared) on No.
+    bool ConfirmExoneration();
+    void ShowPropertyDescription(const db::Recordset &row);
+    void ShowChangedAddress();
+    void LevyLeft(forms::TextBox &box, const char *message);
+    void Refuse(const std::string &message, const std::string &title, int icon, forms::Control *focus);
+    // The checks of Accept on the land use and the reason (the land use's description
+    // into mstrLDesc) and, for an added bill, its control number, name and number.
+    bool LandUseAndReasonGiven(int action);
+    bool NewBillGiven();
+    // Why the bill may no longer be changed as it was looked up, or nothing.
+    std::string ChangedSinceLookUp(const std::string &billNo);
+    // What a recording ended with told; true when it was saved.
+    bool Recorded(const std::string &refusal, const std::string &failure, int action);
+    // The end of Clear Screen, after the edition's boxes are emptied.
+    void ClearScreenDone();
+
+    std::string mstrDistrict, mstrWard;
+    db::Recordset mrsDistrict, mrsMillfile, mrsMaster, mrsAdjust, mrsAddress;
+    const db::Recordset *mrsBill = nullptr; // mrsMaster, or mrsAdjust on its last row
+    long mlngProposedBillNum = 0;           // the counter value behind the proposed added bill
 };
 
 class frmAdjustTaxBill : public AdjustForm {
@@ -119,16 +171,15 @@ public:
 
     void Form_Load() override;
 
-    void cboAction_Click();
-    void txtBillNo_LostFocus();
+    void txtBillNo_LostFocus() override;
     void txtAssLand_LostFocus();
     void txtAssImpr_LostFocus();
     void txtHSExclusion_LostFocus();
     void txtFSExclusion_LostFocus();
     void txtSchool_LostFocus();
     void txtSchool1_LostFocus();
-    void cmdAccept_Click();
-    void cmdClearScreen_Click();
+    void cmdAccept_Click() override;
+    void cmdClearScreen_Click() override;
     void cmdPaymentInfo_Click();
     void cmdCalculate_Click();
     void cmdClearPayments_Click();
@@ -137,46 +188,31 @@ public:
     void cboLandUse_LostFocus();
 
     void ComputeAmountsFromAssessment();
-    void ComputeDiscountPenalty();
+    void ComputeDiscountPenalty() override;
     // The installment-bill rule on the form's boxes as they stand.
     bool IsInstallmentBill() const;
 
-    bool mbAcceptPressed = false;
-    int mintNextAdjNo = 1;
-    std::string mstrLDesc = std::string(30, ' ');
-
     // The amounts without a box of their own, by the column Accept writes them to.
-    vb::Currency mcurSDiscount, mcurSPenalty, mcurS1Discount, mcurS1Penalty;
     std::array<vb::Currency, 3> mcurPenPayment{};
     vb::Currency mcurDExcFace, mcurPExcFace, mcurHSReduction, mcurFSReduction;
 
-    // The installation: District "06" or "11" pays every bill in installments;
-    // District and Ward "060" or "110" types the number of an added bill.
+    // The installation: District "06" or "11" pays every bill in installments.
     bool InstallmentDistrict() const;
-    bool TypedBillNumbers() const;
 
 private:
-    void WaitForAction();
+    void WaitForAction() override;
     void LookUpBill(); // the reads of txtBillNo_LostFocus
-    void ProposeAddedBill();
-    void ShowBillOnForm();
+    void ChooseAdd() override;
+    void ShowBillOnForm() override;
     void ShowBillAmounts();
-    void ShowChangedAddress();
     void EnableForAdjusting();
     SchoolRates Rates() const;
     PaidInstallments PaidSoFar() const;
     void SplitTotal(bool keepPaid);
     void ShowInstallments(const std::array<vb::Currency, 3> &payments);
     void AssessmentLeft(forms::TextBox &box, const char *message);
-    void LevyLeft(forms::TextBox &box, const char *message);
     void PaymentChanged(forms::TextBox &box, int n);
-    void Refuse(const std::string &message, const std::string &title, int icon, forms::Control *focus);
-    bool WriteAction(int action);
-
-    std::string mstrDistrict, mstrWard;
-    db::Recordset mrsDistrict, mrsMillfile, mrsBillNum, mrsMaster, mrsAdjust, mrsAddress;
-    const db::Recordset *mrsBill = nullptr; // mrsMaster, or mrsAdjust on its last row
-    long mlngProposedBillNum = 0;           // the counter value behind the proposed added bill
+    forms::TextBox &ReasonBox() override { return txtReason; }
 };
 
 } // namespace school

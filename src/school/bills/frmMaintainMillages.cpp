@@ -17,13 +17,13 @@ namespace school {
 
 namespace {
 
-const frmMaintainMillages::Edition kSchoolEdition{8655, 7320, true, 50};
+const frmMaintainMillages::MillageFormSettings kSchoolEdition{8655, 7320, true, 50, false};
 
 } // namespace
 
 frmMaintainMillages::frmMaintainMillages() : frmMaintainMillages(kSchoolEdition) {}
 
-frmMaintainMillages::frmMaintainMillages(const Edition &edition) : mEdition(edition)
+frmMaintainMillages::frmMaintainMillages(const MillageFormSettings &edition) : mEdition(edition)
 {
     using bills::LabelLeftOf;
     using bills::Put;
@@ -86,7 +86,10 @@ frmMaintainMillages::frmMaintainMillages(const Edition &edition) : mEdition(edit
         d.box.SetMaxLength(d.maxLength);
         LabelLeftOf(d.label, d.caption, d.box, 1575);
     }
-    PlaceButtons(7320, {540, 1020, 1500, 1980}, false);
+    if (mEdition.buttonsInRow)
+        PlaceButtonsInRow(5280, {1440, 2760, 4080, 5400});
+    else
+        PlaceButtons(7320, {540, 1020, 1500, 1980}, false);
     SetTabOrder({&txtSMR, &txtSMO, &txtSPC, &txtSD, &txtSP, &txtS1MR, &txtS1TaxName},
                 {&txtPayment1Date, &txtPayment2Date, &txtPayment3Date, &txtHSExclusion, &txtFSExclusion});
     UpperCaseTyping();

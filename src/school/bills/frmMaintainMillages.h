@@ -37,18 +37,21 @@ public:
 
     // How the school interim editions differ: their bills have no installments and
     // no exclusions, and their lines are shorter.
-    struct Edition {
+    struct MillageFormSettings {
         double width, height;
         bool installments;
         int lineLength;
+        // Where the four buttons stand: a column at the right of the dates, or,
+        // on the narrower interim form, a row under the boxes.
+        bool buttonsInRow;
     };
 
 protected:
-    explicit frmMaintainMillages(const Edition &edition);
+    explicit frmMaintainMillages(const MillageFormSettings &edition);
     forms::TextBox &FirstBox() override { return txtSMR; }
 
 private:
-    Edition mEdition;
+    MillageFormSettings mEdition;
 };
 
 } // namespace school

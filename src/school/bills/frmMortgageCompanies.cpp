@@ -63,7 +63,7 @@ frmMortgageCompanies::frmMortgageCompanies(const SchoolEdition &edition)
 
     Put(Drive1, 3240, 3960, 2295, 315);
     Put(Dir1, 3240, 4320, 2295, 1440);
-    Put(File1, 5640, 3960, 2295, 1845);
+    Put(File1, 5640, 3960, 2295, 1755);
     File1.SetPattern("*");
     cmdUpdate.SetCaption("&Update");
     Put(cmdUpdate, 8160, 4320, 1215, 495);

@@ -36,7 +36,7 @@ public:
     // The interim editions: the file chosen with the picker, no installments and
     // no lookup by control number.
     struct SchoolEdition {
-        bills::MortgageForm::Edition form;
+        bills::MortgageForm::MortgageFormSettings form;
         bool fileLists;    // the form's own lists (else the picker)
         bool installments; // the bills and receipts carry installments
     };

@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "school/coupon_bill/frmPrintTaxBillKV.h"
 
 #include "core/Database.h"
@@ -149,8 +150,7 @@ void frmPrintTaxBillKV::Form_Load()
     school::taxbill::OpenInstallationTwpboro(rsTwpboro);
     // Without a municipality there is no Millfile row to choose either.
     if (!rsTwpboro.Eof())
-        rsMillfile.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase,
-                        {rsTwpboro["District"].text(), rsTwpboro["Ward"].text()});
+        ledger::OpenInstallationMillfile(rsMillfile, rsTwpboro["District"].text(), rsTwpboro["Ward"].text());
     if (rsTwpboro.Eof() || rsMillfile.Eof()) {
         rsMillfile.Close();
         MsgBox("Township/Borough/City Millage Information not available for this tax year.",

@@ -71,8 +71,9 @@ std::string SchoolCommaSeparatedLine(const db::Recordset &row, const std::string
     };
     for (vb::Currency value : LineAmounts(row))
         fields.push_back(vb::Format(vb::Variant(value), "######.00"));
+    // A Null or empty flag is the blank one, one character wide as stored.
     for (const char *flag : kFlags)
-        fields.push_back(Quoted(row[flag].text()));
+        fields.push_back(Quoted(vb::FixedLength(row[flag].text(), 1)));
     fields.push_back(Quoted(row["DisbNum"].text()));
     fields.push_back(Quoted(row["Payor"].text()));
     for (int i = 0; i < 5; ++i)

@@ -27,7 +27,7 @@ std::string frmCreateDistributionFile::DistributedRows(const std::string &table)
 }
 
 std::vector<frmCreateDistributionFile::OutputFile>
-frmCreateDistributionFile::OutputFiles(const Installation &inst, const std::string &taxYear,
+frmCreateDistributionFile::OutputFiles(const ledger::Installation &inst, const std::string &taxYear,
                                        const std::string &nn) const
 {
     std::vector<OutputFile> files = {{DistributionFilePath(ProgramEdition(), inst, nn), {}}};
@@ -36,7 +36,7 @@ frmCreateDistributionFile::OutputFiles(const Installation &inst, const std::stri
     return files;
 }
 
-void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, const Installation &inst,
+void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, const ledger::Installation &inst,
                                        std::vector<OutputFile> &files, std::string &why) const
 {
     std::string line = SchoolDistributionLine(row, isVoid, why);

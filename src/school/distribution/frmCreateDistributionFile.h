@@ -12,9 +12,9 @@ protected:
     // A millage file without a row gives a blank year rather than an error.
     std::string TaxYear() override;
     std::string DistributedRows(const std::string &table) const override;
-    std::vector<OutputFile> OutputFiles(const Installation &inst, const std::string &taxYear,
+    std::vector<OutputFile> OutputFiles(const ledger::Installation &inst, const std::string &taxYear,
                                         const std::string &nn) const override;
-    void AddRow(const db::Recordset &row, bool isVoid, const Installation &inst, std::vector<OutputFile> &files,
+    void AddRow(const db::Recordset &row, bool isVoid, const ledger::Installation &inst, std::vector<OutputFile> &files,
                 std::string &why) const override;
 };
 

@@ -1,3 +1,4 @@
+#include "ledger/BillVersions.h"
 #include "SchoolAmountsDue.h"
 
 #include "db/Connection.h"
@@ -153,8 +154,7 @@ SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::strin
             s.PayNFlag[n] = rs[kFlagColumns[n]].text();
     s.Amounts = ReadSchoolBill(rs);
     if (s.AdjFlag == "A") {
-        rs.Open("Select Top 1 * from TCAdjust where BillNo = ? order by AdjNo desc", connection, {billNo});
-        if (!rs.Eof()) {
+        if (ledger::OpenCurrentVersion(rs, connection, billNo)) {
             s.AdjNo = int(rs["AdjNo"].toLong());
             s.Amounts = ReadSchoolBill(rs);
         }

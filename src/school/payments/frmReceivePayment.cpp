@@ -1,5 +1,6 @@
 #include "frmReceivePayment.h"
 
+#include "TypedEntry.h"
 #include "QueryLinks.h"
 #include "SchoolPaymentInfo.h"
 #include "frmRefund.h"
@@ -53,13 +54,13 @@ const char *kInsertInstallmentReceipt =
 } // namespace
 
 frmReceivePayment::frmReceivePayment()
-    : frmReceivePayment(Edition{{11250, 8520, 3375, 2520, 7080, 9615, 7920, "Enter Check # or \"C\" for Cash",
+    : frmReceivePayment(SchoolPaymentLayout{{11250, 8520, 3375, 2520, 7080, 9615, 7920, "Enter Check # or \"C\" for Cash",
                                  SchoolAmountColumns()},
                                 true, 4080, 8640, 4200, 6480})
 {
 }
 
-frmReceivePayment::frmReceivePayment(const Edition &edition) : ReceivePaymentForm(edition.Common), edition_(edition)
+frmReceivePayment::frmReceivePayment(const SchoolPaymentLayout &edition) : ReceivePaymentForm(edition.Common), edition_(edition)
 {
     using payments::CaptionBefore;
     const bool installments = edition.Installments;
@@ -428,7 +429,7 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
         return std::nullopt;
     }
 
-    const vb::Date received = vb::CDate(vb::Variant(txtDate.Text()));
+    const vb::Date received = EntryDateOf(txtDate.Text());
     if (AnyTicked(ticked) && !due::InstallmentsAllowed(state.PayFlag, dueDates_, received)) {
         MsgBox("Installment payments are not allowed after " + dueDateTexts_[0] + ".", vbOKOnly | vbExclamation,
                kTitle);

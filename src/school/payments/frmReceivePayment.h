@@ -77,14 +77,14 @@ public:
 protected:
     // Where an edition places what only the school forms have, and whether its
     // bills carry installments and exclusions.
-    struct Edition {
+    struct SchoolPaymentLayout {
         Layout Common;
         bool Installments;
         double AmountsTop;
         double PaymentInfoLeft, PaymentInfoTop; // the "Payment &Info" button
         double AcceptTop;
     };
-    explicit frmReceivePayment(const Edition &edition);
+    explicit frmReceivePayment(const SchoolPaymentLayout &edition);
 
     void LoadEdition() override;
     void ShowAmountsDue() override;
@@ -117,7 +117,7 @@ private:
     forms::TextBox *txtInstDFP(int n);
     forms::TextBox *txtPaymentPd(int n);
 
-    Edition edition_;
+    SchoolPaymentLayout edition_;
     // The installation's due dates; without its Millfile row no installment is
     // ever late.
     due::InstallmentDates dueDates_;

@@ -23,24 +23,11 @@ namespace {
 constexpr const char *kTitle = "Void Receipt";
 const char *const kFlagColumns[3] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
 
-std::string dateText(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? std::string() : vb::Format(v); }
-
 bool blank(const std::string &flag) { return vb::Trim(flag).empty(); }
 
 
 
 
-
-// The lookup's refusal, or "" when the receipt can be voided.
-std::string refusalFor(const db::Recordset &receipt, const std::string &recNum)
-{
-    if (receipt.Eof())
-        return "Receipt Number Not On File";
-    db::Recordset voided = gcnDatabase.Execute("Select * from TCVoidReceipt where Recnum = ?", {recNum});
-    if (!voided.Eof())
-        return "Receipt Has Already Been Voided on " + dateText(voided["VDate"]);
-    return {};
-}
 
 } // namespace
 
@@ -68,7 +55,7 @@ FlagsAfterVoid FlagsAfterVoiding(const std::string &billPayFlag, const std::arra
     return f;
 }
 
-frmVoidReceipt::frmVoidReceipt() : CommonForm("frmVoidReceipt")
+frmVoidReceipt::frmVoidReceipt()
 {
     using payments::CaptionBefore;
     SetMDIChild(true);
@@ -98,27 +85,7 @@ frmVoidReceipt::frmVoidReceipt() : CommonForm("frmVoidReceipt")
     fraAmounts.Move(240, 3840, 4095, 1575);
     for (Frame *f : {&fraAccountInfo, &fraPaymentInfo, &fraAmounts})
         f->SetFontBold(true);
-    struct Shown {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double left, top, width;
-    };
-    for (const Shown &s : {Shown{txtControl, lblControl, "Control #:", 1200, 300, 735},
-                           Shown{txtBillNo, lblBillNo, "Bill #:", 3000, 300, 615},
-                           Shown{txtAdjNo, lblAdjNo, "Adj #:", 4440, 300, 375},
-                           Shown{txtMap, lblMap, "Map #:", 1200, 660, 2295},
-                           Shown{txtName, lblName, "Name:", 1200, 1020, 3255},
-                           Shown{txtDate, lblDate, "Date Received:", 1440, 300, 1095},
-                           Shown{txtDisbnum, lblDisbnum, "Distribution #:", 4080, 300, 735},
-                           Shown{txtAmount, lblAmount, "Amount:", 5880, 300, 1455},
-                           Shown{txtPayor, lblPayor, "Payor:", 1440, 660, 3255},
-                           Shown{txtChecknum, lblChecknum, "Check #/ Cash:", 6360, 660, 1215}}) {
-        s.box.Move(s.left, s.top, s.width, 285);
-        s.box.SetEnabled(false);
-        s.box.SetFontBold(true);
-        CaptionBefore(s.label, s.caption, s.left, s.top, 1215);
-    }
+    payments::LayOutVoidReceiptShown(*this);
     lblTendered.SetBorderStyle(BorderStyle::FixedSingle);
     lblTendered.SetAlignment(Alignment::Center);
     lblTendered.Move(1440, 1060, 5000, 255);
@@ -156,10 +123,6 @@ frmVoidReceipt::frmVoidReceipt() : CommonForm("frmVoidReceipt")
     payments::TabOrder(
         {&txtRecnum, &txtReason, &txtVDate, &cmdAccept, &cmdClearScreen, &cmdPrintScreen, &cmdExit, &cmdQuery});
 
-    txtRecnum.Change = [this] { txtRecnum_Change(); };
-    txtRecnum.LostFocus = [this] { txtRecnum_LostFocus(); };
-    txtVDate.KeyPress = [this](int &k) { txtVDate_KeyPress(k); };
-    txtVDate.LostFocus = [this] { txtVDate_LostFocus(); };
     cmdAccept.Click = [this] { cmdAccept_Click(); };
     cmdQuery.Click = [this] { cmdQuery_Click(); };
     cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
@@ -180,10 +143,9 @@ void frmVoidReceipt::Form_Load()
 void frmVoidReceipt::cmdClearScreen_Click()
 {
     mbBusy = true;
-    for (TextBox *t : {&txtRecnum, &txtReason, &txtVDate, &txtControl, &txtBillNo, &txtAdjNo, &txtName, &txtMap,
-                       &txtDate, &txtDisbnum, &txtPayor, &txtChecknum, &txtAmount})
+    for (TextBox *t : {&txtRecnum, &txtReason, &txtVDate})
         t->SetText("");
-    lblTendered.SetCaption("");
+    payments::ClearReceiptFields(Shown());
     for (TextBox *t : {&txtSchool, &txtSchool1, &txtTotal})
         t->SetText("");
     // No receipt is shown: nothing for Accept to void.
@@ -193,132 +155,26 @@ void frmVoidReceipt::cmdClearScreen_Click()
     mbBusy = false;
 }
 
-void frmVoidReceipt::txtRecnum_Change()
+payments::ReceiptBoxes frmVoidReceipt::Shown()
 {
-    if (vb::Len(txtRecnum.Text()) == 12)
-        txtRecnum_LostFocus();
+    return {txtControl, txtBillNo, txtAdjNo, txtMap, txtName, txtDate, txtDisbnum, txtPayor, txtChecknum, txtAmount,
+            lblTendered};
 }
 
-void frmVoidReceipt::txtRecnum_LostFocus()
+void frmVoidReceipt::ReadReceiptBill(const db::Recordset &receipt)
 {
-    if (mbBusy)
-        return;
-    LookUpOrClear([this] { LookUpReceipt(); }, [this] { cmdClearScreen_Click(); }, kTitle,
-                  "The receipt could not be read; nothing was changed.");
+    mrsMaster.Open("Select * from TCMaster where Billno = ?", gcnDatabase, {receipt["BillNo"].text()});
 }
 
-void frmVoidReceipt::LookUpReceipt()
+void frmVoidReceipt::ShowReceipt(const db::Recordset &r)
 {
-    const std::string recNum = txtRecnum.Text();
-    mrsReceipt.Open("Select * from TCReceipt where Recnum = ?", gcnDatabase, {recNum});
-    const std::string refusal = refusalFor(mrsReceipt, recNum);
-    if (!refusal.empty()) {
-        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-
-    mrsMaster.Open("Select * from TCMaster where Billno = ?", gcnDatabase, {mrsReceipt["BillNo"].text()});
-    mrsRefund.Open("Select * from TCRefund where RecNum = ? order by RecNum, RecNumID", gcnDatabase,
-                   {mrsReceipt["RecNum"].text()});
-    mbRefundsDistributed = false;
-    if (!mrsRefund.Eof()) {
-        for (; !mrsRefund.Eof(); mrsRefund.MoveNext())
-            if (mrsRefund["DisbNum"].money() != Currency())
-                mbRefundsDistributed = true;
-        if (mbRefundsDistributed)
-            MsgBox("There are DISTRIBUTED REFUNDS with this receipt. Refunds will NOT be removed.",
-                   vbOKOnly | vbCritical, kTitle);
-        else
-            MsgBox("There are refunds with this receipt. Refunds will be removed.", vbOKOnly | vbExclamation, kTitle);
-        mrsRefund.MoveFirst();
-    }
-
-    ShowReceipt();
-    // Decided on the void date as it stood before this lookup fills it.
-    EnableAcceptByBoxes();
-    txtVDate.SetText(payments::TodayText());
-    txtReason.SetFocus();
-}
-
-void frmVoidReceipt::ShowReceipt()
-{
-    const db::Recordset &r = mrsReceipt;
-    txtControl.SetText(r["Control"].text());
-    txtBillNo.SetText(r["BillNo"].text());
-    txtAdjNo.SetText(r["AdjNo"].text());
-    txtMap.SetText(r["Map"].text());
-    txtName.SetText(r["Name"].text());
-    txtDate.SetText(dateText(r["RDate"]));
-    txtDisbnum.SetText(r["DisbNum"].text());
-    txtPayor.SetText(r["Payor"].text());
-    txtChecknum.SetText(r["CheckNum"].text());
 
     const Currency school = r["School"].money() + r["SDiscount"].money() + r["SPenalty"].money();
     const Currency debt = r["School1"].money() + r["S1Discount"].money() + r["S1Penalty"].money();
-    const Currency overage = r["Overage"].money();
-    txtAmount.SetText(payments::FormatMoney(school + debt + overage));
-    std::string tendered;
-    if (overage != Currency()) {
-        const Currency size = overage < Currency() ? -overage : overage;
-        tendered = std::string(overage > Currency() ? "***  Overpayment of " : "***  Underpayment of ") +
-                   vb::Format(size, "#.00") + " tendered  ***";
-    }
-    lblTendered.SetCaption(tendered);
+    payments::ShowReceiptFields(Shown(), r, school + debt);
     txtSchool.SetText(payments::FormatMoney(school));
     txtSchool1.SetText(payments::FormatMoney(debt));
     txtTotal.SetText(payments::FormatMoney(school + debt));
-}
-
-void frmVoidReceipt::EnableAcceptByBoxes()
-{
-    cmdAccept.SetEnabled(!vb::Trim(txtRecnum.Text()).empty() && !vb::Trim(txtVDate.Text()).empty());
-}
-
-void frmVoidReceipt::txtVDate_KeyPress(int &KeyAscii)
-{
-    UpperCaseKey(KeyAscii);
-    // A full box sends the focus on to "&Accept" when Accept can take it.
-    if (vb::Len(txtVDate.Text()) == 10 && cmdAccept.Enabled())
-        cmdAccept.SetFocus();
-}
-
-void frmVoidReceipt::txtVDate_LostFocus()
-{
-    if (mbBusy)
-        return;
-    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
-        MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
-        txtVDate.SetFocus();
-        return;
-    }
-    EnableAcceptByBoxes();
-}
-
-bool frmVoidReceipt::OpenReceiptToVoid(const std::string &recNum, db::Recordset &receipt)
-{
-    std::string refusal;
-    try {
-        receipt.Open("Select * from TCReceipt where Recnum = ?", gcnDatabase, {recNum});
-        refusal = refusalFor(receipt, recNum);
-    } catch (const vb::Error &e) {
-        MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
-        return false;
-    }
-    if (!refusal.empty()) {
-        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return false;
-    }
-    // A void date that is no date cannot be stored: refused before any write.
-    if (!vb::IsDate(vb::Variant(txtVDate.Text()))) {
-        MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
-        mbBusy = false;
-        txtVDate.SetFocus();
-        return false;
-    }
-    return true;
 }
 
 void frmVoidReceipt::cmdAccept_Click()

@@ -4,9 +4,7 @@
 // installment columns too) goes into TCVoidReceipt for the next distribution;
 // the bill's flags return to what they were before the receipt; refunds of the
 // receipt go with it while none of them has been distributed.
-#include "CommonForm.h"
-
-#include "db/Recordset.h"
+#include "payments/VoidReceiptForm.h"
 
 #include <array>
 #include <string>
@@ -25,16 +23,9 @@ struct FlagsAfterVoid {
 FlagsAfterVoid FlagsAfterVoiding(const std::string &billPayFlag, const std::array<std::string, 3> &billPayNFlag,
                                  const std::array<std::string, 3> &receiptPayNFlag);
 
-class frmVoidReceipt : public CommonForm {
+class frmVoidReceipt : public payments::VoidReceiptForm {
 public:
     frmVoidReceipt();
-
-    forms::Label lblRecnum{this, "lblRecnum"};
-    forms::TextBox txtRecnum{this, "txtRecnum"};
-    forms::Label lblReason{this, "lblReason"};
-    forms::TextBox txtReason{this, "txtReason"};
-    forms::Label lblVDate{this, "lblVDate"};
-    forms::TextBox txtVDate{this, "txtVDate"};
 
     forms::Frame fraAccountInfo{this, "fraAccountInfo"};
     forms::Label lblControl{fraAccountInfo, "lblControl"};
@@ -75,33 +66,20 @@ public:
     forms::CommandButton cmdExit{this, "cmdExit"};
     forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
 
-    // Public: the receipt query's hand-off clears the form and writes a receipt
-    // number into txtRecnum, which looks it up at its twelfth character.
-    void cmdClearScreen_Click();
-    void txtRecnum_LostFocus();
-
+    void cmdClearScreen_Click() override;
     void Form_Load() override;
-    void txtRecnum_Change();
-    void txtVDate_KeyPress(int &KeyAscii);
-    void txtVDate_LostFocus();
     void cmdAccept_Click();
     void cmdQuery_Click();
     void cmdPrintScreen_Click();
     void cmdExit_Click();
 
-    bool mbRefundsDistributed = false;
-
-protected:
-    // Reads the receipt to void as it is now; false once a refusal or a bad
-    // void date has been shown and Accept is to go no further.
-    bool OpenReceiptToVoid(const std::string &recNum, db::Recordset &receipt);
-
 private:
-    void LookUpReceipt(); // the reads of txtRecnum_LostFocus
-    void ShowReceipt();
-    void EnableAcceptByBoxes();
+    forms::CommandButton &AcceptButton() override { return cmdAccept; }
+    void ShowReceipt(const db::Recordset &receipt) override;
+    void ReadReceiptBill(const db::Recordset &receipt) override;
+    payments::ReceiptBoxes Shown();
 
-    db::Recordset mrsReceipt, mrsMaster, mrsRefund;
+    db::Recordset mrsMaster;
 };
 
 } // namespace school

@@ -63,10 +63,10 @@ frmQueryIndividual::frmQueryIndividual(const queries::IndividualQueryEdition &ed
 
     const std::tuple<Label *, const char *, TextBox *, double, double> flags[] = {
         {&lblPayFlag, "Paid:", &txtPayFlag, 120, 4800},
-        {&lblAdjFlag, "Adjusted:", &txtAdjFlag, 1320, 4800},
+        {&lblAdjFlag, "Adjusted:", &txtAdjFlag, 1440, 4800},
         {&lblCAddrFlag, "Address:", &txtCAddrFlag, 2760, 4800},
         {&lblPayment1, "Payment 1  ", &txtPayment1, 120, 5220},
-        {&lblPayment2, "Payment 2  ", &txtPayment2, 1320, 5220},
+        {&lblPayment2, "Payment 2  ", &txtPayment2, 1440, 5220},
         {&lblPayment3, "Payment 3  ", &txtPayment3, 2760, 5220},
     };
     for (auto [label, caption, box, left, top] : flags) {

@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "frmPrintTaxBill.h"
 
 #include "BillLookup.h"
@@ -131,7 +132,7 @@ void frmPrintTaxBill::Form_Load()
     const std::string ward = rsTwpboro.Eof() ? std::string() : Text(rsTwpboro, "Ward");
     HeadingInfo.Twpboro = rsTwpboro.Eof() ? std::string() : Text(rsTwpboro, "Twpboro");
     HeadingInfo.DistrictWard = district + ward;
-    rsMillfile.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    ledger::OpenInstallationMillfile(rsMillfile, district, ward);
     if (rsMillfile.Eof()) {
         MsgBox(kNoMillfile, vbOKOnly | vbExclamation, kTitle);
         return;

@@ -7,7 +7,7 @@
 #include "MdlPaymentInfo.h"
 #include "SchoolLinks.h"
 
-#include "BillNumbers.h"
+#include "ledger/BillNumbers.h"
 #include "AfterSave.h"
 #include "Database.h"
 #include "FormLayout.h"
@@ -28,31 +28,15 @@ namespace {
 
 const char *kTitle = "Adjust Tax Bill";
 
-const char *kActions[] = {"Adjust An Existing Tax Bill", "Add A New Tax Bill To The Duplicate",
-                          "Exonerate An Existing Tax Bill"};
-
-// What a failed recording did not save, by action.
-const char *kNotSaved[] = {"The adjustment was not recorded.", "The new tax bill was not added.",
-                           "The exoneration was not recorded."};
-
 using school::adjust::Blank;
 using school::adjust::Fits32;
 using school::adjust::MoneyOr0;
-using school::adjust::ValidTypedBillNumber;
 using school::adjust::WholeOr0;
 
 void ZeroIfBlank(TextBox &box)
 {
     if (Blank(box.Text()))
         box.SetText("0");
-}
-
-std::string Marks(std::size_t n)
-{
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i)
-        s += i ? ", ?" : "?";
-    return s;
 }
 
 } // namespace
@@ -62,18 +46,10 @@ frmAdjustTaxBill::frmAdjustTaxBill()
     chkHFFlag.SetVisible(false);
     using bills::LabelLeftOf;
     using bills::Put;
-    SetMDIChild(true);
-    SetCaption(kTitle);
-
-    cboAction.SetStyle(ComboStyle::DropdownList);
-    for (const char *a : kActions)
-        cboAction.AddItem(a);
     Put(cboAction, 240, 120, 3855, 315);
     Put(txtBillNo, 6360, 120, 615, 285);
-    txtBillNo.SetMaxLength(5);
     LabelLeftOf(lblBillNo, "Bill #:", txtBillNo, 615);
     Put(txtAdjNo, 7800, 120, 375, 285);
-    txtAdjNo.SetMaxLength(2);
     LabelLeftOf(lblAdjNo, "Adj #:", txtAdjNo, 615);
 
     fraAddress.SetCaption("Property Description");
@@ -156,8 +132,6 @@ frmAdjustTaxBill::frmAdjustTaxBill()
     }
     bills::Bold(cmdAccept);
 
-    cboAction.Click = [this] { cboAction_Click(); };
-    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
     txtAssLand.LostFocus = [this] { txtAssLand_LostFocus(); };
     txtAssImpr.LostFocus = [this] { txtAssImpr_LostFocus(); };
     txtOldLand.LostFocus = [this] { txtOldLand_LostFocus(); };
@@ -180,23 +154,14 @@ frmAdjustTaxBill::frmAdjustTaxBill()
         c->KeyPress = nullptr;
 }
 
-bool frmAdjustTaxBill::TypedBillNumbers() const
-{
-    return school::TypesBillNumbers(mstrDistrict, mstrWard);
-}
-
 void frmAdjustTaxBill::Form_Load()
 {
     SizeAndCentre(9765, 7170, true);
     mbAccepting = false;
     mrsBill = nullptr;
 
-    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    const bool haveDistrict = !mrsDistrict.Eof();
-    mstrDistrict = haveDistrict ? mrsDistrict["District"].text() : "";
-    mstrWard = haveDistrict ? mrsDistrict["Ward"].text() : "";
-    mvIntNo = haveDistrict ? mrsDistrict["IntNo"] : Variant();
-    mrsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {mstrDistrict, mstrWard});
+    ReadInstallation();
+    mvIntNo = mrsDistrict.Eof() ? Variant() : mrsDistrict["IntNo"];
 
     school::FillStateAndLandUseLists(cboState, cboLandUse);
 
@@ -219,55 +184,8 @@ void frmAdjustTaxBill::WaitForAction()
 
 // ---------------------------------------------------------------- actions
 
-void frmAdjustTaxBill::cboAction_Click()
-{
-    if (gbFromQuery || mbBusy)
-        return;
-    const int action = cboAction.ListIndex();
-    if (action < 0) {
-        MsgBox("Action must be selected", vbOKOnly | vbExclamation, "Select Action");
-        cboAction.SetFocus();
-        return;
-    }
-    if (action == ActionAdd) {
-        ChooseAdd();
-        return;
-    }
-    cboAction.SetEnabled(false);
-    txtBillNo.SetEnabled(true);
-    txtBillNo.SetFocus();
-    if (!Blank(txtBillNo.Text()))
-        txtBillNo_LostFocus();
-}
-
 void frmAdjustTaxBill::ChooseAdd()
 {
-    mbBusy = true;
-    if (!TypedBillNumbers()) {
-        mrsBillNum.Open("Select * from TCBillNum", gcnDatabase);
-        long next = mrsBillNum.Eof() ? 1 : long(bills::WholeOf(mrsBillNum["BillNum"]));
-        if (next < 0)
-            next = 0;
-        // A number the duplicate already holds is passed over; the counter moves past it.
-        for (; next <= bills::kLastAddedBill; ++next) {
-            db::Recordset taken;
-            taken.Open("Select BillNo from TCMaster where BillNo=?", gcnDatabase, {bills::AddedBillNumber(next)});
-            if (taken.Eof())
-                break;
-        }
-        if (next > bills::kLastAddedBill) {
-            mbBusy = false;
-            MsgBox("No new tax bill can be added: the added bill numbers end at A9999.", vbOKOnly | vbExclamation,
-                   kTitle);
-            cmdClearScreen_Click();
-            return;
-        }
-        mlngBillNum = next;
-        txtBillNo.SetText(bills::AddedBillNumber(next));
-        txtBillNo.SetEnabled(false);
-    } else {
-        txtBillNo.SetEnabled(true);
-    }
     for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtAssTotal, &txtOldLand, &txtOldImpr, &txtOldTotal, &txtSchool,
                        &txtSchool1, &txtTotal})
         t->SetText("0");
@@ -295,7 +213,7 @@ void frmAdjustTaxBill::txtBillNo_LostFocus()
 
 void frmAdjustTaxBill::LookUpBill()
 {
-    txtBillNo.SetText(bills::BillNumberForLookup(txtBillNo.Text()));
+    txtBillNo.SetText(ledger::BillNumberForLookup(txtBillNo.Text()));
     const std::string billNo = txtBillNo.Text();
     mintNextAdjNo = 0;
     const int action = cboAction.ListIndex();
@@ -304,31 +222,11 @@ void frmAdjustTaxBill::LookUpBill()
         return;
     }
 
-    const std::optional<std::string> history = school::ShowBillHistory(
-        {mrsMaster, mrsAdjust, mrsAddress, mrsBill, mintNextAdjNo, [this] { ShowBillOnForm(); },
-         [this] { ShowChangedAddress(); }},
-        billNo, kTitle);
-    if (!history) {
-        cmdClearScreen_Click();
+    if (!LookUpChangeableBill(billNo))
         return;
-    }
-    const std::string &payFlag = *history;
-    if (payFlag == "X") {
-        MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-    if (IsPaidInFull(payFlag)) {
-        MsgBox(PaidInFullText(billNo, payFlag, SchoolAmountColumns()), vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return;
-    }
     if (action == ActionExonerate) {
-        if (MsgBox("Do you want to exonerate this tax bill?", vbYesNo | vbQuestion, "Exonerate Tax Bill") != vbYes) {
-            MsgBox("Tax bill NOT exonerated", vbOKOnly | vbExclamation, "Exonerate Tax Bill");
-            cmdClearScreen_Click();
+        if (!ConfirmExoneration())
             return;
-        }
         // The exoneration row carries the bill's faces as they stand.
         txtReason.SetText("EXONERATION");
         cmdAccept_Click();
@@ -356,28 +254,12 @@ void frmAdjustTaxBill::ShowBillOnForm()
         return;
     const db::Recordset &row = *mrsBill;
     mbBusy = true;
-    txtControl.SetText(row["Control"].text());
-    struct Fill {
-        TextBox &box;
-        const char *field;
-    };
-    for (Fill f : {Fill{txtName, "Name"}, Fill{txtAddr1, "Addr1"}, Fill{txtAddr2, "Addr2"}, Fill{txtCity, "City"},
-                   Fill{txtZipCode, "ZipCode"}, Fill{txtZipCode2, "ZipCode2"}, Fill{txtMap, "Map"},
-                   Fill{txtDesc1, "Desc1"}, Fill{txtDesc2, "Desc2"}, Fill{txtDesc3, "Desc3"},
-                   Fill{txtDeedBook, "DeedBook"}, Fill{txtDeedPage, "DeedPage"}, Fill{txtAcreage, "Acreage"}})
-        f.box.SetText(bills::Trimmed(row, f.field));
+    ShowPropertyDescription(row);
     // The interim date is held as a date; the form shows it as it is typed.
     const Variant intDate = row["IntDate"];
     txtIntDate.SetText(intDate.type() == vb::VarType::Date ? vb::Format(intDate, "mm/dd/yyyy")
                                                            : bills::Trimmed(row, "IntDate"));
-    cboState.SetText(bills::Trimmed(row, "State"));
-    cboLandUse.SetText(bills::Trimmed(row, "LandUse"));
-    mstrLDesc = vb::FixedLength(bills::Trimmed(row, "LDesc"), 30);
-    const int64_t land = bills::WholeOf(row["AssLand"]), impr = bills::WholeOf(row["AssImpr"]);
     const int64_t oldLand = bills::WholeOf(row["OldLand"]), oldImpr = bills::WholeOf(row["OldImpr"]);
-    txtAssLand.SetText(std::to_string(land));
-    txtAssImpr.SetText(std::to_string(impr));
-    txtAssTotal.SetText(std::to_string(land + impr));
     txtOldLand.SetText(std::to_string(oldLand));
     txtOldImpr.SetText(std::to_string(oldImpr));
     txtOldTotal.SetText(std::to_string(oldLand + oldImpr));
@@ -393,20 +275,6 @@ void frmAdjustTaxBill::ShowBillAmounts()
     txtSchool.SetText(bills::MoneyText(row["School"].money()));
     txtSchool1.SetText(bills::MoneyText(row["School1"].money()));
     txtTotal.SetText(bills::MoneyText(MoneyOr0(txtSchool) + MoneyOr0(txtSchool1)));
-}
-
-void frmAdjustTaxBill::ShowChangedAddress()
-{
-    mbBusy = true;
-    struct Fill {
-        TextBox &box;
-        const char *field;
-    };
-    for (Fill f : {Fill{txtName, "Name"}, Fill{txtAddr1, "Addr1"}, Fill{txtAddr2, "Addr2"}, Fill{txtCity, "City"},
-                   Fill{txtZipCode, "ZipCode"}, Fill{txtZipCode2, "ZipCode2"}})
-        f.box.SetText(bills::Trimmed(mrsAddress, f.field));
-    cboState.SetText(bills::Trimmed(mrsAddress, "State"));
-    mbBusy = false;
 }
 
 // ---------------------------------------------------------------- amounts
@@ -480,21 +348,9 @@ void frmAdjustTaxBill::txtAssImpr_LostFocus()
     AssessmentLeft(txtAssImpr, "Assessed improvements must be numeric");
 }
 
-void frmAdjustTaxBill::txtSchool_LostFocus() { FaceLeft(txtSchool, "School Amounts must be numeric"); }
+void frmAdjustTaxBill::txtSchool_LostFocus() { LevyLeft(txtSchool, "School Amounts must be numeric"); }
 
-void frmAdjustTaxBill::txtSchool1_LostFocus() { FaceLeft(txtSchool1, "Amounts must be numeric"); }
-
-void frmAdjustTaxBill::FaceLeft(TextBox &box, const char *message)
-{
-    if (gbFromQuery || mbBusy)
-        return;
-    if (!bills::MoneyOf(box.Text())) {
-        MsgBox(message, vbOKOnly, kTitle);
-        box.SetFocus();
-        return;
-    }
-    ComputeDiscountPenalty();
-}
+void frmAdjustTaxBill::txtSchool1_LostFocus() { LevyLeft(txtSchool1, "Amounts must be numeric"); }
 
 void frmAdjustTaxBill::OldAssessmentLeft(TextBox &box, const char *message)
 {
@@ -523,22 +379,6 @@ void frmAdjustTaxBill::txtOldImpr_LostFocus()
 }
 
 // ---------------------------------------------------------------- recording
-
-void frmAdjustTaxBill::Refuse(const std::string &message, const std::string &title, int icon, Control *focus)
-{
-    MsgBox(message, vbOKOnly | icon, title);
-    mbBusy = false;
-    // The press of Accept has ended: a later Clear Screen must leave the form
-    // ready for the next action rather than busy for good.
-    mbAccepting = false;
-    if (focus && focus->CanFocusNow()) {
-        focus->SetFocus();
-        return;
-    }
-    // Nothing on the form can put it right (an exoneration, an interim date or
-    // land use the version keeps): the bill is let go, nothing was recorded.
-    cmdClearScreen_Click();
-}
 
 void frmAdjustTaxBill::cmdAccept_Click()
 {
@@ -582,39 +422,13 @@ void frmAdjustTaxBill::cmdAccept_Click()
     if (!Fits32(int64_t(oldLand) + oldImpr))
         return Refuse("Old assessed improvements must be numeric", kTitle, 0, &txtOldImpr);
 
-    // Nothing is written yet when this read fails; the collector may press Accept again.
-    db::Recordset landUse;
-    if (!ReadOrTell([&] { landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()}); },
-                    kNotSaved[action], kTitle)) {
-        mbBusy = false;
-        mbAccepting = false;
+    if (!LandUseAndReasonGiven(action))
         return;
-    }
-    if (landUse.Eof())
-        return Refuse("Invalid land use code", "Enter Land Use Code", vbExclamation, &cboLandUse);
-    mstrLDesc = vb::FixedLength(landUse["Desc1"].text(), 30);
-    landUse.Close();
-    if (Blank(txtReason.Text()))
-        return Refuse("Reason must be specified", "Enter Reason", vbExclamation, &txtReason);
 
     if (action == ActionAdd) {
         mstrIBillNo = "    0";
-        std::string control = txtControl.Text();
-        if (!bills::IsControlNumber(control))
-            return Refuse("Invalid control number", "Enter Control Number", vbExclamation, &txtControl);
-        if (Blank(txtName.Text()))
-            return Refuse("Name must be specified", "Enter Name", vbExclamation, &txtName);
-        if (TypedBillNumbers() && !ValidTypedBillNumber(txtBillNo.Text()))
-            return Refuse("Bill Number Must Be Numeric", kTitle, vbExclamation, &txtBillNo);
-        for (TextBox *t : {&txtMap, &txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode, &txtZipCode2, &txtDesc1,
-                           &txtDesc2, &txtDesc3, &txtDeedBook, &txtDeedPage})
-            if (t->Text().empty())
-                t->SetText(" ");
-        for (ComboBox *c : {&cboState, &cboLandUse})
-            if (c->Text().empty())
-                c->SetText(" ");
-        if (txtAcreage.Text().empty())
-            txtAcreage.SetText("0");
+        if (!NewBillGiven())
+            return;
     } else {
         mstrIBillNo = vb::FixedLength(mrsMaster.IsOpen() && !mrsMaster.Eof() ? mrsMaster["IBillNo"].text() : "", 5);
     }
@@ -629,18 +443,11 @@ void frmAdjustTaxBill::cmdAccept_Click()
     try {
         db::Transaction tx(gcnDatabase);
         if (action == ActionAdd) {
-            db::Recordset taken;
-            taken.Open("Select BillNo from TCMaster where BillNo=?", gcnDatabase, {billNo});
-            const bool onFile = !taken.Eof();
-            taken.Close();
-            if (onFile) {
+            if (ledger::BillOnFile(billNo)) {
                 refusal = "Bill number " + vb::Trim(billNo) + " is already on file. The new tax bill was not added.";
             } else {
-                if (!TypedBillNumbers()) {
-                    gcnDatabase.Execute("Update TCBillNum set BillNum=?", {mlngBillNum + 1});
-                    if (gcnDatabase.RecordsAffected() == 0)
-                        gcnDatabase.Execute("Insert into TCBillNum (BillNum) values (?)", {mlngBillNum + 1});
-                }
+                if (!TypedBillNumbers())
+                    ledger::AdvanceAddedBillCounter(mlngProposedBillNum);
                 db::Params p{mstrDistrict,      mstrWard,          txtControl.Text(),  billNo,
                              mstrIBillNo,       mvIntNo,           txtName.Text(),     txtMap.Text(),
                              txtAddr1.Text(),   txtAddr2.Text(),   txtCity.Text(),     cboState.Text(),
@@ -656,26 +463,15 @@ void frmAdjustTaxBill::cmdAccept_Click()
                     std::string("Insert into TCMaster (District, Ward, Control, BillNo, IBillNo, IntNo, Name, Map, "
                                 "Addr1, Addr2, City, State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, Acreage, "
                                 "LandUse, LDesc, OldLand, OldImpr, AssLand, AssImpr, DeedBook, DeedPage, ") +
-                        amountColumns + ", AdjFlag, PayFlag, CAddrFlag, IntDate) values (" + Marks(p.size()) + ")",
+                        amountColumns + ", AdjFlag, PayFlag, CAddrFlag, IntDate) values (" + ParameterMarks(p.size()) + ")",
                     p);
                 gcnDatabase.Execute(
                     "Insert into TCAdds (Control, BillNo, IBillNo, AdjDate, Reason) values (?, ?, ?, ?, ?)",
                     {txtControl.Text(), billNo, mstrIBillNo, vb::Date::today(), txtReason.Text()});
             }
         } else {
-            // The bill as it stands now, not as it stood when it was looked up.
-            db::Recordset now;
-            now.Open("Select PayFlag from TCMaster where BillNo=?", gcnDatabase, {billNo});
-            const bool missing = now.Eof();
-            const std::string payFlag = missing ? "" : now["PayFlag"].text();
-            now.Close();
-            if (missing)
-                refusal = "Bill Number Not On File";
-            else if (IsPaidInFull(payFlag))
-                refusal = "This tax bill has been paid since it was looked up. Nothing was recorded.";
-            else if (payFlag == "X")
-                refusal = "This tax bill has been exonerated since it was looked up. Nothing was recorded.";
-            else {
+            refusal = ChangedSinceLookUp(billNo);
+            if (refusal.empty()) {
                 gcnDatabase.Execute(action == ActionAdjust
                                         ? "Update TCMaster set AdjFlag='A' where BillNo=?"
                                         : "Update TCMaster set AdjFlag='A', PayFlag='X' where BillNo=?",
@@ -695,7 +491,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
                     std::string("Insert into TCAdjust (Control, BillNo, AdjNo, IntNo, IBillNo, Name, Map, Addr1, "
                                 "Addr2, City, State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, Acreage, LandUse, LDesc, "
                                 "OldLand, OldImpr, AssLand, AssImpr, IntDate, DeedBook, DeedPage, ") +
-                        amountColumns + ", AdjDate, Reason, AdjFlag) values (" + Marks(p.size()) + ")",
+                        amountColumns + ", AdjDate, Reason, AdjFlag) values (" + ParameterMarks(p.size()) + ")",
                     p);
             }
         }
@@ -704,19 +500,8 @@ void frmAdjustTaxBill::cmdAccept_Click()
     } catch (const vb::Error &e) {
         failure = e.description();
     }
-    if (!refusal.empty()) {
-        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
-        mbBusy = false;
-        mbAccepting = false;
-        cmdClearScreen_Click();
+    if (!Recorded(refusal, failure, action))
         return;
-    }
-    if (!failure.empty()) {
-        MsgBox(std::string(kNotSaved[action]) + "\r\n" + failure, vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
-        mbAccepting = false;
-        return;
-    }
 
     if (gbQueryTCOpen)
         RefreshAfterSave(school::RequeryTaxpayerQuery);
@@ -740,13 +525,7 @@ void frmAdjustTaxBill::cmdClearScreen_Click()
         t->SetText("");
     cboState.SetText("");
     cboLandUse.SetText("");
-    mstrLDesc = std::string(30, ' ');
-    WaitForAction();
-    cboAction.SetListIndex(-1);
-    if (!mbAccepting)
-        mbBusy = false;
-    if (!gbFromQuery)
-        cboAction.SetFocus();
+    ClearScreenDone();
 }
 
 void frmAdjustTaxBill::cmdPaymentInfo_Click()

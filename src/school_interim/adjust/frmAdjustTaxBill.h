@@ -44,10 +44,9 @@ public:
 
     void Form_Load() override;
 
-    void cboAction_Click();
-    void txtBillNo_LostFocus();
-    void cmdAccept_Click();
-    void cmdClearScreen_Click();
+    void txtBillNo_LostFocus() override;
+    void cmdAccept_Click() override;
+    void cmdClearScreen_Click() override;
     void cmdPaymentInfo_Click();
     void txtAssLand_LostFocus();
     void txtAssImpr_LostFocus();
@@ -57,36 +56,24 @@ public:
     void txtOldImpr_LostFocus();
 
     void ComputeAmountsFromAssessment();
-    void ComputeDiscountPenalty();
+    void ComputeDiscountPenalty() override;
 
-    bool mbAccepting = false;
-    int mintNextAdjNo = 0;
-    std::string mstrLDesc = std::string(30, ' ');
     std::string mstrIBillNo = std::string(5, ' ');
-    vb::Currency mcurSDiscount, mcurSPenalty, mcurS1Discount, mcurS1Penalty;
-
-    // District and Ward "060" or "110" type the number of an added bill.
-    bool TypedBillNumbers() const;
 
 private:
-    void WaitForAction();
+    void WaitForAction() override;
     void LookUpBill(); // the reads of txtBillNo_LostFocus
-    void ChooseAdd();
+    void ChooseAdd() override;
     void ReadyForEntry();
-    void ShowBillOnForm();
+    void ShowBillOnForm() override;
     void ShowBillAmounts();
-    void ShowChangedAddress();
     InterimRates Rates() const;
     void AssessmentLeft(forms::TextBox &box, const char *message);
-    void FaceLeft(forms::TextBox &box, const char *message);
     void OldAssessmentLeft(forms::TextBox &box, const char *message);
-    void Refuse(const std::string &message, const std::string &title, int icon, forms::Control *focus);
 
-    std::string mstrDistrict, mstrWard;
+    forms::TextBox &ReasonBox() override { return txtReason; }
+
     vb::Variant mvIntNo;
-    db::Recordset mrsDistrict, mrsMillfile, mrsBillNum, mrsMaster, mrsAdjust, mrsAddress;
-    const db::Recordset *mrsBill = nullptr; // mrsMaster, or mrsAdjust on its last row
-    long mlngBillNum = 0;                   // the counter value behind the proposed added bill
 };
 
 } // namespace school_interim

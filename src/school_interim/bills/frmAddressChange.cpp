@@ -6,7 +6,7 @@ namespace school_interim {
 
 namespace {
 
-const ::frmAddressChange::Edition kInterimEdition{9900, 6325, false, false, false, false, SchoolAmountColumns};
+const ::frmAddressChange::AddressChangeSettings kInterimEdition{9900, 6325, false, false, false, false, SchoolAmountColumns};
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "InterimDistribution.h"
 
-#include "Installation.h"
+#include "ledger/Installation.h"
 #include "ProgramPaths.h"
 #include "MdlODBC.h"
 #include "MdlPublicFunctions.h"
@@ -43,7 +43,7 @@ std::string InterimDistributionLine(const db::Recordset &row, bool isVoid, std::
 
 std::pair<int, int> frmCreateDistributionFile::FormSize() const { return {4920, 3737}; }
 
-void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, const Installation &,
+void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, const ledger::Installation &,
                                        std::vector<OutputFile> &files, std::string &why) const
 {
     std::string line = InterimDistributionLine(row, isVoid, why);

@@ -27,8 +27,8 @@ std::string InterimDistributionLine(const db::Recordset &row, bool isVoid, std::
 class frmCreateDistributionFile : public ::frmCreateDistributionFile {
 protected:
     std::pair<int, int> FormSize() const override;
-    void AddRow(const db::Recordset &row, bool isVoid, const Installation &inst, std::vector<OutputFile> &files,
-                std::string &why) const override;
+    void AddRow(const db::Recordset &row, bool isVoid, const ledger::Installation &inst,
+                std::vector<OutputFile> &files, std::string &why) const override;
 };
 
 // Copies the distribution file itself to the desktop; nothing is zipped.

@@ -1,5 +1,6 @@
 #include "frmPrintReturnsProof.h"
 
+#include "FlagConditions.h"
 #include "reports/returns/ReturnBills.h"
 
 namespace school_interim {
@@ -20,9 +21,8 @@ frmPrintReturnsProof::Layout frmPrintReturnsProof::PageLayout() const
 std::string frmPrintReturnsProof::Selection() const
 {
     // A Null face counts as none, so a bill still owing its other school tax is
-    // listed; a Null or empty flag is unpaid.
-    return "Select * from TCMaster where (PayFlag = ' ' or PayFlag = '' or PayFlag is null) and "
-           "nz(School,0)+nz(School1,0) > 0 Order by BillNo";
+    // listed.
+    return "Select * from TCMaster where " + BlankFlag("PayFlag") + " and nz(School,0)+nz(School1,0) > 0 Order by BillNo";
 }
 
 std::optional<frmPrintReturnsProof::Amounts> frmPrintReturnsProof::AmountsOf(const db::Recordset &,

@@ -6,7 +6,7 @@ namespace school_interim {
 
 namespace {
 
-const reports::SummaryReportForm::Edition kInterim{
+const reports::SummaryReportForm::SummaryReportSettings kInterim{
     4800,
     3600,
     "Print Receipt Report",
@@ -22,7 +22,7 @@ const reports::SummaryReportForm::Edition kInterim{
 
 frmPrintSummaryReport::frmPrintSummaryReport() : SummaryReportForm(kInterim) {}
 
-void frmPrintSummaryReport::ReadBodyNames() { mstrS1TaxName = SecondLevyName(District() + Ward()); }
+void frmPrintSummaryReport::ReadBodyNames() { mstrS1TaxName = SecondLevyName(District() + Ward(), "School1"); }
 
 void frmPrintSummaryReport::TakeAdjustments(const AdjustmentWalkResult &walk)
 {

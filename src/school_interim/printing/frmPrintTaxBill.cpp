@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "frmPrintTaxBill.h"
 
 #include "core/Database.h"
@@ -87,10 +88,10 @@ frmPrintTaxBill::frmPrintTaxBill() : BillLookupForm(5925, {"Enter Bill Number", 
         place(p, false);
     lblDeedSlash.SetCaption("/");
     lblDeedSlash.SetAlignment(Alignment::Center);
-    lblDeedSlash.Move(6420, 1800, 120, 255);
+    lblDeedSlash.Move(6495, 1800, 105, 255);
     lblZipDash.SetCaption("-");
     lblZipDash.SetAlignment(Alignment::Center);
-    lblZipDash.Move(3300, 2160, 120, 255);
+    lblZipDash.Move(3375, 2160, 105, 255);
 
     cmdClearScreen.SetCaption("Clear Screen");
     cmdClearScreen.Move(600, 4920, 1215, 375);
@@ -140,7 +141,7 @@ std::string frmPrintTaxBill::ReadPrintValues()
     mstrTwpboro = rsTwpboro["Twpboro"].text();
     mstrDistrictWard = rsTwpboro["District"].text() + rsTwpboro["Ward"].text();
     rsMillfile = db::Recordset();
-    rsMillfile.Open("Select * from Millfile where District+Ward = ?", gcnDatabase, {district + ward});
+    ledger::OpenInstallationMillfile(rsMillfile, district, ward);
     if (rsMillfile.Eof())
         return "There is no Millfile row for the installation.";
     mstrNoticeTitle = NoticeTitle(rsMillfile["TaxYear"].text(), rsTwpboro["SchoolName"].text());

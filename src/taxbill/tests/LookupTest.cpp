@@ -15,19 +15,6 @@ namespace {
 
 using namespace forms;
 
-TEST(BillNumberKeyTest, DigitsAreRightJustifiedAndOtherTextIsNeverReadAsANumber)
-{
-    const struct {
-        const char *typed;
-        const char *key;
-    } cases[] = {
-        {"12", "   12"},   {"00012", "   12"}, {" 12 ", "   12"}, {"", "     "},  {"A0001", "A0001"},
-        {"12.7", " 12.7"}, {"1E3", "  1E3"},   {"X12", "  X12"},   {"123456", "123456"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(BillNumberKey(c.typed), c.key) << c.typed;
-}
-
 using LookupTest = TaxBillTest;
 
 TEST_F(LookupTest, ShowsTheBillRightJustifiedAndMovesToOK)
@@ -163,6 +150,22 @@ TEST_F(LookupTest, APaidBillNamesItsLastReceiptAndStaysPrintable)
         LookUp(form, "1");
         dialogs.Verify();
     }
+}
+
+// A voided receipt paid nothing: the message names the latest one that stands.
+TEST_F(LookupTest, APaidBillNamesItsLatestReceiptNotVoided)
+{
+    AddReceipt("201904020003", "EARLIER", "99", "10", "F");
+    AddReceipt("201905010007", "JOHN SMITH", "1001", "285.25", "F");
+    Execute("Update TCReceipt set VDate = '05/02/2019' where Recnum = '201905010007'");
+    Execute("Insert into TCVoidReceipt (BillNo, Recnum, County) values (?, '201905010007', -285.25)", {kBill});
+    frmPrintTaxBill &form = OpenForm();
+    dialogs.ExpectMessage({"Bill Paid In Full at Face by EARLIER - Receipt # 201904020003 - Check # 99\n\r\n\r"
+                           " Amount Paid $10.00",
+                           "Print Tax Bill", vbOKOnly | vbExclamation});
+    LookUp(form, "1");
+    dialogs.Verify();
+    EXPECT_TRUE(form.bBillLoaded);
 }
 
 TEST_F(LookupTest, FlagsWithoutTheirRowsLeaveTheBillAsBilled)

@@ -4,6 +4,7 @@
 #include "TempDatabase.h"
 
 #include "db/Connection.h"
+#include "db/OdbcConfig.h"
 #include "db/Recordset.h"
 #include "vb/Error.h"
 
@@ -178,6 +179,31 @@ TEST(SetupTool, RefusesToOverwriteAndKeepsFilesPrivate)
     EXPECT_EQ(std::filesystem::file_size(tmp.path()), size);
     db::Connection c = tmp.open(); // still the original, two bills
     EXPECT_EQ(c.Execute("Select count(*) as N from TCMaster").Fields("N").toLong(), 2);
+}
+
+TEST(SetupTool, LeavesADataSourceOfAnotherDatabaseAloneUnlessToldToReplaceIt)
+{
+    TempDatabase office(Edition::County, 1);
+    const std::string dsn = office.dataSourceName();
+    ASSERT_EQ(db::lookupDataSource(dsn), office.path());
+
+    setup::SetupOptions o;
+    o.edition = setup::Edition::County;
+    o.folder = office.folder() + "/trial";
+    o.bills = 3;
+    try {
+        setup::createDatabase(o);
+        ADD_FAILURE() << "the office's data source was re-pointed";
+    } catch (const setup::SetupError &e) {
+        EXPECT_NE(std::string(e.what()).find("already points at " + office.path()), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(o.folder + "/Taxcoll-R.mdb"));
+    EXPECT_EQ(db::lookupDataSource(dsn), office.path());
+
+    o.replace = true;
+    const std::string trial = setup::createDatabase(o);
+    EXPECT_EQ(db::lookupDataSource(dsn), trial);
+    db::removeDataSource(dsn);
 }
 
 TEST(SetupTool, GivesEveryPrinterRoleTheDeviceItIsGiven)

@@ -71,6 +71,9 @@ public:
     void RefuseAuth(bool v) { refuseAuth_ = v; }
     void RefuseRecipient(bool v) { refuseRecipient_ = v; }
     void RequireAuth(bool v) { requireAuth_ = v; }
+    // The mechanisms the greeting offers ("PLAIN" unless told), of which the sink
+    // takes PLAIN and CRAM-MD5 (any answer to its challenge signs on).
+    void OfferAuth(const std::string &mechanisms) { offered_ = mechanisms; }
 
     // The steps of a conversation up to the message taken: the greeting, each
     // command and the end of the message's data. From step n (1-based) of the
@@ -201,9 +204,17 @@ private:
             }
             std::string cmd = Upper(line.substr(0, 4));
             if (cmd == "EHLO") {
-                Say(c, "250-sink\r\n250-AUTH PLAIN\r\n250 8BITMIME");
+                Say(c, "250-sink\r\n250-AUTH " + offered_ + "\r\n250 8BITMIME");
             } else if (cmd == "HELO") {
                 Say(c, "250 sink");
+            } else if (cmd == "AUTH" && Upper(line).rfind("AUTH CRAM-MD5", 0) == 0) {
+                Say(c, "334 PDEyMzQ1QHNpbms+"); // <12345@sink>
+                std::string answer;
+                if (!ReadLine(c, buffer, answer))
+                    return;
+                m.auth = "CRAM-MD5 " + DecodeBase64(answer);
+                authed = !refuseAuth_;
+                Say(c, refuseAuth_ ? "535 5.7.8 Authentication credentials invalid" : "235 2.7.0 Authentication successful");
             } else if (cmd == "AUTH") {
                 std::string arg = line.size() > 11 ? line.substr(11) : "";
                 if (arg.empty()) {
@@ -263,6 +274,7 @@ private:
 
     int listen_ = -1;
     int port_ = 0;
+    std::string offered_ = "PLAIN";
     std::atomic<bool> stop_{false};
     std::atomic<bool> refuseAuth_{false}, refuseRecipient_{false}, requireAuth_{false};
     std::atomic<int> refuseStep_{0}, steps_{0};

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHash>
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTextBlock>
@@ -127,6 +129,19 @@ constexpr CursorEntry kCursors[] = {
     {1, Qt::ArrowCursor}, {2, Qt::CrossCursor},   {3, Qt::IBeamCursor},
     {11, Qt::WaitCursor}, {12, Qt::ForbiddenCursor}, {13, Qt::BusyCursor},
 };
+
+// Pictures the desktop draws itself, by name: the arrows of the search buttons.
+struct StandardPicture {
+    const char *name;
+    QStyle::StandardPixmap icon;
+};
+constexpr StandardPicture kStandardPictures[] = {
+    {"arrow-left", QStyle::SP_ArrowLeft},
+    {"arrow-right", QStyle::SP_ArrowRight},
+};
+
+// The desktop's grey text of a disabled box, on its white back.
+const QColor kDisabledBoxText(0x6D, 0x6D, 0x6D);
 
 int ShiftOf(Qt::KeyboardModifiers m)
 {
@@ -249,6 +264,10 @@ struct View::Impl {
         if (name.empty())
             return {};
         QImage img = options.loadPicture ? options.loadPicture(name) : QImage(ToQ(name));
+        if (img.isNull())
+            for (const auto &e : kStandardPictures)
+                if (name == e.name)
+                    return QApplication::style()->standardIcon(e.icon).pixmap(16, 16);
         return QPixmap::fromImage(img);
     }
 
@@ -316,6 +335,11 @@ struct View::Impl {
         UpdateMainWindowGeometry();
         if (!mdi || !mainWindow || !mainWindow->isVisible())
             return;
+        for (auto &fv : forms)
+            if (fv->sub && fv->form->IsLoaded() && !fv->form->EnabledFlag()) {
+                Depth depth(applying);
+                ApplyForm(*fv, Prop::Geometry);
+            }
         QSize s = mdi->viewport()->size();
         if (app.ClientWidth() != s.width() * tpp || app.ClientHeight() != s.height() * tpp)
             app.SetClientArea(s.width() * tpp, s.height() * tpp);
@@ -525,6 +549,11 @@ struct View::Impl {
                 break;
             QRect r = Pixels(form.Left(), form.Top(), form.Width(), form.Height());
             if (fv.sub) {
+                // The backdrop is the client area's size as the program started;
+                // it never makes the workspace scroll (an empty window shows no
+                // scroll bars).
+                if (!form.EnabledFlag())
+                    r.setSize(r.size().boundedTo(mdi->contentsRect().size()));
                 // The model's size is the outer size, frame and caption included.
                 fv.sub->setFixedSize(r.size().expandedTo(QSize(1, 1)));
                 fv.sub->move(r.topLeft());
@@ -680,6 +709,10 @@ struct View::Impl {
         }
         }
         cv->widget = w;
+        // The runtime draws labels on the form itself, beneath every other
+        // control: a caption's empty part never hides the box beside it.
+        if (c.Kind() == ControlKind::Label)
+            w->lower();
         Tame(w);
         widgets.insert(w, {&fv, raw});
         fv.byControl[&c] = raw;
@@ -709,6 +742,16 @@ struct View::Impl {
         // A disabled control keeps the desktop's grey text.
         pal.setColor(QPalette::Active, foreRole, fore);
         pal.setColor(QPalette::Inactive, foreRole, fore);
+        // A label of its own enabled keeps its colour inside a disabled frame, as
+        // the runtime draws it: the captions of the amounts stay readable.
+        if (c.Kind() == ControlKind::Label && c.EnabledFlag())
+            pal.setColor(QPalette::Disabled, foreRole, fore);
+        if (c.Kind() == ControlKind::TextBox) {
+            // The collector reads amounts in disabled display boxes: their
+            // back stays the box's own and their grey text dark enough to read.
+            pal.setColor(QPalette::Disabled, backRole, back);
+            pal.setColor(QPalette::Disabled, foreRole, kDisabledBoxText);
+        }
         w->setPalette(pal);
     }
 
@@ -721,6 +764,8 @@ struct View::Impl {
         switch (p) {
         case Prop::Enabled:
             w->setEnabled(c.EnabledFlag());
+            if (c.Kind() == ControlKind::Label)
+                ApplyColours(cv);
             return;
         case Prop::Visible:
             w->setVisible(c.VisibleFlag());
@@ -1039,8 +1084,11 @@ struct View::Impl {
         case Prop::Columns:
         case Prop::Rows:
             g->Model()->Reload();
+            // A column at least as wide as its caption: a cut heading ("Addr")
+            // says nothing.
             for (int i = 0; i < grid.ColumnCount(); ++i)
-                t->setColumnWidth(i, int(std::lround(grid.Column(i).Width / tpp)));
+                t->setColumnWidth(i, std::max(int(std::lround(grid.Column(i).Width / tpp)),
+                                              t->horizontalHeader()->sectionSizeHint(i)));
             ApplyGrid(cv, Prop::CurrentRow);
             break;
         case Prop::CurrentRow: {
@@ -1120,6 +1168,10 @@ struct View::Impl {
         if (Control *c = app.Focused()) {
             if (ControlView *cv = Find(c); cv && cv->widget) {
                 QWidget *w = FocusWidget(*cv);
+                // Styles draw the focus (a button's focus frame) only in a
+                // window that has seen the keyboard move it; the model moves
+                // it by keys and by code alike, so it is always shown.
+                w->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
                 if (!w->hasFocus()) {
                     w->setFocus(Qt::OtherFocusReason);
                     // The box shows its selection again (Qt drops it when the focus leaves).
@@ -1256,6 +1308,38 @@ struct View::Impl {
         return false;
     }
 
+    // Ctrl+F4 closes the active child window, as in any multiple-document window.
+    static bool ClosesChildKey(const QKeyEvent *e)
+    {
+        return e->key() == Qt::Key_F4 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    }
+    bool CloseActiveChild()
+    {
+        Form *form = app.ActiveForm();
+        if (!form || !form->IsMDIChild())
+            return false;
+        Forward(nullptr, [&] { app.CloseBox(*form); });
+        return true;
+    }
+
+    // F10, or Alt pressed and let go alone, opens the menu bar at its first
+    // menu, so the menus stay reachable while a form's buttons hold the
+    // menus' letters.
+    bool OpenMenuBar()
+    {
+        if (!mainWindow || !mainWindow->isVisible() || app.ModalForm())
+            return false;
+        QMenuBar *bar = mainWindow->menuBar();
+        for (QAction *a : bar->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                mainWindow->activateWindow();
+                bar->setActiveAction(a);
+                return true;
+            }
+        return false;
+    }
+    bool altAlone = false; // Alt is down and no other key came since
+
     static bool HandledKey(const QKeyEvent *e)
     {
         int k = e->key();
@@ -1300,6 +1384,8 @@ struct View::Impl {
                     Copy();
                     app.Nav(NavKey::Delete);
                 }
+            } else if (ctrl && k == Qt::Key_A && dynamic_cast<TextBox *>(target)) {
+                app.SelectAll();
             } else if (ctrl && k >= Qt::Key_A && k <= Qt::Key_Z) {
                 app.KeyPress(k - Qt::Key_A + 1); // the control character, as the runtime passes it
             } else if (GridKey(target, k)) {
@@ -1376,6 +1462,28 @@ struct View::Impl {
         }
         auto *e = static_cast<QKeyEvent *>(event);
         auto mods = e->modifiers() & ~Qt::KeypadModifier;
+        if (event->type() == QEvent::KeyRelease) {
+            bool open = e->key() == Qt::Key_Alt && altAlone && !e->isAutoRepeat();
+            altAlone = false;
+            return open && OpenMenuBar();
+        }
+        // Any other key (a menu's Alt+letter reaches the menu bar as a shortcut
+        // and never as a key press) makes Alt no longer alone.
+        if (e->key() != Qt::Key_Alt)
+            altAlone = false;
+        else if (event->type() == QEvent::KeyPress && !e->isAutoRepeat())
+            altAlone = !(mods & ~Qt::AltModifier);
+        if (ClosesChildKey(e) || (e->key() == Qt::Key_F10 && mods == Qt::NoModifier)) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                e->accept();
+                return true;
+            }
+            if (e->key() == Qt::Key_F10)
+                OpenMenuBar();
+            else
+                CloseActiveChild();
+            return true;
+        }
         if (Control *focused = app.Focused(); focused && OpensListKey(e) &&
             IsControlKind(*focused, {ControlKind::ComboBox, ControlKind::DriveListBox})) {
             if (event->type() == QEvent::ShortcutOverride)
@@ -1630,7 +1738,11 @@ struct View::Impl {
             if (applying && type != QEvent::ShortcutOverride)
                 return true;
             return KeyEvent(t, event);
+        case QEvent::KeyRelease:
+            return !applying && KeyEvent(t, event);
         case QEvent::MouseButtonPress:
+            altAlone = false;
+            return MouseEvent(t, w, event);
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
@@ -1764,6 +1876,7 @@ bool View::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
+    case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
     case QEvent::InputMethod:
     case QEvent::MouseButtonPress:
@@ -1802,6 +1915,15 @@ int View::MsgBox(const std::string &prompt, int style, const std::string &title)
         parent = d->mainWindow;
     MessageBox box(icon, ToQ(title), BreakLines(prompt), hasCancel || answers.size() == 1, parent);
     box.setTextFormat(Qt::PlainText);
+    // A window manager cuts a title wider than the box ("Re... nt"): the box is
+    // made as wide as its title needs, with room for the frame's buttons.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        int need = QFontMetrics(titleFont).horizontalAdvance(ToQ(title)) + 120;
+        grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     std::vector<std::pair<QAbstractButton *, int>> buttons;
     for (int answer : answers)
         for (const auto &b : kAnswerButtons)

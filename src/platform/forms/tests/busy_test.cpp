@@ -1,6 +1,7 @@
 // The busy flag of the data-entry forms: a mouse-down on a button comes before
 // the LostFocus of the box it takes the focus from, so that box's check stays
-// silent while a button is pressed; the keyboard gets the check.
+// silent while a button is pressed, by the mouse or by its access key; Tab
+// gets the check.
 #include "forms/FormDriver.h"
 
 #include "vb/Runtime.h"
@@ -89,13 +90,11 @@ TEST_F(BusyFlag, TabWithHalfTypedDateSpeaksAndKeepsTheFocus)
     EXPECT_EQ(form.txtDate.Text(), "12/3");
 }
 
-TEST_F(BusyFlag, AccessKeyHasNoMouseDownSoTheCheckSpeaks)
+TEST_F(BusyFlag, ExitByItsAccessKeyIsAPressAndClosesSilently)
 {
-    dialogs.ExpectMessage("Invalid Date");
     driver.Press(form.cmdExit);
-    // The focus went back to the box, so the button got neither focus nor Click.
-    EXPECT_TRUE(form.IsLoaded());
-    EXPECT_EQ(driver.FocusedName(), "txtDate");
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 TEST_F(BusyFlag, AfterAButtonsWorkTheChecksSpeakAgain)

@@ -27,6 +27,7 @@ std::string KeyName(int k)
 
 class frmEventLog : public Form {
 public:
+    Label lblBillNo{this, "lblBillNo"};
     TextBox txtBillNo{this, "txtBillNo"};
     TextBox txtPayor{this, "txtPayor"};
     Frame fraSearch{this, "fraSearch"};
@@ -43,6 +44,7 @@ public:
     frmEventLog() : Form("frmEventLog")
     {
         SetMDIChild(true);
+        lblBillNo.SetCaption("Bi&ll #:");
         txtBillNo.SetMaxLength(5);
         optName.SetCaption("&Name");
         optBill.SetCaption("&Bill #");
@@ -155,9 +157,12 @@ const Script kScripts[] = {
     {"MouseOnButtonMouseDownBeforeLostFocusThenClick",
      [](FormDriver &d, frmEventLog &f) { d.Click(f.cmdExit); },
      {"cmdExit.MouseDown", "txtBillNo.LostFocus", "cmdExit.GotFocus", "cmdExit.Click"}},
-    {"AccessKeyFocusThenClickWithoutMouseDown",
+    {"AccessKeyOnButtonIsAPressMouseDownFirst",
      [](FormDriver &d, frmEventLog &f) { d.Press(f.cmdExit); },
-     {"txtBillNo.LostFocus", "cmdExit.GotFocus", "cmdExit.Click"}},
+     {"cmdExit.MouseDown", "txtBillNo.LostFocus", "cmdExit.GotFocus", "cmdExit.Click"}},
+    {"AccessKeyOnButtonWithoutMouseDownHandler",
+     [](FormDriver &d, frmEventLog &f) { d.Press(f.cmdCancel); },
+     {"txtBillNo.LostFocus", "cmdCancel.GotFocus", "cmdCancel.Click"}},
     {"EnterClicksDefaultWithoutFocusChange",
      [](FormDriver &d, frmEventLog &) { d.Keys("1"); d.Enter(); },
      {"txtBillNo.KeyPress(1,)", "txtBillNo.Change(1)", "cmdAccept.Click"}},
@@ -249,7 +254,7 @@ const Script kScripts[] = {
          f.log.clear();
          d.Press(f.cmdAccept);
      },
-     {"txtBillNo.LostFocus", "txtBillNo.GotFocus"}},
+     {"cmdAccept.MouseDown", "txtBillNo.LostFocus", "txtBillNo.GotFocus"}},
 };
 
 class EventOrder : public FormTest, public ::testing::WithParamInterface<Script> {};
@@ -310,6 +315,51 @@ TEST_F(FormTest, SelectedTextIsReplacedByTheKey)
     driver.Keys("x"); // a full box takes a key that replaces a selection
     EXPECT_EQ(form.txtBillNo.Text(), "1X5");
 }
+
+// How the focus arrived decides whether the box's text is selected: the
+// keyboard and a form opening select it all, so typing replaces what the box
+// offers (a date, an amount); a click or the code's SetFocus leaves the caret.
+struct Arrival {
+    const char *name;
+    std::function<void(FormDriver &, frmEventLog &)> arrive;
+    bool selectsAll;
+};
+
+const Arrival kArrivals[] = {
+    {"FormOpening", [](FormDriver &, frmEventLog &f) { f.Show(); }, true},
+    {"Tab", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Focus(f.cmdExit); d.Tab(); }, true},
+    {"ShiftTab", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Focus(f.txtPayor); d.ShiftTab(); }, true},
+    {"LabelAccessKey", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Focus(f.txtPayor); d.AccessKey('L'); }, true},
+    {"CtrlA", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Click(f.txtBillNo); d.Nav(NavKey::End); EXPECT_TRUE(App().SelectAll()); }, true},
+    // The caret at the end first: the box keeps whatever selection it had.
+    {"Click", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Nav(NavKey::End); d.Focus(f.txtPayor); d.Click(f.txtBillNo); }, false},
+    {"CodesSetFocus", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Nav(NavKey::End); d.Focus(f.txtPayor); f.txtBillNo.SetFocus(); }, false},
+};
+
+class FocusArrival : public FormTest, public ::testing::WithParamInterface<Arrival> {};
+
+TEST_P(FocusArrival, SelectsTheWholeTextOnlyFromTheKeyboardOrOpening)
+{
+    auto &form = Instance<frmEventLog>();
+    form.txtBillNo.SetText("12345"); // full: MaxLength 5
+    GetParam().arrive(driver, form);
+    ASSERT_EQ(driver.FocusedName(), "txtBillNo");
+    if (!GetParam().selectsAll) {
+        EXPECT_EQ(form.txtBillNo.SelLength(), 0);
+        return;
+    }
+    EXPECT_EQ(form.txtBillNo.SelText(), "12345");
+    form.log.clear();
+    driver.Keys("9");
+    // The key replaces the selection in a full box, through KeyPress then Change.
+    EXPECT_EQ(form.txtBillNo.Text(), "9");
+    EXPECT_EQ(form.log, (std::vector<std::string>{"txtBillNo.KeyPress(9,12345)", "txtBillNo.Change(9)"}));
+    driver.Keys("876543");
+    EXPECT_EQ(form.txtBillNo.Text(), "98765"); // MaxLength holds after the replacement
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FocusArrival, ::testing::ValuesIn(kArrivals),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, OnlyOneDefaultAndOneCancelButtonPerForm)
 {

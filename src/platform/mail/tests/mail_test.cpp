@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 using testing_smtp::SmtpSink;
@@ -77,17 +78,49 @@ TEST_F(MailTest, OneMessageWithSubjectTextRecipientAndAttachment)
     EXPECT_TRUE(m.auth.empty());
 }
 
-TEST_F(MailTest, AccountSignsOnWithThePasswordOfItsFile)
+TEST_F(MailTest, AnAccountNeedsTlsUnlessSecurityNoneIsWrittenAndThenSignsOnOnlyByChallenge)
 {
     settings.Account = "collector";
     settings.PasswordFile = Write("mail.pw", "s3cret-Pass\n");
     sink.RequireAuth(true);
-    mail::Session s;
-    s.SignOn(settings);
-    ComposeOne(s, Write("a.zip", "zip"));
-    s.Send();
-    ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_EQ(sink.Messages()[0].auth, std::string("\0collector\0s3cret-Pass", 22));
+    struct Case {
+        const char *what;
+        std::optional<mail::Security> security;
+        const char *offered;
+        bool sent;
+        const char *because; // part of the error, when not sent
+    } cases[] = {
+        // The sink speaks no TLS: the default asks for STARTTLS and goes no further.
+        {"security not written", std::nullopt, "PLAIN", false, "STARTTLS"},
+        {"security=none, the server takes only plain passwords", mail::Security::None, "PLAIN LOGIN", false,
+         "Set security=starttls or security=tls"},
+        {"security=none, the server takes a challenge", mail::Security::None, "PLAIN CRAM-MD5", true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.security = c.security;
+        sink.OfferAuth(c.offered);
+        size_t before = sink.Messages().size();
+        mail::Session s;
+        s.SignOn(settings);
+        ComposeOne(s, Write("a.zip", "zip"));
+        try {
+            s.Send();
+            EXPECT_TRUE(c.sent);
+        } catch (const mail::MailError &e) {
+            EXPECT_FALSE(c.sent) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.because), std::string::npos) << e.what();
+        }
+        sink.WaitIdle();
+        EXPECT_EQ(sink.Messages().size(), before + (c.sent ? 1 : 0));
+    }
+    // The password never went over the wire, neither in plain text nor encoded.
+    const std::string wire = sink.Transcript();
+    EXPECT_EQ(wire.find("AUTH PLAIN"), std::string::npos);
+    EXPECT_EQ(wire.find("AUTH LOGIN"), std::string::npos);
+    EXPECT_EQ(wire.find("s3cret"), std::string::npos);
+    ASSERT_FALSE(sink.Messages().empty());
+    EXPECT_EQ(sink.Messages().back().auth.rfind("CRAM-MD5 collector ", 0), 0u) << sink.Messages().back().auth;
 }
 
 TEST_F(MailTest, APasswordFileOthersCanReadIsRefusedWithoutShowingThePassword)
@@ -125,7 +158,9 @@ TEST_F(MailTest, RefusalsOfTheServerAreErrorsWithoutThePassword)
     fs::path attachment = Write("a.zip", "zip");
     {
         settings.Account = "collector";
+        settings.security = mail::Security::None;
         settings.PasswordFile = Write("mail.pw", "Wrong-Pass-123");
+        sink.OfferAuth("CRAM-MD5");
         sink.RefuseAuth(true);
         mail::Session s;
         s.SignOn(settings);
@@ -176,12 +211,22 @@ TEST(MailAddress, PrefixAndSecurityTexts)
     EXPECT_EQ(mail::BareAddress("smtp:a@b.example"), "a@b.example");
     EXPECT_EQ(mail::BareAddress(" SMTP: a@b.example "), "a@b.example");
     EXPECT_EQ(mail::BareAddress("a@b.example"), "a@b.example");
-    mail::Security s{};
+    std::optional<mail::Security> s;
     EXPECT_TRUE(mail::ParseSecurity("STARTTLS", s));
     EXPECT_EQ(s, mail::Security::StartTls);
     EXPECT_TRUE(mail::ParseSecurity("tls", s));
     EXPECT_EQ(s, mail::Security::Tls);
-    EXPECT_TRUE(mail::ParseSecurity("", s));
+    EXPECT_TRUE(mail::ParseSecurity(" None ", s));
     EXPECT_EQ(s, mail::Security::None);
+    EXPECT_TRUE(mail::ParseSecurity("", s));
+    EXPECT_FALSE(s.has_value()) << "not written: the default";
     EXPECT_FALSE(mail::ParseSecurity("maybe", s));
+
+    // Not written, the connection is encrypted exactly when a password goes over it.
+    mail::ServerSettings settings;
+    EXPECT_EQ(mail::SecurityFor(settings), mail::Security::None);
+    settings.Account = "collector";
+    EXPECT_EQ(mail::SecurityFor(settings), mail::Security::StartTls);
+    settings.security = mail::Security::None;
+    EXPECT_EQ(mail::SecurityFor(settings), mail::Security::None);
 }

@@ -109,6 +109,41 @@ TEST_F(PrinterTest, RightAlignmentCountsTrailingBlanks)
     EXPECT_DOUBLE_EQ(p.TextWidth("ab\nabcdef\nabc"), p.TextWidth("abcdef"));
 }
 
+// Widths are remembered per font, so a face, size or weight never answers with
+// another's width; a cut keeps the longest start that fits, at every width.
+TEST_F(PrinterTest, CutKeepsTheLongestStartThatFitsInEachFont)
+{
+    auto &p = prt();
+    p.FontName("ARIAL");
+    const std::string text = "WASHINGTON TOWNSHIP SCHOOL DIST 1,234,567.89";
+    struct Face {
+        double size;
+        bool bold;
+    };
+    std::vector<double> whole;
+    for (const Face f : {Face{8, false}, Face{8, true}, Face{12, true}, Face{8, false}}) {
+        p.FontSize(f.size);
+        p.FontBold(f.bold);
+        whole.push_back(p.TextWidth(text));
+        for (double width = -10; width < whole.back() + 100; width += 37) {
+            const std::string cut = p.CutToWidth(text, width);
+            ASSERT_EQ(text.rfind(cut, 0), 0u) << width;
+            if (cut.empty()) {
+                EXPECT_GT(p.TextWidth(text.substr(0, 1)), width);
+            } else {
+                EXPECT_LE(p.TextWidth(cut), width);
+            }
+            if (cut.size() < text.size()) {
+                EXPECT_GT(p.TextWidth(text.substr(0, cut.size() + 1)), width) << f.size << " " << width;
+            }
+        }
+        EXPECT_EQ(p.CutToWidth(text, whole.back()), text);
+    }
+    EXPECT_LT(whole[0], whole[1]);
+    EXPECT_LT(whole[1], whole[2]);
+    EXPECT_DOUBLE_EQ(whole[3], whole[0]);
+}
+
 TEST_F(PrinterTest, ScaleLeftMovesTheOrigin)
 {
     auto &p = prt();

@@ -1,5 +1,6 @@
 #include "shell/Shell.h"
 
+#include "ChildProcess.h"
 #include "EnvScope.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,13 @@
 #include <unistd.h>
 #include <cmath>
 
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -126,4 +133,119 @@ TEST(FileDateTime, IsTheLastChangeInLocalTime)
     double minutes = (vb::Date::now().serial() - when->serial()) * 24 * 60;
     EXPECT_LT(std::abs(minutes), 2.0);
     EXPECT_FALSE(shell::FileDateTime(t.path / "missing"));
+}
+
+namespace {
+
+// The process's umask for one scope.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : old_(::umask(mask)) {}
+    ~UmaskScope() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+fs::perms ModeOf(const fs::path &p) { return fs::status(p).permissions() & fs::perms::all; }
+
+} // namespace
+
+TEST(WriteFileSafely, NewFilesAndFoldersFollowTheUmask)
+{
+    for (mode_t mask : {mode_t(077), mode_t(022), mode_t(027)}) {
+        SCOPED_TRACE(mask);
+        TempFolder t;
+        UmaskScope scope(mask);
+        ASSERT_EQ(shell::WriteFileSafely(t.path / "County-130-05.txt", "LINE\r\n"), "");
+        EXPECT_EQ(ModeOf(t.path / "County-130-05.txt"), fs::perms(0666 & ~mask));
+        ASSERT_TRUE(shell::EnsureFolder(t.path / "Dist-R" / "inner"));
+        EXPECT_EQ(ModeOf(t.path / "Dist-R"), fs::perms(0777 & ~mask));
+        EXPECT_EQ(ModeOf(t.path / "Dist-R" / "inner"), fs::perms(0777 & ~mask));
+    }
+}
+
+TEST(RemoveLeftoversBeside, RemovesDeadPartialAndRestoringFilesOnly)
+{
+    TempFolder t;
+    const fs::path database = t.path / "Taxcoll-R.mdb";
+    const char *leftovers[] = {
+        ".Taxcoll-R.bkp.partial-Ab12Cd",
+        ".Taxcoll 2019-12-01 09-05-07 AM.tmp.partial-x9Y8z7",
+        ".Taxcoll-R.mdb.partial-000000",
+        ".MONDAY.BKP.partial-qwerty",
+        ".Taxcoll-R.mdb.restoring",
+        ".Taxcoll-R.mdb.restoring.partial-zzzzzz",
+    };
+    const char *kept[] = {
+        "Taxcoll-R.mdb", "Taxcoll-R.bkp", "Taxcoll 2019-12-01 09-05-07 AM.tmp",
+        "Taxcoll-R.bkp.partial-Ab12Cd",  // not hidden: not a name the copies make
+        ".Taxcoll-R.bkp.partial-Ab12",   // not six characters
+        ".Taxcoll-S.mdb.restoring",      // another database's
+        ".partial-abcdef",
+    };
+    for (const char *n : leftovers)
+        Write(t.path / n, "half");
+    for (const char *n : kept)
+        Write(t.path / n, "whole");
+    Write(t.path / ".Taxcoll-R.bkp.partial-LIVE01", "being written");
+    {
+        fixtures::HoldingProcess writer(
+            [&] { return ::flock(::open((t.path / ".Taxcoll-R.bkp.partial-LIVE01").c_str(), O_RDWR), LOCK_EX) == 0; });
+        shell::RemoveLeftoversBeside(database);
+        EXPECT_TRUE(fs::exists(t.path / ".Taxcoll-R.bkp.partial-LIVE01")) << "a live copy stays";
+    }
+    for (const char *n : leftovers)
+        EXPECT_FALSE(fs::exists(t.path / n)) << n;
+    for (const char *n : kept)
+        EXPECT_EQ(FileBytes(t.path / n), "whole") << n;
+    shell::RemoveLeftoversBeside(database);
+    EXPECT_FALSE(fs::exists(t.path / ".Taxcoll-R.bkp.partial-LIVE01")) << "its writer has gone";
+
+    // A claimed restoring copy stays while the claim lives.
+    Write(shell::RestoringName(database), "checking");
+    {
+        shell::FileClaim claim(shell::RestoringName(database));
+        fixtures::OutputOfChild([&] {
+            shell::RemoveLeftoversBeside(database);
+            return std::string();
+        });
+        EXPECT_TRUE(fs::exists(shell::RestoringName(database)));
+    }
+    shell::RemoveLeftoversBeside(database);
+    EXPECT_FALSE(fs::exists(shell::RestoringName(database)));
+}
+
+// Under a file-size limit the copy and the write fail as on a full disk: the
+// program goes on, says why, and leaves the old file and no partial one.
+TEST(IgnoreFileSizeSignal, AWriteOverTheLimitFailsInsteadOfEndingTheProgram)
+{
+    TempFolder t;
+    Write(t.path / "a.mdb", std::string(300000, 'x'));
+    Write(t.path / "a.bkp", "old backup");
+    auto overTheLimit = [&](bool ignore, int &status) {
+        return fixtures::OutputOfChild(
+            [&] {
+                if (ignore)
+                    shell::IgnoreFileSizeSignal();
+                rlimit limit{100000, 100000};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                return shell::CopyFileSafely(t.path / "a.mdb", t.path / "a.bkp") + "\n" +
+                       shell::WriteFileSafely(t.path / "dist.txt", std::string(200000, 'y'));
+            },
+            &status);
+    };
+    int status = 0;
+    std::string said = overTheLimit(true, status);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(said, "Cannot write " + (t.path / "a.bkp").string() + ": File too large\nCannot write " +
+                        (t.path / "dist.txt").string() + ": File too large");
+    EXPECT_EQ(FileBytes(t.path / "a.bkp"), "old backup");
+    EXPECT_FALSE(fs::exists(t.path / "dist.txt"));
+    EXPECT_EQ(EntriesIn(t.path), 2u) << "no partial file";
+
+    // Without it the limit ends the process, as it would end the program.
+    overTheLimit(false, status);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
 }

@@ -225,7 +225,7 @@ TEST_F(AddressReportTest, HeaderLines)
     Execute("Update tbl_District set IntNo = 1");
     Execute("Update tbl_Twpboro set BTFlag = 'B'");
     AddChange({});
-    Run(&frmPrintAddressReport::optControl, false, "3/1/2019", "3/31/19");
+    Run(&frmPrintAddressReport::optControl, false, "3/1/2019", "3/31/2019");
     const printing::Page &page = OnlyJob().pages[0];
     const double W = page.width;
     const printing::Item *title = page.FindText("Tax Collector Address Change Report");

@@ -118,8 +118,9 @@ TEST_P(ReturnsLayoutTest, ReturnsProof)
     EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{{}, {{"not yet fitted: a tax head", "WWWWWW TOT"}}});
     ExpectHeadingOnEveryPage(job, GetParam().wide ? "Tax Collector Returns Proof Report - County/Borough Interim #1"
                                                   : "Tax Collector Returns Proof Report - County/Township");
-    if (GetParam().wide)
+    if (GetParam().wide) {
         EXPECT_GE(job.pages.size(), 3u) << "the bills fill more than one page before the totals";
+    }
 }
 
 TEST_P(ReturnsLayoutTest, TaxReturns)

@@ -339,7 +339,7 @@ TEST_F(AdjustTaxBill, AcceptRefusesWhatCannotBeRecorded)
         Adjust("1");
         Retype(form.txtReason, c.reason);
         if (std::string(c.landUse) == "C")
-            Retype(form.txtPayment3, "1");
+            form.txtPayment3.SetText("1");
         if (std::string(c.payment1) != "$.00") {
             // A text left by pressing a button: the box's own check kept quiet.
             form.mbBusy = true;

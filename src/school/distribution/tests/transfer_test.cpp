@@ -62,7 +62,8 @@ TEST_F(SchoolTransferTest, RefusedNumbersAndARefusedMail)
     WriteDistributionFile();
     sink.RefuseRecipient(true);
     dialogs.ExpectMessage({"Error Sending Email - Please make sure that you have already created the distribution file "
-                           "and have entered the correct distribution number.",
+                           "and have entered the correct distribution number.\r\nThe message was not sent: RCPT "
+                           "failed: 550",
                            "Transfer Distribution By EMail", vbOKOnly});
     Transfer<school::frmTransferDistributionEMail>("05");
     EXPECT_TRUE(f.IsLoaded());

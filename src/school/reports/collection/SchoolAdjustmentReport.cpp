@@ -1,3 +1,4 @@
+#include "ledger/Installation.h"
 #include "SchoolAdjustmentReport.h"
 
 #include "Database.h"
@@ -15,7 +16,7 @@ void frmPrintAdjustmentReport::Form_Load()
         return;
     const vb::Variant intNo = IntNo();
     mbInterimBillNo = !intNo.isNull() && !intNo.isEmpty() && intNo.toDouble() != 0;
-    mrsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {District(), Ward()});
+    ledger::OpenInstallationMillfile(mrsMillfile, District(), Ward());
     if (!mrsMillfile.Eof()) {
         const std::string name = mrsMillfile["S1TaxName"].text();
         if (!vb::Trim(name).empty())

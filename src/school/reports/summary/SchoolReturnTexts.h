@@ -1,9 +1,25 @@
 #pragma once
-// The school returns forms' own message for a bill whose adjustment flag
-// promises a version that is not there; the others are the county forms'.
+// What the school returns forms share: their message for a bill whose adjustment
+// flag promises a version that is not there (the others are the county forms'),
+// and what an unpaid installment is returned at.
+#include "db/Recordset.h"
+#include "vb/Currency.h"
+
+#include <string>
+
 namespace school {
 
 inline constexpr const char *kIncompleteAdjustment =
     "The system has detected an incomplete adjustment transaction. Please contact SUPPORT.";
+
+// Installment n's (1 to 3) amount in the penalty period. One without a penalty
+// amount (the first installment's PenPayment1 is always 0) is returned at its
+// face, as the payment form takes it late.
+inline vb::Currency ReturnedInstallment(const db::Recordset &version, int n)
+{
+    const std::string i = std::to_string(n);
+    const vb::Currency withPenalty = version["PenPayment" + i].money();
+    return withPenalty.isZero() ? version["Payment" + i].money() : withPenalty;
+}
 
 } // namespace school

@@ -2,6 +2,8 @@
 
 #include "SchoolReturnTexts.h"
 
+#include "FlagConditions.h"
+
 #include "vb/Runtime.h"
 
 namespace school {
@@ -28,10 +30,9 @@ void frmPrintReturnsProof::ReadNames() { ReadMunicipality(); }
 std::string frmPrintReturnsProof::Selection() const
 {
     // Bills paid in part by installments count their unpaid installments only. The
-    // amount test binds to the installment bills alone, as written. A Null or
-    // empty flag is unpaid.
-    return "Select * from TCMaster where PayFlag = ' ' or PayFlag = '' or PayFlag is null or (PayFlag = 'I' and "
-           "(Pay1Flag = ' ' or Pay2Flag = ' ' or Pay3Flag = ' ')) and School+School1 > 0 Order by BillNo";
+    // amount test binds to the installment bills alone, as written.
+    return "Select * from TCMaster where " + BlankFlag("PayFlag") + " or (PayFlag = 'I' and (" + BlankFlag("Pay1Flag") +
+           " or " + BlankFlag("Pay2Flag") + " or " + BlankFlag("Pay3Flag") + ")) and School+School1 > 0 Order by BillNo";
 }
 
 std::optional<frmPrintReturnsProof::Amounts> frmPrintReturnsProof::AmountsOf(const db::Recordset &bill,
@@ -51,7 +52,7 @@ std::optional<frmPrintReturnsProof::Amounts> frmPrintReturnsProof::AmountsOf(con
         if (!vb::Trim(bill["Pay" + i + "Flag"].text()).empty())
             continue;
         owed.face[0] += version["Payment" + i].money();
-        owed.penaltyPeriod[0] += version["PenPayment" + i].money();
+        owed.penaltyPeriod[0] += ReturnedInstallment(version, n);
     }
     return owed;
 }

@@ -1,6 +1,7 @@
 #include "SchoolSummaryReport.h"
 
 #include "Database.h"
+#include "FlagConditions.h"
 #include "MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"
@@ -13,7 +14,7 @@ namespace {
 
 const char *kSums = "Select count(*) as TBills, sum(School) as TSchool, sum(School1) as TSch1Face";
 
-const reports::SummaryReportForm::Edition kSchool{
+const reports::SummaryReportForm::SummaryReportSettings kSchool{
     4925,
     3725,
     "Print Summary Report",
@@ -29,7 +30,7 @@ const reports::SummaryReportForm::Edition kSchool{
 
 frmPrintSummaryReport::frmPrintSummaryReport() : SummaryReportForm(kSchool) {}
 
-void frmPrintSummaryReport::ReadBodyNames() { mstrS1TaxName = SecondLevyName(District() + Ward()); }
+void frmPrintSummaryReport::ReadBodyNames() { mstrS1TaxName = SecondLevyName(District() + Ward(), "School1"); }
 
 void frmPrintSummaryReport::OpenDuplicateFigures()
 {
@@ -109,8 +110,8 @@ void frmPrintSummaryReport::OpenFurtherFigures()
                                                        t.name + " where Pay" + i + "Flag = 'P'");
         }
     }
-    OpenFigure(AllInstallmentsPaid,
-               "Select count(*) as TBills from TCMaster where Pay1Flag <> ' ' and Pay2Flag <> ' ' and Pay3Flag <> ' '");
+    OpenFigure(AllInstallmentsPaid, "Select count(*) as TBills from TCMaster where " + SetFlag("Pay1Flag") + " and " +
+                                        SetFlag("Pay2Flag") + " and " + SetFlag("Pay3Flag"));
 }
 
 void frmPrintSummaryReport::PrintPages()

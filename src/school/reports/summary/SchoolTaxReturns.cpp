@@ -1,8 +1,10 @@
+#include "ledger/Installation.h"
 #include "SchoolTaxReturns.h"
 
 #include "SchoolReturnTexts.h"
 
 #include "Database.h"
+#include "FlagConditions.h"
 #include "EditionSettings.h"
 #include "MdlPublicFunctions.h"
 
@@ -46,17 +48,18 @@ void frmPrintLeftForCollectionReport::ReadNames()
     rsTwpboro = db::Recordset();
     rsTwpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
     rsMillfile = db::Recordset();
-    rsMillfile.Open("Select * from Millfile where District=? and Ward=?", gcnDatabase, {district, ward});
+    ledger::OpenInstallationMillfile(rsMillfile, district, ward);
     strS1TaxName = rsMillfile.Eof() ? std::string() : rsMillfile["S1TaxName"].text();
 }
 
 std::string frmPrintLeftForCollectionReport::PayCondition(std::size_t source) const
 {
-    // A Null or empty flag is unpaid; the interim databases hold no installments.
-    const std::string unpaid = "PayFlag=' ' or PayFlag='' or PayFlag is null";
+    // The interim databases hold no installments.
+    const std::string unpaid = BlankFlag("PayFlag");
     if (source != 0)
-        return "(" + unpaid + ")";
-    return "(" + unpaid + " or (PayFlag = 'I' and (Pay1Flag = ' ' or Pay2Flag = ' ' or Pay3Flag = ' ')))";
+        return unpaid;
+    return "(" + unpaid + " or (PayFlag = 'I' and (" + BlankFlag("Pay1Flag") + " or " + BlankFlag("Pay2Flag") + " or " +
+           BlankFlag("Pay3Flag") + ")))";
 }
 
 std::optional<Amounts> frmPrintLeftForCollectionReport::AmountsOf(const db::Recordset &bill,
@@ -78,7 +81,7 @@ std::optional<Amounts> frmPrintLeftForCollectionReport::AmountsOf(const db::Reco
         if (!Blank(bill["Pay" + i + "Flag"]))
             continue;
         a.face[0] += v["Payment" + i].money();
-        a.penalty[0] += v["PenPayment" + i].money() - v["Payment" + i].money();
+        a.penalty[0] += ReturnedInstallment(v, n) - v["Payment" + i].money();
     }
     return a;
 }

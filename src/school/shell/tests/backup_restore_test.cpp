@@ -130,7 +130,10 @@ TEST_F(BackupRestoreTest, ARefusedRestoreLeavesThePreviousInstallationConnected)
         const char *message;
         const char *title;
     } cases[] = {
-        {"JUNK.BKP", vbYes, "This is not a valid tax collector database to restore!", kRestoreTitle},
+        {"JUNK.BKP", vbYes,
+         "This is not a valid tax collector database to restore!\r\nThe file is not an SQLite database: file is not a "
+         "database",
+         kRestoreTitle},
         {"JUNK.BKP", vbNo, "File Not Restored", "Restore Database"},
     };
     for (const Case &c : cases) {

@@ -142,7 +142,7 @@ TEST_F(StartupTest, AMissingDataSourceEndsTheProgramWithoutABackupQuestion)
     };
     Main &main = Instance<Main>();
     main.settings = &settings;
-    dialogs.ExpectMessage({"Tax Collector Database Not Available", "Tax Collector System", vbOKOnly});
+    dialogs.ExpectMessage({"Tax Collector Database Not Available\r\nData source name not found and no default driver specified: TC2019-NOWHERE", "Tax Collector System", vbOKOnly});
     main.Load();
     EXPECT_FALSE(main.IsLoaded());
     EXPECT_FALSE(gcnDatabase.IsOpen());

@@ -63,7 +63,7 @@ TEST_F(SchoolAddressReportTest, HeaderNamesTheSchoolOrItsInterim)
         SCOPED_TRACE(c.line);
         Execute("Update tbl_District set IntNo = ?", {vb::Variant(c.intNo)});
         printing::ClearRecordedJobs();
-        Run(&school::frmPrintAddressReport::optControl, false, "3/1/2019", "3/31/19");
+        Run(&school::frmPrintAddressReport::optControl, false, "3/1/2019", "3/31/2019");
         const printing::Page &page = OnlyJob().pages[0];
         const double W = page.width;
         const printing::Item *title = page.FindText("Tax Collector Address Change Report");

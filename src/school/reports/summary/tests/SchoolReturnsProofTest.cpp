@@ -152,3 +152,35 @@ TEST_F(SchoolReturnsProofTest, NullOrEmptyPayFlagIsUnpaid)
     EXPECT_EQ(f.ReturnTotals().Returns, 2);
     EXPECT_EQ(f.ReturnTotals().SchoolFace, M("150.00"));
 }
+
+namespace {
+
+// Installment 1 left unpaid after 2 and 3 were paid: its flag read blank
+// whichever way the blank is stored, and returned at its face, since it has no
+// penalty amount.
+TEST_F(SchoolReturnsProofTest, AnUnpaidFirstInstallmentIsReturnedAtItsFace)
+{
+    for (const char *blank : std::initializer_list<const char *>{" ", "", nullptr}) {
+        SCOPED_TRACE(blank ? "'" + std::string(blank) + "'" : std::string("Null"));
+        Execute("Delete from TCMaster");
+        printing::ClearRecordedJobs();
+        Bill b = Owing("    1", "LATE LEE", "330.00", "363.00");
+        b.payFlag = "I";
+        AddBill(b);
+        Execute("Update TCMaster set Pay1Flag = ?, Pay2Flag = 'F', Pay3Flag = 'P', Payment1 = 110, Payment2 = 110, "
+                "Payment3 = 110, PenPayment1 = 0, PenPayment2 = 121, PenPayment3 = 121",
+                {blank ? vb::Variant(std::string(blank)) : vb::Variant(vb::Null)});
+        school::frmPrintReturnsProof &f = Run();
+        const printing::Job &job = OnlyJob();
+        ASSERT_EQ(job.pages.size(), 2u);
+        EXPECT_THAT(LineOf(job.pages[0], "LATE LEE"), ElementsAre("1", "100001", "02-001-001", "LATE LEE", "$110.00",
+                                                                  "$.00", "$110.00"));
+        const printing::Page &totals = job.pages[1];
+        const printing::Item *penalty = totals.FindText("Total Penalty Amount:");
+        ASSERT_NE(penalty, nullptr);
+        EXPECT_THAT(LineAt(totals, penalty->y), ElementsAre("Total Penalty Amount:", "$.00"));
+        EXPECT_EQ(f.ReturnTotals().Returns, 1);
+    }
+}
+
+} // namespace

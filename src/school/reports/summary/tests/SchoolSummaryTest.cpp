@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace school::testing;
 using forms::vbCritical;
@@ -116,6 +117,40 @@ TEST_F(SchoolSummaryTest, SecondLevyPageOnlyWithRateAndName)
             EXPECT_EQ(vb::Mid(head, 83, 10), "DEBT SVC  ");
             EXPECT_TRUE(head.ends_with("Page: 2"));
         }
+        forms::App().Reset();
+    }
+}
+
+// A second levy kept without a rate still has money to account for: its page
+// stays while any of it was billed, adjusted or collected.
+TEST_F(SchoolSummaryTest, ASecondLevyWithoutARateKeepsItsPageWhileItHasMoney)
+{
+    Execute("Update Millfile set S1MR = 0, S1TaxName = 'DEBT SVC'");
+    struct Case {
+        const char *where;
+        std::function<void()> put;
+        std::size_t pages;
+    };
+    Bill plain = Owing("    1", "DOE JANE");
+    Bill levied = plain;
+    levied.amounts["School1"] = M("12.00");
+    const Case cases[] = {
+        {"nowhere", [&] { AddBill(plain); }, 1},
+        {"billed", [&] { AddBill(levied); }, 2},
+        {"adjusted", [&] { AddBill(plain); AddAdjustment(Main(), levied, 1); }, 2},
+        {"collected", [&] { AddBill(plain); Receipt("TCReceipt", "201904010001", "F", {{"School1", M("12.00")}}); }, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        for (const char *t : {"TCMaster", "TCAdjust", "TCReceipt"})
+            Execute(std::string("Delete from ") + t);
+        printing::ClearRecordedJobs();
+        c.put();
+        Run();
+        const printing::Job &job = OnlyJob();
+        ASSERT_EQ(job.pages.size(), c.pages);
+        if (c.pages == 2)
+            EXPECT_EQ(vb::Mid(Texts(job.pages[1]).front(), 83, 10), "DEBT SVC  ");
         forms::App().Reset();
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Bill numbers as the duplicate stores them: five characters, right-justified
-// with blanks.
+// with blanks; and the counter behind the bills the collector adds.
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace bills {
+namespace ledger {
 
 // A typed (or read) bill number as it is looked up: digits lose their leading
 // zeros and are right-justified to five ("00123" and "123" give "  123"); any
@@ -17,4 +17,12 @@ std::string BillNumberForLookup(std::string_view text);
 inline constexpr long kLastAddedBill = 9999;
 std::string AddedBillNumber(long counter);
 
-} // namespace bills
+// Whether TCMaster holds the bill.
+bool BillOnFile(const std::string &billNo);
+// The counter value of the next added bill, from TCBillNum: a number the
+// duplicate already holds is passed over; nothing once the numbers end at A9999.
+std::optional<long> NextFreeAddedBill();
+// Moves TCBillNum past the added bill just recorded, inside the caller's unit of work.
+void AdvanceAddedBillCounter(long used);
+
+} // namespace ledger

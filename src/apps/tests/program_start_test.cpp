@@ -1,0 +1,57 @@
+// The programs as the collector starts them: a child process runs each one.
+#include "ChildProcess.h"
+#include "TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+// Every program ignores SIGXFSZ from its first line: under a file-size limit the
+// writes fail (here the screenshot, larger than the limit, and the school
+// start-up's upgrade of its database) and the program ends by itself, saying so.
+TEST(ProgramStart, AFileSizeLimitFailsTheWritesInsteadOfEndingTheProgram)
+{
+    struct Program {
+        Edition edition;
+        const char *name;
+    } programs[] = {
+        {Edition::County, "quarvel-county"},
+        {Edition::CountyInterim1, "quarvel-county-interim1"},
+        {Edition::School, "quarvel-district"},
+        {Edition::SchoolInterim1, "quarvel-district-interim1"},
+        {Edition::SchoolInterim2, "quarvel-district-interim2"},
+    };
+    for (const Program &p : programs) {
+        SCOPED_TRACE(p.name);
+        fixtures::TempDatabase db(p.edition);
+        const std::string png = db.folder() + "/main-window.png";
+        const std::string program = std::string(QUARVEL_PROGRAM_FOLDER) + "/" + p.name;
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            rlimit limit{1024, 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::execl(program.c_str(), program.c_str(), "--screenshot", png.c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string said = fixtures::ReadToEnd(out[0]);
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(said.rfind("no screenshot: " + png, 0), 0u) << said;
+        EXPECT_LE(fs::exists(png) ? fs::file_size(png) : 0, 1024u);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The installation: the collector's District and Ward from the single row of
+// tbl_District, and its Millfile row (rates, percentages, period dates,
+// tolerance, tax year, the collector's lines).
+#include "db/Connection.h"
+#include "db/Recordset.h"
+
+#include <string>
+
+namespace ledger {
+
+struct Installation {
+    bool found = false; // false when the table has no row
+    std::string District;
+    std::string Ward;
+};
+
+Installation ReadInstallation(const db::Connection &cn);
+Installation ReadInstallation();
+
+// Opens the Millfile row of the District and Ward on `millfile`.
+void OpenInstallationMillfile(db::Recordset &millfile, const std::string &district, const std::string &ward,
+                              const db::Connection &cn);
+void OpenInstallationMillfile(db::Recordset &millfile, const std::string &district, const std::string &ward);
+
+// Opens the county-wide Millfile row (District "00", Ward "0"): the county
+// millages and percentages.
+void OpenCountyMillfile(db::Recordset &millfile, const db::Connection &cn);
+void OpenCountyMillfile(db::Recordset &millfile);
+
+} // namespace ledger

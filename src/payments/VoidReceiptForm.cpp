@@ -1,0 +1,175 @@
+#include "payments/VoidReceiptForm.h"
+
+#include "TypedEntry.h"
+#include "AmountsDue.h"
+#include "PaymentForms.h"
+
+#include "AfterSave.h"
+
+#include "Database.h"
+
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+using namespace forms;
+using vb::Currency;
+
+namespace payments {
+
+namespace {
+
+constexpr const char *kTitle = "Void Receipt";
+
+std::string dateText(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? std::string() : vb::Format(v); }
+
+// The lookup's refusal, or "" when the receipt can be voided.
+std::string refusalFor(const db::Recordset &receipt, const std::string &recNum)
+{
+    if (receipt.Eof())
+        return "Receipt Number Not On File";
+    db::Recordset voided = gcnDatabase.Execute("Select * from TCVoidReceipt where RecNum = ?", {recNum});
+    if (!voided.Eof())
+        return "Receipt Has Already Been Voided on " + dateText(voided["VDate"]);
+    return {};
+}
+
+} // namespace
+
+void ShowReceiptFields(const ReceiptBoxes &b, const db::Recordset &r, const Currency &applied)
+{
+    b.control.SetText(r["Control"].text());
+    b.billNo.SetText(r["BillNo"].text());
+    b.adjNo.SetText(r["AdjNo"].text());
+    b.map.SetText(r["Map"].text());
+    b.name.SetText(r["Name"].text());
+    b.date.SetText(dateText(r["RDate"]));
+    b.disbnum.SetText(r["DisbNum"].text());
+    b.payor.SetText(r["Payor"].text());
+    b.checknum.SetText(r["CheckNum"].text());
+    const Currency overage = r["Overage"].money();
+    b.amount.SetText(FormatMoney(applied + overage));
+    std::string tendered;
+    if (overage != Currency()) {
+        const Currency size = overage < Currency() ? -overage : overage;
+        tendered = std::string(overage > Currency() ? "***  Overpayment of " : "***  Underpayment of ") +
+                   vb::Format(size, "#.00") + " tendered  ***";
+    }
+    b.tendered.SetCaption(tendered);
+}
+
+void ClearReceiptFields(const ReceiptBoxes &b)
+{
+    for (TextBox *t : {&b.control, &b.billNo, &b.adjNo, &b.name, &b.map, &b.date, &b.disbnum, &b.payor, &b.checknum,
+                       &b.amount})
+        t->SetText("");
+    b.tendered.SetCaption("");
+}
+
+VoidReceiptForm::VoidReceiptForm() : CommonForm("frmVoidReceipt")
+{
+    txtRecnum.Change = [this] { txtRecnum_Change(); };
+    txtRecnum.LostFocus = [this] { txtRecnum_LostFocus(); };
+    txtVDate.KeyPress = [this](int &k) { txtVDate_KeyPress(k); };
+    txtVDate.LostFocus = [this] { txtVDate_LostFocus(); };
+}
+
+void VoidReceiptForm::txtRecnum_Change()
+{
+    if (vb::Len(txtRecnum.Text()) == 12)
+        txtRecnum_LostFocus();
+}
+
+void VoidReceiptForm::txtRecnum_LostFocus()
+{
+    if (mbBusy)
+        return;
+    LookUpOrClear([this] { LookUpReceipt(); }, [this] { cmdClearScreen_Click(); }, kTitle,
+                  "The receipt could not be read; nothing was changed.");
+}
+
+void VoidReceiptForm::LookUpReceipt()
+{
+    const std::string recNum = txtRecnum.Text();
+    mrsReceipt.Open("Select * from TCReceipt where RecNum = ?", gcnDatabase, {recNum});
+    const std::string refusal = refusalFor(mrsReceipt, recNum);
+    if (!refusal.empty()) {
+        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return;
+    }
+
+    ReadReceiptBill(mrsReceipt);
+    mrsRefund.Open("Select * from TCRefund where RecNum = ? order by RecNum, RecNumID", gcnDatabase,
+                   {mrsReceipt["RecNum"].text()});
+    mbRefundsDistributed = false;
+    if (!mrsRefund.Eof()) {
+        for (; !mrsRefund.Eof(); mrsRefund.MoveNext())
+            if (mrsRefund["DisbNum"].money() != Currency())
+                mbRefundsDistributed = true;
+        if (mbRefundsDistributed)
+            MsgBox("There are DISTRIBUTED REFUNDS with this receipt. Refunds will NOT be removed.",
+                   vbOKOnly | vbCritical, kTitle);
+        else
+            MsgBox("There are refunds with this receipt. Refunds will be removed.", vbOKOnly | vbExclamation, kTitle);
+        mrsRefund.MoveFirst();
+    }
+
+    ShowReceipt(mrsReceipt);
+    // Decided on the void date as it stood before this lookup fills it.
+    EnableAcceptByBoxes();
+    txtVDate.SetText(TodayText());
+    txtReason.SetFocus();
+}
+
+void VoidReceiptForm::EnableAcceptByBoxes()
+{
+    AcceptButton().SetEnabled(!vb::Trim(txtRecnum.Text()).empty() && !vb::Trim(txtVDate.Text()).empty());
+}
+
+void VoidReceiptForm::txtVDate_KeyPress(int &KeyAscii)
+{
+    UpperCaseKey(KeyAscii);
+    // A full box sends the focus on to "&Accept" when Accept can take it.
+    if (vb::Len(txtVDate.Text()) == 10 && AcceptButton().Enabled())
+        AcceptButton().SetFocus();
+}
+
+void VoidReceiptForm::txtVDate_LostFocus()
+{
+    if (mbBusy)
+        return;
+    if (!EntryDate(txtVDate.Text()).has_value()) {
+        MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
+        txtVDate.SetFocus();
+        return;
+    }
+    EnableAcceptByBoxes();
+}
+
+bool VoidReceiptForm::OpenReceiptToVoid(const std::string &recNum, db::Recordset &receipt)
+{
+    std::string refusal;
+    try {
+        receipt.Open("Select * from TCReceipt where RecNum = ?", gcnDatabase, {recNum});
+        refusal = refusalFor(receipt, recNum);
+    } catch (const vb::Error &e) {
+        MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        return false;
+    }
+    if (!refusal.empty()) {
+        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return false;
+    }
+    // A void date that is no date cannot be stored: refused before any write.
+    if (!EntryDate(txtVDate.Text()).has_value()) {
+        MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
+        mbBusy = false;
+        txtVDate.SetFocus();
+        return false;
+    }
+    return true;
+}
+
+} // namespace payments

@@ -1,0 +1,65 @@
+#pragma once
+// The void form of every edition: the receipt number, reason and void date at
+// the top, and the steps of looking a receipt up and reading it again before it
+// is voided. An edition lays out the account, payment and amount boxes, shows
+// the receipt in them and records the void.
+#include "CommonForm.h"
+
+#include "db/Recordset.h"
+
+#include <string>
+
+namespace payments {
+
+// The account and payment boxes a receipt is shown in.
+struct ReceiptBoxes {
+    forms::TextBox &control, &billNo, &adjNo, &map, &name, &date, &disbnum, &payor, &checknum, &amount;
+    forms::Label &tendered;
+};
+// The receipt's account and payment fields; the amount box and the tendered
+// caption from the money applied and the receipt's Overage.
+void ShowReceiptFields(const ReceiptBoxes &boxes, const db::Recordset &receipt, const vb::Currency &applied);
+void ClearReceiptFields(const ReceiptBoxes &boxes);
+
+class VoidReceiptForm : public CommonForm {
+public:
+    forms::Label lblRecnum{this, "lblRecnum"};
+    forms::TextBox txtRecnum{this, "txtRecnum"};
+    forms::Label lblReason{this, "lblReason"};
+    forms::TextBox txtReason{this, "txtReason"};
+    forms::Label lblVDate{this, "lblVDate"};
+    forms::TextBox txtVDate{this, "txtVDate"};
+
+    // Public: the receipt query's hand-off clears the form and writes a receipt
+    // number into txtRecnum, which looks it up at its twelfth character.
+    virtual void cmdClearScreen_Click() = 0;
+    void txtRecnum_LostFocus();
+
+    void txtRecnum_Change();
+    void txtVDate_KeyPress(int &KeyAscii);
+    void txtVDate_LostFocus();
+
+    bool mbRefundsDistributed = false;
+    bool RefundsDistributed() const { return mbRefundsDistributed; }
+
+protected:
+    VoidReceiptForm();
+
+    // The edition's Accept button and how it shows the receipt looked up.
+    virtual forms::CommandButton &AcceptButton() = 0;
+    virtual void ShowReceipt(const db::Recordset &receipt) = 0;
+    // What an edition reads of the receipt's bill before its refunds.
+    virtual void ReadReceiptBill(const db::Recordset &) {}
+
+    // Reads the receipt to void as it is now; false once a refusal or a bad
+    // void date has been shown and Accept is to go no further.
+    bool OpenReceiptToVoid(const std::string &recNum, db::Recordset &receipt);
+
+    db::Recordset mrsReceipt, mrsRefund;
+
+private:
+    void LookUpReceipt(); // the reads of txtRecnum_LostFocus
+    void EnableAcceptByBoxes();
+};
+
+} // namespace payments
