@@ -1,5 +1,7 @@
 #include "InterimBillSections.h"
 
+#include <algorithm>
+
 #include "InterimBill.h"
 
 #include "taxbill/BillDrawing.h"
@@ -18,9 +20,21 @@ void PrintBillMailer(BillPrintContext &c) { InterimBillSections().PrintBillMaile
 
 // The interim numbers follow the bill number from a fixed X. The bill number keeps
 // its blanks, the interim one loses them.
+std::string InterimBillSections::NoticeBillNumber(const BillPrintContext &c) const
+{
+    return "BILL # " + Text(c.rsBill, "BillNo") + "  " + InterimNumber(c.rsBill);
+}
+
+// At X 8000; a number too long to end by the county name's edge there moves left
+// to end at it, on its one line.
+int InterimBillSections::NoticeBillNumberLeft(const BillPrintContext &c) const
+{
+    return std::min(8000, 11050 - Twips(P().TextWidth(NoticeBillNumber(c))));
+}
+
 void InterimBillSections::PrintNoticeBillNumber(BillPrintContext &c) const
 {
-    PrintX(8000, "BILL # " + Text(c.rsBill, "BillNo") + "  " + InterimNumber(c.rsBill));
+    PrintX(NoticeBillNumberLeft(c), NoticeBillNumber(c));
 }
 
 void InterimBillSections::StartNoticeFrames() const
@@ -47,7 +61,10 @@ void InterimBillSections::PrintCollectorBillNumber(BillPrintContext &c) const
 void InterimBillSections::PrintCollectorTitle(BillPrintContext &c) const
 {
     c.intPrintY = Twips(P().CurrentY());
-    PrintAt(500, c.intPrintY, c.strBillTitle);
+    // The title stops short of the interim numbers.
+    const double height = P().TextHeight();
+    PrintAt(500, c.intPrintY, FittedTitle(c, 9350 - 500));
+    P().CurrentY(c.intPrintY + height);
     P().FontSize(12);
     P().FontBold(true);
     PrintAt(9350, c.intPrintY - 50, " " + InterimNumber(c.rsBill));

@@ -5,6 +5,7 @@
 // bills print alike.
 #include "BillPrintContext.h"
 
+#include "core/TextFitting.h"
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
@@ -70,6 +71,26 @@ inline std::string Fit(std::string_view text, double width)
 
 // Printed at x, cut where it would reach within 50 twips of `right`.
 inline void PrintUpTo(double x, double right, std::string_view text) { PrintX(x, Fit(text, right - 50 - x)); }
+
+// The bill's title within `width` at the current font: the font a point or two
+// smaller where needed (it stays set), then the tail of the title's name cut.
+inline std::string FittedTitle(const BillPrintContext &c, double width)
+{
+    P().FontSize(core::SizeToFit(P(), c.strBillTitle, width));
+    const std::string &name = c.strBillTitleName;
+    const std::string_view title(c.strBillTitle);
+    if (P().TextWidth(title) <= width || name.empty() || !title.ends_with(name))
+        return c.strBillTitle;
+    const std::string head(title.substr(0, title.size() - name.size()));
+    return head + Fit(name, width - P().TextWidth(head));
+}
+
+// Printed at x, a point or two smaller where it would reach within 50 twips of
+// `right`: a line whose words must all print.
+inline void PrintFittedUpTo(double x, double right, std::string_view text)
+{
+    core::PrintFitted(P(), x, text, right - 50 - x);
+}
 
 inline void PrintRightAt(int right, double y, std::string_view text)
 {

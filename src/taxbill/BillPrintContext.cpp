@@ -57,8 +57,9 @@ std::string ReadReferenceValues(BillPrintContext &c)
     if (c.rsMillfile.Eof())
         return "There is no Millfile row for the installation.";
 
+    c.strBillTitleName = vb::RTrim(c.rsCounty["County"].text());
     c.strBillTitle = "REAL ESTATE TAX NOTICE FOR TAX YEAR " + c.rsMillfile["TaxYear"].text() + " - " +
-                     vb::RTrim(c.rsCounty["County"].text());
+                     c.strBillTitleName;
 
     c.rsSpectax.Open("Select * from Spectax where District = ? and Ward = ? order by TaxKey", gcnDatabase,
                      {c.rsTwpboro["District"].text(), c.rsTwpboro["Ward"].text()});

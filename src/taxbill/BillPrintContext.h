@@ -39,6 +39,9 @@ struct BillPrintContext : virtual BillRows {
     db::Recordset rsSpectax;
     Municipality udtMunicipality;
     std::string strBillTitle;
+    // The name the title ends with (the county's, or the school's): all of the
+    // title a lack of room may cut.
+    std::string strBillTitleName;
     double dblCountyMill = 0;
     double dblCounty1Mill = 0;
     int intCountyDiscount = 0;

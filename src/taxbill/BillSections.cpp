@@ -73,6 +73,11 @@ int BillSections::OfficeHoursColumn(BillPrintContext &c) const
     return std::min(column + 1000, 4500);
 }
 
+int BillSections::NoticeBillNumberLeft(const BillPrintContext &c) const
+{
+    return 11050 - Twips(P().TextWidth("BILL # " + Text(c.rsBill, "BillNo")));
+}
+
 std::span<const char *const> BillSections::NoticePayeeLines() const
 {
     static constexpr const char *kLines[] = {"Line1", "Line2", "Line3", "TCPhone"};
@@ -102,8 +107,12 @@ void BillSections::PrintTerms(BillPrintContext &c)
     PrintX(4700, "Pay Tax Collector before " + DateText(c.rsMillfile["LastDate"]));
     PrintX(4700, "If taxes are escrowed, forward bill to mortgage holder for payment.");
     PrintX(4700, "After " + DateText(c.rsMillfile["TaxDate"]) + ", taxes are payable to Tax Claim Bureau,");
-    PrintX(4700, vb::Trim(Text(c.rsCounty, "Address2")) + ", " + vb::Trim(Text(c.rsCounty, "City")) + ", " +
-                     Text(c.rsCounty, "State") + ".  " + Text(c.rsCounty, "ZipCode"));
+    // The bureau's address breaks at a blank onto the next line where it would
+    // run past the county name's edge.
+    const std::string bureau = vb::Trim(Text(c.rsCounty, "Address2")) + ", " + vb::Trim(Text(c.rsCounty, "City")) +
+                               ", " + Text(c.rsCounty, "State") + ".  " + Text(c.rsCounty, "ZipCode");
+    for (const std::string &line : core::WrapToWidth(P(), bureau, 11050 - 4700))
+        PrintFittedUpTo(4700, 11100, line);
 }
 
 void BillSections::PrintPaymentTerms(BillPrintContext &c) const
@@ -129,7 +138,15 @@ void BillSections::PrintCollectorBillNumber(BillPrintContext &c) const
     PrintRightAt(11050, 7000, "BILL # " + Text(c.rsBill, "BillNo"));
 }
 
-void BillSections::PrintCollectorTitle(BillPrintContext &c) const { PrintX(500, c.strBillTitle); }
+void BillSections::PrintCollectorTitle(BillPrintContext &c) const
+{
+    const double size = P().FontSize();
+    const double y = P().CurrentY();
+    const double height = P().TextHeight();
+    PrintX(500, FittedTitle(c, 11050 - 500));
+    P().FontSize(size);
+    P().CurrentY(y + height);
+}
 
 void BillSections::PrintCollectorProperty(BillPrintContext &c) const
 {
@@ -204,22 +221,33 @@ void BillSections::PrintBillNotice(BillPrintContext &c) const
     SetFont("ARIAL", 9, true);
     P().ForeColor(printing::vbWhite);
     P().CurrentY(625);
-    const double titleWidth = Held(P().TextWidth(c.strBillTitle));
+    // The title stays on its bar.
+    const std::string title = FittedTitle(c, 10550 - 200);
+    const double titleWidth = Held(P().TextWidth(title));
     c.intTextWidth = Twips(titleWidth);
     P().CurrentX((10550 - titleWidth) / 2.0 + 500);
-    P().Print(c.strBillTitle);
+    P().Print(title);
+    P().FontSize(9);
     P().ForeColor(printing::vbBlack);
 
-    // Payee, bold; the office hours beside it, regular. Payee lines wider than
-    // the room the hours column leaves them are cut there.
+    // Payee, bold; the office hours beside it, regular, up to the bill number.
+    // A line wider than its room prints smaller (PrintFitted).
     c.intOfficeHoursX = OfficeHoursColumn(c);
     PrintAt(500, 925, "Payable To:");
     for (const char *line : NoticePayeeLines())
-        PrintUpTo(600, c.intOfficeHoursX, Text(mill, line));
+        PrintFittedUpTo(600, c.intOfficeHoursX, Text(mill, line));
     P().FontBold(false);
     PrintAt(c.intOfficeHoursX, 925, "Office Hours:");
+    const int hoursRight = [&] {
+        P().FontSize(14);
+        P().FontBold(true);
+        const int left = NoticeBillNumberLeft(c) - 100;
+        P().FontSize(9);
+        P().FontBold(false);
+        return left;
+    }();
     for (const char *line : {"Line4", "Line5", "Line6", "Line7"})
-        PrintX(c.intOfficeHoursX + 100, Text(mill, line));
+        PrintFittedUpTo(c.intOfficeHoursX + 100, hoursRight, Text(mill, line));
 
     // County name and bill number at the right; the bill number keeps its blanks.
     P().FontBold(true);
@@ -264,13 +292,18 @@ void BillSections::PrintTaxpayerCopy(BillPrintContext &c) const
     P().FontSize(9);
     PrintAt(500, 4850, "Taxes are due and payable and payment is");
     PrintX(500, "requested from:");
-    P().Print();
-    // The taxpayer's lines stop short of the notices beside them.
-    PrintUpTo(1000, 4700, Text(address, "Name"));
-    PrintUpTo(1000, 4700, Text(address, "Addr1"));
-    PrintUpTo(1000, 4700, Text(address, "Addr2"));
+    // The taxpayer's lines stop short of the notices beside them: the name is
+    // cut there, an address line prints smaller, and a city line too long even
+    // so breaks onto a second line, the block then taking the blank line above.
     c.strPrintLine = CityLine(address);
-    PrintUpTo(1000, 4700, c.strPrintLine);
+    const std::vector<std::string> city = core::FitOrWrap(P(), c.strPrintLine, 4700 - 50 - 1000);
+    if (city.size() == 1)
+        P().Print();
+    PrintUpTo(1000, 4700, Text(address, "Name"));
+    PrintFittedUpTo(1000, 4700, Text(address, "Addr1"));
+    PrintFittedUpTo(1000, 4700, Text(address, "Addr2"));
+    for (const std::string &line : city)
+        PrintFittedUpTo(1000, 4700, line);
 
     PrintPaymentTerms(c);
 
@@ -309,15 +342,19 @@ void BillSections::PrintCollectorCopy(BillPrintContext &c) const
     // The address and payee lines stop short of the payment schedule's box.
     P().CurrentY(7600);
     PrintUpTo(500, 4600, Text(address, "Name"));
-    PrintUpTo(500, 4600, Text(address, "Addr1"));
-    PrintUpTo(500, 4600, Text(address, "Addr2"));
+    PrintFittedUpTo(500, 4600, Text(address, "Addr1"));
+    PrintFittedUpTo(500, 4600, Text(address, "Addr2"));
+    // A city line too long even a point or two smaller takes the blank line under it.
     c.strPrintLine = CityLine(address);
-    PrintUpTo(500, 4600, c.strPrintLine);
-    P().Print();
+    const std::vector<std::string> city = core::FitOrWrap(P(), c.strPrintLine, 4600 - 50 - 500);
+    for (const std::string &line : city)
+        PrintFittedUpTo(500, 4600, line);
+    if (city.size() == 1)
+        P().Print();
     P().FontBold(true);
     PrintX(500, "Payable To:");
     for (const char *line : {"Line1", "Line2", "Line3"})
-        PrintUpTo(600, 4600, Text(c.rsMillfile, line));
+        PrintFittedUpTo(600, 4600, Text(c.rsMillfile, line));
     P().FontBold(false);
 
     P().Line(Point{4600, 7500}, Step(6450, CollectorScheduleBoxHeight()), B);

@@ -51,6 +51,8 @@ protected:
 
     // The notice's bill number under the county name, in 14 point bold.
     virtual void PrintNoticeBillNumber(BillPrintContext &c) const;
+    // Where that bill number begins: the office hours stop short of it.
+    virtual int NoticeBillNumberLeft(const BillPrintContext &c) const;
     // The X of the office hours beside the payee: just right of the widest payee
     // line, measured regular, never beyond 4500. Leaves the weight bold.
     virtual int OfficeHoursColumn(BillPrintContext &c) const;

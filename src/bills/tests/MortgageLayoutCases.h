@@ -3,6 +3,8 @@
 // run: a short one, and the widest records a file can carry (the largest amount,
 // an added bill's number, check number and payor of wide letters, and every
 // tenth line an unreadable one of 150 wide letters), 70 lines so pages break.
+#include "layout/LayoutCheck.h"
+
 #include <string>
 
 namespace bills::testing {
@@ -10,12 +12,19 @@ namespace bills::testing {
 inline const std::string kShortMortgageFile = "999999    1000014675CHK001FIRST BANK\r\n"
                                               "NOT A RECORD\r\n";
 
+inline const std::string kUnreadableRecord(150, 'W');
+
 inline std::string WidestMortgageFile()
 {
     std::string file;
     for (int i = 0; i < 70; ++i)
-        file += (i % 10 == 9 ? std::string(150, 'W') : "999999A9999999999999WWWWWW" + std::string(30, 'W')) + "\r\n";
+        file += (i % 10 == 9 ? kUnreadableRecord : "999999A9999999999999WWWWWW" + std::string(30, 'W')) + "\r\n";
     return file;
 }
+
+// The error report prints an unreadable line as it was read, cut at the page's
+// edge.
+inline const testsupport::LayoutRules kMortgageReportRules{
+    {}, {{"an unreadable record cut at the page's edge", kUnreadableRecord}}};
 
 } // namespace bills::testing

@@ -64,7 +64,7 @@ TEST_F(MortgageLayoutTest, TheWidestRecordsOverSeveralPagesAreClean)
     MakeWidest();
     const printing::Job &job = Run(bills::testing::WidestMortgageFile());
     ASSERT_GE(job.pages.size(), 2u);
-    EXPECT_LAYOUT_CLEAN(job);
+    EXPECT_LAYOUT_CLEAN(job, bills::testing::kMortgageReportRules);
     // Every page has its header.
     for (const printing::Page &page : job.pages)
         EXPECT_NE(page.FindText("Tax Collector Mortgage Company Error Report"), nullptr);
@@ -87,7 +87,11 @@ TEST_F(MortgageLayoutTest, TheLineOfAStoppedRunStaysOnThePage)
     driver.Click(form.cmdAccept);
     ASSERT_EQ(printing::RecordedJobs().size(), 1u);
     const printing::Job &job = printing::RecordedJobs().back();
-    EXPECT_LAYOUT_CLEAN(job);
+    // The database's reason is printed as it came, cut at the page's edge.
+    EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{{},
+                                                      {{"the database's reason cut at the page's edge",
+                                                        "The update stopped at record 2 (bill 1): " +
+                                                            std::string(200, 'W')}}});
     EXPECT_NE(job.pages.back().FindText("88888"), nullptr);
 }
 

@@ -11,19 +11,12 @@
 namespace interim::testing {
 namespace {
 
-// The collector copy raises the interim numbers a little under the bill
-// number, so their line touches the bill number's and the schedule's box.
-const std::vector<testsupport::LayoutException> kRaised{
-    {"interim numbers under the bill number", testsupport::TextStartsWith(" I"), testsupport::TextStartsWith("BILL #")},
-    {"interim numbers on the schedule box", testsupport::TextStartsWith(" I"), testsupport::AnyRule()},
-};
-
 class InterimBillLayoutTest : public InterimTest {};
 
 TEST_F(InterimBillLayoutTest, OrdinaryBillIsClean)
 {
     PrintBill("1");
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), kRaised);
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
 }
 
 // A name of 30 wide letters, two address lines, 9,999,999.99 in every column of
@@ -44,11 +37,11 @@ TEST_F(InterimBillLayoutTest, WidestBillIsClean)
             amounts += ", " + (prefix.empty() ? std::string(c) : prefix + c) + " = 9999999.99";
     Execute("Update TCMaster set IBillNo = 'A9999', Name = ?, Addr1 = ?, Addr2 = ?, City = 'WWWWWWWWWWWWWWWWWWWW', "
             "ZipCode2 = '9999', Map = '99-999-99-9999-99999', Desc1 = ?, Desc2 = ?, Desc3 = ?, LDesc = ?, "
-            "Acreage = '9999.99', AssLand = 99999999, AssImpr = 99999999, DeedBook = 'WWWWWW', "
-            "DeedPage = 'WWWWWW'" + amounts + " where BillNo = ?",
+            "Acreage = '9999.99', AssLand = 99999999, AssImpr = 99999999, DeedBook = 'WWWW', "
+            "DeedPage = 'WWWW'" + amounts + " where BillNo = ?",
             {wide, wide, wide, wide, wide, wide, wide, kBill});
     PrintBill("1");
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), kRaised);
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
 }
 
 } // namespace

@@ -54,6 +54,7 @@ void Backend::send(const Job &job)
     try {
         for (const Page &page : job.pages)
             sendPage(page);
+        recordCuts(job.cuts);
         endJob();
     } catch (...) {
         abortJob();

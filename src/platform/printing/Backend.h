@@ -34,6 +34,9 @@ public:
     virtual void beginJob(const Job &) {}
     virtual void sendPage(const Page &) {}
     virtual void endJob() {}
+    // The texts the printer cut to a width during the job, handed over before
+    // endJob; only a device that records jobs keeps them.
+    virtual void recordCuts(std::vector<Cut>) {}
     virtual void abortJob() {}
     // A whole job at once, in those steps.
     virtual void send(const Job &job);

@@ -91,6 +91,14 @@ struct Page {
     std::vector<const Item *> Texts() const;
 };
 
+// A text the printer cut to a width (CutToWidth): the whole text asked for and
+// how many of its characters were kept, on the page that was being drawn.
+struct Cut {
+    int page = 1;
+    std::string text;
+    std::size_t kept = 0;
+};
+
 struct Job {
     std::string deviceName;
     // What the job holds, as the form that printed it names it ("Tax Bill 01610");
@@ -98,6 +106,7 @@ struct Job {
     std::string documentName;
     int duplex = 1;
     std::vector<Page> pages;
+    std::vector<Cut> cuts;
 
     std::string Dump() const;
 };

@@ -109,6 +109,8 @@ struct PrinterObject::Impl {
     std::vector<JobPage> blanks;
     bool sending = false; // the device has begun the job
     std::string documentName;
+    // Cuts since the last job ended: a text may be cut before the job's first item.
+    std::vector<Cut> cuts;
 
     mutable std::optional<PageGeometry> geometry;
 
@@ -335,6 +337,7 @@ struct PrinterObject::Impl {
         current = JobPage{};
         blanks.clear();
         documentName.clear();
+        cuts.clear();
         homePosition();
     }
 };
@@ -493,6 +496,8 @@ std::string PrinterObject::CutToWidth(std::string_view text, double width) const
         const std::size_t n = fits + (tooWide - fits) / 2;
         (TextWidth(text.substr(0, n)) <= width ? fits : tooWide) = n;
     }
+    // Every cut is kept with the job, so its layout can be checked for what it dropped.
+    d->cuts.push_back({Page(), std::string(text), fits});
     return std::string(text.substr(0, fits));
 }
 
@@ -565,6 +570,7 @@ void PrinterObject::EndDoc()
     if (d->sending)
         d->guarded([&] {
             d->sendBlanks();
+            d->backend->recordCuts(std::move(d->cuts));
             d->backend->endJob();
             d->sending = false;
         });

@@ -104,6 +104,7 @@ public:
     // The whole job is kept, for the tests to read.
     void beginJob(const Job &job) override { job_ = header(job); }
     void sendPage(const Page &page) override { job_.pages.push_back(page); }
+    void recordCuts(std::vector<Cut> cuts) override { job_.cuts = std::move(cuts); }
     void endJob() override
     {
         registry().recorded.push_back(std::move(job_));
@@ -493,5 +494,16 @@ void InstallRecordingPrinters(const std::vector<RecordingPrinter> &specs, std::s
 
 const std::vector<Job> &RecordedJobs() { return registry().recorded; }
 void ClearRecordedJobs() { registry().recorded.clear(); }
+
+void WritePdf(const Job &job, const std::string &path)
+{
+    if (job.pages.empty())
+        return;
+    const RecordingBackend paper(RecordingPrinter{job.deviceName});
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setResolution(1440);
+    writer.setCreator("quarvel");
+    paintJob(writer, job, paper);
+}
 
 } // namespace printing

@@ -23,4 +23,7 @@ void InstallRecordingPrinters(const std::vector<RecordingPrinter> &printers,
 const std::vector<Job> &RecordedJobs();
 void ClearRecordedJobs();
 
+// Writes a recorded job to a PDF file as the PDF printer would print it, to look at.
+void WritePdf(const Job &job, const std::string &path);
+
 } // namespace printing

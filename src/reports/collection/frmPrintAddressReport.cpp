@@ -160,12 +160,23 @@ void frmPrintAddressReport::PrintAddressChangeEntry()
         {mstrBeforeAddr1, change["Addr1"].text()},
         {mstrBeforeAddr2, change["Addr2"].text()},
         {mstrBeforeCityLine, mstrAfterCityLine},
-        {"Change Date: " + change["ADate"].text(), "Reason: " + change["Reason"].text()},
+        {"Change Date: " + change["ADate"].text(), "Reason: "},
     };
-    // Each column's texts keep to their half of the page.
+    // Each column's texts keep to their half of the page: a name or the reason
+    // is cut there, an address line prints a point or two smaller first.
+    const double before = W / 2 - 60, after = W / 2 - 250;
     for (const auto &line : lines) {
-        PrintLeft(p, 250, reports::CutToWidth(p, line[0], W / 2 - 60));
-        PrintLeft(p, W / 2 + 250, reports::CutToWidth(p, line[1], W / 2 - 250), LineEnd::End);
+        reports::PrintInRoom(p, vb::RTrim(line[0]), before, {0, 2},
+                             [&] { PrintLeft(p, 250, reports::CutToWidth(p, line[0], before)); });
+        if (&line == &lines[5]) {
+            const std::string reason = change["Reason"].text();
+            PrintLeft(p, W / 2 + 250, line[1] + reports::CutToWidth(p, reason, after - p.TextWidth(line[1])),
+                      LineEnd::End);
+            continue;
+        }
+        reports::PrintInRoom(p, vb::RTrim(line[1]), after, {0, 2},
+                             [&] { PrintLeft(p, W / 2 + 250, reports::CutToWidth(p, line[1], after)); });
+        p.Print();
     }
     p.Print();
     reports::Rule(p);

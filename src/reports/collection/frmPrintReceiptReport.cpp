@@ -1,6 +1,8 @@
 #include "ledger/Installation.h"
 #include "frmPrintReceiptReport.h"
 
+#include "core/TextFitting.h"
+
 #include "Database.h"
 #include "core/MdlPublicFunctions.h"
 
@@ -22,8 +24,6 @@ namespace {
 const char *kCaption = "Print Receipt Report";
 const char *kMoney = "#,###,###.00";
 constexpr double kReserve = 1000;
-// The widest amount a column is laid out for.
-const vb::Currency kWidest = *vb::Currency::parse("9999999.99");
 
 // The county's money columns: per body its face, discount and penalty, then the
 // overage and the refund.
@@ -425,10 +425,20 @@ void frmPrintReceiptReport::PrintReceiptPageHeader()
     for (int row = 1; row <= 2; ++row) {
         for (std::size_t i = 0; i < heads.size(); ++i) {
             mstrPrintLine = row == 1 ? heads[i].row1 : heads[i].row2;
-            // A right-aligned head keeps to its column: a long tax name is cut.
-            if (heads[i].align == 'R' && i > 0 && heads[i - 1].align == 'R')
-                mstrPrintLine = reports::CutToWidth(p, mstrPrintLine, heads[i - 1].at - heads[i].at - 60);
             const LineEnd end = i + 1 == heads.size() ? LineEnd::End : LineEnd::Keep;
+            // A right-aligned head keeps to its column: a long tax name prints up
+            // to two points smaller, and only what still does not fit is cut.
+            if (heads[i].align == 'R' && i > 0 && heads[i - 1].align == 'R') {
+                const double room = heads[i - 1].at - heads[i].at;
+                const std::string head = mstrPrintLine;
+                reports::PrintInRoom(p, head, room, {60, 2}, [&] {
+                    mstrPrintLine = reports::CutToWidth(p, head, room - 60);
+                    PrintRight(p, W - heads[i].at, mstrPrintLine);
+                });
+                if (end == LineEnd::End)
+                    p.Print();
+                continue;
+            }
             switch (heads[i].align) {
             case 'L': PrintLeft(p, heads[i].at, mstrPrintLine, end); break;
             case 'C': PrintCentredOn(p, heads[i].at, mstrPrintLine, end); break;
@@ -484,10 +494,20 @@ void frmPrintReceiptReport::PrintEntry(const db::Cursor &row)
     PrintLeft(p, std::max(0.0, 600 - p.TextWidth(mstrPrintLine)), mstrPrintLine);
     mstrPrintLine = vb::Trim(row["Control"].text());
     PrintLeft(p, 800, mstrPrintLine);
-    // The map stops short of the widest figure of the first column.
-    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(-kWidest));
-    mstrPrintLine = reports::CutToWidth(p, vb::Trim(row["Map"].text()), firstFigure - 60 - 1700);
-    PrintLeft(p, 1700, mstrPrintLine);
+    const double controlEnd = 800 + p.TextWidth(mstrPrintLine);
+    // The map stops short of the figure this line prints in the first column; a
+    // map that does not fit prints up to two points smaller, and moves left
+    // towards the control number as far as it must.
+    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(Figures(amounts)[0]));
+    const std::string map = vb::Trim(row["Map"].text());
+    const double size = p.FontSize();
+    p.FontSize(size - core::kMostShrink);
+    const double smallest = p.TextWidth(map);
+    p.FontSize(size);
+    const double mapX = std::min(1700.0, std::max(controlEnd + 60, firstFigure - 60 - smallest));
+    const double room = firstFigure - 60 - mapX;
+    reports::PrintInRoom(p, map, room, {0, 2}, [&] { PrintLeft(p, mapX, reports::CutToWidth(p, map, room)); });
+    mstrPrintLine = map;
     PrintFigures(amounts);
     PrintLeft(p, 0, row["Name"].text(), LineEnd::End);
     PrintLeft(p, 0, row["RecNum"].text() + " / " + row["CheckNum"].text(), LineEnd::End);
@@ -549,6 +569,13 @@ void frmPrintReceiptReport::PrintTotals(const Totals &block)
     p.Print();
     p.Print();
     mstrPrintLine = "Number Of Transactions:  " + vb::Format(vb::Variant(long(block.count)), "###,##0");
-    PrintLeft(p, 500, mstrPrintLine);
+    // A count that would run into the first total stands on the free line above.
+    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(Figures(block.sums)[0]));
+    if (500 + p.TextWidth(mstrPrintLine) + 60 > firstFigure) {
+        p.CurrentY(p.CurrentY() - p.TextHeight());
+        PrintLeft(p, 500, mstrPrintLine, LineEnd::End);
+    } else {
+        PrintLeft(p, 500, mstrPrintLine);
+    }
     PrintFigures(block.sums);
 }

@@ -371,7 +371,11 @@ void DistributionReportForm::PrintLine(const db::Recordset &row, bool voidLine)
     PrintLeft(p, 900, row["Control"].text());
     // A long map stops short of the receipt number.
     const double receiptX = voidLine ? mLayout.voidReceiptX : mLayout.receiptX;
-    PrintLeft(p, 1800, reports::CutToWidth(p, row["Map"].text(), receiptX - 60 - 1800));
+    // A map too long for its room prints up to two points smaller before any of it is cut.
+    const std::string map = row["Map"].text();
+    const double room = receiptX - 60 - 1800;
+    reports::PrintInRoom(p, vb::RTrim(map), room, {0, 2},
+                         [&] { PrintLeft(p, 1800, reports::CutToWidth(p, map, room)); });
     PrintLeft(p, receiptX, vb::Trim(row["RecNum"].text()));
 
     std::vector<vb::Currency> figures;

@@ -3,6 +3,7 @@
 #include "frmPrintLeftForCollectionReport.h"
 
 #include "FlagConditions.h"
+#include "core/TextFitting.h"
 #include "ReportFrame.h"
 
 #include "Database.h"
@@ -592,16 +593,16 @@ void frmPrintLeftForCollectionReport::PrintHeadingTop()
     const double top = Rounded(p.CurrentY());
 
     p.FontSize(8);
-    const std::string municipality =
-        rsTwpboro.Eof() ? std::string()
-                        : rsTwpboro["District"].text() + "-" + rsTwpboro["Ward"].text() + " " +
-                              rsTwpboro["Twpboro"].text();
-    // The installation keeps left of the county name centred on its line.
+    const std::string code =
+        rsTwpboro.Eof() ? std::string() : rsTwpboro["District"].text() + "-" + rsTwpboro["Ward"].text() + " ";
+    const std::string municipality = rsTwpboro.Eof() ? std::string() : rsTwpboro["Twpboro"].text();
+    // The installation keeps left of the county name centred on its line: the
+    // municipality's name gives way, its code does not.
     const std::string county = rsCounty.Eof() ? std::string() : vb::UCase(rsCounty["County"].text());
     p.FontSize(10);
     const double countyLeft = (kBand - Rounded(p.TextWidth(county))) / 2 + kLeft;
     p.FontSize(8);
-    Text(p, kLeft, reports::CutToWidth(p, municipality, countyLeft - 100 - kLeft));
+    Text(p, kLeft, code + reports::CutToWidth(p, municipality, countyLeft - 100 - kLeft - p.TextWidth(code)));
     RightAt(p, kRight, "Page: " + std::to_string(p.Page()), true);
     RightAt(p, kRight, vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"), true);
 
@@ -735,6 +736,18 @@ void frmPrintLeftForCollectionReport::PrintReturnEntry(const ReturnTotals &amoun
     p.CurrentX(kLeft);
     p.Print(SourceLine(mSource, rsCurrent));
 
+    // A city line too long for its column breaks at a blank onto the free line
+    // under it, so that its ZIP code prints.
+    const double addressRoom = 3350 - 60 - kLeft;
+    if (next < 4 && p.TextWidth(strAddressLine[next]) > addressRoom) {
+        const std::vector<std::string> parts = core::WrapToWidth(p, strAddressLine[next], addressRoom);
+        strAddressLine[next] = parts.front();
+        std::string rest;
+        for (std::size_t i = 1; i < parts.size(); ++i)
+            rest += (rest.empty() ? "" : " ") + parts[i];
+        strAddressLine[next + 1] = rest;
+    }
+
     const long land = WholeValue(rsVersion["AssLand"]);
     const long impr = WholeValue(rsVersion["AssImpr"]);
     struct Row {
@@ -756,14 +769,21 @@ void frmPrintLeftForCollectionReport::PrintReturnEntry(const ReturnTotals &amoun
         // Each column's text keeps to its column: a long one is cut.
         const std::string bill = "Bill # " + vb::Trim(strBillText.str());
         const double leftEnd = r == 0 ? 3200 - Rounded(p.TextWidth(bill)) : 3350;
-        Text(p, kLeft, reports::CutToWidth(p, row.left, leftEnd - 60 - kLeft));
+        // An address line prints a point or two smaller before it is cut.
+        const double leftRoom = leftEnd - 60 - kLeft;
+        reports::PrintInRoom(p, vb::RTrim(row.left), leftRoom, {0, r >= 2 ? 2 : 0},
+                             [&] { Text(p, kLeft, reports::CutToWidth(p, row.left, leftRoom)); });
         if (r == 0)
             RightAt(p, 3200, bill);
         // A value too wide for its place moves its label left, and the
         // description with it.
         const double valueLeft = 7200 - Rounded(p.TextWidth(row.value));
         const double labelAt = std::min(6250.0, valueLeft - 40 - Rounded(p.TextWidth(row.label)));
-        Text(p, 3350, reports::CutToWidth(p, row.middle, (row.label.empty() ? 6250 : labelAt) - 60 - 3350));
+        // A description's tail gives way; the deed, land use and acreage line
+        // prints a point or two smaller first.
+        const double middleRoom = (row.label.empty() ? 6250 : labelAt) - 60 - 3350;
+        reports::PrintInRoom(p, vb::RTrim(row.middle), middleRoom, {0, r >= 4 ? 2 : 0},
+                             [&] { Text(p, 3350, reports::CutToWidth(p, row.middle, middleRoom)); });
         if (!row.label.empty()) {
             Text(p, labelAt, row.label);
             RightAt(p, 7200, row.value);

@@ -226,12 +226,14 @@ void frmPrintReturnsProof::PrintReturnsPageHeader()
     PrintLeft(p, 0, "Bill");
     PrintLeft(p, 900, "Control");
     PrintCentredOn(p, 2400, "Map");
-    // A head keeps to its column: a long tax name is cut.
+    // A head keeps to its column: a long tax name prints up to two points
+    // smaller, and only what still does not fit is cut.
     for (std::size_t i = 0; i < mLayout.columns.size(); ++i) {
         const Column &c = mLayout.columns[i];
         const double room = i == 0 ? c.inset : mLayout.columns[i - 1].inset - c.inset;
         if (!c.row1.empty())
-            PrintRight(p, W - c.inset, reports::CutToWidth(p, c.row1, room - 60));
+            reports::PrintInRoom(p, c.row1, room, {60, 2},
+                                 [&] { PrintRight(p, W - c.inset, reports::CutToWidth(p, c.row1, room - 60)); });
     }
     PrintRight(p, W, "Total Face", LineEnd::End);
 

@@ -70,7 +70,7 @@ void frmPrintTaxBillKV::PrintBillHeader()
     const double column = w / 2 - 50 - (x0 + 1250);
     At(x0 + 1250, FitText(vb::UCase(vb::Trim(rsTwpboro["Twpboro"].text())) + " TAX COLLECTOR", column));
     for (const char *line : {"Line1", "Line2", "Line3"})
-        At(x0 + 1250, FitText(rsMillfile[line].text(), column));
+        AtFitted(x0 + 1250, rsMillfile[line].text(), column);
     EmptyLines();
     At(x0 + 1250, "Address Service Requested");
     EmptyLines(3);
@@ -88,11 +88,10 @@ void frmPrintTaxBillKV::PrintBillHeader()
     for (const char *line : {"Addr1", "Addr2", "Addr3", "Addr4"}) {
         const std::string value = rsCurrentAddress[line].text();
         if (!vb::Trim(value).empty())
-            At(x0 + 1250, FitText(value, column));
+            AtFitted(x0 + 1250, value, column);
     }
-    At(x0 + 1250, FitText(vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
-                          rsCurrentAddress["ZipCode"].text(),
-                      column));
+    AtFitted(x0 + 1250, vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
+                          rsCurrentAddress["ZipCode"].text(), column);
     MoveY(100);
     // The barcode line holds no text yet; it only keeps its place.
     P().CurrentX(x0 + 1250);
@@ -429,11 +428,10 @@ void frmPrintTaxBillKV::PrintStubFooter()
         if (vb::Trim(value).empty())
             ++skipped;
         else
-            At(x + 1750, FitText(value, column));
+            AtFitted(x + 1750, value, column);
     }
-    At(x + 1750, FitText(vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
-                         rsCurrentAddress["ZipCode"].text() + " " + rsCurrentAddress["ZipCode2"].text(),
-                     column));
+    AtFitted(x + 1750, vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
+                         rsCurrentAddress["ZipCode"].text() + " " + rsCurrentAddress["ZipCode2"].text(), column);
     // The address block always takes the same height.
     EmptyLines(skipped + 1);
     P().FontItalic(true);

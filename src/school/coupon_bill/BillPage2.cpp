@@ -138,11 +138,10 @@ void frmPrintTaxBillKV::PrintAddressChangeForm()
         if (vb::Trim(value).empty())
             ++skipped;
         else
-            At(x0 + 1500, FitText(value, column));
+            AtFitted(x0 + 1500, value, column);
     }
-    At(x0 + 1500, FitText(vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
-                          rsCurrentAddress["ZipCode"].text() + " " + rsCurrentAddress["ZipCode2"].text(),
-                      column));
+    AtFitted(x0 + 1500, vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
+                          rsCurrentAddress["ZipCode"].text() + " " + rsCurrentAddress["ZipCode2"].text(), column);
     // The rest of the block stands at the same height whatever was skipped.
     EmptyLines(skipped);
     EmptyLines(4);

@@ -2,6 +2,7 @@
 // The small drawing steps every block of the coupon bill is made of, on the
 // current printer. Positions are twips; widths are whole twips, as the blocks
 // keep them.
+#include "core/TextFitting.h"
 #include "school/taxbill/BillFormat.h"
 
 #include "printing/Printer.h"
@@ -36,6 +37,10 @@ inline void At(double x, std::string_view text)
     P().CurrentX(x);
     P().Print(text);
 }
+
+// Printed at x, a point or two smaller where it is wider than `width` (an
+// address or payee line, whose words must all print); the line ends.
+inline void AtFitted(double x, std::string_view text, double width) { core::PrintFitted(P(), x, text, width); }
 
 // Printed at x; the line stays open after it.
 inline void AtOpen(double x, std::string_view text)

@@ -1,5 +1,7 @@
 #include "BillPage.h"
 
+#include "core/TextFitting.h"
+
 #include "core/MdlPublicFunctions.h"
 
 #include "printing/Printer.h"
@@ -145,11 +147,19 @@ void PrintHeading(BillPageState &s, Layout layout)
     std::string years = s.TaxYear;
     if (layout == Layout::General)
         years += "-" + std::to_string(std::stol(vb::Trim(s.TaxYear)) + 1);
-    s.BillTitle = "SCHOOL REAL ESTATE TAX NOTICE FOR TAX YEAR " + years + " - " + school + " School Dist.";
+    // The title stays on its bar: too long, it prints a point or two smaller,
+    // and a school name that still does not fit loses its tail.
+    const std::string head = "SCHOOL REAL ESTATE TAX NOTICE FOR TAX YEAR " + years + " - ";
+    const std::string tail = " School Dist.";
+    constexpr double kBarRoom = 10550 - 200;
     SetFont(kArial, 10, true);
+    s.BillTitle = head + school + tail;
+    P().FontSize(core::SizeToFit(P(), s.BillTitle, kBarRoom));
+    s.BillTitle = head + FitText(school, kBarRoom - P().TextWidth(head + tail)) + tail;
     P().ForeColor(printing::RGB(255, 255, 255));
     PrintAt(500 + (10550 - P().TextWidth(s.BillTitle)) / 2, top + 650, s.BillTitle);
     P().ForeColor(printing::RGB(0, 0, 0));
+    P().FontSize(10);
 
     // The hours column stands clear of the widest payee line, the municipality
     // line measured even where it is not printed.
@@ -160,21 +170,26 @@ void PrintHeading(BillPageState &s, Layout layout)
         widest = std::max(widest, P().TextWidth(t));
     s.HoursX = std::min(Twips(widest) + 1000, 4000);
 
-    // Payee lines wider than the room the hours column leaves them are cut there.
+    // Payee lines wider than the room the hours column leaves them print a
+    // point or two smaller there; the municipality's name is cut.
     const double payeeWidth = s.HoursX - 50 - 600;
     SetFont(kArial, 9, true);
     PrintAt(500, top + 1025, "Payable To:");
-    PrintX(600, FitText(Text(s.rsMillfile, "Line1"), payeeWidth));
+    core::PrintFitted(P(), 600, Text(s.rsMillfile, "Line1"), payeeWidth);
     if (PrintsMunicipality(s, layout))
         PrintX(600, FitText(MunicipalityLine(s), payeeWidth));
-    PrintX(600, FitText(Text(s.rsMillfile, "Line2"), payeeWidth));
-    PrintX(600, FitText(Text(s.rsMillfile, "Line3"), payeeWidth));
+    core::PrintFitted(P(), 600, Text(s.rsMillfile, "Line2"), payeeWidth);
+    core::PrintFitted(P(), 600, Text(s.rsMillfile, "Line3"), payeeWidth);
     P().FontBold(false);
-    PrintX(600, FitText(Text(s.rsMillfile, "TCPhone"), payeeWidth));
+    core::PrintFitted(P(), 600, Text(s.rsMillfile, "TCPhone"), payeeWidth);
 
+    // The hours stop short of the county name at the right.
     PrintAt(s.HoursX, top + 1025, "Office Hours:");
+    SetFont(kArial, 9, true);
+    const double hoursWidth = 11050 - P().TextWidth(vb::Trim(s.HeadingInfo.County.str())) - 100 - (s.HoursX + 100);
+    P().FontBold(false);
     for (const char *line : {"Line4", "Line5", "Line6", "Line7", "PLine1", "PLine2"})
-        PrintX(s.HoursX + 100, Text(s.rsMillfile, line));
+        core::PrintFitted(P(), s.HoursX + 100, Text(s.rsMillfile, line), hoursWidth);
     s.BandTop = Twips(P().CurrentY() + 50);
 
     const std::string county = vb::Trim(s.HeadingInfo.County.str());
@@ -473,10 +488,11 @@ void PrintNotices(BillPageState &s, Layout layout)
             continue;
         const bool blank = Blank(addr, column);
         if (!blank)
-            PrintX(750, FitText(Text(addr, column), addressWidth));
+            core::PrintFitted(P(), 750, Text(addr, column), addressWidth);
         missing.push_back(blank);
     }
-    PrintX(750, FitText(general ? CityLine(addr) : CityLine(addr) + " " + Text(addr, "ZipCode2"), addressWidth));
+    core::PrintFitted(P(), 750, general ? CityLine(addr) : CityLine(addr) + " " + Text(addr, "ZipCode2"),
+                      addressWidth);
     for (bool blank : missing)
         if (blank)
             P().Print();

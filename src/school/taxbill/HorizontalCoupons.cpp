@@ -1,5 +1,7 @@
 #include "HorizontalCoupons.h"
 
+#include "core/TextFitting.h"
+
 #include "BillPage.h"
 
 #include "printing/Printer.h"
@@ -74,12 +76,12 @@ double AddressWidth() { return CouponWidth - CouponWidth * 4.25 / 7 - 50; }
 // Prints the address block from y and returns where it ends.
 double PrintCouponAddress(double y, const db::Recordset &address, const db::Recordset &rsMillfile)
 {
-    auto line = [](const std::string &text) {
-        P().CurrentX(CouponLeft);
-        P().Print(FitText(text, AddressWidth()));
-    };
+    // The name is cut at the block's edge; an address or payee line prints a
+    // point or two smaller first.
+    auto line = [](const std::string &text) { core::PrintFitted(P(), CouponLeft, text, AddressWidth()); };
     P().CurrentY(y);
-    line(vb::UCase(Text(address, "Name")));
+    P().CurrentX(CouponLeft);
+    P().Print(FitText(vb::UCase(Text(address, "Name")), AddressWidth()));
     const bool blank1 = vb::Trim(Text(address, "Addr1")).empty();
     const bool blank2 = vb::Trim(Text(address, "Addr2")).empty();
     if (!blank1)

@@ -1,5 +1,7 @@
 #include "InterimBillPrint.h"
 
+#include "core/TextFitting.h"
+
 #include "county_interim/InterimBillSections.h"
 #include "taxbill/BillDrawing.h"
 
@@ -89,12 +91,22 @@ void PrintSchoolProperty(BillPrintState &s, int rowY, bool gapAfterDescriptions)
     s.mintLineY = rowY;
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row &row = rows[i];
-        // Each text stops short of the next one on its row, the right column at the bill's edge.
+        // Each text stops short of the next one on its row, the right column at
+        // the bill's edge: a description or the municipality is cut there, a
+        // label, number or date prints a point or two smaller.
         const double leftEnd = row.figure.empty() ? 8000 : 7500 - P().TextWidth(row.figure);
-        PrintAt(4700, s.mintLineY, Fit(row.left, leftEnd - 50 - 4700));
+        P().CurrentY(s.mintLineY);
+        if (i < 3)
+            PrintAt(4700, s.mintLineY, Fit(row.left, leftEnd - 50 - 4700));
+        else
+            core::PrintFitted(P(), 4700, row.left, leftEnd - 50 - 4700);
         if (!row.figure.empty())
             PrintRightAt(s, 7500, s.mintLineY, row.figure);
-        PrintAt(8000, s.mintLineY, Fit(row.right, 11050 - 8000));
+        P().CurrentY(s.mintLineY);
+        if (i < 4)
+            PrintAt(8000, s.mintLineY, Fit(row.right, 11050 - 8000));
+        else
+            core::PrintFitted(P(), 8000, row.right, 11050 - 8000);
         if (i == 2 && gapAfterDescriptions)
             P().Print();
         s.mintLineY = Twips(P().CurrentY());
@@ -185,10 +197,11 @@ private:
 
 } // namespace
 
-std::string NoticeTitle(const vb::Date &today, std::string_view schoolName)
+std::string NoticeTitle(std::string_view taxYear, std::string_view schoolName)
 {
-    return "SCHOOL REAL ESTATE INTERIM TAX NOTICE FOR TAX YEAR " + std::to_string(today.year() - 1) + "-" +
-           std::to_string(today.year()) + " - " + vb::RTrim(schoolName);
+    const std::string year = vb::Trim(taxYear);
+    return "SCHOOL REAL ESTATE INTERIM TAX NOTICE FOR TAX YEAR " + year + "-" +
+           std::to_string(static_cast<long>(vb::Val(year)) + 1) + " - " + vb::RTrim(schoolName);
 }
 
 const PostageIndicium *PostageIndiciumFor(std::string_view districtWard)

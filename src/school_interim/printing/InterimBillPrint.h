@@ -38,9 +38,10 @@ struct BillPrintState : taxbill::BillPrintContext {
     double mvTitleWidth = 0;
 };
 
-// "SCHOOL REAL ESTATE INTERIM TAX NOTICE FOR TAX YEAR " with the year before
-// `today`'s and `today`'s own, and the school name without its trailing blanks.
-std::string NoticeTitle(const vb::Date &today, std::string_view schoolName);
+// "SCHOOL REAL ESTATE INTERIM TAX NOTICE FOR TAX YEAR " with the database's tax
+// year and the next, as the school bill names them, and the school name without
+// its trailing blanks.
+std::string NoticeTitle(std::string_view taxYear, std::string_view schoolName);
 
 // The first-class permit imprint of an installation ("020": District and Ward),
 // or null for one that puts a stamp on its bills.

@@ -140,11 +140,12 @@ std::string frmPrintTaxBill::ReadPrintValues()
     Refresh();
     mstrTwpboro = rsTwpboro["Twpboro"].text();
     mstrDistrictWard = rsTwpboro["District"].text() + rsTwpboro["Ward"].text();
-    mstrNoticeTitle = NoticeTitle(vb::Date::today(), rsTwpboro["SchoolName"].text());
     rsMillfile = db::Recordset();
     ledger::OpenInstallationMillfile(rsMillfile, district, ward);
     if (rsMillfile.Eof())
         return "There is no Millfile row for the installation.";
+    mstrNoticeTitle = NoticeTitle(rsMillfile["TaxYear"].text(), rsTwpboro["SchoolName"].text());
+    strBillTitleName = vb::RTrim(rsTwpboro["SchoolName"].text());
     return {};
 }
 

@@ -1,11 +1,17 @@
 #include "LayoutCheck.h"
+#include "WidestData.h"
 
 #include "printing/Backend.h"
 #include "printing/Printer.h"
+#include "printing/QtSupport.h"
+#include "printing/Recording.h"
+#include "vb/Runtime.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -14,33 +20,25 @@ namespace testsupport {
 using printing::Item;
 using printing::ItemKind;
 
-ItemMatcher TextIs(std::string text)
+ItemMatcher ItemAt(double x, double y)
 {
-    return [text = std::move(text)](const Item &it) { return it.kind == ItemKind::Text && it.text == text; };
+    return [x, y](const Item &it) { return std::abs(it.pageX - x) < 1 && std::abs(it.pageY - y) < 1; };
 }
 
-ItemMatcher TextStartsWith(std::string prefix)
+ItemMatcher TextEndingAt(double x, double y)
 {
-    return [prefix = std::move(prefix)](const Item &it) {
-        return it.kind == ItemKind::Text && it.text.starts_with(prefix);
+    return [x, y](const Item &it) {
+        return it.kind == ItemKind::Text && std::abs(it.pageX + it.width - x) < 1 && it.pageY <= y &&
+               y <= it.pageY + it.height;
     };
 }
 
-ItemMatcher TextContains(std::string part)
+ItemMatcher TextOver(double x, double y)
 {
-    return [part = std::move(part)](const Item &it) {
-        return it.kind == ItemKind::Text && it.text.find(part) != std::string::npos;
+    return [x, y](const Item &it) {
+        return it.kind == ItemKind::Text && it.pageX <= x && x <= it.pageX + it.width && it.pageY <= y &&
+               y <= it.pageY + it.height;
     };
-}
-
-ItemMatcher AnyText()
-{
-    return [](const Item &it) { return it.kind == ItemKind::Text; };
-}
-
-ItemMatcher AnyRule()
-{
-    return [](const Item &it) { return it.kind == ItemKind::Line || it.kind == ItemKind::Box; };
 }
 
 namespace {
@@ -70,13 +68,31 @@ struct Segment {
     double x0, y0, x1, y1;
 };
 
-// The inked line of a text in twips of its page; none for a text of blanks.
+// How far the ink of a text reaches above and below the top of its cell: from
+// its tallest glyph to its deepest, as the drawing font renders them.
+std::pair<double, double> inkRows(const Item &it, std::string_view text)
+{
+    const QFont font = printing::toQFont(it.font);
+    const QRectF ink = printing::twipMetrics(font).tightBoundingRect(printing::toQString(text));
+    if (ink.isEmpty())
+        return {0, it.height};
+    return {it.ascent + ink.top(), it.ascent + ink.bottom()};
+}
+
+// The box a text marks in twips of its page: across, from its first to its last
+// printing character; down, the rows its glyphs ink (a figure's cell may reach
+// into the rule under it, its ink does not). An opaque text marks the whole
+// cell it paints, blanks and all. None for a transparent text of blanks.
 std::optional<Rect> textBox(const Item &it)
 {
-    const auto first = it.text.find_first_not_of(' ');
-    if (first == std::string::npos)
+    auto first = it.text.find_first_not_of(' ');
+    auto last = it.text.find_last_not_of(' ');
+    if (!it.transparent) {
+        first = 0;
+        last = it.text.size() - 1;
+    } else if (first == std::string::npos) {
         return std::nullopt;
-    const auto last = it.text.find_last_not_of(' ');
+    }
     auto &p = measurer();
     p.ScaleMode(printing::vbTwips);
     p.FontName(it.font.name);
@@ -86,8 +102,12 @@ std::optional<Rect> textBox(const Item &it)
     p.FontUnderline(it.font.underline);
     p.FontStrikethru(it.font.strikethru);
     const std::string_view text(it.text);
-    return Rect{it.pageX + p.TextWidth(text.substr(0, first)), it.pageY,
-                it.pageX + p.TextWidth(text.substr(0, last + 1)), it.pageY + p.TextHeight(text)};
+    const double x0 = it.pageX + p.TextWidth(text.substr(0, first));
+    const double x1 = it.pageX + p.TextWidth(text.substr(0, last + 1));
+    if (!it.transparent)
+        return Rect{x0, it.pageY, x1, it.pageY + p.TextHeight(text)};
+    const auto [top, bottom] = inkRows(it, text.substr(first, last + 1 - first));
+    return Rect{x0, it.pageY + top, x1, it.pageY + bottom};
 }
 
 std::vector<Segment> rules(const Item &it)
@@ -145,18 +165,78 @@ std::string describe(const Item &it)
     return buf;
 }
 
-bool excused(const std::vector<LayoutException> &exceptions, const Item &text, const Item &other)
+bool excused(const std::vector<LayoutException> &exceptions, int page, const Item &text, const Item &other)
 {
     return std::any_of(exceptions.begin(), exceptions.end(), [&](const LayoutException &e) {
-        return (e.first(text) && e.second(other)) ||
-               (other.kind == ItemKind::Text && e.first(other) && e.second(text));
+        return e.page == page && ((e.first(text) && e.second(other)) || (e.first(other) && e.second(text)));
     });
+}
+
+bool contains(const Rect &outer, const Rect &inner)
+{
+    return inner.x0 >= outer.x0 - Slack && inner.y0 >= outer.y0 - Slack && inner.x1 <= outer.x1 + Slack &&
+           inner.y1 <= outer.y1 + Slack;
+}
+
+// A box painted over its inside: its colour, or none for an outline.
+std::optional<printing::Color> fillOf(const Item &it)
+{
+    if (it.kind != ItemKind::Box)
+        return std::nullopt;
+    if (it.filled)
+        return it.color;
+    if (it.fillStyle == 0)
+        return it.fillColor;
+    return std::nullopt;
+}
+
+Rect rectOf(const Item &it)
+{
+    return {std::min(it.pageX, it.pageX2), std::min(it.pageY, it.pageY2), std::max(it.pageX, it.pageX2),
+            std::max(it.pageY, it.pageY2)};
+}
+
+std::string printableArea(const printing::Page &page)
+{
+    char area[64];
+    std::snprintf(area, sizeof area, " leaves the printable area [x 0-%.0f, y 0-%.0f]", page.width, page.height);
+    return area;
+}
+
+bool outside(const printing::Page &page, double x, double y)
+{
+    return x < -Slack || y < -Slack || x > page.width + Slack || y > page.height + Slack;
+}
+
+// What the layout is told about the text under each fill: the fill drawn last
+// before the text that covers any of it decides what it is printed on.
+void checkBackground(const printing::Page &page, const Item &text, const Rect &box, const std::string &where,
+                     std::vector<std::string> &faults)
+{
+    std::optional<printing::Color> under;
+    bool whollyOnFill = false;
+    for (const Item &it : page.items) {
+        if (&it == &text)
+            break;
+        const auto fill = fillOf(it);
+        if (!fill || !overlap(rectOf(it), box))
+            continue;
+        under = *fill;
+        whollyOnFill = contains(rectOf(it), box);
+    }
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "#%06X", unsigned(text.color));
+    if (under && *under == text.color)
+        faults.push_back(where + describe(text, box) + " lies on a fill of its own colour " + colour);
+    else if (text.color == printing::vbWhite && text.transparent && !(under && whollyOnFill))
+        faults.push_back(where + describe(text, box) + " is white on the white paper");
 }
 
 } // namespace
 
-std::vector<std::string> CheckLayout(const printing::Job &job, const std::vector<LayoutException> &exceptions)
+std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules &layout)
 {
+    const auto &exceptions = layout.exceptions;
     std::vector<std::string> faults;
     for (const printing::Page &page : job.pages) {
         const std::string where = "page " + std::to_string(page.number) + ": ";
@@ -167,18 +247,19 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const std::vector
                     texts.emplace_back(&it, *box);
 
         for (const auto &[it, box] : texts) {
-            if (box.x0 < -Slack || box.y0 < -Slack || box.x1 > page.width + Slack ||
-                box.y1 > page.height + Slack) {
-                char area[64];
-                std::snprintf(area, sizeof area, "x 0-%.0f, y 0-%.0f", page.width, page.height);
-                faults.push_back(where + describe(*it, box) + " leaves the printable area [" + area + "]");
-            }
+            if (outside(page, box.x0, box.y0) || outside(page, box.x1, box.y1))
+                faults.push_back(where + describe(*it, box) + printableArea(page));
+            checkBackground(page, *it, box, where, faults);
         }
+        for (const Item &rule : page.items)
+            if ((rule.kind == ItemKind::Line || rule.kind == ItemKind::Box) &&
+                (outside(page, rule.pageX, rule.pageY) || outside(page, rule.pageX2, rule.pageY2)))
+                faults.push_back(where + "the " + describe(rule) + printableArea(page));
         for (std::size_t i = 0; i < texts.size(); ++i)
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
                 const auto &[a, boxA] = texts[i];
                 const auto &[b, boxB] = texts[j];
-                if (overlap(boxA, boxB) && !excused(exceptions, *a, *b))
+                if (overlap(boxA, boxB) && !excused(exceptions, page.number, *a, *b))
                     faults.push_back(where + describe(*a, boxA) + " overlaps " + describe(*b, boxB));
             }
         for (const Item &rule : page.items) {
@@ -188,17 +269,58 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const std::vector
             for (const auto &[it, box] : texts) {
                 const bool hit = std::any_of(segments.begin(), segments.end(),
                                              [&](const Segment &s) { return crosses(s, box); });
-                if (hit && !excused(exceptions, *it, rule))
+                if (hit && !excused(exceptions, page.number, *it, rule))
                     faults.push_back(where + describe(*it, box) + " crosses the " + describe(rule));
             }
         }
     }
+    // The Parts cut names and descriptions at their columns: their widest texts
+    // may lose their tails anywhere.
+    static const std::vector<AllowedCut> nameTails = NameTails();
+    for (const printing::Cut &cut : job.cuts) {
+        const std::string_view dropped = std::string_view(cut.text).substr(cut.kept);
+        if (dropped.find_first_not_of(' ') == std::string_view::npos)
+            continue;
+        const auto allows = [&](const AllowedCut &a) { return vb::UCase(a.text) == vb::UCase(cut.text); };
+        const bool allowed = std::any_of(layout.cuts.begin(), layout.cuts.end(), allows) ||
+                             std::any_of(nameTails.begin(), nameTails.end(), allows);
+        if (!allowed)
+            faults.push_back("page " + std::to_string(cut.page) + ": the cut of \"" + cut.text + "\" drops \"" +
+                             std::string(dropped) + "\"");
+    }
     return faults;
 }
 
-::testing::AssertionResult LayoutIsClean(const printing::Job &job, const std::vector<LayoutException> &exceptions)
+std::vector<std::string> CheckLayout(const printing::Job &job, const std::vector<LayoutException> &exceptions)
 {
-    const auto faults = CheckLayout(job, exceptions);
+    return CheckLayout(job, LayoutRules{exceptions, {}});
+}
+
+namespace {
+
+// The job as a PDF to look at, named by the running test.
+void writeForViewing(const printing::Job &job)
+{
+    const char *folder = std::getenv("QUARVEL_LAYOUT_PDF");
+    if (!folder || !*folder)
+        return;
+    std::string name = "job";
+    if (const auto *info = ::testing::UnitTest::GetInstance()->current_test_info())
+        name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char &c : name)
+        if (c == '/')
+            c = '_';
+    static std::map<std::string, int> seen;
+    const int n = ++seen[name];
+    printing::WritePdf(job, std::string(folder) + "/" + name + (n > 1 ? "-" + std::to_string(n) : "") + ".pdf");
+}
+
+} // namespace
+
+::testing::AssertionResult LayoutIsClean(const printing::Job &job, const LayoutRules &rules)
+{
+    writeForViewing(job);
+    const auto faults = CheckLayout(job, rules);
     if (faults.empty())
         return ::testing::AssertionSuccess();
     auto failure = ::testing::AssertionFailure();
@@ -206,6 +328,11 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const std::vector
     for (const auto &f : faults)
         failure << "\n  " << f;
     return failure;
+}
+
+::testing::AssertionResult LayoutIsClean(const printing::Job &job, const std::vector<LayoutException> &exceptions)
+{
+    return LayoutIsClean(job, LayoutRules{exceptions, {}});
 }
 
 } // namespace testsupport

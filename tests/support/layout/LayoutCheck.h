@@ -1,10 +1,13 @@
 #pragma once
-// The layout check of printed jobs: every text lies on its page's printable area,
-// no two texts overprint, no text crosses a rule, box edge or cut line of its page,
-// except where a layout overprints on purpose and says so.
+// The layout check of printed jobs: every text, rule and box lies on its page's
+// printable area, no two texts overprint, no text crosses a rule, box edge or cut
+// line of its page, no text is lost on its background, and no cut drops more
+// than blanks, except where a layout says so.
 //
-// A text's box is its line of the printer's own TextWidth and TextHeight at the
-// text's font, without its leading and trailing blanks (they print nothing).
+// A text's box runs across by the printer's own TextWidth at the text's font,
+// and down over the rows its glyphs ink. A transparent text is measured without
+// its leading and trailing blanks (they print nothing); an opaque one with them,
+// over its whole cell (it paints that white).
 // Rules are Line items and the four edges of Box items; pictures are not checked.
 // Touching is not overlapping: boxes must share more than a twip to collide.
 #include "printing/Page.h"
@@ -18,34 +21,52 @@
 
 namespace testsupport {
 
-// Picks out items of a page: a text by its content, or a rule.
+// Picks out one item of a page.
 using ItemMatcher = std::function<bool(const printing::Item &)>;
 
-ItemMatcher TextIs(std::string text);
-ItemMatcher TextStartsWith(std::string prefix);
-ItemMatcher TextContains(std::string part);
-ItemMatcher AnyText();
-ItemMatcher AnyRule();   // a Line, or a Box's edge
+// The item drawn from this point (a text's top left, a rule's or box's first
+// corner), in twips of its page, to the nearest twip.
+ItemMatcher ItemAt(double x, double y);
+// A text that ends at x (a right-aligned figure) on the line whose cell spans y.
+ItemMatcher TextEndingAt(double x, double y);
+// A text whose cell covers the point (x, y).
+ItemMatcher TextOver(double x, double y);
 
-// A collision a layout draws on purpose: a text matched by first with a text or
-// rule matched by second (either order for two texts), on any page.
+// A collision a layout draws on purpose: the item at first with the item at
+// second (either order for two texts), on one page.
 struct LayoutException {
     std::string name;
+    int page = 1;
     ItemMatcher first;
     ItemMatcher second;
 };
 
-// The faults of a job, one readable line each ("page 2: ..."); empty when clean.
-std::vector<std::string> CheckLayout(const printing::Job &job,
-                                     const std::vector<LayoutException> &exceptions = {});
+// A text whose tail a layout cuts on purpose to fit its column (a name in a
+// report's column): its cuts are not faults. The widest names and descriptions
+// of the widest data (WidestData.h) are always allowed theirs.
+struct AllowedCut {
+    std::string name;
+    std::string text;   // the whole text, as it was handed to the cut
+};
 
-// For gtest: success, or a failure listing every fault.
-::testing::AssertionResult LayoutIsClean(const printing::Job &job,
-                                         const std::vector<LayoutException> &exceptions = {});
+struct LayoutRules {
+    std::vector<LayoutException> exceptions;
+    std::vector<AllowedCut> cuts;
+};
+
+// The faults of a job, one readable line each ("page 2: ..."); empty when clean.
+std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules &rules = {});
+std::vector<std::string> CheckLayout(const printing::Job &job, const std::vector<LayoutException> &exceptions);
+
+// For gtest: success, or a failure listing every fault. When QUARVEL_LAYOUT_PDF
+// names a folder, the job is also written there as a PDF named by the test.
+::testing::AssertionResult LayoutIsClean(const printing::Job &job, const LayoutRules &rules = {});
+::testing::AssertionResult LayoutIsClean(const printing::Job &job, const std::vector<LayoutException> &exceptions);
 
 } // namespace testsupport
 
-// EXPECT_LAYOUT_CLEAN(job) or EXPECT_LAYOUT_CLEAN(job, {exception, ...})
+// EXPECT_LAYOUT_CLEAN(job), EXPECT_LAYOUT_CLEAN(job, {exception, ...}) or
+// EXPECT_LAYOUT_CLEAN(job, rules)
 #define EXPECT_LAYOUT_CLEAN(job, ...) \
     EXPECT_TRUE(::testsupport::LayoutIsClean(job __VA_OPT__(, ) __VA_ARGS__))
 #define ASSERT_LAYOUT_CLEAN(job, ...) \

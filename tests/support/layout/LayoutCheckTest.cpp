@@ -1,11 +1,16 @@
 // The layout check on small hand-made jobs: each fault it exists for, a clean
 // layout, and a declared exception.
 #include "layout/LayoutCheck.h"
+#include "layout/WidestData.h"
+
+#include "Schema.h"
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace printing;
 using namespace testsupport;
@@ -82,27 +87,89 @@ TEST_F(LayoutCheckTest, FindsEachFault)
     EXPECT_NE(std::string(result.message()).find(faults[2]), std::string::npos);
 }
 
-TEST_F(LayoutCheckTest, DeclaredExceptionsExcuseOnlyTheirPair)
+TEST_F(LayoutCheckTest, DeclaredExceptionsExcuseOnlyTheirPairOnTheirPage)
 {
     auto &p = Printer();
     const double half = p.TextHeight() / 2;
     text(500, 500, "PAID");
     text(600, 500 + half, "Amount 10.00");       // stamped over on purpose
     text(600, 3000 + half, "Amount 10.00");
-    text(500, 3000, "Another");                  // not excused
+    text(500, 3000, "PAID");                     // the same texts elsewhere: not excused
     p.Line(Point{0, 6000 + half}, Point{p.ScaleWidth(), 6000 + half});
-    text(500, 6000, "On the line");              // excused for rules only
+    text(500, 6000, "On the line");              // excused for this rule only
+    p.NewPage();
+    text(500, 500, "PAID");                      // the same place on another page: not excused
+    text(600, 500 + half, "Amount 10.00");
     const Job &job = finish();
 
     const std::vector<LayoutException> exceptions{
-        {"stamp over the amount", TextIs("PAID"), TextStartsWith("Amount")},
-        {"caption on its rule", TextIs("On the line"), AnyRule()},
+        {"stamp over the amount", 1, ItemAt(500, 500), ItemAt(600, 500 + half)},
+        {"caption on its rule", 1, ItemAt(500, 6000), ItemAt(0, 6000 + half)},
     };
     const auto faults = CheckLayout(job, exceptions);
+    ASSERT_EQ(faults.size(), 2u) << ::testing::PrintToString(faults);
+    EXPECT_NE(faults[0].find("page 1: \"Amount 10.00\" [x 600-"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("y 3"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("page 2: \"PAID\""), std::string::npos) << faults[1];
+    EXPECT_EQ(CheckLayout(job).size(), 4u);
+}
+
+// A white text needs a dark fill under the whole of it; any text is lost on a
+// fill of its own colour; an opaque text paints its blanks; rules and boxes
+// stay on the printable area.
+TEST_F(LayoutCheckTest, FindsTextsLostOnTheirBackgroundAndDrawingOffThePage)
+{
+    auto &p = Printer();
+    p.Line(Point{500, 500}, Step(3000, 300), BF);
+    p.ForeColor(vbWhite);
+    text(600, 520, "ON THE BAR");                              // clean
+    text(3000, 520, "PAST THE BAR");                           // runs off it, white on white
+    text(600, 2000, "NO BAR");                                 // white on the paper
+    p.ForeColor(vbBlack);
+    p.Line(Point{500, 1000}, Step(3000, 300), BF);
+    text(600, 1020, "BLACK ON BLACK");
+    p.FontTransparent(false);
+    text(5000, 3000, "Total:");
+    // Its digits start where the label ends; its blanks paint over the label.
+    text(5000 + p.TextWidth("Total:") - p.TextWidth("      "), 3000, "      9.99");
+    p.FontTransparent(true);
+    p.Line(Point{-200, 4000}, Point{1000, 4000});               // starts left of the area
+    p.Line(Point{1000, 4500}, Step(p.ScaleWidth(), 300), B);    // ends past the right edge
+    const auto faults = CheckLayout(finish());
+
+    const auto has = [&](const std::string &a, const std::string &b) {
+        return std::any_of(faults.begin(), faults.end(), [&](const std::string &f) {
+            return f.find(a) != std::string::npos && f.find(b) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has("\"PAST THE BAR\"", "white on the white paper")) << ::testing::PrintToString(faults);
+    EXPECT_TRUE(has("\"NO BAR\"", "white on the white paper"));
+    EXPECT_TRUE(has("\"BLACK ON BLACK\"", "fill of its own colour"));
+    EXPECT_TRUE(has("\"Total:\"", "overlaps \"      9.99\""));
+    EXPECT_TRUE(has("the line (-200,4000)", "leaves the printable area"));
+    EXPECT_TRUE(has("the box (1000,4500)", "leaves the printable area"));
+    EXPECT_FALSE(has("\"ON THE BAR\"", "")) << ::testing::PrintToString(faults);
+}
+
+// Every text the printer cuts to a width is a fault unless it drops only blanks
+// or the layout cuts that text's tail on purpose.
+TEST_F(LayoutCheckTest, ReportsWhatACutDrops)
+{
+    auto &p = Printer();
+    const std::string city = "WWWWWWWWWWWWWWWWWWWWWWWWW PA  17001";
+    const std::string name(25, 'M');
+    text(500, 500, p.CutToWidth(city, 3000));
+    text(500, 800, p.CutToWidth(name, 2000));
+    text(500, 1100, p.CutToWidth("SHORT      ", p.TextWidth("SHORT")));  // only blanks go
+    text(500, 1400, p.CutToWidth("FITS", 3000));
+    const Job &job = finish();
+    ASSERT_EQ(job.cuts.size(), 3u);
+
+    const auto faults = CheckLayout(job, LayoutRules{{}, {{"the name column", name}}});
     ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-    EXPECT_NE(faults[0].find("\"Amount 10.00\""), std::string::npos);
-    EXPECT_NE(faults[0].find("\"Another\""), std::string::npos);
-    EXPECT_EQ(CheckLayout(job).size(), 3u);
+    EXPECT_NE(faults[0].find("page 1: the cut of \"" + city + "\" drops \""), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("17001\""), std::string::npos) << faults[0];
+    EXPECT_EQ(CheckLayout(job).size(), 2u) << ::testing::PrintToString(CheckLayout(job));
 }
 
 TEST_F(LayoutCheckTest, MeasuresUnderTheJobsScaleAndFont)
@@ -119,7 +186,35 @@ TEST_F(LayoutCheckTest, MeasuresUnderTheJobsScaleAndFont)
     p.Print("BILL # A9999");   // 14 twips past it
     const auto faults = CheckLayout(finish());
     ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-    EXPECT_NE(faults[0].find("y 2880-"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("y 29"), std::string::npos) << faults[0]; // the ink of the line at 2880
+}
+
+} // namespace
+
+namespace {
+
+// The widest data follows the schema: every text column that is not a key is
+// filled to its stored length, so a longer column widens every layout test.
+TEST(WidestData, FillsEveryTextColumnToItsStoredLength)
+{
+    int filled = 0;
+    for (const setup::TableDef &t : setup::tables())
+        for (const setup::ColumnDef &c : t.columns) {
+            if (c.kind != setup::Kind::Text || c.width == 0)
+                continue;
+            const std::string text = WidestText(t.name, c.name);
+            if (text.empty())
+                continue;
+            ++filled;
+            EXPECT_EQ(text.size(), std::size_t(StoredLength(t.name, c.name))) << t.name << "." << c.name;
+        }
+    EXPECT_GT(filled, 0);
+    EXPECT_EQ(WidestText("TCMaster", "BillNo"), "");
+    EXPECT_EQ(WidestText("tbl_County", "ZipCode"), "99999-9999");
+    EXPECT_EQ(WidestText("TCMaster", "Name"), std::string(30, 'W'));
+    // An address is words, so that it can break at a blank.
+    EXPECT_NE(WidestText("TCMaster", "Addr1").find(' '), std::string::npos);
+    EXPECT_EQ(WidestText("Millfile", "Line4").size(), 50u);
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace testsupport {
 // Thirty wide letters: a name, an address line or a municipality at its longest.
 inline const std::string kWide(30, 'W');
 // A map number of its full twenty characters.
-inline const std::string kWideMap = "WW-WWW-WWW-WWWWWWWWW";
+inline const std::string kWideMap = "99-999-99-9999-99999";
 inline const std::string kWideControl = "999999";
 
 // A receipt or distribution row at its widest: a five-character bill in

@@ -36,7 +36,7 @@ void Widen(Bill &b)
 inline void WidenProperties(db::Connection cn)
 {
     cn.Execute("Update TCMaster set Desc1 = ?, Desc2 = ?, Desc3 = ?, DeedBook = 'WWWW', DeedPage = 'WWWW', "
-               "LandUse = 'WWWWWWWWWW', Acreage = 'WWWWWWWWWW'",
+               "LandUse = '9999999999', Acreage = '9999999.99'",
                {kWide, kWide, kWide});
 }
 

@@ -48,7 +48,7 @@ TEST_P(SchoolMortgageLayoutTest, TheErrorReportIsClean)
     ASSERT_EQ(printing::RecordedJobs().size(), 1u);
     const printing::Job &job = printing::RecordedJobs()[0];
     EXPECT_EQ(job.pages.size(), c.pages);
-    EXPECT_LAYOUT_CLEAN(job);
+    EXPECT_LAYOUT_CLEAN(job, bills::testing::kMortgageReportRules);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SchoolMortgageLayoutTest,

@@ -9,16 +9,18 @@
 namespace coupon_bill::testing {
 namespace {
 
-using testsupport::LayoutException;
-using testsupport::TextIs;
-using testsupport::TextStartsWith;
 
-// The horizontal cut lines cross the vertical one, and the stub's white "OR"
-// sits on its black bar.
-const std::vector<LayoutException> kDrawnOver{
-    {"cut lines crossing", TextStartsWith("-  -"), TextIs("'")},
-    {"caption on its bar", TextIs("OR"), testsupport::AnyRule()},
-};
+// The vertical cut line of page 2 runs through the horizontal ones; the
+// horizontal ones are cut at the printable width.
+const testsupport::LayoutRules kDrawnOver{
+    {{"cut lines crossing", 2, testsupport::ItemAt(0, 4700), testsupport::TextOver(5770, 4820)},
+     {"cut lines crossing", 2, testsupport::ItemAt(0, 10000), testsupport::TextOver(5770, 10120)}},
+    {{"a cut line ends at the page's edge", [] {
+          std::string line = "-";
+          for (int i = 1; i < 99; ++i)
+              line += "  -";
+          return line;
+      }()}}};
 
 class CouponBillLayoutTest : public CouponBillTest {};
 

@@ -25,13 +25,6 @@ using namespace bills::testing; // the cases and steps every edition shares
 using school_interim::testing::InterimPrintTest;
 using school_interim::testing::kBill;
 
-// The collector copy raises the interim numbers a little under the bill
-// number, so their line touches the bill number's and the schedule's box.
-const std::vector<testsupport::LayoutException> kRaised{
-    {"interim numbers under the bill number", testsupport::TextStartsWith(" I"), testsupport::TextStartsWith("BILL #")},
-    {"interim numbers on the schedule box", testsupport::TextStartsWith(" I"), testsupport::AnyRule()},
-};
-
 class InterimAddressChangeLayoutTest : public InterimPrintTest, public ::testing::WithParamInterface<NewAddress> {
 protected:
     InterimAddressChangeLayoutTest() { school::WireSchoolInterimForms(); }
@@ -57,7 +50,7 @@ TEST_P(InterimAddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
     EXPECT_LAYOUT_CLEAN(jobs[0]);
     ASSERT_EQ(jobs[1].pages.size(), 1u);
     fixtures::TextStarting(jobs[1].pages[0], a.newName.substr(0, 10));
-    EXPECT_LAYOUT_CLEAN(jobs[1], kRaised);
+    EXPECT_LAYOUT_CLEAN(jobs[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, InterimAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses("   45")),

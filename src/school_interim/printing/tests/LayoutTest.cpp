@@ -11,19 +11,12 @@
 namespace school_interim::testing {
 namespace {
 
-// The collector copy raises the interim numbers a little under the bill
-// number, so their line touches the bill number's and the schedule's box.
-const std::vector<testsupport::LayoutException> kRaised{
-    {"interim numbers under the bill number", testsupport::TextStartsWith(" I"), testsupport::TextStartsWith("BILL #")},
-    {"interim numbers on the schedule box", testsupport::TextStartsWith(" I"), testsupport::AnyRule()},
-};
-
 class InterimBillLayoutTest : public InterimPrintTest {};
 
 TEST_F(InterimBillLayoutTest, OrdinaryBillIsClean)
 {
     PrintBill("1");
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), kRaised);
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
 }
 
 // A name of 30 wide letters, two address lines, 9,999,999.99 amounts, a second
@@ -41,7 +34,7 @@ TEST_F(InterimBillLayoutTest, WidestBillIsClean)
             "School1 = 9999999.99, S1Discount = 9999999.99, S1Penalty = 9999999.99 where BillNo = ?",
             {wide, wide, wide, wide, wide, wide, wide, kBill});
     PrintBill("1");
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), kRaised);
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
 }
 
 } // namespace

@@ -22,10 +22,16 @@ using school_interim::testing::kBill;
 
 class SchoolInterimBill : public InterimPrintTest {};
 
-TEST(SchoolInterimNoticeTitle, NamesTheYearBeforeAndTheYearOfTheClock)
+// The years are the database's tax year and the next, as on the school bill,
+// whatever the clock says.
+TEST_F(SchoolInterimBill, TheNoticeTitleNamesTheTaxYearAndTheNext)
 {
-    EXPECT_EQ(school_interim::NoticeTitle(vb::Date::fromYMD(2031, 1, 2), "TARROW SD    "),
-              "SCHOOL REAL ESTATE INTERIM TAX NOTICE FOR TAX YEAR 2030-2031 - TARROW SD");
+    EXPECT_EQ(school_interim::NoticeTitle("2019", "TARROW SD    "),
+              "SCHOOL REAL ESTATE INTERIM TAX NOTICE FOR TAX YEAR 2019-2020 - TARROW SD");
+    Execute("Update Millfile set TaxYear = '2019'");
+    const printing::Page &page = PrintBill("1");
+    EXPECT_EQ(All(page, "SCHOOL REAL ESTATE INTERIM TAX NOTICE FOR TAX YEAR 2019-2020 - TARROW SCHOOL DISTRICT").size(),
+              2u);
 }
 
 TEST(SchoolInterimPostage, EachCodeHasItsOwnImprint)
@@ -76,7 +82,7 @@ TEST_F(SchoolInterimBill, TheInterimNumberFollowsTheBillNumberWithoutItsBlanks)
         const printing::Item &interim = One(page, " " + suffix);
         EXPECT_EQ(interim.x, 9350);
         EXPECT_NEAR(interim.y, 7000 + LineHeight(12, true) - 50, 1);
-        const std::string title = school_interim::NoticeTitle(vb::Date::today(), "TARROW SCHOOL DISTRICT");
+        const std::string title = school_interim::NoticeTitle("2020", "TARROW SCHOOL DISTRICT");
         const auto titles = All(page, title);
         ASSERT_EQ(titles.size(), 2u);
         EXPECT_NEAR(titles[1]->y, interim.y + 50, 1);
@@ -91,7 +97,7 @@ TEST_F(SchoolInterimBill, TheInterimNumberFollowsTheBillNumberWithoutItsBlanks)
 TEST_F(SchoolInterimBill, TheNoticeTitleIsCentredWhiteOnTheBlackBar)
 {
     const printing::Page &page = PrintBill("1");
-    const std::string title = school_interim::NoticeTitle(vb::Date::today(), "TARROW SCHOOL DISTRICT");
+    const std::string title = school_interim::NoticeTitle("2020", "TARROW SCHOOL DISTRICT");
     const printing::Item &item = *All(page, title).front();
     EXPECT_EQ(item.y, 625);
     EXPECT_NEAR(item.x + item.width / 2, 5775, 1);

@@ -1,0 +1,71 @@
+#include "TextFitting.h"
+
+#include "vb/Runtime.h"
+
+namespace core {
+
+double SizeToFit(printing::PrinterObject &p, std::string_view text, double width)
+{
+    const double size = p.FontSize();
+    double fit = size;
+    while (p.TextWidth(text) > width && fit > size - kMostShrink) {
+        fit -= 0.5;
+        p.FontSize(fit);
+    }
+    p.FontSize(size);
+    return fit;
+}
+
+void PrintFitted(printing::PrinterObject &p, double x, std::string_view text, double width)
+{
+    const double size = p.FontSize();
+    const double y = p.CurrentY();
+    const double height = p.TextHeight();
+    // Trailing blanks print nothing: they do not make a line smaller.
+    const double fit = SizeToFit(p, vb::RTrim(text), width);
+    p.FontSize(fit);
+    p.CurrentY(y + height - p.TextHeight());
+    p.CurrentX(x);
+    p.Print(p.CutToWidth(text, width));
+    p.FontSize(size);
+    p.CurrentY(y + height);
+}
+
+std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view text, double width)
+{
+    const std::string trimmed = vb::RTrim(text);
+    const double size = p.FontSize();
+    p.FontSize(size - kMostShrink);
+    std::vector<std::string> lines{trimmed};
+    if (p.TextWidth(trimmed) > width)
+        lines = WrapToWidth(p, trimmed, width);
+    p.FontSize(size);
+    return lines;
+}
+
+std::vector<std::string> WrapToWidth(const printing::PrinterObject &p, std::string_view text, double width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t start = text.find_first_not_of(' ', at);
+        if (start == std::string_view::npos)
+            break;
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        const std::string word(text.substr(start, end - start));
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && p.TextWidth(longer) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end;
+    }
+    if (!line.empty() || lines.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace core

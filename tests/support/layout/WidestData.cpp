@@ -1,0 +1,182 @@
+#include "WidestData.h"
+
+#include "Schema.h"
+
+#include "db/Recordset.h"
+#include "vb/Runtime.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace testsupport {
+
+namespace {
+
+// Columns that join rows or select them: widening them would lose the rows.
+constexpr std::array<std::string_view, 15> kKeys{
+    "District", "Ward",   "BillNo",   "IBillNo",  "AdjNo",       "AddrID",     "Recnum",    "RecNumID",
+    "DisbNum",  "RDisbNum", "TaxKey", "TaxYear", "PrinterType", "DeviceName", "LandUse"};
+
+// Columns that hold a number written as text: digits, at their length.
+struct Digits {
+    std::string_view table; // empty: every table
+    std::string_view column;
+    std::string_view text;
+};
+constexpr std::array<Digits, 7> kDigits{{
+    {"tbl_County", "ZipCode", "99999-9999"},
+    {"", "ZipCode", "99999"},
+    {"", "ZipCode2", "9999"},
+    {"", "Control", "999999"},
+    {"", "Map", "99-999-99-9999-99999"},
+    {"", "Acreage", "9999999.99"},
+    {"", "TCPhone", "(999) 999-9999 99999"},
+}};
+
+bool same(std::string_view a, std::string_view b) { return vb::UCase(a) == vb::UCase(b); }
+
+// Names and descriptions: one word of wide capitals, whose tail a column may
+// cut. Every other text (addresses, cities, the collector's lines) is words of
+// nine wide capitals, none of which may be lost.
+struct NameColumn {
+    std::string_view table; // empty: every table
+    std::string_view column;
+};
+constexpr std::array<NameColumn, 12> kNames{{
+    {"", "Name"},
+    {"", "Desc1"},
+    {"", "Desc2"},
+    {"", "Desc3"},
+    {"", "LDesc"},
+    {"", "Reason"},
+    {"", "Payor"},
+    {"", "S1TaxName"},
+    {"tbl_Twpboro", "Twpboro"},
+    {"tbl_Twpboro", "SchoolName"},
+    {"tbl_County", "County"},
+    {"", "Checknum"},
+}};
+
+bool isName(std::string_view table, std::string_view column)
+{
+    return std::any_of(kNames.begin(), kNames.end(), [&](const NameColumn &n) {
+        return same(n.column, column) && (n.table.empty() || same(n.table, table));
+    });
+}
+
+std::string words(std::size_t length)
+{
+    std::string text;
+    while (text.size() < length)
+        text += text.size() % 10 == 9 ? ' ' : 'W';
+    // A stored text ends in a letter: the last blank becomes one.
+    if (!text.empty() && text.back() == ' ')
+        text.back() = 'W';
+    return text;
+}
+
+bool amountTable(std::string_view table)
+{
+    for (std::string_view t : {"TCMaster", "TCAdjust", "TCReceipt", "TCVoidReceipt", "TCDistribution",
+                               "TCVoidDistribution", "TCRefund"})
+        if (same(t, table))
+            return true;
+    return false;
+}
+
+bool voidTable(std::string_view table) { return same(table, "TCVoidReceipt") || same(table, "TCVoidDistribution"); }
+
+const setup::ColumnDef *columnDef(const std::string &table, const std::string &column)
+{
+    const setup::TableDef *t = setup::findTable(table);
+    if (!t)
+        return nullptr;
+    // A column may be declared once per group of editions with different lengths:
+    // the longest is the widest case.
+    const setup::ColumnDef *widest = nullptr;
+    for (const setup::ColumnDef &c : t->columns)
+        if (same(c.name, column) && (!widest || c.width > widest->width))
+            widest = &c;
+    return widest;
+}
+
+} // namespace
+
+int StoredLength(const std::string &table, const std::string &column)
+{
+    const setup::ColumnDef *c = columnDef(table, column);
+    return c && c->kind == setup::Kind::Text ? c->width : 0;
+}
+
+std::string WidestText(const std::string &table, const std::string &column)
+{
+    const setup::ColumnDef *c = columnDef(table, column);
+    if (!c || c->kind != setup::Kind::Text || c->width == 0)
+        return {};
+    if (std::any_of(kKeys.begin(), kKeys.end(), [&](std::string_view k) { return same(k, column); }))
+        return {};
+    for (const Digits &d : kDigits)
+        if (same(d.column, column) && (d.table.empty() || same(d.table, table)))
+            return std::string(d.text.substr(0, std::size_t(c->width)));
+    return isName(table, column) ? std::string(std::size_t(c->width), 'W') : words(std::size_t(c->width));
+}
+
+std::vector<AllowedCut> NameTails()
+{
+    std::vector<AllowedCut> cuts;
+    for (const setup::TableDef &t : setup::tables())
+        for (const setup::ColumnDef &c : t.columns)
+            if (c.kind == setup::Kind::Text && isName(t.name, c.name)) {
+                const std::string text(std::size_t(c.width), 'W');
+                if (std::none_of(cuts.begin(), cuts.end(), [&](const AllowedCut &a) { return a.text == text; }))
+                    cuts.push_back({"a name or description cut at its column", text});
+            }
+    return cuts;
+}
+
+void WidenRows(db::Connection cn, const std::string &table, const std::string &where, const db::Params &params,
+               const std::vector<std::string> &keep)
+{
+    const setup::TableDef *t = setup::findTable(table);
+    if (!t)
+        return;
+    // The file's own columns: an edition carries only some of the schema's.
+    db::Recordset present = cn.Execute("Select * from " + table + " where 1 = 0");
+    std::string assignments;
+    db::Params values;
+    std::vector<std::string> done;
+    for (const setup::ColumnDef &c : t->columns) {
+        if (!present.HasField(c.name) || std::find(done.begin(), done.end(), c.name) != done.end() ||
+            std::any_of(keep.begin(), keep.end(), [&](const std::string &k) { return same(k, c.name); }))
+            continue;
+        vb::Variant value;
+        if (c.kind == setup::Kind::Text) {
+            const std::string text = WidestText(table, c.name);
+            if (text.empty())
+                continue;
+            value = vb::Variant(text);
+        } else if (c.kind == setup::Kind::Currency && amountTable(table)) {
+            value = vb::Variant(vb::Currency::fromCents(voidTable(table) ? -999999999 : 999999999));
+        } else {
+            continue;
+        }
+        done.push_back(c.name);
+        assignments += (assignments.empty() ? "" : ", ") + c.name + " = ?";
+        values.push_back(value);
+    }
+    if (assignments.empty())
+        return;
+    values.insert(values.end(), params.begin(), params.end());
+    cn.Execute("Update " + table + " set " + assignments + (where.empty() ? "" : " where " + where), values);
+}
+
+void WidenDatabase(db::Connection cn, const std::vector<std::string> &keep)
+{
+    for (const char *table : {"TCMaster", "TCAdjust", "TCAdds", "TCAddress", "TCReceipt", "TCVoidReceipt",
+                              "TCDistribution", "TCVoidDistribution", "TCRefund", "Millfile", "Spectax",
+                              "tbl_Twpboro", "tbl_County", "tbl_LandUse"})
+        WidenRows(cn, table, {}, {}, keep);
+}
+
+} // namespace testsupport

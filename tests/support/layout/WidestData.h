@@ -1,0 +1,40 @@
+#pragma once
+// The widest data a printed document must hold: every text column at the length
+// the schema stores (so a longer column widens every layout test), of wide
+// capitals, or of digits where the column holds a number; every amount of a
+// bill, receipt or distribution row at 9,999,999.99 (negated in the void rows).
+//
+// A name or description is one word of wide capitals (its tail is what a column
+// may cut); an address, a city or a collector's line is words of nine wide
+// capitals, every one of which must print.
+#include "LayoutCheck.h"
+
+#include "db/Connection.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A column's text at its stored length, as WidenRows writes it; empty for a
+// column that is a key, a code or not text.
+std::string WidestText(const std::string &table, const std::string &column);
+// The stored length of a text column (0 when the schema fixes none).
+int StoredLength(const std::string &table, const std::string &column);
+
+// Widens the rows of table that `where` picks (all when empty): every text column
+// the schema gives a length, but the keys that join the rows (District, Ward,
+// bill and receipt numbers, distribution numbers, tax keys, the tax year) and
+// the columns named in `keep`; and every amount column of the bill, receipt,
+// distribution and refund tables.
+void WidenRows(db::Connection cn, const std::string &table, const std::string &where = {},
+               const db::Params &params = {}, const std::vector<std::string> &keep = {});
+
+// The cuts the widest data may take: the tail of a name or description at any
+// of the stored lengths.
+std::vector<AllowedCut> NameTails();
+
+// WidenRows over every table a printed document reads.
+void WidenDatabase(db::Connection cn, const std::vector<std::string> &keep = {});
+
+} // namespace testsupport
