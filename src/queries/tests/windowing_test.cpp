@@ -204,12 +204,12 @@ TEST_F(WindowingTest, NamesThatArePrefixesOfOneAnotherKeepTheirOrder)
 
 // Every read of rows beside the held ones, as the grids make them.
 std::vector<std::string> gBesideReads;
-bool RecordBesideRead(db::detail::StatementKind kind, const std::string &, const std::string &text)
+int RecordBesideRead(db::detail::StatementKind kind, const std::string &, const std::string &text)
 {
     if (kind == db::detail::StatementKind::Read && (text.find(") > (") != std::string::npos ||
                                                     text.find(") < (") != std::string::npos))
         gBesideReads.push_back(text);
-    return false;
+    return 0; // the statement runs
 }
 
 TEST_F(WindowingTest, ReadsBesideTheHeldRowsSeekTheIndexInEveryGridOrder)
