@@ -36,7 +36,7 @@ std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view 
     const std::string trimmed = vb::RTrim(text);
     const double size = p.FontSize();
     p.FontSize(size - kMostShrink);
-    std::vector<std::string> lines{trimmed};
+    std::vector<std::string> lines{std::string(text)};
     if (p.TextWidth(trimmed) > width)
         lines = WrapToWidth(p, trimmed, width);
     p.FontSize(size);
@@ -45,6 +45,8 @@ std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view 
 
 std::vector<std::string> WrapToWidth(const printing::PrinterObject &p, std::string_view text, double width)
 {
+    if (p.TextWidth(text) <= width)
+        return {std::string(text)};
     std::vector<std::string> lines;
     std::string line;
     std::size_t at = 0;

@@ -163,11 +163,16 @@ TEST_F(ReceiptReportTest, HeaderCarriesDatePageOrderTitleRangeAndHeads)
     const printing::Item *county = page.FindText("County");
     ASSERT_NE(county, nullptr);
     EXPECT_NEAR(county->x + county->width, W - 11300, 0.01);
-    // A head wider than its column is cut to it rather than touch its neighbour.
+    // A head wider than its column prints a point smaller, whole, on the line's
+    // foot, rather than touch its neighbour.
     EXPECT_EQ(LineAt(page, county->y),
-              (std::vector<std::string>{"Bill #", "Control #", "Map", "County", "LIBRARY", "COMM COL", "Township",
-                                        "FIRE", "Spec. #2", "Spec. #3", "Discounts", "Penalties", "Total", "Ov/",
-                                        "Refund", "Total"}));
+              (std::vector<std::string>{"Bill #", "Control #", "Map", "County", "LIBRARY", "Township", "FIRE",
+                                        "Spec. #2", "Spec. #3", "Discounts", "Penalties", "Total", "Ov/", "Refund",
+                                        "Total"}));
+    const printing::Item *head = page.FindText("COMM COLL");
+    ASSERT_NE(head, nullptr);
+    EXPECT_LT(head->font.size, county->font.size);
+    EXPECT_NEAR(head->y + head->height, county->y + county->height, 1);
     const printing::Item *map = page.FindText("Map");
     EXPECT_NEAR(map->x + map->width / 2, 2450, 0.01);
     const printing::Item *received = page.FindText("Received");
