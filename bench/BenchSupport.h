@@ -98,9 +98,7 @@ public:
         // A twin is named by one of these after the function's name, before any "/argument".
         std::vector<std::string> kTwins = {"_RawSqlite", "_WriteLimit"};
         if (std::find(kTwins.begin(), kTwins.end(), twin_) == kTwins.end()) kTwins.push_back(twin_);
-        std::printf("
-%-40s %10s %10s %7s   %10s %10s %7s
-", "figure (best run)", "CPU ours", "twin", "ratio",
+        std::printf("\n%-40s %10s %10s %7s   %10s %10s %7s\n", "figure (best run)", "CPU ours", "twin", "ratio",
                     "wall ours", "twin", "ratio");
         for (const auto &[name, ours] : best_) {
             const std::size_t slash = std::min(name.find('/'), name.size());

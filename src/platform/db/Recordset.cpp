@@ -336,6 +336,8 @@ struct RecordsetImpl {
     void openStream(const std::shared_ptr<const Translation> &t)
     {
         ConnectionImpl &c = conn();
+        // A save left neither committed nor undone is settled first, as for every statement.
+        c.settle();
         c.injectFault(detail::StatementKind::Read, t->sql);
         if (sqlite3_prepare_v2(c.db, t->sql.c_str(), int(t->sql.size()), &stream, nullptr) != SQLITE_OK) {
             endStream();

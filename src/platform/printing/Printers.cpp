@@ -503,7 +503,10 @@ void WritePdf(const Job &job, const std::string &path)
     QPdfWriter writer(QString::fromStdString(path));
     writer.setResolution(1440);
     writer.setCreator("quarvel");
-    paintJob(writer, job, paper);
+    PagePainter<QPdfWriter> painter(writer, paper);
+    for (const Page &page : job.pages)
+        painter.paint(page);
+    painter.end();
 }
 
 } // namespace printing

@@ -10,6 +10,7 @@
 #include "db/FaultHook.h"
 #include "printing/Printer.h"
 
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,7 +61,7 @@ TEST_F(PdfReportTest, ARunStoppedPartWayLeavesNoFile)
     static int voidTests;
     voidTests = 0;
     db::detail::statementHook = [](db::detail::StatementKind, const std::string &, const std::string &sql) {
-        return sql.find("TCVoidReceipt") != std::string::npos && ++voidTests == 60;
+        return sql.find("TCVoidReceipt") != std::string::npos && ++voidTests == 60 ? SQLITE_IOERR : SQLITE_OK;
     };
     gstrReceiptOrder = "RECN";
     frmPrintReceiptReport &f = forms::Instance<frmPrintReceiptReport>();
