@@ -139,4 +139,16 @@ std::vector<std::string> SchoolReportsTest::LineAt(const printing::Page &page, d
 
 void SchoolReportsTest::ExpectAllOnPage(const printing::Job &job) { fixtures::ExpectWholeTextsOnPage(job); }
 
+void SchoolReportsTest::AddLateFirstInstallment(const char *blank)
+{
+    Execute("Delete from TCMaster");
+    printing::ClearRecordedJobs();
+    Bill b = Owing("    1", "LATE LEE", "330.00", "363.00");
+    b.payFlag = "I";
+    AddBill(b);
+    Execute("Update TCMaster set Pay1Flag = ?, Pay2Flag = 'F', Pay3Flag = 'P', Payment1 = 110, Payment2 = 110, "
+            "Payment3 = 110, PenPayment1 = 0, PenPayment2 = 121, PenPayment3 = 121",
+            {blank ? vb::Variant(std::string(blank)) : vb::Variant(vb::Null)});
+}
+
 } // namespace school::testing

@@ -67,6 +67,9 @@ protected:
     void AddAdjustment(db::Connection cn, const Bill &version, int adjNo, const std::string &flag = "A",
                        bool installments = false);
     void AddAddress(db::Connection cn, const AddressChange &a);
+    // The only bill: 330.00 in three installments, 2 and 3 paid, installment 1
+    // unpaid with its flag stored as `blank` (Null for nullptr) and no penalty amount.
+    void AddLateFirstInstallment(const char *blank);
 
     static db::Connection Main();
 

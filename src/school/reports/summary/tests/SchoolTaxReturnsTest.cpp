@@ -282,14 +282,7 @@ TEST_F(SchoolTaxReturnsTest, AnUnpaidFirstInstallmentIsReturnedAtItsFace)
 {
     for (const char *blank : std::initializer_list<const char *>{" ", "", nullptr}) {
         SCOPED_TRACE(blank ? "'" + std::string(blank) + "'" : std::string("Null"));
-        Execute("Delete from TCMaster");
-        printing::ClearRecordedJobs();
-        Bill b = Owing("    1", "LATE LEE", "330.00", "363.00");
-        b.payFlag = "I";
-        AddBill(b);
-        Execute("Update TCMaster set Pay1Flag = ?, Pay2Flag = 'F', Pay3Flag = 'P', Payment1 = 110, Payment2 = 110, "
-                "Payment3 = 110, PenPayment1 = 0, PenPayment2 = 121, PenPayment3 = 121",
-                {blank ? vb::Variant(std::string(blank)) : vb::Variant(vb::Null)});
+        AddLateFirstInstallment(blank);
         school::frmPrintLeftForCollectionReport &f = Run();
         EXPECT_EQ(f.Regular().Count, 1);
         EXPECT_EQ(f.District().SchoolFace, M("110.00"));
