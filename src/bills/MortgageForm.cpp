@@ -40,6 +40,7 @@ struct Fill {
 void SetUpErrorReportPage()
 {
     printing::PrinterObject &p = printing::Printer();
+    p.DocumentName("Mortgage Company Error Report");
     p.Orientation(printing::vbPRORPortrait);
     p.PaperSize(printing::vbPRPSLetter);
     try {

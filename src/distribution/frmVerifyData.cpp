@@ -317,6 +317,7 @@ void frmVerifyData::cmdVerify_Click()
     mRepairs.clear();
     mProblems = 0;
     printing::PrinterObject &p = printing::Printer();
+    p.DocumentName("Data Verification");
     p.Orientation(printing::vbPRORLandscape);
     p.PaperSize(printing::vbPRPSLetter);
     p.ScaleMode(printing::vbUser);

@@ -546,7 +546,9 @@ void PrinterObject::PrintForm(const Picture &picture)
 
     Job job;
     job.deviceName = d->backend->deviceName();
+    job.documentName = d->documentName;
     job.pages.push_back(std::move(page));
+    d->documentName.clear();
     d->backend->send(job);
 }
 

@@ -1790,6 +1790,8 @@ struct View::Impl {
         std::vector<std::uint8_t> rgba(size_t(img.width()) * size_t(img.height()) * 4);
         for (int y = 0; y < img.height(); ++y)
             std::copy_n(img.constScanLine(y), size_t(img.width()) * 4, rgba.begin() + std::ptrdiff_t(y) * img.width() * 4);
+        // The printout is named by the form it shows.
+        printing::Printer().DocumentName(form.Caption());
         printing::Printer().PrintForm(printing::Picture::FromRgba(img.width(), img.height(), std::move(rgba), tpp));
     }
 

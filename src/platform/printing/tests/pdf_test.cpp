@@ -323,6 +323,13 @@ TEST_F(PdfPrinterTest, APrintoutIsNamedByWhatItHolds)
     Printer().EndDoc();
     EXPECT_NE(Printer().LastDocument(), first);
     EXPECT_TRUE(fs::exists(first));
+
+    // A form's image is named too ("Print Screen" of a form names it by its caption).
+    Printer().DocumentName("Display Receipt Totals");
+    Printer().PrintForm(Picture::FromRgba(2, 2, std::vector<std::uint8_t>(16, 0)));
+    EXPECT_TRUE(fs::path(Printer().LastDocument()).filename().string().starts_with("Display Receipt Totals "))
+        << Printer().LastDocument();
+    EXPECT_EQ(Printer().DocumentName(), "");
 }
 
 // A disk that fills part-way: a file-size limit in a child process, whose
