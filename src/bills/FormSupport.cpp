@@ -1,5 +1,7 @@
 #include "FormSupport.h"
 
+#include "forms/Forms.h"
+
 #include "TypedEntry.h"
 
 #include "vb/Error.h"
@@ -60,5 +62,14 @@ bool IsControlNumber(std::string_view text)
 }
 
 std::string MoneyText(vb::Currency amount) { return vb::Format(vb::Variant(amount), kMoneyMask); }
+
+bool AmountBoxHoldsAmount(forms::TextBox &box, const char *message, const char *title)
+{
+    if (MoneyOf(box.Text()))
+        return true;
+    forms::MsgBox(message, forms::vbOKOnly, title);
+    box.SetFocus();
+    return false;
+}
 
 } // namespace bills

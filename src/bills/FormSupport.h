@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+namespace forms {
+class TextBox;
+}
+
 namespace bills {
 
 inline constexpr const char *kMoneyMask = "$###,###,###.00";
@@ -31,6 +35,9 @@ std::string MoneyText(vb::Currency amount);
 // Typed money as it is shown and stored: rounded to the cent as "$###,###,###.00"
 // rounds it. Nothing when it is no number.
 std::optional<vb::Currency> CentsOf(std::string_view text);
+// The check of an amount box being left: true when it holds an amount; else
+// `message` is said under `title` and the focus goes back to the box.
+bool AmountBoxHoldsAmount(forms::TextBox &box, const char *message, const char *title);
 // Six digits, blanks around allowed.
 bool IsControlNumber(std::string_view text);
 

@@ -547,12 +547,8 @@ void frmAdjustTaxBill::FaceLeft(TextBox &box, const char *message)
 {
     if (gbFromQuery || mbBusy)
         return;
-    if (!bills::MoneyOf(box.Text())) {
-        MsgBox(message, vbOKOnly, kTitle);
-        box.SetFocus();
-        return;
-    }
-    ComputeDiscountPenalty();
+    if (bills::AmountBoxHoldsAmount(box, message, kTitle))
+        ComputeDiscountPenalty();
 }
 
 // ---------------------------------------------------------------- recording

@@ -263,12 +263,8 @@ void AdjustForm::LevyLeft(TextBox &box, const char *message)
 {
     if (gbFromQuery || mbBusy)
         return;
-    if (!bills::MoneyOf(box.Text())) {
-        MsgBox(message, vbOKOnly, kTitle);
-        box.SetFocus();
-        return;
-    }
-    ComputeDiscountPenalty();
+    if (bills::AmountBoxHoldsAmount(box, message, kTitle))
+        ComputeDiscountPenalty();
 }
 
 void AdjustForm::Refuse(const std::string &message, const std::string &title, int icon, Control *focus)
