@@ -397,10 +397,10 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
         // so backup, restore and the data-file mail can copy it once closed. In
         // that mode the journal's deletion is the commit: EXTRA syncs its folder
         // too, so a commit survives a power cut. A search counts its rows through
-        // an index before the grid reads its first screen: with the library's
-        // 2 MB of cached pages those counts would push out the rows beside the
-        // screen, and every page down would read them from the file again. 8 MB
-        // holds them for a duplicate of 100,000 bills, and stays 8 MB at any size.
+        // an index: with the library's 2 MB of cached pages each count pushes out
+        // the pages of the screens read before it, which a requery after a save
+        // reads again. 8 MB holds a duplicate of 100,000 bills' indexes beside
+        // them, and stays 8 MB at any size.
         char *err = nullptr;
         rc = sqlite3_exec(db,
                           "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_size=-8192; "
