@@ -43,6 +43,35 @@ std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view 
     return lines;
 }
 
+std::size_t PrintWrapped(printing::PrinterObject &p, double x, std::string_view text, double width)
+{
+    const std::vector<std::string> lines = FitOrWrap(p, text, width);
+    if (lines.size() == 1) {
+        PrintFitted(p, x, text, width);
+        return 1;
+    }
+    const double size = p.FontSize();
+    p.FontSize(size - kMostShrink);
+    for (const std::string &line : lines) {
+        p.CurrentX(x);
+        p.Print(p.CutToWidth(line, width));
+    }
+    p.FontSize(size);
+    return lines.size();
+}
+
+double WrappedHeight(printing::PrinterObject &p, std::string_view text, double width)
+{
+    const std::size_t lines = FitOrWrap(p, text, width).size();
+    if (lines == 1)
+        return p.TextHeight();
+    const double size = p.FontSize();
+    p.FontSize(size - kMostShrink);
+    const double height = double(lines) * p.TextHeight();
+    p.FontSize(size);
+    return height;
+}
+
 std::vector<std::string> WrapToWidth(const printing::PrinterObject &p, std::string_view text, double width)
 {
     if (p.TextWidth(text) <= width)

@@ -26,6 +26,14 @@ void PrintFitted(printing::PrinterObject &p, double x, std::string_view text, do
 // or two smaller, else broken at blanks at the smallest size.
 std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view text, double width);
 
+// Prints `text` at x as FitOrWrap breaks it: one line as PrintFitted prints it,
+// or its broken lines at the smallest size, each that size's line lower (a word
+// wider than the width still cut). Returns how many lines it took.
+std::size_t PrintWrapped(printing::PrinterObject &p, double x, std::string_view text, double width);
+
+// The height PrintWrapped takes for `text`, at the current font.
+double WrappedHeight(printing::PrinterObject &p, std::string_view text, double width);
+
 // `text` broken at blanks into lines at most `width` wide at the current font;
 // a word wider than the width stands alone on its line.
 std::vector<std::string> WrapToWidth(const printing::PrinterObject &p, std::string_view text, double width);

@@ -92,6 +92,13 @@ inline void PrintFittedUpTo(double x, double right, std::string_view text)
     core::PrintFitted(P(), x, text, right - 50 - x);
 }
 
+// The same, but a line too wide even so breaks at blanks onto the lines below
+// (a free line of its block); returns how many lines it took.
+inline std::size_t PrintWrappedUpTo(double x, double right, std::string_view text)
+{
+    return core::PrintWrapped(P(), x, text, right - 50 - x);
+}
+
 inline void PrintRightAt(int right, double y, std::string_view text)
 {
     P().CurrentY(y);
