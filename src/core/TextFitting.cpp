@@ -43,15 +43,32 @@ std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view 
     return lines;
 }
 
+namespace {
+
+// The lines PrintWrapped prints `text` on, and their size.
+std::vector<std::string> WrappedLines(printing::PrinterObject &p, std::string_view text, double width, double &size)
+{
+    const std::string trimmed = vb::RTrim(text);
+    size = SizeToFit(p, trimmed, width);
+    if (p.TextWidth(trimmed) <= width || size > p.FontSize() - kMostShrink)
+        return {std::string(text)};
+    const double current = p.FontSize();
+    p.FontSize(size);
+    std::vector<std::string> lines{std::string(text)};
+    if (p.TextWidth(trimmed) > width)
+        lines = WrapToWidth(p, trimmed, width);
+    p.FontSize(current);
+    return lines;
+}
+
+} // namespace
+
 std::size_t PrintWrapped(printing::PrinterObject &p, double x, std::string_view text, double width)
 {
-    const std::vector<std::string> lines = FitOrWrap(p, text, width);
-    if (lines.size() == 1) {
-        PrintFitted(p, x, text, width);
-        return 1;
-    }
+    double fit = 0;
+    const std::vector<std::string> lines = WrappedLines(p, text, width, fit);
     const double size = p.FontSize();
-    p.FontSize(size - kMostShrink);
+    p.FontSize(fit);
     for (const std::string &line : lines) {
         p.CurrentX(x);
         p.Print(p.CutToWidth(line, width));
@@ -62,11 +79,10 @@ std::size_t PrintWrapped(printing::PrinterObject &p, double x, std::string_view 
 
 double WrappedHeight(printing::PrinterObject &p, std::string_view text, double width)
 {
-    const std::size_t lines = FitOrWrap(p, text, width).size();
-    if (lines == 1)
-        return p.TextHeight();
+    double fit = 0;
+    const std::size_t lines = WrappedLines(p, text, width, fit).size();
     const double size = p.FontSize();
-    p.FontSize(size - kMostShrink);
+    p.FontSize(fit);
     const double height = double(lines) * p.TextHeight();
     p.FontSize(size);
     return height;

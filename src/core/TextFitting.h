@@ -26,9 +26,10 @@ void PrintFitted(printing::PrinterObject &p, double x, std::string_view text, do
 // or two smaller, else broken at blanks at the smallest size.
 std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view text, double width);
 
-// Prints `text` at x as FitOrWrap breaks it: one line as PrintFitted prints it,
-// or its broken lines at the smallest size, each that size's line lower (a word
-// wider than the width still cut). Returns how many lines it took.
+// Prints `text` at x within `width`, for a block whose lines may grow apart: at
+// the size SizeToFit gives, taking that size's line, or where even the smallest
+// is too wide, broken at blanks onto that many of the smallest size's lines (a
+// word wider than the width still cut). Returns how many lines it took.
 std::size_t PrintWrapped(printing::PrinterObject &p, double x, std::string_view text, double width);
 
 // The height PrintWrapped takes for `text`, at the current font.

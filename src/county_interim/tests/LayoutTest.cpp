@@ -1,9 +1,12 @@
 // The county interim tax bill through the layout check, with an ordinary bill
-// and with the widest one.
+// and with the widest one, at an installation that prints the stamp frame and
+// at one that prints a postage imprint.
 #include "InterimFixture.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/WidestData.h"
 
+#include "core/Database.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -11,38 +14,45 @@
 namespace interim::testing {
 namespace {
 
-class InterimBillLayoutTest : public InterimTest {};
+struct BillCase {
+    const char *name;
+    bool widest;
+    const char *district; // empty: the fixture's own installation ("01"-"0", no permit)
+    const char *ward;
+};
 
-TEST_F(InterimBillLayoutTest, OrdinaryBillIsClean)
+class InterimBillLayoutTest : public InterimTest, public ::testing::WithParamInterface<BillCase> {};
+
+// The widest bill: every text at its stored length, every amount at
+// 9,999,999.99, every special-tax slot filled and named at its length, an added
+// bill's number and a five-digit interim number, and the local penalty split
+// from the county's.
+TEST_P(InterimBillLayoutTest, BillIsClean)
 {
-    PrintBill("1");
+    const BillCase &bill = GetParam();
+    if (*bill.district)
+        SetInstallation(bill.district, bill.ward, "B");
+    std::string typed = "1";
+    if (bill.widest) {
+        Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) "
+                "Select District, Ward, 'LS0003', 'W', 99.9999 from tbl_District");
+        Execute("Update Spectax set Mill = 99.9999");
+        Execute("Update Millfile set SMR = 99.9999, S1MR = 99.9999, TMR = 99.9999, TP = SP + 1");
+        Execute("Update TCMaster set BillNo = 'A9999', IBillNo = 'A9999', AssLand = 99999999, AssImpr = 99999999 where BillNo = ?",
+                {kBill});
+        testsupport::WidenDatabase(gcnDatabase);
+        typed = "A9999";
+    }
+    const printing::Page &page = PrintBill(typed);
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
+    // The notice's bill number and interim number stand on one line.
+    EXPECT_NE(page.FindText(bill.widest ? "BILL # A9999  I1-A9999" : "BILL #     1  I1-107"), nullptr);
 }
 
-// A name of 30 wide letters, two address lines, 9,999,999.99 in every column of
-// every levy, every special-tax slot filled, a five-character interim bill
-// number and a 20-character map number.
-TEST_F(InterimBillLayoutTest, WidestBillIsClean)
-{
-    const std::string wide(30, 'W');
-    Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) values ('01', '0', 'LS0003', 'WWWWWWWWWW', "
-            "99.9999)");
-    Execute("Update Spectax set Desc1 = 'WWWWWWWWWW', Mill = 99.9999");
-    Execute("Update Millfile set SMR = 99.9999, S1MR = 99.9999, S1TaxName = 'WWWWWWWWWW', TMR = 99.9999, "
-            "Line1 = ?, Line2 = ?, Line3 = ?",
-            {wide, wide, wide});
-    std::string amounts;
-    for (const char *c : {"County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"})
-        for (const std::string prefix : {"", "D", "P"})
-            amounts += ", " + (prefix.empty() ? std::string(c) : prefix + c) + " = 9999999.99";
-    Execute("Update TCMaster set IBillNo = 'A9999', Name = ?, Addr1 = ?, Addr2 = ?, City = 'WWWWWWWWWWWWWWWWWWWW', "
-            "ZipCode2 = '9999', Map = '99-999-99-9999-99999', Desc1 = ?, Desc2 = ?, Desc3 = ?, LDesc = ?, "
-            "Acreage = '9999.99', AssLand = 99999999, AssImpr = 99999999, DeedBook = 'WWWW', "
-            "DeedPage = 'WWWW'" + amounts + " where BillNo = ?",
-            {wide, wide, wide, wide, wide, wide, wide, kBill});
-    PrintBill("1");
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
-}
+INSTANTIATE_TEST_SUITE_P(Bills, InterimBillLayoutTest,
+                         ::testing::Values(BillCase{"Ordinary", false, "", ""}, BillCase{"Widest", true, "", ""},
+                                           BillCase{"WidestWithPermit", true, "02", "0"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace interim::testing
