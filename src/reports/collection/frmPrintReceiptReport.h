@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <vector>
 
 class frmPrintReceiptReport : public reports::ReportForm {
@@ -105,7 +106,8 @@ private:
     void PrintReceiptLine();
     void PrintVoidLine();
     void PrintEntry(const db::Cursor &row);
-    void PrintFigures(const std::vector<vb::Currency> &amounts);
+    // `countEnd`: on a totals line, where the count before the figures ends.
+    void PrintFigures(const std::vector<vb::Currency> &amounts, std::optional<double> countEnd = std::nullopt);
     void AccumulateReceiptTotals();
     void PrintSectionTotals();
     void PrintReportTotals();
