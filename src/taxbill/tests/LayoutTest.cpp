@@ -4,7 +4,7 @@
 #include "TaxBillFixture.h"
 
 #include "layout/LayoutCheck.h"
-#include "layout/WidestData.h"
+#include "layout/WidestCountyBill.h"
 
 #include "core/Database.h"
 #include "printing/Recording.h"
@@ -14,42 +14,23 @@
 namespace taxbill::testing {
 namespace {
 
-struct BillCase {
-    const char *name;
-    bool widest;
-    const char *district; // empty: the fixture's own installation ("01"-"0", no permit)
-    const char *ward;
-};
+class TaxBillLayoutTest : public TaxBillTest, public ::testing::WithParamInterface<testsupport::CountyBillCase> {};
 
-class TaxBillLayoutTest : public TaxBillTest, public ::testing::WithParamInterface<BillCase> {};
-
-// The widest bill: every text at its stored length, every amount at
-// 9,999,999.99, every special tax slot filled and named at its length, an added
-// bill's number, the local penalty split from the county's, and the tax claim
-// bureau's address at its longest.
 TEST_P(TaxBillLayoutTest, BillIsClean)
 {
-    const BillCase &bill = GetParam();
+    const testsupport::CountyBillCase &bill = GetParam();
     if (*bill.district)
         SetInstallation(bill.district, bill.ward, "B");
-    std::string typed = "1";
-    if (bill.widest) {
-        Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) "
-                "Select District, Ward, 'LS0003', 'W', 99.9999 from tbl_District");
-        Execute("Update Spectax set Mill = 99.9999");
-        Execute("Update Millfile set SMR = 99.9999, S1MR = 99.9999, TMR = 99.9999, TP = SP + 1");
-        Execute("Update TCMaster set BillNo = 'A9999', AssLand = 99999999, AssImpr = 99999999 where BillNo = ?",
-                {kBill});
-        testsupport::WidenDatabase(gcnDatabase);
-        typed = "A9999";
-    }
+    if (bill.widest)
+        testsupport::WidenCountyBill(
+            gcnDatabase, [&](const std::string &sql, const db::Params &params) { Execute(sql, params); }, kBill,
+            "BillNo");
+    const std::string typed = bill.widest ? "A9999" : "1";
     PrintBill(typed);
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
 }
 
-INSTANTIATE_TEST_SUITE_P(Bills, TaxBillLayoutTest,
-                         ::testing::Values(BillCase{"Ordinary", false, "", ""}, BillCase{"Widest", true, "", ""},
-                                           BillCase{"WidestWithPermit", true, "02", "0"}),
+INSTANTIATE_TEST_SUITE_P(Bills, TaxBillLayoutTest, ::testing::ValuesIn(testsupport::kCountyBillCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
