@@ -3,6 +3,8 @@
 
 #include "core/TextFitting.h"
 
+#include <array>
+
 #include "Database.h"
 #include "core/MdlPublicFunctions.h"
 
@@ -462,7 +464,8 @@ void frmPrintReceiptReport::PrintVoidLine() { PrintEntry(mrsVoids); }
 // points smaller. The first column has the map before it, which gives way
 // instead. On a totals line a figure too wide for its column even so stands on
 // the free line above, where it need only clear the figures already there.
-void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &amounts, std::optional<double> countEnd)
+void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &amounts,
+                                         std::optional<std::array<double, 2>> countEnds)
 {
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
@@ -472,11 +475,11 @@ void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &amount
     const double y = p.CurrentY();
     const double lineAbove = y - p.TextHeight();
     // Where what stands on the totals line and on the line above ends.
-    double ends[2] = {countEnd.value_or(0), -reports::kNoNeighbour};
+    std::array<double, 2> ends = countEnds.value_or(std::array<double, 2>{});
     for (std::size_t i = 0; i < figures.size(); ++i) {
         mstrPrintLine = Money(figures[i]);
         const double right = W - edge[i];
-        if (!countEnd) {
+        if (!countEnds) {
             reports::PrintFigureRight(p, right, mstrPrintLine, i > 0 ? edge[i - 1] - edge[i] : reports::kNoNeighbour,
                                       way);
             continue;
@@ -591,13 +594,16 @@ void frmPrintReceiptReport::PrintTotals(const Totals &block)
     mstrPrintLine = "Number Of Transactions:  " + vb::Format(vb::Variant(long(block.count)), "###,##0");
     // A count that would run into the first total stands on the free line above.
     const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(Figures(block.sums)[0]));
-    double countEnd = 0;
-    if (500 + p.TextWidth(mstrPrintLine) + 60 > firstFigure) {
+    // Where the count ends on the totals line and on the line above.
+    std::array<double, 2> ends{0, -reports::kNoNeighbour};
+    const double countEnd = 500 + p.TextWidth(mstrPrintLine) + 60;
+    if (countEnd > firstFigure) {
         p.CurrentY(p.CurrentY() - p.TextHeight());
         PrintLeft(p, 500, mstrPrintLine, LineEnd::End);
+        ends[1] = countEnd;
     } else {
         PrintLeft(p, 500, mstrPrintLine);
-        countEnd = 500 + p.TextWidth(mstrPrintLine) + 60;
+        ends[0] = countEnd;
     }
-    PrintFigures(block.sums, countEnd);
+    PrintFigures(block.sums, ends);
 }

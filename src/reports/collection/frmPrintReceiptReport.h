@@ -106,8 +106,10 @@ private:
     void PrintReceiptLine();
     void PrintVoidLine();
     void PrintEntry(const db::Cursor &row);
-    // `countEnd`: on a totals line, where the count before the figures ends.
-    void PrintFigures(const std::vector<vb::Currency> &amounts, std::optional<double> countEnd = std::nullopt);
+    // `countEnds`: on a totals line, where the count ends on the line and on
+    // the free line above it.
+    void PrintFigures(const std::vector<vb::Currency> &amounts,
+                      std::optional<std::array<double, 2>> countEnds = std::nullopt);
     void AccumulateReceiptTotals();
     void PrintSectionTotals();
     void PrintReportTotals();

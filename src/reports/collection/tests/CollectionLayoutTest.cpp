@@ -197,6 +197,29 @@ TEST_P(CollectionLayoutTest, ReceiptReport)
     }
 }
 
+// A year's receipts: the count of 10,000 beside the totals of as many entries.
+// Digits share one width, so it stands for every count up to 99,999.
+TEST_P(CollectionLayoutTest, TenThousandReceipts)
+{
+    {
+        db::Transaction batch(gcnDatabase);
+        for (int n = 1; n <= 10000; ++n)
+            AddReceipt(MakeReceipt(n <= 9999 ? "20190102" : "20190103", n <= 9999 ? n : 1, "123.45", 1));
+        batch.Commit();
+    }
+    Widen();
+    gstrReceiptOrder = "BILL";
+    frmPrintReceiptReport &f = forms::Instance<frmPrintReceiptReport>();
+    f.Show();
+    driver.Type(f.txtStartDate, "01/02/2019");
+    driver.Type(f.txtEndDate, "01/03/2019");
+    dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
+    driver.Click(f.cmdOK);
+    const printing::Job &job = OnlyJob();
+    EXPECT_LAYOUT_CLEAN(job);
+    EXPECT_NE(job.pages.back().FindText("Number Of Transactions:  10,000"), nullptr);
+}
+
 // Added, adjusted and exonerated bills whose taxes, body amounts and changes
 // are seven-digit figures of both signs, in the entries and in the totals.
 TEST_P(CollectionLayoutTest, AdjustmentReport)
