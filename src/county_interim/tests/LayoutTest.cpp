@@ -19,14 +19,7 @@ class InterimBillLayoutTest : public InterimTest, public ::testing::WithParamInt
 TEST_P(InterimBillLayoutTest, BillIsClean)
 {
     const testsupport::CountyBillCase &bill = GetParam();
-    if (*bill.district)
-        SetInstallation(bill.district, bill.ward, "B");
-    if (bill.widest)
-        testsupport::WidenCountyBill(
-            gcnDatabase, [&](const std::string &sql, const db::Params &params) { Execute(sql, params); }, kBill,
-            "BillNo,IBillNo");
-    const std::string typed = bill.widest ? "A9999" : "1";
-    const printing::Page &page = PrintBill(typed);
+    const printing::Page &page = PrintBill(testsupport::PrepareCountyBill(bill, kBill, "BillNo,IBillNo"));
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
     // The notice's bill number and interim number stand on one line.
     EXPECT_NE(page.FindText(bill.widest ? "BILL # A9999  I1-A9999" : "BILL #     1  I1-107"), nullptr);

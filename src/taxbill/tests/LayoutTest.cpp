@@ -18,15 +18,7 @@ class TaxBillLayoutTest : public TaxBillTest, public ::testing::WithParamInterfa
 
 TEST_P(TaxBillLayoutTest, BillIsClean)
 {
-    const testsupport::CountyBillCase &bill = GetParam();
-    if (*bill.district)
-        SetInstallation(bill.district, bill.ward, "B");
-    if (bill.widest)
-        testsupport::WidenCountyBill(
-            gcnDatabase, [&](const std::string &sql, const db::Params &params) { Execute(sql, params); }, kBill,
-            "BillNo");
-    const std::string typed = bill.widest ? "A9999" : "1";
-    PrintBill(typed);
+    PrintBill(testsupport::PrepareCountyBill(GetParam(), kBill));
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
 }
 

@@ -4,6 +4,13 @@
 // that prints a permit imprint.
 #include "WidestData.h"
 
+#include "BillDatabase.h"
+#include "OpenDatabase.h"
+
+#include "core/Database.h"
+#include "vb/Runtime.h"
+
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -19,27 +26,33 @@ struct CountyBillCase {
 inline const CountyBillCase kCountyBillCases[] = {
     {"Ordinary", false, "", ""}, {"Widest", true, "", ""}, {"WidestWithPermit", true, "02", "0"}};
 
-// Makes the bill `billNo` the widest: every text at its stored length, every
-// amount at 9,999,999.99, every special-tax slot filled and named at its
-// length, the bill's number (and the columns `numbers` names, such as an
-// interim number) "A9999", the local penalty split from the county's.
-template <class Execute>
-void WidenCountyBill(db::Connection cn, Execute execute, const std::string &billNo, std::string_view numbers = "BillNo")
+// Readies the case on the open database and returns the bill number to type.
+// The widest bill `billNo` has every text at its stored length, every amount at
+// 9,999,999.99, every special-tax slot filled and named at its length, its
+// number (and the columns `numbers` names besides, such as an interim number)
+// "A9999", and the local penalty split from the county's.
+inline std::string PrepareCountyBill(const CountyBillCase &c, const std::string &billNo,
+                                     std::string_view numbers = "BillNo")
 {
-    execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) "
-            "Select District, Ward, 'LS0003', 'W', 99.9999 from tbl_District",
-            db::Params{});
-    execute("Update Spectax set Mill = 99.9999", db::Params{});
-    execute("Update Millfile set SMR = 99.9999, S1MR = 99.9999, TMR = 99.9999, TP = SP + 1", db::Params{});
+    if (*c.district)
+        fixtures::MoveInstallation(c.district, c.ward, "B");
+    if (!c.widest)
+        return vb::Trim(billNo);
+    fixtures::Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) "
+                      "Select District, Ward, 'LS0003', 'W', 99.9999 from tbl_District");
+    fixtures::Execute("Update Spectax set Mill = 99.9999");
+    fixtures::Execute("Update Millfile set SMR = 99.9999, S1MR = 99.9999, TMR = 99.9999, TP = SP + 1");
     std::string assignments;
     for (std::size_t at = 0; at < numbers.size();) {
         const std::size_t end = std::min(numbers.find(',', at), numbers.size());
         assignments += std::string(numbers.substr(at, end - at)) + " = 'A9999', ";
         at = end + 1;
     }
-    execute("Update TCMaster set " + assignments + "AssLand = 99999999, AssImpr = 99999999 where BillNo = ?",
-            db::Params{billNo});
-    WidenDatabase(cn);
+    fixtures::Execute("Update TCMaster set " + assignments +
+                          "AssLand = 99999999, AssImpr = 99999999 where BillNo = ?",
+                      {billNo});
+    WidenDatabase(gcnDatabase);
+    return "A9999";
 }
 
 } // namespace testsupport

@@ -128,14 +128,14 @@ protected:
             testsupport::WidenDatabase(gcnDatabase);
     }
 
-    void RunReceipts()
+    void RunReceipts(const char *endDate = "01/02/2019")
     {
         Widen();
         gstrReceiptOrder = "BILL";
         frmPrintReceiptReport &f = forms::Instance<frmPrintReceiptReport>();
         f.Show();
         driver.Type(f.txtStartDate, "01/02/2019");
-        driver.Type(f.txtEndDate, "01/02/2019");
+        driver.Type(f.txtEndDate, endDate);
         dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
         driver.Click(f.cmdOK);
     }
@@ -207,14 +207,7 @@ TEST_P(CollectionLayoutTest, TenThousandReceipts)
             AddReceipt(MakeReceipt(n <= 9999 ? "20190102" : "20190103", n <= 9999 ? n : 1, "123.45", 1));
         batch.Commit();
     }
-    Widen();
-    gstrReceiptOrder = "BILL";
-    frmPrintReceiptReport &f = forms::Instance<frmPrintReceiptReport>();
-    f.Show();
-    driver.Type(f.txtStartDate, "01/02/2019");
-    driver.Type(f.txtEndDate, "01/03/2019");
-    dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
-    driver.Click(f.cmdOK);
+    RunReceipts("01/03/2019");
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job);
     EXPECT_NE(job.pages.back().FindText("Number Of Transactions:  10,000"), nullptr);
