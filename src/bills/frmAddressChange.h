@@ -7,17 +7,12 @@
 
 #include "db/Recordset.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 class frmAddressChange : public CommonForm {
 public:
     frmAddressChange();
-
-    // The edition's tax bill hand-off when it prints its own bill layout (the
-    // interim edition); empty: the county tax bill form.
-    static std::function<void(const std::string &billNo)> PrintTaxBillHandOff;
 
     forms::OptionButton optBillNo{this, "optBillNo"};
     forms::TextBox txtBillNo{this, "txtBillNo"};

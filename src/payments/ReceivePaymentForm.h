@@ -108,8 +108,6 @@ protected:
     // message.
     virtual bool Save(vb::Currency overage, vb::Currency refund, std::string &receipt) = 0;
     virtual void ShowRefundForm() = 0;
-    virtual void ShowTaxpayerQuery() = 0;
-    virtual void RequeryTaxpayers() = 0;
 
     // For the editions' hooks.
     bool BillShown() const { return rsMaster.IsOpen() && !txtBillNo.Enabled(); }

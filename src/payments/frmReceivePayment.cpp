@@ -13,7 +13,6 @@
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
-#include "queries/frmQueryTC.h"
 
 using namespace forms;
 using payments::kBodies;
@@ -198,13 +197,3 @@ bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &rec
 }
 
 void frmReceivePayment::ShowRefundForm() { Instance<frmRefund>().Show(vbModal); }
-
-void frmReceivePayment::ShowTaxpayerQuery()
-{
-    frmQueryTC &query = Instance<frmQueryTC>();
-    query.Show();
-    query.Refresh();
-    query.SetFocus();
-}
-
-void frmReceivePayment::RequeryTaxpayers() { Instance<frmQueryTC>().Query_ReQuery(); }

@@ -23,8 +23,6 @@ protected:
     std::optional<vb::Currency> AmountDueNow() override;
     bool Save(vb::Currency overage, vb::Currency refund, std::string &receipt) override;
     void ShowRefundForm() override;
-    void ShowTaxpayerQuery() override;
-    void RequeryTaxpayers() override;
 
 private:
     void ShowAmounts(const payments::AmountsDue &due);

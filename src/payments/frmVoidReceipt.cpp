@@ -12,7 +12,7 @@
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
-#include "queries/frmQueryReceipts.h"
+#include "core/FormHandOffs.h"
 
 using namespace forms;
 using payments::kBodies;
@@ -170,7 +170,7 @@ void frmVoidReceipt::cmdAccept_Click()
     }
 
     if (gbQueryReceiptsOpen)
-        RefreshAfterSave([] { Instance<frmQueryReceipts>().Query_ReQuery(); });
+        RefreshAfterSave([] { HandOffs().RequeryReceiptQuery(); });
     MsgBox("Receipt Voided", vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;

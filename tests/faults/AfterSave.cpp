@@ -1,7 +1,5 @@
 #include "AfterSave.h"
 
-#include "school/payments/QueryLinks.h"
-
 #include "Database.h"
 #include "Globals.h"
 #include "ProgramEdition.h"
@@ -100,8 +98,6 @@ void RunAfterSave(const AfterSaveCase &c)
         if (::testing::Test::HasFailure())
             break;
     }
-    school::Queries().RequeryReceipts = nullptr;
-    school::Queries().RequeryTaxpayers = nullptr;
 }
 
 } // namespace faults

@@ -3,8 +3,9 @@
 #include "frmBackupData.h"
 #include "frmSelectPrinter.h"
 #include "frmZendral.h"
-#include "bills/frmAddressChange.h"
+#include "apps/EditionHandOffs.h"
 #include "bills/frmAdjustTaxBill.h"
+#include "core/FormHandOffs.h"
 #include "county_interim/frmAdjustTaxBill.h"
 #include "payments/frmReceivePayment.h"
 #include "school/payments/frmReceivePayment.h"
@@ -323,7 +324,7 @@ TEST_F(ShellTest, TheCountyInterimEditionUsesItsOwnAdjustmentAndTaxBillForms)
     driver.Menu(main, {"&Payments", "&Adjust Tax Bill"});
     EXPECT_TRUE(Instance<county_interim::frmAdjustTaxBill>().IsLoaded());
     EXPECT_FALSE(Instance<frmAdjustTaxBill>().IsLoaded());
-    EXPECT_TRUE(bool(frmAddressChange::PrintTaxBillHandOff)) << "a new bill from the address change is the interim one";
+    EXPECT_EQ(&HandOffs(), &EditionHandOffs(Edition::CountyInterim1)) << "a new bill from the address change is the interim one";
     CloseAnsweringNo(main);
 }
 

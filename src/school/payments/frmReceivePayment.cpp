@@ -1,7 +1,6 @@
 #include "school/payments/frmReceivePayment.h"
 
 #include "TypedEntry.h"
-#include "QueryLinks.h"
 #include "SchoolPaymentInfo.h"
 #include "school/payments/frmRefund.h"
 
@@ -523,9 +522,5 @@ void frmReceivePayment::cmdPaymentInfo_Click()
 }
 
 void frmReceivePayment::ShowRefundForm() { Instance<frmRefund>().Show(vbModal); }
-
-void frmReceivePayment::ShowTaxpayerQuery() { RunLink(Queries().ShowTaxpayerQuery); }
-
-void frmReceivePayment::RequeryTaxpayers() { RunLink(Queries().RequeryTaxpayers); }
 
 } // namespace school

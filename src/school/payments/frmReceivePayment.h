@@ -94,8 +94,6 @@ protected:
     std::optional<vb::Currency> AmountDueNow() override;
     bool Save(vb::Currency overage, vb::Currency refund, std::string &receipt) override;
     void ShowRefundForm() override;
-    void ShowTaxpayerQuery() override;
-    void RequeryTaxpayers() override;
     // The text "Payment &Info" shows for the bill.
     virtual std::string PaymentInfo(db::Recordset &master);
 

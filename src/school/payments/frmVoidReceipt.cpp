@@ -1,6 +1,6 @@
 #include "school/payments/frmVoidReceipt.h"
 
-#include "QueryLinks.h"
+#include "core/FormHandOffs.h"
 
 #include "ledger/Voids.h"
 
@@ -239,7 +239,7 @@ void frmVoidReceipt::cmdAccept_Click()
     }
 
     if (gbQueryReceiptsOpen)
-        RefreshAfterSave([] { RunLink(Queries().RequeryReceipts); });
+        RefreshAfterSave([] { HandOffs().RequeryReceiptQuery(); });
     MsgBox("Receipt Voided", vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;
@@ -248,7 +248,7 @@ void frmVoidReceipt::cmdAccept_Click()
 void frmVoidReceipt::cmdQuery_Click()
 {
     mbBusy = true;
-    RunLink(Queries().ShowReceiptQuery);
+    HandOffs().ShowReceiptQuery();
     mbBusy = false;
 }
 

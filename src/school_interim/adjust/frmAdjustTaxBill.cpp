@@ -5,7 +5,7 @@
 #include "school_interim/InterimPaymentInfo.h"
 
 #include "MdlPaymentInfo.h"
-#include "SchoolLinks.h"
+#include "core/FormHandOffs.h"
 
 #include "ledger/BillNumbers.h"
 #include "AfterSave.h"
@@ -475,7 +475,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
         return;
 
     if (gbQueryTCOpen)
-        RefreshAfterSave(school::RequeryTaxpayerQuery);
+        RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
     MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
     mbAccepting = true;
     cmdClearScreen_Click();
