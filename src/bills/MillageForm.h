@@ -3,7 +3,7 @@
 // heads, the bill lines, the period dates and the tolerance, the buttons, and the
 // checks of a save. Each edition adds its rows of rates and writes its Millfile
 // columns.
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 
 #include "db/Recordset.h"
 

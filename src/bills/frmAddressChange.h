@@ -3,7 +3,7 @@
 // bill's next numbered TCAddress row; the bill's own row keeps its address and
 // only its CAddrFlag changes. Prints an address label and, when asked, a new bill.
 #include "AddressEntry.h"
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 
 #include "db/Recordset.h"
 

@@ -4,13 +4,13 @@
 
 #include "AddressEntry.h"
 #include "ledger/BillNumbers.h"
-#include "AfterSave.h"
-#include "Database.h"
+#include "core/AfterSave.h"
+#include "core/Database.h"
 #include "CountyAmountsLayout.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
-#include "Globals.h"
-#include "MdlPaymentInfo.h"
+#include "core/Globals.h"
+#include "core/MdlPaymentInfo.h"
 #include "core/MdlPublicFunctions.h"
 #include "core/FormHandOffs.h"
 

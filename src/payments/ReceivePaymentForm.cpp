@@ -2,14 +2,14 @@
 #include "ledger/BillNumbers.h"
 #include "ReceivePaymentForm.h"
 
-#include "TypedEntry.h"
+#include "core/TypedEntry.h"
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 
-#include "AfterSave.h"
-#include "Database.h"
-#include "Globals.h"
-#include "MdlPaymentInfo.h"
+#include "core/AfterSave.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/MdlPaymentInfo.h"
 
 #include "core/FormHandOffs.h"
 #include "vb/Error.h"

@@ -5,8 +5,8 @@
 // questions. An edition adds its amount boxes and says, through the hooks below,
 // what a bill asks in the period of the date received and how its receipt is
 // written.
-#include "CommonForm.h"
-#include "PropertyBoxes.h"
+#include "core/CommonForm.h"
+#include "core/PropertyBoxes.h"
 
 #include "db/Recordset.h"
 #include "vb/Currency.h"

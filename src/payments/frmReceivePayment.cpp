@@ -1,14 +1,14 @@
 #include "ledger/BillVersions.h"
 #include "payments/frmReceivePayment.h"
 
-#include "TypedEntry.h"
+#include "core/TypedEntry.h"
 #include "PaymentForms.h"
 #include "ReceiptNumber.h"
 #include "payments/frmRefund.h"
 
-#include "Database.h"
-#include "Globals.h"
-#include "MdlPaymentInfo.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/MdlPaymentInfo.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"

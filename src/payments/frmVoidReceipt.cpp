@@ -5,9 +5,9 @@
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 
-#include "AfterSave.h"
-#include "Database.h"
-#include "Globals.h"
+#include "core/AfterSave.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"

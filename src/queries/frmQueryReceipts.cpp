@@ -1,6 +1,6 @@
 #include "queries/frmQueryReceipts.h"
 
-#include "TypedEntry.h"
+#include "core/TypedEntry.h"
 #include "core/FormHandOffs.h"
 #include "QuerySupport.h"
 

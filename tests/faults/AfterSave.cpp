@@ -1,8 +1,8 @@
 #include "AfterSave.h"
 
-#include "Database.h"
-#include "Globals.h"
-#include "ProgramEdition.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
 
 #include <gtest/gtest.h>
 

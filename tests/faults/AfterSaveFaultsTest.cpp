@@ -14,9 +14,9 @@
 #include "school/payments/frmVoidReceipt.h"
 #include "school_interim/frmReceivePayment.h"
 
-#include "Database.h"
-#include "Globals.h"
-#include "ProgramEdition.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "school/bills/frmAdjustTaxBill.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include <gtest/gtest.h>
 

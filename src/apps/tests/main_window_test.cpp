@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 
-#include "frmBackupData.h"
-#include "frmSelectPrinter.h"
-#include "frmZendral.h"
+#include "distribution/frmBackupData.h"
+#include "core/frmSelectPrinter.h"
+#include "core/frmZendral.h"
 #include "apps/EditionHandOffs.h"
 #include "bills/frmAdjustTaxBill.h"
 #include "core/FormHandOffs.h"

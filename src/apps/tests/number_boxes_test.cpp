@@ -2,7 +2,7 @@
 // a date, in every program that carries them: a text that is no such number or
 // date is refused with the box's own message and nothing is printed, run or
 // stored; a good one goes through, and a millage is stored exactly as typed.
-#include "MenuForms.h"
+#include "apps/MenuForms.h"
 #include "ShellFixture.h"
 
 #include "printing/Recording.h"

@@ -1,9 +1,9 @@
 #include "school/bills/frmAddressChange.h"
 
-#include "Database.h"
-#include "FormLayout.h"
-#include "Globals.h"
-#include "MdlPaymentInfo.h"
+#include "core/Database.h"
+#include "bills/FormLayout.h"
+#include "core/Globals.h"
+#include "core/MdlPaymentInfo.h"
 #include "core/FormHandOffs.h"
 
 #include "vb/Runtime.h"

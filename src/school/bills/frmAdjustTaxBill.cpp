@@ -2,16 +2,16 @@
 #include "school/bills/frmAdjustTaxBill.h"
 #include "core/TypedEntry.h"
 
-#include "MdlPaymentInfo.h"
+#include "core/MdlPaymentInfo.h"
 #include "core/FormHandOffs.h"
 
-#include "AddressEntry.h"
+#include "bills/AddressEntry.h"
 #include "ledger/BillNumbers.h"
-#include "AfterSave.h"
-#include "Database.h"
-#include "FormLayout.h"
-#include "FormSupport.h"
-#include "Globals.h"
+#include "core/AfterSave.h"
+#include "core/Database.h"
+#include "bills/FormLayout.h"
+#include "bills/FormSupport.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 

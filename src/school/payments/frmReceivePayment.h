@@ -9,7 +9,7 @@
 // their form from this one.
 #include "SchoolAmountsDue.h"
 
-#include "ReceivePaymentForm.h"
+#include "payments/ReceivePaymentForm.h"
 
 #include "vb/Currency.h"
 #include "vb/Date.h"

@@ -4,13 +4,13 @@
 
 #include "ledger/Voids.h"
 
-#include "AmountsDue.h"
-#include "PaymentForms.h"
+#include "payments/AmountsDue.h"
+#include "payments/PaymentForms.h"
 
-#include "AfterSave.h"
-#include "MdlPaymentInfo.h"
-#include "Database.h"
-#include "Globals.h"
+#include "core/AfterSave.h"
+#include "core/MdlPaymentInfo.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"

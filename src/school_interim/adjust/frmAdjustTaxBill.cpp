@@ -4,15 +4,15 @@
 
 #include "school_interim/InterimPaymentInfo.h"
 
-#include "MdlPaymentInfo.h"
+#include "core/MdlPaymentInfo.h"
 #include "core/FormHandOffs.h"
 
 #include "ledger/BillNumbers.h"
-#include "AfterSave.h"
-#include "Database.h"
-#include "FormLayout.h"
-#include "FormSupport.h"
-#include "Globals.h"
+#include "core/AfterSave.h"
+#include "core/Database.h"
+#include "bills/FormLayout.h"
+#include "bills/FormSupport.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 

@@ -6,8 +6,8 @@
 #include "school/payments/frmReceivePayment.h"
 #include "school/payments/frmRefund.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 

@@ -3,8 +3,8 @@
 #include "TestHandOffs.h"
 #include "school/payments/frmVoidReceipt.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 
