@@ -7,6 +7,7 @@
 #include "MenuForms.h"
 #include "ShellFixture.h"
 
+#include "Retype.h"
 #include "Schema.h"
 
 #include "bills/MortgageForm.h"
@@ -88,7 +89,7 @@ const Row kRows[] = {
     SHOWN_AMOUNTS("frmReceivePayment"),
     TEXT("frmReceivePayment", "txtPayor"),
     TEXT("frmReceivePayment", "txtChecknum"),
-    {"frmReceivePayment", "txtAmount", Kind::Amount, "Invalid Payment Amount"},
+    {"frmReceivePayment", "txtAmount", Kind::Amount, "Invalid Payment Amount|Payment Amount Must Be Greater Than Zero"},
     SHOWN("frmReceivePayment", "txtPayment1"),
     SHOWN("frmReceivePayment", "txtPayment2"),
     SHOWN("frmReceivePayment", "txtPayment3"),
@@ -129,9 +130,9 @@ const Row kRows[] = {
     {"frmAdjustTaxBill", "txtSchool", Kind::Amount, kAmounts, S},
     {"frmAdjustTaxBill", "txtSchool1", Kind::Amount, kAmounts},
     {"frmAdjustTaxBill", "txtExcFace", Kind::Amount, kAmounts},
-    {"frmAdjustTaxBill", "txtPayment1", Kind::Amount, "Installment Amounts must be numeric"},
-    {"frmAdjustTaxBill", "txtPayment2", Kind::Amount, "Installment Amounts must be numeric"},
-    {"frmAdjustTaxBill", "txtPayment3", Kind::Amount, "Installment Amounts must be numeric"},
+    {"frmAdjustTaxBill", "txtPayment1", Kind::Amount, "Payment #1 Amount must be numeric|Installment Amounts must be numeric"},
+    {"frmAdjustTaxBill", "txtPayment2", Kind::Amount, "Payment #2 Amount must be numeric|Installment Amounts must be numeric"},
+    {"frmAdjustTaxBill", "txtPayment3", Kind::Amount, "Payment #3 Amount must be numeric|Installment Amounts must be numeric"},
     {"frmAdjustTaxBill", "txtIntDate", Kind::Date, "Invalid Interim Date"},
 
     // Changing an address.
@@ -248,7 +249,8 @@ const Row kRows[] = {
     DISTRIBUTION_REPORT("frmPrintDistributionCounty"),
     DISTRIBUTION_REPORT("frmPrintDistributionTwp"),
     DISTRIBUTION_REPORT("frmPrintDistributionSchool"),
-    {"frmPrintDistributionRefunds", "txtDisbNum", Kind::WholeNumber, "Distribution Number Must Be Numeric"},
+    {"frmPrintDistributionRefunds", "txtDisbNum", Kind::WholeNumber,
+     "Distribution number must be numeric.|Invalid Distribution number."},
     SHOWN("frmPrintDistributionRefunds", "txtRecnum"),
     SHOWN("frmPrintDistributionRefunds", "txtRecNumID"),
     SHOWN("frmPrintDistributionRefunds", "txtControl"),
@@ -374,6 +376,15 @@ const Row kRows[] = {
     SHOWN("frmVerifyData", "txtREDistributions"),
     SHOWN("frmVerifyData", "txtREDisbCorrected"),
 };
+
+// A message is the box's own: its row's message or one of them ("a|b").
+bool Says(const std::string &said, const Row &row)
+{
+    for (const std::string &message : vb::Split(row.message, "|"))
+        if (said.find(message) != std::string::npos)
+            return true;
+    return false;
+}
 
 // The row of a box in a program, or nullptr.
 const Row *RowOf(const std::string &form, const std::string &box, Edition e)
@@ -518,5 +529,418 @@ TEST_F(TypedBoxTable, EveryBoxOfEveryFormIsInTheTable)
     for (const Row &r : kRows)
         EXPECT_TRUE(seen.count({r.form, r.box})) << r.form << " " << r.box << " is in the table but on no form";
 }
+
+
+// The texts tried in each number or date box: bad ones, refused.
+const std::string k300Digits(300, '9');
+
+std::vector<std::string> BadTexts(Kind kind)
+{
+    if (kind == Kind::Date)
+        return {"1:00", "05/15/201", "May 15, 2019", "5/15/19", "02/30/2019", "12", k300Digits};
+    std::vector<std::string> bad{"1,5", "(2)", "1e1", "$1", "1.2.3", k300Digits};
+    if (kind != Kind::SignedAmount)
+        bad.push_back("-1");
+    if (kind == Kind::WholeNumber || kind == Kind::Assessment)
+        bad.insert(bad.end(), {"1.5", "0,1"});
+    return bad;
+}
+
+// A good text and what a column holding it must hold.
+struct Good {
+    std::string text;
+    vb::Variant value;
+};
+
+std::vector<Good> GoodTexts(const Row &row)
+{
+    const vb::Currency twelve = vb::Currency::fromCents(1200), twelveFifty = vb::Currency::fromCents(1250);
+    switch (row.kind) {
+    case Kind::Amount:
+    case Kind::SignedAmount:
+        return {{"12", twelve}, {"12.5", twelveFifty}, {" 12.50 ", twelveFifty}};
+    case Kind::Rate:
+        return {{"12", 12.0}, {"12.5", 12.5}, {" 12.50 ", 12.5}};
+    case Kind::WholeNumber:
+    case Kind::Assessment:
+        return {{"12", int64_t(12)}, {" 12 ", int64_t(12)}};
+    case Kind::Date:
+        return {{"5/15/2019", vb::Date::fromYMD(2019, 5, 15)}, {" 05/15/2019 ", vb::Date::fromYMD(2019, 5, 15)}};
+    default:
+        return {};
+    }
+}
+
+bool Holds(const vb::Variant &cell, const vb::Variant &value)
+{
+    try {
+        if (value.type() == vb::VarType::Date)
+            return cell.type() == vb::VarType::Date && cell == value;
+        if (!cell.isNumber())
+            return false;
+        if (value.type() == vb::VarType::Currency)
+            return cell.money() == value.money();
+        return cell.toDouble() == value.toDouble();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// Every row of every table, with the tables' column names.
+struct Snapshot {
+    std::map<std::string, std::vector<std::vector<vb::Variant>>> rows;
+    std::map<std::string, std::vector<std::string>> columns;
+};
+
+Snapshot Stored()
+{
+    Snapshot out;
+    for (const setup::TableDef &t : setup::tables()) {
+        try {
+            db::Recordset rs = gcnDatabase.Execute("Select * from " + t.name);
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                out.columns[t.name].push_back(rs.FieldName(i));
+            for (; !rs.Eof(); rs.MoveNext()) {
+                std::vector<vb::Variant> row;
+                for (int i = 0; i < rs.FieldCount(); ++i)
+                    row.push_back(rs[rs.FieldName(i)]);
+                out.rows[t.name].push_back(row);
+            }
+        } catch (const std::exception &) {
+            // A table of another edition.
+        }
+    }
+    return out;
+}
+
+// Puts back every table a good text changed, so that each text meets the same data.
+void Restore(const Snapshot &before)
+{
+    const Snapshot now = Stored();
+    for (const auto &[table, names] : before.columns) {
+        const auto rows = before.rows.find(table);
+        const auto nowRows = now.rows.find(table);
+        if ((rows == before.rows.end() ? 0 : 1) == (nowRows == now.rows.end() ? 0 : 1) &&
+            (rows == before.rows.end() || rows->second == nowRows->second))
+            continue;
+        gcnDatabase.Execute("Delete from " + table);
+        if (rows == before.rows.end())
+            continue;
+        std::string list, marks;
+        for (const std::string &name : names) {
+            list += (list.empty() ? "" : ", ") + name;
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        for (const std::vector<vb::Variant> &row : rows->second)
+            gcnDatabase.Execute("Insert into " + table + " (" + list + ") values (" + marks + ")",
+                                db::Params(row.begin(), row.end()));
+    }
+}
+
+// The cells a save wrote: those that differ, and those of new rows.
+std::vector<vb::Variant> Written(const Snapshot &before, const Snapshot &after)
+{
+    std::vector<vb::Variant> cells;
+    for (const auto &[table, rows] : after.rows) {
+        const auto old = before.rows.find(table);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < rows[r].size(); ++c)
+                if (old == before.rows.end() || r >= old->second.size() || c >= old->second[r].size() ||
+                    !(old->second[r][c] == rows[r][c]))
+                    cells.push_back(rows[r][c]);
+    }
+    return cells;
+}
+
+// How each form is brought to where its boxes are typed, and what then takes
+// what was typed. Forms not named here are typed into as they open and their
+// first starter button is pressed.
+struct Flow {
+    const char *form;
+    // bill: "1" to "5"; box: the box to be tried
+    using Prepare = void (*)(Form &, forms::testing::FormDriver &, int bill, const std::string &box);
+    Prepare prepare;
+    bool stores; // a good text is written to the database
+    // The boxes checked as they are left, that nothing else takes ("*": all).
+    std::set<std::string> leave = {};
+};
+
+Control *ControlOf(Form &f, const std::string &name, int index = -1)
+{
+    for (Control *c : f.Controls())
+        if (c->Name() == name && c->Index() == index)
+            return c;
+    return nullptr;
+}
+
+void TypeInto(Form &f, const char *name, const std::string &text)
+{
+    if (auto *box = dynamic_cast<TextBox *>(ControlOf(f, name)))
+        box->SetText(text);
+}
+
+void LookUpBill(Form &f, forms::testing::FormDriver &driver, int bill)
+{
+    auto *box = dynamic_cast<TextBox *>(ControlOf(f, "txtBillNo"));
+    driver.Type(*box, std::to_string(bill));
+    driver.Tab();
+}
+
+using forms::testing::FormDriver;
+
+const Flow kFlows[] = {
+    {"frmAdjustTaxBill",
+     [](Form &f, FormDriver &driver, int bill, const std::string &box) {
+         // The school interim editions type the old assessments and the interim
+         // date only into a bill being added.
+         if (box == "txtOldLand" || box == "txtOldImpr" || box == "txtIntDate") {
+             driver.Choose(*dynamic_cast<ComboBox *>(ControlOf(f, "cboAction")), 1);
+             for (const auto &[name, text] : {std::pair{"txtControl", "100099"}, {"txtName", "NEW OWNER"},
+                                              {"txtCity", "YORK"}, {"txtIntDate", "07/01/2019"}})
+                 TypeInto(f, name, text);
+             dynamic_cast<ComboBox *>(ControlOf(f, "cboLandUse"))->SetText(
+                 gcnDatabase.Execute("Select LandUse from tbl_LandUse")["LandUse"].text());
+         } else {
+             driver.Choose(*dynamic_cast<ComboBox *>(ControlOf(f, "cboAction")), 0);
+             LookUpBill(f, driver, bill);
+         }
+         TypeInto(f, "txtReason", "REVIEW");
+     },
+     true},
+    {"frmReceivePayment",
+     [](Form &f, FormDriver &driver, int bill, const std::string &box) {
+         if (box == "txtDate")
+             return;
+         LookUpBill(f, driver, bill);
+         TypeInto(f, "txtPayor", "OWNER");
+         TypeInto(f, "txtChecknum", "CASH");
+     },
+     false, {"txtDate"}},
+    {"frmMaintainMillages", nullptr, true},
+    {"frmDistributeReceipts",
+     [](Form &f, FormDriver &, int, const std::string &box) {
+         if (box != "txtDisbDate")
+             TypeInto(f, "txtDisbDate", "12/31/2020");
+     },
+     true},
+    {"frmVoidReceipt",
+     [](Form &f, FormDriver &driver, int, const std::string &) {
+         driver.Type(*dynamic_cast<TextBox *>(ControlOf(f, "txtRecnum")),
+                     gcnDatabase.Execute("Select RecNum from TCReceipt")["RecNum"].text());
+         TypeInto(f, "txtReason", "ERROR");
+     },
+     false},
+    {"frmPrintTaxBill", [](Form &f, FormDriver &driver, int bill, const std::string &) { LookUpBill(f, driver, bill); },
+     false},
+    {"frmQueryReceipts",
+     [](Form &f, FormDriver &driver, int, const std::string &) {
+         if (auto *option = dynamic_cast<OptionButton *>(ControlOf(f, "optDate")))
+             driver.Click(*option);
+     },
+     false},
+};
+
+const Flow kTypedAsOpened{"", nullptr, false};
+
+const char *const kStarters[] = {"cmdDistribute", "cmdCreate", "cmdTransfer", "cmdAccept", "cmdOK", "cmdPrint", "cmdSearch"};
+
+// What the other boxes of a form hold while one is tried.
+const std::map<std::string, std::string> kOthers = {
+    {"txtDisbNum", "2"},            {"txtPrintDisbNum", "1"},      {"txtStartDate", "01/01/2019"},
+    {"txtEndDate", "12/31/2019"},
+};
+
+// The good texts a box takes that the kind's own would not do: the next
+// distribution number.
+const std::map<std::pair<std::string, std::string>, std::vector<Good>> kOwnGood = {
+    {{"frmDistributeReceipts", "txtDisbNum"}, {{"2", int64_t(2)}, {" 2 ", int64_t(2)}}},
+    {{"frmDistributeReceipts", "txtDisbDate"},
+     {{"1/15/2020", vb::Date::fromYMD(2020, 1, 15)}, {" 01/15/2020 ", vb::Date::fromYMD(2020, 1, 15)}}},
+};
+
+class TypedBoxes : public TypedBoxTable, public ::testing::WithParamInterface<Edition> {
+protected:
+    // The form of the item, opened afresh and brought to where it is typed in.
+    Form *Open(Edition e, const char *item, const Flow &flow, int bill, const std::string &box)
+    {
+        MenuAction action = MenuActionFor(e, item);
+        if (!action)
+            return nullptr;
+        std::vector<Form *> opened = Opened(action);
+        if (opened.empty())
+            return nullptr;
+        Form &f = *opened.front();
+        if (flow.prepare)
+            flow.prepare(f, driver, bill, box);
+        for (const auto &[name, text] : kOthers)
+            if (auto *other = dynamic_cast<TextBox *>(ControlOf(f, name)); other && other->Enabled() && !other->Locked())
+                other->SetText(text);
+        return &f;
+    }
+    // The last bill that takes a payment paid in full, so that there is a receipt to void.
+    void PayBill(Edition e)
+    {
+        Form &f = *Opened(MenuActionFor(e, "mnuPaymentsReceivePayments")).front();
+        for (int bill = 5; bill > 0 && !ControlOf(f, "txtPayor")->Enabled(); --bill)
+            LookUpBill(f, driver, bill);
+        const std::string total = dynamic_cast<TextBox *>(ControlOf(f, "txtTotal"))->Text();
+        for (const auto &[name, text] : {std::pair{"txtPayor", "OWNER"}, {"txtChecknum", "CASH"}, {"txtAmount", total.c_str()}}) {
+            fixtures::Retype(driver, *dynamic_cast<TextBox *>(ControlOf(f, name)), text);
+            driver.Tab();
+        }
+        driver.Click(*ControlOf(f, "cmdAccept"));
+        f.Unload();
+        ASSERT_FALSE(gcnDatabase.Execute("Select RecNum from TCReceipt").Eof());
+    }
+    static bool Typeable(const Control &c)
+    {
+        const auto *box = dynamic_cast<const TextBox *>(&c);
+        if (!c.Enabled() || !c.Visible() || (box && box->Locked()))
+            return false;
+        for (Frame *frame = c.Container(); frame; frame = frame->Container())
+            if (!frame->Enabled())
+                return false;
+        return true;
+    }
+    // Types the text into the box and takes it as the form does: the save, or
+    // leaving the box.
+    void Take(Form &f, Control &box, const std::string &text, const Flow &flow, Answers &answers)
+    {
+        // What moving the focus says is of the box left, not of this one.
+        driver.Focus(box);
+        answers.said.clear();
+        dynamic_cast<TextBox &>(box).SetText(text);
+        // A school face changed: the installments worked out again, as the collector does.
+        if (Control *calculate = ControlOf(f, "cmdCalculate");
+            calculate && Typeable(*calculate) && !box.Name().starts_with("txtPayment")) {
+            driver.Click(*calculate);
+            answers.said.clear();
+        }
+        if (flow.leave.count("*") || flow.leave.count(box.Name())) {
+            driver.Tab();
+            return;
+        }
+        for (const char *name : kStarters)
+            if (Control *c = ControlOf(f, name); c && c->Enabled() && c->Visible()) {
+                driver.Click(*c);
+                return;
+            }
+        ADD_FAILURE() << f.Name() << " has no button that takes what was typed";
+    }
+};
+
+TEST_P(TypedBoxes, BadTextsAreRefusedAndGoodOnesTakenExactly)
+{
+    const Edition e = GetParam();
+    OpenProgram(e);
+    // Every levy a county bill can carry, so that every amount box shows.
+    Prepare("Update Millfile set S1MR = 1.5, S1TaxName = 'LIBRARY' where District = '00'");
+    Prepare("Delete from Spectax where District <> '00'");
+    for (const char *key : {"LS0001", "LS0002", "LS0003"})
+        Prepare("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) Select District, Ward, ?, 'FIRE', 0.25 "
+                "from tbl_District",
+                {std::string(key)});
+    frmZivIduvezudu &main = Start();
+    const std::set<std::string> carried = MenuItemNames(main);
+    Answers answers(true);
+    PayBill(e);
+    int tried = 0;
+    std::set<std::string> formsDone;
+    for (const std::string &itemName : carried) {
+        if (!MenuActionFor(e, itemName))
+            continue;
+        // Which form the item shows, and its number and date boxes.
+        std::vector<Form *> probe = Opened(MenuActionFor(e, itemName));
+        if (probe.empty())
+            continue;
+        const std::string formName = probe.front()->Name();
+        std::vector<std::pair<std::string, int>> boxes;
+        for (Control *c : probe.front()->Controls())
+            if (const Row *row = RowOf(formName, c->Name(), e); row && TakesNumber(row->kind))
+                boxes.push_back({c->Name(), c->Index()});
+        for (Form *f : probe)
+            f->Unload();
+        if (boxes.empty() || !formsDone.insert(formName).second)
+            continue;
+        const Flow *flow = &kTypedAsOpened;
+        for (const Flow &candidate : kFlows)
+            if (candidate.form == formName)
+                flow = &candidate;
+
+        for (const auto &[boxName, index] : boxes) {
+            const Row &row = *RowOf(formName, boxName, e);
+            SCOPED_TRACE(formName + " " + boxName + (index >= 0 ? "(" + std::to_string(index) + ")" : ""));
+            // The first bill whose form takes typing in the box. A box the program
+            // keeps hidden on every bill takes nothing there.
+            int bill = 1;
+            bool shown = false;
+            for (; bill <= 5; ++bill) {
+                Form *f = Open(e, itemName.c_str(), *flow, bill, boxName);
+                Control *box = f ? ControlOf(*f, boxName, index) : nullptr;
+                const bool typeable = box && Typeable(*box);
+                shown = shown || (box && box->Visible());
+                if (f && f->IsLoaded())
+                    f->Unload();
+                if (typeable)
+                    break;
+            }
+            if (bill > 5 && !shown)
+                continue;
+            if (bill > 5) {
+                ADD_FAILURE() << "the box takes no typing on any bill";
+                continue;
+            }
+            ++tried;
+            for (const std::string &bad : BadTexts(row.kind)) {
+                SCOPED_TRACE("[" + bad.substr(0, 20) + "]");
+                Form *f = Open(e, itemName.c_str(), *flow, bill, boxName);
+                const Snapshot before = Stored();
+                printing::ClearRecordedJobs();
+                answers.said.clear();
+                Take(*f, *ControlOf(*f, boxName, index), bad, *flow, answers);
+                ASSERT_FALSE(answers.said.empty()) << "taken";
+                EXPECT_TRUE(Says(answers.said.front(), row)) << answers.said.front();
+                EXPECT_TRUE(printing::RecordedJobs().empty());
+                EXPECT_TRUE(Written(before, Stored()).empty());
+                if (f->IsLoaded())
+                    f->Unload();
+            }
+            auto own = kOwnGood.find({formName, boxName});
+            for (const Good &good : own != kOwnGood.end() ? own->second : GoodTexts(row)) {
+                SCOPED_TRACE("[" + good.text + "]");
+                Form *f = Open(e, itemName.c_str(), *flow, bill, boxName);
+                const Snapshot before = Stored();
+                answers.said.clear();
+                Take(*f, *ControlOf(*f, boxName, index), good.text, *flow, answers);
+                for (const std::string &said : answers.said)
+                    EXPECT_FALSE(Says(said, row)) << said;
+                // An installment bill's amounts are stored only with its installments
+                // summing to them, which one typed amount does not do.
+                const bool installments = std::any_of(answers.said.begin(), answers.said.end(), [](const std::string &m) {
+                    return m.starts_with("Payment Amounts must equal");
+                });
+                if (flow->stores && !installments) {
+                    const std::vector<vb::Variant> written = Written(before, Stored());
+                    EXPECT_TRUE(std::any_of(written.begin(), written.end(),
+                                            [&](const vb::Variant &cell) { return Holds(cell, good.value); }))
+                        << "not stored; said: " << ::testing::PrintToString(answers.said);
+                }
+                if (f->IsLoaded())
+                    f->Unload();
+                Restore(before);
+            }
+        }
+    }
+    EXPECT_GT(tried, 0);
+    App().SetDialogService(&dialogs);
+    CloseAnsweringNo(main);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TypedBoxes, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<Edition> &info) {
+                             std::string name = EditionSettingsFor(info.param).DeliverableName;
+                             std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+                             return name;
+                         });
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "TypedEntry.h"
 #include "ledger/Installation.h"
 #include "school/coupon_bill/frmPrintTaxBillKV.h"
 
@@ -236,7 +237,7 @@ void frmPrintTaxBillKV::cmdOK_Click()
     }
     printing::Printer().DocumentName("Tax Bill " + vb::Trim(*billNo));
     // Page 1 counts on a numeric year (its tax line names the year after it).
-    if (!optPage2.Value() && !AllDigits(vb::Trim(txtYear.Text()))) {
+    if (!optPage2.Value() && !EntryWholeNumber(txtYear.Text())) {
         MsgBox("Tax Year Must Be Numeric", vbOKOnly | vbExclamation, kTitle);
         txtYear.SetFocus();
         mbBusy = false;
