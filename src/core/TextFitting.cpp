@@ -33,13 +33,18 @@ void PrintFitted(printing::PrinterObject &p, double x, std::string_view text, do
     p.CurrentY(y + height);
 }
 
-bool FitsShrunk(printing::PrinterObject &p, std::string_view text, double width)
+double ShrunkWidth(printing::PrinterObject &p, std::string_view text)
 {
     const double size = p.FontSize();
     p.FontSize(size - kMostShrink);
-    const bool fits = p.TextWidth(vb::RTrim(text)) <= width;
+    const double width = p.TextWidth(vb::RTrim(text));
     p.FontSize(size);
-    return fits;
+    return width;
+}
+
+bool FitsShrunk(printing::PrinterObject &p, std::string_view text, double width)
+{
+    return ShrunkWidth(p, text) <= width;
 }
 
 void KeepFitted(printing::PrinterObject &p, double x, std::string_view text, double width)

@@ -25,6 +25,9 @@ void PrintFitted(printing::PrinterObject &p, double x, std::string_view text, do
 // Whether `text` is at most `width` wide a point or two smaller at the most.
 bool FitsShrunk(printing::PrinterObject &p, std::string_view text, double width);
 
+// The width of `text` printed as small as it may print (kMostShrink smaller).
+double ShrunkWidth(printing::PrinterObject &p, std::string_view text);
+
 // PrintFitted, keeping the position on the line after the text (a label before
 // its amount): the text stands on the line's foot, the font is the current one again.
 void KeepFitted(printing::PrinterObject &p, double x, std::string_view text, double width);

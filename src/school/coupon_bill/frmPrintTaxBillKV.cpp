@@ -192,6 +192,19 @@ std::string frmPrintTaxBillKV::CountyName() const
     return length >= 20 ? vb::UCase(vb::Left(county, length - 20)) : vb::UCase(vb::RTrim(county));
 }
 
+double frmPrintTaxBillKV::PrintCountyAndDistrict(double x, double width)
+{
+    printing::PrinterObject &p = printing::Printer();
+    const std::string county = "COUNTY OF " + CountyName();
+    const double gap = std::max(p.TextWidth(" "), std::min(p.TextWidth(vb::Space(10)),
+                                                            width - p.TextWidth(county) - p.TextWidth(strDistrictLabel)));
+    p.CurrentX(x);
+    p.PrintKeepLine(county);
+    const double label = p.CurrentX() + gap;
+    core::PrintFitted(p, label, strDistrictLabel, x + width - label);
+    return label;
+}
+
 std::string frmPrintTaxBillKV::MissingLookupRows()
 {
     std::string missing;
