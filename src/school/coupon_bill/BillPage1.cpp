@@ -396,7 +396,7 @@ void frmPrintTaxBillKV::PrintStubHeader(const std::string &title)
     P().CurrentY(lngPrintY);
     lngTopY = lngPrintY;
     Font("ARIAL", 8);
-    PrintCountyAndDistrict(x, kStubWidth);
+    PrintCountyAndDistrict(x);
     MoveY(100);
     Font("ARIAL", 12, true);
     strPrintText = title;

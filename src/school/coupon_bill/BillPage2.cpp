@@ -107,7 +107,7 @@ void frmPrintTaxBillKV::PrintAddressChangeForm()
     P().CurrentX(x0);
     P().CurrentY(lngPrintY);
     Font("ARIAL", 8);
-    lngSavedX = Whole(PrintCountyAndDistrict(x0, 5000));
+    lngSavedX = Whole(PrintCountyAndDistrict(x0));
     strPrintText = txtYear.Text() + " TAX NOTICE";
     lngTextWidth = Measure(strPrintText);
     lngTextWidth2 = Measure(strDistrictLabel);

@@ -192,16 +192,25 @@ std::string frmPrintTaxBillKV::CountyName() const
     return length >= 20 ? vb::UCase(vb::Left(county, length - 20)) : vb::UCase(vb::RTrim(county));
 }
 
-double frmPrintTaxBillKV::PrintCountyAndDistrict(double x, double width)
+double frmPrintTaxBillKV::PrintCountyAndDistrict(double x)
 {
     printing::PrinterObject &p = printing::Printer();
+    // The line as it stands when it ends short of the next block (or the page's
+    // edge); else the blanks give way until it ends short of the cut line down
+    // the middle of the page.
+    const bool left = x < RightHalfX();
     const std::string county = "COUNTY OF " + CountyName();
-    const double gap = std::max(p.TextWidth(" "), std::min(p.TextWidth(vb::Space(10)),
-                                                            width - p.TextWidth(county) - p.TextWidth(strDistrictLabel)));
+    const auto width = [&](int blanks) { return p.TextWidth(county + vb::Space(blanks) + strDistrictLabel); };
+    double room = (left ? RightHalfX() - 100 : p.ScaleWidth()) - x;
+    if (left && width(10) > room)
+        room = p.ScaleWidth() / 2 - 50 - x;
+    int blanks = 10;
+    while (blanks > 1 && width(blanks) > room)
+        --blanks;
     p.CurrentX(x);
-    p.PrintKeepLine(county);
-    const double label = p.CurrentX() + gap;
-    core::PrintFitted(p, label, strDistrictLabel, x + width - label);
+    p.PrintKeepLine(county + vb::Space(blanks));
+    const double label = p.CurrentX();
+    core::PrintFitted(p, label, strDistrictLabel, x + room - label);
     return label;
 }
 
