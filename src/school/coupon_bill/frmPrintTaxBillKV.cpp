@@ -193,6 +193,28 @@ std::string frmPrintTaxBillKV::CountyName() const
     return length >= 20 ? vb::UCase(vb::Left(county, length - 20)) : vb::UCase(vb::RTrim(county));
 }
 
+double frmPrintTaxBillKV::PrintCountyAndDistrict(double x)
+{
+    printing::PrinterObject &p = printing::Printer();
+    // The line as it stands when it ends short of the next block (or the page's
+    // edge); else the blanks give way until it ends short of the cut line down
+    // the middle of the page.
+    const bool left = x < RightHalfX();
+    const std::string county = "COUNTY OF " + CountyName();
+    const auto width = [&](int blanks) { return p.TextWidth(county + vb::Space(blanks) + strDistrictLabel); };
+    double room = (left ? RightHalfX() - 100 : p.ScaleWidth()) - x;
+    if (left && width(10) > room)
+        room = p.ScaleWidth() / 2 - 50 - x;
+    int blanks = 10;
+    while (blanks > 1 && width(blanks) > room)
+        --blanks;
+    p.CurrentX(x);
+    p.PrintKeepLine(county + vb::Space(blanks));
+    const double label = p.CurrentX();
+    core::PrintFitted(p, label, strDistrictLabel, x + room - label);
+    return label;
+}
+
 std::string frmPrintTaxBillKV::MissingLookupRows()
 {
     std::string missing;
