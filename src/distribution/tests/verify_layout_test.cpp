@@ -2,7 +2,7 @@
 // enough of them, of added bills' numbers and names at their stored length,
 // that the list runs over pages.
 #include "DistributionFixture.h"
-#include "frmVerifyData.h"
+#include "distribution/frmVerifyData.h"
 
 #include "layout/LayoutCheck.h"
 #include "layout/WidestData.h"

@@ -3,14 +3,13 @@
 
 #include "core/TextFitting.h"
 
-#include <array>
-
-#include "Database.h"
+#include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 
