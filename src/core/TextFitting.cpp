@@ -96,8 +96,8 @@ std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view 
 
 namespace {
 
-// The lines PrintWrapped prints `text` on, and their size.
-std::vector<std::string> WrappedLines(printing::PrinterObject &p, std::string_view text, double width, double &size)
+// The lines PrintPacked prints `text` on, and their size.
+std::vector<std::string> PackedLines(printing::PrinterObject &p, std::string_view text, double width, double &size)
 {
     const std::string trimmed = vb::RTrim(text);
     size = SizeToFit(p, trimmed, width);
@@ -114,10 +114,10 @@ std::vector<std::string> WrappedLines(printing::PrinterObject &p, std::string_vi
 
 } // namespace
 
-std::size_t PrintWrapped(printing::PrinterObject &p, double x, std::string_view text, double width)
+int PrintPacked(printing::PrinterObject &p, double x, std::string_view text, double width)
 {
     double fit = 0;
-    const std::vector<std::string> lines = WrappedLines(p, text, width, fit);
+    const std::vector<std::string> lines = PackedLines(p, text, width, fit);
     const double size = p.FontSize();
     p.FontSize(fit);
     for (const std::string &line : lines) {
@@ -125,13 +125,13 @@ std::size_t PrintWrapped(printing::PrinterObject &p, double x, std::string_view 
         p.Print(p.CutToWidth(line, width));
     }
     p.FontSize(size);
-    return lines.size();
+    return int(lines.size());
 }
 
-double WrappedHeight(printing::PrinterObject &p, std::string_view text, double width)
+double PackedHeight(printing::PrinterObject &p, std::string_view text, double width)
 {
     double fit = 0;
-    const std::size_t lines = WrappedLines(p, text, width, fit).size();
+    const std::size_t lines = PackedLines(p, text, width, fit).size();
     const double size = p.FontSize();
     p.FontSize(fit);
     const double height = double(lines) * p.TextHeight();

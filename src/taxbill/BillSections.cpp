@@ -242,7 +242,7 @@ void BillSections::PrintBillNotice(BillPrintContext &c) const
     PrintAt(500, 925, "Payable To:");
     const std::span<const char *const> payee = NoticePayeeLines();
     for (const char *line : payee.first(payee.size() - 1))
-        PrintWrappedUpTo(600, c.intOfficeHoursX, Text(mill, line));
+        PrintPackedUpTo(600, c.intOfficeHoursX, Text(mill, line));
     const std::string phone = Text(mill, payee.back());
     if (P().CurrentY() + P().TextHeight() > kNoticeBandBottom) {
         const double y = P().CurrentY();
@@ -270,9 +270,9 @@ void BillSections::PrintBillNotice(BillPrintContext &c) const
     for (const char *column : {"Line4", "Line5", "Line6", "Line7"}) {
         const std::string line = Text(mill, column);
         const double y = P().CurrentY();
-        const double height = core::WrappedHeight(P(), line, 11050 - 50 - x);
+        const double height = core::PackedHeight(P(), line, 11050 - 50 - x);
         // Rows that only touch (to a twip) leave each other room.
-        PrintWrappedUpTo(x, y + 1 < billBottom && y + height > billTop + 1 ? hoursRight : 11050, line);
+        PrintPackedUpTo(x, y + 1 < billBottom && y + height > billTop + 1 ? hoursRight : 11050, line);
     }
 
     // County name and bill number at the right; the bill number keeps its blanks.
