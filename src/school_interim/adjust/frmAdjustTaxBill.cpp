@@ -1,18 +1,19 @@
+#include "core/TypedEntry.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 
 #include "school/bills/frmAdjustTaxBill.h"
 
 #include "school_interim/InterimPaymentInfo.h"
 
-#include "MdlPaymentInfo.h"
-#include "SchoolLinks.h"
+#include "core/MdlPaymentInfo.h"
+#include "core/FormHandOffs.h"
 
 #include "ledger/BillNumbers.h"
-#include "AfterSave.h"
-#include "Database.h"
-#include "FormLayout.h"
-#include "FormSupport.h"
-#include "Globals.h"
+#include "core/AfterSave.h"
+#include "core/Database.h"
+#include "bills/FormLayout.h"
+#include "bills/FormSupport.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 
@@ -362,7 +363,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
     }
     for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtOldLand, &txtOldImpr})
         ZeroIfBlank(*t);
-    const std::optional<vb::Date> intDate = vb::Date::parse(vb::Trim(txtIntDate.Text()));
+    const std::optional<vb::Date> intDate = EntryDate(txtIntDate.Text());
     if (!intDate) {
         txtIntDate.SetText("");
         return Refuse("Invalid Interim Date", "Enter Interim Date", vbExclamation, &txtIntDate);
@@ -475,7 +476,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
         return;
 
     if (gbQueryTCOpen)
-        RefreshAfterSave(school::RequeryTaxpayerQuery);
+        RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
     MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
     mbAccepting = true;
     cmdClearScreen_Click();

@@ -5,10 +5,9 @@
 // an added bill's number and a 20-character map number).
 #include "SchoolBillsFixture.h"
 
-#include "SchoolLinks.h"
 #include "school/bills/frmAddressChange.h"
 
-#include "SchoolWiring.h"
+#include "apps/EditionHandOffs.h"
 
 #include "PrintedPages.h"
 
@@ -28,8 +27,8 @@ using school::testing::SchoolBillsTest;
 
 class SchoolAddressChangeLayoutTest : public SchoolBillsTest, public ::testing::WithParamInterface<NewAddress> {
 protected:
-    SchoolAddressChangeLayoutTest() { school::WireSchoolForms(); }
-    ~SchoolAddressChangeLayoutTest() override { school::Links() = {}; }
+    // The school program's own bill forms print the new bill.
+    testsupport::TestHandOffs program{EditionHandOffs(Edition::School)};
 };
 
 TEST_P(SchoolAddressChangeLayoutTest, TheLabelTheNewBillAndItsAddressPageAreClean)
@@ -50,9 +49,7 @@ TEST_P(SchoolAddressChangeLayoutTest, TheLabelTheNewBillAndItsAddressPageAreClea
     for (const printing::Page &page : bill->pages)
         // The bill page cuts the name to its box: it starts as typed.
         fixtures::TextStarting(page, a.newName.substr(0, 10));
-    // Not yet fitted: the school bill's city line at its widest still loses its ZIP code.
-    EXPECT_LAYOUT_CLEAN(*bill, testsupport::LayoutRules{
-                                   {}, {{"not yet fitted: the city line", std::string(25, 'W') + " PA  99999"}}});
+    EXPECT_LAYOUT_CLEAN(*bill);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, SchoolAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),
