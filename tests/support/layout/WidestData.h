@@ -23,7 +23,7 @@ std::string WidestText(const std::string &table, const std::string &column);
 int StoredLength(const std::string &table, const std::string &column);
 
 // Widens the rows of table that `where` picks (all when empty): every text column
-// the schema gives a length, but the keys that join the rows (District, Ward,
+// the schema gives a length, at the length the file's own edition stores, but the keys that join the rows (District, Ward,
 // bill and receipt numbers, distribution numbers, tax keys, the tax year) and
 // the columns named in `keep`; and every amount column of the bill, receipt,
 // distribution and refund tables.
