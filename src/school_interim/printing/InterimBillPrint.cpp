@@ -164,13 +164,20 @@ protected:
     void PrintNoticeProperty(BillPrintContext &) const override { PrintSchoolProperty(s, 3200, true); }
 
     // The right column begins one line below 4850 and ends in the bill's name.
+    // Where the bureau's address takes a second line, the name would reach the
+    // return box at 6375: it stands at the edge, on the foot of the first line.
     void PrintPaymentTerms(BillPrintContext &c) const override
     {
+        static constexpr const char *kTitle = "INTERIM TAX BILL";
         PrintAt(4700, 4850, "");
+        const double firstFoot = P().CurrentY() + P().TextHeight();
         PrintTerms(c);
         P().FontSize(12);
         P().FontBold(true);
-        PrintX(4700, "INTERIM TAX BILL");
+        if (P().CurrentY() + P().TextHeight() <= 6375)
+            PrintX(4700, kTitle);
+        else
+            PrintAt(11050 - P().TextWidth(kTitle), firstFoot - P().TextHeight(), kTitle);
     }
 
     int CollectorScheduleBoxHeight() const override { return 650; }
