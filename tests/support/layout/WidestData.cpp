@@ -161,8 +161,10 @@ std::vector<AllowedCut> NameTails()
     return cuts;
 }
 
-void WidenRows(db::Connection cn, const std::string &table, const std::string &where, const db::Params &params,
-               const std::vector<std::string> &keep)
+namespace {
+
+void widen(db::Connection cn, const std::string &table, const std::string &where, const db::Params &params,
+           const std::vector<std::string> &keep, bool amounts)
 {
     const setup::TableDef *t = setup::findTable(table);
     if (!t)
@@ -182,7 +184,7 @@ void WidenRows(db::Connection cn, const std::string &table, const std::string &w
             if (text.empty())
                 continue;
             value = vb::Variant(text);
-        } else if (c.kind == setup::Kind::Currency && amountTable(table)) {
+        } else if (amounts && c.kind == setup::Kind::Currency && amountTable(table)) {
             value = vb::Variant(vb::Currency::fromCents(voidTable(table) ? -999999999 : 999999999));
         } else {
             continue;
@@ -195,6 +197,19 @@ void WidenRows(db::Connection cn, const std::string &table, const std::string &w
         return;
     values.insert(values.end(), params.begin(), params.end());
     cn.Execute("Update " + table + " set " + assignments + (where.empty() ? "" : " where " + where), values);
+}
+
+} // namespace
+
+void WidenRows(db::Connection cn, const std::string &table, const std::string &where, const db::Params &params,
+               const std::vector<std::string> &keep)
+{
+    widen(cn, table, where, params, keep, true);
+}
+
+void WidenTexts(db::Connection cn, const std::string &table, const std::vector<std::string> &keep)
+{
+    widen(cn, table, {}, {}, keep, false);
 }
 
 void WidenDatabase(db::Connection cn, const std::vector<std::string> &keep)

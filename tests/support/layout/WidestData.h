@@ -30,6 +30,10 @@ int StoredLength(const std::string &table, const std::string &column);
 void WidenRows(db::Connection cn, const std::string &table, const std::string &where = {},
                const db::Params &params = {}, const std::vector<std::string> &keep = {});
 
+// WidenRows on every row of table, its texts alone: the amounts a test has set
+// (what makes a bill owing, paid or returned) stay.
+void WidenTexts(db::Connection cn, const std::string &table, const std::vector<std::string> &keep = {});
+
 // The cuts the widest data may take: the tail of a name or description at any
 // of the stored lengths.
 std::vector<AllowedCut> NameTails();
