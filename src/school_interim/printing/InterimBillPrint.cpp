@@ -8,7 +8,9 @@
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace school_interim {
 
@@ -133,7 +135,17 @@ public:
 protected:
     double Held(double measured) const override { return measured; }
 
-    int OfficeHoursColumn(BillPrintContext &) const override { return 4000; }
+    // The hours stand at 4000, further right only as far as a payee line needs
+    // to print whole at its smallest (the band has no line for it to break
+    // onto), never beyond 4700. Leaves the weight bold.
+    int OfficeHoursColumn(BillPrintContext &) const override
+    {
+        P().FontBold(true);
+        double widest = 0;
+        for (const char *line : NoticePayeeLines())
+            widest = std::max(widest, core::ShrunkWidth(P(), vb::Trim(Text(s.rsMillfile, line))));
+        return std::clamp(int(std::ceil(600 + widest + 50)), 4000, 4700);
+    }
 
     std::span<const char *const> NoticePayeeLines() const override
     {
