@@ -131,6 +131,8 @@ TEST_P(SchoolCollectionLayoutTest, DistributedRefunds)
                 {"20190401" + std::string(n < 10 ? "000" : "00") + std::to_string(n), kWideMap, kWide,
                  std::string(30, 'W'), std::string(30, 'W'), std::string(25, 'W'), std::string(30, 'W'),
                  vb::Variant(M("9999999.99")), vb::Variant(D(2019, 4, 2))});
+    // Every text at the length the file stores.
+    testsupport::WidenDatabase(gcnDatabase);
     auto &f = forms::Instance<school::frmPrintDistributionRefunds>();
     f.Show();
     driver.Type(f.txtDisbNum, "07");
