@@ -100,16 +100,16 @@ const std::map<std::string, std::string> kTyped = {
 // The button that starts a form's run.
 const char *const kStarters[] = {"cmdDistribute", "cmdCreate", "cmDistributeRefunds", "cmdOK", "cmdPrint"};
 
-// The blank columns a variant changes: every flag of the schema, and the
-// distribution numbers, where blank means not yet distributed.
+// The blank columns a variant changes: every flag of the schema, and every
+// distribution number, where blank means not yet distributed.
 std::vector<std::string> BlankColumns(Edition e)
 {
     std::vector<std::string> out;
     for (const setup::TableDef &t : setup::tables())
         for (const setup::ColumnDef &c : setup::columnsFor(t, SetupEdition(e)))
-            if (c.kind == setup::Kind::Flag && std::find(out.begin(), out.end(), c.name) == out.end())
+            if ((c.kind == setup::Kind::Flag || c.name.ends_with("DisbNum")) &&
+                std::find(out.begin(), out.end(), c.name) == out.end())
                 out.push_back(c.name);
-    out.push_back("DisbNum");
     return out;
 }
 
@@ -180,7 +180,11 @@ protected:
         receipt(bills[3], "201901160001", "F");
         cn.Execute("Update TCReceipt set VDate = '01/20/2019' where RecNum = '201901160001'");
         CopyBill(cn, e, bills[3], "TCVoidReceipt",
-                 {{"RecNum", "201901160001"}, {"PayFlag", "F"}, {"DisbNum", "      "}, {"VDate", "01/20/2019"}});
+                 {{"RecNum", "201901160001"},
+                  {"PayFlag", "F"},
+                  {"DisbNum", "      "},
+                  {"RDisbNum", "      "},
+                  {"VDate", "01/20/2019"}});
         cn.Execute(std::string("Update TCVoidReceipt set ") + face + " = -" + face);
         if (school) {
             // Paid in part by installments, each bill owing one of its three.
