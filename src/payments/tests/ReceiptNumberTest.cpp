@@ -1,4 +1,4 @@
-#include "ReceiptNumber.h"
+#include "payments/ReceiptNumber.h"
 
 #include "TempDatabase.h"
 

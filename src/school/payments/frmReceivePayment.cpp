@@ -1,17 +1,16 @@
 #include "school/payments/frmReceivePayment.h"
 
-#include "TypedEntry.h"
-#include "QueryLinks.h"
+#include "core/TypedEntry.h"
 #include "SchoolPaymentInfo.h"
 #include "school/payments/frmRefund.h"
 
-#include "AmountsDue.h"
-#include "PaymentForms.h"
-#include "ReceiptNumber.h"
+#include "payments/AmountsDue.h"
+#include "payments/PaymentForms.h"
+#include "payments/ReceiptNumber.h"
 
-#include "Database.h"
-#include "Globals.h"
-#include "MdlPaymentInfo.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/MdlPaymentInfo.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -523,9 +522,5 @@ void frmReceivePayment::cmdPaymentInfo_Click()
 }
 
 void frmReceivePayment::ShowRefundForm() { Instance<frmRefund>().Show(vbModal); }
-
-void frmReceivePayment::ShowTaxpayerQuery() { RunLink(Queries().ShowTaxpayerQuery); }
-
-void frmReceivePayment::RequeryTaxpayers() { RunLink(Queries().RequeryTaxpayers); }
 
 } // namespace school
