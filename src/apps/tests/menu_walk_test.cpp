@@ -87,7 +87,32 @@ const std::string kNoDistributions = "There are no distributions to print.";
 // Named by its edition in the test's output.
 void PrintTo(const Program &program, std::ostream *out) { *out << EditionSettingsFor(program.edition).DeliverableName; }
 
-class MenuWalk : public ShellTest, public ::testing::WithParamInterface<Program> {};
+class MenuWalk : public ShellTest, public ::testing::WithParamInterface<Program> {
+protected:
+    // Chooses every item of the menus that does something, in menu order, and
+    // hands it on with the forms it opened; `said` then holds what it said.
+    void ChooseEveryItem(frmZivIduvezudu &main, std::vector<std::string> &said,
+                         const std::function<void(MenuItem &, std::vector<Form *> &)> &then)
+    {
+        std::function<void(MenuItem &)> walk = [&](MenuItem &item) {
+            for (MenuItem *sub : item.Items())
+                walk(*sub);
+            if (!item.Items().empty() || item.IsSeparator())
+                return;
+            SCOPED_TRACE(item.Name());
+            const std::vector<Form *> before = App().LoadedForms();
+            said.clear();
+            driver.Menu(item);
+            std::vector<Form *> opened;
+            for (Form *f : App().LoadedForms())
+                if (std::find(before.begin(), before.end(), f) == before.end())
+                    opened.push_back(f);
+            then(item, opened);
+        };
+        for (MenuItem *top : main.Menus())
+            walk(*top);
+    }
+};
 
 TEST_P(MenuWalk, EveryItemShowsItsFormInsideTheWorkspace)
 {
@@ -101,22 +126,9 @@ TEST_P(MenuWalk, EveryItemShowsItsFormInsideTheWorkspace)
     std::set<std::string> walked;
     {
         WalkDialogs answers;
-        std::function<void(MenuItem &)> walk = [&](MenuItem &item) {
-            for (MenuItem *sub : item.Items())
-                walk(*sub);
-            if (!item.Items().empty() || item.IsSeparator())
-                return;
+        ChooseEveryItem(main, answers.prompts, [&](MenuItem &item, std::vector<Form *> &opened) {
             const std::string name = item.Name();
-            SCOPED_TRACE(name);
             walked.insert(name);
-            answers.prompts.clear();
-            const std::vector<Form *> before = App().LoadedForms();
-            driver.Menu(item);
-            std::vector<Form *> opened;
-            for (Form *f : App().LoadedForms())
-                if (std::find(before.begin(), before.end(), f) == before.end())
-                    opened.push_back(f);
-
             if (name == "mnuReportsPrintVoidedReceipts") {
                 EXPECT_TRUE(opened.empty());
                 EXPECT_TRUE(answers.prompts.empty());
@@ -139,9 +151,7 @@ TEST_P(MenuWalk, EveryItemShowsItsFormInsideTheWorkspace)
             EXPECT_LE(form.Left() + form.Width(), kClientWidth) << form.Name();
             EXPECT_LE(form.Top() + form.Height(), kClientHeight) << form.Name();
             form.Unload();
-        };
-        for (MenuItem *top : main.Menus())
-            walk(*top);
+        });
     }
     for (const auto &[name, message] : program.saysWhyAndCloses)
         EXPECT_TRUE(walked.count(name)) << name << " is not on the menu";
@@ -168,16 +178,8 @@ TEST_P(MenuWalk, APaidBillIsToldByItsLatestReceiptNotVoided)
     std::set<std::string> told;
     {
         WalkDialogs answers;
-        std::function<void(MenuItem &)> walk = [&](MenuItem &item) {
-            for (MenuItem *sub : item.Items())
-                walk(*sub);
-            if (!item.Items().empty() || item.IsSeparator())
-                return;
-            const std::vector<Form *> before = App().LoadedForms();
-            driver.Menu(item);
-            for (Form *f : App().LoadedForms()) {
-                if (std::find(before.begin(), before.end(), f) != before.end())
-                    continue;
+        ChooseEveryItem(main, answers.prompts, [&](MenuItem &, std::vector<Form *> &opened) {
+            for (Form *f : opened) {
                 TextBox *billNo = nullptr;
                 for (Control *c : f->Controls()) {
                     // The adjustment form looks a bill up for the action chosen.
@@ -204,9 +206,7 @@ TEST_P(MenuWalk, APaidBillIsToldByItsLatestReceiptNotVoided)
                 if (f->IsLoaded())
                     f->Unload();
             }
-        };
-        for (MenuItem *top : main.Menus())
-            walk(*top);
+        });
     }
     for (const char *form : {"frmReceivePayment", "frmAdjustTaxBill", "frmAddressChange"})
         EXPECT_TRUE(told.count(form)) << form << " did not tell the bill paid";
