@@ -492,13 +492,19 @@ void ReceivePaymentForm::RetellAmountsDue()
     txtAmount.SetFocus();
 }
 
-std::vector<vb::Variant> ReceivePaymentForm::ReceiptHead(const std::string &recNum) const
+ledger::Receipt ReceivePaymentForm::ShownReceipt() const
 {
     const std::string adjNo = vb::Trim(txtAdjNo.Text());
-    return {vb::Variant(txtControl.Text()), vb::Variant(txtBillNo.Text()),
-            vb::Variant(adjNo.empty() ? 0 : vb::CInt(vb::Variant(adjNo))),
-            vb::Variant(recNum), vb::Variant(txtName.Text()), vb::Variant(txtMap.Text()),
-            vb::Variant(txtDate.Text())};
+    ledger::Receipt r;
+    r.Control = txtControl.Text();
+    r.BillNo = txtBillNo.Text();
+    r.AdjNo = adjNo.empty() ? 0 : vb::CInt(vb::Variant(adjNo));
+    r.Name = txtName.Text();
+    r.Map = txtMap.Text();
+    r.RDate = txtDate.Text();
+    r.Payor = txtPayor.Text();
+    r.Checknum = txtChecknum.Text();
+    return r;
 }
 
 void ReceivePaymentForm::cmdAccept_Click()

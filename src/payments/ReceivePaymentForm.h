@@ -8,6 +8,8 @@
 #include "CommonForm.h"
 #include "PropertyBoxes.h"
 
+#include "ledger/Receipts.h"
+
 #include "db/Recordset.h"
 #include "vb/Currency.h"
 #include "vb/Date.h"
@@ -123,9 +125,9 @@ protected:
     // The typed amount against amounts due that changed for the date in the box:
     // the new amounts shown, the typed amount kept, the collector asked again.
     void RetellAmountsDue();
-    // The receipt row's leading columns: control, bill, adjustment number,
-    // receipt number, name, map and date received.
-    std::vector<vb::Variant> ReceiptHead(const std::string &recNum) const;
+    // The receipt of the bill shown: its leading columns (control, bill,
+    // adjustment number, name, map, date received), payor and check number.
+    ledger::Receipt ShownReceipt() const;
 
     db::Recordset rsMaster, rsAdjust, rsAddress, rsReceipt, rsMillfile, rsBill, rsDistrict;
     std::string mstrLastDate, mstrLastPayor, mstrLastCheckNum, mstrLastAmount;
