@@ -3,6 +3,7 @@
 #include "core/TypedEntry.h"
 
 #include "AddressEntry.h"
+#include "ledger/BillHistory.h"
 #include "ledger/BillNumbers.h"
 #include "AfterSave.h"
 #include "Database.h"
@@ -298,31 +299,14 @@ void frmAdjustTaxBill::LookUpBill()
         return;
     }
     ShowBillOnForm(mrsMaster, false);
-    const std::string adjFlag = mrsMaster["AdjFlag"].text();
-    const std::string addrFlag = mrsMaster["CAddrFlag"].text();
     const std::string payFlag = mrsMaster["PayFlag"].text();
-    if (adjFlag == "A" || addrFlag == "A")
-        MsgBox(adjFlag == "A" ? "Original Bill Before Adjustment" : "Original Bill Before Address Change", vbOKOnly,
-               kTitle);
-    if (adjFlag == "A") {
-        mrsAdjust.Open("Select * from TCAdjust where BillNo=? order by BillNo, AdjNo", gcnDatabase, {billNo});
-        for (; !mrsAdjust.Eof(); mrsAdjust.MoveNext()) {
-            ShowBillOnForm(mrsAdjust, true);
-            mintNextAdjNo = int(bills::WholeOf(mrsAdjust["AdjNo"])) + 1;
-            MsgBox("Adjustment Encountered", vbOKOnly, kTitle);
-        }
-        if (!mrsAdjust.Bof())
-            mrsAdjust.MoveLast();
-    }
-    if (addrFlag == "A") {
-        mrsAddress.Open("Select * from TCAddress where BillNo=? order by BillNo, AddrID", gcnDatabase, {billNo});
-        for (; !mrsAddress.Eof(); mrsAddress.MoveNext()) {
-            ShowChangedAddress();
-            MsgBox("Address Change Encountered", vbOKOnly, kTitle);
-        }
-        if (!mrsAddress.Bof())
-            mrsAddress.MoveLast();
-    }
+    ledger::ShowBillHistory(mrsMaster, billNo, mrsAdjust, mrsAddress,
+                            {kTitle, true,
+                             [this](db::Recordset &version) {
+                                 ShowBillOnForm(version, true);
+                                 mintNextAdjNo = int(bills::WholeOf(version["AdjNo"])) + 1;
+                             },
+                             [this](db::Recordset &) { ShowChangedAddress(); }});
 
     if (payFlag == "X" && action != ActionUnexonerate) {
         MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);

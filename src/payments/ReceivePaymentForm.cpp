@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/BillHistory.h"
 #include "ledger/BillNumbers.h"
 #include "ReceivePaymentForm.h"
 
@@ -245,41 +246,21 @@ void ReceivePaymentForm::LookUpBill()
         cmdClearScreen_Click();
         return;
     }
-    const std::string adjFlag = rsMaster["AdjFlag"].text();
-    const std::string addrFlag = rsMaster["CAddrFlag"].text();
     const std::string payFlag = rsMaster["PayFlag"].text();
     shownPayFlag_ = payFlag;
-    shownAdjFlag_ = adjFlag;
+    shownAdjFlag_ = rsMaster["AdjFlag"].text();
     shownAdjNo_ = -1;
 
     rsBill = rsMaster;
     ShowBillOnForm();
-    if (adjFlag == "A" || addrFlag == "A")
-        MsgBox(adjFlag == "A" ? "Original Bill Before Adjustment" : "Original Bill Before Address Change", vbOKOnly,
-               kTitle);
-
-    if (adjFlag == "A") {
-        rsAdjust.Open("Select * from TCAdjust where BillNo = ? order by BillNo, AdjNo", gcnDatabase, {billNo});
-        for (; !rsAdjust.Eof(); rsAdjust.MoveNext()) {
-            rsBill = rsAdjust;
-            shownAdjNo_ = int(rsAdjust["AdjNo"].toLong());
-            ShowBillOnForm();
-            MsgBox("Adjustment Encountered", vbOKOnly, kTitle);
-        }
-        // A flag without rows leaves the bill as billed the current version.
-        if (!rsAdjust.Bof())
-            rsAdjust.MoveLast();
-    }
-
-    if (addrFlag == "A") {
-        rsAddress.Open("Select * from TCAddress where BillNo = ? order by BillNo, AddrID", gcnDatabase, {billNo});
-        for (; !rsAddress.Eof(); rsAddress.MoveNext()) {
-            ShowChangedAddress();
-            MsgBox("Address Change Encountered", vbOKOnly, kTitle);
-        }
-        if (!rsAddress.Bof())
-            rsAddress.MoveLast();
-    }
+    ledger::ShowBillHistory(rsMaster, billNo, rsAdjust, rsAddress,
+                            {kTitle, true,
+                             [this](db::Recordset &version) {
+                                 rsBill = version;
+                                 shownAdjNo_ = int(version["AdjNo"].toLong());
+                                 ShowBillOnForm();
+                             },
+                             [this](db::Recordset &) { ShowChangedAddress(); }});
 
     if (payFlag == "X") {
         MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, "Enter Bill Number");
