@@ -177,8 +177,8 @@ void MortgageForm::Form_Load()
     mrsBill = nullptr;
 
     mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    const std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    const std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
+    const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
+    const std::string &district = inst.District, &ward = inst.Ward;
     ledger::OpenInstallationMillfile(mrsMillfile, district, ward);
     db::Recordset twpboro;
     twpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});

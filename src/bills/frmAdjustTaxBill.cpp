@@ -4,6 +4,7 @@
 
 #include "AddressEntry.h"
 #include "ledger/BillHistory.h"
+#include "ledger/BillVersions.h"
 #include "ledger/BillNumbers.h"
 #include "AfterSave.h"
 #include "Database.h"
@@ -138,8 +139,8 @@ void frmAdjustTaxBill::Form_Load()
     mbAcceptPressed = false;
 
     mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
+    const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
+    const std::string &district = inst.District, &ward = inst.Ward;
 
     ledger::OpenCountyMillfile(mrsMillfile);
     if (!mrsMillfile.Eof()) {
@@ -639,9 +640,8 @@ void frmAdjustTaxBill::cmdAccept_Click()
         db::Transaction tx(gcnDatabase);
         if (action == ActionAdd) {
             ledger::AdvanceAddedBillCounter(mlngProposedBillNum);
-            Row bill = row(RecordedRow::AddedBill, {mrsDistrict.Eof() ? "" : mrsDistrict["District"].text(),
-                                                    mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text(),
-                                                    txtControl.Text(), billNo});
+            const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
+            Row bill = row(RecordedRow::AddedBill, {inst.District, inst.Ward, txtControl.Text(), billNo});
             finish(bill, {txtName.Text(), txtMap.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(),
                           cboState.Text(), txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text(), txtDesc2.Text(),
                           txtDesc3.Text(), txtAcreage.Text(), cboLandUse.Text(), mstrLDesc, *land, *impr, 0, 0,
@@ -677,13 +677,8 @@ void frmAdjustTaxBill::cmdAccept_Click()
             else if (action == ActionUnexonerate) {
                 // The exoneration is the bill's latest version; earlier adjustments stay.
                 db::Recordset latest;
-                latest.Open("Select AdjNo from TCAdjust where BillNo=? order by AdjNo", gcnDatabase, {billNo});
-                bool any = !latest.Eof();
-                int64_t adjNo = 0;
-                if (any) {
-                    latest.MoveLast();
-                    adjNo = bills::WholeOf(latest["AdjNo"]);
-                }
+                const bool any = ledger::OpenCurrentVersion(latest, gcnDatabase, billNo);
+                const int64_t adjNo = any ? bills::WholeOf(latest["AdjNo"]) : 0;
                 latest.Close();
                 gcnDatabase.Execute("Update TCMaster set AdjFlag=?, PayFlag=' ' where BillNo=?",
                                     {any && adjNo > 0 ? "A" : " ", billNo});

@@ -58,8 +58,8 @@ TextBox &frmMortgageCompanies::AmountBox(int body)
 void frmMortgageCompanies::Form_Load()
 {
     MortgageForm::Form_Load();
-    const std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    const std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
+    const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
+    const std::string &district = inst.District, &ward = inst.Ward;
 
     db::Recordset rs;
     ledger::OpenCountyMillfile(rs);

@@ -155,13 +155,9 @@ void ReceivePaymentForm::Form_Load()
 {
     SizeAndCentre(layout_.Width, layout_.Height, true);
 
-    std::string district, ward;
     rsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    if (!rsDistrict.Eof()) {
-        district = rsDistrict["District"].text();
-        ward = rsDistrict["Ward"].text();
-    }
-    ledger::OpenInstallationMillfile(rsMillfile, district, ward);
+    const ledger::Installation inst = ledger::InstallationOf(rsDistrict);
+    ledger::OpenInstallationMillfile(rsMillfile, inst.District, inst.Ward);
     discDate_ = vb::Date();
     penDate_ = vb::Date::fromYMD(9999, 12, 31);
     tolerance_ = Currency();

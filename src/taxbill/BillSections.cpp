@@ -1,4 +1,5 @@
 #include "BillSections.h"
+#include "ledger/Installation.h"
 
 #include "BillDrawing.h"
 
@@ -369,8 +370,9 @@ void BillSections::PrintBillMailer(BillPrintContext &c) const
     // Key line and return address, ruled off above the endorsement; regular, as
     // the collector copy left the weight.
     SetFace("ARIAL", 9);
+    const ledger::Installation inst = ledger::InstallationOf(c.rsDistrict);
     PrintAt(1000, 11200,
-            Text(c.rsDistrict, "District") + "-" + Text(c.rsDistrict, "Ward") + "-" + Text(c.rsBill, "Control") +
+            inst.District + "-" + inst.Ward + "-" + Text(c.rsBill, "Control") +
                 KeyLineKind() + Text(c.rsBill, "BillNo") + KeyLineSuffix(c.rsBill));
     for (const char *line : {"Line1", "Line2", "Line3"})
         PrintX(1000, Text(c.rsMillfile, line));

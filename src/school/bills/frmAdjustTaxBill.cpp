@@ -108,8 +108,9 @@ bool AdjustForm::TypedBillNumbers() const { return TypesBillNumbers(mstrDistrict
 void AdjustForm::ReadInstallation()
 {
     mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    mstrDistrict = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    mstrWard = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
+    const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
+    mstrDistrict = inst.District;
+    mstrWard = inst.Ward;
     ledger::OpenInstallationMillfile(mrsMillfile, mstrDistrict, mstrWard);
 }
 

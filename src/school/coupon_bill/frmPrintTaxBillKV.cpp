@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/BillNumbers.h"
 #include "school/coupon_bill/frmPrintTaxBillKV.h"
 
 #include "core/Database.h"
@@ -53,7 +54,7 @@ std::optional<std::string> BillNumberKey(const std::string &typed)
     }
     if (!AllDigits(trimmed))
         return std::nullopt;
-    return FormatRight(vb::Variant(trimmed), "####0");
+    return ledger::BillNumberForLookup(trimmed);
 }
 
 void PlaceLabel(Label &label, const char *caption, double left, double top, double width)

@@ -1,4 +1,5 @@
 #include "school/shell/frmQueryIndividual.h"
+#include "ledger/Installation.h"
 
 #include "SchoolHandOffs.h"
 
@@ -43,7 +44,7 @@ frmQueryIndividual::frmQueryIndividual()
     // The form's own installation row decides between the two bill forms.
     mHandOffs = BillFormHandOffs();
     mHandOffs.printTaxBill = [this](const std::string &billNo) {
-        const std::string district = rsDistrict.IsOpen() && !rsDistrict.Eof() ? rsDistrict["District"].text() : "";
+        const std::string district = ledger::InstallationOf(rsDistrict).District;
         HandOffPrintTaxBill(billNo, district, BillOption::AsTheFormHasIt);
     };
 }
