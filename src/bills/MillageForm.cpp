@@ -205,12 +205,12 @@ std::optional<db::Params> MillageForm::ReadNumbers(const std::vector<MillfileNum
         txtTolerance.SetText("0");
     db::Params values;
     for (const MillfileNumber &n : numbers) {
-        std::optional<double> rate = PlainDecimal(n.box.Text());
-        if (!rate) {
+        std::optional<vb::Variant> value = ReadEntry(n.kind, n.box.Text());
+        if (!value) {
             Refuse(std::string(n.name) + " Must Be Numeric", "Enter Millages", n.box);
             return std::nullopt;
         }
-        values.push_back(*rate);
+        values.push_back(*value);
     }
     std::optional<vb::Currency> tolerance = MoneyOf(txtTolerance.Text());
     if (!tolerance) {

@@ -4,6 +4,7 @@
 // checks of a save. Each edition adds its rows of rates and writes its Millfile
 // columns.
 #include "CommonForm.h"
+#include "TypedEntry.h"
 
 #include "db/Recordset.h"
 
@@ -29,6 +30,8 @@ struct MillfileDate {
 struct MillfileNumber {
     forms::TextBox &box;
     const char *name;
+    // A rate, or an exclusion: a part of an assessment, a whole number.
+    EntryKind kind = EntryKind::Rate;
 };
 
 class MillageForm : public CommonForm {

@@ -2,6 +2,8 @@
 
 #include "vb/Runtime.h"
 
+#include <algorithm>
+
 namespace core {
 
 double SizeToFit(printing::PrinterObject &p, std::string_view text, double width)
@@ -29,6 +31,55 @@ void PrintFitted(printing::PrinterObject &p, double x, std::string_view text, do
     p.Print(p.CutToWidth(text, width));
     p.FontSize(size);
     p.CurrentY(y + height);
+}
+
+double ShrunkWidth(printing::PrinterObject &p, std::string_view text)
+{
+    const double size = p.FontSize();
+    p.FontSize(size - kMostShrink);
+    const double width = p.TextWidth(vb::RTrim(text));
+    p.FontSize(size);
+    return width;
+}
+
+bool FitsShrunk(printing::PrinterObject &p, std::string_view text, double width)
+{
+    return ShrunkWidth(p, text) <= width;
+}
+
+void KeepFitted(printing::PrinterObject &p, double x, std::string_view text, double width)
+{
+    const double size = p.FontSize();
+    const double y = p.CurrentY();
+    const double height = p.TextHeight();
+    p.FontSize(SizeToFit(p, vb::RTrim(text), width));
+    p.CurrentY(y + height - p.TextHeight());
+    p.CurrentX(x);
+    p.PrintKeepLine(p.CutToWidth(text, width));
+    p.FontSize(size);
+    p.CurrentY(y);
+}
+
+int PrintWrapped(printing::PrinterObject &p, double x, std::string_view text, double width)
+{
+    const std::vector<std::string> lines = FitOrWrap(p, text, width);
+    if (lines.size() == 1) {
+        PrintFitted(p, x, text, width);
+        return 1;
+    }
+    // The broken lines print at one size, the largest every one of them fits
+    // at, each on a line of that size.
+    const double size = p.FontSize();
+    double fit = size;
+    for (const std::string &line : lines)
+        fit = std::min(fit, SizeToFit(p, line, width));
+    p.FontSize(fit);
+    for (const std::string &line : lines) {
+        p.CurrentX(x);
+        p.Print(p.CutToWidth(line, width));
+    }
+    p.FontSize(size);
+    return int(lines.size());
 }
 
 std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view text, double width)

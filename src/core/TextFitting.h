@@ -22,6 +22,20 @@ double SizeToFit(printing::PrinterObject &p, std::string_view text, double width
 // the line's own font, which is the current font again afterwards.
 void PrintFitted(printing::PrinterObject &p, double x, std::string_view text, double width);
 
+// Whether `text` is at most `width` wide a point or two smaller at the most.
+bool FitsShrunk(printing::PrinterObject &p, std::string_view text, double width);
+
+// The width of `text` printed as small as it may print (kMostShrink smaller).
+double ShrunkWidth(printing::PrinterObject &p, std::string_view text);
+
+// PrintFitted, keeping the position on the line after the text (a label before
+// its amount): the text stands on the line's foot, the font is the current one again.
+void KeepFitted(printing::PrinterObject &p, double x, std::string_view text, double width);
+
+// Prints `text` at x as the lines FitOrWrap gives, each as PrintFitted prints
+// it, and returns how many lines it took.
+int PrintWrapped(printing::PrinterObject &p, double x, std::string_view text, double width);
+
 // `text` as the lines it prints on within `width`: itself where it fits a point
 // or two smaller, else broken at blanks at the smallest size.
 std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view text, double width);

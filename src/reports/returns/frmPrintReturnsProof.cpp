@@ -5,6 +5,7 @@
 #include "FlagConditions.h"
 #include "Database.h"
 #include "core/MdlPublicFunctions.h"
+#include "core/TextFitting.h"
 
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
@@ -223,18 +224,36 @@ void frmPrintReturnsProof::PrintReturnsPageHeader()
 
     p.Line(printing::Step(W, 0));
     p.CurrentY(p.CurrentY() + 25);
+    // A head keeps to its column: a long tax name prints up to two points
+    // smaller, and one too wide even so breaks at its blanks onto lines above,
+    // the header then taking a line more; only a word wider than the column is cut.
+    const std::size_t columns = mLayout.columns.size();
+    auto room = [&](std::size_t i) {
+        return i == 0 ? mLayout.columns[i].inset : mLayout.columns[i - 1].inset - mLayout.columns[i].inset;
+    };
+    std::vector<std::vector<std::string>> heads(columns);
+    std::size_t rows = 1;
+    for (std::size_t i = 0; i < columns; ++i) {
+        const std::string &head = mLayout.columns[i].row1;
+        heads[i] = head.empty() ? std::vector<std::string>{} : core::FitOrWrap(p, head, room(i) - 60);
+        rows = std::max(rows, heads[i].size());
+    }
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (std::size_t i = 0; i < columns; ++i) {
+            // The last line of every head stands on the header's own line.
+            if (row + heads[i].size() < rows)
+                continue;
+            const std::string &text = heads[i][row + heads[i].size() - rows];
+            const Column &c = mLayout.columns[i];
+            reports::PrintInRoom(p, text, room(i), {60, 2},
+                                 [&] { PrintRight(p, W - c.inset, reports::CutToWidth(p, text, room(i) - 60)); });
+        }
+        if (row + 1 < rows)
+            p.Print();
+    }
     PrintLeft(p, 0, "Bill");
     PrintLeft(p, 900, "Control");
     PrintCentredOn(p, 2400, "Map");
-    // A head keeps to its column: a long tax name prints up to two points
-    // smaller, and only what still does not fit is cut.
-    for (std::size_t i = 0; i < mLayout.columns.size(); ++i) {
-        const Column &c = mLayout.columns[i];
-        const double room = i == 0 ? c.inset : mLayout.columns[i - 1].inset - c.inset;
-        if (!c.row1.empty())
-            reports::PrintInRoom(p, c.row1, room, {60, 2},
-                                 [&] { PrintRight(p, W - c.inset, reports::CutToWidth(p, c.row1, room - 60)); });
-    }
     PrintRight(p, W, "Total Face", LineEnd::End);
 
     PrintLeft(p, 0, "Number");

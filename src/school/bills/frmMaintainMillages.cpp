@@ -156,8 +156,8 @@ void frmMaintainMillages::cmdAccept_Click()
         dateBoxes.push_back({txtPayment1Date, "Payment1 Date Must Be A Valid Date"});
         dateBoxes.push_back({txtPayment2Date, "Payment2 Date Must Be A Valid Date"});
         dateBoxes.push_back({txtPayment3Date, "Payment3 Date Must Be A Valid Date"});
-        numberBoxes.push_back({txtHSExclusion, "Homestead Exclusion"});
-        numberBoxes.push_back({txtFSExclusion, "Farmstead Exclusion"});
+        numberBoxes.push_back({txtHSExclusion, "Homestead Exclusion", EntryKind::Assessment});
+        numberBoxes.push_back({txtFSExclusion, "Farmstead Exclusion", EntryKind::Assessment});
         columns.insert(columns.end(), {"Payment1Date", "Payment2Date", "Payment3Date", "HSExclusion", "FSExclusion"});
     }
     columns.insert(columns.end(), {"PLine1", "PLine2", "Tolerance"});

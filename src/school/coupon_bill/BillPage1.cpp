@@ -6,6 +6,7 @@
 #include "school/coupon_bill/MdlPublicFunctions.h"
 #include "school/coupon_bill/PrintHelpers.h"
 
+#include <algorithm>
 #include <array>
 
 namespace school {
@@ -68,9 +69,12 @@ void frmPrintTaxBillKV::PrintBillHeader()
     MoveY(100);
     // The payee's and taxpayer's lines stop short of the hours and notices column.
     const double column = w / 2 - 50 - (x0 + 1250);
-    At(x0 + 1250, FitText(vb::UCase(vb::Trim(rsTwpboro["Twpboro"].text())) + " TAX COLLECTOR", column));
+    // The municipality's name gives way before its " TAX COLLECTOR"; a payee or
+    // address line too wide even a point or two smaller breaks onto the next.
+    At(x0 + 1250, FitText(vb::UCase(vb::Trim(rsTwpboro["Twpboro"].text())), column - P().TextWidth(" TAX COLLECTOR")) +
+                      " TAX COLLECTOR");
     for (const char *line : {"Line1", "Line2", "Line3"})
-        AtFitted(x0 + 1250, rsMillfile[line].text(), column);
+        core::PrintWrapped(P(), x0 + 1250, rsMillfile[line].text(), column);
     EmptyLines();
     At(x0 + 1250, "Address Service Requested");
     EmptyLines(3);
@@ -88,9 +92,9 @@ void frmPrintTaxBillKV::PrintBillHeader()
     for (const char *line : {"Addr1", "Addr2", "Addr3", "Addr4"}) {
         const std::string value = rsCurrentAddress[line].text();
         if (!vb::Trim(value).empty())
-            AtFitted(x0 + 1250, value, column);
+            core::PrintWrapped(P(), x0 + 1250, value, column);
     }
-    AtFitted(x0 + 1250, vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
+    core::PrintWrapped(P(), x0 + 1250, vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
                           rsCurrentAddress["ZipCode"].text(), column);
     MoveY(100);
     // The barcode line holds no text yet; it only keeps its place.
@@ -114,8 +118,13 @@ void frmPrintTaxBillKV::PrintBillHeader()
     EmptyLines();
     P().FontSize(8);
     At(w / 2, "Receiving Hours:");
-    for (const char *line : {"Line4", "Line5", "Line6", "Line7"})
-        At(w / 2 + 500, rsMillfile[line].text());
+    // The hours stop at the page's edge: a line too wide there even a point or
+    // two smaller moves left toward its label as far as it needs.
+    for (const char *line : {"Line4", "Line5", "Line6", "Line7"}) {
+        const std::string hours = rsMillfile[line].text();
+        const double x = std::max(w / 2 + 100, std::min(w / 2 + 500, w - core::ShrunkWidth(P(), hours)));
+        core::PrintFitted(P(), x, hours, w - x);
+    }
     At(w / 2, "Telephone:");
     At(w / 2 + 500, rsMillfile["TCPhone"].text());
     EmptyLines();
@@ -387,8 +396,7 @@ void frmPrintTaxBillKV::PrintStubHeader(const std::string &title)
     P().CurrentY(lngPrintY);
     lngTopY = lngPrintY;
     Font("ARIAL", 8);
-    AtOpen(x, "COUNTY OF " + CountyName() + vb::Space(10));
-    P().Print(strDistrictLabel);
+    PrintCountyAndDistrict(x);
     MoveY(100);
     Font("ARIAL", 12, true);
     strPrintText = title;
@@ -422,18 +430,22 @@ void frmPrintTaxBillKV::PrintStubFooter()
     // The taxpayer's lines stop at the stub's right edge.
     constexpr double column = kStubWidth - 1750;
     At(x + 1750, FitText(rsCurrentAddress["Name"].text(), column));
-    int skipped = 0;
+    // Lines broken onto the next take the block's empty lines first.
+    int spare = 1;
     for (const char *line : {"Addr1", "Addr2"}) {
         const std::string value = rsCurrentAddress[line].text();
         if (vb::Trim(value).empty())
-            ++skipped;
+            ++spare;
         else
-            AtFitted(x + 1750, value, column);
+            spare -= core::PrintWrapped(P(), x + 1750, value, column) - 1;
     }
-    AtFitted(x + 1750, vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
-                         rsCurrentAddress["ZipCode"].text() + " " + rsCurrentAddress["ZipCode2"].text(), column);
+    spare -= core::PrintWrapped(P(), x + 1750, vb::Trim(rsCurrentAddress["City"].text()) + " " +
+                                                   rsCurrentAddress["State"].text() + " " +
+                                                   rsCurrentAddress["ZipCode"].text() + " " +
+                                                   rsCurrentAddress["ZipCode2"].text(),
+                                column) - 1;
     // The address block always takes the same height.
-    EmptyLines(skipped + 1);
+    EmptyLines(std::max(spare, 0));
     P().FontItalic(true);
     for (const char *line : {"Return both stubs to your tax collector",
                              "with a self-addressed stamped envelope for a return receipt"}) {

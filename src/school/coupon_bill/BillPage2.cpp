@@ -107,9 +107,7 @@ void frmPrintTaxBillKV::PrintAddressChangeForm()
     P().CurrentX(x0);
     P().CurrentY(lngPrintY);
     Font("ARIAL", 8);
-    AtOpen(x0, "COUNTY OF " + CountyName() + vb::Space(10));
-    lngSavedX = Whole(P().CurrentX());
-    P().Print(strDistrictLabel);
+    lngSavedX = Whole(PrintCountyAndDistrict(x0));
     strPrintText = txtYear.Text() + " TAX NOTICE";
     lngTextWidth = Measure(strPrintText);
     lngTextWidth2 = Measure(strDistrictLabel);
@@ -138,9 +136,9 @@ void frmPrintTaxBillKV::PrintAddressChangeForm()
         if (vb::Trim(value).empty())
             ++skipped;
         else
-            AtFitted(x0 + 1500, value, column);
+            core::PrintWrapped(P(), x0 + 1500, value, column);
     }
-    AtFitted(x0 + 1500, vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
+    core::PrintWrapped(P(), x0 + 1500, vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
                           rsCurrentAddress["ZipCode"].text() + " " + rsCurrentAddress["ZipCode2"].text(), column);
     // The rest of the block stands at the same height whatever was skipped.
     EmptyLines(skipped);

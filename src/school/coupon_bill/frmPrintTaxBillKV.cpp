@@ -1,3 +1,4 @@
+#include "TypedEntry.h"
 #include "ledger/Installation.h"
 #include "ledger/BillNumbers.h"
 #include "school/coupon_bill/frmPrintTaxBillKV.h"
@@ -193,6 +194,28 @@ std::string frmPrintTaxBillKV::CountyName() const
     return length >= 20 ? vb::UCase(vb::Left(county, length - 20)) : vb::UCase(vb::RTrim(county));
 }
 
+double frmPrintTaxBillKV::PrintCountyAndDistrict(double x)
+{
+    printing::PrinterObject &p = printing::Printer();
+    // The line as it stands when it ends short of the next block (or the page's
+    // edge); else the blanks give way until it ends short of the cut line down
+    // the middle of the page.
+    const bool left = x < RightHalfX();
+    const std::string county = "COUNTY OF " + CountyName();
+    const auto width = [&](int blanks) { return p.TextWidth(county + vb::Space(blanks) + strDistrictLabel); };
+    double room = (left ? RightHalfX() - 100 : p.ScaleWidth()) - x;
+    if (left && width(10) > room)
+        room = p.ScaleWidth() / 2 - 50 - x;
+    int blanks = 10;
+    while (blanks > 1 && width(blanks) > room)
+        --blanks;
+    p.CurrentX(x);
+    p.PrintKeepLine(county + vb::Space(blanks));
+    const double label = p.CurrentX();
+    core::PrintFitted(p, label, strDistrictLabel, x + room - label);
+    return label;
+}
+
 std::string frmPrintTaxBillKV::MissingLookupRows()
 {
     std::string missing;
@@ -237,7 +260,7 @@ void frmPrintTaxBillKV::cmdOK_Click()
     }
     printing::Printer().DocumentName("Tax Bill " + vb::Trim(*billNo));
     // Page 1 counts on a numeric year (its tax line names the year after it).
-    if (!optPage2.Value() && !AllDigits(vb::Trim(txtYear.Text()))) {
+    if (!optPage2.Value() && !EntryWholeNumber(txtYear.Text())) {
         MsgBox("Tax Year Must Be Numeric", vbOKOnly | vbExclamation, kTitle);
         txtYear.SetFocus();
         mbBusy = false;

@@ -97,6 +97,11 @@ public:
     // The county line's name: County without its last 20 characters (the column
     // holds 30); a shorter name, which cannot be cut so, prints whole.
     std::string CountyName() const;
+    // The county line and the district's name after it, from x to the block's
+    // right edge: the ten blanks between them give way first, then the
+    // district's name prints a point or two smaller. Returns where the
+    // district's name starts.
+    double PrintCountyAndDistrict(double x);
 
 private:
     void ShowDisplayBoxes(bool visible);

@@ -76,11 +76,11 @@ void CentreIn(double left, double y, std::string_view text)
     P().Print(text);
 }
 
-// A label at x and an amount ending at right on one line; the label gives way
-// when a wide amount leaves it no room.
+// A label at x and an amount ending at right on one line; where a wide amount
+// leaves the label too little room, it prints a point or two smaller first.
 void LabelAndAmount(double x, std::string_view label, int right, const std::string &amount)
 {
-    KeepX(x, FitText(label, right - Twips(P().TextWidth(amount)) - 50 - x));
+    core::KeepFitted(P(), x, label, right - Twips(P().TextWidth(amount)) - 50 - x);
     PrintRight(right, amount);
 }
 
@@ -171,29 +171,27 @@ void PrintHeading(BillPageState &s, Layout layout)
     s.HoursX = std::min(Twips(widest) + 1000, 4000);
 
     // Payee lines wider than the room the hours column leaves them print a
-    // point or two smaller there; the municipality's name is cut.
+    // point or two smaller there, or break onto further lines; the
+    // municipality's name is cut before its " Tax Coll.".
     const double payeeWidth = s.HoursX - 50 - 600;
     SetFont(kArial, 9, true);
     PrintAt(500, top + 1025, "Payable To:");
-    core::PrintFitted(P(), 600, Text(s.rsMillfile, "Line1"), payeeWidth);
+    core::PrintWrapped(P(), 600, Text(s.rsMillfile, "Line1"), payeeWidth);
     if (PrintsMunicipality(s, layout))
-        PrintX(600, FitText(MunicipalityLine(s), payeeWidth));
-    core::PrintFitted(P(), 600, Text(s.rsMillfile, "Line2"), payeeWidth);
-    core::PrintFitted(P(), 600, Text(s.rsMillfile, "Line3"), payeeWidth);
+        PrintX(600, FitText(vb::Trim(ProperCase(Text(s.rsTwpboro, "Twpboro"))), payeeWidth - P().TextWidth(" Tax Coll.")) +
+                        " Tax Coll.");
+    core::PrintWrapped(P(), 600, Text(s.rsMillfile, "Line2"), payeeWidth);
+    core::PrintWrapped(P(), 600, Text(s.rsMillfile, "Line3"), payeeWidth);
     P().FontBold(false);
-    core::PrintFitted(P(), 600, Text(s.rsMillfile, "TCPhone"), payeeWidth);
+    core::PrintWrapped(P(), 600, Text(s.rsMillfile, "TCPhone"), payeeWidth);
+    const double payeeEnd = P().CurrentY();
 
-    // The hours stop short of the county name at the right.
-    PrintAt(s.HoursX, top + 1025, "Office Hours:");
+    // The county name, the bill's number and its bar code at the right; the
+    // county's tail gives way beyond kCountyRoom so the hours keep a column of
+    // their own.
+    constexpr double kCountyRoom = 3000;
     SetFont(kArial, 9, true);
-    const double hoursWidth = 11050 - P().TextWidth(vb::Trim(s.HeadingInfo.County.str())) - 100 - (s.HoursX + 100);
-    P().FontBold(false);
-    for (const char *line : {"Line4", "Line5", "Line6", "Line7", "PLine1", "PLine2"})
-        core::PrintFitted(P(), s.HoursX + 100, Text(s.rsMillfile, line), hoursWidth);
-    s.BandTop = Twips(P().CurrentY() + 50);
-
-    const std::string county = vb::Trim(s.HeadingInfo.County.str());
-    SetFont(kArial, 9, true);
+    const std::string county = FitText(vb::Trim(s.HeadingInfo.County.str()), kCountyRoom);
     P().CurrentY(top + 1025);
     PrintRight(11050, county);
     P().CurrentY(P().CurrentY() + 50);
@@ -201,9 +199,24 @@ void PrintHeading(BillPageState &s, Layout layout)
     P().FontSize(18);
     // Under the county name's left edge, but never past the bill's right edge.
     const std::string billNo = "BILL # " + Text(s.rsMaster, "BillNo");
-    PrintX(std::min(11050 - w, 11050 - Twips(P().TextWidth(billNo))), billNo);
+    const int billLeft = std::min(11050 - w, 11050 - Twips(P().TextWidth(billNo)));
+    PrintX(billLeft, billNo);
     SetFont(kBarcode, 12, false);
     PrintX(11050 - w, "");
+    const double rightEnd = P().CurrentY();
+
+    // The hours stop short of the county name and the bill's number while
+    // beside them, and have the
+    // width to the bill's edge below the bar code; a line still too wide
+    // breaks onto the next.
+    SetFont(kArial, 9, false);
+    PrintAt(s.HoursX, top + 1025, "Office Hours:");
+    const double hoursLeft = s.HoursX + 100;
+    for (const char *line : {"Line4", "Line5", "Line6", "Line7", "PLine1", "PLine2"}) {
+        const double right = P().CurrentY() >= rightEnd ? 11050 : billLeft - 100;
+        core::PrintWrapped(P(), hoursLeft, Text(s.rsMillfile, line), right - hoursLeft);
+    }
+    s.BandTop = Twips(std::max(P().CurrentY(), payeeEnd) + 50);
 }
 
 namespace {
@@ -481,18 +494,29 @@ void PrintNotices(BillPageState &s, Layout layout)
     }
     P().FontBold(true);
     P().CurrentY(P().CurrentY() + 25);
-    PrintX(750, FitText(vb::UCase(Text(addr, "Name")), addressWidth));
+    // The block moves to the left margin when a line is too wide at 750 even a
+    // point or two smaller, and a line too wide there too breaks onto the next.
+    const std::string city = general ? CityLine(addr) : CityLine(addr) + " " + Text(addr, "ZipCode2");
+    std::vector<std::string> lines;
+    for (const char *column : {"Addr1", "Addr2"})
+        if (!addr[column].isNull() && !Blank(addr, column))
+            lines.push_back(Text(addr, column));
+    lines.push_back(city);
+    const double right = 750 + addressWidth;
+    const bool fits = std::all_of(lines.begin(), lines.end(),
+                                  [&](const std::string &l) { return core::FitsShrunk(P(), l, addressWidth); });
+    const double left = fits ? 750 : 500;
+    PrintX(left, FitText(vb::UCase(Text(addr, "Name")), right - left));
     std::vector<bool> missing;
     for (const char *column : {"Addr1", "Addr2"}) {
         if (addr[column].isNull())
             continue;
         const bool blank = Blank(addr, column);
         if (!blank)
-            core::PrintFitted(P(), 750, Text(addr, column), addressWidth);
+            core::PrintWrapped(P(), left, Text(addr, column), right - left);
         missing.push_back(blank);
     }
-    core::PrintFitted(P(), 750, general ? CityLine(addr) : CityLine(addr) + " " + Text(addr, "ZipCode2"),
-                      addressWidth);
+    core::PrintWrapped(P(), left, city, right - left);
     for (bool blank : missing)
         if (blank)
             P().Print();
@@ -511,13 +535,14 @@ void PrintNotices(BillPageState &s, Layout layout)
                         DateText(s.rsMillfile["TaxDate"], "mm/dd/yyyy") + ",");
         PrintX(500, "charges are added and unpaid taxes are payable to Tax Claim Bureau,");
         // A long bureau address reaches the escrow box beside it: the box then
-        // stands under the address, which is cut only where it leaves the page.
-        const std::string bureau = FitText(vb::Trim(Text(c, "Address1")) + "  " + vb::Trim(Text(c, "Address2")) +
-                                               "  " + vb::Trim(Text(c, "City")) + ", " + Text(c, "State") + ".  " +
-                                               Text(c, "ZipCode"),
-                                           11050 - 500);
-        const bool besideBox = 500 + P().TextWidth(bureau) + 100 > 10950 - w3;
-        PrintX(500, bureau);
+        // stands under the address, which breaks onto a second line where it
+        // would leave the page.
+        const std::string bureau = vb::Trim(Text(c, "Address1")) + "  " + vb::Trim(Text(c, "Address2")) + "  " +
+                                   vb::Trim(Text(c, "City")) + ", " + Text(c, "State") + ".  " + Text(c, "ZipCode");
+        const std::vector<std::string> bureauLines = core::WrapToWidth(P(), bureau, 11050 - 500);
+        const bool besideBox = bureauLines.size() > 1 || 500 + P().TextWidth(bureau) + 100 > 10950 - w3;
+        for (const std::string &line : bureauLines)
+            PrintX(500, line);
         if (besideBox)
             escrowTop = std::max(escrowTop, Twips(std::ceil(P().CurrentY())) + 25);
     } else {
@@ -590,12 +615,14 @@ void PrintBillMailer(BillPageState &s)
     SetFont(kArial, 9, false);
     PrintAt(1250, s.LineY,
             Text(m, "District") + "-" + Text(m, "Ward") + "-" + Text(m, "Control") + " SC RE " + Text(m, "BillNo"));
-    PrintX(1250, Text(s.rsMillfile, "Line1"));
+    // The return address stops short of the postage box.
+    constexpr double kReturnWidth = 9250 - 100 - 1250;
+    core::PrintWrapped(P(), 1250, Text(s.rsMillfile, "Line1"), kReturnWidth);
     if (LayoutOf(Text(s.rsTwpboro, "SchoolName")) == Layout::General)
         PrintX(1250, vb::Trim(vb::UCase(Text(s.rsTwpboro, "Twpboro"))) + " TAX COLL.");
     for (const char *line : {"Line2", "Line3"})
         if (!Blank(s.rsMillfile, line))
-            PrintX(1250, Text(s.rsMillfile, line));
+            core::PrintWrapped(P(), 1250, Text(s.rsMillfile, line), kReturnWidth);
     P().Print();
     P().DrawWidth(5);
     const double ruleY = P().CurrentY();

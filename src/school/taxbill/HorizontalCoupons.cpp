@@ -73,11 +73,12 @@ void PrintCouponHeader(const db::Recordset &rsMaster)
 // The address block stops short of the payment box and the centred texts.
 double AddressWidth() { return CouponWidth - CouponWidth * 4.25 / 7 - 50; }
 
-// Prints the address block from y and returns where it ends.
-double PrintCouponAddress(double y, const db::Recordset &address, const db::Recordset &rsMillfile)
+// Prints the address block from y, up to its payee line, and returns where the
+// payee line stands.
+double PrintCouponAddress(double y, const db::Recordset &address)
 {
-    // The name is cut at the block's edge; an address or payee line prints a
-    // point or two smaller first.
+    // The name is cut at the block's edge; an address line prints a point or
+    // two smaller first.
     auto line = [](const std::string &text) { core::PrintFitted(P(), CouponLeft, text, AddressWidth()); };
     P().CurrentY(y);
     P().CurrentX(CouponLeft);
@@ -97,7 +98,17 @@ double PrintCouponAddress(double y, const db::Recordset &address, const db::Reco
     P().Print();
     if (blank1 || blank2)
         ShiftHalfLine(true);
-    line("Payable to: " + Text(rsMillfile, "Line1"));
+    return P().CurrentY();
+}
+
+std::string PayeeLine(const db::Recordset &rsMillfile) { return "Payable to: " + Text(rsMillfile, "Line1"); }
+
+// The payee line closes the address block at y; where it is too wide there
+// even a point or two smaller, it breaks onto the lines below.
+double PrintPayee(double y, const db::Recordset &rsMillfile)
+{
+    P().CurrentY(y);
+    core::PrintWrapped(P(), CouponLeft, PayeeLine(rsMillfile), AddressWidth());
     return P().CurrentY();
 }
 
@@ -113,7 +124,9 @@ void PrintInstallmentStub(int n, const db::Recordset &rsMaster, const db::Record
     PrintCouponHeader(rsMaster);
     ShiftHalfLine(false);
     const double y1 = P().CurrentY();
-    const double addressEnd = PrintCouponAddress(y1, address, rsMillfile);
+    const double payeeY = PrintCouponAddress(y1, address);
+    const bool payeeFits = core::FitsShrunk(P(), PayeeLine(rsMillfile), AddressWidth());
+    const double addressEnd = payeeFits ? PrintPayee(payeeY, rsMillfile) : payeeY;
     P().CurrentY(y1);
     Centred(ControlLine(rsMaster, rsAmounts));
     ShiftHalfLine(false);
@@ -124,6 +137,12 @@ void PrintInstallmentStub(int n, const db::Recordset &rsMaster, const db::Record
     Centred("Due " + due + " Pay Face Amount of " + MoneyText(rsAmounts["Payment" + number], kMoney));
     Centred("After " + due + " Pay Penalty Amount of " + MoneyText(rsAmounts["PenPayment" + number], kMoney));
     P().FontBold(false);
+    // A payee line too wide for the address block stands under both columns,
+    // where it has the stub's width.
+    if (!payeeFits) {
+        P().CurrentY(std::max(P().CurrentY(), payeeY));
+        core::PrintWrapped(P(), CouponLeft, PayeeLine(rsMillfile), CouponWidth);
+    }
     // The next stub's cut line comes after whichever column ran longer.
     P().CurrentY(std::max(P().CurrentY(), addressEnd));
 }
@@ -173,7 +192,7 @@ void PrintFullPaymentStub(bool installments, const db::Recordset &rsMaster, cons
     P().CurrentX(CouponLeft);
     P().Print(ControlLine(rsMaster, rsAmounts));
     ShiftHalfLine(false);
-    PrintCouponAddress(P().CurrentY(), address, rsMillfile);
+    const double addressEnd = PrintPayee(PrintCouponAddress(P().CurrentY(), address), rsMillfile);
     P().CurrentY(y1);
     P().FontBold(true);
     if (installments) {
@@ -195,6 +214,7 @@ void PrintFullPaymentStub(bool installments, const db::Recordset &rsMaster, cons
         Centred("After " + due + " no installment payments allowed by resolution");
     }
     P().FontBold(false);
+    P().CurrentY(std::max(P().CurrentY(), addressEnd));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "TypedEntry.h"
 #include "ledger/Installation.h"
 #include "ledger/BillNumbers.h"
 #include "school/taxbill/frmPrintTaxBill.h"
@@ -212,7 +213,7 @@ void frmPrintTaxBill::cmdOK_Click()
         MsgBox(kNoMillfile, vbOKOnly | vbExclamation, kTitle);
         return;
     }
-    if (wantsBill && !AllDigits(vb::Trim(txtYear.Text()))) {
+    if (wantsBill && !EntryWholeNumber(txtYear.Text())) {
         MsgBox("Tax Year Must Be Numeric", vbOKOnly | vbExclamation, kTitle);
         txtYear.SetFocus();
         return;

@@ -1,3 +1,4 @@
+#include "TypedEntry.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 
 #include "school/bills/frmAdjustTaxBill.h"
@@ -362,7 +363,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
     }
     for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtOldLand, &txtOldImpr})
         ZeroIfBlank(*t);
-    const std::optional<vb::Date> intDate = vb::Date::parse(vb::Trim(txtIntDate.Text()));
+    const std::optional<vb::Date> intDate = EntryDate(txtIntDate.Text());
     if (!intDate) {
         txtIntDate.SetText("");
         return Refuse("Invalid Interim Date", "Enter Interim Date", vbExclamation, &txtIntDate);

@@ -114,8 +114,7 @@ TEST_P(ReturnsLayoutTest, ReturnsProof)
     dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
     driver.Click(f.cmdOK);
     const printing::Job &job = OnlyJob();
-    // Not yet fitted: a ten-letter tax head still loses its last letter.
-    EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{{}, {{"not yet fitted: a tax head", "WWWWWW TOT"}}});
+    EXPECT_LAYOUT_CLEAN(job);
     ExpectHeadingOnEveryPage(job, GetParam().wide ? "Tax Collector Returns Proof Report - County/Borough Interim #1"
                                                   : "Tax Collector Returns Proof Report - County/Township");
     if (GetParam().wide) {

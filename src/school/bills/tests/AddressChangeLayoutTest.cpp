@@ -50,9 +50,7 @@ TEST_P(SchoolAddressChangeLayoutTest, TheLabelTheNewBillAndItsAddressPageAreClea
     for (const printing::Page &page : bill->pages)
         // The bill page cuts the name to its box: it starts as typed.
         fixtures::TextStarting(page, a.newName.substr(0, 10));
-    // Not yet fitted: the school bill's city line at its widest still loses its ZIP code.
-    EXPECT_LAYOUT_CLEAN(*bill, testsupport::LayoutRules{
-                                   {}, {{"not yet fitted: the city line", std::string(25, 'W') + " PA  99999"}}});
+    EXPECT_LAYOUT_CLEAN(*bill);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, SchoolAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),

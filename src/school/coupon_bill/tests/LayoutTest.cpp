@@ -3,6 +3,9 @@
 #include "CouponBillFixture.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/WidestData.h"
+
+#include "core/Database.h"
 
 #include <gtest/gtest.h>
 
@@ -29,19 +32,15 @@ TEST_F(CouponBillLayoutTest, OrdinaryBillIsClean)
     EXPECT_LAYOUT_CLEAN(Print("42"), kDrawnOver);
 }
 
-// A name of 30 wide letters, four address lines, amounts of 9,999,999.99, an
-// added bill's number, a 20-character map number and both exclusions.
+// Every text at its stored length, amounts of 9,999,999.99, an added bill's
+// number, both exclusions and the widest millage.
 TEST_F(CouponBillLayoutTest, WidestBillIsClean)
 {
-    const std::string wide(30, 'W');
-    Execute("Update TCMaster set BillNo = 'A9999', Name = ?, Addr1 = ?, Addr2 = ?, Addr3 = ?, Addr4 = ?, "
-            "City = 'WWWWWWWWWWWWWWWWWWWW', Map = '99-999-99-9999-99999', Desc1 = ?, Assland = 99999999, "
-            "AssImpr = 99999999, HomesteadFlag = 'H', FarmsteadFlag = 'F', HSExclusion = 99999999, "
-            "FSExclusion = 99999999, HSReduction = 9999999.99, FSReduction = 9999999.99, School = 9999999.99, "
-            "SDiscount = 9999999.99, SPenalty = 9999999.99, Payment1 = 9999999.99, Payment2 = 9999999.99, "
-            "Payment3 = 9999999.99, PenPayment2 = 9999999.99, PenPayment3 = 9999999.99 where BillNo = ?",
-            {wide, wide, wide, wide, wide, wide, kBill});
-    Execute("Update Millfile set Line1 = ?, Line2 = ?, Line3 = ?, SMR = 99.9999", {wide, wide, wide});
+    Execute("Update TCMaster set BillNo = 'A9999', Assland = 99999999, AssImpr = 99999999, HomesteadFlag = 'H', "
+            "FarmsteadFlag = 'F', HSExclusion = 99999999, FSExclusion = 99999999 where BillNo = ?",
+            {kBill});
+    Execute("Update Millfile set SMR = 99.9999");
+    testsupport::WidenDatabase(gcnDatabase, {"HomesteadFlag", "FarmsteadFlag"});
     EXPECT_LAYOUT_CLEAN(Print("A9999"), kDrawnOver);
 }
 
