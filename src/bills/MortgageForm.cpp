@@ -456,17 +456,8 @@ void MortgageForm::ShowChangedAddress()
 
 void MortgageForm::PostPayment()
 {
-    const std::string adjText = vb::Trim(txtAdjNo.Text());
-    ledger::Receipt r;
-    r.Control = txtControl.Text();
-    r.BillNo = txtBillNo.Text();
-    r.AdjNo = adjText.empty() ? 0 : vb::CInt(vb::Variant(adjText));
-    r.Name = txtName.Text();
-    r.Map = txtMap.Text();
-    r.RDate = mdtReceived;
+    ledger::Receipt r = ledger::ReceiptShownOn(*this, mdtReceived);
     r.Amounts = ReceiptAmounts();
-    r.Payor = txtPayor.Text();
-    r.Checknum = txtChecknum.Text();
     r.PayFlag = mstrPeriod;
     try {
         ledger::RecordReceipt(r);

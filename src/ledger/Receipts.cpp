@@ -4,7 +4,15 @@
 
 #include "Database.h"
 
+#include "vb/Runtime.h"
+
 namespace ledger {
+
+int ShownAdjNo(const std::string &shown)
+{
+    const std::string adjNo = vb::Trim(shown);
+    return adjNo.empty() ? 0 : vb::CInt(vb::Variant(adjNo));
+}
 
 Columns InstallmentColumns(const std::array<vb::Currency, kInstallments> &payment,
                            const std::array<vb::Currency, kInstallments> &penPayment,

@@ -35,6 +35,26 @@ struct Receipt {
     Columns BillFlags;
 };
 
+// The AdjNo of a receipt from the adjustment number as a form shows it.
+int ShownAdjNo(const std::string &shown);
+
+// The receipt of the bill a payment form shows, from the boxes every such form
+// has by these names; the adjustment number box is blank for the bill as billed.
+template <class Form>
+Receipt ReceiptShownOn(const Form &form, const vb::Variant &received)
+{
+    Receipt r;
+    r.Control = form.txtControl.Text();
+    r.BillNo = form.txtBillNo.Text();
+    r.AdjNo = ShownAdjNo(form.txtAdjNo.Text());
+    r.Name = form.txtName.Text();
+    r.Map = form.txtMap.Text();
+    r.RDate = received;
+    r.Payor = form.txtPayor.Text();
+    r.Checknum = form.txtChecknum.Text();
+    return r;
+}
+
 // The school district edition's installment columns of a receipt, in the order
 // written: Payment1..3, PenPayment1..3, Pay1Flag..3.
 inline constexpr int kInstallments = 3;

@@ -469,21 +469,6 @@ void ReceivePaymentForm::RetellAmountsDue()
     txtAmount.SetFocus();
 }
 
-ledger::Receipt ReceivePaymentForm::ShownReceipt() const
-{
-    const std::string adjNo = vb::Trim(txtAdjNo.Text());
-    ledger::Receipt r;
-    r.Control = txtControl.Text();
-    r.BillNo = txtBillNo.Text();
-    r.AdjNo = adjNo.empty() ? 0 : vb::CInt(vb::Variant(adjNo));
-    r.Name = txtName.Text();
-    r.Map = txtMap.Text();
-    r.RDate = txtDate.Text();
-    r.Payor = txtPayor.Text();
-    r.Checknum = txtChecknum.Text();
-    return r;
-}
-
 void ReceivePaymentForm::cmdAccept_Click()
 {
     mbBusy = true;

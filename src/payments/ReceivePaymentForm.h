@@ -125,9 +125,8 @@ protected:
     // The typed amount against amounts due that changed for the date in the box:
     // the new amounts shown, the typed amount kept, the collector asked again.
     void RetellAmountsDue();
-    // The receipt of the bill shown: its leading columns (control, bill,
-    // adjustment number, name, map, date received), payor and check number.
-    ledger::Receipt ShownReceipt() const;
+    // The receipt of the bill shown, received on the date in the box.
+    ledger::Receipt ShownReceipt() const { return ledger::ReceiptShownOn(*this, txtDate.Text()); }
 
     db::Recordset rsMaster, rsAdjust, rsAddress, rsReceipt, rsMillfile, rsBill, rsDistrict;
     std::string mstrLastDate, mstrLastPayor, mstrLastCheckNum, mstrLastAmount;
