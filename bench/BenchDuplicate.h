@@ -4,8 +4,8 @@
 // names a folder, generated in its subfolder of the benchmark's tag the first time
 // and read again by later runs (a profiler's run then need not generate it under
 // the profiler); one subfolder per tag, as each benchmark fills its own.
-#include "Editions.h"
-#include "Setup.h"
+#include "tools/Editions.h"
+#include "tools/Setup.h"
 
 #include <cstdlib>
 #include <filesystem>

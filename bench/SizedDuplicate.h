@@ -7,7 +7,7 @@
 // once per copy. Every bill has one receipt not yet distributed, and one row of
 // distribution 02 of 2019 (distribution 01 is left to the distribution run).
 #include "BenchDuplicate.h"
-#include "Schema.h"
+#include "tools/Schema.h"
 
 #include "db/Connection.h"
 #include "db/Recordset.h"

@@ -2,10 +2,10 @@
 // payment file of 10,000 records, every one at its bill's discount total, posted
 // as receipts through the update form. Target: the whole run within 10 s.
 // Run: build/bin/bench_bills
-#include "Setup.h"
+#include "tools/Setup.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 #include "bills/frmMortgageCompanies.h"
 
 #include "db/Recordset.h"

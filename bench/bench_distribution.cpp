@@ -1,8 +1,8 @@
 // A distribution run of 100,000 receipts on a duplicate of 100,000 bills, and
 // the distribution file written from it.
 // Run: build/bin/bench_distribution   (the duplicate is generated once, in a temporary folder)
-#include "Database.h"
-#include "Setup.h"
+#include "core/Database.h"
+#include "tools/Setup.h"
 #include "distribution/frmCreateDistributionFile.h"
 #include "distribution/frmDistributeReceipts.h"
 

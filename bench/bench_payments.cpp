@@ -4,10 +4,10 @@
 // Run: build/bin/bench_payments
 #include "payments/frmReceivePayment.h"
 
-#include "Setup.h"
+#include "tools/Setup.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "db/Recordset.h"
 #include "forms/Forms.h"

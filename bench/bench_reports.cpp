@@ -1,7 +1,7 @@
 // The receipt report over 100,000 receipts (a thousand of them voided within
 // the period) on the recording printer, in receipt-number and bill-number order.
 // Run: build/bin/bench_reports   (the data is generated once, in a temporary folder)
-#include "Setup.h"
+#include "tools/Setup.h"
 
 #include "core/Database.h"
 #include "core/Globals.h"

@@ -3,11 +3,11 @@
 // both lists read and merged by name, every returned bill's entry, the page totals,
 // the closing totals and the certification.
 // Run: build/bin/bench_returns
-#include "frmPrintLeftForCollectionReport.h"
+#include "reports/returns/frmPrintLeftForCollectionReport.h"
 
-#include "Setup.h"
+#include "tools/Setup.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "db/Recordset.h"
 #include "forms/Forms.h"

@@ -1,7 +1,7 @@
 #include "Program.h"
 
-#include "Database.h"
-#include "ProgramEdition.h"
+#include "core/Database.h"
+#include "core/ProgramEdition.h"
 #include "frmZivIduvezudu.h"
 
 #include "forms/qt/View.h"

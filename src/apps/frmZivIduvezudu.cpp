@@ -1,12 +1,10 @@
 #include "frmZivIduvezudu.h"
 
 #include "MenuForms.h"
-#include "SchoolWiring.h"
 
-#include "bills/frmAddressChange.h"
+#include "apps/EditionHandOffs.h"
 #include "core/ProgramEdition.h"
 #include "core/ShellStartup.h"
-#include "county_interim/InterimQueries.h"
 #include "distribution/frmBackupData.h"
 #include "school/shell/SchoolShell.h"
 #include "school_interim/InterimShell.h"
@@ -121,23 +119,17 @@ MenuItem *frmZivIduvezudu::Item(const std::string &name) const
 
 void frmZivIduvezudu::MDIForm_Load()
 {
-    frmAddressChange::PrintTaxBillHandOff = nullptr;
+    ConnectForms(settings_.EditionId);
     switch (settings_.EditionId) {
     case Edition::County:
-        OpenForStartUp(*this, settings_);
-        break;
     case Edition::CountyInterim1:
-        county_interim::UseInterimQueries();
-        frmAddressChange::PrintTaxBillHandOff = county_interim::HandOffPrintTaxBill;
         OpenForStartUp(*this, settings_);
         break;
     case Edition::School:
-        school::WireSchoolForms();
         school::MainWindowLoad(*this, settings_);
         break;
     case Edition::SchoolInterim1:
     case Edition::SchoolInterim2:
-        school::WireSchoolInterimForms();
         school_interim::MainWindowLoad(*this, settings_);
         break;
     }

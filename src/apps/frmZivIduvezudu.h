@@ -2,7 +2,7 @@
 // The main window of every program: the menus of the edition (each item's action
 // from the edition's menu table), start-up on the edition's data source (tax
 // year and version in the title), and the exit with its backup offer.
-#include "EditionSettings.h"
+#include "core/EditionSettings.h"
 
 #include "forms/Forms.h"
 

@@ -2,7 +2,7 @@
 
 #include "forms/Forms.h"
 
-#include "TypedEntry.h"
+#include "core/TypedEntry.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"

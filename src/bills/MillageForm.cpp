@@ -1,13 +1,13 @@
 #include "ledger/Installation.h"
 #include "MillageForm.h"
 
-#include "TypedEntry.h"
-#include "AfterSave.h"
-#include "Database.h"
+#include "core/TypedEntry.h"
+#include "core/AfterSave.h"
+#include "core/Database.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
-#include "Globals.h"
-#include "frmMessage.h"
+#include "core/Globals.h"
+#include "core/frmMessage.h"
 
 #include "vb/Runtime.h"
 

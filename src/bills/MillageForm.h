@@ -3,8 +3,8 @@
 // heads, the bill lines, the period dates and the tolerance, the buttons, and the
 // checks of a save. Each edition adds its rows of rates and writes its Millfile
 // columns.
-#include "CommonForm.h"
-#include "TypedEntry.h"
+#include "core/CommonForm.h"
+#include "core/TypedEntry.h"
 
 #include "db/Recordset.h"
 

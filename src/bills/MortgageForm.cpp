@@ -3,15 +3,15 @@
 #include "MortgageForm.h"
 
 #include "ledger/BillNumbers.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
 #include "core/MdlPublicFunctions.h"
-#include "PrinterRoles.h"
+#include "core/PrinterRoles.h"
 #include "frmSelectFile.h"
 
 #include "printing/Printer.h"
-#include "ReportFrame.h"
+#include "reports/common/ReportFrame.h"
 #include "vb/Runtime.h"
 
 #include <algorithm>

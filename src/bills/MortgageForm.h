@@ -5,8 +5,8 @@
 // discount, face or penalty total (tried in that order) is posted as a payment in
 // full, and every other record is a line of the error report. The editions
 // differ in how the file is chosen, the amounts shown and the receipt's columns.
-#include "CommonForm.h"
-#include "PropertyBoxes.h"
+#include "core/CommonForm.h"
+#include "core/PropertyBoxes.h"
 #include "MortgageFile.h"
 
 #include "ledger/Receipts.h"

@@ -1,21 +1,20 @@
 #include "bills/frmAddressChange.h"
 
 #include "AddressEntry.h"
-#include "AfterSave.h"
+#include "core/AfterSave.h"
 #include "ledger/BillHistory.h"
 #include "ledger/BillNumbers.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
-#include "Globals.h"
-#include "MdlPaymentInfo.h"
-#include "PrinterRoles.h"
-#include "QueryRefresh.h"
+#include "core/Globals.h"
+#include "core/MdlPaymentInfo.h"
+#include "core/PrinterRoles.h"
+#include "core/FormHandOffs.h"
 
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
-#include "taxbill/frmPrintTaxBill.h"
 
 
 using namespace forms;
@@ -401,8 +400,6 @@ void frmAddressChange::AfterChange(const std::string &)
         try {
             PrintNewTaxBill();
         } catch (const vb::Error &e) {
-            if (!PrintTaxBillHandOff)
-                forms::Instance<frmPrintTaxBill>().Unload();
             MsgBox("The new tax bill was not printed.\r\n" + e.description(), vbOKOnly | vbCritical,
                    "Change Address");
         }
@@ -410,22 +407,7 @@ void frmAddressChange::AfterChange(const std::string &)
     cmdClearScreen_Click();
 }
 
-std::function<void(const std::string &)> frmAddressChange::PrintTaxBillHandOff;
-
-void frmAddressChange::PrintNewTaxBill()
-{
-    if (PrintTaxBillHandOff) {
-        PrintTaxBillHandOff(txtBillNo.Text());
-        return;
-    }
-    frmPrintTaxBill &bill = forms::Instance<frmPrintTaxBill>();
-    bill.Show();
-    bill.txtBillNo.SetText(txtBillNo.Text());
-    bill.txtBillNo_LostFocus();
-    bill.cmdOK_Click();
-    // Closes the bill form also when its print stopped before it closed itself.
-    bill.Unload();
-}
+void frmAddressChange::PrintNewTaxBill() { HandOffs().PrintNewBill(txtBillNo.Text(), false); }
 
 void frmAddressChange::cmdPrintLabel_Click()
 {
@@ -491,7 +473,7 @@ void frmAddressChange::cmdClearAddress_Click()
 
 void frmAddressChange::cmdPrintScreen_Click() { PrintScreen(); }
 
-void frmAddressChange::ShowQuery() { ShowTaxpayerQuery(); }
+void frmAddressChange::ShowQuery() { HandOffs().ShowTaxpayerQuery(); }
 
 void frmAddressChange::cmdQuery_Click()
 {

@@ -3,21 +3,16 @@
 // bill's next numbered TCAddress row; the bill's own row keeps its address and
 // only its CAddrFlag changes. Prints an address label and, when asked, a new bill.
 #include "AddressEntry.h"
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 
 #include "db/Recordset.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 class frmAddressChange : public CommonForm {
 public:
     frmAddressChange();
-
-    // The edition's tax bill hand-off when it prints its own bill layout (the
-    // interim edition); empty: the county tax bill form.
-    static std::function<void(const std::string &billNo)> PrintTaxBillHandOff;
 
     forms::OptionButton optBillNo{this, "optBillNo"};
     forms::TextBox txtBillNo{this, "txtBillNo"};

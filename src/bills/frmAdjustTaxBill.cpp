@@ -6,15 +6,15 @@
 #include "ledger/BillHistory.h"
 #include "ledger/BillVersions.h"
 #include "ledger/BillNumbers.h"
-#include "AfterSave.h"
-#include "Database.h"
+#include "core/AfterSave.h"
+#include "core/Database.h"
 #include "CountyAmountsLayout.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
-#include "Globals.h"
-#include "MdlPaymentInfo.h"
+#include "core/Globals.h"
+#include "core/MdlPaymentInfo.h"
 #include "core/MdlPublicFunctions.h"
-#include "QueryRefresh.h"
+#include "core/FormHandOffs.h"
 
 #include "vb/Runtime.h"
 
@@ -718,7 +718,8 @@ void frmAdjustTaxBill::cmdAccept_Click()
         return;
     }
 
-    RefreshAfterSave(RequeryTaxpayerQuery);
+    if (gbQueryTCOpen)
+        RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
     MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
     mbAcceptPressed = true;
     cmdClearScreen_Click();
@@ -756,6 +757,6 @@ void frmAdjustTaxBill::cmdPrintScreen_Click() { PrintScreen(); }
 void frmAdjustTaxBill::cmdQuery_Click()
 {
     mbBusy = true;
-    ShowTaxpayerQuery();
+    HandOffs().ShowTaxpayerQuery();
     mbBusy = false;
 }

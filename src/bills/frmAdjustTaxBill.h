@@ -4,8 +4,8 @@
 // a new numbered version of the bill in TCAdjust (or a new TCMaster row for an
 // added bill); the bill as billed keeps its row and only its flags change.
 #include "BillAmounts.h"
-#include "CommonForm.h"
-#include "PropertyBoxes.h"
+#include "core/CommonForm.h"
+#include "core/PropertyBoxes.h"
 
 #include "db/Recordset.h"
 

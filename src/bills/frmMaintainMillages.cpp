@@ -1,10 +1,10 @@
 #include "bills/frmMaintainMillages.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
-#include "Globals.h"
-#include "frmMessage.h"
+#include "core/Globals.h"
+#include "core/frmMessage.h"
 
 #include "vb/Runtime.h"
 

@@ -1,7 +1,7 @@
 #include "ledger/Installation.h"
 #include "bills/frmMortgageCompanies.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "CountyAmountsLayout.h"
 #include "FormLayout.h"
 #include "FormSupport.h"

@@ -3,7 +3,7 @@
 // payment file (picked with frmSelectFile) on the county bills, showing the
 // amounts of the county and local bodies and posting them on the receipt.
 #include "BillAmounts.h"
-#include "PropertyBoxes.h"
+#include "core/PropertyBoxes.h"
 #include "MortgageForm.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "frmSelectFile.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "FormLayout.h"
 
 #include "shell/Shell.h"

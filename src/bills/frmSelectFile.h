@@ -2,7 +2,7 @@
 // "Select Data File": the picker of the mortgage-company payment file, by drive,
 // folder and file. Its one result is the full path it writes into the update
 // form's file name box.
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 
 class frmSelectFile : public CommonForm {
 public:

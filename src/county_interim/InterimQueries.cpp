@@ -3,6 +3,7 @@
 #include "county_interim/frmAdjustTaxBill.h"
 #include "county_interim/frmPrintTaxBill.h"
 
+#include "core/FormHandOffs.h"
 #include "core/MdlPaymentInfo.h"
 #include "queries/QueryHandOffs.h"
 #include "queries/frmQueryIndividual.h"
@@ -45,7 +46,7 @@ void TellPaidInFull(const std::string &billNo, const std::string &periodFlag)
 
 void QueryTC_cmdPayment_Click(frmQueryTC &form)
 {
-    queries::HandOffReceivePayment(form.dtgMasterList.Columns("Bill #").Value().text());
+    HandOffs().ReceivePayment(form.dtgMasterList.Columns("Bill #").Value().text());
 }
 
 void QueryTC_cmdPaymentInfo_Click(frmQueryTC &form)
@@ -102,32 +103,15 @@ void HandOffPrintTaxBill(const std::string &billNo) { queries::PrintTaxBillHandO
 void InstallInterimHandlers(frmQueryTC &form)
 {
     frmQueryTC *f = &form;
-    auto billNo = [f] { return f->dtgMasterList.Columns("Bill #").Value().text(); };
     f->cmdPaymentInfo.Click = [f] { QueryTC_cmdPaymentInfo_Click(*f); };
     // The grid's own event gives the payment information, as the button does.
     f->dtgMasterList.DblClick = [f] { QueryTC_cmdPaymentInfo_Click(*f); };
-    f->cmdAdjust.Click = [f, billNo] {
-        Busy busy(*f);
-        HandOffAdjustTaxBill(billNo());
-    };
-    f->cmdPrintTaxBill.Click = [f, billNo] {
-        Busy busy(*f);
-        HandOffPrintTaxBill(billNo());
-    };
 }
 
 void InstallInterimHandlers(frmQueryIndividual &form)
 {
     frmQueryIndividual *f = &form;
     f->cmdPaymentInfo.Click = [f] { QueryIndividual_cmdPaymentInfo_Click(*f); };
-    f->cmdAdjust.Click = [f] {
-        Busy busy(*f);
-        HandOffAdjustTaxBill(f->txtBillNo1.Text());
-    };
-    f->cmdPrintTaxBill.Click = [f] {
-        Busy busy(*f);
-        HandOffPrintTaxBill(f->txtBillNo1.Text());
-    };
 }
 
 void UseInterimQueries()

@@ -2,8 +2,8 @@
 // The two taxpayer queries as the county interim edition has them: the county
 // forms, whose "Payment &Info" tells how the bill stands from its flag and its
 // last receipt (an unpaid bill on the taxpayer query goes straight to the payment
-// form), and whose adjust and tax bill buttons hand the bill to this edition's
-// adjustment and tax bill forms.
+// form). Their adjust and tax bill buttons reach this edition's adjustment and
+// tax bill forms through the program's hand-offs, with the two below.
 //
 // The program keeps the county query classes, so that the payment and
 // adjustment forms requery the very query on the screen; the edition's handlers
@@ -29,7 +29,7 @@ void QueryTC_cmdPayment_Click(frmQueryTC &form);
 // "Payment &Info" of the individual browser, on the bill it shows.
 void QueryIndividual_cmdPaymentInfo_Click(frmQueryIndividual &form);
 
-// The bill to this edition's forms, as the county hand-offs do it.
+// The bill to this edition's adjustment and tax bill forms.
 void HandOffAdjustTaxBill(const std::string &billNo);
 void HandOffPrintTaxBill(const std::string &billNo);
 

@@ -1,9 +1,9 @@
 #include "DatabaseFile.h"
 
-#include "Database.h"
-#include "ShellStartup.h"
+#include "core/Database.h"
+#include "core/ShellStartup.h"
 
-#include "Schema.h"
+#include "tools/Schema.h"
 
 #include "forms/Application.h"
 #include "shell/FaultHook.h"

@@ -2,7 +2,7 @@
 // The database file as the backup and the restore handle it: where it is, how
 // the connection is given back after the file was copied, the safety copy's name,
 // and the test that a file may replace the database at all.
-#include "EditionSettings.h"
+#include "core/EditionSettings.h"
 
 #include "vb/Date.h"
 

@@ -1,7 +1,7 @@
 #include "OutgoingMail.h"
 
-#include "InstallationSettings.h"
-#include "ProgramEdition.h"
+#include "core/InstallationSettings.h"
+#include "core/ProgramEdition.h"
 #include "ProgramPaths.h"
 
 #include "mail/Mail.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The one mail sequence the transfers and the data-file e-mail share: one message
 // with one attachment to one recipient, through the installation's mail server.
-#include "EditionSettings.h"
+#include "core/EditionSettings.h"
 
 #include <string>
 

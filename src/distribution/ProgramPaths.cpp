@@ -1,6 +1,6 @@
 #include "ProgramPaths.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "shell/Shell.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where an edition's files live: the program folder (the database's own) and the
 // edition's paths under it.
-#include "EditionSettings.h"
+#include "core/EditionSettings.h"
 #include "ledger/Installation.h"
 
 #include <filesystem>

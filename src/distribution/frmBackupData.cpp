@@ -1,10 +1,10 @@
 #include "frmBackupData.h"
 
 #include "DatabaseFileLayout.h"
-#include "Database.h"
+#include "core/Database.h"
 #include "DatabaseFile.h"
-#include "ProgramEdition.h"
-#include "frmZendral.h"
+#include "core/ProgramEdition.h"
+#include "core/frmZendral.h"
 
 #include "shell/Shell.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Backing up the edition's database: a copy beside it (and on the desktop when
 // asked), made with the connection closed, then the connection given back.
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 
 class frmBackupData : public CommonForm {
 public:

@@ -1,11 +1,11 @@
 #include "distribution/frmCreateDistributionFile.h"
 
-#include "TypedEntry.h"
-#include "Database.h"
+#include "core/TypedEntry.h"
+#include "core/Database.h"
 #include "DistributionLine.h"
 #include "ledger/Installation.h"
 #include "ProgramPaths.h"
-#include "ProgramEdition.h"
+#include "core/ProgramEdition.h"
 
 #include "shell/Shell.h"
 #include "vb/Error.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "Create Distribution File": writes the fixed-width file of one distribution
 // for the county office, one line per distributed void, then per receipt.
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 #include "DistributionLine.h"
 #include "ledger/Installation.h"
 

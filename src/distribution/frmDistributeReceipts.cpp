@@ -1,7 +1,7 @@
 #include "distribution/frmDistributeReceipts.h"
 
-#include "TypedEntry.h"
-#include "Database.h"
+#include "core/TypedEntry.h"
+#include "core/Database.h"
 #include "DistributionLine.h"
 
 #include "vb/Error.h"

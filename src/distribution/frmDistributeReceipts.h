@@ -2,7 +2,7 @@
 // "Distribute Receipts": closes one batch. Every receipt and void not yet
 // distributed and recorded on or before the date gets the batch's distribution
 // number and is copied into the distribution tables; the batch's date is recorded.
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 
 #include "db/Recordset.h"
 

@@ -1,9 +1,9 @@
 #include "frmDistributeReceiptsReversal.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "ledger/Installation.h"
 #include "ProgramPaths.h"
-#include "ProgramEdition.h"
+#include "core/ProgramEdition.h"
 
 #include "shell/Shell.h"
 #include "vb/Error.h"

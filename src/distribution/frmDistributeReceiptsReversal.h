@@ -2,7 +2,7 @@
 // "Reverse Distribution": undoes the last receipt distribution whole: its
 // distribution rows go, its receipts and voids are undistributed again, its date
 // row and its distribution file are deleted.
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 
 class frmDistributeReceiptsReversal : public CommonForm {
 public:

@@ -1,6 +1,6 @@
 #include "frmDistributeRefunds.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "Distribute Refunds": offers each refund not yet distributed in turn and gives
 // the ones accepted the next refund distribution number.
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 
 class frmDistributeRefunds : public CommonForm {
 public:

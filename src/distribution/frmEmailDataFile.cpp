@@ -1,12 +1,12 @@
 #include "frmEmailDataFile.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "DatabaseFile.h"
 #include "ledger/Installation.h"
 #include "OutgoingMail.h"
 #include "ProgramPaths.h"
-#include "ProgramEdition.h"
-#include "frmMessage.h"
+#include "core/ProgramEdition.h"
+#include "core/frmMessage.h"
 
 #include "shell/Shell.h"
 #include "vb/Error.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "Zip And Email Data File": packs the edition's database file into an archive
 // in the program folder and mails it to the edition's recipient.
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 #include "cZip.h"
 
 class frmEmailDataFile : public CommonForm {

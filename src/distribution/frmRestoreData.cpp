@@ -1,10 +1,10 @@
 #include "frmRestoreData.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "DatabaseFile.h"
 #include "DatabaseFileLayout.h"
-#include "ProgramEdition.h"
-#include "frmZendral.h"
+#include "core/ProgramEdition.h"
+#include "core/frmZendral.h"
 
 #include "shell/Shell.h"
 #include "vb/Error.h"

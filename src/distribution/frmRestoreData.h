@@ -1,7 +1,7 @@
 #pragma once
 // Restoring a backup over the edition's database, with a dated safety copy of the
 // database kept first, and the connection given back afterwards.
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 
 #include "vb/Date.h"
 

@@ -1,13 +1,13 @@
 #include "frmTransferDistribution.h"
 
-#include "TypedEntry.h"
-#include "Database.h"
+#include "core/TypedEntry.h"
+#include "core/Database.h"
 #include "ledger/Installation.h"
 #include "OutgoingMail.h"
 #include "ProgramPaths.h"
 #include "MdlODBC.h"
-#include "ProgramEdition.h"
-#include "frmMessage.h"
+#include "core/ProgramEdition.h"
+#include "core/frmMessage.h"
 
 #include "mail/Mail.h"
 #include "shell/Shell.h"

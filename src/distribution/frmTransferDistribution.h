@@ -2,7 +2,7 @@
 // The two transfers of a written distribution file: zipped and e-mailed to the
 // county office, or zipped and copied to the desktop. Both take the distribution
 // number the same way and pack the file with cZip beside it.
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 #include "cZip.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "frmVerifyData.h"
 
-#include "FlagConditions.h"
-#include "Database.h"
-#include "PrinterRoles.h"
+#include "core/FlagConditions.h"
+#include "core/Database.h"
+#include "core/PrinterRoles.h"
 
 #include "printing/Printer.h"
 #include "vb/Error.h"

@@ -4,7 +4,7 @@
 // flagged as adjusted are repaired and the repairs printed on the report printer;
 // receipts that do not match their bill, adjustments or distribution copies are
 // shown for support to look at, never changed.
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 
 #include "db/Recordset.h"
 

@@ -1,6 +1,6 @@
 #include "ledger/BillHistory.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "forms/Application.h"
 #include "forms/Constants.h"

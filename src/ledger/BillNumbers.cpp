@@ -1,6 +1,6 @@
 #include "ledger/BillNumbers.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
 
 #include "db/Recordset.h"

@@ -2,7 +2,7 @@
 
 #include "ledger/ReceiptNumbers.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "vb/Runtime.h"
 

@@ -1,10 +1,10 @@
 #include "ledger/Installation.h"
 #include "PaymentForms.h"
 
-#include "TypedEntry.h"
+#include "core/TypedEntry.h"
 #include "AmountsDue.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
 
 #include "db/Connection.h"

@@ -3,15 +3,16 @@
 #include "ledger/BillNumbers.h"
 #include "ReceivePaymentForm.h"
 
-#include "TypedEntry.h"
+#include "core/TypedEntry.h"
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 
-#include "AfterSave.h"
-#include "Database.h"
-#include "Globals.h"
-#include "MdlPaymentInfo.h"
+#include "core/AfterSave.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/MdlPaymentInfo.h"
 
+#include "core/FormHandOffs.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
@@ -509,7 +510,7 @@ void ReceivePaymentForm::cmdAccept_Click()
         ShowRefundForm();
     }
     if (gbQueryTCOpen)
-        RefreshAfterSave([this] { RequeryTaxpayers(); });
+        RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
     MsgBox("Payment Received", vbOKOnly, kTitle);
     mbAccepting = true;
     cmdClearScreen_Click();
@@ -521,7 +522,7 @@ void ReceivePaymentForm::cmdAccept_Click()
 void ReceivePaymentForm::cmdQuery_Click()
 {
     mbBusy = true;
-    ShowTaxpayerQuery();
+    HandOffs().ShowTaxpayerQuery();
     mbBusy = false;
 }
 

@@ -5,8 +5,8 @@
 // questions. An edition adds its amount boxes and says, through the hooks below,
 // what a bill asks in the period of the date received and how its receipt is
 // written.
-#include "CommonForm.h"
-#include "PropertyBoxes.h"
+#include "core/CommonForm.h"
+#include "core/PropertyBoxes.h"
 
 #include "ledger/Receipts.h"
 
@@ -110,8 +110,6 @@ protected:
     // message.
     virtual bool Save(vb::Currency overage, vb::Currency refund, std::string &receipt) = 0;
     virtual void ShowRefundForm() = 0;
-    virtual void ShowTaxpayerQuery() = 0;
-    virtual void RequeryTaxpayers() = 0;
 
     // For the editions' hooks.
     bool BillShown() const { return rsMaster.IsOpen() && !txtBillNo.Enabled(); }

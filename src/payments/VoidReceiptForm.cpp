@@ -1,12 +1,12 @@
 #include "payments/VoidReceiptForm.h"
 
-#include "TypedEntry.h"
+#include "core/TypedEntry.h"
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 
-#include "AfterSave.h"
+#include "core/AfterSave.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"

@@ -3,7 +3,7 @@
 // the top, and the steps of looking a receipt up and reading it again before it
 // is voided. An edition lays out the account, payment and amount boxes, shows
 // the receipt in them and records the void.
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 
 #include "db/Recordset.h"
 

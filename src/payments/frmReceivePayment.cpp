@@ -3,18 +3,17 @@
 #include "ledger/TaxingBodies.h"
 #include "payments/frmReceivePayment.h"
 
-#include "TypedEntry.h"
+#include "core/TypedEntry.h"
 #include "PaymentForms.h"
 #include "payments/frmRefund.h"
 
-#include "Database.h"
-#include "Globals.h"
-#include "MdlPaymentInfo.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/MdlPaymentInfo.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
-#include "queries/frmQueryTC.h"
 
 using namespace forms;
 using payments::kBodies;
@@ -186,13 +185,3 @@ bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &rec
 }
 
 void frmReceivePayment::ShowRefundForm() { Instance<frmRefund>().Show(vbModal); }
-
-void frmReceivePayment::ShowTaxpayerQuery()
-{
-    frmQueryTC &query = Instance<frmQueryTC>();
-    query.Show();
-    query.Refresh();
-    query.SetFocus();
-}
-
-void frmReceivePayment::RequeryTaxpayers() { Instance<frmQueryTC>().Query_ReQuery(); }

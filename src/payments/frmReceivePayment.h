@@ -4,7 +4,7 @@
 // address shown and announced in turn), enters payor, check number and amount,
 // and accepts; the receipt is recorded, an overpayment handed to the refund form.
 #include "AmountsDue.h"
-#include "PropertyBoxes.h"
+#include "core/PropertyBoxes.h"
 #include "ReceivePaymentForm.h"
 
 class frmReceivePayment : public payments::ReceivePaymentForm {
@@ -23,8 +23,6 @@ protected:
     std::optional<vb::Currency> AmountDueNow() override;
     bool Save(vb::Currency overage, vb::Currency refund, std::string &receipt) override;
     void ShowRefundForm() override;
-    void ShowTaxpayerQuery() override;
-    void RequeryTaxpayers() override;
 
 private:
     void ShowAmounts(const payments::AmountsDue &due);

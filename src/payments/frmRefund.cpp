@@ -1,12 +1,12 @@
 #include "payments/frmRefund.h"
 
-#include "TypedEntry.h"
+#include "core/TypedEntry.h"
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 #include "payments/frmReceivePayment.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"

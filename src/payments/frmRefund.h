@@ -2,7 +2,7 @@
 // "Apply Refunds": splits the refunded part of an overpayment among one or more
 // payees, one TCRefund row each, numbered 1, 2, ... within the receipt. Shown
 // modally by the payment form, which stays loaded underneath with the paid bill.
-#include "CommonForm.h"
+#include "core/CommonForm.h"
 
 #include <string>
 

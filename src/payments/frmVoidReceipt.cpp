@@ -5,14 +5,14 @@
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 
-#include "AfterSave.h"
-#include "Database.h"
-#include "Globals.h"
+#include "core/AfterSave.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
-#include "queries/frmQueryReceipts.h"
+#include "core/FormHandOffs.h"
 
 using namespace forms;
 using payments::kBodies;
@@ -170,7 +170,7 @@ void frmVoidReceipt::cmdAccept_Click()
     }
 
     if (gbQueryReceiptsOpen)
-        RefreshAfterSave([] { Instance<frmQueryReceipts>().Query_ReQuery(); });
+        RefreshAfterSave([] { HandOffs().RequeryReceiptQuery(); });
     MsgBox("Receipt Voided", vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;

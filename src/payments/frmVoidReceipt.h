@@ -4,7 +4,7 @@
 // of receipts and voids nets it to zero; the bill becomes unpaid again; refunds
 // of the receipt go with it while none of them has been distributed.
 #include "payments/VoidReceiptForm.h"
-#include "PropertyBoxes.h"
+#include "core/PropertyBoxes.h"
 
 class frmVoidReceipt : public payments::VoidReceiptForm {
 public:

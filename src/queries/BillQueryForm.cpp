@@ -11,8 +11,8 @@ using namespace forms;
 namespace queries {
 
 BillQueryForm::BillQueryForm(std::string name, const char *caption, double width, double height,
-                             BillHandOffs handOffs)
-    : CommonForm(std::move(name)), mHandOffs(std::move(handOffs))
+                             TaxBillButton taxBillButton)
+    : CommonForm(std::move(name)), mTaxBillButton(taxBillButton)
 {
     SetMDIChild(true);
     SetCaption(caption);
@@ -167,28 +167,28 @@ void BillQueryForm::cmdExit_Click() { ExitForm(); }
 void BillQueryForm::cmdPayment_Click()
 {
     mbBusy = true;
-    Run(mHandOffs.receivePayment, "&Receive Payment", BillNoHandedOn());
+    HandOffs().ReceivePayment(BillNoHandedOn());
     mbBusy = false;
 }
 
 void BillQueryForm::cmdAdjust_Click()
 {
     mbBusy = true;
-    Run(mHandOffs.adjustTaxBill, "&Adjust Amount", BillNoHandedOn());
+    HandOffs().AdjustTaxBill(BillNoHandedOn());
     mbBusy = false;
 }
 
 void BillQueryForm::cmdAddress_Click()
 {
     mbBusy = true;
-    Run(mHandOffs.addressChange, "A&ddress Change", BillNoHandedOn());
+    HandOffs().AddressChange(BillNoHandedOn());
     mbBusy = false;
 }
 
 void BillQueryForm::cmdPrintTaxBill_Click()
 {
     mbBusy = true;
-    Run(mHandOffs.printTaxBill, "Print &Tax Bill", BillNoHandedOn());
+    HandOffs().PrintTaxBill(TaxBillHandedOn());
     mbBusy = false;
 }
 

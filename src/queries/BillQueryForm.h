@@ -4,9 +4,8 @@
 // each with its criteria frame and box, and what choosing a key, leaving the bill
 // box and clearing the screen do to them; and the buttons that hand the bill on
 // to the working forms.
-#include "QueryHandOffs.h"
-
 #include "core/CommonForm.h"
+#include "core/FormHandOffs.h"
 
 #include <string>
 #include <utility>
@@ -60,17 +59,17 @@ public:
     void cmdPrintTaxBill_Click();
 
 protected:
-    BillQueryForm(std::string name, const char *caption, double width, double height, BillHandOffs handOffs);
+    BillQueryForm(std::string name, const char *caption, double width, double height, TaxBillButton taxBillButton);
 
     // The bill number the buttons hand on.
     virtual std::string BillNoHandedOn() const = 0;
+    // What "Print &Tax Bill" asks for: the bill handed on, from this button.
+    virtual TaxBillRequest TaxBillHandedOn() const { return {BillNoHandedOn(), mTaxBillButton}; }
     // The hand-off buttons, enabled or disabled together; an edition's further
     // button goes before "Payment &Info".
     void SetHandOffsEnabled(bool enabled);
     void AddHandOff(forms::CommandButton &button, const char *caption);
     const std::vector<std::pair<forms::CommandButton *, const char *>> &HandOffButtons() const { return mHandOffButtons; }
-
-    BillHandOffs mHandOffs;
 
     // The search frame `width` twips wide; the four criteria frames share it in
     // these parts (name, control, map, bill). With `labels` each box has its
@@ -96,6 +95,7 @@ protected:
 private:
     void ChooseKey(forms::OptionButton &option);
 
+    TaxBillButton mTaxBillButton;
     std::vector<std::pair<forms::CommandButton *, const char *>> mHandOffButtons;
 };
 

@@ -53,9 +53,9 @@ bool OnOrBefore(const vb::Date &day, const vb::Variant &limit)
 
 } // namespace
 
-IndividualQuery::IndividualQuery(IndividualQueryEdition edition, BillHandOffs handOffs)
+IndividualQuery::IndividualQuery(IndividualQueryEdition edition)
     : BillQueryForm("frmQueryIndividual", "Query Individual Taxpayers", edition.width, edition.height,
-                    std::move(handOffs)),
+                    TaxBillButton::IndividualQuery),
       mEdition(edition)
 {
     const double inner = mEdition.width - 390;
@@ -339,7 +339,7 @@ void IndividualQuery::cmdPaymentInfo_Click()
 {
     mbBusy = true;
     if (rsMaster.IsOpen() && !rsMaster.Eof())
-        ShowPaymentInfoText(PaymentInfo(mHandOffs, rsMaster));
+        ShowPaymentInfoText(HandOffs().PaymentInfo(rsMaster));
     mbBusy = false;
 }
 

@@ -6,7 +6,6 @@
 // edition shows of the bill (its amounts, its payment text, its further boxes)
 // is the edition's own, through the hooks below.
 #include "BillQueryForm.h"
-#include "QueryHandOffs.h"
 
 #include "db/Recordset.h"
 
@@ -86,7 +85,7 @@ public:
     std::string PeriodCode() const { return mPeriod ? std::string(1, mPeriod) : std::string(); }
 
 protected:
-    IndividualQuery(IndividualQueryEdition edition, BillHandOffs handOffs);
+    explicit IndividualQuery(IndividualQueryEdition edition);
 
     enum class Step { Search, Forward, Backward };
     void ShowRecord(Step step);

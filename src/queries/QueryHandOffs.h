@@ -1,13 +1,12 @@
 #pragma once
-// Handing the bill of a query form on to the working forms: each target is filled
-// as a person would fill it (cleared, the bill number typed, the box left) by
-// calling its public operations, in the order those forms rely on.
+// How a bill or a receipt of a query form is handed to a working form: each
+// target is filled as a person would fill it (cleared, the bill number typed, the
+// box left) by calling its public operations, in the order those forms rely on.
+// The program's hand-offs (core/FormHandOffs.h) are made of these.
 #include "core/Globals.h"
 
-#include "db/Recordset.h"
 #include "forms/Forms.h"
 
-#include <functional>
 #include <string>
 
 namespace queries {
@@ -21,23 +20,6 @@ public:
     FromQuery(const FromQuery &) = delete;
     FromQuery &operator=(const FromQuery &) = delete;
 };
-
-// Where an edition's query forms send their bill: the five buttons "&Receive
-// Payment", "&Adjust Amount", "A&ddress Change", "Print &Tax Bill" and "Payment
-// &Info" (the payment-information text of the bill the recordset stands on).
-struct BillHandOffs {
-    std::function<void(const std::string &billNo)> receivePayment;
-    std::function<void(const std::string &billNo)> adjustTaxBill;
-    std::function<void(const std::string &billNo)> addressChange;
-    std::function<void(const std::string &billNo)> printTaxBill;
-    std::function<std::string(db::Recordset &bill)> paymentInfo;
-};
-
-// Runs one hand-off. A button whose target the program never connected is a
-// fault of the program: it throws std::logic_error naming the button rather
-// than doing nothing.
-void Run(const std::function<void(const std::string &)> &handOff, const char *button, const std::string &value);
-std::string PaymentInfo(const BillHandOffs &handOffs, db::Recordset &bill);
 
 // A modeless child of the main window, painted at once and given the focus.
 void ShowTarget(forms::Form &form);
@@ -82,11 +64,18 @@ void PrintTaxBillHandOff(const std::string &billNo)
     target.Unload();
 }
 
-// The county edition's forms.
-void HandOffReceivePayment(const std::string &billNo);
-void HandOffAdjustTaxBill(const std::string &billNo);
-void HandOffAddressChange(const std::string &billNo);
-void HandOffPrintTaxBill(const std::string &billNo);
-const BillHandOffs &CountyHandOffs();
+// The void form: shown modeless, cleared, the receipt number written (twelve
+// characters look the receipt up at once), the focus on the reason.
+template <class Target>
+void VoidHandOff(const std::string &recnum)
+{
+    FromQuery fromQuery;
+    Target &target = forms::Instance<Target>();
+    target.Show();
+    target.Refresh();
+    target.cmdClearScreen_Click();
+    target.txtRecnum.SetText(recnum);
+    target.txtReason.SetFocus();
+}
 
 } // namespace queries

@@ -1,6 +1,6 @@
 #include "queries/frmDisplayReceiptTotals.h"
 
-#include "TypedEntry.h"
+#include "core/TypedEntry.h"
 #include "core/Database.h"
 #include "core/PrinterRoles.h"
 #include "core/frmMessage.h"

@@ -42,8 +42,7 @@ const PaidText kPaidTexts[] = {
 
 frmQueryIndividual::frmQueryIndividual()
     : IndividualQuery({queries::kNameTrimmed, queries::kControlKey, queries::kMapKey, queries::kBillKey, 10485, 8415,
-                       true, false, false, true, false},
-                      queries::CountyHandOffs())
+                       true, false, false, true, false})
 {
     lblMessage.SetAlignment(Alignment::Center);
     lblMessage.SetFont({"MS Sans Serif", 9.75, true, false, false});

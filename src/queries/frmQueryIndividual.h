@@ -3,7 +3,7 @@
 // version with its county, township/borough and special tax amounts in the
 // chosen period and its paid or exonerated message.
 #include "IndividualQuery.h"
-#include "PropertyBoxes.h"
+#include "core/PropertyBoxes.h"
 
 class frmQueryIndividual : public queries::IndividualQuery {
 public:

@@ -1,13 +1,12 @@
 #include "queries/frmQueryReceipts.h"
 
-#include "TypedEntry.h"
-#include "QueryHandOffs.h"
+#include "core/TypedEntry.h"
+#include "core/FormHandOffs.h"
 #include "QuerySupport.h"
 
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/MdlPublicFunctions.h"
-#include "payments/frmVoidReceipt.h"
 
 #include "vb/Runtime.h"
 
@@ -302,20 +301,8 @@ void frmQueryReceipts::cmdClearScreen_Click()
 void frmQueryReceipts::cmdVoidReceipt_Click()
 {
     mbBusy = true;
-    HandOffVoidReceipt(dtgMasterList.Columns("Receipt Number").Value().text());
+    HandOffs().VoidReceipt(dtgMasterList.Columns("Receipt Number").Value().text());
     mbBusy = false;
-}
-
-void frmQueryReceipts::HandOffVoidReceipt(const std::string &recnum)
-{
-    queries::FromQuery fromQuery;
-    auto &target = Instance<frmVoidReceipt>();
-    target.Show();
-    target.Refresh();
-    target.cmdClearScreen_Click();
-    // Twelve characters in the box run the void form's lookup at once.
-    target.txtRecnum.SetText(recnum);
-    target.txtReason.SetFocus();
 }
 
 void frmQueryReceipts::Query_ReQuery()

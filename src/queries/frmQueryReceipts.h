@@ -81,8 +81,6 @@ public:
 
 protected:
     explicit frmQueryReceipts(ReceiptQueryEdition edition);
-    // The receipt of the current row to the edition's void form.
-    virtual void HandOffVoidReceipt(const std::string &recnum);
 
 private:
     void ChooseKey(forms::OptionButton &option);

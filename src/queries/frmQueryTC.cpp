@@ -35,13 +35,13 @@ frmQueryTC::frmQueryTC()
                   TaxpayerColumns("Control"),
                   11340,
                   8475,
-                  true},
-                 queries::CountyHandOffs())
+                  true})
 {
 }
 
-frmQueryTC::frmQueryTC(TaxpayerQueryEdition edition, queries::BillHandOffs handOffs)
-    : BillQueryForm("frmQueryTC", "Query Taxclaim Master File", edition.width, edition.height, std::move(handOffs)),
+frmQueryTC::frmQueryTC(TaxpayerQueryEdition edition)
+    : BillQueryForm("frmQueryTC", "Query Taxclaim Master File", edition.width, edition.height,
+                    TaxBillButton::TaxpayerQuery),
       mEdition(std::move(edition))
 {
     const double inner = mEdition.width - 405;
@@ -232,5 +232,5 @@ void frmQueryTC::dtgMasterList_DblClick()
     // Before the first search there is no bill to tell about.
     if (!rsMaster.IsOpen() || rsMaster.Eof() || rsMaster.Bof())
         return;
-    ShowPaymentInfoText(queries::PaymentInfo(mHandOffs, rsMaster));
+    ShowPaymentInfoText(HandOffs().PaymentInfo(rsMaster));
 }

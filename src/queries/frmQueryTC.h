@@ -3,7 +3,6 @@
 // key, standing on the first bill at or after the typed value; the bill of the
 // current row is handed on to the working forms.
 #include "BillQueryForm.h"
-#include "QueryHandOffs.h"
 
 #include "core/RecordsetGridSource.h"
 
@@ -45,7 +44,7 @@ public:
     void dtgMasterList_DblClick();
 
 protected:
-    frmQueryTC(TaxpayerQueryEdition edition, queries::BillHandOffs handOffs);
+    explicit frmQueryTC(TaxpayerQueryEdition edition);
     // The grid's columns as the editions have them: the control number under
     // `controlCaption`, bill, name, map, the three period sums and "Paid", then
     // `flags`, "Adj" and "Addr", then `after`.

@@ -1,6 +1,6 @@
 #include "InterimPaymentInfo.h"
 
-#include "SchoolPaymentInfo.h"
+#include "school/payments/SchoolPaymentInfo.h"
 
 namespace school_interim {
 

@@ -2,8 +2,8 @@
 
 #include "school_interim/frmReceivePayment.h"
 
-#include "AmountsDue.h"
-#include "PaymentForms.h"
+#include "payments/AmountsDue.h"
+#include "payments/PaymentForms.h"
 
 namespace school_interim {
 

@@ -5,12 +5,12 @@
 // on its one line within its width, a label word-wrapped within its height; that
 // no shown control covers another or sticks out of its frame; and that every
 // box is wide enough for its longest value.
-#include "Database.h"
-#include "Globals.h"
-#include "ProgramEdition.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
 #include "TempDatabase.h"
-#include "frmMessage.h"
-#include "frmZivIduvezudu.h"
+#include "core/frmMessage.h"
+#include "apps/frmZivIduvezudu.h"
 
 #include "bills/frmSelectFile.h"
 #include "payments/frmRefund.h"

@@ -1,10 +1,8 @@
 #include "AfterSave.h"
 
-#include "school/payments/QueryLinks.h"
-
-#include "Database.h"
-#include "Globals.h"
-#include "ProgramEdition.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +98,6 @@ void RunAfterSave(const AfterSaveCase &c)
         if (::testing::Test::HasFailure())
             break;
     }
-    school::Queries().RequeryReceipts = nullptr;
-    school::Queries().RequeryTaxpayers = nullptr;
 }
 
 } // namespace faults

@@ -10,14 +10,13 @@
 #include "payments/frmVoidReceipt.h"
 #include "queries/frmQueryReceipts.h"
 #include "queries/frmQueryTC.h"
-#include "school/payments/QueryLinks.h"
 #include "school/payments/frmReceivePayment.h"
 #include "school/payments/frmVoidReceipt.h"
 #include "school_interim/frmReceivePayment.h"
 
-#include "Database.h"
-#include "Globals.h"
-#include "ProgramEdition.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +46,13 @@ void PaymentWithTheQueryOpen(Session &run)
     EnterPayment<frmReceivePayment>(run, "2", "100.00");
 }
 
-// The school query forms are the shell's; the link's work is a read of the
-// bills, as the query's own refresh is.
+// In place of the school taxpayer query's refresh, a read of the bills, as that
+// refresh is.
 void SchoolPaymentWithTheQueryOpen(Session &run)
 {
     OneBillDue(run);
     gbQueryTCOpen = true;
-    school::Queries().RequeryTaxpayers = [] { gcnDatabase.Execute("Select * from TCMaster order by BillNo"); };
+    run.handOffs.requeryTaxpayerQuery = [] { gcnDatabase.Execute("Select * from TCMaster order by BillNo"); };
     EnterPayment<school::frmReceivePayment>(run, "2", "100.00");
 }
 
@@ -89,13 +88,13 @@ void CountyVoidWithTheQueryOpen(Session &run)
     Void<frmVoidReceipt>(run);
 }
 
-// The school query forms are the shell's; the link's work is a read of the
-// receipts, as the query's own refresh is.
+// In place of the school receipt query's refresh, a read of the receipts, as
+// that refresh is.
 void SchoolVoidWithTheQueryOpen(Session &run)
 {
     ReceiptOf(run, ", School, School1", ", 60, 40");
     gbQueryReceiptsOpen = true;
-    school::Queries().RequeryReceipts = [] { gcnDatabase.Execute("Select * from TCReceipt order by RecNum"); };
+    run.handOffs.requeryReceiptQuery = [] { gcnDatabase.Execute("Select * from TCReceipt order by RecNum"); };
     Void<school::frmVoidReceipt>(run);
 }
 

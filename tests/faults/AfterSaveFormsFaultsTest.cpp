@@ -7,12 +7,11 @@
 #include "bills/frmAddressChange.h"
 #include "bills/frmAdjustTaxBill.h"
 #include "queries/frmQueryTC.h"
-#include "school/bills/SchoolLinks.h"
 #include "school/bills/frmAdjustTaxBill.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +36,7 @@ void QueryOpen(Session &run)
         return;
     }
     gbQueryTCOpen = true;
-    school::Links().requeryTaxpayerQuery = [] { gcnDatabase.Execute("Select * from TCMaster order by BillNo"); };
+    run.handOffs.requeryTaxpayerQuery = [] { gcnDatabase.Execute("Select * from TCMaster order by BillNo"); };
 }
 
 // The bill looked up (or the new bill typed) up to Accept, the taxpayer query
@@ -77,7 +76,6 @@ class AfterSaveFormFaults : public ::testing::TestWithParam<AfterSaveCase> {};
 TEST_P(AfterSaveFormFaults, WholeOrNothingThroughTheReadsThatFollow)
 {
     RunAfterSave(GetParam());
-    school::Links().requeryTaxpayerQuery = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,11 +4,11 @@
 // replaces them; the database is the one from before a failed restore.
 #include "Harness.h"
 
-#include "frmBackupData.h"
-#include "frmRestoreData.h"
+#include "distribution/frmBackupData.h"
+#include "distribution/frmRestoreData.h"
 #include "school/shell/SchoolBackupRestore.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "vb/Date.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "Harness.h"
 
 #include "distribution/frmDistributeReceipts.h"
-#include "frmDistributeReceiptsReversal.h"
-#include "frmDistributeRefunds.h"
-#include "frmVerifyData.h"
+#include "distribution/frmDistributeReceiptsReversal.h"
+#include "distribution/frmDistributeRefunds.h"
+#include "distribution/frmVerifyData.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 // a power cut.
 #include "Harness.h"
 
-#include "Database.h"
-#include "Globals.h"
-#include "ProgramEdition.h"
-#include "ShellStartup.h"
-#include "frmPrintLeftForCollectionReport.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
+#include "core/ShellStartup.h"
+#include "reports/returns/frmPrintLeftForCollectionReport.h"
 #include "school/reports/summary/SchoolTaxReturns.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 
 #include "distribution/frmCreateDistributionFile.h"
 #include "distribution/frmDistributeReceipts.h"
-#include "frmTransferDistribution.h"
+#include "distribution/frmTransferDistribution.h"
 #include "school/distribution/SchoolTransfer.h"
 #include "school/distribution/frmCreateDistributionFile.h"
 #include "school/distribution/frmDistributeReceipts.h"

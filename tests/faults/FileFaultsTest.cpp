@@ -4,12 +4,12 @@
 // its name as it was and no partial file under a name a later step would take.
 #include "Harness.h"
 
-#include "frmBackupData.h"
+#include "distribution/frmBackupData.h"
 #include "distribution/frmCreateDistributionFile.h"
-#include "frmRestoreData.h"
-#include "frmTransferDistribution.h"
+#include "distribution/frmRestoreData.h"
+#include "distribution/frmTransferDistribution.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "vb/Date.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "Harness.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "EnvScope.h"
 #include "Retype.h"
-#include "Globals.h"
-#include "ProgramEdition.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
 
 #include "forms/Application.h"
 #include "zip/Zip.h"

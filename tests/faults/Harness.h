@@ -11,6 +11,8 @@
 #include "LockHolder.h"
 
 #include "TempDatabase.h"
+#include "TestHandOffs.h"
+#include "apps/EditionHandOffs.h"
 #include "forms/Application.h"
 #include "forms/FormDriver.h"
 
@@ -66,6 +68,8 @@ struct Session {
     // tries once more itself.
     std::function<void()> Arm;
     std::function<bool()> Disarm;
+    // The edition's program hand-offs between forms; an action may replace some.
+    testsupport::TestHandOffs handOffs{EditionHandOffs(database.edition())};
 };
 
 struct Action {

@@ -6,12 +6,12 @@
 #include "Harness.h"
 #include "SmtpSink.h"
 
-#include "frmEmailDataFile.h"
-#include "frmTransferDistribution.h"
+#include "distribution/frmEmailDataFile.h"
+#include "distribution/frmTransferDistribution.h"
 
-#include "InstallationSettings.h"
-#include "ProgramEdition.h"
-#include "ProgramPaths.h"
+#include "core/InstallationSettings.h"
+#include "core/ProgramEdition.h"
+#include "distribution/ProgramPaths.h"
 
 #include "TestEnvironment.h"
 

@@ -1,6 +1,6 @@
 #include "MortgageEntry.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "db/Recordset.h"
 #include "printing/Recording.h"
 

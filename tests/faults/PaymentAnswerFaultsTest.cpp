@@ -12,7 +12,7 @@
 #include "school/payments/frmReceivePayment.h"
 #include "school_interim/frmReceivePayment.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "school_interim/frmReceivePayment.h"
 #include "school_interim/frmVoidReceipt.h"
 
-#include "Database.h"
-#include "Globals.h"
-#include "ProgramEdition.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
 #include "vb/Runtime.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // whole or not at all, and the program starts.
 #include "Harness.h"
 
-#include "Database.h"
-#include "ProgramEdition.h"
+#include "core/Database.h"
+#include "core/ProgramEdition.h"
 #include "school/shell/SchoolShell.h"
 
 #include <gtest/gtest.h>

@@ -6,13 +6,13 @@
 // and a school installment refused at its tick.
 #include "XInput.h"
 
-#include "Database.h"
-#include "Globals.h"
-#include "ProgramEdition.h"
-#include "SampleData.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
+#include "tools/SampleData.h"
 #include "TempDatabase.h"
-#include "frmSelectPrinter.h"
-#include "frmZivIduvezudu.h"
+#include "core/frmSelectPrinter.h"
+#include "apps/frmZivIduvezudu.h"
 
 #include "bills/frmAdjustTaxBill.h"
 #include "payments/frmReceivePayment.h"

@@ -1,12 +1,12 @@
 #pragma once
 // A program's main window on a temporary database of its edition, with
 // recording printers installed and the scripted dialogs answering.
-#include "Database.h"
-#include "Globals.h"
-#include "ProgramEdition.h"
-#include "ShellStartup.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
+#include "core/ShellStartup.h"
 #include "TempDatabase.h"
-#include "frmZivIduvezudu.h"
+#include "apps/frmZivIduvezudu.h"
 
 #include "forms/FormDriver.h"
 #include "printing/Recording.h"

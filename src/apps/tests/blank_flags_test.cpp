@@ -4,10 +4,10 @@
 // blanks as " ", then again with one blank flag column (taken from the schema)
 // turned Null, and again turned empty, and what was said, printed and written
 // must be the same.
-#include "MenuForms.h"
+#include "apps/MenuForms.h"
 #include "ShellFixture.h"
 
-#include "Schema.h"
+#include "tools/Schema.h"
 
 #include "printing/Recording.h"
 

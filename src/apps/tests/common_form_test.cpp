@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 
-#include "CommonForm.h"
-#include "frmMessage.h"
-#include "frmZendral.h"
+#include "core/CommonForm.h"
+#include "core/frmMessage.h"
+#include "core/frmZendral.h"
 
 #include "printing/Printer.h"
 #include "vb/Runtime.h"

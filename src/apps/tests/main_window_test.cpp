@@ -1,13 +1,21 @@
 #include "ShellFixture.h"
 
-#include "frmBackupData.h"
-#include "frmSelectPrinter.h"
-#include "frmZendral.h"
-#include "bills/frmAddressChange.h"
+#include "distribution/frmBackupData.h"
+#include "core/frmSelectPrinter.h"
+#include "core/frmZendral.h"
+#include "apps/EditionHandOffs.h"
 #include "bills/frmAdjustTaxBill.h"
+#include "core/FormHandOffs.h"
 #include "county_interim/frmAdjustTaxBill.h"
 #include "payments/frmReceivePayment.h"
+#include "payments/frmVoidReceipt.h"
+#include "school/bills/frmAdjustTaxBill.h"
 #include "school/payments/frmReceivePayment.h"
+#include "school/payments/frmVoidReceipt.h"
+#include "school/shell/frmQueryTC.h"
+#include "school_interim/adjust/frmAdjustTaxBill.h"
+#include "school_interim/frmVoidReceipt.h"
+#include "school_interim/query/frmQueryTC.h"
 #include "queries/frmQueryTC.h"
 #include "reports/collection/frmPrintReceiptReport.h"
 
@@ -22,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <typeindex>
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -323,9 +332,51 @@ TEST_F(ShellTest, TheCountyInterimEditionUsesItsOwnAdjustmentAndTaxBillForms)
     driver.Menu(main, {"&Payments", "&Adjust Tax Bill"});
     EXPECT_TRUE(Instance<county_interim::frmAdjustTaxBill>().IsLoaded());
     EXPECT_FALSE(Instance<frmAdjustTaxBill>().IsLoaded());
-    EXPECT_TRUE(bool(frmAddressChange::PrintTaxBillHandOff)) << "a new bill from the address change is the interim one";
+    EXPECT_EQ(&HandOffs(), &EditionHandOffs(Edition::CountyInterim1)) << "a new bill from the address change is the interim one";
     CloseAnsweringNo(main);
 }
+
+// Each program hands a query's bill or receipt to its own edition's forms, and
+// its forms show its own taxpayer query, never another edition's alike-named one.
+struct HandOffCase {
+    Edition edition;
+    std::type_index adjust, voids, taxpayers;
+};
+
+class EditionHandOffTest : public ShellTest, public ::testing::WithParamInterface<HandOffCase> {};
+
+TEST_P(EditionHandOffTest, ReachesTheEditionsOwnForms)
+{
+    const HandOffCase &c = GetParam();
+    auto loaded = [](const char *name) {
+        Form *form = App().FindLoadedForm(name);
+        return form ? std::type_index(typeid(*form)) : std::type_index(typeid(void));
+    };
+    Database(c.edition);
+    frmZivIduvezudu &main = Start();
+    HandOffs().AdjustTaxBill("    1");
+    EXPECT_EQ(loaded("frmAdjustTaxBill"), c.adjust);
+    // An empty receipt number, looked up as the focus leaves for the reason.
+    dialogs.ExpectMessage({"Receipt Number Not On File", "Void Receipt", vbExclamation});
+    HandOffs().VoidReceipt("");
+    EXPECT_EQ(loaded("frmVoidReceipt"), c.voids);
+    HandOffs().ShowTaxpayerQuery();
+    EXPECT_EQ(loaded("frmQueryTC"), c.taxpayers);
+    CloseAnsweringNo(main);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, EditionHandOffTest,
+    ::testing::Values(
+        HandOffCase{Edition::County, typeid(frmAdjustTaxBill), typeid(frmVoidReceipt), typeid(frmQueryTC)},
+        HandOffCase{Edition::CountyInterim1, typeid(county_interim::frmAdjustTaxBill), typeid(frmVoidReceipt),
+                    typeid(frmQueryTC)},
+        HandOffCase{Edition::School, typeid(school::frmAdjustTaxBill), typeid(school::frmVoidReceipt),
+                    typeid(school::frmQueryTC)},
+        HandOffCase{Edition::SchoolInterim1, typeid(school_interim::frmAdjustTaxBill),
+                    typeid(school_interim::frmVoidReceipt), typeid(school_interim::frmQueryTC)},
+        HandOffCase{Edition::SchoolInterim2, typeid(school_interim::frmAdjustTaxBill),
+                    typeid(school_interim::frmVoidReceipt), typeid(school_interim::frmQueryTC)}));
 
 TEST_F(ShellTest, MenusFollowTheEdition)
 {

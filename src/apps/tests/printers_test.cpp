@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
-#include "CommonForm.h"
-#include "PrinterRoles.h"
-#include "frmMessage.h"
-#include "frmSelectPrinter.h"
+#include "core/CommonForm.h"
+#include "core/PrinterRoles.h"
+#include "core/frmMessage.h"
+#include "core/frmSelectPrinter.h"
 
 #include "printing/Printer.h"
 

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "frmZendral.h"
+#include "core/frmZendral.h"
 
 #include "forms/qt/View.h"
 

@@ -4,11 +4,11 @@
 // that takes a number or a date is then tried with bad texts (refused with the
 // box's own message, nothing written or printed) and good ones (taken, and where
 // the form stores it, stored exactly as typed).
-#include "MenuForms.h"
+#include "apps/MenuForms.h"
 #include "ShellFixture.h"
 
 #include "Retype.h"
-#include "Schema.h"
+#include "tools/Schema.h"
 
 #include "bills/MortgageForm.h"
 #include "payments/ReceivePaymentForm.h"

@@ -4,7 +4,7 @@
 
 #include "bills/frmAddressChange.h"
 
-#include "Globals.h"
+#include "core/Globals.h"
 
 #include "printing/Recording.h"
 #include "vb/Runtime.h"

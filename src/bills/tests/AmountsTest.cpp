@@ -1,12 +1,12 @@
 // The amount rules of a county bill, the bill numbers as looked up, and the
 // records of a mortgage-company payment file: the domain, without a form.
-#include "BillAmounts.h"
+#include "bills/BillAmounts.h"
 #include "ledger/BillNumbers.h"
-#include "MortgageFile.h"
+#include "bills/MortgageFile.h"
 
 #include "vb/Runtime.h"
 
-#include "SampleData.h"
+#include "tools/SampleData.h"
 
 #include <gtest/gtest.h>
 

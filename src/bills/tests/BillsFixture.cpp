@@ -1,7 +1,7 @@
 #include "BillsFixture.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "printing/Recording.h"
 

@@ -4,6 +4,8 @@
 // rows back and to type as the collector does.
 #include "forms/FormDriver.h"
 #include "TempDatabase.h"
+#include "TestHandOffs.h"
+#include "apps/EditionHandOffs.h"
 
 #include "db/Recordset.h"
 #include "printing/Page.h"
@@ -25,6 +27,8 @@ protected:
     ~BillsTest() override;
 
     fixtures::TempDatabase database{Edition::County, 5};
+    // The county program's hand-offs between its forms.
+    testsupport::TestHandOffs handOffs{EditionHandOffs(Edition::County)};
     std::string district, ward;
 
     db::Recordset Query(const std::string &sql, const db::Params &params = {});

@@ -3,7 +3,7 @@
 #include "BillsFixture.h"
 
 #include "bills/frmMaintainMillages.h"
-#include "frmMessage.h"
+#include "core/frmMessage.h"
 
 #include "vb/Runtime.h"
 

@@ -3,10 +3,10 @@
 #include "BillsFixture.h"
 
 #include "bills/frmMortgageCompanies.h"
-#include "frmSelectFile.h"
+#include "bills/frmSelectFile.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"

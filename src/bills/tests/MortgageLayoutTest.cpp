@@ -6,7 +6,7 @@
 
 #include "bills/frmMortgageCompanies.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "MortgageLayoutCases.h"
 

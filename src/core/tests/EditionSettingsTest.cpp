@@ -1,4 +1,4 @@
-#include "EditionSettings.h"
+#include "core/EditionSettings.h"
 
 #include <gtest/gtest.h>
 

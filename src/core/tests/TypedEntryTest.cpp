@@ -1,6 +1,6 @@
 // What each kind of box takes: the texts that are refused, and the values the
 // taken ones stand for, exactly.
-#include "TypedEntry.h"
+#include "core/TypedEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,8 @@
 // on the taxpayer queries.
 #include "forms/FormDriver.h"
 #include "TempDatabase.h"
+#include "TestHandOffs.h"
+#include "apps/EditionHandOffs.h"
 
 #include "db/Recordset.h"
 #include "printing/Page.h"
@@ -31,6 +33,8 @@ protected:
     ~InterimTest() override;
 
     fixtures::TempDatabase database{Edition::CountyInterim1, 5};
+    // The county interim program's hand-offs between its forms.
+    testsupport::TestHandOffs handOffs{EditionHandOffs(Edition::CountyInterim1)};
 
     void Execute(const std::string &sql, const db::Params &params = {});
     vb::Variant Value(const std::string &sql, const db::Params &params = {});

@@ -2,9 +2,9 @@
 // A county database with a known installation (District 13, Ward 0, tax year
 // 2019), no receipts, voids, refunds, adjustments or address changes, and helpers
 // that insert such rows directly.
-#include "Database.h"
-#include "Globals.h"
-#include "ProgramEdition.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
 #include "TempDatabase.h"
 #include "TestEnvironment.h"
 

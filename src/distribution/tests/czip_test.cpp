@@ -1,4 +1,4 @@
-#include "cZip.h"
+#include "distribution/cZip.h"
 
 #include "zip/Zip.h"
 

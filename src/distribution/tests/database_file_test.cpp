@@ -1,4 +1,4 @@
-#include "DatabaseFile.h"
+#include "distribution/DatabaseFile.h"
 
 #include "TempDatabase.h"
 

@@ -1,8 +1,8 @@
 #include "DistributionFixture.h"
 #include "distribution/frmDistributeReceipts.h"
-#include "frmDistributeReceiptsReversal.h"
-#include "frmDistributeRefunds.h"
-#include "frmZendral.h"
+#include "distribution/frmDistributeReceiptsReversal.h"
+#include "distribution/frmDistributeRefunds.h"
+#include "core/frmZendral.h"
 
 #include "vb/Runtime.h"
 

@@ -1,8 +1,8 @@
 #include "DistributionFixture.h"
 #include "SmtpSink.h"
-#include "frmEmailDataFile.h"
-#include "frmMessage.h"
-#include "frmTransferDistribution.h"
+#include "distribution/frmEmailDataFile.h"
+#include "core/frmMessage.h"
+#include "distribution/frmTransferDistribution.h"
 
 #include "zip/Zip.h"
 

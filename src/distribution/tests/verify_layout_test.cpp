@@ -1,7 +1,7 @@
 // The layout check over the data verification printout: a few repairs, and
 // enough of them, of added bills' numbers, that the list runs over pages.
 #include "DistributionFixture.h"
-#include "frmVerifyData.h"
+#include "distribution/frmVerifyData.h"
 
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"

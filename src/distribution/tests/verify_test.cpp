@@ -1,5 +1,5 @@
 #include "DistributionFixture.h"
-#include "frmVerifyData.h"
+#include "distribution/frmVerifyData.h"
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"

@@ -2,7 +2,7 @@
 
 #include "ledger/TaxingBodies.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "OpenDatabase.h"
 #include "TempDatabase.h"

@@ -1,6 +1,6 @@
 #include "ledger/Voids.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "OpenDatabase.h"
 #include "TempDatabase.h"

@@ -1,5 +1,5 @@
-#include "AmountsDue.h"
-#include "PaymentForms.h"
+#include "payments/AmountsDue.h"
+#include "payments/PaymentForms.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // after the save each requeries the query that is open.
 #include "PaymentFixture.h"
 
-#include "AmountsDue.h"
+#include "payments/AmountsDue.h"
 #include "payments/frmReceivePayment.h"
 #include "payments/frmVoidReceipt.h"
 
 #include "queries/frmQueryReceipts.h"
 #include "queries/frmQueryTC.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 using namespace forms;
 using payments::testing::kBill;

@@ -4,6 +4,8 @@
 // and helpers that drive the payment forms as the collector does.
 #include "forms/FormDriver.h"
 #include "TempDatabase.h"
+#include "TestHandOffs.h"
+#include "apps/EditionHandOffs.h"
 
 #include "db/Recordset.h"
 #include "vb/Currency.h"
@@ -28,6 +30,8 @@ protected:
     ~PaymentTest() override;
 
     fixtures::TempDatabase database{Edition::County, 5};
+    // The county program's hand-offs between its forms.
+    testsupport::TestHandOffs handOffs{EditionHandOffs(Edition::County)};
 
     db::Recordset Query(const std::string &sql, const db::Params &params = {});
     vb::Variant Value(const std::string &sql, const db::Params &params = {});

@@ -1,11 +1,11 @@
 #include "AmountCases.h"
 #include "PaymentFixture.h"
 
-#include "PaymentForms.h"
+#include "payments/PaymentForms.h"
 #include "payments/frmReceivePayment.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 

@@ -4,8 +4,8 @@
 #include "payments/frmReceivePayment.h"
 #include "payments/frmRefund.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 

@@ -1,10 +1,10 @@
 #include "PaymentFixture.h"
 
-#include "PaymentForms.h"
+#include "payments/PaymentForms.h"
 #include "payments/frmVoidReceipt.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 

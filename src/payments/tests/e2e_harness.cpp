@@ -2,9 +2,9 @@
 // script while the county program is being put together.
 #include "payments/frmReceivePayment.h"
 
-#include "Database.h"
-#include "ProgramEdition.h"
-#include "frmZendral.h"
+#include "core/Database.h"
+#include "core/ProgramEdition.h"
+#include "core/frmZendral.h"
 
 #include "forms/qt/View.h"
 

@@ -1,7 +1,7 @@
 #include "Connection.h"
 
 #include "Codec.h"
-#include "FaultHook.h"
+#include "db/FaultHook.h"
 #include "Internal.h"
 #include "OdbcConfig.h"
 #include "Recordset.h"

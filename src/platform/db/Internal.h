@@ -2,7 +2,7 @@
 // Shared between the connection and the recordset; not part of the layer's API.
 #include "Catalog.h"
 #include "Connection.h"
-#include "FaultHook.h"
+#include "db/FaultHook.h"
 #include "Translator.h"
 
 #include <sqlite3.h>

@@ -1,5 +1,5 @@
 #include "Shell.h"
-#include "FaultHook.h"
+#include "shell/FaultHook.h"
 
 #include <cerrno>
 #include <cstdio>

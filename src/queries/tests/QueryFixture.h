@@ -3,6 +3,8 @@
 // bills, receipts and voids that show what it checks.
 #include "forms/FormDriver.h"
 #include "TempDatabase.h"
+#include "TestHandOffs.h"
+#include "apps/EditionHandOffs.h"
 
 #include "vb/Currency.h"
 #include "vb/Date.h"
@@ -57,6 +59,8 @@ protected:
     std::string PlanOf(const std::string &sqliteText) const;
 
     fixtures::TempDatabase db{Edition::County, 0};
+    // The county program's hand-offs between its forms.
+    testsupport::TestHandOffs handOffs{EditionHandOffs(Edition::County)};
 };
 
 } // namespace qtest

@@ -2,7 +2,7 @@
 // The form of the reports printed for a range of dates in one of four orders:
 // the order frame (control, map, name, bill number), the two date boxes, the
 // Print button and the progress boxes showing the bill being printed.
-#include "ReportFrame.h"
+#include "reports/common/ReportFrame.h"
 
 #include "db/Recordset.h"
 

@@ -1,6 +1,6 @@
 #include "frmPrintAddressReport.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "vb/Runtime.h"
 

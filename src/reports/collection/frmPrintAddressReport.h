@@ -4,7 +4,7 @@
 // as the address billed beside the new one, in control, map, name or bill order.
 #include "OrderedReportForm.h"
 
-#include "Globals.h"
+#include "core/Globals.h"
 
 #include "db/Recordset.h"
 

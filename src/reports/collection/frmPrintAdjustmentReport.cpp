@@ -1,8 +1,8 @@
 #include "ledger/Installation.h"
 #include "frmPrintAdjustmentReport.h"
 
-#include "FlagConditions.h"
-#include "Database.h"
+#include "core/FlagConditions.h"
+#include "core/Database.h"
 
 #include "vb/Runtime.h"
 

@@ -6,7 +6,7 @@
 // two levies, and the interim editions their interim bill numbers.
 #include "OrderedReportForm.h"
 
-#include "Globals.h"
+#include "core/Globals.h"
 
 #include "db/Recordset.h"
 #include "vb/Currency.h"

@@ -4,7 +4,7 @@
 
 #include "core/TextFitting.h"
 
-#include "Database.h"
+#include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"

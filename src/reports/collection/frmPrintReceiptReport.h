@@ -6,9 +6,9 @@
 // within the period of receipts outside the range; last, the report's totals.
 // The county editions show the seven taxing bodies; the school editions derive
 // and show their two levies.
-#include "ReportFrame.h"
+#include "reports/common/ReportFrame.h"
 
-#include "Globals.h"
+#include "core/Globals.h"
 
 #include "db/Cursor.h"
 #include "db/Recordset.h"

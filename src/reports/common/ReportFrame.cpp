@@ -1,10 +1,10 @@
 #include "ReportFrame.h"
 #include "ledger/Installation.h"
 
-#include "TypedEntry.h"
-#include "Database.h"
+#include "core/TypedEntry.h"
+#include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
-#include "PrinterRoles.h"
+#include "core/PrinterRoles.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"

@@ -9,8 +9,8 @@
 //     nothing half-printed is sent and no completion message follows;
 //   - before an entry or a totals block the report asks whether all of it still
 //     fits on the page, so no line falls below the printable area.
-#include "CommonForm.h"
-#include "Globals.h"
+#include "core/CommonForm.h"
+#include "core/Globals.h"
 
 #include "db/Recordset.h"
 #include "forms/Forms.h"

@@ -1,7 +1,7 @@
 #include "DistributionReportForm.h"
 
-#include "TypedEntry.h"
-#include "Database.h"
+#include "core/TypedEntry.h"
+#include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
 
 #include "vb/Error.h"

@@ -8,9 +8,9 @@
 //
 // The reports differ in the taxing bodies they show: the form below keeps the
 // run, each report its names, its tax year and its page layout.
-#include "ReportFrame.h"
+#include "reports/common/ReportFrame.h"
 
-#include "Globals.h"
+#include "core/Globals.h"
 
 #include "db/Recordset.h"
 #include "vb/Currency.h"

@@ -1,7 +1,7 @@
 #include "ledger/Installation.h"
 #include "frmPrintDistributionCounty.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "vb/Error.h"
 

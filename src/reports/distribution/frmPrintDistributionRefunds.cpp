@@ -1,7 +1,7 @@
 #include "reports/distribution/frmPrintDistributionRefunds.h"
 
-#include "TypedEntry.h"
-#include "Database.h"
+#include "core/TypedEntry.h"
+#include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"

@@ -1,9 +1,9 @@
 #pragma once
 // "Print Distributed Refunds": the refunds of one refund distribution, one
 // five-line entry per payee in receipt-number order, then their count and total.
-#include "ReportFrame.h"
+#include "reports/common/ReportFrame.h"
 
-#include "Globals.h"
+#include "core/Globals.h"
 
 #include "db/Recordset.h"
 #include "vb/Currency.h"

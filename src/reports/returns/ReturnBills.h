@@ -2,7 +2,7 @@
 // What both returns reports read alike from a bill: the seven taxing bodies'
 // face and penalty-period columns, the bill's current version, the progress
 // boxes, and the messages for a bill whose flags promise rows that are not there.
-#include "ReportFrame.h"
+#include "reports/common/ReportFrame.h"
 
 #include "db/Connection.h"
 #include "db/Recordset.h"

@@ -2,12 +2,12 @@
 #include "ledger/BillVersions.h"
 #include "frmPrintLeftForCollectionReport.h"
 
-#include "FlagConditions.h"
+#include "core/FlagConditions.h"
 #include "core/TextFitting.h"
-#include "ReportFrame.h"
+#include "reports/common/ReportFrame.h"
 
-#include "Database.h"
-#include "EditionSettings.h"
+#include "core/Database.h"
+#include "core/EditionSettings.h"
 #include "core/MdlPublicFunctions.h"
 
 #include "printing/Printer.h"

@@ -8,8 +8,8 @@
 // school editions derive and return the two school levies.
 #include "ReturnBills.h"
 
-#include "CommonForm.h"
-#include "Globals.h"
+#include "core/CommonForm.h"
+#include "core/Globals.h"
 
 #include "db/Connection.h"
 #include "db/Recordset.h"

@@ -2,8 +2,8 @@
 #include "ledger/BillVersions.h"
 #include "reports/returns/frmPrintReturnsProof.h"
 
-#include "FlagConditions.h"
-#include "Database.h"
+#include "core/FlagConditions.h"
+#include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
 #include "core/TextFitting.h"
 

@@ -6,9 +6,9 @@
 // show the two school levies.
 #include "ReturnBills.h"
 
-#include "ReportFrame.h"
+#include "reports/common/ReportFrame.h"
 
-#include "Globals.h"
+#include "core/Globals.h"
 
 #include "db/Recordset.h"
 #include "vb/Currency.h"

@@ -1,8 +1,8 @@
 #include "SummaryReportForm.h"
 #include "ledger/Installation.h"
 
-#include "Database.h"
-#include "FlagConditions.h"
+#include "core/Database.h"
+#include "core/FlagConditions.h"
 #include "core/MdlPublicFunctions.h"
 
 #include "vb/Error.h"

@@ -5,9 +5,9 @@
 // been reported as distributed. The editions differ in their bodies and amount
 // columns, their titles and the duplicate section of the school levy; those are
 // data and hooks here, the form and the page are written once.
-#include "ReportFrame.h"
+#include "reports/common/ReportFrame.h"
 
-#include "Globals.h"
+#include "core/Globals.h"
 
 #include "db/Recordset.h"
 #include "vb/Currency.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The payment files of the mortgage companies as the school programs read them:
 // the check number and the payor as read (inner and trailing blanks kept).
-#include "MortgageFile.h"
+#include "bills/MortgageFile.h"
 
 namespace school {
 

@@ -1,11 +1,11 @@
 #include "school/bills/frmAddressChange.h"
 #include "ledger/Installation.h"
 
-#include "Database.h"
-#include "FormLayout.h"
-#include "Globals.h"
-#include "MdlPaymentInfo.h"
-#include "SchoolLinks.h"
+#include "core/Database.h"
+#include "bills/FormLayout.h"
+#include "core/Globals.h"
+#include "core/MdlPaymentInfo.h"
+#include "core/FormHandOffs.h"
 
 #include "vb/Runtime.h"
 
@@ -68,14 +68,14 @@ void frmAddressChange::AfterChange(const std::string &billNo)
     const bool coupons = CouponBillDistrict();
     if (chkPrintBill.Value() == vbChecked) {
         if (coupons)
-            ShowCouponBill(billNo);
+            HandOffs().ShowCouponBill(billNo);
         else
-            PrintTaxBill(billNo, mbAddressPage && chkPrintAddrPage.Value() == vbChecked);
+            HandOffs().PrintNewBill(billNo, mbAddressPage && chkPrintAddrPage.Value() == vbChecked);
     }
     cmdClearScreen_Click();
     if (coupons) {
         mbBusy = true;
-        ShowCouponBill("");
+        HandOffs().ShowCouponBill("");
     }
 }
 
@@ -89,6 +89,6 @@ void frmAddressChange::chkPrintBill_Click()
     }
 }
 
-void frmAddressChange::ShowQuery() { ShowTaxpayerQuery(); }
+void frmAddressChange::ShowQuery() { HandOffs().ShowTaxpayerQuery(); }
 
 } // namespace school

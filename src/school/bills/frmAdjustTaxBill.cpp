@@ -2,17 +2,17 @@
 #include "school/bills/frmAdjustTaxBill.h"
 #include "core/TypedEntry.h"
 
-#include "MdlPaymentInfo.h"
-#include "SchoolLinks.h"
+#include "core/MdlPaymentInfo.h"
+#include "core/FormHandOffs.h"
 
-#include "AddressEntry.h"
+#include "bills/AddressEntry.h"
 #include "ledger/BillHistory.h"
 #include "ledger/BillNumbers.h"
-#include "AfterSave.h"
-#include "Database.h"
-#include "FormLayout.h"
-#include "FormSupport.h"
-#include "Globals.h"
+#include "core/AfterSave.h"
+#include "core/Database.h"
+#include "bills/FormLayout.h"
+#include "bills/FormSupport.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 
@@ -357,7 +357,7 @@ void AdjustForm::cmdPrintScreen_Click() { PrintScreen(); }
 void AdjustForm::cmdQuery_Click()
 {
     mbBusy = true;
-    ShowTaxpayerQuery();
+    HandOffs().ShowTaxpayerQuery();
     mbBusy = false;
 }
 
@@ -1056,13 +1056,14 @@ void frmAdjustTaxBill::cmdAccept_Click()
     if (!Recorded(refusal, failure, action))
         return;
 
-    RefreshAfterSave(RequeryTaxpayerQuery);
+    if (gbQueryTCOpen)
+        RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
     MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
     if (chkPrintBill.Value() == vbChecked) {
         if (InstallmentDistrict())
-            ShowCouponBill(billNo);
+            HandOffs().ShowCouponBill(billNo);
         else
-            PrintTaxBill(billNo, chkPrintAddrPage.Value() == vbChecked);
+            HandOffs().PrintNewBill(billNo, chkPrintAddrPage.Value() == vbChecked);
     }
     mbAccepting = true;
     cmdClearScreen_Click();
@@ -1070,7 +1071,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
     mbBusy = false;
     cboAction.SetFocus();
     if (InstallmentDistrict())
-        ShowCouponBill("");
+        HandOffs().ShowCouponBill("");
 }
 
 // ---------------------------------------------------------------- frame
@@ -1100,7 +1101,7 @@ void frmAdjustTaxBill::cmdPaymentInfo_Click()
     mbBusy = true;
     // An added bill has no row yet: nothing has been paid on it.
     bool haveBill = cboAction.ListIndex() != ActionAdd && mrsMaster.IsOpen() && !mrsMaster.Eof();
-    ShowPaymentInfoText(haveBill ? PaymentInfo(mrsMaster) : std::string());
+    ShowPaymentInfoText(haveBill ? HandOffs().PaymentInfo(mrsMaster) : std::string());
     mbBusy = false;
 }
 

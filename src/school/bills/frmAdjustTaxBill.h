@@ -3,8 +3,8 @@
 // new assessment, exclusion, levies and installments, adds a bill to the
 // duplicate, or exonerates a bill. Every change of an existing bill is a new
 // numbered version in TCAdjust; an exonerated bill stays exonerated.
-#include "CommonForm.h"
-#include "PropertyBoxes.h"
+#include "core/CommonForm.h"
+#include "core/PropertyBoxes.h"
 #include "SchoolAmounts.h"
 
 #include "db/Recordset.h"

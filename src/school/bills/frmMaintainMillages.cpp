@@ -1,10 +1,10 @@
 #include "school/bills/frmMaintainMillages.h"
 
-#include "Database.h"
-#include "FormLayout.h"
-#include "FormSupport.h"
-#include "Globals.h"
-#include "frmMessage.h"
+#include "core/Database.h"
+#include "bills/FormLayout.h"
+#include "bills/FormSupport.h"
+#include "core/Globals.h"
+#include "core/frmMessage.h"
 
 #include "vb/Runtime.h"
 

@@ -3,7 +3,7 @@
 // Millfile row (school millages and percentages, the Debt levy and its name,
 // the printed lines, the period and installment dates, the exclusions and the
 // tolerance), read when the form opens and written back with one update.
-#include "MillageForm.h"
+#include "bills/MillageForm.h"
 
 namespace school {
 

@@ -1,8 +1,8 @@
 #include "school/bills/frmMortgageCompanies.h"
 
-#include "Database.h"
-#include "FormLayout.h"
-#include "FormSupport.h"
+#include "core/Database.h"
+#include "bills/FormLayout.h"
+#include "bills/FormSupport.h"
 
 #include "school/payments/SchoolAmountsDue.h"
 

@@ -4,7 +4,7 @@
 // folder and file lists, on the school bills. A bill with an installment paid
 // takes no payment in full here, and a bill number not on file is looked up by
 // the record's control number.
-#include "MortgageForm.h"
+#include "bills/MortgageForm.h"
 #include "SchoolMortgageFile.h"
 
 namespace school {

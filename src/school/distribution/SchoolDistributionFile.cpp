@@ -1,8 +1,8 @@
 #include "SchoolDistributionFile.h"
 
-#include "DistributionLine.h"
-#include "ProgramPaths.h"
-#include "SingleByteText.h"
+#include "distribution/DistributionLine.h"
+#include "distribution/ProgramPaths.h"
+#include "distribution/SingleByteText.h"
 #include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"

@@ -3,7 +3,7 @@
 // county office reads (one 167-character line per distributed void or receipt)
 // and, for the installations of District "06" and "11", a comma-separated file
 // that also carries the payor and the check number.
-#include "DistributionLine.h"
+#include "distribution/DistributionLine.h"
 
 #include "db/Recordset.h"
 

@@ -3,7 +3,7 @@
 // buttons run the county edition's sequence unchanged: the edition settings give
 // the "\Dist-S\School-" file, the "School-" archive, the subject "School
 // Distribution #", the bare county-office address and the completion texts.
-#include "frmTransferDistribution.h"
+#include "distribution/frmTransferDistribution.h"
 
 namespace school {
 

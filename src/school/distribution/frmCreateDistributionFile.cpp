@@ -1,7 +1,7 @@
 #include "school/distribution/frmCreateDistributionFile.h"
 
-#include "ProgramEdition.h"
-#include "ProgramPaths.h"
+#include "core/ProgramEdition.h"
+#include "distribution/ProgramPaths.h"
 #include "SchoolDistributionFile.h"
 
 #include "vb/Runtime.h"

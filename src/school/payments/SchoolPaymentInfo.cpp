@@ -1,6 +1,6 @@
 #include "SchoolPaymentInfo.h"
 
-#include "MdlPaymentInfo.h"
+#include "core/MdlPaymentInfo.h"
 
 namespace school {
 

@@ -1,18 +1,17 @@
 #include "school/payments/frmReceivePayment.h"
 
-#include "TypedEntry.h"
-#include "QueryLinks.h"
+#include "core/TypedEntry.h"
 #include "SchoolPaymentInfo.h"
 #include "school/payments/frmRefund.h"
 
-#include "AmountsDue.h"
-#include "PaymentForms.h"
+#include "payments/AmountsDue.h"
+#include "payments/PaymentForms.h"
 #include "ledger/ReceiptNumbers.h"
 #include "ledger/Receipts.h"
 
-#include "Database.h"
-#include "Globals.h"
-#include "MdlPaymentInfo.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/MdlPaymentInfo.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -494,9 +493,5 @@ void frmReceivePayment::cmdPaymentInfo_Click()
 }
 
 void frmReceivePayment::ShowRefundForm() { Instance<frmRefund>().Show(vbModal); }
-
-void frmReceivePayment::ShowTaxpayerQuery() { RunLink(Queries().ShowTaxpayerQuery); }
-
-void frmReceivePayment::RequeryTaxpayers() { RunLink(Queries().RequeryTaxpayers); }
 
 } // namespace school

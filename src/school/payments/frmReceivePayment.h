@@ -9,7 +9,7 @@
 // their form from this one.
 #include "SchoolAmountsDue.h"
 
-#include "ReceivePaymentForm.h"
+#include "payments/ReceivePaymentForm.h"
 
 #include "vb/Currency.h"
 #include "vb/Date.h"
@@ -94,8 +94,6 @@ protected:
     std::optional<vb::Currency> AmountDueNow() override;
     bool Save(vb::Currency overage, vb::Currency refund, std::string &receipt) override;
     void ShowRefundForm() override;
-    void ShowTaxpayerQuery() override;
-    void RequeryTaxpayers() override;
     // The text "Payment &Info" shows for the bill.
     virtual std::string PaymentInfo(db::Recordset &master);
 

@@ -2,7 +2,7 @@
 
 #include "school/payments/frmReceivePayment.h"
 
-#include "Globals.h"
+#include "core/Globals.h"
 
 namespace school {
 

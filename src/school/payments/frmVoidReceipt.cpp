@@ -1,16 +1,16 @@
 #include "school/payments/frmVoidReceipt.h"
 
-#include "QueryLinks.h"
+#include "core/FormHandOffs.h"
 
 #include "ledger/Voids.h"
 
-#include "AmountsDue.h"
-#include "PaymentForms.h"
+#include "payments/AmountsDue.h"
+#include "payments/PaymentForms.h"
 
-#include "AfterSave.h"
-#include "MdlPaymentInfo.h"
-#include "Database.h"
-#include "Globals.h"
+#include "core/AfterSave.h"
+#include "core/MdlPaymentInfo.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -239,7 +239,7 @@ void frmVoidReceipt::cmdAccept_Click()
     }
 
     if (gbQueryReceiptsOpen)
-        RefreshAfterSave([] { RunLink(Queries().RequeryReceipts); });
+        RefreshAfterSave([] { HandOffs().RequeryReceiptQuery(); });
     MsgBox("Receipt Voided", vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;
@@ -248,7 +248,7 @@ void frmVoidReceipt::cmdAccept_Click()
 void frmVoidReceipt::cmdQuery_Click()
 {
     mbBusy = true;
-    RunLink(Queries().ShowReceiptQuery);
+    HandOffs().ShowReceiptQuery();
     mbBusy = false;
 }
 

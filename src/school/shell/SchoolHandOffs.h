@@ -1,67 +1,10 @@
 #pragma once
-// Handing a bill or a receipt from the school queries to the school working
-// forms. The payment, bill and void forms live in libraries of their own; the
-// program fills in these targets when it starts, so the queries need not link
-// them. A target the program left empty is a fault: using it throws.
-#include "queries/QueryHandOffs.h"
-
-#include "db/Recordset.h"
-
-#include <functional>
+// The school tax bill as a query or a bill form asks for it: the coupon bill at
+// the two coupon districts, else the school bill form with the option the
+// button calls for. The program's hand-offs (core/FormHandOffs.h) use it.
 #include <string>
-#include <vector>
 
 namespace school {
-
-struct QueryTargets {
-    std::function<void(const std::string &billNo)> receivePayment;
-    std::function<void(const std::string &billNo)> adjustTaxBill;
-    std::function<void(const std::string &billNo)> addressChange;
-    std::function<void(const std::string &recnum)> voidReceipt;
-    // The payment-information text of the bill the recordset stands on.
-    std::function<std::string(db::Recordset &bill)> paymentInfo;
-};
-
-QueryTargets &Targets();
-// The names of the targets the program has not filled in; empty once it is wired.
-std::vector<std::string> UnconnectedTargets();
-
-using queries::FromQuery;
-
-// The payment form and the change-of-address form: cleared, the bill number
-// written, and looked up. The adjustment form (lookup false) is left for the
-// collector to choose the action, which then looks up the number in the box.
-template <class Target>
-std::function<void(const std::string &)> BillHandOff(bool lookup)
-{
-    return [lookup](const std::string &billNo) { queries::BillHandOff<Target>(billNo, lookup); };
-}
-
-// The void form: shown modeless, cleared, the receipt number written (twelve
-// characters look the receipt up at once), the focus on the reason.
-template <class Target>
-std::function<void(const std::string &)> VoidHandOff()
-{
-    return [](const std::string &recnum) {
-        FromQuery fromQuery;
-        Target &target = forms::Instance<Target>();
-        target.Show();
-        target.Refresh();
-        target.cmdClearScreen_Click();
-        target.txtRecnum.SetText(recnum);
-        target.txtReason.SetFocus();
-    };
-}
-
-// The query forms' calls, through the targets.
-void HandOffReceivePayment(const std::string &billNo);
-void HandOffAdjustTaxBill(const std::string &billNo);
-void HandOffAddressChange(const std::string &billNo);
-void HandOffVoidReceipt(const std::string &recnum);
-std::string QueryPaymentInfo(db::Recordset &bill);
-// The four bill hand-offs above as the query forms take them; the tax bill
-// hand-off is each form's own.
-queries::BillHandOffs BillFormHandOffs();
 
 // What a tax bill button asks of the school bill form's options before it prints.
 enum class BillOption {

@@ -1,7 +1,8 @@
 #include "school/shell/frmQueryIndividual.h"
 #include "ledger/Installation.h"
 
-#include "SchoolHandOffs.h"
+#include "core/FormHandOffs.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 
@@ -39,19 +40,19 @@ vb::Currency AsShown(const vb::Currency &amount) { return vb::CCur(vb::Format(am
 frmQueryIndividual::frmQueryIndividual()
     : frmQueryIndividual({queries::kNameAsStored, queries::kControlKey, queries::kMapKey, queries::kBillKey, 10600,
                           8025, false, true, true, false, true},
-                         {}, true)
+                         true)
 {
-    // The form's own installation row decides between the two bill forms.
-    mHandOffs = BillFormHandOffs();
-    mHandOffs.printTaxBill = [this](const std::string &billNo) {
-        const std::string district = ledger::InstallationOf(rsDistrict).District;
-        HandOffPrintTaxBill(billNo, district, BillOption::AsTheFormHasIt);
-    };
 }
 
-frmQueryIndividual::frmQueryIndividual(const queries::IndividualQueryEdition &edition,
-                                       queries::BillHandOffs handOffs, bool installments)
-    : IndividualQuery(edition, std::move(handOffs)), mInstallments(installments)
+TaxBillRequest frmQueryIndividual::TaxBillHandedOn() const
+{
+    TaxBillRequest request = IndividualQuery::TaxBillHandedOn();
+    request.district = ledger::InstallationOf(rsDistrict).District;
+    return request;
+}
+
+frmQueryIndividual::frmQueryIndividual(const queries::IndividualQueryEdition &edition, bool installments)
+    : IndividualQuery(edition), mInstallments(installments)
 {
     chkHFFlag.SetCaption("Homestead/Farmstead");
     chkHFFlag.Move(2040, 690, 2415, 255);
@@ -116,7 +117,7 @@ void frmQueryIndividual::ShowAmounts()
 void frmQueryIndividual::ShowPaymentText()
 {
     txtMessage.SetText("");
-    gvPaymentInfo = queries::PaymentInfo(mHandOffs, rsMaster);
+    gvPaymentInfo = HandOffs().PaymentInfo(rsMaster);
     txtMessage.SetText(gvPaymentInfo.text());
 }
 

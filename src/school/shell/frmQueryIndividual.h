@@ -34,9 +34,10 @@ public:
 protected:
     // `installments`: the bills carry installments and the homestead/farmstead
     // exclusion, and the form shows them.
-    frmQueryIndividual(const queries::IndividualQueryEdition &edition, queries::BillHandOffs handOffs,
-                       bool installments);
+    frmQueryIndividual(const queries::IndividualQueryEdition &edition, bool installments);
 
+    // The form's own installation row decides between the two bill forms.
+    TaxBillRequest TaxBillHandedOn() const override;
     void ShowAmounts() override;
     void ShowPaymentText() override;
     void ShowMore() override;

@@ -1,7 +1,5 @@
 #include "school/shell/frmQueryReceipts.h"
 
-#include "SchoolHandOffs.h"
-
 using namespace forms;
 
 namespace school {
@@ -20,8 +18,5 @@ frmQueryReceipts::frmQueryReceipts()
 }
 
 frmQueryReceipts::frmQueryReceipts(ReceiptQueryEdition edition) : ::frmQueryReceipts(std::move(edition)) {}
-
-// Twelve characters in the void form's box look the receipt up at once.
-void frmQueryReceipts::HandOffVoidReceipt(const std::string &recnum) { school::HandOffVoidReceipt(recnum); }
 
 } // namespace school

@@ -1,7 +1,6 @@
 #pragma once
 // "Query Real Estate Tax Receipts" of the school edition: every receipt with the
-// money it applied to the two school levies and its installment flags, handed to
-// the school void form. The school interim editions carry it without the
+// money it applied to the two school levies and its installment flags. The school interim editions carry it without the
 // installment flags, which their receipts do not have.
 #include "queries/frmQueryReceipts.h"
 
@@ -15,7 +14,6 @@ public:
 
 protected:
     explicit frmQueryReceipts(ReceiptQueryEdition edition);
-    void HandOffVoidReceipt(const std::string &recnum) override;
 };
 
 } // namespace school

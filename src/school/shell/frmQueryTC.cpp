@@ -1,25 +1,10 @@
 #include "school/shell/frmQueryTC.h"
 
-#include "SchoolHandOffs.h"
-#include "SchoolShell.h"
+#include "core/FormHandOffs.h"
 
 using namespace forms;
 
 namespace school {
-
-namespace {
-
-queries::BillHandOffs SchoolTaxpayerHandOffs()
-{
-    queries::BillHandOffs handOffs = BillFormHandOffs();
-    // "Print &Tax Bill" turns "Print Address Only" off before it prints.
-    handOffs.printTaxBill = [](const std::string &billNo) {
-        HandOffPrintTaxBill(billNo, InstallationDistrict(), BillOption::NotAddressOnly);
-    };
-    return handOffs;
-}
-
-} // namespace
 
 // Each bill once: as billed when it has no adjustment, else with the amounts and
 // exclusion flags of its latest adjustment. Name, map and the payment,
@@ -51,8 +36,7 @@ frmQueryTC::frmQueryTC()
                             {"F", "FarmsteadFlag", Alignment::LeftJustify, "", 303}}),
            12990,
            8600,
-           false},
-          SchoolTaxpayerHandOffs())
+           false})
 {
     AddHandOff(cmdPrintTaxBillAddr, "Print Tax Bill with Add&ress Page");
     PlaceHandOffs();
@@ -65,7 +49,7 @@ frmQueryTC::frmQueryTC()
 void frmQueryTC::cmdPrintTaxBillAddr_Click()
 {
     mbBusy = true;
-    HandOffPrintTaxBill(BillNoHandedOn(), InstallationDistrict(), BillOption::BillAndAddress);
+    HandOffs().PrintTaxBill({BillNoHandedOn(), TaxBillButton::TaxpayerQueryAddressPage});
     mbBusy = false;
 }
 

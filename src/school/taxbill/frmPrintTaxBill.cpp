@@ -1,4 +1,4 @@
-#include "TypedEntry.h"
+#include "core/TypedEntry.h"
 #include "ledger/Installation.h"
 #include "ledger/BillNumbers.h"
 #include "school/taxbill/frmPrintTaxBill.h"

@@ -1,6 +1,6 @@
 #include "InterimAmounts.h"
 
-#include "SchoolAmounts.h"
+#include "school/bills/SchoolAmounts.h"
 
 namespace school_interim {
 

@@ -1,19 +1,19 @@
-#include "TypedEntry.h"
+#include "core/TypedEntry.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 
 #include "school/bills/frmAdjustTaxBill.h"
 
 #include "school_interim/InterimPaymentInfo.h"
 
-#include "MdlPaymentInfo.h"
-#include "SchoolLinks.h"
+#include "core/MdlPaymentInfo.h"
+#include "core/FormHandOffs.h"
 
 #include "ledger/BillNumbers.h"
-#include "AfterSave.h"
-#include "Database.h"
-#include "FormLayout.h"
-#include "FormSupport.h"
-#include "Globals.h"
+#include "core/AfterSave.h"
+#include "core/Database.h"
+#include "bills/FormLayout.h"
+#include "bills/FormSupport.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 
@@ -476,7 +476,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
         return;
 
     if (gbQueryTCOpen)
-        RefreshAfterSave(school::RequeryTaxpayerQuery);
+        RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
     MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
     mbAccepting = true;
     cmdClearScreen_Click();

@@ -1,6 +1,6 @@
 #include "school_interim/bills/frmAddressChange.h"
 
-#include "MdlPaymentInfo.h"
+#include "core/MdlPaymentInfo.h"
 
 namespace school_interim {
 

@@ -1,11 +1,11 @@
 #include "InterimDistribution.h"
 
 #include "ledger/Installation.h"
-#include "ProgramPaths.h"
-#include "MdlODBC.h"
+#include "distribution/ProgramPaths.h"
+#include "distribution/MdlODBC.h"
 #include "core/MdlPublicFunctions.h"
-#include "ProgramEdition.h"
-#include "SchoolDistributionFile.h"
+#include "core/ProgramEdition.h"
+#include "school/distribution/SchoolDistributionFile.h"
 
 #include "shell/Shell.h"
 #include "vb/Runtime.h"

@@ -1,6 +1,6 @@
 #include "school_interim/printing/frmPrintReturnsProof.h"
 
-#include "FlagConditions.h"
+#include "core/FlagConditions.h"
 #include "reports/returns/ReturnBills.h"
 
 namespace school_interim {

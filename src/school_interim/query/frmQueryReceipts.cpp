@@ -1,8 +1,5 @@
 #include "school_interim/query/frmQueryReceipts.h"
 
-#include "school/shell/SchoolHandOffs.h"
-#include "school_interim/frmVoidReceipt.h"
-
 namespace school_interim {
 
 frmQueryReceipts::frmQueryReceipts()
@@ -11,11 +8,6 @@ frmQueryReceipts::frmQueryReceipts()
                                 {},
                                 14670})
 {
-}
-
-void frmQueryReceipts::HandOffVoidReceipt(const std::string &recnum)
-{
-    school::VoidHandOff<frmVoidReceipt>()(recnum);
 }
 
 } // namespace school_interim

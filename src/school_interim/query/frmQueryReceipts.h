@@ -8,9 +8,6 @@ namespace school_interim {
 class frmQueryReceipts : public school::frmQueryReceipts {
 public:
     frmQueryReceipts();
-
-protected:
-    void HandOffVoidReceipt(const std::string &recnum) override;
 };
 
 } // namespace school_interim

@@ -1,7 +1,5 @@
 #include "school_interim/query/frmQueryTC.h"
 
-#include "InterimHandOffs.h"
-
 namespace school_interim {
 
 frmQueryTC::frmQueryTC()
@@ -14,8 +12,7 @@ frmQueryTC::frmQueryTC()
                     TaxpayerColumns("Control #"),
                     11445,
                     8600,
-                    true},
-                   QueryHandOffs(true))
+                    true})
 {
 }
 

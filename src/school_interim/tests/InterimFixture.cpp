@@ -1,7 +1,7 @@
 #include "InterimFixture.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 #include "Retype.h"
 
 #include "vb/Runtime.h"

@@ -3,8 +3,8 @@
 #include "school_interim/frmReceivePayment.h"
 #include "school_interim/frmVoidReceipt.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 

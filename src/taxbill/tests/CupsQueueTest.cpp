@@ -4,7 +4,7 @@
 // service that cannot be started fails the test.
 #include "TaxBillFixture.h"
 
-#include "frmPrintAddressReport.h"
+#include "reports/collection/frmPrintAddressReport.h"
 #include "taxbill/frmPrintTaxBill.h"
 
 #include "printing/Printer.h"

@@ -9,6 +9,8 @@
 #include "queries/frmQueryIndividual.h"
 #include "queries/frmQueryTC.h"
 
+#include "TestHandOffs.h"
+#include "apps/EditionHandOffs.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,9 @@ using printing::RecordedJobs;
 
 class TaxBillHandOffTest : public TaxBillTest {
 protected:
+    // The county program's hand-offs between its forms.
+    testsupport::TestHandOffs handOffs{EditionHandOffs(Edition::County)};
+
     frmQueryTC &SearchTC(const std::string &billNo)
     {
         frmQueryTC &form = Instance<frmQueryTC>();

@@ -1,8 +1,8 @@
 // The indexes of the set-up answer the statements the queries run: each plan
 // reads its rows through an index in the statement's own order, with no sort.
 // An older database gets the missing ones added, and reads the same without them.
-#include "Schema.h"
-#include "Setup.h"
+#include "tools/Schema.h"
+#include "tools/Setup.h"
 #include "TempDatabase.h"
 
 #include "db/Catalog.h"

@@ -1,6 +1,6 @@
-#include "SampleData.h"
-#include "Schema.h"
-#include "Setup.h"
+#include "tools/SampleData.h"
+#include "tools/Schema.h"
+#include "tools/Setup.h"
 #include "TempDatabase.h"
 
 #include "db/Connection.h"

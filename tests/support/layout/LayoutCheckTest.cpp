@@ -3,7 +3,7 @@
 #include "layout/LayoutCheck.h"
 #include "layout/WidestData.h"
 
-#include "Schema.h"
+#include "tools/Schema.h"
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"

@@ -1,6 +1,6 @@
 #include "WidestData.h"
 
-#include "Schema.h"
+#include "tools/Schema.h"
 
 #include "db/Recordset.h"
 #include "vb/Runtime.h"

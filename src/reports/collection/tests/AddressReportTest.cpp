@@ -1,9 +1,9 @@
 // The change of address report on the recording printer.
 #include "ReportsFixture.h"
 
-#include "frmPrintAddressReport.h"
+#include "reports/collection/frmPrintAddressReport.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "printing/Recording.h"
 

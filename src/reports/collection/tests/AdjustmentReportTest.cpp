@@ -2,9 +2,9 @@
 // previous version of each change, the entry and the section totals.
 #include "ReportsFixture.h"
 
-#include "frmPrintAdjustmentReport.h"
+#include "reports/collection/frmPrintAdjustmentReport.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "printing/Recording.h"
 

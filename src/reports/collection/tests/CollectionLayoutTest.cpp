@@ -7,12 +7,12 @@
 
 #include "PrintedPages.h"
 
-#include "frmPrintAddressReport.h"
-#include "frmPrintAdjustmentReport.h"
-#include "frmPrintReceiptReport.h"
+#include "reports/collection/frmPrintAddressReport.h"
+#include "reports/collection/frmPrintAdjustmentReport.h"
+#include "reports/collection/frmPrintReceiptReport.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "layout/LayoutCheck.h"
 #include "layout/WidestTexts.h"

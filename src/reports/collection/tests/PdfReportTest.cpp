@@ -2,9 +2,9 @@
 #include "ReportsFixture.h"
 #include "PdfPrintouts.h"
 
-#include "frmPrintReceiptReport.h"
+#include "reports/collection/frmPrintReceiptReport.h"
 
-#include "Globals.h"
+#include "core/Globals.h"
 #include "TestEnvironment.h"
 
 #include "db/FaultHook.h"

@@ -4,10 +4,10 @@
 
 #include "PrintedPages.h"
 
-#include "frmPrintReceiptReport.h"
+#include "reports/collection/frmPrintReceiptReport.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"

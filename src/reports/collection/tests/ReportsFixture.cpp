@@ -4,8 +4,8 @@
 #include "OpenDatabase.h"
 #include "PrintedPages.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "printing/Recording.h"
 

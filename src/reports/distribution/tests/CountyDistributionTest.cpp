@@ -3,9 +3,9 @@
 // rule, the totals, the page breaks and the headings.
 #include "ReportTestDatabase.h"
 
-#include "frmPrintDistributionCounty.h"
+#include "reports/distribution/frmPrintDistributionCounty.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "printing/Recording.h"
 #include "vb/Runtime.h"

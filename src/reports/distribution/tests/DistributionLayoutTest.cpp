@@ -6,9 +6,9 @@
 #include "ReportTestDatabase.h"
 #include "DistributionLayoutSupport.h"
 
-#include "frmPrintDistributionCounty.h"
+#include "reports/distribution/frmPrintDistributionCounty.h"
 #include "reports/distribution/frmPrintDistributionRefunds.h"
-#include "frmPrintDistributionTwp.h"
+#include "reports/distribution/frmPrintDistributionTwp.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // reader opens, with the pages the job printed.
 #include "ReportTestDatabase.h"
 
-#include "frmPrintDistributionCounty.h"
+#include "reports/distribution/frmPrintDistributionCounty.h"
 #include "reports/distribution/frmPrintDistributionRefunds.h"
-#include "frmPrintDistributionTwp.h"
+#include "reports/distribution/frmPrintDistributionTwp.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ReportTestDatabase.h"
 
 #include "reports/distribution/frmPrintDistributionRefunds.h"
-#include "frmZendral.h"
+#include "core/frmZendral.h"
 
 #include "printing/Recording.h"
 #include "vb/Runtime.h"

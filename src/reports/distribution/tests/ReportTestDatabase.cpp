@@ -5,8 +5,8 @@
 #include "PdfPrintouts.h"
 #include "PrintedPages.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "db/Recordset.h"
 #include "printing/Printer.h"

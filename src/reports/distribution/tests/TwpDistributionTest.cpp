@@ -2,7 +2,7 @@
 // municipality's and the local special taxes' twelve columns.
 #include "ReportTestDatabase.h"
 
-#include "frmPrintDistributionTwp.h"
+#include "reports/distribution/frmPrintDistributionTwp.h"
 
 #include "printing/Recording.h"
 

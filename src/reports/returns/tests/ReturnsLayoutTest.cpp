@@ -5,10 +5,10 @@
 #include "ReturnsFixture.h"
 #include "WideReturns.h"
 
-#include "frmPrintLeftForCollectionReport.h"
+#include "reports/returns/frmPrintLeftForCollectionReport.h"
 #include "reports/returns/frmPrintReturnsProof.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"

@@ -2,10 +2,10 @@
 #include "ReturnsFixture.h"
 #include "PdfPrintouts.h"
 
-#include "frmPrintLeftForCollectionReport.h"
+#include "reports/returns/frmPrintLeftForCollectionReport.h"
 #include "reports/returns/frmPrintReturnsProof.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "reports/returns/frmPrintReturnsProof.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "printing/Recording.h"
 

@@ -3,9 +3,9 @@
 // breaks, the closing totals and the certification, and the runs that stop.
 #include "ReturnsFixture.h"
 
-#include "frmPrintLeftForCollectionReport.h"
+#include "reports/returns/frmPrintLeftForCollectionReport.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "printing/Recording.h"
 

@@ -5,10 +5,9 @@
 // an added bill's number and a 20-character map number).
 #include "SchoolBillsFixture.h"
 
-#include "SchoolLinks.h"
 #include "school/bills/frmAddressChange.h"
 
-#include "SchoolWiring.h"
+#include "apps/EditionHandOffs.h"
 
 #include "PrintedPages.h"
 
@@ -28,8 +27,8 @@ using school::testing::SchoolBillsTest;
 
 class SchoolAddressChangeLayoutTest : public SchoolBillsTest, public ::testing::WithParamInterface<NewAddress> {
 protected:
-    SchoolAddressChangeLayoutTest() { school::WireSchoolForms(); }
-    ~SchoolAddressChangeLayoutTest() override { school::Links() = {}; }
+    // The school program's own bill forms print the new bill.
+    testsupport::TestHandOffs program{EditionHandOffs(Edition::School)};
 };
 
 TEST_P(SchoolAddressChangeLayoutTest, TheLabelTheNewBillAndItsAddressPageAreClean)

@@ -3,7 +3,7 @@
 #include "SchoolBillsFixture.h"
 
 #include "school/bills/frmMaintainMillages.h"
-#include "frmMessage.h"
+#include "core/frmMessage.h"
 
 #include "vb/Runtime.h"
 

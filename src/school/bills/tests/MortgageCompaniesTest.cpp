@@ -3,7 +3,7 @@
 // error report prints.
 #include "SchoolBillsFixture.h"
 
-#include "SchoolMortgageFile.h"
+#include "school/bills/SchoolMortgageFile.h"
 #include "school/bills/frmMortgageCompanies.h"
 
 #include "printing/Recording.h"

@@ -1,8 +1,8 @@
 // The school bill amounts without a form: levies, the exclusion and its caps,
 // the installment split, and agreement with the sample generator.
-#include "SchoolAmounts.h"
+#include "school/bills/SchoolAmounts.h"
 
-#include "SampleData.h"
+#include "tools/SampleData.h"
 
 #include <gtest/gtest.h>
 

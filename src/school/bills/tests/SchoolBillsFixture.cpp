@@ -1,9 +1,7 @@
 #include "SchoolBillsFixture.h"
 
-#include "SchoolLinks.h"
-
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "printing/Recording.h"
 
@@ -31,19 +29,18 @@ SchoolBillsTest::SchoolBillsTest()
     printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
     Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
 
-    BillFormLinks &links = Links();
-    links = {};
-    links.printTaxBill = [this](const std::string &billNo, bool addressPage) {
+    handOffs.printNewBill = [this](const std::string &billNo, bool addressPage) {
         printed.push_back({billNo, addressPage});
     };
-    links.showCouponBill = [this](const std::string &billNo) { couponBills.push_back(billNo); };
-    links.requeryTaxpayerQuery = [this] { ++requeries; };
+    handOffs.showCouponBill = [this](const std::string &billNo) { couponBills.push_back(billNo); };
+    handOffs.requeryTaxpayerQuery = [this] { ++requeries; };
+    // The school payments' text is not linked here: a bill shown tells nothing.
+    handOffs.paymentInfo = [](db::Recordset &) { return std::string(); };
 }
 
 SchoolBillsTest::~SchoolBillsTest()
 {
     forms::App().Reset();
-    Links() = {};
     grsDistrict.Close();
     gcnDatabase.Close();
 }

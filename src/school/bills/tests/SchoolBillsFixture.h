@@ -4,6 +4,7 @@
 // the other school forms recorded, and helpers to read rows back.
 #include "forms/FormDriver.h"
 #include "TempDatabase.h"
+#include "TestHandOffs.h"
 
 #include "db/Recordset.h"
 #include "printing/Page.h"
@@ -26,7 +27,7 @@ protected:
     fixtures::TempDatabase database{Edition::School, 5};
     std::string district, ward;
 
-    // What the links to the other forms were asked to do.
+    // What the hand-offs to the other forms were asked to do.
     struct Printed {
         std::string billNo;
         bool addressPage;
@@ -34,6 +35,7 @@ protected:
     std::vector<Printed> printed;
     std::vector<std::string> couponBills;
     int requeries = 0;
+    testsupport::TestHandOffs handOffs;
 
     // Moves the installation to another District and Ward (its Millfile row too).
     void SetInstallation(const std::string &newDistrict, const std::string &newWard);

@@ -3,9 +3,9 @@
 // 2019, municipality NORTH HAVEN), no receipts, voids, refunds or distributions,
 // recording printers with "Office Laser" assigned to reports, and helpers that
 // insert rows directly, every value bound.
-#include "Database.h"
-#include "Globals.h"
-#include "ProgramEdition.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
 #include "TempDatabase.h"
 #include "TestEnvironment.h"
 

@@ -4,7 +4,7 @@
 // 30-letter municipality, an interim title, and pages that break.
 #include "SchoolDistributionFixture.h"
 #include "DistributionLayoutSupport.h"
-#include "frmPrintDistributionSchool.h"
+#include "school/distribution/frmPrintDistributionSchool.h"
 
 #include <gtest/gtest.h>
 

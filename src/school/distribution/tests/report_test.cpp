@@ -3,7 +3,7 @@
 // page breaks, read from the recorded print job.
 #include "SchoolDistributionFixture.h"
 #include "school/distribution/frmPrintDistributionRefunds.h"
-#include "frmPrintDistributionSchool.h"
+#include "school/distribution/frmPrintDistributionSchool.h"
 
 #include "printing/Recording.h"
 

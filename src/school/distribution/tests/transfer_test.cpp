@@ -2,8 +2,8 @@
 // beside it, the mail to the county office, the desktop copy, and the failures.
 #include "SchoolDistributionFixture.h"
 #include "SmtpSink.h"
-#include "SchoolTransfer.h"
-#include "frmMessage.h"
+#include "school/distribution/SchoolTransfer.h"
+#include "core/frmMessage.h"
 
 #include "zip/Zip.h"
 

@@ -2,7 +2,7 @@
 
 #include "school/payments/SchoolPaymentInfo.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 using school::testing::kInstallmentBill;
 

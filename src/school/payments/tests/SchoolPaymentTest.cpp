@@ -2,12 +2,12 @@
 
 #include "payments/tests/AmountCases.h"
 
-#include "school/payments/QueryLinks.h"
+#include "TestHandOffs.h"
 #include "school/payments/frmReceivePayment.h"
 #include "school/payments/frmRefund.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 
@@ -609,7 +609,8 @@ TEST_F(SchoolReceivePaymentTest, RefusedBillsClearTheForm)
 TEST_F(SchoolReceivePaymentTest, AQueryHandOffFillsTheFormAndTheQueryIsRequeried)
 {
     int requeries = 0;
-    school::Queries().RequeryTaxpayers = [&] { ++requeries; };
+    testsupport::TestHandOffs handOffs;
+    handOffs.requeryTaxpayerQuery = [&] { ++requeries; };
     frmReceivePayment &form = OpenPayment();
     LookUp(form, "2"); // dropped without a message by the hand-off's clear
     gbFromQuery = true;
@@ -626,7 +627,6 @@ TEST_F(SchoolReceivePaymentTest, AQueryHandOffFillsTheFormAndTheQueryIsRequeried
     dialogs.ExpectMessage("Payment Received");
     Pay(form, "1100");
     EXPECT_EQ(requeries, 1);
-    school::Queries() = {};
 }
 
 TEST_F(SchoolReceivePaymentTest, PaymentInfoShowsTheInstallmentsPaid)

@@ -1,10 +1,10 @@
 #include "SchoolFixture.h"
 
-#include "school/payments/QueryLinks.h"
+#include "TestHandOffs.h"
 #include "school/payments/frmVoidReceipt.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 
@@ -233,7 +233,8 @@ TEST_F(SchoolVoidReceiptTest, AcceptNeedsAReasonAndAValidVoidDate)
 TEST_F(SchoolVoidReceiptTest, AVoidRequeriesAnOpenReceiptQuery)
 {
     int requeries = 0;
-    school::Queries().RequeryReceipts = [&] { ++requeries; };
+    testsupport::TestHandOffs handOffs;
+    handOffs.requeryReceiptQuery = [&] { ++requeries; };
     Execute("Update TCMaster set PayFlag = 'F' where BillNo = ?", {kInstallmentBill});
     Receipt("201905150001", "F", "   ", {1000, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     Receipt("201905150002", "F", "   ", {1000, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -243,7 +244,6 @@ TEST_F(SchoolVoidReceiptTest, AVoidRequeriesAnOpenReceiptQuery)
     gbQueryReceiptsOpen = true;
     Void(form, "201905150002");
     EXPECT_EQ(requeries, 1);
-    school::Queries() = {};
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "SchoolAddressReport.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "vb/Runtime.h"
 

@@ -2,7 +2,7 @@
 
 #include "SchoolReturnTexts.h"
 
-#include "FlagConditions.h"
+#include "core/FlagConditions.h"
 
 #include "vb/Runtime.h"
 

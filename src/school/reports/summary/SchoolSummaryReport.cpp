@@ -1,7 +1,7 @@
 #include "SchoolSummaryReport.h"
 
-#include "Database.h"
-#include "FlagConditions.h"
+#include "core/Database.h"
+#include "core/FlagConditions.h"
 #include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"

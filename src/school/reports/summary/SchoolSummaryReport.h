@@ -4,7 +4,7 @@
 // and one for the second levy when it has a millage and a name. The duplicate
 // section is the school's own: the zero bills are counted out and the
 // exonerations are worked out bill by bill.
-#include "SummaryReportForm.h"
+#include "reports/summary/SummaryReportForm.h"
 
 namespace school {
 

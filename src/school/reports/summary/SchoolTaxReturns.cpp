@@ -3,9 +3,9 @@
 
 #include "SchoolReturnTexts.h"
 
-#include "Database.h"
-#include "FlagConditions.h"
-#include "EditionSettings.h"
+#include "core/Database.h"
+#include "core/FlagConditions.h"
+#include "core/EditionSettings.h"
 #include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"

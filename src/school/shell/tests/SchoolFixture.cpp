@@ -1,7 +1,5 @@
 #include "SchoolFixture.h"
 
-#include "school/shell/SchoolHandOffs.h"
-
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
@@ -25,15 +23,12 @@ SchoolTest::SchoolTest() : home("HOME", db.folder() + "/home")
     for (const char *table : {"TCMaster", "TCAdjust", "TCReceipt", "TCVoidReceipt"})
         Exec(std::string("Delete from ") + table);
     school::OpenInstallation();
-    // The school payments' text is not linked here: a bill shown tells nothing
-    // unless a test gives it a text of its own.
-    school::Targets() = {};
-    school::Targets().paymentInfo = [](db::Recordset &) { return std::string(); };
+    // A bill shown tells nothing unless a test gives it a payment text of its own.
+    handOffs.paymentInfo = [](db::Recordset &) { return std::string(); };
 }
 
 SchoolTest::~SchoolTest()
 {
-    school::Targets() = {};
     forms::App().Reset();
     grsDistrict.Close();
     gcnDatabase.Close();

@@ -5,6 +5,9 @@
 #include "forms/FormDriver.h"
 #include "TempDatabase.h"
 #include "TestEnvironment.h"
+#include "TestHandOffs.h"
+
+#include "apps/EditionHandOffs.h"
 
 #include "printing/Page.h"
 #include "vb/Currency.h"
@@ -71,6 +74,8 @@ protected:
 
     fixtures::TempDatabase db{Edition::School, 0};
     EnvScope home;
+    // The school program's hand-offs; a test puts its own targets in place of some.
+    testsupport::TestHandOffs handOffs{EditionHandOffs(Edition::School)};
 };
 
 } // namespace stest

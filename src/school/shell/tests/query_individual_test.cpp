@@ -4,7 +4,6 @@
 #include "SchoolFixture.h"
 
 #include "core/Globals.h"
-#include "school/shell/SchoolHandOffs.h"
 #include "school/shell/SchoolTaxBillForms.h"
 #include "school/shell/frmQueryIndividual.h"
 
@@ -181,7 +180,7 @@ TEST_F(QueryIndividualTest, PrintTaxBillFollowsTheFormsOwnInstallationRow)
 
 TEST_F(QueryIndividualTest, ThePaymentInformationOfTheMasterRowFillsTheMessageBox)
 {
-    school::Targets().paymentInfo = [](db::Recordset &bill) {
+    handOffs.paymentInfo = [](db::Recordset &bill) {
         return bill["PayFlag"].text() == "I" ? "PAID IN INSTALLMENTS " + bill["BillNo"].text() : std::string();
     };
     auto &form = SearchName("O'NEIL");
@@ -189,7 +188,6 @@ TEST_F(QueryIndividualTest, ThePaymentInformationOfTheMasterRowFillsTheMessageBo
     driver.Click(form.cmdForward);
     EXPECT_EQ(form.txtMessage.Text(), "PAID IN INSTALLMENTS   100");
     EXPECT_EQ(gvPaymentInfo.text(), "PAID IN INSTALLMENTS   100");
-    school::Targets() = {};
 }
 
 } // namespace

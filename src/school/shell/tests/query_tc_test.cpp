@@ -4,7 +4,7 @@
 #include "SchoolFixture.h"
 
 #include "core/Globals.h"
-#include "school/shell/SchoolHandOffs.h"
+#include "queries/QueryHandOffs.h"
 #include "school/shell/SchoolTaxBillForms.h"
 #include "school/shell/frmQueryTC.h"
 
@@ -137,7 +137,7 @@ TEST_F(QueryTCTest, AnEmptyBillTableLeavesTheFormReadyToSearchAgain)
 
 TEST_F(QueryTCTest, PaymentHandOffClearsWritesAndLooksUpWhileFromQueryIsSet)
 {
-    school::Targets().receivePayment = school::BillHandOff<FakePaymentForm>(true);
+    handOffs.receivePayment = [](const std::string &billNo) { queries::BillHandOff<FakePaymentForm>(billNo, true); };
     auto &form = Search(&school::frmQueryTC::optBill, &school::frmQueryTC::txtBillNo, "100");
     driver.Click(form.cmdPayment);
     auto &payment = Instance<FakePaymentForm>();
@@ -145,17 +145,31 @@ TEST_F(QueryTCTest, PaymentHandOffClearsWritesAndLooksUpWhileFromQueryIsSet)
     EXPECT_FALSE(gbFromQuery);
     EXPECT_FALSE(form.mbBusy);
     EXPECT_TRUE(payment.IsLoaded());
-    school::Targets() = {};
 }
 
 TEST_F(QueryTCTest, AHandOffTheProgramDidNotConnectIsAFaultNotASilentClick)
 {
     auto &form = Search(&school::frmQueryTC::optName, &school::frmQueryTC::txtName, "ADAMS");
-    school::Targets() = {};
-    EXPECT_THROW(form.cmdPayment_Click(), std::logic_error);
-    EXPECT_FALSE(gbFromQuery);
-    EXPECT_EQ(school::UnconnectedTargets(),
-              (std::vector<std::string>{"receivePayment", "adjustTaxBill", "addressChange", "voidReceipt", "paymentInfo"}));
+    FormHandOffs unconnected;
+    testsupport::TestHandOffs none{unconnected};
+    using Handler = void (school::frmQueryTC::*)();
+    const std::pair<Handler, const char *> buttons[] = {
+        {&school::frmQueryTC::cmdPayment_Click, "&Receive Payment"},
+        {&school::frmQueryTC::cmdAdjust_Click, "&Adjust Amount"},
+        {&school::frmQueryTC::cmdAddress_Click, "A&ddress Change"},
+        {&school::frmQueryTC::cmdPrintTaxBill_Click, "Print &Tax Bill"},
+        {&school::frmQueryTC::cmdPrintTaxBillAddr_Click, "Print &Tax Bill"},
+        {&school::frmQueryTC::cmdPaymentInfo_Click, "Payment &Info"}};
+    for (auto [handler, caption] : buttons) {
+        SCOPED_TRACE(caption);
+        try {
+            (form.*handler)();
+            ADD_FAILURE() << "no fault";
+        } catch (const std::logic_error &e) {
+            EXPECT_NE(std::string(e.what()).find(caption), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(gbFromQuery);
+    }
 }
 
 TEST_F(QueryTCTest, TaxBillButtonsPrintByTheBillFormsOptions)
@@ -227,7 +241,7 @@ TEST_F(QueryTCTest, AtDistrictsSixAndElevenBothButtonsOnlyShowTheCouponBill)
 
 TEST_F(QueryTCTest, PaymentInfoShowsTheTextOrSaysNothingWasPaid)
 {
-    school::Targets().paymentInfo = [](db::Recordset &bill) {
+    handOffs.paymentInfo = [](db::Recordset &bill) {
         return bill["PayFlag"].text() == "X" ? std::string("This bill has been exonerated.") : std::string();
     };
     auto &form = Search(&school::frmQueryTC::optName, &school::frmQueryTC::txtName, "SMITH");
@@ -236,7 +250,6 @@ TEST_F(QueryTCTest, PaymentInfoShowsTheTextOrSaysNothingWasPaid)
     form.dtgMasterList.SetCurrentRow(0);
     dialogs.ExpectMessage({"There have been no payments made on this account", "Payment Information", vbInformation});
     driver.DblClick(form.dtgMasterList);
-    school::Targets() = {};
 }
 
 } // namespace

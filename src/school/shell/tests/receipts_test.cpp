@@ -3,7 +3,7 @@
 #include "SchoolFixture.h"
 
 #include "core/Globals.h"
-#include "school/shell/SchoolHandOffs.h"
+#include "queries/QueryHandOffs.h"
 #include "school/shell/frmDisplayReceiptTotals.h"
 #include "school/shell/frmQueryReceipts.h"
 
@@ -102,7 +102,7 @@ TEST_F(ReceiptQueryTest, AnEmptyReceiptTableSaysSoAndLeavesSearchEnabled)
 
 TEST_F(ReceiptQueryTest, VoidHandOffLooksTheReceiptUpAndTheRequeryShowsTheVoidDate)
 {
-    school::Targets().voidReceipt = school::VoidHandOff<FakeVoidForm>();
+    handOffs.voidReceipt = queries::VoidHandOff<FakeVoidForm>;
     auto &form = Search(&school::frmQueryReceipts::optRecNum, &school::frmQueryReceipts::txtRecNum, "201908010001");
     driver.Click(form.cmdVoidReceipt);
     auto &target = Instance<FakeVoidForm>();
@@ -116,7 +116,6 @@ TEST_F(ReceiptQueryTest, VoidHandOffLooksTheReceiptUpAndTheRequeryShowsTheVoidDa
     form.Query_ReQuery();
     EXPECT_EQ(Cell(form, "Receipt Number"), "201908010001");
     EXPECT_FALSE(Cell(form, "Voided").empty());
-    school::Targets() = {};
 }
 
 class ReceiptTotalsTest : public SchoolTest {

@@ -4,8 +4,8 @@
 
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "vb/Runtime.h"
 

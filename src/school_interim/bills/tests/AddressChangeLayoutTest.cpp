@@ -5,8 +5,8 @@
 // bill's number and a 20-character map number).
 #include "InterimPrintFixture.h"
 
-#include "SchoolLinks.h"
-#include "SchoolWiring.h"
+#include "TestHandOffs.h"
+#include "apps/EditionHandOffs.h"
 #include "school_interim/bills/frmAddressChange.h"
 
 #include "PrintedPages.h"
@@ -27,8 +27,8 @@ using school_interim::testing::kBill;
 
 class InterimAddressChangeLayoutTest : public InterimPrintTest, public ::testing::WithParamInterface<NewAddress> {
 protected:
-    InterimAddressChangeLayoutTest() { school::WireSchoolInterimForms(); }
-    ~InterimAddressChangeLayoutTest() override { school::Links() = {}; }
+    // The interim program's own bill form prints the new bill.
+    testsupport::TestHandOffs program{EditionHandOffs(Edition::SchoolInterim1)};
 };
 
 TEST_P(InterimAddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)

@@ -4,7 +4,7 @@
 
 #include "school_interim/bills/frmAddressChange.h"
 
-#include "SchoolLinks.h"
+#include "TestHandOffs.h"
 
 #include "vb/Runtime.h"
 
@@ -20,15 +20,14 @@ class InterimAddressChange : public InterimTest, public ::testing::WithParamInte
 protected:
     InterimAddressChange() : InterimTest(GetParam())
     {
-        school::Links() = {};
-        school::Links().printTaxBill = [this](const std::string &billNo, bool addressPage) {
+        handOffs.printNewBill = [this](const std::string &billNo, bool addressPage) {
             printed.push_back(billNo + (addressPage ? " with address page" : ""));
         };
-        school::Links().showTaxpayerQuery = [this] { ++queries; };
+        handOffs.showTaxpayerQuery = [this] { ++queries; };
         form.Show();
     }
-    ~InterimAddressChange() override { school::Links() = {}; }
 
+    testsupport::TestHandOffs handOffs;
     school_interim::frmAddressChange &form = Instance<school_interim::frmAddressChange>();
     std::vector<std::string> printed;
     int queries = 0;

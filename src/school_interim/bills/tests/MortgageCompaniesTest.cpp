@@ -4,7 +4,7 @@
 
 #include "school_interim/bills/frmMortgageCompanies.h"
 
-#include "frmSelectFile.h"
+#include "bills/frmSelectFile.h"
 
 #include "printing/Recording.h"
 #include "vb/Runtime.h"

@@ -1,10 +1,10 @@
 // The interim distribution: a run over the interim tables, the 110-character
 // file of one number, and its desktop copy as a plain text file.
-#include "InterimDistribution.h"
+#include "school_interim/distribution/InterimDistribution.h"
 
-#include "Database.h"
-#include "Globals.h"
-#include "ProgramEdition.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
 #include "TempDatabase.h"
 #include "TestEnvironment.h"
 

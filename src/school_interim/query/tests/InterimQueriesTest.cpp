@@ -4,7 +4,9 @@
 #include "school_interim/tests/InterimFixture.h"
 
 #include "core/Globals.h"
-#include "school/shell/SchoolHandOffs.h"
+#include "TestHandOffs.h"
+#include "apps/EditionHandOffs.h"
+#include "core/FormHandOffs.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 #include "school_interim/bills/frmAddressChange.h"
 #include "school_interim/frmReceivePayment.h"
@@ -34,11 +36,10 @@ protected:
         Execute("Update TCMaster set Name = 'ZED', Control = '000999' where BillNo <> ?", {kBill});
         printing::InstallRecordingPrinters({{"Tax Bills"}});
         Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
-        // As the program connects it.
-        school::Targets() = {};
-        school::Targets().addressChange = school::BillHandOff<frmAddressChange>(true);
     }
-    ~InterimQueriesTest() override { school::Targets() = {}; }
+
+    // As the program connects them.
+    testsupport::TestHandOffs handOffs{EditionHandOffs(GetParam())};
 
     frmQueryTC &SearchTC()
     {
@@ -225,7 +226,8 @@ TEST_P(InterimQueriesTest, PrintTaxBillPrintsTheInterimBillAndAnExoneratedOneIsR
 
 TEST_P(InterimQueriesTest, AnUnconnectedChangeOfAddressIsAFaultNotASilentClick)
 {
-    school::Targets().addressChange = nullptr;
+    FormHandOffs unconnected;
+    handOffs.addressChange = [&](const std::string &billNo) { unconnected.AddressChange(billNo); };
     frmQueryIndividual &one = SearchIndividual();
     EXPECT_THROW(one.cmdAddress_Click(), std::logic_error);
     EXPECT_FALSE(gbFromQuery);

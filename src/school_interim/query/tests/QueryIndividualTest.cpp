@@ -3,6 +3,8 @@
 // at the ends of the order, and Clear Screen.
 #include "school_interim/tests/InterimFixture.h"
 
+#include "TestHandOffs.h"
+#include "apps/EditionHandOffs.h"
 #include "core/Globals.h"
 #include "school_interim/InterimPaymentInfo.h"
 #include "school_interim/query/frmQueryIndividual.h"
@@ -29,6 +31,9 @@ protected:
         Execute("Update TCMaster set Name = ?, Control = '000777', Map = '07-007' where BillNo = ?",
                 {"O'NEIL", kBill});
     }
+
+    // As the program connects them.
+    testsupport::TestHandOffs handOffs{EditionHandOffs(Edition::SchoolInterim1)};
 
     void Adjust(int adjNo, const std::string &name, int school)
     {

@@ -1,9 +1,9 @@
 // The school change of address report on the recording printer.
 #include "SchoolReportsFixture.h"
 
-#include "SchoolAddressReport.h"
+#include "school/reports/collection/SchoolAddressReport.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "printing/Recording.h"
 

@@ -3,9 +3,9 @@
 // the page room and the interim editions' bill numbers.
 #include "SchoolReportsFixture.h"
 
-#include "SchoolAdjustmentReport.h"
+#include "school/reports/collection/SchoolAdjustmentReport.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "printing/Recording.h"
 

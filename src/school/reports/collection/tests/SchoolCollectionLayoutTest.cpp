@@ -3,13 +3,13 @@
 // titles, and pass the layout check on ordinary and widest data.
 #include "SchoolReportsFixture.h"
 
-#include "SchoolAddressReport.h"
-#include "SchoolAdjustmentReport.h"
-#include "SchoolReceiptReport.h"
+#include "school/reports/collection/SchoolAddressReport.h"
+#include "school/reports/collection/SchoolAdjustmentReport.h"
+#include "school/reports/collection/SchoolReceiptReport.h"
 #include "school/distribution/frmPrintDistributionRefunds.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "layout/LayoutCheck.h"
 #include "layout/WidestTexts.h"

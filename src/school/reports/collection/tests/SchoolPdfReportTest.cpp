@@ -3,9 +3,9 @@
 #include "SchoolReportsFixture.h"
 #include "PdfPrintouts.h"
 
-#include "SchoolReceiptReport.h"
+#include "school/reports/collection/SchoolReceiptReport.h"
 
-#include "Globals.h"
+#include "core/Globals.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // a run that stops part-way.
 #include "SchoolReportsFixture.h"
 
-#include "SchoolReceiptReport.h"
+#include "school/reports/collection/SchoolReceiptReport.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"

@@ -2,10 +2,10 @@
 #include "SchoolReportsFixture.h"
 #include "PdfPrintouts.h"
 
-#include "SchoolTaxReturns.h"
-#include "SchoolReturnsProof.h"
+#include "school/reports/summary/SchoolTaxReturns.h"
+#include "school/reports/summary/SchoolReturnsProof.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include <gtest/gtest.h>
 

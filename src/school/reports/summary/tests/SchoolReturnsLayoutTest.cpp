@@ -5,10 +5,10 @@
 // the closing sections.
 #include "SchoolReportsFixture.h"
 
-#include "SchoolReturnsProof.h"
-#include "SchoolTaxReturns.h"
+#include "school/reports/summary/SchoolReturnsProof.h"
+#include "school/reports/summary/SchoolTaxReturns.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "reports/returns/tests/WideReturns.h"
 

@@ -2,7 +2,7 @@
 // their page, the interim title, and the stop for a missing adjustment.
 #include "SchoolReportsFixture.h"
 
-#include "SchoolReturnsProof.h"
+#include "school/reports/summary/SchoolReturnsProof.h"
 
 #include "printing/Recording.h"
 

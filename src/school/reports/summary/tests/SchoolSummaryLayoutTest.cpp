@@ -2,7 +2,7 @@
 #include "SchoolReportsFixture.h"
 #include "SummaryLayoutCases.h"
 
-#include "SchoolSummaryReport.h"
+#include "school/reports/summary/SchoolSummaryReport.h"
 
 #include "printing/Recording.h"
 

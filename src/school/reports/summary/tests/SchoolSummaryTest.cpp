@@ -2,9 +2,9 @@
 // page, the duplicate, receipts and distribution figures, and the failures.
 #include "SchoolReportsFixture.h"
 
-#include "SchoolSummaryReport.h"
+#include "school/reports/summary/SchoolSummaryReport.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "printing/Recording.h"
 #include "vb/Runtime.h"

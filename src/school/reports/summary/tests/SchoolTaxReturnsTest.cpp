@@ -3,9 +3,9 @@
 // page breaks, the certification, and the stops.
 #include "SchoolReportsFixture.h"
 
-#include "SchoolTaxReturns.h"
+#include "school/reports/summary/SchoolTaxReturns.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include "printing/Recording.h"
 

@@ -1,0 +1,197 @@
+#include "apps/EditionHandOffs.h"
+
+#include "core/FormHandOffs.h"
+#include "core/Globals.h"
+#include "core/MdlPaymentInfo.h"
+#include "core/ShowForm.h"
+#include "queries/QueryHandOffs.h"
+
+#include "bills/frmAddressChange.h"
+#include "bills/frmAdjustTaxBill.h"
+#include "county_interim/InterimQueries.h"
+#include "payments/frmReceivePayment.h"
+#include "payments/frmVoidReceipt.h"
+#include "queries/frmQueryReceipts.h"
+#include "queries/frmQueryTC.h"
+#include "taxbill/frmPrintTaxBill.h"
+
+#include "school/bills/frmAddressChange.h"
+#include "school/bills/frmAdjustTaxBill.h"
+#include "school/payments/SchoolPaymentInfo.h"
+#include "school/payments/frmReceivePayment.h"
+#include "school/payments/frmVoidReceipt.h"
+#include "school/shell/SchoolHandOffs.h"
+#include "school/shell/SchoolShell.h"
+#include "school/shell/SchoolTaxBillForms.h"
+#include "school/shell/frmQueryReceipts.h"
+#include "school/shell/frmQueryTC.h"
+
+#include "school_interim/InterimPaymentInfo.h"
+#include "school_interim/adjust/frmAdjustTaxBill.h"
+#include "school_interim/bills/frmAddressChange.h"
+#include "school_interim/frmReceivePayment.h"
+#include "school_interim/frmVoidReceipt.h"
+#include "school_interim/printing/frmPrintTaxBill.h"
+#include "school_interim/query/frmQueryReceipts.h"
+#include "school_interim/query/frmQueryTC.h"
+
+#include "vb/Error.h"
+
+#include <map>
+
+namespace {
+
+using forms::Instance;
+using queries::BillHandOff;
+using queries::PrintTaxBillHandOff;
+using queries::VoidHandOff;
+
+class CountyHandOffs : public FormHandOffs {
+public:
+    void ReceivePayment(const std::string &billNo) override { BillHandOff<frmReceivePayment>(billNo, true); }
+    void AdjustTaxBill(const std::string &billNo) override { BillHandOff<frmAdjustTaxBill>(billNo, false); }
+    void AddressChange(const std::string &billNo) override { BillHandOff<frmAddressChange>(billNo, true); }
+    void VoidReceipt(const std::string &recnum) override { VoidHandOff<frmVoidReceipt>(recnum); }
+    void PrintTaxBill(const TaxBillRequest &request) override { PrintTaxBillHandOff<frmPrintTaxBill>(request.billNo); }
+    std::string PaymentInfo(db::Recordset &bill) override { return GetPaymentInfo(bill); }
+
+    void ShowTaxpayerQuery() override { ShowFormFocused<frmQueryTC>(); }
+    void RequeryTaxpayerQuery() override { Instance<frmQueryTC>().Query_ReQuery(); }
+    void RequeryReceiptQuery() override { Instance<frmQueryReceipts>().Query_ReQuery(); }
+
+    void PrintNewBill(const std::string &billNo, bool) override
+    {
+        frmPrintTaxBill &bill = Instance<frmPrintTaxBill>();
+        try {
+            bill.Show();
+            bill.txtBillNo.SetText(billNo);
+            bill.txtBillNo_LostFocus();
+            bill.cmdOK_Click();
+        } catch (const vb::Error &) {
+            bill.Unload();
+            throw;
+        }
+        // Closes the bill form also when its print stopped before it closed itself.
+        bill.Unload();
+    }
+};
+
+// The county forms, with the interim run's own adjustment and tax bill.
+class CountyInterimHandOffs : public CountyHandOffs {
+public:
+    void AdjustTaxBill(const std::string &billNo) override { county_interim::HandOffAdjustTaxBill(billNo); }
+    void PrintTaxBill(const TaxBillRequest &request) override { county_interim::HandOffPrintTaxBill(request.billNo); }
+    void PrintNewBill(const std::string &billNo, bool) override { county_interim::HandOffPrintTaxBill(billNo); }
+};
+
+class SchoolHandOffs : public FormHandOffs {
+public:
+    void ReceivePayment(const std::string &billNo) override { BillHandOff<school::frmReceivePayment>(billNo, true); }
+    void AdjustTaxBill(const std::string &billNo) override { BillHandOff<school::frmAdjustTaxBill>(billNo, false); }
+    void AddressChange(const std::string &billNo) override { BillHandOff<school::frmAddressChange>(billNo, true); }
+    void VoidReceipt(const std::string &recnum) override { VoidHandOff<school::frmVoidReceipt>(recnum); }
+    std::string PaymentInfo(db::Recordset &bill) override { return school::GetPaymentInfo(bill); }
+
+    void PrintTaxBill(const TaxBillRequest &request) override
+    {
+        // "Print &Tax Bill" of the taxpayer query turns "Print Address Only" off.
+        static const std::map<TaxBillButton, school::BillOption> kOptions = {
+            {TaxBillButton::TaxpayerQuery, school::BillOption::NotAddressOnly},
+            {TaxBillButton::TaxpayerQueryAddressPage, school::BillOption::BillAndAddress},
+            {TaxBillButton::IndividualQuery, school::BillOption::AsTheFormHasIt}};
+        school::HandOffPrintTaxBill(request.billNo, request.district.value_or(school::InstallationDistrict()),
+                                    kOptions.at(request.button));
+    }
+
+    void ShowTaxpayerQuery() override { ShowFormFocused<school::frmQueryTC>(); }
+    void RequeryTaxpayerQuery() override { Instance<school::frmQueryTC>().Query_ReQuery(); }
+    void ShowReceiptQuery() override { ShowFormFocused<school::frmQueryReceipts>(); }
+    void RequeryReceiptQuery() override { Instance<school::frmQueryReceipts>().Query_ReQuery(); }
+
+    void PrintNewBill(const std::string &billNo, bool addressPage) override
+    {
+        school::HandOffPrintTaxBill(billNo, school::InstallationDistrict(),
+                                    addressPage ? school::BillOption::BillAndAddress
+                                                : school::BillOption::AsTheFormHasIt);
+    }
+
+    void ShowCouponBill(const std::string &billNo) override
+    {
+        school::frmPrintTaxBillKV &bill = Instance<school::frmPrintTaxBillKV>();
+        bill.Show();
+        bill.Refresh();
+        if (!billNo.empty())
+            bill.txtBillNo.SetText(billNo);
+    }
+};
+
+// The interim forms and queries; the interim bill has no coupon form.
+class SchoolInterimHandOffs : public FormHandOffs {
+public:
+    void ReceivePayment(const std::string &billNo) override
+    {
+        BillHandOff<school_interim::frmReceivePayment>(billNo, true);
+    }
+    void AdjustTaxBill(const std::string &billNo) override
+    {
+        BillHandOff<school_interim::frmAdjustTaxBill>(billNo, false);
+    }
+    void AddressChange(const std::string &billNo) override
+    {
+        BillHandOff<school_interim::frmAddressChange>(billNo, true);
+    }
+    void VoidReceipt(const std::string &recnum) override { VoidHandOff<school_interim::frmVoidReceipt>(recnum); }
+    std::string PaymentInfo(db::Recordset &bill) override { return school_interim::GetPaymentInfo(bill); }
+
+    void PrintTaxBill(const TaxBillRequest &request) override
+    {
+        // The taxpayer query's bill is printed with the forms' checks quiet; the
+        // individual query's is not.
+        if (request.button == TaxBillButton::IndividualQuery) {
+            PrintTaxBillHandOff<school_interim::frmPrintTaxBill>(request.billNo);
+            return;
+        }
+        queries::FromQuery fromQuery;
+        PrintTaxBillHandOff<school_interim::frmPrintTaxBill>(request.billNo);
+    }
+
+    void ShowTaxpayerQuery() override { ShowFormFocused<school_interim::frmQueryTC>(); }
+    void RequeryTaxpayerQuery() override { Instance<school_interim::frmQueryTC>().Query_ReQuery(); }
+    void ShowReceiptQuery() override { ShowFormFocused<school_interim::frmQueryReceipts>(); }
+    void RequeryReceiptQuery() override { Instance<school_interim::frmQueryReceipts>().Query_ReQuery(); }
+
+    // The new bill of an address change: the interim bill, printed and closed.
+    void PrintNewBill(const std::string &billNo, bool) override
+    {
+        auto &bill = Instance<school_interim::frmPrintTaxBill>();
+        ShowForm<school_interim::frmPrintTaxBill>();
+        bill.txtBillNo.SetText(billNo);
+        bill.txtBillNo_LostFocus();
+        bill.cmdOK_Click();
+        bill.Unload();
+    }
+};
+
+} // namespace
+
+FormHandOffs &EditionHandOffs(Edition edition)
+{
+    static CountyHandOffs county;
+    static CountyInterimHandOffs countyInterim;
+    static SchoolHandOffs school;
+    static SchoolInterimHandOffs schoolInterim;
+    static const std::map<Edition, FormHandOffs *> kHandOffs = {{Edition::County, &county},
+                                                                {Edition::CountyInterim1, &countyInterim},
+                                                                {Edition::School, &school},
+                                                                {Edition::SchoolInterim1, &schoolInterim},
+                                                                {Edition::SchoolInterim2, &schoolInterim}};
+    return *kHandOffs.at(edition);
+}
+
+void ConnectForms(Edition edition)
+{
+    ConnectHandOffs(&EditionHandOffs(edition));
+    // The interim run's "Payment &Info" on the county queries.
+    if (edition == Edition::CountyInterim1)
+        county_interim::UseInterimQueries();
+}
