@@ -3,7 +3,6 @@
 // and the TCReceipt row go together in one unit of work under the write lock,
 // so a bill is never marked paid without its receipt, nor a number spent on a
 // receipt that was not saved.
-#include "db/Connection.h"
 #include "vb/Currency.h"
 #include "vb/Variant.h"
 
