@@ -60,6 +60,25 @@ void KeepFitted(printing::PrinterObject &p, double x, std::string_view text, dou
     p.CurrentY(y);
 }
 
+namespace {
+
+// Prints `lines` at x, each on a line of `size` (cut to the width only where a
+// word is wider); returns how many there were. The font is the current one again.
+int PrintLinesAt(printing::PrinterObject &p, double x, const std::vector<std::string> &lines, double size,
+                 double width)
+{
+    const double current = p.FontSize();
+    p.FontSize(size);
+    for (const std::string &line : lines) {
+        p.CurrentX(x);
+        p.Print(p.CutToWidth(line, width));
+    }
+    p.FontSize(current);
+    return int(lines.size());
+}
+
+} // namespace
+
 int PrintWrapped(printing::PrinterObject &p, double x, std::string_view text, double width)
 {
     const std::vector<std::string> lines = FitOrWrap(p, text, width);
@@ -73,13 +92,7 @@ int PrintWrapped(printing::PrinterObject &p, double x, std::string_view text, do
     double fit = size;
     for (const std::string &line : lines)
         fit = std::min(fit, SizeToFit(p, line, width));
-    p.FontSize(fit);
-    for (const std::string &line : lines) {
-        p.CurrentX(x);
-        p.Print(p.CutToWidth(line, width));
-    }
-    p.FontSize(size);
-    return int(lines.size());
+    return PrintLinesAt(p, x, lines, fit, width);
 }
 
 std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view text, double width)
@@ -92,6 +105,44 @@ std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view 
         lines = WrapToWidth(p, trimmed, width);
     p.FontSize(size);
     return lines;
+}
+
+namespace {
+
+// The lines PrintPacked prints `text` on, and their size.
+std::vector<std::string> PackedLines(printing::PrinterObject &p, std::string_view text, double width, double &size)
+{
+    const std::string trimmed = vb::RTrim(text);
+    size = SizeToFit(p, trimmed, width);
+    if (p.TextWidth(trimmed) <= width || size > p.FontSize() - kMostShrink)
+        return {std::string(text)};
+    const double current = p.FontSize();
+    p.FontSize(size);
+    std::vector<std::string> lines{std::string(text)};
+    if (p.TextWidth(trimmed) > width)
+        lines = WrapToWidth(p, trimmed, width);
+    p.FontSize(current);
+    return lines;
+}
+
+} // namespace
+
+int PrintPacked(printing::PrinterObject &p, double x, std::string_view text, double width)
+{
+    double fit = 0;
+    const std::vector<std::string> lines = PackedLines(p, text, width, fit);
+    return PrintLinesAt(p, x, lines, fit, width);
+}
+
+double PackedHeight(printing::PrinterObject &p, std::string_view text, double width)
+{
+    double fit = 0;
+    const std::size_t lines = PackedLines(p, text, width, fit).size();
+    const double size = p.FontSize();
+    p.FontSize(fit);
+    const double height = double(lines) * p.TextHeight();
+    p.FontSize(size);
+    return height;
 }
 
 std::vector<std::string> WrapToWidth(const printing::PrinterObject &p, std::string_view text, double width)

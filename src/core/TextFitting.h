@@ -40,6 +40,16 @@ int PrintWrapped(printing::PrinterObject &p, double x, std::string_view text, do
 // or two smaller, else broken at blanks at the smallest size.
 std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view text, double width);
 
+// Prints `text` at x within `width` for a block whose lines close up where they
+// print smaller (a crowded band): at the size SizeToFit gives, taking that
+// size's line, or where even the smallest is too wide, broken at blanks onto
+// that many of the smallest size's lines (a word wider than the width still
+// cut). Returns how many lines it took.
+int PrintPacked(printing::PrinterObject &p, double x, std::string_view text, double width);
+
+// The height PrintPacked takes for `text`, at the current font.
+double PackedHeight(printing::PrinterObject &p, std::string_view text, double width);
+
 // `text` broken at blanks into lines at most `width` wide at the current font;
 // a word wider than the width stands alone on its line.
 std::vector<std::string> WrapToWidth(const printing::PrinterObject &p, std::string_view text, double width);

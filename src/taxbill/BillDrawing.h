@@ -93,6 +93,20 @@ inline void PrintFittedUpTo(double x, double right, std::string_view text)
     core::PrintFitted(P(), x, text, right - 50 - x);
 }
 
+// The same, but a line too wide even so breaks at blanks onto the lines below
+// (free lines of its block); returns how many lines it took.
+inline int PrintWrappedUpTo(double x, double right, std::string_view text)
+{
+    return core::PrintWrapped(P(), x, text, right - 50 - x);
+}
+
+// The same in a crowded band: a line that prints smaller takes only its own
+// size's line (core::PrintPacked).
+inline int PrintPackedUpTo(double x, double right, std::string_view text)
+{
+    return core::PrintPacked(P(), x, text, right - 50 - x);
+}
+
 inline void PrintRightAt(int right, double y, std::string_view text)
 {
     P().CurrentY(y);

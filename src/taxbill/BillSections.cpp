@@ -6,6 +6,7 @@
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -19,6 +20,9 @@ using printing::BF;
 using printing::Point;
 using printing::Step;
 using vb::Currency;
+
+// The tax table and the schedule start here: the payee and office hours stay above.
+constexpr double kNoticeBandBottom = 2100;
 
 constexpr std::array<PostagePermit, 9> kPermits{{
     {"020", "Tarrowby Ferry, PA.", "Permit No. 95"},
@@ -232,23 +236,45 @@ void BillSections::PrintBillNotice(BillPrintContext &c) const
     P().ForeColor(printing::vbBlack);
 
     // Payee, bold; the office hours beside it, regular, up to the bill number.
-    // A line wider than its room prints smaller (PrintFitted).
+    // A line wider than its room prints smaller, or breaks onto the line below
+    // at the smaller size; the telephone then stands beside "Payable To:" where
+    // the band above the tax table has no line left for it.
     c.intOfficeHoursX = OfficeHoursColumn(c);
     PrintAt(500, 925, "Payable To:");
-    for (const char *line : NoticePayeeLines())
-        PrintFittedUpTo(600, c.intOfficeHoursX, Text(mill, line));
+    const std::span<const char *const> payee = NoticePayeeLines();
+    for (const char *line : payee.first(payee.size() - 1))
+        PrintPackedUpTo(600, c.intOfficeHoursX, Text(mill, line));
+    const std::string phone = Text(mill, payee.back());
+    if (P().CurrentY() + P().TextHeight() > kNoticeBandBottom) {
+        const double y = P().CurrentY();
+        PrintAt(500 + Twips(P().TextWidth("Payable To: ")), 925, phone);
+        P().CurrentY(y);
+    } else {
+        PrintFittedUpTo(600, c.intOfficeHoursX, phone);
+    }
     P().FontBold(false);
     PrintAt(c.intOfficeHoursX, 925, "Office Hours:");
-    const int hoursRight = [&] {
+    // The bill number's rows: two 9-point lines below the county name, 14 point.
+    const double lineHeight = P().TextHeight();
+    const double billTop = 925 + 2 * lineHeight;
+    const auto [hoursRight, billBottom] = [&] {
         P().FontSize(14);
         P().FontBold(true);
         const int left = NoticeBillNumberLeft(c) - 100;
+        const double bottom = billTop + P().TextHeight();
         P().FontSize(9);
         P().FontBold(false);
-        return left;
+        return std::pair{left, bottom};
     }();
-    for (const char *line : {"Line4", "Line5", "Line6", "Line7"})
-        PrintFittedUpTo(c.intOfficeHoursX + 100, hoursRight, Text(mill, line));
+    // Above and below the bill number an hours line has the width of the page.
+    const double x = c.intOfficeHoursX + 100;
+    for (const char *column : {"Line4", "Line5", "Line6", "Line7"}) {
+        const std::string line = Text(mill, column);
+        const double y = P().CurrentY();
+        const double height = core::PackedHeight(P(), line, 11050 - 50 - x);
+        // Rows that only touch (to a twip) leave each other room.
+        PrintPackedUpTo(x, y + 1 < billBottom && y + height > billTop + 1 ? hoursRight : 11050, line);
+    }
 
     // County name and bill number at the right; the bill number keeps its blanks.
     P().FontBold(true);
@@ -300,11 +326,20 @@ void BillSections::PrintTaxpayerCopy(BillPrintContext &c) const
     const std::vector<std::string> city = core::FitOrWrap(P(), c.strPrintLine, 4700 - 50 - 1000);
     if (city.size() == 1)
         P().Print();
+    // An address line too wide at 1000 even a point or two smaller starts as far
+    // left as it needs, up to the page's margin at 500.
+    auto addressLine = [&](const std::string &line) {
+        const double size = P().FontSize();
+        P().FontSize(size - core::kMostShrink);
+        const int least = int(std::ceil(P().TextWidth(vb::RTrim(line))));
+        P().FontSize(size);
+        PrintFittedUpTo(std::clamp(4700 - 50 - least, 500, 1000), 4700, line);
+    };
     PrintUpTo(1000, 4700, Text(address, "Name"));
-    PrintFittedUpTo(1000, 4700, Text(address, "Addr1"));
-    PrintFittedUpTo(1000, 4700, Text(address, "Addr2"));
+    addressLine(Text(address, "Addr1"));
+    addressLine(Text(address, "Addr2"));
     for (const std::string &line : city)
-        PrintFittedUpTo(1000, 4700, line);
+        addressLine(line);
 
     PrintPaymentTerms(c);
 
@@ -354,8 +389,9 @@ void BillSections::PrintCollectorCopy(BillPrintContext &c) const
         P().Print();
     P().FontBold(true);
     PrintX(500, "Payable To:");
+    // The payee lines have the free lines below them to break onto.
     for (const char *line : {"Line1", "Line2", "Line3"})
-        PrintFittedUpTo(600, 4600, Text(c.rsMillfile, line));
+        PrintWrappedUpTo(600, 4600, Text(c.rsMillfile, line));
     P().FontBold(false);
 
     P().Line(Point{4600, 7500}, Step(6450, CollectorScheduleBoxHeight()), B);
@@ -374,8 +410,10 @@ void BillSections::PrintBillMailer(BillPrintContext &c) const
     PrintAt(1000, 11200,
             inst.District + "-" + inst.Ward + "-" + Text(c.rsBill, "Control") +
                 KeyLineKind() + Text(c.rsBill, "BillNo") + KeyLineSuffix(c.rsBill));
+    // The return address stops short of the postage imprint or the stamp frame.
+    const std::optional<Imprint> permit = PermitImprint(Text(c.rsTwpboro, "District") + Text(c.rsTwpboro, "Ward"));
     for (const char *line : {"Line1", "Line2", "Line3"})
-        PrintX(1000, Text(c.rsMillfile, line));
+        PrintWrappedUpTo(1000, permit ? 8800 : 10000, Text(c.rsMillfile, line));
     P().Print();
     P().DrawWidth(3);
     P().CurrentX(1000);
@@ -402,7 +440,6 @@ void BillSections::PrintBillMailer(BillPrintContext &c) const
 
     // The installation's postage permit, or where the stamp goes.
     P().DrawWidth(5);
-    const std::optional<Imprint> permit = PermitImprint(Text(c.rsTwpboro, "District") + Text(c.rsTwpboro, "Ward"));
     if (permit) {
         Frame(8800, 11200, 2200, 1150);
         SetFace("ARIAL", 9);

@@ -1,7 +1,7 @@
 // The layout check over the mortgage-company error report: a short file, and the
 // widest file the record can carry (the largest amount, bill numbers "A9999",
-// payors and check numbers of wide letters, long unreadable lines, a municipality
-// of 30 wide letters and an interim number), long enough that pages break.
+// payors and check numbers of wide letters, long unreadable lines, the
+// installation's names at their stored lengths and an interim number), long enough that pages break.
 #include "BillsFixture.h"
 
 #include "bills/frmMortgageCompanies.h"
@@ -11,6 +11,7 @@
 #include "MortgageLayoutCases.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/WidestData.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,10 @@ protected:
     }
     void MakeWidest()
     {
-        Execute("Update tbl_Twpboro set Twpboro = ?, BTFlag = 'T'", {std::string(30, 'W')});
+        // The installation's names as long as the schema stores them.
+        for (const char *table : {"tbl_Twpboro", "tbl_County", "Millfile"})
+            testsupport::WidenRows(gcnDatabase, table);
+        Execute("Update tbl_Twpboro set BTFlag = 'T'");
         Execute("Update tbl_District set IntNo = 99");
         form.Unload();
         form.Show();

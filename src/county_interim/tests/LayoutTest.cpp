@@ -1,9 +1,12 @@
 // The county interim tax bill through the layout check, with an ordinary bill
-// and with the widest one.
+// and with the widest one, at an installation that prints the stamp frame and
+// at one that prints a postage imprint.
 #include "InterimFixture.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/WidestCountyBill.h"
 
+#include "core/Database.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -11,38 +14,19 @@
 namespace interim::testing {
 namespace {
 
-class InterimBillLayoutTest : public InterimTest {};
+class InterimBillLayoutTest : public InterimTest, public ::testing::WithParamInterface<testsupport::CountyBillCase> {};
 
-TEST_F(InterimBillLayoutTest, OrdinaryBillIsClean)
+TEST_P(InterimBillLayoutTest, BillIsClean)
 {
-    PrintBill("1");
+    const testsupport::CountyBillCase &bill = GetParam();
+    const printing::Page &page = PrintBill(testsupport::PrepareCountyBill(bill, kBill, "BillNo,IBillNo"));
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
+    // The notice's bill number and interim number stand on one line.
+    EXPECT_NE(page.FindText(bill.widest ? "BILL # A9999  I1-A9999" : "BILL #     1  I1-107"), nullptr);
 }
 
-// A name of 30 wide letters, two address lines, 9,999,999.99 in every column of
-// every levy, every special-tax slot filled, a five-character interim bill
-// number and a 20-character map number.
-TEST_F(InterimBillLayoutTest, WidestBillIsClean)
-{
-    const std::string wide(30, 'W');
-    Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) values ('01', '0', 'LS0003', 'WWWWWWWWWW', "
-            "99.9999)");
-    Execute("Update Spectax set Desc1 = 'WWWWWWWWWW', Mill = 99.9999");
-    Execute("Update Millfile set SMR = 99.9999, S1MR = 99.9999, S1TaxName = 'WWWWWWWWWW', TMR = 99.9999, "
-            "Line1 = ?, Line2 = ?, Line3 = ?",
-            {wide, wide, wide});
-    std::string amounts;
-    for (const char *c : {"County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"})
-        for (const std::string prefix : {"", "D", "P"})
-            amounts += ", " + (prefix.empty() ? std::string(c) : prefix + c) + " = 9999999.99";
-    Execute("Update TCMaster set IBillNo = 'A9999', Name = ?, Addr1 = ?, Addr2 = ?, City = 'WWWWWWWWWWWWWWWWWWWW', "
-            "ZipCode2 = '9999', Map = '99-999-99-9999-99999', Desc1 = ?, Desc2 = ?, Desc3 = ?, LDesc = ?, "
-            "Acreage = '9999.99', AssLand = 99999999, AssImpr = 99999999, DeedBook = 'WWWW', "
-            "DeedPage = 'WWWW'" + amounts + " where BillNo = ?",
-            {wide, wide, wide, wide, wide, wide, wide, kBill});
-    PrintBill("1");
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
-}
+INSTANTIATE_TEST_SUITE_P(Bills, InterimBillLayoutTest, ::testing::ValuesIn(testsupport::kCountyBillCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace interim::testing

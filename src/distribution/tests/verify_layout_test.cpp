@@ -1,9 +1,11 @@
 // The layout check over the data verification printout: a few repairs, and
-// enough of them, of added bills' numbers, that the list runs over pages.
+// enough of them, of added bills' numbers and names at their stored length,
+// that the list runs over pages.
 #include "DistributionFixture.h"
 #include "distribution/frmVerifyData.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/WidestData.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +38,7 @@ TEST_P(VerifyLayoutTest, TheRepairsAreClean)
         std::snprintf(billNo, sizeof billNo, "A%04d", 9999 - i);
         gcnDatabase.Execute("Insert into TCMaster (BillNo, Control, Name, AdjFlag, CAddrFlag, PayFlag) values "
                             "(?, ?, ?, 'A', 'A', 'F')",
-                            {billNo, std::to_string(900000 + i), std::string(30, 'W')});
+                            {billNo, std::to_string(900000 + i), testsupport::WidestText("TCMaster", "Name")});
     }
     gcnDatabase.Execute("Insert into TCAdjust (BillNo, Control, AdjNo) values ('    1', ?, 1)", {ControlOf("    1")});
     dialogs.ExpectMessage({"Data Integrity Check Completed Succesfully!", "Verify Data Integrity"});

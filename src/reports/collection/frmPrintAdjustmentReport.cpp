@@ -4,6 +4,7 @@
 #include "core/FlagConditions.h"
 #include "core/Database.h"
 
+#include "core/TextFitting.h"
 #include "vb/Runtime.h"
 
 #include <algorithm>
@@ -350,14 +351,32 @@ void frmPrintAdjustmentReport::PrintBodyLine(const std::string &label, vb::Curre
 }
 
 // Seven digits with the sign are too wide for the 1000 twips between columns:
-// such an amount prints a point smaller when it would leave no blank before it.
+// such an amount prints up to two points smaller when it would leave no blank
+// before it.
 void frmPrintAdjustmentReport::PrintAmount(double edge, vb::Currency amount, double room, reports::LineEnd end)
 {
     printing::PrinterObject &p = printing::Printer();
     mstrPrintLine = Amount(amount);
-    reports::PrintFigureRight(p, edge, mstrPrintLine, room, {reports::Blank(p)});
+    reports::PrintFigureRight(p, edge, mstrPrintLine, room, {reports::Blank(p), int(core::kMostShrink)});
     if (end == LineEnd::End)
         p.Print();
+}
+
+// A total too wide for what stands before it on the totals line, even two
+// points smaller, stands on the free line above, clear of the totals there.
+void frmPrintAdjustmentReport::PrintTotalAmount(double edge, vb::Currency amount, double (&ends)[2])
+{
+    printing::PrinterObject &p = printing::Printer();
+    const double y = p.CurrentY();
+    const std::string figure = Amount(amount);
+    const double size = p.FontSize();
+    p.FontSize(size - core::kMostShrink);
+    const int line = edge - p.TextWidth(figure) - reports::Blank(p) >= ends[0] ? 0 : 1;
+    p.FontSize(size);
+    p.CurrentY(line == 0 ? y : y - p.TextHeight());
+    PrintAmount(edge, amount, edge - ends[line]);
+    ends[line] = edge;
+    p.CurrentY(y);
 }
 
 void frmPrintAdjustmentReport::PrintAdjustmentLine()
@@ -429,14 +448,22 @@ void frmPrintAdjustmentReport::PrintAdjustmentTotals()
     const double W = p.ScaleWidth();
     p.FontBold(false);
 
-    PrintLeft(p, 900, "Total Transactions: " + vb::Format(vb::Variant(long(mintTransCount)), "###,##0"));
-    PrintRight(p, W - 9900, Assessed(mlngSecPrevLand));
-    PrintRight(p, W - 8900, Assessed(mlngSecPrevImpr));
-    PrintAmount(W - 7900, mcurSecPrevTax, kColumnRoom);
-    PrintRight(p, W - 6900, Assessed(mlngSecAdjLand));
-    PrintRight(p, W - 5900, Assessed(mlngSecAdjImpr));
-    PrintAmount(W - 4900, mcurSecAdjTax, kColumnRoom);
-    PrintAmount(W - 3900, mcurSecAdjTax - mcurSecPrevTax, kColumnRoom, LineEnd::End);
+    mstrPrintLine = "Total Transactions: " + vb::Format(vb::Variant(long(mintTransCount)), "###,##0");
+    PrintLeft(p, 900, mstrPrintLine);
+    // Where what stands on the totals line and on the free line above it ends.
+    double ends[2] = {900 + p.TextWidth(mstrPrintLine), -reports::kNoNeighbour};
+    auto assessed = [&](double edge, int64_t value) {
+        PrintRight(p, edge, Assessed(value));
+        ends[0] = edge;
+    };
+    assessed(W - 9900, mlngSecPrevLand);
+    assessed(W - 8900, mlngSecPrevImpr);
+    PrintTotalAmount(W - 7900, mcurSecPrevTax, ends);
+    assessed(W - 6900, mlngSecAdjLand);
+    assessed(W - 5900, mlngSecAdjImpr);
+    PrintTotalAmount(W - 4900, mcurSecAdjTax, ends);
+    PrintTotalAmount(W - 3900, mcurSecAdjTax - mcurSecPrevTax, ends);
+    p.Print();
     for (int i = 0; i < mLayout.blanksBeforeBodyTotals; ++i)
         p.Print();
 

@@ -10,6 +10,7 @@
 #include "vb/Runtime.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 
@@ -463,19 +464,40 @@ void frmPrintReceiptReport::PrintReceiptLine() { PrintEntry(mrsReceipts); }
 
 void frmPrintReceiptReport::PrintVoidLine() { PrintEntry(mrsVoids); }
 
-// A figure that would leave no blank before the column ahead prints a point
-// smaller. The first column has the map before it, which gives way instead.
-void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &amounts)
+// A figure that would leave no blank before the column ahead prints up to two
+// points smaller. The first column has the map before it, which gives way
+// instead. On a totals line a figure too wide for its column even so stands on
+// the free line above, where it need only clear the figures already there.
+void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &amounts,
+                                         std::optional<std::array<double, 2>> countEnds)
 {
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
     const std::vector<double> &edge = mLayout.edgeBack;
     const std::vector<vb::Currency> figures = Figures(amounts);
+    const reports::GiveWay way{reports::Blank(p), int(core::kMostShrink)};
+    const double y = p.CurrentY();
+    const double lineAbove = y - p.TextHeight();
+    // Where what stands on the totals line and on the line above ends.
+    std::array<double, 2> ends = countEnds.value_or(std::array<double, 2>{});
     for (std::size_t i = 0; i < figures.size(); ++i) {
         mstrPrintLine = Money(figures[i]);
-        reports::PrintFigureRight(p, W - edge[i], mstrPrintLine, i > 0 ? edge[i - 1] - edge[i] : reports::kNoNeighbour,
-                                  {reports::Blank(p)});
+        const double right = W - edge[i];
+        if (!countEnds) {
+            reports::PrintFigureRight(p, right, mstrPrintLine, i > 0 ? edge[i - 1] - edge[i] : reports::kNoNeighbour,
+                                      way);
+            continue;
+        }
+        const double size = p.FontSize();
+        p.FontSize(size - way.steps);
+        const double least = p.TextWidth(mstrPrintLine);
+        p.FontSize(size);
+        const int line = i == 0 || right - least - way.gap >= ends[0] ? 0 : 1;
+        p.CurrentY(line == 0 ? y : lineAbove);
+        reports::PrintFigureRight(p, right, mstrPrintLine, right - ends[line], way);
+        ends[line] = right;
     }
+    p.CurrentY(y);
     p.Print();
 }
 
@@ -576,11 +598,16 @@ void frmPrintReceiptReport::PrintTotals(const Totals &block)
     mstrPrintLine = "Number Of Transactions:  " + vb::Format(vb::Variant(long(block.count)), "###,##0");
     // A count that would run into the first total stands on the free line above.
     const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(Figures(block.sums)[0]));
-    if (500 + p.TextWidth(mstrPrintLine) + 60 > firstFigure) {
+    // Where the count ends on the totals line and on the line above.
+    std::array<double, 2> ends{0, -reports::kNoNeighbour};
+    const double countEnd = 500 + p.TextWidth(mstrPrintLine) + 60;
+    if (countEnd > firstFigure) {
         p.CurrentY(p.CurrentY() - p.TextHeight());
         PrintLeft(p, 500, mstrPrintLine, LineEnd::End);
+        ends[1] = countEnd;
     } else {
         PrintLeft(p, 500, mstrPrintLine);
+        ends[0] = countEnd;
     }
-    PrintFigures(block.sums);
+    PrintFigures(block.sums, ends);
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <vector>
 
 class frmPrintReceiptReport : public reports::ReportForm {
@@ -105,7 +106,10 @@ private:
     void PrintReceiptLine();
     void PrintVoidLine();
     void PrintEntry(const db::Cursor &row);
-    void PrintFigures(const std::vector<vb::Currency> &amounts);
+    // `countEnds`: on a totals line, where the count ends on the line and on
+    // the free line above it.
+    void PrintFigures(const std::vector<vb::Currency> &amounts,
+                      std::optional<std::array<double, 2>> countEnds = std::nullopt);
     void AccumulateReceiptTotals();
     void PrintSectionTotals();
     void PrintReportTotals();

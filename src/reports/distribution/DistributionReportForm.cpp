@@ -3,6 +3,7 @@
 #include "core/TypedEntry.h"
 #include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
+#include "core/TextFitting.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -261,10 +262,11 @@ void DistributionReportForm::PrintSection(bool voids)
                 PrintDistributionLine();
             AccumulateDistributionTotals();
         }
-        // The block: an empty line, a rule, 25 twips, its line, 25 twips, a rule.
+        // The block: an empty line, a rule, 25 twips, its line (and the second
+        // one that totals too wide for their columns take), 25 twips, a rule.
         p.FontSize(8);
         p.FontBold(false);
-        if (!Fits(p, Lines(p, 2) + 50))
+        if (!Fits(p, Lines(p, 3) + 50))
             PrintDistributionHeader();
         PrintSectionTotals();
     }
@@ -410,21 +412,40 @@ std::vector<double> DistributionReportForm::FigureEdges() const
 
 // An amount that would not leave a blank's width between itself and the column
 // before it (seven digits where the columns stand 900 or 1000 twips apart)
-// prints a point smaller rather than run into its neighbour. The first column
-// has the name before it, which gives way to it instead.
-void DistributionReportForm::PrintFigures(printing::PrinterObject &p, const std::vector<vb::Currency> &figures)
+// prints up to two points smaller rather than run into its neighbour. The first
+// column has the name before it, which gives way to it instead. A total too
+// wide even so takes a second line under the totals, clear of the totals there.
+void DistributionReportForm::PrintFigures(printing::PrinterObject &p, const std::vector<vb::Currency> &figures,
+                                          double countEnd)
 {
     const double W = p.ScaleWidth();
     const double y = p.CurrentY();
     const std::vector<double> edges = FigureEdges();
     const double lineHeight = Lines(p, 1);
+    const GiveWay way{Blank(p), int(core::kMostShrink)};
+    // Where what stands on the totals line and on the line under it ends.
+    double ends[2] = {countEnd, -kNoNeighbour};
+    int lines = 1;
     for (std::size_t i = 0; i < figures.size(); ++i) {
         mstrPrintLine = Money(figures[i]);
-        PrintFigureRight(p, W - edges[i], mstrPrintLine, i > 0 ? edges[i - 1] - edges[i] : kNoNeighbour, {Blank(p)});
+        const double right = W - edges[i];
+        if (countEnd < 0) {
+            PrintFigureRight(p, right, mstrPrintLine, i > 0 ? edges[i - 1] - edges[i] : kNoNeighbour, way);
+            continue;
+        }
+        const double size = p.FontSize();
+        p.FontSize(size - way.steps);
+        const double least = p.TextWidth(mstrPrintLine);
+        p.FontSize(size);
+        const int line = right - least - way.gap >= ends[0] ? 0 : 1;
+        lines = std::max(lines, line + 1);
+        p.CurrentY(y + line * lineHeight);
+        PrintFigureRight(p, right, mstrPrintLine, right - ends[line], way);
+        ends[line] = right;
     }
     // The line ends as one of the line's own font, whatever size its last amount took.
     p.CurrentX(0);
-    p.CurrentY(y + lineHeight);
+    p.CurrentY(y + lines * lineHeight);
 }
 
 void DistributionReportForm::PrintSectionTotals() { PrintTotalsBlock(mSectionTotals); }
@@ -441,13 +462,14 @@ void DistributionReportForm::PrintTotalsBlock(const Totals &totals)
     p.CurrentY(p.CurrentY() + 25);
     mstrPrintLine = "Number Of Transactions:  " + vb::Format(vb::Variant(long(totals.count)), "###,##0");
     PrintLeft(p, 1500, mstrPrintLine);
+    const double countEnd = 1500 + p.TextWidth(mstrPrintLine);
     std::vector<vb::Currency> figures;
     for (std::size_t i = 0; i < mLayout.groups.size(); ++i) {
         figures.push_back(totals.sums[3 * i]);
         figures.push_back(totals.sums[3 * i + 1] + totals.sums[3 * i + 2]);
     }
     figures.push_back(mcurLineTotal);
-    PrintFigures(p, figures);
+    PrintFigures(p, figures, countEnd);
     p.CurrentY(p.CurrentY() + 25);
     Rule(p);
 }

@@ -133,7 +133,9 @@ private:
     void PrintTotalsBlock(const Totals &totals);
     std::vector<double> FigureEdges() const;
     // The amounts of a line or a totals block, left to right; ends the line.
-    void PrintFigures(printing::PrinterObject &p, const std::vector<vb::Currency> &figures);
+    // `countEnd`: on a totals line, where the count before the figures ends.
+    void PrintFigures(printing::PrinterObject &p, const std::vector<vb::Currency> &figures,
+                      double countEnd = -1);
     void RangeOfDistribution(long number);
     void ResetTotals(Totals &totals) const;
 

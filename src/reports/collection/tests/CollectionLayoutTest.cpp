@@ -15,6 +15,7 @@
 #include "core/Globals.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/WidestData.h"
 #include "layout/WidestTexts.h"
 #include "printing/Recording.h"
 
@@ -118,13 +119,23 @@ protected:
         return b;
     }
 
-    void RunReceipts()
+    // On the widest data every text column at its stored length and every
+    // amount at 9,999,999.99 (negated in the voids), so that the totals are the
+    // sums that many such entries give.
+    void Widen()
     {
+        if (Widest())
+            testsupport::WidenDatabase(gcnDatabase);
+    }
+
+    void RunReceipts(const char *endDate = "01/02/2019")
+    {
+        Widen();
         gstrReceiptOrder = "BILL";
         frmPrintReceiptReport &f = forms::Instance<frmPrintReceiptReport>();
         f.Show();
         driver.Type(f.txtStartDate, "01/02/2019");
-        driver.Type(f.txtEndDate, "01/02/2019");
+        driver.Type(f.txtEndDate, endDate);
         dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
         driver.Click(f.cmdOK);
     }
@@ -139,6 +150,7 @@ protected:
     }
     void RunAddresses()
     {
+        Widen();
         frmPrintAddressReport &f = forms::Instance<frmPrintAddressReport>();
         f.Show();
         driver.Type(f.txtStartDate, "03/01/2019");
@@ -172,23 +184,33 @@ TEST_P(CollectionLayoutTest, ReceiptReport)
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job);
     if (Widest()) {
-        // A seven-digit figure is too wide for its column at the line's 8
-        // points and prints at 7, on the line's foot; the first column's keeps
-        // 8, as the map before it gives way; so does a positive total received,
-        // which has 1000 twips.
-        const printing::Page &first = job.pages[0];
-        const printing::Item *bill = first.FindText("A9999-99");
-        ASSERT_NE(bill, nullptr);
-        std::vector<double> sizes;
-        for (const printing::Item *item : fixtures::OnTheFootOf(first, *bill))
-            if (item->text.find("9,999,999.99") != std::string::npos)
-                sizes.push_back(item->font.size);
-        EXPECT_EQ(sizes, (std::vector<double>{8, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 8}));
+        // The receipts section's totals are the sums of its 61 entries: nine
+        // and more digits, beside the count, with the widest on the line above.
+        const printing::Page *totals = nullptr;
+        for (const printing::Page &page : job.pages)
+            if (page.FindText("Number Of Transactions:  61"))
+                totals = &page;
+        ASSERT_NE(totals, nullptr);
+        EXPECT_NE(totals->FindText("609,999,999.39"), nullptr);
+        EXPECT_NE(totals->FindText("14,029,999,985.97"), nullptr);
         EXPECT_GT(job.pages.size(), 4u);
-        // The report totals: the receipts' sum less the voided section's.
-        EXPECT_NE(job.pages.back().FindText("5,000,000.00"), nullptr);
-        EXPECT_NE(job.pages.back().FindText("-5,000,000.00"), nullptr);
     }
+}
+
+// A year's receipts: the count of 10,000 beside the totals of as many entries.
+// Digits share one width, so it stands for every count up to 99,999.
+TEST_P(CollectionLayoutTest, TenThousandReceipts)
+{
+    {
+        db::Transaction batch(gcnDatabase);
+        for (int n = 1; n <= 10000; ++n)
+            AddReceipt(MakeReceipt(n <= 9999 ? "20190102" : "20190103", n <= 9999 ? n : 1, "123.45", 1));
+        batch.Commit();
+    }
+    RunReceipts("01/03/2019");
+    const printing::Job &job = OnlyJob();
+    EXPECT_LAYOUT_CLEAN(job);
+    EXPECT_NE(job.pages.back().FindText("Number Of Transactions:  10,000"), nullptr);
 }
 
 // Added, adjusted and exonerated bills whose taxes, body amounts and changes
@@ -209,26 +231,28 @@ TEST_P(CollectionLayoutTest, AdjustmentReport)
         std::snprintf(billNo, sizeof billNo, "A%04d", n);
         AddAddition(billNo, D(2019, 3, 1), Widest() ? kWideReason : "NEW HOUSE");
     }
+    if (Widest()) {
+        // Every amount at 9,999,999.99, but the adjusted bills were at nothing
+        // before: every change is the whole amount, and the totals the sums of
+        // 31 such bills.
+        Widen();
+        std::string zero;
+        for (const char *c : kFaces)
+            zero += std::string(zero.empty() ? "" : ", ") + c + " = 0";
+        Execute("Update TCMaster set " + zero + " where BillNo in (Select BillNo from TCAdjust)");
+    }
     RunAdjustments();
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job);
     if (Widest()) {
-        // The widest figures are there, the changes of the adjusted bills: at
-        // the line's 8 points the amounts of line 1 and the changes are too
-        // wide for their 1000 twips and print at 7, on the line's foot; the
-        // body lines' other amounts have room and keep 8.
-        const auto page = std::find_if(job.pages.begin(), job.pages.end(),
-                                       [](const printing::Page &p) { return p.FindText("-$9,999,999.98"); });
+        // Each adjusted bill's change is its whole tax, and the section's the
+        // sum of 21 such: ten figures, which stand on the free line above the
+        // count where they have no room beside their neighbours.
+        const auto page = std::find_if(job.pages.begin(), job.pages.end(), [](const printing::Page &p) {
+            return p.FindText("Total Transactions: 21") != nullptr;
+        });
         ASSERT_NE(page, job.pages.end());
-        const printing::Item *change = page->FindText("-$9,999,999.98");
-        std::vector<double> sizes;
-        for (const printing::Item *item : fixtures::OnTheFootOf(*page, *change))
-            if (item->x > page->width - 9000 && item->x + item->width < page->width - 3800)
-                sizes.push_back(item->font.size);
-        // Line 1: tax, land, improvements, tax, change; or a body line:
-        // previous, adjusted, change.
-        EXPECT_TRUE(sizes == std::vector<double>({7, 8, 8, 7, 7}) || sizes == std::vector<double>({8, 8, 7}))
-            << ::testing::PrintToString(sizes);
+        EXPECT_NE(page->FindText("$1,469,999,998.53"), nullptr);
     }
 }
 

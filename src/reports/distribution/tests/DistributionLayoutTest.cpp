@@ -10,6 +10,9 @@
 #include "reports/distribution/frmPrintDistributionRefunds.h"
 #include "reports/distribution/frmPrintDistributionTwp.h"
 
+#include "core/Database.h"
+#include "layout/WidestData.h"
+
 #include <gtest/gtest.h>
 
 using namespace reports::testing;
@@ -74,6 +77,11 @@ protected:
             }
             AddRefund(r);
         }
+        // Every text as long as the schema stores it and every amount at
+        // 9,999,999.99 (negated in the voids): the totals are the sums of the
+        // 61 rows of a section.
+        if (data.widest)
+            testsupport::WidenDatabase(gcnDatabase);
     }
 
     template <class Form> void RunDistribution()

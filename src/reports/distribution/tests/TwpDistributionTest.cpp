@@ -180,10 +180,10 @@ TEST_F(TwpDistributionTest, InterimTitlesFollowTheKind)
 namespace {
 
 // The columns stand 900 twips apart: an amount of seven digits leaves no blank
-// before the column ahead of it at 8 points, and prints a point smaller at its
-// edge rather than run into it. The municipal face has the name before it,
-// which gives way.
-TEST_F(TwpDistributionTest, AnAmountTooWideForItsColumnPrintsAPointSmaller)
+// before the column ahead of it at 8 points, and prints a point or two smaller
+// at its edge rather than run into it (a minus sign takes the second). The
+// municipal face has the name before it, which gives way.
+TEST_F(TwpDistributionTest, AnAmountTooWideForItsColumnPrintsUpToTwoPointsSmaller)
 {
     struct Case {
         const char *recNum, *amount, *printed;
@@ -193,7 +193,7 @@ TEST_F(TwpDistributionTest, AnAmountTooWideForItsColumnPrintsAPointSmaller)
         {"201905030001", "1234.56", "1,234.56", 8},
         {"201905030002", "-999999.99", "-999,999.99", 8},
         {"201905030003", "9999999.99", "9,999,999.99", 7},
-        {"201905030004", "-8888888.88", "-8,888,888.88", 7},
+        {"201905030004", "-8888888.88", "-8,888,888.88", 6},
     };
     for (const Case &c : cases)
         AddPayment("TCDistribution", Paid(c.recNum, {{"S1Face", M(c.amount)}}));

@@ -1,0 +1,58 @@
+#pragma once
+// The layout cases of the county editions' tax bills: an ordinary bill or the
+// widest one, at the test's own installation (no postage permit) or at one
+// that prints a permit imprint.
+#include "WidestData.h"
+
+#include "BillDatabase.h"
+#include "OpenDatabase.h"
+
+#include "core/Database.h"
+#include "vb/Runtime.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+struct CountyBillCase {
+    const char *name;
+    bool widest;
+    const char *district; // empty: the fixture's own installation
+    const char *ward;
+};
+
+inline const CountyBillCase kCountyBillCases[] = {
+    {"Ordinary", false, "", ""}, {"Widest", true, "", ""}, {"WidestWithPermit", true, "02", "0"}};
+
+// Readies the case on the open database and returns the bill number to type.
+// The widest bill `billNo` has every text at its stored length, every amount at
+// 9,999,999.99, every special-tax slot filled and named at its length, its
+// number (and the columns `numbers` names besides, such as an interim number)
+// "A9999", and the local penalty split from the county's.
+inline std::string PrepareCountyBill(const CountyBillCase &c, const std::string &billNo,
+                                     std::string_view numbers = "BillNo")
+{
+    if (*c.district)
+        fixtures::MoveInstallation(c.district, c.ward, "B");
+    if (!c.widest)
+        return vb::Trim(billNo);
+    fixtures::Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) "
+                      "Select District, Ward, 'LS0003', 'W', 99.9999 from tbl_District");
+    fixtures::Execute("Update Spectax set Mill = 99.9999");
+    fixtures::Execute("Update Millfile set SMR = 99.9999, S1MR = 99.9999, TMR = 99.9999, TP = SP + 1");
+    std::string assignments;
+    for (std::size_t at = 0; at < numbers.size();) {
+        const std::size_t end = std::min(numbers.find(',', at), numbers.size());
+        assignments += std::string(numbers.substr(at, end - at)) + " = 'A9999', ";
+        at = end + 1;
+    }
+    fixtures::Execute("Update TCMaster set " + assignments +
+                          "AssLand = 99999999, AssImpr = 99999999 where BillNo = ?",
+                      {billNo});
+    WidenDatabase(gcnDatabase);
+    return "A9999";
+}
+
+} // namespace testsupport
