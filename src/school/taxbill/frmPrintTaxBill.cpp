@@ -1,5 +1,6 @@
 #include "core/TypedEntry.h"
 #include "ledger/Installation.h"
+#include "ledger/BillNumbers.h"
 #include "school/taxbill/frmPrintTaxBill.h"
 
 #include "BillLookup.h"
@@ -180,8 +181,7 @@ bool frmPrintTaxBill::CheckBillNumber()
         txtBillNo.SetFocus();
         return false;
     }
-    txtBillNo.SetText(added ? "A" + FormatRight(vb::Variant(digits), "0000")
-                            : FormatRight(vb::Variant(digits), "####0"));
+    txtBillNo.SetText(added ? "A" + FormatRight(vb::Variant(digits), "0000") : ledger::BillNumberForLookup(digits));
     Refresh();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "InterimBillPrint.h"
+#include "ledger/Installation.h"
 
 #include "core/TextFitting.h"
 
@@ -77,9 +78,9 @@ void PrintSchoolProperty(BillPrintState &s, int rowY, bool gapAfterDescriptions)
         std::string figure; // empty: no figure on the row
         std::string right;
     };
+    const ledger::Installation inst = ledger::InstallationOf(s.rsDistrict);
     const Row rows[] = {
-        {"Control #: " + Text(s.rsDistrict, "District") + "-" + Text(s.rsDistrict, "Ward") + "-" +
-             Text(bill, "Control"),
+        {"Control #: " + inst.District + "-" + inst.Ward + "-" + Text(bill, "Control"),
          "", Text(bill, "Desc1")},
         {"Map #: " + Text(bill, "Map"), "", Text(bill, "Desc2")},
         {Text(bill, "LDesc"), "", Text(bill, "Desc3")},
