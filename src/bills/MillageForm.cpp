@@ -128,9 +128,9 @@ bool MillageForm::ReadRowsOrClose(const std::function<void()> &reads)
     return false;
 }
 
-std::string MillageForm::District() const { return mrsDistrict.Eof() ? "" : mrsDistrict["District"].text(); }
+std::string MillageForm::District() const { return ledger::InstallationOf(mrsDistrict).District; }
 
-std::string MillageForm::Ward() const { return mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text(); }
+std::string MillageForm::Ward() const { return ledger::InstallationOf(mrsDistrict).Ward; }
 
 void MillageForm::LoadMillfileRow(const std::string &district, const std::string &ward,
                                   const std::vector<MillfileBox> &boxes)

@@ -10,7 +10,6 @@
 #include "core/PrinterRoles.h"
 #include "frmSelectFile.h"
 
-#include "payments/ReceiptNumber.h"
 #include "printing/Printer.h"
 #include "reports/common/ReportFrame.h"
 #include "vb/Runtime.h"
@@ -176,8 +175,8 @@ void MortgageForm::Form_Load()
     mrsBill = nullptr;
 
     mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    const std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    const std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
+    const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
+    const std::string &district = inst.District, &ward = inst.Ward;
     ledger::OpenInstallationMillfile(mrsMillfile, district, ward);
     db::Recordset twpboro;
     twpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
@@ -455,28 +454,13 @@ void MortgageForm::ShowChangedAddress()
 
 void MortgageForm::PostPayment()
 {
-    const std::string billNo = txtBillNo.Text();
+    ledger::Receipt r = ledger::ReceiptShownOn(*this, mdtReceived);
+    r.Amounts = ReceiptAmounts();
+    r.PayFlag = mstrPeriod;
     try {
-        db::Transaction tx(gcnDatabase);
-        gcnDatabase.Execute("Update TCMaster set PayFlag=? where BillNo=?", {mstrPeriod, billNo});
-        payments::ReceiptNumber number = payments::TakeReceiptNumber(gcnDatabase, vb::Date::today());
-        const std::string adjText = vb::Trim(txtAdjNo.Text());
-        const int adjNo = adjText.empty() ? 0 : vb::CInt(vb::Variant(adjText));
-        db::Params p{txtControl.Text(), billNo, adjNo, number.RecNum, txtName.Text(), txtMap.Text(), mdtReceived};
-        std::string columns;
-        AddReceiptAmounts(columns, p);
-        for (vb::Variant v : {vb::Variant(Currency()), vb::Variant(Currency()), vb::Variant(txtPayor.Text()),
-                              vb::Variant(txtChecknum.Text()), vb::Variant(mstrPeriod), vb::Variant("      ")})
-            p.push_back(v);
-        std::string marks;
-        for (std::size_t i = 0; i < p.size(); ++i)
-            marks += i ? ", ?" : "?";
-        gcnDatabase.Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate" + columns +
-                                ", Overage, Refund, Payor, Checknum, PayFlag, DisbNum) values (" + marks + ")",
-                            p);
-        tx.Commit();
+        ledger::RecordReceipt(r);
     } catch (const std::exception &e) {
-        throw RunStopped{billNo, e.what()};
+        throw RunStopped{txtBillNo.Text(), e.what()};
     }
 }
 

@@ -9,6 +9,8 @@
 #include "core/PropertyBoxes.h"
 #include "MortgageFile.h"
 
+#include "ledger/Receipts.h"
+
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "vb/Date.h"
@@ -88,7 +90,7 @@ protected:
     virtual bool Refused(const db::Recordset &master) const;
     // The receipt's amount columns and their values: the faces of the bill version
     // and the period differences of mstrPeriod.
-    virtual void AddReceiptAmounts(std::string &columns, db::Params &values) = 0;
+    virtual ledger::Columns ReceiptAmounts() const = 0;
     // The report's line under its title.
     virtual std::string ReportSubtitle() const = 0;
     // The total box the record's amount is compared with.

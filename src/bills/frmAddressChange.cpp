@@ -2,6 +2,7 @@
 
 #include "AddressEntry.h"
 #include "core/AfterSave.h"
+#include "ledger/BillHistory.h"
 #include "ledger/BillNumbers.h"
 #include "core/Database.h"
 #include "FormLayout.h"
@@ -252,17 +253,13 @@ void frmAddressChange::LoadBill()
 {
     ShowBillOnForm();
     mintNextAddrID = 1;
-    if (mrsMaster["CAddrFlag"].text() == "A") {
-        MsgBox("Original Bill Before Address Change", vbOKOnly, kChangeTitle);
-        db::Recordset changes;
-        changes.Open("Select * from TCAddress where BillNo=? order by BillNo, AddrID", gcnDatabase,
-                     {txtBillNo.Text()});
-        for (; !changes.Eof(); changes.MoveNext()) {
-            ShowChangedAddress(changes);
-            mintNextAddrID = int(bills::WholeOf(changes["AddrID"])) + 1;
-            MsgBox("Address Change Encountered", vbOKOnly, kChangeTitle);
-        }
-    }
+    // The old address as it came to stand: only the changes of address are walked.
+    db::Recordset adjustments, changes;
+    ledger::ShowBillHistory(mrsMaster, txtBillNo.Text(), adjustments, changes,
+                            {kChangeTitle, false, {}, [this](db::Recordset &change) {
+                                 ShowChangedAddress(change);
+                                 mintNextAddrID = int(bills::WholeOf(change["AddrID"])) + 1;
+                             }});
     const std::string payFlag = mrsMaster["PayFlag"].text();
     if (payFlag == "X")
         MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, kChangeTitle);

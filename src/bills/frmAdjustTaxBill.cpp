@@ -3,6 +3,8 @@
 #include "core/TypedEntry.h"
 
 #include "AddressEntry.h"
+#include "ledger/BillHistory.h"
+#include "ledger/BillVersions.h"
 #include "ledger/BillNumbers.h"
 #include "core/AfterSave.h"
 #include "core/Database.h"
@@ -137,8 +139,8 @@ void frmAdjustTaxBill::Form_Load()
     mbAcceptPressed = false;
 
     mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
+    const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
+    const std::string &district = inst.District, &ward = inst.Ward;
 
     ledger::OpenCountyMillfile(mrsMillfile);
     if (!mrsMillfile.Eof()) {
@@ -298,31 +300,14 @@ void frmAdjustTaxBill::LookUpBill()
         return;
     }
     ShowBillOnForm(mrsMaster, false);
-    const std::string adjFlag = mrsMaster["AdjFlag"].text();
-    const std::string addrFlag = mrsMaster["CAddrFlag"].text();
     const std::string payFlag = mrsMaster["PayFlag"].text();
-    if (adjFlag == "A" || addrFlag == "A")
-        MsgBox(adjFlag == "A" ? "Original Bill Before Adjustment" : "Original Bill Before Address Change", vbOKOnly,
-               kTitle);
-    if (adjFlag == "A") {
-        mrsAdjust.Open("Select * from TCAdjust where BillNo=? order by BillNo, AdjNo", gcnDatabase, {billNo});
-        for (; !mrsAdjust.Eof(); mrsAdjust.MoveNext()) {
-            ShowBillOnForm(mrsAdjust, true);
-            mintNextAdjNo = int(bills::WholeOf(mrsAdjust["AdjNo"])) + 1;
-            MsgBox("Adjustment Encountered", vbOKOnly, kTitle);
-        }
-        if (!mrsAdjust.Bof())
-            mrsAdjust.MoveLast();
-    }
-    if (addrFlag == "A") {
-        mrsAddress.Open("Select * from TCAddress where BillNo=? order by BillNo, AddrID", gcnDatabase, {billNo});
-        for (; !mrsAddress.Eof(); mrsAddress.MoveNext()) {
-            ShowChangedAddress();
-            MsgBox("Address Change Encountered", vbOKOnly, kTitle);
-        }
-        if (!mrsAddress.Bof())
-            mrsAddress.MoveLast();
-    }
+    ledger::ShowBillHistory(mrsMaster, billNo, mrsAdjust, mrsAddress,
+                            {kTitle, true,
+                             [this](db::Recordset &version) {
+                                 ShowBillOnForm(version, true);
+                                 mintNextAdjNo = int(bills::WholeOf(version["AdjNo"])) + 1;
+                             },
+                             [this](db::Recordset &) { ShowChangedAddress(); }});
 
     if (payFlag == "X" && action != ActionUnexonerate) {
         MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);
@@ -655,9 +640,8 @@ void frmAdjustTaxBill::cmdAccept_Click()
         db::Transaction tx(gcnDatabase);
         if (action == ActionAdd) {
             ledger::AdvanceAddedBillCounter(mlngProposedBillNum);
-            Row bill = row(RecordedRow::AddedBill, {mrsDistrict.Eof() ? "" : mrsDistrict["District"].text(),
-                                                    mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text(),
-                                                    txtControl.Text(), billNo});
+            const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
+            Row bill = row(RecordedRow::AddedBill, {inst.District, inst.Ward, txtControl.Text(), billNo});
             finish(bill, {txtName.Text(), txtMap.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(),
                           cboState.Text(), txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text(), txtDesc2.Text(),
                           txtDesc3.Text(), txtAcreage.Text(), cboLandUse.Text(), mstrLDesc, *land, *impr, 0, 0,
@@ -693,13 +677,8 @@ void frmAdjustTaxBill::cmdAccept_Click()
             else if (action == ActionUnexonerate) {
                 // The exoneration is the bill's latest version; earlier adjustments stay.
                 db::Recordset latest;
-                latest.Open("Select AdjNo from TCAdjust where BillNo=? order by AdjNo", gcnDatabase, {billNo});
-                bool any = !latest.Eof();
-                int64_t adjNo = 0;
-                if (any) {
-                    latest.MoveLast();
-                    adjNo = bills::WholeOf(latest["AdjNo"]);
-                }
+                const bool any = ledger::OpenCurrentVersion(latest, gcnDatabase, billNo);
+                const int64_t adjNo = any ? bills::WholeOf(latest["AdjNo"]) : 0;
                 latest.Close();
                 gcnDatabase.Execute("Update TCMaster set AdjFlag=?, PayFlag=' ' where BillNo=?",
                                     {any && adjNo > 0 ? "A" : " ", billNo});

@@ -58,8 +58,8 @@ TextBox &frmMortgageCompanies::AmountBox(int body)
 void frmMortgageCompanies::Form_Load()
 {
     MortgageForm::Form_Load();
-    const std::string district = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    const std::string ward = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
+    const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
+    const std::string &district = inst.District, &ward = inst.Ward;
 
     db::Recordset rs;
     ledger::OpenCountyMillfile(rs);
@@ -114,15 +114,16 @@ void frmMortgageCompanies::ShowAmountsDue()
         t->Refresh();
 }
 
-void frmMortgageCompanies::AddReceiptAmounts(std::string &columns, db::Params &values)
+ledger::Columns frmMortgageCompanies::ReceiptAmounts() const
 {
+    ledger::Columns amounts;
     for (int b = 0; b < bills::kBodies; ++b) {
         const bills::BodyColumns &col = bills::kBodyColumns[b];
-        columns += std::string(", ") + col.face + ", " + col.discount + ", " + col.penalty;
-        values.push_back((*mrsBill)[col.face].money());
-        values.push_back(mcurDiscountDiff[b]);
-        values.push_back(mcurPenaltyDiff[b]);
+        amounts.push_back({col.face, (*mrsBill)[col.face].money()});
+        amounts.push_back({col.discount, mcurDiscountDiff[b]});
+        amounts.push_back({col.penalty, mcurPenaltyDiff[b]});
     }
+    return amounts;
 }
 
 std::string frmMortgageCompanies::ReportSubtitle() const

@@ -20,7 +20,7 @@ public:
     forms::TextBox &AmountBox(int body);
 
 protected:
-    void AddReceiptAmounts(std::string &columns, db::Params &values) override;
+    ledger::Columns ReceiptAmounts() const override;
     std::string ReportSubtitle() const override;
     const forms::TextBox &TotalBox() const override { return txtTotal; }
 

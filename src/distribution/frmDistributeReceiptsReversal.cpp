@@ -74,8 +74,10 @@ void frmDistributeReceiptsReversal::cmdDistribute_Click()
         // The school editions take the tax year from the first Millfile row.
         const bool county = settings.EditionId == Edition::County || settings.EditionId == Edition::CountyInterim1;
         db::Recordset mill;
-        mill.Open(county ? "Select * from Millfile where District+Ward = '000'" : "Select * from Millfile",
-                  gcnDatabase);
+        if (county)
+            ledger::OpenCountyMillfile(mill);
+        else
+            mill.Open("Select * from Millfile", gcnDatabase);
         const std::string taxYear = mill.Eof() ? std::string() : mill["TaxYear"].text();
         mill.Close();
         const std::string disbNum = vb::FixedLength(taxYear, 4) + nn;

@@ -4,16 +4,22 @@
 
 namespace ledger {
 
-Installation ReadInstallation(const db::Connection &cn)
+Installation InstallationOf(const db::Recordset &row)
 {
     Installation inst;
+    if (row.IsOpen() && !row.Eof() && !row.Bof()) {
+        inst.found = true;
+        inst.District = row["District"].text();
+        inst.Ward = row["Ward"].text();
+    }
+    return inst;
+}
+
+Installation ReadInstallation(const db::Connection &cn)
+{
     db::Recordset rs;
     rs.Open("Select * from tbl_District", cn);
-    if (!rs.Eof()) {
-        inst.found = true;
-        inst.District = rs["District"].text();
-        inst.Ward = rs["Ward"].text();
-    }
+    Installation inst = InstallationOf(rs);
     rs.Close();
     return inst;
 }

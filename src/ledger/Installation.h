@@ -15,6 +15,10 @@ struct Installation {
     std::string Ward;
 };
 
+// The District and Ward of the tbl_District row `row` stands on, for a form that
+// keeps the row open for its other columns; not found when it is at its end.
+Installation InstallationOf(const db::Recordset &row);
+
 Installation ReadInstallation(const db::Connection &cn);
 Installation ReadInstallation();
 

@@ -27,4 +27,26 @@ inline constexpr std::array<BodyColumns, kBodies> kCountyBodies{{
     {"S3Face", "DS3Face", "PS3Face"},
 }};
 
+// One of the three columns of every body, in body order:
+// ColumnOfEach(&BodyColumns::discount) gives "DCounty" ... "DS3Face".
+constexpr std::array<const char *, kBodies> ColumnOfEach(const char *BodyColumns::*which)
+{
+    std::array<const char *, kBodies> columns{};
+    for (int b = 0; b < kBodies; ++b)
+        columns[b] = kCountyBodies[b].*which;
+    return columns;
+}
+
+// The 21 amount columns of a county receipt: each body's face, discount and
+// penalty, body after body.
+inline constexpr std::array<const char *, 3 * kBodies> kCountyReceiptAmounts = [] {
+    std::array<const char *, 3 * kBodies> columns{};
+    for (int b = 0; b < kBodies; ++b) {
+        columns[3 * b] = kCountyBodies[b].face;
+        columns[3 * b + 1] = kCountyBodies[b].discount;
+        columns[3 * b + 2] = kCountyBodies[b].penalty;
+    }
+    return columns;
+}();
+
 } // namespace ledger

@@ -22,11 +22,9 @@ LevyLabels ReadLevyLabels(db::Connection &c)
 {
     LevyLabels l;
     db::Recordset rs;
-    rs.Open("Select * from tbl_District", c);
-    if (!rs.Eof()) {
-        l.District = rs["District"].text();
-        l.Ward = rs["Ward"].text();
-    }
+    const ledger::Installation inst = ledger::ReadInstallation(c);
+    l.District = inst.District;
+    l.Ward = inst.Ward;
     ledger::OpenCountyMillfile(rs, c);
     if (!rs.Eof() && rs["S1MR"].toDouble() != 0) {
         l.C1Visible = true;

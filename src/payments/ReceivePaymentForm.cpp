@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/BillHistory.h"
 #include "ledger/BillNumbers.h"
 #include "ReceivePaymentForm.h"
 
@@ -155,13 +156,9 @@ void ReceivePaymentForm::Form_Load()
 {
     SizeAndCentre(layout_.Width, layout_.Height, true);
 
-    std::string district, ward;
     rsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    if (!rsDistrict.Eof()) {
-        district = rsDistrict["District"].text();
-        ward = rsDistrict["Ward"].text();
-    }
-    ledger::OpenInstallationMillfile(rsMillfile, district, ward);
+    const ledger::Installation inst = ledger::InstallationOf(rsDistrict);
+    ledger::OpenInstallationMillfile(rsMillfile, inst.District, inst.Ward);
     discDate_ = vb::Date();
     penDate_ = vb::Date::fromYMD(9999, 12, 31);
     tolerance_ = Currency();
@@ -246,41 +243,21 @@ void ReceivePaymentForm::LookUpBill()
         cmdClearScreen_Click();
         return;
     }
-    const std::string adjFlag = rsMaster["AdjFlag"].text();
-    const std::string addrFlag = rsMaster["CAddrFlag"].text();
     const std::string payFlag = rsMaster["PayFlag"].text();
     shownPayFlag_ = payFlag;
-    shownAdjFlag_ = adjFlag;
+    shownAdjFlag_ = rsMaster["AdjFlag"].text();
     shownAdjNo_ = -1;
 
     rsBill = rsMaster;
     ShowBillOnForm();
-    if (adjFlag == "A" || addrFlag == "A")
-        MsgBox(adjFlag == "A" ? "Original Bill Before Adjustment" : "Original Bill Before Address Change", vbOKOnly,
-               kTitle);
-
-    if (adjFlag == "A") {
-        rsAdjust.Open("Select * from TCAdjust where BillNo = ? order by BillNo, AdjNo", gcnDatabase, {billNo});
-        for (; !rsAdjust.Eof(); rsAdjust.MoveNext()) {
-            rsBill = rsAdjust;
-            shownAdjNo_ = int(rsAdjust["AdjNo"].toLong());
-            ShowBillOnForm();
-            MsgBox("Adjustment Encountered", vbOKOnly, kTitle);
-        }
-        // A flag without rows leaves the bill as billed the current version.
-        if (!rsAdjust.Bof())
-            rsAdjust.MoveLast();
-    }
-
-    if (addrFlag == "A") {
-        rsAddress.Open("Select * from TCAddress where BillNo = ? order by BillNo, AddrID", gcnDatabase, {billNo});
-        for (; !rsAddress.Eof(); rsAddress.MoveNext()) {
-            ShowChangedAddress();
-            MsgBox("Address Change Encountered", vbOKOnly, kTitle);
-        }
-        if (!rsAddress.Bof())
-            rsAddress.MoveLast();
-    }
+    ledger::ShowBillHistory(rsMaster, billNo, rsAdjust, rsAddress,
+                            {kTitle, true,
+                             [this](db::Recordset &version) {
+                                 rsBill = version;
+                                 shownAdjNo_ = int(version["AdjNo"].toLong());
+                                 ShowBillOnForm();
+                             },
+                             [this](db::Recordset &) { ShowChangedAddress(); }});
 
     if (payFlag == "X") {
         MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, "Enter Bill Number");
@@ -491,15 +468,6 @@ void ReceivePaymentForm::RetellAmountsDue()
     MsgBox(kAmountsChanged, vbOKOnly | vbExclamation, kTitle);
     mbBusy = false;
     txtAmount.SetFocus();
-}
-
-std::vector<vb::Variant> ReceivePaymentForm::ReceiptHead(const std::string &recNum) const
-{
-    const std::string adjNo = vb::Trim(txtAdjNo.Text());
-    return {vb::Variant(txtControl.Text()), vb::Variant(txtBillNo.Text()),
-            vb::Variant(adjNo.empty() ? 0 : vb::CInt(vb::Variant(adjNo))),
-            vb::Variant(recNum), vb::Variant(txtName.Text()), vb::Variant(txtMap.Text()),
-            vb::Variant(txtDate.Text())};
 }
 
 void ReceivePaymentForm::cmdAccept_Click()

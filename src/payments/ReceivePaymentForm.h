@@ -8,6 +8,8 @@
 #include "core/CommonForm.h"
 #include "core/PropertyBoxes.h"
 
+#include "ledger/Receipts.h"
+
 #include "db/Recordset.h"
 #include "vb/Currency.h"
 #include "vb/Date.h"
@@ -121,9 +123,8 @@ protected:
     // The typed amount against amounts due that changed for the date in the box:
     // the new amounts shown, the typed amount kept, the collector asked again.
     void RetellAmountsDue();
-    // The receipt row's leading columns: control, bill, adjustment number,
-    // receipt number, name, map and date received.
-    std::vector<vb::Variant> ReceiptHead(const std::string &recNum) const;
+    // The receipt of the bill shown, received on the date in the box.
+    ledger::Receipt ShownReceipt() const { return ledger::ReceiptShownOn(*this, txtDate.Text()); }
 
     db::Recordset rsMaster, rsAdjust, rsAddress, rsReceipt, rsMillfile, rsBill, rsDistrict;
     std::string mstrLastDate, mstrLastPayor, mstrLastCheckNum, mstrLastAmount;

@@ -1,9 +1,10 @@
 #include "ledger/BillVersions.h"
+#include "ledger/ReceiptNumbers.h"
+#include "ledger/TaxingBodies.h"
 #include "payments/frmReceivePayment.h"
 
 #include "core/TypedEntry.h"
 #include "PaymentForms.h"
-#include "ReceiptNumber.h"
 #include "payments/frmRefund.h"
 
 #include "core/Database.h"
@@ -48,15 +49,6 @@ BillState readBillState(db::Connection &c, const std::string &billNo)
     rs.Close();
     return s;
 }
-
-struct BillChangedError {};
-
-const char *kInsertReceipt =
-    "Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, "
-    "County, DCounty, PCounty, C1Face, DC1Face, PC1Face, C2Face, DC2Face, PC2Face, Twp, DTwp, PTwp, "
-    "S1Face, DS1Face, PS1Face, S2Face, DS2Face, PS2Face, S3Face, DS3Face, PS3Face, "
-    "Overage, Refund, Payor, Checknum, PayFlag, DisbNum) "
-    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 const payments::ReceivePaymentForm::Layout kCountyLayout = {
     9765, 8355, 3135, 2640, 6720, 9375, 7680, "Enter Check Number or \"C\" for Cash", CountyAmountColumns()};
@@ -163,32 +155,28 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
 
 bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &receipt)
 {
-    const std::string billNo = txtBillNo.Text();
+    ledger::Receipt r = ShownReceipt();
+    for (int i = 0; i < kBodies; ++i) {
+        const ledger::BodyColumns &body = ledger::kCountyBodies[i];
+        r.Amounts.push_back({body.face, bill_.face[i]});
+        r.Amounts.push_back({body.discount, due_.discountDifference[i]});
+        r.Amounts.push_back({body.penalty, due_.penaltyDifference[i]});
+    }
+    r.Overage = overage;
+    r.Refund = refund;
+    r.PayFlag = mstrPeriod;
     try {
-        // The flag, the counter and the receipt go together or not at all.
-        db::Transaction transaction(gcnDatabase);
-        BillState now = readBillState(gcnDatabase, billNo);
-        if (!now.found || !SameAsShown(now.payFlag, now.adjFlag, now.adjNo))
-            throw BillChangedError{};
-        ExecuteSQL("Update TCMaster set PayFlag = ? where BillNo = ?", {mstrPeriod, billNo});
-        payments::ReceiptNumber number = payments::TakeReceiptNumber(gcnDatabase, vb::Date::today());
-        db::Params p = ReceiptHead(number.RecNum);
-        for (int i = 0; i < kBodies; ++i) {
-            p.push_back(bill_.face[i]);
-            p.push_back(due_.discountDifference[i]);
-            p.push_back(due_.penaltyDifference[i]);
+        const std::optional<std::string> number = ledger::RecordReceipt(r, [&] {
+            BillState now = readBillState(gcnDatabase, txtBillNo.Text());
+            return now.found && SameAsShown(now.payFlag, now.adjFlag, now.adjNo);
+        });
+        if (!number) {
+            RefuseChangedBill();
+            return false;
         }
-        for (vb::Variant v : {vb::Variant(overage), vb::Variant(refund), vb::Variant(txtPayor.Text()),
-                              vb::Variant(txtChecknum.Text()), vb::Variant(mstrPeriod),
-                              vb::Variant(std::string(6, ' '))})
-            p.push_back(v);
-        ExecuteSQL(kInsertReceipt, p);
-        transaction.Commit();
-        receipt = number.RecNum;
+        receipt = *number;
         return true;
-    } catch (const BillChangedError &) {
-        RefuseChangedBill();
-    } catch (const payments::NoReceiptNumberFree &e) {
+    } catch (const ledger::NoReceiptNumberFree &e) {
         MsgBox(e.what(), vbOKOnly | vbCritical, "Receive Payment");
     } catch (const vb::Error &e) {
         TellNotSaved(e.description());

@@ -145,11 +145,12 @@ void IndividualQuery::Form_Load()
 
     rsDistrict = db::Recordset();
     rsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    const ledger::Installation inst = ledger::InstallationOf(rsDistrict);
     rsMillfile = db::Recordset();
     if (!mEdition.installationMillfile)
         ledger::OpenCountyMillfile(rsMillfile);
-    else if (!rsDistrict.Eof()) // without an installation there is no period to default from
-        ledger::OpenInstallationMillfile(rsMillfile, rsDistrict["District"].text(), rsDistrict["Ward"].text());
+    else if (inst.found) // without an installation there is no period to default from
+        ledger::OpenInstallationMillfile(rsMillfile, inst.District, inst.Ward);
     ShowLoad();
 
     OpenNameFrame();

@@ -1,6 +1,7 @@
 #include "queries/frmQueryIndividual.h"
 
 #include "core/Database.h"
+#include "ledger/TaxingBodies.h"
 #include "payments/PaymentForms.h"
 
 #include "vb/Runtime.h"
@@ -17,17 +18,15 @@ const char *const kAmountMask = "$###,###,###.00";
 // second county levy, county special tax, township/borough, specials 1 to 3.
 struct PeriodColumns {
     char code;
-    const char *columns[7];
+    std::array<const char *, ledger::kBodies> columns;
 };
 const PeriodColumns kPeriods[] = {
-    {'D', {"DCounty", "DC1Face", "DC2Face", "DTwp", "DS1Face", "DS2Face", "DS3Face"}},
-    {'F', {"County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"}},
-    {'P', {"PCounty", "PC1Face", "PC2Face", "PTwp", "PS1Face", "PS2Face", "PS3Face"}},
+    {'D', ledger::ColumnOfEach(&ledger::BodyColumns::discount)},
+    {'F', ledger::ColumnOfEach(&ledger::BodyColumns::face)},
+    {'P', ledger::ColumnOfEach(&ledger::BodyColumns::penalty)},
 };
 
-const char *const kReceiptAmountColumns[] = {
-    "County", "DCounty", "PCounty", "C1Face", "DC1Face", "PC1Face", "C2Face", "DC2Face", "PC2Face", "Twp", "DTwp",
-    "PTwp", "S1Face", "DS1Face", "PS1Face", "S2Face", "DS2Face", "PS2Face", "S3Face", "DS3Face", "PS3Face"};
+const auto &kReceiptAmountColumns = ledger::kCountyReceiptAmounts;
 
 struct PaidText {
     const char *flag;

@@ -6,6 +6,7 @@
 #include "BillPrintContext.h"
 
 #include "core/TextFitting.h"
+#include "ledger/TaxingBodies.h"
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
@@ -133,10 +134,10 @@ inline std::string Assessment(int64_t value)
 
 // The seven taxing bodies in the bill's order: county, second county levy,
 // county special tax, township or borough, the three local special taxes.
-using Columns = std::array<const char *, 7>;
-constexpr Columns kFace{"County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"};
-constexpr Columns kDiscount{"DCounty", "DC1Face", "DC2Face", "DTwp", "DS1Face", "DS2Face", "DS3Face"};
-constexpr Columns kPenalty{"PCounty", "PC1Face", "PC2Face", "PTwp", "PS1Face", "PS2Face", "PS3Face"};
+using Columns = std::array<const char *, ledger::kBodies>;
+constexpr Columns kFace = ledger::ColumnOfEach(&ledger::BodyColumns::face);
+constexpr Columns kDiscount = ledger::ColumnOfEach(&ledger::BodyColumns::discount);
+constexpr Columns kPenalty = ledger::ColumnOfEach(&ledger::BodyColumns::penalty);
 
 inline Currency Total(const db::Recordset &rs, const Columns &columns)
 {

@@ -1,3 +1,4 @@
+#include "ledger/BillHistory.h"
 #include "ledger/BillNumbers.h"
 #include "BillLookupForm.h"
 
@@ -92,38 +93,18 @@ void BillLookupForm::LookUpBill(const std::string &billNo)
     rsBillAddress = rsMaster;
     ShowBillOnForm();
 
-    const std::string adjFlag = rsMaster["AdjFlag"].text();
-    const std::string addrFlag = rsMaster["CAddrFlag"].text();
     const std::string payFlag = rsMaster["PayFlag"].text();
-    if (adjFlag == "A" || addrFlag == "A")
-        MsgBox(adjFlag == "A" ? "Original Bill Before Adjustment" : "Original Bill Before Address Change", vbOKOnly,
-               kTitle);
-
-    if (adjFlag == "A") {
-        rsAdjust = db::Recordset();
-        rsAdjust.Open("Select * from TCAdjust where BillNo = ? order by BillNo, AdjNo", gcnDatabase, {billNo});
-        for (; !rsAdjust.Eof(); rsAdjust.MoveNext()) {
-            rsBill = rsAdjust;
-            rsBillAddress = rsAdjust;
-            ShowBillOnForm();
-            MsgBox("Adjustment Encountered", vbOKOnly, kTitle);
-        }
-        // A flag without rows leaves the bill as billed its current version.
-        if (!rsAdjust.Bof())
-            rsAdjust.MoveLast();
-    }
-
-    if (addrFlag == "A") {
-        rsAddress = db::Recordset();
-        rsAddress.Open("Select * from TCAddress where BillNo = ? order by BillNo, AddrID", gcnDatabase, {billNo});
-        for (; !rsAddress.Eof(); rsAddress.MoveNext()) {
-            rsBillAddress = rsAddress;
-            ShowChangedAddress();
-            MsgBox("Address Change Encountered", vbOKOnly, kTitle);
-        }
-        if (!rsAddress.Bof())
-            rsAddress.MoveLast();
-    }
+    ledger::ShowBillHistory(rsMaster, billNo, rsAdjust, rsAddress,
+                            {kTitle, true,
+                             [this](db::Recordset &version) {
+                                 rsBill = version;
+                                 rsBillAddress = version;
+                                 ShowBillOnForm();
+                             },
+                             [this](db::Recordset &change) {
+                                 rsBillAddress = change;
+                                 ShowChangedAddress();
+                             }});
 
     if (payFlag == "X") {
         MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, kTitle);

@@ -24,8 +24,8 @@ std::string ReadReferenceValues(BillPrintContext &c)
 {
     if (!c.rsDistrict.IsOpen() || c.rsDistrict.Eof())
         return "There is no installation row in tbl_District.";
-    const std::string district = c.rsDistrict["District"].text();
-    const std::string ward = c.rsDistrict["Ward"].text();
+    const ledger::Installation inst = ledger::InstallationOf(c.rsDistrict);
+    const std::string &district = inst.District, &ward = inst.Ward;
 
     ledger::OpenCountyMillfile(c.rsMillfile);
     if (c.rsMillfile.Eof())

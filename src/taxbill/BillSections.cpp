@@ -1,4 +1,5 @@
 #include "BillSections.h"
+#include "ledger/Installation.h"
 
 #include "BillDrawing.h"
 
@@ -405,8 +406,9 @@ void BillSections::PrintBillMailer(BillPrintContext &c) const
     // Key line and return address, ruled off above the endorsement; regular, as
     // the collector copy left the weight.
     SetFace("ARIAL", 9);
+    const ledger::Installation inst = ledger::InstallationOf(c.rsDistrict);
     PrintAt(1000, 11200,
-            Text(c.rsDistrict, "District") + "-" + Text(c.rsDistrict, "Ward") + "-" + Text(c.rsBill, "Control") +
+            inst.District + "-" + inst.Ward + "-" + Text(c.rsBill, "Control") +
                 KeyLineKind() + Text(c.rsBill, "BillNo") + KeyLineSuffix(c.rsBill));
     // The return address stops short of the postage imprint or the stamp frame.
     const std::optional<Imprint> permit = PermitImprint(Text(c.rsTwpboro, "District") + Text(c.rsTwpboro, "Ward"));

@@ -1,6 +1,7 @@
 #include "taxbill/frmPrintTaxBill.h"
 
 #include "BillSections.h"
+#include "ledger/TaxingBodies.h"
 
 #include <array>
 
@@ -11,9 +12,7 @@ namespace {
 constexpr const char *kTitle = "Print Tax Bill";
 
 // The 21 amount columns of a receipt, added up for the paid message.
-constexpr std::array<const char *, 21> kReceiptAmounts{
-    "County", "DCounty", "PCounty", "C1Face", "DC1Face", "PC1Face", "C2Face", "DC2Face", "PC2Face", "Twp", "DTwp",
-    "PTwp",   "S1Face",  "DS1Face", "PS1Face", "S2Face", "DS2Face", "PS2Face", "S3Face", "DS3Face", "PS3Face"};
+constexpr const auto &kReceiptAmounts = ledger::kCountyReceiptAmounts;
 
 void CaptionBefore(Label &label, const char *caption, double boxLeft, double boxTop, double width = 1215)
 {

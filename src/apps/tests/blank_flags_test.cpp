@@ -74,6 +74,21 @@ const char *const kRuns[] = {
     "mnuReportsPrintLeftForCollectionReport",
 };
 
+// The other items of the Reports and Distribution menus: none reads a selection
+// of bills, receipts or refunds.
+const std::set<std::string> kNotRuns = {
+    "mnuDistributionTransferEmail",       // zips and sends the file the create run wrote
+    "mnuDistributionTransferDesktop",     // zips and copies that file
+    "mnuDistributionReverseDistribution", // takes back one numbered distribution
+    "mnuReportsPrintTaxBill",             // one bill, by its number
+    "mnuReportsPrintVoidedReceipts",      // shows nothing
+};
+
+// The runs that print nothing of their own: they number receipts and refunds
+// for the reports and the file after them.
+const std::set<std::string> kUnprinted = {"mnuDistributionDistributeReceipts", "mnuDistributionRefunds",
+                                          "mnuDistributionCreateDistributionFile"};
+
 // What the runs type, by box; a box not named keeps what its form put there.
 const std::map<std::string, std::string> kTyped = {
     {"txtDisbDate", "12/31/2019"},       {"txtDisbNum", "1"},
@@ -85,16 +100,16 @@ const std::map<std::string, std::string> kTyped = {
 // The button that starts a form's run.
 const char *const kStarters[] = {"cmdDistribute", "cmdCreate", "cmDistributeRefunds", "cmdOK", "cmdPrint"};
 
-// The blank columns a variant changes: every flag of the schema, and the
-// distribution numbers, where blank means not yet distributed.
+// The blank columns a variant changes: every flag of the schema, and every
+// distribution number, where blank means not yet distributed.
 std::vector<std::string> BlankColumns(Edition e)
 {
     std::vector<std::string> out;
     for (const setup::TableDef &t : setup::tables())
         for (const setup::ColumnDef &c : setup::columnsFor(t, SetupEdition(e)))
-            if (c.kind == setup::Kind::Flag && std::find(out.begin(), out.end(), c.name) == out.end())
+            if ((c.kind == setup::Kind::Flag || c.name.ends_with("DisbNum")) &&
+                std::find(out.begin(), out.end(), c.name) == out.end())
                 out.push_back(c.name);
-    out.push_back("DisbNum");
     return out;
 }
 
@@ -165,7 +180,11 @@ protected:
         receipt(bills[3], "201901160001", "F");
         cn.Execute("Update TCReceipt set VDate = '01/20/2019' where RecNum = '201901160001'");
         CopyBill(cn, e, bills[3], "TCVoidReceipt",
-                 {{"RecNum", "201901160001"}, {"PayFlag", "F"}, {"DisbNum", "      "}, {"VDate", "01/20/2019"}});
+                 {{"RecNum", "201901160001"},
+                  {"PayFlag", "F"},
+                  {"DisbNum", "      "},
+                  {"RDisbNum", "      "},
+                  {"VDate", "01/20/2019"}});
         cn.Execute(std::string("Update TCVoidReceipt set ") + face + " = -" + face);
         if (school) {
             // Paid in part by installments, each bill owing one of its three.
@@ -240,6 +259,8 @@ protected:
         std::vector<std::string> log;
         frmZivIduvezudu &main = Start();
         const std::set<std::string> carried = MenuItemNames(main);
+        if (column.empty())
+            EveryReportItemIsARun(main);
         {
             GoAhead answers(log);
             for (const char *item : kRuns) {
@@ -257,6 +278,8 @@ protected:
                     if (f->IsLoaded())
                         f->Unload();
                 }
+                if (column.empty() && !kUnprinted.count(item))
+                    EXPECT_FALSE(printing::RecordedJobs().empty()) << item << " printed nothing";
                 Printed(log);
             }
         }
@@ -266,6 +289,24 @@ protected:
                 line.replace(at, db.folder().size(), "<folder>");
         CloseQuietly(main);
         return log;
+    }
+
+    // Every item of the Reports and Distribution menus the program carries is
+    // run here or named as no run.
+    static void EveryReportItemIsARun(frmZivIduvezudu &main)
+    {
+        std::function<void(MenuItem &)> walk = [&](MenuItem &item) {
+            for (MenuItem *sub : item.Items())
+                walk(*sub);
+            if (!item.Items().empty() || item.IsSeparator())
+                return;
+            EXPECT_TRUE(std::find(std::begin(kRuns), std::end(kRuns), item.Name()) != std::end(kRuns) ||
+                        kNotRuns.count(item.Name()))
+                << item.Name() << " is neither run nor named as no run";
+        };
+        for (MenuItem *top : main.Menus())
+            if (top->Name() == "mnuReports" || top->Name() == "mnuDistribution")
+                walk(*top);
     }
 
     void StartRun(Form &f)

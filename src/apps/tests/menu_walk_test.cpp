@@ -87,7 +87,32 @@ const std::string kNoDistributions = "There are no distributions to print.";
 // Named by its edition in the test's output.
 void PrintTo(const Program &program, std::ostream *out) { *out << EditionSettingsFor(program.edition).DeliverableName; }
 
-class MenuWalk : public ShellTest, public ::testing::WithParamInterface<Program> {};
+class MenuWalk : public ShellTest, public ::testing::WithParamInterface<Program> {
+protected:
+    // Chooses every item of the menus that does something, in menu order, and
+    // hands it on with the forms it opened; `said` then holds what it said.
+    void ChooseEveryItem(frmZivIduvezudu &main, std::vector<std::string> &said,
+                         const std::function<void(MenuItem &, std::vector<Form *> &)> &then)
+    {
+        std::function<void(MenuItem &)> walk = [&](MenuItem &item) {
+            for (MenuItem *sub : item.Items())
+                walk(*sub);
+            if (!item.Items().empty() || item.IsSeparator())
+                return;
+            SCOPED_TRACE(item.Name());
+            const std::vector<Form *> before = App().LoadedForms();
+            said.clear();
+            driver.Menu(item);
+            std::vector<Form *> opened;
+            for (Form *f : App().LoadedForms())
+                if (std::find(before.begin(), before.end(), f) == before.end())
+                    opened.push_back(f);
+            then(item, opened);
+        };
+        for (MenuItem *top : main.Menus())
+            walk(*top);
+    }
+};
 
 TEST_P(MenuWalk, EveryItemShowsItsFormInsideTheWorkspace)
 {
@@ -101,22 +126,9 @@ TEST_P(MenuWalk, EveryItemShowsItsFormInsideTheWorkspace)
     std::set<std::string> walked;
     {
         WalkDialogs answers;
-        std::function<void(MenuItem &)> walk = [&](MenuItem &item) {
-            for (MenuItem *sub : item.Items())
-                walk(*sub);
-            if (!item.Items().empty() || item.IsSeparator())
-                return;
+        ChooseEveryItem(main, answers.prompts, [&](MenuItem &item, std::vector<Form *> &opened) {
             const std::string name = item.Name();
-            SCOPED_TRACE(name);
             walked.insert(name);
-            answers.prompts.clear();
-            const std::vector<Form *> before = App().LoadedForms();
-            driver.Menu(item);
-            std::vector<Form *> opened;
-            for (Form *f : App().LoadedForms())
-                if (std::find(before.begin(), before.end(), f) == before.end())
-                    opened.push_back(f);
-
             if (name == "mnuReportsPrintVoidedReceipts") {
                 EXPECT_TRUE(opened.empty());
                 EXPECT_TRUE(answers.prompts.empty());
@@ -139,12 +151,65 @@ TEST_P(MenuWalk, EveryItemShowsItsFormInsideTheWorkspace)
             EXPECT_LE(form.Left() + form.Width(), kClientWidth) << form.Name();
             EXPECT_LE(form.Top() + form.Height(), kClientHeight) << form.Name();
             form.Unload();
-        };
-        for (MenuItem *top : main.Menus())
-            walk(*top);
+        });
     }
     for (const auto &[name, message] : program.saysWhyAndCloses)
         EXPECT_TRUE(walked.count(name)) << name << " is not on the menu";
+    CloseAnsweringNo(main);
+}
+
+// A bill paid, its later receipt voided: every form that refuses it as paid
+// names the receipt that stands.
+TEST_P(MenuWalk, APaidBillIsToldByItsLatestReceiptNotVoided)
+{
+    const Edition e = GetParam().edition;
+    Database(e);
+    const bool school = e == Edition::School || e == Edition::SchoolInterim1 || e == Edition::SchoolInterim2;
+    const std::string face = school ? "School" : "County";
+    Prepare("Update TCMaster set PayFlag = 'F' where BillNo = '    1'");
+    for (const auto &[recNum, payor] : {std::pair{"201901150001", "STANDING"}, {"201912310002", "VOIDED"}})
+        Prepare("Insert into TCReceipt (BillNo, Control, AdjNo, RecNum, Payor, Checknum, PayFlag, " + face +
+                    ") Select BillNo, Control, 0, ?, ?, '11', 'F', 100 from TCMaster where BillNo = '    1'",
+                {std::string(recNum), std::string(payor)});
+    Prepare("Update TCReceipt set VDate = '12/31/2019' where RecNum = '201912310002'");
+    Prepare("Insert into TCVoidReceipt (BillNo, Control, AdjNo, RecNum, PayFlag, VDate, " + face +
+            ") Select BillNo, Control, 0, RecNum, 'F', VDate, -100 from TCReceipt where RecNum = '201912310002'");
+    frmZivIduvezudu &main = Start();
+    std::set<std::string> told;
+    {
+        WalkDialogs answers;
+        ChooseEveryItem(main, answers.prompts, [&](MenuItem &, std::vector<Form *> &opened) {
+            for (Form *f : opened) {
+                TextBox *billNo = nullptr;
+                for (Control *c : f->Controls()) {
+                    // The adjustment form looks a bill up for the action chosen.
+                    if (auto *action = dynamic_cast<ComboBox *>(c); action && c->Name() == "cboAction")
+                        driver.Choose(*action, 0);
+                    if (auto *box = dynamic_cast<TextBox *>(c); box && c->Name() == "txtBillNo")
+                        billNo = box;
+                }
+                bool typeable = billNo && billNo->Visible() && billNo->Enabled() && !billNo->Locked();
+                for (Frame *frame = billNo ? billNo->Container() : nullptr; frame; frame = frame->Container())
+                    typeable = typeable && frame->Enabled() && frame->Visible();
+                if (typeable) {
+                    SCOPED_TRACE(f->Name());
+                    answers.prompts.clear();
+                    driver.Type(*billNo, "1");
+                    driver.Tab();
+                    for (const std::string &said : answers.prompts)
+                        if (said.starts_with("Bill Paid In Full")) {
+                            told.insert(f->Name());
+                            EXPECT_EQ(said, "Bill Paid In Full at Face by STANDING - Receipt # 201901150001 - "
+                                            "Check # 11\n\r\n\r Amount Paid $100.00");
+                        }
+                }
+                if (f->IsLoaded())
+                    f->Unload();
+            }
+        });
+    }
+    for (const char *form : {"frmReceivePayment", "frmAdjustTaxBill", "frmAddressChange"})
+        EXPECT_TRUE(told.count(form)) << form << " did not tell the bill paid";
     CloseAnsweringNo(main);
 }
 

@@ -530,9 +530,12 @@ std::vector<std::string> BadTexts(Kind kind)
 {
     if (kind == Kind::Date)
         return {"1:00", "05/15/201", "May 15, 2019", "5/15/19", "02/30/2019", "12", k300Digits};
-    std::vector<std::string> bad{"1,5", "(2)", "1e1", "$1", "1.2.3", k300Digits};
+    std::vector<std::string> bad{"1,5", "(2)", "(100)", "1e1", "1e2", "$1", "1.2.3", k300Digits};
     if (kind != Kind::SignedAmount)
-        bad.push_back("-1");
+        bad.insert(bad.end(), {"-1", "-100"});
+    // A rate too great for the amounts it gives to be held.
+    if (kind == Kind::Rate)
+        bad.push_back("99999999999999999999");
     if (kind == Kind::WholeNumber || kind == Kind::Assessment)
         bad.insert(bad.end(), {"1.5", "0,1"});
     return bad;
@@ -924,6 +927,82 @@ TEST_P(TypedBoxes, BadTextsAreRefusedAndGoodOnesTakenExactly)
         }
     }
     EXPECT_GT(tried, 0);
+    App().SetDialogService(&dialogs);
+    CloseAnsweringNo(main);
+}
+
+// The State boxes of the forms that write a new address with a bill: the bill
+// added and the refund's payee. The column holds two characters.
+TEST_P(TypedBoxes, TheStateOfAnAddedBillOrARefundTakesTwoCharacters)
+{
+    const Edition e = GetParam();
+    OpenProgram(e);
+    frmZivIduvezudu &main = Start();
+    Answers answers(true);
+    const std::string tooLong(300, 'P');
+    const Row invalidState{"", "cboState", Kind::Text, "Invalid State"};
+    auto stateBox = [](Form &f) { return dynamic_cast<ComboBox *>(ControlOf(f, "cboState")); };
+    {
+        SCOPED_TRACE("added bill");
+        Form &f = *Opened(MenuActionFor(e, "mnuPaymentsAdjustTaxBill")).front();
+        kFlows[0].prepare(f, driver, 1, "txtOldLand");
+        for (const auto &[name, text] : {std::pair{"txtAssLand", "1000"}, {"txtAssImpr", "2000"}})
+            TypeInto(f, name, text);
+        answers.said.clear();
+        const Snapshot before = Stored();
+        stateBox(f)->SetText(tooLong);
+        driver.Click(*ControlOf(f, "cmdAccept"));
+        ASSERT_FALSE(answers.said.empty());
+        EXPECT_TRUE(Says(answers.said.front(), invalidState)) << answers.said.front();
+        EXPECT_TRUE(Written(before, Stored()).empty());
+        answers.said.clear();
+        stateBox(f)->SetText("PA");
+        driver.Click(*ControlOf(f, "cmdAccept"));
+        for (const std::string &said : answers.said)
+            EXPECT_FALSE(Says(said, invalidState)) << said;
+        EXPECT_FALSE(gcnDatabase.Execute("Select * from TCMaster where Control = '100099' and State = 'PA'").Eof());
+        if (f.IsLoaded())
+            f.Unload();
+    }
+    {
+        SCOPED_TRACE("refund");
+        Form &f = *Opened(MenuActionFor(e, "mnuPaymentsReceivePayments")).front();
+        for (int bill = 5; bill > 0 && !ControlOf(f, "txtPayor")->Enabled(); --bill)
+            LookUpBill(f, driver, bill);
+        const vb::Currency total =
+            *vb::Currency::parse(vb::Replace(dynamic_cast<TextBox *>(ControlOf(f, "txtTotal"))->Text(), ",", ""));
+        const std::string overpaid = vb::Format(total + vb::Currency::fromCents(5000), "0.00");
+        for (const auto &[name, text] :
+             {std::pair{"txtPayor", "OWNER"}, {"txtChecknum", "CASH"}, {"txtAmount", overpaid.c_str()}}) {
+            fixtures::Retype(driver, *dynamic_cast<TextBox *>(ControlOf(f, name)), text);
+            driver.Tab();
+        }
+        std::vector<std::string> saidOfLong, saidOfShort;
+        bool refunded = false;
+        answers.modal = [&](Form &refund) {
+            TypeInto(refund, "txtRefund", "50");
+            TypeInto(refund, "txtName", "OWNER");
+            TypeInto(refund, "txtDesc1", "OVERPAID");
+            for (const auto &[state, said] : {std::pair{&tooLong, &saidOfLong}, {nullptr, &saidOfShort}}) {
+                const std::size_t from = answers.said.size();
+                stateBox(refund)->SetText(state ? *state : "PA");
+                driver.Click(*ControlOf(refund, "cmdApplyRefund"));
+                said->assign(answers.said.begin() + from, answers.said.end());
+                if (state)
+                    refunded = !gcnDatabase.Execute("Select * from TCRefund").Eof();
+            }
+        };
+        driver.Click(*ControlOf(f, "cmdAccept"));
+        answers.modal = nullptr;
+        ASSERT_FALSE(saidOfLong.empty()) << "no refund form";
+        EXPECT_TRUE(Says(saidOfLong.front(), invalidState)) << saidOfLong.front();
+        EXPECT_FALSE(refunded);
+        for (const std::string &said : saidOfShort)
+            EXPECT_FALSE(Says(said, invalidState)) << said;
+        EXPECT_FALSE(gcnDatabase.Execute("Select * from TCRefund where State = 'PA'").Eof());
+        if (f.IsLoaded())
+            f.Unload();
+    }
     App().SetDialogService(&dialogs);
     CloseAnsweringNo(main);
 }

@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/TaxingBodies.h"
 #include "frmPrintReceiptReport.h"
 
 #include "core/TextFitting.h"
@@ -28,12 +29,16 @@ constexpr double kReserve = 1000;
 
 // The county's money columns: per body its face, discount and penalty, then the
 // overage and the refund.
-const char *const kCountyColumns[] = {"County", "DCounty", "PCounty", "C1Face", "DC1Face", "PC1Face", "C2Face", "DC2Face",
-                                     "PC2Face", "Twp",    "DTwp",    "PTwp",   "S1Face",  "DS1Face", "PS1Face", "S2Face",
-                                     "DS2Face", "PS2Face", "S3Face", "DS3Face", "PS3Face", "Overage", "Refund"};
-constexpr std::size_t kBodies = 7;
-constexpr std::size_t kOverage = 21;
-constexpr std::size_t kRefund = 22;
+constexpr std::size_t kBodies = ledger::kBodies;
+constexpr std::size_t kOverage = ledger::kCountyReceiptAmounts.size();
+constexpr std::size_t kRefund = kOverage + 1;
+constexpr std::array<const char *, kRefund + 1> kCountyColumns = [] {
+    std::array<const char *, kRefund + 1> columns{};
+    std::copy(ledger::kCountyReceiptAmounts.begin(), ledger::kCountyReceiptAmounts.end(), columns.begin());
+    columns[kOverage] = "Overage";
+    columns[kRefund] = "Refund";
+    return columns;
+}();
 
 std::string Money(vb::Currency amount) { return vb::Format(vb::Variant(amount), kMoney); }
 

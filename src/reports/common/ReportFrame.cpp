@@ -1,4 +1,5 @@
 #include "ReportFrame.h"
+#include "ledger/Installation.h"
 
 #include "core/TypedEntry.h"
 #include "core/Database.h"
@@ -325,8 +326,8 @@ bool ReportForm::HaveInstallation()
     return false;
 }
 
-std::string ReportForm::District() const { return mrsDistrict["District"].text(); }
-std::string ReportForm::Ward() const { return mrsDistrict["Ward"].text(); }
+std::string ReportForm::District() const { return ledger::InstallationOf(mrsDistrict).District; }
+std::string ReportForm::Ward() const { return ledger::InstallationOf(mrsDistrict).Ward; }
 vb::Variant ReportForm::IntNo() const { return mrsDistrict["IntNo"]; }
 
 void ReportForm::ReadMunicipality()

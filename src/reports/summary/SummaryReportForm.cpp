@@ -1,4 +1,5 @@
 #include "SummaryReportForm.h"
+#include "ledger/Installation.h"
 
 #include "core/Database.h"
 #include "core/FlagConditions.h"
@@ -79,10 +80,10 @@ void SummaryReportForm::PrintReport()
     EndReportJob(printing::Printer());
 }
 
-std::string SummaryReportForm::SecondLevyName(const std::string &districtWard, const char *levy)
+std::string SummaryReportForm::SecondLevyName(const std::string &district, const std::string &ward, const char *levy)
 {
     mrsMillfile = db::Recordset();
-    mrsMillfile.Open("Select * from Millfile where District+Ward=?", gcnDatabase, {districtWard});
+    ledger::OpenInstallationMillfile(mrsMillfile, district, ward);
     if (mrsMillfile.Eof())
         return std::string();
     const std::string name = mrsMillfile["S1TaxName"].text();

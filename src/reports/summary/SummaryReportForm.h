@@ -122,11 +122,11 @@ protected:
     // The TCMaster row of an adjusted bill; one whose row is gone cannot be
     // accounted for, so the report stops.
     static db::Recordset MasterOf(const vb::Variant &billNo);
-    // The second levy's name from the Millfile row of `districtWard` when it has
+    // The second levy's name from the Millfile row of the District and Ward when it has
     // a millage or its column `levy` holds any amount billed, added, adjusted or
     // collected (a levy kept without a millage is still accounted for); blanks
     // otherwise.
-    std::string SecondLevyName(const std::string &districtWard, const char *levy);
+    std::string SecondLevyName(const std::string &district, const std::string &ward, const char *levy);
 
     // ---- lines
     static std::string Padded(std::string_view text, std::size_t width = 65);

@@ -33,7 +33,7 @@ frmPrintSummaryReport::frmPrintSummaryReport() : SummaryReportForm(kCounty) {}
 void frmPrintSummaryReport::ReadBodyNames()
 {
     mstrMunicipalKind = vb::UCase(vb::Trim(mstrBoroTwp.str()));
-    mstrS1TaxName = SecondLevyName("000", "C1Face");
+    mstrS1TaxName = SecondLevyName("00", "0", "C1Face");
     // Rows past the fourth have no place in the names and no page.
     const reports::SpecialTaxNames names =
         reports::ReadSpecialTaxNames(District(), Ward(), "", std::vector<std::string>(mstrSpecNames.size() - 1));

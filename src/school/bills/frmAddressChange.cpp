@@ -1,4 +1,5 @@
 #include "school/bills/frmAddressChange.h"
+#include "ledger/Installation.h"
 
 #include "core/Database.h"
 #include "bills/FormLayout.h"
@@ -49,14 +50,9 @@ frmAddressChange::frmAddressChange(const AddressChangeSettings &edition, bool ad
 
 bool frmAddressChange::CouponBillDistrict() const
 {
-    std::string district;
-    if (grsDistrict.IsOpen() && !grsDistrict.Eof()) {
-        district = grsDistrict["District"].text();
-    } else {
-        db::Recordset rs;
-        rs.Open("Select District from tbl_District", gcnDatabase);
-        district = rs.Eof() ? "" : rs["District"].text();
-    }
+    const std::string district = grsDistrict.IsOpen() && !grsDistrict.Eof()
+                                     ? ledger::InstallationOf(grsDistrict).District
+                                     : ledger::ReadInstallation().District;
     return district == "06" || district == "11";
 }
 

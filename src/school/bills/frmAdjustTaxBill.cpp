@@ -6,6 +6,7 @@
 #include "core/FormHandOffs.h"
 
 #include "bills/AddressEntry.h"
+#include "ledger/BillHistory.h"
 #include "ledger/BillNumbers.h"
 #include "core/AfterSave.h"
 #include "core/Database.h"
@@ -89,47 +90,6 @@ bool TypesBillNumbers(const std::string &district, const std::string &ward)
     return dw == "060" || dw == "110";
 }
 
-std::optional<std::string> ShowBillHistory(const BillVersions &v, const std::string &billNo,
-                                           const std::string &title)
-{
-    v.master.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {billNo});
-    if (v.master.Eof()) {
-        MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, title);
-        return std::nullopt;
-    }
-    v.bill = &v.master;
-    v.showBill();
-    const std::string adjFlag = v.master["AdjFlag"].text();
-    const std::string addrFlag = v.master["CAddrFlag"].text();
-    const std::string payFlag = v.master["PayFlag"].text();
-    if (adjFlag == "A" || addrFlag == "A")
-        MsgBox(adjFlag == "A" ? "Original Bill Before Adjustment" : "Original Bill Before Address Change", vbOKOnly,
-               title);
-    if (adjFlag == "A") {
-        v.adjust.Open("Select * from TCAdjust where BillNo=? order by BillNo, AdjNo", gcnDatabase, {billNo});
-        for (; !v.adjust.Eof(); v.adjust.MoveNext()) {
-            v.bill = &v.adjust;
-            v.showBill();
-            v.nextAdjNo = int(bills::WholeOf(v.adjust["AdjNo"])) + 1;
-            MsgBox("Adjustment Encountered", vbOKOnly, title);
-        }
-        // A flag without versions leaves the bill as billed on show.
-        if (!v.adjust.Bof())
-            v.adjust.MoveLast();
-    }
-    if (addrFlag == "A") {
-        v.address.Open("Select * from TCAddress where BillNo=? order by BillNo, AddrID", gcnDatabase, {billNo});
-        for (; !v.address.Eof(); v.address.MoveNext()) {
-            v.showAddress();
-            MsgBox("Address Change Encountered", vbOKOnly, title);
-        }
-        if (!v.address.Bof())
-            v.address.MoveLast();
-    }
-
-    return payFlag;
-}
-
 AdjustForm::AdjustForm() : CommonForm("frmAdjustTaxBill")
 {
     SetMDIChild(true);
@@ -148,8 +108,9 @@ bool AdjustForm::TypedBillNumbers() const { return TypesBillNumbers(mstrDistrict
 void AdjustForm::ReadInstallation()
 {
     mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
-    mstrDistrict = mrsDistrict.Eof() ? "" : mrsDistrict["District"].text();
-    mstrWard = mrsDistrict.Eof() ? "" : mrsDistrict["Ward"].text();
+    const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
+    mstrDistrict = inst.District;
+    mstrWard = inst.Ward;
     ledger::OpenInstallationMillfile(mrsMillfile, mstrDistrict, mstrWard);
 }
 
@@ -198,15 +159,23 @@ bool AdjustForm::TakeAddedBillNumber()
 
 std::optional<std::string> AdjustForm::LookUpChangeableBill(const std::string &billNo)
 {
-    const std::optional<std::string> history = ShowBillHistory(
-        {mrsMaster, mrsAdjust, mrsAddress, mrsBill, mintNextAdjNo, [this] { ShowBillOnForm(); },
-         [this] { ShowChangedAddress(); }},
-        billNo, kTitle);
-    if (!history) {
+    mrsMaster.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {billNo});
+    if (mrsMaster.Eof()) {
+        MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, kTitle);
         cmdClearScreen_Click();
         return std::nullopt;
     }
-    const std::string &payFlag = *history;
+    mrsBill = &mrsMaster;
+    ShowBillOnForm();
+    const std::string payFlag = mrsMaster["PayFlag"].text();
+    ledger::ShowBillHistory(mrsMaster, billNo, mrsAdjust, mrsAddress,
+                            {kTitle, true,
+                             [this](db::Recordset &version) {
+                                 mrsBill = &version;
+                                 ShowBillOnForm();
+                                 mintNextAdjNo = int(bills::WholeOf(version["AdjNo"])) + 1;
+                             },
+                             [this](db::Recordset &) { ShowChangedAddress(); }});
     if (payFlag == "X") {
         MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);
         cmdClearScreen_Click();
@@ -217,7 +186,7 @@ std::optional<std::string> AdjustForm::LookUpChangeableBill(const std::string &b
         cmdClearScreen_Click();
         return std::nullopt;
     }
-    return history;
+    return payFlag;
 }
 
 bool AdjustForm::ConfirmExoneration()

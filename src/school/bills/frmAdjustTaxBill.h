@@ -17,16 +17,6 @@
 
 namespace school {
 
-// What a bill's lookup walks, shared by the adjustment forms of the school editions.
-struct BillVersions {
-    db::Recordset &master, &adjust, &address;
-    const db::Recordset *&bill; // left on the version shown last
-    int &nextAdjNo;
-    std::function<void()> showBill, showAddress;
-};
-// Shows the bill as billed and then each of its adjustments and changes of
-// address, each one announced; its PayFlag, or nothing when it is not on file.
-std::optional<std::string> ShowBillHistory(const BillVersions &v, const std::string &billNo, const std::string &title);
 void FillStateAndLandUseLists(forms::ComboBox &state, forms::ComboBox &landUse);
 // The installations whose added bills take the number typed, not the next one.
 bool TypesBillNumbers(const std::string &district, const std::string &ward);

@@ -183,21 +183,17 @@ void frmMortgageCompanies::ShowAmountsDue()
         t->Refresh();
 }
 
-void frmMortgageCompanies::AddReceiptAmounts(std::string &columns, db::Params &values)
+ledger::Columns frmMortgageCompanies::ReceiptAmounts() const
 {
     const db::Recordset &row = *mrsBill;
-    columns += ", School, SDiscount, SPenalty, School1, S1Discount, S1Penalty";
-    for (vb::Variant v : {vb::Variant(row["School"].money()), vb::Variant(mcurSDiscount),
-                          vb::Variant(mcurSPenalty), vb::Variant(row["School1"].money()),
-                          vb::Variant(mcurS1Discount), vb::Variant(mcurS1Penalty)})
-        values.push_back(v);
-    if (!mbInstallments)
-        return;
-    columns += ", Payment1, Payment2, Payment3, PenPayment1, PenPayment2, PenPayment3, Pay1Flag, Pay2Flag, Pay3Flag";
-    for (int i = 0; i < 6; ++i)
-        values.push_back(Currency());
-    for (int i = 0; i < 3; ++i)
-        values.push_back(" ");
+    ledger::Columns amounts = {{"School", row["School"].money()},  {"SDiscount", mcurSDiscount},
+                               {"SPenalty", mcurSPenalty},         {"School1", row["School1"].money()},
+                               {"S1Discount", mcurS1Discount},     {"S1Penalty", mcurS1Penalty}};
+    // A posting is a payment of the whole bill: no installment is paid by it.
+    if (mbInstallments)
+        for (ledger::Column &c : ledger::InstallmentColumns({}, {}, {" ", " ", " "}))
+            amounts.push_back(c);
+    return amounts;
 }
 
 std::string frmMortgageCompanies::ReportSubtitle() const

@@ -46,7 +46,7 @@ protected:
 
     bool ReadFile(std::ifstream &file) override;
     bool Refused(const db::Recordset &master) const override;
-    void AddReceiptAmounts(std::string &columns, db::Params &values) override;
+    ledger::Columns ReceiptAmounts() const override;
     std::string ReportSubtitle() const override;
     const forms::TextBox &TotalBox() const override { return txtTotal; }
 

@@ -1,5 +1,6 @@
 #include "core/TypedEntry.h"
 #include "ledger/Installation.h"
+#include "ledger/BillNumbers.h"
 #include "school/coupon_bill/frmPrintTaxBillKV.h"
 
 #include "core/Database.h"
@@ -54,7 +55,7 @@ std::optional<std::string> BillNumberKey(const std::string &typed)
     }
     if (!AllDigits(trimmed))
         return std::nullopt;
-    return FormatRight(vb::Variant(trimmed), "####0");
+    return ledger::BillNumberForLookup(trimmed);
 }
 
 void PlaceLabel(Label &label, const char *caption, double left, double top, double width)

@@ -6,7 +6,8 @@
 
 #include "payments/AmountsDue.h"
 #include "payments/PaymentForms.h"
-#include "payments/ReceiptNumber.h"
+#include "ledger/ReceiptNumbers.h"
+#include "ledger/Receipts.h"
 
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -36,19 +37,6 @@ constexpr Color kGreen = 0x0000FF00;
 constexpr Color kYellow = 0x0000FFFF;
 
 const char *const kPayNFlag[kInstallments] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
-
-struct BillChangedError {};
-
-const char *kInsertReceipt =
-    "Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, School, SDiscount, SPenalty, "
-    "School1, S1Discount, S1Penalty, Overage, Refund, Payor, Checknum, PayFlag, DisbNum) "
-    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-const char *kInsertInstallmentReceipt =
-    "Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, School, SDiscount, SPenalty, "
-    "School1, S1Discount, S1Penalty, Overage, Refund, Payor, Checknum, PayFlag, DisbNum, Payment1, Payment2, "
-    "Payment3, PenPayment1, PenPayment2, PenPayment3, Pay1Flag, Pay2Flag, Pay3Flag) "
-    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-
 
 } // namespace
 
@@ -459,51 +447,34 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
 
 bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &receipt)
 {
-    const std::string billNo = txtBillNo.Text();
     const Ticks ticked = Ticked();
     const ReceiptMoney &money = money_;
+    ledger::Receipt r = ShownReceipt();
+    r.Amounts = {{"School", money.School},         {"SDiscount", money.SDiscount},   {"SPenalty", money.SPenalty},
+                 {"School1", money.School1},       {"S1Discount", money.S1Discount}, {"S1Penalty", money.S1Penalty}};
+    if (edition_.Installments) {
+        std::array<std::string, kInstallments> flags;
+        for (int n = 0; n < kInstallments; ++n)
+            flags[n] = ticked[n] ? std::string(1, money.InstPeriod[n]) : std::string(" ");
+        for (ledger::Column &c : ledger::InstallmentColumns(money.Payment, money.PenPayment, flags))
+            r.Amounts.push_back(c);
+    }
+    r.Overage = overage;
+    r.Refund = refund;
+    r.PayFlag = money.PayFlag;
+    for (int n = 0; n < kInstallments; ++n)
+        if (ticked[n])
+            r.BillFlags.push_back({kPayNFlag[n], std::string(1, money.InstPeriod[n])});
     try {
-        // The flags, the counter and the receipt go together or not at all.
-        db::Transaction transaction(gcnDatabase);
-        if (!MatchesShown(ReadSchoolBillState(gcnDatabase, billNo), ticked))
-            throw BillChangedError{};
-
-        gstrSQL = "Update TCMaster set Payflag = ?,";
-        db::Params update = {money.PayFlag};
-        for (int n = 0; n < kInstallments; ++n) {
-            if (!ticked[n])
-                continue;
-            gstrSQL += " Pay" + std::to_string(n + 1) + "Flag = ?,";
-            update.push_back(std::string(1, money.InstPeriod[n]));
+        const std::optional<std::string> number = ledger::RecordReceipt(
+            r, [&] { return MatchesShown(ReadSchoolBillState(gcnDatabase, txtBillNo.Text()), ticked); });
+        if (!number) {
+            RefuseChangedBill();
+            return false;
         }
-        gstrSQL.pop_back();
-        gstrSQL += " where Billno = ?";
-        update.push_back(billNo);
-        ExecuteSQL(gstrSQL, update);
-
-        const payments::ReceiptNumber number = payments::TakeReceiptNumber(gcnDatabase, vb::Date::today());
-        db::Params p = ReceiptHead(number.RecNum);
-        for (Currency amount : {money.School, money.SDiscount, money.SPenalty, money.School1, money.S1Discount,
-                                money.S1Penalty, overage, refund})
-            p.push_back(amount);
-        for (vb::Variant v : {vb::Variant(txtPayor.Text()), vb::Variant(txtChecknum.Text()), vb::Variant(money.PayFlag),
-                              vb::Variant(std::string(6, ' '))})
-            p.push_back(v);
-        if (edition_.Installments) {
-            for (int n = 0; n < kInstallments; ++n)
-                p.push_back(money.Payment[n]);
-            for (int n = 0; n < kInstallments; ++n)
-                p.push_back(money.PenPayment[n]);
-            for (int n = 0; n < kInstallments; ++n)
-                p.push_back(ticked[n] ? std::string(1, money.InstPeriod[n]) : std::string(" "));
-        }
-        ExecuteSQL(edition_.Installments ? kInsertInstallmentReceipt : kInsertReceipt, p);
-        transaction.Commit();
-        receipt = number.RecNum;
+        receipt = *number;
         return true;
-    } catch (const BillChangedError &) {
-        RefuseChangedBill();
-    } catch (const payments::NoReceiptNumberFree &e) {
+    } catch (const ledger::NoReceiptNumberFree &e) {
         MsgBox(e.what(), vbOKOnly | vbCritical, kTitle);
     } catch (const vb::Error &e) {
         TellNotSaved(e.description());

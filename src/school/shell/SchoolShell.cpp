@@ -1,4 +1,5 @@
 #include "SchoolShell.h"
+#include "ledger/Installation.h"
 
 #include "SchoolBackupRestore.h"
 #include "SchoolTaxBillForms.h"
@@ -61,9 +62,7 @@ void OpenInstallation()
 
 std::string InstallationDistrict()
 {
-    if (!grsDistrict.IsOpen() || grsDistrict.Eof() || grsDistrict.Bof())
-        return {};
-    return grsDistrict["District"].text();
+    return ledger::InstallationOf(grsDistrict).District;
 }
 
 bool IsCouponBillDistrict(const std::string &district) { return district == "06" || district == "11"; }

@@ -1,4 +1,5 @@
 #include "school/shell/frmQueryIndividual.h"
+#include "ledger/Installation.h"
 
 #include "core/FormHandOffs.h"
 #include "core/Globals.h"
@@ -46,7 +47,7 @@ frmQueryIndividual::frmQueryIndividual()
 TaxBillRequest frmQueryIndividual::TaxBillHandedOn() const
 {
     TaxBillRequest request = IndividualQuery::TaxBillHandedOn();
-    request.district = rsDistrict.IsOpen() && !rsDistrict.Eof() ? rsDistrict["District"].text() : "";
+    request.district = ledger::InstallationOf(rsDistrict).District;
     return request;
 }
 

@@ -1,6 +1,7 @@
 #include "BillLookup.h"
 
 #include "core/Database.h"
+#include "ledger/BillVersions.h"
 
 #include "forms/Application.h"
 #include "forms/Constants.h"
@@ -39,11 +40,12 @@ bool SelectCurrentAmounts(const db::Recordset &rsMaster, db::Recordset &rsAdjust
         rsAmounts = rsMaster;
         return true;
     }
-    if (!SelectLast(rsMaster, "Select * from TCAdjust where Billno = ? order by BillNo, AdjNo",
-                    "The system has detected an incomplete adjustment transaction. Please got to the UTILITIES "
-                    "menu and run the VERIFY DATA INTEGRITY option to correct this issue.",
-                    rsAdjust))
+    if (!ledger::OpenCurrentVersion(rsAdjust, gcnDatabase, rsMaster["BillNo"])) {
+        forms::MsgBox("The system has detected an incomplete adjustment transaction. Please got to the UTILITIES "
+                      "menu and run the VERIFY DATA INTEGRITY option to correct this issue.",
+                      forms::vbOKOnly | forms::vbCritical, kIntegrityTitle);
         return false;
+    }
     rsAmounts = rsAdjust;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "core/TypedEntry.h"
 #include "ledger/Installation.h"
+#include "ledger/BillNumbers.h"
 #include "school/taxbill/frmPrintTaxBill.h"
 
 #include "BillLookup.h"
@@ -180,8 +181,7 @@ bool frmPrintTaxBill::CheckBillNumber()
         txtBillNo.SetFocus();
         return false;
     }
-    txtBillNo.SetText(added ? "A" + FormatRight(vb::Variant(digits), "0000")
-                            : FormatRight(vb::Variant(digits), "####0"));
+    txtBillNo.SetText(added ? "A" + FormatRight(vb::Variant(digits), "0000") : ledger::BillNumberForLookup(digits));
     Refresh();
     return true;
 }
@@ -282,7 +282,7 @@ void frmPrintTaxBill::PrintBills()
             // The coupons start at their place, or lower where the page above
             // them ran longer (a second levy, a long address).
             if (layout == taxbill::Layout::KV) {
-                taxbill::PrintBankruptcyNotice();
+                taxbill::PrintBankruptcyNotice(*this);
                 BillTop = std::max(8050, taxbill::Twips(std::ceil(printer.CurrentY())));
             } else {
                 BillTop = std::max(6400, PageBottom);

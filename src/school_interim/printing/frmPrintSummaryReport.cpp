@@ -22,7 +22,7 @@ const reports::SummaryReportForm::SummaryReportSettings kInterim{
 
 frmPrintSummaryReport::frmPrintSummaryReport() : SummaryReportForm(kInterim) {}
 
-void frmPrintSummaryReport::ReadBodyNames() { mstrS1TaxName = SecondLevyName(District() + Ward(), "School1"); }
+void frmPrintSummaryReport::ReadBodyNames() { mstrS1TaxName = SecondLevyName(District(), Ward(), "School1"); }
 
 void frmPrintSummaryReport::TakeAdjustments(const AdjustmentWalkResult &walk)
 {

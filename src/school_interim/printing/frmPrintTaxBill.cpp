@@ -124,8 +124,8 @@ std::string frmPrintTaxBill::ReadPrintValues()
 {
     if (!rsDistrict.IsOpen() || rsDistrict.Eof())
         return "There is no installation row in tbl_District.";
-    const std::string district = rsDistrict["District"].text();
-    const std::string ward = rsDistrict["Ward"].text();
+    const ledger::Installation inst = ledger::InstallationOf(rsDistrict);
+    const std::string &district = inst.District, &ward = inst.Ward;
 
     rsTwpboro = db::Recordset();
     rsTwpboro.Open("Select * from tbl_Twpboro where District = ? and Ward = ?", gcnDatabase, {district, ward});

@@ -142,6 +142,7 @@ TEST_F(SummaryReportTest, PagesFollowTheBodiesThatHaveNames)
         std::vector<std::string> county, local;
         const char *flag;
         std::vector<std::string> bodies;
+        Amounts billed = {}; // a bill carrying these faces
     };
     const Case cases[] = {
         {0.5, "LIBRARY", {"COMM COLL"}, {"FIRE"}, "T", {"COUNTY", "LIBRARY", "COMM COLL", "TOWNSHIP", "FIRE"}},
@@ -150,6 +151,8 @@ TEST_F(SummaryReportTest, PagesFollowTheBodiesThatHaveNames)
         {0.5, "LIBRARY", {}, {"FIRE", " ", "HYDRANT"}, "T", {"COUNTY", "LIBRARY", "TOWNSHIP", "FIRE", "HYDRANT"}},
         {0.5, "LIBRARY", {"COMM COLL"}, {"FIRE", "LIGHTS", "HYDRANT", "STREETS"}, "T",
          {"COUNTY", "LIBRARY", "COMM COLL", "TOWNSHIP", "FIRE", "LIGHTS", "HYDRANT"}},
+        // A levy kept without a rate keeps its page while it has money billed.
+        {0, "LIBRARY", {}, {}, "B", {"COUNTY", "LIBRARY", "BOROUGH"}, {{"C1Face", vb::Currency::fromCents(1200)}}},
     };
     for (const Case &c : cases) {
         printing::ClearRecordedJobs();
@@ -157,6 +160,8 @@ TEST_F(SummaryReportTest, PagesFollowTheBodiesThatHaveNames)
                 {c.s1mr, c.s1Name});
         Execute("Update tbl_Twpboro set BTFlag = ?", {c.flag});
         SetSpecialTaxes(c.county, c.local);
+        if (!c.billed.empty())
+            AddBill("   99", c.billed);
         Run();
         const printing::Job &job = OnlyJob();
         EXPECT_EQ(Bodies(job), c.bodies);

@@ -30,7 +30,7 @@ const reports::SummaryReportForm::SummaryReportSettings kSchool{
 
 frmPrintSummaryReport::frmPrintSummaryReport() : SummaryReportForm(kSchool) {}
 
-void frmPrintSummaryReport::ReadBodyNames() { mstrS1TaxName = SecondLevyName(District() + Ward(), "School1"); }
+void frmPrintSummaryReport::ReadBodyNames() { mstrS1TaxName = SecondLevyName(District(), Ward(), "School1"); }
 
 void frmPrintSummaryReport::OpenDuplicateFigures()
 {

@@ -42,7 +42,8 @@ frmPrintLeftForCollectionReport::Layout frmPrintLeftForCollectionReport::RunLayo
 
 void frmPrintLeftForCollectionReport::ReadNames()
 {
-    const std::string district = rsDistrict["District"].text(), ward = rsDistrict["Ward"].text();
+    const ledger::Installation inst = ledger::InstallationOf(rsDistrict);
+    const std::string &district = inst.District, &ward = inst.Ward;
     rsCounty = db::Recordset();
     rsCounty.Open("Select * from tbl_County", gcnDatabase);
     rsTwpboro = db::Recordset();

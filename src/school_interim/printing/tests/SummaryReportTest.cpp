@@ -108,9 +108,15 @@ TEST_F(SchoolInterimSummary, TheSecondSchoolTaxHasAPageOnlyWhenLeviedAndNamed)
         double rate;
         const char *name;
         std::size_t pages;
+        const char *collected = nullptr; // a receipt of this much of the second tax
     };
-    for (const Case c : {Case{0, "LIBRARY", 1}, Case{0.5, "   ", 1}, Case{0.5, "LIBRARY", 2}}) {
+    // Without a rate the tax keeps its page while it has money collected.
+    for (const Case c : {Case{0, "LIBRARY", 1}, Case{0.5, "   ", 1}, Case{0.5, "LIBRARY", 2}, Case{0, "LIBRARY", 2, "12"}}) {
         Execute("Update Millfile set S1MR = ?, S1TaxName = ?", {c.rate, c.name});
+        if (c.collected)
+            Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, School, School1, PayFlag) "
+                    "values ('012345', '    2', 0, '202005010002', 0, ?, 'F')",
+                    {vb::Variant(Money(c.collected))});
         const auto pages = Print();
         ASSERT_EQ(pages.size(), c.pages) << c.rate << " " << c.name;
         const std::string first = pages[0].Texts().front()->text;

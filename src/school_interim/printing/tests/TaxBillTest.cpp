@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -28,10 +29,18 @@ TEST_F(SchoolInterimBill, TheNoticeTitleNamesTheTaxYearAndTheNext)
 {
     EXPECT_EQ(school_interim::NoticeTitle("2019", "TARROW SD    "),
               "SCHOOL REAL ESTATE INTERIM TAX NOTICE FOR TAX YEAR 2019-2020 - TARROW SD");
-    Execute("Update Millfile set TaxYear = '2019'");
-    const printing::Page &page = PrintBill("1");
-    EXPECT_EQ(All(page, "SCHOOL REAL ESTATE INTERIM TAX NOTICE FOR TAX YEAR 2019-2020 - TARROW SCHOOL DISTRICT").size(),
-              2u);
+    // Either interim run, and a year other than the clock's.
+    for (const auto &[run, year, years] : {std::tuple{1, "2019", "2019-2020"}, {2, "2031", "2031-2032"}}) {
+        SCOPED_TRACE(years);
+        Execute("Update tbl_District set IntNo = ?", {run});
+        Execute("Update TCMaster set IntNo = ?", {run});
+        Execute("Update Millfile set TaxYear = ?", {std::string(year)});
+        const printing::Page &page = PrintBill("1");
+        EXPECT_EQ(All(page, std::string("SCHOOL REAL ESTATE INTERIM TAX NOTICE FOR TAX YEAR ") + years +
+                                " - TARROW SCHOOL DISTRICT")
+                      .size(),
+                  2u);
+    }
 }
 
 TEST(SchoolInterimPostage, EachCodeHasItsOwnImprint)

@@ -1,9 +1,8 @@
 #pragma once
 // Receipt numbers: "yyyymmdd" of the day the receipt is recorded followed by four
-// sequence digits, taken from the counter TCReceiptNum. Every writer of receipts
-// (the payment form, the mortgage-company posting) takes its number here, on the
-// connection and inside the transaction that inserts the receipt, so a number is
-// never spent on a receipt that was not saved.
+// sequence digits, taken from the counter TCReceiptNum inside the transaction
+// that inserts the receipt (RecordReceipt), so a number is never spent on a
+// receipt that was not saved.
 #include "db/Connection.h"
 #include "vb/Date.h"
 
@@ -11,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace payments {
+namespace ledger {
 
 // Every one of the day's 10,000 numbers is taken.
 inline constexpr const char *kNoReceiptNumberMessage =
@@ -34,4 +33,4 @@ struct ReceiptNumber {
 // back.
 ReceiptNumber TakeReceiptNumber(db::Connection &connection, const vb::Date &today);
 
-} // namespace payments
+} // namespace ledger

@@ -1,4 +1,4 @@
-#include "payments/ReceiptNumber.h"
+#include "ledger/ReceiptNumbers.h"
 
 #include "TempDatabase.h"
 
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using payments::TakeReceiptNumber;
+using ledger::TakeReceiptNumber;
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST_F(ReceiptNumberTest, TheCounterGivesTheSequenceAndMovesOn)
         SCOPED_TRACE(k.counter);
         SetCounter(k.counter);
         db::Transaction tx(c);
-        payments::ReceiptNumber n = TakeReceiptNumber(c, day);
+        ledger::ReceiptNumber n = TakeReceiptNumber(c, day);
         tx.Commit();
         EXPECT_EQ(n.RecNum, k.recNum);
         EXPECT_EQ(n.Counter, k.counter);
@@ -82,7 +82,7 @@ TEST_F(ReceiptNumberTest, ADayWithoutAFreeNumberIsRefusedAndNothingMoves)
         TakeReceiptNumber(c, day);
         tx.Commit();
         FAIL() << "a number was given";
-    } catch (const payments::NoReceiptNumberFree &) {
+    } catch (const ledger::NoReceiptNumberFree &) {
     }
     EXPECT_EQ(Counter(), 42);
     // The next day is free again.

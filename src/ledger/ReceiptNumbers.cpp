@@ -1,4 +1,4 @@
-#include "ReceiptNumber.h"
+#include "ledger/ReceiptNumbers.h"
 
 #include "db/Recordset.h"
 #include "vb/Error.h"
@@ -7,7 +7,7 @@
 #include <array>
 #include <limits>
 
-namespace payments {
+namespace ledger {
 
 namespace {
 
@@ -69,4 +69,4 @@ ReceiptNumber TakeReceiptNumber(db::Connection &c, const vb::Date &today)
     return r;
 }
 
-} // namespace payments
+} // namespace ledger

@@ -1,0 +1,71 @@
+#pragma once
+// Recording a receipt: the bill's pay flags, a number from the receipt counter
+// and the TCReceipt row go together in one unit of work under the write lock,
+// so a bill is never marked paid without its receipt, nor a number spent on a
+// receipt that was not saved.
+#include "vb/Currency.h"
+#include "vb/Variant.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ledger {
+
+// A column of the row and the value it takes; the names are the program's own.
+struct Column {
+    const char *name;
+    vb::Variant value;
+};
+using Columns = std::vector<Column>;
+
+struct Receipt {
+    // The receipt's leading columns; the receipt number is taken when it is recorded.
+    vb::Variant Control, BillNo, AdjNo, Name, Map, RDate;
+    // The edition's amount columns (and installment columns), in the order written.
+    Columns Amounts;
+    vb::Currency Overage, Refund;
+    vb::Variant Payor, Checknum;
+    // The period code of the payment: the bill's PayFlag and the receipt's.
+    std::string PayFlag;
+    // The bill's flags set beside PayFlag (the installments paid).
+    Columns BillFlags;
+};
+
+// The AdjNo of a receipt from the adjustment number as a form shows it.
+int ShownAdjNo(const std::string &shown);
+
+// The receipt of the bill a payment form shows, from the boxes every such form
+// has by these names; the adjustment number box is blank for the bill as billed.
+template <class Form>
+Receipt ReceiptShownOn(const Form &form, const vb::Variant &received)
+{
+    Receipt r;
+    r.Control = form.txtControl.Text();
+    r.BillNo = form.txtBillNo.Text();
+    r.AdjNo = ShownAdjNo(form.txtAdjNo.Text());
+    r.Name = form.txtName.Text();
+    r.Map = form.txtMap.Text();
+    r.RDate = received;
+    r.Payor = form.txtPayor.Text();
+    r.Checknum = form.txtChecknum.Text();
+    return r;
+}
+
+// The school district edition's installment columns of a receipt, in the order
+// written: Payment1..3, PenPayment1..3, Pay1Flag..3.
+inline constexpr int kInstallments = 3;
+Columns InstallmentColumns(const std::array<vb::Currency, kInstallments> &payment,
+                           const std::array<vb::Currency, kInstallments> &penPayment,
+                           const std::array<std::string, kInstallments> &flags);
+
+// Records the receipt on the program's connection. `unchanged`, when given, runs
+// first inside the unit of work: when it finds the bill no longer as the
+// collector was shown it, nothing is written and nothing is returned. Else the
+// receipt number. A database failure, or no receipt number left for the day
+// (NoReceiptNumberFree), is raised with everything rolled back.
+std::optional<std::string> RecordReceipt(const Receipt &receipt, const std::function<bool()> &unchanged = {});
+
+} // namespace ledger

@@ -1,0 +1,113 @@
+#include "ledger/BillHistory.h"
+
+#include "core/Database.h"
+
+#include "OpenDatabase.h"
+#include "forms/ScriptedDialogs.h"
+#include "TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace ledger {
+namespace {
+
+using fixtures::Execute;
+using forms::testing::ScriptedDialogs;
+
+class BillHistoryWalk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixtures::OpenProgramDatabase(db.connectionString());
+        Execute("Update TCMaster set AdjFlag = ' ', CAddrFlag = ' '");
+        // Inserted out of order, beside another bill's rows.
+        for (const auto &[bill, adjNo, name] : {std::tuple{"    1", 1, "SECOND"}, std::tuple{"    1", 0, "FIRST"},
+                                                std::tuple{"    2", 0, "OTHER"}})
+            Execute("Insert into TCAdjust (BillNo, AdjNo, Name) values (?, ?, ?)", {bill, adjNo, name});
+        for (const auto &[bill, addrId, name] : {std::tuple{"    1", 2, "MOVED AGAIN"}, std::tuple{"    1", 1, "MOVED"},
+                                                 std::tuple{"    2", 1, "OTHER"}})
+            Execute("Insert into TCAddress (BillNo, AddrID, Name) values (?, ?, ?)", {bill, addrId, name});
+    }
+    void TearDown() override
+    {
+        master.Close();
+        adjust.Close();
+        address.Close();
+        fixtures::CloseProgramDatabase();
+    }
+
+    // The names shown, in order, each with the message that followed it.
+    std::vector<std::string> Walk(const char *adjFlag, const char *addrFlag, bool adjustments, ScriptedDialogs &dialogs)
+    {
+        Execute("Update TCMaster set AdjFlag = ?, CAddrFlag = ? where BillNo = '    1'", {adjFlag, addrFlag});
+        master.Open("Select * from TCMaster where BillNo = '    1'", gcnDatabase);
+        std::vector<std::string> shown;
+        auto show = [&](db::Recordset &row) {
+            // Each row is shown before its message.
+            shown.push_back(row["Name"].text() + " after " + std::to_string(dialogs.Messages().size()));
+        };
+        ShowBillHistory(master, "    1", adjust, address, {"Adjust Tax Bill", adjustments, show, show});
+        return shown;
+    }
+
+    fixtures::TempDatabase db{Edition::County};
+    db::Recordset master, adjust, address;
+};
+
+TEST_F(BillHistoryWalk, EachAdjustmentThenEachChangeOfAddressIsShownAndAnnouncedInTurn)
+{
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage({"Original Bill Before Adjustment", "Adjust Tax Bill"})
+        .ExpectMessage({"Adjustment Encountered", "Adjust Tax Bill"})
+        .ExpectMessage({"Adjustment Encountered", "Adjust Tax Bill"})
+        .ExpectMessage({"Address Change Encountered", "Adjust Tax Bill"})
+        .ExpectMessage({"Address Change Encountered", "Adjust Tax Bill"});
+    EXPECT_EQ(Walk("A", "A", true, dialogs),
+              (std::vector<std::string>{"FIRST after 1", "SECOND after 2", "MOVED after 3", "MOVED AGAIN after 4"}));
+    // Left on the current version and the last change.
+    EXPECT_EQ(adjust["Name"].text(), "SECOND");
+    EXPECT_EQ(address["Name"].text(), "MOVED AGAIN");
+}
+
+TEST_F(BillHistoryWalk, WhatTheFlagsDoNotNameIsNotWalked)
+{
+    struct Case {
+        const char *adjFlag, *addrFlag;
+        bool adjustments;
+        std::vector<std::string> messages, shown;
+    } cases[] = {
+        {" ", " ", true, {}, {}},
+        {" ", "A", true,
+         {"Original Bill Before Address Change", "Address Change Encountered", "Address Change Encountered"},
+         {"MOVED after 1", "MOVED AGAIN after 2"}},
+        {"A", " ", true,
+         {"Original Bill Before Adjustment", "Adjustment Encountered", "Adjustment Encountered"},
+         {"FIRST after 1", "SECOND after 2"}},
+        // The change-of-address form walks only the changes of address.
+        {"A", "A", false,
+         {"Original Bill Before Address Change", "Address Change Encountered", "Address Change Encountered"},
+         {"MOVED after 1", "MOVED AGAIN after 2"}},
+        {"A", " ", false, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("AdjFlag '") + c.adjFlag + "' CAddrFlag '" + c.addrFlag + "'" +
+                     (c.adjustments ? "" : " addresses only"));
+        ScriptedDialogs dialogs;
+        for (const std::string &m : c.messages)
+            dialogs.ExpectMessage(m);
+        EXPECT_EQ(Walk(c.adjFlag, c.addrFlag, c.adjustments, dialogs), c.shown);
+        master.Close();
+    }
+}
+
+TEST_F(BillHistoryWalk, AFlagWithoutRowsAnnouncesTheOriginalOnly)
+{
+    Execute("Delete from TCAdjust where BillNo = '    1'");
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage("Original Bill Before Adjustment");
+    EXPECT_TRUE(Walk("A", " ", true, dialogs).empty());
+    EXPECT_TRUE(adjust.Eof());
+}
+
+} // namespace
+} // namespace ledger

@@ -1,0 +1,171 @@
+#include "ledger/Receipts.h"
+
+#include "ledger/TaxingBodies.h"
+
+#include "core/Database.h"
+
+#include "OpenDatabase.h"
+#include "TempDatabase.h"
+
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace ledger {
+namespace {
+
+using fixtures::Count;
+using fixtures::Execute;
+using fixtures::Value;
+using vb::Currency;
+
+// A receipt of bill "    1" as the forms fill in its leading columns.
+Receipt ReceiptOfBillOne(const std::string &payFlag)
+{
+    Receipt r;
+    r.Control = std::string("000001");
+    r.BillNo = std::string("    1");
+    r.AdjNo = 0;
+    r.Name = std::string("SMITH JOHN");
+    r.Map = std::string("01-02-003");
+    r.RDate = std::string("03/01/2019");
+    r.Payor = std::string("SMITH");
+    r.Checknum = std::string("1001");
+    r.PayFlag = payFlag;
+    return r;
+}
+
+class Receipts : public ::testing::TestWithParam<Edition> {
+protected:
+    void SetUp() override
+    {
+        fixtures::OpenProgramDatabase(db.connectionString());
+        Execute("Update TCMaster set PayFlag = ' '");
+        Execute("Delete from TCReceipt");
+        Execute("Update TCReceiptNum set ReceiptNum = 41");
+    }
+    void TearDown() override { fixtures::CloseProgramDatabase(); }
+
+    std::string Today() const { return vb::Format(vb::Variant(vb::Date::today()), "yyyymmdd"); }
+    db::Recordset Written() { return fixtures::Query("Select * from TCReceipt"); }
+
+    fixtures::TempDatabase db{GetParam()};
+};
+
+class CountyReceipts : public Receipts {};
+class SchoolReceipts : public Receipts {};
+
+TEST_P(CountyReceipts, TheFlagTheNumberAndEveryBodysColumnsGoTogether)
+{
+    Receipt r = ReceiptOfBillOne("D");
+    for (int b = 0; b < kBodies; ++b) {
+        r.Amounts.push_back({kCountyBodies[b].face, Currency::fromCents(10000 + b)});
+        r.Amounts.push_back({kCountyBodies[b].discount, Currency::fromCents(-200 - b)});
+        r.Amounts.push_back({kCountyBodies[b].penalty, Currency()});
+    }
+    r.Overage = Currency::fromCents(150);
+
+    const std::optional<std::string> number = RecordReceipt(r);
+    ASSERT_EQ(number, Today() + "0041");
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '    1'").text(), "D");
+    EXPECT_EQ(Value("Select count(*) from TCMaster where PayFlag = 'D'").toLong(), 1) << "only the bill paid";
+    EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), 42);
+
+    db::Recordset row = Written();
+    ASSERT_FALSE(row.Eof());
+    EXPECT_EQ(row["Recnum"].text(), *number);
+    for (const auto &[column, value] : {std::pair{"Control", "000001"}, std::pair{"BillNo", "    1"},
+                                        std::pair{"Name", "SMITH JOHN"}, std::pair{"Map", "01-02-003"},
+                                        std::pair{"Payor", "SMITH"}, std::pair{"Checknum", "1001"}})
+        EXPECT_EQ(row[column].text(), value) << column;
+    EXPECT_EQ(row["AdjNo"].toLong(), 0);
+    EXPECT_EQ(vb::Format(row["RDate"], "mm/dd/yyyy"), "03/01/2019");
+    for (int b = 0; b < kBodies; ++b) {
+        SCOPED_TRACE(kCountyBodies[b].face);
+        EXPECT_EQ(row[kCountyBodies[b].face].money(), Currency::fromCents(10000 + b));
+        EXPECT_EQ(row[kCountyBodies[b].discount].money(), Currency::fromCents(-200 - b));
+        EXPECT_EQ(row[kCountyBodies[b].penalty].money(), Currency());
+    }
+    EXPECT_EQ(row["Overage"].money(), Currency::fromCents(150));
+    EXPECT_EQ(row["Refund"].money(), Currency());
+    EXPECT_EQ(row["PayFlag"].text(), "D");
+    EXPECT_EQ(row["DisbNum"].text(), "      ") << "not yet distributed";
+}
+
+TEST_P(CountyReceipts, ABillChangedSinceItWasShownGetsNothingAndSpendsNoNumber)
+{
+    bool asked = false;
+    const std::optional<std::string> number = RecordReceipt(ReceiptOfBillOne("F"), [&] {
+        asked = true;
+        return false;
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(number, std::nullopt);
+    EXPECT_EQ(Count("TCReceipt"), 0);
+    EXPECT_EQ(Value("Select count(*) from TCMaster where PayFlag = 'F'").toLong(), 0);
+    EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), 41);
+}
+
+TEST_P(CountyReceipts, AFailureLeavesTheBillUnpaidAndTheCounterWhereItWas)
+{
+    Receipt r = ReceiptOfBillOne("F");
+    r.Amounts.push_back({"NoSuchColumn", Currency()});
+    EXPECT_THROW(RecordReceipt(r), vb::Error);
+    EXPECT_EQ(Value("Select count(*) from TCMaster where PayFlag = 'F'").toLong(), 0);
+    EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), 41);
+
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, CountyReceipts, ::testing::Values(Edition::County, Edition::CountyInterim1));
+
+TEST_P(SchoolReceipts, WholeBillPaymentsCarryTheSchoolColumns)
+{
+    Receipt r = ReceiptOfBillOne("P");
+    r.Amounts = {{"School", Currency::fromCents(100000)}, {"SDiscount", Currency()},
+                 {"SPenalty", Currency::fromCents(10000)}, {"School1", Currency::fromCents(5000)},
+                 {"S1Discount", Currency()},               {"S1Penalty", Currency::fromCents(500)}};
+    r.Refund = Currency::fromCents(-25);
+    ASSERT_TRUE(RecordReceipt(r));
+    db::Recordset row = Written();
+    EXPECT_EQ(row["School"].money(), Currency::fromCents(100000));
+    EXPECT_EQ(row["SPenalty"].money(), Currency::fromCents(10000));
+    EXPECT_EQ(row["S1Penalty"].money(), Currency::fromCents(500));
+    EXPECT_EQ(row["Refund"].money(), Currency::fromCents(-25));
+    EXPECT_EQ(row["PayFlag"].text(), "P");
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '    1'").text(), "P");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, SchoolReceipts,
+                         ::testing::Values(Edition::School, Edition::SchoolInterim1, Edition::SchoolInterim2));
+
+TEST(InstallmentReceipts, TheInstallmentsPaidAreFlaggedOnTheBillAndTheReceipt)
+{
+    fixtures::TempDatabase db{Edition::School};
+    fixtures::OpenProgramDatabase(db.connectionString());
+    Execute("Update TCMaster set PayFlag = ' ', Pay1Flag = ' ', Pay2Flag = ' ', Pay3Flag = ' '");
+    Receipt r = ReceiptOfBillOne("I");
+    r.Amounts = InstallmentColumns({Currency::fromCents(4000), Currency::fromCents(3000), Currency()},
+                                   {Currency(), Currency::fromCents(300), Currency()}, {"D", "P", " "});
+    r.BillFlags = {{"Pay1Flag", std::string("D")}, {"Pay2Flag", std::string("P")}};
+    ASSERT_TRUE(RecordReceipt(r));
+
+    db::Recordset bill = fixtures::Query("Select * from TCMaster where BillNo = '    1'");
+    EXPECT_EQ(bill["PayFlag"].text(), "I");
+    EXPECT_EQ(bill["Pay1Flag"].text(), "D");
+    EXPECT_EQ(bill["Pay2Flag"].text(), "P");
+    EXPECT_EQ(bill["Pay3Flag"].text(), " ") << "the third installment is still open";
+    bill.Close();
+    db::Recordset row = fixtures::Query("Select * from TCReceipt");
+    EXPECT_EQ(row["Payment1"].money(), Currency::fromCents(4000));
+    EXPECT_EQ(row["Payment2"].money(), Currency::fromCents(3000));
+    EXPECT_EQ(row["PenPayment2"].money(), Currency::fromCents(300));
+    EXPECT_EQ(row["Pay1Flag"].text(), "D");
+    EXPECT_EQ(row["Pay2Flag"].text(), "P");
+    EXPECT_EQ(row["Pay3Flag"].text(), " ");
+    row.Close();
+    fixtures::CloseProgramDatabase();
+}
+
+} // namespace
+} // namespace ledger
