@@ -97,6 +97,7 @@ void ConnectionImpl::close()
     for (auto &[text, p] : statements) sqlite3_finalize(p.st);
     statements.clear();
     translations.clear();
+    standing.clear();
     if (db) {
         // Close rolls back whatever transaction is still open.
         sqlite3_close_v2(db);
@@ -307,6 +308,28 @@ std::shared_ptr<Snapshot> ConnectionImpl::select(const std::string &text,
     return rowsOf(prepared, t, shown);
 }
 
+ConnectionImpl::Stamp ConnectionImpl::stamp() const
+{
+    Stamp s;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &s.version);
+    // The version moves at a commit; the changes count the rows this connection
+    // changed inside a transaction not yet committed.
+    s.changes = sqlite3_total_changes64(db);
+    return s;
+}
+
+long ConnectionImpl::standingAnswer(const std::string &text, const std::function<long()> &ask)
+{
+    // Inside a transaction the answer may yet be undone: asked, and not kept.
+    if (!sqlite3_get_autocommit(db)) return ask();
+    const Stamp now = stamp();
+    auto it = standing.find(text);
+    if (it != standing.end() && it->second.first == now) return it->second.second;
+    const long value = ask();
+    standing[text] = {stamp(), value};
+    return value;
+}
+
 void ConnectionImpl::settleWindows(bool all)
 {
     if (windowed.empty()) return;
@@ -344,6 +367,7 @@ void ConnectionImpl::execSchema(const std::string &text)
     for (auto &[k, p] : statements) sqlite3_finalize(p.st);
     statements.clear();
     translations.clear();
+    standing.clear();
     catalog.load(db);
 }
 

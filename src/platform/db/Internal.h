@@ -112,6 +112,20 @@ struct ConnectionImpl {
     bool unsettled = false;
     unsigned long generation = 0; // bumped on every open and close
     unsigned long savepoints = 0;
+    // Answers that stand while the file is unchanged (a table's count, whether
+    // an order key is ever Null), by the statement asked: asked again after any
+    // change, here or by another connection, and never kept inside a
+    // transaction, which may be undone. A search then does not count a
+    // large table again, which would push the screens' pages out of the cache.
+    struct Stamp {
+        unsigned version = 0;
+        int64_t changes = -1;
+        bool operator==(const Stamp &) const = default;
+    };
+    std::unordered_map<std::string, std::pair<Stamp, long>> standing;
+    // Call right after a statement has read the file: the stamp is as of its read.
+    Stamp stamp() const;
+    long standingAnswer(const std::string &sqliteText, const std::function<long()> &ask);
 
     ~ConnectionImpl() { close(); }
     void close();

@@ -233,7 +233,7 @@ bool matches(const Snapshot &snap, long row, const Criteria &cr)
 
 namespace {
 
-constexpr long kWindowRows = 32; // one read: a screen of a grid and a few rows
+constexpr long kWindowRows = 25; // one read: a screen of a grid (17 or 18 rows) and a few
 constexpr long kMaxRun = 256;    // reads of that many rows at once while reading on in one direction
 constexpr long kMaxHeldRows = 65536;
 constexpr long kSampleFrom = 512; // rows from which a Find counts the smaller side
@@ -480,7 +480,8 @@ struct RecordsetImpl {
             std::string sql = "SELECT 1 FROM " + plan->from + " WHERE ";
             for (std::size_t i = 0; i < plan->order.size(); ++i)
                 sql += (i ? " OR " : "") + plan->order[i] + " IS NULL";
-            nullKeys = conn().select(sql + " LIMIT 1", nullptr, -1, nullptr)->rows > 0 ? 1 : 0;
+            sql += " LIMIT 1";
+            nullKeys = int(conn().standingAnswer(sql, [&] { return conn().select(sql, nullptr, -1, nullptr)->rows; }));
         }
         return nullKeys == 0;
     }
@@ -528,7 +529,13 @@ struct RecordsetImpl {
     void openWindowed()
     {
         plan = translation->window.get();
-        total = countWhere("", {}, {});
+        // No row is read yet: the shape comes from the statement itself. Its read
+        // also brings the file's stamp up to date for the standing count.
+        auto shapeOnly = std::make_shared<Snapshot>();
+        shapeOnly->shape = conn().select(plan->statement(false) + " LIMIT 0", nullptr, -1, translation.get())->shape;
+        shapeOnly->width = shapeOnly->shape->columns.size();
+        snap = std::move(shapeOnly);
+        total = conn().standingAnswer("SELECT count(*) FROM " + plan->from, [&] { return countWhere("", {}, {}); });
         ranges.clear();
         heldRows = 0;
         lastLo = lastHi = -1;
@@ -544,11 +551,6 @@ struct RecordsetImpl {
         keyedSelect = list;
         for (const std::string &term : plan->order) keyedSelect += ", " + term;
         keyedSelect += ", " + plan->rowid + " FROM " + plan->from;
-        // No row is read yet: the shape comes from the statement itself.
-        auto shapeOnly = std::make_shared<Snapshot>();
-        shapeOnly->shape = conn().select(plan->statement(false) + " LIMIT 0", nullptr, -1, translation.get())->shape;
-        shapeOnly->width = shapeOnly->shape->columns.size();
-        snap = std::move(shapeOnly);
     }
 
     void hold(long start, std::shared_ptr<const Snapshot> rows)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -295,6 +297,66 @@ TEST_F(WindowTest, AGridsRowsFollowTheDatabaseUntilItsRequery)
     EXPECT_EQ(grid.RecordCount(), kBills + 1);
     grid.MoveLast();
     EXPECT_EQ(grid["BillNo"].text(), "A0001");
+}
+
+// A grid's count and whether its keys are ever Null are not asked again while
+// the file is unchanged: every change must be seen, whoever makes it and
+// whether or not it is committed yet.
+TEST_F(WindowTest, TheCountAndTheNullKeysFollowEveryChange)
+{
+    const char *sql = "Select Control, BillNo, Name, Map, County, PayFlag from TCMaster Order by Name, BillNo";
+    Connection other = db.open();
+    auto opened = [&] {
+        Recordset rs;
+        rs.Open(sql, c);
+        rs.setShowsLiveRows(true);
+        return rs;
+    };
+    // Each grid read back from its end to its first row, as a scroll up reads.
+    auto readBack = [&](Recordset &rs) {
+        rs.Find("Name >= 'SMITH'");
+        std::vector<std::string> rows(std::size_t(rs.RecordCount()));
+        for (long row = rs.RecordCount() - 1; row >= 0; --row) rows[std::size_t(row)] = lineAt(rs, row);
+        return rows;
+    };
+    auto insert = [](Connection &on, const std::string &bill, const Variant &name) {
+        on.Execute("Insert into TCMaster (Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag) "
+                   "values ('000001', ?, ?, '01-001', ' ', ' ', ' ')",
+                   {bill, name});
+    };
+    Recordset first = opened();
+    EXPECT_EQ(readBack(first), snapshot(sql));
+
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        long bills;
+    };
+    std::optional<db::Transaction> unit;
+    const Step steps[] = {
+        {"unchanged", [] {}, kBills},
+        {"another connection adds a bill with a name", [&] { insert(other, "X0001", Variant("SMITH")); }, kBills + 1},
+        {"another connection adds one without", [&] { insert(other, "X0002", Variant(vb::Null)); }, kBills + 2},
+        {"this one adds one in a unit not committed",
+         [&] {
+             unit.emplace(c);
+             insert(c, "X0003", Variant(vb::Null));
+         },
+         kBills + 3},
+        {"the unit undone", [&] { unit.reset(); }, kBills + 2},
+        {"another connection removes them", [&] { other.Execute("Delete from TCMaster where BillNo like 'X%'"); },
+         kBills},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        Recordset rs = opened();
+        EXPECT_EQ(rs.RecordCount(), step.bills);
+        EXPECT_EQ(readBack(rs), snapshot(sql));
+        first.Requery();
+        EXPECT_EQ(first.RecordCount(), step.bills);
+    }
+    other.Close();
 }
 
 TEST_F(WindowTest, EmptyAndOneRowTablesFilterAndEdges)
