@@ -12,7 +12,7 @@
 #include "FormLayout.h"
 #include "FormSupport.h"
 #include "core/Globals.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "core/MdlPublicFunctions.h"
 #include "core/FormHandOffs.h"
 

@@ -1,7 +1,7 @@
 #include "DatabaseFile.h"
 
 #include "core/Database.h"
-#include "core/ShellStartup.h"
+#include "ledger/ShellStartup.h"
 
 #include "tools/Schema.h"
 

@@ -10,7 +10,7 @@
 #include "core/AfterSave.h"
 #include "core/Database.h"
 #include "core/Globals.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 
 #include "core/FormHandOffs.h"
 #include "vb/Error.h"

@@ -6,7 +6,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 
 #include "vb/Runtime.h"
 

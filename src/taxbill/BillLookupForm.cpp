@@ -3,7 +3,7 @@
 #include "BillLookupForm.h"
 
 #include "core/Database.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "core/PrinterRoles.h"
 
 #include "printing/Printer.h"

@@ -2,7 +2,7 @@
 #include "school/bills/frmAdjustTaxBill.h"
 #include "core/TypedEntry.h"
 
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "core/FormHandOffs.h"
 
 #include "bills/AddressEntry.h"

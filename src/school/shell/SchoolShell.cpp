@@ -7,7 +7,7 @@
 #include "core/Database.h"
 #include "db/Connection.h"
 #include "core/Globals.h"
-#include "core/ShellStartup.h"
+#include "ledger/ShellStartup.h"
 #include "core/ShowForm.h"
 
 #include <exception>
