@@ -156,7 +156,7 @@ void ReceivePaymentForm::Form_Load()
 {
     SizeAndCentre(layout_.Width, layout_.Height, true);
 
-    rsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    ledger::OpenInstallationRow(rsDistrict);
     const ledger::Installation inst = ledger::InstallationOf(rsDistrict);
     ledger::OpenInstallationMillfile(rsMillfile, inst.District, inst.Ward);
     discDate_ = vb::Date();

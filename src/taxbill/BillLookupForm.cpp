@@ -1,5 +1,6 @@
 #include "ledger/BillHistory.h"
 #include "ledger/BillNumbers.h"
+#include "ledger/Installation.h"
 #include "BillLookupForm.h"
 
 #include "core/Database.h"
@@ -49,7 +50,7 @@ void BillLookupForm::Form_Load()
 {
     SizeAndCentre(10035, mHeight);
     rsDistrict = db::Recordset();
-    rsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    ledger::OpenInstallationRow(rsDistrict);
     bBillLoaded = false;
     mbBusy = false;
 }

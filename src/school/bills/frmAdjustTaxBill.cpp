@@ -107,7 +107,7 @@ bool AdjustForm::TypedBillNumbers() const { return TypesBillNumbers(mstrDistrict
 
 void AdjustForm::ReadInstallation()
 {
-    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    ledger::OpenInstallationRow(mrsDistrict);
     const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
     mstrDistrict = inst.District;
     mstrWard = inst.Ward;

@@ -54,7 +54,7 @@ void OpenInstallation()
     grsDistrict.Close();
     grsDistrict = db::Recordset();
     try {
-        grsDistrict.Open("Select * from tbl_District", gcnDatabase);
+        ledger::OpenInstallationRow(grsDistrict);
     } catch (const std::exception &) {
         grsDistrict = db::Recordset();
     }
