@@ -82,6 +82,21 @@ void CentredOnPage(printing::PrinterObject &p, std::string_view text)
     p.Print(text);
 }
 
+// A line too wide for the band prints a point or two smaller, centred; wider
+// still, it breaks at blanks onto the lines below. Returns how many it took.
+std::size_t CentredFitted(printing::PrinterObject &p, std::string_view text)
+{
+    const std::vector<std::string> lines = core::FitOrWrap(p, text, kBand);
+    for (const std::string &line : lines) {
+        const double size = p.FontSize();
+        p.FontSize(core::SizeToFit(p, line, kBand));
+        const double width = Rounded(p.TextWidth(line));
+        p.FontSize(size);
+        core::PrintFitted(p, (kBand - width) / 2 + kLeft, line, kBand);
+    }
+    return lines.size();
+}
+
 void RuleAt(printing::PrinterObject &p, double y) { p.Line(printing::Point{kLeft, y}, printing::Point{kRight, y}); }
 
 // An assessment as a plain whole number; a missing one is 0.
@@ -694,8 +709,9 @@ void frmPrintLeftForCollectionReport::PrintCertification()
     p.Print();
     p.Print();
     CentredOnPage(p, "I hereby certify that the above amounts and tax returns were returned to Tax Claim");
-    CentredOnPage(p, "by the " + collector + " Tax Collector as signed above.");
-    for (int i = 0; i < 3; ++i)
+    // A long municipality's name takes a line of the space before the signature.
+    const std::size_t taken = CentredFitted(p, "by the " + collector + " Tax Collector as signed above.");
+    for (std::size_t i = taken; i < 4; ++i)
         p.Print();
     CentredOnPage(p, signature);
     CentredOnPage(p, "Tax Claim Director");

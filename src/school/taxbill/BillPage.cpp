@@ -174,17 +174,18 @@ void PrintHeading(BillPageState &s, Layout layout)
     // point or two smaller there, or break onto further lines; the
     // municipality's name is cut before its " Tax Coll.".
     const double payeeWidth = s.HoursX - 50 - 600;
+    // The lines close up where they print smaller (PrintPacked).
     SetFont(kArial, 9, true);
     PrintAt(500, top + 1025, "Payable To:");
-    core::PrintWrapped(P(), 600, Text(s.rsMillfile, "Line1"), payeeWidth);
+    const double besideHeading = 500 + P().TextWidth("Payable To: ");
+    int payeeLines = core::PrintPacked(P(), 600, Text(s.rsMillfile, "Line1"), payeeWidth);
     if (PrintsMunicipality(s, layout))
         PrintX(600, FitText(vb::Trim(ProperCase(Text(s.rsTwpboro, "Twpboro"))), payeeWidth - P().TextWidth(" Tax Coll.")) +
                         " Tax Coll.");
-    core::PrintWrapped(P(), 600, Text(s.rsMillfile, "Line2"), payeeWidth);
-    core::PrintWrapped(P(), 600, Text(s.rsMillfile, "Line3"), payeeWidth);
-    P().FontBold(false);
-    core::PrintWrapped(P(), 600, Text(s.rsMillfile, "TCPhone"), payeeWidth);
-    const double payeeEnd = P().CurrentY();
+    payeeLines += core::PrintPacked(P(), 600, Text(s.rsMillfile, "Line2"), payeeWidth);
+    payeeLines += core::PrintPacked(P(), 600, Text(s.rsMillfile, "Line3"), payeeWidth);
+    const double phoneY = P().CurrentY();
+    s.BandCrowded = payeeLines > 3;
 
     // The county name, the bill's number and its bar code at the right; the
     // county's tail gives way beyond kCountyRoom so the hours keep a column of
@@ -214,9 +215,24 @@ void PrintHeading(BillPageState &s, Layout layout)
     const double hoursLeft = s.HoursX + 100;
     for (const char *line : {"Line4", "Line5", "Line6", "Line7", "PLine1", "PLine2"}) {
         const double right = P().CurrentY() >= rightEnd ? 11050 : billLeft - 100;
-        core::PrintWrapped(P(), hoursLeft, Text(s.rsMillfile, line), right - hoursLeft);
+        core::PrintPacked(P(), hoursLeft, Text(s.rsMillfile, line), right - hoursLeft);
     }
-    s.BandTop = Twips(std::max(P().CurrentY(), payeeEnd) + 50);
+    const double hoursEnd = P().CurrentY();
+
+    // The telephone ends the payee lines; where they broke onto further lines
+    // and it would make the band deeper than the hours, it stands beside
+    // "Payable To:" instead.
+    const std::string phone = vb::Trim(Text(s.rsMillfile, "TCPhone"));
+    const double besideRoom = s.HoursX - 50 - besideHeading;
+    P().CurrentY(phoneY);
+    if (s.BandCrowded && phoneY + P().TextHeight() > hoursEnd && core::FitsShrunk(P(), phone, besideRoom)) {
+        P().CurrentY(top + 1025);
+        core::PrintFitted(P(), besideHeading, phone, besideRoom);
+        P().CurrentY(phoneY);
+    } else {
+        core::PrintPacked(P(), 600, phone, payeeWidth);
+    }
+    s.BandTop = Twips(std::max(P().CurrentY(), hoursEnd) + 50);
 }
 
 namespace {
@@ -591,11 +607,13 @@ void PrintSchoolBill(BillPageState &s, Layout layout)
     PrintNotices(s, layout);
 }
 
-void PrintBankruptcyNotice()
+void PrintBankruptcyNotice(const BillPageState &s)
 {
     P().Print();
     P().FontName(kArial);
-    P().FontSize(12);
+    // Under a crowded band the notice gives the coupons below back some of the
+    // room the band took.
+    P().FontSize(s.BandCrowded ? 12 - core::kMostShrink : 12);
     P().FontItalic(false);
     P().FontBold(false);
     for (const char *line : {

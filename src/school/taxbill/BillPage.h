@@ -38,6 +38,8 @@ struct BillPageState {
     int BandTop = 0;
     int LineY = 0;
     int HoursX = 0;
+    // The payee lines broke onto further lines: the band runs deeper than its own.
+    bool BandCrowded = false;
     int PropertyBottom = 0;
     // How far the tax table's lower row grew to hold its lines; the blocks under
     // the table move down by as much.
@@ -63,8 +65,9 @@ void PrintNotices(BillPageState &s, Layout layout);
 
 // The whole bill page from BillTop.
 void PrintSchoolBill(BillPageState &s, Layout layout);
-// One empty line, then the five lines of the notice in Arial 12.
-void PrintBankruptcyNotice();
+// One empty line, then the five lines of the notice in Arial 12, two points
+// smaller under a crowded band.
+void PrintBankruptcyNotice(const BillPageState &s);
 // The address page from BillTop.
 void PrintBillMailer(BillPageState &s);
 

@@ -282,7 +282,7 @@ void frmPrintTaxBill::PrintBills()
             // The coupons start at their place, or lower where the page above
             // them ran longer (a second levy, a long address).
             if (layout == taxbill::Layout::KV) {
-                taxbill::PrintBankruptcyNotice();
+                taxbill::PrintBankruptcyNotice(*this);
                 BillTop = std::max(8050, taxbill::Twips(std::ceil(printer.CurrentY())));
             } else {
                 BillTop = std::max(6400, PageBottom);

@@ -9,7 +9,9 @@
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace school_interim {
 
@@ -134,7 +136,17 @@ public:
 protected:
     double Held(double measured) const override { return measured; }
 
-    int OfficeHoursColumn(BillPrintContext &) const override { return 4000; }
+    // The hours stand at 4000, further right only as far as a payee line needs
+    // to print whole at its smallest (the band has no line for it to break
+    // onto), never beyond 4700. Leaves the weight bold.
+    int OfficeHoursColumn(BillPrintContext &) const override
+    {
+        P().FontBold(true);
+        double widest = 0;
+        for (const char *line : NoticePayeeLines())
+            widest = std::max(widest, core::ShrunkWidth(P(), vb::Trim(Text(s.rsMillfile, line))));
+        return std::clamp(int(std::ceil(600 + widest + 50)), 4000, 4700);
+    }
 
     std::span<const char *const> NoticePayeeLines() const override
     {
@@ -165,13 +177,20 @@ protected:
     void PrintNoticeProperty(BillPrintContext &) const override { PrintSchoolProperty(s, 3200, true); }
 
     // The right column begins one line below 4850 and ends in the bill's name.
+    // Where the bureau's address takes a second line, the name would reach the
+    // return box at 6375: it stands at the edge, on the foot of the first line.
     void PrintPaymentTerms(BillPrintContext &c) const override
     {
+        static constexpr const char *kTitle = "INTERIM TAX BILL";
         PrintAt(4700, 4850, "");
+        const double firstFoot = P().CurrentY() + P().TextHeight();
         PrintTerms(c);
         P().FontSize(12);
         P().FontBold(true);
-        PrintX(4700, "INTERIM TAX BILL");
+        if (P().CurrentY() + P().TextHeight() <= 6375)
+            PrintX(4700, kTitle);
+        else
+            PrintAt(11050 - P().TextWidth(kTitle), firstFoot - P().TextHeight(), kTitle);
     }
 
     int CollectorScheduleBoxHeight() const override { return 650; }

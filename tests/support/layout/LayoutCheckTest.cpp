@@ -5,6 +5,9 @@
 
 #include "tools/Schema.h"
 
+#include "TempDatabase.h"
+#include "db/Recordset.h"
+
 #include "printing/Printer.h"
 #include "printing/Recording.h"
 
@@ -215,6 +218,21 @@ TEST(WidestData, FillsEveryTextColumnToItsStoredLength)
     // An address is words, so that it can break at a blank.
     EXPECT_NE(WidestText("TCMaster", "Addr1").find(' '), std::string::npos);
     EXPECT_EQ(WidestText("Millfile", "Line4").size(), 50u);
+}
+
+// A file is widened to its own edition's lengths: the school interim files
+// store the collector's lines at 30 characters where the school file stores 50.
+TEST(WidestData, WidensAFileToItsEditionsLengths)
+{
+    for (auto [edition, length] : {std::pair{Edition::School, 50u}, std::pair{Edition::SchoolInterim1, 30u},
+                                   std::pair{Edition::SchoolInterim2, 30u}}) {
+        fixtures::TempDatabase file(edition);
+        db::Connection cn = file.open();
+        WidenRows(cn, "Millfile");
+        db::Recordset rs = cn.Execute("Select Line1, Line7 from Millfile");
+        EXPECT_EQ(rs.Fields("Line1").toString().size(), length) << int(edition);
+        EXPECT_EQ(rs.Fields("Line7").toString().size(), length) << int(edition);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string_view>
 
 namespace testsupport {
@@ -109,17 +110,42 @@ int StoredLength(const std::string &table, const std::string &column)
     return c && c->kind == setup::Kind::Text ? c->width : 0;
 }
 
-std::string WidestText(const std::string &table, const std::string &column)
+namespace {
+
+std::string widestAt(const std::string &table, const std::string &column, std::size_t width)
 {
-    const setup::ColumnDef *c = columnDef(table, column);
-    if (!c || c->kind != setup::Kind::Text || c->width == 0)
-        return {};
-    if (std::any_of(kKeys.begin(), kKeys.end(), [&](std::string_view k) { return same(k, column); }))
+    if (width == 0 || std::any_of(kKeys.begin(), kKeys.end(), [&](std::string_view k) { return same(k, column); }))
         return {};
     for (const Digits &d : kDigits)
         if (same(d.column, column) && (d.table.empty() || same(d.table, table)))
-            return std::string(d.text.substr(0, std::size_t(c->width)));
-    return isName(table, column) ? std::string(std::size_t(c->width), 'W') : words(std::size_t(c->width));
+            return std::string(d.text.substr(0, width));
+    return isName(table, column) ? std::string(width, 'W') : words(width);
+}
+
+// The stored length of a text column in the file itself, from the declared
+// VARCHAR(n) of its table: an edition may store a column shorter than another.
+int fileWidth(db::Connection cn, const std::string &table, const std::string &column, int fallback)
+{
+    db::Recordset rs = cn.Execute("Select sql from sqlite_master where type = 'table' and name = ?", {table});
+    if (rs.Eof())
+        return fallback;
+    const std::string sql = vb::UCase(rs.Fields("sql").toString());
+    const std::string name = "\n  " + vb::UCase(column) + " VARCHAR(";
+    std::size_t at = sql.find(name);
+    if (at == std::string::npos)
+        return fallback;
+    at += name.size();
+    return std::atoi(sql.c_str() + at);
+}
+
+} // namespace
+
+std::string WidestText(const std::string &table, const std::string &column)
+{
+    const setup::ColumnDef *c = columnDef(table, column);
+    if (!c || c->kind != setup::Kind::Text)
+        return {};
+    return widestAt(table, column, std::size_t(c->width));
 }
 
 std::vector<AllowedCut> NameTails()
@@ -135,8 +161,10 @@ std::vector<AllowedCut> NameTails()
     return cuts;
 }
 
-void WidenRows(db::Connection cn, const std::string &table, const std::string &where, const db::Params &params,
-               const std::vector<std::string> &keep)
+namespace {
+
+void widen(db::Connection cn, const std::string &table, const std::string &where, const db::Params &params,
+           const std::vector<std::string> &keep, bool amounts)
 {
     const setup::TableDef *t = setup::findTable(table);
     if (!t)
@@ -152,11 +180,11 @@ void WidenRows(db::Connection cn, const std::string &table, const std::string &w
             continue;
         vb::Variant value;
         if (c.kind == setup::Kind::Text) {
-            const std::string text = WidestText(table, c.name);
+            const std::string text = widestAt(table, c.name, std::size_t(fileWidth(cn, table, c.name, c.width)));
             if (text.empty())
                 continue;
             value = vb::Variant(text);
-        } else if (c.kind == setup::Kind::Currency && amountTable(table)) {
+        } else if (amounts && c.kind == setup::Kind::Currency && amountTable(table)) {
             value = vb::Variant(vb::Currency::fromCents(voidTable(table) ? -999999999 : 999999999));
         } else {
             continue;
@@ -169,6 +197,19 @@ void WidenRows(db::Connection cn, const std::string &table, const std::string &w
         return;
     values.insert(values.end(), params.begin(), params.end());
     cn.Execute("Update " + table + " set " + assignments + (where.empty() ? "" : " where " + where), values);
+}
+
+} // namespace
+
+void WidenRows(db::Connection cn, const std::string &table, const std::string &where, const db::Params &params,
+               const std::vector<std::string> &keep)
+{
+    widen(cn, table, where, params, keep, true);
+}
+
+void WidenTexts(db::Connection cn, const std::string &table, const std::vector<std::string> &keep)
+{
+    widen(cn, table, {}, {}, keep, false);
 }
 
 void WidenDatabase(db::Connection cn, const std::vector<std::string> &keep)

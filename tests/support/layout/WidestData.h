@@ -23,12 +23,16 @@ std::string WidestText(const std::string &table, const std::string &column);
 int StoredLength(const std::string &table, const std::string &column);
 
 // Widens the rows of table that `where` picks (all when empty): every text column
-// the schema gives a length, but the keys that join the rows (District, Ward,
+// the schema gives a length, at the length the file's own edition stores, but the keys that join the rows (District, Ward,
 // bill and receipt numbers, distribution numbers, tax keys, the tax year) and
 // the columns named in `keep`; and every amount column of the bill, receipt,
 // distribution and refund tables.
 void WidenRows(db::Connection cn, const std::string &table, const std::string &where = {},
                const db::Params &params = {}, const std::vector<std::string> &keep = {});
+
+// WidenRows on every row of table, its texts alone: the amounts a test has set
+// (what makes a bill owing, paid or returned) stay.
+void WidenTexts(db::Connection cn, const std::string &table, const std::vector<std::string> &keep = {});
 
 // The cuts the widest data may take: the tail of a name or description at any
 // of the stored lengths.

@@ -1,6 +1,7 @@
 #pragma once
 // What the layout checks of the returns reports of every edition share: a bill
 // at the widest its columns hold, and the heading every page must carry.
+#include "layout/WidestData.h"
 #include "layout/WidestTexts.h"
 
 #include "db/Connection.h"
@@ -31,13 +32,15 @@ void Widen(Bill &b)
     b.land = b.impr = 9999999;
 }
 
-// Every bill of the database with the widest property description, deed,
-// land use and acreage.
+// Every bill and version of the database with every text at the length the
+// file stores, and the installation's names as well; the amounts stay, and the
+// special taxes keep the names a test gives them (what marks a local total).
 inline void WidenProperties(db::Connection cn)
 {
-    cn.Execute("Update TCMaster set Desc1 = ?, Desc2 = ?, Desc3 = ?, DeedBook = 'WWWW', DeedPage = 'WWWW', "
-               "LandUse = '9999999999', Acreage = '9999999.99'",
-               {kWide, kWide, kWide});
+    for (const char *table : {"TCMaster", "TCAdjust"})
+        testsupport::WidenTexts(cn, table);
+    for (const char *table : {"tbl_Twpboro", "tbl_County", "Millfile"})
+        testsupport::WidenRows(cn, table);
 }
 
 // Every page of the job carries a text that holds `heading`.

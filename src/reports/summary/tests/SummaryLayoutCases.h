@@ -4,6 +4,7 @@
 // lines, so beyond the page and overprinting the check holds each line to its
 // 132 columns: a sum wider than its mask must not push the columns after it.
 #include "layout/LayoutCheck.h"
+#include "layout/WidestData.h"
 
 #include "printing/Page.h"
 
@@ -31,6 +32,14 @@ inline const Case kCases[] = {
     // that a voided sum passes the mask's fifteen characters.
     {"widest", std::string(30, 'W'), std::string(10, 'W'), 15, "9999999.99"},
 };
+
+// The widest case: every name the report prints at the length the file stores.
+inline void WidenPrintedNames(const Case &c, db::Connection cn)
+{
+    if (std::string(c.name) == "widest")
+        for (const char *table : {"tbl_Twpboro", "tbl_County", "Millfile", "Spectax"})
+            testsupport::WidenRows(cn, table);
+}
 
 inline void ExpectSummaryLayoutClean(const printing::Job &job)
 {

@@ -1,10 +1,14 @@
 // The layout check over the school distribution report, on ordinary data and on
-// the widest data its columns must hold: names of 30 wide letters, 20-character maps, "A9999"
-// bills in version 99, amounts of 9,999,999.99 either side of zero, a
-// 30-letter municipality, an interim title, and pages that break.
+// the widest data its columns must hold: every text as long as the schema
+// stores it, "A9999" bills in version 99, amounts of 9,999,999.99 (negated in
+// the voids) and the totals of a section's rows, an interim title, and pages
+// that break.
 #include "SchoolDistributionFixture.h"
 #include "DistributionLayoutSupport.h"
 #include "school/distribution/frmPrintDistributionSchool.h"
+
+#include "core/Database.h"
+#include "layout/WidestData.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +53,8 @@ protected:
                 }
                 Add(table, r);
             }
+        if (data.widest)
+            testsupport::WidenDatabase(gcnDatabase);
     }
 
     void RunDistribution()

@@ -58,13 +58,6 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
     }
     if (c.bill == Bill::Widest)
         MakeWorstCase(c.schoolName);
-    if (c.bill == Bill::Widest && LayoutOf(c.schoolName) == Layout::KV)
-        // Left: the district page with its bankruptcy notice holds the
-        // collector's nine lines at their fifty characters of ordinary
-        // capitals above the coupons, not of wide ones.
-        for (const char *line : {"Line1", "Line2", "Line3", "Line4", "Line5", "Line6", "Line7", "PLine1", "PLine2"})
-            Execute(std::string("Update Millfile set ") + line + " = ?",
-                    {std::string("MONDAY THROUGH FRIDAY 9:00 AM - 4:30 PM, SAT 9 - 12")});
     if (c.bill == Bill::LongBureau)
         MakeLongBureau();
     const auto pages = Print(c.bill == Bill::Widest ? "A9999" : "1", 2);

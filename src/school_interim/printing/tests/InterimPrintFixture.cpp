@@ -19,7 +19,7 @@ namespace school_interim::testing {
 
 vb::Currency Money(const char *text) { return *vb::Currency::parse(text); }
 
-InterimPrintTest::InterimPrintTest()
+InterimPrintTest::InterimPrintTest(Edition edition) : database(edition, 3)
 {
     fixtures::OpenProgramDatabase(database.connectionString());
     printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}, {"Measure"}});

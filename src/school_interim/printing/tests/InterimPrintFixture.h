@@ -22,10 +22,10 @@ inline constexpr const char *kBill = "    1";
 
 class InterimPrintTest : public forms::testing::FormTest {
 protected:
-    InterimPrintTest();
+    explicit InterimPrintTest(Edition edition = Edition::SchoolInterim1);
     ~InterimPrintTest() override;
 
-    fixtures::TempDatabase database{Edition::SchoolInterim1, 3};
+    fixtures::TempDatabase database;
 
     void Execute(const std::string &sql, const db::Params &params = {});
     vb::Variant Value(const std::string &sql, const db::Params &params = {});

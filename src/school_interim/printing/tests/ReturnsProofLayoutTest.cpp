@@ -1,12 +1,16 @@
-// The interim returns proof through the layout check, on ordinary data and on
-// the widest: long names of wide letters, long map numbers, the largest and
-// negative amounts, adjusted bills, pages that break before the totals.
+// The interim returns proof through the layout check on both interim files, on
+// ordinary data and on the widest: every text at the length the file stores,
+// the largest and negative amounts, adjusted bills, pages that break before the
+// totals.
 #include "InterimPrintFixture.h"
 
 #include "school_interim/printing/frmPrintReturnsProof.h"
 
 #include "layout/LayoutCheck.h"
 #include "layout/WidestTexts.h"
+#include "reports/returns/tests/WideReturns.h"
+
+#include "core/Database.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +42,11 @@ const Data kData[] = {
     {"widest", true, 100, "9999999.99", "-9999999.98"},
 };
 
-class InterimReturnsProofLayoutTest : public InterimPrintTest, public ::testing::WithParamInterface<Data> {
+class InterimReturnsProofLayoutTest : public InterimPrintTest,
+                                      public ::testing::WithParamInterface<std::tuple<Data, Edition>> {
 protected:
+    InterimReturnsProofLayoutTest() : InterimPrintTest(std::get<1>(GetParam())) {}
+
     void Fill(const Data &d)
     {
         using testsupport::kWide;
@@ -62,12 +69,17 @@ protected:
                         "S1Penalty, AdjFlag) values (?, '000001', 99, 'ADJUSTED', '01', ?, ?, ?, ?, 'A')",
                         {std::string(billNo), face, second, face, second});
         }
+        if (d.wide)
+            returns::testing::WidenProperties(gcnDatabase);
     }
 };
 
 TEST_P(InterimReturnsProofLayoutTest, IsClean)
 {
-    Fill(GetParam());
+    const Data &data = std::get<0>(GetParam());
+    // The fixture's installation is of interim 1 on either file.
+    const std::string heading = "Tax Collector Returns Proof Report - School Interim #1";
+    Fill(data);
     auto &form = forms::Instance<frmPrintReturnsProof>();
     form.Show();
     const std::size_t before = printing::RecordedJobs().size();
@@ -77,16 +89,21 @@ TEST_P(InterimReturnsProofLayoutTest, IsClean)
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
     for (const printing::Page &page : pages) {
         const auto texts = page.Texts();
-        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const printing::Item *t) {
-            return t->text == "Tax Collector Returns Proof Report - School Interim #1";
-        })) << "page " << page.number << " has no heading";
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [&](const printing::Item *t) { return t->text == heading; }))
+            << "page " << page.number << " has no heading";
     }
-    if (GetParam().wide)
+    if (data.wide)
         EXPECT_GE(pages.size(), 3u) << "the bills fill more than one page before the totals";
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, InterimReturnsProofLayoutTest, ::testing::ValuesIn(kData),
-                         [](const ::testing::TestParamInfo<Data> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Data, InterimReturnsProofLayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(kData),
+                                            ::testing::Values(Edition::SchoolInterim1, Edition::SchoolInterim2)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Edition::SchoolInterim1 ? "Interim1" : "Interim2");
+                         });
 
 } // namespace
 } // namespace school_interim::testing

@@ -4,6 +4,7 @@
 
 #include "school_interim/printing/frmPrintSummaryReport.h"
 
+#include "core/Database.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ TEST_F(InterimSummaryLayoutTest, BothTaxesPagesAreClean)
         SCOPED_TRACE(c.name);
         summary_layout::FillSchoolDuplicate(
             c, [this](const std::string &sql, const db::Params &params) { Execute(sql, params); }, "", "");
+        summary_layout::WidenPrintedNames(c, gcnDatabase);
         auto &form = forms::Instance<frmPrintSummaryReport>();
         form.Show();
         const std::size_t before = printing::RecordedJobs().size();

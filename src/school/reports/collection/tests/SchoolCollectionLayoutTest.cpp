@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/WidestData.h"
 #include "layout/WidestTexts.h"
 #include "printing/Recording.h"
 
@@ -83,11 +84,10 @@ protected:
             AddAdjustment(v, 1, D(2019, 3, 5), widest ? std::string(30, 'W') : "APPEAL", n % 3 ? "A" : "X");
             AddChange("999999", billNo, n, D(2019, 3, 4), widest ? kWide : "NEW OWNER");
         }
-        if (widest) {
-            Execute("Update Millfile set S1TaxName = 'WWWWWWWWWW'");
-            Execute("Update tbl_Twpboro set Twpboro = ? where District = ? and Ward = ?",
-                    {std::string(30, 'W'), district, ward});
-        }
+        if (widest)
+            // Then every text at the length the file stores and every amount at
+            // 9,999,999.99: the totals of forty such entries.
+            testsupport::WidenDatabase(gcnDatabase);
     }
     // Types the period, prints, and checks the job's layout and its title.
     void PrintAndCheck(forms::TextBox &start, forms::TextBox &end, const char *from, const char *to,
@@ -131,6 +131,8 @@ TEST_P(SchoolCollectionLayoutTest, DistributedRefunds)
                 {"20190401" + std::string(n < 10 ? "000" : "00") + std::to_string(n), kWideMap, kWide,
                  std::string(30, 'W'), std::string(30, 'W'), std::string(25, 'W'), std::string(30, 'W'),
                  vb::Variant(M("9999999.99")), vb::Variant(D(2019, 4, 2))});
+    // Every text at the length the file stores.
+    testsupport::WidenDatabase(gcnDatabase);
     auto &f = forms::Instance<school::frmPrintDistributionRefunds>();
     f.Show();
     driver.Type(f.txtDisbNum, "07");

@@ -4,6 +4,7 @@
 
 #include "school/reports/summary/SchoolSummaryReport.h"
 
+#include "core/Database.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ TEST_F(SchoolSummaryLayoutTest, BothLeviesPagesAreClean)
         summary_layout::FillSchoolDuplicate(
             c, [this](const std::string &sql, const db::Params &params) { Execute(sql, params); },
             ", Pay1Flag, Pay2Flag, Pay3Flag", ", ' ', ' ', ' '");
+        summary_layout::WidenPrintedNames(c, gcnDatabase);
         school::frmPrintSummaryReport &f = forms::Instance<school::frmPrintSummaryReport>();
         f.Show();
         dialogs.ExpectMessage({"Printing Complete.", "Print Summary Report", forms::vbOKOnly});
