@@ -1,7 +1,7 @@
 #pragma once
 // What the payment, refund and void forms share: the installation's levies on
-// the amount labels, the typed bill number made into the key of
-// TCMaster, today's date as the forms show it, and label placing.
+// the amount labels, the typed bill number made into the key of TCMaster,
+// today's date as the forms show it, and label placing.
 #include "core/PropertyBoxes.h"
 #include "ledger/LevyLabels.h"
 
@@ -20,8 +20,6 @@ class Recordset;
 } // namespace db
 
 namespace payments {
-
-
 
 // Today's date in the short date form the forms show and store ("12/14/2026").
 std::string TodayText();
