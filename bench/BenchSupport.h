@@ -40,14 +40,21 @@ struct RawStatement {
     RawStatement(const std::string &path, const std::string &sql)
     {
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+        prepare(sql);
     }
+    // On the connection of another statement, which outlives this one.
+    RawStatement(const RawStatement &on, const std::string &sql) : db(on.db), owned(false) { prepare(sql); }
     ~RawStatement()
     {
         sqlite3_finalize(st);
-        sqlite3_close(db);
+        if (owned) sqlite3_close(db);
     }
+    void prepare(const std::string &sql)
+    {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+    }
+    bool owned = true;
     RawStatement(const RawStatement &) = delete;
     RawStatement &operator=(const RawStatement &) = delete;
     // The rows read; the text of column `keyColumn` of the last one in `last`.
@@ -96,17 +103,18 @@ public:
     {
         ConsoleReporter::Finalize();
         // A twin is named by one of these after the function's name, before any "/argument".
-        std::vector<std::string> kTwins = {"_RawSqlite", "_WriteLimit"};
+        std::vector<std::string> kTwins = {"_RawSqlite", "_SameConnection", "_WriteLimit"};
         if (std::find(kTwins.begin(), kTwins.end(), twin_) == kTwins.end()) kTwins.push_back(twin_);
-        std::printf("\n%-40s %10s %10s %7s   %10s %10s %7s\n", "figure (best run)", "CPU ours", "twin", "ratio",
-                    "wall ours", "twin", "ratio");
+        std::printf("\n%-56s %10s %10s %7s   %10s %10s %7s\n", "figure (best run) beside its twin", "CPU ours", "twin",
+                    "ratio", "wall ours", "twin", "ratio");
         for (const auto &[name, ours] : best_) {
             const std::size_t slash = std::min(name.find('/'), name.size());
             for (const std::string twinName : kTwins) {
                 auto t = best_.find(name.substr(0, slash) + twinName + name.substr(slash));
                 if (t == best_.end()) continue;
                 const Best &raw = t->second;
-                std::printf("%-40s %10s %10s %6.1fx   %10s %10s %6.1fx\n", name.c_str(), time(ours.cpu).c_str(),
+                std::printf("%-56s %10s %10s %6.1fx   %10s %10s %6.1fx\n", (name + " " + twinName).c_str(),
+                            time(ours.cpu).c_str(),
                             time(raw.cpu).c_str(), ours.cpu / raw.cpu, time(ours.wall).c_str(),
                             time(raw.wall).c_str(), ours.wall / raw.wall);
             }

@@ -7,20 +7,28 @@
 //   mortgage-update    a mortgage-company file of ROWS records (those past the
 //                      bills that five-character numbers reach are refused and
 //                      listed on the error report)
-// The duplicate is generated under QUARVEL_BENCH_FOLDER when it names a folder
-// (and read again by later runs), else in a temporary folder; each job works on
-// a copy of it.
+// The duplicate is generated in a child process (so that what generating it
+// leaves in memory is not the job's) under QUARVEL_BENCH_FOLDER when it names a
+// folder, and read again by later runs, else in a temporary folder; each job
+// works on a copy of it. The receipt report's duplicate holds ROWS receipts, a
+// hundredth of them voided, on 100,000 bills at most.
+#include "ReceiptDuplicate.h"
 #include "SizedDuplicate.h"
 
 #include "core/Database.h"
+#include "core/Globals.h"
 #include "distribution/frmCreateDistributionFile.h"
 #include "distribution/frmDistributeReceipts.h"
 #include "bills/frmMortgageCompanies.h"
+#include "reports/collection/frmPrintReceiptReport.h"
 
 #include "forms/Application.h"
+#include "forms/Forms.h"
 #include "printing/Printer.h"
 
 #include <QGuiApplication>
+
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +36,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -101,33 +110,74 @@ void MortgageUpdate(long rows)
     form.cmdAccept_Click();
 }
 
-// The receipt report is built by its own helper; until then this job reports nothing.
-void ReceiptReport(long) { std::fprintf(stderr, "receipt-report: not built yet\n"); }
+// Every receipt of the period, to the PDF printer.
+void ReceiptReport(long)
+{
+    printing::UseSystemPrinters();
+    gstrReceiptOrder = "RECN";
+    frmPrintReceiptReport &form = forms::Instance<frmPrintReceiptReport>();
+    form.Show();
+    form.txtStartDate.SetText(bench::kFirstDay);
+    form.txtEndDate.SetText(bench::kLastDay);
+    form.cmdOK_Click();
+    if (printing::Printer().LastDocument().empty()) std::fprintf(stderr, "receipt-report: no PDF was written\n");
+}
+
+struct Job {
+    std::function<void(long)> run;
+    // The path of the duplicate the job reads, generated when not there yet.
+    std::function<std::string(long)> duplicate;
+};
+
+template <class Duplicate> std::string DuplicatePath(long rows) { return Duplicate(rows).path; }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const std::map<std::string, std::function<void(long)>> jobs = {{"receipt-report", ReceiptReport},
-                                                                    {"distribution-run", DistributionRun},
-                                                                    {"distribution-file", DistributionFile},
-                                                                    {"mortgage-update", MortgageUpdate}};
+    const auto bills = DuplicatePath<bench::SizedDuplicate>;
+    const std::map<std::string, Job> jobs = {{"receipt-report", {ReceiptReport, DuplicatePath<bench::ReceiptDuplicate>}},
+                                             {"distribution-run", {DistributionRun, bills}},
+                                             {"distribution-file", {DistributionFile, bills}},
+                                             {"mortgage-update", {MortgageUpdate, bills}}};
     if (argc != 3 || !jobs.count(argv[1]) || std::atol(argv[2]) <= 0) {
         std::fprintf(stderr, "usage: bench_memory receipt-report|distribution-run|distribution-file|mortgage-update "
                              "ROWS\n");
         return 2;
     }
+    const Job &job = jobs.at(argv[1]);
     const long rows = std::atol(argv[2]);
+
+    // Without a folder to keep it in, the duplicate lives in a temporary one for this run.
+    const char *named = std::getenv("QUARVEL_BENCH_FOLDER");
+    std::string madeFolder;
+    if (!named || !*named) {
+        std::string tmpl = fs::temp_directory_path().string() + "/quarvel-memory-duplicate-XXXXXX";
+        madeFolder = ::mkdtemp(tmpl.data());
+        ::setenv("QUARVEL_BENCH_FOLDER", madeFolder.c_str(), 1);
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        job.duplicate(rows);
+        std::_Exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "could not generate the database\n");
+        return 1;
+    }
+
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
 
     std::string work;
     {
-        bench::SizedDuplicate duplicate(rows);
+        const std::string duplicate = job.duplicate(rows); // the one the child made
         std::string tmpl = fs::temp_directory_path().string() + "/quarvel-memory-XXXXXX";
         work = ::mkdtemp(tmpl.data());
-        fs::copy_file(duplicate.path, work + "/" + fs::path(duplicate.path).filename().string());
-        work += "/" + fs::path(duplicate.path).filename().string();
+        fs::copy_file(duplicate, work + "/" + fs::path(duplicate).filename().string());
+        work += "/" + fs::path(duplicate).filename().string();
     }
     QuietDialogs dialogs;
     forms::App().SetDialogService(&dialogs);
@@ -135,12 +185,13 @@ int main(int argc, char **argv)
     gcnDatabase.Open("Database=" + work);
 
     ResetPeak();
-    jobs.at(argv[1])(rows);
+    job.run(rows);
     const double peak = PeakMB();
     forms::App().Reset();
     gcnDatabase.Close();
     std::error_code ec;
     fs::remove_all(fs::path(work).parent_path(), ec);
+    if (!madeFolder.empty()) fs::remove_all(madeFolder, ec);
     std::printf("%.1f\n", peak);
     return 0;
 }

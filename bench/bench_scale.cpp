@@ -106,11 +106,13 @@ BENCHMARK(BM_PageDown)->Apply(sizes);
 void BM_ScrollUp(benchmark::State &state) { gridScreen(state, -kScreenRows); }
 BENCHMARK(BM_ScrollUp)->Apply(sizes);
 
-// The held key: the first bill at or after the typed name, as the grid stands on it.
-std::pair<std::string, std::string> heldKey(const std::string &path)
+// The held key: the first bill at or after the typed name, as the grid stands on
+// it (or the `offset`-th after it).
+std::pair<std::string, std::string> heldKey(const std::string &path, int offset = 0)
 {
-    Raw first(path, "SELECT Name, BillNo FROM TCMaster WHERE Name >= ?1 ORDER BY Name, BillNo LIMIT 1");
+    Raw first(path, "SELECT Name, BillNo FROM TCMaster WHERE Name >= ?1 ORDER BY Name, BillNo LIMIT 1 OFFSET ?2");
     sqlite3_bind_text(first.st, 1, kTypedName, -1, SQLITE_STATIC);
+    sqlite3_bind_int(first.st, 2, offset);
     sqlite3_step(first.st);
     return {reinterpret_cast<const char *>(sqlite3_column_text(first.st, 0)),
             reinterpret_cast<const char *>(sqlite3_column_text(first.st, 1))};
@@ -147,6 +149,46 @@ void BM_ScrollUp_RawSqlite(benchmark::State &state)
     rawScreen(state, "WHERE (Name, BillNo) < (?1, ?2) ORDER BY Name DESC, BillNo DESC");
 }
 BENCHMARK(BM_ScrollUp_RawSqlite)->Apply(sizes);
+
+// The same beside a twin whose page cache is left as the search leaves the
+// grid's: the "_RawSqlite" twin times its screen on a connection of its own,
+// whose cache holds that screen's pages from the run before (and its page down
+// reads the rows after the first found, which its first screen has just read).
+// Here one connection, with the grid's cache size, counts the bills and the
+// names before the typed one as the search does, reads the first screen, then
+// the 25 rows after its last row or before its first.
+void sameConnectionScreen(benchmark::State &state, const char *beside, int heldRow)
+{
+    const std::string path = duplicate(state.range(0)).path;
+    const auto [name, billNo] = heldKey(path);
+    const auto [heldName, heldBillNo] = heldKey(path, heldRow);
+    const std::string screen = " LIMIT " + std::to_string(kScreenRows);
+    Raw raw(path, std::string(kGridColumns) + beside + screen);
+    sqlite3_exec(raw.db, "PRAGMA cache_size=-8192", nullptr, nullptr, nullptr);
+    Raw count(raw, "SELECT count(*) FROM TCMaster");
+    Raw before(raw, "SELECT count(*) FROM TCMaster WHERE Name < ?1");
+    Raw first(raw, std::string(kGridColumns) + "WHERE (Name, BillNo) >= (?1, ?2) ORDER BY Name, BillNo" + screen);
+    for (auto _ : state) {
+        state.PauseTiming();
+        count.read({});
+        before.read({kTypedName});
+        first.read({name, billNo});
+        state.ResumeTiming();
+        if (raw.read({heldName, heldBillNo}) != kScreenRows) state.SkipWithError("short screen");
+    }
+}
+
+void BM_PageDown_SameConnection(benchmark::State &state)
+{
+    sameConnectionScreen(state, "WHERE (Name, BillNo) > (?1, ?2) ORDER BY Name, BillNo", kScreenRows - 1);
+}
+BENCHMARK(BM_PageDown_SameConnection)->Apply(sizes);
+
+void BM_ScrollUp_SameConnection(benchmark::State &state)
+{
+    sameConnectionScreen(state, "WHERE (Name, BillNo) < (?1, ?2) ORDER BY Name DESC, BillNo DESC", 0);
+}
+BENCHMARK(BM_ScrollUp_SameConnection)->Apply(sizes);
 
 // ---------------------------------------------------------------- the individual query
 

@@ -4,7 +4,7 @@
 
 #include "vb/Runtime.h"
 
-#include <algorithm>
+#include <sstream>
 
 namespace bills {
 
@@ -34,36 +34,58 @@ MortgageRecord ParseMortgageRecord(std::string_view line, MortgageFields fields)
     return r;
 }
 
-MortgageRecordReader::MortgageRecordReader(std::string_view contents, MortgageFields fields) : fields_(fields)
+MortgageRecordReader::MortgageRecordReader(std::istream &in, MortgageFields fields)
+    : in_(in.rdbuf()), fields_(fields)
 {
-    // After the last character that is no line end there are only empty lines.
-    const std::size_t last = contents.find_last_not_of("\r\n");
-    done_ = last == std::string_view::npos;
-    if (!done_)
-        rest_ = contents.substr(0, last + 1);
+}
+
+bool MortgageRecordReader::TakeLineEnd()
+{
+    const int c = in_->sgetc();
+    if (c == '\n') {
+        in_->sbumpc();
+        return true;
+    }
+    if (c != '\r')
+        return false;
+    in_->sbumpc();
+    if (in_->sgetc() == '\n')
+        in_->sbumpc();
+    return true;
 }
 
 bool MortgageRecordReader::Next(MortgageRecord &record)
 {
-    if (done_)
+    using traits = std::char_traits<char>;
+    if (!in_)
         return false;
-    const std::size_t end = std::min(rest_.find_first_of("\r\n"), rest_.size());
-    record = ParseMortgageRecord(rest_.substr(0, end), fields_);
-    std::size_t at = end;
-    if (at < rest_.size() && rest_[at] == '\r')
-        ++at;
-    if (at < rest_.size() && rest_[at] == '\n')
-        ++at;
-    // The rest never ends in a line end: a line without one is the last.
-    done_ = at == end;
-    rest_.remove_prefix(at);
+    // Empty lines count only when a record follows them: read on to see.
+    if (emptyLines_ == 0) {
+        while (TakeLineEnd())
+            ++emptyLines_;
+        if (in_->sgetc() == traits::eof()) {
+            in_ = nullptr;
+            return false;
+        }
+    }
+    if (emptyLines_ > 0) {
+        --emptyLines_;
+        record = ParseMortgageRecord({}, fields_);
+        return true;
+    }
+    line_.clear();
+    for (int c = in_->sgetc(); c != traits::eof() && c != '\r' && c != '\n'; c = in_->snextc())
+        line_.push_back(traits::to_char_type(c));
+    TakeLineEnd();
+    record = ParseMortgageRecord(line_, fields_);
     return true;
 }
 
 std::vector<MortgageRecord> ReadMortgageRecords(std::string_view contents, MortgageFields fields)
 {
     std::vector<MortgageRecord> records;
-    MortgageRecordReader reader(contents, fields);
+    std::istringstream in{std::string(contents)};
+    MortgageRecordReader reader(in, fields);
     for (MortgageRecord r; reader.Next(r);)
         records.push_back(std::move(r));
     return records;

@@ -4,6 +4,7 @@
 // amount in cents, 21-26 the check number, from 27 the payor (at most 30).
 #include "vb/Currency.h"
 
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,19 +29,23 @@ struct MortgageRecord {
 // number, or whose amount is not a whole number of cents, is not readable.
 MortgageRecord ParseMortgageRecord(std::string_view line, MortgageFields fields = MortgageFields::Padded);
 
-// The records of a whole file, one at a time. A line ends in CR LF, in LF alone
-// or in CR alone; a last line without an end is read as well. Empty lines after
-// the last record are no records.
+// The records of a file, read from it one line at a time, so that a run holds
+// the line it posts and not the file. A line ends in CR LF, in LF alone or in CR
+// alone; a last line without an end is read as well. Empty lines after the last
+// record are no records.
 class MortgageRecordReader {
 public:
-    explicit MortgageRecordReader(std::string_view contents, MortgageFields fields = MortgageFields::Padded);
+    explicit MortgageRecordReader(std::istream &in, MortgageFields fields = MortgageFields::Padded);
     // The next record; false after the last.
     bool Next(MortgageRecord &record);
 
 private:
-    std::string_view rest_;
+    // Takes the line end at the reader's place, if one is there.
+    bool TakeLineEnd();
+    std::streambuf *in_;
     MortgageFields fields_;
-    bool done_ = false;
+    long emptyLines_ = 0; // empty lines read ahead, each a record
+    std::string line_;
 };
 
 // Every record at once.

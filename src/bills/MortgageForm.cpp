@@ -74,21 +74,19 @@ std::string_view AtMostAWidth(const printing::PrinterObject &p, std::string_view
 
 } // namespace
 
-bool ReadPaymentFile(const std::string &path, std::string &contents)
+bool ReadPaymentFile(const std::string &path, std::ifstream &file)
 {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec))
         return false;
+    file.open(path, std::ios::binary);
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return false;
-        contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
+        // A file that is there but gives no bytes fails here, before the run.
+        file.rdbuf()->sgetc();
     } catch (const std::exception &) {
-        // A read that fails part-way gives no file rather than part of one.
         return false;
     }
+    return bool(file);
 }
 
 MortgageForm::MortgageForm(const MortgageFormSettings &edition) : CommonForm("frmMortgageCompanies"), mEdition(edition)
@@ -216,10 +214,10 @@ void MortgageForm::cmdSelectFile_Click()
 
 void MortgageForm::cmdAccept_Click() { RunUpdate(); }
 
-bool MortgageForm::ReadFile(std::string &contents)
+bool MortgageForm::ReadFile(std::ifstream &file)
 {
     const std::string fileName = txtFileName.Text();
-    if (ReadPaymentFile(fileName, contents))
+    if (ReadPaymentFile(fileName, file))
         return true;
     // Also a file that is there but cannot be read: a run over nothing would say
     // "Update Complete".
@@ -246,14 +244,14 @@ void MortgageForm::RunUpdate()
     mbFirstErrorLine = true;
     mbFirstPage = true;
 
-    std::string contents;
-    if (!ReadFile(contents)) {
+    std::ifstream file;
+    if (!ReadFile(file)) {
         printing::Printer().KillDoc();
         mbBusy = false;
         return;
     }
-    // One record at a time: the run holds the file's text and the record it posts.
-    MortgageRecordReader records(contents, mEdition.fields);
+    // One record at a time, read as it is posted: the run holds one line, not the file.
+    MortgageRecordReader records(file, mEdition.fields);
 
     mbRunning = true;
     // The run is one unit of work holding each posting as a unit of its own: a

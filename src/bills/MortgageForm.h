@@ -15,6 +15,7 @@
 #include "db/Recordset.h"
 #include "vb/Date.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ struct RunStopped {
     std::string billNo, reason;
 };
 
-// The whole file, read as bytes; false when it is no file or cannot be read.
-bool ReadPaymentFile(const std::string &path, std::string &contents);
+// The file opened to be read as bytes; false when it is no file or cannot be read.
+bool ReadPaymentFile(const std::string &path, std::ifstream &file);
 
 class MortgageForm : public CommonForm {
 public:
@@ -82,9 +83,9 @@ public:
 protected:
     explicit MortgageForm(const MortgageFormSettings &edition);
 
-    // The file of the run as bytes; false when the edition has told why not (and
+    // The file of the run, opened; false when the edition has told why not (and
     // the run does not start).
-    virtual bool ReadFile(std::string &contents);
+    virtual bool ReadFile(std::ifstream &file);
     // A bill that takes no payment here: paid in full or exonerated.
     virtual bool Refused(const db::Recordset &master) const;
     // The receipt's amount columns and their values: the faces of the bill version

@@ -35,7 +35,12 @@ void RecordsetGridSource::SetCurrentRow(int row)
 
 int RecordsetGridSource::FieldIndex(std::string_view field) const
 {
-    // A grid has a few columns: a short list compared in place, with no copy per cell.
+    // A grid has a few columns: a short list compared in place, with no copy per
+    // cell. A grid asks by the same spelling every time: that is compared first,
+    // byte for byte, before the comparison without regard to case.
+    for (const auto &[name, index] : fieldIndex_)
+        if (name == field)
+            return index;
     for (const auto &[name, index] : fieldIndex_)
         if (vb::SameText(name, field))
             return index;

@@ -176,4 +176,27 @@ TEST(MortgageFile, LinesEndInCrLfOrLfAndTrailingEmptyLinesAreNoRecords)
     EXPECT_TRUE(ReadMortgageRecords("").empty());
 }
 
+// The file is read a line at a time: empty lines count only when a record
+// follows them, whatever mix of line ends they are made of.
+TEST(MortgageFile, EmptyLinesBeforeARecordAreRecordsAndAfterTheLastNone)
+{
+    const std::string rec = "100001    1000000100CK0001A";
+    const struct {
+        std::string file;
+        std::size_t records;
+    } cases[] = {
+        {"\r\n\n\r", 0},
+        {"\r\r\n" + rec, 3},        // CR, then CR LF: two empty lines
+        {"\n\r" + rec + "\r\n\r", 3}, // LF, then CR: two empty lines; the end after the record is none
+        {rec + "\r\r" + rec, 3},
+        {rec + "\r\n\r\n\n\r", 1},
+    };
+    for (const auto &c : cases) {
+        std::vector<MortgageRecord> records = ReadMortgageRecords(c.file);
+        ASSERT_EQ(records.size(), c.records) << c.file;
+        if (!records.empty())
+            EXPECT_TRUE(records.back().readable) << c.file;
+    }
+}
+
 } // namespace

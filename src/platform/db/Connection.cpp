@@ -396,9 +396,15 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
         // A rollback journal keeps the database one whole file between statements,
         // so backup, restore and the data-file mail can copy it once closed. In
         // that mode the journal's deletion is the commit: EXTRA syncs its folder
-        // too, so a commit survives a power cut.
+        // too, so a commit survives a power cut. A search counts its rows through
+        // an index: with the library's 2 MB of cached pages each count pushes out
+        // the pages of the screens read before it, which a requery after a save
+        // reads again. 8 MB holds a duplicate of 100,000 bills' indexes beside
+        // them, and stays 8 MB at any size.
         char *err = nullptr;
-        rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; SELECT count(*) FROM sqlite_master;",
+        rc = sqlite3_exec(db,
+                          "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_size=-8192; "
+                          "SELECT count(*) FROM sqlite_master;",
                           nullptr, nullptr, &err);
         if (rc != SQLITE_OK) {
             std::string msg = err ? err : "";

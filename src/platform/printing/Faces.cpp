@@ -35,6 +35,8 @@ bool sameName(std::string_view a, std::string_view b)
 
 } // namespace
 
+std::span<const FaceMapping> Faces() { return kFaces; }
+
 const FaceMapping *FaceFor(std::string_view name)
 {
     for (const FaceMapping &f : kFaces)

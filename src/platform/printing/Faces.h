@@ -3,6 +3,7 @@
 // use: one table for the screen and the printer. The faces are metric-compatible
 // (or, for the forms' bitmap face, the closest measured), so text widths, right
 // alignment and the forms' twip layouts come out as they were drawn.
+#include <span>
 #include <string_view>
 
 namespace printing {
@@ -16,5 +17,7 @@ struct FaceMapping {
 // The mapping of a font name; nullptr for a name drawn as given (fontconfig
 // falls back for a face that is not installed).
 const FaceMapping *FaceFor(std::string_view name);
+// Every mapping of the table.
+std::span<const FaceMapping> Faces();
 
 } // namespace printing

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -103,6 +104,7 @@ struct PrinterObject::Impl {
     bool jobOpen = false;
     Job job;              // the job's name and settings; its pages go to the device
     JobPage current;      // the page being drawn
+    std::size_t lastItems = 0; // on the page sent last: a report's next page holds about as many
     int pages = 0;        // pages begun
     // Finished pages never drawn on, held until a drawn page follows: a job that
     // never draws sends nothing, and a last empty page is no sheet.
@@ -125,7 +127,16 @@ struct PrinterObject::Impl {
     struct Measured {
         Font font;
         QFontMetricsF metrics;
+        double lineSpacing = metrics.lineSpacing(), ascent = metrics.ascent(); // asked for every line
         std::unordered_map<std::string, double, TransparentHash, std::equal_to<>> widths;
+        // Printable ASCII, shaped alone and in pairs: where every pair of a text
+        // shapes to the sum of its two characters (no ligature, and no kerning, which
+        // the printer turns off), the text's width is the sum of its characters'.
+        // A report's names and figures are new on every line; adding is exact, as
+        // the shaper adds the same advances.
+        static constexpr int kFirst = 0x20, kCount = 0x7F - 0x20;
+        std::array<double, kCount> advance{};                  // < 0 until shaped
+        std::array<std::uint8_t, kCount * kCount> pairs{};     // 0 unknown, 1 adds up, 2 does not
     };
     static constexpr std::size_t kFontsKept = 16;
     static constexpr std::size_t kWidthsKept = 8192;
@@ -151,7 +162,8 @@ struct PrinterObject::Impl {
             throw vb::Error(PrinterError, "Printing needs the application object");
         if (measured.size() >= kFontsKept)
             measured.clear();
-        measured.push_back(std::make_unique<Measured>(Measured{s.font, twipMetrics(toQFont(s.font)), {}}));
+        measured.push_back(std::make_unique<Measured>(s.font, twipMetrics(toQFont(s.font))));
+        measured.back()->advance.fill(-1);
         return *(lastMeasured = measured.back().get());
     }
 
@@ -177,6 +189,7 @@ struct PrinterObject::Impl {
     void startPage()
     {
         current = JobPage{};
+        current.items.reserve(lastItems);
         current.number = ++pages;
         applyGeometry(current);
     }
@@ -212,6 +225,7 @@ struct PrinterObject::Impl {
             sendBlanks();
             backend->sendPage(current);
         });
+        lastItems = current.items.size();
         current = JobPage{};
     }
 
@@ -256,11 +270,51 @@ struct PrinterObject::Impl {
         return it;
     }
 
-    double lineHeight() const { return fontMetrics().lineSpacing(); }
+    double lineHeight() const { return measuredFont().lineSpacing; }
+
+    static double advanceOf(Measured &m, unsigned char c)
+    {
+        double &a = m.advance[c - Measured::kFirst];
+        if (a < 0)
+            a = m.metrics.horizontalAdvance(QString(QChar(c)));
+        return a;
+    }
+
+    // The width as the sum of the characters' advances; nullopt where the text
+    // holds another character or a pair that shapes otherwise.
+    static std::optional<double> addedWidth(Measured &m, std::string_view text)
+    {
+        constexpr int first = Measured::kFirst, count = Measured::kCount;
+        double width = 0;
+        int before = -1;
+        for (const char ch : text) {
+            const int c = static_cast<unsigned char>(ch) - first;
+            if (c < 0 || c >= count)
+                return std::nullopt;
+            width += advanceOf(m, static_cast<unsigned char>(ch));
+            if (before >= 0) {
+                std::uint8_t &pair = m.pairs[std::size_t(before * count + c)];
+                if (pair == 0) {
+                    const char two[] = {char(before + first), ch};
+                    const double shaped = m.metrics.horizontalAdvance(toQString(std::string_view(two, 2)));
+                    pair = shaped == advanceOf(m, static_cast<unsigned char>(two[0])) +
+                                         advanceOf(m, static_cast<unsigned char>(ch))
+                               ? 1 : 2;
+                }
+                if (pair != 1)
+                    return std::nullopt;
+            }
+            before = c;
+        }
+        return width;
+    }
 
     double widthTwips(std::string_view text) const
     {
         Measured &m = measuredFont();
+        // Adding up is cheaper than looking the text up; only what is shaped is kept.
+        if (const std::optional<double> added = addedWidth(m, text))
+            return *added;
         if (auto known = m.widths.find(text); known != m.widths.end())
             return known->second;
         if (m.widths.size() >= kWidthsKept)
@@ -282,7 +336,7 @@ struct PrinterObject::Impl {
         it.font = s.font;
         it.width = width;
         it.height = height;
-        it.ascent = fontMetrics().ascent();
+        it.ascent = measuredFont().ascent;
         it.transparent = s.transparent;
         it.color = s.foreColor;
         page().items.push_back(std::move(it));

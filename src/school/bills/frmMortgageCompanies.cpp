@@ -127,15 +127,15 @@ void frmMortgageCompanies::File1_DblClick() { RunUpdate(); }
 
 void frmMortgageCompanies::cmdUpdate_Click() { RunUpdate(); }
 
-bool frmMortgageCompanies::ReadFile(std::string &contents)
+bool frmMortgageCompanies::ReadFile(std::ifstream &file)
 {
     if (!mbFileLists)
-        return MortgageForm::ReadFile(contents);
+        return MortgageForm::ReadFile(file);
     if (!File1.FileName().empty()) {
         const std::string folder = Dir1.Path();
         const std::string path =
             folder.ends_with('/') ? folder + File1.FileName() : folder + "/" + File1.FileName();
-        if (bills::ReadPaymentFile(path, contents))
+        if (bills::ReadPaymentFile(path, file))
             return true;
     }
     MsgBox("Disk File From Mortgage Company Cannot Be Read", vbOKOnly | vbExclamation, kTitle);

@@ -44,7 +44,7 @@ public:
 protected:
     explicit frmMortgageCompanies(const SchoolEdition &edition);
 
-    bool ReadFile(std::string &contents) override;
+    bool ReadFile(std::ifstream &file) override;
     bool Refused(const db::Recordset &master) const override;
     ledger::Columns ReceiptAmounts() const override;
     std::string ReportSubtitle() const override;

@@ -1,7 +1,10 @@
 // The printer object on the recording back end: positions, text metrics, lines,
 // jobs and pages, settings from job to job, the installed printers.
+#include "printing/Faces.h"
 #include "printing/Printer.h"
 #include "printing/Recording.h"
+
+#include "../QtSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,45 @@ TEST_F(PrinterTest, RightAlignmentCountsTrailingBlanks)
     }
     // The widest line of a text of several lines.
     EXPECT_DOUBLE_EQ(p.TextWidth("ab\nabcdef\nabc"), p.TextWidth("abcdef"));
+}
+
+// A text's width is what the shaper gives for the whole text, whichever way it
+// is measured: in every face of the table, bold or not, for names in both cases
+// (with the pairs a face may join, "fi", "fl", "ff"), figures, every printable
+// character, and text beyond them.
+TEST_F(PrinterTest, WidthsAreTheShapedWidthsInEveryFace)
+{
+    std::string printable;
+    for (char c = 0x20; c < 0x7F; ++c)
+        printable += c;
+    std::string reversed(printable.rbegin(), printable.rend());
+    const std::string texts[] = {"WASHINGTON TOWNSHIP", "Office of the Tax Collector", "Griffin, Wolff & Flynn",
+                                 "affluent efficient baffle", "1,234,567.89", "  -12.50 ", "AVAWAYToTa LT Yo",
+                                 printable, reversed, "fi", "M\xc3\xbcller Stra\xc3\x9f" "e", "a"};
+    auto &p = prt();
+    for (const FaceMapping &face : Faces())
+        for (const bool bold : {false, true})
+            for (const double size : {8.0, 10.0}) {
+                p.FontName(std::string(face.name));
+                p.FontBold(bold);
+                p.FontSize(size);
+                for (const std::string &text : texts) {
+                    p.CurrentX(0);
+                    p.Print(text);
+                }
+            }
+    p.EndDoc();
+    int measured = 0;
+    for (const Page &page : onlyJob().pages)
+        for (const Item &item : page.items) {
+            if (item.kind != ItemKind::Text)
+                continue;
+            const double shaped = twipMetrics(toQFont(item.font)).horizontalAdvance(toQString(item.text));
+            EXPECT_EQ(item.width, shaped) << item.font.family << (item.font.bold ? " bold " : " ") << item.font.size
+                                          << ": " << item.text;
+            ++measured;
+        }
+    EXPECT_EQ(measured, int(Faces().size() * 2 * 2 * std::size(texts)));
 }
 
 // Widths are remembered per font, so a face, size or weight never answers with
