@@ -2,7 +2,7 @@
 
 #include "core/FormHandOffs.h"
 #include "core/Globals.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "core/ShowForm.h"
 #include "queries/QueryHandOffs.h"
 

@@ -4,7 +4,7 @@
 
 #include "apps/EditionHandOffs.h"
 #include "core/ProgramEdition.h"
-#include "core/ShellStartup.h"
+#include "ledger/ShellStartup.h"
 #include "distribution/frmBackupData.h"
 #include "school/shell/SchoolShell.h"
 #include "school_interim/InterimShell.h"

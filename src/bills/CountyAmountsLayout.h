@@ -4,7 +4,7 @@
 // and the special taxes stay hidden until the form finds their rates.
 #include "FormLayout.h"
 
-#include "payments/PaymentForms.h"
+#include "core/PropertyBoxes.h"
 
 namespace bills {
 
@@ -12,7 +12,7 @@ template <class CountyForm>
 void PlaceCountyAmounts(CountyForm &f)
 {
     Put(f.fraAmounts, 360, 4320, 6135, 2805);
-    for (const payments::CountyAmountPlace &a : payments::CountyAmountPlaces(f)) {
+    for (const CountyAmountPlace &a : CountyAmountPlaces(f)) {
         Put(a.box, a.left, a.top, 1575, 285);
         a.box.SetAlignment(forms::Alignment::RightJustify);
         LabelLeftOf(a.label, a.caption, a.box, 960);

@@ -113,7 +113,7 @@ void MillageForm::Form_Unload() { mrsDistrict.Close(); }
 
 void MillageForm::OpenInstallation()
 {
-    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    ledger::OpenInstallationRow(mrsDistrict);
     db::Recordset rs;
     rs.Open("Select TwpBoro from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {District(), Ward()});
     lblTwpBoro.SetCaption(rs.Eof() ? "" : Trimmed(rs, "Twpboro"));

@@ -174,7 +174,7 @@ void MortgageForm::Form_Load()
     mbFirstPage = false;
     mrsBill = nullptr;
 
-    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    ledger::OpenInstallationRow(mrsDistrict);
     const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
     const std::string &district = inst.District, &ward = inst.Ward;
     ledger::OpenInstallationMillfile(mrsMillfile, district, ward);

@@ -8,7 +8,7 @@
 #include "FormLayout.h"
 #include "FormSupport.h"
 #include "core/Globals.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "core/PrinterRoles.h"
 #include "core/FormHandOffs.h"
 

@@ -12,7 +12,7 @@
 #include "FormLayout.h"
 #include "FormSupport.h"
 #include "core/Globals.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "core/MdlPublicFunctions.h"
 #include "core/FormHandOffs.h"
 
@@ -138,7 +138,7 @@ void frmAdjustTaxBill::Form_Load()
     SizeAndCentre(9765, 7650, true);
     mbAcceptPressed = false;
 
-    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    ledger::OpenInstallationRow(mrsDistrict);
     const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
     const std::string &district = inst.District, &ward = inst.Ward;
 

@@ -6,6 +6,8 @@
 // its layout has it.
 #include "forms/Forms.h"
 
+#include <array>
+
 // Name and mailing address: Name, Address 1 and 2, City, State, the ZIP code
 // and its extension.
 #define QUARVEL_ADDRESS_BOXES(frame)                                                                               \
@@ -77,3 +79,33 @@
     forms::TextBox txtTTotal{frame, "txtTTotal"};                                                                  \
     forms::Label lblTotal{frame, "lblTotal"};                                                                      \
     forms::TextBox txtTotal{frame, "txtTotal"};
+
+// One county amount box: its label and caption, where the box stands, and
+// whether it shows before the installation's levies are read.
+struct CountyAmountPlace {
+    forms::TextBox &box;
+    forms::Label &label;
+    const char *caption;
+    double left, top;
+    bool shown;
+};
+
+// The county amount boxes of the forms that name them alike (payment, void,
+// adjustment, mortgage-company update): the county bodies on the left, the local
+// ones on the right, their totals under them and the bill's total at the foot.
+template <class Form>
+std::array<CountyAmountPlace, 10> CountyAmountPlaces(Form &f)
+{
+    return {{
+        {f.txtCounty, f.lblCounty, "County:", 1080, 360, true},
+        {f.txtC1Face, f.lblC1Face, "Debt:", 1080, 720, false},
+        {f.txtC2Face, f.lblC2Face, "Special 1:", 1080, 1080, false},
+        {f.txtCTotal, f.lblCTotal, "Tot County:", 1080, 1920, true},
+        {f.txtTwp, f.lblTwp, "Twp/Boro:", 4080, 360, true},
+        {f.txtSpecFace(1), f.lblSpecFace(1), "Special 1:", 4080, 720, false},
+        {f.txtSpecFace(2), f.lblSpecFace(2), "Special 2:", 4080, 1080, false},
+        {f.txtSpecFace(3), f.lblSpecFace(3), "Special 3:", 4080, 1440, false},
+        {f.txtTTotal, f.lblTTotal, "Tot Twp:", 4080, 1920, true},
+        {f.txtTotal, f.lblTotal, "Total:", 2520, 2400, true},
+    }};
+}

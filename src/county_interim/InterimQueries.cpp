@@ -4,7 +4,7 @@
 #include "county_interim/frmPrintTaxBill.h"
 
 #include "core/FormHandOffs.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "queries/QueryHandOffs.h"
 #include "queries/frmQueryIndividual.h"
 #include "queries/frmQueryTC.h"

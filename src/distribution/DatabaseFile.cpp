@@ -1,7 +1,8 @@
 #include "DatabaseFile.h"
 
 #include "core/Database.h"
-#include "core/ShellStartup.h"
+#include "ledger/Installation.h"
+#include "ledger/ShellStartup.h"
 
 #include "tools/Schema.h"
 
@@ -231,7 +232,7 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
         candidate.Open("Database=" + path);
         TitleRows rows = ReadTitleRows(candidate, settings, settings.TaxYearQuery);
         bool installation = rows.missing != MissingRow::None || settings.ReadsBTFlag ||
-                            !candidate.Execute("Select * from tbl_District").Eof();
+                            ledger::ReadInstallation(candidate).found;
         candidate.Close();
         if (rows.missing != MissingRow::None)
             return MissingRowMessage(rows, settings.TaxYearQuery);

@@ -85,7 +85,7 @@ void frmCreateDistributionFile::Form_Load()
 {
     const auto [width, height] = FormSize();
     SizeAndCentre(width, height);
-    rsMillfile.Open("Select * from Millfile", gcnDatabase);
+    ledger::OpenFirstMillfile(rsMillfile);
 }
 
 void frmCreateDistributionFile::Form_Unload() { rsMillfile.Close(); }

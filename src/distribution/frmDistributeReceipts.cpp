@@ -1,5 +1,7 @@
 #include "distribution/frmDistributeReceipts.h"
 
+#include "ledger/Installation.h"
+
 #include "core/TypedEntry.h"
 #include "core/Database.h"
 #include "DistributionLine.h"
@@ -111,7 +113,7 @@ void frmDistributeReceipts::Form_Load()
     mbLoading = true;
     const auto [width, height] = FormSize();
     SizeAndCentre(width, height);
-    rsMillfile.Open("Select * from Millfile", gcnDatabase);
+    ledger::OpenFirstMillfile(rsMillfile);
     rsDisbDates.Open("Select * from tbl_DisbDates order by DisbNum", gcnDatabase);
     if (rsDisbDates.Eof()) {
         txtPrevDisbDate.SetText("");

@@ -77,7 +77,7 @@ void frmDistributeReceiptsReversal::cmdDistribute_Click()
         if (county)
             ledger::OpenCountyMillfile(mill);
         else
-            mill.Open("Select * from Millfile", gcnDatabase);
+            ledger::OpenFirstMillfile(mill);
         const std::string taxYear = mill.Eof() ? std::string() : mill["TaxYear"].text();
         mill.Close();
         const std::string disbNum = vb::FixedLength(taxYear, 4) + nn;

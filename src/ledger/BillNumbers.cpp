@@ -22,6 +22,11 @@ std::string BillNumberForLookup(std::string_view text)
     return kept.size() >= 5 ? kept : std::string(5 - kept.size(), ' ') + kept;
 }
 
+std::string AddedBillNumberForLookup(std::string_view digits)
+{
+    return "A" + FormatRight(vb::Variant(std::string(digits)), "0000");
+}
+
 std::string AddedBillNumber(long counter)
 {
     char buf[24];

@@ -13,6 +13,10 @@ namespace ledger {
 // "12.7" or "1E3" finds no bill rather than another bill's number.
 std::string BillNumberForLookup(std::string_view text);
 
+// A typed added bill's digits (what follows its "A") as it is looked up: "A" and
+// the digits made four places, "7" giving "A0007".
+std::string AddedBillNumberForLookup(std::string_view digits);
+
 // The added bills "A0001" to "A9999".
 inline constexpr long kLastAddedBill = 9999;
 std::string AddedBillNumber(long counter);

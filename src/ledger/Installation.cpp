@@ -4,6 +4,10 @@
 
 namespace ledger {
 
+void OpenInstallationRow(db::Recordset &row, const db::Connection &cn) { row.Open("Select * from tbl_District", cn); }
+
+void OpenInstallationRow(db::Recordset &row) { OpenInstallationRow(row, gcnDatabase); }
+
 Installation InstallationOf(const db::Recordset &row)
 {
     Installation inst;
@@ -18,7 +22,7 @@ Installation InstallationOf(const db::Recordset &row)
 Installation ReadInstallation(const db::Connection &cn)
 {
     db::Recordset rs;
-    rs.Open("Select * from tbl_District", cn);
+    OpenInstallationRow(rs, cn);
     Installation inst = InstallationOf(rs);
     rs.Close();
     return inst;
@@ -43,5 +47,9 @@ void OpenCountyMillfile(db::Recordset &millfile, const db::Connection &cn)
 }
 
 void OpenCountyMillfile(db::Recordset &millfile) { OpenCountyMillfile(millfile, gcnDatabase); }
+
+void OpenFirstMillfile(db::Recordset &millfile, const db::Connection &cn) { millfile.Open("Select * from Millfile", cn); }
+
+void OpenFirstMillfile(db::Recordset &millfile) { OpenFirstMillfile(millfile, gcnDatabase); }
 
 } // namespace ledger

@@ -15,6 +15,10 @@ struct Installation {
     std::string Ward;
 };
 
+// Opens the installation's tbl_District row, for a form that keeps it open.
+void OpenInstallationRow(db::Recordset &row, const db::Connection &cn);
+void OpenInstallationRow(db::Recordset &row);
+
 // The District and Ward of the tbl_District row `row` stands on, for a form that
 // keeps the row open for its other columns; not found when it is at its end.
 Installation InstallationOf(const db::Recordset &row);
@@ -31,5 +35,9 @@ void OpenInstallationMillfile(db::Recordset &millfile, const std::string &distri
 // millages and percentages.
 void OpenCountyMillfile(db::Recordset &millfile, const db::Connection &cn);
 void OpenCountyMillfile(db::Recordset &millfile);
+
+// Opens the first Millfile row: the school editions hold only the installation's.
+void OpenFirstMillfile(db::Recordset &millfile, const db::Connection &cn);
+void OpenFirstMillfile(db::Recordset &millfile);
 
 } // namespace ledger

@@ -1,4 +1,3 @@
-#include "ledger/Installation.h"
 #include "PaymentForms.h"
 
 #include "core/TypedEntry.h"
@@ -17,34 +16,6 @@
 #include <string_view>
 
 namespace payments {
-
-LevyLabels ReadLevyLabels(db::Connection &c)
-{
-    LevyLabels l;
-    db::Recordset rs;
-    const ledger::Installation inst = ledger::ReadInstallation(c);
-    l.District = inst.District;
-    l.Ward = inst.Ward;
-    ledger::OpenCountyMillfile(rs, c);
-    if (!rs.Eof() && rs["S1MR"].toDouble() != 0) {
-        l.C1Visible = true;
-        l.C1Caption = vb::Trim(rs["S1TaxName"].text()) + ":";
-    }
-    rs.Open("Select * from Spectax where District = '00' and Ward = '0' order by TaxKey", c);
-    if (!rs.Eof()) {
-        l.C2Visible = true;
-        l.C2Caption = vb::Trim(rs["Desc1"].text()) + ":";
-    }
-    rs.Open("Select * from tbl_Twpboro where District = ? and Ward = ?", c, {l.District, l.Ward});
-    if (!rs.Eof() && rs["BTFlag"].text() == "T")
-        l.TwpCaption = "Twp:";
-    // The form has three boxes for local special taxes; a fourth row is not shown.
-    rs.Open("Select * from Spectax where District = ? and Ward = ? order by TaxKey", c, {l.District, l.Ward});
-    for (; !rs.Eof() && l.SpecCount < 3; rs.MoveNext())
-        l.SpecCaptions[l.SpecCount++] = vb::Trim(rs["Desc1"].text()) + ":";
-    rs.Close();
-    return l;
-}
 
 std::string TodayText() { return vb::Format(vb::Variant(vb::Date::today())); }
 

@@ -1,7 +1,10 @@
 #pragma once
-// What the payment, refund and void forms share: the names of the installation's
-// levies for the amount labels, the typed bill number made into the key of
-// TCMaster, today's date as the forms show it, and label placing.
+// What the payment, refund and void forms share: the installation's levies on
+// the amount labels, the typed bill number made into the key of TCMaster,
+// today's date as the forms show it, and label placing.
+#include "core/PropertyBoxes.h"
+#include "ledger/LevyLabels.h"
+
 #include "forms/Forms.h"
 #include "vb/Currency.h"
 
@@ -18,57 +21,12 @@ class Recordset;
 
 namespace payments {
 
-// The installation (the first tbl_District row) and the captions of the amount
-// labels its rates call for.
-struct LevyLabels {
-    std::string District, Ward;
-    bool C1Visible = false; // the second county levy: S1MR of the county-wide row not 0
-    std::string C1Caption;
-    bool C2Visible = false; // the county special tax: a county-wide Spectax row
-    std::string C2Caption;
-    std::string TwpCaption = "Boro:"; // "Twp:" when BTFlag is "T"
-    int SpecCount = 0;                // the installation's Spectax rows, at most 3 shown
-    std::array<std::string, 3> SpecCaptions;
-};
-LevyLabels ReadLevyLabels(db::Connection &connection);
-
-
 // Today's date in the short date form the forms show and store ("12/14/2026").
 std::string TodayText();
 
 // A right-aligned caption standing to the left of its box.
 void CaptionBefore(forms::Label &label, std::string caption, double boxLeft, double boxTop, double width = 1335,
                    forms::Alignment alignment = forms::Alignment::RightJustify);
-
-// One county amount box: its label and caption, where the box stands, and
-// whether it shows before the installation's levies are read.
-struct CountyAmountPlace {
-    forms::TextBox &box;
-    forms::Label &label;
-    const char *caption;
-    double left, top;
-    bool shown;
-};
-
-// The county amount boxes of the forms that name them alike (payment, void,
-// adjustment, mortgage-company update): the county bodies on the left, the local
-// ones on the right, their totals under them and the bill's total at the foot.
-template <class Form>
-std::array<CountyAmountPlace, 10> CountyAmountPlaces(Form &f)
-{
-    return {{
-        {f.txtCounty, f.lblCounty, "County:", 1080, 360, true},
-        {f.txtC1Face, f.lblC1Face, "Debt:", 1080, 720, false},
-        {f.txtC2Face, f.lblC2Face, "Special 1:", 1080, 1080, false},
-        {f.txtCTotal, f.lblCTotal, "Tot County:", 1080, 1920, true},
-        {f.txtTwp, f.lblTwp, "Twp/Boro:", 4080, 360, true},
-        {f.txtSpecFace(1), f.lblSpecFace(1), "Special 1:", 4080, 720, false},
-        {f.txtSpecFace(2), f.lblSpecFace(2), "Special 2:", 4080, 1080, false},
-        {f.txtSpecFace(3), f.lblSpecFace(3), "Special 3:", 4080, 1440, false},
-        {f.txtTTotal, f.lblTTotal, "Tot Twp:", 4080, 1920, true},
-        {f.txtTotal, f.lblTotal, "Total:", 2520, 2400, true},
-    }};
-}
 
 // The county amount boxes of the payment and void forms: right-aligned, display
 // only, the levy boxes hidden until the installation's levies show them.
@@ -90,7 +48,7 @@ void LayOutCountyAmounts(Form &f, bool bold)
 // The captions of the installation's levies on those boxes, and the boxes of the
 // levies it has shown.
 template <class Form>
-void ShowLevyLabels(Form &f, const LevyLabels &levies)
+void ShowLevyLabels(Form &f, const ledger::LevyLabels &levies)
 {
     if (levies.C1Visible) {
         f.lblC1Face.SetCaption(levies.C1Caption);

@@ -10,7 +10,7 @@
 #include "core/AfterSave.h"
 #include "core/Database.h"
 #include "core/Globals.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 
 #include "core/FormHandOffs.h"
 #include "vb/Error.h"
@@ -156,7 +156,7 @@ void ReceivePaymentForm::Form_Load()
 {
     SizeAndCentre(layout_.Width, layout_.Height, true);
 
-    rsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    ledger::OpenInstallationRow(rsDistrict);
     const ledger::Installation inst = ledger::InstallationOf(rsDistrict);
     ledger::OpenInstallationMillfile(rsMillfile, inst.District, inst.Ward);
     discDate_ = vb::Date();

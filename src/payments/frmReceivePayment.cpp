@@ -9,7 +9,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -93,7 +93,7 @@ frmReceivePayment::frmReceivePayment() : ReceivePaymentForm(kCountyLayout)
 
 void frmReceivePayment::LoadEdition()
 {
-    const payments::LevyLabels levies = payments::ReadLevyLabels(gcnDatabase);
+    const ledger::LevyLabels levies = ledger::ReadLevyLabels(gcnDatabase);
     payments::ShowLevyLabels(*this, levies);
     rsTwpboro.Open("Select * from tbl_Twpboro where District = ? and Ward = ?", gcnDatabase,
                    {levies.District, levies.Ward});

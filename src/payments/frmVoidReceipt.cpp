@@ -91,7 +91,7 @@ frmVoidReceipt::frmVoidReceipt()
 void frmVoidReceipt::Form_Load()
 {
     SizeAndCentre(9735, 7035, true);
-    payments::ShowLevyLabels(*this, payments::ReadLevyLabels(gcnDatabase));
+    payments::ShowLevyLabels(*this, ledger::ReadLevyLabels(gcnDatabase));
     cmdAccept.SetEnabled(false);
     mbBusy = false;
     mbRefundsDistributed = false;

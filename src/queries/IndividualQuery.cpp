@@ -6,7 +6,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 
 #include "vb/Runtime.h"
 
@@ -144,7 +144,7 @@ void IndividualQuery::Form_Load()
     rsBill = db::Recordset();
 
     rsDistrict = db::Recordset();
-    rsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    ledger::OpenInstallationRow(rsDistrict);
     const ledger::Installation inst = ledger::InstallationOf(rsDistrict);
     rsMillfile = db::Recordset();
     if (!mEdition.installationMillfile)

@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 #include "ledger/TaxingBodies.h"
-#include "payments/PaymentForms.h"
+#include "ledger/LevyLabels.h"
 
 #include "vb/Runtime.h"
 
@@ -84,7 +84,7 @@ frmQueryIndividual::frmQueryIndividual()
 
 void frmQueryIndividual::ShowLoad()
 {
-    const payments::LevyLabels levies = payments::ReadLevyLabels(gcnDatabase);
+    const ledger::LevyLabels levies = ledger::ReadLevyLabels(gcnDatabase);
     const std::tuple<bool, const std::string &, Label *, TextBox *> county[] = {
         {levies.C1Visible, levies.C1Caption, &lblC1Face, &txtC1Face},
         {levies.C2Visible, levies.C2Caption, &lblC2Face, &txtC2Face}};

@@ -4,7 +4,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "core/MdlPublicFunctions.h"
 
 #include <initializer_list>

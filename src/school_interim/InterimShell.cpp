@@ -2,7 +2,7 @@
 
 #include "school/shell/SchoolShell.h"
 
-#include "core/ShellStartup.h"
+#include "ledger/ShellStartup.h"
 
 namespace school_interim {
 

@@ -1,7 +1,7 @@
 #include "school_interim/frmReceivePayment.h"
 
 #include "InterimPaymentInfo.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "school_interim/frmRefund.h"
 
 namespace school_interim {

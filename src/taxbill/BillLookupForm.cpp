@@ -1,9 +1,10 @@
 #include "ledger/BillHistory.h"
 #include "ledger/BillNumbers.h"
+#include "ledger/Installation.h"
 #include "BillLookupForm.h"
 
 #include "core/Database.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "core/PrinterRoles.h"
 
 #include "printing/Printer.h"
@@ -49,7 +50,7 @@ void BillLookupForm::Form_Load()
 {
     SizeAndCentre(10035, mHeight);
     rsDistrict = db::Recordset();
-    rsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    ledger::OpenInstallationRow(rsDistrict);
     bBillLoaded = false;
     mbBusy = false;
 }

@@ -4,7 +4,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
-#include "core/ShellStartup.h"
+#include "ledger/ShellStartup.h"
 #include "TempDatabase.h"
 #include "apps/frmZivIduvezudu.h"
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace ledger {
 namespace {
 
@@ -23,6 +25,9 @@ TEST(BillNumbers, DigitsAreRightJustifiedAndOtherTextIsNeverReadAsANumber)
         EXPECT_EQ(BillNumberForLookup(c.typed), c.lookedUp) << '"' << c.typed << '"';
     EXPECT_EQ(AddedBillNumber(12), "A0012");
     EXPECT_EQ(AddedBillNumber(9999), "A9999");
+    // An added bill's typed digits are made four places, or kept when longer.
+    for (const auto &[digits, lookedUp] : {std::pair{"7", "A0007"}, {"0012", "A0012"}, {"12345", "A12345"}})
+        EXPECT_EQ(AddedBillNumberForLookup(digits), lookedUp) << digits;
 }
 
 class AddedBills : public ::testing::Test {

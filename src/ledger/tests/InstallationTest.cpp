@@ -16,7 +16,7 @@ TEST(Installation, TheRowAFormKeepsOpenAndTheOneReadAfreshAgree)
     fixtures::OpenProgramDatabase(db.connectionString());
     fixtures::Execute("Update tbl_District set District = '06', Ward = '1'");
     db::Recordset row;
-    row.Open("Select * from tbl_District", gcnDatabase);
+    OpenInstallationRow(row);
     for (const Installation &inst : {InstallationOf(row), ReadInstallation()}) {
         EXPECT_TRUE(inst.found);
         EXPECT_EQ(inst.District, "06");
@@ -26,7 +26,7 @@ TEST(Installation, TheRowAFormKeepsOpenAndTheOneReadAfreshAgree)
 
     // No installation: nothing found, and blanks rather than an error.
     fixtures::Execute("Delete from tbl_District");
-    row.Open("Select * from tbl_District", gcnDatabase);
+    OpenInstallationRow(row);
     db::Recordset closed;
     for (const Installation &inst : {InstallationOf(row), InstallationOf(closed), ReadInstallation()}) {
         EXPECT_FALSE(inst.found);

@@ -2,7 +2,7 @@
 #include "QueryFixture.h"
 
 #include "core/Database.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 
 #include <gtest/gtest.h>
 

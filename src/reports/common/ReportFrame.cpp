@@ -272,7 +272,7 @@ bool PrintOrDiscard(std::string_view title, const std::function<void()> &print)
 void ReportForm::LoadReportForm(double width, double height, bool higher)
 {
     SizeAndCentre(width, height, higher);
-    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    ledger::OpenInstallationRow(mrsDistrict);
     mbFirstPage = true;
 }
 

@@ -1,5 +1,7 @@
 #include "DistributionReportForm.h"
 
+#include "ledger/Installation.h"
+
 #include "core/TypedEntry.h"
 #include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
@@ -106,8 +108,8 @@ void DistributionReportForm::Form_Load()
 {
     LoadReportForm(4800, 3690);
     mrsMillfile = db::Recordset();
-    mrsMillfile.Open("Select * from MillFile where District=? and Ward=?", gcnDatabase,
-                     {mrsDistrict.Eof() ? std::string() : District(), mrsDistrict.Eof() ? std::string() : Ward()});
+    ledger::OpenInstallationMillfile(mrsMillfile, mrsDistrict.Eof() ? std::string() : District(),
+                                     mrsDistrict.Eof() ? std::string() : Ward());
     mstrInstallationTaxYear = mrsMillfile.Eof() ? std::string() : mrsMillfile["TaxYear"].text();
 
     mrsDisbDates = db::Recordset();

@@ -137,7 +137,7 @@ void frmPrintLeftForCollectionReport::Form_Load()
 {
     SizeAndCentre(4800, 3690);
     rsDistrict = db::Recordset();
-    rsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    ledger::OpenInstallationRow(rsDistrict);
 }
 
 void frmPrintLeftForCollectionReport::Form_Unload()

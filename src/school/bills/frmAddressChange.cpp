@@ -4,7 +4,7 @@
 #include "core/Database.h"
 #include "bills/FormLayout.h"
 #include "core/Globals.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "core/FormHandOffs.h"
 
 #include "vb/Runtime.h"

@@ -2,7 +2,7 @@
 #include "school/bills/frmAdjustTaxBill.h"
 #include "core/TypedEntry.h"
 
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "core/FormHandOffs.h"
 
 #include "bills/AddressEntry.h"
@@ -107,7 +107,7 @@ bool AdjustForm::TypedBillNumbers() const { return TypesBillNumbers(mstrDistrict
 
 void AdjustForm::ReadInstallation()
 {
-    mrsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    ledger::OpenInstallationRow(mrsDistrict);
     const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
     mstrDistrict = inst.District;
     mstrWard = inst.Ward;

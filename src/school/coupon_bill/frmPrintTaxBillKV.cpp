@@ -51,7 +51,7 @@ std::optional<std::string> BillNumberKey(const std::string &typed)
         const std::string rest = trimmed.substr(1);
         if (!AllDigits(rest))
             return std::nullopt;
-        return "A" + FormatRight(vb::Variant(rest), "0000");
+        return ledger::AddedBillNumberForLookup(rest);
     }
     if (!AllDigits(trimmed))
         return std::nullopt;

@@ -1,6 +1,6 @@
 #include "SchoolPaymentInfo.h"
 
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 
 namespace school {
 

@@ -11,7 +11,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"

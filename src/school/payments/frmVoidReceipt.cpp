@@ -8,7 +8,7 @@
 #include "payments/PaymentForms.h"
 
 #include "core/AfterSave.h"
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 

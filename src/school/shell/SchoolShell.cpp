@@ -7,7 +7,7 @@
 #include "core/Database.h"
 #include "db/Connection.h"
 #include "core/Globals.h"
-#include "core/ShellStartup.h"
+#include "ledger/ShellStartup.h"
 #include "core/ShowForm.h"
 
 #include <exception>
@@ -54,7 +54,7 @@ void OpenInstallation()
     grsDistrict.Close();
     grsDistrict = db::Recordset();
     try {
-        grsDistrict.Open("Select * from tbl_District", gcnDatabase);
+        ledger::OpenInstallationRow(grsDistrict);
     } catch (const std::exception &) {
         grsDistrict = db::Recordset();
     }

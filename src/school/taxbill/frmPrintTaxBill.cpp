@@ -181,7 +181,7 @@ bool frmPrintTaxBill::CheckBillNumber()
         txtBillNo.SetFocus();
         return false;
     }
-    txtBillNo.SetText(added ? "A" + FormatRight(vb::Variant(digits), "0000") : ledger::BillNumberForLookup(digits));
+    txtBillNo.SetText(added ? ledger::AddedBillNumberForLookup(digits) : ledger::BillNumberForLookup(digits));
     Refresh();
     return true;
 }

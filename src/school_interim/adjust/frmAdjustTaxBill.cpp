@@ -5,7 +5,7 @@
 
 #include "school_interim/InterimPaymentInfo.h"
 
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "core/FormHandOffs.h"
 
 #include "ledger/BillNumbers.h"

@@ -1,6 +1,6 @@
 #include "school_interim/bills/frmAddressChange.h"
 
-#include "core/MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 
 namespace school_interim {
 

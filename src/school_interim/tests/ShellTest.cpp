@@ -4,7 +4,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
-#include "core/ShellStartup.h"
+#include "ledger/ShellStartup.h"
 #include "core/ProgramEdition.h"
 #include "core/frmZendral.h"
 #include "school/shell/SchoolBackupRestore.h"

@@ -1,7 +1,8 @@
-#include "MdlPaymentInfo.h"
+#include "ledger/MdlPaymentInfo.h"
 
-#include "Database.h"
-#include "Globals.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "ledger/TaxingBodies.h"
 
 #include "forms/Forms.h"
 
@@ -9,9 +10,8 @@
 
 const std::vector<const char *> &CountyAmountColumns()
 {
-    static const std::vector<const char *> columns = {
-        "County", "DCounty", "PCounty", "C1Face", "DC1Face", "PC1Face", "C2Face", "DC2Face", "PC2Face", "Twp", "DTwp",
-        "PTwp",   "S1Face",  "DS1Face", "PS1Face", "S2Face", "DS2Face", "PS2Face", "S3Face", "DS3Face", "PS3Face"};
+    static const std::vector<const char *> columns(ledger::kCountyReceiptAmounts.begin(),
+                                                   ledger::kCountyReceiptAmounts.end());
     return columns;
 }
 

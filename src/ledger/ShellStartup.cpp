@@ -1,8 +1,9 @@
-#include "ShellStartup.h"
+#include "ledger/ShellStartup.h"
 
-#include "Database.h"
-#include "Globals.h"
-#include "frmZendral.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/frmZendral.h"
+#include "ledger/Installation.h"
 
 #include "printing/Printer.h"
 
@@ -36,7 +37,7 @@ std::string FolderProblem(const std::filesystem::path &database)
 TitleRows ReadTitleRows(db::Connection &connection, const EditionSettings &settings, const std::string &taxYearQuery)
 {
     TitleRows rows;
-    db::Recordset rsMill, rsDistrict, rsTwpboro;
+    db::Recordset rsMill, rsTwpboro;
     rsMill.Open(taxYearQuery, connection);
     if (rsMill.Eof()) {
         rows.missing = MissingRow::Millfile;
@@ -47,14 +48,13 @@ TitleRows ReadTitleRows(db::Connection &connection, const EditionSettings &setti
     if (!settings.ReadsBTFlag)
         return rows;
 
-    rsDistrict.Open("Select * from tbl_District", connection);
-    if (rsDistrict.Eof()) {
+    const ledger::Installation inst = ledger::ReadInstallation(connection);
+    if (!inst.found) {
         rows.missing = MissingRow::District;
         return rows;
     }
-    rows.District = rsDistrict["District"].text();
-    rows.Ward = rsDistrict["Ward"].text();
-    rsDistrict.Close();
+    rows.District = inst.District;
+    rows.Ward = inst.Ward;
 
     rsTwpboro.Open("Select * from tbl_Twpboro where District+Ward = ?", connection, {rows.District + rows.Ward});
     if (rsTwpboro.Eof()) {

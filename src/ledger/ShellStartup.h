@@ -3,7 +3,7 @@
 // tax year, and in the editions that read BTFlag the installation and its
 // municipality. Start-up ends the program when a row is missing; the restore
 // refuses a file without them.
-#include "EditionSettings.h"
+#include "core/EditionSettings.h"
 
 #include "db/Connection.h"
 #include "forms/Forms.h"
