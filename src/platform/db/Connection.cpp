@@ -98,6 +98,7 @@ void ConnectionImpl::close()
     statements.clear();
     translations.clear();
     standing.clear();
+    closeCounter();
     if (db) {
         // Close rolls back whatever transaction is still open.
         sqlite3_close_v2(db);
@@ -330,6 +331,57 @@ long ConnectionImpl::standingAnswer(const std::string &text, const std::function
     return value;
 }
 
+namespace {
+
+// The count's statement on the counting connection, opened when first needed;
+// nullptr when it cannot be had there.
+sqlite3_stmt *countStatement(ConnectionImpl &c, const std::string &text)
+{
+    if (!c.counter) {
+        if (sqlite3_open_v2(c.path.c_str(), &c.counter, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_exec(c.counter, "PRAGMA cache_size=-8192", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(c.counter);
+            c.counter = nullptr;
+            return nullptr;
+        }
+        sqlite3_busy_timeout(c.counter, kBusyTimeoutMs);
+    }
+    sqlite3_stmt *&st = c.counts[text];
+    if (!st && sqlite3_prepare_v2(c.counter, text.c_str(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        c.counts.erase(text);
+        return nullptr;
+    }
+    return st;
+}
+
+} // namespace
+
+void ConnectionImpl::closeCounter()
+{
+    for (auto &[text, st] : counts) sqlite3_finalize(st);
+    counts.clear();
+    sqlite3_close_v2(counter);
+    counter = nullptr;
+}
+
+long ConnectionImpl::count(const std::string &text, const std::vector<ColumnType> &paramTypes, const Params &params)
+{
+    requireOpen();
+    settle();
+    if (sqlite3_get_autocommit(db)) {
+        injectFault(detail::StatementKind::Read, text);
+        if (sqlite3_stmt *st = countStatement(*this, text)) {
+            ResetOnExit reset{st};
+            bind(st, paramTypes, params);
+            if (sqlite3_step(st) == SQLITE_ROW) return long(sqlite3_column_int64(st, 0));
+        }
+        // Refused there (the file busy, say): counted here, where a failure is reported as for any read.
+    }
+    std::shared_ptr<Snapshot> n = step(text, paramTypes, params, true, nullptr);
+    return n->rows ? long(n->value(0, 0).toDouble()) : 0;
+}
+
 void ConnectionImpl::settleWindows(bool all)
 {
     if (windowed.empty()) return;
@@ -368,6 +420,7 @@ void ConnectionImpl::execSchema(const std::string &text)
     statements.clear();
     translations.clear();
     standing.clear();
+    closeCounter();
     catalog.load(db);
 }
 

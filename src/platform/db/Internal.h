@@ -126,6 +126,14 @@ struct ConnectionImpl {
     // Call right after a statement has read the file: the stamp is as of its read.
     Stamp stamp() const;
     long standingAnswer(const std::string &sqliteText, const std::function<long()> &ask);
+    // A count through much of a large table reads many pages: outside a
+    // transaction it runs on a read-only connection of its own, so this one's
+    // cache keeps the pages of the screens. Inside one it runs here, where the
+    // unit's own changes are seen.
+    sqlite3 *counter = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt *> counts;
+    long count(const std::string &sqliteText, const std::vector<ColumnType> &paramTypes, const Params &params);
+    void closeCounter();
 
     ~ConnectionImpl() { close(); }
     void close();

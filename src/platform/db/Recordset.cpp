@@ -490,8 +490,7 @@ struct RecordsetImpl {
     {
         std::string sql = "SELECT count(*) FROM " + plan->from;
         if (!condition.empty()) sql += " WHERE " + condition;
-        std::shared_ptr<Snapshot> n = conn().step(sql, types, values, true, nullptr);
-        return n->rows ? long(n->value(0, 0).toDouble()) : 0;
+        return conn().count(sql, types, values);
     }
 
     // The rows meeting "key op ?1" (op ">=" or ">"), counted on the side that
