@@ -40,9 +40,7 @@ void RunAfterSave(const AfterSaveCase &c)
             SCOPED_TRACE(std::string(c.name) + ", failure point " + std::to_string(n) +
                          (kind == Count::Transactions ? " (transaction step refused busy)" : ""));
             std::ofstream(database.path(), std::ios::binary | std::ios::trunc) << pristine;
-            App().Reset();
-            SetProgramEdition(c.edition);
-            ResetGlobalState();
+            StartAfresh(c.edition);
             {
                 MdiForm main("frmMain");
                 main.EndDesign();

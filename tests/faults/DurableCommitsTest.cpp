@@ -30,13 +30,6 @@ std::string CommitSettings(db::Connection &c)
 
 const char *const kDurable = "3 delete";
 
-void StartAfresh(Edition edition)
-{
-    App().Reset();
-    SetProgramEdition(edition);
-    ResetGlobalState();
-}
-
 TEST(DurableCommits, TheMainConnectionOfEveryProgram)
 {
     for (Edition e : {Edition::County, Edition::CountyInterim1, Edition::School, Edition::SchoolInterim1,

@@ -202,9 +202,7 @@ Outcome RunOnce(const Action &action, const Sweep &sweep, int n, const Outcome *
                 fixtures::TempDatabase &database, const std::string &pristine)
 {
     SCOPED_TRACE(action.name + ", failure point " + std::to_string(n) + " (" + sweep.name() + ")");
-    forms::App().Reset();
-    SetProgramEdition(action.edition);
-    ResetGlobalState();
+    StartAfresh(action.edition);
     Outcome out;
     {
         {
@@ -358,6 +356,13 @@ struct Closing : ::testing::Environment {
 const auto *closing = ::testing::AddGlobalTestEnvironment(new Closing);
 
 } // namespace
+
+void StartAfresh(Edition edition)
+{
+    forms::App().Reset();
+    SetProgramEdition(edition);
+    ResetGlobalState();
+}
 
 int RunAllFailurePoints(const Action &action)
 {

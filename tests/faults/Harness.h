@@ -118,6 +118,10 @@ F &OpenForAccept(Session &run)
     return form;
 }
 
+// The program as it stands before its main window loads: nothing open, the
+// edition's settings and the globals as at start.
+void StartAfresh(Edition edition);
+
 // Runs the action for every failure point; returns how many there were.
 int RunAllFailurePoints(const Action &action);
 

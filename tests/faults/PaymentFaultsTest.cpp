@@ -155,9 +155,7 @@ TEST(PaymentLocks, AReaderHoldingOnLosesNoPaymentSaidReceived)
 {
     const std::vector<std::string> bills{"   31", "   32", "   33"};
     fixtures::TempDatabase database(Edition::County, 36); // bills 1 to 33, two added, one exempt
-    App().Reset();
-    SetProgramEdition(Edition::County);
-    ResetGlobalState();
+    StartAfresh(Edition::County);
     MdiForm main("frmMain");
     main.EndDesign();
     main.Show();
