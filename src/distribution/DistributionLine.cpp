@@ -1,56 +1,110 @@
 #include "DistributionLine.h"
 
-#include "core/MdlPublicFunctions.h"
 #include "SingleByteText.h"
 
 #include "vb/Runtime.h"
 
+#include <cstdint>
+#include <string_view>
+
 namespace {
+
 constexpr const char *kCountyFlags[] = {"PayFlag"};
+constexpr std::size_t kAmountWidth = 9;
+
+// `text` cut or padded with blanks to `width`, as the column is stored.
+void AppendFixed(std::string &line, std::string_view text, std::size_t width)
+{
+    const std::size_t at = line.size();
+    line.append(text.substr(0, width));
+    line.resize(at + width, ' ');
 }
+
+} // namespace
 
 const DistributionLayout kCountyLayout{kCountyBodies, kCountyFlags, {}};
 
-std::string DistributionLine(const db::Recordset &row, bool isVoid, const DistributionLayout &layout,
-                             std::string &why)
+void AppendDistributionAmount(std::string &line, vb::Currency value)
 {
-    const std::string recNum = row["Recnum"].text();
-    const vb::Variant adjNo = row["AdjNo"];
+    // Written here rather than through the mask: 21 amounts a line, and the
+    // mask's general path is most of a large file's cost.
+    const int64_t raw = value.raw();
+    const uint64_t magnitude = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+    const uint64_t cents = (magnitude + vb::Currency::Scale / 200) / (vb::Currency::Scale / 100);
+    char text[32];
+    char *end = text + sizeof text, *at = end;
+    *--at = char('0' + cents % 10);
+    *--at = char('0' + cents / 10 % 10);
+    *--at = '.';
+    for (uint64_t whole = cents / 100; whole > 0; whole /= 10)
+        *--at = char('0' + whole % 10);
+    if (raw < 0 && cents > 0) // what rounds to nothing is written without a sign
+        *--at = '-';
+    const std::size_t length = std::size_t(end - at);
+    if (length < kAmountWidth)
+        line.append(kAmountWidth - length, ' ');
+    line.append(at, length);
+}
+
+DistributionLines::DistributionLines(const db::Recordset &rows, const DistributionLayout &layout)
+    : rows_(rows), recnum_(rows.FieldIndex("Recnum")), adjNo_(rows.FieldIndex("AdjNo")),
+      billNo_(rows.FieldIndex("BillNo")), control_(rows.FieldIndex("Control")), name_(rows.FieldIndex("Name")),
+      map_(rows.FieldIndex("Map")), disbNum_(rows.FieldIndex("DisbNum"))
+{
+    for (const BodyColumns &b : layout.bodies)
+        bodies_.push_back({rows.FieldIndex(b.face), rows.FieldIndex(b.discount), rows.FieldIndex(b.penalty)});
+    for (const char *flag : layout.flags)
+        flags_.push_back(rows.FieldIndex(flag));
+    for (const char *column : layout.amountsAfterNumber)
+        amountsAfterNumber_.push_back(rows.FieldIndex(column));
+}
+
+std::string DistributionLines::Line(bool isVoid, std::string &why) const
+{
+    const std::string recNum = rows_.Fields(recnum_).text();
+    const vb::Variant adjNo = rows_.Fields(adjNo_);
     const long adj = adjNo.isNull() || adjNo.isEmpty() ? 0 : long(adjNo.toLong());
     if (adj > 99) {
         why = "Receipt # " + recNum + " has adjustment number " + std::to_string(adj) +
               ", more than the two digits the file holds.";
         return {};
     }
-    const std::string map = vb::FixedLength(ToSingleByte(row["Map"].text()), 20);
 
     std::string line;
-    line.reserve(200);
+    line.reserve(256);
     // Stored at these widths already; kept here so a Null cannot shift the columns.
-    line += vb::FixedLength(row["BillNo"].text(), 5);
-    line += adj > 1 ? FormatRight(vb::Variant(adj), "00") : std::string("  ");
-    line += vb::FixedLength(vb::Mid(recNum, 3, 10), 10);
-    line += vb::FixedLength(row["Control"].text(), 6);
-    line += vb::FixedLength(ToSingleByte(row["Name"].text()), 30);
+    AppendFixed(line, rows_.Fields(billNo_).text(), 5);
+    if (adj > 1) {
+        line += char('0' + adj / 10);
+        line += char('0' + adj % 10);
+    } else {
+        line += "  ";
+    }
+    AppendFixed(line, recNum.size() > 2 ? std::string_view(recNum).substr(2) : std::string_view(), 10);
+    AppendFixed(line, rows_.Fields(control_).text(), 6);
+    AppendFixed(line, ToSingleByte(rows_.Fields(name_).text()), 30);
     // The county office's map field leaves out the three separators.
-    line += map.substr(0, 6) + map.substr(7, 2) + map.substr(10, 6) + map.substr(17, 3);
+    std::string map = ToSingleByte(rows_.Fields(map_).text());
+    map.resize(20, ' ');
+    line.append(map, 0, 6).append(map, 7, 2).append(map, 10, 6).append(map, 17, 3);
 
     auto amount = [&](vb::Currency value) {
-        const std::string item = FormatRight(vb::Variant(value), "######.00");
-        if (item.size() != 9 && why.empty())
+        const std::size_t at = line.size();
+        AppendDistributionAmount(line, value);
+        if (line.size() - at != kAmountWidth && why.empty())
             why = "Receipt # " + recNum + " has the amount " + vb::Format(vb::Variant(value), "0.00") +
                   ", wider than the nine characters the file holds.";
-        line += item;
     };
-    for (const BodyColumns &b : layout.bodies) {
-        amount(row[b.face].money());
-        amount(row[b.discount].money() + row[b.penalty].money());
+    for (const Body &b : bodies_) {
+        amount(rows_.Fields(b.face).money());
+        amount(rows_.Fields(b.discount).money() + rows_.Fields(b.penalty).money());
     }
-    for (const char *flag : layout.flags)
-        line += vb::FixedLength(row[flag].text(), 1);
-    line += vb::FixedLength(vb::Mid(row["DisbNum"].text(), 5, 2), 2);
-    for (const char *column : layout.amountsAfterNumber)
-        amount(row[column].money());
-    line += isVoid ? "V" : " ";
+    for (int flag : flags_)
+        AppendFixed(line, rows_.Fields(flag).text(), 1);
+    const std::string disbNum = rows_.Fields(disbNum_).text();
+    AppendFixed(line, disbNum.size() > 4 ? std::string_view(disbNum).substr(4) : std::string_view(), 2);
+    for (int column : amountsAfterNumber_)
+        amount(rows_.Fields(column).money());
+    line += isVoid ? 'V' : ' ';
     return why.empty() ? line : std::string();
 }

@@ -7,9 +7,12 @@
 
 #include "ledger/TaxingBodies.h"
 
+#include "vb/Currency.h"
+
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 // One taxing body's three amount columns: face, discount, penalty. The line
 // carries the face, then discount plus penalty.
@@ -27,13 +30,31 @@ using ledger::kCountyBodies;
 // The county line: 200 characters.
 extern const DistributionLayout kCountyLayout;
 
-// The line for the current row of a TCDistribution or TCVoidDistribution
-// selection, without its line end, in single-byte text. Empty, with `why` filled,
-// when a value does not fit the layout (an amount wider than nine characters, an
-// AdjNo above 99): such a line would shift every later column.
-std::string DistributionLine(const db::Recordset &row, bool isVoid, const DistributionLayout &layout,
-                             std::string &why);
-inline std::string DistributionLine(const db::Recordset &row, bool isVoid, std::string &why)
-{
-    return DistributionLine(row, isVoid, kCountyLayout, why);
-}
+// The lines of one TCDistribution or TCVoidDistribution selection. Its columns
+// are found once, as it is made, so a file of many rows reads each by position;
+// it reads the selection's current row whenever asked.
+class DistributionLines {
+public:
+    // Raises a Database error when the selection lacks a column of the layout.
+    DistributionLines(const db::Recordset &rows, const DistributionLayout &layout);
+
+    // The line for the current row, without its line end, in single-byte text.
+    // Empty, with `why` filled, when a value does not fit the layout (an amount
+    // wider than nine characters, an AdjNo above 99): such a line would shift
+    // every later column.
+    std::string Line(bool isVoid, std::string &why) const;
+
+private:
+    struct Body {
+        int face, discount, penalty;
+    };
+    const db::Recordset &rows_;
+    int recnum_, adjNo_, billNo_, control_, name_, map_, disbNum_;
+    std::vector<Body> bodies_;
+    std::vector<int> flags_, amountsAfterNumber_;
+};
+
+// An amount as the line holds it: Format "######.00" right-aligned in nine
+// characters (".00" for nothing, "-12.50" below zero, cents rounded half away
+// from zero and what rounds to nothing unsigned), longer when it does not fit.
+void AppendDistributionAmount(std::string &line, vb::Currency value);

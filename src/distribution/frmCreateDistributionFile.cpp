@@ -46,12 +46,12 @@ frmCreateDistributionFile::OutputFiles(const ledger::Installation &inst, const s
     return {{DistributionFilePath(ProgramEdition(), inst, nn), {}}};
 }
 
-void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, const ledger::Installation &,
-                                       std::vector<OutputFile> &files, std::string &why) const
+const DistributionLayout &frmCreateDistributionFile::Layout() const { return kCountyLayout; }
+
+void frmCreateDistributionFile::AddRow(const db::Recordset &, const std::string &line, const ledger::Installation &,
+                                       std::vector<OutputFile> &files) const
 {
-    std::string line = DistributionLine(row, isVoid, why);
-    if (why.empty())
-        files.front().Add(line);
+    files.front().Add(line);
 }
 
 frmCreateDistributionFile::frmCreateDistributionFile() : CommonForm("frmCreateDistributionFile")
@@ -142,6 +142,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
         }
         for (db::Recordset *rs : {&voids, &receipts}) {
             const bool isVoid = rs == &voids;
+            const DistributionLines lines(*rs, Layout());
             for (; !rs->Eof() && problem.empty(); rs->MoveNext()) {
                 txtRecnum.SetText((*rs)["Recnum"].text());
                 txtRecnum.Refresh();
@@ -149,7 +150,9 @@ void frmCreateDistributionFile::cmdCreate_Click()
                     txtVoid.SetText("V");
                     txtVoid.Refresh();
                 }
-                AddRow(*rs, isVoid, inst, files, problem);
+                const std::string line = lines.Line(isVoid, problem);
+                if (problem.empty())
+                    AddRow(*rs, line, inst, files);
                 for (const OutputFile &f : files)
                     if (problem.empty())
                         problem = f.writer->Problem();

@@ -52,10 +52,11 @@ protected:
     // The files this edition writes for the distribution, all still empty.
     virtual std::vector<OutputFile> OutputFiles(const ledger::Installation &inst, const std::string &taxYear,
                                                 const std::string &nn) const;
-    // Adds one distributed row to the files; on a row that cannot be written,
-    // says why and adds nothing.
-    virtual void AddRow(const db::Recordset &row, bool isVoid, const ledger::Installation &inst,
-                        std::vector<OutputFile> &files, std::string &why) const;
+    // The edition's fixed-width line.
+    virtual const DistributionLayout &Layout() const;
+    // Adds one distributed row, its fixed-width line made, to the files.
+    virtual void AddRow(const db::Recordset &row, const std::string &line, const ledger::Installation &inst,
+                        std::vector<OutputFile> &files) const;
 
     db::Recordset rsMillfile;
 };

@@ -1,7 +1,12 @@
 #include "DistributionFixture.h"
 #include "distribution/frmCreateDistributionFile.h"
+#include "distribution/DistributionLine.h"
+#include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"
+
+#include <cstdint>
+#include <limits>
 
 using namespace forms;
 using namespace disttest;
@@ -144,5 +149,29 @@ TEST_F(DistributionFileTest, ARewriteReplacesTheFileAndAValueBeyondTheLayoutKeep
         EXPECT_EQ(any.messages[0].prompt.rfind("The distribution file was not created.", 0), 0u);
         EXPECT_NE(any.messages[0].prompt.find("201903050009"), std::string::npos);
         EXPECT_EQ(FileBytes(File()), before);
+    }
+}
+
+// The line writes its amounts itself; each must read as the mask writes it.
+TEST(DistributionAmountTest, WrittenAsTheMaskWritesIt)
+{
+    std::vector<int64_t> raws;
+    for (int64_t raw = -300000; raw <= 300000; ++raw)
+        raws.push_back(raw);
+    for (int64_t ten = 10; ten <= int64_t(1e17); ten *= 10)
+        for (int64_t near : {-51, -50, -49, -1, 0, 1, 49, 50, 51})
+            for (int64_t sign : {1, -1})
+                raws.push_back(sign * (ten + near));
+    // Either side of nine characters, above and below zero.
+    for (int64_t edge : {int64_t(9999999949), int64_t(9999999950), int64_t(999999949), int64_t(999999950)})
+        for (int64_t sign : {1, -1})
+            raws.push_back(sign * edge);
+    raws.push_back(std::numeric_limits<int64_t>::max());
+    raws.push_back(std::numeric_limits<int64_t>::min());
+    for (int64_t raw : raws) {
+        const vb::Currency value = vb::Currency::fromRaw(raw);
+        std::string line = "x";
+        AppendDistributionAmount(line, value);
+        ASSERT_EQ(line, "x" + FormatRight(vb::Variant(value), "######.00")) << "raw " << raw;
     }
 }

@@ -877,6 +877,17 @@ vb::Variant Recordset::Fields(int index) const
     return r.value(r.pos, index);
 }
 
+int Recordset::FieldIndex(std::string_view name) const
+{
+    RecordsetImpl &r = *impl_;
+    r.requireOpen();
+    int c = r.snap->index(name);
+    if (c < 0)
+        raiseDatabase("Item cannot be found in the collection corresponding to the requested name or ordinal: " +
+                      std::string(name));
+    return c;
+}
+
 int Recordset::FieldCount() const
 {
     impl_->requireOpen();

@@ -56,6 +56,9 @@ public:
     vb::Variant Fields(int index) const;
     vb::Variant operator[](std::string_view name) const { return Fields(name); }
     int FieldCount() const;
+    // The position of the named field, found as Fields(name) finds it, so a row
+    // read many times reads by position; raises as Fields(name) does when absent.
+    int FieldIndex(std::string_view name) const;
     std::string FieldName(int index) const;
     bool HasField(std::string_view name) const;
 

@@ -38,11 +38,6 @@ bool WritesCommaSeparatedFile(const std::string &district) { return district == 
 const DistributionLayout kSchoolLayout{kLevies, kFlags, kInstallments};
 const DistributionLayout kSchoolInterimLayout{kLevies, kInterimFlags, {}};
 
-std::string SchoolDistributionLine(const db::Recordset &row, bool isVoid, std::string &why)
-{
-    return DistributionLine(row, isVoid, kSchoolLayout, why);
-}
-
 std::string CommaSeparatedBillNumber(const std::string &billNo)
 {
     const std::string trimmed = vb::Trim(billNo);

@@ -14,12 +14,6 @@ namespace school {
 // District "06" and "11" (exactly) write the comma-separated file as well.
 bool WritesCommaSeparatedFile(const std::string &district);
 
-// The fixed-width line of the current row of a TCDistribution or
-// TCVoidDistribution selection, without its line end, in single-byte text.
-// Empty, with `why` filled, when a value does not fit its field (an amount wider
-// than nine characters, an AdjNo above 99): it would shift every later column.
-std::string SchoolDistributionLine(const db::Recordset &row, bool isVoid, std::string &why);
-
 // The 24 comma-separated fields of the current row, without the line end, in
 // single-byte text. Payor and Checknum are read from the row (empty when Null).
 std::string SchoolCommaSeparatedLine(const db::Recordset &row, const std::string &district, const std::string &ward);

@@ -36,12 +36,11 @@ frmCreateDistributionFile::OutputFiles(const ledger::Installation &inst, const s
     return files;
 }
 
-void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, const ledger::Installation &inst,
-                                       std::vector<OutputFile> &files, std::string &why) const
+const DistributionLayout &frmCreateDistributionFile::Layout() const { return kSchoolLayout; }
+
+void frmCreateDistributionFile::AddRow(const db::Recordset &row, const std::string &line,
+                                       const ledger::Installation &inst, std::vector<OutputFile> &files) const
 {
-    std::string line = SchoolDistributionLine(row, isVoid, why);
-    if (!why.empty())
-        return;
     files[0].Add(line);
     if (files.size() > 1)
         files[1].Add(SchoolCommaSeparatedLine(row, inst.District, inst.Ward));

@@ -14,8 +14,9 @@ protected:
     std::string DistributedRows(const std::string &table) const override;
     std::vector<OutputFile> OutputFiles(const ledger::Installation &inst, const std::string &taxYear,
                                         const std::string &nn) const override;
-    void AddRow(const db::Recordset &row, bool isVoid, const ledger::Installation &inst, std::vector<OutputFile> &files,
-                std::string &why) const override;
+    const DistributionLayout &Layout() const override;
+    void AddRow(const db::Recordset &row, const std::string &line, const ledger::Installation &inst,
+                std::vector<OutputFile> &files) const override;
 };
 
 } // namespace school

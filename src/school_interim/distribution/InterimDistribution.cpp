@@ -36,20 +36,9 @@ std::vector<std::string> frmDistributeReceipts::ColumnsAfterNumber() const { ret
 
 std::pair<int, int> frmDistributeReceipts::FormSize() const { return {6225, 2760}; }
 
-std::string InterimDistributionLine(const db::Recordset &row, bool isVoid, std::string &why)
-{
-    return DistributionLine(row, isVoid, school::kSchoolInterimLayout, why);
-}
-
 std::pair<int, int> frmCreateDistributionFile::FormSize() const { return {4920, 3737}; }
 
-void frmCreateDistributionFile::AddRow(const db::Recordset &row, bool isVoid, const ledger::Installation &,
-                                       std::vector<OutputFile> &files, std::string &why) const
-{
-    std::string line = InterimDistributionLine(row, isVoid, why);
-    if (why.empty())
-        files.front().Add(line);
-}
+const DistributionLayout &frmCreateDistributionFile::Layout() const { return school::kSchoolInterimLayout; }
 
 frmTransferDistributionDesktop::frmTransferDistributionDesktop()
     : TransferDistributionForm("frmTransferDistributionDesktop", "Transfer Distribution File - Desktop",

@@ -19,16 +19,10 @@ protected:
     std::pair<int, int> FormSize() const override;
 };
 
-// The 110-character line of the current TCDistribution or TCVoidDistribution
-// row, without its line end, in single-byte text. Empty, with `why` filled,
-// when a value does not fit its field: it would shift every later column.
-std::string InterimDistributionLine(const db::Recordset &row, bool isVoid, std::string &why);
-
 class frmCreateDistributionFile : public ::frmCreateDistributionFile {
 protected:
     std::pair<int, int> FormSize() const override;
-    void AddRow(const db::Recordset &row, bool isVoid, const ledger::Installation &inst,
-                std::vector<OutputFile> &files, std::string &why) const override;
+    const DistributionLayout &Layout() const override;
 };
 
 // Copies the distribution file itself to the desktop; nothing is zipped.
