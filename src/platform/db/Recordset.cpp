@@ -857,12 +857,8 @@ void Recordset::MoveLast()
 
 vb::Variant Recordset::Fields(std::string_view name) const
 {
+    const int c = FieldIndex(name);
     RecordsetImpl &r = *impl_;
-    r.requireOpen();
-    int c = r.snap->index(name);
-    if (c < 0)
-        raiseDatabase("Item cannot be found in the collection corresponding to the requested name or ordinal: " +
-                      std::string(name));
     r.requireCurrent();
     return r.value(r.pos, c);
 }
