@@ -61,7 +61,7 @@ DistributionLines::DistributionLines(const db::Recordset &rows, const Distributi
 
 std::string DistributionLines::Line(bool isVoid, std::string &why) const
 {
-    const std::string recNum = rows_.Fields(recnum_).text();
+    const std::string recNum = RecNum();
     const vb::Variant adjNo = rows_.Fields(adjNo_);
     const long adj = adjNo.isNull() || adjNo.isEmpty() ? 0 : long(adjNo.toLong());
     if (adj > 99) {

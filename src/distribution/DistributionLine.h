@@ -43,6 +43,8 @@ public:
     // wider than nine characters, an AdjNo above 99): such a line would shift
     // every later column.
     std::string Line(bool isVoid, std::string &why) const;
+    // The current row's receipt number.
+    std::string RecNum() const { return rows_.Fields(recnum_).text(); }
 
 private:
     struct Body {

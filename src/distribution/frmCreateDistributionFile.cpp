@@ -144,7 +144,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
             const bool isVoid = rs == &voids;
             const DistributionLines lines(*rs, Layout());
             for (; !rs->Eof() && problem.empty(); rs->MoveNext()) {
-                txtRecnum.SetText((*rs)["Recnum"].text());
+                txtRecnum.SetText(lines.RecNum());
                 txtRecnum.Refresh();
                 if (isVoid) {
                     txtVoid.SetText("V");

@@ -36,6 +36,7 @@ enum class Kind {
     SignedAmount, // money with a leading minus allowed
     Rate,         // millage, percentage, tolerance
     WholeNumber,  // a count, distribution number or year
+    SignedWholeNumber, // a whole number with a leading minus allowed (it then finds nothing)
     Assessment,   // an assessment or exclusion: a whole number
     Date,
 };
@@ -254,7 +255,7 @@ const Row kRows[] = {
     DISTRIBUTION_REPORT("frmPrintDistributionCounty"),
     DISTRIBUTION_REPORT("frmPrintDistributionTwp"),
     DISTRIBUTION_REPORT("frmPrintDistributionSchool"),
-    {"frmPrintDistributionRefunds", "txtDisbNum", Kind::WholeNumber,
+    {"frmPrintDistributionRefunds", "txtDisbNum", Kind::SignedWholeNumber,
      "Distribution number must be numeric.|Invalid Distribution number."},
     SHOWN("frmPrintDistributionRefunds", "txtRecnum"),
     SHOWN("frmPrintDistributionRefunds", "txtRecNumID"),
@@ -531,12 +532,12 @@ std::vector<std::string> BadTexts(Kind kind)
     if (kind == Kind::Date)
         return {"1:00", "05/15/201", "May 15, 2019", "5/15/19", "02/30/2019", "12", k300Digits};
     std::vector<std::string> bad{"1,5", "(2)", "(100)", "1e1", "1e2", "$1", "1.2.3", k300Digits};
-    if (kind != Kind::SignedAmount)
+    if (kind != Kind::SignedAmount && kind != Kind::SignedWholeNumber)
         bad.insert(bad.end(), {"-1", "-100"});
     // A rate too great for the amounts it gives to be held.
     if (kind == Kind::Rate)
         bad.push_back("99999999999999999999");
-    if (kind == Kind::WholeNumber || kind == Kind::Assessment)
+    if (kind == Kind::WholeNumber || kind == Kind::SignedWholeNumber || kind == Kind::Assessment)
         bad.insert(bad.end(), {"1.5", "0,1"});
     return bad;
 }
@@ -557,6 +558,7 @@ std::vector<Good> GoodTexts(const Row &row)
     case Kind::Rate:
         return {{"12", 12.0}, {"12.5", 12.5}, {" 12.50 ", 12.5}};
     case Kind::WholeNumber:
+    case Kind::SignedWholeNumber:
     case Kind::Assessment:
         return {{"12", int64_t(12)}, {" 12 ", int64_t(12)}};
     case Kind::Date:

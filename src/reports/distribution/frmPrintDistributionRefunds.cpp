@@ -114,13 +114,12 @@ bool frmPrintDistributionRefunds::CheckNumber(int &number)
     else if (!EntryRate(text, true))
         problem = "Distribution number must be numeric.";
     else {
-        // A distribution number is a whole number from 0 up: a fraction, a negative
-        // or a number the 16-bit distribution number cannot hold names none.
-        const std::optional<int32_t> value = EntryWholeNumber(text);
-        if (!value || *value > 32767)
+        const double value = *EntryRate(text, true);
+        // A number the 16-bit distribution number cannot hold is as invalid as a fraction.
+        if (value != std::nearbyint(value) || value < -32768 || value > 32767)
             problem = "Invalid Distribution number.";
         else
-            number = int(*value);
+            number = int(value);
     }
     if (!problem)
         return true;
