@@ -108,8 +108,7 @@ void DistributionReportForm::Form_Load()
 {
     LoadReportForm(4800, 3690);
     mrsMillfile = db::Recordset();
-    ledger::OpenInstallationMillfile(mrsMillfile, mrsDistrict.Eof() ? std::string() : District(),
-                                     mrsDistrict.Eof() ? std::string() : Ward());
+    ledger::OpenInstallationMillfile(mrsMillfile, District(), Ward());
     mstrInstallationTaxYear = mrsMillfile.Eof() ? std::string() : mrsMillfile["TaxYear"].text();
 
     mrsDisbDates = db::Recordset();
