@@ -364,19 +364,11 @@ void frmPrintAdjustmentReport::PrintAmount(double edge, vb::Currency amount, dou
 
 // A total too wide for what stands before it on the totals line, even two
 // points smaller, stands on the free line above, clear of the totals there.
-void frmPrintAdjustmentReport::PrintTotalAmount(double edge, vb::Currency amount, double (&ends)[2])
+void frmPrintAdjustmentReport::PrintTotalAmount(double edge, vb::Currency amount, reports::TotalsEnds &ends)
 {
     printing::PrinterObject &p = printing::Printer();
-    const double y = p.CurrentY();
-    const std::string figure = Amount(amount);
-    const double size = p.FontSize();
-    p.FontSize(size - core::kMostShrink);
-    const int line = edge - p.TextWidth(figure) - reports::Blank(p) >= ends[0] ? 0 : 1;
-    p.FontSize(size);
-    p.CurrentY(line == 0 ? y : y - p.TextHeight());
-    PrintAmount(edge, amount, edge - ends[line]);
-    ends[line] = edge;
-    p.CurrentY(y);
+    mstrPrintLine = Amount(amount);
+    reports::PrintTotalRight(p, edge, mstrPrintLine, ends, p.CurrentY() - p.TextHeight());
 }
 
 void frmPrintAdjustmentReport::PrintAdjustmentLine()
@@ -451,7 +443,7 @@ void frmPrintAdjustmentReport::PrintAdjustmentTotals()
     mstrPrintLine = "Total Transactions: " + vb::Format(vb::Variant(long(mintTransCount)), "###,##0");
     PrintLeft(p, 900, mstrPrintLine);
     // Where what stands on the totals line and on the free line above it ends.
-    double ends[2] = {900 + p.TextWidth(mstrPrintLine), -reports::kNoNeighbour};
+    reports::TotalsEnds ends{900 + p.TextWidth(mstrPrintLine), -reports::kNoNeighbour};
     auto assessed = [&](double edge, int64_t value) {
         PrintRight(p, edge, Assessed(value));
         ends[0] = edge;

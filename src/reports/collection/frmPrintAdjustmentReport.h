@@ -77,7 +77,7 @@ private:
     // An amount ending at `edge`, with `room` twips before the column ahead.
     void PrintAmount(double edge, vb::Currency amount, double room, reports::LineEnd end = reports::LineEnd::Keep);
     // `ends`: where what stands on the totals line and on the line above ends.
-    void PrintTotalAmount(double edge, vb::Currency amount, double (&ends)[2]);
+    void PrintTotalAmount(double edge, vb::Currency amount, reports::TotalsEnds &ends);
 
     // The version of a bill that a row holds: assessments and the bodies' faces.
     struct Version {

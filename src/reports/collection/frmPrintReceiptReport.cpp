@@ -468,34 +468,23 @@ void frmPrintReceiptReport::PrintVoidLine() { PrintEntry(mrsVoids); }
 // points smaller. The first column has the map before it, which gives way
 // instead. On a totals line a figure too wide for its column even so stands on
 // the free line above, where it need only clear the figures already there.
-void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &amounts,
-                                         std::optional<std::array<double, 2>> countEnds)
+void frmPrintReceiptReport::PrintFigures(const std::vector<vb::Currency> &figures,
+                                         std::optional<reports::TotalsEnds> countEnds)
 {
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
     const std::vector<double> &edge = mLayout.edgeBack;
-    const std::vector<vb::Currency> figures = Figures(amounts);
     const reports::GiveWay way{reports::Blank(p), int(core::kMostShrink)};
     const double y = p.CurrentY();
     const double lineAbove = y - p.TextHeight();
-    // Where what stands on the totals line and on the line above ends.
-    std::array<double, 2> ends = countEnds.value_or(std::array<double, 2>{});
     for (std::size_t i = 0; i < figures.size(); ++i) {
         mstrPrintLine = Money(figures[i]);
         const double right = W - edge[i];
-        if (!countEnds) {
+        if (countEnds)
+            reports::PrintTotalRight(p, right, mstrPrintLine, *countEnds, lineAbove);
+        else
             reports::PrintFigureRight(p, right, mstrPrintLine, i > 0 ? edge[i - 1] - edge[i] : reports::kNoNeighbour,
                                       way);
-            continue;
-        }
-        const double size = p.FontSize();
-        p.FontSize(size - way.steps);
-        const double least = p.TextWidth(mstrPrintLine);
-        p.FontSize(size);
-        const int line = i == 0 || right - least - way.gap >= ends[0] ? 0 : 1;
-        p.CurrentY(line == 0 ? y : lineAbove);
-        reports::PrintFigureRight(p, right, mstrPrintLine, right - ends[line], way);
-        ends[line] = right;
     }
     p.CurrentY(y);
     p.Print();
@@ -525,17 +514,16 @@ void frmPrintReceiptReport::PrintEntry(const db::Cursor &row)
     // The map stops short of the figure this line prints in the first column; a
     // map that does not fit prints up to two points smaller, and moves left
     // towards the control number as far as it must.
-    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(Figures(amounts)[0]));
+    const std::vector<vb::Currency> figures = Figures(amounts);
+    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(figures[0]));
     const std::string map = vb::Trim(row["Map"].text());
-    const double size = p.FontSize();
-    p.FontSize(size - core::kMostShrink);
-    const double smallest = p.TextWidth(map);
-    p.FontSize(size);
-    const double mapX = std::min(1700.0, std::max(controlEnd + 60, firstFigure - 60 - smallest));
+    constexpr double kMapX = 1700;
+    const double mapX = firstFigure - 60 - p.TextWidth(map) >= kMapX
+                            ? kMapX
+                            : std::min(kMapX, std::max(controlEnd + 60, firstFigure - 60 - core::ShrunkWidth(p, map)));
     const double room = firstFigure - 60 - mapX;
     reports::PrintInRoom(p, map, room, {0, 2}, [&] { PrintLeft(p, mapX, reports::CutToWidth(p, map, room)); });
-    mstrPrintLine = map;
-    PrintFigures(amounts);
+    PrintFigures(figures);
     PrintLeft(p, 0, row["Name"].text(), LineEnd::End);
     PrintLeft(p, 0, row["RecNum"].text() + " / " + row["CheckNum"].text(), LineEnd::End);
 }
@@ -597,9 +585,10 @@ void frmPrintReceiptReport::PrintTotals(const Totals &block)
     p.Print();
     mstrPrintLine = "Number Of Transactions:  " + vb::Format(vb::Variant(long(block.count)), "###,##0");
     // A count that would run into the first total stands on the free line above.
-    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(Figures(block.sums)[0]));
+    const std::vector<vb::Currency> figures = Figures(block.sums);
+    const double firstFigure = p.ScaleWidth() - mLayout.edgeBack[0] - p.TextWidth(Money(figures[0]));
     // Where the count ends on the totals line and on the line above.
-    std::array<double, 2> ends{0, -reports::kNoNeighbour};
+    reports::TotalsEnds ends{0, -reports::kNoNeighbour};
     const double countEnd = 500 + p.TextWidth(mstrPrintLine) + 60;
     if (countEnd > firstFigure) {
         p.CurrentY(p.CurrentY() - p.TextHeight());
@@ -609,5 +598,5 @@ void frmPrintReceiptReport::PrintTotals(const Totals &block)
         PrintLeft(p, 500, mstrPrintLine);
         ends[0] = countEnd;
     }
-    PrintFigures(block.sums, ends);
+    PrintFigures(figures, ends);
 }

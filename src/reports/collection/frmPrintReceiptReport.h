@@ -106,10 +106,10 @@ private:
     void PrintReceiptLine();
     void PrintVoidLine();
     void PrintEntry(const db::Cursor &row);
-    // `countEnds`: on a totals line, where the count ends on the line and on
-    // the free line above it.
-    void PrintFigures(const std::vector<vb::Currency> &amounts,
-                      std::optional<std::array<double, 2>> countEnds = std::nullopt);
+    // `figures` as Figures gives them; `countEnds`: on a totals line, where the
+    // count ends on the line and on the free line above it.
+    void PrintFigures(const std::vector<vb::Currency> &figures,
+                      std::optional<reports::TotalsEnds> countEnds = std::nullopt);
     void AccumulateReceiptTotals();
     void PrintSectionTotals();
     void PrintReportTotals();

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
 #include "core/PrinterRoles.h"
+#include "core/TextFitting.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -224,6 +225,19 @@ void PrintInRoom(printing::PrinterObject &p, std::string_view text, double room,
 void PrintFigureRight(printing::PrinterObject &p, double edge, std::string_view text, double room, GiveWay way)
 {
     PrintInRoom(p, text, room, way, [&] { PrintRight(p, edge, text); });
+}
+
+int PrintTotalRight(printing::PrinterObject &p, double edge, std::string_view text, TotalsEnds &ends, double freeY)
+{
+    const GiveWay way{Blank(p), int(core::kMostShrink)};
+    const double y = p.CurrentY();
+    const int line = edge - core::ShrunkWidth(p, text) - way.gap >= ends[0] ? 0 : 1;
+    if (line == 1)
+        p.CurrentY(freeY);
+    PrintFigureRight(p, edge, text, edge - ends[line], way);
+    ends[line] = edge;
+    p.CurrentY(y);
+    return line;
 }
 
 void Rule(printing::PrinterObject &p) { p.Line(printing::Step(p.ScaleWidth(), 0), printing::vbBlack, printing::B); }

@@ -17,6 +17,7 @@
 #include "printing/Printer.h"
 #include "vb/Variant.h"
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -125,6 +126,16 @@ void PrintInRoom(printing::PrinterObject &p, std::string_view text, double room,
                  const std::function<void()> &print);
 // The same for `text` ending at `edge`.
 void PrintFigureRight(printing::PrinterObject &p, double edge, std::string_view text, double room, GiveWay way);
+// Where what stands on a totals line ([0]) and on its free line ([1]) ends.
+using TotalsEnds = std::array<double, 2>;
+// A total ending at `edge` on the totals line at the print position. Where even
+// two points smaller it would not leave a blank after what stands before it
+// there, it stands on the free line at `freeY` (the line above or the one under
+// the totals), where it need only clear the totals already there. It gives way
+// as PrintFigureRight does (a blank's gap, two points at the most) and moves its
+// line's end in `ends`; the print line is the totals line again afterwards.
+// Returns the line it took: 0, or 1 for the free line.
+int PrintTotalRight(printing::PrinterObject &p, double edge, std::string_view text, TotalsEnds &ends, double freeY);
 // A box of height 0 from the print position across the printable width: a rule.
 // The print position is then at its right end.
 void Rule(printing::PrinterObject &p);

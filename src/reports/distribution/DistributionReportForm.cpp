@@ -425,24 +425,15 @@ void DistributionReportForm::PrintFigures(printing::PrinterObject &p, const std:
     const double lineHeight = Lines(p, 1);
     const GiveWay way{Blank(p), int(core::kMostShrink)};
     // Where what stands on the totals line and on the line under it ends.
-    double ends[2] = {countEnd, -kNoNeighbour};
+    TotalsEnds ends{countEnd, -kNoNeighbour};
     int lines = 1;
     for (std::size_t i = 0; i < figures.size(); ++i) {
         mstrPrintLine = Money(figures[i]);
         const double right = W - edges[i];
-        if (countEnd < 0) {
+        if (countEnd < 0)
             PrintFigureRight(p, right, mstrPrintLine, i > 0 ? edges[i - 1] - edges[i] : kNoNeighbour, way);
-            continue;
-        }
-        const double size = p.FontSize();
-        p.FontSize(size - way.steps);
-        const double least = p.TextWidth(mstrPrintLine);
-        p.FontSize(size);
-        const int line = right - least - way.gap >= ends[0] ? 0 : 1;
-        lines = std::max(lines, line + 1);
-        p.CurrentY(y + line * lineHeight);
-        PrintFigureRight(p, right, mstrPrintLine, right - ends[line], way);
-        ends[line] = right;
+        else
+            lines = std::max(lines, PrintTotalRight(p, right, mstrPrintLine, ends, y + lineHeight) + 1);
     }
     // The line ends as one of the line's own font, whatever size its last amount took.
     p.CurrentX(0);
