@@ -116,14 +116,10 @@ void frmMortgageCompanies::ShowAmountsDue()
 
 ledger::Columns frmMortgageCompanies::ReceiptAmounts() const
 {
-    ledger::Columns amounts;
-    for (int b = 0; b < bills::kBodies; ++b) {
-        const bills::BodyColumns &col = bills::kBodyColumns[b];
-        amounts.push_back({col.face, (*mrsBill)[col.face].money()});
-        amounts.push_back({col.discount, mcurDiscountDiff[b]});
-        amounts.push_back({col.penalty, mcurPenaltyDiff[b]});
-    }
-    return amounts;
+    std::array<Currency, bills::kBodies> face;
+    for (int b = 0; b < bills::kBodies; ++b)
+        face[b] = (*mrsBill)[bills::kBodyColumns[b].face].money();
+    return ledger::CountyReceiptColumns(face, mcurDiscountDiff, mcurPenaltyDiff);
 }
 
 std::string frmMortgageCompanies::ReportSubtitle() const

@@ -14,6 +14,21 @@ int ShownAdjNo(const std::string &shown)
     return adjNo.empty() ? 0 : vb::CInt(vb::Variant(adjNo));
 }
 
+Columns CountyReceiptColumns(const std::array<vb::Currency, kBodies> &face,
+                             const std::array<vb::Currency, kBodies> &discount,
+                             const std::array<vb::Currency, kBodies> &penalty)
+{
+    Columns columns;
+    columns.reserve(3 * kBodies);
+    for (int b = 0; b < kBodies; ++b) {
+        const BodyColumns &body = kCountyBodies[b];
+        columns.push_back({body.face, face[b]});
+        columns.push_back({body.discount, discount[b]});
+        columns.push_back({body.penalty, penalty[b]});
+    }
+    return columns;
+}
+
 Columns InstallmentColumns(const std::array<vb::Currency, kInstallments> &payment,
                            const std::array<vb::Currency, kInstallments> &penPayment,
                            const std::array<std::string, kInstallments> &flags)

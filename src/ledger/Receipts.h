@@ -3,6 +3,8 @@
 // and the TCReceipt row go together in one unit of work under the write lock,
 // so a bill is never marked paid without its receipt, nor a number spent on a
 // receipt that was not saved.
+#include "ledger/TaxingBodies.h"
+
 #include "vb/Currency.h"
 #include "vb/Variant.h"
 
@@ -53,6 +55,12 @@ Receipt ReceiptShownOn(const Form &form, const vb::Variant &received)
     r.Checknum = form.txtChecknum.Text();
     return r;
 }
+
+// The county editions' 21 amount columns of a receipt, in the order written:
+// each body's face, discount and penalty, body after body.
+Columns CountyReceiptColumns(const std::array<vb::Currency, kBodies> &face,
+                             const std::array<vb::Currency, kBodies> &discount,
+                             const std::array<vb::Currency, kBodies> &penalty);
 
 // The school district edition's installment columns of a receipt, in the order
 // written: Payment1..3, PenPayment1..3, Pay1Flag..3.

@@ -156,12 +156,7 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
 bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &receipt)
 {
     ledger::Receipt r = ShownReceipt();
-    for (int i = 0; i < kBodies; ++i) {
-        const ledger::BodyColumns &body = ledger::kCountyBodies[i];
-        r.Amounts.push_back({body.face, bill_.face[i]});
-        r.Amounts.push_back({body.discount, due_.discountDifference[i]});
-        r.Amounts.push_back({body.penalty, due_.penaltyDifference[i]});
-    }
+    r.Amounts = ledger::CountyReceiptColumns(bill_.face, due_.discountDifference, due_.penaltyDifference);
     r.Overage = overage;
     r.Refund = refund;
     r.PayFlag = mstrPeriod;
