@@ -3,11 +3,8 @@
 #include "core/TypedEntry.h"
 #include "AmountsDue.h"
 
-#include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
 
-#include "db/Connection.h"
-#include "db/Recordset.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 

@@ -1,23 +1,17 @@
 #pragma once
 // What the payment, refund and void forms share: the installation's levies on
-// the amount labels, the typed bill number made into the key of TCMaster,
-// today's date as the forms show it, and label placing.
+// the amount labels, today's date as the forms show it, label placing, tab
+// order and the checks of the payment fields.
 #include "core/PropertyBoxes.h"
 #include "ledger/LevyLabels.h"
 
 #include "forms/Forms.h"
 #include "vb/Currency.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace db {
-class Connection;
-class Recordset;
-} // namespace db
 
 namespace payments {
 
