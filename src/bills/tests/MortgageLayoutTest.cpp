@@ -35,8 +35,7 @@ protected:
     void MakeWidest()
     {
         // The installation's names as long as the schema stores them.
-        for (const char *table : {"tbl_Twpboro", "tbl_County", "Millfile"})
-            testsupport::WidenRows(gcnDatabase, table);
+        testsupport::WidenInstallationNames(gcnDatabase);
         Execute("Update tbl_Twpboro set BTFlag = 'T'");
         Execute("Update tbl_District set IntNo = 99");
         form.Unload();

@@ -122,20 +122,25 @@ std::string widestAt(const std::string &table, const std::string &column, std::s
     return isName(table, column) ? std::string(width, 'W') : words(width);
 }
 
-// The stored length of a text column in the file itself, from the declared
-// VARCHAR(n) of its table: an edition may store a column shorter than another.
-int fileWidth(db::Connection cn, const std::string &table, const std::string &column, int fallback)
+// The CREATE text of a table in the file, upper-cased; empty when the file has
+// no such table.
+std::string createText(db::Connection cn, const std::string &table)
 {
     db::Recordset rs = cn.Execute("Select sql from sqlite_master where type = 'table' and name = ?", {table});
-    if (rs.Eof())
-        return fallback;
-    const std::string sql = vb::UCase(rs.Fields("sql").toString());
+    return rs.Eof() ? std::string() : vb::UCase(rs.Fields("sql").toString());
+}
+
+// The stored length of a text column in the file itself, from the declared
+// VARCHAR(n) in its table's CREATE text: an edition may store a column shorter
+// than another.
+int fileWidth(const std::string &create, const std::string &column, int fallback)
+{
     const std::string name = "\n  " + vb::UCase(column) + " VARCHAR(";
-    std::size_t at = sql.find(name);
+    std::size_t at = create.find(name);
     if (at == std::string::npos)
         return fallback;
     at += name.size();
-    return std::atoi(sql.c_str() + at);
+    return std::atoi(create.c_str() + at);
 }
 
 } // namespace
@@ -171,6 +176,7 @@ void widen(db::Connection cn, const std::string &table, const std::string &where
         return;
     // The file's own columns: an edition carries only some of the schema's.
     db::Recordset present = cn.Execute("Select * from " + table + " where 1 = 0");
+    const std::string create = createText(cn, table);
     std::string assignments;
     db::Params values;
     std::vector<std::string> done;
@@ -180,7 +186,7 @@ void widen(db::Connection cn, const std::string &table, const std::string &where
             continue;
         vb::Variant value;
         if (c.kind == setup::Kind::Text) {
-            const std::string text = widestAt(table, c.name, std::size_t(fileWidth(cn, table, c.name, c.width)));
+            const std::string text = widestAt(table, c.name, std::size_t(fileWidth(create, c.name, c.width)));
             if (text.empty())
                 continue;
             value = vb::Variant(text);
@@ -210,6 +216,12 @@ void WidenRows(db::Connection cn, const std::string &table, const std::string &w
 void WidenTexts(db::Connection cn, const std::string &table, const std::vector<std::string> &keep)
 {
     widen(cn, table, {}, {}, keep, false);
+}
+
+void WidenInstallationNames(db::Connection cn)
+{
+    for (const char *table : {"tbl_Twpboro", "tbl_County", "Millfile"})
+        WidenRows(cn, table);
 }
 
 void WidenDatabase(db::Connection cn, const std::vector<std::string> &keep)

@@ -38,6 +38,10 @@ void WidenTexts(db::Connection cn, const std::string &table, const std::vector<s
 // of the stored lengths.
 std::vector<AllowedCut> NameTails();
 
+// WidenRows on the installation's rows: the municipality, the county and the
+// Millfile, whose names head a printout.
+void WidenInstallationNames(db::Connection cn);
+
 // WidenRows over every table a printed document reads.
 void WidenDatabase(db::Connection cn, const std::vector<std::string> &keep = {});
 

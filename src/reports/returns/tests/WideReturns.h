@@ -39,8 +39,7 @@ inline void WidenProperties(db::Connection cn)
 {
     for (const char *table : {"TCMaster", "TCAdjust"})
         testsupport::WidenTexts(cn, table);
-    for (const char *table : {"tbl_Twpboro", "tbl_County", "Millfile"})
-        testsupport::WidenRows(cn, table);
+    testsupport::WidenInstallationNames(cn);
 }
 
 // Every page of the job carries a text that holds `heading`.

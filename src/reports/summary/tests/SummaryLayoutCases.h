@@ -36,9 +36,10 @@ inline const Case kCases[] = {
 // The widest case: every name the report prints at the length the file stores.
 inline void WidenPrintedNames(const Case &c, db::Connection cn)
 {
-    if (std::string(c.name) == "widest")
-        for (const char *table : {"tbl_Twpboro", "tbl_County", "Millfile", "Spectax"})
-            testsupport::WidenRows(cn, table);
+    if (std::string(c.name) == "widest") {
+        testsupport::WidenInstallationNames(cn);
+        testsupport::WidenRows(cn, "Spectax");
+    }
 }
 
 inline void ExpectSummaryLayoutClean(const printing::Job &job)

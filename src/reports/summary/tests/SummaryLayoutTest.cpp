@@ -5,7 +5,6 @@
 #include "reports/summary/frmPrintSummaryReport.h"
 
 #include "core/Database.h"
-#include "layout/WidestData.h"
 #include "printing/Recording.h"
 #include "vb/Runtime.h"
 
@@ -26,10 +25,7 @@ TEST_F(SummaryLayoutTest, EveryBodysPageIsClean)
         Execute("Update tbl_Twpboro set Twpboro = ?", {c.municipality});
         Execute("Update Millfile set S1MR = 1, S1TaxName = ? where District = '00' and Ward = '0'", {c.levyName});
         SetSpecialTaxes({c.levyName}, {c.levyName, c.levyName, c.levyName});
-        // The widest: every name the report prints at its stored length.
-        if (std::string(c.name) == "widest")
-            for (const char *table : {"tbl_Twpboro", "tbl_County", "Millfile", "Spectax"})
-                testsupport::WidenRows(gcnDatabase, table);
+        summary_layout::WidenPrintedNames(c, gcnDatabase);
         const vb::Currency amount = *vb::Currency::parse(c.amount);
         Amounts billed, lowered, period[3];
         for (const char *face : faces) {
