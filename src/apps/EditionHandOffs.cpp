@@ -46,6 +46,15 @@ using queries::BillHandOff;
 using queries::PrintTaxBillHandOff;
 using queries::VoidHandOff;
 
+// An open query reads its rows again; an unopened one is left alone rather than
+// loaded for a requery nobody sees.
+template <class Query>
+void RequeryIfOpen(bool open)
+{
+    if (open)
+        Instance<Query>().Query_ReQuery();
+}
+
 class CountyHandOffs : public FormHandOffs {
 public:
     void ReceivePayment(const std::string &billNo) override { BillHandOff<frmReceivePayment>(billNo, true); }
@@ -56,8 +65,8 @@ public:
     std::string PaymentInfo(db::Recordset &bill) override { return GetPaymentInfo(bill); }
 
     void ShowTaxpayerQuery() override { ShowFormFocused<frmQueryTC>(); }
-    void RequeryTaxpayerQuery() override { Instance<frmQueryTC>().Query_ReQuery(); }
-    void RequeryReceiptQuery() override { Instance<frmQueryReceipts>().Query_ReQuery(); }
+    void RequeryTaxpayerQuery() override { RequeryIfOpen<frmQueryTC>(gbQueryTCOpen); }
+    void RequeryReceiptQuery() override { RequeryIfOpen<frmQueryReceipts>(gbQueryReceiptsOpen); }
 
     void PrintNewBill(const std::string &billNo, bool) override
     {
@@ -104,9 +113,9 @@ public:
     }
 
     void ShowTaxpayerQuery() override { ShowFormFocused<school::frmQueryTC>(); }
-    void RequeryTaxpayerQuery() override { Instance<school::frmQueryTC>().Query_ReQuery(); }
+    void RequeryTaxpayerQuery() override { RequeryIfOpen<school::frmQueryTC>(gbQueryTCOpen); }
     void ShowReceiptQuery() override { ShowFormFocused<school::frmQueryReceipts>(); }
-    void RequeryReceiptQuery() override { Instance<school::frmQueryReceipts>().Query_ReQuery(); }
+    void RequeryReceiptQuery() override { RequeryIfOpen<school::frmQueryReceipts>(gbQueryReceiptsOpen); }
 
     void PrintNewBill(const std::string &billNo, bool addressPage) override
     {
@@ -156,9 +165,9 @@ public:
     }
 
     void ShowTaxpayerQuery() override { ShowFormFocused<school_interim::frmQueryTC>(); }
-    void RequeryTaxpayerQuery() override { Instance<school_interim::frmQueryTC>().Query_ReQuery(); }
+    void RequeryTaxpayerQuery() override { RequeryIfOpen<school_interim::frmQueryTC>(gbQueryTCOpen); }
     void ShowReceiptQuery() override { ShowFormFocused<school_interim::frmQueryReceipts>(); }
-    void RequeryReceiptQuery() override { Instance<school_interim::frmQueryReceipts>().Query_ReQuery(); }
+    void RequeryReceiptQuery() override { RequeryIfOpen<school_interim::frmQueryReceipts>(gbQueryReceiptsOpen); }
 
     // The new bill of an address change: the interim bill, printed and closed.
     void PrintNewBill(const std::string &billNo, bool) override
