@@ -9,6 +9,8 @@
 #include "bills/frmAddressChange.h"
 #include "bills/frmAdjustTaxBill.h"
 #include "county_interim/InterimQueries.h"
+#include "county_interim/frmAdjustTaxBill.h"
+#include "county_interim/frmPrintTaxBill.h"
 #include "payments/frmReceivePayment.h"
 #include "payments/frmVoidReceipt.h"
 #include "queries/frmQueryReceipts.h"
@@ -88,9 +90,18 @@ public:
 // The county forms, with the interim run's own adjustment and tax bill.
 class CountyInterimHandOffs : public CountyHandOffs {
 public:
-    void AdjustTaxBill(const std::string &billNo) override { county_interim::HandOffAdjustTaxBill(billNo); }
-    void PrintTaxBill(const TaxBillRequest &request) override { county_interim::HandOffPrintTaxBill(request.billNo); }
-    void PrintNewBill(const std::string &billNo, bool) override { county_interim::HandOffPrintTaxBill(billNo); }
+    void AdjustTaxBill(const std::string &billNo) override
+    {
+        BillHandOff<county_interim::frmAdjustTaxBill>(billNo, false);
+    }
+    void PrintTaxBill(const TaxBillRequest &request) override
+    {
+        PrintTaxBillHandOff<county_interim::frmPrintTaxBill>(request.billNo);
+    }
+    void PrintNewBill(const std::string &billNo, bool) override
+    {
+        PrintTaxBillHandOff<county_interim::frmPrintTaxBill>(billNo);
+    }
 };
 
 class SchoolHandOffs : public FormHandOffs {
