@@ -9,6 +9,8 @@
 #include "bills/frmAddressChange.h"
 #include "bills/frmAdjustTaxBill.h"
 #include "county_interim/InterimQueries.h"
+#include "county_interim/frmAdjustTaxBill.h"
+#include "county_interim/frmPrintTaxBill.h"
 #include "payments/frmReceivePayment.h"
 #include "payments/frmVoidReceipt.h"
 #include "queries/frmQueryReceipts.h"
@@ -46,6 +48,15 @@ using queries::BillHandOff;
 using queries::PrintTaxBillHandOff;
 using queries::VoidHandOff;
 
+// An open query reads its rows again; an unopened one is left alone rather than
+// loaded for a requery nobody sees.
+template <class Query>
+void RequeryIfOpen(bool open)
+{
+    if (open)
+        Instance<Query>().Query_ReQuery();
+}
+
 class CountyHandOffs : public FormHandOffs {
 public:
     void ReceivePayment(const std::string &billNo) override { BillHandOff<frmReceivePayment>(billNo, true); }
@@ -56,8 +67,8 @@ public:
     std::string PaymentInfo(db::Recordset &bill) override { return GetPaymentInfo(bill); }
 
     void ShowTaxpayerQuery() override { ShowFormFocused<frmQueryTC>(); }
-    void RequeryTaxpayerQuery() override { Instance<frmQueryTC>().Query_ReQuery(); }
-    void RequeryReceiptQuery() override { Instance<frmQueryReceipts>().Query_ReQuery(); }
+    void RequeryTaxpayerQuery() override { RequeryIfOpen<frmQueryTC>(gbQueryTCOpen); }
+    void RequeryReceiptQuery() override { RequeryIfOpen<frmQueryReceipts>(gbQueryReceiptsOpen); }
 
     void PrintNewBill(const std::string &billNo, bool) override
     {
@@ -79,9 +90,18 @@ public:
 // The county forms, with the interim run's own adjustment and tax bill.
 class CountyInterimHandOffs : public CountyHandOffs {
 public:
-    void AdjustTaxBill(const std::string &billNo) override { county_interim::HandOffAdjustTaxBill(billNo); }
-    void PrintTaxBill(const TaxBillRequest &request) override { county_interim::HandOffPrintTaxBill(request.billNo); }
-    void PrintNewBill(const std::string &billNo, bool) override { county_interim::HandOffPrintTaxBill(billNo); }
+    void AdjustTaxBill(const std::string &billNo) override
+    {
+        BillHandOff<county_interim::frmAdjustTaxBill>(billNo, false);
+    }
+    void PrintTaxBill(const TaxBillRequest &request) override
+    {
+        PrintTaxBillHandOff<county_interim::frmPrintTaxBill>(request.billNo);
+    }
+    void PrintNewBill(const std::string &billNo, bool) override
+    {
+        PrintTaxBillHandOff<county_interim::frmPrintTaxBill>(billNo);
+    }
 };
 
 class SchoolHandOffs : public FormHandOffs {
@@ -104,9 +124,9 @@ public:
     }
 
     void ShowTaxpayerQuery() override { ShowFormFocused<school::frmQueryTC>(); }
-    void RequeryTaxpayerQuery() override { Instance<school::frmQueryTC>().Query_ReQuery(); }
+    void RequeryTaxpayerQuery() override { RequeryIfOpen<school::frmQueryTC>(gbQueryTCOpen); }
     void ShowReceiptQuery() override { ShowFormFocused<school::frmQueryReceipts>(); }
-    void RequeryReceiptQuery() override { Instance<school::frmQueryReceipts>().Query_ReQuery(); }
+    void RequeryReceiptQuery() override { RequeryIfOpen<school::frmQueryReceipts>(gbQueryReceiptsOpen); }
 
     void PrintNewBill(const std::string &billNo, bool addressPage) override
     {
@@ -156,9 +176,9 @@ public:
     }
 
     void ShowTaxpayerQuery() override { ShowFormFocused<school_interim::frmQueryTC>(); }
-    void RequeryTaxpayerQuery() override { Instance<school_interim::frmQueryTC>().Query_ReQuery(); }
+    void RequeryTaxpayerQuery() override { RequeryIfOpen<school_interim::frmQueryTC>(gbQueryTCOpen); }
     void ShowReceiptQuery() override { ShowFormFocused<school_interim::frmQueryReceipts>(); }
-    void RequeryReceiptQuery() override { Instance<school_interim::frmQueryReceipts>().Query_ReQuery(); }
+    void RequeryReceiptQuery() override { RequeryIfOpen<school_interim::frmQueryReceipts>(gbQueryReceiptsOpen); }
 
     // The new bill of an address change: the interim bill, printed and closed.
     void PrintNewBill(const std::string &billNo, bool) override

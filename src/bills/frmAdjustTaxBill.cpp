@@ -718,8 +718,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
         return;
     }
 
-    if (gbQueryTCOpen)
-        RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
+    RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
     MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
     mbAcceptPressed = true;
     cmdClearScreen_Click();

@@ -1,16 +1,14 @@
 #include "InterimQueries.h"
 
-#include "county_interim/frmAdjustTaxBill.h"
-#include "county_interim/frmPrintTaxBill.h"
-
 #include "core/FormHandOffs.h"
 #include "ledger/MdlPaymentInfo.h"
-#include "queries/QueryHandOffs.h"
 #include "queries/frmQueryIndividual.h"
 #include "queries/frmQueryTC.h"
 
 #include "forms/Forms.h"
 #include "vb/Runtime.h"
+
+#include <string>
 
 namespace county_interim {
 
@@ -87,18 +85,6 @@ void QueryIndividual_cmdPaymentInfo_Click(frmQueryIndividual &form)
     }
     TellPaidInFull(form.txtBillNo1.Text(), paid);
 }
-
-void HandOffAdjustTaxBill(const std::string &billNo)
-{
-    // No lookup: the collector chooses the action, which looks up the number in the box.
-    queries::FromQuery fromQuery;
-    auto &target = forms::Instance<frmAdjustTaxBill>();
-    queries::ShowTarget(target);
-    target.cmdClearScreen_Click();
-    target.txtBillNo.SetText(billNo);
-}
-
-void HandOffPrintTaxBill(const std::string &billNo) { queries::PrintTaxBillHandOff<frmPrintTaxBill>(billNo); }
 
 void InstallInterimHandlers(frmQueryTC &form)
 {

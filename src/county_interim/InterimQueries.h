@@ -3,13 +3,11 @@
 // forms, whose "Payment &Info" tells how the bill stands from its flag and its
 // last receipt (an unpaid bill on the taxpayer query goes straight to the payment
 // form). Their adjust and tax bill buttons reach this edition's adjustment and
-// tax bill forms through the program's hand-offs, with the two below.
+// tax bill forms through the program's hand-offs.
 //
 // The program keeps the county query classes, so that the payment and
 // adjustment forms requery the very query on the screen; the edition's handlers
 // are put on each query form as it loads.
-#include <string>
-
 class frmQueryTC;
 class frmQueryIndividual;
 
@@ -28,9 +26,5 @@ void QueryTC_cmdPaymentInfo_Click(frmQueryTC &form);
 void QueryTC_cmdPayment_Click(frmQueryTC &form);
 // "Payment &Info" of the individual browser, on the bill it shows.
 void QueryIndividual_cmdPaymentInfo_Click(frmQueryIndividual &form);
-
-// The bill to this edition's adjustment and tax bill forms.
-void HandOffAdjustTaxBill(const std::string &billNo);
-void HandOffPrintTaxBill(const std::string &billNo);
 
 } // namespace county_interim

@@ -509,8 +509,7 @@ void ReceivePaymentForm::cmdAccept_Click()
         gstrLastReceiptNum = receipt;
         ShowRefundForm();
     }
-    if (gbQueryTCOpen)
-        RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
+    RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
     MsgBox("Payment Received", vbOKOnly, kTitle);
     mbAccepting = true;
     cmdClearScreen_Click();

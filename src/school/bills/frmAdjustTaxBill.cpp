@@ -1056,8 +1056,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
     if (!Recorded(refusal, failure, action))
         return;
 
-    if (gbQueryTCOpen)
-        RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
+    RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
     MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
     if (chkPrintBill.Value() == vbChecked) {
         if (InstallmentDistrict())

@@ -238,8 +238,7 @@ void frmVoidReceipt::cmdAccept_Click()
         return;
     }
 
-    if (gbQueryReceiptsOpen)
-        RefreshAfterSave([] { HandOffs().RequeryReceiptQuery(); });
+    RefreshAfterSave([] { HandOffs().RequeryReceiptQuery(); });
     MsgBox("Receipt Voided", vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;

@@ -475,8 +475,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
     if (!Recorded(refusal, failure, action))
         return;
 
-    if (gbQueryTCOpen)
-        RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
+    RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
     MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
     mbAccepting = true;
     cmdClearScreen_Click();
