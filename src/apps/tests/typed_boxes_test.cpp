@@ -440,18 +440,6 @@ protected:
         // A distribution, so that the distribution reports open.
         Prepare("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '12/31/2019')");
     }
-
-    // The forms a menu item shows, opened afresh.
-    std::vector<Form *> Opened(const std::function<void()> &action)
-    {
-        const std::vector<Form *> before = App().LoadedForms();
-        action();
-        std::vector<Form *> opened;
-        for (Form *f : App().LoadedForms())
-            if (std::find(before.begin(), before.end(), f) == before.end())
-                opened.push_back(f);
-        return opened;
-    }
 };
 
 // The refund form each program's payment form shows over itself.
@@ -486,12 +474,8 @@ TEST_F(TypedBoxTable, EveryBoxOfEveryFormIsInTheTable)
         {
             Answers answers(false);
             answers.modal = check;
-            std::function<void(MenuItem &)> walk = [&](MenuItem &item) {
-                for (MenuItem *sub : item.Items())
-                    walk(*sub);
-                if (!item.Items().empty() || item.IsSeparator())
-                    return;
-                for (Form *f : Opened([&] { driver.Menu(item); })) {
+            ForEachLeafItem(main, [&](MenuItem &item) {
+                for (Form *f : OpenedBy([&] { driver.Menu(item); })) {
                     check(*f);
                     // The forms it hands off to: the file picker, the refund.
                     if (auto *mortgage = dynamic_cast<bills::MortgageForm *>(f))
@@ -500,14 +484,12 @@ TEST_F(TypedBoxTable, EveryBoxOfEveryFormIsInTheTable)
                         ShowRefund(e);
                     f->Unload();
                 }
-            };
-            for (MenuItem *top : main.Menus())
-                walk(*top);
+            });
             // The school tax bill of the districts whose bill is a coupon bill.
             if (e == Edition::School) {
                 gcnDatabase.Execute("Update tbl_District set District = '06'");
                 school::OpenInstallation();
-                for (Form *f : Opened([&] { MenuActionFor(e, "mnuReportsPrintTaxBill")(); })) {
+                for (Form *f : OpenedBy([&] { MenuActionFor(e, "mnuReportsPrintTaxBill")(); })) {
                     check(*f);
                     f->Unload();
                 }
@@ -763,7 +745,7 @@ protected:
         MenuAction action = MenuActionFor(e, item);
         if (!action)
             return nullptr;
-        std::vector<Form *> opened = Opened(action);
+        std::vector<Form *> opened = OpenedBy(action);
         if (opened.empty())
             return nullptr;
         Form &f = *opened.front();
@@ -777,7 +759,7 @@ protected:
     // The last bill that takes a payment paid in full, so that there is a receipt to void.
     void PayBill(Edition e)
     {
-        Form &f = *Opened(MenuActionFor(e, "mnuPaymentsReceivePayments")).front();
+        Form &f = *OpenedBy(MenuActionFor(e, "mnuPaymentsReceivePayments")).front();
         for (int bill = 5; bill > 0 && !ControlOf(f, "txtPayor")->Enabled(); --bill)
             LookUpBill(f, driver, bill);
         const std::string total = dynamic_cast<TextBox *>(ControlOf(f, "txtTotal"))->Text();
@@ -847,7 +829,7 @@ TEST_P(TypedBoxes, BadTextsAreRefusedAndGoodOnesTakenExactly)
         if (!MenuActionFor(e, itemName))
             continue;
         // Which form the item shows, and its number and date boxes.
-        std::vector<Form *> probe = Opened(MenuActionFor(e, itemName));
+        std::vector<Form *> probe = OpenedBy(MenuActionFor(e, itemName));
         if (probe.empty())
             continue;
         const std::string formName = probe.front()->Name();
@@ -946,7 +928,7 @@ TEST_P(TypedBoxes, TheStateOfAnAddedBillOrARefundTakesTwoCharacters)
     auto stateBox = [](Form &f) { return dynamic_cast<ComboBox *>(ControlOf(f, "cboState")); };
     {
         SCOPED_TRACE("added bill");
-        Form &f = *Opened(MenuActionFor(e, "mnuPaymentsAdjustTaxBill")).front();
+        Form &f = *OpenedBy(MenuActionFor(e, "mnuPaymentsAdjustTaxBill")).front();
         kFlows[0].prepare(f, driver, 1, "txtOldLand");
         for (const auto &[name, text] : {std::pair{"txtAssLand", "1000"}, {"txtAssImpr", "2000"}})
             TypeInto(f, name, text);
@@ -968,7 +950,7 @@ TEST_P(TypedBoxes, TheStateOfAnAddedBillOrARefundTakesTwoCharacters)
     }
     {
         SCOPED_TRACE("refund");
-        Form &f = *Opened(MenuActionFor(e, "mnuPaymentsReceivePayments")).front();
+        Form &f = *OpenedBy(MenuActionFor(e, "mnuPaymentsReceivePayments")).front();
         for (int bill = 5; bill > 0 && !ControlOf(f, "txtPayor")->Enabled(); --bill)
             LookUpBill(f, driver, bill);
         const vb::Currency total =
