@@ -89,6 +89,19 @@ protected:
         return opened;
     }
 
+    // A control the collector can type into or press now: enabled and shown,
+    // not locked if a text box, and every frame around it enabled and shown.
+    static bool Typeable(const forms::Control &c)
+    {
+        const auto *box = dynamic_cast<const forms::TextBox *>(&c);
+        if (!c.Enabled() || !c.Visible() || (box && box->Locked()))
+            return false;
+        for (forms::Frame *frame = c.Container(); frame; frame = frame->Container())
+            if (!frame->Enabled() || !frame->Visible())
+                return false;
+        return true;
+    }
+
     frmZivIduvezudu &Start()
     {
         frmZivIduvezudu &main = forms::Instance<frmZivIduvezudu>();

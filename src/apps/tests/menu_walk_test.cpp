@@ -177,9 +177,7 @@ TEST_P(MenuWalk, APaidBillIsToldByItsLatestReceiptNotVoided)
                     if (auto *box = dynamic_cast<TextBox *>(c); box && c->Name() == "txtBillNo")
                         billNo = box;
                 }
-                bool typeable = billNo && billNo->Visible() && billNo->Enabled() && !billNo->Locked();
-                for (Frame *frame = billNo ? billNo->Container() : nullptr; frame; frame = frame->Container())
-                    typeable = typeable && frame->Enabled() && frame->Visible();
+                const bool typeable = billNo && Typeable(*billNo);
                 if (typeable) {
                     SCOPED_TRACE(f->Name());
                     answers.prompts.clear();

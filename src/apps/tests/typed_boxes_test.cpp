@@ -771,16 +771,6 @@ protected:
         f.Unload();
         ASSERT_FALSE(gcnDatabase.Execute("Select RecNum from TCReceipt").Eof());
     }
-    static bool Typeable(const Control &c)
-    {
-        const auto *box = dynamic_cast<const TextBox *>(&c);
-        if (!c.Enabled() || !c.Visible() || (box && box->Locked()))
-            return false;
-        for (Frame *frame = c.Container(); frame; frame = frame->Container())
-            if (!frame->Enabled())
-                return false;
-        return true;
-    }
     // Types the text into the box and takes it as the form does: the save, or
     // leaving the box.
     void Take(Form &f, Control &box, const std::string &text, const Flow &flow, Answers &answers)
