@@ -592,10 +592,10 @@ Snapshot Stored()
     return out;
 }
 
-// Puts back every table a good text changed, so that each text meets the same data.
-void Restore(const Snapshot &before)
+// Puts back every table that differs between the tables as they were and as
+// they now are, so that each good text meets the same data.
+void Restore(const Snapshot &before, const Snapshot &now)
 {
-    const Snapshot now = Stored();
     for (const auto &[table, names] : before.columns) {
         const auto rows = before.rows.find(table);
         const auto nowRows = now.rows.find(table);
@@ -888,15 +888,17 @@ TEST_P(TypedBoxes, BadTextsAreRefusedAndGoodOnesTakenExactly)
                 const bool installments = std::any_of(answers.said.begin(), answers.said.end(), [](const std::string &m) {
                     return m.starts_with("Payment Amounts must equal");
                 });
+                // The tables as the text left them: closing the form writes nothing.
+                const Snapshot after = Stored();
                 if (flow->stores && !installments) {
-                    const std::vector<vb::Variant> written = Written(before, Stored());
+                    const std::vector<vb::Variant> written = Written(before, after);
                     EXPECT_TRUE(std::any_of(written.begin(), written.end(),
                                             [&](const vb::Variant &cell) { return Holds(cell, good.value); }))
                         << "not stored; said: " << ::testing::PrintToString(answers.said);
                 }
                 if (f->IsLoaded())
                     f->Unload();
-                Restore(before);
+                Restore(before, after);
             }
         }
     }
