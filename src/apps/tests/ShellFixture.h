@@ -11,10 +11,12 @@
 #include "forms/FormDriver.h"
 #include "printing/Recording.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 class ShellTest : public forms::testing::FormTest {
 protected:
@@ -58,6 +60,46 @@ protected:
         for (forms::MenuItem *top : main.Menus())
             walk(*top);
         return names;
+    }
+
+    // Every item under the menu that does something (neither a submenu nor a
+    // separator), in menu order; the menu itself if it is such an item.
+    static void ForEachLeafItem(forms::MenuItem &menu, const std::function<void(forms::MenuItem &)> &visit)
+    {
+        for (forms::MenuItem *sub : menu.Items())
+            ForEachLeafItem(*sub, visit);
+        if (menu.Items().empty() && !menu.IsSeparator())
+            visit(menu);
+    }
+    static void ForEachLeafItem(frmZivIduvezudu &main, const std::function<void(forms::MenuItem &)> &visit)
+    {
+        for (forms::MenuItem *top : main.Menus())
+            ForEachLeafItem(*top, visit);
+    }
+
+    // The forms the action loaded that were not loaded before it, in load order.
+    static std::vector<forms::Form *> OpenedBy(const std::function<void()> &action)
+    {
+        const std::vector<forms::Form *> before = forms::App().LoadedForms();
+        action();
+        std::vector<forms::Form *> opened;
+        for (forms::Form *f : forms::App().LoadedForms())
+            if (std::find(before.begin(), before.end(), f) == before.end())
+                opened.push_back(f);
+        return opened;
+    }
+
+    // A control the collector can type into or press now: enabled and shown,
+    // not locked if a text box, and every frame around it enabled and shown.
+    static bool Typeable(const forms::Control &c)
+    {
+        const auto *box = dynamic_cast<const forms::TextBox *>(&c);
+        if (!c.Enabled() || !c.Visible() || (box && box->Locked()))
+            return false;
+        for (forms::Frame *frame = c.Container(); frame; frame = frame->Container())
+            if (!frame->Enabled() || !frame->Visible())
+                return false;
+        return true;
     }
 
     frmZivIduvezudu &Start()

@@ -269,11 +269,7 @@ protected:
                     continue;
                 log.push_back(std::string("run ") + item);
                 printing::ClearRecordedJobs();
-                const std::vector<Form *> before = App().LoadedForms();
-                action();
-                for (Form *f : App().LoadedForms()) {
-                    if (std::find(before.begin(), before.end(), f) != before.end())
-                        continue;
+                for (Form *f : OpenedBy(action)) {
                     StartRun(*f);
                     if (f->IsLoaded())
                         f->Unload();
@@ -295,18 +291,13 @@ protected:
     // run here or named as no run.
     static void EveryReportItemIsARun(frmZivIduvezudu &main)
     {
-        std::function<void(MenuItem &)> walk = [&](MenuItem &item) {
-            for (MenuItem *sub : item.Items())
-                walk(*sub);
-            if (!item.Items().empty() || item.IsSeparator())
-                return;
-            EXPECT_TRUE(std::find(std::begin(kRuns), std::end(kRuns), item.Name()) != std::end(kRuns) ||
-                        kNotRuns.count(item.Name()))
-                << item.Name() << " is neither run nor named as no run";
-        };
         for (MenuItem *top : main.Menus())
             if (top->Name() == "mnuReports" || top->Name() == "mnuDistribution")
-                walk(*top);
+                ForEachLeafItem(*top, [](MenuItem &item) {
+                    EXPECT_TRUE(std::find(std::begin(kRuns), std::end(kRuns), item.Name()) != std::end(kRuns) ||
+                                kNotRuns.count(item.Name()))
+                        << item.Name() << " is neither run nor named as no run";
+                });
     }
 
     void StartRun(Form &f)

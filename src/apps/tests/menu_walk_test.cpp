@@ -94,23 +94,12 @@ protected:
     void ChooseEveryItem(frmZivIduvezudu &main, std::vector<std::string> &said,
                          const std::function<void(MenuItem &, std::vector<Form *> &)> &then)
     {
-        std::function<void(MenuItem &)> walk = [&](MenuItem &item) {
-            for (MenuItem *sub : item.Items())
-                walk(*sub);
-            if (!item.Items().empty() || item.IsSeparator())
-                return;
+        ForEachLeafItem(main, [&](MenuItem &item) {
             SCOPED_TRACE(item.Name());
-            const std::vector<Form *> before = App().LoadedForms();
             said.clear();
-            driver.Menu(item);
-            std::vector<Form *> opened;
-            for (Form *f : App().LoadedForms())
-                if (std::find(before.begin(), before.end(), f) == before.end())
-                    opened.push_back(f);
+            std::vector<Form *> opened = OpenedBy([&] { driver.Menu(item); });
             then(item, opened);
-        };
-        for (MenuItem *top : main.Menus())
-            walk(*top);
+        });
     }
 };
 
@@ -188,9 +177,7 @@ TEST_P(MenuWalk, APaidBillIsToldByItsLatestReceiptNotVoided)
                     if (auto *box = dynamic_cast<TextBox *>(c); box && c->Name() == "txtBillNo")
                         billNo = box;
                 }
-                bool typeable = billNo && billNo->Visible() && billNo->Enabled() && !billNo->Locked();
-                for (Frame *frame = billNo ? billNo->Container() : nullptr; frame; frame = frame->Container())
-                    typeable = typeable && frame->Enabled() && frame->Visible();
+                const bool typeable = billNo && Typeable(*billNo);
                 if (typeable) {
                     SCOPED_TRACE(f->Name());
                     answers.prompts.clear();

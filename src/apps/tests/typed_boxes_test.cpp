@@ -440,18 +440,6 @@ protected:
         // A distribution, so that the distribution reports open.
         Prepare("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '12/31/2019')");
     }
-
-    // The forms a menu item shows, opened afresh.
-    std::vector<Form *> Opened(const std::function<void()> &action)
-    {
-        const std::vector<Form *> before = App().LoadedForms();
-        action();
-        std::vector<Form *> opened;
-        for (Form *f : App().LoadedForms())
-            if (std::find(before.begin(), before.end(), f) == before.end())
-                opened.push_back(f);
-        return opened;
-    }
 };
 
 // The refund form each program's payment form shows over itself.
@@ -486,12 +474,8 @@ TEST_F(TypedBoxTable, EveryBoxOfEveryFormIsInTheTable)
         {
             Answers answers(false);
             answers.modal = check;
-            std::function<void(MenuItem &)> walk = [&](MenuItem &item) {
-                for (MenuItem *sub : item.Items())
-                    walk(*sub);
-                if (!item.Items().empty() || item.IsSeparator())
-                    return;
-                for (Form *f : Opened([&] { driver.Menu(item); })) {
+            ForEachLeafItem(main, [&](MenuItem &item) {
+                for (Form *f : OpenedBy([&] { driver.Menu(item); })) {
                     check(*f);
                     // The forms it hands off to: the file picker, the refund.
                     if (auto *mortgage = dynamic_cast<bills::MortgageForm *>(f))
@@ -500,14 +484,12 @@ TEST_F(TypedBoxTable, EveryBoxOfEveryFormIsInTheTable)
                         ShowRefund(e);
                     f->Unload();
                 }
-            };
-            for (MenuItem *top : main.Menus())
-                walk(*top);
+            });
             // The school tax bill of the districts whose bill is a coupon bill.
             if (e == Edition::School) {
                 gcnDatabase.Execute("Update tbl_District set District = '06'");
                 school::OpenInstallation();
-                for (Form *f : Opened([&] { MenuActionFor(e, "mnuReportsPrintTaxBill")(); })) {
+                for (Form *f : OpenedBy([&] { MenuActionFor(e, "mnuReportsPrintTaxBill")(); })) {
                     check(*f);
                     f->Unload();
                 }
@@ -610,10 +592,10 @@ Snapshot Stored()
     return out;
 }
 
-// Puts back every table a good text changed, so that each text meets the same data.
-void Restore(const Snapshot &before)
+// Puts back every table that differs between the tables as they were and as
+// they now are, so that each good text meets the same data.
+void Restore(const Snapshot &before, const Snapshot &now)
 {
-    const Snapshot now = Stored();
     for (const auto &[table, names] : before.columns) {
         const auto rows = before.rows.find(table);
         const auto nowRows = now.rows.find(table);
@@ -763,7 +745,7 @@ protected:
         MenuAction action = MenuActionFor(e, item);
         if (!action)
             return nullptr;
-        std::vector<Form *> opened = Opened(action);
+        std::vector<Form *> opened = OpenedBy(action);
         if (opened.empty())
             return nullptr;
         Form &f = *opened.front();
@@ -777,7 +759,7 @@ protected:
     // The last bill that takes a payment paid in full, so that there is a receipt to void.
     void PayBill(Edition e)
     {
-        Form &f = *Opened(MenuActionFor(e, "mnuPaymentsReceivePayments")).front();
+        Form &f = *OpenedBy(MenuActionFor(e, "mnuPaymentsReceivePayments")).front();
         for (int bill = 5; bill > 0 && !ControlOf(f, "txtPayor")->Enabled(); --bill)
             LookUpBill(f, driver, bill);
         const std::string total = dynamic_cast<TextBox *>(ControlOf(f, "txtTotal"))->Text();
@@ -788,16 +770,6 @@ protected:
         driver.Click(*ControlOf(f, "cmdAccept"));
         f.Unload();
         ASSERT_FALSE(gcnDatabase.Execute("Select RecNum from TCReceipt").Eof());
-    }
-    static bool Typeable(const Control &c)
-    {
-        const auto *box = dynamic_cast<const TextBox *>(&c);
-        if (!c.Enabled() || !c.Visible() || (box && box->Locked()))
-            return false;
-        for (Frame *frame = c.Container(); frame; frame = frame->Container())
-            if (!frame->Enabled())
-                return false;
-        return true;
     }
     // Types the text into the box and takes it as the form does: the save, or
     // leaving the box.
@@ -847,7 +819,7 @@ TEST_P(TypedBoxes, BadTextsAreRefusedAndGoodOnesTakenExactly)
         if (!MenuActionFor(e, itemName))
             continue;
         // Which form the item shows, and its number and date boxes.
-        std::vector<Form *> probe = Opened(MenuActionFor(e, itemName));
+        std::vector<Form *> probe = OpenedBy(MenuActionFor(e, itemName));
         if (probe.empty())
             continue;
         const std::string formName = probe.front()->Name();
@@ -916,15 +888,17 @@ TEST_P(TypedBoxes, BadTextsAreRefusedAndGoodOnesTakenExactly)
                 const bool installments = std::any_of(answers.said.begin(), answers.said.end(), [](const std::string &m) {
                     return m.starts_with("Payment Amounts must equal");
                 });
+                // The tables as the text left them: closing the form writes nothing.
+                const Snapshot after = Stored();
                 if (flow->stores && !installments) {
-                    const std::vector<vb::Variant> written = Written(before, Stored());
+                    const std::vector<vb::Variant> written = Written(before, after);
                     EXPECT_TRUE(std::any_of(written.begin(), written.end(),
                                             [&](const vb::Variant &cell) { return Holds(cell, good.value); }))
                         << "not stored; said: " << ::testing::PrintToString(answers.said);
                 }
                 if (f->IsLoaded())
                     f->Unload();
-                Restore(before);
+                Restore(before, after);
             }
         }
     }
@@ -946,7 +920,7 @@ TEST_P(TypedBoxes, TheStateOfAnAddedBillOrARefundTakesTwoCharacters)
     auto stateBox = [](Form &f) { return dynamic_cast<ComboBox *>(ControlOf(f, "cboState")); };
     {
         SCOPED_TRACE("added bill");
-        Form &f = *Opened(MenuActionFor(e, "mnuPaymentsAdjustTaxBill")).front();
+        Form &f = *OpenedBy(MenuActionFor(e, "mnuPaymentsAdjustTaxBill")).front();
         kFlows[0].prepare(f, driver, 1, "txtOldLand");
         for (const auto &[name, text] : {std::pair{"txtAssLand", "1000"}, {"txtAssImpr", "2000"}})
             TypeInto(f, name, text);
@@ -968,7 +942,7 @@ TEST_P(TypedBoxes, TheStateOfAnAddedBillOrARefundTakesTwoCharacters)
     }
     {
         SCOPED_TRACE("refund");
-        Form &f = *Opened(MenuActionFor(e, "mnuPaymentsReceivePayments")).front();
+        Form &f = *OpenedBy(MenuActionFor(e, "mnuPaymentsReceivePayments")).front();
         for (int bill = 5; bill > 0 && !ControlOf(f, "txtPayor")->Enabled(); --bill)
             LookUpBill(f, driver, bill);
         const vb::Currency total =
