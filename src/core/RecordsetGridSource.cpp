@@ -1,9 +1,6 @@
 #include "RecordsetGridSource.h"
 
 #include "vb/Error.h"
-#include "vb/Runtime.h"
-
-#include <cctype>
 
 void RecordsetGridSource::SetRecordset(const db::Recordset &rs)
 {
@@ -35,21 +32,13 @@ void RecordsetGridSource::SetCurrentRow(int row)
 
 int RecordsetGridSource::FieldIndex(std::string_view field) const
 {
-    // A grid has a few columns: a short list compared in place, with no copy per
-    // cell. A grid asks by the same spelling every time: that is compared first,
-    // byte for byte, before the comparison without regard to case.
+    // A grid has a few columns and asks by the same spelling every time: a short
+    // list of the spellings asked, compared in place byte for byte, with no copy
+    // per cell. A new spelling is found as the recordset finds a field by name.
     for (const auto &[name, index] : fieldIndex_)
         if (name == field)
             return index;
-    for (const auto &[name, index] : fieldIndex_)
-        if (vb::SameText(name, field))
-            return index;
-    int found = -1;
-    for (int i = 0, n = rs_.FieldCount(); i < n; ++i)
-        if (vb::SameText(rs_.FieldName(i), field)) {
-            found = i;
-            break;
-        }
+    const int found = rs_.HasField(field) ? rs_.FieldIndex(field) : -1;
     fieldIndex_.emplace_back(std::string(field), found);
     return found;
 }

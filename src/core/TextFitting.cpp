@@ -18,19 +18,34 @@ double SizeToFit(printing::PrinterObject &p, std::string_view text, double width
     return fit;
 }
 
-void PrintFitted(printing::PrinterObject &p, double x, std::string_view text, double width)
+namespace {
+
+// `text` at x at the size SizeToFit gives, standing on the foot of the current
+// font's line; the line then ends by that font's height, or where `keepLine`,
+// the position stays on the line after the text. The font is the current one again.
+void PrintOnFoot(printing::PrinterObject &p, double x, std::string_view text, double width, bool keepLine)
 {
     const double size = p.FontSize();
     const double y = p.CurrentY();
     const double height = p.TextHeight();
     // Trailing blanks print nothing: they do not make a line smaller.
-    const double fit = SizeToFit(p, vb::RTrim(text), width);
-    p.FontSize(fit);
+    p.FontSize(SizeToFit(p, vb::RTrim(text), width));
     p.CurrentY(y + height - p.TextHeight());
     p.CurrentX(x);
-    p.Print(p.CutToWidth(text, width));
+    const std::string cut = p.CutToWidth(text, width);
+    if (keepLine)
+        p.PrintKeepLine(cut);
+    else
+        p.Print(cut);
     p.FontSize(size);
-    p.CurrentY(y + height);
+    p.CurrentY(keepLine ? y : y + height);
+}
+
+} // namespace
+
+void PrintFitted(printing::PrinterObject &p, double x, std::string_view text, double width)
+{
+    PrintOnFoot(p, x, text, width, false);
 }
 
 double ShrunkWidth(printing::PrinterObject &p, std::string_view text)
@@ -49,15 +64,7 @@ bool FitsShrunk(printing::PrinterObject &p, std::string_view text, double width)
 
 void KeepFitted(printing::PrinterObject &p, double x, std::string_view text, double width)
 {
-    const double size = p.FontSize();
-    const double y = p.CurrentY();
-    const double height = p.TextHeight();
-    p.FontSize(SizeToFit(p, vb::RTrim(text), width));
-    p.CurrentY(y + height - p.TextHeight());
-    p.CurrentX(x);
-    p.PrintKeepLine(p.CutToWidth(text, width));
-    p.FontSize(size);
-    p.CurrentY(y);
+    PrintOnFoot(p, x, text, width, true);
 }
 
 namespace {
@@ -109,20 +116,14 @@ std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view 
 
 namespace {
 
-// The lines PrintPacked prints `text` on, and their size.
+// The lines PrintPacked prints `text` on, and their size: one line where a size
+// above the smallest fits; else the size is the smallest, FitOrWrap's.
 std::vector<std::string> PackedLines(printing::PrinterObject &p, std::string_view text, double width, double &size)
 {
-    const std::string trimmed = vb::RTrim(text);
-    size = SizeToFit(p, trimmed, width);
-    if (p.TextWidth(trimmed) <= width || size > p.FontSize() - kMostShrink)
+    size = SizeToFit(p, vb::RTrim(text), width);
+    if (size > p.FontSize() - kMostShrink)
         return {std::string(text)};
-    const double current = p.FontSize();
-    p.FontSize(size);
-    std::vector<std::string> lines{std::string(text)};
-    if (p.TextWidth(trimmed) > width)
-        lines = WrapToWidth(p, trimmed, width);
-    p.FontSize(current);
-    return lines;
+    return FitOrWrap(p, text, width);
 }
 
 } // namespace

@@ -22,19 +22,14 @@ void PrintBillMailer(BillPrintContext &c) { InterimBillSections().PrintBillMaile
 // its blanks, the interim one loses them.
 std::string InterimBillSections::NoticeBillNumber(const BillPrintContext &c) const
 {
-    return "BILL # " + Text(c.rsBill, "BillNo") + "  " + InterimNumber(c.rsBill);
+    return BillSections::NoticeBillNumber(c) + "  " + InterimNumber(c.rsBill);
 }
 
 // At X 8000; a number too long to end by the county name's edge there moves left
 // to end at it, on its one line.
 int InterimBillSections::NoticeBillNumberLeft(const BillPrintContext &c) const
 {
-    return std::min(8000, 11050 - Twips(P().TextWidth(NoticeBillNumber(c))));
-}
-
-void InterimBillSections::PrintNoticeBillNumber(BillPrintContext &c) const
-{
-    PrintX(NoticeBillNumberLeft(c), NoticeBillNumber(c));
+    return std::min(8000, BillSections::NoticeBillNumberLeft(c));
 }
 
 void InterimBillSections::StartNoticeFrames() const

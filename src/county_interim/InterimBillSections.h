@@ -16,7 +16,7 @@ namespace county_interim {
 
 class InterimBillSections : public taxbill::BillSections {
 protected:
-    void PrintNoticeBillNumber(taxbill::BillPrintContext &c) const override;
+    std::string NoticeBillNumber(const taxbill::BillPrintContext &c) const override;
     int NoticeBillNumberLeft(const taxbill::BillPrintContext &c) const override;
     void StartNoticeFrames() const override;
     void PrintNoticeProperty(taxbill::BillPrintContext &c) const override;
@@ -26,9 +26,6 @@ protected:
     const db::Recordset &CollectorPropertySource(const taxbill::BillPrintContext &c) const override;
     std::string KeyLineSuffix(const db::Recordset &bill) const override;
     std::optional<taxbill::Imprint> PermitImprint(std::string_view districtWard) const override;
-
-private:
-    std::string NoticeBillNumber(const taxbill::BillPrintContext &c) const;
 };
 
 void PrintBillNotice(taxbill::BillPrintContext &context);

@@ -51,9 +51,9 @@ void PrintTaxpayerCopy(BillPrintContext &c) { BillSections().PrintTaxpayerCopy(c
 void PrintCollectorCopy(BillPrintContext &c) { BillSections().PrintCollectorCopy(c); }
 void PrintBillMailer(BillPrintContext &c) { BillSections().PrintBillMailer(c); }
 
-void BillSections::PrintNoticeBillNumber(BillPrintContext &c) const
+std::string BillSections::NoticeBillNumber(const BillPrintContext &c) const
 {
-    PrintRight(11050, "BILL # " + Text(c.rsBill, "BillNo"));
+    return "BILL # " + Text(c.rsBill, "BillNo");
 }
 
 double BillSections::Held(double measured) const { return Twips(measured); }
@@ -80,7 +80,7 @@ int BillSections::OfficeHoursColumn(BillPrintContext &c) const
 
 int BillSections::NoticeBillNumberLeft(const BillPrintContext &c) const
 {
-    return 11050 - Twips(P().TextWidth("BILL # " + Text(c.rsBill, "BillNo")));
+    return 11050 - Twips(P().TextWidth(NoticeBillNumber(c)));
 }
 
 std::span<const char *const> BillSections::NoticePayeeLines() const
@@ -281,7 +281,7 @@ void BillSections::PrintBillNotice(BillPrintContext &c) const
     PrintRightAt(11050, 925, vb::Trim(c.udtMunicipality.County.str()));
     P().Print();
     P().FontSize(14);
-    PrintNoticeBillNumber(c);
+    PrintX(NoticeBillNumberLeft(c), NoticeBillNumber(c));
 
     // Frames and headings of the tax table and the payment schedule, still bold.
     StartNoticeFrames();
@@ -329,10 +329,7 @@ void BillSections::PrintTaxpayerCopy(BillPrintContext &c) const
     // An address line too wide at 1000 even a point or two smaller starts as far
     // left as it needs, up to the page's margin at 500.
     auto addressLine = [&](const std::string &line) {
-        const double size = P().FontSize();
-        P().FontSize(size - core::kMostShrink);
-        const int least = int(std::ceil(P().TextWidth(vb::RTrim(line))));
-        P().FontSize(size);
+        const int least = int(std::ceil(core::ShrunkWidth(P(), line)));
         PrintFittedUpTo(std::clamp(4700 - 50 - least, 500, 1000), 4700, line);
     };
     PrintUpTo(1000, 4700, Text(address, "Name"));

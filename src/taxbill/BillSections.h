@@ -50,8 +50,9 @@ protected:
     void PrintRightAt(double right, double y, std::string_view text) const;
 
     // The notice's bill number under the county name, in 14 point bold.
-    virtual void PrintNoticeBillNumber(BillPrintContext &c) const;
-    // Where that bill number begins: the office hours stop short of it.
+    virtual std::string NoticeBillNumber(const BillPrintContext &c) const;
+    // Where that bill number begins, printed there and the office hours stopping
+    // short of it: ending at the county name's edge.
     virtual int NoticeBillNumberLeft(const BillPrintContext &c) const;
     // The X of the office hours beside the payee: just right of the widest payee
     // line, measured regular, never beyond 4500. Leaves the weight bold.

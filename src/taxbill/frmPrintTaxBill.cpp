@@ -3,16 +3,11 @@
 #include "BillSections.h"
 #include "ledger/TaxingBodies.h"
 
-#include <array>
-
 using namespace forms;
 
 namespace {
 
 constexpr const char *kTitle = "Print Tax Bill";
-
-// The 21 amount columns of a receipt, added up for the paid message.
-constexpr const auto &kReceiptAmounts = ledger::kCountyReceiptAmounts;
 
 void CaptionBefore(Label &label, const char *caption, double boxLeft, double boxTop, double width = 1215)
 {
@@ -23,7 +18,7 @@ void CaptionBefore(Label &label, const char *caption, double boxLeft, double box
 
 } // namespace
 
-frmPrintTaxBill::frmPrintTaxBill() : BillLookupForm(4935, {kTitle, kTitle}, kReceiptAmounts)
+frmPrintTaxBill::frmPrintTaxBill() : BillLookupForm(4935, {kTitle, kTitle}, ledger::kCountyReceiptAmounts)
 {
     SetCaption("Print County/Twp/Boro Estate Tax Bills");
 

@@ -34,8 +34,11 @@ public:
     virtual void beginJob(const Job &) {}
     virtual void sendPage(const Page &) {}
     virtual void endJob() {}
+    // Whether the device keeps the texts the printer cuts to a width (one that
+    // records jobs): only then does the printer note each cut.
+    virtual bool keepsCuts() const { return false; }
     // The texts the printer cut to a width during the job, handed over before
-    // endJob; only a device that records jobs keeps them.
+    // endJob, for a device that keeps them.
     virtual void recordCuts(std::vector<Cut>) {}
     virtual void abortJob() {}
     // A whole job at once, in those steps.

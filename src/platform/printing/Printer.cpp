@@ -111,7 +111,8 @@ struct PrinterObject::Impl {
     std::vector<JobPage> blanks;
     bool sending = false; // the device has begun the job
     std::string documentName;
-    // Cuts since the last job ended: a text may be cut before the job's first item.
+    // Cuts since the last job ended, for a device that keeps them: a text may be
+    // cut before the job's first item.
     std::vector<Cut> cuts;
 
     mutable std::optional<PageGeometry> geometry;
@@ -550,8 +551,9 @@ std::string PrinterObject::CutToWidth(std::string_view text, double width) const
         const std::size_t n = fits + (tooWide - fits) / 2;
         (TextWidth(text.substr(0, n)) <= width ? fits : tooWide) = n;
     }
-    // Every cut is kept with the job, so its layout can be checked for what it dropped.
-    d->cuts.push_back({Page(), std::string(text), fits});
+    // Every cut is kept with a recorded job, so its layout can be checked for what it dropped.
+    if (d->backend->keepsCuts())
+        d->cuts.push_back({Page(), std::string(text), fits});
     return std::string(text.substr(0, fits));
 }
 

@@ -104,6 +104,7 @@ public:
     // The whole job is kept, for the tests to read.
     void beginJob(const Job &job) override { job_ = header(job); }
     void sendPage(const Page &page) override { job_.pages.push_back(page); }
+    bool keepsCuts() const override { return true; }
     void recordCuts(std::vector<Cut> cuts) override { job_.cuts = std::move(cuts); }
     void endJob() override
     {

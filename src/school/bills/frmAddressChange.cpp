@@ -50,10 +50,10 @@ frmAddressChange::frmAddressChange(const AddressChangeSettings &edition, bool ad
 
 bool frmAddressChange::CouponBillDistrict() const
 {
-    const std::string district = grsDistrict.IsOpen() && !grsDistrict.Eof()
-                                     ? ledger::InstallationOf(grsDistrict).District
-                                     : ledger::ReadInstallation().District;
-    return district == "06" || district == "11";
+    ledger::Installation inst = ledger::InstallationOf(grsDistrict);
+    if (!inst.found)
+        inst = ledger::ReadInstallation();
+    return inst.District == "06" || inst.District == "11";
 }
 
 void frmAddressChange::Form_Load()

@@ -38,10 +38,6 @@ inline void At(double x, std::string_view text)
     P().Print(text);
 }
 
-// Printed at x, a point or two smaller where it is wider than `width` (an
-// address or payee line, whose words must all print); the line ends.
-inline void AtFitted(double x, std::string_view text, double width) { core::PrintFitted(P(), x, text, width); }
-
 // Printed at x; the line stays open after it.
 inline void AtOpen(double x, std::string_view text)
 {

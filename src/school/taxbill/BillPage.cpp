@@ -109,10 +109,11 @@ std::string CityLine(const db::Recordset &rs)
     return vb::RTrim(Text(rs, "City")) + " " + Text(rs, "State") + "  " + Text(rs, "ZipCode");
 }
 
-std::string MunicipalityLine(const BillPageState &s)
-{
-    return vb::Trim(ProperCase(Text(s.rsTwpboro, "Twpboro"))) + " Tax Coll.";
-}
+constexpr const char *kTaxCollector = " Tax Coll.";
+
+std::string MunicipalityName(const BillPageState &s) { return vb::Trim(ProperCase(Text(s.rsTwpboro, "Twpboro"))); }
+
+std::string MunicipalityLine(const BillPageState &s) { return MunicipalityName(s) + kTaxCollector; }
 
 // The municipality line is left out of the KV payee block for District "06".
 bool PrintsMunicipality(const BillPageState &s, Layout layout)
@@ -180,8 +181,7 @@ void PrintHeading(BillPageState &s, Layout layout)
     const double besideHeading = 500 + P().TextWidth("Payable To: ");
     int payeeLines = core::PrintPacked(P(), 600, Text(s.rsMillfile, "Line1"), payeeWidth);
     if (PrintsMunicipality(s, layout))
-        PrintX(600, FitText(vb::Trim(ProperCase(Text(s.rsTwpboro, "Twpboro"))), payeeWidth - P().TextWidth(" Tax Coll.")) +
-                        " Tax Coll.");
+        PrintX(600, FitText(MunicipalityName(s), payeeWidth - P().TextWidth(kTaxCollector)) + kTaxCollector);
     payeeLines += core::PrintPacked(P(), 600, Text(s.rsMillfile, "Line2"), payeeWidth);
     payeeLines += core::PrintPacked(P(), 600, Text(s.rsMillfile, "Line3"), payeeWidth);
     const double phoneY = P().CurrentY();
