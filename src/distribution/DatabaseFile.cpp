@@ -14,6 +14,11 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -22,6 +27,7 @@
 #include <utility>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -68,6 +74,53 @@ public:
             return false;
         }
         return true;
+    }
+
+    // Every row of `sql`, each column as text (Null as empty); false on an error.
+    bool Rows(const std::string &sql, std::vector<std::vector<std::string>> &out)
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            error_ = sqlite3_errmsg(db_);
+            return false;
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const unsigned char *t = sqlite3_column_text(st, c);
+                row.emplace_back(t ? reinterpret_cast<const char *>(t) : "");
+            }
+            out.push_back(std::move(row));
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) {
+            error_ = sqlite3_errmsg(db_);
+            return false;
+        }
+        return true;
+    }
+
+    // Whether `sql` gives a row, with ?1 and ?2 bound to `first` and `second`.
+    std::optional<bool> Any(const std::string &sql, const std::string &first, const std::string &second)
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            error_ = sqlite3_errmsg(db_);
+            return std::nullopt;
+        }
+        const int parameters = sqlite3_bind_parameter_count(st);
+        if (parameters >= 1)
+            sqlite3_bind_text(st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
+        if (parameters >= 2)
+            sqlite3_bind_text(st, 2, second.c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            error_ = sqlite3_errmsg(db_);
+            return std::nullopt;
+        }
+        return rc == SQLITE_ROW;
     }
 
 private:
@@ -151,6 +204,159 @@ std::string InstallationMismatch(ReadOnlyFile &file, setup::Edition edition)
            std::to_string(InterimNumberOf(edition)) + ".";
 }
 
+// Lower-cased and without blanks: two texts of one definition compare equal
+// however they were spaced.
+std::string Squeezed(const std::string &text)
+{
+    std::string out;
+    for (unsigned char c : text)
+        if (!std::isspace(c))
+            out += char(std::tolower(c));
+    return out;
+}
+
+std::string Trimmed(const std::string &text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The items of a CREATE TABLE text (its columns and table constraints), split
+// at the commas between its outer parentheses; nullopt when anything follows
+// them (WITHOUT ROWID, STRICT) or the text has no such parentheses.
+std::optional<std::vector<std::string>> TableItems(const std::string &sql)
+{
+    const std::size_t open = sql.find('('), close = sql.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open ||
+        !Squeezed(sql.substr(close + 1)).empty())
+        return std::nullopt;
+    std::vector<std::string> items;
+    std::string item;
+    int depth = 0;
+    char quote = 0;
+    for (std::size_t i = open + 1; i < close; ++i) {
+        const char c = sql[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '\'' || c == '"' || c == '`') {
+            quote = c;
+        } else if (c == '[') {
+            quote = ']';
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            items.push_back(Trimmed(item));
+            item.clear();
+            continue;
+        }
+        item += c;
+    }
+    items.push_back(Trimmed(item));
+    return items;
+}
+
+// The column an item defines (its first word, lower-cased, unquoted), or the
+// keyword that begins a table constraint.
+std::string ItemName(const std::string &item)
+{
+    std::string name = item.substr(0, item.find_first_of(" \t\r\n("));
+    if (name.size() >= 2 && std::strchr("\"`[", name.front()))
+        name = name.substr(1, name.size() - 2);
+    return Lower(name);
+}
+
+bool IsConstraintWord(const std::string &word)
+{
+    return word == "constraint" || word == "primary" || word == "unique" || word == "check" || word == "foreign";
+}
+
+// Why the file's table `sql` is not the edition's `table`: a column defined
+// otherwise (type, collation, check, default), a column it does not have, or a
+// table constraint. Missing columns are EditionMismatch's.
+std::string TableMismatch(const setup::TableDef &table, setup::Edition edition, const std::string &sql)
+{
+    const auto expected = TableItems(setup::createTableSql(table, edition));
+    const auto found = TableItems(sql);
+    if (!found || !expected)
+        return "table " + table.name + " is not defined as this edition defines it";
+    std::map<std::string, std::string> defined;
+    for (const std::string &item : *expected)
+        defined[ItemName(item)] = Squeezed(item);
+    for (const std::string &item : *found) {
+        const std::string name = ItemName(item);
+        if (auto d = defined.find(name); d != defined.end()) {
+            if (d->second != Squeezed(item))
+                return "column " + table.name + "." + item.substr(0, item.find_first_of(" \t")) +
+                       " is not defined as this edition defines it";
+            continue;
+        }
+        // The school start-up adds these to an older file, in its own words.
+        const bool upgrade = std::any_of(table.columns.begin(), table.columns.end(), [&](const setup::ColumnDef &c) {
+            return c.addedByUpgrade && (c.editions & setup::maskOf(edition)) && Lower(c.name) == name;
+        });
+        if (upgrade)
+            continue;
+        if (IsConstraintWord(name))
+            return "table " + table.name + " has a constraint this edition does not have (" + item + ")";
+        return "column " + table.name + "." + item.substr(0, item.find_first_of(" \t")) +
+               " is not one of this edition's";
+    }
+    return {};
+}
+
+// Whether every table, index, view and trigger of the file is the edition's
+// own, defined as the edition defines it, and no unique index is missing.
+std::string StructureMismatch(ReadOnlyFile &file, setup::Edition edition)
+{
+    std::vector<std::vector<std::string>> objects;
+    if (!file.Rows("select type, name, tbl_name, coalesce(sql, '') from sqlite_master", objects))
+        return "its list of tables cannot be read: " + file.error();
+    std::map<std::string, const setup::TableDef *> tables;
+    std::map<std::string, std::pair<const setup::TableDef *, const setup::IndexDef *>> indexes;
+    for (const setup::TableDef &t : setup::tables()) {
+        tables[Lower(t.name)] = &t;
+        for (const setup::IndexDef &ix : t.indexes)
+            indexes[Lower(ix.name)] = {&t, &ix};
+    }
+    std::set<std::string> indexesThere;
+    for (const std::vector<std::string> &o : objects) {
+        const std::string &type = o[0], &name = o[1], &on = o[2], &sql = o[3];
+        // The library's own (statistics, sequences); an automatic index comes
+        // with a table constraint, which the table's text shows.
+        if (Lower(name).rfind("sqlite_", 0) == 0)
+            continue;
+        if (type == "table") {
+            auto t = tables.find(Lower(name));
+            if (t == tables.end())
+                return "table " + name + " is not one of this edition's";
+            if (std::string why = TableMismatch(*t->second, edition, sql); !why.empty())
+                return why;
+        } else if (type == "index") {
+            auto ix = indexes.find(Lower(name));
+            if (ix == indexes.end())
+                return "index " + name + " on " + on + " is not one of this edition's";
+            if (Squeezed(sql) != Squeezed(setup::createIndexSql(*ix->second.first, *ix->second.second, false)))
+                return "index " + name + " on " + on + " is not defined as this edition defines it";
+            indexesThere.insert(Lower(name));
+        } else {
+            return type + " " + name + (on.empty() || Lower(on) == Lower(name) ? "" : " on " + on) +
+                   " is not one of this edition's";
+        }
+    }
+    // A unique index keeps bill, adjustment, address and receipt numbers from
+    // repeating; the others only speed up the queries (and the set-up tool adds
+    // them to an older file).
+    for (const auto &[name, where] : indexes)
+        if (where.second->unique && !indexesThere.count(name))
+            return "index " + where.second->name + " on " + where.first->name + " is missing";
+    return {};
+}
+
 std::string CheckSchema(ReadOnlyFile &file, const std::set<std::string> &tables, const EditionSettings &settings)
 {
     FileColumns columns;
@@ -162,8 +368,11 @@ std::string CheckSchema(ReadOnlyFile &file, const std::set<std::string> &tables,
     if (!edition)
         return "unknown edition " + settings.Code;
     std::string mismatch = EditionMismatch(columns, *edition);
-    if (mismatch.empty())
+    if (mismatch.empty()) {
+        if (std::string structure = StructureMismatch(file, *edition); !structure.empty())
+            return "The file is not this edition's database: " + structure + ".";
         return InstallationMismatch(file, *edition);
+    }
     // Name the edition the file is of, when it is one of ours.
     for (setup::Edition other : {setup::Edition::County, setup::Edition::CountyInterim1, setup::Edition::School,
                                  setup::Edition::SchoolInterim1, setup::Edition::SchoolInterim2})
@@ -172,7 +381,52 @@ std::string CheckSchema(ReadOnlyFile &file, const std::set<std::string> &tables,
     return "The file is not this edition's database: " + mismatch;
 }
 
+std::string MissingNeededRow(ReadOnlyFile &file, const EditionSettings &settings)
+{
+    std::vector<std::vector<std::string>> installation;
+    if (!file.Rows("select District, Ward from tbl_District limit 1", installation))
+        return "The file's installation row cannot be read: " + file.error();
+    const std::string district = installation.empty() ? "" : installation[0][0];
+    const std::string ward = installation.empty() ? "" : installation[0][1];
+    for (const NeededRow &row : NeededRows(settings, district, ward)) {
+        std::optional<bool> there =
+            file.Any("select 1 from " + row.table + " where " + row.condition + " limit 1", district, ward);
+        if (!there)
+            return "The file's table " + row.table + " cannot be read: " + file.error();
+        if (!*there)
+            return row.what;
+    }
+    return {};
+}
+
 } // namespace
+
+std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::string &district,
+                                  const std::string &ward)
+{
+    const std::string installation = "District " + district + ", Ward " + ward;
+    auto missing = [&](MissingRow kind) {
+        TitleRows rows;
+        rows.missing = kind;
+        rows.District = district;
+        rows.Ward = ward;
+        return MissingRowMessage(rows, settings.TaxYearQuery);
+    };
+    std::vector<NeededRow> rows;
+    // The start-up's tax year and title.
+    if (settings.TaxYearQuery.find("'000'") != std::string::npos)
+        rows.push_back({"Millfile", "District = '00' and Ward = '0'", missing(MissingRow::Millfile)});
+    else
+        rows.push_back({"Millfile", "1", missing(MissingRow::Millfile)});
+    rows.push_back({"tbl_District", "1", missing(MissingRow::District)});
+    if (settings.ReadsBTFlag)
+        rows.push_back({"tbl_Twpboro", "District = ?1 and Ward = ?2", missing(MissingRow::Twpboro)});
+    // A payment's periods and tolerance, and the number of its receipt.
+    rows.push_back({"Millfile", "District = ?1 and Ward = ?2", "The database has no Millfile row for " + installation + "."});
+    rows.push_back({"TCReceiptNum", "1", "The receipt counter (TCReceiptNum) has no row."});
+    rows.push_back({"TCBillNum", "1", "The added-bill counter (TCBillNum) has no row."});
+    return rows;
+}
 
 DatabaseLocation LocationOf(const std::string &defaultDatabase)
 {
@@ -182,7 +436,292 @@ DatabaseLocation LocationOf(const std::string &defaultDatabase)
     return {defaultDatabase.substr(0, slash + 1), defaultDatabase.substr(slash + 1)};
 }
 
+namespace {
+
+// As long as a statement of the program waits for another program's lock.
+constexpr int kLockWaitMs = 2000;
+
+bool IsBusy(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+CopyOutcome InUse(int rc)
+{
+    return {std::string("The database is in use by another program: ") + sqlite3_errstr(rc) + ".", true};
+}
+
+// What stopped a step on `db`, in the system's words where it has some (a full
+// disk, a file-size limit).
+std::string Reason(sqlite3 *db, int rc)
+{
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_FULL)
+        return std::strerror(ENOSPC);
+    if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && db && sqlite3_system_errno(db) != 0)
+        return std::strerror(sqlite3_system_errno(db));
+    if (db && sqlite3_errcode(db) != SQLITE_OK)
+        return sqlite3_errmsg(db);
+    return sqlite3_errstr(rc);
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path &file)
+{
+    return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+}
+
+mode_t ModeOf(const std::string &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? mode_t(st.st_mode & 0777) : mode_t(0600);
+}
+
+// A new file beside `target` that becomes it once whole: named as the shell's
+// partial copies are, so that one a killed run left is cleared away, and locked
+// while it is written, so that a live one is not.
+class PartialFile {
+public:
+    explicit PartialFile(const std::filesystem::path &target) : target_(target)
+    {
+        std::string pattern = (FolderOf(target) / ("." + target.filename().string() + ".partial-XXXXXX")).string();
+        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            problem_ = "Cannot write in " + FolderOf(target).string() + ": " + std::strerror(errno);
+            return;
+        }
+        path_ = pattern;
+        ::flock(fd_, LOCK_EX | LOCK_NB);
+    }
+    // Closed only once the library has let go of the file: closing a descriptor
+    // of a file drops every lock the process holds on it.
+    ~PartialFile()
+    {
+        if (fd_ < 0)
+            return;
+        if (!placed_)
+            ::unlink(path_.c_str());
+        ::close(fd_);
+    }
+    PartialFile(const PartialFile &) = delete;
+    PartialFile &operator=(const PartialFile &) = delete;
+
+    const std::string &Problem() const { return problem_; }
+    const std::string &Path() const { return path_; }
+
+    // Renamed over the target with `mode`; empty on success.
+    std::string PutInPlace(mode_t mode)
+    {
+        ::fchmod(fd_, mode);
+        if (::fsync(fd_) != 0)
+            return "Cannot write " + target_.string() + ": " + std::strerror(errno);
+        if (std::string failed = shell::RenameFile(path_, target_); !failed.empty())
+            return failed;
+        placed_ = true;
+        int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+        return {};
+    }
+
+private:
+    std::filesystem::path target_;
+    std::string path_, problem_;
+    int fd_ = -1;
+    bool placed_ = false;
+};
+
+// The live database opened to be copied: read-write, so that the library rolls
+// back a journal a dead writer left before anything is read, and with a read
+// transaction begun within the wait, so that what is copied is one committed state.
+class Source {
+public:
+    explicit Source(const std::string &path)
+    {
+        int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, kLockWaitMs);
+            rc = sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        }
+        if (rc != SQLITE_OK)
+            outcome_ = IsBusy(rc) ? InUse(rc) : CopyOutcome{"Cannot read " + path + ": " + Reason(db_, rc)};
+    }
+    ~Source()
+    {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    Source(const Source &) = delete;
+    Source &operator=(const Source &) = delete;
+
+    sqlite3 *Db() const { return db_; }
+    const CopyOutcome &Outcome() const { return outcome_; }
+
+private:
+    sqlite3 *db_ = nullptr;
+    CopyOutcome outcome_;
+};
+
+// SQLite's own check of the file open on `db`; empty when it finds it whole.
+std::string Damage(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(20)", -1, &st, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db);
+    std::string first;
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const unsigned char *t = sqlite3_column_text(st, 0);
+        first = t ? reinterpret_cast<const char *>(t) : "";
+    } else {
+        first = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    return first == "ok" ? std::string() : first;
+}
+
+// The pages of `from`'s main database copied into the new file `to` (shown as
+// `shown`); `check`: the copy must pass the integrity check as well.
+CopyOutcome CopyPages(sqlite3 *from, const std::string &to, const std::string &shown, bool check)
+{
+    sqlite3 *dest = nullptr;
+    CopyOutcome out;
+    int rc = sqlite3_open_v2(to.c_str(), &dest, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        // No journal: the file is nothing until it is whole, checked and renamed.
+        rc = sqlite3_exec(dest, "PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        out.problem = "Cannot write " + shown + ": " + Reason(dest, rc);
+    } else if (sqlite3_backup *b = sqlite3_backup_init(dest, "main", from, "main")) {
+        rc = sqlite3_backup_step(b, -1);
+        const int finished = sqlite3_backup_finish(b);
+        if (rc == SQLITE_DONE)
+            rc = finished;
+        if (rc != SQLITE_OK)
+            out = IsBusy(rc) ? InUse(rc) : CopyOutcome{"Cannot write " + shown + ": " + Reason(dest, rc)};
+    } else {
+        out.problem = "Cannot write " + shown + ": " + sqlite3_errmsg(dest);
+    }
+    if (out && check)
+        if (std::string damage = Damage(dest); !damage.empty())
+            out.problem = "The copy is damaged: " + damage;
+    sqlite3_close(dest);
+    return out;
+}
+
+// Once a restore lets go of its lock, another program that waited for it may
+// have it for a moment: the reopening waits as a statement would.
+std::string ReopenOnce(const EditionSettings &settings);
+
+} // namespace
+
+CopyOutcome BackUpDatabase(const std::string &database, const std::string &target)
+{
+    if (shell::detail::FileFault(shell::detail::FileStep::Write, target))
+        return {"Cannot write " + target + ": " + std::strerror(ENOSPC)};
+    PartialFile partial(target);
+    if (!partial.Problem().empty())
+        return {partial.Problem()};
+    CopyOutcome out;
+    {
+        Source source(database);
+        if (!source.Outcome())
+            return source.Outcome();
+        out = CopyPages(source.Db(), partial.Path(), target, true);
+    }
+    if (!out)
+        return out;
+    if (std::string failed = partial.PutInPlace(ModeOf(database)); !failed.empty())
+        return {failed};
+    return {};
+}
+
+ExclusiveHold::ExclusiveHold(const std::string &database) : path_(database)
+{
+    int rc = sqlite3_open_v2(database.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, kLockWaitMs);
+        // In exclusive locking mode the lock outlives the transaction that took
+        // it: the safety copy and the copy in are made under the one lock. The
+        // journal is the program's own kind, and a commit as durable.
+        rc = sqlite3_exec(db_,
+                          "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; "
+                          "BEGIN EXCLUSIVE; COMMIT;",
+                          nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        taken_ = IsBusy(rc) ? InUse(rc) : CopyOutcome{"Cannot open " + database + ": " + Reason(db_, rc)};
+        Release();
+    }
+}
+
+ExclusiveHold::~ExclusiveHold() { Release(); }
+
+void ExclusiveHold::Release()
+{
+    if (db_)
+        sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+CopyOutcome ExclusiveHold::CopyTo(const std::string &target)
+{
+    if (!db_)
+        return taken_.problem.empty() ? CopyOutcome{"The database is not held."} : taken_;
+    if (shell::detail::FileFault(shell::detail::FileStep::Write, target))
+        return {"Cannot write " + target + ": " + std::strerror(ENOSPC)};
+    PartialFile partial(target);
+    if (!partial.Problem().empty())
+        return {partial.Problem()};
+    if (CopyOutcome out = CopyPages(db_, partial.Path(), target, false); !out)
+        return out;
+    if (std::string failed = partial.PutInPlace(ModeOf(path_)); !failed.empty())
+        return {failed};
+    return {};
+}
+
+CopyOutcome ExclusiveHold::CopyFrom(const std::string &source)
+{
+    if (!db_)
+        return taken_.problem.empty() ? CopyOutcome{"The database is not held."} : taken_;
+    if (shell::detail::FileFault(shell::detail::FileStep::Write, path_))
+        return {"Cannot write " + path_ + ": " + std::strerror(ENOSPC)};
+    sqlite3 *from = nullptr;
+    CopyOutcome out;
+    int rc = sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        out.problem = "Cannot read " + source + ": " + Reason(from, rc);
+    } else if (sqlite3_backup *b = sqlite3_backup_init(db_, "main", from, "main")) {
+        // One transaction of the held database's: a failure part-way rolls back.
+        rc = sqlite3_backup_step(b, -1);
+        const int finished = sqlite3_backup_finish(b);
+        if (rc == SQLITE_DONE)
+            rc = finished;
+        if (rc != SQLITE_OK)
+            out = IsBusy(rc) ? InUse(rc) : CopyOutcome{"Cannot write " + path_ + ": " + Reason(db_, rc)};
+    } else {
+        out.problem = "Cannot write " + path_ + ": " + sqlite3_errmsg(db_);
+    }
+    sqlite3_close(from);
+    return out;
+}
+
 std::string ReopenDatabase(const EditionSettings &settings)
+{
+    constexpr int kPause = 100;
+    for (int waited = 0;; waited += kPause) {
+        std::string why = ReopenOnce(settings);
+        if (why.empty() || why.find(sqlite3_errstr(SQLITE_BUSY)) == std::string::npos || waited >= kLockWaitMs)
+            return why;
+        sqlite3_sleep(kPause);
+    }
+}
+
+namespace {
+
+std::string ReopenOnce(const EditionSettings &settings)
 {
     try {
         gcnDatabase.Close();
@@ -199,6 +738,21 @@ std::string ReopenDatabase(const EditionSettings &settings)
             gcnDatabase.Close();
         } catch (const vb::Error &) {
         }
+        return e.description();
+    }
+}
+
+} // namespace
+
+std::string SetTitleAgain(const EditionSettings &settings)
+{
+    try {
+        TitleRows rows = ReadTitleRows(gcnDatabase, settings, kTitleQuery);
+        if (rows.missing != MissingRow::None)
+            return MissingRowMessage(rows, kTitleQuery);
+        ApplyTitle(settings, rows);
+        return {};
+    } catch (const vb::Error &e) {
         return e.description();
     }
 }
@@ -226,6 +780,8 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
             return damage;
         if (std::string schema = CheckSchema(file, tables, settings); !schema.empty())
             return schema;
+        if (std::string missing = MissingNeededRow(file, settings); !missing.empty())
+            return missing;
     }
     try {
         db::Connection candidate;
@@ -236,8 +792,11 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
         candidate.Close();
         if (rows.missing != MissingRow::None)
             return MissingRowMessage(rows, settings.TaxYearQuery);
-        if (!installation)
-            return MissingRowMessage({MissingRow::District}, settings.TaxYearQuery);
+        if (!installation) {
+            TitleRows none;
+            none.missing = MissingRow::District;
+            return MissingRowMessage(none, settings.TaxYearQuery);
+        }
     } catch (const vb::Error &e) {
         return e.description();
     }

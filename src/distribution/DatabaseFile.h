@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+struct sqlite3;
 
 struct DatabaseLocation {
     std::string Folder; // up to and including the last "/"
@@ -23,6 +26,11 @@ DatabaseLocation LocationOf(const std::string &defaultDatabase);
 // not; the connection is left closed then.
 std::string ReopenDatabase(const EditionSettings &settings);
 
+// Reads the title rows again on the open gcnDatabase and sets the main window's
+// title and gstrTaxYear from them. Empty on success, else why not; the title is
+// then left as it was.
+std::string SetTitleAgain(const EditionSettings &settings);
+
 // The program cannot go on without its database: says so with the reason and
 // ends, as start-up does when the database is not available.
 void DatabaseLost(const std::string &reason);
@@ -33,16 +41,73 @@ std::string SafetyCopyName(const vb::Date &now);
 // Whether the file can stand in for the edition's database: an SQLite database
 // that passes SQLite's own integrity check (opened read-only), with every table
 // and column of the edition and no column only other editions carry (another
-// edition's database is named as such), the county-wide Millfile row (county
-// editions; the first Millfile row otherwise), the tbl_District row, and its
-// tbl_Twpboro row where the edition reads it. Empty when it can, else why not,
-// as a sentence for the collector.
+// edition's database is named as such), each table, column and unique index as
+// the edition defines it, no table, index, view or trigger the edition does not
+// have (an older file may lack the indexes that only speed up the queries), and
+// every row of NeededRows. Empty when it can, else why not, as a sentence for
+// the collector.
 std::string CheckRestorable(const std::string &path, const EditionSettings &settings);
+
+// A row the programs cannot start or take a payment without: the start-up's
+// tax-year row, the installation, its municipality (where the edition reads it)
+// and its Millfile row, the receipt counter and the added-bill counter. Found by
+// "select 1 from TABLE where CONDITION" (native SQLite; ?1 is the installation's
+// District, ?2 its Ward); `what` tells the collector it is missing.
+struct NeededRow {
+    std::string table;
+    std::string condition;
+    std::string what;
+};
+std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::string &district,
+                                  const std::string &ward);
 
 // A consistent copy of the database file at `source`, made by SQLite's online
 // backup (committed state only, whatever connection is open on it), written to
 // `target`. Empty on success, else why not; a failed copy leaves no `target`.
 std::string OnlineCopy(const std::string &source, const std::string &target);
+
+// How a copy of the live database ended. `busy`: another program's lock lasted
+// longer than the wait; `problem` then says so too.
+struct CopyOutcome {
+    std::string problem; // empty: done
+    bool busy = false;
+    explicit operator bool() const { return problem.empty(); }
+};
+
+// The backup of the live database at `database` into `target`: SQLite's online
+// copy of what is committed (a journal a dead writer left is rolled back first,
+// as any connection to the file would), made into a partial file beside
+// `target`, checked by SQLite's integrity check and only then renamed over it.
+// A failed or refused backup leaves `target` as it was and nothing beside it.
+// The program's own connection may stay open meanwhile.
+CopyOutcome BackUpDatabase(const std::string &database, const std::string &target);
+
+// The live database held under SQLite's exclusive lock, for a restore: while
+// the hold lives no other program reads or writes the file, and a journal a dead
+// writer left has been rolled back into the old data, never into a restored one.
+// Taken() tells whether the lock was had within the wait. Close every other
+// connection of this program to the file before copying into it.
+class ExclusiveHold {
+public:
+    explicit ExclusiveHold(const std::string &database);
+    ~ExclusiveHold();
+    ExclusiveHold(const ExclusiveHold &) = delete;
+    ExclusiveHold &operator=(const ExclusiveHold &) = delete;
+
+    const CopyOutcome &Taken() const { return taken_; }
+    // The held database as it stands, copied whole to `target` (a partial file
+    // renamed into place).
+    CopyOutcome CopyTo(const std::string &target);
+    // The file at `source` copied over the held database in one transaction:
+    // the database is the old one or the whole new one.
+    CopyOutcome CopyFrom(const std::string &source);
+    void Release();
+
+private:
+    std::string path_;
+    sqlite3 *db_ = nullptr;
+    CopyOutcome taken_;
+};
 
 // A folder of its own under the system's temporary folder, removed with all it
 // holds when the scope ends. Path() is empty when it could not be made.

@@ -68,25 +68,28 @@ void frmBackupData::cmdBackup_Click()
     App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", Name()});
     Refresh();
 
-    gcnDatabase.Close();
+    // The library's online copy reads the committed data under its own lock,
+    // beside the connection, which stays open: a lock another program holds
+    // longer than the wait leaves the program on its database, and the backup
+    // not made.
     shell::RemoveLeftoversBeside(database);
-    std::string failure = shell::CopyFileSafely(database, std::filesystem::path(txtFileLocation.Text()) / name);
-    if (!failure.empty()) {
-        failure = "The backup was not made.\r\n" + failure;
-    } else if (chkDesktop.Value() == vbChecked) {
-        std::string desktop = shell::SpecialFolderPath(shell::SpecialFolder::Desktop);
-        std::string copy = shell::EnsureFolder(desktop)
-                               ? shell::CopyFileSafely(database, std::filesystem::path(desktop) / name)
-                               : "The folder " + desktop + " cannot be created.";
-        if (!copy.empty())
-            failure = "The backup was made in " + txtFileLocation.Text() + " but not copied to the desktop.\r\n" + copy;
-    }
-
-    std::string reopen = ReopenDatabase(settings);
-    if (!reopen.empty()) {
-        Unload();
-        DatabaseLost(reopen);
-        return;
+    const std::filesystem::path target = std::filesystem::path(txtFileLocation.Text()) / name;
+    std::string failure;
+    if (CopyOutcome made = BackUpDatabase(database.string(), target.string()); !made) {
+        failure = "The backup was not made.\r\n" + made.problem;
+    } else {
+        if (chkDesktop.Value() == vbChecked) {
+            std::string desktop = shell::SpecialFolderPath(shell::SpecialFolder::Desktop);
+            std::string copy = shell::EnsureFolder(desktop)
+                                   ? shell::CopyFileSafely(target, std::filesystem::path(desktop) / name)
+                                   : "The folder " + desktop + " cannot be created.";
+            if (!copy.empty())
+                failure = "The backup was made in " + txtFileLocation.Text() + " but not copied to the desktop.\r\n" +
+                          copy;
+        }
+        // The title as start-up sets it, from the data just backed up; a read
+        // refused now leaves the one the same database gave before.
+        SetTitleAgain(settings);
     }
     lblMessage.SetVisible(false);
     if (!failure.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
-// Backing up the edition's database: a copy beside it (and on the desktop when
-// asked), made with the connection closed, then the connection given back.
+// Backing up the edition's database: a checked copy beside it (and on the
+// desktop when asked), made by the database library's online copy while the
+// connection stays open, then the title set again.
 #include "core/CommonForm.h"
 
 class frmBackupData : public CommonForm {

@@ -59,6 +59,7 @@ void frmRestoreData::chkDesktop_Click() { txtFileLocation.SetVisible(chkDesktop.
 void frmRestoreData::cmdRestore_Click()
 {
     mbBusy = true;
+    reconnected_ = false;
     const EditionSettings &settings = ProgramEdition();
     const fs::path database = databasePath_;
     const fs::path folder = database.parent_path();
@@ -93,7 +94,9 @@ void frmRestoreData::cmdRestore_Click()
     shell::RemoveLeftoversBeside(database);
 
     // The backup is copied beside the database and checked there, before anything
-    // is closed or replaced: a refused file leaves the database as it is.
+    // is closed or replaced: a refused file leaves the database as it is. The
+    // copy is the program's own file, whatever the backup's owner and mode (a
+    // backup from a CD is read-only).
     const fs::path candidate = shell::RestoringName(database);
     std::string failure = shell::CopyFileSafely(source, candidate);
     if (!failure.empty()) {
@@ -101,6 +104,8 @@ void frmRestoreData::cmdRestore_Click()
         mbBusy = false;
         return;
     }
+    std::error_code ec;
+    fs::permissions(candidate, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
     shell::FileClaim checking(candidate);
     if (std::string why = CheckRestorable(candidate.string(), settings); !why.empty()) {
         shell::DeleteFile(candidate);
@@ -114,21 +119,41 @@ void frmRestoreData::cmdRestore_Click()
     lblMessage.Refresh();
     App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", Name()});
     Refresh();
-    gcnDatabase.Close();
+
+    // The database is replaced only under the library's exclusive lock: no other
+    // program reads or writes it meanwhile, and a journal a dead writer left is
+    // rolled back into the old data first, never into the restored one. While
+    // another program holds on, nothing is closed or changed.
+    ExclusiveHold hold(database.string());
+    if (!hold.Taken()) {
+        shell::DeleteFile(candidate);
+        lblMessage.SetVisible(false);
+        MsgBox((hold.Taken().busy ? "The database is in use by another program; nothing was restored.\r\n"
+                                  : "The database could not be locked for the restore; nothing was restored.\r\n") +
+                   hold.Taken().problem,
+               vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        return;
+    }
+    try {
+        gcnDatabase.Close();
+    } catch (const vb::Error &) {
+    }
 
     const fs::path safety = folder / SafetyCopyName(Clock());
-    failure = shell::CopyFileSafely(database, safety);
-    if (!failure.empty())
-        failure = "The safety copy of the database could not be made; nothing was restored.\r\n" + failure;
-    else if (std::string renamed = shell::RenameFile(candidate, database); !renamed.empty())
-        failure = "The backup could not be put in place; nothing was restored.\r\n" + renamed;
+    if (CopyOutcome kept = hold.CopyTo(safety.string()); !kept)
+        failure = "The safety copy of the database could not be made; nothing was restored.\r\n" + kept.problem;
+    else if (CopyOutcome in = hold.CopyFrom(candidate.string()); !in)
+        failure = "The backup could not be put in place; nothing was restored.\r\n" + in.problem;
+    hold.Release();
+    shell::DeleteFile(candidate);
     if (!failure.empty()) {
-        shell::DeleteFile(candidate);
         if (std::string lost = ReopenDatabase(settings); !lost.empty()) {
             Unload();
             DatabaseLost(lost);
             return;
         }
+        reconnected_ = true;
         MsgBox(failure, vbOKOnly | vbCritical, kTitle);
         Unload();
         return;
@@ -136,27 +161,33 @@ void frmRestoreData::cmdRestore_Click()
 
     std::string reopen = ReopenDatabase(settings);
     if (reopen.empty()) {
+        reconnected_ = true;
         MsgBox("Your data has been restored successfully!", vbOKOnly | vbInformation, kTitle);
         Unload();
         return;
     }
 
     // The restored file does not open as this edition's database: the safety
-    // copy goes back where the database was.
+    // copy goes back where the database was, under the same lock.
     MsgBox(std::string(kNotValid) + "\r\n" + reopen, vbOKOnly | vbCritical, kTitle);
     try {
         gcnDatabase.Close();
     } catch (const vb::Error &) {
     }
-    std::string putBack = shell::CopyFileSafely(safety, database);
-    if (!putBack.empty())
-        MsgBox("The database could not be put back from its safety copy " + safety.string() + ".\r\n" + putBack,
-               vbOKOnly | vbCritical, kTitle);
+    {
+        ExclusiveHold back(database.string());
+        CopyOutcome putBack = back.Taken() ? back.CopyFrom(safety.string()) : back.Taken();
+        if (!putBack)
+            MsgBox("The database could not be put back from its safety copy " + safety.string() + ".\r\n" +
+                       putBack.problem,
+                   vbOKOnly | vbCritical, kTitle);
+    }
     if (std::string lost = ReopenDatabase(settings); !lost.empty()) {
         Unload();
         DatabaseLost(lost);
         return;
     }
+    reconnected_ = true;
     Unload();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Restoring a backup over the edition's database, with a dated safety copy of the
-// database kept first, and the connection given back afterwards.
+// database kept first, both made under the database library's exclusive lock,
+// and the connection given back afterwards.
 #include "core/CommonForm.h"
 
 #include "vb/Date.h"
@@ -38,6 +39,11 @@ public:
     // The computer's clock, for the safety copy's name (tests fix it).
     static std::function<vb::Date()> Clock;
 
+    // Whether the last restore closed the connection and opened it again (on
+    // the restored database or the one put back); a refused one did not.
+    bool Reconnected() const { return reconnected_; }
+
 private:
     std::string databasePath_;
+    bool reconnected_ = false;
 };

@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "DatabaseFileCheck.h"
 #include "core/Database.h"
 #include "distribution/DatabaseFile.h"
 #include "core/Globals.h"
@@ -115,7 +116,7 @@ TEST_F(BackupRestoreTest, BackupFormShowsTheDatabaseAndProposesItsBackup)
     EXPECT_EQ(form.Height(), 5940);
 }
 
-TEST_F(BackupRestoreTest, BackupCopiesTheClosedDatabaseClosesOtherFormsAndSetsTheTitleAgain)
+TEST_F(BackupRestoreTest, BackupCopiesTheDatabaseClosesOtherFormsAndSetsTheTitleAgain)
 {
     gcnDatabase.Execute("Update tbl_Twpboro set BTFlag = 'B'");
     SetTaxYear("2020");
@@ -136,7 +137,8 @@ TEST_F(BackupRestoreTest, BackupCopiesTheClosedDatabaseClosesOtherFormsAndSetsTh
     EXPECT_EQ(main.Caption(), "2020 County/Borough - Valcrest County Tax Collector     Version 13.1.1");
     EXPECT_EQ(gstrTaxYear.str(), "2020");
     gcnDatabase.Close();
-    EXPECT_EQ(FileBytes(Folder() + "/Taxcoll-R.bkp"), FileBytes(db.path()));
+    EXPECT_EQ(fixtures::IntegrityOf(Folder() + "/Taxcoll-R.bkp"), "ok");
+    EXPECT_EQ(fixtures::ContentsOf(Folder() + "/Taxcoll-R.bkp"), fixtures::ContentsOf(db.path()));
 }
 
 TEST_F(BackupRestoreTest, ASecondBackupUnderTheSameNameReplacesTheFirstAndTheDesktopGetsTheSameName)
@@ -152,9 +154,9 @@ TEST_F(BackupRestoreTest, ASecondBackupUnderTheSameNameReplacesTheFirstAndTheDes
         driver.Click(form.cmdBackup);
     }
     gcnDatabase.Close();
-    EXPECT_EQ(FileBytes(Folder() + "/MONDAY.BKP"), FileBytes(db.path()));
+    EXPECT_EQ(fixtures::ContentsOf(Folder() + "/MONDAY.BKP"), fixtures::ContentsOf(db.path()));
     // The desktop folder is created when missing.
-    EXPECT_EQ(FileBytes(home + "/Desktop/MONDAY.BKP"), FileBytes(db.path()));
+    EXPECT_EQ(FileBytes(home + "/Desktop/MONDAY.BKP"), FileBytes(Folder() + "/MONDAY.BKP"));
     EXPECT_FALSE(fs::exists(Folder() + "/Taxcoll-R.bkp"));
 }
 
@@ -231,7 +233,7 @@ TEST_F(BackupRestoreTest, RestorePutsTheBackupBackAndKeepsTheDatabaseAsASafetyCo
     SetMarker("AFTER THE BACKUP");
     SetTaxYear("2021");
     gcnDatabase.Close();
-    std::string before = FileBytes(db.path());
+    std::string before = fixtures::ContentsOf(db.path());
     gcnDatabase.Open(db.connectionString());
     Instance<frmWorking>().Show();
 
@@ -249,7 +251,7 @@ TEST_F(BackupRestoreTest, RestorePutsTheBackupBackAndKeepsTheDatabaseAsASafetyCo
     EXPECT_EQ(gstrTaxYear.str(), "2019");
     EXPECT_EQ(main.Caption(), "2019 County/Borough - Valcrest County Tax Collector     Version 13.1.1");
     std::string safety = Folder() + "/Taxcoll 2019-12-01 09-05-07 AM.tmp";
-    EXPECT_EQ(FileBytes(safety), before);
+    EXPECT_EQ(fixtures::ContentsOf(safety), before);
     for (auto &e : fs::directory_iterator(Folder()))
         EXPECT_EQ(e.path().filename().string().find(".restoring"), std::string::npos) << e.path();
 }
@@ -289,6 +291,37 @@ TEST_F(BackupRestoreTest, TheDesktopBoxHidesTheLocationAndTheDesktopCopyIsRestor
     dialogs.ExpectMessage(kRestored);
     driver.Click(form.cmdRestore);
     EXPECT_EQ(Marker(), "ON THE DESKTOP");
+}
+
+// A backup copied from a CD is read-only, and may belong to another account:
+// its working copy is the program's own, and the restored database stays the
+// program's file, writable as before.
+TEST_F(BackupRestoreTest, AReadOnlyBackupIsRestoredAndTheDatabaseStaysWritable)
+{
+    SetMarker("FROM THE CD");
+    frmBackupData &backup = Instance<frmBackupData>();
+    backup.Show();
+    dialogs.ExpectMessage(kBackedUp);
+    driver.Click(backup.cmdBackup);
+    const std::string cd = Folder() + "/Taxcoll-R.bkp";
+    fs::permissions(cd, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto mode = fs::status(db.path()).permissions();
+    SetMarker("CURRENT");
+
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    ExpectRestoreQuestion(vbYes);
+    dialogs.ExpectMessage({kRestored, kRestoreTitle, vbOKOnly | vbInformation});
+    driver.Click(form.cmdRestore);
+    dialogs.Verify();
+    ASSERT_TRUE(gcnDatabase.IsOpen());
+    EXPECT_EQ(Marker(), "FROM THE CD");
+    EXPECT_EQ(fs::status(db.path()).permissions(), mode);
+    SetMarker("SAVED AFTER THE RESTORE");
+    EXPECT_EQ(Marker(), "SAVED AFTER THE RESTORE");
+    EXPECT_EQ(fs::status(cd).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read)
+        << "the backup itself is left as it was";
+    EXPECT_FALSE(fs::exists(shell::RestoringName(db.path())));
 }
 
 // 0xFF over the whole page at `page` of the file (negative: from the end).
@@ -397,7 +430,7 @@ TEST_F(BackupRestoreTest, WhenTheDataSourceWillNotReopenTheSafetyCopyGoesBackAnd
     driver.Click(backup.cmdBackup);
     SetMarker("CHANGED");
     gcnDatabase.Close();
-    std::string current = FileBytes(db.path());
+    std::string current = fixtures::ContentsOf(db.path());
     gcnDatabase.Open(db.connectionString());
 
     // The data source now names a file that does not exist: no reopening works.
@@ -412,7 +445,8 @@ TEST_F(BackupRestoreTest, WhenTheDataSourceWillNotReopenTheSafetyCopyGoesBackAnd
     EXPECT_FALSE(gcnDatabase.IsOpen());
     EXPECT_FALSE(main.IsLoaded());
     EXPECT_FALSE(form.IsLoaded());
-    EXPECT_EQ(FileBytes(db.path()), current) << "the safety copy is back in place";
+    EXPECT_EQ(fixtures::ContentsOf(db.path()), current) << "the safety copy is back in place";
+    EXPECT_EQ(fixtures::IntegrityOf(db.path()), "ok");
     ASSERT_TRUE(db::registerDataSource("TC2019-R", "SQLite3", db.path()));
 }
 

@@ -1,6 +1,9 @@
 #include "distribution/DatabaseFile.h"
 
+#include "DatabaseFileCheck.h"
 #include "TempDatabase.h"
+
+#include "tools/Schema.h"
 
 #include "db/Recordset.h"
 
@@ -8,6 +11,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+
+#include <sqlite3.h>
 
 TEST(DatabaseFile, TheFolderAndNameComeFromTheDefaultDatabase)
 {
@@ -115,3 +121,134 @@ TEST_F(RestorableTest, RefusesWhatCannotStandInForTheDatabase)
         EXPECT_NE(CheckRestorable(db.path(), county).find(c.reason), std::string::npos) << c.sql;
     }
 }
+
+namespace {
+
+const Edition kEditions[] = {Edition::County, Edition::CountyInterim1, Edition::School, Edition::SchoolInterim1,
+                             Edition::SchoolInterim2};
+
+// Runs native `sql` on the file, ?1 and ?2 bound to `first` and `second`.
+void Native(const std::string &path, const std::string &sql, const std::string &first = "",
+            const std::string &second = "")
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    const char *rest = sql.c_str();
+    while (*rest) {
+        ASSERT_EQ(sqlite3_prepare_v2(db, rest, -1, &st, &rest), SQLITE_OK) << sqlite3_errmsg(db) << ": " << sql;
+        if (!st)
+            break;
+        const int n = sqlite3_bind_parameter_count(st);
+        if (n >= 1)
+            sqlite3_bind_text(st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
+        if (n >= 2)
+            sqlite3_bind_text(st, 2, second.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db) << ": " << sql;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+
+// A database of one edition and a scratch copy of it for each change tried.
+class EditionFileTest : public ::testing::TestWithParam<Edition> {
+protected:
+    EditionFileTest() : pristine(GetParam()), settings(EditionSettingsFor(GetParam())) {}
+
+    // The file with `sql` run on a fresh copy of the pristine database.
+    std::string Changed(const std::string &sql, const std::string &first = "", const std::string &second = "")
+    {
+        std::filesystem::copy_file(pristine.path(), scratch, std::filesystem::copy_options::overwrite_existing);
+        Native(scratch, sql, first, second);
+        return scratch;
+    }
+
+    fixtures::TempDatabase pristine;
+    const EditionSettings &settings;
+    std::string scratch = pristine.folder() + "/scratch.bkp";
+};
+
+} // namespace
+
+// Each row the programs need to start and take a payment, deleted in turn.
+TEST_P(EditionFileTest, RefusesAFileWithoutARowTheProgramsNeed)
+{
+    ASSERT_EQ(CheckRestorable(pristine.path(), settings), "");
+    const std::string district = fixtures::FirstValue(pristine.path(), "select District from tbl_District");
+    const std::string ward = fixtures::FirstValue(pristine.path(), "select Ward from tbl_District");
+    for (const NeededRow &row : NeededRows(settings, district, ward)) {
+        SCOPED_TRACE(row.table + " where " + row.condition);
+        const std::string file = Changed("delete from " + row.table + " where " + row.condition, district, ward);
+        // Deleting one row may take another needed one with it (the school's
+        // only Millfile row is both the tax year's and the installation's).
+        std::set<std::string> missing;
+        for (const NeededRow &r : NeededRows(settings, district, ward)) {
+            sqlite3 *db = nullptr;
+            sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, ("select 1 from " + r.table + " where " + r.condition).c_str(), -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, district.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_bind_parameter_count(st) >= 2)
+                sqlite3_bind_text(st, 2, ward.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) != SQLITE_ROW)
+                missing.insert(r.what);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+        }
+        ASSERT_TRUE(missing.count(row.what));
+        EXPECT_TRUE(missing.count(CheckRestorable(file, settings))) << CheckRestorable(file, settings);
+    }
+    // The receipt counter, by name: without it every payment fails.
+    EXPECT_EQ(CheckRestorable(Changed("delete from TCReceiptNum"), settings),
+              "The receipt counter (TCReceiptNum) has no row.");
+    EXPECT_EQ(CheckRestorable(Changed("delete from TCBillNum"), settings),
+              "The added-bill counter (TCBillNum) has no row.");
+}
+
+// Every table of the schema given a trigger, an index and a column of its own,
+// and every index taken away: only a missing index that merely speeds up the
+// queries is accepted.
+TEST_P(EditionFileTest, RefusesAFileWhoseStructureIsNotTheEditions)
+{
+    const std::string notOurs = "The file is not this edition's database: ";
+    const setup::Edition edition = *setup::editionFromCode(settings.Code);
+    for (const setup::TableDef &t : setup::tables()) {
+        SCOPED_TRACE(t.name);
+        const std::string first = setup::columnsFor(t, edition).front().name;
+        EXPECT_EQ(CheckRestorable(Changed("CREATE TRIGGER Extra_" + t.name + " AFTER INSERT ON " + t.name +
+                                          " BEGIN SELECT 1; END"),
+                                  settings),
+                  notOurs + "trigger Extra_" + t.name + " on " + t.name + " is not one of this edition's.");
+        EXPECT_EQ(CheckRestorable(Changed("CREATE INDEX Extra_" + t.name + " ON " + t.name + " (" + first + ")"),
+                                  settings),
+                  notOurs + "index Extra_" + t.name + " on " + t.name + " is not one of this edition's.");
+        EXPECT_EQ(CheckRestorable(Changed("ALTER TABLE " + t.name + " ADD COLUMN Extra INTEGER"), settings),
+                  notOurs + "column " + t.name + ".Extra is not one of this edition's.");
+        for (const setup::IndexDef &ix : t.indexes) {
+            SCOPED_TRACE(ix.name);
+            EXPECT_EQ(CheckRestorable(Changed("DROP INDEX " + ix.name), settings),
+                      ix.unique ? notOurs + "index " + ix.name + " on " + t.name + " is missing." : "");
+        }
+    }
+    struct Case {
+        std::string sql, reason;
+    } cases[] = {
+        {"CREATE TABLE Extra (x)", "table Extra is not one of this edition's"},
+        {"CREATE VIEW Extra AS SELECT 1", "view Extra is not one of this edition's"},
+        // The counter kept as text would compare and count otherwise.
+        {"DROP TABLE TCReceiptNum; CREATE TABLE TCReceiptNum (ReceiptNum VARCHAR(12)); "
+         "INSERT INTO TCReceiptNum VALUES ('1')",
+         "column TCReceiptNum.ReceiptNum is not defined as this edition defines it"},
+        {"DROP TABLE tbl_States; CREATE TABLE tbl_States (State VARCHAR(2) COLLATE NOCASE, UNIQUE (State))",
+         "table tbl_States has a constraint this edition does not have (UNIQUE (State))"},
+        {"DROP INDEX TCReceipt_BillNo; CREATE UNIQUE INDEX TCReceipt_BillNo ON TCReceipt (BillNo)",
+         "index TCReceipt_BillNo on TCReceipt is not defined as this edition defines it"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CheckRestorable(Changed(c.sql), settings), notOurs + c.reason + ".") << c.sql;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, EditionFileTest, ::testing::ValuesIn(kEditions),
+                         [](const ::testing::TestParamInfo<Edition> &info) {
+                             return EditionSettingsFor(info.param).Code;
+                         });

@@ -9,9 +9,8 @@ namespace school {
 
 void AfterReconnect()
 {
-    // Whatever way the window ended: a refused name, a backup, a restore or its
-    // failure path all leave the connection open, and only a lost database
-    // leaves it closed (the program is ending then).
+    // A restore or its failure path leaves the connection open; only a lost
+    // database leaves it closed (the program is ending then).
     if (!gcnDatabase.IsOpen())
         return;
     // The interim editions keep no installation row and add no columns.
@@ -19,17 +18,6 @@ void AfterReconnect()
         return;
     OpenInstallation();
     UpgradeAddressColumns(gcnDatabase);
-}
-
-frmBackupData::frmBackupData()
-{
-    cmdBackup.Click = [this] { cmdBackup_Click(); };
-}
-
-void frmBackupData::cmdBackup_Click()
-{
-    ::frmBackupData::cmdBackup_Click();
-    AfterReconnect();
 }
 
 frmRestoreData::frmRestoreData()
@@ -40,7 +28,9 @@ frmRestoreData::frmRestoreData()
 void frmRestoreData::cmdRestore_Click()
 {
     ::frmRestoreData::cmdRestore_Click();
-    AfterReconnect();
+    // A refused restore left the connection, and the installation row on it, alone.
+    if (Reconnected())
+        AfterReconnect();
 }
 
 } // namespace school

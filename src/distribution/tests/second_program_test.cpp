@@ -1,0 +1,314 @@
+// The backup and the restore of every edition's windows while another program
+// is on the same database: inside a write whose pages already went into the file
+// (still open, or killed with its journal left behind), reading, or holding the
+// exclusive lock. Afterwards the database and the backup pass SQLite's integrity
+// check and hold what the program said: the new data where it said it backed up
+// or restored, else the earlier backup and the current data, and the program is
+// still on its database.
+#include "DatabaseFileCheck.h"
+#include "TempDatabase.h"
+#include "TestEnvironment.h"
+
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
+#include "distribution/frmBackupData.h"
+#include "distribution/frmRestoreData.h"
+#include "school/shell/SchoolBackupRestore.h"
+
+#include "forms/FormDriver.h"
+#include "vb/Date.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+using namespace forms;
+namespace fs = std::filesystem;
+
+namespace {
+
+// second_program started on a file, holding on once the constructor returns.
+class SecondProgram {
+public:
+    SecondProgram(const std::string &file, const std::string &mode)
+    {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) {
+            ADD_FAILURE() << "no pipe for the second program";
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            posix_spawn_file_actions_addclose(&actions, fd);
+        std::vector<std::string> args{QUARVEL_SECOND_PROGRAM, file, mode};
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&pid_, QUARVEL_SECOND_PROGRAM, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        toChild_ = in[1];
+        fromChild_ = out[0];
+        if (rc != 0) {
+            pid_ = -1;
+            ADD_FAILURE() << "cannot start " << QUARVEL_SECOND_PROGRAM;
+            return;
+        }
+        EXPECT_EQ(ReadLine(), "held") << "the second program could not " << mode;
+    }
+    ~SecondProgram()
+    {
+        Release();
+        for (int fd : {toChild_, fromChild_})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    SecondProgram(const SecondProgram &) = delete;
+    SecondProgram &operator=(const SecondProgram &) = delete;
+
+    // It rolls back and ends.
+    void Release()
+    {
+        if (pid_ < 0)
+            return;
+        EXPECT_EQ(::write(toChild_, "\n", 1), 1);
+        EXPECT_EQ(ReadLine(), "released");
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second program failed";
+        pid_ = -1;
+    }
+    // It dies where it stands, leaving whatever it wrote.
+    void Kill()
+    {
+        if (pid_ < 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    std::string ReadLine()
+    {
+        std::string line;
+        char c;
+        while (::read(fromChild_, &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
+    pid_t pid_ = -1;
+    int toChild_ = -1, fromChild_ = -1;
+};
+
+struct EditionCase {
+    const char *name;
+    Edition edition;
+    frmBackupData &(*backup)();
+    frmRestoreData &(*restore)();
+};
+
+template <class Form, class Base>
+Base &Open()
+{
+    Form &form = Instance<Form>();
+    form.Show();
+    return form;
+}
+
+const EditionCase kEditions[] = {
+    {"County", Edition::County, Open<frmBackupData, frmBackupData>, Open<frmRestoreData, frmRestoreData>},
+    {"CountyInterim1", Edition::CountyInterim1, Open<frmBackupData, frmBackupData>,
+     Open<frmRestoreData, frmRestoreData>},
+    {"School", Edition::School, Open<school::frmBackupData, frmBackupData>,
+     Open<school::frmRestoreData, frmRestoreData>},
+    {"SchoolInterim1", Edition::SchoolInterim1, Open<school::frmBackupData, frmBackupData>,
+     Open<school::frmRestoreData, frmRestoreData>},
+    {"SchoolInterim2", Edition::SchoolInterim2, Open<school::frmBackupData, frmBackupData>,
+     Open<school::frmRestoreData, frmRestoreData>},
+};
+
+// The other program, and what the backup and the restore may do beside it.
+struct OtherCase {
+    const char *name;
+    const char *mode;
+    bool killed;     // dead before the work starts, its journal left beside the database
+    bool backedUp;   // the backup is made
+    bool restored;   // the restore is made
+};
+
+const OtherCase kOthers[] = {
+    // Its changed pages are in the file: only its journal tells the old data.
+    {"WriterInsideASpilledWrite", "write", false, false, false},
+    {"WriterKilledInsideASpilledWrite", "write", true, true, true},
+    // A reader does not stop a copy, but the database cannot be replaced under it.
+    {"Reader", "read", false, true, false},
+    {"ExclusiveLock", "exclusive", false, false, false},
+};
+
+enum class Work { Backup, Restore };
+
+class frmZivIduvezudu : public MdiForm {
+public:
+    frmZivIduvezudu() : MdiForm("frmZivIduvezudu") {}
+};
+
+using Param = std::tuple<EditionCase, OtherCase, Work>;
+
+class BesideAnotherProgram : public forms::testing::FormTest, public ::testing::WithParamInterface<Param> {
+protected:
+    BesideAnotherProgram()
+        : edition(std::get<0>(GetParam())), other(std::get<1>(GetParam())), work(std::get<2>(GetParam())),
+          db(edition.edition), home(db.folder() + "/home"), homeEnv("HOME", home),
+          configEnv("XDG_CONFIG_HOME", home + "/.config")
+    {
+        SetProgramEdition(edition.edition);
+        ResetGlobalState();
+        main.EndDesign();
+        main.Show();
+        gcnDatabase.Open(db.connectionString());
+        frmRestoreData::Clock = [] { return vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, 7); };
+    }
+    ~BesideAnotherProgram() override
+    {
+        App().Reset();
+        grsDistrict.Close();
+        gcnDatabase.Close();
+        frmRestoreData::Clock = [] { return vb::Date::now(); };
+    }
+
+    void SetMarker(const std::string &v)
+    {
+        gcnDatabase.Execute("Update tbl_County set County = ?", {v});
+        ASSERT_EQ(gcnDatabase.RecordsAffected(), 1);
+    }
+    // Read through the program's own connection: it is still there and works.
+    std::string Marker()
+    {
+        db::Recordset rs;
+        rs.Open("Select * from tbl_County", gcnDatabase);
+        return rs["County"].text();
+    }
+    static std::string MarkerIn(const std::string &file) { return fixtures::FirstValue(file, "select County from tbl_County"); }
+    // What only the other program's uncommitted write holds.
+    static std::string UncommittedIn(const std::string &file)
+    {
+        return fixtures::FirstValue(file, "select count(*) from tbl_LandUse where LandUse like 'SPILL%'") + " rows, " +
+               fixtures::FirstValue(file, "select count(*) from tbl_County where County = 'UNCOMMITTED'") +
+               " markers";
+    }
+
+    std::string Folder() const { return fs::path(db.path()).parent_path().string(); }
+    std::string BackupFile() const { return Folder() + "/" + fs::path(db.path()).stem().string() + ".bkp"; }
+
+    EditionCase edition;
+    OtherCase other;
+    Work work;
+    fixtures::TempDatabase db;
+    std::string home;
+    EnvScope homeEnv, configEnv;
+    frmZivIduvezudu main;
+};
+
+TEST_P(BesideAnotherProgram, TheDatabaseAndTheBackupStayWholeAndHoldWhatWasSaid)
+{
+    // Last week's backup, made by the program with no one else on the database.
+    SetMarker("LAST WEEK");
+    {
+        AnyMessages any;
+        driver.Click(edition.backup().cmdBackup);
+        ASSERT_EQ(any.messages.size(), 1u);
+        ASSERT_EQ(any.messages[0].prompt, "Your data has been backed up successfully!");
+    }
+    SetMarker("THIS WEEK");
+    const std::string lastWeek = fixtures::ContentsOf(BackupFile());
+    const std::string nothing = "0 rows, 0 markers";
+
+    SecondProgram second(db.path(), other.mode);
+    if (other.killed) {
+        second.Kill();
+        ASSERT_TRUE(fs::exists(db.path() + "-journal")) << "the dead writer left no journal";
+    }
+    const std::string title = main.Caption();
+    AnyMessages any;
+    if (work == Work::Backup) {
+        frmBackupData &form = edition.backup();
+        driver.Click(form.cmdBackup);
+        second.Release();
+        ASSERT_EQ(any.messages.size(), 1u);
+        const AnyMessages::Message &said = any.messages[0];
+        if (other.backedUp) {
+            EXPECT_EQ(said.prompt, "Your data has been backed up successfully!");
+            EXPECT_EQ(MarkerIn(BackupFile()), "THIS WEEK");
+        } else {
+            EXPECT_EQ(said.prompt,
+                      "The backup was not made.\r\nThe database is in use by another program: database is locked.");
+            EXPECT_EQ(said.style, vbOKOnly | vbCritical);
+            EXPECT_TRUE(form.IsLoaded()) << "the window stays for another try";
+            EXPECT_EQ(fixtures::ContentsOf(BackupFile()), lastWeek) << "last week's backup is as it was";
+        }
+        EXPECT_EQ(Marker(), "THIS WEEK");
+    } else {
+        frmRestoreData &form = edition.restore();
+        driver.Click(form.cmdRestore);
+        second.Release();
+        ASSERT_EQ(any.messages.size(), 2u);
+        EXPECT_EQ(any.messages[0].style, vbYesNo | vbQuestion);
+        const AnyMessages::Message &said = any.messages[1];
+        const std::string safety = Folder() + "/Taxcoll 2019-12-01 09-05-07 AM.tmp";
+        if (other.restored) {
+            EXPECT_EQ(said.prompt, "Your data has been restored successfully!");
+            EXPECT_EQ(Marker(), "LAST WEEK");
+            // The old data as it was committed: the dead writer's part rolled back.
+            EXPECT_EQ(fixtures::IntegrityOf(safety), "ok");
+            EXPECT_EQ(MarkerIn(safety), "THIS WEEK");
+            EXPECT_EQ(UncommittedIn(safety), nothing);
+        } else {
+            EXPECT_EQ(said.prompt, "The database is in use by another program; nothing was restored.\r\nThe "
+                                   "database is in use by another program: database is locked.");
+            EXPECT_EQ(said.style, vbOKOnly | vbCritical);
+            EXPECT_TRUE(form.IsLoaded()) << "the window stays for another try";
+            EXPECT_EQ(Marker(), "THIS WEEK");
+            EXPECT_EQ(main.Caption(), title);
+            EXPECT_FALSE(fs::exists(safety));
+        }
+        EXPECT_EQ(fixtures::ContentsOf(BackupFile()), lastWeek) << "the backup restored from is as it was";
+    }
+    EXPECT_TRUE(main.IsLoaded());
+    ASSERT_TRUE(gcnDatabase.IsOpen());
+
+    for (const std::string &file : {db.path(), BackupFile()}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(fixtures::IntegrityOf(file), "ok");
+        EXPECT_EQ(UncommittedIn(file), nothing);
+    }
+    EXPECT_EQ(MarkerIn(db.path()), Marker());
+    for (auto &e : fs::directory_iterator(Folder())) {
+        const std::string n = e.path().filename().string();
+        EXPECT_EQ(n.find(".partial"), std::string::npos) << n;
+        EXPECT_EQ(n.find(".restoring"), std::string::npos) << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, BesideAnotherProgram,
+                         ::testing::Combine(::testing::ValuesIn(kEditions), ::testing::ValuesIn(kOthers),
+                                            ::testing::Values(Work::Backup, Work::Restore)),
+                         [](const ::testing::TestParamInfo<Param> &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name +
+                                    (std::get<2>(info.param) == Work::Backup ? "_Backup" : "_Restore");
+                         });
+
+} // namespace
