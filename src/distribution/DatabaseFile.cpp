@@ -422,7 +422,8 @@ std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::st
     if (settings.ReadsBTFlag)
         rows.push_back({"tbl_Twpboro", "District = ?1 and Ward = ?2", missing(MissingRow::Twpboro)});
     // A payment's periods and tolerance, and the number of its receipt.
-    rows.push_back({"Millfile", "District = ?1 and Ward = ?2", "The database has no Millfile row for " + installation + "."});
+    rows.push_back(
+        {"Millfile", "District = ?1 and Ward = ?2", "The database has no Millfile row for " + installation + "."});
     rows.push_back({"TCReceiptNum", "1", "The receipt counter (TCReceiptNum) has no row."});
     rows.push_back({"TCBillNum", "1", "The added-bill counter (TCBillNum) has no row."});
     return rows;
@@ -449,7 +450,7 @@ bool IsBusy(int rc)
 
 CopyOutcome InUse(int rc)
 {
-    return {std::string("The database is in use by another program: ") + sqlite3_errstr(rc) + ".", true};
+    return {std::string("Another program is using the database: ") + sqlite3_errstr(rc) + "."};
 }
 
 // What stopped a step on `db`, in the system's words where it has some (a full

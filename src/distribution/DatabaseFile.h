@@ -66,11 +66,10 @@ std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::st
 // `target`. Empty on success, else why not; a failed copy leaves no `target`.
 std::string OnlineCopy(const std::string &source, const std::string &target);
 
-// How a copy of the live database ended. `busy`: another program's lock lasted
-// longer than the wait; `problem` then says so too.
+// How a copy of the live database ended: `problem` says why it was not made (a
+// lock another program held longer than the wait among them).
 struct CopyOutcome {
     std::string problem; // empty: done
-    bool busy = false;
     explicit operator bool() const { return problem.empty(); }
 };
 

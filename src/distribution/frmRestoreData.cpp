@@ -128,9 +128,7 @@ void frmRestoreData::cmdRestore_Click()
     if (!hold.Taken()) {
         shell::DeleteFile(candidate);
         lblMessage.SetVisible(false);
-        MsgBox((hold.Taken().busy ? "The database is in use by another program; nothing was restored.\r\n"
-                                  : "The database could not be locked for the restore; nothing was restored.\r\n") +
-                   hold.Taken().problem,
+        MsgBox("The backup could not be put in place; nothing was restored.\r\n" + hold.Taken().problem,
                vbOKOnly | vbCritical, kTitle);
         mbBusy = false;
         return;
@@ -168,7 +166,7 @@ void frmRestoreData::cmdRestore_Click()
     }
 
     // The restored file does not open as this edition's database: the safety
-    // copy goes back where the database was, under the same lock.
+    // copy goes back where the database was, under the exclusive lock again.
     MsgBox(std::string(kNotValid) + "\r\n" + reopen, vbOKOnly | vbCritical, kTitle);
     try {
         gcnDatabase.Close();

@@ -338,10 +338,16 @@ TEST_F(BackupRestoreTest, ARefusedRestoreSaysWhyAndLeavesTheOldDataWorking)
     fixtures::TempDatabase school(Edition::School);
     fixtures::TempDatabase interim(Edition::CountyInterim1);
     // The school and interim databases took their own data source names only.
-    fixtures::TempDatabase noTwpboro(Edition::County);
+    fixtures::TempDatabase noTwpboro(Edition::County), noCounter(Edition::County), trigger(Edition::County);
     {
         db::Connection c = noTwpboro.open();
         c.Execute("Delete from tbl_Twpboro");
+        c.Close();
+        c = noCounter.open();
+        c.Execute("Delete from TCReceiptNum");
+        c.Close();
+        c = trigger.open();
+        c.ExecuteNative("CREATE TRIGGER NoReceipts BEFORE INSERT ON TCReceipt BEGIN SELECT RAISE(ABORT, 'no'); END");
         c.Close();
     }
     // noTwpboro's creation moved the county data source name: point it back.
@@ -358,6 +364,8 @@ TEST_F(BackupRestoreTest, ARefusedRestoreSaysWhyAndLeavesTheOldDataWorking)
     fs::copy_file(school.path(), Folder() + "/SCHOOL.BKP");
     fs::copy_file(interim.path(), Folder() + "/INTERIM.BKP");
     fs::copy_file(noTwpboro.path(), Folder() + "/NOTWPBORO.BKP");
+    fs::copy_file(noCounter.path(), Folder() + "/NOCOUNTER.BKP");
+    fs::copy_file(trigger.path(), Folder() + "/TRIGGER.BKP");
 
     struct Case {
         const char *name;
@@ -369,6 +377,10 @@ TEST_F(BackupRestoreTest, ARefusedRestoreSaysWhyAndLeavesTheOldDataWorking)
         {"SCHOOL.BKP", "The file is the database of another edition (Tax collector, school district edition)."},
         {"INTERIM.BKP", "The file is the database of another edition (Tax collector, county interim #1 edition)."},
         {"NOTWPBORO.BKP", "The database has no tbl_Twpboro row for District 01, Ward 1."},
+        // Every payment would fail on it.
+        {"NOCOUNTER.BKP", "The receipt counter (TCReceiptNum) has no row."},
+        {"TRIGGER.BKP",
+         "The file is not this edition's database: trigger NoReceipts on TCReceipt is not one of this edition's."},
     };
     SetMarker("STILL HERE");
     std::string title = main.Caption();

@@ -23,6 +23,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -161,6 +162,10 @@ const OtherCase kOthers[] = {
 
 enum class Work { Backup, Restore };
 
+void PrintTo(const EditionCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const OtherCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(Work w, std::ostream *os) { *os << (w == Work::Backup ? "backup" : "restore"); }
+
 class frmZivIduvezudu : public MdiForm {
 public:
     frmZivIduvezudu() : MdiForm("frmZivIduvezudu") {}
@@ -202,7 +207,10 @@ protected:
         rs.Open("Select * from tbl_County", gcnDatabase);
         return rs["County"].text();
     }
-    static std::string MarkerIn(const std::string &file) { return fixtures::FirstValue(file, "select County from tbl_County"); }
+    static std::string MarkerIn(const std::string &file)
+    {
+        return fixtures::FirstValue(file, "select County from tbl_County");
+    }
     // What only the other program's uncommitted write holds.
     static std::string UncommittedIn(const std::string &file)
     {
@@ -255,10 +263,11 @@ TEST_P(BesideAnotherProgram, TheDatabaseAndTheBackupStayWholeAndHoldWhatWasSaid)
             EXPECT_EQ(MarkerIn(BackupFile()), "THIS WEEK");
         } else {
             EXPECT_EQ(said.prompt,
-                      "The backup was not made.\r\nThe database is in use by another program: database is locked.");
+                      "The backup was not made.\r\nAnother program is using the database: database is locked.");
             EXPECT_EQ(said.style, vbOKOnly | vbCritical);
             EXPECT_TRUE(form.IsLoaded()) << "the window stays for another try";
-            EXPECT_EQ(fixtures::ContentsOf(BackupFile()), lastWeek) << "last week's backup is as it was";
+            EXPECT_TRUE(fixtures::ContentsOf(BackupFile()) == lastWeek)
+                << "last week's backup changed; it holds " << MarkerIn(BackupFile());
         }
         EXPECT_EQ(Marker(), "THIS WEEK");
     } else {
@@ -277,15 +286,16 @@ TEST_P(BesideAnotherProgram, TheDatabaseAndTheBackupStayWholeAndHoldWhatWasSaid)
             EXPECT_EQ(MarkerIn(safety), "THIS WEEK");
             EXPECT_EQ(UncommittedIn(safety), nothing);
         } else {
-            EXPECT_EQ(said.prompt, "The database is in use by another program; nothing was restored.\r\nThe "
-                                   "database is in use by another program: database is locked.");
+            EXPECT_EQ(said.prompt, "The backup could not be put in place; nothing was restored.\r\nAnother "
+                                   "program is using the database: database is locked.");
             EXPECT_EQ(said.style, vbOKOnly | vbCritical);
             EXPECT_TRUE(form.IsLoaded()) << "the window stays for another try";
             EXPECT_EQ(Marker(), "THIS WEEK");
             EXPECT_EQ(main.Caption(), title);
             EXPECT_FALSE(fs::exists(safety));
         }
-        EXPECT_EQ(fixtures::ContentsOf(BackupFile()), lastWeek) << "the backup restored from is as it was";
+        EXPECT_TRUE(fixtures::ContentsOf(BackupFile()) == lastWeek)
+            << "the backup restored from changed; it holds " << MarkerIn(BackupFile());
     }
     EXPECT_TRUE(main.IsLoaded());
     ASSERT_TRUE(gcnDatabase.IsOpen());

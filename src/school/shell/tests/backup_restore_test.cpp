@@ -99,7 +99,9 @@ TEST_F(BackupRestoreTest, BackupClosesTheOtherFormsAndKeepsTheInstallationRowOpe
 TEST_F(BackupRestoreTest, RestoringAnotherInstallationFollowsItsDistrictTaxYearAndGetsTheAddressColumns)
 {
     SetDistrict("01");
-    MakeBackup("OTHER.BKP", {"Update tbl_District set District = '06'", "Update Millfile set TaxYear = '2021'"});
+    // The other installation's database has its own municipality and Millfile row.
+    MakeBackup("OTHER.BKP", {"Update tbl_District set District = '06'", "Update tbl_Twpboro set District = '06'",
+                             "Update Millfile set District = '06', TaxYear = '2021'"});
     ASSERT_FALSE(HasAddressColumns());
 
     auto &form = Instance<school::frmRestoreData>();
