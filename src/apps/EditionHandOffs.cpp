@@ -75,6 +75,9 @@ public:
         frmPrintTaxBill &bill = Instance<frmPrintTaxBill>();
         try {
             bill.Show();
+            // It could not read its data, said so and closed: nothing to print.
+            if (!bill.IsLoaded())
+                return;
             bill.txtBillNo.SetText(billNo);
             bill.txtBillNo_LostFocus();
             bill.cmdOK_Click();
@@ -139,6 +142,8 @@ public:
     {
         school::frmPrintTaxBillKV &bill = Instance<school::frmPrintTaxBillKV>();
         bill.Show();
+        if (!bill.IsLoaded())
+            return;
         bill.Refresh();
         if (!billNo.empty())
             bill.txtBillNo.SetText(billNo);
@@ -185,6 +190,8 @@ public:
     {
         auto &bill = Instance<school_interim::frmPrintTaxBill>();
         ShowForm<school_interim::frmPrintTaxBill>();
+        if (!bill.IsLoaded())
+            return;
         bill.txtBillNo.SetText(billNo);
         bill.txtBillNo_LostFocus();
         bill.cmdOK_Click();

@@ -4,15 +4,35 @@
 
 #include "vb/Runtime.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace bills {
+
+namespace {
+
+// A record is 26 characters up to the payor and at most 30 of payor.
+constexpr std::size_t kShortestRecord = 26, kLongestRecord = 56;
+// Of a line longer than any record, as much as an error line can show.
+constexpr std::size_t kKeptOfLongLine = 1024;
+
+bool IsControl(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+} // namespace
 
 MortgageRecord ParseMortgageRecord(std::string_view line, MortgageFields fields)
 {
     MortgageRecord r;
     r.raw = std::string(line);
-    if (line.size() < 26)
+    // A line longer than a record, or one holding a control character (a NUL, a
+    // tab, a form feed), is not a record that was sent: nothing of it is posted.
+    if (line.size() < kShortestRecord || line.size() > kLongestRecord)
+        return r;
+    if (std::any_of(line.begin(), line.end(), IsControl))
         return r;
     // Nine characters hold at most 999,999,999 cents.
     std::string cents = vb::Trim(line.substr(11, 9));
@@ -73,11 +93,17 @@ bool MortgageRecordReader::Next(MortgageRecord &record)
         record = ParseMortgageRecord({}, fields_);
         return true;
     }
+    // A line is held only as far as a record or an error line can use it: the
+    // rest of a longer one is passed over unread, so a huge line costs no memory.
     line_.clear();
-    for (int c = in_->sgetc(); c != traits::eof() && c != '\r' && c != '\n'; c = in_->snextc())
-        line_.push_back(traits::to_char_type(c));
+    std::size_t length = 0;
+    for (int c = in_->sgetc(); c != traits::eof() && c != '\r' && c != '\n'; c = in_->snextc(), ++length)
+        if (length < kKeptOfLongLine)
+            line_.push_back(traits::to_char_type(c));
     TakeLineEnd();
     record = ParseMortgageRecord(line_, fields_);
+    if (length > line_.size())
+        record.readable = false; // kept only in part: too long for a record in any case
     return true;
 }
 

@@ -16,7 +16,7 @@ namespace bills {
 enum class MortgageFields { Padded, AsRead };
 
 struct MortgageRecord {
-    std::string raw;        // the line as read, without its line end
+    std::string raw;        // the line as read, without its line end (of a very long line, its start)
     bool readable = false;  // false: the fields below are not set
     std::string control;    // 6 characters as read
     std::string billNo;     // 5 characters, as the duplicate stores bill numbers
@@ -26,13 +26,15 @@ struct MortgageRecord {
 };
 
 // One line (its line end already taken off). A line too short to hold the check
-// number, or whose amount is not a whole number of cents, is not readable.
+// number, longer than a record (a payor of more than 30 characters), holding a
+// control character, or whose amount is not a whole number of cents, is not
+// readable.
 MortgageRecord ParseMortgageRecord(std::string_view line, MortgageFields fields = MortgageFields::Padded);
 
 // The records of a file, read from it one line at a time, so that a run holds
 // the line it posts and not the file. A line ends in CR LF, in LF alone or in CR
 // alone; a last line without an end is read as well. Empty lines after the last
-// record are no records.
+// record are no records. Of a line longer than a record only its start is held.
 class MortgageRecordReader {
 public:
     explicit MortgageRecordReader(std::istream &in, MortgageFields fields = MortgageFields::Padded);

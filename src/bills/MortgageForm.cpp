@@ -302,6 +302,21 @@ void MortgageForm::RunUpdate()
         if (CommitPostings(run))
             StopRun(stop, at);
         return;
+    } catch (const vb::Error &e) {
+        if (e.number() != printing::PrinterError) {
+            if (CommitPostings(run))
+                StopRun(RunStopped{txtBillNo.Text(), e.description()}, at);
+            return;
+        }
+        // The report failed (the printer's device, a disk that is full): what was
+        // posted up to here stands, and the run stops before posting more
+        // payments no report would account for.
+        if (CommitPostings(run))
+            ReportNotPrinted("The update stopped at record " + std::to_string(at + 1) +
+                                 ": the error report could not be printed. The payments posted before it were "
+                                 "recorded.",
+                             e.description());
+        return;
     } catch (const std::exception &e) {
         if (CommitPostings(run))
             StopRun(RunStopped{txtBillNo.Text(), e.what()}, at);
@@ -311,12 +326,28 @@ void MortgageForm::RunUpdate()
         return;
     mbRunning = false;
     printing::PrinterObject &printer = printing::Printer();
-    if (!mbFirstErrorLine)
-        printer.NewPage();
-    printer.EndDoc();
+    try {
+        if (!mbFirstErrorLine)
+            printer.NewPage();
+        printer.EndDoc();
+    } catch (const vb::Error &e) {
+        // The postings are committed: only the report is missing.
+        ReportNotPrinted("The payments of this file were posted and recorded, but the error report was not printed.",
+                         e.description());
+        Unload();
+        return;
+    }
     MsgBox("Update Complete", vbOKOnly, kTitle);
     mbBusy = false;
     Unload();
+}
+
+void MortgageForm::ReportNotPrinted(const std::string &what, const std::string &reason)
+{
+    mbRunning = false;
+    printing::Printer().KillDoc();
+    MsgBox(what + "\r\n" + reason, vbOKOnly | vbCritical, kTitle);
+    mbBusy = false;
 }
 
 bool MortgageForm::CommitPostings(db::Transaction &run)
@@ -335,19 +366,25 @@ void MortgageForm::StopRun(const RunStopped &stop, std::size_t record)
     // The records refused up to here are on the report, and its last line says
     // where the run stopped, so the collector knows which records to look at.
     printing::PrinterObject &p = printing::Printer();
-    StartErrorLine();
-    // The message names the whole reason; the report keeps its line on the page.
-    p.Print(reports::CutToWidth(p,
-                                "The update stopped at record " + std::to_string(record + 1) + " (bill " +
-                                    vb::Trim(stop.billNo) + "): " + stop.reason,
-                                p.ScaleWidth() - 100));
-    p.NewPage();
-    p.EndDoc();
+    std::string notPrinted;
+    try {
+        StartErrorLine();
+        // The message names the whole reason; the report keeps its line on the page.
+        p.Print(reports::CutToWidth(p,
+                                    "The update stopped at record " + std::to_string(record + 1) + " (bill " +
+                                        vb::Trim(stop.billNo) + "): " + stop.reason,
+                                    p.ScaleWidth() - 100));
+        p.NewPage();
+        p.EndDoc();
+    } catch (const vb::Error &e) {
+        p.KillDoc();
+        notPrinted = "\r\nThe error report was not printed: " + e.description();
+    }
     mbRunning = false;
     MsgBox("The update stopped at bill " + vb::Trim(stop.billNo) +
                ": its payment could not be posted. The records before it were posted; the error report lists the "
                "records refused before it.\r\n" +
-               stop.reason,
+               stop.reason + notPrinted,
            vbOKOnly | vbCritical, kTitle);
     mbBusy = false;
 }
@@ -409,6 +446,9 @@ bool MortgageForm::LookUpBill()
         }
         return true;
     } catch (const vb::Error &e) {
+        // A report that cannot be printed is the run's to tell, not a failed read.
+        if (e.number() == printing::PrinterError)
+            throw;
         throw RunStopped{txtBillNo.Text(), e.description()};
     }
 }

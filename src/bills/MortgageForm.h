@@ -115,6 +115,8 @@ private:
     void StartErrorLine();
     void StopRun(const RunStopped &stop, std::size_t record);
     void StopRun(const std::string &message);
+    // The postings committed, the report failed: said with the printer's reason.
+    void ReportNotPrinted(const std::string &what, const std::string &reason);
     bool CommitPostings(db::Transaction &run);
 
     MortgageFormSettings mEdition;

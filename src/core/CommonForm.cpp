@@ -4,6 +4,12 @@
 #include "ProgramEdition.h"
 #include "frmZendral.h"
 
+#include "vb/Error.h"
+
+const char *const kFormNotRead =
+    "The data of this form could not be read; nothing was changed. The form was closed: open it again to try once "
+    "more.";
+
 namespace {
 
 struct Reference {
@@ -83,4 +89,15 @@ void CommonForm::ExitForm()
 {
     mbBusy = true;
     Unload();
+}
+
+bool CommonForm::OpeningFailed(const std::exception &error)
+{
+    const auto *failed = dynamic_cast<const vb::Error *>(&error);
+    if (!failed || failed->number() != vb::ErrorNumber::Database)
+        return false;
+    forms::MsgBox(std::string(kFormNotRead) + "\r\n" + failed->description(), forms::vbOKOnly | forms::vbCritical,
+                  Caption());
+    Unload();
+    return true;
 }

@@ -50,4 +50,13 @@ protected:
     void PrintScreen();
     // The whole of an "E&xit" button's Click: the form closes, nothing is asked.
     void ExitForm();
+
+    // A read of Form_Load or Form_Activate that failed (a lock held longer than
+    // a statement waits, a file that cannot be read): the collector is told what
+    // and why, as a failed lookup tells it, and the form closes cleanly, so that
+    // choosing it again tries again. Other errors pass on.
+    bool OpeningFailed(const std::exception &error) override;
 };
+
+// What a form that could not read its data on opening says, before the reason.
+extern const char *const kFormNotRead;

@@ -17,5 +17,7 @@ template <class T>
 void ShowFormFocused()
 {
     ShowForm<T>();
-    forms::Instance<T>().SetFocus();
+    // Not when it closed itself on opening: the focus would open it again.
+    if (forms::Instance<T>().IsLoaded())
+        forms::Instance<T>().SetFocus();
 }

@@ -8,6 +8,9 @@ FromQuery::~FromQuery() { gbFromQuery = false; }
 void ShowTarget(forms::Form &form)
 {
     form.Show();
+    // A form that could not read its data has said so and closed: left closed.
+    if (!form.IsLoaded())
+        return;
     form.Refresh();
     form.SetFocus();
 }

@@ -35,6 +35,10 @@ void BillHandOff(const std::string &billNo, bool lookup)
     FromQuery fromQuery;
     Target &target = forms::Instance<Target>();
     ShowTarget(target);
+    // Closed again at once (its data could not be read, and it said so): the
+    // bill waits in the query, and touching the form would open it again.
+    if (!target.IsLoaded())
+        return;
     // The number goes into the bill-number box, so that search must be on.
     if constexpr (requires { target.optBillNo; target.optControl; }) {
         if (!target.optBillNo.Value() && !target.optControl.Value())
@@ -53,6 +57,8 @@ void PrintTaxBillHandOff(const std::string &billNo)
 {
     Bill &target = forms::Instance<Bill>();
     ShowTarget(target);
+    if (!target.IsLoaded())
+        return;
     target.txtBillNo.SetText(billNo);
     target.txtBillNo_LostFocus();
     // A bill the lookup refused has had its message; the print run would look
@@ -72,6 +78,8 @@ void VoidHandOff(const std::string &recnum)
     FromQuery fromQuery;
     Target &target = forms::Instance<Target>();
     target.Show();
+    if (!target.IsLoaded())
+        return;
     target.Refresh();
     target.cmdClearScreen_Click();
     target.txtRecnum.SetText(recnum);

@@ -133,7 +133,10 @@ TEST(MortgageFile, RecordsAreReadByPosition)
         {"10000100123    12345CK0001", true, "  123", "123.45", ""},              // empty payor
         {"100001A0012  5      CK0001X", true, "A0012", "0.05", "X"},              // blanks around the cents
         {"100001  123000012345CK0001", true, "  123", "123.45", ""},
-        {"100001123  000000100CK0001ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", true, "  123", "1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"},
+        {"100001123  000000100CK0001ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", true, "  123", "1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"},
+        // Longer than a record: a payor of 31 characters and more is no record that was sent.
+        {"100001123  000000100CK0001ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", false, "", "", ""},
+        {"100001123  000000100CK0001ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", false, "", "", ""},
         {"100001  12300001234XCK0001PAYOR", false, "", "", ""},               // a letter in the amount
         {"100001  123         CK0001PAYOR", false, "", "", ""},               // no amount at all
         {"100001  123000012345CK00", false, "", "", ""},                      // ends inside the record
@@ -142,6 +145,7 @@ TEST(MortgageFile, RecordsAreReadByPosition)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
         MortgageRecord m = ParseMortgageRecord(c.line);
+        EXPECT_EQ(ParseMortgageRecord(c.line, MortgageFields::AsRead).readable, c.readable);
         EXPECT_EQ(m.readable, c.readable);
         EXPECT_EQ(m.raw, c.line);
         if (!c.readable)
@@ -149,6 +153,45 @@ TEST(MortgageFile, RecordsAreReadByPosition)
         EXPECT_EQ(m.billNo, c.billNo);
         EXPECT_EQ(m.amount, money(c.amount));
         EXPECT_EQ(m.payor, vb::FixedLength(c.payor, 30));
+    }
+}
+
+// A control character anywhere in a line (every one of them, and DEL) makes it
+// no record: a NUL or a form feed in a payor is never posted or stored.
+TEST(MortgageFile, ALineHoldingAControlCharacterIsNoRecord)
+{
+    const std::string good = "100001  123000012345CK0001JOHN PUBLIC";
+    ASSERT_TRUE(ParseMortgageRecord(good).readable);
+    for (int c = 0; c < 0x80; ++c) {
+        if (c >= 0x20 && c != 0x7F)
+            continue;
+        for (std::size_t at : {std::size_t(0), std::size_t(8), std::size_t(14), std::size_t(22), good.size() - 4}) {
+            std::string line = good;
+            line[at] = char(c);
+            for (MortgageFields fields : {MortgageFields::Padded, MortgageFields::AsRead}) {
+                MortgageRecord m = ParseMortgageRecord(line, fields);
+                EXPECT_FALSE(m.readable) << "character " << c << " at " << at;
+                EXPECT_EQ(m.raw, line); // printed as read
+            }
+        }
+    }
+    // Letters beyond ASCII are no control characters.
+    EXPECT_TRUE(ParseMortgageRecord("100001  123000012345CK0001M\xc3\xbcLLER").readable);
+}
+
+// A line far longer than a record is read without being held: its start is
+// kept for the error line, and the record after it is read as ever.
+TEST(MortgageFile, AHugeLineIsNoRecordAndIsNotHeldWhole)
+{
+    const std::string record = "100001    1000014675CHK001FIRST BANK";
+    const std::string huge = record + std::string(56 - record.size(), ' ') + std::string(10 * 1024 * 1024, 'X');
+    for (const char *end : {"\r\n", "\n", "\r"}) {
+        std::vector<MortgageRecord> records = ReadMortgageRecords(huge + end + record);
+        ASSERT_EQ(records.size(), 2u) << end;
+        EXPECT_FALSE(records[0].readable);
+        EXPECT_LE(records[0].raw.size(), 4096u);
+        EXPECT_EQ(records[0].raw.substr(0, 60), huge.substr(0, 60));
+        EXPECT_TRUE(records[1].readable);
     }
 }
 

@@ -1,6 +1,7 @@
 // The mortgage-company update: a payment file of good, mismatched, paid, unknown
 // and unreadable records, what is posted, and what the error report prints.
 #include "BillsFixture.h"
+#include "PdfPrintouts.h"
 
 #include "bills/frmMortgageCompanies.h"
 #include "bills/frmSelectFile.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace {
 
@@ -160,6 +162,69 @@ TEST_F(MortgageCompanies, AFailedPostingStopsTheRunWithoutUpdateComplete)
     EXPECT_EQ(texts.back(), "The update stopped at record 3 (bill 2): disk full");
 }
 
+// Every message, answered OK, for a test whose prompts carry a count it finds out.
+class SaidDialogs : public DialogService {
+public:
+    SaidDialogs() : previous_(App().GetDialogService()) { App().SetDialogService(this); }
+    ~SaidDialogs() override { App().SetDialogService(previous_); }
+    int MsgBox(const std::string &prompt, int style, const std::string &title) override
+    {
+        said.push_back({prompt, title, style});
+        return vbOK;
+    }
+    void ShowModal(Form &form) override { form.Unload(); }
+    struct Message {
+        std::string prompt, title;
+        int style;
+    };
+    std::vector<Message> said;
+
+private:
+    DialogService *previous_;
+};
+
+// The error report fails once the postings are committed (its folder cannot be
+// made), at the run's end and at a page break part-way: the payments posted
+// stand, the collector is told so and that the report was not printed, and no
+// "Update Complete" follows.
+TEST_F(MortgageCompanies, AReportThatFailsAfterThePostingsSaysThemRecorded)
+{
+    fixtures::PdfPrintouts pdf("mortgage-report-", "Report");
+    const std::string notAFolder = pdf.folder() + "/plain-file";
+    std::ofstream(notAFolder) << "x";
+    printing::SetPrintoutsFolder(notAFolder + "/Printouts");
+    const std::string reason = "\r\nPrinter error: cannot create " + notAFolder + "/Printouts";
+
+    Write("100001    1000014675CHK001FIRST BANK\r\n"
+          "NOT A RECORD\r\n");
+    dialogs.ExpectMessage({"The payments of this file were posted and recorded, but the error report was not "
+                           "printed." + reason,
+                           kTitle, vbOKOnly | vbCritical});
+    driver.Click(form.cmdAccept);
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_EQ(Count("TCReceipt"), 1);
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = ?", {kBill}).text(), "D");
+
+    // Part-way: the refusals fill a page before bill 2's record comes; the run
+    // stops at the page break, bill 1's payment kept, bill 2's never posted.
+    form.Show();
+    std::string file;
+    for (int i = 0; i < 80; ++i)
+        file += "NOT A RECORD " + std::to_string(i) + "\r\n";
+    Write(file + "100002    2000001100CHK006SIXTH BANK\r\n");
+    SaidDialogs answers;
+    driver.Click(form.cmdAccept);
+    ASSERT_EQ(answers.said.size(), 1u);
+    const std::regex stopped("The update stopped at record [0-9]+: the error report could not be printed\\. The "
+                             "payments posted before it were recorded\\.");
+    EXPECT_TRUE(std::regex_match(answers.said[0].prompt.substr(0, answers.said[0].prompt.find('\r')), stopped))
+        << answers.said[0].prompt;
+    EXPECT_TRUE(answers.said[0].prompt.ends_with(reason)) << answers.said[0].prompt;
+    EXPECT_EQ(answers.said[0].style, vbOKOnly | vbCritical);
+    EXPECT_EQ(Count("TCReceipt"), 1);
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '    2'").text(), " ");
+}
+
 // A lone carriage return ends a record as CR LF does; a file that is there but
 // cannot be read is not run as an empty one.
 TEST_F(MortgageCompanies, ALoneCarriageReturnEndsARecordAndAnUnreadableFileIsNotAvailable)
@@ -200,6 +265,26 @@ TEST_F(MortgageCompanies, ALineOfAnyLengthPrintsAsMuchAsThePageHolds)
         EXPECT_LT(cut.size(), line->size());
         EXPECT_EQ(std::count(texts.begin(), texts.end(), cut), line == &wide ? 2 : 1) << cut.size();
     }
+}
+
+// A line longer than a record, however good its first 56 characters, and a
+// line holding a control character post nothing: each is a line of the error
+// report as it was read.
+TEST_F(MortgageCompanies, ALineThatIsNotARecordOfTheLayoutPostsNothing)
+{
+    const std::string first = "100001    1000014675CHK001FIRST BANK";
+    const std::string huge = first + std::string(56 - first.size(), ' ') + std::string(10 * 1024 * 1024, 'X');
+    const std::string nul = std::string("100002    2000001100CHK006SIX") + '\0' + "TH BANK";
+    Write(huge + "\r\n" + nul + "\r\n");
+    dialogs.ExpectMessage("Update Complete");
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(Count("TCReceipt"), 0);
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '    2'").text(), " ");
+    ASSERT_EQ(printing::RecordedJobs().size(), 1u);
+    std::vector<std::string> texts = Texts(printing::RecordedJobs()[0].pages.at(0));
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const std::string &t) { return t.starts_with(first + "  "); }), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), nul), 1);
 }
 
 TEST_F(MortgageCompanies, ThePickerJoinsFolderAndFileWithOneSlash)

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace db {
@@ -44,6 +45,7 @@ std::string trim(std::string s)
 namespace detail {
 StatementHook statementHook = nullptr;
 int rollbackPatienceMs = kBusyTimeoutMs;
+int busyTimeoutMs = kBusyTimeoutMs;
 } // namespace detail
 
 // ---------------------------------------------------------------- ConnectionImpl
@@ -114,10 +116,72 @@ void ConnectionImpl::requireOpen() const
     if (!db) raiseDatabase("Operation is not allowed when the object is closed.");
 }
 
-void ConnectionImpl::fail(const std::string &what) const
+namespace {
+
+// The error of the last failed read or write of the database file or of its
+// journal, as the system gave it; 0 when none is known. (The library's own
+// sqlite3_system_errno reads errno after the fact, when other calls have
+// changed it.)
+int lastFileErrno(sqlite3 *db)
 {
-    std::string msg = db ? sqlite3_errmsg(db) : "no connection";
+    int err = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &err) == SQLITE_OK && err) return err;
+    sqlite3_file *journal = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal &&
+        journal->pMethods && journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &err) == SQLITE_OK &&
+        err)
+        return err;
+    return sqlite3_system_errno(db);
+}
+
+} // namespace
+
+std::string failureText(sqlite3 *db, const char *said)
+{
+    std::string text = said ? said : sqlite3_errmsg(db);
+    const int code = sqlite3_errcode(db);
+    if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN)
+        return text;
+    int err = lastFileErrno(db);
+    // A disk that filled gives the library no system error of its own.
+    if (err == 0 && code == SQLITE_FULL) err = ENOSPC;
+    if (err == 0)
+        return text;
+    const std::string reason = std::strerror(err);
+    return text.find(reason) == std::string::npos ? text + ": " + reason : text;
+}
+
+void ConnectionImpl::fail(const std::string &what)
+{
+    std::string msg = db ? failureText(db) : "no connection";
+    noteFailure();
     raiseDatabase(what.empty() ? msg : what + ": " + msg);
+}
+
+namespace {
+
+bool isFileError(int code) { return code == SQLITE_IOERR || code == SQLITE_FULL; }
+
+} // namespace
+
+void ConnectionImpl::noteFailure()
+{
+    if (db && isFileError(sqlite3_errcode(db))) afterFileError();
+}
+
+void ConnectionImpl::afterFileError()
+{
+    if (recovering) return; // a read on below failed as well
+    recovering = true;
+    ++fileErrors;
+    // Reading on may itself fail here; a recordset that cannot is closed. (The
+    // grids' recordsets hold no statement between their reads.)
+    settleWindows(false);
+    recovering = false;
+    for (sqlite3_stmt *st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+        if (sqlite3_stmt_busy(st)) sqlite3_reset(st);
+    // The counting connection reads the same file: it starts afresh as well.
+    closeCounter();
 }
 
 std::shared_ptr<const Translation> ConnectionImpl::translation(const std::string &sql)
@@ -241,7 +305,7 @@ bool readRows(sqlite3_stmt *st, Snapshot &snap, long limit)
     int rc = SQLITE_DONE;
     for (long n = 0; n != limit && (rc = sqlite3_step(st)) == SQLITE_ROW; ++n) appendRow(st, snap);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) raiseDatabase(sqlite3_errmsg(sqlite3_db_handle(st)));
+    if (rc != SQLITE_DONE) raiseDatabase(failureText(sqlite3_db_handle(st)));
     return false;
 }
 
@@ -292,7 +356,12 @@ std::shared_ptr<Snapshot> ConnectionImpl::step(const std::string &text, const st
         recordsAffected = long(sqlite3_changes(db));
         return nullptr;
     }
-    return rowsOf(prepared, t, -1);
+    try {
+        return rowsOf(prepared, t, -1);
+    } catch (const vb::Error &) {
+        noteFailure();
+        throw;
+    }
 }
 
 std::shared_ptr<Snapshot> ConnectionImpl::select(const std::string &text,
@@ -306,7 +375,12 @@ std::shared_ptr<Snapshot> ConnectionImpl::select(const std::string &text,
     sqlite3_stmt *st = prepared.st;
     ResetOnExit reset{st};
     if (bindValues) bindValues(st);
-    return rowsOf(prepared, t, shown);
+    try {
+        return rowsOf(prepared, t, shown);
+    } catch (const vb::Error &) {
+        noteFailure();
+        throw;
+    }
 }
 
 ConnectionImpl::Stamp ConnectionImpl::stamp() const
@@ -345,7 +419,7 @@ sqlite3_stmt *countStatement(ConnectionImpl &c, const std::string &text)
             c.counter = nullptr;
             return nullptr;
         }
-        sqlite3_busy_timeout(c.counter, kBusyTimeoutMs);
+        sqlite3_busy_timeout(c.counter, detail::busyTimeoutMs);
     }
     sqlite3_stmt *&st = c.counts[text];
     if (!st && sqlite3_prepare_v2(c.counter, text.c_str(), int(text.size()), &st, nullptr) != SQLITE_OK) {
@@ -404,8 +478,9 @@ void ConnectionImpl::exec(const std::string &text, detail::StatementKind kind)
     injectFault(kind, text);
     char *err = nullptr;
     if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string msg = err ? err : "statement failed";
+        std::string msg = failureText(db, err ? err : "statement failed");
         sqlite3_free(err);
+        noteFailure();
         raiseDatabase(msg);
     }
 }
@@ -489,7 +564,7 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
             if (rc == SQLITE_NOTADB) raiseDatabase("Unrecognized database format '" + path + "'.");
             raiseDatabase("Could not open '" + path + "': " + msg);
         }
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, detail::busyTimeoutMs);
         impl_->catalog.load(db);
     } catch (...) {
         impl_->close();

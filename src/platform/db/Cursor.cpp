@@ -10,6 +10,7 @@ struct CursorImpl {
     std::string text; // the SQLite text of the prepared statement
     sqlite3_stmt *st = nullptr;
     unsigned long generation = 0; // of the connection when prepared
+    unsigned long fileErrors = 0; // of the connection when opened: a failure of the file since resets the statement
     std::shared_ptr<const ResultShape> shape;
     Snapshot row; // the current row alone
     bool open = false;
@@ -32,7 +33,7 @@ struct CursorImpl {
         if (c.generation != generation || !c.db) raiseDatabase("The connection was closed while the cursor read.");
     }
 
-    void step()
+    void step(ConnectionImpl &c)
     {
         row.cells.clear();
         row.arena.clear();
@@ -46,7 +47,11 @@ struct CursorImpl {
         eof = true;
         // The last row read: the statement lets go of the file.
         sqlite3_reset(st);
-        if (rc != SQLITE_DONE) raiseDatabase(sqlite3_errmsg(sqlite3_db_handle(st)));
+        if (rc != SQLITE_DONE) {
+            const std::string said = failureText(sqlite3_db_handle(st));
+            c.noteFailure();
+            raiseDatabase(said);
+        }
     }
 };
 
@@ -77,10 +82,11 @@ void Cursor::Open(const std::string &sql, const Connection &connection, const Pa
         r.shape = shapeOf(r.st, t.get(), -1);
     }
     c.bind(r.st, t->paramTypes, params);
+    r.fileErrors = c.fileErrors;
     r.row.shape = r.shape;
     r.row.width = std::size_t(sqlite3_column_count(r.st));
     r.open = true;
-    r.step();
+    r.step(c);
 }
 
 void Cursor::Close()
@@ -105,7 +111,14 @@ void Cursor::MoveNext()
     if (r.eof)
         raiseDatabase("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
                       "requires a current record.");
-    r.step();
+    // Its statement was reset when the file failed: stepping it would start again at the first row.
+    if (r.fileErrors != r.connection.impl_->fileErrors) {
+        r.eof = true;
+        r.finalize();
+        r.open = false;
+        raiseDatabase("The rows could not be read on: a read or write of the database file failed meanwhile.");
+    }
+    r.step(*r.connection.impl_);
 }
 
 vb::Variant Cursor::Fields(std::string_view name) const

@@ -18,4 +18,8 @@ extern StatementHook statementHook;
 // left inside a transaction. Tests that refuse every rollback shorten it.
 extern int rollbackPatienceMs;
 
+// How long a statement waits for a lock another program holds, for the
+// connections opened from then on. Tests that wait on many locks shorten it.
+extern int busyTimeoutMs;
+
 } // namespace db::detail

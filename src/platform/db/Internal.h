@@ -76,6 +76,11 @@ struct Snapshot {
     int index(std::string_view name) const { return shape->index(name); }
 };
 
+// What SQLite says of the last failure on `db`, and for a failed read or write of
+// the file the system's own reason too ("disk I/O error: File too large"): the
+// collector learns that the disk is full, not only that something failed.
+std::string failureText(sqlite3 *db, const char *said = nullptr);
+
 // The rows of a prepared, bound statement appended to `snap` (whose width is
 // set): every row, or at most `limit`. True when rows are left to read.
 bool readRows(sqlite3_stmt *st, Snapshot &snap, long limit = -1);
@@ -164,7 +169,20 @@ struct ConnectionImpl {
     bool rollBackAll();
     void injectFault(detail::StatementKind kind, const std::string &sqliteText) const;
     void execSchema(const std::string &sqliteText); // and read the structure again
-    [[noreturn]] void fail(const std::string &what) const;
+    [[noreturn]] void fail(const std::string &what);
+
+    // After a read or write of the file failed (a full disk, a file-size limit):
+    // SQLite keeps the connection failing while any statement of it is still
+    // reading, even once the cause is gone. So every read still open lets go:
+    // the recordsets that read in steps take the rest of their rows or close,
+    // and the cursors, reset, say so at their next read instead of reading on
+    // from their first row (fileErrors moves). The next statement then finds
+    // the file as its last commit left it.
+    void afterFileError();
+    // Calls afterFileError when the connection's last failure was one of the file.
+    void noteFailure();
+    unsigned long fileErrors = 0;
+    bool recovering = false;
 };
 
 } // namespace db

@@ -370,6 +370,7 @@ struct RecordsetImpl {
             more = readRows(stream, *batch, kBatchRows);
         } catch (...) {
             endStream();
+            conn().noteFailure();
             throw;
         }
         if (!more) endStream();

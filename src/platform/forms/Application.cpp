@@ -271,7 +271,7 @@ void Application::Activate(Form *form, bool fireActivate)
     if (previous && previous->IsLoaded())
         previous->Form_Deactivate();
     if (fireActivate && active_ == form && form->IsLoaded())
-        form->Form_Activate();
+        form->Opening(&Form::Form_Activate);
 }
 
 void Application::FocusRulesChanged()

@@ -110,7 +110,17 @@ void Form::EnsureLoaded()
     FlagScope loading(loading_);
     App().FormLoadedInternal(*this);
     Changed(*this, Prop::Loaded);
-    Form_Load();
+    Opening(&Form::Form_Load);
+}
+
+void Form::Opening(void (Form::*step)())
+{
+    try {
+        (this->*step)();
+    } catch (const std::exception &e) {
+        if (!OpeningFailed(e))
+            throw;
+    }
 }
 
 void Form::Load()

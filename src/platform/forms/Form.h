@@ -17,6 +17,7 @@
 #include "Control.h"
 #include "Signal.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,9 @@ public:
     virtual void Form_Activate() {}
     virtual void Form_Deactivate() {}
     virtual void Form_Unload() {}
+    // Form_Load or Form_Activate raised an error: true when the form has dealt
+    // with it (told the user, closed itself), false to pass it on.
+    virtual bool OpeningFailed(const std::exception &) { return false; }
 
     // Closes the design phase: the next load takes the design snapshot.
     void EndDesign() { designing_ = false; }
@@ -144,6 +148,8 @@ private:
     friend class MenuItem;
     friend class Application;
     void EnsureLoaded();
+    // Runs Form_Load or Form_Activate, handing an error to OpeningFailed.
+    void Opening(void (Form::*step)());
     void Register(Control *c) { controls_.push_back(c); }
     void Register(MenuItem *m) { allMenus_.push_back(m); }
     void ClearOtherDefaults(Control *keep, bool cancel);

@@ -18,6 +18,7 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -136,6 +137,74 @@ QString safeFileName(std::string_view name)
     return out.left(80).trimmed();
 }
 
+// The file a PDF is written into: each write goes to the system at once, and the
+// first that fails keeps the system's own reason ("No space left on device",
+// "File too large"), which a buffered file loses before it is asked.
+class PdfFile : public QIODevice {
+public:
+    ~PdfFile() override { close(); }
+
+    bool create(const QString &path)
+    {
+        path_ = path;
+        errno_ = 0;
+        fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            errno_ = errno;
+            return false;
+        }
+        return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    void close() override
+    {
+        if (fd_ >= 0 && ::close(fd_) != 0 && !errno_)
+            errno_ = errno;
+        fd_ = -1;
+        if (isOpen())
+            QIODevice::close();
+    }
+    bool isSequential() const override { return true; }
+    // Whole on the disk: false, with the reason, when the system could not make it so.
+    bool sync()
+    {
+        if (fd_ >= 0 && ::fsync(fd_) != 0 && !errno_)
+            errno_ = errno;
+        return !errno_;
+    }
+    qint64 written() const { return written_; }
+    const QString &fileName() const { return path_; }
+    void forget() { path_.clear(); }
+    bool failed() const { return errno_ != 0; }
+    QString reason() const { return QString::fromLocal8Bit(std::strerror(errno_)); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (errno_)
+            return -1;
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(fd_, data + done, std::size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                errno_ = n < 0 ? errno : ENOSPC;
+                return -1;
+            }
+            done += n;
+        }
+        written_ += done;
+        return done;
+    }
+
+private:
+    int fd_ = -1;
+    int errno_ = 0;
+    qint64 written_ = 0;
+    QString path_;
+};
+
 class PdfBackend : public Backend {
 public:
     std::string deviceName() const override { return std::string(PdfPrinterName); }
@@ -151,10 +220,10 @@ public:
             throw vb::Error(PrinterError, "Printer error: cannot create " + folder.toStdString());
         path_ = freeName(folder, job.documentName);
         // Written under another name until it is whole, so a failed job leaves no file behind.
-        file_.setFileName(path_ + ".part");
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            fail(file_.errorString());
-        writer_ = std::make_unique<QPdfWriter>(&file_);
+        file_ = std::make_unique<PdfFile>();
+        if (!file_->create(path_ + ".part"))
+            fail(file_->reason());
+        writer_ = std::make_unique<QPdfWriter>(file_.get());
         writer_->setResolution(1440);
         writer_->setCreator("quarvel");
         writer_->setTitle(QFileInfo(path_).completeBaseName());
@@ -170,22 +239,20 @@ public:
     void endJob() override
     {
         if (!pages_->end())
-            fail("the PDF could not be finished");
+            fail(file_->failed() ? file_->reason() : QString("the PDF could not be finished"));
         pages_.reset();
         writer_.reset();
         check();
         // Whole on the disk before it takes its name.
-        if (!file_.flush())
-            fail(file_.errorString());
-        if (::fsync(file_.handle()) != 0)
-            fail(QString::fromLocal8Bit(std::strerror(errno)));
-        const qint64 size = file_.size();
-        file_.close();
+        file_->sync();
+        const qint64 size = file_->written();
+        file_->close();
         check();
         if (size == 0)
             fail("nothing was written");
-        if (!QFile::rename(file_.fileName(), path_))
-            fail("cannot rename " + file_.fileName());
+        if (::rename(QFile::encodeName(file_->fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
+            fail("cannot rename " + file_->fileName() + ": " + QString::fromLocal8Bit(std::strerror(errno)));
+        file_.reset();
         last_ = path_.toStdString();
     }
 
@@ -193,11 +260,12 @@ public:
     {
         pages_.reset();
         writer_.reset();
-        if (file_.isOpen())
-            file_.close();
-        if (!file_.fileName().isEmpty())
-            QFile::remove(file_.fileName());
-        file_.setFileName(QString());
+        if (file_) {
+            file_->close();
+            if (!file_->fileName().isEmpty())
+                QFile::remove(file_->fileName());
+            file_.reset();
+        }
     }
 
 private:
@@ -211,8 +279,8 @@ private:
 
     void check()
     {
-        if (file_.error() != QFileDevice::NoError)
-            fail(file_.errorString());
+        if (file_ && file_->failed())
+            fail(file_->reason());
     }
 
     // "Tax Bill 01610 20191217-104512.pdf": what it holds, then when; a second
@@ -229,7 +297,7 @@ private:
         return path;
     }
 
-    QFile file_;
+    std::unique_ptr<PdfFile> file_;
     QString path_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<PagePainter<QPdfWriter>> pages_;

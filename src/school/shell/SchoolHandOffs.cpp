@@ -12,11 +12,15 @@ void HandOffPrintTaxBill(const std::string &billNo, const std::string &district,
     if (IsCouponBillDistrict(district)) {
         auto &coupon = forms::Instance<frmPrintTaxBillKV>();
         queries::ShowTarget(coupon);
-        coupon.txtBillNo.SetText(billNo);
+        // A form that could not read its data has said so and closed.
+        if (coupon.IsLoaded())
+            coupon.txtBillNo.SetText(billNo);
         return;
     }
     auto &bill = forms::Instance<frmPrintTaxBill>();
     queries::ShowTarget(bill);
+    if (!bill.IsLoaded())
+        return;
     bill.txtBillNo.SetText(billNo);
     if (option == BillOption::NotAddressOnly)
         bill.optAddress.SetValue(false);

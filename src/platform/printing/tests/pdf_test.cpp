@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -334,7 +335,8 @@ TEST_F(PdfPrinterTest, APrintoutIsNamedByWhatItHolds)
 
 // A disk that fills part-way: a file-size limit in a child process, whose
 // writes then fail as on a full disk (the signal that would end it ignored).
-// The job is not reported printed, and no part of it is left.
+// The job is not reported printed, the message names the system's reason, and
+// no part of it is left.
 TEST_F(PdfPrinterTest, AFileThatCannotBeWrittenWholeIsNotPrinted)
 {
     for (const int pages : {1, 40}) {
@@ -353,7 +355,9 @@ TEST_F(PdfPrinterTest, AFileThatCannotBeWrittenWholeIsNotPrinted)
                 }
                 p.EndDoc();
             } catch (const vb::Error &e) {
-                code = std::string(e.what()).find("was not printed") == std::string::npos ? 2 : 0;
+                // The system's own reason, not a word that says nothing.
+                const std::string reason = std::string("was not printed: ") + std::strerror(EFBIG);
+                code = std::string(e.what()).find(reason) == std::string::npos ? 2 : 0;
             }
             if (code == 0 && !filesIn(dir / "Printouts").empty())
                 code = 3;
