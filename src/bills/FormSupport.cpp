@@ -47,13 +47,7 @@ std::string MoneyText(std::string_view text)
     return std::string(text);
 }
 
-std::optional<vb::Currency> CentsOf(std::string_view text)
-{
-    std::optional<vb::Currency> m = MoneyOf(text);
-    if (!m)
-        return std::nullopt;
-    return MoneyOf(MoneyText(*m));
-}
+std::optional<vb::Currency> CentsOf(std::string_view text) { return EntryCents(text); }
 
 bool IsControlNumber(std::string_view text)
 {
