@@ -55,6 +55,15 @@ bool IsControlNumber(std::string_view text)
     return t.size() == 6 && t.find_first_not_of("0123456789") == std::string::npos;
 }
 
+bool CheckAcreage(forms::TextBox &acreage)
+{
+    if (vb::Trim(acreage.Text()).empty() || IsPlainDecimal(acreage.Text()))
+        return true;
+    forms::MsgBox("Acreage must be numeric", forms::vbOKOnly | forms::vbExclamation, "Enter Acreage");
+    acreage.SetFocus();
+    return false;
+}
+
 std::string MoneyText(vb::Currency amount) { return vb::Format(vb::Variant(amount), kMoneyMask); }
 
 bool AmountBoxHoldsAmount(forms::TextBox &box, const char *message, const char *title)

@@ -296,6 +296,14 @@ bool AdjustForm::NewBillGiven()
         Refuse("Bill Number Must Be Numeric", kTitle, vbExclamation, &txtBillNo);
         return false;
     }
+    // The address and acreage typed take what a change of address and the bills
+    // take of them: no ZIP code "(2)", no acreage "1E309".
+    if (!bills::CheckAddedBillAddress({txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2}) ||
+        !bills::CheckAcreage(txtAcreage)) {
+        mbBusy = false;
+        mbAccepting = false;
+        return false;
+    }
     for (TextBox *t : {&txtMap, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode, &txtZipCode2, &txtDesc1, &txtDesc2,
                        &txtDesc3, &txtDeedBook, &txtDeedPage})
         if (t->Text().empty())
