@@ -103,4 +103,28 @@ bool CheckZipCodeExtension(forms::TextBox &zipCode2)
     return !message || Refuse(zipCode2, message, "Enter Zip Code Extension");
 }
 
+bool CheckStateListed(forms::ComboBox &state)
+{
+    const std::string text = state.Text();
+    if (text.empty())
+        return true;
+    for (int i = 0; i < state.ListCount(); ++i)
+        if (state.List(i) == text)
+            return true;
+    forms::MsgBox("Invalid State", forms::vbOKOnly | forms::vbExclamation, "Enter State");
+    state.SetText("");
+    state.SetFocus();
+    return false;
+}
+
+bool CheckAddedBillAddress(const AddressBoxes &boxes)
+{
+    // The name has the added bill's own check; a city may be left out there.
+    if (!CheckStateListed(boxes.state))
+        return false;
+    if (!vb::Trim(boxes.zipCode.Text()).empty() && !CheckZipCode(boxes.zipCode))
+        return false;
+    return CheckZipCodeExtension(boxes.zipCode2);
+}
+
 } // namespace bills

@@ -33,5 +33,13 @@ bool CheckNameEntered(forms::TextBox &name);
 bool CheckCityEntered(forms::TextBox &city);
 bool CheckZipCode(forms::TextBox &zipCode);
 bool CheckZipCodeExtension(forms::TextBox &zipCode2); // empty is allowed
+// Empty, or one of the state list's entries exactly; a state refused is emptied.
+bool CheckStateListed(forms::ComboBox &state);
+
+// The address of a bill added by hand, checked box by box as a change of
+// address checks the new address, so that the bill's address columns take the
+// same texts whichever form writes them. A box left empty stays allowed: the
+// added bill stores a blank there.
+bool CheckAddedBillAddress(const AddressBoxes &boxes);
 
 } // namespace bills

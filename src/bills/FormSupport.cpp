@@ -47,18 +47,21 @@ std::string MoneyText(std::string_view text)
     return std::string(text);
 }
 
-std::optional<vb::Currency> CentsOf(std::string_view text)
-{
-    std::optional<vb::Currency> m = MoneyOf(text);
-    if (!m)
-        return std::nullopt;
-    return MoneyOf(MoneyText(*m));
-}
+std::optional<vb::Currency> CentsOf(std::string_view text) { return EntryCents(text); }
 
 bool IsControlNumber(std::string_view text)
 {
     const std::string t = vb::Trim(text);
     return t.size() == 6 && t.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool CheckAcreage(forms::TextBox &acreage)
+{
+    if (vb::Trim(acreage.Text()).empty() || IsPlainDecimal(acreage.Text()))
+        return true;
+    forms::MsgBox("Acreage must be numeric", forms::vbOKOnly | forms::vbExclamation, "Enter Acreage");
+    acreage.SetFocus();
+    return false;
 }
 
 std::string MoneyText(vb::Currency amount) { return vb::Format(vb::Variant(amount), kMoneyMask); }

@@ -40,5 +40,9 @@ std::optional<vb::Currency> CentsOf(std::string_view text);
 bool AmountBoxHoldsAmount(forms::TextBox &box, const char *message, const char *title);
 // Six digits, blanks around allowed.
 bool IsControlNumber(std::string_view text);
+// The acreage of a bill added by hand: none (empty is stored as "0"), or a plain number,
+// digits with at most one decimal point, as the bills print it. Else "Acreage
+// must be numeric" is said and the focus goes back to the box.
+bool CheckAcreage(forms::TextBox &acreage);
 
 } // namespace bills

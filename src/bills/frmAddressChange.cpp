@@ -327,19 +327,7 @@ bool frmAddressChange::CheckZipCode() { return bills::CheckZipCode(txtNewZipCode
 
 bool frmAddressChange::CheckZipCode2() { return bills::CheckZipCodeExtension(txtNewZipCode2); }
 
-bool frmAddressChange::CheckState()
-{
-    std::string state = cboNewState.Text();
-    if (state.empty())
-        return true;
-    for (int i = 0; i < cboNewState.ListCount(); ++i)
-        if (cboNewState.List(i) == state)
-            return true;
-    MsgBox("Invalid State", vbOKOnly | vbExclamation, "Enter State");
-    cboNewState.SetText("");
-    cboNewState.SetFocus();
-    return false;
-}
+bool frmAddressChange::CheckState() { return bills::CheckStateListed(cboNewState); }
 
 // ---------------------------------------------------------------- recording
 

@@ -600,6 +600,15 @@ void frmAdjustTaxBill::cmdAccept_Click()
             return Refuse("Invalid control number", "Enter Control Number", &txtControl);
         if (vb::Trim(txtName.Text()).empty())
             return Refuse("Name must be specified", "Enter Name", &txtName);
+        // The address and acreage typed take what a change of address and the
+        // bills take of them: no ZIP code "(2)", no acreage "1E309".
+        if (!bills::CheckAddedBillAddress(
+                {txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2}) ||
+            !bills::CheckAcreage(txtAcreage)) {
+            mbBusy = false;
+            mbAcceptPressed = false;
+            return;
+        }
         for (TextBox *t : {&txtMap, &txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode, &txtZipCode2, &txtDesc1,
                            &txtDesc2, &txtDesc3, &txtDeedBook, &txtDeedPage})
             if (t->Text().empty())

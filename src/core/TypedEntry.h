@@ -37,6 +37,10 @@ std::optional<vb::Variant> ReadEntry(EntryKind kind, std::string_view text, bool
 
 // The same, typed.
 std::optional<vb::Currency> EntryAmount(std::string_view text, bool negativeAllowed = false);
+// A typed amount as its box keeps it once left: rounded half away from zero to
+// the cent, as the money mask shows it ("12.345" is 12.35, "12.3449" 12.34).
+// What is worked out from a typed amount is worked out from this.
+std::optional<vb::Currency> EntryCents(std::string_view text, bool negativeAllowed = false);
 std::optional<double> EntryRate(std::string_view text, bool negativeAllowed = false);
 std::optional<int32_t> EntryWholeNumber(std::string_view text, bool negativeAllowed = false);
 std::optional<int32_t> EntryAssessment(std::string_view text);

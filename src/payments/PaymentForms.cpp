@@ -77,8 +77,9 @@ vb::Currency MoneyIn(const forms::TextBox &box) { return MoneyOf(box.Text()).val
 
 std::optional<vb::Currency> TypedAmount(const std::string &text)
 {
-    // The box holds its own format after the check, and the save checks again.
-    return EntryAmount(text, true);
+    // The box holds its own format after the check, and the save checks again:
+    // the amount is the one the box then shows, to the cent.
+    return EntryCents(text, true);
 }
 
 bool CheckAmount(forms::TextBox &amount)

@@ -106,7 +106,8 @@ vb::Currency MoneyIn(const forms::TextBox &box);
 // A typed amount: a plain number (digits, at most one point), or the amount as
 // these forms show it once accepted ("$1,234.50"). Nothing for anything else
 // ("1e1", "1,5", "(2)"). A leading minus is read, so that the caller's
-// greater-than-zero check is the one that refuses it.
+// greater-than-zero check is the one that refuses it. Taken to the cent, as the
+// box shows it and the receipt or refund then holds it ("12.345" is 12.35).
 std::optional<vb::Currency> TypedAmount(const std::string &text);
 
 } // namespace payments

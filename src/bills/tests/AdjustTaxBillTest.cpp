@@ -153,6 +153,38 @@ TEST_F(AdjustTaxBill, AssessmentsArePlainNumbersAndTypedFacesCountToTheCent)
     EXPECT_EQ(v["AssLand"].toLong(), 1000);
 }
 
+// A face typed with a half cent or less counts as the box stores it: the period
+// amounts of "12.345" are those of 12.35, under the county rule (2 and 10) and
+// the local one (2.5 and 10).
+TEST_F(AdjustTaxBill, TypedHalfCentFacesHaveThePeriodAmountsOfTheStoredFace)
+{
+    struct Case {
+        const char *typed, *face, *countyDiscount, *countyPenalty, *twpDiscount, *twpPenalty;
+    } cases[] = {{"12.345", "12.35", "12.10", "13.59", "12.04", "13.59"},
+                 {"12.3449", "12.34", "12.09", "13.57", "12.03", "13.57"},
+                 {"0.005", "0.01", "0.01", "0.01", "0.01", "0.01"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Execute("Delete from TCAdjust");
+        Execute("Update TCMaster set AdjFlag = ' '");
+        LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+        driver.Click(form.txtCounty); // leaving the assessment works the faces out first
+        Retype(form.txtCounty, c.typed);
+        Retype(form.txtTwp, c.typed);
+        Retype(form.txtReason, "REVIEW");
+        dialogs.ExpectMessage("Adjustment Recorded");
+        driver.Click(form.cmdAccept);
+        db::Recordset v = Query("Select * from TCAdjust where BillNo = ?", {kBill});
+        ASSERT_FALSE(v.Eof());
+        EXPECT_EQ(v["County"].money(), M(c.face));
+        EXPECT_EQ(v["DCounty"].money(), M(c.countyDiscount));
+        EXPECT_EQ(v["PCounty"].money(), M(c.countyPenalty));
+        EXPECT_EQ(v["Twp"].money(), M(c.face));
+        EXPECT_EQ(v["DTwp"].money(), M(c.twpDiscount));
+        EXPECT_EQ(v["PTwp"].money(), M(c.twpPenalty));
+    }
+}
+
 TEST_F(AdjustTaxBill, AnAddedBillTakesTheNextFreeNumberAndBlanksForEmptyBoxes)
 {
     // The duplicate already holds A0001: the counter's number is passed over.

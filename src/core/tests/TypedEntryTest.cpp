@@ -62,6 +62,34 @@ TEST(TypedEntry, AmountsAreStoredExactly)
     }
 }
 
+// What is worked out from a typed amount is worked out from the cents its box
+// shows: the half cent away from zero, on the decimal digits as typed.
+TEST(TypedEntry, AnAmountToTheCentIsWhatItsBoxShows)
+{
+    const struct {
+        const char *text;
+        bool negative;
+        const char *cents; // nullptr: refused
+    } cases[] = {
+        {"12.345", false, "12.35"},   {"12.3449", false, "12.34"}, {"0.005", false, "0.01"},
+        {"0.0049", false, "0"},       {"12.3451", false, "12.35"}, {"2.675", false, "2.68"},
+        {"1.005", false, "1.01"},     {"12.34", false, "12.34"},   {"$1,234.56", false, "1234.56"},
+        {"-12.345", true, "-12.35"},  {"-0.005", true, "-0.01"},   {"-0.0049", true, "0"},
+        {"-12.345", false, nullptr},  {"12.34567", false, nullptr}, {"1,5", false, nullptr},
+        {"922337203685477.5807", false, "922337203685477.58"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<vb::Currency> got = EntryCents(c.text, c.negative);
+        if (!c.cents) {
+            EXPECT_FALSE(got);
+            continue;
+        }
+        ASSERT_TRUE(got);
+        EXPECT_EQ(*got, *vb::Currency::parse(c.cents));
+    }
+}
+
 TEST(TypedEntry, RatesStayWithinWhatTheAmountColumnsHold)
 {
     const struct {

@@ -14,7 +14,9 @@ inline constexpr const char *kNotPlainAmounts[] = {"1e1", "1,5", "(2)", "$10", "
 struct PlainAmount {
     const char *typed, *shown;
 };
-inline constexpr PlainAmount kPlainAmounts[] = {{" 12.5 ", "$12.50"}, {".5", "$0.50"}, {"1234.567", "$1,234.57"}};
+// A half cent goes up, less goes down: the box shows what the receipt holds.
+inline constexpr PlainAmount kPlainAmounts[] = {{" 12.5 ", "$12.50"}, {".5", "$0.50"},      {"1234.567", "$1,234.57"},
+                                                {"12.345", "$12.35"}, {"12.3449", "$12.34"}, {"0.005", "$0.01"}};
 
 // The form stands on a looked-up bill with payor and check number filled. Each
 // text that is no plain amount is refused when the box is left and again by

@@ -145,6 +145,33 @@ TEST_F(RefundTest, WrongEntriesAreRefusedAndInsertNothing)
     EXPECT_EQ(Query("Select Refund from TCReceipt")["Refund"].money(), money("50"));
 }
 
+// A payment or a refund typed with a half cent counts as its box shows it: the
+// receipt's refund and the payees' rows add up to the cent, however the refund
+// box was left.
+TEST_F(RefundTest, HalfCentAmountsCountAsTheirBoxesShowThem)
+{
+    PayWithRefund("210.005", "Do you want to apply a refund of $50.01 ?", [this](frmRefund &f) {
+        EXPECT_EQ(f.txtRefundLeft.Text(), "$50.01");
+        Apply(f, "20.004", "OVERPAID");
+        EXPECT_EQ(f.txtRefundLeft.Text(), "$30.01");
+        // Typed again and Apply clicked with the refund box not left since.
+        Retype(f.txtRefund, "30");
+        Retype(f.txtDesc1, "OVERPAID");
+        f.txtRefund.SetText("30.005");
+        dialogs.ExpectMessage("The total amount of the refund has been applied.");
+        driver.Click(f.cmdApplyRefund);
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    dialogs.Verify();
+    EXPECT_EQ(Query("Select Refund from TCReceipt")["Refund"].money(), money("50.01"));
+    db::Recordset r = Refunds();
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r["Refund"].money(), money("20"));
+    r.MoveNext();
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r["Refund"].money(), money("30.01"));
+}
+
 TEST_F(RefundTest, ClosingAfterOnePayeeKeepsThatRowAndTheSaveGoesOn)
 {
     PayWithRefund("185.25", "Do you want to apply a refund of $25.25 ?", [this](frmRefund &f) {

@@ -47,7 +47,9 @@ namespace adjust {
 
 bool Blank(const std::string &s) { return vb::Trim(s).empty(); }
 
-Currency MoneyOr0(const TextBox &box) { return bills::MoneyOf(box.Text()).value_or(Currency()); }
+// To the cent, as the box shows the amount once left: an installment typed
+// "12.345" has the penalty amount of 12.35.
+Currency MoneyOr0(const TextBox &box) { return bills::CentsOf(box.Text()).value_or(Currency()); }
 
 int64_t WholeOr0(const TextBox &box) { return bills::WholeNumberOf(box.Text()).value_or(0); }
 
@@ -292,6 +294,14 @@ bool AdjustForm::NewBillGiven()
     }
     if (TypedBillNumbers() && !ValidTypedBillNumber(txtBillNo.Text())) {
         Refuse("Bill Number Must Be Numeric", kTitle, vbExclamation, &txtBillNo);
+        return false;
+    }
+    // The address and acreage typed take what a change of address and the bills
+    // take of them: no ZIP code "(2)", no acreage "1E309".
+    if (!bills::CheckAddedBillAddress({txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2}) ||
+        !bills::CheckAcreage(txtAcreage)) {
+        mbBusy = false;
+        mbAccepting = false;
         return false;
     }
     for (TextBox *t : {&txtMap, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode, &txtZipCode2, &txtDesc1, &txtDesc2,
@@ -985,7 +995,7 @@ void frmAdjustTaxBill::cmdAccept_Click()
                        *bills::MoneyOf(txtSchool1.Text()), mcurS1Discount, mcurS1Penalty,
                        *bills::MoneyOf(txtPayment1.Text()), *bills::MoneyOf(txtPayment2.Text()),
                        *bills::MoneyOf(txtPayment3.Text()), mcurPenPayment[0], mcurPenPayment[1], mcurPenPayment[2]};
-    db::Params exclusion{hfFlag, homesteadFlag, farmsteadFlag, hs, fs, *bills::MoneyOf(txtExcFace.Text()),
+    db::Params exclusion{hfFlag, homesteadFlag, farmsteadFlag, hs, fs, *bills::CentsOf(txtExcFace.Text()),
                          mcurDExcFace, mcurPExcFace, mcurHSReduction, mcurFSReduction};
     const char *amountColumns = "School, SDiscount, SPenalty, School1, S1Discount, S1Penalty, Payment1, Payment2, "
                                 "Payment3, PenPayment1, PenPayment2, PenPayment3";

@@ -22,7 +22,7 @@ bool TypesBillNumbers(const std::string &district, const std::string &ward);
 
 namespace adjust {
 bool Blank(const std::string &s);
-// A box's amount, or 0 when it holds none.
+// A box's amount to the cent, as the box keeps it, or 0 when it holds none.
 vb::Currency MoneyOr0(const forms::TextBox &box);
 int64_t WholeOr0(const forms::TextBox &box);
 bool Fits32(int64_t v);

@@ -2,6 +2,8 @@
 // out, and what each action records.
 #include "SchoolBillsFixture.h"
 
+#include "Retype.h"
+
 #include "school/bills/frmAdjustTaxBill.h"
 
 #include "core/Database.h"
@@ -397,6 +399,51 @@ TEST_F(AdjustTaxBill, TypedNumbersArePlainAndFacesCountToTheCent)
     dialogs.ExpectMessage({"Invalid control number", "Enter Control Number", vbExclamation});
     driver.Click(form.cmdAccept);
     EXPECT_EQ(Count("TCMaster where Control = '12.345'"), 0);
+}
+
+// An installment or exclusion amount typed with more decimals counts as it is
+// stored, to the cent: the penalty installment of "12.345" is that of 12.35.
+TEST_F(AdjustTaxBill, TypedInstallmentsAndTheExclusionAmountCountToTheCent)
+{
+    struct Case {
+        const char *payment2, *payment3;
+        const char *stored2, *penalty2, *penalty3;
+    } cases[] = {{"12.345", "37.65", "12.35", "13.59", "41.42"},
+                 {"12.3449", "37.66", "12.34", "13.57", "41.43"},
+                 {"0.005", "49.99", "0.01", "0.01", "54.99"}};
+    // A commercial bill with improvements pays its $100.00 in installments.
+    Execute("Update TCMaster set LandUse = 'C' where BillNo = ?", {kBill});
+    auto unadjusted = [this] {
+        Execute("Delete from TCAdjust");
+        Execute("Update TCMaster set AdjFlag = ' '");
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.payment2);
+        unadjusted();
+        Adjust("1");
+        // Typed over, as an emptied box shows "$.00" again.
+        fixtures::Retype(driver, form.txtPayment1, "50");
+        fixtures::Retype(driver, form.txtPayment2, c.payment2);
+        fixtures::Retype(driver, form.txtPayment3, c.payment3);
+        Retype(form.txtReason, "INSTALLMENTS");
+        AcceptRecorded();
+        db::Recordset v = Version(1);
+        ASSERT_FALSE(v.Eof());
+        EXPECT_EQ(v["Payment2"].money(), Money(c.stored2));
+        EXPECT_EQ(v["PenPayment2"].money(), Money(c.penalty2));
+        EXPECT_EQ(v["PenPayment3"].money(), Money(c.penalty3));
+    }
+
+    unadjusted();
+    Execute("Update TCMaster set LandUse = 'R' where BillNo = ?", {kBill});
+    Adjust("1");
+    driver.Click(form.chkHFFlag);
+    Retype(form.txtExcFace, "12.345");
+    Retype(form.txtReason, "EXCLUSION");
+    AcceptRecorded();
+    db::Recordset v = Version(1);
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v["ExcFace"].money(), Money("12.35"));
 }
 
 TEST_F(AdjustTaxBill, ABillPaidSinceItWasLookedUpIsNotAdjusted)

@@ -184,6 +184,36 @@ TEST_F(InterimAdjust, AssessmentsArePlainNumbersAndTypedFacesCountToTheCent)
     EXPECT_EQ(form->mcurSPenalty, Money("11000.12"));
 }
 
+// A face typed with a half cent or less counts as the box stores it: the period
+// amounts of "12.345" are those of 12.35, for both levies.
+TEST_F(InterimAdjust, TypedHalfCentFacesHaveThePeriodAmountsOfTheStoredFace)
+{
+    struct Case {
+        const char *typed, *face, *discount, *penalty;
+    } cases[] = {{"12.345", "12.35", "12.10", "13.59"},
+                 {"12.3449", "12.34", "12.09", "13.57"},
+                 {"0.005", "0.01", "0.01", "0.01"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Execute("Delete from TCAdjust");
+        Execute("Update TCMaster set AdjFlag = ' '");
+        LookUp(kAdjust, "2");
+        Retype(form->txtSchool, c.typed);
+        Retype(form->txtSchool1, c.typed);
+        Retype(form->txtReason, "REVIEW");
+        AcceptRecorded();
+        db::Recordset v = Version(0);
+        ASSERT_FALSE(v.Eof());
+        for (const char *levy : {"School", "School1"}) {
+            SCOPED_TRACE(levy);
+            const std::string prefix = std::string(levy) == "School" ? "S" : "S1";
+            EXPECT_EQ(v[levy].money(), Money(c.face));
+            EXPECT_EQ(v[prefix + "Discount"].money(), Money(c.discount));
+            EXPECT_EQ(v[prefix + "Penalty"].money(), Money(c.penalty));
+        }
+    }
+}
+
 TEST_F(InterimAdjust, AdjustmentsAreNumberedFromZeroAndLeaveThePayFlag)
 {
     LookUp(kAdjust, "2");
