@@ -3,6 +3,7 @@
 #include "AddressEntry.h"
 #include "core/AfterSave.h"
 #include "ledger/BillHistory.h"
+#include "core/BillHistoryShown.h"
 #include "ledger/BillNumbers.h"
 #include "core/Database.h"
 #include "FormLayout.h"
@@ -255,11 +256,13 @@ void frmAddressChange::LoadBill()
     mintNextAddrID = 1;
     // The old address as it came to stand: only the changes of address are walked.
     db::Recordset adjustments, changes;
-    ledger::ShowBillHistory(mrsMaster, txtBillNo.Text(), adjustments, changes,
-                            {kChangeTitle, false, {}, [this](db::Recordset &change) {
-                                 ShowChangedAddress(change);
-                                 mintNextAddrID = int(bills::WholeOf(change["AddrID"])) + 1;
-                             }});
+    const ledger::BillHistory history =
+        ledger::OpenBillHistory(mrsMaster, txtBillNo.Text(), adjustments, changes, false);
+    ShowBillHistory(history.adjusted, history.moved, adjustments, changes,
+                    {kChangeTitle, {}, [this](db::Recordset &change) {
+                         ShowChangedAddress(change);
+                         mintNextAddrID = int(bills::WholeOf(change["AddrID"])) + 1;
+                     }});
     const std::string payFlag = mrsMaster["PayFlag"].text();
     if (payFlag == "X")
         MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, kChangeTitle);

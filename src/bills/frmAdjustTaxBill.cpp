@@ -4,6 +4,7 @@
 
 #include "AddressEntry.h"
 #include "ledger/BillHistory.h"
+#include "core/BillHistoryShown.h"
 #include "ledger/BillVersions.h"
 #include "ledger/BillNumbers.h"
 #include "core/AfterSave.h"
@@ -301,13 +302,14 @@ void frmAdjustTaxBill::LookUpBill()
     }
     ShowBillOnForm(mrsMaster, false);
     const std::string payFlag = mrsMaster["PayFlag"].text();
-    ledger::ShowBillHistory(mrsMaster, billNo, mrsAdjust, mrsAddress,
-                            {kTitle, true,
-                             [this](db::Recordset &version) {
-                                 ShowBillOnForm(version, true);
-                                 mintNextAdjNo = int(bills::WholeOf(version["AdjNo"])) + 1;
-                             },
-                             [this](db::Recordset &) { ShowChangedAddress(); }});
+    const ledger::BillHistory history = ledger::OpenBillHistory(mrsMaster, billNo, mrsAdjust, mrsAddress);
+    ShowBillHistory(history.adjusted, history.moved, mrsAdjust, mrsAddress,
+                    {kTitle,
+                     [this](db::Recordset &version) {
+                         ShowBillOnForm(version, true);
+                         mintNextAdjNo = int(bills::WholeOf(version["AdjNo"])) + 1;
+                     },
+                     [this](db::Recordset &) { ShowChangedAddress(); }});
 
     if (payFlag == "X" && action != ActionUnexonerate) {
         MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::size_t kEditions = 5;
+constexpr std::size_t kEditions = kEveryEdition.size();
 
 std::size_t indexOf(Edition e) { return static_cast<std::size_t>(e); }
 
@@ -18,7 +18,7 @@ const std::array<EditionSettings, kEditions> &settingsTable()
 
         EditionSettings &r = t[indexOf(Edition::County)];
         r.EditionId = Edition::County;
-        r.Code = "R";
+        r.Code = EditionCode(Edition::County);
         r.DeliverableName = "quarvel-county";
         r.DataSourceName = "DSN=TC2019-R";
         r.WindowCaption = "County - Valcrest County Tax Collector";
@@ -44,7 +44,7 @@ const std::array<EditionSettings, kEditions> &settingsTable()
 
         EditionSettings &r1 = t[indexOf(Edition::CountyInterim1)];
         r1.EditionId = Edition::CountyInterim1;
-        r1.Code = "R1";
+        r1.Code = EditionCode(Edition::CountyInterim1);
         r1.DeliverableName = "quarvel-county-interim1";
         r1.DataSourceName = "DSN=TC2019-R1";
         r1.WindowCaption = "County Interim #1 - Valcrest County Tax Collector";
@@ -67,7 +67,7 @@ const std::array<EditionSettings, kEditions> &settingsTable()
 
         EditionSettings &s = t[indexOf(Edition::School)];
         s.EditionId = Edition::School;
-        s.Code = "S";
+        s.Code = EditionCode(Edition::School);
         s.DeliverableName = "quarvel-district";
         s.DataSourceName = "DSN=TC2019-S";
         s.WindowCaption = "School - Valcrest County Tax Collector";
@@ -93,7 +93,7 @@ const std::array<EditionSettings, kEditions> &settingsTable()
 
         EditionSettings &s1 = t[indexOf(Edition::SchoolInterim1)];
         s1.EditionId = Edition::SchoolInterim1;
-        s1.Code = "S1";
+        s1.Code = EditionCode(Edition::SchoolInterim1);
         s1.DeliverableName = "quarvel-district-interim1";
         s1.DataSourceName = "DSN=TC2019-S1";
         s1.WindowCaption = "School Interim #1 - Valcrest County Tax Collector";
@@ -117,7 +117,7 @@ const std::array<EditionSettings, kEditions> &settingsTable()
 
         EditionSettings &s2 = t[indexOf(Edition::SchoolInterim2)];
         s2.EditionId = Edition::SchoolInterim2;
-        s2.Code = "S2";
+        s2.Code = EditionCode(Edition::SchoolInterim2);
         s2.DeliverableName = "quarvel-district-interim2";
         s2.DataSourceName = "DSN=TC2019-S2";
         s2.WindowCaption = "School Interim #2 - Valcrest County Tax Collector";
@@ -185,13 +185,6 @@ const MenuItemRow *findMenuItem(std::string_view name)
 }
 
 } // namespace
-
-std::optional<Edition> EditionFromCode(std::string_view code)
-{
-    for (const auto &s : settingsTable())
-        if (s.Code == code) return s.EditionId;
-    return std::nullopt;
-}
 
 std::string EditionVersion::ToString() const
 {

@@ -4,15 +4,12 @@
 // edition carries. Fixed when a deliverable is built; nothing here is changed at
 // run time. The mailbox addresses themselves are installation settings
 // (InstallationSettings.h); here stands only which mailbox receives what.
+#include "edition/Edition.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-enum class Edition { County, CountyInterim1, School, SchoolInterim1, SchoolInterim2 };
-
-// "R", "R1", "S", "S1", "S2".
-std::optional<Edition> EditionFromCode(std::string_view code);
 
 enum class Mailbox { CountyOffice, Support };
 

@@ -1,6 +1,8 @@
 #include "frmVerifyData.h"
 
 #include "core/FlagConditions.h"
+#include "ledger/BillFlags.h"
+#include "ledger/TaxingBodies.h"
 #include "core/Database.h"
 #include "core/PrinterRoles.h"
 
@@ -14,7 +16,8 @@ namespace {
 
 const char *kTitle = "Verify Data Integrity";
 const char *kWarnTitle = "Verify Data";
-const char *kFaces[] = {"County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"};
+// The seven county face columns, compared without their D and P companions.
+constexpr auto kFaces = ledger::ColumnOfEach(&ledger::BodyColumns::face);
 
 // The form was closed while the run let the window work.
 struct RunStopped {};
@@ -148,28 +151,28 @@ void frmVerifyData::PrintRepair(const std::string &finding, const std::string &a
 void frmVerifyData::PassBillFlags()
 {
     struct Flag {
-        const char *column;
+        ledger::BillFlag flag;
         const char *table;
         TextBox &count;
         TextBox &corrected;
         const char *prefix, *suffix, *action;
     };
     const Flag flags[] = {
-        {"AdjFlag", "TCAdjust", txtREAdjustments, txtREAdjCorrected, "Bill # ", " has an incomplete ADJUSTMENT.",
-         "Action required by user: Re-enter the adjustment."},
-        {"CAddrFlag", "TCAddress", txtREAddresses, txtREAddrCorrected, "Real Estate Bill # ",
+        {ledger::BillFlag::AdjFlag, "TCAdjust", txtREAdjustments, txtREAdjCorrected, "Bill # ",
+         " has an incomplete ADJUSTMENT.", "Action required by user: Re-enter the adjustment."},
+        {ledger::BillFlag::CAddrFlag, "TCAddress", txtREAddresses, txtREAddrCorrected, "Real Estate Bill # ",
          " has an incomplete ADDRESS CHANGE.", "Action required by user: Re-enter the address change."},
-        {"PayFlag", "TCReceipt", txtREReceipts, txtRERecCorrected, "Real Estate Bill # ", " has an incomplete RECEIPT.",
-         "Action required by user: Re-enter the county receipt."},
+        {ledger::BillFlag::PayFlag, "TCReceipt", txtREReceipts, txtRERecCorrected, "Real Estate Bill # ",
+         " has an incomplete RECEIPT.", "Action required by user: Re-enter the county receipt."},
     };
     db::Recordset bills;
     bills.Open("Select * from TCMaster order by Billno", gcnDatabase);
     for (; !bills.Eof(); bills.MoveNext()) {
         Count(txtREBills);
         for (const Flag &f : flags) {
-            const std::string value = bills[f.column].text();
-            const bool flagged = std::string(f.column) == "PayFlag" ? !vb::Trim(value).empty() && value != "X"
-                                                                     : value == "A";
+            const std::string value = bills[ledger::ColumnOf(f.flag)].text();
+            const bool flagged = f.flag == ledger::BillFlag::PayFlag ? !vb::Trim(value).empty() && value != "X"
+                                                                      : value == "A";
             if (!flagged)
                 continue;
             db::Recordset rows;
@@ -180,12 +183,7 @@ void frmVerifyData::PassBillFlags()
             Count(f.count);
             if (!none)
                 continue;
-            {
-                db::Transaction repair(gcnDatabase);
-                ExecuteSQL(std::string("Update TCMaster set ") + f.column + "=' ' where Billno = ? and Control = ?",
-                           BillKey(bills));
-                repair.Commit();
-            }
+            ledger::SetBillFlag(f.flag, bills["BillNo"], bills["Control"], " ");
             Count(f.corrected);
             PrintRepair(f.prefix + bills["BillNo"].text() + f.suffix, f.action);
         }
@@ -257,11 +255,7 @@ void frmVerifyData::PassAdjustments()
         if (!adjusted) {
             // The rows are the bill's versions: losing them loses a year of
             // adjustments. The flag that should point at them is what is missing.
-            {
-                db::Transaction repair(gcnDatabase);
-                ExecuteSQL("Update TCMaster set AdjFlag='A' where Billno = ? and Control = ?", BillKey(adjustments));
-                repair.Commit();
-            }
+            ledger::SetBillFlag(ledger::BillFlag::AdjFlag, adjustments["BillNo"], adjustments["Control"], "A");
             Count(txtREAdjCorrected2);
             PrintRepair("Real Estate Bill # " + billNo + " has adjustments but no adjustment flag.",
                         "Adjustment flag set.");

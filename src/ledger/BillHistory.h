@@ -1,29 +1,23 @@
 #pragma once
-// A bill's history as a form shows it when the bill is looked up: after the bill
-// as billed, each adjustment in AdjNo order and then each change of address in
-// AddrID order, each shown and announced in turn, so the collector sees how the
-// bill came to stand as it does.
+// A bill's history as a lookup reads it: after the bill as billed, its
+// adjustments in AdjNo order and its changes of address in AddrID order, so the
+// form can show how the bill came to stand as it does (core/BillHistoryShown.h).
 #include "db/Recordset.h"
 
-#include <functional>
 #include <string>
 
 namespace ledger {
 
+// Which of the bill's versions were opened to be walked.
 struct BillHistory {
-    std::string title; // of the announcements
-    // The bill's versions as they are walked: the adjustments (TCAdjust) when
-    // true, else only the changes of address.
-    bool adjustments = true;
-    std::function<void(db::Recordset &version)> showAdjustment;
-    std::function<void(db::Recordset &change)> showAddress;
+    bool adjusted = false; // `adjust` holds the bill's TCAdjust rows
+    bool moved = false;    // `address` holds its TCAddress rows
 };
 
-// With the bill as billed (`master`) already shown: announces that it is the
-// original bill when it has versions, then shows and announces each. Leaves
-// `adjust` on the current version and `address` on the last change, each
-// opened afresh for the bill only when its flag is set.
-void ShowBillHistory(const db::Recordset &master, const std::string &billNo, db::Recordset &adjust,
-                     db::Recordset &address, const BillHistory &steps);
+// Opens afresh, for the bill as billed (`master`), each kind of version its flag
+// names: the adjustments only when `adjustments` (the change-of-address form
+// walks only the changes of address). A flag without rows opens an empty set.
+BillHistory OpenBillHistory(const db::Recordset &master, const std::string &billNo, db::Recordset &adjust,
+                            db::Recordset &address, bool adjustments = true);
 
 } // namespace ledger

@@ -4,8 +4,6 @@
 #include "core/Globals.h"
 #include "ledger/TaxingBodies.h"
 
-#include "forms/Forms.h"
-
 #include "vb/Runtime.h"
 
 const std::vector<const char *> &CountyAmountColumns()
@@ -17,8 +15,8 @@ const std::vector<const char *> &CountyAmountColumns()
 
 const std::vector<const char *> &SchoolAmountColumns()
 {
-    static const std::vector<const char *> columns = {"School",  "SDiscount",  "SPenalty",
-                                                      "School1", "S1Discount", "S1Penalty"};
+    static const std::vector<const char *> columns(ledger::kSchoolReceiptAmounts.begin(),
+                                                   ledger::kSchoolReceiptAmounts.end());
     return columns;
 }
 
@@ -134,14 +132,4 @@ std::string PaidInFullText(const std::string &billNo, const std::string &payFlag
     const char *period = payFlag == "D" ? "Discount" : payFlag == "F" ? "Face" : "Penalty";
     return std::string("Bill Paid In Full at ") + period + " by " + payor + " - Receipt # " + recNum + " - Check # " +
            checkNum + "\n\r\n\r" + " Amount Paid " + vb::Format(paid, kMoney);
-}
-
-void ShowPaymentInfoText(const std::string &text)
-{
-    gvPaymentInfo = vb::Variant(text);
-    if (!vb::Trim(text).empty())
-        forms::MsgBox(text, forms::vbOKOnly, "Payment Information");
-    else
-        forms::MsgBox("There have been no payments made on this account", forms::vbOKOnly | forms::vbInformation,
-                      "Payment Information");
 }

@@ -43,8 +43,3 @@ bool IsPaidInFull(const std::string &payFlag);
 // Discount for "D", Face for "F", Penalty otherwise.
 std::string PaidInFullText(const std::string &billNo, const std::string &payFlag,
                            std::span<const char *const> amountColumns);
-
-// What a "Payment &Info" button shows: the text, kept in gvPaymentInfo, whole
-// and with the OK button only, or "There have been no payments made on this
-// account" when it is empty.
-void ShowPaymentInfoText(const std::string &text);

@@ -14,19 +14,50 @@ int ShownAdjNo(const std::string &shown)
     return adjNo.empty() ? 0 : vb::CInt(vb::Variant(adjNo));
 }
 
+Receipt ReceiptOf(const ShownPayment &shown, const vb::Variant &received)
+{
+    Receipt r;
+    r.Control = shown.control;
+    r.BillNo = shown.billNo;
+    r.AdjNo = ShownAdjNo(shown.adjNo);
+    r.Name = shown.name;
+    r.Map = shown.map;
+    r.RDate = received;
+    r.Payor = shown.payor;
+    r.Checknum = shown.checknum;
+    return r;
+}
+
+namespace {
+
+template <std::size_t N>
+Columns ReceiptColumnsOf(const std::array<BodyColumns, N> &bodies, const std::array<vb::Currency, N> &face,
+                         const std::array<vb::Currency, N> &discount, const std::array<vb::Currency, N> &penalty)
+{
+    Columns columns;
+    columns.reserve(3 * N);
+    for (std::size_t b = 0; b < N; ++b) {
+        columns.push_back({bodies[b].face, face[b]});
+        columns.push_back({bodies[b].discount, discount[b]});
+        columns.push_back({bodies[b].penalty, penalty[b]});
+    }
+    return columns;
+}
+
+} // namespace
+
 Columns CountyReceiptColumns(const std::array<vb::Currency, kBodies> &face,
                              const std::array<vb::Currency, kBodies> &discount,
                              const std::array<vb::Currency, kBodies> &penalty)
 {
-    Columns columns;
-    columns.reserve(3 * kBodies);
-    for (int b = 0; b < kBodies; ++b) {
-        const BodyColumns &body = kCountyBodies[b];
-        columns.push_back({body.face, face[b]});
-        columns.push_back({body.discount, discount[b]});
-        columns.push_back({body.penalty, penalty[b]});
-    }
-    return columns;
+    return ReceiptColumnsOf(kCountyBodies, face, discount, penalty);
+}
+
+Columns SchoolReceiptColumns(const std::array<vb::Currency, kSchoolLevies> &face,
+                             const std::array<vb::Currency, kSchoolLevies> &discount,
+                             const std::array<vb::Currency, kSchoolLevies> &penalty)
+{
+    return ReceiptColumnsOf(kSchoolLevyColumns, face, discount, penalty);
 }
 
 Columns InstallmentColumns(const std::array<vb::Currency, kInstallments> &payment,

@@ -39,28 +39,25 @@ struct Receipt {
 // The AdjNo of a receipt from the adjustment number as a form shows it.
 int ShownAdjNo(const std::string &shown);
 
-// The receipt of the bill a payment form shows, from the boxes every such form
-// has by these names; the adjustment number box is blank for the bill as billed.
-template <class Form>
-Receipt ReceiptShownOn(const Form &form, const vb::Variant &received)
-{
-    Receipt r;
-    r.Control = form.txtControl.Text();
-    r.BillNo = form.txtBillNo.Text();
-    r.AdjNo = ShownAdjNo(form.txtAdjNo.Text());
-    r.Name = form.txtName.Text();
-    r.Map = form.txtMap.Text();
-    r.RDate = received;
-    r.Payor = form.txtPayor.Text();
-    r.Checknum = form.txtChecknum.Text();
-    return r;
-}
+// What a payment form shows of the bill paid and the payer: the texts of its
+// boxes, the adjustment number blank for the bill as billed.
+struct ShownPayment {
+    std::string control, billNo, adjNo, name, map, payor, checknum;
+};
+// The receipt's leading columns from what the form shows, received on `received`.
+Receipt ReceiptOf(const ShownPayment &shown, const vb::Variant &received);
 
 // The county editions' 21 amount columns of a receipt, in the order written:
 // each body's face, discount and penalty, body after body.
 Columns CountyReceiptColumns(const std::array<vb::Currency, kBodies> &face,
                              const std::array<vb::Currency, kBodies> &discount,
                              const std::array<vb::Currency, kBodies> &penalty);
+
+// The school editions' 6 amount columns of a receipt, in the order written:
+// each levy's face, discount and penalty, the school tax then the debt levy.
+Columns SchoolReceiptColumns(const std::array<vb::Currency, kSchoolLevies> &face,
+                             const std::array<vb::Currency, kSchoolLevies> &discount,
+                             const std::array<vb::Currency, kSchoolLevies> &penalty);
 
 // The school district edition's installment columns of a receipt, in the order
 // written: Payment1..3, PenPayment1..3, Pay1Flag..3.

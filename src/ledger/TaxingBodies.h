@@ -1,9 +1,11 @@
 #pragma once
-// The taxing bodies of the county editions and their amount columns, in the
-// order every bill, receipt, void and distribution row holds them: the county,
-// the second county levy, the county special tax, the township or borough, and
-// the three local special taxes.
+// The taxing bodies and their amount columns, the one list of them that the
+// forms, reports, files, voids and the verification read. The county editions'
+// seven, in the order every bill, receipt, void and distribution row holds them:
+// the county, the second county levy, the county special tax, the township or
+// borough, and the three local special taxes; the school editions' two levies.
 #include <array>
+#include <cstddef>
 
 namespace ledger {
 
@@ -37,16 +39,35 @@ constexpr std::array<const char *, kBodies> ColumnOfEach(const char *BodyColumns
     return columns;
 }
 
-// The 21 amount columns of a county receipt: each body's face, discount and
+// The amount columns of a receipt over `bodies`: each body's face, discount and
 // penalty, body after body.
-inline constexpr std::array<const char *, 3 * kBodies> kCountyReceiptAmounts = [] {
-    std::array<const char *, 3 * kBodies> columns{};
-    for (int b = 0; b < kBodies; ++b) {
-        columns[3 * b] = kCountyBodies[b].face;
-        columns[3 * b + 1] = kCountyBodies[b].discount;
-        columns[3 * b + 2] = kCountyBodies[b].penalty;
+template <std::size_t N>
+constexpr std::array<const char *, 3 * N> ReceiptAmountsOf(const std::array<BodyColumns, N> &bodies)
+{
+    std::array<const char *, 3 * N> columns{};
+    for (std::size_t b = 0; b < N; ++b) {
+        columns[3 * b] = bodies[b].face;
+        columns[3 * b + 1] = bodies[b].discount;
+        columns[3 * b + 2] = bodies[b].penalty;
     }
     return columns;
-}();
+}
+
+// The 21 amount columns of a county receipt.
+inline constexpr std::array<const char *, 3 * kBodies> kCountyReceiptAmounts = ReceiptAmountsOf(kCountyBodies);
+
+// The school editions' two levies, in the order every school bill, receipt, void
+// and distribution row holds them: the school tax ("School:") and the debt levy
+// ("Debt:").
+inline constexpr int kSchoolLevies = 2;
+inline constexpr std::array<BodyColumns, kSchoolLevies> kSchoolLevyColumns{{
+    {"School", "SDiscount", "SPenalty"},
+    {"School1", "S1Discount", "S1Penalty"},
+}};
+
+// The 6 amount columns of a school receipt: "School", "SDiscount", "SPenalty",
+// "School1", "S1Discount", "S1Penalty".
+inline constexpr std::array<const char *, 3 * kSchoolLevies> kSchoolReceiptAmounts =
+    ReceiptAmountsOf(kSchoolLevyColumns);
 
 } // namespace ledger

@@ -6,8 +6,12 @@
 
 namespace ledger {
 
-bool RecordVoid(const db::Recordset &receipt, const std::vector<const char *> &negated,
-                const std::vector<const char *> &kept, const std::string &voidDate, const std::string &reason)
+namespace {
+
+// The void row, and the refunds that go with the receipt; true when a refund
+// had been distributed (then they all stay).
+bool RecordVoid(const db::Recordset &receipt, const VoidColumns &v, const std::string &voidDate,
+                const std::string &reason)
 {
     const vb::Variant receiptNumber = receipt["RecNum"];
     ExecuteSQL("Update TCReceipt set VDate = ? where RecNum = ?", {vb::Date::today(), receiptNumber});
@@ -16,11 +20,11 @@ bool RecordVoid(const db::Recordset &receipt, const std::vector<const char *> &n
     std::string columns = "Control, BillNo, AdjNo, Recnum, Name, Map, RDate";
     db::Params p = {receipt["Control"], receipt["BillNo"], receipt["AdjNo"], receipt["RecNum"],
                     receipt["Name"],    receipt["Map"],    receipt["RDate"]};
-    for (const char *column : negated) {
+    for (const char *column : v.negated) {
         columns += std::string(", ") + column;
         p.emplace_back(-receipt[column].money());
     }
-    for (const char *column : kept) {
+    for (const char *column : v.kept) {
         columns += std::string(", ") + column;
         p.push_back(receipt[column]);
     }
@@ -40,6 +44,57 @@ bool RecordVoid(const db::Recordset &receipt, const std::vector<const char *> &n
     if (any && !distributed)
         ExecuteSQL("Delete from TCRefund where RecNum = ?", {receiptNumber});
     return distributed;
+}
+
+} // namespace
+
+VoidResult ReadReceiptToVoid(const std::string &recNum, db::Recordset &receipt)
+{
+    VoidResult result;
+    receipt.Open("Select * from TCReceipt where RecNum = ?", gcnDatabase, {recNum});
+    if (receipt.Eof())
+        return result;
+    db::Recordset voided = gcnDatabase.Execute("Select * from TCVoidReceipt where RecNum = ?", {recNum});
+    if (!voided.Eof()) {
+        result.status = VoidStatus::AlreadyVoided;
+        result.voidedOn = voided["VDate"];
+        return result;
+    }
+    result.status = VoidStatus::Voidable;
+    return result;
+}
+
+VoidResult VoidReceipt(const std::string &recNum, const VoidColumns &columns, const FlagsAfterVoid &flags,
+                       const std::string &voidDate, const std::string &reason)
+{
+    db::Transaction transaction(gcnDatabase);
+    db::Recordset receipt;
+    VoidResult result = ReadReceiptToVoid(recNum, receipt);
+    if (result.status != VoidStatus::Voidable)
+        return result;
+
+    const vb::Variant billNo = receipt["BillNo"];
+    db::Recordset bill;
+    bill.Open("Select * from TCMaster where BillNo = ?", gcnDatabase, {billNo});
+    const Columns after = bill.Eof() ? Columns() : flags(bill, receipt);
+    bill.Close();
+    if (!after.empty()) {
+        std::string sql = "Update TCMaster set ";
+        db::Params p;
+        for (const Column &c : after) {
+            sql += std::string(p.empty() ? "" : ", ") + c.name + " = ?";
+            p.push_back(c.value);
+        }
+        sql += " where Billno = ?";
+        p.push_back(billNo);
+        ExecuteSQL(sql, p);
+        result.billUpdate = sql;
+    }
+
+    result.refundsDistributed = RecordVoid(receipt, columns, voidDate, reason);
+    transaction.Commit();
+    result.status = VoidStatus::Voided;
+    return result;
 }
 
 } // namespace ledger

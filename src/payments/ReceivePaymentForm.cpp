@@ -1,5 +1,6 @@
 #include "ledger/Installation.h"
 #include "ledger/BillHistory.h"
+#include "core/BillHistoryShown.h"
 #include "ledger/BillNumbers.h"
 #include "ReceivePaymentForm.h"
 
@@ -250,14 +251,15 @@ void ReceivePaymentForm::LookUpBill()
 
     rsBill = rsMaster;
     ShowBillOnForm();
-    ledger::ShowBillHistory(rsMaster, billNo, rsAdjust, rsAddress,
-                            {kTitle, true,
-                             [this](db::Recordset &version) {
-                                 rsBill = version;
-                                 shownAdjNo_ = int(version["AdjNo"].toLong());
-                                 ShowBillOnForm();
-                             },
-                             [this](db::Recordset &) { ShowChangedAddress(); }});
+    const ledger::BillHistory history = ledger::OpenBillHistory(rsMaster, billNo, rsAdjust, rsAddress);
+    ShowBillHistory(history.adjusted, history.moved, rsAdjust, rsAddress,
+                    {kTitle,
+                     [this](db::Recordset &version) {
+                         rsBill = version;
+                         shownAdjNo_ = int(version["AdjNo"].toLong());
+                         ShowBillOnForm();
+                     },
+                     [this](db::Recordset &) { ShowChangedAddress(); }});
 
     if (payFlag == "X") {
         MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, "Enter Bill Number");
@@ -528,5 +530,17 @@ void ReceivePaymentForm::cmdQuery_Click()
 void ReceivePaymentForm::cmdPrintScreen_Click() { PrintScreen(); }
 
 void ReceivePaymentForm::cmdExit_Click() { ExitForm(); }
+
+ledger::Receipt ReceivePaymentForm::ShownReceipt() const
+{
+    return ledger::ReceiptOf({.control = txtControl.Text(),
+                              .billNo = txtBillNo.Text(),
+                              .adjNo = txtAdjNo.Text(),
+                              .name = txtName.Text(),
+                              .map = txtMap.Text(),
+                              .payor = txtPayor.Text(),
+                              .checknum = txtChecknum.Text()},
+                             txtDate.Text());
+}
 
 } // namespace payments

@@ -124,7 +124,7 @@ protected:
     // the new amounts shown, the typed amount kept, the collector asked again.
     void RetellAmountsDue();
     // The receipt of the bill shown, received on the date in the box.
-    ledger::Receipt ShownReceipt() const { return ledger::ReceiptShownOn(*this, txtDate.Text()); }
+    ledger::Receipt ShownReceipt() const;
 
     db::Recordset rsMaster, rsAdjust, rsAddress, rsReceipt, rsMillfile, rsBill, rsDistrict;
     std::string mstrLastDate, mstrLastPayor, mstrLastCheckNum, mstrLastAmount;

@@ -5,6 +5,7 @@
 #include "PaymentForms.h"
 
 #include "core/AfterSave.h"
+#include "core/FormHandOffs.h"
 
 #include "core/Database.h"
 
@@ -23,14 +24,16 @@ constexpr const char *kTitle = "Void Receipt";
 std::string dateText(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? std::string() : vb::Format(v); }
 
 // The lookup's refusal, or "" when the receipt can be voided.
-std::string refusalFor(const db::Recordset &receipt, const std::string &recNum)
+std::string refusalFor(const ledger::VoidResult &read)
 {
-    if (receipt.Eof())
+    switch (read.status) {
+    case ledger::VoidStatus::NotOnFile:
         return "Receipt Number Not On File";
-    db::Recordset voided = gcnDatabase.Execute("Select * from TCVoidReceipt where RecNum = ?", {recNum});
-    if (!voided.Eof())
-        return "Receipt Has Already Been Voided on " + dateText(voided["VDate"]);
-    return {};
+    case ledger::VoidStatus::AlreadyVoided:
+        return "Receipt Has Already Been Voided on " + dateText(read.voidedOn);
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -90,8 +93,7 @@ void VoidReceiptForm::txtRecnum_LostFocus()
 void VoidReceiptForm::LookUpReceipt()
 {
     const std::string recNum = txtRecnum.Text();
-    mrsReceipt.Open("Select * from TCReceipt where RecNum = ?", gcnDatabase, {recNum});
-    const std::string refusal = refusalFor(mrsReceipt, recNum);
+    const std::string refusal = refusalFor(ledger::ReadReceiptToVoid(recNum, mrsReceipt));
     if (!refusal.empty()) {
         MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
         cmdClearScreen_Click();
@@ -150,8 +152,7 @@ bool VoidReceiptForm::OpenReceiptToVoid(const std::string &recNum, db::Recordset
 {
     std::string refusal;
     try {
-        receipt.Open("Select * from TCReceipt where RecNum = ?", gcnDatabase, {recNum});
-        refusal = refusalFor(receipt, recNum);
+        refusal = refusalFor(ledger::ReadReceiptToVoid(recNum, receipt));
     } catch (const vb::Error &e) {
         MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
         mbBusy = false;
@@ -170,6 +171,39 @@ bool VoidReceiptForm::OpenReceiptToVoid(const std::string &recNum, db::Recordset
         return false;
     }
     return true;
+}
+
+std::optional<ledger::VoidResult>
+VoidReceiptForm::AcceptVoid(const std::function<ledger::VoidColumns(const db::Recordset &)> &columns,
+                            const ledger::FlagsAfterVoid &flags)
+{
+    // The receipt as it is now, by the number in the box.
+    const std::string recNum = txtRecnum.Text();
+    db::Recordset receipt;
+    if (!OpenReceiptToVoid(recNum, receipt))
+        return std::nullopt;
+
+    ledger::VoidResult result;
+    try {
+        result = ledger::VoidReceipt(recNum, columns(receipt), flags, txtVDate.Text(), txtReason.Text());
+    } catch (const vb::Error &e) {
+        MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        return std::nullopt;
+    }
+    if (result.status != ledger::VoidStatus::Voided) {
+        // Voided or gone since it was read a moment ago: said as the lookup says it.
+        MsgBox(refusalFor(result), vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return std::nullopt;
+    }
+    mbRefundsDistributed = result.refundsDistributed;
+
+    RefreshAfterSave([] { HandOffs().RequeryReceiptQuery(); });
+    MsgBox("Receipt Voided", vbOKOnly, kTitle);
+    cmdClearScreen_Click();
+    mbBusy = false;
+    return result;
 }
 
 } // namespace payments

@@ -4,9 +4,12 @@
 // is voided. An edition lays out the account, payment and amount boxes, shows
 // the receipt in them and records the void.
 #include "core/CommonForm.h"
+#include "ledger/Voids.h"
 
 #include "db/Recordset.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 // The account of the receipt on a void form: control, bill and version numbers,
@@ -68,6 +71,14 @@ protected:
     // Reads the receipt to void as it is now; false once a refusal or a bad
     // void date has been shown and Accept is to go no further.
     bool OpenReceiptToVoid(const std::string &recNum, db::Recordset &receipt);
+    // Accept after the edition's own checks: the receipt in the box read again
+    // and refused as the lookup refuses it, the void date checked, the void
+    // recorded through the ledger with the edition's columns (chosen from the
+    // receipt) and flags, the receipt query requeried and "Receipt Voided" said,
+    // the form cleared. The ledger's result when the receipt was voided.
+    std::optional<ledger::VoidResult>
+    AcceptVoid(const std::function<ledger::VoidColumns(const db::Recordset &receipt)> &columns,
+               const ledger::FlagsAfterVoid &flags);
 
     db::Recordset mrsReceipt, mrsRefund;
 

@@ -5,6 +5,8 @@
 #include "PaymentForms.h"
 #include "payments/frmReceivePayment.h"
 
+#include "ledger/Refunds.h"
+
 #include "core/Database.h"
 #include "core/Globals.h"
 
@@ -200,15 +202,21 @@ void frmRefund::cmdApplyRefund_Click()
 
     const int payee = payees_ + 1;
     try {
-        db::Transaction transaction(gcnDatabase);
-        ExecuteSQL("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, Addr2, City, "
-                   "State, ZipCode, ZipCode2, Desc1, Refund, DisbNum, RDate) "
-                   "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)",
-                   {txtControl.Text(), txtBillNo.Text(), vb::CInt(vb::Variant(vb::Trim(txtAdjNo.Text()))),
-                    gstrLastReceiptNum.str(), payee, txtMap.Text(), txtName.Text(), txtAddr1.Text(), txtAddr2.Text(),
-                    txtCity.Text(), cboState.Text(), txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text(), *amount,
-                    vb::Date::today()});
-        transaction.Commit();
+        ledger::RecordRefund({.Control = txtControl.Text(),
+                              .BillNo = txtBillNo.Text(),
+                              .Map = txtMap.Text(),
+                              .AdjNo = vb::CInt(vb::Variant(vb::Trim(txtAdjNo.Text()))),
+                              .RecNum = gstrLastReceiptNum.str(),
+                              .RecNumID = payee,
+                              .Name = txtName.Text(),
+                              .Addr1 = txtAddr1.Text(),
+                              .Addr2 = txtAddr2.Text(),
+                              .City = txtCity.Text(),
+                              .State = cboState.Text(),
+                              .ZipCode = txtZipCode.Text(),
+                              .ZipCode2 = txtZipCode2.Text(),
+                              .Desc1 = txtDesc1.Text(),
+                              .Amount = *amount});
     } catch (const vb::Error &e) {
         // Nothing was recorded for this payee; the amount left stays as it was.
         MsgBox("The refund was not saved.\r\n" + e.description(), vbOKOnly | vbCritical, "Apply Refund");

@@ -5,24 +5,13 @@
 #include "AmountsDue.h"
 #include "PaymentForms.h"
 
-#include "core/AfterSave.h"
 #include "core/Database.h"
-#include "core/Globals.h"
 
-#include "vb/Error.h"
 #include "vb/Runtime.h"
-
-#include "core/FormHandOffs.h"
 
 using namespace forms;
 using payments::kBodies;
 using vb::Currency;
-
-namespace {
-
-constexpr const char *kTitle = "Void Receipt";
-
-} // namespace
 
 frmVoidReceipt::frmVoidReceipt()
 {
@@ -147,32 +136,15 @@ void frmVoidReceipt::ShowReceipt(const db::Recordset &r)
 void frmVoidReceipt::cmdAccept_Click()
 {
     mbBusy = true;
-    // The receipt as it is now, by the number in the box.
-    const std::string recNum = txtRecnum.Text();
-    db::Recordset receipt;
-    if (!OpenReceiptToVoid(recNum, receipt))
-        return;
-
-    try {
-        db::Transaction transaction(gcnDatabase);
-        ExecuteSQL("Update TCMaster set PayFlag = ' ' where BillNo = ?", {receipt["BillNo"]});
-        std::vector<const char *> negated;
-        for (const payments::BodyColumns &b : payments::kBodyColumns)
-            negated.insert(negated.end(), {b.face, b.discount, b.penalty});
-        negated.insert(negated.end(), {"Overage", "Refund"});
-        mbRefundsDistributed =
-            ledger::RecordVoid(receipt, negated, {"Payor", "Checknum", "PayFlag"}, txtVDate.Text(), txtReason.Text());
-        transaction.Commit();
-    } catch (const vb::Error &e) {
-        MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
-        return;
-    }
-
-    RefreshAfterSave([] { HandOffs().RequeryReceiptQuery(); });
-    MsgBox("Receipt Voided", vbOKOnly, kTitle);
-    cmdClearScreen_Click();
-    mbBusy = false;
+    AcceptVoid(
+        [](const db::Recordset &) {
+            ledger::VoidColumns columns{{ledger::kCountyReceiptAmounts.begin(), ledger::kCountyReceiptAmounts.end()},
+                                        {"Payor", "Checknum", "PayFlag"}};
+            columns.negated.insert(columns.negated.end(), {"Overage", "Refund"});
+            return columns;
+        },
+        // Paid in full or not at all: the bill is unpaid again.
+        [](const db::Recordset &, const db::Recordset &) { return ledger::Columns{{"PayFlag", std::string(" ")}}; });
 }
 
 void frmVoidReceipt::cmdPrintScreen_Click() { PrintScreen(); }

@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "ledger/MdlPaymentInfo.h"
+#include "core/BillHistoryShown.h"
 
 #include "vb/Runtime.h"
 

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/PrinterRoles.h"
 #include "core/frmMessage.h"
+#include "ledger/TaxingBodies.h"
 
 #include "vb/Runtime.h"
 
@@ -340,14 +341,30 @@ void DisplayReceiptTotals::cmdExit_Click() { Unload(); }
 
 } // namespace queries
 
+namespace {
+
+// One of the three columns (face, discount, penalty) of the county bodies, or of
+// the township/borough bodies.
+std::vector<const char *> ColumnsOf(bool county, const char *ledger::BodyColumns::*which)
+{
+    std::vector<const char *> columns;
+    for (int b = county ? 0 : ledger::kFirstTownshipBody; b < (county ? ledger::kFirstTownshipBody : ledger::kBodies);
+         ++b)
+        columns.push_back(ledger::kCountyBodies[b].*which);
+    return columns;
+}
+
+} // namespace
+
 frmDisplayReceiptTotals::frmDisplayReceiptTotals() : DisplayReceiptTotals(7875, 4935, 6720)
 {
+    using B = ledger::BodyColumns;
     LayOutRows({
-        {"County:", &txtRCounty, &txtVCounty, &txtTCounty, {"County", "C1Face", "C2Face"}},
-        {"County Discount:", &txtRDCounty, &txtVDCounty, &txtTDCounty, {"DCounty", "DC1Face", "DC2Face"}},
-        {"County Penalty:", &txtRPCounty, &txtVPCounty, &txtTPCounty, {"PCounty", "PC1Face", "PC2Face"}},
-        {"Twp:", &txtRTwp, &txtVTwp, &txtTTwp, {"Twp", "S1Face", "S2Face", "S3Face"}},
-        {"Twp Discount:", &txtRDTwp, &txtVDTwp, &txtTDTwp, {"DTwp", "DS1Face", "DS2Face", "DS3Face"}},
-        {"Twp Penalty:", &txtRPTwp, &txtVPTwp, &txtTPTwp, {"PTwp", "PS1Face", "PS2Face", "PS3Face"}},
+        {"County:", &txtRCounty, &txtVCounty, &txtTCounty, ColumnsOf(true, &B::face)},
+        {"County Discount:", &txtRDCounty, &txtVDCounty, &txtTDCounty, ColumnsOf(true, &B::discount)},
+        {"County Penalty:", &txtRPCounty, &txtVPCounty, &txtTPCounty, ColumnsOf(true, &B::penalty)},
+        {"Twp:", &txtRTwp, &txtVTwp, &txtTTwp, ColumnsOf(false, &B::face)},
+        {"Twp Discount:", &txtRDTwp, &txtVDTwp, &txtTDTwp, ColumnsOf(false, &B::discount)},
+        {"Twp Penalty:", &txtRPTwp, &txtVPTwp, &txtTPTwp, ColumnsOf(false, &B::penalty)},
     });
 }

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "ledger/MdlPaymentInfo.h"
+#include "core/BillHistoryShown.h"
 #include "core/MdlPublicFunctions.h"
 
 #include <initializer_list>

@@ -1,4 +1,5 @@
 #include "ledger/BillHistory.h"
+#include "core/BillHistoryShown.h"
 #include "ledger/BillNumbers.h"
 #include "ledger/Installation.h"
 #include "BillLookupForm.h"
@@ -95,17 +96,18 @@ void BillLookupForm::LookUpBill(const std::string &billNo)
     ShowBillOnForm();
 
     const std::string payFlag = rsMaster["PayFlag"].text();
-    ledger::ShowBillHistory(rsMaster, billNo, rsAdjust, rsAddress,
-                            {kTitle, true,
-                             [this](db::Recordset &version) {
-                                 rsBill = version;
-                                 rsBillAddress = version;
-                                 ShowBillOnForm();
-                             },
-                             [this](db::Recordset &change) {
-                                 rsBillAddress = change;
-                                 ShowChangedAddress();
-                             }});
+    const ledger::BillHistory history = ledger::OpenBillHistory(rsMaster, billNo, rsAdjust, rsAddress);
+    ShowBillHistory(history.adjusted, history.moved, rsAdjust, rsAddress,
+                    {kTitle,
+                     [this](db::Recordset &version) {
+                         rsBill = version;
+                         rsBillAddress = version;
+                         ShowBillOnForm();
+                     },
+                     [this](db::Recordset &change) {
+                         rsBillAddress = change;
+                         ShowChangedAddress();
+                     }});
 
     if (payFlag == "X") {
         MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, kTitle);

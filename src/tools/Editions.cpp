@@ -6,7 +6,7 @@ namespace setup {
 
 namespace {
 
-const std::array<EditionFiles, 5> kEditions{{
+constexpr std::array<EditionFiles, kEveryEdition.size()> kEditions{{
     {Edition::County, "R", "DSN=TC2019-R", "TC2019-R", "Taxcoll-R.mdb", "Tax collector, county edition"},
     {Edition::CountyInterim1, "R1", "DSN=TC2019-R1", "TC2019-R1", "Taxcoll-R1.mdb",
      "Tax collector, county interim #1 edition"},
@@ -17,15 +17,16 @@ const std::array<EditionFiles, 5> kEditions{{
      "Tax collector, school interim #2 edition"},
 }};
 
+// In the order of the editions, each with its code.
+static_assert([] {
+    for (std::size_t i = 0; i < kEditions.size(); ++i)
+        if (kEditions[i].edition != kEveryEdition[i] || EditionCode(kEditions[i].edition) != kEditions[i].code)
+            return false;
+    return true;
+}());
+
 } // namespace
 
 const EditionFiles &filesFor(Edition e) { return kEditions[std::size_t(e)]; }
-
-std::optional<Edition> editionFromCode(std::string_view code)
-{
-    for (const EditionFiles &f : kEditions)
-        if (code == f.code) return f.edition;
-    return std::nullopt;
-}
 
 } // namespace setup

@@ -1,12 +1,14 @@
 #pragma once
 // The five editions as the set-up tool needs them: data source and file name.
+#include "edition/Edition.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace setup {
 
-enum class Edition { County, CountyInterim1, School, SchoolInterim1, SchoolInterim2 };
+using ::Edition;
 
 struct EditionFiles {
     Edition edition;
@@ -18,7 +20,7 @@ struct EditionFiles {
 };
 
 const EditionFiles &filesFor(Edition e);
-std::optional<Edition> editionFromCode(std::string_view code);
+inline std::optional<Edition> editionFromCode(std::string_view code) { return EditionFromCode(code); }
 
 inline bool isSchool(Edition e)
 {

@@ -1,5 +1,7 @@
 #include "ledger/BillHistory.h"
 
+#include "core/BillHistoryShown.h"
+
 #include "core/Database.h"
 
 #include "OpenDatabase.h"
@@ -46,7 +48,8 @@ protected:
             // Each row is shown before its message.
             shown.push_back(row["Name"].text() + " after " + std::to_string(dialogs.Messages().size()));
         };
-        ShowBillHistory(master, "    1", adjust, address, {"Adjust Tax Bill", adjustments, show, show});
+        const BillHistory history = OpenBillHistory(master, "    1", adjust, address, adjustments);
+        ::ShowBillHistory(history.adjusted, history.moved, adjust, address, {"Adjust Tax Bill", show, show});
         return shown;
     }
 

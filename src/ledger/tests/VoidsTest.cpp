@@ -21,6 +21,7 @@ protected:
     void SetUp() override
     {
         fixtures::OpenProgramDatabase(db.connectionString());
+        Execute("Insert into TCMaster (Control, BillNo, PayFlag, AdjFlag) values ('012345', '   12', 'D', ' ')");
         Execute("Insert into TCReceipt (Control, BillNo, AdjNo, RecNum, Name, Map, RDate, County, DCounty, Overage, "
                 "Refund, Payor, Checknum, PayFlag, DisbNum) values ('012345', '   12', 0, '201903010001', 'SMITH', "
                 "'01-02', ?, 161, -3.22, 5, 0, 'SMITH', '1001', 'D', '201901')",
@@ -28,17 +29,13 @@ protected:
     }
     void TearDown() override { fixtures::CloseProgramDatabase(); }
 
-    bool Void()
+    VoidResult Void(const FlagsAfterVoid &flags = unpaid)
     {
-        db::Recordset receipt;
-        receipt.Open("Select * from TCReceipt where RecNum = '201903010001'", gcnDatabase);
-        db::Transaction tx(gcnDatabase);
-        const bool distributed =
-            RecordVoid(receipt, {"County", "DCounty", "Overage", "Refund"}, {"Payor", "Checknum", "PayFlag"},
-                       "03/05/2019", "WRONG BILL");
-        tx.Commit();
-        return distributed;
+        return VoidReceipt("201903010001",
+                           {{"County", "DCounty", "Overage", "Refund"}, {"Payor", "Checknum", "PayFlag"}}, flags,
+                           "03/05/2019", "WRONG BILL");
     }
+    static Columns unpaid(const db::Recordset &, const db::Recordset &) { return {{"PayFlag", std::string(" ")}}; }
     void Refund(int disbNum)
     {
         Execute("Insert into TCRefund (RecNum, RecNumID, DisbNum) values ('201903010001', ?, ?)", {++refunds, disbNum});
@@ -52,7 +49,10 @@ TEST_F(Voids, TheVoidRowNegatesTheAmountsKeepsTheRestAndTheReceiptIsStamped)
 {
     Refund(0);
     Refund(0);
-    EXPECT_FALSE(Void());
+    const VoidResult result = Void();
+    EXPECT_EQ(result.status, VoidStatus::Voided);
+    EXPECT_FALSE(result.refundsDistributed);
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '   12'").text(), " ");
 
     db::Recordset v = fixtures::Query("Select * from TCVoidReceipt where RecNum = '201903010001'");
     ASSERT_FALSE(v.Eof());
@@ -73,23 +73,51 @@ TEST_F(Voids, ADistributedRefundKeepsEveryRefundOfTheReceipt)
 {
     Refund(0);
     Refund(3);
-    EXPECT_TRUE(Void());
+    EXPECT_TRUE(Void().refundsDistributed);
     EXPECT_EQ(Count("TCRefund"), 2);
     EXPECT_EQ(Count("TCVoidReceipt"), 1);
 }
 
-TEST_F(Voids, NothingStaysWhenTheUnitOfWorkIsNotCommitted)
+TEST_F(Voids, AFailingStepLeavesTheReceiptAsItWas)
 {
     Refund(0);
-    {
-        db::Recordset receipt;
-        receipt.Open("Select * from TCReceipt where RecNum = '201903010001'", gcnDatabase);
-        db::Transaction tx(gcnDatabase);
-        RecordVoid(receipt, {"County"}, {}, "03/05/2019", "X");
-    }
+    // The void row names a column the table does not have: its insert fails after
+    // the bill and the receipt were already written inside the unit of work.
+    EXPECT_ANY_THROW(VoidReceipt("201903010001", {{"County", "NoSuchColumn"}, {}}, unpaid, "03/05/2019", "X"));
     EXPECT_EQ(Count("TCVoidReceipt"), 0);
     EXPECT_EQ(Count("TCRefund"), 1);
     EXPECT_TRUE(Value("Select VDate from TCReceipt where RecNum = '201903010001'").isNull());
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '   12'").text(), "D");
+}
+
+TEST_F(Voids, AReceiptNotOnFileOrAlreadyVoidedIsRefusedAndNothingIsWritten)
+{
+    EXPECT_EQ(VoidReceipt("201903019999", {{"County"}, {}}, unpaid, "03/05/2019", "X").status, VoidStatus::NotOnFile);
+    EXPECT_EQ(Count("TCVoidReceipt"), 0);
+
+    ASSERT_EQ(Void().status, VoidStatus::Voided);
+    Execute("Update TCMaster set PayFlag = 'D' where BillNo = '   12'");
+    const VoidResult again = Void();
+    EXPECT_EQ(again.status, VoidStatus::AlreadyVoided);
+    EXPECT_EQ(vb::Format(again.voidedOn, "mm/dd/yyyy"), "03/05/2019");
+    EXPECT_EQ(Count("TCVoidReceipt"), 1);
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '   12'").text(), "D") << "the bill is left alone";
+}
+
+TEST_F(Voids, TheBillTakesTheFlagsTheEditionWorksOutFromTheBillAndTheReceipt)
+{
+    Execute("Update TCMaster set AdjFlag = 'A' where BillNo = '   12'");
+    std::string seenBill, seenReceipt;
+    const VoidResult result = Void([&](const db::Recordset &bill, const db::Recordset &receipt) {
+        seenBill = bill["PayFlag"].text();
+        seenReceipt = receipt["RecNum"].text();
+        return Columns{{"PayFlag", std::string("I")}, {"AdjFlag", std::string(" ")}};
+    });
+    EXPECT_EQ(seenBill, "D");
+    EXPECT_EQ(seenReceipt, "201903010001");
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '   12'").text(), "I");
+    EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = '   12'").text(), " ");
+    EXPECT_EQ(result.billUpdate, "Update TCMaster set PayFlag = ?, AdjFlag = ? where Billno = ?");
 }
 
 } // namespace

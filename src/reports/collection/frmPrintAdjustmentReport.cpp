@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/TaxingBodies.h"
 #include "frmPrintAdjustmentReport.h"
 
 #include "core/FlagConditions.h"
@@ -55,8 +56,8 @@ const struct {
 
 } // namespace
 
-const std::array<const char *, frmPrintAdjustmentReport::kBodies> frmPrintAdjustmentReport::kFaceColumns{
-    "County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"};
+const std::array<const char *, frmPrintAdjustmentReport::kBodies> frmPrintAdjustmentReport::kFaceColumns =
+    ledger::ColumnOfEach(&ledger::BodyColumns::face);
 
 vb::Currency frmPrintAdjustmentReport::Version::Tax() const
 {

@@ -11,6 +11,7 @@
 #include "reports/common/ReportFrame.h"
 
 #include "core/Globals.h"
+#include "ledger/TaxingBodies.h"
 
 #include "db/Recordset.h"
 #include "vb/Currency.h"
@@ -47,6 +48,14 @@ struct DistributionLayout {
     // amount of its line; a map stops short of the receipt number.
     std::vector<Group> groups;
 };
+
+// A taxing body's group: its head, its amount columns from the one list of the
+// bodies (ledger/TaxingBodies.h), and where its two columns end.
+inline DistributionLayout::Group BodyGroup(std::string head, const ledger::BodyColumns &body, double faceBack,
+                                           double discPenBack, const char *faceSubHead = "Face")
+{
+    return {std::move(head), body.face, body.discount, body.penalty, faceBack, discPenBack, faceSubHead};
+}
 
 class DistributionReportForm : public ReportForm {
 public:

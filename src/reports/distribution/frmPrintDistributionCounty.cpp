@@ -28,9 +28,9 @@ reports::DistributionLayout frmPrintDistributionCounty::Layout() const
     reports::DistributionLayout layout;
     layout.bodyTitle = "County";
     layout.groups = {
-        {"County", "County", "DCounty", "PCounty", 6000, 5000},
-        {mstrS1TaxName.str(), "C1Face", "DC1Face", "PC1Face", 4000, 3000},
-        {mstrSpecName.str(), "C2Face", "DC2Face", "PC2Face", 2000, 1000},
+        reports::BodyGroup("County", ledger::kCountyBodies[0], 6000, 5000),
+        reports::BodyGroup(mstrS1TaxName.str(), ledger::kCountyBodies[1], 4000, 3000),
+        reports::BodyGroup(mstrSpecName.str(), ledger::kCountyBodies[2], 2000, 1000),
     };
     return layout;
 }

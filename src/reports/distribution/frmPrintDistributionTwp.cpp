@@ -31,10 +31,10 @@ reports::DistributionLayout frmPrintDistributionTwp::Layout() const
     layout.nameX = layout.voidNameX = 4900;
     layout.billTextWidth = 11;
     layout.groups = {
-        {layout.bodyTitle, "Twp", "DTwp", "PTwp", 7200, 6300},
-        {mstrSpecNames[1].str(), "S1Face", "DS1Face", "PS1Face", 5400, 4500},
-        {mstrSpecNames[2].str(), "S2Face", "DS2Face", "PS2Face", 3600, 2700},
-        {mstrSpecNames[3].str(), "S3Face", "DS3Face", "PS3Face", 1800, 900},
+        reports::BodyGroup(layout.bodyTitle, ledger::kCountyBodies[3], 7200, 6300),
+        reports::BodyGroup(mstrSpecNames[1].str(), ledger::kCountyBodies[4], 5400, 4500),
+        reports::BodyGroup(mstrSpecNames[2].str(), ledger::kCountyBodies[5], 3600, 2700),
+        reports::BodyGroup(mstrSpecNames[3].str(), ledger::kCountyBodies[6], 1800, 900),
     };
     return layout;
 }

@@ -1,5 +1,7 @@
 #include "reports/summary/frmPrintSummaryReport.h"
 
+#include "ledger/TaxingBodies.h"
+
 #include "vb/Runtime.h"
 
 namespace {
@@ -7,7 +9,8 @@ namespace {
 using Totals = frmPrintSummaryReport::AdjustmentTotalsRecord;
 
 // The seven amount columns, and the adjustment totals the walk fills for them.
-const std::vector<const char *> kFaces = {"County", "C1Face", "C2Face", "Twp", "S1Face", "S2Face", "S3Face"};
+constexpr auto kFaceColumns = ledger::ColumnOfEach(&ledger::BodyColumns::face);
+const std::vector<const char *> kFaces(kFaceColumns.begin(), kFaceColumns.end());
 vb::Currency Totals::*const kMembers[] = {&Totals::County, &Totals::C1Face, &Totals::C2Face, &Totals::Twp,
                                           &Totals::S1Face, &Totals::S2Face, &Totals::S3Face};
 

@@ -3,6 +3,7 @@
 #include "core/TypedEntry.h"
 
 #include "ledger/MdlPaymentInfo.h"
+#include "core/BillHistoryShown.h"
 #include "core/FormHandOffs.h"
 
 #include "bills/AddressEntry.h"
@@ -170,14 +171,15 @@ std::optional<std::string> AdjustForm::LookUpChangeableBill(const std::string &b
     mrsBill = &mrsMaster;
     ShowBillOnForm();
     const std::string payFlag = mrsMaster["PayFlag"].text();
-    ledger::ShowBillHistory(mrsMaster, billNo, mrsAdjust, mrsAddress,
-                            {kTitle, true,
-                             [this](db::Recordset &version) {
-                                 mrsBill = &version;
-                                 ShowBillOnForm();
-                                 mintNextAdjNo = int(bills::WholeOf(version["AdjNo"])) + 1;
-                             },
-                             [this](db::Recordset &) { ShowChangedAddress(); }});
+    const ledger::BillHistory history = ledger::OpenBillHistory(mrsMaster, billNo, mrsAdjust, mrsAddress);
+    ShowBillHistory(history.adjusted, history.moved, mrsAdjust, mrsAddress,
+                    {kTitle,
+                     [this](db::Recordset &version) {
+                         mrsBill = &version;
+                         ShowBillOnForm();
+                         mintNextAdjNo = int(bills::WholeOf(version["AdjNo"])) + 1;
+                     },
+                     [this](db::Recordset &) { ShowChangedAddress(); }});
     if (payFlag == "X") {
         MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);
         cmdClearScreen_Click();

@@ -186,9 +186,8 @@ void frmMortgageCompanies::ShowAmountsDue()
 ledger::Columns frmMortgageCompanies::ReceiptAmounts() const
 {
     const db::Recordset &row = *mrsBill;
-    ledger::Columns amounts = {{"School", row["School"].money()},  {"SDiscount", mcurSDiscount},
-                               {"SPenalty", mcurSPenalty},         {"School1", row["School1"].money()},
-                               {"S1Discount", mcurS1Discount},     {"S1Penalty", mcurS1Penalty}};
+    ledger::Columns amounts = ledger::SchoolReceiptColumns({row["School"].money(), row["School1"].money()},
+                                                           {mcurSDiscount, mcurS1Discount}, {mcurSPenalty, mcurS1Penalty});
     // A posting is a payment of the whole bill: no installment is paid by it.
     if (mbInstallments)
         for (ledger::Column &c : ledger::InstallmentColumns({}, {}, {" ", " ", " "}))

@@ -12,7 +12,7 @@ namespace school {
 
 namespace {
 
-constexpr BodyColumns kLevies[] = {{"School", "SDiscount", "SPenalty"}, {"School1", "S1Discount", "S1Penalty"}};
+constexpr const auto &kLevies = ledger::kSchoolLevyColumns;
 constexpr const char *kInstallments[] = {"Payment1", "Payment2", "Payment3", "PenPayment1", "PenPayment2", "PenPayment3"};
 constexpr const char *kFlags[] = {"PayFlag", "Pay1Flag", "Pay2Flag", "Pay3Flag"};
 constexpr const char *kInterimFlags[] = {"PayFlag"};

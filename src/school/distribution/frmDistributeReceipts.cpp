@@ -1,11 +1,15 @@
 #include "school/distribution/frmDistributeReceipts.h"
 
+#include "ledger/TaxingBodies.h"
+
 namespace school {
 
 std::vector<std::string> frmDistributeReceipts::ColumnsBeforeNumber() const
 {
-    return {"Control", "BillNo",    "AdjNo",     "Recnum",  "Name",    "Map",      "School",   "SDiscount", "SPenalty",
-            "School1", "S1Discount", "S1Penalty", "Overage", "PayFlag", "Pay1Flag", "Pay2Flag", "Pay3Flag"};
+    std::vector<std::string> c = {"Control", "BillNo", "AdjNo", "Recnum", "Name", "Map"};
+    c.insert(c.end(), ledger::kSchoolReceiptAmounts.begin(), ledger::kSchoolReceiptAmounts.end());
+    c.insert(c.end(), {"Overage", "PayFlag", "Pay1Flag", "Pay2Flag", "Pay3Flag"});
+    return c;
 }
 
 std::vector<std::string> frmDistributeReceipts::ColumnsAfterNumber() const

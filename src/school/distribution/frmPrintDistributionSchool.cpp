@@ -18,8 +18,8 @@ reports::DistributionLayout frmPrintDistributionSchool::Layout() const
     layout.numberHeadCentre = 3830;
     layout.billTextWidth = 11;
     layout.groups = {
-        {"School", "School", "SDiscount", "SPenalty", 6000, 4500, "Face"},
-        {"School", "School1", "S1Discount", "S1Penalty", 3000, 1500, "Debt"},
+        reports::BodyGroup("School", ledger::kSchoolLevyColumns[0], 6000, 4500, "Face"),
+        reports::BodyGroup("School", ledger::kSchoolLevyColumns[1], 3000, 1500, "Debt"),
     };
     return layout;
 }

@@ -12,6 +12,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "ledger/MdlPaymentInfo.h"
+#include "core/BillHistoryShown.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -450,8 +451,8 @@ bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &rec
     const Ticks ticked = Ticked();
     const ReceiptMoney &money = money_;
     ledger::Receipt r = ShownReceipt();
-    r.Amounts = {{"School", money.School},         {"SDiscount", money.SDiscount},   {"SPenalty", money.SPenalty},
-                 {"School1", money.School1},       {"S1Discount", money.S1Discount}, {"S1Penalty", money.S1Penalty}};
+    r.Amounts = ledger::SchoolReceiptColumns({money.School, money.School1}, {money.SDiscount, money.S1Discount},
+                                             {money.SPenalty, money.S1Penalty});
     if (edition_.Installments) {
         std::array<std::string, kInstallments> flags;
         for (int n = 0; n < kInstallments; ++n)

@@ -7,12 +7,10 @@
 #include "payments/AmountsDue.h"
 #include "payments/PaymentForms.h"
 
-#include "core/AfterSave.h"
 #include "ledger/MdlPaymentInfo.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 
-#include "vb/Error.h"
 #include "vb/Runtime.h"
 
 using namespace forms;
@@ -22,14 +20,9 @@ namespace school {
 
 namespace {
 
-constexpr const char *kTitle = "Void Receipt";
 const char *const kFlagColumns[3] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
 
 bool blank(const std::string &flag) { return vb::Trim(flag).empty(); }
-
-
-
-
 
 } // namespace
 
@@ -188,60 +181,35 @@ void frmVoidReceipt::cmdAccept_Click()
         mbBusy = false;
         return;
     }
-    // The receipt as it is now, by the number in the box.
-    const std::string recNum = txtRecnum.Text();
-    db::Recordset receipt;
-    if (!OpenReceiptToVoid(recNum, receipt))
-        return;
-
-    try {
-        db::Transaction transaction(gcnDatabase);
-        const vb::Variant billNo = receipt["BillNo"];
-        // The interim editions' receipts carry no installments.
+    // The interim editions' receipts carry no installments.
+    auto columns = [](const db::Recordset &receipt) {
         const bool installments = receipt.HasField(kFlagColumns[0]);
-        db::Recordset bill;
-        bill.Open("Select * from TCMaster where Billno = ?", gcnDatabase, {billNo});
-        if (!bill.Eof()) {
-            std::array<std::string, 3> billFlags, receiptFlags;
-            for (int n = 0; n < 3 && installments; ++n) {
-                billFlags[n] = bill[kFlagColumns[n]].text();
-                receiptFlags[n] = receipt[kFlagColumns[n]].text();
-            }
-            const FlagsAfterVoid after = FlagsAfterVoiding(bill["PayFlag"].text(), billFlags, receiptFlags);
-            gstrSQL = "Update TCMaster set PayFlag = ?";
-            db::Params update = {after.PayFlag};
-            for (int n = 0; n < 3; ++n) {
-                if (!after.Written[n])
-                    continue;
-                gstrSQL += std::string(", ") + kFlagColumns[n] + " = ?";
-                update.push_back(after.PayNFlag[n]);
-            }
-            gstrSQL += " where Billno = ?";
-            update.push_back(billNo);
-            ExecuteSQL(gstrSQL, update);
-        }
-        bill.Close();
-
-        std::vector<const char *> negated = {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty"};
-        std::vector<const char *> kept = {"Payor", "Checknum", "PayFlag"};
+        ledger::VoidColumns c{{ledger::kSchoolReceiptAmounts.begin(), ledger::kSchoolReceiptAmounts.end()},
+                              {"Payor", "Checknum", "PayFlag"}};
         if (installments) {
-            negated.insert(negated.end(),
-                           {"Payment1", "Payment2", "Payment3", "PenPayment1", "PenPayment2", "PenPayment3"});
-            kept.insert(kept.end(), std::begin(kFlagColumns), std::end(kFlagColumns));
+            c.negated.insert(c.negated.end(),
+                             {"Payment1", "Payment2", "Payment3", "PenPayment1", "PenPayment2", "PenPayment3"});
+            c.kept.insert(c.kept.end(), std::begin(kFlagColumns), std::end(kFlagColumns));
         }
-        negated.insert(negated.end(), {"Overage", "Refund"});
-        mbRefundsDistributed = ledger::RecordVoid(receipt, negated, kept, txtVDate.Text(), txtReason.Text());
-        transaction.Commit();
-    } catch (const vb::Error &e) {
-        MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
-        return;
-    }
-
-    RefreshAfterSave([] { HandOffs().RequeryReceiptQuery(); });
-    MsgBox("Receipt Voided", vbOKOnly, kTitle);
-    cmdClearScreen_Click();
-    mbBusy = false;
+        c.negated.insert(c.negated.end(), {"Overage", "Refund"});
+        return c;
+    };
+    auto flags = [](const db::Recordset &bill, const db::Recordset &receipt) {
+        const bool installments = receipt.HasField(kFlagColumns[0]);
+        std::array<std::string, 3> billFlags, receiptFlags;
+        for (int n = 0; n < 3 && installments; ++n) {
+            billFlags[n] = bill[kFlagColumns[n]].text();
+            receiptFlags[n] = receipt[kFlagColumns[n]].text();
+        }
+        const FlagsAfterVoid after = FlagsAfterVoiding(bill["PayFlag"].text(), billFlags, receiptFlags);
+        ledger::Columns set = {{"PayFlag", after.PayFlag}};
+        for (int n = 0; n < 3; ++n)
+            if (after.Written[n])
+                set.push_back({kFlagColumns[n], after.PayNFlag[n]});
+        return set;
+    };
+    if (const std::optional<ledger::VoidResult> voided = AcceptVoid(columns, flags))
+        gstrSQL = voided->billUpdate;
 }
 
 void frmVoidReceipt::cmdQuery_Click()

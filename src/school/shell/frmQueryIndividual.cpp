@@ -1,5 +1,6 @@
 #include "school/shell/frmQueryIndividual.h"
 #include "ledger/Installation.h"
+#include "ledger/TaxingBodies.h"
 
 #include "core/FormHandOffs.h"
 #include "core/Globals.h"
@@ -24,10 +25,12 @@ struct PeriodColumns {
     const char *school;
     const char *debt;
 };
+constexpr const auto &kSchool = ledger::kSchoolLevyColumns[0];
+constexpr const auto &kDebt = ledger::kSchoolLevyColumns[1];
 const PeriodColumns kPeriods[] = {
-    {'D', "SDiscount", "S1Discount"},
-    {'F', "School", "School1"},
-    {'P', "SPenalty", "S1Penalty"},
+    {'D', kSchool.discount, kDebt.discount},
+    {'F', kSchool.face, kDebt.face},
+    {'P', kSchool.penalty, kDebt.penalty},
 };
 
 // An amount as the box shows it: to the cent.

@@ -6,6 +6,7 @@
 #include "school_interim/InterimPaymentInfo.h"
 
 #include "ledger/MdlPaymentInfo.h"
+#include "core/BillHistoryShown.h"
 #include "core/FormHandOffs.h"
 
 #include "ledger/BillNumbers.h"

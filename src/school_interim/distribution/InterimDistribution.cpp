@@ -1,6 +1,7 @@
 #include "InterimDistribution.h"
 
 #include "ledger/Installation.h"
+#include "ledger/TaxingBodies.h"
 #include "distribution/ProgramPaths.h"
 #include "distribution/MdlODBC.h"
 #include "core/MdlPublicFunctions.h"
@@ -28,8 +29,10 @@ struct CopyFailed : std::runtime_error {
 
 std::vector<std::string> frmDistributeReceipts::ColumnsBeforeNumber() const
 {
-    return {"Control", "BillNo",  "AdjNo",      "Recnum",    "Name",    "Map",    "School",
-            "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty", "Overage", "PayFlag"};
+    std::vector<std::string> c = {"Control", "BillNo", "AdjNo", "Recnum", "Name", "Map"};
+    c.insert(c.end(), ledger::kSchoolReceiptAmounts.begin(), ledger::kSchoolReceiptAmounts.end());
+    c.insert(c.end(), {"Overage", "PayFlag"});
+    return c;
 }
 
 std::vector<std::string> frmDistributeReceipts::ColumnsAfterNumber() const { return {}; }

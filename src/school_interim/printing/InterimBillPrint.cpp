@@ -116,18 +116,6 @@ void PrintSchoolProperty(BillPrintState &s, int rowY, bool gapAfterDescriptions)
     }
 }
 
-constexpr std::array<PostageIndicium, 9> kIndicia{{
-    {"020", "Tarrowby Ferry, PA.", "Permit No. 95"},
-    {"030", "Quenlow, PA.", "Permit No. 68"},
-    {"040", "Ollendale, PA.", "Permit No. 92"},
-    {"050", "Fennick, PA.", "Permit No. 98"},
-    {"060", "Kelvastonia, PA.", "Permit No. 67"},
-    {"070", "Oskavale, PA.", "Permit No. 97"},
-    {"100", "Wystrel, PA.", "Permit No. 97"},
-    {"120", "Quenlow, PA.", "Permit No. 61"},
-    {"130", "Oskavale, PA.", "Permit No. 63"},
-}};
-
 // The county interim bill's sections with the school bill's differences.
 class SchoolInterimSections : public county_interim::InterimBillSections {
 public:
@@ -204,13 +192,6 @@ protected:
 
     Heading MailerHeading() const override { return {3250, "*** OFFICIAL SCHOOL INTERIM TAX BILL  ***"}; }
 
-    std::optional<taxbill::Imprint> PermitImprint(std::string_view districtWard) const override
-    {
-        if (const PostageIndicium *p = PostageIndiciumFor(districtWard))
-            return taxbill::Imprint{p->postOffice, p->permit};
-        return std::nullopt;
-    }
-
 private:
     BillPrintState &s;
 };
@@ -222,14 +203,6 @@ std::string NoticeTitle(std::string_view taxYear, std::string_view schoolName)
     const std::string year = vb::Trim(taxYear);
     return "SCHOOL REAL ESTATE INTERIM TAX NOTICE FOR TAX YEAR " + year + "-" +
            std::to_string(static_cast<long>(vb::Val(year)) + 1) + " - " + vb::RTrim(schoolName);
-}
-
-const PostageIndicium *PostageIndiciumFor(std::string_view districtWard)
-{
-    for (const PostageIndicium &p : kIndicia)
-        if (districtWard == p.code)
-            return &p;
-    return nullptr;
 }
 
 void PrintBillNotice(BillPrintState &s) { SchoolInterimSections(s).PrintBillNotice(s); }

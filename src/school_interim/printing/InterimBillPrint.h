@@ -43,15 +43,6 @@ struct BillPrintState : taxbill::BillPrintContext {
 // its trailing blanks.
 std::string NoticeTitle(std::string_view taxYear, std::string_view schoolName);
 
-// The first-class permit imprint of an installation ("020": District and Ward),
-// or null for one that puts a stamp on its bills.
-struct PostageIndicium {
-    const char *code;
-    const char *postOffice;
-    const char *permit;
-};
-const PostageIndicium *PostageIndiciumFor(std::string_view districtWard);
-
 void PrintBillNotice(BillPrintState &state);
 void PrintTaxpayerCopy(BillPrintState &state);
 void PrintCollectorCopy(BillPrintState &state);

@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/TaxingBodies.h"
 #include "school_interim/printing/frmPrintTaxBill.h"
 
 #include "core/Database.h"
@@ -11,15 +12,8 @@ using namespace forms;
 
 namespace school_interim {
 
-namespace {
-
-// The six school amount columns of a receipt: what it applied to the bill.
-constexpr std::array<const char *, 6> kReceiptAmounts{"School", "SDiscount", "SPenalty",
-                                                      "School1", "S1Discount", "S1Penalty"};
-
-} // namespace
-
-frmPrintTaxBill::frmPrintTaxBill() : BillLookupForm(5925, {"Enter Bill Number", "Print School Real Estate Tax Bills"}, kReceiptAmounts)
+frmPrintTaxBill::frmPrintTaxBill()
+    : BillLookupForm(5925, {"Enter Bill Number", "Print School Real Estate Tax Bills"}, ledger::kSchoolReceiptAmounts)
 {
     SetCaption("Print School Interim Real Estate Tax Bills");
 

@@ -1,13 +1,26 @@
 #include "SchoolReceiptReport.h"
 
+#include "ledger/TaxingBodies.h"
+
 #include "vb/Runtime.h"
+
+#include <string_view>
 
 namespace school {
 
 namespace {
 
-// Positions in the money columns.
+// Positions in the money columns: the receipt's school amounts, then these two.
 enum Column : std::size_t { School, SDiscount, SPenalty, School1, S1Discount, S1Penalty, Overage, Refund };
+static_assert(std::string_view(ledger::kSchoolReceiptAmounts[School]) == "School" &&
+              std::string_view(ledger::kSchoolReceiptAmounts[S1Penalty]) == "S1Penalty");
+
+std::vector<std::string> MoneyColumns()
+{
+    std::vector<std::string> columns(ledger::kSchoolReceiptAmounts.begin(), ledger::kSchoolReceiptAmounts.end());
+    columns.insert(columns.end(), {"Overage", "Refund"});
+    return columns;
+}
 
 } // namespace
 
@@ -19,7 +32,7 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
     const std::vector<double> e{9800, 8300, 6800, 5300, 3800, 2800, 1500, 0};
     return {"Tax Collector Receipt Report - ",
             "Tax Collector Voided Receipt Report - ",
-            {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty", "Overage", "Refund"},
+            MoneyColumns(),
             e,
             {{"Bill #", "Name", 0, 'L'},
              {"Control #", "Rec#/Chk#", 800, 'L'},

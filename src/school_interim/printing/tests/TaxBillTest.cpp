@@ -4,6 +4,7 @@
 #include "InterimPrintFixture.h"
 
 #include "school_interim/printing/frmPrintTaxBill.h"
+#include "county_interim/InterimBill.h"
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"
@@ -55,13 +56,14 @@ TEST(SchoolInterimPostage, EachCodeHasItsOwnImprint)
         {"080", nullptr, nullptr},                       {"110", nullptr, nullptr},
     };
     for (const Case &c : cases) {
-        const auto *indicium = school_interim::PostageIndiciumFor(c.code);
+        // The county interim bill's permits: the one table of them.
+        const auto *indicium = county_interim::PermitFor(c.code);
         if (!c.postOffice) {
             EXPECT_EQ(indicium, nullptr) << c.code;
             continue;
         }
         ASSERT_NE(indicium, nullptr) << c.code;
-        EXPECT_STREQ(indicium->postOffice, c.postOffice);
+        EXPECT_STREQ(indicium->town, c.postOffice);
         EXPECT_STREQ(indicium->permit, c.permit);
     }
 }

@@ -1,0 +1,20 @@
+#pragma once
+// A bill's three flags that say it has rows elsewhere: adjusted (TCAdjust),
+// address changed (TCAddress), paid (TCReceipt). The data verification sets them
+// straight where they and the rows disagree.
+#include "vb/Variant.h"
+
+#include <string>
+
+namespace ledger {
+
+enum class BillFlag { AdjFlag, CAddrFlag, PayFlag };
+
+// "AdjFlag", "CAddrFlag", "PayFlag".
+const char *ColumnOf(BillFlag flag);
+
+// Sets the flag of the bill of that number and control to `value` in its own
+// unit of work. A database failure is raised with nothing written.
+void SetBillFlag(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control, const std::string &value);
+
+} // namespace ledger

@@ -1,0 +1,20 @@
+#include "ledger/Refunds.h"
+
+#include "core/Database.h"
+
+#include "vb/Runtime.h"
+
+namespace ledger {
+
+void RecordRefund(const Refund &r)
+{
+    db::Transaction transaction(gcnDatabase);
+    ExecuteSQL("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, Addr2, City, "
+               "State, ZipCode, ZipCode2, Desc1, Refund, DisbNum, RDate) "
+               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)",
+               {r.Control, r.BillNo, r.AdjNo, r.RecNum, r.RecNumID, r.Map, r.Name, r.Addr1, r.Addr2, r.City, r.State,
+                r.ZipCode, r.ZipCode2, r.Desc1, r.Amount, vb::Date::today()});
+    transaction.Commit();
+}
+
+} // namespace ledger
