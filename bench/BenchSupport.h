@@ -109,7 +109,7 @@ public:
                     "ratio", "wall ours", "twin", "ratio");
         for (const auto &[name, ours] : best_) {
             const std::size_t slash = std::min(name.find('/'), name.size());
-            for (const std::string twinName : kTwins) {
+            for (const std::string &twinName : kTwins) {
                 auto t = best_.find(name.substr(0, slash) + twinName + name.substr(slash));
                 if (t == best_.end()) continue;
                 const Best &raw = t->second;

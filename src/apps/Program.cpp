@@ -36,12 +36,30 @@ int RunProgram(const char *editionCode, int argc, char **argv)
     }
     SetProgramEdition(*edition);
     const EditionSettings &settings = ProgramEdition();
-    // Answered before the windowing system is reached: it needs no display.
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--version") {
+    std::string dataSource = settings.DataSourceName;
+    if (dataSource.starts_with("DSN="))
+        dataSource.erase(0, 4);
+    const std::string usage = "usage: " + settings.DeliverableName +
+                              " [--screenshot FILE] [--version] [--help]\n"
+                              "  --screenshot FILE  start up, write a picture of the main window as PNG, and end\n"
+                              "  --version          print the program's name and version\n"
+                              "  --help             print this text\n"
+                              "The program opens the database that its data source " +
+                              dataSource + " names in the ODBC configuration (ODBCINI).\n";
+    // Answered before the windowing system is reached: they need no display.
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--version") {
             std::printf("%s %s\n", settings.DeliverableName.c_str(), settings.Version.ToString().c_str());
             return 0;
         }
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usage.c_str(), stdout);
+            return 0;
+        }
+        if (arg == "--screenshot")
+            ++i; // its file may be named like an option
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(settings.DeliverableName));
@@ -54,7 +72,7 @@ int RunProgram(const char *editionCode, int argc, char **argv)
         if (arg == "--screenshot" && i + 1 < argc) {
             screenshot = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--screenshot FILE]\n", argv[0]);
+            std::fputs(usage.c_str(), stderr);
             return 2;
         }
     }

@@ -45,24 +45,43 @@ std::string InstallationFolder()
     return database.empty() ? shell::ProgramFolder() : std::filesystem::path(database).parent_path().string();
 }
 
+// The listed drive that holds the folder: the longest root it lies under.
+int DriveOf(const forms::DriveListBox &drives, const std::string &folder)
+{
+    int best = -1;
+    std::size_t bestLength = 0;
+    for (int i = 0; i < drives.ListCount(); ++i) {
+        const std::string root = drives.List(i);
+        const bool under = root == "/" || folder == root || folder.starts_with(root + "/");
+        if (under && root.size() >= bestLength) {
+            best = i;
+            bestLength = root.size();
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 void frmSelectFile::Form_Load()
 {
     SizeAndCentre(8670, 4515, true);
-    // The first removable medium when one is mounted, else the installation's
-    // folder (the database's own), where the collector keeps the office's files.
+    // The installation's folder (the database's own), where the collector keeps
+    // the office's files. A mounted medium is only offered in the drive list: a
+    // mount may as well be a network share or the backup disk.
+    const std::string folder = InstallationFolder();
     mbOpening = true;
     try {
-        if (Drive1.ListCount() > 1) {
-            Drive1.SetListIndex(1);
-            Dir1.SetPath(Drive1.Drive());
-        } else {
-            Dir1.SetPath(InstallationFolder());
-        }
+        if (const int drive = DriveOf(Drive1, folder); drive >= 0)
+            Drive1.SetListIndex(drive);
+    } catch (const vb::Error &) {
+        // A drive root that cannot be read still holds a folder that can.
+    }
+    try {
+        Dir1.SetPath(folder);
         File1.SetPath(Dir1.Path());
     } catch (const vb::Error &) {
-        // Without a usable medium the lists stay on the drive shown first.
+        // Without a readable folder the lists stay on the drive shown first.
     }
     mbOpening = false;
 }

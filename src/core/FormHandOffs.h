@@ -26,7 +26,7 @@ struct TaxBillRequest {
     TaxBillButton button = TaxBillButton::TaxpayerQuery;
     // The installation's District as the asking form read it; none: the
     // program's installation. (The school editions choose the bill form by it.)
-    std::optional<std::string> district;
+    std::optional<std::string> district{};
 };
 
 class FormHandOffs {

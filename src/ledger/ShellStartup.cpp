@@ -115,15 +115,21 @@ bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings)
 
     // Without the rows of its title the program cannot work on this database at all.
     std::string problem;
+    bool unreadable = false;
     TitleRows rows;
     try {
         rows = ReadTitleRows(gcnDatabase, settings, settings.TaxYearQuery);
         problem = MissingRowMessage(rows, settings.TaxYearQuery);
     } catch (const std::exception &e) {
+        // An empty or foreign file opens but is no collector's database at all.
         problem = std::string("The database cannot be read: ") + e.what();
+        unreadable = true;
     }
     if (!problem.empty()) {
-        forms::MsgBox(problem, forms::vbOKOnly | forms::vbCritical, "Tax Collector System");
+        if (unreadable)
+            SayDatabaseNotAvailable(problem);
+        else
+            forms::MsgBox(problem, forms::vbOKOnly | forms::vbCritical, "Tax Collector System");
         gcnDatabase.Close();
         main.Unload();
         return false;

@@ -14,9 +14,9 @@ enum class MissingRow { None, Millfile, District, Twpboro };
 
 struct TitleRows {
     MissingRow missing = MissingRow::None;
-    std::string TaxYear;
-    std::string District;
-    std::string Ward;
+    std::string TaxYear{};
+    std::string District{};
+    std::string Ward{};
     bool Borough = false;
 };
 

@@ -175,6 +175,22 @@ const char *const kStates[] = {"AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "
                                "MT", "NE", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA",
                                "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY"};
 
+// The first three digits of each state's ZIP codes, lowest and highest.
+struct ZipPrefixes {
+    const char *state;
+    int low, high;
+};
+const ZipPrefixes kZipPrefixes[] = {
+    {"AL", 350, 369}, {"AK", 995, 999}, {"AZ", 850, 865}, {"AR", 716, 729}, {"CA", 900, 961}, {"CO", 800, 816},
+    {"CT", 60, 69},   {"DE", 197, 199}, {"DC", 200, 205}, {"FL", 320, 349}, {"GA", 300, 319}, {"HI", 967, 968},
+    {"ID", 832, 838}, {"IL", 600, 629}, {"IN", 460, 479}, {"IA", 500, 528}, {"KS", 660, 679}, {"KY", 400, 427},
+    {"LA", 700, 714}, {"ME", 39, 49},   {"MD", 206, 219}, {"MA", 10, 27},   {"MI", 480, 499}, {"MN", 550, 567},
+    {"MS", 386, 397}, {"MO", 630, 658}, {"MT", 590, 599}, {"NE", 680, 693}, {"NV", 889, 898}, {"NH", 30, 38},
+    {"NJ", 70, 89},   {"NM", 870, 884}, {"NY", 100, 149}, {"NC", 270, 289}, {"ND", 580, 588}, {"OH", 430, 459},
+    {"OK", 730, 749}, {"OR", 970, 979}, {"PA", 150, 196}, {"RI", 28, 29},   {"SC", 290, 299}, {"SD", 570, 577},
+    {"TN", 370, 385}, {"TX", 750, 799}, {"UT", 840, 847}, {"VT", 50, 59},   {"VA", 220, 246}, {"WA", 980, 994},
+    {"WV", 247, 268}, {"WI", 530, 549}, {"WY", 820, 831}};
+
 struct LandUse {
     const char *code;
     const char *desc;
@@ -231,6 +247,20 @@ struct Installation {
 };
 
 } // namespace
+
+// The three digits drawn are the same for every state, so that a seed gives the
+// same duplicate otherwise.
+std::string ownerZipCode(const std::string &state, const std::string &drawn)
+{
+    if (state != "PA")
+        for (const ZipPrefixes &z : kZipPrefixes)
+            if (state == z.state) {
+                std::string prefix = std::to_string(z.low + std::stoi(drawn) % (z.high - z.low + 1));
+                prefix.insert(0, 3 - prefix.size(), '0');
+                return prefix + drawn.substr(1);
+            }
+    return "17" + drawn;
+}
 
 void loadCounters(db::Connection &c, long nextAddedBill)
 {
@@ -408,7 +438,7 @@ void loadSample(db::Connection &c, Edition e, long bills, uint64_t seed)
         row.set("Map", fmt("%02ld-", rnd.between(1, 40)) + digits(rnd, 3) + "-" + digits(rnd, 3) + ".000");
         row.set("Addr1", std::to_string(rnd.between(1, 2999)) + " " + pick(rnd, kStreets));
         row.set("Addr2", rnd.chance(15) ? "PO BOX " + std::to_string(rnd.between(1, 999)) : "");
-        row.set("City", city).set("State", state).set("ZipCode", "17" + digits(rnd, 3));
+        row.set("City", city).set("State", state).set("ZipCode", ownerZipCode(state, digits(rnd, 3)));
         row.set("ZipCode2", rnd.chance(60) ? digits(rnd, 4) : "");
         row.set("Desc1", std::string("LOT ") + std::to_string(rnd.between(1, 400)) + " " + pick(rnd, kStreets));
         row.set("Desc2", rnd.chance(30) ? "DWELLING & GARAGE" : "").set("Desc3", "");

@@ -71,6 +71,10 @@ struct SchoolBill {
 SchoolBill schoolAmounts(const SchoolRates &r, int64_t land, int64_t impr, const std::string &landUse, bool hf,
                          int64_t hs, int64_t fs);
 
+// An owner's ZIP code from three random digits: in Pennsylvania one of the
+// county's own area (17xxx), elsewhere one of the owner's state.
+std::string ownerZipCode(const std::string &state, const std::string &drawn);
+
 // Writes the installation, rates, lookup tables and `bills` bills into an open
 // database that has the edition's schema and no rows.
 void loadSample(db::Connection &connection, Edition e, long bills, uint64_t seed);

@@ -19,18 +19,35 @@ namespace setup {
 
 namespace {
 
-void makeFolder(const std::string &folder)
+// Only folders that are still empty go: what the run made, nothing else.
+void removeFolders(const std::vector<std::string> &made)
 {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
+}
+
+// Creates the folder and the parents it lacks; returns those it created, the
+// outermost first, so that a refused run can take them away again.
+std::vector<std::string> makeFolder(const std::string &folder)
+{
+    std::vector<std::string> made;
     std::string path;
     std::size_t i = 0;
     while (i <= folder.size()) {
         std::size_t e = folder.find('/', i);
         if (e == std::string::npos) e = folder.size();
         path = folder.substr(0, e);
-        if (!path.empty() && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-            throw SetupError("cannot create the folder " + path + ": " + std::strerror(errno));
+        if (!path.empty()) {
+            if (::mkdir(path.c_str(), 0700) == 0) {
+                made.push_back(path);
+            } else if (errno != EEXIST) {
+                const std::string why = std::strerror(errno);
+                removeFolders(made);
+                throw SetupError("cannot create the folder " + path + ": " + why);
+            }
+        }
         i = e + 1;
     }
+    return made;
 }
 
 } // namespace
@@ -38,22 +55,27 @@ void makeFolder(const std::string &folder)
 std::string createDatabase(const SetupOptions &o)
 {
     if (o.folder.empty()) throw SetupError("no folder given");
-    makeFolder(o.folder);
+    const std::vector<std::string> made = makeFolder(o.folder);
+    // Refused or failed before the database stands: the folders made for it go too.
+    auto refuse = [&made](const std::string &why) {
+        removeFolders(made);
+        return SetupError(why);
+    };
     char real[PATH_MAX];
-    if (!::realpath(o.folder.c_str(), real)) throw SetupError("cannot find the folder " + o.folder);
+    if (!::realpath(o.folder.c_str(), real)) throw refuse("cannot find the folder " + o.folder);
     const EditionFiles &files = filesFor(o.edition);
     std::string path = std::string(real) + "/" + files.fileName;
 
     if (o.registerDataSource && !o.replace)
         if (std::optional<std::string> now = db::lookupDataSource(files.dsn); now && !now->empty() && *now != path)
-            throw SetupError(std::string("the data source ") + files.dsn + " already points at " + *now +
-                             "; nothing was created (--replace points it at the new database)");
+            throw refuse(std::string("the data source ") + files.dsn + " already points at " + *now +
+                         "; nothing was created (--replace points it at the new database)");
 
     // O_EXCL: an existing database is never overwritten, not even by a race.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0) {
-        if (errno == EEXIST) throw SetupError(path + " already exists; it was not overwritten");
-        throw SetupError("cannot create " + path + ": " + std::strerror(errno));
+        if (errno == EEXIST) throw refuse(path + " already exists; it was not overwritten");
+        throw refuse("cannot create " + path + ": " + std::strerror(errno));
     }
     ::close(fd);
     try {
@@ -69,7 +91,7 @@ std::string createDatabase(const SetupOptions &o)
     } catch (const std::exception &e) {
         ::unlink(path.c_str());
         ::unlink((path + "-journal").c_str());
-        throw SetupError(std::string("cannot set up the database: ") + e.what());
+        throw refuse(std::string("cannot set up the database: ") + e.what());
     }
     if (o.registerDataSource &&
         !db::registerDataSource(files.dsn, "SQLite3", path, files.description))

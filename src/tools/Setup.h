@@ -31,7 +31,8 @@ struct SetupError : std::runtime_error {
 // in the user's ODBC configuration. Refuses before creating anything when the
 // data source already names another database, unless `replace` says so.
 // Returns the database file's full path.
-// Files are created readable by their owner only. A failure leaves no file.
+// Files are created readable by their owner only. A failure leaves no file, nor
+// any folder that the run made for it.
 std::string createDatabase(const SetupOptions &options);
 
 // Adds to an existing database file the indexes it lacks; returns their names.

@@ -66,8 +66,8 @@ struct Session {
     // press that writes: Arm takes the database as it is then, Disarm checks a
     // faulted run against it and tells whether the fault fired; the action then
     // tries once more itself.
-    std::function<void()> Arm;
-    std::function<bool()> Disarm;
+    std::function<void()> Arm{};
+    std::function<bool()> Disarm{};
     // The edition's program hand-offs between forms; an action may replace some.
     testsupport::TestHandOffs handOffs{EditionHandOffs(database.edition())};
 };

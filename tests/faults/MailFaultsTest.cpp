@@ -144,8 +144,9 @@ Action DataFileMail(const Mailing &m)
     // A file step failing says why: the disk is full.
     a.checkFaulted = [](Session &run) {
         for (const std::string &p : run.dialogs.prompts)
-            if (p.rfind("The data file was not zipped", 0) == 0)
+            if (p.rfind("The data file was not zipped", 0) == 0) {
                 EXPECT_NE(p.find(std::strerror(ENOSPC)), std::string::npos) << p;
+            }
     };
     return a;
 }

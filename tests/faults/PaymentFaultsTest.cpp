@@ -197,8 +197,9 @@ TEST(PaymentLocks, AReaderHoldingOnLosesNoPaymentSaidReceived)
     }
     EXPECT_FALSE(received[bills[0]]) << "the reader let the first payment through";
     for (const std::string &bill : bills)
-        if (!received[bill])
+        if (!received[bill]) {
             EXPECT_TRUE(pay(bill)) << bill << " after the reader: said " << dialogs.Said();
+        }
     App().Reset();
     gcnDatabase.Close();
 

@@ -1,6 +1,7 @@
 // The county program on a real X server, driven by real pointer and key input
 // (xdotool): printers chosen from the locked combos by mouse and by keys and
-// saved, each action of the bill adjustment form picked from its list, one full
+// saved, the mortgage-company file picked in the installation's folder, each
+// action of the bill adjustment form picked from its list, one full
 // payment taken by keys only, and the receipt report printed on the PDF printer;
 // boxes that take what is typed over them, forms left and menus reached by keys,
 // and a school installment refused at its tick.
@@ -15,6 +16,8 @@
 #include "apps/frmZivIduvezudu.h"
 
 #include "bills/frmAdjustTaxBill.h"
+#include "bills/frmMortgageCompanies.h"
+#include "bills/frmSelectFile.h"
 #include "payments/frmReceivePayment.h"
 #include "payments/frmVoidReceipt.h"
 #include "school/payments/frmReceivePayment.h"
@@ -37,10 +40,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -204,6 +209,45 @@ TEST_F(RealX, PrintersAreChosenFromTheLockedCombosByMouseAndByKeysAndSaved)
     EXPECT_EQ(PrinterRows(*db_), (std::vector<Row>{{"Report", "Bill's O'Neil Printer"},
                                                    {"TaxBill", "Bill's O'Neil Printer"},
                                                    {"Receipt", "PDF"}}));
+    EXPECT_TRUE(x.Messages().empty());
+}
+
+TEST_F(RealX, TheMortgageCompanyFileIsPickedInTheInstallationsFolder)
+{
+    printing::InstallRecordingPrinters({{"LASER-1"}}, 0);
+    const std::string folder = std::filesystem::path(db_->path()).parent_path().string();
+    std::ofstream(folder + "/LENDER-PAYMENTS.TXT") << "0000000000000000\r\n";
+    Start();
+    x.Keys({"alt+p", "u"});
+    auto &update = WaitForForm<frmMortgageCompanies>();
+
+    // The picker is modal: it is looked at and picked from inside its own loop.
+    frmSelectFile &picker = Instance<frmSelectFile>();
+    std::string opened, drive;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!picker.IsLoaded() || App().ActiveForm() != &picker)
+            return;
+        watch.stop();
+        realx::Settle(300);
+        opened = picker.Dir1.Path();
+        drive = picker.Drive1.Drive();
+        QDir().mkpath(QStringLiteral("realx-shots"));
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("realx-shots/file-picker.png"));
+        for (int i = 0; i < picker.File1.ListCount(); ++i)
+            if (picker.File1.List(i) == "LENDER-PAYMENTS.TXT") {
+                picker.File1.SetListIndex(i);
+                break;
+            }
+        x.ClickCentre(W(picker.cmdOK));
+    });
+    watch.start();
+    x.ClickCentre(W(update.cmdSelectFile));
+    EXPECT_TRUE(WaitUntil([&] { return !opened.empty() && !picker.IsLoaded(); })) << "the picker did not open";
+    EXPECT_EQ(opened, folder);
+    EXPECT_EQ(drive, "/"); // a mount under /mnt or /media is offered, not chosen
+    EXPECT_EQ(update.txtFileName.Text(), folder + "/LENDER-PAYMENTS.TXT");
     EXPECT_TRUE(x.Messages().empty());
 }
 

@@ -274,8 +274,9 @@ protected:
                     if (f->IsLoaded())
                         f->Unload();
                 }
-                if (column.empty() && !kUnprinted.count(item))
+                if (column.empty() && !kUnprinted.count(item)) {
                     EXPECT_FALSE(printing::RecordedJobs().empty()) << item << " printed nothing";
+                }
                 Printed(log);
             }
         }

@@ -132,6 +132,8 @@ TEST_F(ShellTest, ADatabaseThatCannotBeOpenedSaysWhyInItsOneMessageAndEnds)
          "The database file '@' cannot be opened for reading and writing."},
         {"not a database", [](const fs::path &p) { std::ofstream(p, std::ios::trunc) << std::string(8192, 'x'); },
          "Unrecognized database format '@'."},
+        {"empty file", [](const fs::path &p) { std::ofstream(p, std::ios::trunc); },
+         "The database cannot be read: no such table: Millfile"},
         {"locked by another process", nullptr, "Could not open '@': database is locked"},
         {"read-only folder",
          [](const fs::path &p) {

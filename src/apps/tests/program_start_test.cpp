@@ -13,22 +13,67 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+struct Program {
+    Edition edition;
+    const char *name;
+};
+const Program kPrograms[] = {
+    {Edition::County, "quarvel-county"},
+    {Edition::CountyInterim1, "quarvel-county-interim1"},
+    {Edition::School, "quarvel-district"},
+    {Edition::SchoolInterim1, "quarvel-district-interim1"},
+    {Edition::SchoolInterim2, "quarvel-district-interim2"},
+};
+
+} // namespace
+
+// Asked for its usage or version on a machine without a display (a terminal,
+// a new collector's first try), a program answers and ends well.
+TEST(ProgramStart, UsageAndVersionNeedNoDisplay)
+{
+    for (const Program &p : kPrograms) {
+        const std::string program = std::string(QUARVEL_PROGRAM_FOLDER) + "/" + p.name;
+        for (const char *arg : {"--help", "-h", "--version"}) {
+            SCOPED_TRACE(std::string(p.name) + " " + arg);
+            int out[2];
+            ASSERT_EQ(::pipe(out), 0);
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                ::dup2(out[1], STDOUT_FILENO);
+                ::close(out[0]);
+                char *const argv[] = {const_cast<char *>(program.c_str()), const_cast<char *>(arg), nullptr};
+                char *const env[] = {const_cast<char *>("PATH=/usr/bin:/bin"), nullptr};
+                ::execve(program.c_str(), argv, env);
+                ::_exit(127);
+            }
+            ::close(out[1]);
+            const std::string said = fixtures::ReadToEnd(out[0]);
+            ::close(out[0]);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            const std::string expected = std::string(arg) == "--version" ? std::string(p.name) + " "
+                                                                         : "usage: " + std::string(p.name) + " ";
+            EXPECT_EQ(said.rfind(expected, 0), 0u) << said;
+            // The usage names the program's own data source.
+            if (expected.starts_with("usage")) {
+                EXPECT_NE(said.find(" " + EditionSettingsFor(p.edition).DataSourceName.substr(4) + " "),
+                          std::string::npos)
+                    << said;
+            }
+        }
+    }
+}
+
 // Every program ignores SIGXFSZ from its first line: under a file-size limit the
 // writes fail (here the screenshot, larger than the limit, and the school
 // start-up's upgrade of its database) and the program ends by itself, saying so.
 TEST(ProgramStart, AFileSizeLimitFailsTheWritesInsteadOfEndingTheProgram)
 {
-    struct Program {
-        Edition edition;
-        const char *name;
-    } programs[] = {
-        {Edition::County, "quarvel-county"},
-        {Edition::CountyInterim1, "quarvel-county-interim1"},
-        {Edition::School, "quarvel-district"},
-        {Edition::SchoolInterim1, "quarvel-district-interim1"},
-        {Edition::SchoolInterim2, "quarvel-district-interim2"},
-    };
-    for (const Program &p : programs) {
+    for (const Program &p : kPrograms) {
         SCOPED_TRACE(p.name);
         fixtures::TempDatabase db(p.edition);
         const std::string png = db.folder() + "/main-window.png";

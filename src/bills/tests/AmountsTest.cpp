@@ -237,8 +237,9 @@ TEST(MortgageFile, EmptyLinesBeforeARecordAreRecordsAndAfterTheLastNone)
     for (const auto &c : cases) {
         std::vector<MortgageRecord> records = ReadMortgageRecords(c.file);
         ASSERT_EQ(records.size(), c.records) << c.file;
-        if (!records.empty())
+        if (!records.empty()) {
             EXPECT_TRUE(records.back().readable) << c.file;
+        }
     }
 }
 

@@ -323,32 +323,53 @@ public:
     }
 };
 
-TEST_F(MortgageCompanies, ThePickerOpensOnAMountedMediumElseInTheInstallationsFolder)
+// A mount under /media, /run/media or /mnt may be the office's share or backup
+// disk as well as a medium: it is offered in the drive list, never chosen.
+TEST_F(MortgageCompanies, ThePickerOpensInTheInstallationsFolderAndOffersTheMountedMedia)
 {
     std::ofstream(database.folder() + "/pay.txt") << "x";
-    std::filesystem::create_directories(database.folder() + "/medium");
+    const std::string medium = database.folder() + "/medium";
+    std::filesystem::create_directories(medium);
+    std::ofstream(medium + "/disk.txt") << "x";
     Mounts mounts;
     App().SetFileSystem(&mounts);
-    std::string opened;
-    auto look = [&](Form &f) {
-        auto &picker = static_cast<frmSelectFile &>(f);
-        opened = picker.Dir1.Path();
-        if (opened == database.folder()) {
+    struct Case {
+        std::vector<std::string> drives;
+        std::string shown; // the drive the list shows
+    } cases[] = {
+        {{"/"}, "/"},
+        {{"/", medium}, "/"},
+        // An installation that lives on a mount shows that mount, not the root.
+        {{"/", database.folder()}, database.folder()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.drives.back());
+        mounts.drives = c.drives;
+        dialogs.ExpectModal("frmSelectFile", [&](Form &f) {
+            auto &picker = static_cast<frmSelectFile &>(f);
+            EXPECT_EQ(picker.Dir1.Path(), database.folder());
+            EXPECT_EQ(picker.Drive1.Drive(), c.shown);
+            EXPECT_EQ(picker.Drive1.ListCount(), int(c.drives.size()));
             bool listed = false;
             for (int i = 0; i < picker.File1.ListCount(); ++i)
                 listed = listed || picker.File1.List(i) == "pay.txt";
             EXPECT_TRUE(listed) << "the folder's files are listed";
-        }
-        driver.Click(picker.cmdCancel);
-    };
-    dialogs.ExpectModal("frmSelectFile", look);
-    driver.Click(form.cmdSelectFile);
-    EXPECT_EQ(opened, database.folder());
+            driver.Click(picker.cmdCancel);
+        });
+        driver.Click(form.cmdSelectFile);
+        dialogs.Verify();
+    }
 
-    mounts.drives.push_back(database.folder() + "/medium");
-    dialogs.ExpectModal("frmSelectFile", look);
+    // The collector chooses the medium and picks its file.
+    mounts.drives = {"/", medium};
+    dialogs.ExpectModal("frmSelectFile", [&](Form &f) {
+        auto &picker = static_cast<frmSelectFile &>(f);
+        picker.Drive1.SetListIndex(1);
+        EXPECT_EQ(picker.Dir1.Path(), medium);
+        driver.SelectFile(picker.File1, "disk.txt", true);
+    });
     driver.Click(form.cmdSelectFile);
-    EXPECT_EQ(opened, database.folder() + "/medium");
+    EXPECT_EQ(form.txtFileName.Text(), medium + "/disk.txt");
     App().SetFileSystem(nullptr);
 }
 

@@ -34,7 +34,7 @@ TEST_P(VerifyLayoutTest, TheRepairsAreClean)
     // Every bill flagged for rows it has not: three repairs each, plus one for
     // the adjustments of a bill without its flag.
     for (int i = 0; i < c.bills; ++i) {
-        char billNo[6];
+        char billNo[13]; // room for any int; the bills here take four digits
         std::snprintf(billNo, sizeof billNo, "A%04d", 9999 - i);
         gcnDatabase.Execute("Insert into TCMaster (BillNo, Control, Name, AdjFlag, CAddrFlag, PayFlag) values "
                             "(?, ?, ?, 'A', 'A', 'F')",

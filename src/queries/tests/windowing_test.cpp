@@ -25,7 +25,7 @@ constexpr int kBills = 700; // several windows of the recordset
 
 std::string billNo(int i)
 {
-    char b[8];
+    char b[12]; // room for any int
     std::snprintf(b, sizeof b, "%5d", i);
     return b;
 }

@@ -66,7 +66,7 @@ protected:
     struct Body {
         std::string face, discount, penalty;
         vb::Currency adjustment;
-        vb::Currency exonerated;    // read by an edition's own duplicate section
+        vb::Currency exonerated{};  // read by an edition's own duplicate section
         bool installments = false;  // installment figures folded in; a void's count shown negative
     };
     // The running figures of the page being printed.

@@ -1,5 +1,7 @@
 #include "school_interim/printing/frmPrintSummaryReport.h"
 
+#include "core/ProgramEdition.h"
+
 #include "vb/Runtime.h"
 
 namespace school_interim {
@@ -33,7 +35,8 @@ void frmPrintSummaryReport::TakeAdjustments(const AdjustmentWalkResult &walk)
 
 void frmPrintSummaryReport::PrintPages()
 {
-    mstrBodyName = std::string("SCHOOL I-1");
+    // Each interim program names its own run on the school tax's page.
+    mstrBodyName = std::string(ProgramEdition().EditionId == Edition::SchoolInterim2 ? "SCHOOL I-2" : "SCHOOL I-1");
     PrintSchoolSummary();
     if (!vb::Trim(mstrS1TaxName.str()).empty()) {
         mstrBodyName = mstrS1TaxName.str();

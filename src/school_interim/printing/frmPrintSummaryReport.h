@@ -1,7 +1,8 @@
 #pragma once
 // "Print Tax Summary Report" of the school interim editions: the county page for
-// the school tax ("SCHOOL I-1") and, when the installation levies and names
-// one, for the second school tax, without the non-taxable line.
+// the school tax ("SCHOOL I-1" or "SCHOOL I-2", the program's interim) and, when
+// the installation levies and names one, for the second school tax, without the
+// non-taxable line.
 #include "reports/summary/SummaryReportForm.h"
 
 namespace school_interim {

@@ -189,16 +189,27 @@ TEST(SetupTool, LeavesADataSourceOfAnotherDatabaseAloneUnlessToldToReplaceIt)
 
     setup::SetupOptions o;
     o.edition = setup::Edition::County;
-    o.folder = office.folder() + "/trial";
     o.bills = 3;
-    try {
-        setup::createDatabase(o);
-        ADD_FAILURE() << "the office's data source was re-pointed";
-    } catch (const setup::SetupError &e) {
-        EXPECT_NE(std::string(e.what()).find("already points at " + office.path()), std::string::npos) << e.what();
+    // The refused run takes away the folders it made for the database, and only those.
+    std::filesystem::create_directories(office.folder() + "/kept");
+    for (const std::string &folder : {office.folder() + "/trial/a/b", office.folder() + "/kept"}) {
+        SCOPED_TRACE(folder);
+        o.folder = folder;
+        try {
+            setup::createDatabase(o);
+            ADD_FAILURE() << "the office's data source was re-pointed";
+        } catch (const setup::SetupError &e) {
+            EXPECT_NE(std::string(e.what()).find("already points at " + office.path()), std::string::npos)
+                << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(o.folder + "/Taxcoll-R.mdb"));
+        EXPECT_EQ(db::lookupDataSource(dsn), office.path());
     }
-    EXPECT_FALSE(std::filesystem::exists(o.folder + "/Taxcoll-R.mdb"));
-    EXPECT_EQ(db::lookupDataSource(dsn), office.path());
+    EXPECT_FALSE(std::filesystem::exists(office.folder() + "/trial"));
+    EXPECT_TRUE(std::filesystem::is_directory(office.folder() + "/kept"));
+    EXPECT_TRUE(std::filesystem::exists(office.path()));
+
+    o.folder = office.folder() + "/trial";
 
     o.replace = true;
     const std::string trial = setup::createDatabase(o);
@@ -364,6 +375,56 @@ TEST(Sample, SchoolAmountsAgreeWithTheStoredRates)
     }
     EXPECT_GT(withExclusion, 20);
     EXPECT_GT(withInstallments, withExclusion);
+}
+
+// An owner out of state gets a ZIP code of that state: one beginning with a
+// Pennsylvania prefix (150 to 196) would send the bill into the state.
+TEST(Sample, OwnersOutOfStateHaveZipCodesOfTheirState)
+{
+    auto prefix = [](const std::string &zip) { return std::stoi(zip.substr(0, 3)); };
+    auto pennsylvanian = [&](const std::string &zip) { return prefix(zip) >= 150 && prefix(zip) <= 196; };
+
+    // Every state the lookup table offers, at both ends of the digits drawn.
+    TempDatabase tmp(Edition::County, 2000, 5);
+    db::Connection c = tmp.open();
+    db::Recordset states;
+    states.Open("Select State from tbl_States", c);
+    int offered = 0;
+    for (; !states.Eof(); states.MoveNext(), ++offered) {
+        const std::string state = states.Fields("State").text();
+        for (const char *drawn : {"000", "537", "999"}) {
+            SCOPED_TRACE(state + " " + drawn);
+            const std::string zip = setup::ownerZipCode(state, drawn);
+            ASSERT_EQ(zip.size(), 5u);
+            EXPECT_EQ(zip.find_first_not_of("0123456789"), std::string::npos);
+            EXPECT_EQ(pennsylvanian(zip), state == "PA");
+        }
+    }
+    EXPECT_EQ(offered, 51);
+    // A few states by their known prefixes.
+    struct Known {
+        const char *state;
+        int low, high;
+    } known[] = {{"NJ", 70, 89}, {"NY", 100, 149}, {"MD", 206, 219}, {"DE", 197, 199}, {"CA", 900, 961},
+                 {"AK", 995, 999}, {"MA", 10, 27}, {"PA", 170, 179}};
+    for (const Known &k : known)
+        for (const char *drawn : {"000", "123", "999"}) {
+            const int p = prefix(setup::ownerZipCode(k.state, drawn));
+            EXPECT_TRUE(p >= k.low && p <= k.high) << k.state << " " << drawn << ": " << p;
+        }
+
+    // The owners the sample writes.
+    db::Recordset bills;
+    bills.Open("Select State, ZipCode from TCMaster", c);
+    int outOfState = 0;
+    for (; !bills.Eof(); bills.MoveNext()) {
+        const std::string state = bills.Fields("State").text(), zip = bills.Fields("ZipCode").text();
+        SCOPED_TRACE(state + " " + zip);
+        ASSERT_EQ(zip.size(), 5u);
+        EXPECT_EQ(pennsylvanian(zip), state == "PA");
+        outOfState += state != "PA";
+    }
+    EXPECT_GT(outOfState, 50);
 }
 
 TEST(Sample, InterimEditionsCarryInterimNumbers)

@@ -203,8 +203,9 @@ TEST_F(WindowTest, RowsAroundAFoundRowMatchTheSnapshotAlsoBesideNullKeys)
             jumps.Open(k.sql, c);
             jumps.Find(k.criteria);
             for (long row : {found - 1, found + 300, found + 299, found - 300, found - 299, found + 64, found - 64})
-                if (row >= 0 && row < long(all.size()))
+                if (row >= 0 && row < long(all.size())) {
                     EXPECT_EQ(lineAt(jumps, row), all[std::size_t(row)]) << "row " << row;
+                }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "school_interim/printing/frmPrintSummaryReport.h"
 
 #include "core/MdlPublicFunctions.h"
+#include "core/ProgramEdition.h"
 
 #include "printing/Recording.h"
 #include "vb/Runtime.h"
@@ -133,6 +134,28 @@ TEST_F(SchoolInterimSummary, TheSecondSchoolTaxHasAPageOnlyWhenLeviedAndNamed)
         }
         EXPECT_EQ(pages[0].orientation, printing::vbPRORLandscape);
         EXPECT_EQ(pages[0].Texts().front()->font.name, "COURIER NEW");
+    }
+}
+
+TEST_F(SchoolInterimSummary, EachInterimProgramHeadsTheSchoolPageWithItsOwnInterim)
+{
+    Execute("Update Millfile set S1MR = 0.5, S1TaxName = 'LIBRARY'");
+    struct Restore {
+        Edition edition = ProgramEdition().EditionId;
+        ~Restore() { SetProgramEdition(edition); }
+    } restore;
+    for (const auto &[edition, name] : {std::pair{Edition::SchoolInterim1, "SCHOOL I-1"},
+                                        std::pair{Edition::SchoolInterim2, "SCHOOL I-2"}}) {
+        SCOPED_TRACE(name);
+        SetProgramEdition(edition);
+        const auto pages = Print();
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_NE(pages[0].Texts().front()->text.find(std::string("Report For ") + name + std::string(33, ' ') +
+                                                      "Page: 1"),
+                  std::string::npos)
+            << pages[0].Texts().front()->text;
+        // The second tax keeps its own name in either program.
+        EXPECT_NE(pages[1].Texts().front()->text.find("Report For LIBRARY   "), std::string::npos);
     }
 }
 
