@@ -339,17 +339,16 @@ TEST_F(BackupRestoreTest, ARefusedRestoreSaysWhyAndLeavesTheOldDataWorking)
     fixtures::TempDatabase interim(Edition::CountyInterim1);
     // The school and interim databases took their own data source names only.
     fixtures::TempDatabase noTwpboro(Edition::County), noCounter(Edition::County), trigger(Edition::County);
-    {
-        db::Connection c = noTwpboro.open();
-        c.Execute("Delete from tbl_Twpboro");
+    // Each opened by its file: the data source names the last one made.
+    auto change = [](const fixtures::TempDatabase &file, const std::string &sql) {
+        db::Connection c;
+        c.Open("Database=" + file.path());
+        c.ExecuteNative(sql);
         c.Close();
-        c = noCounter.open();
-        c.Execute("Delete from TCReceiptNum");
-        c.Close();
-        c = trigger.open();
-        c.ExecuteNative("CREATE TRIGGER NoReceipts BEFORE INSERT ON TCReceipt BEGIN SELECT RAISE(ABORT, 'no'); END");
-        c.Close();
-    }
+    };
+    change(noTwpboro, "DELETE FROM tbl_Twpboro");
+    change(noCounter, "DELETE FROM TCReceiptNum");
+    change(trigger, "CREATE TRIGGER NoReceipts BEFORE INSERT ON TCReceipt BEGIN SELECT RAISE(ABORT, 'no'); END");
     // noTwpboro's creation moved the county data source name: point it back.
     gcnDatabase.Close();
     ASSERT_TRUE(db::registerDataSource("TC2019-R", "SQLite3", db.path()));
