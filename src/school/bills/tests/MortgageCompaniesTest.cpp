@@ -36,10 +36,10 @@ TEST(SchoolMortgageFile, RecordsAreLinesWhateverTheirEnds)
     EXPECT_EQ(r[0].amount, *vb::Currency::parse("100"));
     EXPECT_EQ(r[0].checkNum, "CHK001");
     EXPECT_EQ(r[0].payor, "FIRST BANK  "); // trailing blanks kept
-    // Leading zeros of a numeric bill number go; a long payor ends at 30 and the
-    // rest of its line is no new record.
-    EXPECT_EQ(r[1].billNo, "    2");
-    EXPECT_EQ(r[1].payor, std::string(30, 'P'));
+    // A payor longer than 30 makes the line longer than a record: it is none, and
+    // the rest of its line is no new record either.
+    EXPECT_FALSE(r[1].readable);
+    EXPECT_EQ(r[1].raw, "10000200002000000500CHK002" + std::string(35, 'P'));
     EXPECT_FALSE(r[2].readable);
     EXPECT_EQ(r[2].raw, "100003ABCDE0000x0500CHK003BAD AMOUNT");
     EXPECT_TRUE(r[3].readable);
