@@ -1,6 +1,7 @@
 #include "ledger/Voids.h"
 
 #include "core/Database.h"
+#include "core/RowChecks.h"
 
 #include "vb/Runtime.h"
 
@@ -10,7 +11,8 @@ bool RecordVoid(const db::Recordset &receipt, const std::vector<const char *> &n
                 const std::vector<const char *> &kept, const std::string &voidDate, const std::string &reason)
 {
     const vb::Variant receiptNumber = receipt["RecNum"];
-    ExecuteSQL("Update TCReceipt set VDate = ? where RecNum = ?", {vb::Date::today(), receiptNumber});
+    ExecuteOnFile("Update TCReceipt set VDate = ? where RecNum = ?", {vb::Date::today(), receiptNumber},
+                  "Receipt " + receiptNumber.text() + " is not on file.");
 
     // The column names are the program's own; only the values are bound.
     std::string columns = "Control, BillNo, AdjNo, Recnum, Name, Map, RDate";

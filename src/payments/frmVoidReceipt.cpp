@@ -7,6 +7,7 @@
 
 #include "core/AfterSave.h"
 #include "core/Database.h"
+#include "core/RowChecks.h"
 #include "core/Globals.h"
 
 #include "vb/Error.h"
@@ -155,7 +156,8 @@ void frmVoidReceipt::cmdAccept_Click()
 
     try {
         db::Transaction transaction(gcnDatabase);
-        ExecuteSQL("Update TCMaster set PayFlag = ' ' where BillNo = ?", {receipt["BillNo"]});
+        ExecuteOnFile("Update TCMaster set PayFlag = ' ' where BillNo = ?", {receipt["BillNo"]},
+                      "Bill " + receipt["BillNo"].text() + " is not on file.");
         std::vector<const char *> negated;
         for (const payments::BodyColumns &b : payments::kBodyColumns)
             negated.insert(negated.end(), {b.face, b.discount, b.penalty});

@@ -201,25 +201,26 @@ void frmVoidReceipt::cmdAccept_Click()
         const bool installments = receipt.HasField(kFlagColumns[0]);
         db::Recordset bill;
         bill.Open("Select * from TCMaster where Billno = ?", gcnDatabase, {billNo});
-        if (!bill.Eof()) {
-            std::array<std::string, 3> billFlags, receiptFlags;
-            for (int n = 0; n < 3 && installments; ++n) {
-                billFlags[n] = bill[kFlagColumns[n]].text();
-                receiptFlags[n] = receipt[kFlagColumns[n]].text();
-            }
-            const FlagsAfterVoid after = FlagsAfterVoiding(bill["PayFlag"].text(), billFlags, receiptFlags);
-            gstrSQL = "Update TCMaster set PayFlag = ?";
-            db::Params update = {after.PayFlag};
-            for (int n = 0; n < 3; ++n) {
-                if (!after.Written[n])
-                    continue;
-                gstrSQL += std::string(", ") + kFlagColumns[n] + " = ?";
-                update.push_back(after.PayNFlag[n]);
-            }
-            gstrSQL += " where Billno = ?";
-            update.push_back(billNo);
-            ExecuteSQL(gstrSQL, update);
+        // The bill's flags are set back with the void: without the bill there is no void.
+        if (bill.Eof())
+            throw vb::Error(vb::ErrorNumber::Database, "Bill " + billNo.text() + " is not on file.");
+        std::array<std::string, 3> billFlags, receiptFlags;
+        for (int n = 0; n < 3 && installments; ++n) {
+            billFlags[n] = bill[kFlagColumns[n]].text();
+            receiptFlags[n] = receipt[kFlagColumns[n]].text();
         }
+        const FlagsAfterVoid after = FlagsAfterVoiding(bill["PayFlag"].text(), billFlags, receiptFlags);
+        gstrSQL = "Update TCMaster set PayFlag = ?";
+        db::Params update = {after.PayFlag};
+        for (int n = 0; n < 3; ++n) {
+            if (!after.Written[n])
+                continue;
+            gstrSQL += std::string(", ") + kFlagColumns[n] + " = ?";
+            update.push_back(after.PayNFlag[n]);
+        }
+        gstrSQL += " where Billno = ?";
+        update.push_back(billNo);
+        ExecuteSQL(gstrSQL, update);
         bill.Close();
 
         std::vector<const char *> negated = {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty"};
