@@ -132,14 +132,32 @@ std::string MillageForm::District() const { return ledger::InstallationOf(mrsDis
 
 std::string MillageForm::Ward() const { return ledger::InstallationOf(mrsDistrict).Ward; }
 
-void MillageForm::LoadMillfileRow(const std::string &district, const std::string &ward,
+bool MillageForm::LoadMillfileRow(const std::string &district, const std::string &ward,
                                   const std::vector<MillfileBox> &boxes)
 {
     db::Recordset rs;
     ledger::OpenInstallationMillfile(rs, district, ward);
-    if (!rs.Eof())
-        for (const MillfileBox &f : boxes)
-            f.box.SetText(Trimmed(rs, f.column));
+    if (rs.Eof())
+        return false;
+    for (const MillfileBox &f : boxes)
+        f.box.SetText(Trimmed(rs, f.column));
+    return true;
+}
+
+std::string MillageForm::NoRowFor(const std::string &district, const std::string &ward)
+{
+    return "There is no millage row for District " + district + " and Ward " + ward + ".";
+}
+
+void MillageForm::TellMissingRows(const std::vector<std::pair<std::string, std::string>> &districtsAndWards)
+{
+    if (districtsAndWards.empty())
+        return;
+    std::string text;
+    for (const auto &[district, ward] : districtsAndWards)
+        text += NoRowFor(district, ward) + "\r\n";
+    cmdAccept.SetEnabled(false);
+    MsgBox(text + "The millages cannot be saved.", vbOKOnly | vbExclamation, kTitle);
 }
 
 void MillageForm::txtTolerance_LostFocus()

@@ -110,9 +110,14 @@ protected:
     std::string District() const;
     std::string Ward() const;
     // The boxes from the Millfile row of District and Ward (left as they are when
-    // there is none).
-    void LoadMillfileRow(const std::string &district, const std::string &ward,
+    // there is none); false when there is none.
+    bool LoadMillfileRow(const std::string &district, const std::string &ward,
                          const std::vector<MillfileBox> &boxes);
+    // Once the form is up: a row the save writes that is not on file is said, and
+    // Accept is disabled, as its save would change nothing.
+    void TellMissingRows(const std::vector<std::pair<std::string, std::string>> &districtsAndWards);
+    // The text for a Millfile row of District and Ward that is not on file.
+    static std::string NoRowFor(const std::string &district, const std::string &ward);
 
     // A save: the wait window up; each refusal takes it down, says what is wrong and
     // puts the focus in the box.

@@ -6,6 +6,7 @@
 #include "core/BillHistoryShown.h"
 #include "ledger/BillNumbers.h"
 #include "core/Database.h"
+#include "core/RowChecks.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
 #include "core/Globals.h"
@@ -351,7 +352,8 @@ void frmAddressChange::cmdAccept_Click()
     std::string failure;
     try {
         db::Transaction tx(gcnDatabase);
-        gcnDatabase.Execute("Update TCMaster set CAddrFlag='A' where BillNo=?", {billNo});
+        ExecuteOnFile("Update TCMaster set CAddrFlag='A' where BillNo=?", {billNo},
+                      "Bill " + billNo + " is not on file.");
         // The school bills keep two further address lines, stored empty here.
         const char *lines34 = mEdition.storesAddr3And4 ? "Addr3, Addr4, " : "";
         db::Params values{mrsMaster["Control"].text(), mrsMaster["BillNo"].text(), mintNextAddrID,

@@ -1,6 +1,7 @@
 #include "bills/frmMaintainMillages.h"
 
 #include "core/Database.h"
+#include "core/RowChecks.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
 #include "core/Globals.h"
@@ -88,28 +89,33 @@ void frmMaintainMillages::Form_Load()
     frmMessage &wait = Instance<frmMessage>();
     wait.Show();
     wait.Refresh();
-    if (!ReadRowsOrClose([this] {
+    std::vector<std::pair<std::string, std::string>> missing;
+    if (!ReadRowsOrClose([&] {
             OpenInstallation();
-            LoadMillfileRow("00", "0",
-                            {{txtCMR, "SMR"},
-                             {txtCMO, "SMO"},
-                             {txtCPC, "SPC"},
-                             {txtCD, "SD"},
-                             {txtCP, "SP"},
-                             {txtC1MR, "S1MR"},
-                             {txtC1TaxName, "S1TaxName"}});
-            LoadMillfileRow(District(), Ward(),
-                            {{txtTMR, "TMR"},           {txtTMO, "TMO"},          {txtTPC, "TPC"},
-                             {txtTD, "TD"},             {txtTP, "TP"},            {txtLine1, "Line1"},
-                             {txtLine2, "Line2"},       {txtLine3, "Line3"},      {txtLine4, "Line4"},
-                             {txtLine5, "Line5"},       {txtLine6, "Line6"},      {txtLine7, "Line7"},
-                             {txtPLine1, "PLine1"},     {txtPLine2, "PLine2"},    {txtMailDate, "MailDate"},
-                             {txtDiscDate, "DiscDate"}, {txtFaceDate1, "FaceDate1"}, {txtFaceDate2, "FaceDate2"},
-                             {txtPenDate, "PenDate"},   {txtLastDate, "LastDate"}, {txtTaxDate, "TaxDate"},
-                             {txtTolerance, "Tolerance"}});
+            if (!LoadMillfileRow("00", "0",
+                                 {{txtCMR, "SMR"},
+                                  {txtCMO, "SMO"},
+                                  {txtCPC, "SPC"},
+                                  {txtCD, "SD"},
+                                  {txtCP, "SP"},
+                                  {txtC1MR, "S1MR"},
+                                  {txtC1TaxName, "S1TaxName"}}))
+                missing.emplace_back("00", "0");
+            if (!LoadMillfileRow(District(), Ward(),
+                                 {{txtTMR, "TMR"},           {txtTMO, "TMO"},          {txtTPC, "TPC"},
+                                  {txtTD, "TD"},             {txtTP, "TP"},            {txtLine1, "Line1"},
+                                  {txtLine2, "Line2"},       {txtLine3, "Line3"},      {txtLine4, "Line4"},
+                                  {txtLine5, "Line5"},       {txtLine6, "Line6"},      {txtLine7, "Line7"},
+                                  {txtPLine1, "PLine1"},     {txtPLine2, "PLine2"},    {txtMailDate, "MailDate"},
+                                  {txtDiscDate, "DiscDate"}, {txtFaceDate1, "FaceDate1"}, {txtFaceDate2, "FaceDate2"},
+                                  {txtPenDate, "PenDate"},   {txtLastDate, "LastDate"}, {txtTaxDate, "TaxDate"},
+                                  {txtTolerance, "Tolerance"}}) &&
+                !(District() == "00" && Ward() == "0"))
+                missing.emplace_back(District(), Ward());
         }))
         return;
     wait.Unload();
+    TellMissingRows(missing);
 }
 
 void frmMaintainMillages::cmdAccept_Click()
@@ -150,7 +156,7 @@ void frmMaintainMillages::cmdAccept_Click()
         db::Params county(n.begin(), n.begin() + 6);
         county.push_back(txtC1TaxName.Text());
         county.insert(county.end(), dates->begin(), dates->end());
-        ExecuteSQL(gstrSQL, county);
+        ExecuteOnFile(gstrSQL, county, NoRowFor("00", "0"));
         gstrSQL = "Update Millfile Set TMR = ?, TMO = ?, TPC = ?, TD = ?, TP = ?, Line1 = ?, Line2 = ?, Line3 = ?, "
                   "Line4 = ?, Line5 = ?, Line6 = ?, Line7 = ?, MailDate = ?, DiscDate = ?, FaceDate1 = ?, "
                   "FaceDate2 = ?, PenDate = ?, LastDate = ?, TaxDate = ?, PLine1 = ?, PLine2 = ?, Tolerance = ? "
@@ -162,7 +168,7 @@ void frmMaintainMillages::cmdAccept_Click()
         for (Variant v : {Variant(txtPLine1.Text()), Variant(txtPLine2.Text()), n[11], Variant(District()),
                           Variant(Ward())})
             local.push_back(v);
-        ExecuteSQL(gstrSQL, local);
+        ExecuteOnFile(gstrSQL, local, NoRowFor(District(), Ward()));
         tx.Commit();
     } catch (const vb::Error &e) {
         failure = e.description();

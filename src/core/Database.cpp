@@ -1,4 +1,7 @@
 #include "Database.h"
+#include "RowChecks.h"
+
+#include "vb/Error.h"
 
 db::Connection gcnDatabase;
 db::Connection gcnInterim1;
@@ -13,6 +16,13 @@ vb::Variant ExecuteSQL(const std::string &sql, const db::Params &params)
     if (params.empty()) grsGlobal.Open();
     else grsGlobal.Open(sql, gcnDatabase, params);
     return vb::Variant();
+}
+
+void ExecuteOnFile(const std::string &sql, const db::Params &params, const std::string &missing)
+{
+    ExecuteSQL(sql, params);
+    if (gcnDatabase.RecordsAffected() == 0)
+        throw vb::Error(vb::ErrorNumber::Database, missing);
 }
 
 std::string ParameterMarks(std::size_t n)

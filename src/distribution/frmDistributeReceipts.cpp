@@ -4,6 +4,7 @@
 
 #include "core/TypedEntry.h"
 #include "core/Database.h"
+#include "core/RowChecks.h"
 #include "DistributionLine.h"
 
 #include "vb/Error.h"
@@ -246,7 +247,8 @@ void frmDistributeReceipts::cmdDistribute_Click()
         DistributeTable("TCReceipt", "TCDistribution", false, key, disbNum);
         DistributeTable("TCVoidReceipt", "TCVoidDistribution", true, key, disbNum);
         if (rerun)
-            gcnDatabase.Execute("Update tbl_DisbDates set DisbDate = ? where DisbNum = ?", {date, number});
+            ExecuteOnFile("Update tbl_DisbDates set DisbDate = ? where DisbNum = ?", {date, number},
+                          "Distribution #" + nn + " is no longer on file.");
         else
             gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, date});
         transaction.Commit();

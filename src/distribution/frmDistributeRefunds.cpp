@@ -1,6 +1,7 @@
 #include "frmDistributeRefunds.h"
 
 #include "core/Database.h"
+#include "core/RowChecks.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -133,8 +134,8 @@ void frmDistributeRefunds::cmDistributeRefunds_Click()
 
             int answer = MsgBox("Do you want to distribute this refund?", vbYesNoCancel, kTitle);
             if (answer == vbYes) {
-                gcnDatabase.Execute("Update TCRefund set DisbNum = ? where RecNum = ? and RecNumID = ?",
-                                    {mlDisbNum, rs["RecNum"], rs["RecNumID"]});
+                ExecuteOnFile("Update TCRefund set DisbNum = ? where RecNum = ? and RecNumID = ?",
+                              {mlDisbNum, rs["RecNum"], rs["RecNumID"]}, "The refund is no longer on file.");
                 MsgBox("Refund Distributed in Refund Distribution #" + number + ".", vbOKOnly, kTitle);
             } else if (answer == vbNo) {
                 MsgBox("Refund NOT Distributed!" + number, vbOKOnly | vbExclamation, kTitle);

@@ -3,6 +3,7 @@
 #include "ledger/ReceiptNumbers.h"
 
 #include "core/Database.h"
+#include "core/RowChecks.h"
 
 #include "vb/Runtime.h"
 
@@ -90,7 +91,8 @@ std::optional<std::string> RecordReceipt(const Receipt &r, const std::function<b
         update.push_back(c.value);
     }
     update.push_back(r.BillNo);
-    ExecuteSQL("Update TCMaster set " + flags + " where BillNo = ?", update);
+    ExecuteOnFile("Update TCMaster set " + flags + " where BillNo = ?", update,
+                  "Bill " + r.BillNo.text() + " is not on file.");
 
     const ReceiptNumber number = TakeReceiptNumber(gcnDatabase, vb::Date::today());
     std::string columns = "Control, BillNo, AdjNo, Recnum, Name, Map, RDate";

@@ -1,7 +1,9 @@
 #include "ledger/Voids.h"
 
 #include "core/Database.h"
+#include "core/RowChecks.h"
 
+#include "vb/Error.h"
 #include "vb/Runtime.h"
 
 namespace ledger {
@@ -14,7 +16,8 @@ bool RecordVoid(const db::Recordset &receipt, const VoidColumns &v, const std::s
                 const std::string &reason)
 {
     const vb::Variant receiptNumber = receipt["RecNum"];
-    ExecuteSQL("Update TCReceipt set VDate = ? where RecNum = ?", {vb::Date::today(), receiptNumber});
+    ExecuteOnFile("Update TCReceipt set VDate = ? where RecNum = ?", {vb::Date::today(), receiptNumber},
+                  "Receipt " + receiptNumber.text() + " is not on file.");
 
     // The column names are the program's own; only the values are bound.
     std::string columns = "Control, BillNo, AdjNo, Recnum, Name, Map, RDate";
@@ -76,7 +79,10 @@ VoidResult VoidReceipt(const std::string &recNum, const VoidColumns &columns, co
     const vb::Variant billNo = receipt["BillNo"];
     db::Recordset bill;
     bill.Open("Select * from TCMaster where BillNo = ?", gcnDatabase, {billNo});
-    const Columns after = bill.Eof() ? Columns() : flags(bill, receipt);
+    // The bill's flags are set back with the void: without the bill there is no void.
+    if (bill.Eof())
+        throw vb::Error(vb::ErrorNumber::Database, "Bill " + billNo.text() + " is not on file.");
+    const Columns after = flags(bill, receipt);
     bill.Close();
     if (!after.empty()) {
         std::string sql = "Update TCMaster set ";
@@ -87,7 +93,7 @@ VoidResult VoidReceipt(const std::string &recNum, const VoidColumns &columns, co
         }
         sql += " where Billno = ?";
         p.push_back(billNo);
-        ExecuteSQL(sql, p);
+        ExecuteOnFile(sql, p, "Bill " + billNo.text() + " is not on file.");
         result.billUpdate = sql;
     }
 

@@ -3,6 +3,7 @@
 #include "core/TypedEntry.h"
 #include "core/Database.h"
 #include "core/PrinterRoles.h"
+#include "core/ReceiptRanges.h"
 #include "core/frmMessage.h"
 #include "ledger/TaxingBodies.h"
 
@@ -27,9 +28,8 @@ const char *const kReceiptsSql =
     "Select * from TCReceipt where RecNum >= ? And RecNum <= ? And Not Exists "
     "(Select 1 from TCVoidReceipt where TCVoidReceipt.RecNum = TCReceipt.RecNum "
     "And TCVoidReceipt.VDate >= ? And TCVoidReceipt.VDate <= ?)";
-// The voids within the range's days of receipts taken outside it.
-const char *const kVoidsSql =
-    "Select * from TCVoidReceipt where (RecNum < ? Or RecNum > ?) And VDate >= ? And VDate <= ?";
+// The voids within the range's days of receipts counted in another range.
+const std::string kVoidsSql = std::string("Select * from TCVoidReceipt where ") + receipt_ranges::kVoidsOfOtherRanges;
 
 // Month, day and year of a receipt number's recording date, or nullopt when its
 // first eight digits are no calendar date.
@@ -273,7 +273,7 @@ void DisplayReceiptTotals::cmdOK_Click()
         ShowReceiptTotals();
         ClearSectionTotals();
 
-        rs.Open(kVoidsSql, gcnDatabase, {low, high, firstDay, lastDay});
+        rs.Open(kVoidsSql, gcnDatabase, receipt_ranges::VoidParams(low, high, firstDay, lastDay));
         for (; !rs.Eof(); rs.MoveNext())
             AccumulateReceiptTotals(rs);
         rs.Close();

@@ -202,9 +202,10 @@ void frmQueryTC::Query_ReQuery()
         if (rsMaster.Eof())
             rsMaster.MoveLast();
     }
-    // A grid emptied by Clear Screen stays empty until the next search.
-    if (dtgMasterList.DataSource())
-        mSource.RowsChanged();
+    // Rebound, also after Clear Screen (which keeps the recordset open): the
+    // grid shows the requeried rows on the found one.
+    mSource.SetRecordset(rsMaster);
+    dtgMasterList.SetDataSource(&mSource);
 }
 
 void frmQueryTC::cmdClearScreen_Click()

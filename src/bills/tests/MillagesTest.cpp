@@ -109,4 +109,31 @@ TEST_F(MaintainMillages, TheKeyboardGoesThroughTheRatesBeforeTheLines)
     EXPECT_EQ(driver.FocusedName(), "txtTolerance");
 }
 
+// Without a row it writes, the form says so once it is up and saves nothing:
+// its UPDATE would change no row and still say "Record Changed".
+TEST_F(MaintainMillages, WithoutItsMillfileRowsTheFormSaysSoAndSavesNothing)
+{
+    struct Case {
+        const char *district, *ward;
+        std::string message;
+    } cases[] = {
+        {nullptr, nullptr, "There is no millage row for District " + district + " and Ward " + ward + "."},
+        {"00", "0",
+         "There is no millage row for District 00 and Ward 0.\r\nThere is no millage row for District " + district +
+             " and Ward " + ward + "."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        form.Unload();
+        Execute("Delete from Millfile where District = ? and Ward = ?",
+                {c.district ? c.district : district, c.ward ? c.ward : ward});
+        dialogs.ExpectMessage(
+            {c.message + "\r\nThe millages cannot be saved.", "Maintain Millages", vbOKOnly | vbExclamation});
+        form.Show();
+        dialogs.Verify();
+        EXPECT_FALSE(form.cmdAccept.Enabled());
+        EXPECT_TRUE(form.cmdExit.Enabled());
+    }
+}
+
 } // namespace

@@ -138,9 +138,16 @@ TEST_F(QueryTCTest, ClearScreenEmptiesTheGridButKeepsItsColumnsAndTheChosenKey)
                              &form.cmdPrintTaxBill, &form.cmdPaymentInfo})
         EXPECT_FALSE(b->Enabled()) << b->Name();
 
-    // A requery while cleared does not bring the rows back.
+    // Another form's save requeries the cleared form: the recordset stayed open,
+    // so the grid shows the rows again on the first match of the last search,
+    // with the changed flag; the form itself stays ready for a new search.
+    Exec("Update TCMaster set PayFlag = 'F' where BillNo = '    7'");
     form.Query_ReQuery();
-    EXPECT_EQ(form.dtgMasterList.RowCount(), 0);
+    EXPECT_EQ(form.dtgMasterList.RowCount(), 5);
+    EXPECT_EQ(CurrentBill(form), "  100");
+    EXPECT_EQ(form.dtgMasterList.CellValue(4, 7).text(), "F"); // ZEBRA, last in map order
+    EXPECT_TRUE(form.cmdSearch.Enabled());
+    EXPECT_FALSE(form.cmdPayment.Enabled());
 
     Search(form, form.optBill, form.txtBillNo, "100");
     const char *captions[] = {"Control", "Bill #", "Name", "Map", "Discount", "Face", "Penalty", "Paid", "Adj", "Addr"};

@@ -89,16 +89,20 @@ TEST_F(ReceiptTotalsTest, DateRangeCountsReceiptsVoidedLaterAndVoidsOfEarlierRec
                                       "$1.00", "$5.00", "$323.00"}));
 }
 
-TEST_F(ReceiptTotalsTest, ReceiptNumberRangeComparesFullNumbersForTheVoids)
+TEST_F(ReceiptTotalsTest, ReceiptNumberRangeTakesOffTheVoidsOfReceiptsCountedElsewhere)
 {
-    AddReceipt({.recnum = "201908010001", .county = vb::Currency(1), .twp = {}}); // the start day, below the start
+    // The start day, below the start, voided a day later: counted by the range
+    // before this one, which ends on the first day, so taken off here.
+    AddReceipt({.recnum = "201908010001", .county = vb::Currency(1), .twp = {}});
     AddVoid("201908010001", Aug(2));
     AddReceipt({.recnum = "201908010002", .county = vb::Currency(2), .twp = {}}); // the start receipt, live
     AddReceipt({.recnum = "201908020005", .county = vb::Currency(16), .twp = {}}); // voided after the last day
     AddVoid("201908020005", Aug(4));
     AddReceipt({.recnum = "201908030001", .county = vb::Currency(4), .twp = {}}); // the end receipt, voided in range
     AddVoid("201908030001", Aug(3));
-    AddReceipt({.recnum = "201908030002", .county = vb::Currency(8), .twp = {}}); // after the end, voided in range
+    // After the end, voided the day it was taken: its own range holds that day
+    // and leaves it out, so it is no void of this range.
+    AddReceipt({.recnum = "201908030002", .county = vb::Currency(8), .twp = {}});
     AddVoid("201908030002", Aug(3));
 
     frmDisplayReceiptTotals &form = Open();
@@ -112,10 +116,10 @@ TEST_F(ReceiptTotalsTest, ReceiptNumberRangeComparesFullNumbersForTheVoids)
 
     EXPECT_EQ(form.txtRTrans.Text(), "2");
     EXPECT_EQ(form.txtRCounty.Text(), "$18.00");
-    EXPECT_EQ(form.txtVTrans.Text(), "2");
-    EXPECT_EQ(form.txtVCounty.Text(), "-$9.00");
-    EXPECT_EQ(form.txtTTrans.Text(), "4");
-    EXPECT_EQ(form.txtTTotalReceived.Text(), "$9.00");
+    EXPECT_EQ(form.txtVTrans.Text(), "1");
+    EXPECT_EQ(form.txtVCounty.Text(), "-$1.00");
+    EXPECT_EQ(form.txtTTrans.Text(), "3");
+    EXPECT_EQ(form.txtTTotalReceived.Text(), "$17.00");
 }
 
 TEST_F(ReceiptTotalsTest, EmptyAndBackwardRangesGiveZeros)

@@ -5,6 +5,7 @@
 #include "core/TextFitting.h"
 
 #include "core/Database.h"
+#include "core/ReceiptRanges.h"
 #include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"
@@ -281,8 +282,7 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
              {"Total", "Due", e[9], 'R'},
              {"Ov/", "Un", e[10], 'R'},
              {"Refund", "Amount", e[11], 'R'},
-             {"Total", "Received", e[12], 'R'}},
-            true};
+             {"Total", "Received", e[12], 'R'}}};
 }
 
 std::vector<vb::Currency> frmPrintReceiptReport::Figures(const std::vector<vb::Currency> &a) const
@@ -348,11 +348,10 @@ void frmPrintReceiptReport::PrintReceiptsSection(printing::PrinterObject &p)
         for (; !mrsReceipts.Eof(); mrsReceipts.MoveNext()) {
             // Whether the void follows is known before the page test, so the
             // receipt and its void stay together on one page.
-            if (mLayout.voidsOfPeriodOnly)
-                mrsVoids.Open("Select * from TCVoidReceipt where Recnum = ? and VDate >= ? and Vdate <= ?",
-                              gcnDatabase, {mrsReceipts["RecNum"], window[0], window[1]});
-            else
-                mrsVoids.Open("Select * from TCVoidReceipt where Recnum = ?", gcnDatabase, {mrsReceipts["RecNum"]});
+            // Voided after the period, the receipt counts here and its void is
+            // taken off in the range of the void's day.
+            mrsVoids.Open("Select * from TCVoidReceipt where Recnum = ? and VDate >= ? and Vdate <= ?", gcnDatabase,
+                          {mrsReceipts["RecNum"], window[0], window[1]});
             const bool voided = !mrsVoids.Eof();
             p.FontBold(false);
             if (reports::PastPageBreak(p, kReserve) || !reports::Fits(p, reports::Lines(p, voided ? 6 : 3)))
@@ -376,16 +375,16 @@ void frmPrintReceiptReport::PrintReceiptsSection(printing::PrinterObject &p)
 void frmPrintReceiptReport::PrintVoidedSection(printing::PrinterObject &p)
 {
     const bool byDate = optDate.Value();
-    // The voids within the period of receipts outside the printed range: below
-    // its first number, or above its last one. A receipt of the range never
-    // comes here, so no void is listed or counted twice.
+    // The voids within the period of receipts printed and counted in another
+    // range; a receipt of the range never comes here, so no void is listed or
+    // counted twice.
     const std::string first = byDate ? mstrStartKey.str() : vb::Trim(txtStartRecNum.Text());
     mrsVoids = db::Cursor();
-    mrsVoids.Open("Select * from TCVoidReceipt where (RecNum < ? or RecNum > ?) and VDate >= ? and Vdate <= ?" +
+    mrsVoids.Open(std::string("Select * from TCVoidReceipt where ") + receipt_ranges::kVoidsOfOtherRanges +
                       OrderTail(),
                   gcnDatabase,
-                  {first, mstrEndKey.str(), vb::Variant(reports::DateOfBox(txtStartDate)),
-                   vb::Variant(reports::DateOfBox(txtEndDate))});
+                  receipt_ranges::VoidParams(first, mstrEndKey.str(), reports::DateOfBox(txtStartDate),
+                                             reports::DateOfBox(txtEndDate)));
     mstrSection = "V";
     PrintReceiptPageHeader();
     mrsCurrent = mrsVoids;

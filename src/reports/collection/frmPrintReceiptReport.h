@@ -81,9 +81,6 @@ protected:
         std::vector<std::string> columns;    // the money columns of a row
         std::vector<double> edgeBack;        // the figures' right edges, back from W
         std::vector<Head> heads;
-        // Whether a receipt's void is shown under it only when made within the
-        // period (otherwise whenever it was made).
-        bool voidsOfPeriodOnly;
     };
     virtual Layout PageLayout() const;
     // The figures of an entry or totals line from its columns' amounts, one per edge.

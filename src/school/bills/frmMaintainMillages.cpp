@@ -1,6 +1,7 @@
 #include "school/bills/frmMaintainMillages.h"
 
 #include "core/Database.h"
+#include "core/RowChecks.h"
 #include "bills/FormLayout.h"
 #include "bills/FormSupport.h"
 #include "core/Globals.h"
@@ -123,12 +124,15 @@ void frmMaintainMillages::Form_Load()
                                      bills::MillfileBox{txtHSExclusion, "HSExclusion"},
                                      bills::MillfileBox{txtFSExclusion, "FSExclusion"}})
             boxes.push_back(b);
+    bool onFile = true;
     if (!ReadRowsOrClose([&] {
             OpenInstallation();
-            LoadMillfileRow(District(), Ward(), boxes);
+            onFile = LoadMillfileRow(District(), Ward(), boxes);
         }))
         return;
     wait.Unload();
+    if (!onFile)
+        TellMissingRows({{District(), Ward()}});
 }
 
 void frmMaintainMillages::cmdAccept_Click()
@@ -192,7 +196,7 @@ void frmMaintainMillages::cmdAccept_Click()
     try {
         db::Transaction tx(gcnDatabase);
         gstrSQL = sql;
-        ExecuteSQL(gstrSQL, p);
+        ExecuteOnFile(gstrSQL, p, NoRowFor(District(), Ward()));
         tx.Commit();
     } catch (const vb::Error &e) {
         failure = e.description();

@@ -4,6 +4,8 @@
 
 #include "core/Globals.h"
 
+#include "payments/AmountsDue.h"
+
 namespace school {
 
 frmRefund::frmRefund()
@@ -25,8 +27,9 @@ frmRefund::PaymentView frmRefund::Payment()
 
 std::string frmRefund::RefundLeftAtLoad()
 {
-    // The refund the save accepted, as plain decimal text: 12.5.
-    return gcurRefund.toString();
+    // The refund the save accepted, as money like the other editions show it:
+    // the text is also what the apply test reads back as the amount left.
+    return payments::FormatMoney(gcurRefund);
 }
 
 } // namespace school

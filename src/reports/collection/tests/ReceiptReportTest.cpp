@@ -418,11 +418,13 @@ TEST_F(ReceiptReportTest, ByReceiptNumbers)
     RunByNumber("201901020001", "201901050020");
     const printing::Job &job = OnlyJob();
     EXPECT_NE(job.pages[0].FindText("Transactions From 201901020001 To 201901050020"), nullptr);
-    EXPECT_THAT(BillColumn(job), ElementsAre("101", "102", "102", "104", "103"));
+    // The receipt after the range, voided the day it was taken, is left out by
+    // its own range, which holds that day: no void of this one.
+    EXPECT_THAT(BillColumn(job), ElementsAre("101", "102", "102", "104"));
     std::vector<std::string> report = TotalsLine(job.pages.back());
     ASSERT_EQ(report.size(), 14u);
-    EXPECT_EQ(report[0], "Number Of Transactions:  3");
-    EXPECT_EQ(report[1], "-11.00");
+    EXPECT_EQ(report[0], "Number Of Transactions:  2");
+    EXPECT_EQ(report[1], "-7.00");
 }
 
 // The window of the voided section keeps four-digit years: from 2030 on, the

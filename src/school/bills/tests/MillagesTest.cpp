@@ -82,4 +82,18 @@ TEST_F(Millages, AcceptRefusesBadDatesAndNumbersWritingNothing)
     EXPECT_EQ(Row()["SMR"].toDouble(), before);
 }
 
+// Without the installation's row the form says so once it is up and saves
+// nothing: its UPDATE would change no row and still say "Record Changed".
+TEST_F(Millages, WithoutTheInstallationsRowTheFormSaysSoAndSavesNothing)
+{
+    form.Unload();
+    Execute("Delete from Millfile where District = ? and Ward = ?", {district, ward});
+    dialogs.ExpectMessage({"There is no millage row for District " + district + " and Ward " + ward +
+                               ".\r\nThe millages cannot be saved.",
+                           kTitle, vbOKOnly | vbExclamation});
+    form.Show();
+    EXPECT_FALSE(form.cmdAccept.Enabled());
+    EXPECT_EQ(form.txtSMR.Text(), "");
+}
+
 } // namespace

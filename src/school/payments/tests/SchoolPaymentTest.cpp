@@ -402,7 +402,7 @@ TEST_F(SchoolReceivePaymentTest, ARefundIsSavedBeforeTheRefundFormOpens)
         auto &refund = static_cast<school::frmRefund &>(f);
         // The payment is already stored while the collector splits the refund.
         EXPECT_EQ(Count("TCReceipt"), 1);
-        EXPECT_EQ(refund.txtRefundLeft.Text(), "12.5");
+        EXPECT_EQ(refund.txtRefundLeft.Text(), "$12.50");
         EXPECT_EQ(refund.txtBillNo.Text(), kFullBill);
         EXPECT_EQ(refund.txtAdjNo.Text(), "0");
         EXPECT_EQ(gstrLastReceiptNum.str(), Today() + "0017");

@@ -44,8 +44,7 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
              {"Total", "Due", e[4], 'R'},
              {"Ov/", "Un", e[5], 'R'},
              {"Refund", "Amount", e[6], 'R'},
-             {"Total", "Received", e[7], 'R'}},
-            false};
+             {"Total", "Received", e[7], 'R'}}};
 }
 
 std::vector<vb::Currency> frmPrintReceiptReport::Figures(const std::vector<vb::Currency> &a) const

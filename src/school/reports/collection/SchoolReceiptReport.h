@@ -1,7 +1,6 @@
 #pragma once
 // "Print Receipt Report" of the school editions: the county report's run, with
-// the two school levies in its columns. A receipt that was voided is followed by
-// its void whenever the void was made.
+// the two school levies in its columns.
 #include "reports/collection/frmPrintReceiptReport.h"
 
 namespace school {

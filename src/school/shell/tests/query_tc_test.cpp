@@ -123,6 +123,15 @@ TEST_F(QueryTCTest, RequeryShowsTheNewFlagsAndClearScreenEmptiesTheGrid)
                              &form.cmdPrintTaxBillAddr, &form.cmdPaymentInfo})
         EXPECT_FALSE(b->Enabled()) << b->Name();
     EXPECT_TRUE(form.cmdSearch.Enabled());
+
+    // A save made while the grid is cleared requeries the open recordset and
+    // shows its rows again, on the first match of the last search.
+    Exec("Update TCMaster set PayFlag = 'F' where BillNo = '   42'");
+    form.Query_ReQuery();
+    EXPECT_GT(form.dtgMasterList.RowCount(), 0);
+    EXPECT_EQ(Cell(form, "Bill #"), "   42");
+    EXPECT_EQ(Cell(form, "Paid"), "F");
+    EXPECT_FALSE(form.cmdPayment.Enabled());
 }
 
 TEST_F(QueryTCTest, AnEmptyBillTableLeavesTheFormReadyToSearchAgain)

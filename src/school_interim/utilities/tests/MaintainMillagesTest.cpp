@@ -122,5 +122,18 @@ TEST_F(InterimMillagesTest, RatesAndTheToleranceArePlainNumbersOnly)
     EXPECT_FALSE(form.txtHSExclusion.Visible());
 }
 
+// Without the installation's row the form says so once it is up and saves
+// nothing: its UPDATE would change no row and still say "Record Changed".
+TEST_F(InterimMillagesTest, WithoutTheInstallationsRowTheFormSaysSoAndSavesNothing)
+{
+    Execute("Delete from Millfile where District = ? and Ward = ?", {district, ward});
+    dialogs.ExpectMessage({"There is no millage row for District " + district + " and Ward " + ward +
+                               ".\r\nThe millages cannot be saved.",
+                           "Maintain Millages", vbOKOnly | vbExclamation});
+    frmMaintainMillages &form = Open();
+    EXPECT_FALSE(form.cmdAccept.Enabled());
+    EXPECT_TRUE(form.cmdClearScreen.Enabled());
+}
+
 } // namespace
 } // namespace school_interim::testing

@@ -223,7 +223,8 @@ TEST_F(SchoolReceiptReportTest, BillColumnCarriesTheVersion)
 
 TEST_F(SchoolReceiptReportTest, VoidsAreListedOnceAndCountedByTheirSection)
 {
-    // In the range: one plain receipt, one voided in the window, one voided long after it.
+    // In the range: one plain receipt, one voided in the window, one voided long
+    // after it (counted here; its void is taken off in the range of its day).
     Receipt kept = Paid("201901100001", "  101", "100");
     Receipt voidedInside = Paid("201901100002", "  102", "200");
     Receipt voidedLater = Paid("201901100003", "  103", "300");
@@ -243,15 +244,15 @@ TEST_F(SchoolReceiptReportTest, VoidsAreListedOnceAndCountedByTheirSection)
     RunByDate("01/01/2019", "01/31/2019");
     const printing::Job &job = OnlyJob();
     ASSERT_EQ(job.pages.size(), 3u);
-    // Each voided receipt of the range is followed by its void, whenever that was made.
-    EXPECT_EQ(BillColumn(job), (std::vector<std::string>{"101", "102", "102", "103", "103", "104", "105"}));
+    // A receipt of the range voided within the period is followed by its void.
+    EXPECT_EQ(BillColumn(job), (std::vector<std::string>{"101", "102", "102", "103", "104", "105"}));
     EXPECT_NE(job.pages[0].FindText("-200.00"), nullptr);
-    EXPECT_NE(job.pages[0].FindText("-300.00"), nullptr);
+    EXPECT_EQ(job.pages[0].FindText("-300.00"), nullptr);
 
     std::vector<std::string> receipts = TotalsLine(job.pages[0]);
     ASSERT_EQ(receipts.size(), 9u);
-    EXPECT_EQ(receipts[0], "Number Of Transactions:  1");
-    EXPECT_EQ(receipts[1], "100.00");
+    EXPECT_EQ(receipts[0], "Number Of Transactions:  2");
+    EXPECT_EQ(receipts[1], "400.00");
     std::vector<std::string> voids = TotalsLine(job.pages[1]);
     ASSERT_EQ(voids.size(), 9u);
     EXPECT_EQ(voids[0], "Number Of Transactions:  2");
@@ -260,10 +261,10 @@ TEST_F(SchoolReceiptReportTest, VoidsAreListedOnceAndCountedByTheirSection)
     EXPECT_EQ(voids[8], "-94.00");
     std::vector<std::string> report = TotalsLine(job.pages[2]);
     ASSERT_EQ(report.size(), 9u);
-    EXPECT_EQ(report[0], "Number Of Transactions:  3");
-    EXPECT_EQ(report[1], "10.00");
+    EXPECT_EQ(report[0], "Number Of Transactions:  4");
+    EXPECT_EQ(report[1], "310.00");
     EXPECT_EQ(report[2], "-4.00");
-    EXPECT_EQ(report[8], "6.00");
+    EXPECT_EQ(report[8], "306.00");
 }
 
 TEST_F(SchoolReceiptReportTest, TotalsAddEveryColumnExactlyAndNullsReadAsZero)
@@ -328,12 +329,15 @@ TEST_F(SchoolReceiptReportTest, ByReceiptNumbers)
     ASSERT_EQ(job.pages.size(), 3u);
     EXPECT_NE(job.pages[0].FindText("Transactions From 201901020002 To 201901020003"), nullptr);
     // The end receipt stands in the receipts section with its void and is not
-    // listed again; the void of the day's receipt before the range is not lost.
-    EXPECT_EQ(BillColumn(job), (std::vector<std::string>{"102", "103", "103", "105", "101", "104"}));
+    // listed again. The range starts after the day's first receipt: the voids
+    // made that day of the day's receipts before it and of earlier days' are
+    // the range's before it, which holds that day; the receipt of a later day
+    // voided within the window is taken off here.
+    EXPECT_EQ(BillColumn(job), (std::vector<std::string>{"102", "103", "103", "104"}));
     EXPECT_EQ(TotalsLine(job.pages[0])[0], "Number Of Transactions:  1");
-    EXPECT_EQ(TotalsLine(job.pages[1])[0], "Number Of Transactions:  3");
-    EXPECT_EQ(TotalsLine(job.pages[1])[1], "-10.00");
-    EXPECT_EQ(TotalsLine(job.pages[2])[1], "-8.00");
+    EXPECT_EQ(TotalsLine(job.pages[1])[0], "Number Of Transactions:  1");
+    EXPECT_EQ(TotalsLine(job.pages[1])[1], "-4.00");
+    EXPECT_EQ(TotalsLine(job.pages[2])[1], "-2.00");
 }
 
 TEST_F(SchoolReceiptReportTest, InvalidRangesAreRefusedBeforePrinting)
