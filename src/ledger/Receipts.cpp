@@ -38,9 +38,9 @@ Columns ReceiptColumnsOf(const std::array<BodyColumns, N> &bodies, const std::ar
     Columns columns;
     columns.reserve(3 * N);
     for (std::size_t b = 0; b < N; ++b) {
-        columns.push_back({bodies[b].face, face[b]});
-        columns.push_back({bodies[b].discount, discount[b]});
-        columns.push_back({bodies[b].penalty, penalty[b]});
+        columns.emplace_back(bodies[b].face, face[b]);
+        columns.emplace_back(bodies[b].discount, discount[b]);
+        columns.emplace_back(bodies[b].penalty, penalty[b]);
     }
     return columns;
 }
