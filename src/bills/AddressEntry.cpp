@@ -119,8 +119,9 @@ bool CheckStateListed(forms::ComboBox &state)
 
 bool CheckAddedBillAddress(const AddressBoxes &boxes)
 {
-    // The name has the added bill's own check; a city may be left out there.
-    if (!CheckStateListed(boxes.state))
+    // The name has the added bill's own check; a city, a state or a ZIP code
+    // may be left out there (blank: the blank a refused save left in the box).
+    if (!vb::Trim(boxes.state.Text()).empty() && !CheckStateListed(boxes.state))
         return false;
     if (!vb::Trim(boxes.zipCode.Text()).empty() && !CheckZipCode(boxes.zipCode))
         return false;

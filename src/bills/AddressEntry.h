@@ -38,8 +38,8 @@ bool CheckStateListed(forms::ComboBox &state);
 
 // The address of a bill added by hand, checked box by box as a change of
 // address checks the new address, so that the bill's address columns take the
-// same texts whichever form writes them. A box left empty stays allowed: the
-// added bill stores a blank there.
+// same texts whichever form writes them. A box left empty (or blank) stays
+// allowed: the added bill stores a blank there.
 bool CheckAddedBillAddress(const AddressBoxes &boxes);
 
 } // namespace bills

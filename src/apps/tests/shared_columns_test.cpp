@@ -93,18 +93,18 @@ std::ostream &operator<<(std::ostream &os, const Outcome &o)
 // A box of the two forms and the column both write from it.
 struct SharedBox {
     const char *added, *changed, *column;
-    // A text the change of address refuses as missing, where an added bill
-    // stores a blank: only the name is required of an added bill.
-    bool requiredByChange;
+    // An empty box and one of blanks that the change of address refuses, where
+    // an added bill stores them as no value: only its name is required.
+    bool changeRefusesEmpty, changeRefusesBlanks;
 };
 
 const SharedBox kShared[] = {
-    {"txtAddr1", "txtNewAddr1", "Addr1", false},
-    {"txtAddr2", "txtNewAddr2", "Addr2", false},
-    {"txtCity", "txtNewCity", "City", true},
-    {"cboState", "cboNewState", "State", false},
-    {"txtZipCode", "txtNewZipCode", "ZipCode", true},
-    {"txtZipCode2", "txtNewZipCode2", "ZipCode2", false},
+    {"txtAddr1", "txtNewAddr1", "Addr1", false, false},
+    {"txtAddr2", "txtNewAddr2", "Addr2", false, false},
+    {"txtCity", "txtNewCity", "City", true, true},
+    {"cboState", "cboNewState", "State", false, true},
+    {"txtZipCode", "txtNewZipCode", "ZipCode", true, true},
+    {"txtZipCode2", "txtNewZipCode2", "ZipCode2", false, false},
 };
 
 // Texts for every box: good ones, and those some box must refuse.
@@ -200,13 +200,14 @@ TEST_F(SharedColumns, TheAddressOfAnAddedBillTakesWhatAChangeOfAddressTakes)
                 SCOPED_TRACE(std::string(s.column) + " \"" + text + "\"");
                 const Outcome added = AddBill(adding, s.added, text);
                 const Outcome changed = ChangeAddress(changing, s.changed, text);
-                if (vb::Trim(text).empty() && s.requiredByChange) {
-                    EXPECT_TRUE(added.saved) << added;
-                    EXPECT_FALSE(changed.saved) << changed;
-                } else if (std::string(text).empty() && added.saved) {
+                const std::string typed = text;
+                if (vb::Trim(typed).empty()) {
                     // The added bill stores a blank for an empty box.
-                    EXPECT_EQ(added.stored, " ");
-                    EXPECT_EQ(changed, (Outcome{true, "", ""}));
+                    EXPECT_EQ(added, (Outcome{true, "", typed.empty() ? " " : typed}));
+                    if (typed.empty() ? s.changeRefusesEmpty : s.changeRefusesBlanks)
+                        EXPECT_FALSE(changed.saved) << changed;
+                    else
+                        EXPECT_EQ(changed, (Outcome{true, "", typed}));
                 } else {
                     EXPECT_EQ(added, changed);
                 }
