@@ -92,11 +92,13 @@ struct Page {
 };
 
 // A text the printer cut to a width (CutToWidth): the whole text asked for and
-// how many of its characters were kept, on the page that was being drawn.
+// how many of its characters were kept, on the page that was being drawn, which
+// then held `items` items (the cut text prints in a later one).
 struct Cut {
     int page = 1;
     std::string text;
     std::size_t kept = 0;
+    std::size_t items = 0;
 };
 
 struct Job {

@@ -553,7 +553,7 @@ std::string PrinterObject::CutToWidth(std::string_view text, double width) const
     }
     // Every cut is kept with a recorded job, so its layout can be checked for what it dropped.
     if (d->backend->keepsCuts())
-        d->cuts.push_back({Page(), std::string(text), fits});
+        d->cuts.push_back({Page(), std::string(text), fits, d->current.items.size()});
     return std::string(text.substr(0, fits));
 }
 

@@ -389,8 +389,11 @@ void frmPrintAdjustmentReport::PrintAdjustmentLine()
     PrintRight(p, W - 5900, Assessed(mAdj.impr));
     PrintAmount(W - 4900, mAdj.Tax(), kColumnRoom);
     PrintAmount(W - 3900, mAdj.Tax() - mPrev.Tax(), kColumnRoom);
-    PrintLeft(p, W - 3700,
-              reports::CutToWidth(p, vb::Trim(mstrReason.str()), 3700 - p.TextWidth(vb::Trim(mstrAdjDate.str())) - 60));
+    // The date prints with the blanks that fill it to ten, so it starts that
+    // much further left: the reason stops short of where it starts, a point or
+    // two smaller before its tail gives way.
+    const double reasonRoom = 3700 - p.TextWidth(mstrAdjDate.str()) - 60;
+    core::KeepFitted(p, W - 3700, vb::Trim(mstrReason.str()), reasonRoom);
     PrintRight(p, W, mstrAdjDate.str(), LineEnd::End);
 
     if (mLayout.versionApart) {

@@ -206,15 +206,37 @@ std::string CutToWidth(const printing::PrinterObject &p, std::string_view text, 
 
 double Blank(const printing::PrinterObject &p) { return p.TextWidth(" "); }
 
+namespace {
+
+// Sets the font as small as `text` must print in `room` (per PrintInRoom) and
+// returns the points it took off.
+int ShrinkForRoom(printing::PrinterObject &p, std::string_view text, double room, GiveWay way)
+{
+    const double size = p.FontSize();
+    int steps = 0;
+    while (steps < way.steps && p.TextWidth(text) + way.gap > room)
+        p.FontSize(size - ++steps);
+    return steps;
+}
+
+} // namespace
+
+double WidthInRoom(printing::PrinterObject &p, std::string_view text, double room, GiveWay way)
+{
+    const double size = p.FontSize();
+    ShrinkForRoom(p, text, room, way);
+    const double width = p.TextWidth(text);
+    p.FontSize(size);
+    return width;
+}
+
 void PrintInRoom(printing::PrinterObject &p, std::string_view text, double room, GiveWay way,
                  const std::function<void()> &print)
 {
     const double size = p.FontSize();
     const double y = p.CurrentY();
     const double height = Lines(p, 1);
-    int steps = 0;
-    while (steps < way.steps && p.TextWidth(text) + way.gap > room)
-        p.FontSize(size - ++steps);
+    const int steps = ShrinkForRoom(p, text, room, way);
     if (steps > 0)
         p.CurrentY(y + height - Lines(p, 1));
     print();

@@ -124,6 +124,8 @@ double Blank(const printing::PrinterObject &p);
 // are the line's again.
 void PrintInRoom(printing::PrinterObject &p, std::string_view text, double room, GiveWay way,
                  const std::function<void()> &print);
+// The width `text` prints at in `room`, as PrintInRoom sizes it.
+double WidthInRoom(printing::PrinterObject &p, std::string_view text, double room, GiveWay way);
 // The same for `text` ending at `edge`.
 void PrintFigureRight(printing::PrinterObject &p, double edge, std::string_view text, double room, GiveWay way);
 // Where what stands on a totals line ([0]) and on its free line ([1]) ends.

@@ -355,7 +355,6 @@ void DistributionReportForm::PrintVoidedDistributionLine() { PrintLine(mrsVoidDi
 void DistributionReportForm::PrintLine(const db::Recordset &row, bool voidLine)
 {
     printing::PrinterObject &p = printing::Printer();
-    const double W = p.ScaleWidth();
 
     mcurLineTotal = vb::Currency();
     for (const DistributionLayout::Group &g : mLayout.groups)
@@ -391,7 +390,7 @@ void DistributionReportForm::PrintLine(const db::Recordset &row, bool voidLine)
     std::string name = vb::Trim(row["Name"].text());
     const double nameX = voidLine ? mLayout.voidNameX : mLayout.nameX;
     // The first amount keeps the line's size: its width is the 8-point one.
-    const double limit = (W - mLayout.groups.front().faceBack - p.TextWidth(Money(figures.front()))) - 100;
+    const double limit = (FigureRights(p, figures).front() - p.TextWidth(Money(figures.front()))) - 100;
     while (!name.empty() && nameX + p.TextWidth(name) > limit)
         name.pop_back();
     PrintLeft(p, nameX, name);
@@ -411,17 +410,41 @@ std::vector<double> DistributionReportForm::FigureEdges() const
     return edges;
 }
 
+// An amount of a detail line that does not leave a blank after the column
+// before it even two points smaller (a nine-digit negative total in the last
+// 900 twips) cannot move right: the amount before it stands back by what it
+// lacks, twenty twips or so, which that one's own room still holds.
+std::vector<double> DistributionReportForm::FigureRights(printing::PrinterObject &p,
+                                                         const std::vector<vb::Currency> &figures) const
+{
+    const double W = p.ScaleWidth();
+    const std::vector<double> edges = FigureEdges();
+    const GiveWay way{Blank(p), int(core::kMostShrink)};
+    std::vector<double> rights;
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        rights.push_back(W - edges[i]);
+    for (std::size_t i = figures.size(); i-- > 1;) {
+        const double room = rights[i] - (W - edges[i - 1]);
+        const double needed = WidthInRoom(p, Money(figures[i]), room, way) + way.gap;
+        if (needed > room)
+            rights[i - 1] = rights[i] - needed;
+    }
+    return rights;
+}
+
 // An amount that would not leave a blank's width between itself and the column
 // before it (seven digits where the columns stand 900 or 1000 twips apart)
 // prints up to two points smaller rather than run into its neighbour. The first
 // column has the name before it, which gives way to it instead. A total too
-// wide even so takes a second line under the totals, clear of the totals there.
+// wide even so takes a second line under the totals, clear of the totals there;
+// on a detail line the amount before it stands back instead (FigureRights).
 void DistributionReportForm::PrintFigures(printing::PrinterObject &p, const std::vector<vb::Currency> &figures,
                                           double countEnd)
 {
     const double W = p.ScaleWidth();
     const double y = p.CurrentY();
     const std::vector<double> edges = FigureEdges();
+    const std::vector<double> rights = FigureRights(p, figures);
     const double lineHeight = Lines(p, 1);
     const GiveWay way{Blank(p), int(core::kMostShrink)};
     // Where what stands on the totals line and on the line under it ends.
@@ -430,8 +453,10 @@ void DistributionReportForm::PrintFigures(printing::PrinterObject &p, const std:
     for (std::size_t i = 0; i < figures.size(); ++i) {
         mstrPrintLine = Money(figures[i]);
         const double right = W - edges[i];
+        // Its room runs back to the edge of the column before it.
         if (countEnd < 0)
-            PrintFigureRight(p, right, mstrPrintLine, i > 0 ? edges[i - 1] - edges[i] : kNoNeighbour, way);
+            PrintFigureRight(p, rights[i], mstrPrintLine, i > 0 ? rights[i] - (W - edges[i - 1]) : kNoNeighbour,
+                             way);
         else
             lines = std::max(lines, PrintTotalRight(p, right, mstrPrintLine, ends, y + lineHeight) + 1);
     }

@@ -141,6 +141,9 @@ private:
     void PrintLine(const db::Recordset &row, bool voidLine);
     void PrintTotalsBlock(const Totals &totals);
     std::vector<double> FigureEdges() const;
+    // Where each amount of a detail line ends: at its column's edge, or short of
+    // it where the amount after it needs the room.
+    std::vector<double> FigureRights(printing::PrinterObject &p, const std::vector<vb::Currency> &figures) const;
     // The amounts of a line or a totals block, left to right; ends the line.
     // `countEnd`: on a totals line, where the count before the figures ends.
     void PrintFigures(printing::PrinterObject &p, const std::vector<vb::Currency> &figures,

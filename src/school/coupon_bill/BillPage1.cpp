@@ -69,12 +69,12 @@ void frmPrintTaxBillKV::PrintBillHeader()
     MoveY(100);
     // The payee's and taxpayer's lines stop short of the hours and notices column.
     const double column = w / 2 - 50 - (x0 + 1250);
-    // The municipality's name gives way before its " TAX COLLECTOR"; a payee or
-    // address line too wide even a point or two smaller breaks onto the next.
-    At(x0 + 1250, FitText(vb::UCase(vb::Trim(rsTwpboro["Twpboro"].text())), column - P().TextWidth(" TAX COLLECTOR")) +
-                      " TAX COLLECTOR");
+    // A payee or address line too wide even a point or two smaller breaks onto
+    // the next, closing up as it prints smaller so that the block stays above
+    // the cut line: no word of it is lost.
+    core::PrintPacked(P(), x0 + 1250, vb::UCase(vb::Trim(rsTwpboro["Twpboro"].text())) + " TAX COLLECTOR", column);
     for (const char *line : {"Line1", "Line2", "Line3"})
-        core::PrintWrapped(P(), x0 + 1250, rsMillfile[line].text(), column);
+        core::PrintPacked(P(), x0 + 1250, rsMillfile[line].text(), column);
     EmptyLines();
     At(x0 + 1250, "Address Service Requested");
     EmptyLines(3);
@@ -92,9 +92,9 @@ void frmPrintTaxBillKV::PrintBillHeader()
     for (const char *line : {"Addr1", "Addr2", "Addr3", "Addr4"}) {
         const std::string value = rsCurrentAddress[line].text();
         if (!vb::Trim(value).empty())
-            core::PrintWrapped(P(), x0 + 1250, value, column);
+            core::PrintPacked(P(), x0 + 1250, value, column);
     }
-    core::PrintWrapped(P(), x0 + 1250, vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
+    core::PrintPacked(P(), x0 + 1250, vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
                           rsCurrentAddress["ZipCode"].text(), column);
     MoveY(100);
     // The barcode line holds no text yet; it only keeps its place.

@@ -199,7 +199,7 @@ double frmPrintTaxBillKV::PrintCountyAndDistrict(double x)
     printing::PrinterObject &p = printing::Printer();
     // The line as it stands when it ends short of the next block (or the page's
     // edge); else the blanks give way until it ends short of the cut line down
-    // the middle of the page.
+    // the middle of the page, which the label never crosses.
     const bool left = x < RightHalfX();
     const std::string county = "COUNTY OF " + CountyName();
     const auto width = [&](int blanks) { return p.TextWidth(county + vb::Space(blanks) + strDistrictLabel); };
@@ -212,7 +212,8 @@ double frmPrintTaxBillKV::PrintCountyAndDistrict(double x)
     p.CurrentX(x);
     p.PrintKeepLine(county + vb::Space(blanks));
     const double label = p.CurrentX();
-    core::PrintFitted(p, label, strDistrictLabel, x + room - label);
+    const double end = left ? std::min(x + room, p.ScaleWidth() / 2) : x + room;
+    core::PrintFitted(p, label, strDistrictLabel, end - label);
     return label;
 }
 

@@ -171,32 +171,39 @@ void PrintHeading(BillPageState &s, Layout layout)
         widest = std::max(widest, P().TextWidth(t));
     s.HoursX = std::min(Twips(widest) + 1000, 4000);
 
-    // Payee lines wider than the room the hours column leaves them print a
-    // point or two smaller there, or break onto further lines; the
-    // municipality's name is cut before its " Tax Coll.".
+    // Payee lines wider than the room the hours column leaves them (measured
+    // regular, printed bold) print a point or two smaller there, or break onto
+    // further lines; no word of them is lost.
     const double payeeWidth = s.HoursX - 50 - 600;
     // The lines close up where they print smaller (PrintPacked).
     SetFont(kArial, 9, true);
     PrintAt(500, top + 1025, "Payable To:");
     const double besideHeading = 500 + P().TextWidth("Payable To: ");
     int payeeLines = core::PrintPacked(P(), 600, Text(s.rsMillfile, "Line1"), payeeWidth);
-    if (PrintsMunicipality(s, layout))
-        PrintX(600, FitText(MunicipalityName(s), payeeWidth - P().TextWidth(kTaxCollector)) + kTaxCollector);
+    int ownLines = 3;
+    if (PrintsMunicipality(s, layout)) {
+        payeeLines += core::PrintPacked(P(), 600, MunicipalityLine(s), payeeWidth);
+        ++ownLines;
+    }
     payeeLines += core::PrintPacked(P(), 600, Text(s.rsMillfile, "Line2"), payeeWidth);
     payeeLines += core::PrintPacked(P(), 600, Text(s.rsMillfile, "Line3"), payeeWidth);
     const double phoneY = P().CurrentY();
-    s.BandCrowded = payeeLines > 3;
+    s.BandCrowded = payeeLines > ownLines;
 
-    // The county name, the bill's number and its bar code at the right; the
-    // county's tail gives way beyond kCountyRoom so the hours keep a column of
-    // their own.
+    // The county name, the bill's number and its bar code at the right: a long
+    // county moves both to the left. Beyond kCountyRoom it prints a point or two
+    // smaller, on its line's foot, so the hours beside keep a column of their own.
     constexpr double kCountyRoom = 3000;
     SetFont(kArial, 9, true);
-    const std::string county = FitText(vb::Trim(s.HeadingInfo.County.str()), kCountyRoom);
+    const std::string county = vb::Trim(s.HeadingInfo.County.str());
     P().CurrentY(top + 1025);
-    PrintRight(11050, county);
-    P().CurrentY(P().CurrentY() + 50);
+    const double countyLine = P().TextHeight();
+    P().FontSize(core::SizeToFit(P(), county, kCountyRoom));
     const int w = Twips(P().TextWidth(county));
+    P().CurrentY(top + 1025 + countyLine - P().TextHeight());
+    PrintRight(11050, county);
+    P().FontSize(9);
+    P().CurrentY(top + 1025 + countyLine + 50);
     P().FontSize(18);
     // Under the county name's left edge, but never past the bill's right edge.
     const std::string billNo = "BILL # " + Text(s.rsMaster, "BillNo");
@@ -401,11 +408,11 @@ void PrintPropertyBlock(BillPageState &s, Layout layout)
             acres = vb::IsNumeric(acreage) ? vb::Format(vb::Variant(vb::CDbl(acreage)), "#########.###")
                                            : acreage.text();
         PrintX(7750, FitText("Map #: " + Text(a, "Map"), kPropertyWidth));
-        PrintX(7750, FitText(Text(s.rsTwpboro, "Twpboro"), kPropertyWidth));
-        PrintX(7750, FitText(Text(a, "LDesc"), kPropertyWidth));
-        PrintX(7750, FitText(Text(a, "Desc1"), kPropertyWidth));
-        PrintX(7750, FitText(Text(a, "Desc2"), kPropertyWidth));
-        PrintX(7750, FitText(Text(a, "Desc3"), kPropertyWidth));
+        // A name or description prints a point or two smaller before its tail
+        // gives way.
+        for (const std::string &text : {Text(s.rsTwpboro, "Twpboro"), Text(a, "LDesc"), Text(a, "Desc1"),
+                                        Text(a, "Desc2"), Text(a, "Desc3")})
+            core::PrintFitted(P(), 7750, text, kPropertyWidth);
         PrintX(7750, FitText("Deed Ref: " + deed, kPropertyWidth));
         PrintX(7750, FitText("Acreage: " + acres, kPropertyWidth));
     } else {
@@ -522,7 +529,8 @@ void PrintNotices(BillPageState &s, Layout layout)
     const bool fits = std::all_of(lines.begin(), lines.end(),
                                   [&](const std::string &l) { return core::FitsShrunk(P(), l, addressWidth); });
     const double left = fits ? 750 : 500;
-    PrintX(left, FitText(vb::UCase(Text(addr, "Name")), right - left));
+    // The name prints a point or two smaller before its tail gives way.
+    core::PrintFitted(P(), left, vb::UCase(Text(addr, "Name")), right - left);
     std::vector<bool> missing;
     for (const char *column : {"Addr1", "Addr2"}) {
         if (addr[column].isNull())
@@ -609,10 +617,12 @@ void PrintSchoolBill(BillPageState &s, Layout layout)
 
 void PrintBankruptcyNotice(const BillPageState &s)
 {
-    P().Print();
-    P().FontName(kArial);
     // Under a crowded band the notice gives the coupons below back some of the
-    // room the band took.
+    // room the band took: it closes up to the captions above it and prints
+    // smaller.
+    if (!s.BandCrowded)
+        P().Print();
+    P().FontName(kArial);
     P().FontSize(s.BandCrowded ? 12 - core::kMostShrink : 12);
     P().FontItalic(false);
     P().FontBold(false);

@@ -77,12 +77,11 @@ double AddressWidth() { return CouponWidth - CouponWidth * 4.25 / 7 - 50; }
 // payee line stands.
 double PrintCouponAddress(double y, const db::Recordset &address)
 {
-    // The name is cut at the block's edge; an address line prints a point or
-    // two smaller first.
-    auto line = [](const std::string &text) { core::PrintFitted(P(), CouponLeft, text, AddressWidth()); };
+    // A line too wide for the block prints a point or two smaller, or breaks
+    // onto the next: no word of it, the ZIP code least of all, is lost.
+    auto line = [](const std::string &text) { core::PrintPacked(P(), CouponLeft, text, AddressWidth()); };
     P().CurrentY(y);
-    P().CurrentX(CouponLeft);
-    P().Print(FitText(vb::UCase(Text(address, "Name")), AddressWidth()));
+    line(vb::UCase(Text(address, "Name")));
     const bool blank1 = vb::Trim(Text(address, "Addr1")).empty();
     const bool blank2 = vb::Trim(Text(address, "Addr2")).empty();
     if (!blank1)

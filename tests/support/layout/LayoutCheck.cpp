@@ -33,6 +33,11 @@ ItemMatcher TextEndingAt(double x, double y)
     };
 }
 
+ItemMatcher TextStartingAt(double x)
+{
+    return [x](const Item &it) { return it.kind == ItemKind::Text && std::abs(it.pageX - x) < 1; };
+}
+
 ItemMatcher TextOver(double x, double y)
 {
     return [x, y](const Item &it) {
@@ -118,6 +123,32 @@ std::vector<Segment> rules(const Item &it)
         return {};
     const double l = it.pageX, t = it.pageY, r = it.pageX2, b = it.pageY2;
     return {{l, t, r, t}, {r, t, r, b}, {l, b, r, b}, {l, t, l, b}};
+}
+
+// A figure: digits with their signs, separators and marks ("-$9,999,999.99",
+// "3/1/2019", "99-999-99"), blanks around it aside.
+bool isFigure(std::string_view text)
+{
+    bool digit = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (std::string_view(" $,.-/()%#").find(c) == std::string_view::npos)
+            return false;
+    }
+    return digit;
+}
+
+// The blank two figures side by side keep between them: a blank of the smaller font.
+double figureGap(const Item &a, const Item &b)
+{
+    auto &p = measurer();
+    p.ScaleMode(printing::vbTwips);
+    const Item &small = a.font.size <= b.font.size ? a : b;
+    p.FontName(small.font.name);
+    p.FontSize(small.font.size);
+    p.FontBold(small.font.bold);
+    return p.TextWidth(" ");
 }
 
 bool overlap(const Rect &a, const Rect &b)
@@ -259,8 +290,16 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
                 const auto &[a, boxA] = texts[i];
                 const auto &[b, boxB] = texts[j];
-                if (overlap(boxA, boxB) && !excused(exceptions, page.number, *a, *b))
+                if (overlap(boxA, boxB) && !excused(exceptions, page.number, *a, *b)) {
                     faults.push_back(where + describe(*a, boxA) + " overlaps " + describe(*b, boxB));
+                    continue;
+                }
+                // Two figures on one line that nearly touch read as one.
+                const bool sideBySide = std::min(boxA.y1, boxB.y1) - std::max(boxA.y0, boxB.y0) > Slack;
+                if (sideBySide && isFigure(a->text) && isFigure(b->text) &&
+                    std::max(boxA.x0, boxB.x0) - std::min(boxA.x1, boxB.x1) < figureGap(*a, *b) - Slack &&
+                    !excused(exceptions, page.number, *a, *b))
+                    faults.push_back(where + describe(*a, boxA) + " runs into " + describe(*b, boxB));
             }
         for (const Item &rule : page.items) {
             const auto segments = rules(rule);
@@ -274,19 +313,35 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules
             }
         }
     }
-    // The Parts cut names and descriptions at their columns: their widest texts
-    // may lose their tails anywhere.
-    static const std::vector<AllowedCut> nameTails = NameTails();
+    // A cut is a fault unless the layout declares that it cuts that text there.
+    // A name of one word of wide capitals, which no column is laid out for, may
+    // still lose its tail anywhere; the mixed shape's names have no such leave.
+    static const std::vector<AllowedCut> wideWords = WideWordTails();
+    // A cut prints in the first text drawn after it that holds what it kept.
     for (const printing::Cut &cut : job.cuts) {
+        const std::string kept = vb::RTrim(cut.text.substr(0, cut.kept));
+        const Item *printed = nullptr;
+        for (const printing::Page &page : job.pages)
+            if (page.number == cut.page)
+                for (std::size_t i = cut.items; i < page.items.size() && !printed; ++i)
+                    if (page.items[i].kind == ItemKind::Text && page.items[i].text.find(kept) != std::string::npos)
+                        printed = &page.items[i];
         const std::string_view dropped = std::string_view(cut.text).substr(cut.kept);
         if (dropped.find_first_not_of(' ') == std::string_view::npos)
             continue;
-        const auto allows = [&](const AllowedCut &a) { return vb::UCase(a.text) == vb::UCase(cut.text); };
+        const auto allows = [&](const AllowedCut &a) {
+            return (a.text.empty() || vb::UCase(a.text) == vb::UCase(cut.text)) &&
+                   (!a.where || (printed && a.where(*printed)));
+        };
         const bool allowed = std::any_of(layout.cuts.begin(), layout.cuts.end(), allows) ||
-                             std::any_of(nameTails.begin(), nameTails.end(), allows);
-        if (!allowed)
+                             std::any_of(wideWords.begin(), wideWords.end(), allows);
+        if (!allowed) {
+            char at[48] = "";
+            if (printed)
+                std::snprintf(at, sizeof at, " where it prints at (%.0f,%.0f)", printed->pageX, printed->pageY);
             faults.push_back("page " + std::to_string(cut.page) + ": the cut of \"" + cut.text + "\" drops \"" +
-                             std::string(dropped) + "\"");
+                             std::string(dropped) + "\"" + at);
+        }
     }
     return faults;
 }

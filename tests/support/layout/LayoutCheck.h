@@ -1,8 +1,9 @@
 #pragma once
 // The layout check of printed jobs: every text, rule and box lies on its page's
 // printable area, no two texts overprint, no text crosses a rule, box edge or cut
-// line of its page, no text is lost on its background, and no cut drops more
-// than blanks, except where a layout says so.
+// line of its page, no text is lost on its background, two figures side by side
+// keep a blank between them, and no cut drops more than blanks, except where a
+// layout says so.
 //
 // A text's box runs across by the printer's own TextWidth at the text's font,
 // and down over the rows its glyphs ink. A transparent text is measured without
@@ -17,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -41,13 +43,21 @@ struct LayoutException {
     ItemMatcher second;
 };
 
-// A text whose tail a layout cuts on purpose to fit its column (a name in a
-// report's column): its cuts are not faults. The widest names and descriptions
-// of the widest data (WidestData.h) are always allowed theirs.
+// A text whose tail a layout cuts on purpose to fit its column, where what it
+// prints from cuts it (a name in a report's column): its cuts are not faults.
+// Every other cut of a word is one, whatever text it cuts.
 struct AllowedCut {
+    AllowedCut(std::string name, std::string text, ItemMatcher where = {})
+        : name(std::move(name)), text(std::move(text)), where(std::move(where))
+    {
+    }
     std::string name;
-    std::string text;   // the whole text, as it was handed to the cut
+    std::string text;   // the whole text, as it was handed to the cut; empty: any text
+    ItemMatcher where;  // the text the kept part prints in; empty: anywhere
 };
+
+// A text that starts at x (a left-aligned column), on any line.
+ItemMatcher TextStartingAt(double x);
 
 struct LayoutRules {
     std::vector<LayoutException> exceptions;

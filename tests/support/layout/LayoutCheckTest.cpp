@@ -168,11 +168,73 @@ TEST_F(LayoutCheckTest, ReportsWhatACutDrops)
     const Job &job = finish();
     ASSERT_EQ(job.cuts.size(), 3u);
 
-    const auto faults = CheckLayout(job, LayoutRules{{}, {{"the name column", name}}});
+    const auto faults = CheckLayout(job, LayoutRules{{}, {{"the name column", name, {}}}});
     ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
     EXPECT_NE(faults[0].find("page 1: the cut of \"" + city + "\" drops \""), std::string::npos) << faults[0];
     EXPECT_NE(faults[0].find("17001\""), std::string::npos) << faults[0];
     EXPECT_EQ(CheckLayout(job).size(), 2u) << ::testing::PrintToString(CheckLayout(job));
+}
+
+// A cut is excused by where it prints, not by what it cuts: the same name cut
+// in its column and in a payee line is a fault in the payee line only.
+TEST_F(LayoutCheckTest, ExcusesACutOnlyWhereTheLayoutCutsIt)
+{
+    auto &p = Printer();
+    const std::string name = "UPPER MOUNT BETHEL TOWNSHIP";
+    text(900, 500, p.CutToWidth(name, 1500));                    // the name column
+    text(600, 800, p.CutToWidth(name, 1500) + " Tax Coll.");     // a payee line
+    const Job &job = finish();
+    ASSERT_EQ(job.cuts.size(), 2u);
+
+    const LayoutRules column{{}, {{"the name column", "", TextStartingAt(900)}}};
+    const auto faults = CheckLayout(job, column);
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_NE(faults[0].find("the cut of \"" + name + "\""), std::string::npos) << faults[0];
+    EXPECT_EQ(CheckLayout(job).size(), 2u);
+    EXPECT_EQ(CheckLayout(job, LayoutRules{{}, {{"anywhere", name, {}}}}).size(), 0u);
+}
+
+// Two figures on one line keep at least a blank between them; texts that are
+// not both figures may touch, and figures on different lines are not compared.
+TEST_F(LayoutCheckTest, FindsFiguresSideBySideWithoutAGap)
+{
+    auto &p = Printer();
+    const double blank = p.TextWidth(" ");
+    const std::string amount = "-$9,999,999.99";
+    struct Case {
+        const char *left;
+        const char *right;
+        double gap;   // between the end of the left text and the start of the right one
+        bool fault;
+    };
+    const Case cases[] = {
+        {"-$9,999,999.99", "-$9,999,999.99", 0, true},
+        {"-$9,999,999.99", "3/1/2019", blank / 2, true},
+        {"99,999,999", "$1.00", blank - 5, true},
+        {"-$1,111,111.11", "-$2,222,222.22", blank, false},
+        {"Total:", "-$9,999,999.99", 0, false},
+        {"APPEAL", "3/1/2019", 0, false},
+    };
+    double y = 500;
+    for (const Case &c : cases) {
+        text(500, y, c.left);
+        text(500 + p.TextWidth(c.left) + c.gap, y, c.right);
+        y += 2 * p.TextHeight();
+    }
+    text(500, y, amount);       // on the line below: apart
+    text(500 + p.TextWidth(amount), y + p.TextHeight(), amount);
+    const auto faults = CheckLayout(finish());
+
+    std::size_t expected = 0;
+    for (const Case &c : cases) {
+        const bool found = std::any_of(faults.begin(), faults.end(), [&](const std::string &f) {
+            return f.find(std::string("\"") + c.left + "\"") != std::string::npos &&
+                   f.find(std::string("runs into \"") + c.right + "\"") != std::string::npos;
+        });
+        EXPECT_EQ(found, c.fault) << c.left << " | " << c.right << "\n" << ::testing::PrintToString(faults);
+        expected += c.fault;
+    }
+    EXPECT_EQ(faults.size(), expected) << ::testing::PrintToString(faults);
 }
 
 TEST_F(LayoutCheckTest, MeasuresUnderTheJobsScaleAndFont)
@@ -214,10 +276,32 @@ TEST(WidestData, FillsEveryTextColumnToItsStoredLength)
     EXPECT_GT(filled, 0);
     EXPECT_EQ(WidestText("TCMaster", "BillNo"), "");
     EXPECT_EQ(WidestText("tbl_County", "ZipCode"), "99999-9999");
-    EXPECT_EQ(WidestText("TCMaster", "Name"), std::string(30, 'W'));
+    EXPECT_EQ(WidestText("TCMaster", "Name"), WideName(30));
     // An address is words, so that it can break at a blank.
     EXPECT_NE(WidestText("TCMaster", "Addr1").find(' '), std::string::npos);
     EXPECT_EQ(WidestText("Millfile", "Line4").size(), 50u);
+}
+
+// The two shapes: one word of wide capitals for a name, or a real long name's
+// words; a city of words, or of one unbroken word of wide capitals; and the
+// amounts of both signs.
+TEST(WidestData, TakesTheShapeOfTheRun)
+{
+    fixtures::TempDatabase file(Edition::County);
+    db::Connection cn = file.open();
+    cn.Execute("Insert into TCMaster (BillNo, District, Ward) values ('X9999', '01', '0')");
+    WidenRows(cn, "TCMaster", "BillNo = 'X9999'");
+    db::Recordset rs = cn.Execute("Select Name, City, County from TCMaster where BillNo = 'X9999'");
+    if (WidestShape() == testsupport::Shape::Wide) {
+        EXPECT_EQ(WideName(30), std::string(30, 'W'));
+        EXPECT_NE(rs.Fields("City").toString().find(' '), std::string::npos);
+        EXPECT_EQ(rs.Fields("County").money(), vb::Currency::fromCents(999999999));
+    } else {
+        EXPECT_EQ(WideName(30), "UPPER MOUNT BETHEL TOWNSHIP UP");
+        EXPECT_EQ(rs.Fields("City").toString(), std::string(25, 'W'));
+        EXPECT_EQ(rs.Fields("County").money(), vb::Currency::fromCents(-999999999));
+    }
+    EXPECT_EQ(rs.Fields("Name").toString(), WideName(30));
 }
 
 // A file is widened to its own edition's lengths: the school interim files

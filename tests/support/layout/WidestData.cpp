@@ -66,16 +66,25 @@ bool isName(std::string_view table, std::string_view column)
     });
 }
 
-std::string words(std::size_t length)
+// `pattern` repeated to `length`; a stored text ends in a letter, so a last
+// blank becomes one.
+std::string repeated(std::string_view pattern, std::size_t length)
 {
     std::string text;
     while (text.size() < length)
-        text += text.size() % 10 == 9 ? ' ' : 'W';
-    // A stored text ends in a letter: the last blank becomes one.
+        text += pattern[text.size() % pattern.size()];
     if (!text.empty() && text.back() == ' ')
         text.back() = 'W';
     return text;
 }
+
+std::string words(std::size_t length)
+{
+    return WidestShape() == Shape::Wide ? repeated("WWWWWWWWW ", length)
+                                        : repeated("WWWWWWWWWWWW UPPER MOUNT BETHEL TOWNSHIP ", length);
+}
+
+bool unbroken(std::string_view column) { return same(column, "City"); }
 
 bool amountTable(std::string_view table)
 {
@@ -119,7 +128,11 @@ std::string widestAt(const std::string &table, const std::string &column, std::s
     for (const Digits &d : kDigits)
         if (same(d.column, column) && (d.table.empty() || same(d.table, table)))
             return std::string(d.text.substr(0, width));
-    return isName(table, column) ? std::string(width, 'W') : words(width);
+    if (isName(table, column))
+        return WideName(width);
+    if (unbroken(column) && WidestShape() == Shape::Mixed)
+        return std::string(width, 'W');
+    return words(width);
 }
 
 // The CREATE text of a table in the file, upper-cased; empty when the file has
@@ -153,7 +166,7 @@ std::string WidestText(const std::string &table, const std::string &column)
     return widestAt(table, column, std::size_t(c->width));
 }
 
-std::vector<AllowedCut> NameTails()
+std::vector<AllowedCut> WideWordTails()
 {
     std::vector<AllowedCut> cuts;
     for (const setup::TableDef &t : setup::tables())
@@ -161,9 +174,20 @@ std::vector<AllowedCut> NameTails()
             if (c.kind == setup::Kind::Text && isName(t.name, c.name)) {
                 const std::string text(std::size_t(c.width), 'W');
                 if (std::none_of(cuts.begin(), cuts.end(), [&](const AllowedCut &a) { return a.text == text; }))
-                    cuts.push_back({"a name or description cut at its column", text});
+                    cuts.push_back({"a name of one word of wide capitals", text});
             }
     return cuts;
+}
+
+Shape WidestShape()
+{
+    const char *shape = std::getenv("QUARVEL_WIDEST_SHAPE");
+    return shape && std::string_view(shape) == "mixed" ? Shape::Mixed : Shape::Wide;
+}
+
+std::string WideName(std::size_t length)
+{
+    return WidestShape() == Shape::Wide ? std::string(length, 'W') : repeated("UPPER MOUNT BETHEL TOWNSHIP ", length);
 }
 
 namespace {
@@ -191,7 +215,8 @@ void widen(db::Connection cn, const std::string &table, const std::string &where
                 continue;
             value = vb::Variant(text);
         } else if (amounts && c.kind == setup::Kind::Currency && amountTable(table)) {
-            value = vb::Variant(vb::Currency::fromCents(voidTable(table) ? -999999999 : 999999999));
+            const bool negative = voidTable(table) || WidestShape() == Shape::Mixed;
+            value = vb::Variant(vb::Currency::fromCents(negative ? -999999999 : 999999999));
         } else {
             continue;
         }

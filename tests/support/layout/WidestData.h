@@ -4,10 +4,19 @@
 // capitals, or of digits where the column holds a number; every amount of a
 // bill, receipt or distribution row at 9,999,999.99 (negated in the void rows).
 //
-// A name or description is one word of wide capitals (its tail is what a column
-// may cut); an address, a city or a collector's line is words of nine wide
-// capitals, every one of which must print.
+// It takes one of two shapes, and every layout test runs in both (the second
+// under QUARVEL_WIDEST_SHAPE=mixed, which ctest sets for the "mixed." copy of
+// each layout case):
+// - wide: a name or description is one word of wide capitals; an address, a
+//   city or a collector's line is words of nine wide capitals;
+// - mixed: a name or description is words of wide and narrow letters with
+//   blanks, as real long names are ("UPPER MOUNT BETHEL TOWNSHIP"); a city is
+//   one unbroken word of wide capitals; any other text is such words after
+//   words of twelve wide capitals; every amount is -9,999,999.99.
+// No word of either may be lost, nor a name's tail where the layout does not
+// cut it (LayoutCheck.h).
 #include "LayoutCheck.h"
+#include "WidestTexts.h"
 
 #include "db/Connection.h"
 
@@ -15,6 +24,10 @@
 #include <vector>
 
 namespace testsupport {
+
+enum class Shape { Wide, Mixed };
+// The shape of this run's widest data.
+Shape WidestShape();
 
 // A column's text at its stored length, as WidenRows writes it; empty for a
 // column that is a key, a code or not text.
@@ -34,9 +47,9 @@ void WidenRows(db::Connection cn, const std::string &table, const std::string &w
 // (what makes a bill owing, paid or returned) stay.
 void WidenTexts(db::Connection cn, const std::string &table, const std::vector<std::string> &keep = {});
 
-// The cuts the widest data may take: the tail of a name or description at any
-// of the stored lengths.
-std::vector<AllowedCut> NameTails();
+// The cuts a name of one word of wide capitals may take at any of the stored
+// lengths: the tail of a word longer than any column is laid out for.
+std::vector<AllowedCut> WideWordTails();
 
 // WidenRows on the installation's rows: the municipality, the county and the
 // Millfile, whose names head a printout.

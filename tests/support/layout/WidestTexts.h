@@ -1,12 +1,18 @@
 #pragma once
 // The widest texts the reports' columns are laid out for, which the layout
 // checks fill their widest data with.
+#include <cstddef>
 #include <string>
 
 namespace testsupport {
 
-// Thirty wide letters: a name, an address line or a municipality at its longest.
-inline const std::string kWide(30, 'W');
+// A name or description of `length` characters in the shape the widest data
+// takes in this run (WidestData.h): one word of wide capitals, or words of wide
+// and narrow letters with blanks ("UPPER MOUNT BETHEL TOWNSHIP ...").
+std::string WideName(std::size_t length);
+
+// Thirty characters of a name, an address line or a municipality at its longest.
+inline const std::string kWide = WideName(30);
 // A map number of its full twenty characters.
 inline const std::string kWideMap = "99-999-99-9999-99999";
 inline const std::string kWideControl = "999999";

@@ -6,9 +6,13 @@
 
 #include "core/Database.h"
 
+#include "printing/Printer.h"
 #include "printing/Recording.h"
+#include "vb/Runtime.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 using namespace reports::testing;
 using forms::vbOKOnly;
@@ -328,4 +332,82 @@ TEST_F(AdjustmentReportTest, BillsSharingAParcelAreToldApart)
     EXPECT_THAT(TotalsLines(job.pages[1]).front(),
                 "Total Transactions: 1|200|0|$20.00|0|0|$0.00|-$20.00");
     EXPECT_EQ(job.pages[0].FindText("OLD OWNER"), nullptr);
+}
+
+namespace {
+
+// The widest reason of 30 letters that is at most `width` wide at the entry's
+// font: each letter, from the left, the widest that still leaves the rest room.
+std::string ReasonOfWidth(double width)
+{
+    printing::PrinterObject &p = printing::Printer();
+    p.FontName("ARIAL");
+    p.FontSize(8);
+    p.FontBold(false);
+    std::string reason(30, 'l');
+    for (std::size_t i = 0; i < reason.size(); ++i)
+        for (char c : std::string("WMOHNDAKEFJIl")) {
+            std::string tried = reason;
+            tried[i] = c;
+            if (p.TextWidth(tried) <= width) {
+                reason = tried;
+                break;
+            }
+        }
+    return reason;
+}
+
+} // namespace
+
+// A reason that fills its column stops short of the date, which prints with the
+// blanks that fill it to ten characters and so starts that much further left,
+// whatever the date's length; the reason prints a little smaller, whole.
+TEST_F(AdjustmentReportTest, AFullReasonStopsShortOfTheDate)
+{
+    struct Case {
+        const char *billNo;
+        const char *control;
+        vb::Date when;
+        const char *printed; // the date as the entry holds it
+    };
+    const Case cases[] = {{"    1", "100001", D(2019, 3, 1), "3/1/2019  "},
+                          {"    2", "100002", D(2019, 3, 31), "3/31/2019 "},
+                          {"    3", "100003", D(2019, 10, 31), "10/31/2019"}};
+    printing::PrinterObject &p = printing::Printer();
+    std::vector<std::string> reasons;
+    for (const Case &c : cases) {
+        AddBill(Version(c.billNo, c.control, 1000, 2000, "100", "50"));
+        // As wide as the room the date leaves when its blanks are not counted.
+        p.FontName("ARIAL");
+        p.FontSize(8);
+        const std::string reason = ReasonOfWidth(3700 - p.TextWidth(vb::Trim(c.printed)) - 60);
+        AddAdjustment(Version(c.billNo, c.control, 900, 2000, "90", "45"), 1, c.when, reason, "A");
+        reasons.push_back(reason);
+    }
+    Run(&frmPrintAdjustmentReport::optControl, "03/01/2019", "12/31/2019");
+    const printing::Page &page = OnlyJob().pages.at(0);
+    const double W = page.width;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.printed);
+        const std::vector<const printing::Item *> found = All(page, c.control);
+        ASSERT_EQ(found.size(), 1u);
+        const printing::Item *date = nullptr;
+        const printing::Item *reason = nullptr;
+        for (const printing::Item *item : page.Texts())
+            if (std::abs(item->y - found[0]->y) < 1) {
+                if (item->text == c.printed)
+                    date = item;
+            }
+        // A smaller text stands on the line's foot, lower than its top.
+        for (const printing::Item *item : page.Texts())
+            if (std::abs(item->x - (W - 3700)) < 1 && item->y >= found[0]->y - 1 &&
+                item->y < found[0]->y + found[0]->height)
+                reason = item;
+        ASSERT_NE(date, nullptr);
+        ASSERT_NE(reason, nullptr);
+        EXPECT_NEAR(date->x + date->width, W, 0.5);
+        EXPECT_LE(reason->x + reason->width, date->x - 60 + 0.5);
+        EXPECT_EQ(reason->text, reasons[i]);
+    }
 }

@@ -183,7 +183,7 @@ TEST_P(CollectionLayoutTest, ReceiptReport)
     RunReceipts();
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job);
-    if (Widest()) {
+    if (Widest() && testsupport::WidestShape() == testsupport::Shape::Wide) {
         // The receipts section's totals are the sums of its 61 entries: nine
         // and more digits, beside the count, with the widest on the line above.
         const printing::Page *totals = nullptr;
@@ -244,7 +244,7 @@ TEST_P(CollectionLayoutTest, AdjustmentReport)
     RunAdjustments();
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job);
-    if (Widest()) {
+    if (Widest() && testsupport::WidestShape() == testsupport::Shape::Wide) {
         // Each adjusted bill's change is its whole tax, and the section's the
         // sum of 21 such: ten figures, which stand on the free line above the
         // count where they have no room beside their neighbours.

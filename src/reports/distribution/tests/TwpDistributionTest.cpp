@@ -8,6 +8,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 using namespace reports::testing;
 using forms::vbOKOnly;
 using ::testing::ElementsAre;
@@ -227,6 +231,71 @@ TEST_F(TwpDistributionTest, AnAmountTooWideForItsColumnPrintsUpToTwoPointsSmalle
     ASSERT_NE(twp, nullptr);
     EXPECT_EQ(twp->font.size, 8);
     EXPECT_NEAR(twp->x + twp->width, W - 7200, 0.01);
+}
+
+} // namespace
+
+namespace {
+
+// The total has 900 twips before the page's edge: all twelve amounts at their
+// widest on a void line make "-119,999,999.88", which leaves no blank even two
+// points smaller and cannot move right. The Disc/Pen amount before it stands
+// back by what the total lacks; every other amount keeps its column's edge.
+TEST_F(TwpDistributionTest, ANineDigitTotalMovesTheAmountBeforeItTheLeast)
+{
+    const char *columns[] = {"Twp",    "DTwp",    "PTwp",   "S1Face", "DS1Face", "PS1Face",
+                             "S2Face", "DS2Face", "PS2Face", "S3Face", "DS3Face", "PS3Face"};
+    struct Case {
+        const char *recNum, *each, *total;
+        bool standsBack;
+    };
+    const Case cases[] = {
+        {"201905030001", "-9999999.99", "-119,999,999.88", true},
+        {"201905030002", "9999999.99", "119,999,999.88", false},
+        {"201905030003", "-8333333.33", "-99,999,999.96", false},
+    };
+    for (const Case &c : cases) {
+        Amounts amounts;
+        for (const char *column : columns)
+            amounts[column] = M(c.each);
+        AddPayment("TCDistribution", Paid(c.recNum, amounts));
+    }
+    Run();
+    const printing::Page &page = OnlyJob().pages[0];
+    const double W = page.width;
+    printing::PrinterObject &p = printing::Printer();
+    p.ScaleMode(printing::vbTwips);
+    p.FontName(page.FindText(cases[0].recNum)->font.name);
+    p.FontSize(8);
+    p.FontBold(false);
+    const double blank = p.TextWidth(" ");
+    const double edges[] = {7200, 6300, 5400, 4500, 3600, 2700, 1800, 900, 0};
+    for (const Case &c : cases) {
+        const printing::Item *line = page.FindText(c.recNum);
+        ASSERT_NE(line, nullptr) << c.total;
+        std::vector<const printing::Item *> figures;
+        for (const printing::Item *item : page.Texts())
+            if (std::abs(item->y + item->height - (line->y + line->height)) < 0.01 && item->x > 6000)
+                figures.push_back(item);
+        std::sort(figures.begin(), figures.end(), [](auto *a, auto *b) { return a->x < b->x; });
+        ASSERT_EQ(figures.size(), std::size(edges)) << c.total;
+        const printing::Item &total = *figures.back();
+        const printing::Item &before = *figures[7];
+        EXPECT_EQ(total.text, c.total);
+        EXPECT_NEAR(total.x + total.width, W, 0.01) << c.total;
+        EXPECT_GE(total.font.size, 6) << c.total;
+        for (std::size_t i = 0; i + 2 < figures.size(); ++i)
+            EXPECT_NEAR(figures[i]->x + figures[i]->width, W - edges[i], 0.01) << c.total << " " << i;
+        if (c.standsBack) {
+            // Just a blank before the total, and still one after the face before it.
+            EXPECT_NEAR(total.x - (before.x + before.width), blank, 0.01) << c.total;
+            EXPECT_LT(before.x + before.width, W - 900) << c.total;
+            EXPECT_GE(before.x - (W - 1800), blank) << c.total;
+        } else {
+            EXPECT_NEAR(before.x + before.width, W - 900, 0.01) << c.total;
+            EXPECT_GE(total.x - (W - 900), blank) << c.total;
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // items the recording printer kept.
 #include "SchoolBillFixture.h"
 
+#include "core/MdlPublicFunctions.h"
+#include "printing/Recording.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,15 +80,54 @@ TEST_F(BillPageTest, KvPayeeBlockOfDistrict06LeavesOutTheMunicipalityButBandTopH
     EXPECT_DOUBLE_EQ(One(page, "BILLING DATE: 07/01/2019").pageY, std::nearbyint(1025 + 7 * h9 + 50));
 }
 
+// However long the county's name (30 characters at most), it prints whole and
+// takes the bill number along to the left.
 TEST_F(BillPageTest, BillNumberStandsUnderTheCountyNamesLeftEdge)
 {
-    Execute("Update tbl_County set County = 'A MUCH LONGER COUNTY NAME'");
-    const Page page = Bill();
-    const Item &county = One(page, "A MUCH LONGER COUNTY NAME");
-    const Item &bill = One(page, "BILL #     1");
-    EXPECT_NEAR(county.pageX + county.width, 11050, 0.5);
-    EXPECT_NEAR(bill.pageX, county.pageX, 0.5);
-    EXPECT_NEAR(bill.pageY, 1025 + LineHeight("ARIAL", 9, true) + 50, 0.01);
+    for (const std::string &name :
+         {std::string("A MUCH LONGER COUNTY NAME"), std::string("NORTHUMBERLAND AND MOUNT BETHE"), std::string(30, 'W')}) {
+        SCOPED_TRACE(name);
+        Execute("Update tbl_County set County = ?", {name});
+        const Page page = Bill();
+        const Item &county = One(page, name);
+        const Item &bill = One(page, "BILL #     1");
+        EXPECT_NEAR(county.pageX + county.width, 11050, 0.5);
+        EXPECT_NEAR(bill.pageX, county.pageX, 0.5);
+        EXPECT_NEAR(bill.pageY, 1025 + LineHeight("ARIAL", 9, true) + 50, 0.01);
+        EXPECT_TRUE(printing::RecordedJobs().back().cuts.empty());
+    }
+}
+
+// A municipality's long name leaves its payee line whole in both layouts: the
+// line prints up to two points smaller in the room the hours column leaves,
+// and breaks at a blank beyond that, never losing a word to " Tax Coll.".
+TEST_F(BillPageTest, ALongMunicipalityPrintsItsWholePayeeLine)
+{
+    Execute("Update Millfile set Line2 = 'A VERY LONG SECOND LINE OF THE COLLECTOR ADDRESS'");
+    struct Case {
+        const char *municipality;
+        const char *school;
+    };
+    for (const Case c : {Case{"UPPER MOUNT BETHEL TOWNSHIP", "VALCREST AREA"}, Case{"UPPER MOUNT BETHEL TOWNSHIP", kKV},
+                         Case{"WWWWWWWWWWWWWWW WWWWWWWWWWWWWW", "VALCREST AREA"}}) {
+        SCOPED_TRACE(std::string(c.municipality) + " / " + c.school);
+        SetSchoolName(c.school);
+        Execute("Update tbl_Twpboro set Twpboro = ?", {std::string(c.municipality)});
+        const Page page = Bill();
+        const double hoursX = One(page, "Office Hours:").pageX;
+        EXPECT_DOUBLE_EQ(hoursX, 4000);
+        const std::string expected = ProperCase(c.municipality) + " Tax Coll.";
+        std::string line;
+        for (const Item *item : page.Texts())
+            if (item->pageX == 600 && item->text.size() > 3 && expected.find(item->text) != std::string::npos) {
+                line += (line.empty() ? "" : " ") + item->text;
+                EXPECT_GE(item->font.size, 7);
+                EXPECT_LE(item->pageX + item->width, hoursX - 50 + 0.5) << item->text;
+            }
+        EXPECT_EQ(line, expected);
+        for (const printing::Cut &cut : printing::RecordedJobs().back().cuts)
+            EXPECT_EQ(cut.text.find("Tax Coll."), std::string::npos) << cut.text;
+    }
 }
 
 // ---- tax table ----
