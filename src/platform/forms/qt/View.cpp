@@ -660,7 +660,7 @@ struct View::Impl {
             break;
         }
         case ControlKind::CommandButton: {
-            auto *b = new QPushButton(parent);
+            auto *b = new Button(parent);
             b->setAutoDefault(false);
             w = b;
             break;
@@ -773,14 +773,18 @@ struct View::Impl {
         case Prop::Geometry:
             w->setGeometry(Pixels(c.Left(), c.Top(), c.Width(), c.Height()));
             RewrapCaption(cv);
+            if (auto *g = dynamic_cast<GridWidget *>(w))
+                g->SizeColumns(static_cast<DataGrid &>(c), tpp);
             return;
         case Prop::ToolTipText:
             w->setToolTip(ToQ(c.ToolTipText()));
             return;
         case Prop::Font:
             w->setFont(ToQFont(c.Font()));
-            if (auto *g = dynamic_cast<GridWidget *>(w))
+            if (auto *g = dynamic_cast<GridWidget *>(w)) {
                 g->Table()->verticalHeader()->setDefaultSectionSize(QFontMetrics(w->font()).height() + 4);
+                g->SizeColumns(static_cast<DataGrid &>(c), tpp);
+            }
             RewrapCaption(cv);
             return;
         case Prop::BackColor:
@@ -875,6 +879,10 @@ struct View::Impl {
             std::string text = box.Text();
             int a = DisplayIndex(text, box.SelStart(), plain != nullptr);
             int b = DisplayIndex(text, box.SelStart() + box.SelLength(), plain != nullptr);
+            // Only the box with the focus shows its selection: the keys go
+            // there, and nowhere else is text seen as about to be typed over.
+            if (app.Focused() != &box)
+                b = a;
             if (line) {
                 if (b > a)
                     line->setSelection(a, b - a);
@@ -1075,7 +1083,6 @@ struct View::Impl {
     {
         auto &grid = static_cast<DataGrid &>(*cv.control);
         auto *g = static_cast<GridWidget *>(cv.widget.data());
-        QTableView *t = g->Table();
         switch (p) {
         case Prop::Caption:
             g->CaptionBar()->setText(ToQ(grid.Caption()));
@@ -1084,30 +1091,38 @@ struct View::Impl {
         case Prop::Columns:
         case Prop::Rows:
             g->Model()->Reload();
-            // A column at least as wide as its caption: a cut heading ("Addr")
-            // says nothing.
-            for (int i = 0; i < grid.ColumnCount(); ++i)
-                t->setColumnWidth(i, std::max(int(std::lround(grid.Column(i).Width / tpp)),
-                                              t->horizontalHeader()->sectionSizeHint(i)));
-            ApplyGrid(cv, Prop::CurrentRow);
+            // A column at least as wide as its caption (a cut heading, "Addr",
+            // says nothing), all of them inside the grid.
+            g->SizeColumns(grid, tpp);
+            // Newly bound rows: the current row (a search's find) heads the
+            // grid, the rows after it below; the last rows fill the grid up to it.
+            ShowCurrentRow(grid, *g, QAbstractItemView::PositionAtTop);
             break;
-        case Prop::CurrentRow: {
-            int row = grid.CurrentRow();
-            QItemSelectionModel *sel = t->selectionModel();
-            QSignalBlocker block(sel);
-            if (row < 0 || row >= grid.RowCount()) {
-                sel->clear();
-                break;
-            }
-            QModelIndex index = g->Model()->index(row, 0);
-            sel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            t->viewport()->update();
-            t->scrollTo(index);
+        case Prop::CurrentRow:
+            ShowCurrentRow(grid, *g, QAbstractItemView::EnsureVisible);
             break;
-        }
         default:
             break;
         }
+    }
+
+    // Selects the grid's current row and scrolls it whole into view.
+    void ShowCurrentRow(const DataGrid &grid, GridWidget &g, QAbstractItemView::ScrollHint hint)
+    {
+        QTableView *t = g.Table();
+        int row = grid.CurrentRow();
+        QItemSelectionModel *sel = t->selectionModel();
+        QSignalBlocker block(sel);
+        if (row < 0 || row >= grid.RowCount()) {
+            sel->clear();
+            return;
+        }
+        QModelIndex index = g.Model()->index(row, 0);
+        sel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        t->viewport()->update();
+        // The scroll range follows the rows only once the table has laid them out.
+        t->doItemsLayout();
+        t->scrollTo(index, hint);
     }
 
     void ApplyFileList(ControlView &cv, Prop p)
