@@ -270,7 +270,7 @@ TEST_F(RealXKeys, TheBillFoundStandsWholeAtTheHeadOfTheGridThatHasTheFocus)
     ASSERT_TRUE(WaitUntil([&] { return query.dtgMasterList.DataSource() != nullptr; })) << "no search";
     EXPECT_TRUE(WaitUntil([&] { return App().Focused() == &query.dtgMasterList; })) << "the focus is not on the grid";
     realx::Settle(300);
-    auto *table = W(query.dtgMasterList)->findChild<QTableView *>();
+    auto *table = qobject_cast<QTableView *>(W(query.dtgMasterList));
     ASSERT_NE(table, nullptr);
     const int row = query.dtgMasterList.CurrentRow();
     ASSERT_GT(row, 0);
@@ -296,7 +296,7 @@ TEST_F(RealXKeys, TheSchoolGridShowsEveryColumnWhole)
     x.Keys({"Return"});
     ASSERT_TRUE(WaitUntil([&] { return query.dtgMasterList.DataSource() != nullptr; })) << "no search";
     realx::Settle(300);
-    auto *table = W(query.dtgMasterList)->findChild<QTableView *>();
+    auto *table = qobject_cast<QTableView *>(W(query.dtgMasterList));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "the columns are wider than the grid";
     const int last = table->model()->columnCount() - 1;

@@ -225,6 +225,7 @@ struct View::Impl {
         int anchor = 0, caret = 0;
     } selecting; // a selection made with Shift and the arrows
     ControlView *mouseSelecting = nullptr; // a text box the user selects in with the mouse
+    QPointer<QWidget> boxWithFocus;        // the text box widget that last took the focus
     bool cursorOverridden = false;
     DialogService *previousDialogs = nullptr;
 
@@ -1177,12 +1178,30 @@ struct View::Impl {
         return cv.widget;
     }
 
+    // The box the focus has left shows no selection: only where the keys go
+    // is text seen as about to be typed over.
+    void HideSelectionOfBoxLeft(QWidget *now)
+    {
+        QWidget *left = boxWithFocus.data();
+        boxWithFocus = qobject_cast<QLineEdit *>(now) || qobject_cast<QPlainTextEdit *>(now) ? now : nullptr;
+        if (!left || left == now)
+            return;
+        if (auto *e = qobject_cast<QLineEdit *>(left); e && e->hasSelectedText())
+            e->deselect();
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(left); p && p->textCursor().hasSelection()) {
+            QTextCursor cur = p->textCursor();
+            cur.clearSelection();
+            p->setTextCursor(cur);
+        }
+    }
+
     void SyncFocus()
     {
         Depth depth(applying);
         if (Control *c = app.Focused()) {
             if (ControlView *cv = Find(c); cv && cv->widget) {
                 QWidget *w = FocusWidget(*cv);
+                HideSelectionOfBoxLeft(w);
                 // Styles draw the focus (a button's focus frame) only in a
                 // window that has seen the keyboard move it; the model moves
                 // it by keys and by code alike, so it is always shown.
@@ -1196,6 +1215,7 @@ struct View::Impl {
             }
             return;
         }
+        HideSelectionOfBoxLeft(nullptr);
         // Nobody has the focus: the active form's client takes the keys, so that
         // Enter and Esc still reach its default and cancel buttons.
         if (FormView *fv = Find(app.ActiveForm()); fv && fv->client && fv->client->isEnabled())
@@ -1625,7 +1645,7 @@ struct View::Impl {
                 listOnRelease = nullptr;
                 releaseTo(c);
                 if (open && Find(&c) && app.Focused() == &c && app.AcceptsInput(c) && cb->count() > 0)
-                    cb->showPopup(); // the choice comes back through activated()
+                    ShowList(c, cb); // the choice comes back through activated()
             }
             return true;
         }
@@ -1695,7 +1715,19 @@ struct View::Impl {
             return;
         auto *cb = static_cast<QComboBox *>(Find(&c)->widget.data());
         if (cb->count() > 0)
-            cb->showPopup();
+            ShowList(c, cb);
+    }
+    // The list shows its entry highlighted; with none chosen nothing is, and
+    // the first Down goes to the first entry (Qt would stand on it unseen).
+    static void ShowList(const Control &c, QComboBox *cb)
+    {
+        cb->showPopup();
+        const auto *combo = dynamic_cast<const ComboBox *>(&c);
+        if (combo && combo->ListIndex() < 0)
+            if (QItemSelectionModel *sel = cb->view()->selectionModel()) {
+                sel->clearSelection();
+                sel->clearCurrentIndex();
+            }
     }
     // DropDown, then whether the list may open: the combo still there, focused and usable.
     bool DropDown(Control &c)
