@@ -159,6 +159,9 @@ GridWidget::GridWidget(DataGrid &grid, QWidget *parent) : QWidget(parent)
     ShowFocus(false);
 }
 
+// The table goes after this widget's own members: it tells nobody when its focus goes with it.
+GridWidget::~GridWidget() { table_->focusMoved = nullptr; }
+
 void GridWidget::ShowFocus(bool focused)
 {
     const QPalette base = palette();

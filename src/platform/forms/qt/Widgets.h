@@ -89,6 +89,7 @@ protected:
 class GridWidget : public QWidget {
 public:
     GridWidget(DataGrid &grid, QWidget *parent);
+    ~GridWidget() override;
     QTableView *Table() const { return table_; }
     QLabel *CaptionBar() const { return caption_; }
     GridModel *Model() const { return model_; }
