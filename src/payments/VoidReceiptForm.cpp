@@ -131,8 +131,11 @@ void VoidReceiptForm::EnableAcceptByBoxes()
 void VoidReceiptForm::txtVDate_KeyPress(int &KeyAscii)
 {
     UpperCaseKey(KeyAscii);
-    // A full box sends the focus on to "&Accept" when Accept can take it.
-    if (vb::Len(txtVDate.Text()) == 10 && AcceptButton().Enabled())
+    // A full box sends the focus on to "&Accept" when Accept can take it. A key
+    // typed over the selected date replaces it, and Backspace corrects it: the
+    // box is full only for a key that would add to the date as it stands.
+    const bool full = vb::Len(txtVDate.Text()) == 10 && txtVDate.SelLength() == 0;
+    if (full && KeyAscii != vbKeyBack && AcceptButton().Enabled())
         AcceptButton().SetFocus();
 }
 

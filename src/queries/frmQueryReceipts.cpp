@@ -241,6 +241,8 @@ void frmQueryReceipts::cmdSearch_Click()
     cmdSearch.SetEnabled(false);
     for (CommandButton *b : {&cmdVoidReceipt, &cmdBackward, &cmdForward})
         b->SetEnabled(true);
+    // The box typed in is locked now: the keys go to the grid, on the receipt found.
+    dtgMasterList.SetFocus();
     mbBusy = false;
 }
 

@@ -188,6 +188,8 @@ void frmQueryTC::cmdSearch_Click()
     SetKeysEnabled(false);
     SetHandOffsEnabled(true);
     cmdSearch.SetEnabled(false);
+    // The box typed in is locked now: the keys go to the grid, on the bill found.
+    dtgMasterList.SetFocus();
     mbBusy = false;
 }
 

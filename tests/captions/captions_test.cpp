@@ -18,9 +18,11 @@
 #include "school/payments/frmRefund.h"
 #include "school_interim/frmRefund.h"
 
+#include "forms/DataGrid.h"
 #include "forms/Forms.h"
 #include "forms/qt/Support.h"
 #include "forms/qt/View.h"
+#include "forms/qt/Widgets.h"
 #include "printing/Recording.h"
 
 #include <QApplication>
@@ -270,6 +272,29 @@ std::optional<Misfit> TextBoxMisfit(const TextBox &box)
     return Misfit{QSize(need, fm.height()), QSize(TextRoom(box), PixelsOf(box).height())};
 }
 
+// A grid's columns as the view sizes them: each with its caption whole, all of
+// them inside the grid beside its vertical scroll bar (a search fills more rows
+// than it shows), so the last column is never cut and no row is hidden under a
+// horizontal scroll bar.
+std::optional<std::string> GridMisfit(const DataGrid &grid)
+{
+    qt::detail::GridWidget widget(const_cast<DataGrid &>(grid), nullptr);
+    widget.setFont(qt::FontOf(grid.Font()));
+    widget.setGeometry(PixelsOf(grid));
+    const std::vector<int> widths = widget.ColumnWidths(grid, TwipsPerPixel());
+    int total = 0;
+    std::string cut;
+    for (int i = 0; i < int(widths.size()); ++i) {
+        total += widths[i];
+        if (widths[i] < widget.CaptionWidth(i))
+            cut += " \"" + grid.Column(i).Caption + "\"";
+    }
+    if (total <= widget.ColumnRoom() && cut.empty())
+        return std::nullopt;
+    return "columns " + std::to_string(total) + " px in " + std::to_string(widget.ColumnRoom()) + " px" +
+           (cut.empty() ? "" : ", captions cut:" + cut);
+}
+
 // Every caption that does not fit, by edition, form, control and caption, so a
 // form shared by editions is told once per edition.
 class CaptionWalk {
@@ -288,6 +313,12 @@ public:
         if (!form.IsLoaded())
             return; // only a form as it loads has its place and its boxes' places
         for (Control *c : form.Controls())
+            if (c->Kind() == ControlKind::DataGrid && Shows(*c)) {
+                ++grids_;
+                if (auto m = GridMisfit(static_cast<const DataGrid &>(*c)))
+                    narrow_[edition + " " + form.Name() + "." + NameOf(*c)] = *m;
+            }
+        for (Control *c : form.Controls())
             if (c->Kind() == ControlKind::TextBox && Shows(*c))
                 if (auto m = TextBoxMisfit(static_cast<const TextBox &>(*c)))
                     narrow_[edition + " " + form.Name() + "." + NameOf(*c) + " (" +
@@ -302,6 +333,7 @@ public:
     {
         return measured_.count(edition + " " + form) > 0;
     }
+    int Grids() const { return grids_; }
 
 private:
     static std::string Told(const Misfit &m)
@@ -312,6 +344,7 @@ private:
     std::map<std::string, std::string> misfits_, narrow_;
     std::set<std::string> covers_;
     std::set<std::string> measured_;
+    int grids_ = 0;
 };
 
 void Leaves(MenuItem &item, std::vector<MenuItem *> &out)
@@ -415,7 +448,9 @@ TEST_F(CaptionsTest, EveryCaptionOfEveryFormFitsItsControl)
     report.clear();
     for (const auto &[where, what] : walk.NarrowBoxes())
         report += "  " + where + ": " + what + "\n";
-    EXPECT_TRUE(walk.NarrowBoxes().empty()) << walk.NarrowBoxes().size() << " boxes are narrower than their longest value:\n" << report;
+    EXPECT_TRUE(walk.NarrowBoxes().empty()) << walk.NarrowBoxes().size() << " boxes or grids are narrower than what they show:\n" << report;
+    // The two grids (bills and receipts) of each of the five programs.
+    EXPECT_GE(walk.Grids(), 10);
     report.clear();
     for (const std::string &what : walk.Covers())
         report += "  " + what + "\n";

@@ -58,14 +58,18 @@ protected:
     }
     // Types the number; the twelfth character looks it up, and leaving the box
     // for the reason box looks it up once more.
-    // A full void-date box sends any key on to Accept, so the old date is deleted
-    // first with the Delete key, which is no key press.
+    // The void-date box entered by Tab from the reason box, or its text selected
+    // with Ctrl+A when it has the focus, and the new date typed over the old.
     void RetypeVoidDate(frmVoidReceipt &form, const std::string &date)
     {
-        driver.Click(form.txtVDate);
-        form.txtVDate.SetSelStart(0);
-        form.txtVDate.SetSelLength(int(form.txtVDate.Text().size()));
-        driver.Nav(NavKey::Delete);
+        if (App().Focused() == &form.txtVDate) {
+            App().SelectAll(); // Ctrl+A
+        } else {
+            driver.Focus(form.txtReason);
+            driver.Tab();
+        }
+        ASSERT_EQ(driver.FocusedName(), "txtVDate");
+        ASSERT_EQ(form.txtVDate.SelText(), form.txtVDate.Text());
         driver.Keys(date);
     }
     void LookUpReceipt(frmVoidReceipt &form, const std::string &recNum = kRecNum)
@@ -216,11 +220,33 @@ TEST_F(VoidReceiptTest, AFullVoidDateSendsTheNextKeyOnToAccept)
 {
     frmVoidReceipt &form = Open();
     LookUpReceipt(form);
+    // Typed over today's date offered: each key replaces what is selected, and
+    // the date typed stays whole.
     RetypeVoidDate(form, "12/31/2019");
     EXPECT_EQ(driver.FocusedName(), "txtVDate"); // the tenth character does not move it
+    EXPECT_EQ(form.txtVDate.Text(), "12/31/2019");
+    // Backspace in the full box corrects it, and the box is full again after.
+    driver.Backspace();
+    EXPECT_EQ(driver.FocusedName(), "txtVDate");
+    driver.Keys("8");
+    EXPECT_EQ(form.txtVDate.Text(), "12/31/2018");
+    // The next key goes on to Accept and is not taken by the box.
     driver.Keys("X");
     EXPECT_EQ(driver.FocusedName(), "cmdAccept");
-    EXPECT_EQ(form.txtVDate.Text(), "12/31/2019");
+    EXPECT_EQ(form.txtVDate.Text(), "12/31/2018");
+    // Part of the date selected: the key replaces that part.
+    driver.Focus(form.txtVDate);
+    form.txtVDate.SetSelStart(6);
+    form.txtVDate.SetSelLength(4);
+    driver.Keys("2017");
+    EXPECT_EQ(driver.FocusedName(), "txtVDate");
+    EXPECT_EQ(form.txtVDate.Text(), "12/31/2017");
+
+    dialogs.ExpectMessage({"Receipt Voided", kTitle, vbOKOnly});
+    driver.Press(form.cmdAccept);
+    dialogs.Verify();
+    EXPECT_EQ(Value("Select VDate from TCVoidReceipt where Recnum = ?", {kRecNum}).toDate(),
+              vb::Date::fromYMD(2017, 12, 31));
 }
 
 TEST_F(VoidReceiptTest, AFailureInTheMiddleOfTheVoidLeavesNoTrace)

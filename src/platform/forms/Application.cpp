@@ -220,11 +220,17 @@ bool Application::TransferFocus(Form *form, Control *target)
     } else if (old) {
         Transfer t{form, target};
         transfer_ = &t;
-        focus_ = nullptr;
-        FocusChanged(nullptr);
         try {
-            if (old->LostFocus)
-                old->LostFocus();
+            // A list moved through by keys takes the entry it shows as the focus
+            // leaves it; a move its Click asks for replaces this one.
+            if (old->Kind() == ControlKind::ComboBox)
+                static_cast<ComboBox *>(old)->CommitChoice();
+            if (!t.cancelled) {
+                focus_ = nullptr;
+                FocusChanged(nullptr);
+                if (old->LostFocus)
+                    old->LostFocus();
+            }
         } catch (...) {
             transfer_ = nullptr;
             throw;
@@ -507,12 +513,15 @@ bool Application::KeyPress(int key)
         return Tab(false);
     Control *c = focus_;
     if (key == vbKeyReturn) {
-        // A focused button takes Enter itself; otherwise the default button is
-        // clicked where the focus is (no focus change, no KeyPress).
+        // A focused button takes Enter itself, a list the entry it shows;
+        // otherwise the default button is clicked where the focus is (no focus
+        // change, no KeyPress).
         if (c && c->Kind() == ControlKind::CommandButton) {
             c->InputActivate();
             return true;
         }
+        if (c && c->Kind() == ControlKind::ComboBox && static_cast<ComboBox *>(c)->CommitChoice())
+            return true;
         if (CommandButton *b = FindButton(*form, false)) {
             b->InputActivate();
             return true;

@@ -362,6 +362,7 @@ void ComboBox::SetListIndex(int index)
     Touch();
     if (index < -1 || index >= int(s_.list.size()))
         throw InvalidPropertyValue();
+    choicePending_ = false;
     if (index == s_.listIndex && index != -1)
         return;
     s_.listIndex = index;
@@ -386,6 +387,7 @@ bool ComboBox::InputPick(int index)
 {
     if (s_.locked || index < 0 || index >= int(s_.list.size()))
         return false;
+    choicePending_ = false;
     s_.listIndex = index;
     bool textChanged = s_.list[index] != s_.text;
     s_.text = s_.list[index];
@@ -412,7 +414,7 @@ void ComboBox::InputKey(int key)
         for (int step = 1; step <= n; ++step) {
             int i = (s_.listIndex + step + n) % n;
             if (Lower(s_.list[i]).starts_with(c)) {
-                SetListIndex(i);
+                ShowEntry(i);
                 return;
             }
         }
@@ -436,8 +438,34 @@ void ComboBox::InputNav(NavKey key)
     if (s_.locked || (key != NavKey::Up && key != NavKey::Down))
         return;
     int i = s_.listIndex + (key == NavKey::Down ? 1 : -1);
-    if (i >= 0 && i < int(s_.list.size()))
+    if (i < 0 || i >= int(s_.list.size()))
+        return;
+    if (s_.style == ComboStyle::DropdownList)
+        ShowEntry(i);
+    else
         SetListIndex(i);
+}
+
+void ComboBox::ShowEntry(int index)
+{
+    if (index == s_.listIndex)
+        return;
+    s_.listIndex = index;
+    bool textChanged = s_.list[index] != s_.text;
+    s_.text = s_.list[index];
+    Notify(Prop::ListIndex);
+    if (textChanged)
+        Notify(Prop::Text);
+    choicePending_ = true;
+}
+
+bool ComboBox::CommitChoice()
+{
+    if (!choicePending_)
+        return false;
+    choicePending_ = false;
+    Fire(Click);
+    return true;
 }
 
 void ComboBox::InputPaste(std::string_view text)
@@ -448,7 +476,7 @@ void ComboBox::InputPaste(std::string_view text)
 }
 
 void ComboBox::SaveDesign() { Control::SaveDesign(); design_ = s_; }
-void ComboBox::RestoreDesign() { Control::RestoreDesign(); s_ = design_; }
+void ComboBox::RestoreDesign() { Control::RestoreDesign(); s_ = design_; choicePending_ = false; }
 
 // ---- CheckBox --------------------------------------------------------------
 

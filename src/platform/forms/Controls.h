@@ -151,11 +151,18 @@ public:
     // DropDown fires; later an entry of the open list is picked.
     void InputDropDown();
     bool InputPick(int index);
+    // A drop-down list moved through by keys (the arrows, a typed letter) shows
+    // each entry without taking it; the entry shown is taken (Click) when the
+    // user presses Enter or the focus leaves the list. Returns whether an entry
+    // was waiting.
+    bool CommitChoice();
+    bool ChoicePending() const { return choicePending_; }
     void SaveDesign() override;
     void RestoreDesign() override;
 
 private:
     void SetTextInternal(std::string value, bool fireChange);
+    void ShowEntry(int index); // a drop-down list's entry moved to by keys, not yet taken
     struct State {
         ComboStyle style = ComboStyle::DropdownCombo;
         std::string text;
@@ -163,6 +170,7 @@ private:
         std::vector<std::string> list;
         int listIndex = -1;
     } s_, design_;
+    bool choicePending_ = false;
 };
 
 class CheckBox : public Control {

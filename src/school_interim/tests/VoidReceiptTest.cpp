@@ -48,10 +48,13 @@ protected:
     void LookUp(frmVoidReceipt &form, const std::string &recNum) { driver.Type(form.txtRecnum, recNum); }
     void RetypeVoidDate(frmVoidReceipt &form, const std::string &date)
     {
-        driver.Click(form.txtVDate);
-        form.txtVDate.SetSelStart(0);
-        form.txtVDate.SetSelLength(int(form.txtVDate.Text().size()));
-        driver.Nav(NavKey::Delete);
+        if (App().Focused() == &form.txtVDate) {
+            App().SelectAll(); // Ctrl+A
+        } else {
+            driver.Focus(form.txtReason);
+            driver.Tab();
+        }
+        ASSERT_EQ(driver.FocusedName(), "txtVDate");
         driver.Keys(date);
     }
     void Void(frmVoidReceipt &form, const std::string &recNum, const char *reason = "WRONG BILL")

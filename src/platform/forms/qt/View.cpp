@@ -225,6 +225,7 @@ struct View::Impl {
         int anchor = 0, caret = 0;
     } selecting; // a selection made with Shift and the arrows
     ControlView *mouseSelecting = nullptr; // a text box the user selects in with the mouse
+    QPointer<QWidget> boxWithFocus;        // the text box widget that last took the focus
     bool cursorOverridden = false;
     DialogService *previousDialogs = nullptr;
 
@@ -660,7 +661,7 @@ struct View::Impl {
             break;
         }
         case ControlKind::CommandButton: {
-            auto *b = new QPushButton(parent);
+            auto *b = new Button(parent);
             b->setAutoDefault(false);
             w = b;
             break;
@@ -773,14 +774,18 @@ struct View::Impl {
         case Prop::Geometry:
             w->setGeometry(Pixels(c.Left(), c.Top(), c.Width(), c.Height()));
             RewrapCaption(cv);
+            if (auto *g = dynamic_cast<GridWidget *>(w))
+                g->SizeColumns(static_cast<DataGrid &>(c), tpp);
             return;
         case Prop::ToolTipText:
             w->setToolTip(ToQ(c.ToolTipText()));
             return;
         case Prop::Font:
             w->setFont(ToQFont(c.Font()));
-            if (auto *g = dynamic_cast<GridWidget *>(w))
+            if (auto *g = dynamic_cast<GridWidget *>(w)) {
                 g->Table()->verticalHeader()->setDefaultSectionSize(QFontMetrics(w->font()).height() + 4);
+                g->SizeColumns(static_cast<DataGrid &>(c), tpp);
+            }
             RewrapCaption(cv);
             return;
         case Prop::BackColor:
@@ -875,6 +880,10 @@ struct View::Impl {
             std::string text = box.Text();
             int a = DisplayIndex(text, box.SelStart(), plain != nullptr);
             int b = DisplayIndex(text, box.SelStart() + box.SelLength(), plain != nullptr);
+            // Only the box with the focus shows its selection: the keys go
+            // there, and nowhere else is text seen as about to be typed over.
+            if (app.Focused() != &box)
+                b = a;
             if (line) {
                 if (b > a)
                     line->setSelection(a, b - a);
@@ -1075,7 +1084,6 @@ struct View::Impl {
     {
         auto &grid = static_cast<DataGrid &>(*cv.control);
         auto *g = static_cast<GridWidget *>(cv.widget.data());
-        QTableView *t = g->Table();
         switch (p) {
         case Prop::Caption:
             g->CaptionBar()->setText(ToQ(grid.Caption()));
@@ -1084,30 +1092,38 @@ struct View::Impl {
         case Prop::Columns:
         case Prop::Rows:
             g->Model()->Reload();
-            // A column at least as wide as its caption: a cut heading ("Addr")
-            // says nothing.
-            for (int i = 0; i < grid.ColumnCount(); ++i)
-                t->setColumnWidth(i, std::max(int(std::lround(grid.Column(i).Width / tpp)),
-                                              t->horizontalHeader()->sectionSizeHint(i)));
-            ApplyGrid(cv, Prop::CurrentRow);
+            // A column at least as wide as its caption (a cut heading, "Addr",
+            // says nothing), all of them inside the grid.
+            g->SizeColumns(grid, tpp);
+            // Newly bound rows: the current row (a search's find) heads the
+            // grid, the rows after it below; the last rows fill the grid up to it.
+            ShowCurrentRow(grid, *g, QAbstractItemView::PositionAtTop);
             break;
-        case Prop::CurrentRow: {
-            int row = grid.CurrentRow();
-            QItemSelectionModel *sel = t->selectionModel();
-            QSignalBlocker block(sel);
-            if (row < 0 || row >= grid.RowCount()) {
-                sel->clear();
-                break;
-            }
-            QModelIndex index = g->Model()->index(row, 0);
-            sel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            t->viewport()->update();
-            t->scrollTo(index);
+        case Prop::CurrentRow:
+            ShowCurrentRow(grid, *g, QAbstractItemView::EnsureVisible);
             break;
-        }
         default:
             break;
         }
+    }
+
+    // Selects the grid's current row and scrolls it whole into view.
+    void ShowCurrentRow(const DataGrid &grid, GridWidget &g, QAbstractItemView::ScrollHint hint)
+    {
+        QTableView *t = g.Table();
+        int row = grid.CurrentRow();
+        QItemSelectionModel *sel = t->selectionModel();
+        QSignalBlocker block(sel);
+        if (row < 0 || row >= grid.RowCount()) {
+            sel->clear();
+            return;
+        }
+        QModelIndex index = g.Model()->index(row, 0);
+        sel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        t->viewport()->update();
+        // The scroll range follows the rows only once the table has laid them out.
+        t->doItemsLayout();
+        t->scrollTo(index, hint);
     }
 
     void ApplyFileList(ControlView &cv, Prop p)
@@ -1162,12 +1178,30 @@ struct View::Impl {
         return cv.widget;
     }
 
+    // The box the focus has left shows no selection: only where the keys go
+    // is text seen as about to be typed over.
+    void HideSelectionOfBoxLeft(QWidget *now)
+    {
+        QWidget *left = boxWithFocus.data();
+        boxWithFocus = qobject_cast<QLineEdit *>(now) || qobject_cast<QPlainTextEdit *>(now) ? now : nullptr;
+        if (!left || left == now)
+            return;
+        if (auto *e = qobject_cast<QLineEdit *>(left); e && e->hasSelectedText())
+            e->deselect();
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(left); p && p->textCursor().hasSelection()) {
+            QTextCursor cur = p->textCursor();
+            cur.clearSelection();
+            p->setTextCursor(cur);
+        }
+    }
+
     void SyncFocus()
     {
         Depth depth(applying);
         if (Control *c = app.Focused()) {
             if (ControlView *cv = Find(c); cv && cv->widget) {
                 QWidget *w = FocusWidget(*cv);
+                HideSelectionOfBoxLeft(w);
                 // Styles draw the focus (a button's focus frame) only in a
                 // window that has seen the keyboard move it; the model moves
                 // it by keys and by code alike, so it is always shown.
@@ -1181,6 +1215,7 @@ struct View::Impl {
             }
             return;
         }
+        HideSelectionOfBoxLeft(nullptr);
         // Nobody has the focus: the active form's client takes the keys, so that
         // Enter and Esc still reach its default and cancel buttons.
         if (FormView *fv = Find(app.ActiveForm()); fv && fv->client && fv->client->isEnabled())
@@ -1610,7 +1645,7 @@ struct View::Impl {
                 listOnRelease = nullptr;
                 releaseTo(c);
                 if (open && Find(&c) && app.Focused() == &c && app.AcceptsInput(c) && cb->count() > 0)
-                    cb->showPopup(); // the choice comes back through activated()
+                    ShowList(c, cb); // the choice comes back through activated()
             }
             return true;
         }
@@ -1680,7 +1715,19 @@ struct View::Impl {
             return;
         auto *cb = static_cast<QComboBox *>(Find(&c)->widget.data());
         if (cb->count() > 0)
-            cb->showPopup();
+            ShowList(c, cb);
+    }
+    // The list shows its entry highlighted; with none chosen nothing is, and
+    // the first Down goes to the first entry (Qt would stand on it unseen).
+    static void ShowList(const Control &c, QComboBox *cb)
+    {
+        cb->showPopup();
+        const auto *combo = dynamic_cast<const ComboBox *>(&c);
+        if (combo && combo->ListIndex() < 0)
+            if (QItemSelectionModel *sel = cb->view()->selectionModel()) {
+                sel->clearSelection();
+                sel->clearCurrentIndex();
+            }
     }
     // DropDown, then whether the list may open: the combo still there, focused and usable.
     bool DropDown(Control &c)

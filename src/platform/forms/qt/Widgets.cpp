@@ -4,11 +4,18 @@
 
 #include "vb/Runtime.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyleOption>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 
 namespace forms::qt::detail {
 
@@ -93,6 +100,34 @@ void GridModel::Detach()
     endResetModel();
 }
 
+void Button::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QRect inside = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(1, 1, -1, -1);
+    QPainter p(this);
+    QPen pen(palette().color(QPalette::ButtonText), 1, Qt::DotLine);
+    p.setPen(pen);
+    p.drawRect(inside.adjusted(0, 0, -1, -1));
+}
+
+void GridTable::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    if (focusMoved)
+        focusMoved(true);
+}
+
+void GridTable::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    if (focusMoved)
+        focusMoved(false);
+}
+
 GridWidget::GridWidget(DataGrid &grid, QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -104,7 +139,7 @@ GridWidget::GridWidget(DataGrid &grid, QWidget *parent) : QWidget(parent)
     caption_->setAutoFillBackground(true);
     caption_->setBackgroundRole(QPalette::Button);
     layout->addWidget(caption_);
-    table_ = new QTableView(this);
+    table_ = new GridTable(this);
     model_ = new GridModel(grid, table_);
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -120,6 +155,72 @@ GridWidget::GridWidget(DataGrid &grid, QWidget *parent) : QWidget(parent)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
     table_->verticalHeader()->hide();
     layout->addWidget(table_, 1);
+    table_->focusMoved = [this](bool focused) { ShowFocus(focused); };
+    ShowFocus(false);
+}
+
+// The table goes after this widget's own members: it tells nobody when its focus goes with it.
+GridWidget::~GridWidget() { table_->focusMoved = nullptr; }
+
+void GridWidget::ShowFocus(bool focused)
+{
+    const QPalette base = palette();
+    QPalette bar = caption_->palette();
+    bar.setColor(QPalette::Button, focused ? base.color(QPalette::Highlight) : base.color(QPalette::Button));
+    bar.setColor(QPalette::WindowText, focused ? base.color(QPalette::HighlightedText) : base.color(QPalette::WindowText));
+    caption_->setPalette(bar);
+    QPalette rows = table_->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        rows.setColor(g, QPalette::Highlight, focused ? base.color(QPalette::Active, QPalette::Highlight)
+                                                      : base.color(QPalette::Active, QPalette::Mid));
+        rows.setColor(g, QPalette::HighlightedText, focused ? base.color(QPalette::Active, QPalette::HighlightedText)
+                                                            : base.color(QPalette::Active, QPalette::Text));
+    }
+    table_->setPalette(rows);
+}
+
+int GridWidget::CaptionWidth(int column) const { return table_->horizontalHeader()->sectionSizeHint(column); }
+
+int GridWidget::ColumnRoom() const
+{
+    // A search fills more rows than the grid shows: the vertical scroll bar is
+    // counted as there.
+    const int frame = 2 * table_->frameWidth();
+    const int bar = table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_->verticalScrollBar());
+    return width() - frame - bar;
+}
+
+std::vector<int> GridWidget::ColumnWidths(const DataGrid &grid, double twipsPerPixel) const
+{
+    const int n = grid.ColumnCount();
+    std::vector<int> width(n), least(n);
+    for (int i = 0; i < n; ++i) {
+        least[i] = CaptionWidth(i);
+        width[i] = std::max(int(std::lround(grid.Column(i).Width / twipsPerPixel)), least[i]);
+    }
+    int excess = std::accumulate(width.begin(), width.end(), 0) - ColumnRoom();
+    int slack = 0;
+    for (int i = 0; i < n; ++i)
+        slack += width[i] - least[i];
+    if (excess <= 0 || slack <= 0)
+        return width;
+    // Each column gives in proportion to what it has beyond its caption.
+    const int wanted = std::min(excess, slack);
+    int left = wanted;
+    for (int i = 0; i < n && left > 0; ++i) {
+        const int spare = width[i] - least[i];
+        const int cut = std::min({left, spare, int(std::ceil(double(wanted) * spare / slack))});
+        width[i] -= cut;
+        left -= cut;
+    }
+    return width;
+}
+
+void GridWidget::SizeColumns(const DataGrid &grid, double twipsPerPixel)
+{
+    const std::vector<int> widths = ColumnWidths(grid, twipsPerPixel);
+    for (int i = 0; i < int(widths.size()); ++i)
+        table_->setColumnWidth(i, widths[i]);
 }
 
 } // namespace forms::qt::detail

@@ -2,13 +2,18 @@
 // The widgets the view draws controls with, where Qt's own do not fit. Internal.
 #include "forms/DataGrid.h"
 
+#include <functional>
+
 #include <QAbstractTableModel>
 #include <QFrame>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTableView>
 #include <QWidget>
 
+#include <vector>
+
 class QLabel;
-class QTableView;
 
 namespace forms::qt::detail {
 
@@ -56,17 +61,54 @@ private:
     DataGrid *grid_;
 };
 
-// A data grid: its caption bar over the table.
+// A button that tells the focus apart from being the default button: the
+// default button has the style's heavier frame, the focused one a dotted
+// rectangle inside its frame as well.
+class Button : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The table of a data grid; it tells its grid when it gains or loses the focus.
+class GridTable : public QTableView {
+public:
+    using QTableView::QTableView;
+    std::function<void(bool)> focusMoved;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+// A data grid: its caption bar over the table. With the focus its caption bar
+// is drawn in the selection colours and its current row in the highlight;
+// without it the current row is grey, so the collector sees where the keys go.
 class GridWidget : public QWidget {
 public:
     GridWidget(DataGrid &grid, QWidget *parent);
+    ~GridWidget() override;
     QTableView *Table() const { return table_; }
     QLabel *CaptionBar() const { return caption_; }
     GridModel *Model() const { return model_; }
 
+    // The columns at their designed widths, each at least as wide as its
+    // caption needs; when together they are wider than the table's room, the
+    // columns wider than their caption give up the difference between them.
+    void SizeColumns(const DataGrid &grid, double twipsPerPixel);
+    // The widths SizeColumns gives, in pixels.
+    std::vector<int> ColumnWidths(const DataGrid &grid, double twipsPerPixel) const;
+    // The width the columns have inside the table beside its vertical scroll bar.
+    int ColumnRoom() const;
+    // The least width a column takes: its caption whole.
+    int CaptionWidth(int column) const;
+
 private:
+    void ShowFocus(bool focused);
     QLabel *caption_;
-    QTableView *table_;
+    GridTable *table_;
     GridModel *model_;
 };
 

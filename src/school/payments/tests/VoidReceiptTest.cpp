@@ -71,13 +71,16 @@ protected:
     // The receipt number typed: its twelfth character looks it up, and the focus
     // leaving the box for the reason looks it up once more.
     void LookUp(frmVoidReceipt &form, const std::string &recNum) { driver.Type(form.txtRecnum, recNum); }
-    // A full void date box sends the next key on to Accept: emptied first.
+    // Entered by Tab from the reason box, the date offered typed over.
     void RetypeVoidDate(frmVoidReceipt &form, const std::string &date)
     {
-        driver.Click(form.txtVDate);
-        form.txtVDate.SetSelStart(0);
-        form.txtVDate.SetSelLength(int(form.txtVDate.Text().size()));
-        driver.Nav(NavKey::Delete);
+        if (App().Focused() == &form.txtVDate) {
+            App().SelectAll(); // Ctrl+A
+        } else {
+            driver.Focus(form.txtReason);
+            driver.Tab();
+        }
+        ASSERT_EQ(driver.FocusedName(), "txtVDate");
         driver.Keys(date);
     }
     void Void(frmVoidReceipt &form, const std::string &recNum, const char *reason = "WRONG BILL")

@@ -1,0 +1,151 @@
+// Every box with a length, in every form the menus of the five programs open:
+// filled, then entered as by Tab (its text selected) and typed over with as many
+// characters as it holds. What is typed replaces the text key by key, and no
+// rule of a full box (a lookup, a move to the next control) comes before the
+// last character is in.
+#include "ShellFixture.h"
+
+#include "core/EditionSettings.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace forms;
+
+namespace {
+
+// Answers every message with its first button and closes every modal form, so
+// the walk runs unattended; what was said is kept.
+class Unattended : public DialogService {
+public:
+    Unattended() : previous_(App().GetDialogService()) { App().SetDialogService(this); }
+    ~Unattended() override { App().SetDialogService(previous_); }
+    int MsgBox(const std::string &prompt, int style, const std::string &) override
+    {
+        said.push_back(prompt);
+        return AnswersOf(style).front();
+    }
+    void ShowModal(Form &form) override
+    {
+        if (form.IsLoaded())
+            form.Unload();
+    }
+    std::vector<std::string> said;
+
+private:
+    DialogService *previous_;
+};
+
+std::string NameOf(const Control &c)
+{
+    return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
+}
+
+// What is typed into a box of that length: a date where a date fits, digits
+// otherwise (every box takes them; upper-casing leaves them as they are).
+std::string Sample(const TextBox &box)
+{
+    if (box.MaxLength() == 10 && box.Name().find("Date") != std::string::npos)
+        return "12/17/2026";
+    std::string s;
+    for (int i = 0; i < box.MaxLength(); ++i)
+        s += char('1' + i % 9);
+    return s;
+}
+
+const Edition kPrograms[] = {Edition::County, Edition::CountyInterim1, Edition::School, Edition::SchoolInterim1,
+                             Edition::SchoolInterim2};
+
+class TypedOver : public ShellTest {
+protected:
+    // Types `sample` key by key into the box that has the focus; the first
+    // failure, or "" when every key before the last left the focus in the box
+    // with the text typed so far.
+    std::string TypeOver(TextBox &box, const std::string &sample)
+    {
+        for (size_t i = 0; i < sample.size(); ++i) {
+            if (i + 1 == sample.size()) {
+                // The text the last key leaves, as the box's own rule (a lookup) sees it.
+                std::string whole;
+                std::function<void()> rule = box.Change;
+                box.Change = [&] {
+                    if (whole.empty())
+                        whole = box.Text();
+                    if (rule)
+                        rule();
+                };
+                driver.Key(static_cast<unsigned char>(sample[i]));
+                if (box.Parent().IsLoaded())
+                    box.Change = rule;
+                if (whole != sample)
+                    return "typed over, it came to \"" + whole + "\"";
+                break;
+            }
+            driver.Key(static_cast<unsigned char>(sample[i]));
+            if (App().Focused() != &box)
+                return "the focus left after " + std::to_string(i + 1) + " of " + std::to_string(sample.size()) +
+                       " characters, the box holding \"" + box.Text() + "\"";
+            if (box.Text() != sample.substr(0, i + 1))
+                return "after " + std::to_string(i + 1) + " characters the box holds \"" + box.Text() + "\"";
+        }
+        return {};
+    }
+};
+
+TEST_F(TypedOver, EveryBoxWithALengthTakesWhatIsTypedOverItsFullText)
+{
+    std::map<std::string, std::string> faults;
+    int tried = 0, full = 0;
+    for (Edition e : kPrograms) {
+        const std::string program = EditionSettingsFor(e).DeliverableName;
+        SCOPED_TRACE(program);
+        Database(e, 5);
+        Prepare("Update tbl_Printers set DeviceName = 'LASER-1'");
+        frmZivIduvezudu &main = Start();
+        {
+            Unattended quiet;
+            ForEachLeafItem(main, [&](MenuItem &item) {
+                for (Form *f : OpenedBy([&] { driver.Menu(item); })) {
+                    for (Control *c : f->Controls()) {
+                        auto *box = dynamic_cast<TextBox *>(c);
+                        if (!box || box->MaxLength() == 0 || !f->IsLoaded() || !Typeable(*box) || !box->CanFocusNow())
+                            continue;
+                        const std::string sample = Sample(*box);
+                        // Filled first, by keys; whatever its rule does with a full box, it does.
+                        if (!App().FocusRequest(*box))
+                            continue;
+                        driver.Keys(sample);
+                        if (!f->IsLoaded() || !box->CanFocusNow() || !App().FocusRequest(*box) ||
+                            App().Focused() != box)
+                            continue;
+                        ++tried;
+                        full += box->Text() == sample;
+                        // Entered as by Tab: the whole text selected, then typed over.
+                        App().SelectAll();
+                        const std::string fault = TypeOver(*box, sample);
+                        if (!fault.empty())
+                            faults[program + " " + f->Name() + "." + NameOf(*box)] = fault;
+                    }
+                    if (f->IsLoaded())
+                        f->Unload();
+                }
+            });
+        }
+        CloseAnsweringNo(main);
+        dialogs.Verify();
+        gcnDatabase.Close();
+        App().Reset();
+        ResetGlobalState();
+    }
+    std::string report;
+    for (const auto &[where, what] : faults)
+        report += "  " + where + ": " + what + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " boxes do not take what is typed over them:\n" << report;
+    // The walk reached the boxes: every program's forms have many, most of them full when retyped.
+    EXPECT_GT(tried, 100);
+    EXPECT_GT(full, tried / 2);
+}
+
+} // namespace
