@@ -1760,9 +1760,36 @@ struct View::Impl {
         return arrow.contains(local);
     }
 
+    // A combo's open list standing on no entry: the first key that moves goes
+    // from the top (Down, Home, Page Up) or the bottom (Up, End, Page Down), as
+    // in any list; Qt would start every move at the first entry.
+    static bool FirstMoveInEmptyList(QWidget *w, QEvent *event)
+    {
+        auto *list = qobject_cast<QAbstractItemView *>(w);
+        if (!list || list->currentIndex().isValid() || !list->model() || list->model()->rowCount() == 0)
+            return false;
+        bool inCombo = false;
+        for (QWidget *p = list->parentWidget(); p && !inCombo; p = p->parentWidget())
+            inCombo = qobject_cast<QComboBox *>(p) != nullptr;
+        if (!inCombo)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        int row;
+        if (key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_PageUp)
+            row = 0;
+        else if (key == Qt::Key_Up || key == Qt::Key_End || key == Qt::Key_PageDown)
+            row = list->model()->rowCount() - 1;
+        else
+            return false;
+        list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+        return true;
+    }
+
     bool Filter(QWidget *w, QEvent *event)
     {
         QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress && FirstMoveInEmptyList(w, event))
+            return true;
         if (type == QEvent::Resize || type == QEvent::Move) {
             if (!applying && ((mdi && w == mdi->viewport()) || w == mainWindow.data()))
                 UpdateClientArea();
