@@ -117,8 +117,9 @@ TEST_P(SchoolReturnsLayoutTest, ReturnsProof)
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job);
     ExpectHeadingOnEveryPage(job, "Tax Collector Returns Proof Report - School");
-    if (GetParam().wide)
+    if (GetParam().wide) {
         EXPECT_GE(job.pages.size(), 3u) << "the bills fill more than one page before the totals";
+    }
 }
 
 TEST_P(SchoolReturnsLayoutTest, TaxReturns)
@@ -131,8 +132,9 @@ TEST_P(SchoolReturnsLayoutTest, TaxReturns)
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job);
     ExpectHeadingOnEveryPage(job, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR");
-    if (GetParam().wide)
+    if (GetParam().wide) {
         EXPECT_GE(PagesWith(job, "Page Totals: "), 3u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, SchoolReturnsLayoutTest, ::testing::ValuesIn(kData),
