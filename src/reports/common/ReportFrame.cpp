@@ -118,13 +118,24 @@ double PrintHeaderTop(printing::PrinterObject &p, std::string_view municipality,
     // the line under the title, which can be the wider.
     p.FontSize(12);
     p.FontBold(true);
-    double centredLeft = (p.ScaleWidth() - p.TextWidth(title)) / 2;
-    if (!beside.empty())
-        centredLeft = std::min(centredLeft, (p.ScaleWidth() - p.TextWidth(beside)) / 2);
+    const double titleLeft = (p.ScaleWidth() - p.TextWidth(title)) / 2;
+    const double titleHeight = Lines(p, 1);
+    const double besideLeft = beside.empty() ? kNoNeighbour : (p.ScaleWidth() - p.TextWidth(beside)) / 2;
     p.FontSize(9);
     p.FontBold(false);
+    const double captionLeft = caption.empty() ? kNoNeighbour : p.ScaleWidth() - p.TextWidth(caption);
     PrintLeft(p, 0, DateLine(), LineEnd::End);
-    PrintLeft(p, 0, CutToWidth(p, municipality, centredLeft - 100), LineEnd::End);
+    // A name too long beside the title even two points smaller stands a little
+    // lower, under the title's first line, where only the line under the title
+    // and the caption stand beside it; only a name too long for that is cut.
+    const std::string name = vb::RTrim(municipality);
+    double room = std::min(titleLeft, besideLeft) - 100;
+    if (!beside.empty() && core::ShrunkWidth(p, name) > room) {
+        p.CurrentY(top + titleHeight);
+        room = std::min(besideLeft, captionLeft) - 100;
+    }
+    PrintInRoom(p, name, room, GiveWay{0, int(core::kMostShrink)},
+                [&] { PrintLeft(p, 0, CutToWidth(p, municipality, room)); });
     p.CurrentY(top);
     PrintRight(p, p.ScaleWidth(), PageLine(p), LineEnd::End);
     if (!caption.empty())

@@ -73,8 +73,10 @@ std::string PageLine(const printing::PrinterObject &p); // "Page: " and the page
 // municipality at the left and "Page:" over `caption` (none when empty) at the
 // right; then, back at the block's top in 12-point bold, `title` centred and
 // under it `beside` (none when empty), the line beside the municipality. The
-// municipality is cut to stop short of both centred lines. The print position
-// is on the line after the last centred line; the block's top is returned.
+// municipality stops short of both centred lines, up to two points smaller; one
+// too long even so stands under the title's first line, beside `beside` only,
+// and is cut only where it is too long there. The print position is on the line
+// after the last centred line; the block's top is returned.
 double PrintHeaderTop(printing::PrinterObject &p, std::string_view municipality, std::string_view caption,
                       std::string_view title, std::string_view beside = {});
 

@@ -325,10 +325,14 @@ void DistributionReportForm::PrintDistributionHeader()
     const DistributionLayout::Group *previous = nullptr;
     for (const DistributionLayout::Group &g : mLayout.groups) {
         mstrPrintLine = vb::Trim(g.head);
-        // A tax's name keeps to its column: it is cut short of the "Disc/" before it.
-        if (previous)
-            mstrPrintLine = CutToWidth(p, mstrPrintLine, previous->discPenBack - g.faceBack - 10);
-        PrintRight(p, W - g.faceBack, mstrPrintLine);
+        // A tax's name keeps to its column, short of the "Disc/" before it: it
+        // prints up to two points smaller, and only what is too wide even so is cut.
+        const double room = previous ? previous->discPenBack - g.faceBack - 10 : kNoNeighbour;
+        const std::string head = mstrPrintLine;
+        PrintInRoom(p, head, room, GiveWay{0, int(core::kMostShrink)}, [&] {
+            mstrPrintLine = previous ? CutToWidth(p, head, room) : head;
+            PrintRight(p, W - g.faceBack, mstrPrintLine);
+        });
         PrintRight(p, W - g.discPenBack, "Disc/");
         previous = &g;
     }

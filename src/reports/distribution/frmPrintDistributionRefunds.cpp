@@ -195,10 +195,9 @@ void frmPrintDistributionRefunds::PrintRefundHeader()
 {
     printing::PrinterObject &p = printing::Printer();
     BeginPage(p);
-    mstrPrintLine = WithInterim(ReportTitle());
-    mintHeadingTop = int(reports::PrintHeaderTop(p, mstrMunicipality.str(), "", mstrPrintLine));
+    const std::string title = WithInterim(ReportTitle());
     mstrPrintLine = "Distribution # " + vb::Format(vb::Variant(vb::Trim(txtDisbNum.Text())), "##0");
-    PrintCentred(p, mstrPrintLine);
+    mintHeadingTop = int(reports::PrintHeaderTop(p, mstrMunicipality.str(), "", title, mstrPrintLine));
     p.Print();
     p.FontSize(8);
     p.CurrentX(0);

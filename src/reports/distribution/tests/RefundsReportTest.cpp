@@ -216,3 +216,55 @@ TEST_F(RefundsReportTest, FormStandsAboveTheCentre)
 }
 
 } // namespace
+
+namespace {
+
+// The municipality stands under the date beside the 12-point title, which on a
+// portrait page leaves it about 2,500 twips: a longer name prints up to two
+// points smaller there, and one too long even so stands under the title's first
+// line, beside the distribution line only, at its own size. No word is lost.
+TEST_F(RefundsReportTest, ALongMunicipalityShrinksOrStandsUnderTheTitleWhole)
+{
+    struct Case {
+        const char *municipality;
+        bool smaller, lower;
+    };
+    const Case cases[] = {
+        {"SMITHTOWN BOROUGH", false, false},
+        {"UPPER MOUNT BETHEL TOWNSHIP", true, false},
+        {"UPPER MOUNT BETHEL TOWNSHIP UP", false, true},
+    };
+    AddRefund({});
+    for (const Case &c : cases) {
+        printing::ClearRecordedJobs();
+        Execute("Update tbl_Twpboro set Twpboro = ?", {c.municipality});
+        Run("1");
+        const printing::Page &page = OnlyJob().pages.at(0);
+        const printing::Item *date = nullptr, *name = nullptr;
+        for (const printing::Item *item : page.Texts()) {
+            if (item->x == 0 && item->text.rfind("Date: ", 0) == 0)
+                date = item;
+            else if (item->x == 0 && vb::RTrim(item->text) == c.municipality)
+                name = item;
+        }
+        ASSERT_NE(date, nullptr) << c.municipality;
+        ASSERT_NE(name, nullptr) << c.municipality << "\n" << page.Dump();
+        const printing::Item *title = page.FindText("Tax Collector Distributed Refunds - County / Township");
+        const printing::Item *number = page.FindText("Distribution # 1");
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(name->font.size < 9, c.smaller) << c.municipality;
+        EXPECT_GE(name->font.size, 7) << c.municipality;
+        EXPECT_LT(name->x + name->width, number->x) << c.municipality;
+        if (c.lower) {
+            EXPECT_GE(name->y, title->y + title->height - 0.01) << c.municipality;
+            EXPECT_LE(name->y + name->height, number->y + number->height + 0.01) << c.municipality;
+        } else {
+            // On the foot of the line under the date.
+            EXPECT_NEAR(name->y + name->height, date->y + 2 * date->height, 0.01) << c.municipality;
+            EXPECT_LT(name->x + name->width, title->x) << c.municipality;
+        }
+    }
+}
+
+} // namespace

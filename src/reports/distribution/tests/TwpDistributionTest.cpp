@@ -299,3 +299,46 @@ TEST_F(TwpDistributionTest, ANineDigitTotalMovesTheAmountBeforeItTheLeast)
 }
 
 } // namespace
+
+namespace {
+
+// A tax's name keeps to the 890 twips after the "Disc/" before it: a long name
+// of real letters prints whole, up to two points smaller, at its column's edge;
+// only one too wide even so loses its tail.
+TEST_F(TwpDistributionTest, ALongTaxNamePrintsSmallerBeforeItIsCut)
+{
+    struct Case {
+        const char *name;
+        bool smaller, whole;
+    };
+    const Case cases[] = {
+        {"FIRE", false, true},
+        {"UPPER MOUN", true, true},
+        {"WWWWWWWWWW", true, false},
+    };
+    for (const Case &c : cases) {
+        printing::ClearRecordedJobs();
+        Execute("Delete from Spectax");
+        Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) values (?, ?, 'LS0001', ?, 1)",
+                {district, ward, c.name});
+        Run();
+        const printing::Page &page = OnlyJob().pages[0];
+        // The head over the first special tax's face, on the foot of the heads' line.
+        const printing::Item *bill = page.FindText("Bill");
+        ASSERT_NE(bill, nullptr);
+        const printing::Item *item = nullptr;
+        for (const printing::Item *it : page.Texts())
+            if (std::abs(it->y + it->height - (bill->y + bill->height)) < 0.01 &&
+                std::abs(it->x + it->width - (page.width - 5400)) < 0.01)
+                item = it;
+        ASSERT_NE(item, nullptr) << c.name;
+        const std::string &head = item->text;
+        EXPECT_EQ(head == c.name, c.whole) << head;
+        EXPECT_EQ(std::string(c.name).rfind(head, 0), 0u) << head;
+        EXPECT_EQ(item->font.size < 8, c.smaller) << head;
+        EXPECT_GE(item->font.size, 6) << head;
+        EXPECT_GE(item->x, page.width - 6300) << head;
+    }
+}
+
+} // namespace
