@@ -93,8 +93,9 @@ TEST_P(InterimReturnsProofLayoutTest, IsClean)
                                 [&](const printing::Item *t) { return t->text == heading; }))
             << "page " << page.number << " has no heading";
     }
-    if (data.wide)
+    if (data.wide) {
         EXPECT_GE(pages.size(), 3u) << "the bills fill more than one page before the totals";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, InterimReturnsProofLayoutTest,

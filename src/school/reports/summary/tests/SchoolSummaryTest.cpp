@@ -149,8 +149,9 @@ TEST_F(SchoolSummaryTest, ASecondLevyWithoutARateKeepsItsPageWhileItHasMoney)
         Run();
         const printing::Job &job = OnlyJob();
         ASSERT_EQ(job.pages.size(), c.pages);
-        if (c.pages == 2)
+        if (c.pages == 2) {
             EXPECT_EQ(vb::Mid(Texts(job.pages[1]).front(), 83, 10), "DEBT SVC  ");
+        }
         forms::App().Reset();
     }
 }
