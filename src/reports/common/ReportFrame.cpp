@@ -241,6 +241,19 @@ double WidthInRoom(printing::PrinterObject &p, std::string_view text, double roo
     return width;
 }
 
+std::vector<double> StandBackRights(printing::PrinterObject &p, const std::vector<double> &edges,
+                                    const std::vector<std::string> &texts, GiveWay way, double gap)
+{
+    std::vector<double> rights = edges;
+    for (std::size_t i = texts.size(); i-- > 1;) {
+        const double room = rights[i] - edges[i - 1];
+        const double needed = WidthInRoom(p, texts[i], room, way) + gap;
+        if (needed > room)
+            rights[i - 1] = rights[i] - needed;
+    }
+    return rights;
+}
+
 void PrintInRoom(printing::PrinterObject &p, std::string_view text, double room, GiveWay way,
                  const std::function<void()> &print)
 {

@@ -128,6 +128,11 @@ void PrintInRoom(printing::PrinterObject &p, std::string_view text, double room,
                  const std::function<void()> &print);
 // The width `text` prints at in `room`, as PrintInRoom sizes it.
 double WidthInRoom(printing::PrinterObject &p, std::string_view text, double room, GiveWay way);
+// Where each figure of a line ends, left to right: at its column's edge
+// (`edges`), or back from it by what the figure after it lacks where that one,
+// given way as `way` says within its room, would not leave `gap` before it.
+std::vector<double> StandBackRights(printing::PrinterObject &p, const std::vector<double> &edges,
+                                    const std::vector<std::string> &texts, GiveWay way, double gap);
 // The same for `text` ending at `edge`.
 void PrintFigureRight(printing::PrinterObject &p, double edge, std::string_view text, double room, GiveWay way);
 // Where what stands on a totals line ([0]) and on its free line ([1]) ends.

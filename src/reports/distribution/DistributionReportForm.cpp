@@ -425,15 +425,12 @@ std::vector<double> DistributionReportForm::FigureRights(printing::PrinterObject
     const std::vector<double> edges = FigureEdges();
     const GiveWay way{Blank(p), int(core::kMostShrink)};
     std::vector<double> rights;
-    for (std::size_t i = 0; i < figures.size(); ++i)
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
         rights.push_back(W - edges[i]);
-    for (std::size_t i = figures.size(); i-- > 1;) {
-        const double room = rights[i] - (W - edges[i - 1]);
-        const double needed = WidthInRoom(p, Money(figures[i]), room, way) + way.gap;
-        if (needed > room)
-            rights[i - 1] = rights[i] - needed;
+        texts.push_back(Money(figures[i]));
     }
-    return rights;
+    return StandBackRights(p, rights, texts, way, way.gap);
 }
 
 // An amount that would not leave a blank's width between itself and the column

@@ -492,10 +492,15 @@ void frmPrintLeftForCollectionReport::PrintTaxLine(int line, const std::string &
     // A long body name stops short of its face amount.
     const double x = tag == " " ? 7350 : 6300;
     const std::string face = Amount(curTaxFace[line]);
-    Text(p, x, reports::CutToWidth(p, strTaxLabel[line], 9050 - Rounded(p.TextWidth(face)) - 60 - x));
-    PrintAmounts({9050, 9900, 10750}, {face, Amount(curTaxPenalty[line]), Amount(curTaxFace[line] + curTaxPenalty[line])});
+    const std::array<std::string, 3> amounts{face, Amount(curTaxPenalty[line]),
+                                             Amount(curTaxFace[line] + curTaxPenalty[line])};
+    const std::array<double, 3> rights = AmountRights({9050, 9900, 10750}, amounts);
+    Text(p, x, reports::CutToWidth(p, strTaxLabel[line], rights[0] - Rounded(p.TextWidth(face)) - 60 - x));
+    PrintAmounts({9050, 9900, 10750}, rights, amounts);
+    // Each rule ends under the figure above it, which may stand back.
     if (bTotalRules && (strTaxLabel[line] == "Total Tax" || strTaxLabel[line] == "County Tot"))
-        DrawSumRules(9050, 9900, 10750);
+        DrawSumRules(mAboveRights[0], mAboveRights[1], mAboveRights[2]);
+    mAboveRights = rights;
     p.Print();
 }
 
@@ -508,7 +513,9 @@ void frmPrintLeftForCollectionReport::PrintTotalsTaxLine(int line)
     const std::string face = Amount(curTaxFace[line]);
     // A long body name stops short of its face amount.
     Text(p, 3500, reports::CutToWidth(p, label, 6050 - Rounded(p.TextWidth(face)) - 60 - 3500));
-    PrintAmounts({6050, 8400, 10750}, {face, Amount(curTaxPenalty[line]), Amount(curTaxFace[line] + curTaxPenalty[line])});
+    const std::array<std::string, 3> amounts{face, Amount(curTaxPenalty[line]),
+                                             Amount(curTaxFace[line] + curTaxPenalty[line])};
+    PrintAmounts({6050, 8400, 10750}, AmountRights({6050, 8400, 10750}, amounts), amounts);
     if (bTotalRules && (label == "Total Tax" || total))
         DrawSumRules(6050, 8400, 10750);
     p.Print();
@@ -516,16 +523,31 @@ void frmPrintLeftForCollectionReport::PrintTotalsTaxLine(int line)
         p.Print();
 }
 
+// A seven-digit penalty fits its 850 twips at the line's size but leaves less
+// than a blank after the face: the face stands back by what it lacks (a few
+// twips) rather than the penalty print smaller; the total likewise moves the
+// penalty back.
+std::array<double, 3> frmPrintLeftForCollectionReport::AmountRights(const std::array<double, 3> &edges,
+                                                                    const std::array<std::string, 3> &amounts)
+{
+    printing::PrinterObject &p = printing::Printer();
+    const std::vector<double> rights =
+        reports::StandBackRights(p, {edges.begin(), edges.end()}, {amounts.begin(), amounts.end()},
+                                 returns::kAmountGiveWay, reports::Blank(p));
+    return {rights[0], rights[1], rights[2]};
+}
+
 void frmPrintLeftForCollectionReport::PrintAmounts(const std::array<double, 3> &edges,
+                                                   const std::array<double, 3> &rights,
                                                    const std::array<std::string, 3> &amounts)
 {
     // The face has the label on its left, which is cut to leave it room; the
     // penalty and the total print smaller rather than over their neighbour.
     printing::PrinterObject &p = printing::Printer();
-    RightAt(p, edges[0], amounts[0]);
+    RightAt(p, rights[0], amounts[0]);
     for (std::size_t i = 1; i < edges.size(); ++i)
-        reports::PrintInRoom(p, amounts[i], edges[i] - edges[i - 1], returns::kAmountGiveWay,
-                             [&] { RightAt(p, edges[i], amounts[i]); });
+        reports::PrintInRoom(p, amounts[i], rights[i] - edges[i - 1], returns::kAmountGiveWay,
+                             [&] { RightAt(p, rights[i], amounts[i]); });
 }
 
 double frmPrintLeftForCollectionReport::PageTotalsTop() const

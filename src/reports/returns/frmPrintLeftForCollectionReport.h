@@ -105,8 +105,12 @@ private:
     void PrintPageTotals();
     void PrintClosingTotals(const ReturnTotals &totals, const std::string &heading);
     void DrawSumRules(double r1, double r2, double r3);
-    // The face, penalty and total of a tax line, right-aligned at their edges.
-    void PrintAmounts(const std::array<double, 3> &edges, const std::array<std::string, 3> &amounts);
+    // Where the face, penalty and total of a tax line end: at their columns'
+    // edges, or back from them so that each leaves a blank before the next.
+    std::array<double, 3> AmountRights(const std::array<double, 3> &edges, const std::array<std::string, 3> &amounts);
+    // The face, penalty and total of a tax line, right-aligned at `rights`.
+    void PrintAmounts(const std::array<double, 3> &edges, const std::array<double, 3> &rights,
+                      const std::array<std::string, 3> &amounts);
 
     // Headings and certification.
     void PrintReturnsHeader();
@@ -145,6 +149,8 @@ private:
     std::array<vb::Currency, 12> curTaxPenalty{};
     int mintTaxLines = 0;
     bool bTotalRules = false;
+    // Where the figures of the last tax line printed end: the sum rules under them.
+    std::array<double, 3> mAboveRights{9050, 9900, 10750};
 
     std::array<std::string, 12> strAddressLine;
     FixedString<8> strBillText;

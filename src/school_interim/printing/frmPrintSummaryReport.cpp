@@ -46,12 +46,12 @@ void frmPrintSummaryReport::PrintPages()
 
 void frmPrintSummaryReport::PrintSchoolSummary()
 {
-    PrintSummaryPage({"TSchool", "TDSchool", "TPSchool", mcurAdjustSchool}, false);
+    PrintSummaryPage({"TSchool", "TDSchool", "TPSchool", mcurAdjustSchool, vb::Currency(), false}, false);
 }
 
 void frmPrintSummaryReport::PrintSchool1Summary()
 {
-    PrintSummaryPage({"TSch1Face", "TDSch1Face", "TPSch1Face", mcurAdjustSchool1}, true);
+    PrintSummaryPage({"TSch1Face", "TDSch1Face", "TPSch1Face", mcurAdjustSchool1, vb::Currency(), false}, true);
 }
 
 } // namespace school_interim

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <ostream>
 #include <stdexcept>
 
@@ -227,6 +228,93 @@ TEST_F(ReturnsFitTest, TaxLineFiguresTooWideForTheirColumnPrintSmaller)
     EXPECT_LT(total.x, 6250);
     EXPECT_LE(total.x + total.width, sum.x - 20);
     EXPECT_NEAR(sum.x + sum.width, 7200, 1.0);
+}
+
+// A seven-digit amount fits its 850 twips but would leave less than a blank
+// after the figure before it: that one stands back by what it lacks, the wide
+// one keeps its size and edge. An amount that must shrink anyway, or a narrower
+// one, leaves the figure before it at its column's edge. The sum rules end under
+// the figures above them.
+TEST_F(ReturnsFitTest, AFigureStandsBackABlankFromASevenDigitAmountAfterIt)
+{
+    struct Case {
+        const char *label;
+        const char *figures[3]; // face, penalty, total
+        bool standsBack[2];     // face, penalty
+    };
+    const Case cases[] = {
+        {"County R/E", {"999,999.99", "100,000.00", "1,099,999.99"}, {false, true}},
+        {"Library", {"9,999,999.99", "1,000,000.00", "10,999,999.99"}, {true, false}},
+        {"County Tot", {"10,999,999.98", "1,100,000.00", "12,099,999.98"}, {true, false}},
+        {"Twp R/E", {"8,888,888.88", "10,000,000.00", "18,888,888.88"}, {false, false}},
+        {"Total Tax", {"19,888,888.86", "11,100,000.00", "30,988,888.86"}, {false, false}},
+    };
+    // Only the second county levy is named: "County Tot" follows its line.
+    Execute("Update Millfile set S1TaxName = 'LIBRARY' where District = '00' and Ward = '0'");
+    Execute("Update Spectax set Desc1 = '' where District = '00'");
+    Bill b = Owing("    1", "DOE JANE", "999999.99", "1099999.99");
+    b.amounts["C1Face"] = M("9999999.99");
+    b.amounts["PC1Face"] = M("10999999.99");
+    b.amounts["Twp"] = M("8888888.88");
+    b.amounts["PTwp"] = M("18888888.88");
+    AddBill(b);
+    frmPrintLeftForCollectionReport &f = forms::Instance<frmPrintLeftForCollectionReport>();
+    f.Show();
+    dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
+    driver.Click(f.cmdPrint);
+    const printing::Job &job = OnlyJob();
+    EXPECT_LAYOUT_CLEAN(job, SumRules(job));
+    const printing::Page &page = job.pages.front();
+    const auto texts = page.Texts();
+    // `text` on the line of the bill's block that `label` heads.
+    const auto onLine = [&](const printing::Item &label, const std::string &text) -> const printing::Item * {
+        for (const printing::Item *t : texts)
+            if (t->text == text && std::abs(t->y + t->height - (label.y + label.height)) < 1)
+                return t;
+        return nullptr;
+    };
+    printing::PrinterObject &p = printing::Printer();
+    p.ScaleMode(printing::vbTwips);
+    p.FontName(One(page, "Library").font.name);
+    p.FontSize(7);
+    p.FontBold(true);
+    const double blank = p.TextWidth(" ");
+    const double edges[] = {9050, 9900, 10750};
+    std::map<std::string, double> faceEnds;
+    for (const Case &c : cases) {
+        const printing::Item &label = One(page, c.label);
+        const printing::Item *figures[3];
+        for (int i = 0; i < 3; ++i) {
+            figures[i] = onLine(label, c.figures[i]);
+            ASSERT_NE(figures[i], nullptr) << c.label << " " << c.figures[i];
+        }
+        faceEnds[c.label] = figures[0]->x + figures[0]->width;
+        EXPECT_EQ(figures[0]->font.size, 7) << c.label;
+        EXPECT_NEAR(figures[2]->x + figures[2]->width, edges[2], 1.0) << c.label;
+        for (int i = 0; i < 2; ++i) {
+            const double end = figures[i]->x + figures[i]->width;
+            const double gap = figures[i + 1]->x - end;
+            EXPECT_GE(gap, blank - 1) << c.label << " " << c.figures[i];
+            if (c.standsBack[i]) {
+                // Just a blank, and the figure after it keeps the line's size.
+                EXPECT_NEAR(gap, blank, 1.0) << c.label << " " << c.figures[i];
+                EXPECT_LT(end, edges[i] - 1) << c.label << " " << c.figures[i];
+                EXPECT_EQ(figures[i + 1]->font.size, 7) << c.label << " " << c.figures[i + 1];
+            } else {
+                EXPECT_NEAR(end, edges[i], 1.0) << c.label << " " << c.figures[i];
+            }
+        }
+    }
+    // The face rule of "County Tot" ends under the Library face, that of
+    // "Total Tax" under the township's.
+    for (const auto &[total, above] : {std::pair{"County Tot", "Library"}, std::pair{"Total Tax", "Twp R/E"}}) {
+        const printing::Item &label = One(page, total);
+        const bool ruled = std::any_of(page.items.begin(), page.items.end(), [&](const printing::Item &it) {
+            return it.kind == printing::ItemKind::Line && std::abs(it.y - (label.y - 5)) < 1 &&
+                   std::abs(it.x2 - faceEnds[above]) < 1;
+        });
+        EXPECT_TRUE(ruled) << total;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, ReturnsLayoutTest, ::testing::ValuesIn(kData),

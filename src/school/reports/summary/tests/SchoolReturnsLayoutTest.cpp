@@ -137,6 +137,56 @@ TEST_P(SchoolReturnsLayoutTest, TaxReturns)
     }
 }
 
+// A seven-digit penalty fits its column at the line's size but would leave less
+// than a blank after the face: the face stands back by what it lacks and the
+// penalty keeps its size and edge; a narrower penalty leaves the face at 9050.
+TEST_F(SchoolReturnsLayoutTest, AFaceStandsBackABlankFromASevenDigitPenalty)
+{
+    struct Case {
+        const char *billNo, *face, *penaltyPeriod, *penalty;
+        bool standsBack;
+    };
+    const Case cases[] = {
+        {"    1", "9999999.99", "10999999.99", "1,000,000.00", true},
+        {"    2", "99999.99", "109999.99", "10,000.00", false},
+    };
+    for (const Case &c : cases)
+        AddBill(Owing(c.billNo, std::string("OWNER ") + c.billNo[4], c.face, c.penaltyPeriod));
+    school::frmPrintLeftForCollectionReport &f = forms::Instance<school::frmPrintLeftForCollectionReport>();
+    f.Show();
+    dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
+    driver.Click(f.cmdPrint);
+    const printing::Job &job = OnlyJob();
+    EXPECT_LAYOUT_CLEAN(job);
+    const printing::Page &page = job.pages.front();
+    printing::PrinterObject &p = printing::Printer();
+    p.ScaleMode(printing::vbTwips);
+    for (const Case &c : cases) {
+        const printing::Item *penalty = page.FindText(c.penalty);
+        ASSERT_NE(penalty, nullptr) << c.penalty;
+        // The face on the penalty's line.
+        const printing::Item *face = nullptr;
+        for (const printing::Item *t : page.Texts())
+            if (std::abs(t->y - penalty->y) < 1 && t->x < penalty->x && t->x > 7350 && !face)
+                face = t;
+        ASSERT_NE(face, nullptr) << c.penalty;
+        p.FontName(penalty->font.name);
+        p.FontSize(penalty->font.size);
+        p.FontBold(penalty->font.bold);
+        const double blank = p.TextWidth(" ");
+        const double faceEnd = face->x + face->width;
+        EXPECT_EQ(penalty->font.size, 7) << c.penalty;
+        EXPECT_EQ(face->font.size, 7) << c.penalty;
+        EXPECT_NEAR(penalty->x + penalty->width, 9900, 1.0) << c.penalty;
+        if (c.standsBack) {
+            EXPECT_NEAR(penalty->x - faceEnd, blank, 1.0) << c.penalty;
+            EXPECT_LT(faceEnd, 9049) << c.penalty;
+        } else {
+            EXPECT_NEAR(faceEnd, 9050, 1.0) << c.penalty;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Data, SchoolReturnsLayoutTest, ::testing::ValuesIn(kData),
                          [](const ::testing::TestParamInfo<Data> &info) { return std::string(info.param.name); });
 
