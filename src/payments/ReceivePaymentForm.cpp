@@ -533,14 +533,7 @@ void ReceivePaymentForm::cmdExit_Click() { ExitForm(); }
 
 ledger::Receipt ReceivePaymentForm::ShownReceipt() const
 {
-    return ledger::ReceiptOf({.control = txtControl.Text(),
-                              .billNo = txtBillNo.Text(),
-                              .adjNo = txtAdjNo.Text(),
-                              .name = txtName.Text(),
-                              .map = txtMap.Text(),
-                              .payor = txtPayor.Text(),
-                              .checknum = txtChecknum.Text()},
-                             txtDate.Text());
+    return ledger::ReceiptOf(ledger::ShownPaymentOf(*this), txtDate.Text());
 }
 
 } // namespace payments
