@@ -494,7 +494,14 @@ void MortgageForm::ShowChangedAddress()
 
 void MortgageForm::PostPayment()
 {
-    ledger::Receipt r = ledger::ReceiptOf(ledger::ShownPaymentOf(*this), mdtReceived);
+    ledger::Receipt r = ledger::ReceiptOf({.control = txtControl.Text(),
+                                           .billNo = txtBillNo.Text(),
+                                           .adjNo = txtAdjNo.Text(),
+                                           .name = txtName.Text(),
+                                           .map = txtMap.Text(),
+                                           .payor = txtPayor.Text(),
+                                           .checknum = txtChecknum.Text()},
+                                          mdtReceived);
     r.Amounts = ReceiptAmounts();
     r.PayFlag = mstrPeriod;
     try {

@@ -46,18 +46,6 @@ struct ShownPayment {
 };
 // The receipt's leading columns from what the form shows, received on `received`.
 Receipt ReceiptOf(const ShownPayment &shown, const vb::Variant &received);
-// What a payment form shows, from its boxes of the same names; the payment
-// forms of every edition name them alike.
-template <class Form> ShownPayment ShownPaymentOf(const Form &form)
-{
-    return {.control = form.txtControl.Text(),
-            .billNo = form.txtBillNo.Text(),
-            .adjNo = form.txtAdjNo.Text(),
-            .name = form.txtName.Text(),
-            .map = form.txtMap.Text(),
-            .payor = form.txtPayor.Text(),
-            .checknum = form.txtChecknum.Text()};
-}
 
 // The county editions' 21 amount columns of a receipt, in the order written:
 // each body's face, discount and penalty, body after body.

@@ -533,7 +533,14 @@ void ReceivePaymentForm::cmdExit_Click() { ExitForm(); }
 
 ledger::Receipt ReceivePaymentForm::ShownReceipt() const
 {
-    return ledger::ReceiptOf(ledger::ShownPaymentOf(*this), txtDate.Text());
+    return ledger::ReceiptOf({.control = txtControl.Text(),
+                              .billNo = txtBillNo.Text(),
+                              .adjNo = txtAdjNo.Text(),
+                              .name = txtName.Text(),
+                              .map = txtMap.Text(),
+                              .payor = txtPayor.Text(),
+                              .checknum = txtChecknum.Text()},
+                             txtDate.Text());
 }
 
 } // namespace payments
