@@ -4,9 +4,7 @@
 // replaces them; the database is the one from before a failed restore.
 #include "Harness.h"
 
-#include "distribution/frmBackupData.h"
-#include "distribution/frmRestoreData.h"
-#include "school/shell/SchoolBackupRestore.h"
+#include "BackupWindows.h"
 
 #include "core/Database.h"
 #include "vb/Date.h"
@@ -22,21 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct BackupCase {
-    const char *name;
-    Edition edition;
-    // The edition's own windows.
-    frmBackupData &(*backup)();
-    frmRestoreData &(*restore)();
-};
-
-template <class Form, class Base>
-Base &Open()
-{
-    Form &form = Instance<Form>();
-    form.Show();
-    return form;
-}
+using BackupCase = fixtures::BackupWindows;
+using fixtures::kCountyBackup, fixtures::kCountyRestore, fixtures::kSchoolBackup, fixtures::kSchoolRestore;
 
 std::string BackupName(Session &run) { return fs::path(run.database.path()).stem().string() + ".bkp"; }
 
@@ -101,14 +86,10 @@ TEST_P(BackupFaults, Restore)
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, BackupFaults,
-    ::testing::Values(BackupCase{"county_interim", Edition::CountyInterim1, Open<frmBackupData, frmBackupData>,
-                                 Open<frmRestoreData, frmRestoreData>},
-                      BackupCase{"school", Edition::School, Open<school::frmBackupData, frmBackupData>,
-                                 Open<school::frmRestoreData, frmRestoreData>},
-                      BackupCase{"interim1", Edition::SchoolInterim1, Open<school::frmBackupData, frmBackupData>,
-                                 Open<school::frmRestoreData, frmRestoreData>},
-                      BackupCase{"interim2", Edition::SchoolInterim2, Open<school::frmBackupData, frmBackupData>,
-                                 Open<school::frmRestoreData, frmRestoreData>}),
+    ::testing::Values(BackupCase{"county_interim", Edition::CountyInterim1, kCountyBackup, kCountyRestore},
+                      BackupCase{"school", Edition::School, kSchoolBackup, kSchoolRestore},
+                      BackupCase{"interim1", Edition::SchoolInterim1, kSchoolBackup, kSchoolRestore},
+                      BackupCase{"interim2", Edition::SchoolInterim2, kSchoolBackup, kSchoolRestore}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,7 @@
 // the collector takes on those forms up to the press that writes.
 #include "Harness.h"
 
+#include "county_interim/InterimQueries.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 
 #include <string>
@@ -120,6 +121,20 @@ void EnterAddressChange(Session &run)
     OpenAddressChange<F>(run);
     LookUpBillOne<F>(run);
     TypeNewAddress<F>(run);
+}
+
+// The millages window open, the check line and tolerance retyped, up to Accept.
+template <class F>
+void MillagesUpToAccept(Session &run)
+{
+    if (run.database.edition() == Edition::CountyInterim1)
+        county_interim::UseInterimQueries();
+    F &form = forms::Instance<F>();
+    form.Show();
+    run.Retype(form.txtLine1, "PAY TO THE COLLECTOR");
+    run.Retype(form.txtTolerance, "5");
+    run.form = &form;
+    run.button = &form.cmdAccept;
 }
 
 } // namespace faults

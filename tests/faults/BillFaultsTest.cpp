@@ -65,19 +65,6 @@ struct MillageCase {
     void (*open)(Session &);
 };
 
-template <class F>
-void OpenMillages(Session &run)
-{
-    if (run.database.edition() == Edition::CountyInterim1)
-        county_interim::UseInterimQueries();
-    F &form = Instance<F>();
-    form.Show();
-    run.Retype(form.txtLine1, "PAY TO THE COLLECTOR");
-    run.Retype(form.txtTolerance, "5");
-    run.form = &form;
-    run.button = &form.cmdAccept;
-}
-
 class MillageFaults : public ::testing::TestWithParam<MillageCase> {};
 
 TEST_P(MillageFaults, EveryWriteOfTheSave)
@@ -95,11 +82,11 @@ TEST_P(MillageFaults, EveryWriteOfTheSave)
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, MillageFaults,
-    ::testing::Values(MillageCase{"county", Edition::County, OpenMillages<frmMaintainMillages>},
-                      MillageCase{"county_interim", Edition::CountyInterim1, OpenMillages<frmMaintainMillages>},
-                      MillageCase{"school", Edition::School, OpenMillages<school::frmMaintainMillages>},
+    ::testing::Values(MillageCase{"county", Edition::County, MillagesUpToAccept<frmMaintainMillages>},
+                      MillageCase{"county_interim", Edition::CountyInterim1, MillagesUpToAccept<frmMaintainMillages>},
+                      MillageCase{"school", Edition::School, MillagesUpToAccept<school::frmMaintainMillages>},
                       MillageCase{"school_interim", Edition::SchoolInterim1,
-                                  OpenMillages<school_interim::frmMaintainMillages>}),
+                                  MillagesUpToAccept<school_interim::frmMaintainMillages>}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(BillFaults, PrinterAssignment)

@@ -1,8 +1,9 @@
 #pragma once
 // Another program holding a lock on a database file: the hold_lock program
 // started as a child process, holding the lock once the constructor returns.
+#include "HeldProgram.h"
+
 #include <string>
-#include <sys/types.h>
 
 namespace faults {
 
@@ -13,18 +14,16 @@ class LockHolder {
 public:
     // Holds the lock for the milliseconds given, or until Release (-1).
     LockHolder(const std::string &file, Lock lock, int milliseconds = -1);
-    ~LockHolder(); // releases
+    ~LockHolder() { Release(); } // a timed holder is not written to
     LockHolder(const LockHolder &) = delete;
     LockHolder &operator=(const LockHolder &) = delete;
 
     // Lets go (or waits until it has let go by itself) and waits for the program to end.
-    void Release();
+    void Release() { program_.Release(!timed_); }
 
 private:
-    pid_t pid_ = -1;
-    int toChild_ = -1, fromChild_ = -1;
-    bool timed_ = false;
-    std::string ReadLine();
+    bool timed_;
+    fixtures::HeldProgram program_;
 };
 
 } // namespace faults

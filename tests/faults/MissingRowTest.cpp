@@ -44,16 +44,7 @@ Action MillageAction(const char *name, Edition edition)
     Action a;
     a.name = name;
     a.edition = edition;
-    a.prepare = [](Session &run) {
-        if (run.database.edition() == Edition::CountyInterim1)
-            county_interim::UseInterimQueries();
-        F &form = Instance<F>();
-        form.Show();
-        run.Retype(form.txtLine1, "PAY TO THE COLLECTOR");
-        run.Retype(form.txtTolerance, "5");
-        run.form = &form;
-        run.button = &form.cmdAccept;
-    };
+    a.prepare = MillagesUpToAccept<F>;
     a.success = "Record Changed";
     a.failure = "The millages were not saved.";
     return a;

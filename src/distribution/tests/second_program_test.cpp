@@ -5,31 +5,23 @@
 // check and hold what the program said: the new data where it said it backed up
 // or restored, else the earlier backup and the current data, and the program is
 // still on its database.
+#include "BackupWindows.h"
 #include "DatabaseFileCheck.h"
+#include "HeldProgram.h"
 #include "TempDatabase.h"
 #include "TestEnvironment.h"
 
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
-#include "distribution/frmBackupData.h"
-#include "distribution/frmRestoreData.h"
-#include "school/shell/SchoolBackupRestore.h"
 
 #include "forms/FormDriver.h"
 #include "vb/Date.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <ostream>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-extern char **environ;
 
 using namespace forms;
 namespace fs = std::filesystem;
@@ -37,109 +29,24 @@ namespace fs = std::filesystem;
 namespace {
 
 // second_program started on a file, holding on once the constructor returns.
-class SecondProgram {
+class SecondProgram : public fixtures::HeldProgram {
 public:
     SecondProgram(const std::string &file, const std::string &mode)
+        : HeldProgram({QUARVEL_SECOND_PROGRAM, file, mode}, "the second program",
+                      "the second program could not " + mode)
     {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0) {
-            ADD_FAILURE() << "no pipe for the second program";
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        for (int fd : {in[0], in[1], out[0], out[1]})
-            posix_spawn_file_actions_addclose(&actions, fd);
-        std::vector<std::string> args{QUARVEL_SECOND_PROGRAM, file, mode};
-        std::vector<char *> argv;
-        for (std::string &a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, QUARVEL_SECOND_PROGRAM, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        toChild_ = in[1];
-        fromChild_ = out[0];
-        if (rc != 0) {
-            pid_ = -1;
-            ADD_FAILURE() << "cannot start " << QUARVEL_SECOND_PROGRAM;
-            return;
-        }
-        EXPECT_EQ(ReadLine(), "held") << "the second program could not " << mode;
     }
-    ~SecondProgram()
-    {
-        Release();
-        for (int fd : {toChild_, fromChild_})
-            if (fd >= 0)
-                ::close(fd);
-    }
-    SecondProgram(const SecondProgram &) = delete;
-    SecondProgram &operator=(const SecondProgram &) = delete;
-
-    // It rolls back and ends.
-    void Release()
-    {
-        if (pid_ < 0)
-            return;
-        EXPECT_EQ(::write(toChild_, "\n", 1), 1);
-        EXPECT_EQ(ReadLine(), "released");
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second program failed";
-        pid_ = -1;
-    }
-    // It dies where it stands, leaving whatever it wrote.
-    void Kill()
-    {
-        if (pid_ < 0)
-            return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    std::string ReadLine()
-    {
-        std::string line;
-        char c;
-        while (::read(fromChild_, &c, 1) == 1 && c != '\n')
-            line += c;
-        return line;
-    }
-    pid_t pid_ = -1;
-    int toChild_ = -1, fromChild_ = -1;
 };
 
-struct EditionCase {
-    const char *name;
-    Edition edition;
-    frmBackupData &(*backup)();
-    frmRestoreData &(*restore)();
-};
-
-template <class Form, class Base>
-Base &Open()
-{
-    Form &form = Instance<Form>();
-    form.Show();
-    return form;
-}
+using EditionCase = fixtures::BackupWindows;
+using fixtures::kCountyBackup, fixtures::kCountyRestore, fixtures::kSchoolBackup, fixtures::kSchoolRestore;
 
 const EditionCase kEditions[] = {
-    {"County", Edition::County, Open<frmBackupData, frmBackupData>, Open<frmRestoreData, frmRestoreData>},
-    {"CountyInterim1", Edition::CountyInterim1, Open<frmBackupData, frmBackupData>,
-     Open<frmRestoreData, frmRestoreData>},
-    {"School", Edition::School, Open<school::frmBackupData, frmBackupData>,
-     Open<school::frmRestoreData, frmRestoreData>},
-    {"SchoolInterim1", Edition::SchoolInterim1, Open<school::frmBackupData, frmBackupData>,
-     Open<school::frmRestoreData, frmRestoreData>},
-    {"SchoolInterim2", Edition::SchoolInterim2, Open<school::frmBackupData, frmBackupData>,
-     Open<school::frmRestoreData, frmRestoreData>},
+    {"County", Edition::County, kCountyBackup, kCountyRestore},
+    {"CountyInterim1", Edition::CountyInterim1, kCountyBackup, kCountyRestore},
+    {"School", Edition::School, kSchoolBackup, kSchoolRestore},
+    {"SchoolInterim1", Edition::SchoolInterim1, kSchoolBackup, kSchoolRestore},
+    {"SchoolInterim2", Edition::SchoolInterim2, kSchoolBackup, kSchoolRestore},
 };
 
 // The other program, and what the backup and the restore may do beside it.
@@ -162,7 +69,6 @@ const OtherCase kOthers[] = {
 
 enum class Work { Backup, Restore };
 
-void PrintTo(const EditionCase &c, std::ostream *os) { *os << c.name; }
 void PrintTo(const OtherCase &c, std::ostream *os) { *os << c.name; }
 void PrintTo(Work w, std::ostream *os) { *os << (w == Work::Backup ? "backup" : "restore"); }
 

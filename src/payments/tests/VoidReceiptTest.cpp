@@ -1,4 +1,5 @@
 #include "PaymentFixture.h"
+#include "Retype.h"
 
 #include "payments/PaymentForms.h"
 #include "payments/frmVoidReceipt.h"
@@ -62,13 +63,9 @@ protected:
     // with Ctrl+A when it has the focus, and the new date typed over the old.
     void RetypeVoidDate(frmVoidReceipt &form, const std::string &date)
     {
-        if (App().Focused() == &form.txtVDate) {
-            App().SelectAll(); // Ctrl+A
-        } else {
-            driver.Focus(form.txtReason);
-            driver.Tab();
-        }
-        ASSERT_EQ(driver.FocusedName(), "txtVDate");
+        fixtures::TabIntoForRetype(driver, form.txtReason, form.txtVDate);
+        if (::testing::Test::HasFatalFailure())
+            return;
         ASSERT_EQ(form.txtVDate.SelText(), form.txtVDate.Text());
         driver.Keys(date);
     }

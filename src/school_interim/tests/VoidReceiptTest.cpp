@@ -1,4 +1,5 @@
 #include "InterimFixture.h"
+#include "Retype.h"
 
 #include "school_interim/frmReceivePayment.h"
 #include "school_interim/frmVoidReceipt.h"
@@ -48,13 +49,9 @@ protected:
     void LookUp(frmVoidReceipt &form, const std::string &recNum) { driver.Type(form.txtRecnum, recNum); }
     void RetypeVoidDate(frmVoidReceipt &form, const std::string &date)
     {
-        if (App().Focused() == &form.txtVDate) {
-            App().SelectAll(); // Ctrl+A
-        } else {
-            driver.Focus(form.txtReason);
-            driver.Tab();
-        }
-        ASSERT_EQ(driver.FocusedName(), "txtVDate");
+        fixtures::TabIntoForRetype(driver, form.txtReason, form.txtVDate);
+        if (::testing::Test::HasFatalFailure())
+            return;
         driver.Keys(date);
     }
     void Void(frmVoidReceipt &form, const std::string &recNum, const char *reason = "WRONG BILL")

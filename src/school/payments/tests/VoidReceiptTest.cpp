@@ -1,4 +1,5 @@
 #include "SchoolFixture.h"
+#include "Retype.h"
 
 #include "TestHandOffs.h"
 #include "school/payments/frmVoidReceipt.h"
@@ -74,13 +75,9 @@ protected:
     // Entered by Tab from the reason box, the date offered typed over.
     void RetypeVoidDate(frmVoidReceipt &form, const std::string &date)
     {
-        if (App().Focused() == &form.txtVDate) {
-            App().SelectAll(); // Ctrl+A
-        } else {
-            driver.Focus(form.txtReason);
-            driver.Tab();
-        }
-        ASSERT_EQ(driver.FocusedName(), "txtVDate");
+        fixtures::TabIntoForRetype(driver, form.txtReason, form.txtVDate);
+        if (::testing::Test::HasFatalFailure())
+            return;
         driver.Keys(date);
     }
     void Void(frmVoidReceipt &form, const std::string &recNum, const char *reason = "WRONG BILL")
