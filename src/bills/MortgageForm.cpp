@@ -415,7 +415,7 @@ bool MortgageForm::LookUpBill()
 {
     try {
         txtBillNo.SetText(ledger::BillNumberForLookup(txtBillNo.Text()));
-        mrsMaster.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {txtBillNo.Text()});
+        ledger::OpenBill(mrsMaster, gcnDatabase, txtBillNo.Text());
         if (mrsMaster.Eof() && mEdition.lookupByControl) {
             // The file's control number names the bill when its number does not.
             mrsMaster.Open("Select * from TCMaster where Control=?", gcnDatabase, {mRecord.control});

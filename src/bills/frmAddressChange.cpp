@@ -3,6 +3,7 @@
 #include "AddressEntry.h"
 #include "core/AfterSave.h"
 #include "ledger/BillHistory.h"
+#include "ledger/BillVersions.h"
 #include "core/BillHistoryShown.h"
 #include "ledger/BillNumbers.h"
 #include "core/Database.h"
@@ -201,22 +202,28 @@ void frmAddressChange::txtBillNo_LostFocus()
     if (mbBusy)
         return;
     txtBillNo.SetText(ledger::BillNumberForLookup(txtBillNo.Text()));
-    LookUpBy("Select * from TCMaster where BillNo=?", txtBillNo.Text(), "Bill Number Not On File");
+    const std::string billNo = txtBillNo.Text();
+    LookUpBy([&] { return ledger::OpenBill(mrsMaster, gcnDatabase, billNo); }, "Bill Number Not On File");
 }
 
 void frmAddressChange::txtControl_LostFocus()
 {
     if (mbBusy)
         return;
-    LookUpBy("Select * from TCMaster where Control=?", txtControl.Text(), "Control Number Not On File");
+    const std::string control = txtControl.Text();
+    LookUpBy(
+        [&] {
+            mrsMaster.Open("Select * from TCMaster where Control=?", gcnDatabase, {control});
+            return !mrsMaster.Eof();
+        },
+        "Control Number Not On File");
 }
 
-void frmAddressChange::LookUpBy(const char *sql, const std::string &number, const char *notOnFile)
+void frmAddressChange::LookUpBy(const std::function<bool()> &open, const char *notOnFile)
 {
     LookUpOrClear(
         [&] {
-            mrsMaster.Open(sql, gcnDatabase, {number});
-            if (mrsMaster.Eof()) {
+            if (!open()) {
                 MsgBox(notOnFile, vbOKOnly | vbExclamation, kLookupTitle);
                 cmdClearScreen_Click();
                 return;

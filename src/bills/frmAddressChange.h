@@ -7,6 +7,7 @@
 
 #include "db/Recordset.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,8 +121,9 @@ private:
     bills::AddressBoxes OldAddress();
     bills::AddressBoxes NewAddress();
     void LoadBill();
-    // The reads of the two lookups: the bill by `sql` with `number` bound.
-    void LookUpBy(const char *sql, const std::string &number, const char *notOnFile);
+    // The reads of the two lookups: `open` opens mrsMaster on the bill and says
+    // whether it found it.
+    void LookUpBy(const std::function<bool()> &open, const char *notOnFile);
     void ShowBillOnForm();
     void ShowChangedAddress(const db::Recordset &change);
     // The field checks: each says what is wrong, puts the focus back into its box

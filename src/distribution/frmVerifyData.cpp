@@ -1,6 +1,7 @@
 #include "frmVerifyData.h"
 
 #include "core/FlagConditions.h"
+#include "ledger/BillVersions.h"
 #include "ledger/BillFlags.h"
 #include "ledger/TaxingBodies.h"
 #include "core/Database.h"
@@ -51,7 +52,7 @@ bool LiveReceiptDiffersFromItsVersion(const db::Recordset &adjustment)
                      {live["BillNo"], live["Control"], live["AdjNo"]});
         if (version.Eof()) {
             version.Close();
-            version.Open("Select * from TCMaster where BillNo = ? and Control = ?", gcnDatabase, BillKey(live));
+            ledger::OpenBill(version, gcnDatabase, live["BillNo"], live["Control"]);
         }
         differs = !version.Eof() && FacesDiffer(live, version);
         version.Close();
@@ -200,7 +201,7 @@ void frmVerifyData::PassReceipts()
     for (; !receipts.Eof(); receipts.MoveNext()) {
         Count(txtREReceipts2);
         db::Recordset bill;
-        bill.Open("Select * from TCMaster where Billno = ? and Control = ?", gcnDatabase, BillKey(receipts));
+        ledger::OpenBill(bill, gcnDatabase, receipts["BillNo"], receipts["Control"]);
         // A receipt whose bill is gone cannot match it.
         bool mismatch = bill.Eof();
         const std::string payFlag = bill.Eof() ? std::string() : bill["PayFlag"].text();
@@ -242,7 +243,7 @@ void frmVerifyData::PassAdjustments()
         Count(txtREAdjustments2);
         const std::string billNo = adjustments["BillNo"].text();
         db::Recordset bill;
-        bill.Open("Select * from TCMaster where Billno = ? and Control = ?", gcnDatabase, BillKey(adjustments));
+        ledger::OpenBill(bill, gcnDatabase, adjustments["BillNo"], adjustments["Control"]);
         if (bill.Eof()) {
             // Without its bill there is no flag to judge the rows by: shown, kept.
             bill.Close();

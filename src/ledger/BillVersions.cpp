@@ -2,6 +2,18 @@
 
 namespace ledger {
 
+bool OpenBill(db::Recordset &bill, const db::Connection &cn, const vb::Variant &billNo)
+{
+    bill.Open("Select * from TCMaster where BillNo = ?", cn, {billNo});
+    return !bill.Eof();
+}
+
+bool OpenBill(db::Recordset &bill, const db::Connection &cn, const vb::Variant &billNo, const vb::Variant &control)
+{
+    bill.Open("Select * from TCMaster where BillNo = ? and Control = ?", cn, {billNo, control});
+    return !bill.Eof();
+}
+
 bool OpenCurrentVersion(db::Recordset &versions, const db::Connection &cn, const vb::Variant &billNo)
 {
     versions = db::Recordset();

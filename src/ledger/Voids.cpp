@@ -1,5 +1,7 @@
 #include "ledger/Voids.h"
 
+#include "ledger/BillVersions.h"
+
 #include "core/Database.h"
 #include "core/RowChecks.h"
 
@@ -78,9 +80,8 @@ VoidResult VoidReceipt(const std::string &recNum, const VoidColumns &columns, co
 
     const vb::Variant billNo = receipt["BillNo"];
     db::Recordset bill;
-    bill.Open("Select * from TCMaster where BillNo = ?", gcnDatabase, {billNo});
     // The bill's flags are set back with the void: without the bill there is no void.
-    if (bill.Eof())
+    if (!OpenBill(bill, gcnDatabase, billNo))
         throw vb::Error(vb::ErrorNumber::Database, "Bill " + billNo.text() + " is not on file.");
     const Columns after = flags(bill, receipt);
     bill.Close();

@@ -1,3 +1,4 @@
+#include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
 #include "ledger/BillHistory.h"
 #include "core/BillHistoryShown.h"
@@ -237,8 +238,7 @@ void ReceivePaymentForm::LookUpBill()
     const std::string billNo = ledger::BillNumberForLookup(txtBillNo.Text());
     txtBillNo.SetText(billNo);
 
-    rsMaster.Open("Select * from TCMaster where BillNo = ?", gcnDatabase, {billNo});
-    if (rsMaster.Eof()) {
+    if (!ledger::OpenBill(rsMaster, gcnDatabase, billNo)) {
         rsMaster.Close();
         MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, kTitle);
         cmdClearScreen_Click();

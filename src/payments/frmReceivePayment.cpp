@@ -33,8 +33,7 @@ BillState readBillState(db::Connection &c, const std::string &billNo)
 {
     BillState s;
     db::Recordset rs;
-    rs.Open("Select * from TCMaster where BillNo = ?", c, {billNo});
-    if (rs.Eof())
+    if (!ledger::OpenBill(rs, c, billNo))
         return s;
     s.found = true;
     s.payFlag = rs["PayFlag"].text();

@@ -1,3 +1,4 @@
+#include "ledger/BillVersions.h"
 #include "ledger/BillHistory.h"
 #include "core/BillHistoryShown.h"
 #include "ledger/BillNumbers.h"
@@ -85,8 +86,7 @@ void BillLookupForm::txtBillNo_LostFocus()
 void BillLookupForm::LookUpBill(const std::string &billNo)
 {
     rsMaster = db::Recordset();
-    rsMaster.Open("Select * from TCMaster where BillNo = ?", gcnDatabase, {billNo});
-    if (rsMaster.Eof()) {
+    if (!ledger::OpenBill(rsMaster, gcnDatabase, billNo)) {
         MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, "Enter Bill Number");
         cmdClearScreen_Click();
         return;

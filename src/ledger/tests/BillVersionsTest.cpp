@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <vector>
+
 namespace ledger {
 namespace {
 
@@ -29,6 +36,72 @@ TEST_F(BillVersions, TheCurrentVersionIsTheHighestAdjustmentOfThatBillOnly)
     EXPECT_EQ(version["AdjNo"].toLong(), 1);
 
     EXPECT_FALSE(OpenCurrentVersion(version, gcnDatabase, vb::Variant(std::string("   79"))));
+}
+
+TEST_F(BillVersions, ABillIsOpenedByItsNumberInPlaceAndByItsControlOnlyWhenItStillCarriesIt)
+{
+    fixtures::Execute("Insert into TCMaster (Control, BillNo, Name) values ('012345', '   77', 'FIRST')");
+    fixtures::Execute("Insert into TCMaster (Control, BillNo, Name) values ('012345', '   78', 'SECOND')");
+    db::Recordset bill;
+    ASSERT_TRUE(OpenBill(bill, gcnDatabase, vb::Variant(std::string("   77"))));
+    // The forms keep a second name for the bill they show: it follows the next lookup.
+    db::Recordset shown = bill;
+    ASSERT_TRUE(OpenBill(bill, gcnDatabase, vb::Variant(std::string("   78"))));
+    EXPECT_EQ(shown["Name"].text(), "SECOND");
+    EXPECT_FALSE(OpenBill(bill, gcnDatabase, vb::Variant(std::string("   79"))));
+    EXPECT_TRUE(bill.Eof());
+
+    struct Case {
+        const char *billNo, *control;
+        bool found;
+    } cases[] = {{"   77", "012345", true}, {"   77", "012346", false}, {"   79", "012345", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.billNo) + " " + c.control);
+        EXPECT_EQ(OpenBill(bill, gcnDatabase, vb::Variant(std::string(c.billNo)), vb::Variant(std::string(c.control))),
+                  c.found);
+    }
+}
+
+// The bill read by its number has one home, here: a form or report that wrote
+// it again would miss the next mend of it. Split literals are joined first.
+TEST(BillReads, NoSourceOutsideTheLedgerReadsABillByItsNumberItself)
+{
+    namespace fs = std::filesystem;
+    const char *root = std::getenv("QUARVEL_SOURCE_DIR");
+    ASSERT_NE(root, nullptr) << "QUARVEL_SOURCE_DIR names the source tree";
+    const fs::path src = fs::path(root) / "src";
+    const std::regex read(R"(from\s+TCMaster\s+where\s+Bill_?No\s*=)", std::regex::icase);
+    const std::regex joined(R"("\s*")");
+    // The adjustment forms read their bill themselves until they go through the ledger.
+    const std::string stillOwnRead = "frmAdjustTaxBill";
+
+    std::vector<std::string> spelled;
+    bool ledgerSpellsIt = false;
+    int scanned = 0;
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(src)) {
+        const fs::path &p = e.path();
+        if (!e.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h"))
+            continue;
+        const fs::path relative = p.lexically_relative(src);
+        bool test = p.stem().string().ends_with("_test");
+        for (const fs::path &part : relative)
+            test = test || part == "tests";
+        if (test || p.stem() == stillOwnRead)
+            continue;
+        std::ifstream in(p);
+        std::stringstream text;
+        text << in.rdbuf();
+        ++scanned;
+        if (!std::regex_search(std::regex_replace(text.str(), joined, ""), read))
+            continue;
+        if (*relative.begin() == "ledger")
+            ledgerSpellsIt = true;
+        else
+            spelled.push_back(relative.string());
+    }
+    EXPECT_GT(scanned, 100);
+    EXPECT_TRUE(ledgerSpellsIt) << "the pattern no longer finds the ledger's own read";
+    EXPECT_EQ(spelled, std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
 #include "ledger/TaxingBodies.h"
 #include "frmPrintAdjustmentReport.h"
@@ -255,7 +256,7 @@ void frmPrintAdjustmentReport::FillEntry(Section section, const db::Recordset &r
         mrsBill = row;
     } else {
         mrsBill = db::Recordset();
-        mrsBill.Open("Select * from TCMaster where BillNo = ?", gcnDatabase, {row["BillNo"]});
+        ledger::OpenBill(mrsBill, gcnDatabase, row["BillNo"]);
     }
     // A changed row whose bill is not on file names itself and is compared with nothing.
     const bool onFile = !mrsBill.Eof();

@@ -1,4 +1,5 @@
 #include "SummaryReportForm.h"
+#include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
 
 #include "core/Database.h"
@@ -153,8 +154,7 @@ vb::Currency SummaryReportForm::Sum(Figure f, const std::string &column) const
 db::Recordset SummaryReportForm::MasterOf(const vb::Variant &billNo)
 {
     db::Recordset rs;
-    rs.Open("Select * from TCMaster where Billno = ?", gcnDatabase, {billNo});
-    if (rs.Eof())
+    if (!ledger::OpenBill(rs, gcnDatabase, billNo))
         throw vb::Error(vb::ErrorNumber::Database,
                         "Bill " + vb::Trim(billNo.text()) + " has adjustments but is not in TCMaster.");
     return rs;

@@ -1,4 +1,5 @@
 #include "core/TypedEntry.h"
+#include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
 #include "ledger/BillNumbers.h"
 #include "school/coupon_bill/frmPrintTaxBillKV.h"
@@ -270,9 +271,7 @@ void frmPrintTaxBillKV::cmdOK_Click()
     ShowDisplayBoxes(true);
     rsCounty.Open("Select * from tbl_County", gcnDatabase);
 
-    gstrSQL = "Select * from TCMaster where BillNo = ? order by District, Ward, BillNo";
-    rsMaster.Open(gstrSQL, gcnDatabase, {*billNo});
-    if (rsMaster.Eof()) {
+    if (!ledger::OpenBill(rsMaster, gcnDatabase, *billNo)) {
         MsgBox("There are no tax bills for the selected districts and billing time frame. Make sure that you have "
                "created the tax billing files for the selected districts.",
                vbOKOnly | vbExclamation, kTitle);

@@ -143,8 +143,7 @@ SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::strin
 {
     SchoolBillState s;
     db::Recordset rs;
-    rs.Open("Select * from TCMaster where BillNo = ?", connection, {billNo});
-    if (rs.Eof())
+    if (!ledger::OpenBill(rs, connection, billNo))
         return s;
     s.Found = true;
     s.PayFlag = rs["PayFlag"].text();

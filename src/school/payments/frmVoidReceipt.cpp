@@ -2,6 +2,7 @@
 
 #include "core/FormHandOffs.h"
 
+#include "ledger/BillVersions.h"
 #include "ledger/Voids.h"
 
 #include "payments/AmountsDue.h"
@@ -158,7 +159,7 @@ payments::ReceiptBoxes frmVoidReceipt::Shown()
 
 void frmVoidReceipt::ReadReceiptBill(const db::Recordset &receipt)
 {
-    mrsMaster.Open("Select * from TCMaster where Billno = ?", gcnDatabase, {receipt["BillNo"].text()});
+    ledger::OpenBill(mrsMaster, gcnDatabase, receipt["BillNo"].text());
 }
 
 void frmVoidReceipt::ShowReceipt(const db::Recordset &r)

@@ -1,4 +1,5 @@
 #include "core/TypedEntry.h"
+#include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
 #include "ledger/BillNumbers.h"
 #include "school/taxbill/frmPrintTaxBill.h"
@@ -223,9 +224,7 @@ void frmPrintTaxBill::cmdOK_Click()
     try {
         rsCounty.Open("Select * from tbl_County", gcnDatabase);
         HeadingInfo.County = rsCounty.Eof() ? std::string() : Text(rsCounty, "County");
-        gstrSQL = "Select * from TCMaster where BillNo = ? Order by District,Ward,Billno";
-        rsMaster.Open(gstrSQL, gcnDatabase, {txtBillNo.Text()});
-        if (rsMaster.Eof()) {
+        if (!ledger::OpenBill(rsMaster, gcnDatabase, txtBillNo.Text())) {
             MsgBox("There are no tax bills for the selected districts and billing time frame. Make sure that you have "
                    "created the tax billing files for the selected districts.",
                    vbOKOnly | vbExclamation, kTitle);
