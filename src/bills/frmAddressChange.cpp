@@ -2,12 +2,12 @@
 
 #include "AddressEntry.h"
 #include "core/AfterSave.h"
+#include "ledger/AddressChanges.h"
 #include "ledger/BillHistory.h"
 #include "ledger/BillVersions.h"
 #include "core/BillHistoryShown.h"
 #include "ledger/BillNumbers.h"
 #include "core/Database.h"
-#include "core/RowChecks.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
 #include "core/Globals.h"
@@ -356,30 +356,16 @@ void frmAddressChange::cmdAccept_Click()
         return;
     }
     const std::string billNo = txtBillNo.Text();
+    ledger::AddressChange change{mrsMaster["Control"].text(), billNo, txtMap.Text(), txtNewName.Text(),
+                                 txtNewAddr1.Text(), txtNewAddr2.Text(), txtNewCity.Text(), cboNewState.Text(),
+                                 txtNewZipCode.Text(), txtNewZipCode2.Text(), {}, txtReason.Text(),
+                                 chkReportable.Value() == vbChecked};
+    // The school bills keep two further address lines, stored empty here.
+    if (mEdition.storesAddr3And4)
+        change.Extra = {{"Addr3", std::string()}, {"Addr4", std::string()}};
     std::string failure;
     try {
-        db::Transaction tx(gcnDatabase);
-        ExecuteOnFile("Update TCMaster set CAddrFlag='A' where BillNo=?", {billNo},
-                      "Bill " + billNo + " is not on file.");
-        // The school bills keep two further address lines, stored empty here.
-        const char *lines34 = mEdition.storesAddr3And4 ? "Addr3, Addr4, " : "";
-        db::Params values{mrsMaster["Control"].text(), mrsMaster["BillNo"].text(), mintNextAddrID,
-                          txtNewName.Text(), txtMap.Text(), txtNewAddr1.Text(), txtNewAddr2.Text()};
-        if (mEdition.storesAddr3And4)
-            values.insert(values.end(), {"", ""});
-        for (vb::Variant v : {vb::Variant(txtNewCity.Text()), vb::Variant(cboNewState.Text()),
-                              vb::Variant(txtNewZipCode.Text()), vb::Variant(txtNewZipCode2.Text()),
-                              vb::Variant(vb::Date::today()), vb::Variant(txtReason.Text()),
-                              vb::Variant(chkReportable.Value() == vbChecked)})
-            values.push_back(v);
-        std::string marks;
-        for (std::size_t i = 0; i < values.size(); ++i)
-            marks += i ? ", ?" : "?";
-        gcnDatabase.Execute(std::string("Insert into TCAddress (Control, BillNo, AddrID, Name, Map, Addr1, Addr2, ") +
-                                lines34 + "City, State, ZipCode, ZipCode2, ADate, Reason, Reportable) values (" +
-                                marks + ")",
-                            values);
-        tx.Commit();
+        ledger::RecordAddressChange(change);
     } catch (const vb::Error &e) {
         failure = e.description();
     }

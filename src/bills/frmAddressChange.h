@@ -93,7 +93,8 @@ public:
     void cmdQuery_Click();
     void cmdExit_Click();
 
-    // The AddrID the next change of the bill loaded takes.
+    // The AddrID the next change of the bill loaded takes, as its lookup found
+    // it; the recording numbers the change again from the rows as they stand.
     int mintNextAddrID = 1;
 
     // What the editions of the form do differently, as data.

@@ -87,6 +87,18 @@ TEST_F(AddressChange, ChangesAreNumberedPerBillAndTheLabelPrintsTheNewAddress)
     EXPECT_EQ(Count("TCAddress where BillNo = '    2' and AddrID = 1"), 1);
 }
 
+TEST_F(AddressChange, AChangeRecordedElsewhereSinceTheLookupKeepsItsNumber)
+{
+    LookUp("1");
+    ASSERT_EQ(form.mintNextAddrID, 1);
+    // Another program records the bill's first change while this form shows it.
+    Execute("Insert into TCAddress (BillNo, AddrID, Name) values (?, 1, 'ELSEWHERE')", {kBill});
+    dialogs.ExpectMessage({"Address Changed.", "Change Address"});
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(Count("TCAddress where BillNo = ? and AddrID = 1 and Name = 'ELSEWHERE'", {kBill}), 1);
+    EXPECT_EQ(Count("TCAddress where BillNo = ? and AddrID = 2", {kBill}), 1);
+}
+
 TEST_F(AddressChange, FieldChecksSpeakWhenABoxIsLeft)
 {
     LookUp("1");

@@ -1,0 +1,40 @@
+#include "ledger/AddressChanges.h"
+
+#include "core/Database.h"
+#include "core/RowChecks.h"
+
+#include "vb/Runtime.h"
+
+namespace ledger {
+
+int RecordAddressChange(const AddressChange &c)
+{
+    db::Transaction transaction(gcnDatabase);
+    ExecuteOnFile("Update TCMaster set CAddrFlag='A' where BillNo=?", {c.BillNo},
+                  "Bill " + c.BillNo + " is not on file.");
+    // Numbered from the rows as they stand under the write lock: a change
+    // another program recorded since the lookup keeps its number.
+    db::Recordset last;
+    last.Open("Select Max(AddrID) as LastID from TCAddress where BillNo = ?", gcnDatabase, {c.BillNo});
+    const vb::Variant lastID = last["LastID"];
+    last.Close();
+    const int addrID = lastID.isNull() ? 1 : int(lastID.toLong()) + 1;
+
+    std::string columns = "Control, BillNo, AddrID, Name, Map, Addr1, Addr2";
+    db::Params values{c.Control, c.BillNo, addrID, c.Name, c.Map, c.Addr1, c.Addr2};
+    for (const Column &extra : c.Extra) {
+        columns += std::string(", ") + extra.name;
+        values.push_back(extra.value);
+    }
+    columns += ", City, State, ZipCode, ZipCode2, ADate, Reason, Reportable";
+    for (vb::Variant v : {vb::Variant(c.City), vb::Variant(c.State), vb::Variant(c.ZipCode),
+                          vb::Variant(c.ZipCode2), vb::Variant(vb::Date::today()), vb::Variant(c.Reason),
+                          vb::Variant(c.Reportable)})
+        values.push_back(v);
+    gcnDatabase.Execute("Insert into TCAddress (" + columns + ") values (" + ParameterMarks(values.size()) + ")",
+                        values);
+    transaction.Commit();
+    return addrID;
+}
+
+} // namespace ledger
