@@ -1,5 +1,6 @@
 // The school change of address report on the recording printer.
 #include "SchoolReportsFixture.h"
+#include "TestEnvironment.h"
 
 #include "school/reports/collection/SchoolAddressReport.h"
 
@@ -192,8 +193,8 @@ TEST_F(SchoolAddressReportTest, ARunThatFailsPartWaySendsNothing)
     driver.Type(f.txtEndDate, "03/31/2019");
     AnyMessages messages;
     driver.Click(f.cmdPrint);
-    ASSERT_EQ(messages.seen.size(), 1u);
-    EXPECT_EQ(messages.seen[0].prompt.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].prompt.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u);
     EXPECT_TRUE(printing::RecordedJobs().empty());
 }
 

@@ -2,6 +2,7 @@
 // the version each change is compared with, the bill block, the section totals,
 // the page room and the interim editions' bill numbers.
 #include "SchoolReportsFixture.h"
+#include "TestEnvironment.h"
 
 #include "school/reports/collection/SchoolAdjustmentReport.h"
 
@@ -235,9 +236,9 @@ TEST_F(SchoolAdjustmentReportTest, ARunThatFailsPartWaySendsNothing)
     driver.Type(f.txtEndDate, "03/31/2019");
     AnyMessages messages;
     driver.Click(f.cmdPrint);
-    ASSERT_EQ(messages.seen.size(), 1u);
-    EXPECT_EQ(messages.seen[0].title, kTitle);
-    EXPECT_EQ(messages.seen[0].prompt.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, kTitle);
+    EXPECT_EQ(messages.messages[0].prompt.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u);
     EXPECT_TRUE(printing::RecordedJobs().empty());
     EXPECT_FALSE(f.IsLoaded());
 }
