@@ -12,6 +12,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "ledger/TaxingBodies.h"
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"
@@ -37,9 +38,7 @@ struct EditionCase {
     Edition edition;
     const char *name;
     const char *kind; // the titles' tail: "Tax Collector Receipt Report - <kind>"
-    // The columns a plain receipt pays: the first body's face and a second one.
-    const char *face, *second;
-    std::size_t secondFigure; // the totals line's figure of `second`, from 1
+    std::size_t secondFigure; // the totals line's figure of Paid's second amount, from 1
     std::size_t figures;      // the totals line's figures after the count
     const char *municipality; // as the header holds it, in 30 characters
     const char *faceHead;     // the first amount head, its right edge this far from the page's
@@ -48,13 +47,13 @@ struct EditionCase {
 };
 
 const EditionCase kEditions[] = {
-    {Edition::County, "County", "County/Township", "County", "Twp", 4, 13, "SPRINGFIELD                   ", "County",
+    {Edition::County, "County", "County/Township", 4, 13, "SPRINGFIELD                   ", "County",
      11300,
      {"Bill #", "Control #", "Map", "County", "LIBRARY", "Township", "FIRE", "Spec. #2", "Spec. #3",
       "Discounts", "Penalties", "Total", "Ov/", "Refund", "Total"},
      {"Name", "Rec#/Chk#", "Number", "Face", "Face", "Face", "Face", "Face", "Face", "Face", "Applied", "Applied", "Due",
       "Un", "Amount", "Received"}},
-    {Edition::School, "School", "School", "School", "School1", 2, 8, "CENTRAL SD                    ", "School", 9800,
+    {Edition::School, "School", "School", 2, 8, "CENTRAL SD                    ", "School", 9800,
      {"Bill #", "Control #", "Map", "School", "Debt", "Discounts", "Penalties", "Total", "Ov/", "Refund", "Total"},
      {"Name", "Rec#/Chk#", "Number", "Face", "Face", "Applied", "Applied", "Due", "Un", "Amount", "Received"}},
 };
@@ -66,6 +65,21 @@ void PrintTo(const EditionCase &c, std::ostream *os) { *os << c.name; }
 class ReceiptReportRuns : public ReportsTest {
 protected:
     explicit ReceiptReportRuns(Edition edition) : ReportsTest(edition) {}
+
+    // A receipt paying `face` to the edition's first body and `second` to the
+    // township (county) or the debt levy (school).
+    Receipt Paid(std::string recNum, std::string billNo, const char *face, const char *second = "0")
+    {
+        const bool school = IsSchoolEdition(edition());
+        Receipt r;
+        r.recNum = std::move(recNum);
+        r.billNo = std::move(billNo);
+        r.amounts = {{school ? ledger::kSchoolLevyColumns[0].face : ledger::kCountyBodies[0].face, M(face)},
+                     {school ? ledger::kSchoolLevyColumns[1].face
+                             : ledger::kCountyBodies[ledger::kFirstTownshipBody].face,
+                      M(second)}};
+        return r;
+    }
 
     // The edition's form, not shown.
     frmPrintReceiptReport &Instance()
@@ -132,15 +146,6 @@ protected:
 
     std::string Title() const { return std::string("Tax Collector Receipt Report - ") + GetParam().kind; }
     std::string VoidTitle() const { return std::string("Tax Collector Voided Receipt Report - ") + GetParam().kind; }
-    // A receipt paying the edition's first face and its second column.
-    Receipt Paid(std::string recNum, std::string billNo, const char *face, const char *second = "0") const
-    {
-        Receipt r;
-        r.recNum = std::move(recNum);
-        r.billNo = std::move(billNo);
-        r.amounts = {{GetParam().face, M(face)}, {GetParam().second, M(second)}};
-        return r;
-    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Editions, ReceiptReport, ::testing::ValuesIn(kEditions),
@@ -149,27 +154,11 @@ INSTANTIATE_TEST_SUITE_P(Editions, ReceiptReport, ::testing::ValuesIn(kEditions)
 class ReceiptReportTest : public ReceiptReportRuns {
 protected:
     ReceiptReportTest() : ReceiptReportRuns(Edition::County) {}
-    static Receipt Paid(std::string recNum, std::string billNo, const char *county, const char *twp = "0")
-    {
-        Receipt r;
-        r.recNum = std::move(recNum);
-        r.billNo = std::move(billNo);
-        r.amounts = {{"County", M(county)}, {"Twp", M(twp)}};
-        return r;
-    }
 };
 
 class SchoolReceiptReportTest : public ReceiptReportRuns {
 protected:
     SchoolReceiptReportTest() : ReceiptReportRuns(Edition::School) {}
-    static Receipt Paid(std::string recNum, std::string billNo, const char *school, const char *school1 = "0")
-    {
-        Receipt r;
-        r.recNum = std::move(recNum);
-        r.billNo = std::move(billNo);
-        r.amounts = {{"School", M(school)}, {"School1", M(school1)}};
-        return r;
-    }
 };
 
 TEST_P(ReceiptReport, EmptyPeriodPrintsThreePagesWithNoticesAndZeroTotals)
