@@ -1,7 +1,8 @@
 #pragma once
-// A county database with a known installation (District 13, Ward 0, tax year
-// 2019), no receipts, voids, refunds, adjustments or address changes, and helpers
-// that insert such rows directly.
+// A database of an edition, the county's unless given, with a known installation
+// (District 13, Ward 0 unless given, tax year 2019), no receipts, voids,
+// refunds, adjustments or address changes, and helpers that insert such rows
+// directly.
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
@@ -30,11 +31,13 @@ inline vb::Currency Money(const char *text) { return vb::Currency::parse(text).v
 
 class DistributionTest : public forms::testing::FormTest {
 protected:
-    DistributionTest()
-        : db(Edition::County), home(db.folder() + "/home"), homeEnv("HOME", home),
+    // The installation is District 13, Ward 0 unless given.
+    explicit DistributionTest(Edition edition = Edition::County, const std::string &district = "13",
+                              const std::string &ward = "0")
+        : db(edition), home(db.folder() + "/home"), homeEnv("HOME", home),
           configEnv("XDG_CONFIG_HOME", home + "/.config")
     {
-        SetProgramEdition(Edition::County);
+        SetProgramEdition(edition);
         ResetGlobalState();
         main.EndDesign();
         main.Show();
@@ -42,7 +45,7 @@ protected:
         for (const char *t : {"TCReceipt", "TCVoidReceipt", "TCDistribution", "TCVoidDistribution", "TCRefund",
                               "TCAdjust", "TCAddress", "tbl_DisbDates", "tbl_District"})
             gcnDatabase.Execute(std::string("Delete from ") + t);
-        gcnDatabase.Execute("Insert into tbl_District (District, Ward) values ('13', '0')");
+        gcnDatabase.Execute("Insert into tbl_District (District, Ward) values (?, ?)", {district, ward});
         gcnDatabase.Execute("Update Millfile set TaxYear = '2019'");
         gcnDatabase.Execute("Update TCMaster set AdjFlag = ' ', CAddrFlag = ' ', PayFlag = ' '");
     }
@@ -101,11 +104,12 @@ protected:
     // The installation's mail settings, pointing at a loopback sink.
     void WriteMailSettings(int port, const std::string &extra = "")
     {
-        std::ofstream(Folder() + "/quarvel-R.ini") << "[mail]\nserver=127.0.0.1\nport=" << port
-                                                   << "\nsender=collector@office.example\n"
-                                                      "county_office=county@office.example\n"
-                                                      "support=help@support.example\n"
-                                                   << extra;
+        const std::string ini = Folder() + "/quarvel-" + std::string(EditionCode(db.edition())) + ".ini";
+        std::ofstream(ini) << "[mail]\nserver=127.0.0.1\nport=" << port
+                           << "\nsender=collector@office.example\n"
+                              "county_office=county@office.example\n"
+                              "support=help@support.example\n"
+                           << extra;
     }
 
     fixtures::TempDatabase db;

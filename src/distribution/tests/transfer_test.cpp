@@ -1,3 +1,6 @@
+// The transfers of the distribution file of the county and the school edition:
+// the archive of the one file beside it, the mail to the county office, the
+// desktop copy, and the failures; then the county's data file to support.
 #include "DistributionFixture.h"
 #include "SmtpSink.h"
 #include "distribution/frmEmailDataFile.h"
@@ -13,13 +16,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TransferTest : public DistributionTest {
+// An edition's distribution file: its folder, its name, the installation in it.
+struct EditionCase {
+    Edition edition;
+    const char *name;
+    const char *district, *ward;
+    const char *folder; // beside the database
+    const char *file;   // distribution 5's, without its extension
+    const char *kind;   // "<kind> Distribution #05"
+};
+
+const EditionCase kEditions[] = {
+    {Edition::County, "County", "13", "0", "Dist-R", "County-130-05", "County"},
+    {Edition::School, "School", "12", "3", "Dist-S", "School-123-05", "School"},
+};
+
+void PrintTo(const EditionCase &c, std::ostream *os) { *os << c.name; }
+
+class TransferRuns : public DistributionTest {
 protected:
-    TransferTest() { WriteMailSettings(sink.port()); }
-    std::string Dist(const char *ext) { return Folder() + "/Dist-R/County-130-05." + ext; }
+    TransferRuns(Edition edition, const std::string &district, const std::string &ward, std::string folder,
+                 std::string file)
+        : DistributionTest(edition, district, ward), folder_(std::move(folder)), file_(std::move(file))
+    {
+        WriteMailSettings(sink.port());
+    }
+    std::string Dist(const char *ext) { return Folder() + "/" + folder_ + "/" + file_ + "." + ext; }
+    std::string DistName(const char *ext) { return file_ + "." + ext; }
     void WriteDistributionFile(const std::string &content = "LINE ONE\r\nLINE TWO\r\n")
     {
-        fs::create_directories(Folder() + "/Dist-R");
+        fs::create_directories(Folder() + "/" + folder_);
         std::ofstream(Dist("txt"), std::ios::binary) << content;
     }
     template <class F>
@@ -33,29 +59,48 @@ protected:
         return f;
     }
     SmtpSink sink;
+    std::string folder_, file_;
+};
+
+class DistributionTransfer : public TransferRuns, public ::testing::WithParamInterface<EditionCase> {
+protected:
+    DistributionTransfer()
+        : TransferRuns(GetParam().edition, GetParam().district, GetParam().ward, GetParam().folder, GetParam().file)
+    {
+    }
+    std::string Kind() const { return GetParam().kind; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Editions, DistributionTransfer, ::testing::ValuesIn(kEditions),
+                         [](const ::testing::TestParamInfo<EditionCase> &info) { return info.param.name; });
+
+class TransferTest : public TransferRuns {
+protected:
+    TransferTest() : TransferRuns(Edition::County, "13", "0", "Dist-R", "County-130-05") {}
 };
 
 } // namespace
 
-TEST_F(TransferTest, EmailZipsTheFileBesideItAndMailsItToTheCountyOffice)
+TEST_P(DistributionTransfer, EmailZipsTheFileBesideItAndMailsItToTheCountyOffice)
 {
     WriteDistributionFile();
-    dialogs.ExpectMessage({"County Distribution #05 has been E-Mailed as a zipped file.", "Transfer Distribution By EMail",
-                           vbOKOnly});
+    dialogs.ExpectMessage({Kind() + " Distribution #05 has been E-Mailed as a zipped file.",
+                           "Transfer Distribution By EMail", vbOKOnly});
     auto &f = Transfer<frmTransferDistributionEMail>("5");
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_FALSE(Instance<frmMessage>().IsLoaded());
-    EXPECT_EQ(zipfile::EntryNames(Dist("zip")), std::vector<std::string>{"County-130-05.txt"});
+    EXPECT_EQ(zipfile::EntryNames(Dist("zip")), std::vector<std::string>{DistName("txt")});
 
     auto messages = sink.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].recipients, std::vector<std::string>{"<county@office.example>"});
     EXPECT_EQ(messages[0].from, "<collector@office.example>");
-    EXPECT_EQ(testing_smtp::Header(messages[0].data, "Subject"), "County Distribution #05 - District 13-0");
-    EXPECT_EQ(testing_smtp::AttachmentNamed(messages[0].data, "County-130-05.zip"), FileBytes(Dist("zip")));
+    EXPECT_EQ(testing_smtp::Header(messages[0].data, "Subject"),
+              Kind() + " Distribution #05 - District " + GetParam().district + "-" + GetParam().ward);
+    EXPECT_EQ(testing_smtp::AttachmentNamed(messages[0].data, DistName("zip")), FileBytes(Dist("zip")));
 }
 
-TEST_F(TransferTest, NumberChecksAndAMissingFileStopBeforeAnythingIsZipped)
+TEST_P(DistributionTransfer, NumberChecksAndAMissingFileStopBeforeAnythingIsZipped)
 {
     struct Case {
         const char *typed, *message;
@@ -63,6 +108,7 @@ TEST_F(TransferTest, NumberChecksAndAMissingFileStopBeforeAnythingIsZipped)
         {" ", "Distribution Number Must Be Specified"},
         {"X", "Distribution Number Must Be Numeric"},
         {"7", "Distribution File #07 has not yet been created."},
+        {"05", "Distribution File #05 has not yet been created."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -73,8 +119,36 @@ TEST_F(TransferTest, NumberChecksAndAMissingFileStopBeforeAnythingIsZipped)
         dialogs.ExpectMessage({c.message, "Enter Distribution Number", vbOKOnly | vbExclamation});
         Transfer<frmTransferDistributionDesktop>(c.typed);
     }
-    EXPECT_FALSE(fs::exists(Folder() + "/Dist-R"));
+    EXPECT_FALSE(fs::exists(Folder() + "/" + GetParam().folder));
     EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_P(DistributionTransfer, ARefusedMailKeepsTheFormOpenAndSaysWhy)
+{
+    WriteDistributionFile();
+    sink.RefuseRecipient(true);
+    dialogs.ExpectMessage({"Error Sending Email - Please make sure that you have already created the distribution file "
+                           "and have entered the correct distribution number.\r\nThe message was not sent: RCPT "
+                           "failed: 550",
+                           "Transfer Distribution By EMail", vbOKOnly});
+    auto &f = Transfer<frmTransferDistributionEMail>("05");
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_FALSE(Instance<frmMessage>().IsLoaded());
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_P(DistributionTransfer, DesktopGetsTheArchiveUnderItsOwnNameReplacingAnEarlierCopy)
+{
+    for (const char *content : {"FIRST\r\n", "SECOND\r\n"}) {
+        WriteDistributionFile(content);
+        dialogs.ExpectMessage({Kind() + " Distribution #05 has been copied to the desktop as a zipped file.",
+                               "Transfer Distribution To Desktop", vbOKOnly});
+        auto &f = Transfer<frmTransferDistributionDesktop>("5");
+        EXPECT_FALSE(f.IsLoaded());
+    }
+    const std::string desktop = home + "/Desktop/" + DistName("zip");
+    EXPECT_EQ(FileBytes(desktop), FileBytes(Dist("zip")));
+    EXPECT_EQ(zipfile::EntryBytes(desktop, DistName("txt")), "SECOND\r\n");
 }
 
 // Each way a mail fails, for both mail forms: the form's one fixed text, then the
@@ -132,20 +206,6 @@ TEST_F(TransferTest, EveryMailFailureKeepsTheFixedTextAndSaysWhyOnASecondLine)
         }
     }
     EXPECT_TRUE(sink.Messages().empty());
-}
-
-TEST_F(TransferTest, DesktopGetsTheArchiveUnderItsOwnNameReplacingAnEarlierCopy)
-{
-    for (const char *content : {"FIRST\r\n", "SECOND\r\n"}) {
-        WriteDistributionFile(content);
-        dialogs.ExpectMessage({"County Distribution #05 has been copied to the desktop as a zipped file.",
-                               "Transfer Distribution To Desktop", vbOKOnly});
-        auto &f = Transfer<frmTransferDistributionDesktop>("5");
-        EXPECT_FALSE(f.IsLoaded());
-    }
-    const std::string desktop = home + "/Desktop/County-130-05.zip";
-    EXPECT_EQ(FileBytes(desktop), FileBytes(Dist("zip")));
-    EXPECT_EQ(zipfile::EntryBytes(desktop, "County-130-05.txt"), "SECOND\r\n");
 }
 
 TEST_F(TransferTest, DesktopThatCannotBeWrittenIsAFailure)

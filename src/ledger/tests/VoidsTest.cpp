@@ -3,6 +3,7 @@
 #include "core/Database.h"
 
 #include "OpenDatabase.h"
+#include "Receipts.h"
 #include "TempDatabase.h"
 
 #include "vb/Runtime.h"
@@ -22,10 +23,19 @@ protected:
     {
         fixtures::OpenProgramDatabase(db.connectionString());
         Execute("Insert into TCMaster (Control, BillNo, PayFlag, AdjFlag) values ('012345', '   12', 'D', ' ')");
-        Execute("Insert into TCReceipt (Control, BillNo, AdjNo, RecNum, Name, Map, RDate, County, DCounty, Overage, "
-                "Refund, Payor, Checknum, PayFlag, DisbNum) values ('012345', '   12', 0, '201903010001', 'SMITH', "
-                "'01-02', ?, 161, -3.22, 5, 0, 'SMITH', '1001', 'D', '201901')",
-                {vb::Variant(*vb::Date::parse("03/01/2019"))});
+        fixtures::Receipt r;
+        r.recNum = "201903010001";
+        r.billNo = "   12";
+        r.control = "012345";
+        r.name = "SMITH";
+        r.map = "01-02";
+        r.payor = "SMITH";
+        r.payFlag = "D";
+        r.disbNum = "201901";
+        r.amounts = {{"County", vb::Currency::fromCents(16100)},
+                     {"DCounty", vb::Currency::fromCents(-322)},
+                     {"Overage", vb::Currency::fromCents(500)}};
+        fixtures::AddReceipt(gcnDatabase, Edition::County, r);
     }
     void TearDown() override { fixtures::CloseProgramDatabase(); }
 

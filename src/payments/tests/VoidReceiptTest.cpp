@@ -1,4 +1,5 @@
 #include "PaymentFixture.h"
+#include "Receipts.h"
 #include "Retype.h"
 
 #include "payments/PaymentForms.h"
@@ -21,22 +22,27 @@ constexpr const char *kRecNum = "201904150017";
 
 Currency money(const char *text) { return *Currency::parse(text); }
 
-const char *const kAmountColumns[] = {"County", "DCounty", "PCounty", "C1Face", "DC1Face", "PC1Face", "C2Face",
-                                      "DC2Face", "PC2Face", "Twp", "DTwp", "PTwp", "S1Face", "DS1Face", "PS1Face",
-                                      "S2Face", "DS2Face", "PS2Face", "S3Face", "DS3Face", "PS3Face",
-                                      "Overage", "Refund"};
-
 class VoidReceiptTest : public payments::testing::PaymentTest {
 protected:
     VoidReceiptTest()
     {
         // Paid in the discount period, with a small overage, distributed once.
         Execute("Update TCMaster set PayFlag = 'D' where BillNo = ?", {kBill});
-        Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, County, DCounty, Twp, DTwp, "
-                "Overage, Refund, Payor, Checknum, PayFlag, DisbNum) "
-                "values ('100001', ?, 0, ?, 'SMITH JOHN', '01-001', '04/15/2019', 100, -2, 50, -1, ?, ?, "
-                "'O''NEIL MARY', 'CASH', 'D', '201901')",
-                {kBill, kRecNum, overage, refund});
+        fixtures::AddReceipt(gcnDatabase, Edition::County, Receipt());
+    }
+    fixtures::Receipt Receipt() const
+    {
+        fixtures::Receipt r;
+        r.recNum = kRecNum;
+        r.billNo = kBill;
+        r.map = "01-001";
+        r.checkNum = "CASH";
+        r.payor = "O'NEIL MARY";
+        r.payFlag = "D";
+        r.disbNum = "201901";
+        r.amounts = {{"County", money("100")}, {"DCounty", money("-2")}, {"Twp", money("50")},
+                     {"DTwp", money("-1")},    {"Overage", overage},     {"Refund", refund}};
+        return r;
     }
     Currency overage = money("1.25");
     Currency refund = money("0");
@@ -100,7 +106,7 @@ TEST_F(VoidReceiptTest, TheVoidNegatesEveryAmountAndMakesTheBillUnpaid)
     db::Recordset v = Query("Select * from TCVoidReceipt where Recnum = ?", {kRecNum});
     ASSERT_FALSE(v.Eof());
     db::Recordset r = Query("Select * from TCReceipt where Recnum = ?", {kRecNum});
-    for (const char *column : kAmountColumns) {
+    for (const std::string &column : fixtures::ReceiptAmountColumns(Edition::County)) {
         SCOPED_TRACE(column);
         EXPECT_EQ(v[column].money(), -r[column].money());
     }
@@ -203,8 +209,7 @@ TEST_F(VoidReceiptTest, AcceptChecksTheReceiptAndTheDateBeforeWriting)
 
     // Voided meanwhile (another run of the form): refused, nothing written twice.
     RetypeVoidDate(form, "12/31/2019");
-    Execute("Insert into TCVoidReceipt (Recnum, BillNo, VDate, DisbNum) values (?, ?, '12/30/2019', '      ')",
-            {kRecNum, kBill});
+    fixtures::AddVoid(gcnDatabase, Edition::County, Receipt(), vb::Date::fromYMD(2019, 12, 30));
     dialogs.ExpectMessage({"Receipt Has Already Been Voided on 12/30/2019", kTitle});
     driver.Click(form.cmdAccept);
     dialogs.Verify();

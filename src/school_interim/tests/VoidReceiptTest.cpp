@@ -1,4 +1,5 @@
 #include "InterimFixture.h"
+#include "Receipts.h"
 #include "Retype.h"
 
 #include "school_interim/frmReceivePayment.h"
@@ -26,13 +27,23 @@ protected:
     // A receipt of the bill; amounts School, SDiscount, SPenalty, School1, S1Discount, S1Penalty, Overage, Refund.
     void Receipt(const char *recNum, const char *payFlag, const db::Params &amounts, const char *disbNum = "      ")
     {
-        db::Params p = {recNum, kBill, payFlag, disbNum};
-        p.insert(p.end(), amounts.begin(), amounts.end());
-        Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, DisbNum, School, SDiscount, SPenalty, School1, "
-                "S1Discount, S1Penalty, Overage, Refund, Control, AdjNo, Name, Map, RDate, Payor, Checknum) "
-                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '000002', 0, 'O''BRIEN', '01-''A', '05/01/2019', "
-                "'O''NEIL', 'CK''1')",
-                p);
+        static const char *const columns[] = {"School",     "SDiscount", "SPenalty", "School1",
+                                              "S1Discount", "S1Penalty", "Overage",  "Refund"};
+        ASSERT_EQ(amounts.size(), std::size(columns));
+        fixtures::Receipt r;
+        r.recNum = recNum;
+        r.billNo = kBill;
+        r.control = "000002";
+        r.name = "O'BRIEN";
+        r.map = "01-'A";
+        r.checkNum = "CK'1";
+        r.payor = "O'NEIL";
+        r.payFlag = payFlag;
+        r.disbNum = disbNum;
+        r.rDate = vb::Date::fromYMD(2019, 5, 1);
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            r.amounts[columns[i]] = amounts[i].money();
+        fixtures::AddReceipt(gcnDatabase, database.edition(), r);
         Execute("Update TCMaster set PayFlag = ? where BillNo = ?", {payFlag, kBill});
     }
     void Refund(const char *recNum, int id, long disbNum)

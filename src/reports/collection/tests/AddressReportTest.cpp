@@ -1,7 +1,11 @@
-// The change of address report on the recording printer.
-#include "ReportsFixture.h"
+// The change of address report of every edition on the recording printer. The
+// cases the editions share run over the county and the school edition; the
+// header lines of each stand apart.
+#include "ReportsDatabase.h"
+#include "TestEnvironment.h"
 
 #include "reports/collection/frmPrintAddressReport.h"
+#include "school/reports/collection/SchoolAddressReport.h"
 
 #include "core/Database.h"
 
@@ -9,7 +13,7 @@
 
 #include <gmock/gmock.h>
 
-using namespace reports::testing;
+using namespace fixtures;
 using forms::vbExclamation;
 using forms::vbOKOnly;
 using ::testing::ElementsAre;
@@ -30,8 +34,21 @@ struct Change {
     bool reportable = false;
 };
 
-class AddressReportTest : public ReportsTest {
+struct EditionCase {
+    Edition edition;
+    const char *name;
+};
+
+const EditionCase kEditions[] = {{Edition::County, "County"}, {Edition::School, "School"}};
+
+void PrintTo(const EditionCase &c, std::ostream *os) { *os << c.name; }
+
+// The runs of the report and what is read back from its pages, on a database of
+// the edition.
+class AddressReportRuns : public ReportsTest {
 protected:
+    explicit AddressReportRuns(Edition edition) : ReportsTest(edition) {}
+
     void AddChange(const Change &c)
     {
         Execute("Insert into TCAddress (Control, BillNo, AddrID, Name, Map, Addr1, Addr2, City, State, ZipCode, "
@@ -39,9 +56,13 @@ protected:
                 {c.control, c.billNo, c.addrID, c.name, c.map, c.city, c.state, c.zip, c.zip2, vb::Variant(c.when),
                  c.reason, c.reportable});
     }
+    // The edition's form, shown.
     frmPrintAddressReport &Form()
     {
-        frmPrintAddressReport &f = forms::Instance<frmPrintAddressReport>();
+        frmPrintAddressReport &f = IsSchoolEdition(edition())
+                                       ? static_cast<frmPrintAddressReport &>(
+                                             forms::Instance<school::frmPrintAddressReport>())
+                                       : forms::Instance<frmPrintAddressReport>();
         f.Show();
         return f;
     }
@@ -71,7 +92,41 @@ protected:
     }
 };
 
-TEST_F(AddressReportTest, FormOpensOnControlOrderWithTheFocusOnIt)
+// A change to "MEDIA, PA.  19063-1234" of the bill, map 02-001-001.
+Change SchoolChange(const std::string &control, const std::string &billNo, int addrID, vb::Date when,
+                    const std::string &name, bool reportable = true)
+{
+    Change c;
+    c.control = control;
+    c.billNo = billNo;
+    c.addrID = addrID;
+    c.when = when;
+    c.name = name;
+    c.reportable = reportable;
+    c.map = "02-001-001";
+    c.zip2 = "1234";
+    return c;
+}
+
+class AddressReport : public AddressReportRuns, public ::testing::WithParamInterface<EditionCase> {
+protected:
+    AddressReport() : AddressReportRuns(GetParam().edition) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Editions, AddressReport, ::testing::ValuesIn(kEditions),
+                         [](const ::testing::TestParamInfo<EditionCase> &info) { return info.param.name; });
+
+class AddressReportTest : public AddressReportRuns {
+protected:
+    AddressReportTest() : AddressReportRuns(Edition::County) {}
+};
+
+class SchoolAddressReportTest : public AddressReportRuns {
+protected:
+    SchoolAddressReportTest() : AddressReportRuns(Edition::School) {}
+};
+
+TEST_P(AddressReport, FormOpensOnControlOrderWithTheFocusOnIt)
 {
     frmPrintAddressReport &f = Form();
     EXPECT_TRUE(f.optControl.Value());
@@ -85,20 +140,7 @@ TEST_F(AddressReportTest, FormOpensOnControlOrderWithTheFocusOnIt)
     EXPECT_EQ(driver.FocusedName(), "cmdPrint");
 }
 
-TEST_F(AddressReportTest, NothingSelectedPrintsNothingAndCloses)
-{
-    AddChange({});
-    frmPrintAddressReport &f = Form();
-    // A start after the end selects nothing; the dates are not compared.
-    driver.Type(f.txtStartDate, "04/01/2019");
-    driver.Type(f.txtEndDate, "03/01/2019");
-    dialogs.ExpectMessage({"There are no address changes made in this date range.", kTitle, vbOKOnly | vbExclamation});
-    driver.Click(f.cmdPrint);
-    EXPECT_TRUE(printing::RecordedJobs().empty());
-    EXPECT_FALSE(f.IsLoaded());
-}
-
-TEST_F(AddressReportTest, EntryShowsTheBilledAddressBesideTheChange)
+TEST_P(AddressReport, EntryShowsTheBilledAddressBesideTheChange)
 {
     AddBill({"    1", "100001", "DOE JANE", "01-001-001"});
     Change c;
@@ -124,7 +166,7 @@ TEST_F(AddressReportTest, EntryShowsTheBilledAddressBesideTheChange)
     EXPECT_EQ(page.FindText("A F T E R    C H A N G E")->x, page.width / 2 + 250);
 }
 
-TEST_F(AddressReportTest, BeforeColumnOnlyOnTheFirstOfConsecutiveChangesOfAControl)
+TEST_P(AddressReport, BeforeColumnOnlyOnTheFirstOfConsecutiveChangesOfAControl)
 {
     AddBill({"    1", "100001", "DOE JANE", "01-001-001"});
     AddBill({"    2", "100002", "ROE RICHARD", "01-001-002"});
@@ -157,7 +199,7 @@ TEST_F(AddressReportTest, BeforeColumnOnlyOnTheFirstOfConsecutiveChangesOfAContr
     EXPECT_NE(OnlyJob().pages[0].FindText("Name Order           "), nullptr);
 }
 
-TEST_F(AddressReportTest, ShortControlNumbersAndMissingBills)
+TEST_P(AddressReport, ShortControlNumbersAndMissingBills)
 {
     // A control shorter than six characters never equals the one kept.
     AddBill({"    1", "1001", "DOE JANE", "01-001-001"});
@@ -179,7 +221,7 @@ TEST_F(AddressReportTest, ShortControlNumbersAndMissingBills)
     EXPECT_EQ(left.size(), 2u * 5 + 1);
 }
 
-TEST_F(AddressReportTest, CityLine)
+TEST_P(AddressReport, CityLine)
 {
     struct Case {
         const char *city, *zip2, *line;
@@ -202,7 +244,7 @@ TEST_F(AddressReportTest, CityLine)
     EXPECT_EQ(std::count(right.begin(), right.end(), "MEDIA, PA.  19063"), 2);
 }
 
-TEST_F(AddressReportTest, ReportableOnlyFiltersAndRetitles)
+TEST_P(AddressReport, ReportableOnlyFiltersAndRetitles)
 {
     Change kept;
     kept.reportable = true;
@@ -220,6 +262,144 @@ TEST_F(AddressReportTest, ReportableOnlyFiltersAndRetitles)
     EXPECT_NE(page.FindText("Bill Nummber Order   "), nullptr);
 }
 
+TEST_P(AddressReport, OneBeforeHalfPerParcelAndTheSameReportTwice)
+{
+    AddBill({"    1", "100001", "DOE JANE", "01-001-001"});
+    for (int id = 1; id <= 3; ++id)
+        AddChange(SchoolChange("100001", "    1", id, D(2019, 3, id), "NEW OWNER"));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        printing::ClearRecordedJobs();
+        Run();
+        const printing::Job &job = OnlyJob();
+        EXPECT_THAT(Column(job, false),
+                    ElementsAre("Control #: 100001  Map #: 02-001-001", "DOE JANE", "12 MAIN ST",
+                                "SPRINGFIELD, PA.  19064", "Change Date: 3/1/2019", "Change Date: 3/2/2019",
+                                "Change Date: 3/3/2019"));
+        EXPECT_EQ(All(job.pages[0], "MEDIA, PA.  19063-1234").size(), 3u);
+        EXPECT_NE(job.pages[0].FindText("Change #: 3"), nullptr);
+        dialogs.Verify();
+    }
+}
+
+TEST_P(AddressReport, ReportableOnlyByNameAndWithoutTheBox)
+{
+    AddBill({"    1", "100001"});
+    AddBill({"    2", "100002"});
+    AddChange(SchoolChange("100001", "    1", 1, D(2019, 3, 4), "KEPT OWNER", true));
+    AddChange(SchoolChange("100002", "    2", 1, D(2019, 3, 31), "DROPPED OWNER", false));
+    Run(&frmPrintAddressReport::optName, true);
+    const printing::Page &page = OnlyJob().pages[0];
+    EXPECT_NE(page.FindText("Tax Collector Reportable Address Change Report"), nullptr);
+    EXPECT_NE(page.FindText("KEPT OWNER"), nullptr);
+    EXPECT_EQ(page.FindText("DROPPED OWNER"), nullptr);
+    EXPECT_NE(page.FindText("Name Order           "), nullptr);
+
+    // Without the box the change on the end date itself is included.
+    printing::ClearRecordedJobs();
+    Run(&frmPrintAddressReport::optBill);
+    EXPECT_NE(OnlyJob().pages[0].FindText("DROPPED OWNER"), nullptr);
+    EXPECT_NE(OnlyJob().pages[0].FindText("Bill Nummber Order   "), nullptr);
+}
+
+TEST_P(AddressReport, NothingSelectedPrintsNothingAndCloses)
+{
+    struct Case {
+        const char *what;
+        bool reportable, reportableOnly;
+        const char *start, *end;
+    } cases[] = {
+        // A start after the end selects nothing; the dates are not compared.
+        {"start after the end", false, false, "04/01/2019", "03/01/2019"},
+        {"no reportable change", false, true, "03/01/2019", "03/31/2019"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Execute("Delete from TCAddress");
+        Change change;
+        change.reportable = c.reportable;
+        AddChange(change);
+        frmPrintAddressReport &f = Form();
+        if (c.reportableOnly)
+            driver.Tick(f.chkReportable);
+        driver.Type(f.txtStartDate, c.start);
+        driver.Type(f.txtEndDate, c.end);
+        dialogs.ExpectMessage(
+            {"There are no address changes made in this date range.", kTitle, vbOKOnly | vbExclamation});
+        driver.Click(f.cmdPrint);
+        dialogs.Verify();
+        EXPECT_TRUE(printing::RecordedJobs().empty());
+        EXPECT_FALSE(f.IsLoaded());
+    }
+}
+
+TEST_P(AddressReport, BadDatesStopBeforeAnythingPrints)
+{
+    frmPrintAddressReport &f = Form();
+    driver.Type(f.txtStartDate, "1/5/2020");
+    driver.Type(f.txtEndDate, "NOT DATE");
+    dialogs.ExpectMessage({"End Date Must Be A Valid Date", "Enter End Date", vbOKOnly | vbExclamation});
+    driver.Click(f.cmdPrint);
+    EXPECT_EQ(f.txtStartDate.Text(), "01/05/2020");
+    EXPECT_EQ(driver.FocusedName(), "txtEndDate");
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+TEST_P(AddressReport, ARunThatFailsPartWaySendsNothing)
+{
+    AddChange(SchoolChange("100001", "    1", 1, D(2019, 3, 4), "NEW OWNER"));
+    gcnDatabase.ExecuteNative("Drop Table TCMaster");
+    frmPrintAddressReport &f = Form();
+    driver.Type(f.txtStartDate, "03/01/2019");
+    driver.Type(f.txtEndDate, "03/31/2019");
+    AnyMessages messages;
+    driver.Click(f.cmdPrint);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].prompt.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u);
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+// Forty changes, of bills not on file and then of bills on file.
+TEST_P(AddressReport, PageBreaksKeepEveryEntryOnItsPage)
+{
+    for (bool billed : {false, true}) {
+        SCOPED_TRACE(billed ? "bills on file" : "no bills");
+        Execute("Delete from TCAddress");
+        printing::ClearRecordedJobs();
+        for (int i = 1; i <= 40; ++i) {
+            Change c;
+            c.control = std::to_string(200000 + i);
+            c.addrID = 1;
+            c.billNo = std::to_string(10000 + i);
+            if (billed)
+                AddBill({c.billNo, c.control});
+            AddChange(c);
+        }
+        Run();
+        dialogs.Verify();
+        const printing::Job &job = OnlyJob();
+        ASSERT_GT(job.pages.size(), 2u);
+        ExpectAllOnPage(job);
+        std::size_t entries = 0;
+        for (const printing::Page &page : job.pages) {
+            EXPECT_NE(page.FindText("B E F O R E   C H A N G E"), nullptr);
+            entries += All(page, "Reason: MOVED").size();
+            // The break comes once the line is below the page less 2500 twips.
+            const printing::Item *last = nullptr;
+            for (const printing::Item *item : page.Texts())
+                if (item->text.rfind("Change #: ", 0) == 0)
+                    last = item;
+            ASSERT_NE(last, nullptr);
+            if (&page != &job.pages.back()) {
+                EXPECT_GT(last->y + 7 * last->height, page.height - 2500 - 7 * last->height);
+            }
+        }
+        EXPECT_EQ(entries, 40u);
+    }
+}
+
+// The county's own header lines: its kind of installation and the interim.
 TEST_F(AddressReportTest, HeaderLines)
 {
     Execute("Update tbl_District set IntNo = 1");
@@ -241,34 +421,53 @@ TEST_F(AddressReportTest, HeaderLines)
     EXPECT_EQ(pageNo->y, page.FindText("SPRINGFIELD                   ")->y - pageNo->height);
 }
 
-TEST_F(AddressReportTest, PageBreaksKeepEveryEntryOnItsPage)
+// The school's own header lines: the school or its interim, with or without
+// the borough flag.
+TEST_F(SchoolAddressReportTest, HeaderNamesTheSchoolOrItsInterim)
 {
-    for (int i = 1; i <= 40; ++i) {
-        Change c;
-        c.control = std::to_string(200000 + i);
-        c.addrID = 1;
-        c.billNo = std::to_string(10000 + i);
-        AddChange(c);
+    AddBill({"    1", "100001"});
+    AddChange(SchoolChange("100001", "    1", 1, D(2019, 3, 4), "NEW OWNER"));
+    struct Case {
+        int intNo;
+        const char *line;
+    } cases[] = {{0, "School"}, {1, "School Interim #1"}, {2, "School Interim #2"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        Execute("Update tbl_District set IntNo = ?", {vb::Variant(c.intNo)});
+        printing::ClearRecordedJobs();
+        Run(&frmPrintAddressReport::optControl, false, "3/1/2019", "3/31/2019");
+        const printing::Page &page = OnlyJob().pages[0];
+        const double W = page.width;
+        const printing::Item *title = page.FindText("Tax Collector Address Change Report");
+        ASSERT_NE(title, nullptr);
+        EXPECT_NEAR(title->x, (W - title->width) / 2, 0.01);
+        const printing::Item *line = page.FindText(c.line);
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(line->x, (W - line->width) / 2, 0.01);
+        EXPECT_GT(line->y, title->y);
+        EXPECT_NE(page.FindText("Transactions From 03/01/2019 To 03/31/2019"), nullptr);
+        EXPECT_NE(page.FindText("CENTRAL SD                    "), nullptr);
+        const printing::Item *pageNo = page.FindText("Page:    1");
+        ASSERT_NE(pageNo, nullptr);
+        EXPECT_NEAR(pageNo->x + pageNo->width, W, 0.01);
+        const printing::Item *order = page.FindText("Control Number Order ");
+        ASSERT_NE(order, nullptr);
+        EXPECT_NEAR(order->x + order->width, W, 0.01);
+        dialogs.Verify();
     }
+}
+
+// The interim editions' tbl_Twpboro has no BTFlag; the header still names the school.
+TEST_F(SchoolAddressReportTest, MunicipalityWithoutBoroughFlagStillPrints)
+{
+    AddBill({"    1", "100001"});
+    AddChange(SchoolChange("100001", "    1", 1, D(2019, 3, 4), "NEW OWNER"));
+    Execute("Alter table tbl_Twpboro drop column BTFlag");
     Run();
-    const printing::Job &job = OnlyJob();
-    ASSERT_GT(job.pages.size(), 2u);
-    ExpectAllOnPage(job);
-    std::size_t entries = 0;
-    for (const printing::Page &page : job.pages) {
-        EXPECT_NE(page.FindText("B E F O R E   C H A N G E"), nullptr);
-        entries += All(page, "Reason: MOVED").size();
-        // The break comes once the line is below the page less 2500 twips.
-        const printing::Item *last = nullptr;
-        for (const printing::Item *item : page.Texts())
-            if (item->text.rfind("Change #: ", 0) == 0)
-                last = item;
-        ASSERT_NE(last, nullptr);
-        if (&page != &job.pages.back()) {
-            EXPECT_GT(last->y + 7 * last->height, page.height - 2500 - 7 * last->height);
-        }
-    }
-    EXPECT_EQ(entries, 40u);
+    const printing::Page &page = OnlyJob().pages[0];
+    EXPECT_NE(page.FindText("CENTRAL SD                    "), nullptr);
+    EXPECT_NE(page.FindText("School"), nullptr);
+    dialogs.Verify();
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 // The adjustment report on the recording printer: the three sections, the
-// previous version of each change, the entry and the section totals.
+// previous version of each change, the entry and the section totals; the cases
+// the editions share, last, run over the county and the school edition.
 #include "ReportsFixture.h"
 
 #include "reports/collection/frmPrintAdjustmentReport.h"
+#include "school/reports/collection/SchoolAdjustmentReport.h"
+
+#include "TestEnvironment.h"
+#include "ledger/TaxingBodies.h"
 
 #include "core/Database.h"
 
@@ -15,6 +20,7 @@
 #include <cmath>
 
 using namespace reports::testing;
+using fixtures::IsSchoolEdition;
 using forms::vbOKOnly;
 using ::testing::ElementsAre;
 
@@ -86,15 +92,6 @@ protected:
         return {};
     }
 };
-
-TEST_F(AdjustmentReportTest, NothingInTheWindowSendsNoPage)
-{
-    AddBill(Version("    1", "100001", 1000, 2000, "100", "50"));
-    AddAdjustment(Version("    1", "100001", 900, 2000, "90", "45"), 1, D(2019, 2, 10), "APPEAL", "A");
-    // A start after the end: nothing found, still "Printing complete."
-    Run(&frmPrintAdjustmentReport::optControl, "03/31/2019", "03/01/2019");
-    EXPECT_TRUE(printing::RecordedJobs().empty());
-}
 
 TEST_F(AdjustmentReportTest, OnlyExonerationsBeginOnPageOne)
 {
@@ -312,28 +309,6 @@ TEST_F(AdjustmentReportTest, LongSectionsBreakWithTheHeaderRepeated)
 
 } // namespace
 
-// Two bills on one parcel: an added bill on an existing parcel. Each change
-// shows its own bill, and is compared with its own bill's earlier version.
-TEST_F(AdjustmentReportTest, BillsSharingAParcelAreToldApart)
-{
-    AddBill(Version("    1", "100001", 1000, 0, "100", "0", "OLD OWNER"));
-    AddBill(Version("A0001", "100001", 300, 0, "30", "0", "NEW BUILDING"));
-    AddAdjustment(Version("A0001", "100001", 200, 0, "20", "0", "NEW BUILDING"), 1, D(2019, 3, 5), "APPEAL", "A");
-    AddAdjustment(Version("A0001", "100001", 0, 0, "0", "0", "NEW BUILDING"), 2, D(2019, 3, 6), "RAZED", "X");
-    Run(&frmPrintAdjustmentReport::optBill);
-    const printing::Job &job = OnlyJob();
-    ASSERT_EQ(job.pages.size(), 2u);
-    EXPECT_THAT(EntryLine(job.pages[0], "100001"),
-                ElementsAre("100001", "NEW BUILDING", "300", "0", "$30.00", "200", "0", "$20.00", "-$10.00", "APPEAL",
-                            "3/5/2019  "));
-    EXPECT_THAT(EntryLine(job.pages[1], "100001"),
-                ElementsAre("100001", "NEW BUILDING", "200", "0", "$20.00", "0", "0", "$0.00", "-$20.00", "RAZED",
-                            "3/6/2019  "));
-    EXPECT_THAT(TotalsLines(job.pages[1]).front(),
-                "Total Transactions: 1|200|0|$20.00|0|0|$0.00|-$20.00");
-    EXPECT_EQ(job.pages[0].FindText("OLD OWNER"), nullptr);
-}
-
 namespace {
 
 // The widest reason of 30 letters that is at most `width` wide at the entry's
@@ -411,3 +386,136 @@ TEST_F(AdjustmentReportTest, AFullReasonStopsShortOfTheDate)
         EXPECT_EQ(reason->text, reasons[i]);
     }
 }
+
+namespace {
+
+// The cases both editions share, over the county and the school edition.
+
+struct EditionCase {
+    Edition edition;
+    const char *name;
+};
+
+const EditionCase kEditions[] = {{Edition::County, "County"}, {Edition::School, "School"}};
+
+void PrintTo(const EditionCase &c, std::ostream *os) { *os << c.name; }
+
+class AdjustmentReport : public fixtures::ReportsTest, public ::testing::WithParamInterface<EditionCase> {
+protected:
+    AdjustmentReport() : fixtures::ReportsTest(GetParam().edition)
+    {
+        if (!IsSchoolEdition(edition()))
+            SetSpecialTaxes({}, {"FIRE"});
+    }
+    // The edition's form, shown.
+    frmPrintAdjustmentReport &Form()
+    {
+        frmPrintAdjustmentReport &f = IsSchoolEdition(edition())
+                                          ? static_cast<frmPrintAdjustmentReport &>(
+                                                forms::Instance<school::frmPrintAdjustmentReport>())
+                                          : forms::Instance<frmPrintAdjustmentReport>();
+        f.Show();
+        return f;
+    }
+    void Run(forms::OptionButton frmPrintAdjustmentReport::*option = &frmPrintAdjustmentReport::optControl,
+             const char *start = "03/01/2019", const char *end = "03/31/2019")
+    {
+        frmPrintAdjustmentReport &f = Form();
+        driver.Click(f.*option);
+        driver.Type(f.txtStartDate, start);
+        driver.Type(f.txtEndDate, end);
+        dialogs.ExpectMessage({"Printing complete.", kTitle, vbOKOnly});
+        driver.Click(f.cmdPrint);
+        EXPECT_FALSE(f.IsLoaded());
+    }
+    // A version of the bill with `first` on the edition's first body and
+    // `second` on the township (county) or the debt levy (school).
+    Bill Version(const char *billNo, const char *control, long land, long impr, const char *first,
+                 const char *second, const char *name = "DOE JANE") const
+    {
+        const bool school = IsSchoolEdition(edition());
+        Bill b(billNo, control, name);
+        b.land = land;
+        b.impr = impr;
+        b.faces = {{school ? ledger::kSchoolLevyColumns[0].face : ledger::kCountyBodies[0].face, M(first)},
+                   {school ? ledger::kSchoolLevyColumns[1].face
+                           : ledger::kCountyBodies[ledger::kFirstTownshipBody].face,
+                    M(second)}};
+        return b;
+    }
+    // Line `line` of the entry whose control number is printed at x 0.
+    static std::vector<std::string> EntryLine(const printing::Page &page, const std::string &control, int line = 0)
+    {
+        for (const printing::Item *item : page.Texts())
+            if (item->text == control && item->x == 0)
+                return LineAt(page, item->y + line * item->height);
+        return {};
+    }
+    // The totals block's first line, its texts joined by "|".
+    static std::string TotalsLine(const printing::Page &page)
+    {
+        for (const printing::Item *item : page.Texts())
+            if (item->text.rfind("Total Transactions: ", 0) == 0) {
+                std::string joined;
+                for (const std::string &t : LineAt(page, item->y))
+                    joined += (joined.empty() ? "" : "|") + t;
+                return joined;
+            }
+        return {};
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Editions, AdjustmentReport, ::testing::ValuesIn(kEditions),
+                         [](const ::testing::TestParamInfo<EditionCase> &info) { return info.param.name; });
+
+TEST_P(AdjustmentReport, NothingInTheWindowSendsNoPage)
+{
+    AddBill(Version("    1", "100001", 1000, 2000, "100", "50"));
+    AddAdjustment(Version("    1", "100001", 900, 2000, "90", "45"), 1, D(2019, 2, 10), "APPEAL", "A");
+    AddAdjustment(Version("    1", "100001", 800, 2000, "80", "40"), 2, D(2019, 3, 10), "APPEAL", "A");
+    // A start after the end: nothing found, still "Printing complete."
+    Run(&frmPrintAdjustmentReport::optControl, "03/31/2019", "03/01/2019");
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+// Two bills on one parcel: an added bill on an existing parcel. Each change
+// shows its own bill, and is compared with its own bill's earlier version.
+TEST_P(AdjustmentReport, BillsSharingAParcelAreToldApart)
+{
+    AddBill(Version("    1", "100001", 1000, 0, "100", "0", "OLD OWNER"));
+    AddBill(Version("A0001", "100001", 300, 0, "30", "0", "NEW BUILDING"));
+    AddAdjustment(Version("A0001", "100001", 200, 0, "20", "0", "NEW BUILDING"), 1, D(2019, 3, 5), "APPEAL", "A");
+    AddAdjustment(Version("A0001", "100001", 0, 0, "0", "0", "NEW BUILDING"), 2, D(2019, 3, 6), "RAZED", "X");
+    Run(&frmPrintAdjustmentReport::optBill);
+    const printing::Job &job = OnlyJob();
+    ASSERT_EQ(job.pages.size(), 2u);
+    EXPECT_THAT(EntryLine(job.pages[0], "100001"),
+                ElementsAre("100001", "NEW BUILDING", "300", "0", "$30.00", "200", "0", "$20.00", "-$10.00", "APPEAL",
+                            "3/5/2019  "));
+    EXPECT_THAT(EntryLine(job.pages[1], "100001"),
+                ElementsAre("100001", "NEW BUILDING", "200", "0", "$20.00", "0", "0", "$0.00", "-$20.00", "RAZED",
+                            "3/6/2019  "));
+    EXPECT_EQ(TotalsLine(job.pages[1]), "Total Transactions: 1|200|0|$20.00|0|0|$0.00|-$20.00");
+    EXPECT_EQ(job.pages[0].FindText("OLD OWNER"), nullptr);
+}
+
+TEST_P(AdjustmentReport, ARunThatFailsPartWaySendsNothing)
+{
+    // The added section prints; the adjusted section's statement then fails.
+    AddBill(Version("A0001", "100003", 300, 0, "12", "6"));
+    AddAddition("A0001", D(2019, 3, 2), "NEW HOUSE");
+    gcnDatabase.ExecuteNative("Drop Table TCAdjust");
+    frmPrintAdjustmentReport &f = Form();
+    driver.Type(f.txtStartDate, "03/01/2019");
+    driver.Type(f.txtEndDate, "03/31/2019");
+    AnyMessages messages;
+    driver.Click(f.cmdPrint);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, kTitle);
+    EXPECT_EQ(messages.messages[0].prompt.rfind("The report stopped before it was finished and nothing was printed.", 0),
+              0u);
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+    EXPECT_FALSE(f.IsLoaded());
+}
+
+} // namespace

@@ -1,8 +1,10 @@
-// A receipt report sent to the PDF printer comes out as a file a PDF reader opens.
-#include "ReportsFixture.h"
+// A receipt report of every edition sent to the PDF printer comes out as a file
+// a PDF reader opens.
+#include "ReportsDatabase.h"
 #include "PdfPrintouts.h"
 
 #include "reports/collection/frmPrintReceiptReport.h"
+#include "school/reports/collection/SchoolReceiptReport.h"
 
 #include "core/Globals.h"
 #include "TestEnvironment.h"
@@ -16,31 +18,61 @@
 #include <filesystem>
 #include <string>
 
-using namespace reports::testing;
+using namespace fixtures;
 
 namespace {
 
-class PdfReportTest : public ReportsTest {
+struct EditionCase {
+    Edition edition;
+    const char *name;
+    const char *face, *second; // the amount columns a receipt pays
+    const char *kind;  // the titles' tail
+};
+
+const EditionCase kEditions[] = {
+    {Edition::County, "County", "County", "Twp", "County/Township"},
+    {Edition::School, "School", "School", "School1", "School"},
+};
+
+void PrintTo(const EditionCase &c, std::ostream *os) { *os << c.name; }
+
+class PdfReport : public ReportsTest, public ::testing::WithParamInterface<EditionCase> {
 protected:
+    PdfReport() : ReportsTest(GetParam().edition) {}
+
+    frmPrintReceiptReport &Form()
+    {
+        gstrReceiptOrder = "RECN";
+        frmPrintReceiptReport &f = IsSchoolEdition(edition())
+                                       ? static_cast<frmPrintReceiptReport &>(
+                                             forms::Instance<school::frmPrintReceiptReport>())
+                                       : forms::Instance<frmPrintReceiptReport>();
+        f.Show();
+        driver.Type(f.txtStartDate, "01/02/2019");
+        driver.Type(f.txtEndDate, "01/02/2019");
+        return f;
+    }
+
     fixtures::PdfPrintouts printouts{"quarvel-pdf-", "Report"};
 };
 
-TEST_F(PdfReportTest, ReceiptReportOpensAsAPdfOfThreePages)
+INSTANTIATE_TEST_SUITE_P(Editions, PdfReport, ::testing::ValuesIn(kEditions),
+                         [](const ::testing::TestParamInfo<EditionCase> &info) { return info.param.name; });
+
+TEST_P(PdfReport, ReceiptReportOpensAsAPdfOfThreePages)
 {
     Receipt r;
     r.recNum = "201901020001";
-    r.amounts = {{"County", M("100")}, {"Twp", M("50")}};
+    r.amounts = {{GetParam().face, M("100")}, {GetParam().second, M("50")}};
     AddReceipt(r);
-    gstrReceiptOrder = "RECN";
-    frmPrintReceiptReport &f = forms::Instance<frmPrintReceiptReport>();
-    f.Show();
-    driver.Type(f.txtStartDate, "01/02/2019");
-    driver.Type(f.txtEndDate, "01/02/2019");
+    frmPrintReceiptReport &f = Form();
     dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", forms::vbOKOnly});
     driver.Click(f.cmdOK);
 
     // Letter, landscape.
-    printouts.ExpectLastDocument(3, "792 x 612", {"Tax Collector Receipt Report - County/Township"});
+    printouts.ExpectLastDocument(3, "792 x 612",
+                                 {std::string("Tax Collector Receipt Report - ") + GetParam().kind,
+                                  std::string("Tax Collector Voided Receipt Report - ") + GetParam().kind});
     // Named by what it holds, for the collector to find among the day's printouts.
     EXPECT_TRUE(std::filesystem::path(printing::Printer().LastDocument()).filename().string().starts_with(
         "Receipt Report "));
@@ -48,14 +80,14 @@ TEST_F(PdfReportTest, ReceiptReportOpensAsAPdfOfThreePages)
 
 // The void test of the 60th receipt fails as on a full disk, when the report's
 // first pages are already in the file: the file goes, and no completion is said.
-TEST_F(PdfReportTest, ARunStoppedPartWayLeavesNoFile)
+TEST_P(PdfReport, ARunStoppedPartWayLeavesNoFile)
 {
     for (int n = 1; n <= 80; ++n) {
         Receipt r;
         char recNum[13];
         std::snprintf(recNum, sizeof recNum, "20190102%04d", n);
         r.recNum = recNum;
-        r.amounts = {{"County", M("100")}};
+        r.amounts = {{GetParam().face, M("100")}};
         AddReceipt(r);
     }
     static int voidTests;
@@ -63,11 +95,7 @@ TEST_F(PdfReportTest, ARunStoppedPartWayLeavesNoFile)
     db::detail::statementHook = [](db::detail::StatementKind, const std::string &, const std::string &sql) {
         return sql.find("TCVoidReceipt") != std::string::npos && ++voidTests == 60 ? SQLITE_IOERR : SQLITE_OK;
     };
-    gstrReceiptOrder = "RECN";
-    frmPrintReceiptReport &f = forms::Instance<frmPrintReceiptReport>();
-    f.Show();
-    driver.Type(f.txtStartDate, "01/02/2019");
-    driver.Type(f.txtEndDate, "01/02/2019");
+    frmPrintReceiptReport &f = Form();
     AnyMessages messages;
     driver.Click(f.cmdOK);
     db::detail::statementHook = nullptr;

@@ -1,4 +1,5 @@
 #include "SchoolFixture.h"
+#include "Receipts.h"
 #include "Retype.h"
 
 #include "TestHandOffs.h"
@@ -53,15 +54,23 @@ protected:
     void Receipt(const char *recNum, const char *payFlag, const char *flags, const db::Params &amounts,
                  const char *disbNum = "      ")
     {
-        db::Params p = {recNum, kInstallmentBill, payFlag, std::string(1, flags[0]), std::string(1, flags[1]),
-                        std::string(1, flags[2]), disbNum};
-        p.insert(p.end(), amounts.begin(), amounts.end());
-        Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, Pay1Flag, Pay2Flag, Pay3Flag, DisbNum, School, "
-                "SDiscount, SPenalty, School1, S1Discount, S1Penalty, Payment1, Payment2, Payment3, PenPayment1, "
-                "PenPayment2, PenPayment3, Overage, Refund, Control, AdjNo, Name, Map, RDate, Payor, Checknum) "
-                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '100001', 0, 'SMITH JOHN', "
-                "'01-001', '05/01/2019', 'O''NEIL', '55')",
-                p);
+        static const char *const columns[] = {"School",      "SDiscount",   "SPenalty",    "School1", "S1Discount",
+                                              "S1Penalty",   "Payment1",    "Payment2",    "Payment3", "PenPayment1",
+                                              "PenPayment2", "PenPayment3", "Overage",     "Refund"};
+        ASSERT_EQ(amounts.size(), std::size(columns));
+        fixtures::Receipt r;
+        r.recNum = recNum;
+        r.billNo = kInstallmentBill;
+        r.map = "01-001";
+        r.checkNum = "55";
+        r.payor = "O'NEIL";
+        r.payFlag = payFlag;
+        r.installmentFlags = flags;
+        r.disbNum = disbNum;
+        r.rDate = vb::Date::fromYMD(2019, 5, 1);
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            r.amounts[columns[i]] = amounts[i].money();
+        fixtures::AddReceipt(gcnDatabase, Edition::School, r);
     }
     frmVoidReceipt &Open()
     {

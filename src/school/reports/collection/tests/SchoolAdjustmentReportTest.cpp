@@ -87,14 +87,6 @@ protected:
     }
 };
 
-TEST_F(SchoolAdjustmentReportTest, NothingInTheWindowSendsNoPage)
-{
-    AddBill(Version("    1", "100001", 1000, 2000, "100", "50"));
-    AddAdjustment(Version("    1", "100001", 900, 2000, "90", "45"), 1, D(2019, 3, 10), "APPEAL", "A");
-    Run(&Form::optControl, "03/31/2019", "03/01/2019");
-    EXPECT_TRUE(printing::RecordedJobs().empty());
-}
-
 TEST_F(SchoolAdjustmentReportTest, ExonerationOfABillNeverAdjusted)
 {
     AddBill(Version("   12", "100001", 1000, 2000, "1234.56", "10", "X"));
@@ -221,53 +213,6 @@ TEST_F(SchoolAdjustmentReportTest, LongSectionsBreakWithTheHeaderRepeated)
     EXPECT_EQ(adjusted, 60u);
     EXPECT_EQ(exonerated, 60u);
     EXPECT_EQ(TotalsLines(job.pages.back())[0], "Total Transactions: 60|54,000|60,000|$600.00|0|0|$0.00|-$600.00");
-}
-
-TEST_F(SchoolAdjustmentReportTest, ARunThatFailsPartWaySendsNothing)
-{
-    // The added section prints; the adjusted section's statement then fails.
-    AddBill(Version("A0001", "100003", 300, 0, "12", "6"));
-    AddAddition("A0001", D(2019, 3, 2), "NEW HOUSE");
-    gcnDatabase.ExecuteNative("Drop Table TCAdjust");
-    Form &f = forms::Instance<Form>();
-    f.Show();
-    driver.Type(f.txtStartDate, "03/01/2019");
-    driver.Type(f.txtEndDate, "03/31/2019");
-    AnyMessages messages;
-    driver.Click(f.cmdPrint);
-    ASSERT_EQ(messages.seen.size(), 1u);
-    EXPECT_EQ(messages.seen[0].title, kTitle);
-    EXPECT_EQ(messages.seen[0].prompt.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u);
-    EXPECT_TRUE(printing::RecordedJobs().empty());
-    EXPECT_FALSE(f.IsLoaded());
-}
-
-// Two bills on one parcel (an added bill on an existing parcel): each change
-// shows its own bill and is compared with its own earlier version.
-TEST_F(SchoolAdjustmentReportTest, BillsSharingAParcelAreToldApart)
-{
-    Bill old = Version("    1", "100001", 1000, 0, "100", "0");
-    old.name = "OLD OWNER";
-    AddBill(old);
-    Bill added = Version("A0001", "100001", 300, 0, "30", "0");
-    added.name = "NEW BUILDING";
-    AddBill(added);
-    Bill appealed = Version("A0001", "100001", 200, 0, "20", "0");
-    appealed.name = "NEW BUILDING";
-    AddAdjustment(appealed, 1, D(2019, 3, 5), "APPEAL", "A");
-    Bill razed = Version("A0001", "100001", 0, 0, "0", "0");
-    razed.name = "NEW BUILDING";
-    AddAdjustment(razed, 2, D(2019, 3, 6), "RAZED", "X");
-    Run(&Form::optBill);
-    const printing::Job &job = OnlyJob();
-    ASSERT_EQ(job.pages.size(), 2u);
-    EXPECT_THAT(BlockLine(job.pages[0], "100001"),
-                ElementsAre("100001", "NEW BUILDING", "300", "0", "$30.00", "200", "0", "$20.00", "-$10.00", "APPEAL",
-                            "3/5/2019  "));
-    EXPECT_THAT(BlockLine(job.pages[1], "100001"),
-                ElementsAre("100001", "NEW BUILDING", "200", "0", "$20.00", "0", "0", "$0.00", "-$20.00", "RAZED",
-                            "3/6/2019  "));
-    EXPECT_EQ(job.pages[0].FindText("OLD OWNER"), nullptr);
 }
 
 class SchoolInterimAdjustmentReportTest : public SchoolAdjustmentReportTest {

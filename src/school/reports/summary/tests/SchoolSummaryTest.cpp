@@ -1,6 +1,7 @@
 // The school tax summary report: the fixed-pitch columns, which levies get a
 // page, the duplicate, receipts and distribution figures, and the failures.
 #include "SchoolReportsFixture.h"
+#include "Receipts.h"
 
 #include "school/reports/summary/SchoolSummaryReport.h"
 
@@ -46,9 +47,28 @@ protected:
     {
         return page.FindText(line) != nullptr;
     }
+    // A row of bill 1 in TCReceipt, TCVoidReceipt (its amounts as the void holds
+    // them), TCDistribution or TCVoidDistribution.
     void Receipt(const std::string &table, const std::string &recNum, const std::string &payFlag,
                  std::map<std::string, vb::Currency> amounts, std::vector<std::string> flags = {" ", " ", " "})
     {
+        if (table == "TCReceipt" || table == "TCVoidReceipt") {
+            fixtures::Receipt r;
+            r.recNum = recNum;
+            r.billNo = "    1";
+            r.payFlag = payFlag;
+            r.installmentFlags = flags[0] + flags[1] + flags[2];
+            r.amounts = amounts;
+            if (table == "TCReceipt")
+                fixtures::AddReceipt(Main(), Edition::School, r);
+            else {
+                // The builder negates the receipt's amounts into the void's.
+                for (auto &[column, amount] : r.amounts)
+                    amount = -amount;
+                fixtures::AddVoid(Main(), Edition::School, r, vb::Date::fromYMD(2019, 4, 2));
+            }
+            return;
+        }
         std::string columns = "BillNo, Recnum, PayFlag, Pay1Flag, Pay2Flag, Pay3Flag";
         db::Params values{"    1", recNum, payFlag, flags[0], flags[1], flags[2]};
         for (const char *c : {"School", "SDiscount", "SPenalty", "School1", "S1Discount", "S1Penalty", "Payment1",
