@@ -1,3 +1,4 @@
+#include "ledger/BillVersions.h"
 #include "frmPrintAddressReport.h"
 
 #include "core/Database.h"
@@ -82,6 +83,7 @@ bool frmPrintAddressReport::PrintChanges()
                     {vb::Variant(reports::DateOfBox(txtStartDate)), vb::Variant(reports::DateOfBox(txtEndDate))});
     mstrOrderCaption = order->caption;
     mstrLastControl = "";
+    mstrLastBillNo.clear();
 
     // The selection is known before anything is printed; nothing at all is
     // printed for an empty one.
@@ -94,8 +96,9 @@ bool frmPrintAddressReport::PrintChanges()
     PrintAddressPageHeader();
     for (; !mrsAddress.Eof(); mrsAddress.MoveNext()) {
         ShowBill(mrsAddress, "BillNo");
+        // The change's own bill: several bills may share a parcel's control number.
         mrsMaster = db::Recordset();
-        mrsMaster.Open("Select * from TCMaster where Control = ?", gcnDatabase, {mrsAddress["Control"]});
+        ledger::OpenBill(mrsMaster, gcnDatabase, mrsAddress["BillNo"]);
         p.FontBold(false);
         // Six lines, the empty line and the rule under them.
         if (reports::PastPageBreak(p, kReserve) || !reports::Fits(p, reports::Lines(p, 7)))
@@ -140,7 +143,8 @@ void frmPrintAddressReport::PrintAddressChangeEntry()
 
     const std::string control = change["Control"].text();
     mstrBeforeControlMap = mstrBeforeName = mstrBeforeAddr1 = mstrBeforeAddr2 = mstrBeforeCityLine = "";
-    if (mstrLastControl.str() != control) {
+    // A bill sharing its parcel with the one before shows its own billed address.
+    if (mstrLastControl.str() != control || mstrLastBillNo != change["BillNo"].text()) {
         // A change whose bill is not on file shows an empty before column.
         if (!mrsMaster.Eof()) {
             mstrBeforeControlMap = "Control #: " + mrsMaster["Control"].text() + "  Map #: " + change["Map"].text();
@@ -150,6 +154,7 @@ void frmPrintAddressReport::PrintAddressChangeEntry()
             mstrBeforeCityLine = CityLine(mrsMaster);
         }
         mstrLastControl = control;
+        mstrLastBillNo = change["BillNo"].text();
     }
     mstrAfterCityLine = CityLine(change);
 

@@ -37,6 +37,8 @@ private:
 
     FixedString<21> mstrOrderCaption;
     FixedString<6> mstrLastControl;
+    std::string mstrLastBillNo; // the bill of that entry
+
     std::string mstrBeforeControlMap, mstrBeforeName, mstrBeforeAddr1, mstrBeforeAddr2, mstrBeforeCityLine;
     std::string mstrAfterCityLine;
 };

@@ -471,3 +471,27 @@ TEST_F(SchoolAddressReportTest, MunicipalityWithoutBoroughFlagStillPrints)
 }
 
 } // namespace
+
+TEST_P(AddressReport, ABillSharingItsParcelShowsItsOwnBilledAddress)
+{
+    // Two bills of one parcel; the second is the one whose address changed, and
+    // the change of the first follows on the same control number.
+    AddBill({"    1", "100001", "DOE JANE", "01-001-001"});
+    AddBill({"    2", "100001", "ROE RICHARD", "01-001-001"});
+    Change second;
+    second.billNo = "    2";
+    second.name = "BRAVO";
+    Change first;
+    first.addrID = 2;
+    first.name = "ALPHA";
+    AddChange(second);
+    AddChange(first);
+    Run(&frmPrintAddressReport::optBill);
+    const std::vector<std::string> left = Column(OnlyJob(), false);
+    EXPECT_EQ(std::count(left.begin(), left.end(), "ROE RICHARD"), 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), "DOE JANE"), 1);
+    // Bill order: bill 1's change comes first, under its own billed name.
+    const auto doe = std::find(left.begin(), left.end(), "DOE JANE");
+    const auto roe = std::find(left.begin(), left.end(), "ROE RICHARD");
+    EXPECT_LT(doe, roe);
+}
