@@ -16,6 +16,7 @@
 #include "vb/Currency.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,9 +139,12 @@ protected:
     virtual void AfterCleared() {}
 
     // For the editions.
-    // tbl_District and the installation's Millfile row; then the two lists.
+    // tbl_District and the installation's Millfile row.
     void ReadInstallation();
+    // The lists of tbl_States and tbl_LandUse, as read.
     void FillStateAndLandUseLists();
+    // The form waits for an action: the list open, the boxes closed.
+    void WaitForAction();
     void ShowPropertyDescription(const db::Recordset &row);
     void ShowChangedAddress();
     // The boxes of the property description an action opens or the wait closes.
@@ -168,9 +172,6 @@ protected:
     db::Recordset mrsDistrict, mrsMillfile, mrsMaster, mrsAdjust, mrsAddress;
     const db::Recordset *mrsBill = nullptr; // mrsMaster, or mrsAdjust on its last row
     long mlngProposedBillNum = 0;           // the counter value behind the proposed added bill
-
-    // The form waits for an action: the list open, the boxes closed.
-    void WaitForAction();
 
 private:
     void LookUpBill(); // the reads of txtBillNo_LostFocus
