@@ -1,23 +1,20 @@
-#include "ledger/Installation.h"
 #include "bills/frmAdjustTaxBill.h"
-#include "core/TypedEntry.h"
 
-#include "AddressEntry.h"
-#include "ledger/BillHistory.h"
-#include "core/BillHistoryShown.h"
-#include "ledger/BillVersions.h"
-#include "ledger/BillNumbers.h"
-#include "core/AfterSave.h"
-#include "core/Database.h"
 #include "CountyAmountsLayout.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
-#include "core/Globals.h"
+
+#include "ledger/Installation.h"
 #include "ledger/MdlPaymentInfo.h"
+#include "ledger/Receipts.h"
+
+#include "core/Database.h"
+#include "core/Globals.h"
 #include "core/MdlPublicFunctions.h"
-#include "core/FormHandOffs.h"
 
 #include "vb/Runtime.h"
+
+#include <climits>
 
 using namespace forms;
 using bills::Body;
@@ -28,40 +25,26 @@ namespace {
 
 const char *kTitle = "Adjust Tax Bill";
 
-const char *kActions[] = {"Adjust An Existing Tax Bill", "Add A New Tax Bill To The Duplicate",
-                          "Exonerate An Existing Tax Bill", "Unexonerate An Exonerated Tax Bill"};
-
-// What a failed recording did not save, by action.
-const char *kNotSaved[] = {"The adjustment was not recorded.", "The new tax bill was not added.",
-                           "The exoneration was not recorded.", "The unexoneration was not recorded."};
-
-std::string AmountColumns()
-{
-    std::string s;
-    for (const bills::BodyColumns &b : bills::kBodyColumns)
-        s += std::string(", ") + b.face + ", " + b.discount + ", " + b.penalty;
-    return s;
-}
+const bills::AdjustEdition kCountyEdition{
+    .actions = {"Adjust An Existing Tax Bill", "Add A New Tax Bill To The Duplicate", "Exonerate An Existing Tax Bill",
+                "Unexonerate An Exonerated Tax Bill"},
+    .firstAdjNo = 0,
+    .typedBillNumbers = false,
+    .paidAmountColumns = CountyAmountColumns,
+    .clearsUnfixableRefusal = false,
+};
 
 } // namespace
 
-frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
+frmAdjustTaxBill::frmAdjustTaxBill() : AdjustForm(kCountyEdition)
 {
     using bills::LabelLeftOf;
     using bills::Put;
-    SetMDIChild(true);
-    SetCaption(kTitle);
-
-    cboAction.SetStyle(ComboStyle::DropdownList);
-    for (const char *a : kActions)
-        cboAction.AddItem(a);
     Put(cboAction, 360, 120, 3855, 315);
     Put(txtBillNo, 6000, 120, 615, 285);
-    txtBillNo.SetMaxLength(5);
     lblBillNo.SetCaption("Bill #:");
     Put(lblBillNo, 5280, 150, 660, 255);
     Put(txtAdjNo, 7560, 120, 375, 285);
-    txtAdjNo.SetMaxLength(2);
     lblAdjNo.SetCaption("Adj #:");
     Put(lblAdjNo, 6840, 150, 660, 255);
 
@@ -75,8 +58,6 @@ frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
         {txtAssTotal, lblAssTotal, "Assessed Total:", 7920, 2640, 1215, 12},
         {txtReason, lblReason, "Reason:", 3360, 3120, 3255, 30},
     });
-    txtAdjNo.SetEnabled(false);
-    txtAssTotal.SetEnabled(false);
 
     bills::PlaceCountyAmounts(*this);
     bills::Bold(fraAmounts);
@@ -98,8 +79,6 @@ frmAdjustTaxBill::frmAdjustTaxBill() : CommonForm("frmAdjustTaxBill")
     Put(cmdAccept, 7320, 5640, 1095, 375);
     bills::Bold(cmdAccept, 9.75);
 
-    cboAction.Click = [this] { cboAction_Click(); };
-    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
     txtAssLand.LostFocus = [this] { txtAssLand_LostFocus(); };
     txtAssImpr.LostFocus = [this] { txtAssImpr_LostFocus(); };
     txtCounty.LostFocus = [this] { txtCounty_LostFocus(); };
@@ -141,8 +120,11 @@ void frmAdjustTaxBill::Form_Load()
 
     ledger::OpenInstallationRow(mrsDistrict);
     const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
-    const std::string &district = inst.District, &ward = inst.Ward;
+    mstrDistrict = inst.District;
+    mstrWard = inst.Ward;
+    const std::string &district = mstrDistrict, &ward = mstrWard;
 
+    // The county-wide row first, for the county bodies' rates.
     ledger::OpenCountyMillfile(mrsMillfile);
     if (!mrsMillfile.Eof()) {
         mdblCountyMill = bills::DoubleOf(mrsMillfile["SMR"]);
@@ -187,78 +169,24 @@ void frmAdjustTaxBill::Form_Load()
     }
     rs.Close();
 
-    cboState.Clear();
-    rs.Open("Select State from tbl_States", gcnDatabase);
-    for (; !rs.Eof(); rs.MoveNext())
-        cboState.AddItem(rs["State"].text());
-    rs.Close();
-    cboLandUse.Clear();
-    rs.Open("Select LandUse from tbl_LandUse", gcnDatabase);
-    for (; !rs.Eof(); rs.MoveNext())
-        cboLandUse.AddItem(rs["LandUse"].text());
-    rs.Close();
+    FillStateAndLandUseLists();
 
-    IdleState();
+    WaitForAction();
     mbBusy = false;
     mbAcceptPressed = false;
 }
 
-void frmAdjustTaxBill::Form_Unload()
+void frmAdjustTaxBill::WaitForActionEdition()
 {
-    for (db::Recordset *rs : {&mrsDistrict, &mrsMillfile, &mrsMaster, &mrsAdjust, &mrsAddress})
-        rs->Close();
-}
-
-void frmAdjustTaxBill::IdleState()
-{
-    cboAction.SetEnabled(true);
-    for (Control *c : std::initializer_list<Control *>{
-             &txtBillNo, &txtControl, &txtName, &txtAddr1, &txtAddr2, &txtCity, &cboState, &txtZipCode,
-             &txtZipCode2, &txtMap, &txtDesc1, &txtDesc2, &txtDesc3, &txtDeedBook, &txtDeedPage, &cboLandUse,
-             &txtAcreage, &txtAssLand, &txtAssImpr, &txtReason})
-        c->SetEnabled(false);
     for (int b = 0; b < bills::kBodies; ++b)
         FaceBox(b).SetEnabled(false);
-    cmdAccept.SetEnabled(false);
-    cmdQuery.SetEnabled(true);
 }
 
 // ---------------------------------------------------------------- actions
 
-void frmAdjustTaxBill::cboAction_Click()
+void frmAdjustTaxBill::ChooseAdd()
 {
-    if (gbFromQuery || mbBusy)
-        return;
-    int action = cboAction.ListIndex();
-    if (action < 0) {
-        MsgBox("Action must be selected", vbOKOnly | vbExclamation, "Select Action");
-        cboAction.SetFocus();
-        return;
-    }
-    if (action == ActionAdd) {
-        ProposeAddedBill();
-        return;
-    }
-    cboAction.SetEnabled(false);
-    txtBillNo.SetEnabled(true);
-    txtBillNo.SetFocus();
-    if (!vb::Trim(txtBillNo.Text()).empty())
-        txtBillNo_LostFocus();
-}
-
-void frmAdjustTaxBill::ProposeAddedBill()
-{
-    const std::optional<long> next = ledger::NextFreeAddedBill();
-    if (!next) {
-        MsgBox("No new tax bill can be added: the added bill numbers end at A9999.", vbOKOnly | vbExclamation,
-               kTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-    mlngProposedBillNum = *next;
-
     mbBusy = true;
-    txtBillNo.SetText(ledger::AddedBillNumber(*next));
     for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtAssTotal, &txtCTotal, &txtTTotal, &txtTotal})
         t->SetText("0");
     for (int b = 0; b < bills::kBodies; ++b)
@@ -266,88 +194,16 @@ void frmAdjustTaxBill::ProposeAddedBill()
     mbBusy = false;
 
     cboAction.SetEnabled(false);
-    txtBillNo.SetEnabled(false);
-    for (Control *c : std::initializer_list<Control *>{
-             &txtControl, &txtName, &txtAddr1, &txtAddr2, &txtCity, &cboState, &txtZipCode, &txtZipCode2, &txtMap,
-             &txtDesc1, &txtDesc2, &txtDesc3, &txtDeedBook, &txtDeedPage, &cboLandUse, &txtAcreage, &txtAssLand,
-             &txtAssImpr, &txtReason, &cmdAccept})
-        c->SetEnabled(true);
+    EnableDescription(true);
     for (int b = 0; b < bills::kBodies; ++b)
         FaceBox(b).SetEnabled(true);
+    cmdAccept.SetEnabled(true);
     cmdQuery.SetEnabled(false);
     txtControl.SetFocus();
 }
 
-// ---------------------------------------------------------------- lookup
-
-void frmAdjustTaxBill::txtBillNo_LostFocus()
+void frmAdjustTaxBill::ReadyForEntry()
 {
-    if (mbBusy)
-        return;
-    LookUpOrClear([this] { LookUpBill(); }, [this] { cmdClearScreen_Click(); }, kTitle);
-}
-
-void frmAdjustTaxBill::LookUpBill()
-{
-    txtBillNo.SetText(ledger::BillNumberForLookup(txtBillNo.Text()));
-    const std::string billNo = txtBillNo.Text();
-    mintNextAdjNo = 0;
-    const int action = cboAction.ListIndex();
-
-    mrsMaster.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {billNo});
-    if (mrsMaster.Eof()) {
-        MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-    ShowBillOnForm(mrsMaster, false);
-    const std::string payFlag = mrsMaster["PayFlag"].text();
-    const ledger::BillHistory history = ledger::OpenBillHistory(mrsMaster, billNo, mrsAdjust, mrsAddress);
-    ShowBillHistory(history.adjusted, history.moved, mrsAdjust, mrsAddress,
-                    {kTitle,
-                     [this](db::Recordset &version) {
-                         ShowBillOnForm(version, true);
-                         mintNextAdjNo = int(bills::WholeOf(version["AdjNo"])) + 1;
-                     },
-                     [this](db::Recordset &) { ShowChangedAddress(); }});
-
-    if (payFlag == "X" && action != ActionUnexonerate) {
-        MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-    if (IsPaidInFull(payFlag)) {
-        MsgBox(PaidInFullText(billNo, payFlag, CountyAmountColumns()), vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return;
-    }
-    if (action == ActionUnexonerate && payFlag != "X") {
-        MsgBox("You CANNOT Unexonerate This Tax Bill. This Is NOT An Exonerated Tax Bill.", vbOKOnly | vbExclamation,
-               "Unexonerate Tax Bill");
-        cmdClearScreen_Click();
-        return;
-    }
-    if (action == ActionExonerate) {
-        if (MsgBox("Do you want to exonerate this tax bill?", vbYesNo | vbQuestion, "Exonerate Tax Bill") == vbYes) {
-            txtReason.SetText("EXONERATION");
-            cmdAccept_Click();
-            return;
-        }
-        MsgBox("Tax bill NOT exonerated", vbOKOnly | vbExclamation, "Exonerate Tax Bill");
-        cmdClearScreen_Click();
-        return;
-    }
-    if (action == ActionUnexonerate) {
-        if (MsgBox("This tax bill has been exonerated. Do you want to unexonerate this tax bill?", vbYesNo | vbQuestion,
-                   "Unexonerate Tax Bill") == vbYes) {
-            txtReason.SetText("UNEXONERATION");
-            cmdAccept_Click();
-            return;
-        }
-        MsgBox("Tax bill NOT unexonerated", vbOKOnly | vbExclamation, "Unexonerate Tax Bill");
-        cmdClearScreen_Click();
-        return;
-    }
     // Adjusting: only the assessment, the amounts and the reason are open.
     mbBusy = true;
     txtBillNo.SetEnabled(false);
@@ -360,54 +216,28 @@ void frmAdjustTaxBill::LookUpBill()
     txtAssLand.SetFocus();
 }
 
-void frmAdjustTaxBill::ShowBillOnForm(const db::Recordset &row, bool isVersion)
+void frmAdjustTaxBill::ShowBillOnForm()
 {
+    if (!mrsBill)
+        return;
     mbBusy = true;
-    txtControl.SetText(row["Control"].text());
-    txtName.SetText(bills::Trimmed(row, "Name"));
-    txtAddr1.SetText(bills::Trimmed(row, "Addr1"));
-    txtAddr2.SetText(bills::Trimmed(row, "Addr2"));
-    txtCity.SetText(bills::Trimmed(row, "City"));
-    cboState.SetText(bills::Trimmed(row, "State"));
-    txtZipCode.SetText(bills::Trimmed(row, "ZipCode"));
-    txtZipCode2.SetText(bills::Trimmed(row, "ZipCode2"));
-    txtMap.SetText(bills::Trimmed(row, "Map"));
-    txtDesc1.SetText(bills::Trimmed(row, "Desc1"));
-    txtDesc2.SetText(bills::Trimmed(row, "Desc2"));
-    txtDesc3.SetText(bills::Trimmed(row, "Desc3"));
-    txtDeedBook.SetText(bills::Trimmed(row, "DeedBook"));
-    txtDeedPage.SetText(bills::Trimmed(row, "DeedPage"));
-    cboLandUse.SetText(bills::Trimmed(row, "LandUse"));
-    mstrLDesc = vb::FixedLength(bills::Trimmed(row, "LDesc"), 30);
-    txtAcreage.SetText(bills::Trimmed(row, "Acreage"));
-    int64_t land = bills::WholeOf(row["AssLand"]), impr = bills::WholeOf(row["AssImpr"]);
-    txtAssLand.SetText(std::to_string(land));
-    txtAssImpr.SetText(std::to_string(impr));
-    txtAssTotal.SetText(std::to_string(land + impr));
-    mrsShown = &row;
+    ShowPropertyDescription(*mrsBill);
     ShowBillAmounts();
-    if (isVersion)
-        txtAdjNo.SetText(std::to_string(bills::WholeOf(row["AdjNo"])));
+    if (ShowingVersion())
+        txtAdjNo.SetText(std::to_string(bills::WholeOf((*mrsBill)["AdjNo"])));
     mbBusy = false;
 }
 
 void frmAdjustTaxBill::ShowBillAmounts()
 {
-    if (!mrsShown)
+    if (!mrsBill)
         return;
-    const db::Recordset &row = *mrsShown;
+    const db::Recordset &row = *mrsBill;
     for (int b = 0; b < bills::kBodies; ++b)
         FaceBox(b).SetText(bills::MoneyText(row[bills::kBodyColumns[b].face].money()));
     Totals();
     for (TextBox *t : {&txtCTotal, &txtTTotal, &txtTotal})
         t->SetText(bills::MoneyText(t->Text()));
-}
-
-void frmAdjustTaxBill::ShowChangedAddress()
-{
-    mbBusy = true;
-    bills::ShowAddress({txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2}, mrsAddress);
-    mbBusy = false;
 }
 
 // ---------------------------------------------------------------- amounts
@@ -520,253 +350,64 @@ void frmAdjustTaxBill::txtAssImpr_LostFocus()
     AssessmentLeft(txtAssImpr, "Assessed improvements must be numeric");
 }
 
-void frmAdjustTaxBill::txtCounty_LostFocus() { FaceLeft(txtCounty, "County Amounts must be numeric"); }
+void frmAdjustTaxBill::txtCounty_LostFocus() { LevyLeft(txtCounty, "County Amounts must be numeric"); }
 
-void frmAdjustTaxBill::txtC1Face_LostFocus() { FaceLeft(txtC1Face, "Amounts must be numeric"); }
+void frmAdjustTaxBill::txtC1Face_LostFocus() { LevyLeft(txtC1Face, "Amounts must be numeric"); }
 
-void frmAdjustTaxBill::txtC2Face_LostFocus() { FaceLeft(txtC2Face, "Amounts must be numeric"); }
+void frmAdjustTaxBill::txtC2Face_LostFocus() { LevyLeft(txtC2Face, "Amounts must be numeric"); }
 
-void frmAdjustTaxBill::txtTwp_LostFocus() { FaceLeft(txtTwp, "Amounts must be numeric"); }
+void frmAdjustTaxBill::txtTwp_LostFocus() { LevyLeft(txtTwp, "Amounts must be numeric"); }
 
-void frmAdjustTaxBill::txtSpecFace_LostFocus(int Index) { FaceLeft(txtSpecFace(Index), "Amounts must be numeric"); }
+void frmAdjustTaxBill::txtSpecFace_LostFocus(int Index) { LevyLeft(txtSpecFace(Index), "Amounts must be numeric"); }
 
-void frmAdjustTaxBill::FaceLeft(TextBox &box, const char *message)
-{
-    if (gbFromQuery || mbBusy)
-        return;
-    if (bills::AmountBoxHoldsAmount(box, message, kTitle))
-        ComputeDiscountPenalty();
-}
 
 // ---------------------------------------------------------------- recording
 
-void frmAdjustTaxBill::MoreColumns(RecordedRow, const std::string &, std::vector<std::string> &, db::Params &) {}
-
-void frmAdjustTaxBill::Refuse(const std::string &message, const std::string &title, Control *focus)
+bool frmAdjustTaxBill::CheckAmounts()
 {
-    MsgBox(message, vbOKOnly | vbExclamation, title);
-    mbBusy = false;
-    mbAcceptPressed = false;
-    if (focus && focus->CanFocusNow())
-        focus->SetFocus();
-}
-
-void frmAdjustTaxBill::cmdAccept_Click()
-{
-    mbBusy = true;
-    const int action = cboAction.ListIndex();
-    if (action < 0) {
-        mbBusy = false;
-        mbAcceptPressed = false;
-        return;
-    }
     if (vb::Trim(txtAssLand.Text()).empty())
         txtAssLand.SetText("0");
     if (vb::Trim(txtAssImpr.Text()).empty())
         txtAssImpr.SetText("0");
-    int unreadable = ComputeDiscountPenalty();
-    mbBusy = true;
+    return true;
+}
 
+bool frmAdjustTaxBill::CheckComputedAmounts()
+{
     // Every value written must read as what it stands for.
-    std::optional<int32_t> land = bills::WholeNumberOf(txtAssLand.Text());
-    std::optional<int32_t> impr = bills::WholeNumberOf(txtAssImpr.Text());
-    if (!land)
-        return Refuse("Assessed land must be numeric", kTitle, &txtAssLand);
-    if (!impr)
-        return Refuse("Assessed improvements must be numeric", kTitle, &txtAssImpr);
-    if (unreadable >= 0)
-        return Refuse(unreadable == bills::County ? "County Amounts must be numeric" : "Amounts must be numeric", kTitle,
-                      &FaceBox(unreadable));
+    if (!bills::WholeNumberOf(txtAssLand.Text()))
+        return Refuse("Assessed land must be numeric", kTitle, vbExclamation, &txtAssLand);
+    if (!bills::WholeNumberOf(txtAssImpr.Text()))
+        return Refuse("Assessed improvements must be numeric", kTitle, vbExclamation, &txtAssImpr);
+    if (unreadable_ >= 0)
+        return Refuse(unreadable_ == bills::County ? "County Amounts must be numeric" : "Amounts must be numeric",
+                      kTitle, vbExclamation, &FaceBox(unreadable_));
+    return true;
+}
 
-    // Nothing is written yet when this read fails; the collector may press Accept again.
-    db::Recordset landUse;
-    if (!ReadOrTell([&] { landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()}); },
-                    kNotSaved[action], kTitle)) {
-        mbBusy = false;
-        mbAcceptPressed = false;
-        return;
-    }
-    if (landUse.Eof())
-        return Refuse("Invalid land use code", "Enter Land Use Code", &cboLandUse);
-    mstrLDesc = vb::FixedLength(landUse["Desc1"].text(), 30);
-    landUse.Close();
-    if (vb::Trim(txtReason.Text()).empty())
-        return Refuse("Reason must be specified", "Enter Reason", &txtReason);
-    // The State column holds two characters.
-    if (!FitsColumn(cboState.Text(), 2))
-        return Refuse("Invalid State", "Enter State", &cboState);
-
-    if (action == ActionAdd) {
-        std::string control = txtControl.Text();
-        if (!bills::IsControlNumber(control))
-            return Refuse("Invalid control number", "Enter Control Number", &txtControl);
-        if (vb::Trim(txtName.Text()).empty())
-            return Refuse("Name must be specified", "Enter Name", &txtName);
-        // The address and acreage typed take what a change of address and the
-        // bills take of them: no ZIP code "(2)", no acreage "1E309".
-        if (!bills::CheckAddedBillAddress(
-                {txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2}) ||
-            !bills::CheckAcreage(txtAcreage)) {
-            mbBusy = false;
-            mbAcceptPressed = false;
-            return;
-        }
-        for (TextBox *t : {&txtMap, &txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode, &txtZipCode2, &txtDesc1,
-                           &txtDesc2, &txtDesc3, &txtDeedBook, &txtDeedPage})
-            if (t->Text().empty())
-                t->SetText(" ");
-        for (ComboBox *c : {&cboState, &cboLandUse})
-            if (c->Text().empty())
-                c->SetText(" ");
-        if (txtAcreage.Text().empty())
-            txtAcreage.SetText("0");
-    }
-
-    const std::string billNo = txtBillNo.Text();
-    db::Params amounts;
-    for (int b = 0; b < bills::kBodies; ++b) {
-        amounts.push_back(*bills::MoneyOf(FaceBox(b).Text()));
-        amounts.push_back(mcurDiscount[b]);
-        amounts.push_back(mcurPenalty[b]);
-    }
-    // A row's key values, the edition's own columns, then the rest of the row.
-    struct Row {
-        std::string columns;
-        db::Params values;
-    };
-    auto row = [&](RecordedRow kind, db::Params keys) {
-        std::vector<std::string> more;
-        db::Params moreValues;
-        MoreColumns(kind, billNo, more, moreValues);
-        Row r{"", std::move(keys)};
-        for (const std::string &c : more)
-            r.columns += ", " + c;
-        r.values.insert(r.values.end(), moreValues.begin(), moreValues.end());
-        return r;
-    };
-    auto finish = [](Row &r, const db::Params &rest) { r.values.insert(r.values.end(), rest.begin(), rest.end()); };
-
-    std::string refusal, failure;
-    try {
-        db::Transaction tx(gcnDatabase);
-        if (action == ActionAdd) {
-            ledger::AdvanceAddedBillCounter(mlngProposedBillNum);
-            const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
-            Row bill = row(RecordedRow::AddedBill, {inst.District, inst.Ward, txtControl.Text(), billNo});
-            finish(bill, {txtName.Text(), txtMap.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(),
-                          cboState.Text(), txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text(), txtDesc2.Text(),
-                          txtDesc3.Text(), txtAcreage.Text(), cboLandUse.Text(), mstrLDesc, *land, *impr, 0, 0,
-                          txtDeedBook.Text(), txtDeedPage.Text()});
-            finish(bill, amounts);
-            finish(bill, {" ", " ", " "});
-            gcnDatabase.Execute("Insert into TCMaster (District, Ward, Control, BillNo" + bill.columns +
-                                    ", Name, Map, Addr1, Addr2, City, State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, "
-                                    "Acreage, LandUse, LDesc, AssLand, AssImpr, MVLand, MVImpr, DeedBook, DeedPage" +
-                                    AmountColumns() + ", AdjFlag, PayFlag, CAddrFlag) values (" +
-                                    ParameterMarks(bill.values.size()) + ")",
-                                bill.values);
-            Row note = row(RecordedRow::AddedBillNote, {txtControl.Text(), billNo});
-            finish(note, {vb::Date::today(), txtReason.Text()});
-            gcnDatabase.Execute("Insert into TCAdds (Control, BillNo" + note.columns +
-                                    ", AdjDate, Reason) values (" + ParameterMarks(note.values.size()) + ")",
-                                note.values);
-        } else {
-            // The bill as it stands now, not as it stood when it was looked up.
-            db::Recordset now;
-            now.Open("Select PayFlag from TCMaster where BillNo=?", gcnDatabase, {billNo});
-            const bool onFile = !now.Eof();
-            std::string payFlag = onFile ? now["PayFlag"].text() : "";
-            now.Close();
-            if (!onFile)
-                refusal = "This tax bill is no longer on file. Nothing was recorded.";
-            else if (IsPaidInFull(payFlag))
-                refusal = "This tax bill has been paid since it was looked up. Nothing was recorded.";
-            else if (action != ActionUnexonerate && payFlag == "X")
-                refusal = "This tax bill has been exonerated since it was looked up. Nothing was recorded.";
-            else if (action == ActionUnexonerate && payFlag != "X")
-                refusal = "This tax bill is no longer exonerated. Nothing was recorded.";
-            else if (action == ActionUnexonerate) {
-                // The exoneration is the bill's latest version; earlier adjustments stay.
-                db::Recordset latest;
-                const bool any = ledger::OpenCurrentVersion(latest, gcnDatabase, billNo);
-                const int64_t adjNo = any ? bills::WholeOf(latest["AdjNo"]) : 0;
-                latest.Close();
-                gcnDatabase.Execute("Update TCMaster set AdjFlag=?, PayFlag=' ' where BillNo=?",
-                                    {any && adjNo > 0 ? "A" : " ", billNo});
-                if (any)
-                    gcnDatabase.Execute("Delete from TCAdjust where BillNo=? and AdjNo=?", {billNo, adjNo});
-            } else {
-                if (action == ActionAdjust)
-                    gcnDatabase.Execute("Update TCMaster set AdjFlag='A' where BillNo=?", {billNo});
-                else
-                    gcnDatabase.Execute("Update TCMaster set AdjFlag='A', PayFlag='X' where BillNo=?", {billNo});
-                Row version = row(RecordedRow::Version, {txtControl.Text(), billNo, mintNextAdjNo});
-                finish(version, {txtName.Text(), txtMap.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(),
-                                 cboState.Text(), txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text(),
-                                 txtDesc2.Text(), txtDesc3.Text(), txtAcreage.Text(), cboLandUse.Text(), mstrLDesc,
-                                 *land, *impr, txtDeedBook.Text(), txtDeedPage.Text()});
-                finish(version, amounts);
-                finish(version, {vb::Date::today(), txtReason.Text(), action == ActionAdjust ? "A" : "X"});
-                gcnDatabase.Execute("Insert into TCAdjust (Control, BillNo, AdjNo" + version.columns +
-                                        ", Name, Map, Addr1, Addr2, City, State, ZipCode, ZipCode2, Desc1, Desc2, "
-                                        "Desc3, Acreage, LandUse, LDesc, AssLand, AssImpr, DeedBook, DeedPage" +
-                                        AmountColumns() + ", AdjDate, Reason, AdjFlag) values (" +
-                                        ParameterMarks(version.values.size()) + ")",
-                                    version.values);
-            }
-        }
-        if (refusal.empty())
-            tx.Commit();
-    } catch (const vb::Error &e) {
-        failure = e.description();
-    }
-    if (!refusal.empty())
-        return Refuse(refusal, kTitle, nullptr);
-    if (!failure.empty()) {
-        MsgBox(std::string(kNotSaved[action]) + "\r\n" + failure, vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
-        mbAcceptPressed = false;
-        return;
-    }
-
-    RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
-    MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
-    mbAcceptPressed = true;
-    cmdClearScreen_Click();
-    mbAcceptPressed = false;
-    mbBusy = false;
-    cboAction.SetFocus();
+ledger::Columns frmAdjustTaxBill::EditionColumns(RecordedRow row)
+{
+    ledger::Columns columns;
+    if (row == RecordedRow::AddedBillNote)
+        return columns;
+    if (row == RecordedRow::AddedBill)
+        columns = {{"MVLand", 0}, {"MVImpr", 0}};
+    // A bill's amount columns are a receipt's.
+    std::array<Currency, bills::kBodies> face{};
+    for (int b = 0; b < bills::kBodies; ++b)
+        face[b] = *bills::MoneyOf(FaceBox(b).Text());
+    const ledger::Columns amounts = ledger::CountyReceiptColumns(face, mcurDiscount, mcurPenalty);
+    columns.insert(columns.end(), amounts.begin(), amounts.end());
+    return columns;
 }
 
 // ---------------------------------------------------------------- frame
 
-void frmAdjustTaxBill::cmdClearScreen_Click()
+void frmAdjustTaxBill::ClearEdition()
 {
-    mbBusy = true;
-    for (TextBox *t : {&txtBillNo, &txtAdjNo, &txtControl, &txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode,
-                       &txtZipCode2, &txtMap, &txtDesc1, &txtDesc2, &txtDesc3, &txtDeedBook, &txtDeedPage, &txtAcreage,
-                       &txtAssLand, &txtAssImpr, &txtAssTotal, &txtReason, &txtCTotal, &txtTTotal, &txtTotal})
-        t->SetText("");
+    txtAdjNo.SetText("");
     for (int b = 0; b < bills::kBodies; ++b)
         FaceBox(b).SetText("");
-    cboState.SetText("");
-    cboLandUse.SetText("");
-    mstrLDesc = std::string(30, ' ');
-    IdleState();
-    cboAction.SetListIndex(-1);
-    if (!mbAcceptPressed)
-        mbBusy = false;
-    if (!gbFromQuery)
-        cboAction.SetFocus();
-}
-
-void frmAdjustTaxBill::cmdExit_Click() { ExitForm(); }
-
-void frmAdjustTaxBill::cmdPrintScreen_Click() { PrintScreen(); }
-
-void frmAdjustTaxBill::cmdQuery_Click()
-{
-    mbBusy = true;
-    HandOffs().ShowTaxpayerQuery();
-    mbBusy = false;
+    for (TextBox *t : {&txtCTotal, &txtTTotal, &txtTotal})
+        t->SetText("");
 }

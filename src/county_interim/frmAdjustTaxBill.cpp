@@ -3,39 +3,36 @@
 #include "InterimBill.h"
 
 #include "bills/FormSupport.h"
-#include "core/Database.h"
-#include "core/Globals.h"
 
 namespace county_interim {
 
-void frmAdjustTaxBill::MoreColumns(RecordedRow row, const std::string &billNo, std::vector<std::string> &columns,
-                                   db::Params &values)
+long frmAdjustTaxBill::IntNo() const
 {
-    // The run the installation's database belongs to: 0 in a main database.
-    long intNo = 0;
-    if (mrsDistrict.IsOpen() && !mrsDistrict.Eof())
-        intNo = long(bills::WholeOf(mrsDistrict["IntNo"]));
+    return mrsDistrict.IsOpen() && !mrsDistrict.Eof() ? long(bills::WholeOf(mrsDistrict["IntNo"])) : 0;
+}
+
+ledger::Columns frmAdjustTaxBill::EditionColumns(RecordedRow row)
+{
+    ledger::Columns columns = ::frmAdjustTaxBill::EditionColumns(row);
     switch (row) {
     case RecordedRow::AddedBill:
         mstrIBillNo = kAddedIBillNo;
-        columns = {"IBillNo", "IntNo"};
-        values = {mstrIBillNo, intNo};
+        columns.push_back({"IBillNo", mstrIBillNo});
+        columns.push_back({"IntNo", IntNo()});
         break;
-    case RecordedRow::AddedBillNote:
-        columns = {"IBillNo"};
-        values = {mstrIBillNo};
-        break;
-    case RecordedRow::Version: {
-        // The bill's interim number as it stands now, within the recording.
-        db::Recordset now;
-        now.Open("Select IBillNo from TCMaster where BillNo=?", gcnDatabase, {billNo});
-        mstrIBillNo = AdjustmentIBillNo(now.Eof() ? "" : now["IBillNo"].text());
-        now.Close();
-        columns = {"IntNo", "IBillNo"};
-        values = {intNo, mstrIBillNo};
-        break;
+    case RecordedRow::AddedBillNote: columns.push_back({"IBillNo", mstrIBillNo}); break;
+    case RecordedRow::Version: columns.push_back({"IntNo", IntNo()}); break;
     }
-    }
+    return columns;
+}
+
+ledger::VersionColumnsOf frmAdjustTaxBill::VersionColumnsFromBill()
+{
+    // The bill's interim number as it stands now, within the recording.
+    return [this](const db::Recordset &bill) {
+        mstrIBillNo = AdjustmentIBillNo(bill["IBillNo"].text());
+        return ledger::Columns{{"IBillNo", mstrIBillNo}};
+    };
 }
 
 } // namespace county_interim

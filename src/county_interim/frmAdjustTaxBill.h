@@ -6,7 +6,6 @@
 #include "bills/frmAdjustTaxBill.h"
 
 #include <string>
-#include <vector>
 
 namespace county_interim {
 
@@ -16,8 +15,12 @@ public:
     std::string mstrIBillNo = std::string(5, ' ');
 
 protected:
-    void MoreColumns(RecordedRow row, const std::string &billNo, std::vector<std::string> &columns,
-                     db::Params &values) override;
+    ledger::Columns EditionColumns(RecordedRow row) override;
+    ledger::VersionColumnsOf VersionColumnsFromBill() override;
+
+private:
+    // The run the installation's database belongs to: 0 in a main database.
+    long IntNo() const;
 };
 
 } // namespace county_interim

@@ -223,6 +223,18 @@ TEST_F(AdjustTaxBill, AnAddedBillTakesTheNextFreeNumberAndBlanksForEmptyBoxes)
     EXPECT_EQ(Count("TCAdds where BillNo = 'A0002' and Reason = 'NEW HOUSE' and Control = '200001'"), 1);
 }
 
+// The county form enters the name and address after the control number, then the map.
+TEST_F(AdjustTaxBill, TheOrderOfEntryRunsFromTheControlNumberThroughTheAddressToTheMap)
+{
+    driver.Choose(form.cboAction, frmAdjustTaxBill::ActionAdd);
+    ASSERT_EQ(driver.FocusedName(), "txtControl");
+    for (const char *next : {"txtName", "txtAddr1", "txtAddr2", "txtCity", "cboState", "txtZipCode", "txtZipCode2",
+                             "txtMap", "txtDesc1"}) {
+        driver.Tab();
+        EXPECT_EQ(driver.FocusedName(), next);
+    }
+}
+
 TEST_F(AdjustTaxBill, AddingRefusesWhatCannotBeWritten)
 {
     Execute("Update TCBillNum set BillNum = 10000");
@@ -395,6 +407,26 @@ TEST_F(AdjustTaxBill, ABillRemovedSinceItsLookupGetsNoOrphanVersion)
     driver.Click(form.cmdAccept);
     dialogs.Verify();
     EXPECT_EQ(Count("TCAdjust"), 0);
+    EXPECT_FALSE(form.mbBusy);
+}
+
+TEST_F(AdjustTaxBill, AnAddedBillWhoseNumberWasTakenSinceItWasProposedIsRefused)
+{
+    Execute("Update TCBillNum set BillNum = 50");
+    driver.Choose(form.cboAction, frmAdjustTaxBill::ActionAdd);
+    ASSERT_EQ(form.txtBillNo.Text(), "A0050");
+    Retype(form.txtControl, "123456");
+    Retype(form.txtName, "SMITH");
+    driver.Type(form.cboLandUse, "R");
+    Retype(form.txtReason, "NEW");
+    Execute("Insert into TCMaster (Control, BillNo, Name) values ('654321', 'A0050', 'FIRST')");
+    dialogs.ExpectMessage(
+        {"Bill number A0050 is already on file. The new tax bill was not added.", kTitle, vbExclamation});
+    driver.Click(form.cmdAccept);
+    dialogs.Verify();
+    EXPECT_EQ(Value("Select Name from TCMaster where BillNo = 'A0050'").text(), "FIRST");
+    EXPECT_EQ(Count("TCAdds where BillNo = 'A0050'"), 0);
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 50);
     EXPECT_FALSE(form.mbBusy);
 }
 

@@ -1,23 +1,17 @@
-#include "ledger/Installation.h"
 #include "school/bills/frmAdjustTaxBill.h"
-#include "core/TypedEntry.h"
 
 #include "ledger/MdlPaymentInfo.h"
-#include "core/BillHistoryShown.h"
-#include "core/FormHandOffs.h"
+#include "ledger/Receipts.h"
 
-#include "bills/AddressEntry.h"
-#include "ledger/BillHistory.h"
-#include "ledger/BillNumbers.h"
-#include "core/AfterSave.h"
+#include "core/BillHistoryShown.h"
 #include "core/Database.h"
-#include "bills/FormLayout.h"
-#include "bills/FormSupport.h"
+#include "core/FormHandOffs.h"
 #include "core/Globals.h"
 
-#include "vb/Runtime.h"
+#include "bills/FormLayout.h"
+#include "bills/FormSupport.h"
 
-#include <climits>
+#include "vb/Runtime.h"
 
 using namespace forms;
 using vb::Currency;
@@ -27,353 +21,24 @@ namespace school {
 
 namespace {
 
-using adjust::Blank;
-using adjust::Fits32;
-using adjust::MoneyOr0;
-using adjust::ValidTypedBillNumber;
-using adjust::WholeOr0;
+using bills::adjust::Blank;
+using bills::adjust::Fits32;
+using bills::adjust::MoneyOr0;
+using bills::adjust::WholeOr0;
 
 const char *kTitle = "Adjust Tax Bill";
 
-const char *kActions[] = {"Adjust An Existing Tax Bill", "Add A New Tax Bill To The Duplicate",
-                          "Exonerate An Existing Tax Bill"};
-
-// What a failed recording did not save, by action.
-const char *kNotSaved[] = {"The adjustment was not recorded.", "The new tax bill was not added.",
-                           "The exoneration was not recorded."};
+const bills::AdjustEdition kSchoolEdition{
+    .actions = {"Adjust An Existing Tax Bill", "Add A New Tax Bill To The Duplicate", "Exonerate An Existing Tax Bill"},
+    .firstAdjNo = 1,
+    .typedBillNumbers = true,
+    .paidAmountColumns = SchoolAmountColumns,
+    .clearsUnfixableRefusal = true,
+};
 
 } // namespace
 
-namespace adjust {
-
-bool Blank(const std::string &s) { return vb::Trim(s).empty(); }
-
-// To the cent, as the box shows the amount once left: an installment typed
-// "12.345" has the penalty amount of 12.35.
-Currency MoneyOr0(const TextBox &box) { return bills::CentsOf(box.Text()).value_or(Currency()); }
-
-int64_t WholeOr0(const TextBox &box) { return bills::WholeNumberOf(box.Text()).value_or(0); }
-
-bool Fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
-
-// A typed bill number as the duplicate may hold one: digits, "A" and four
-// digits, or "X" and digits, right-justified to five.
-bool ValidTypedBillNumber(const std::string &billNo)
-{
-    std::string t = vb::Trim(billNo);
-    if (t.empty() || t.size() > 5)
-        return false;
-    auto digits = [](std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == s.npos; };
-    if (t[0] == 'A')
-        return t.size() == 5 && digits(std::string_view(t).substr(1));
-    if (t[0] == 'X')
-        return digits(std::string_view(t).substr(1));
-    return digits(t);
-}
-
-} // namespace adjust
-
-void FillStateAndLandUseLists(forms::ComboBox &state, forms::ComboBox &landUse)
-{
-    state.Clear();
-    landUse.Clear();
-    db::Recordset rs;
-    rs.Open("Select State from tbl_States", gcnDatabase);
-    for (; !rs.Eof(); rs.MoveNext())
-        state.AddItem(rs["State"].text());
-    rs.Open("Select LandUse from tbl_LandUse", gcnDatabase);
-    for (; !rs.Eof(); rs.MoveNext())
-        landUse.AddItem(rs["LandUse"].text());
-    rs.Close();
-}
-
-bool TypesBillNumbers(const std::string &district, const std::string &ward)
-{
-    std::string dw = district + ward;
-    return dw == "060" || dw == "110";
-}
-
-AdjustForm::AdjustForm() : CommonForm("frmAdjustTaxBill")
-{
-    SetMDIChild(true);
-    SetCaption(kTitle);
-    cboAction.SetStyle(ComboStyle::DropdownList);
-    for (const char *a : kActions)
-        cboAction.AddItem(a);
-    txtBillNo.SetMaxLength(5);
-    txtAdjNo.SetMaxLength(2);
-    cboAction.Click = [this] { cboAction_Click(); };
-    txtBillNo.LostFocus = [this] { txtBillNo_LostFocus(); };
-}
-
-bool AdjustForm::TypedBillNumbers() const { return TypesBillNumbers(mstrDistrict, mstrWard); }
-
-void AdjustForm::ReadInstallation()
-{
-    ledger::OpenInstallationRow(mrsDistrict);
-    const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
-    mstrDistrict = inst.District;
-    mstrWard = inst.Ward;
-    ledger::OpenInstallationMillfile(mrsMillfile, mstrDistrict, mstrWard);
-}
-
-void AdjustForm::cboAction_Click()
-{
-    if (gbFromQuery || mbBusy)
-        return;
-    const int action = cboAction.ListIndex();
-    if (action < 0) {
-        MsgBox("Action must be selected", vbOKOnly | vbExclamation, "Select Action");
-        cboAction.SetFocus();
-        return;
-    }
-    if (action == ActionAdd) {
-        if (TakeAddedBillNumber())
-            ChooseAdd();
-        return;
-    }
-    cboAction.SetEnabled(false);
-    txtBillNo.SetEnabled(true);
-    txtBillNo.SetFocus();
-    if (!Blank(txtBillNo.Text()))
-        txtBillNo_LostFocus();
-}
-
-bool AdjustForm::TakeAddedBillNumber()
-{
-    mbBusy = true;
-    if (TypedBillNumbers()) {
-        txtBillNo.SetEnabled(true);
-        return true;
-    }
-    const std::optional<long> next = ledger::NextFreeAddedBill();
-    if (!next) {
-        mbBusy = false;
-        MsgBox("No new tax bill can be added: the added bill numbers end at A9999.", vbOKOnly | vbExclamation,
-               kTitle);
-        cmdClearScreen_Click();
-        return false;
-    }
-    mlngProposedBillNum = *next;
-    txtBillNo.SetText(ledger::AddedBillNumber(*next));
-    txtBillNo.SetEnabled(false);
-    return true;
-}
-
-std::optional<std::string> AdjustForm::LookUpChangeableBill(const std::string &billNo)
-{
-    mrsMaster.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {billNo});
-    if (mrsMaster.Eof()) {
-        MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return std::nullopt;
-    }
-    mrsBill = &mrsMaster;
-    ShowBillOnForm();
-    const std::string payFlag = mrsMaster["PayFlag"].text();
-    const ledger::BillHistory history = ledger::OpenBillHistory(mrsMaster, billNo, mrsAdjust, mrsAddress);
-    ShowBillHistory(history.adjusted, history.moved, mrsAdjust, mrsAddress,
-                    {kTitle,
-                     [this](db::Recordset &version) {
-                         mrsBill = &version;
-                         ShowBillOnForm();
-                         mintNextAdjNo = int(bills::WholeOf(version["AdjNo"])) + 1;
-                     },
-                     [this](db::Recordset &) { ShowChangedAddress(); }});
-    if (payFlag == "X") {
-        MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return std::nullopt;
-    }
-    if (IsPaidInFull(payFlag)) {
-        MsgBox(PaidInFullText(billNo, payFlag, SchoolAmountColumns()), vbOKOnly | vbExclamation, kTitle);
-        cmdClearScreen_Click();
-        return std::nullopt;
-    }
-    return payFlag;
-}
-
-bool AdjustForm::ConfirmExoneration()
-{
-    if (MsgBox("Do you want to exonerate this tax bill?", vbYesNo | vbQuestion, "Exonerate Tax Bill") == vbYes)
-        return true;
-    MsgBox("Tax bill NOT exonerated", vbOKOnly | vbExclamation, "Exonerate Tax Bill");
-    cmdClearScreen_Click();
-    return false;
-}
-
-void AdjustForm::ShowPropertyDescription(const db::Recordset &row)
-{
-    txtControl.SetText(row["Control"].text());
-    struct Fill {
-        TextBox &box;
-        const char *field;
-    };
-    for (Fill f : {Fill{txtName, "Name"}, Fill{txtAddr1, "Addr1"}, Fill{txtAddr2, "Addr2"}, Fill{txtCity, "City"}})
-        f.box.SetText(bills::Trimmed(row, f.field));
-    cboState.SetText(bills::Trimmed(row, "State"));
-    for (Fill f : {Fill{txtZipCode, "ZipCode"}, Fill{txtZipCode2, "ZipCode2"}, Fill{txtMap, "Map"},
-                   Fill{txtDesc1, "Desc1"}, Fill{txtDesc2, "Desc2"}, Fill{txtDesc3, "Desc3"},
-                   Fill{txtDeedBook, "DeedBook"}, Fill{txtDeedPage, "DeedPage"}})
-        f.box.SetText(bills::Trimmed(row, f.field));
-    cboLandUse.SetText(bills::Trimmed(row, "LandUse"));
-    mstrLDesc = vb::FixedLength(bills::Trimmed(row, "LDesc"), 30);
-    txtAcreage.SetText(bills::Trimmed(row, "Acreage"));
-    const int64_t land = bills::WholeOf(row["AssLand"]), impr = bills::WholeOf(row["AssImpr"]);
-    txtAssLand.SetText(std::to_string(land));
-    txtAssImpr.SetText(std::to_string(impr));
-    txtAssTotal.SetText(std::to_string(land + impr));
-}
-
-void AdjustForm::ShowChangedAddress()
-{
-    mbBusy = true;
-    bills::ShowAddress({txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2}, mrsAddress);
-    mbBusy = false;
-}
-
-void AdjustForm::LevyLeft(TextBox &box, const char *message)
-{
-    if (gbFromQuery || mbBusy)
-        return;
-    if (bills::AmountBoxHoldsAmount(box, message, kTitle))
-        ComputeDiscountPenalty();
-}
-
-void AdjustForm::Refuse(const std::string &message, const std::string &title, int icon, Control *focus)
-{
-    MsgBox(message, vbOKOnly | icon, title);
-    mbBusy = false;
-    // The press of Accept has ended: a later Clear Screen must leave the form
-    // ready for the next action rather than busy for good.
-    mbAccepting = false;
-    if (focus && focus->CanFocusNow()) {
-        focus->SetFocus();
-        return;
-    }
-    // Nothing on the form can put it right (an exoneration, a land use or an
-    // interim date the version keeps): the bill is let go, nothing was recorded.
-    cmdClearScreen_Click();
-}
-
-bool AdjustForm::LandUseAndReasonGiven(int action)
-{
-    // Nothing is written yet when this read fails; the collector may press Accept again.
-    db::Recordset landUse;
-    if (!ReadOrTell([&] { landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()}); },
-                    kNotSaved[action], kTitle)) {
-        mbBusy = false;
-        mbAccepting = false;
-        return false;
-    }
-    if (landUse.Eof()) {
-        Refuse("Invalid land use code", "Enter Land Use Code", vbExclamation, &cboLandUse);
-        return false;
-    }
-    mstrLDesc = vb::FixedLength(landUse["Desc1"].text(), 30);
-    landUse.Close();
-    if (Blank(ReasonBox().Text())) {
-        Refuse("Reason must be specified", "Enter Reason", vbExclamation, &ReasonBox());
-        return false;
-    }
-    // The State column holds two characters.
-    if (!FitsColumn(cboState.Text(), 2)) {
-        Refuse("Invalid State", "Enter State", vbExclamation, &cboState);
-        return false;
-    }
-    return true;
-}
-
-bool AdjustForm::NewBillGiven()
-{
-    if (!bills::IsControlNumber(txtControl.Text())) {
-        Refuse("Invalid control number", "Enter Control Number", vbExclamation, &txtControl);
-        return false;
-    }
-    if (Blank(txtName.Text())) {
-        Refuse("Name must be specified", "Enter Name", vbExclamation, &txtName);
-        return false;
-    }
-    if (TypedBillNumbers() && !ValidTypedBillNumber(txtBillNo.Text())) {
-        Refuse("Bill Number Must Be Numeric", kTitle, vbExclamation, &txtBillNo);
-        return false;
-    }
-    // The address and acreage typed take what a change of address and the bills
-    // take of them: no ZIP code "(2)", no acreage "1E309".
-    if (!bills::CheckAddedBillAddress({txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2}) ||
-        !bills::CheckAcreage(txtAcreage)) {
-        mbBusy = false;
-        mbAccepting = false;
-        return false;
-    }
-    for (TextBox *t : {&txtMap, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode, &txtZipCode2, &txtDesc1, &txtDesc2,
-                       &txtDesc3, &txtDeedBook, &txtDeedPage})
-        if (t->Text().empty())
-            t->SetText(" ");
-    for (ComboBox *c : {&cboState, &cboLandUse})
-        if (c->Text().empty())
-            c->SetText(" ");
-    if (txtAcreage.Text().empty())
-        txtAcreage.SetText("0");
-    return true;
-}
-
-std::string AdjustForm::ChangedSinceLookUp(const std::string &billNo)
-{
-    // The bill as it stands now, not as it stood when it was looked up.
-    db::Recordset now;
-    now.Open("Select PayFlag from TCMaster where BillNo=?", gcnDatabase, {billNo});
-    if (now.Eof())
-        return "Bill Number Not On File";
-    const std::string payFlag = now["PayFlag"].text();
-    if (IsPaidInFull(payFlag))
-        return "This tax bill has been paid since it was looked up. Nothing was recorded.";
-    if (payFlag == "X")
-        return "This tax bill has been exonerated since it was looked up. Nothing was recorded.";
-    return "";
-}
-
-bool AdjustForm::Recorded(const std::string &refusal, const std::string &failure, int action)
-{
-    if (!refusal.empty()) {
-        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
-        mbBusy = false;
-        mbAccepting = false;
-        cmdClearScreen_Click();
-        return false;
-    }
-    if (!failure.empty()) {
-        MsgBox(std::string(kNotSaved[action]) + "\r\n" + failure, vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
-        mbAccepting = false;
-        return false;
-    }
-    return true;
-}
-
-void AdjustForm::ClearScreenDone()
-{
-    mstrLDesc = std::string(30, ' ');
-    WaitForAction();
-    cboAction.SetListIndex(-1);
-    if (!mbAccepting)
-        mbBusy = false;
-    if (!gbFromQuery)
-        cboAction.SetFocus();
-}
-
-void AdjustForm::cmdExit_Click() { ExitForm(); }
-
-void AdjustForm::cmdPrintScreen_Click() { PrintScreen(); }
-
-void AdjustForm::cmdQuery_Click()
-{
-    mbBusy = true;
-    HandOffs().ShowTaxpayerQuery();
-    mbBusy = false;
-}
-
-frmAdjustTaxBill::frmAdjustTaxBill()
+frmAdjustTaxBill::frmAdjustTaxBill() : AdjustForm(kSchoolEdition)
 {
     using bills::LabelLeftOf;
     using bills::Put;
@@ -383,7 +48,6 @@ frmAdjustTaxBill::frmAdjustTaxBill()
     LabelLeftOf(lblBillNo, "Bill #:", txtBillNo, 615);
     Put(txtAdjNo, 6720, 120, 375, 285);
     LabelLeftOf(lblAdjNo, "Adj #:", txtAdjNo, 615);
-    txtAdjNo.SetEnabled(false);
 
     fraAddress.SetCaption("Property Description");
     Put(fraAddress, 120, 540, 9495, 3975);
@@ -397,32 +61,17 @@ frmAdjustTaxBill::frmAdjustTaxBill()
     });
     chkHFFlag.SetCaption("Homestead/Farmstead");
     Put(chkHFFlag, 2160, 300, 2055, 255);
+    // The homestead box and the map follow the control number: declared later,
+    // the box takes the control number's TabIndex.
+    chkHFFlag.SetTabIndex(txtControl.TabIndex());
+    MapFollowsControl();
     chkPrintBill.SetCaption("Print A New Tax Bill");
     Put(chkPrintBill, 4800, 3060, 2055, 255);
     chkPrintAddrPage.SetCaption("Print Address Page");
     Put(chkPrintAddrPage, 4800, 3420, 2055, 255);
     chkPrintAddrPage.SetEnabled(false);
-    txtAssTotal.SetEnabled(false);
 
-    Put(fraAmounts, 120, 4620, 3015, 1575);
-    bills::Bold(fraAmounts);
-    struct Amount {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double top;
-    };
-    Amount amounts[] = {{txtSchool, lblSchool, "School:", 240},
-                        {txtSchool1, lblSchool1, "Debt:", 600},
-                        {txtTotal, lblTotal, "Total:", 1080}};
-    for (Amount &a : amounts) {
-        Put(a.box, 1080, a.top, 1695, 285);
-        a.box.SetAlignment(Alignment::RightJustify);
-        LabelLeftOf(a.label, a.caption, a.box, 855);
-    }
-    txtTotal.SetLocked(true);
-    txtTotal.SetEnabled(false);
-    bills::Bold(txtTotal);
+    PlaceLevyBoxes(*this, 120, 4620);
 
     fraInstallments.SetCaption("Installment Payments");
     Put(fraInstallments, 3240, 4620, 3375, 2295);
@@ -483,7 +132,7 @@ frmAdjustTaxBill::frmAdjustTaxBill()
     cmdClearPayments.Click = [this] { cmdClearPayments_Click(); };
     cmdAccept.MouseDown = [this](int, int, double, double) {
         mbBusy = true;
-        mbAccepting = true;
+        mbAcceptPressed = true;
     };
     // Pressing "Clear Payment Amounts" leaves the box being left to its check.
     cmdClearPayments.MouseDown = [](int, int, double, double) {};
@@ -506,30 +155,24 @@ bool frmAdjustTaxBill::InstallmentDistrict() const { return mstrDistrict == "06"
 void frmAdjustTaxBill::Form_Load()
 {
     SizeAndCentre(11220, 7455, true);
-    mbAccepting = false;
+    mbAcceptPressed = false;
     mrsBill = nullptr;
     ReadInstallation();
 
-    FillStateAndLandUseLists(cboState, cboLandUse);
+    FillStateAndLandUseLists();
 
     WaitForAction();
     if (InstallmentDistrict())
         chkPrintAddrPage.SetVisible(false);
     mbBusy = false;
-    mbAccepting = false;
+    mbAcceptPressed = false;
 }
 
-void frmAdjustTaxBill::WaitForAction()
+void frmAdjustTaxBill::WaitForActionEdition()
 {
-    cboAction.SetEnabled(true);
-    cmdQuery.SetEnabled(true);
     for (Control *c : std::initializer_list<Control *>{
-             &txtBillNo,      &txtControl,     &chkHFFlag,   &txtName,     &txtAddr1,    &txtAddr2,
-             &txtCity,        &cboState,       &txtZipCode,  &txtZipCode2, &txtMap,      &txtDesc1,
-             &txtDesc2,       &txtDesc3,       &txtDeedBook, &txtDeedPage, &cboLandUse,  &txtAcreage,
-             &txtAssLand,     &txtAssImpr,     &txtHSExclusion, &txtFSExclusion, &txtExcFace, &txtReason,
-             &txtSchool,      &txtSchool1,     &txtPayment1, &txtPayment2, &txtPayment3, &cmdCalculate,
-             &cmdClearPayments, &cmdAccept,    &cmdPaymentInfo})
+             &chkHFFlag, &txtHSExclusion, &txtFSExclusion, &txtExcFace, &txtSchool, &txtSchool1, &txtPayment1,
+             &txtPayment2, &txtPayment3, &cmdCalculate, &cmdClearPayments, &cmdPaymentInfo})
         c->SetEnabled(false);
     fraInstallments.SetVisible(false);
     fraExclusion.SetVisible(false);
@@ -546,11 +189,9 @@ void frmAdjustTaxBill::ChooseAdd()
     mbBusy = false;
 
     cboAction.SetEnabled(false);
-    for (Control *c : std::initializer_list<Control *>{
-             &txtControl, &chkHFFlag,  &txtName,     &txtAddr1,    &txtAddr2,       &txtCity,        &cboState,
-             &txtZipCode, &txtZipCode2, &txtMap,     &txtDesc1,    &txtDesc2,       &txtDesc3,       &txtDeedBook,
-             &txtDeedPage, &cboLandUse, &txtAcreage, &txtAssLand,  &txtAssImpr,     &txtHSExclusion, &txtFSExclusion,
-             &txtExcFace, &txtReason,  &txtSchool,   &txtSchool1})
+    EnableDescription(true);
+    for (Control *c : std::initializer_list<Control *>{&chkHFFlag, &txtHSExclusion, &txtFSExclusion, &txtExcFace,
+                                                       &txtSchool, &txtSchool1})
         c->SetEnabled(true);
     for (TextBox *t : {&txtPayment1, &txtPayment2, &txtPayment3})
         t->SetText("0");
@@ -562,59 +203,36 @@ void frmAdjustTaxBill::ChooseAdd()
 
 // ---------------------------------------------------------------- lookup
 
-void frmAdjustTaxBill::txtBillNo_LostFocus()
+bool frmAdjustTaxBill::MayExonerate(const std::string &billNo)
 {
-    if (mbBusy)
-        return;
-    LookUpOrClear([this] { LookUpBill(); }, [this] { cmdClearScreen_Click(); }, kTitle);
+    // Exonerated, the bill would show nothing paid while its installment
+    // receipts stand: they are voided first.
+    db::Recordset live;
+    live.Open("Select TCReceipt.RecNum from TCReceipt Left Join TCVoidReceipt On TCReceipt.RecNum = "
+              "TCVoidReceipt.RecNum Where TCReceipt.BillNo = ? And TCVoidReceipt.RecNum Is Null",
+              gcnDatabase, {billNo});
+    if (live.Eof())
+        return true;
+    MsgBox("This bill has installment payments. Void them before exonerating the bill.", vbOKOnly | vbExclamation,
+           kTitle);
+    return false;
 }
 
-void frmAdjustTaxBill::LookUpBill()
+void frmAdjustTaxBill::ShowExoneration()
 {
-    txtBillNo.SetText(ledger::BillNumberForLookup(txtBillNo.Text()));
-    const std::string billNo = txtBillNo.Text();
-    mintNextAdjNo = 1;
-    const int action = cboAction.ListIndex();
-    if (action == ActionAdd) {
-        EnableForAdjusting();
-        return;
-    }
-
-    if (!LookUpChangeableBill(billNo))
-        return;
-    if (action == ActionExonerate) {
-        // Exonerated, the bill would show nothing paid while its installment
-        // receipts stand: they are voided first.
-        db::Recordset live;
-        live.Open("Select TCReceipt.RecNum from TCReceipt Left Join TCVoidReceipt On TCReceipt.RecNum = "
-                  "TCVoidReceipt.RecNum Where TCReceipt.BillNo = ? And TCVoidReceipt.RecNum Is Null",
-                  gcnDatabase, {billNo});
-        if (!live.Eof()) {
-            MsgBox("This bill has installment payments. Void them before exonerating the bill.",
-                   vbOKOnly | vbExclamation, kTitle);
-            cmdClearScreen_Click();
-            return;
-        }
-        if (!ConfirmExoneration())
-            return;
-        txtSchool.SetText("$0.00");
-        txtSchool.SetEnabled(false);
-        txtSchool1.SetText("$0.00");
-        txtSchool1.SetEnabled(false);
-        txtTotal.SetText("$0.00");
-        for (TextBox *t : {&txtPayment1, &txtPayment2, &txtPayment3})
-            t->SetText("$0.00");
-        txtExcFace.SetText("$0.00");
-        txtExcFace.SetEnabled(false);
-        mcurDExcFace = mcurPExcFace = mcurHSReduction = mcurFSReduction = Currency();
-        txtReason.SetText("EXONERATION");
-        cmdAccept_Click();
-        return;
-    }
-    EnableForAdjusting();
+    txtSchool.SetText("$0.00");
+    txtSchool.SetEnabled(false);
+    txtSchool1.SetText("$0.00");
+    txtSchool1.SetEnabled(false);
+    txtTotal.SetText("$0.00");
+    for (TextBox *t : {&txtPayment1, &txtPayment2, &txtPayment3})
+        t->SetText("$0.00");
+    txtExcFace.SetText("$0.00");
+    txtExcFace.SetEnabled(false);
+    mcurDExcFace = mcurPExcFace = mcurHSReduction = mcurFSReduction = Currency();
 }
 
-void frmAdjustTaxBill::EnableForAdjusting()
+void frmAdjustTaxBill::ReadyForEntry()
 {
     const bool adding = cboAction.ListIndex() == ActionAdd;
     mbBusy = true;
@@ -657,7 +275,7 @@ void frmAdjustTaxBill::ShowBillOnForm()
     mcurPExcFace = row["PExcFace"].money();
     mcurHSReduction = row["HSReduction"].money();
     mcurFSReduction = row["FSReduction"].money();
-    if (mrsBill == &mrsAdjust)
+    if (ShowingVersion())
         txtAdjNo.SetText(std::to_string(bills::WholeOf(row["AdjNo"])));
     ShowBillAmounts();
     chkHFFlag.SetValue(row["HFFlag"].text() == "A" ? vbChecked : vbUnchecked);
@@ -794,7 +412,7 @@ void frmAdjustTaxBill::ComputeDiscountPenalty()
 
 void frmAdjustTaxBill::AssessmentLeft(TextBox &box, const char *message)
 {
-    if (gbFromQuery || (mbBusy && !mbAccepting))
+    if (gbFromQuery || (mbBusy && !mbAcceptPressed))
         return;
     std::optional<int32_t> value = bills::WholeNumberOf(box.Text());
     bool fits = value.has_value();
@@ -930,15 +548,8 @@ void frmAdjustTaxBill::chkPrintBill_Click()
 
 // ---------------------------------------------------------------- recording
 
-void frmAdjustTaxBill::cmdAccept_Click()
+bool frmAdjustTaxBill::CheckAmounts()
 {
-    mbBusy = true;
-    const int action = cboAction.ListIndex();
-    if (action < 0) {
-        mbBusy = false;
-        mbAccepting = false;
-        return;
-    }
     for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtHSExclusion, &txtFSExclusion, &txtExcFace})
         if (Blank(t->Text()))
             t->SetText("0");
@@ -946,165 +557,98 @@ void frmAdjustTaxBill::cmdAccept_Click()
         return Refuse("Amounts must be numeric", kTitle, 0, &txtSchool);
     if (!bills::MoneyOf(txtSchool1.Text()))
         return Refuse("Amounts must be numeric", kTitle, 0, &txtSchool1);
-    const bool installments = IsInstallmentBill();
-    TextBox *payments[] = {&txtPayment1, &txtPayment2, &txtPayment3};
-    for (TextBox *t : payments)
+    for (TextBox *t : {&txtPayment1, &txtPayment2, &txtPayment3})
         if (!bills::MoneyOf(t->Text()))
             return Refuse("Installment Amounts must be numeric", kTitle, 0, t);
 
     // Every number written must read as what it stands for, whichever way the
     // boxes were left.
-    struct WholeBox {
-        TextBox &box;
-        const char *message;
-    };
-    for (WholeBox w : {WholeBox{txtAssLand, "Assessed land must be numeric"},
-                       WholeBox{txtAssImpr, "Assessed improvements must be numeric"},
-                       WholeBox{txtHSExclusion, "Homestead Exclusion must be numeric"},
-                       WholeBox{txtFSExclusion, "Farmstead Exclusion must be numeric"}})
-        if (!bills::WholeNumberOf(w.box.Text()))
-            return Refuse(w.message, kTitle, 0, &w.box);
-    const int32_t land = *bills::WholeNumberOf(txtAssLand.Text()), impr = *bills::WholeNumberOf(txtAssImpr.Text());
-    if (!Fits32(int64_t(land) + impr))
+    if (!WholeNumbersGiven({{txtAssLand, "Assessed land must be numeric"},
+                            {txtAssImpr, "Assessed improvements must be numeric"},
+                            {txtHSExclusion, "Homestead Exclusion must be numeric"},
+                            {txtFSExclusion, "Farmstead Exclusion must be numeric"}}))
+        return false;
+    if (!Fits32(WholeOr0(txtAssLand) + WholeOr0(txtAssImpr)))
         return Refuse("Assessed improvements must be numeric", kTitle, 0, &txtAssImpr);
-    const int32_t hs = *bills::WholeNumberOf(txtHSExclusion.Text()), fs = *bills::WholeNumberOf(txtFSExclusion.Text());
     if (!bills::MoneyOf(txtExcFace.Text()))
         return Refuse("Amounts must be numeric", kTitle, 0, &txtExcFace);
+    return true;
+}
 
-    ComputeDiscountPenalty();
-    mbBusy = true;
-    if (installments) {
+bool frmAdjustTaxBill::CheckComputedAmounts()
+{
+    if (IsInstallmentBill()) {
         Currency sum = MoneyOr0(txtPayment1) + MoneyOr0(txtPayment2) + MoneyOr0(txtPayment3);
         if (sum != MoneyOr0(txtTotal))
             return Refuse("Payment Amounts must equal Total School Amount.", "Enter Amounts", vbExclamation,
                           &txtSchool);
     }
+    return true;
+}
 
-    if (!LandUseAndReasonGiven(action))
-        return;
+ledger::Columns frmAdjustTaxBill::EditionColumns(RecordedRow row)
+{
+    if (row == RecordedRow::AddedBillNote)
+        return {};
+    ledger::Columns columns;
+    if (row == RecordedRow::AddedBill)
+        columns = {{"MVLand", 0}, {"MVImpr", 0}};
+    // A bill's amount columns are a receipt's.
+    const ledger::Columns levies = ledger::SchoolReceiptColumns(
+        {*bills::MoneyOf(txtSchool.Text()), *bills::MoneyOf(txtSchool1.Text())}, {mcurSDiscount, mcurS1Discount},
+        {mcurSPenalty, mcurS1Penalty});
+    columns.insert(columns.end(), levies.begin(), levies.end());
+    const char *payment[] = {"Payment1", "Payment2", "Payment3"};
+    const char *penPayment[] = {"PenPayment1", "PenPayment2", "PenPayment3"};
+    const TextBox *paymentBox[] = {&txtPayment1, &txtPayment2, &txtPayment3};
+    for (int n = 0; n < 3; ++n)
+        columns.push_back({payment[n], *bills::MoneyOf(paymentBox[n]->Text())});
+    for (int n = 0; n < 3; ++n)
+        columns.push_back({penPayment[n], mcurPenPayment[n]});
+    if (row == RecordedRow::AddedBill)
+        for (const char *flag : {"Pay1Flag", "Pay2Flag", "Pay3Flag"})
+            columns.push_back({flag, " "});
 
     const bool hf = chkHFFlag.Value() == vbChecked;
-    const std::string hfFlag = hf ? "A" : " ";
-    const std::string homesteadFlag = hf && hs > 0 ? "H" : " ";
-    const std::string farmsteadFlag = hf && fs > 0 ? "F" : " ";
+    const int32_t hs = *bills::WholeNumberOf(txtHSExclusion.Text()), fs = *bills::WholeNumberOf(txtFSExclusion.Text());
+    const ledger::Columns exclusion{{"HFFlag", hf ? "A" : " "},
+                                    {"HomesteadFlag", hf && hs > 0 ? "H" : " "},
+                                    {"FarmsteadFlag", hf && fs > 0 ? "F" : " "},
+                                    {"HSExclusion", hs},
+                                    {"FSExclusion", fs},
+                                    {"ExcFace", *bills::CentsOf(txtExcFace.Text())},
+                                    {"DExcFace", mcurDExcFace},
+                                    {"PExcFace", mcurPExcFace},
+                                    {"HSReduction", mcurHSReduction},
+                                    {"FSReduction", mcurFSReduction}};
+    columns.insert(columns.end(), exclusion.begin(), exclusion.end());
+    return columns;
+}
 
-    if (action == ActionAdd && !NewBillGiven())
+void frmAdjustTaxBill::AfterRecorded(const std::string &billNo)
+{
+    if (chkPrintBill.Value() != vbChecked)
         return;
+    if (InstallmentDistrict())
+        HandOffs().ShowCouponBill(billNo);
+    else
+        HandOffs().PrintNewBill(billNo, chkPrintAddrPage.Value() == vbChecked);
+}
 
-    const std::string billNo = txtBillNo.Text();
-    // The columns from School to the exclusion amounts, in the order both rows take them.
-    db::Params amounts{*bills::MoneyOf(txtSchool.Text()), mcurSDiscount, mcurSPenalty,
-                       *bills::MoneyOf(txtSchool1.Text()), mcurS1Discount, mcurS1Penalty,
-                       *bills::MoneyOf(txtPayment1.Text()), *bills::MoneyOf(txtPayment2.Text()),
-                       *bills::MoneyOf(txtPayment3.Text()), mcurPenPayment[0], mcurPenPayment[1], mcurPenPayment[2]};
-    db::Params exclusion{hfFlag, homesteadFlag, farmsteadFlag, hs, fs, *bills::CentsOf(txtExcFace.Text()),
-                         mcurDExcFace, mcurPExcFace, mcurHSReduction, mcurFSReduction};
-    const char *amountColumns = "School, SDiscount, SPenalty, School1, S1Discount, S1Penalty, Payment1, Payment2, "
-                                "Payment3, PenPayment1, PenPayment2, PenPayment3";
-    const char *exclusionColumns =
-        "HFFlag, HomesteadFlag, FarmsteadFlag, HSExclusion, FSExclusion, ExcFace, DExcFace, PExcFace, HSReduction, "
-        "FSReduction";
-
-    std::string refusal, failure;
-    try {
-        db::Transaction tx(gcnDatabase);
-        if (action == ActionAdd) {
-            if (ledger::BillOnFile(billNo)) {
-                refusal = "Bill number " + vb::Trim(billNo) + " is already on file. The new tax bill was not added.";
-            } else {
-                if (!TypedBillNumbers())
-                    ledger::AdvanceAddedBillCounter(mlngProposedBillNum);
-                db::Params p{mstrDistrict,      mstrWard,         txtControl.Text(), billNo,
-                             txtName.Text(),    txtMap.Text(),    txtAddr1.Text(),   txtAddr2.Text(),
-                             txtCity.Text(),    cboState.Text(),  txtZipCode.Text(), txtZipCode2.Text(),
-                             txtDesc1.Text(),   txtDesc2.Text(),  txtDesc3.Text(),   txtAcreage.Text(),
-                             cboLandUse.Text(), mstrLDesc,        land,              impr,
-                             0,                 0,                txtDeedBook.Text(), txtDeedPage.Text()};
-                p.insert(p.end(), amounts.begin(), amounts.end());
-                for (int i = 0; i < 6; ++i)
-                    p.push_back(" "); // AdjFlag, PayFlag, Pay1Flag..Pay3Flag, CAddrFlag
-                p.insert(p.end(), exclusion.begin(), exclusion.end());
-                gcnDatabase.Execute(
-                    std::string("Insert into TCMaster (District, Ward, Control, BillNo, Name, Map, Addr1, Addr2, City, "
-                                "State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, Acreage, LandUse, LDesc, Assland, "
-                                "AssImpr, MVLand, MVImpr, DeedBook, DeedPage, ") +
-                        amountColumns + ", AdjFlag, PayFlag, Pay1Flag, Pay2Flag, Pay3Flag, CAddrFlag, " +
-                        exclusionColumns + ") values (" + ParameterMarks(p.size()) + ")",
-                    p);
-                gcnDatabase.Execute("Insert into TCAdds (Control, BillNo, AdjDate, Reason) values (?, ?, ?, ?)",
-                                    {txtControl.Text(), billNo, vb::Date::today(), txtReason.Text()});
-            }
-        } else {
-            refusal = ChangedSinceLookUp(billNo);
-            if (refusal.empty()) {
-                gcnDatabase.Execute(action == ActionAdjust ? "Update TCMaster set AdjFlag='A' where BillNo=?"
-                                                           : "Update TCMaster set AdjFlag='A', PayFlag='X' where BillNo=?",
-                                    {billNo});
-                db::Params p{txtControl.Text(), billNo,          mintNextAdjNo,     txtName.Text(),
-                             txtMap.Text(),     txtAddr1.Text(), txtAddr2.Text(),   txtCity.Text(),
-                             cboState.Text(),   txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text(),
-                             txtDesc2.Text(),   txtDesc3.Text(), txtAcreage.Text(), cboLandUse.Text(),
-                             mstrLDesc,         land,            impr,              txtDeedBook.Text(),
-                             txtDeedPage.Text()};
-                p.insert(p.end(), amounts.begin(), amounts.end());
-                p.push_back(vb::Date::today());
-                p.push_back(txtReason.Text());
-                p.push_back(action == ActionAdjust ? "A" : "X");
-                p.insert(p.end(), exclusion.begin(), exclusion.end());
-                gcnDatabase.Execute(
-                    std::string("Insert into TCAdjust (Control, BillNo, AdjNo, Name, Map, Addr1, Addr2, City, State, "
-                                "ZipCode, ZipCode2, Desc1, Desc2, Desc3, Acreage, LandUse, LDesc, Assland, AssImpr, "
-                                "DeedBook, DeedPage, ") +
-                        amountColumns + ", AdjDate, Reason, AdjFlag, " + exclusionColumns + ") values (" +
-                        ParameterMarks(p.size()) + ")",
-                    p);
-            }
-        }
-        if (refusal.empty())
-            tx.Commit();
-    } catch (const vb::Error &e) {
-        failure = e.description();
-    }
-    if (!Recorded(refusal, failure, action))
-        return;
-
-    RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
-    MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
-    if (chkPrintBill.Value() == vbChecked) {
-        if (InstallmentDistrict())
-            HandOffs().ShowCouponBill(billNo);
-        else
-            HandOffs().PrintNewBill(billNo, chkPrintAddrPage.Value() == vbChecked);
-    }
-    mbAccepting = true;
-    cmdClearScreen_Click();
-    mbAccepting = false;
-    mbBusy = false;
-    cboAction.SetFocus();
+void frmAdjustTaxBill::AfterCleared()
+{
     if (InstallmentDistrict())
         HandOffs().ShowCouponBill("");
 }
 
 // ---------------------------------------------------------------- frame
 
-void frmAdjustTaxBill::cmdClearScreen_Click()
+void frmAdjustTaxBill::ClearEdition()
 {
-    mbBusy = true;
-    txtBillNo.SetText("");
-    txtControl.SetText("");
     chkHFFlag.SetValue(vbUnchecked);
-    for (TextBox *t : {&txtName, &txtAddr1, &txtAddr2, &txtCity})
+    for (TextBox *t : {&txtHSExclusion, &txtFSExclusion, &txtExcFace, &txtSchool, &txtSchool1, &txtTotal,
+                       &txtPayment1, &txtPayment2, &txtPayment3})
         t->SetText("");
-    cboState.SetText("");
-    for (TextBox *t : {&txtZipCode, &txtZipCode2, &txtMap, &txtDesc1, &txtDesc2, &txtDesc3, &txtDeedBook,
-                       &txtDeedPage})
-        t->SetText("");
-    cboLandUse.SetText("");
-    for (TextBox *t : {&txtAcreage, &txtAssLand, &txtAssImpr, &txtAssTotal, &txtHSExclusion, &txtFSExclusion,
-                       &txtExcFace, &txtReason, &txtSchool, &txtSchool1, &txtTotal, &txtPayment1, &txtPayment2,
-                       &txtPayment3})
-        t->SetText("");
-    ClearScreenDone();
 }
 
 void frmAdjustTaxBill::cmdPaymentInfo_Click()

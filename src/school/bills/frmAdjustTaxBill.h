@@ -2,10 +2,12 @@
 // "Adjust Tax Bill" of the school district edition: adjusts a school bill to a
 // new assessment, exclusion, levies and installments, adds a bill to the
 // duplicate, or exonerates a bill. Every change of an existing bill is a new
-// numbered version in TCAdjust; an exonerated bill stays exonerated.
-#include "core/CommonForm.h"
-#include "core/PropertyBoxes.h"
+// numbered version in TCAdjust; an exonerated bill stays exonerated. The school
+// amounts, installments and exclusions on the form every edition shares.
 #include "SchoolAmounts.h"
+
+#include "bills/AdjustForm.h"
+#include "bills/FormLayout.h"
 
 #include "db/Recordset.h"
 
@@ -16,109 +18,35 @@
 
 namespace school {
 
-void FillStateAndLandUseLists(forms::ComboBox &state, forms::ComboBox &landUse);
-// The installations whose added bills take the number typed, not the next one.
-bool TypesBillNumbers(const std::string &district, const std::string &ward);
+// The frame of the School and Debt levies and their total, as both school
+// editions' adjustment forms place it.
+template <class Form>
+void PlaceLevyBoxes(Form &f, double left, double top)
+{
+    bills::Put(f.fraAmounts, left, top, 3015, 1575);
+    bills::Bold(f.fraAmounts);
+    struct Levy {
+        forms::TextBox &box;
+        forms::Label &label;
+        const char *caption;
+        double top;
+    };
+    for (const Levy &l : {Levy{f.txtSchool, f.lblSchool, "School:", 240}, Levy{f.txtSchool1, f.lblSchool1, "Debt:", 600},
+                          Levy{f.txtTotal, f.lblTotal, "Total:", 1080}}) {
+        bills::Put(l.box, 1080, l.top, 1695, 285);
+        l.box.SetAlignment(forms::Alignment::RightJustify);
+        bills::LabelLeftOf(l.label, l.caption, l.box, 855);
+    }
+    f.txtTotal.SetLocked(true);
+    f.txtTotal.SetEnabled(false);
+    bills::Bold(f.txtTotal);
+}
 
-namespace adjust {
-bool Blank(const std::string &s);
-// A box's amount to the cent, as the box keeps it, or 0 when it holds none.
-vb::Currency MoneyOr0(const forms::TextBox &box);
-int64_t WholeOr0(const forms::TextBox &box);
-bool Fits32(int64_t v);
-// A typed bill number as the duplicate may hold one: digits, "A" and four
-// digits, or "X" and digits.
-bool ValidTypedBillNumber(const std::string &billNo);
-} // namespace adjust
-
-// The adjustment form of the school editions: the action, the bill and version
-// numbers and the property description, the installation and the bill's rows,
-// and the steps of looking up, checking and recording that both editions take.
-// An edition adds its amount boxes and buttons and fills in the hooks. The
-// interim bills have no homestead/farmstead flag, so the interim form keeps its
-// box hidden.
-class AdjustForm : public CommonForm {
-public:
-    // The entries of the action list, by index.
-    enum Action { ActionAdjust = 0, ActionAdd = 1, ActionExonerate = 2 };
-
-    forms::ComboBox cboAction{this, "cboAction"};
-    forms::Label lblBillNo{this, "lblBillNo"};
-    forms::TextBox txtBillNo{this, "txtBillNo"};
-    forms::Label lblAdjNo{this, "lblAdjNo"};
-    forms::TextBox txtAdjNo{this, "txtAdjNo"};
-
-    forms::Frame fraAddress{this, "fraAddress"};
-    forms::Label lblControl{fraAddress, "lblControl"};
-    forms::TextBox txtControl{fraAddress, "txtControl"};
-    forms::CheckBox chkHFFlag{fraAddress, "chkHFFlag"};
-    forms::Label lblMap{fraAddress, "lblMap"};
-    forms::TextBox txtMap{fraAddress, "txtMap"};
-    QUARVEL_ADDRESS_BOXES(fraAddress)
-    QUARVEL_PROPERTY_BOXES(fraAddress)
-
-    void cboAction_Click();
-    virtual void txtBillNo_LostFocus() = 0;
-    virtual void cmdAccept_Click() = 0;
-    virtual void cmdClearScreen_Click() = 0;
-    // The buttons are the editions' own, in their tab order.
-    void cmdExit_Click();
-    void cmdPrintScreen_Click();
-    void cmdQuery_Click();
-
-    // District and Ward "060" or "110" type the number of an added bill.
-    bool TypedBillNumbers() const;
-
-    bool mbAccepting = false; // Accept is pressed: its Click follows
-    int mintNextAdjNo = 0;
-    std::string mstrLDesc = std::string(30, ' ');
-    // The period amounts without a box of their own, by the column Accept writes them to.
-    vb::Currency mcurSDiscount, mcurSPenalty, mcurS1Discount, mcurS1Penalty;
-
-protected:
-    AdjustForm();
-
-    // The edition's steps.
-    virtual void WaitForAction() = 0;
-    virtual void ChooseAdd() = 0; // the boxes of a new bill, once its number is taken
-    virtual void ShowBillOnForm() = 0;
-    virtual void ComputeDiscountPenalty() = 0;
-    virtual forms::TextBox &ReasonBox() = 0;
-
-    // tbl_District and the installation's Millfile row.
-    void ReadInstallation();
-    // The next added bill's number into the bill box (or the box opened for one
-    // typed); false when none is left, the form cleared.
-    bool TakeAddedBillNumber();
-    // Shows the bill's history; its PayFlag when it may be changed, else nothing
-    // (refused and cleared).
-    std::optional<std::string> LookUpChangeableBill(const std::string &billNo);
-    // Asks before an exoneration; false (told and cleared) on No.
-    bool ConfirmExoneration();
-    void ShowPropertyDescription(const db::Recordset &row);
-    void ShowChangedAddress();
-    void LevyLeft(forms::TextBox &box, const char *message);
-    void Refuse(const std::string &message, const std::string &title, int icon, forms::Control *focus);
-    // The checks of Accept on the land use and the reason (the land use's description
-    // into mstrLDesc) and, for an added bill, its control number, name and number.
-    bool LandUseAndReasonGiven(int action);
-    bool NewBillGiven();
-    // Why the bill may no longer be changed as it was looked up, or nothing.
-    std::string ChangedSinceLookUp(const std::string &billNo);
-    // What a recording ended with told; true when it was saved.
-    bool Recorded(const std::string &refusal, const std::string &failure, int action);
-    // The end of Clear Screen, after the edition's boxes are emptied.
-    void ClearScreenDone();
-
-    std::string mstrDistrict, mstrWard;
-    db::Recordset mrsDistrict, mrsMillfile, mrsMaster, mrsAdjust, mrsAddress;
-    const db::Recordset *mrsBill = nullptr; // mrsMaster, or mrsAdjust on its last row
-    long mlngProposedBillNum = 0;           // the counter value behind the proposed added bill
-};
-
-class frmAdjustTaxBill : public AdjustForm {
+class frmAdjustTaxBill : public bills::AdjustForm {
 public:
     frmAdjustTaxBill();
+
+    forms::CheckBox chkHFFlag{fraAddress, "chkHFFlag"};
 
     forms::Label lblReason{fraAddress, "lblReason"};
     forms::TextBox txtReason{fraAddress, "txtReason"};
@@ -160,15 +88,12 @@ public:
 
     void Form_Load() override;
 
-    void txtBillNo_LostFocus() override;
     void txtAssLand_LostFocus();
     void txtAssImpr_LostFocus();
     void txtHSExclusion_LostFocus();
     void txtFSExclusion_LostFocus();
     void txtSchool_LostFocus();
     void txtSchool1_LostFocus();
-    void cmdAccept_Click() override;
-    void cmdClearScreen_Click() override;
     void cmdPaymentInfo_Click();
     void cmdCalculate_Click();
     void cmdClearPayments_Click();
@@ -177,7 +102,7 @@ public:
     void cboLandUse_LostFocus();
 
     void ComputeAmountsFromAssessment();
-    void ComputeDiscountPenalty() override;
+    void ComputeDiscountPenalty();
     // The installment-bill rule on the form's boxes as they stand.
     bool IsInstallmentBill() const;
 
@@ -188,20 +113,34 @@ public:
     // The installation: District "06" or "11" pays every bill in installments.
     bool InstallmentDistrict() const;
 
+    // The period amounts without a box of their own, by the column Accept writes them to.
+    vb::Currency mcurSDiscount, mcurSPenalty, mcurS1Discount, mcurS1Penalty;
+
 private:
-    void WaitForAction() override;
-    void LookUpBill(); // the reads of txtBillNo_LostFocus
+    forms::TextBox &ReasonBox() override { return txtReason; }
+    forms::CommandButton &AcceptButton() override { return cmdAccept; }
+    forms::CommandButton &QueryButton() override { return cmdQuery; }
+    void WaitForActionEdition() override;
     void ChooseAdd() override;
+    void ReadyForEntry() override;
     void ShowBillOnForm() override;
+    void ClearEdition() override;
+    bool MayExonerate(const std::string &billNo) override;
+    void ShowExoneration() override;
+    bool CheckAmounts() override;
+    void ComputeAmounts() override { ComputeDiscountPenalty(); }
+    bool CheckComputedAmounts() override;
+    ledger::Columns EditionColumns(RecordedRow row) override;
+    void AfterRecorded(const std::string &billNo) override;
+    void AfterCleared() override;
+
     void ShowBillAmounts();
-    void EnableForAdjusting();
     SchoolRates Rates() const;
     PaidInstallments PaidSoFar() const;
     void SplitTotal(bool keepPaid);
     void ShowInstallments(const std::array<vb::Currency, 3> &payments);
     void AssessmentLeft(forms::TextBox &box, const char *message);
     void PaymentChanged(forms::TextBox &box, int n);
-    forms::TextBox &ReasonBox() override { return txtReason; }
 };
 
 } // namespace school

@@ -1,24 +1,20 @@
-#include "core/TypedEntry.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
-
-#include "school/bills/frmAdjustTaxBill.h"
 
 #include "school_interim/InterimPaymentInfo.h"
 
-#include "ledger/MdlPaymentInfo.h"
-#include "core/BillHistoryShown.h"
-#include "core/FormHandOffs.h"
+#include "school/bills/frmAdjustTaxBill.h"
 
-#include "ledger/BillNumbers.h"
-#include "core/AfterSave.h"
-#include "core/Database.h"
+#include "ledger/MdlPaymentInfo.h"
+#include "ledger/Receipts.h"
+
+#include "core/BillHistoryShown.h"
+#include "core/Globals.h"
+#include "core/TypedEntry.h"
+
 #include "bills/FormLayout.h"
 #include "bills/FormSupport.h"
-#include "core/Globals.h"
 
 #include "vb/Runtime.h"
-
-#include <climits>
 
 using namespace forms;
 using vb::Currency;
@@ -30,10 +26,18 @@ namespace {
 
 const char *kTitle = "Adjust Tax Bill";
 
-using school::adjust::Blank;
-using school::adjust::Fits32;
-using school::adjust::MoneyOr0;
-using school::adjust::WholeOr0;
+const bills::AdjustEdition kInterimEdition{
+    .actions = {"Adjust An Existing Tax Bill", "Add A New Tax Bill To The Duplicate", "Exonerate An Existing Tax Bill"},
+    .firstAdjNo = 0,
+    .typedBillNumbers = true,
+    .paidAmountColumns = SchoolAmountColumns,
+    .clearsUnfixableRefusal = true,
+};
+
+using bills::adjust::Blank;
+using bills::adjust::Fits32;
+using bills::adjust::MoneyOr0;
+using bills::adjust::WholeOr0;
 
 void ZeroIfBlank(TextBox &box)
 {
@@ -43,9 +47,10 @@ void ZeroIfBlank(TextBox &box)
 
 } // namespace
 
-frmAdjustTaxBill::frmAdjustTaxBill()
+frmAdjustTaxBill::frmAdjustTaxBill() : AdjustForm(kInterimEdition)
 {
-    chkHFFlag.SetVisible(false);
+    // The map follows the control number, as in the school edition.
+    MapFollowsControl();
     using bills::LabelLeftOf;
     using bills::Put;
     Put(cboAction, 240, 120, 3855, 315);
@@ -68,28 +73,9 @@ frmAdjustTaxBill::frmAdjustTaxBill()
         {txtIntDate, lblIntDate, "Interim Date:", 1440, 3420, 1215, 10},
         {txtReason, lblReason, "Reason:", 4320, 3420, 3255, 30},
     });
-    for (TextBox *t : {&txtAdjNo, &txtAssTotal, &txtOldTotal})
-        t->SetEnabled(false);
+    txtOldTotal.SetEnabled(false);
 
-    Put(fraAmounts, 1560, 4740, 3015, 1575);
-    bills::Bold(fraAmounts);
-    struct Amount {
-        TextBox &box;
-        Label &label;
-        const char *caption;
-        double top;
-    };
-    Amount amounts[] = {{txtSchool, lblSchool, "School:", 240},
-                        {txtSchool1, lblSchool1, "Debt:", 600},
-                        {txtTotal, lblTotal, "Total:", 1080}};
-    for (Amount &a : amounts) {
-        Put(a.box, 1080, a.top, 1695, 285);
-        a.box.SetAlignment(Alignment::RightJustify);
-        LabelLeftOf(a.label, a.caption, a.box, 855);
-    }
-    txtTotal.SetLocked(true);
-    txtTotal.SetEnabled(false);
-    bills::Bold(txtTotal);
+    school::PlaceLevyBoxes(*this, 1560, 4740);
 
     struct Button {
         CommandButton &button;
@@ -113,7 +99,7 @@ frmAdjustTaxBill::frmAdjustTaxBill()
     txtSchool1.LostFocus = [this] { txtSchool1_LostFocus(); };
     cmdAccept.MouseDown = [this](int, int, double, double) {
         mbBusy = true;
-        mbAccepting = true;
+        mbAcceptPressed = true;
     };
     cmdAccept.Click = [this] { cmdAccept_Click(); };
     cmdClearScreen.Click = [this] { cmdClearScreen_Click(); };
@@ -130,28 +116,23 @@ frmAdjustTaxBill::frmAdjustTaxBill()
 void frmAdjustTaxBill::Form_Load()
 {
     SizeAndCentre(9765, 7170, true);
-    mbAccepting = false;
+    mbAcceptPressed = false;
     mrsBill = nullptr;
 
     ReadInstallation();
     mvIntNo = mrsDistrict.Eof() ? Variant() : mrsDistrict["IntNo"];
 
-    school::FillStateAndLandUseLists(cboState, cboLandUse);
+    FillStateAndLandUseLists();
 
     WaitForAction();
     mbBusy = false;
-    mbAccepting = false;
+    mbAcceptPressed = false;
 }
 
-void frmAdjustTaxBill::WaitForAction()
+void frmAdjustTaxBill::WaitForActionEdition()
 {
-    cboAction.SetEnabled(true);
-    cmdQuery.SetEnabled(true);
-    for (Control *c : std::initializer_list<Control *>{
-             &txtBillNo, &txtControl, &txtName,    &txtAddr1,   &txtAddr2,   &txtCity,       &cboState,
-             &txtZipCode, &txtZipCode2, &txtMap,   &txtDesc1,   &txtDesc2,   &txtDesc3,      &txtDeedBook,
-             &txtDeedPage, &cboLandUse, &txtAcreage, &txtAssLand, &txtAssImpr, &txtOldLand, &txtOldImpr,
-             &txtIntDate, &txtReason,  &txtSchool,  &txtSchool1, &cmdAccept,  &cmdPaymentInfo})
+    for (Control *c : std::initializer_list<Control *>{&txtOldLand, &txtOldImpr, &txtIntDate, &txtSchool,
+                                                       &txtSchool1, &cmdPaymentInfo})
         c->SetEnabled(false);
 }
 
@@ -165,48 +146,15 @@ void frmAdjustTaxBill::ChooseAdd()
     mbBusy = false;
 
     cboAction.SetEnabled(false);
-    for (Control *c : std::initializer_list<Control *>{
-             &txtControl, &txtName,    &txtAddr1,  &txtAddr2,    &txtCity,    &cboState,   &txtZipCode,
-             &txtZipCode2, &txtMap,    &txtDesc1,  &txtDesc2,    &txtDesc3,   &txtDeedBook, &txtDeedPage,
-             &cboLandUse, &txtAcreage, &txtAssLand, &txtAssImpr, &txtOldLand, &txtOldImpr, &txtIntDate,
-             &txtReason,  &txtSchool,  &txtSchool1, &cmdAccept,  &cmdPaymentInfo})
+    EnableDescription(true);
+    for (Control *c : std::initializer_list<Control *>{&txtOldLand, &txtOldImpr, &txtIntDate, &txtSchool,
+                                                       &txtSchool1, &cmdAccept, &cmdPaymentInfo})
         c->SetEnabled(true);
     cmdQuery.SetEnabled(false);
     (TypedBillNumbers() ? static_cast<Control &>(txtBillNo) : txtControl).SetFocus();
 }
 
 // ---------------------------------------------------------------- lookup
-
-void frmAdjustTaxBill::txtBillNo_LostFocus()
-{
-    if (mbBusy)
-        return;
-    LookUpOrClear([this] { LookUpBill(); }, [this] { cmdClearScreen_Click(); }, kTitle);
-}
-
-void frmAdjustTaxBill::LookUpBill()
-{
-    txtBillNo.SetText(ledger::BillNumberForLookup(txtBillNo.Text()));
-    const std::string billNo = txtBillNo.Text();
-    mintNextAdjNo = 0;
-    const int action = cboAction.ListIndex();
-    if (action == ActionAdd) {
-        ReadyForEntry();
-        return;
-    }
-
-    if (!LookUpChangeableBill(billNo))
-        return;
-    if (action == ActionExonerate) {
-        if (!ConfirmExoneration())
-            return;
-        // The exoneration row carries the bill's faces as they stand.
-        txtReason.SetText("EXONERATION");
-        cmdAccept_Click();
-        return;
-    }
-    ReadyForEntry();
-}
 
 void frmAdjustTaxBill::ReadyForEntry()
 {
@@ -237,7 +185,7 @@ void frmAdjustTaxBill::ShowBillOnForm()
     txtOldImpr.SetText(std::to_string(oldImpr));
     txtOldTotal.SetText(std::to_string(oldLand + oldImpr));
     ShowBillAmounts();
-    if (mrsBill == &mrsAdjust)
+    if (ShowingVersion())
         txtAdjNo.SetText(std::to_string(bills::WholeOf(row["AdjNo"])));
     mbBusy = false;
 }
@@ -291,7 +239,7 @@ void frmAdjustTaxBill::ComputeAmountsFromAssessment()
 
 void frmAdjustTaxBill::AssessmentLeft(TextBox &box, const char *message)
 {
-    if (gbFromQuery || (mbBusy && !mbAccepting))
+    if (gbFromQuery || (mbBusy && !mbAcceptPressed))
         return;
     std::optional<int32_t> value = bills::WholeNumberOf(box.Text());
     bool fits = value.has_value();
@@ -353,15 +301,8 @@ void frmAdjustTaxBill::txtOldImpr_LostFocus()
 
 // ---------------------------------------------------------------- recording
 
-void frmAdjustTaxBill::cmdAccept_Click()
+bool frmAdjustTaxBill::CheckAmounts()
 {
-    mbBusy = true;
-    const int action = cboAction.ListIndex();
-    if (action < 0) {
-        mbBusy = false;
-        mbAccepting = false;
-        return;
-    }
     for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtOldLand, &txtOldImpr})
         ZeroIfBlank(*t);
     const std::optional<vb::Date> intDate = EntryDate(txtIntDate.Text());
@@ -369,135 +310,67 @@ void frmAdjustTaxBill::cmdAccept_Click()
         txtIntDate.SetText("");
         return Refuse("Invalid Interim Date", "Enter Interim Date", vbExclamation, &txtIntDate);
     }
+    intDate_ = *intDate;
     if (!bills::MoneyOf(txtSchool.Text()))
         return Refuse("School Amounts must be numeric", kTitle, 0, &txtSchool);
     if (!bills::MoneyOf(txtSchool1.Text()))
         return Refuse("Amounts must be numeric", kTitle, 0, &txtSchool1);
-    ComputeDiscountPenalty();
+    return true;
+}
 
+bool frmAdjustTaxBill::CheckComputedAmounts()
+{
     // Every number written must read as what it stands for, whichever way the
     // boxes were left.
-    struct WholeBox {
-        TextBox &box;
-        const char *message;
-    };
-    for (WholeBox w : {WholeBox{txtAssLand, "Assessed land must be numeric"},
-                       WholeBox{txtAssImpr, "Assessed improvements must be numeric"},
-                       WholeBox{txtOldLand, "Old assessed land must be numeric"},
-                       WholeBox{txtOldImpr, "Old assessed improvements must be numeric"}})
-        if (!bills::WholeNumberOf(w.box.Text()))
-            return Refuse(w.message, kTitle, 0, &w.box);
-    const int32_t land = *bills::WholeNumberOf(txtAssLand.Text()), impr = *bills::WholeNumberOf(txtAssImpr.Text());
-    const int32_t oldLand = *bills::WholeNumberOf(txtOldLand.Text());
-    const int32_t oldImpr = *bills::WholeNumberOf(txtOldImpr.Text());
-    if (!Fits32(int64_t(land) + impr))
+    if (!WholeNumbersGiven({{txtAssLand, "Assessed land must be numeric"},
+                            {txtAssImpr, "Assessed improvements must be numeric"},
+                            {txtOldLand, "Old assessed land must be numeric"},
+                            {txtOldImpr, "Old assessed improvements must be numeric"}}))
+        return false;
+    if (!Fits32(WholeOr0(txtAssLand) + WholeOr0(txtAssImpr)))
         return Refuse("Assessed improvements must be numeric", kTitle, 0, &txtAssImpr);
-    if (!Fits32(int64_t(oldLand) + oldImpr))
+    if (!Fits32(WholeOr0(txtOldLand) + WholeOr0(txtOldImpr)))
         return Refuse("Old assessed improvements must be numeric", kTitle, 0, &txtOldImpr);
+    return true;
+}
 
-    if (!LandUseAndReasonGiven(action))
-        return;
-
-    if (action == ActionAdd) {
+ledger::Columns frmAdjustTaxBill::EditionColumns(RecordedRow row)
+{
+    if (row == RecordedRow::AddedBill)
         mstrIBillNo = "    0";
-        if (!NewBillGiven())
-            return;
-    } else {
-        mstrIBillNo = vb::FixedLength(mrsMaster.IsOpen() && !mrsMaster.Eof() ? mrsMaster["IBillNo"].text() : "", 5);
-    }
+    if (row == RecordedRow::AddedBillNote)
+        return {{"IBillNo", mstrIBillNo}};
+    ledger::Columns columns;
+    if (row == RecordedRow::AddedBill)
+        columns.push_back({"IBillNo", mstrIBillNo});
+    columns.push_back({"IntNo", mvIntNo});
+    columns.push_back({"OldLand", WholeOr0(txtOldLand)});
+    columns.push_back({"OldImpr", WholeOr0(txtOldImpr)});
+    columns.push_back({"IntDate", intDate_});
+    // A bill's amount columns are a receipt's.
+    const ledger::Columns levies = ledger::SchoolReceiptColumns(
+        {*bills::MoneyOf(txtSchool.Text()), *bills::MoneyOf(txtSchool1.Text())}, {mcurSDiscount, mcurS1Discount},
+        {mcurSPenalty, mcurS1Penalty});
+    columns.insert(columns.end(), levies.begin(), levies.end());
+    return columns;
+}
 
-    const std::string billNo = txtBillNo.Text();
-    // From School to S1Penalty, in the order both rows take them.
-    const db::Params amounts{*bills::MoneyOf(txtSchool.Text()),  mcurSDiscount,  mcurSPenalty,
-                             *bills::MoneyOf(txtSchool1.Text()), mcurS1Discount, mcurS1Penalty};
-    const char *amountColumns = "School, SDiscount, SPenalty, School1, S1Discount, S1Penalty";
-
-    std::string refusal, failure;
-    try {
-        db::Transaction tx(gcnDatabase);
-        if (action == ActionAdd) {
-            if (ledger::BillOnFile(billNo)) {
-                refusal = "Bill number " + vb::Trim(billNo) + " is already on file. The new tax bill was not added.";
-            } else {
-                if (!TypedBillNumbers())
-                    ledger::AdvanceAddedBillCounter(mlngProposedBillNum);
-                db::Params p{mstrDistrict,      mstrWard,          txtControl.Text(),  billNo,
-                             mstrIBillNo,       mvIntNo,           txtName.Text(),     txtMap.Text(),
-                             txtAddr1.Text(),   txtAddr2.Text(),   txtCity.Text(),     cboState.Text(),
-                             txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text(),   txtDesc2.Text(),
-                             txtDesc3.Text(),   txtAcreage.Text(), cboLandUse.Text(),  mstrLDesc,
-                             oldLand,           oldImpr,           land,               impr,
-                             txtDeedBook.Text(), txtDeedPage.Text()};
-                p.insert(p.end(), amounts.begin(), amounts.end());
-                for (int i = 0; i < 3; ++i)
-                    p.push_back(" "); // AdjFlag, PayFlag, CAddrFlag
-                p.push_back(*intDate);
-                gcnDatabase.Execute(
-                    std::string("Insert into TCMaster (District, Ward, Control, BillNo, IBillNo, IntNo, Name, Map, "
-                                "Addr1, Addr2, City, State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, Acreage, "
-                                "LandUse, LDesc, OldLand, OldImpr, AssLand, AssImpr, DeedBook, DeedPage, ") +
-                        amountColumns + ", AdjFlag, PayFlag, CAddrFlag, IntDate) values (" + ParameterMarks(p.size()) + ")",
-                    p);
-                gcnDatabase.Execute(
-                    "Insert into TCAdds (Control, BillNo, IBillNo, AdjDate, Reason) values (?, ?, ?, ?, ?)",
-                    {txtControl.Text(), billNo, mstrIBillNo, vb::Date::today(), txtReason.Text()});
-            }
-        } else {
-            refusal = ChangedSinceLookUp(billNo);
-            if (refusal.empty()) {
-                gcnDatabase.Execute(action == ActionAdjust
-                                        ? "Update TCMaster set AdjFlag='A' where BillNo=?"
-                                        : "Update TCMaster set AdjFlag='A', PayFlag='X' where BillNo=?",
-                                    {billNo});
-                db::Params p{txtControl.Text(), billNo,           mintNextAdjNo,     mvIntNo,
-                             mstrIBillNo,       txtName.Text(),   txtMap.Text(),     txtAddr1.Text(),
-                             txtAddr2.Text(),   txtCity.Text(),   cboState.Text(),   txtZipCode.Text(),
-                             txtZipCode2.Text(), txtDesc1.Text(), txtDesc2.Text(),   txtDesc3.Text(),
-                             txtAcreage.Text(), cboLandUse.Text(), mstrLDesc,        oldLand,
-                             oldImpr,           land,             impr,              *intDate,
-                             txtDeedBook.Text(), txtDeedPage.Text()};
-                p.insert(p.end(), amounts.begin(), amounts.end());
-                p.push_back(vb::Date::today());
-                p.push_back(txtReason.Text());
-                p.push_back(action == ActionAdjust ? "A" : "X");
-                gcnDatabase.Execute(
-                    std::string("Insert into TCAdjust (Control, BillNo, AdjNo, IntNo, IBillNo, Name, Map, Addr1, "
-                                "Addr2, City, State, ZipCode, ZipCode2, Desc1, Desc2, Desc3, Acreage, LandUse, LDesc, "
-                                "OldLand, OldImpr, AssLand, AssImpr, IntDate, DeedBook, DeedPage, ") +
-                        amountColumns + ", AdjDate, Reason, AdjFlag) values (" + ParameterMarks(p.size()) + ")",
-                    p);
-            }
-        }
-        if (refusal.empty())
-            tx.Commit();
-    } catch (const vb::Error &e) {
-        failure = e.description();
-    }
-    if (!Recorded(refusal, failure, action))
-        return;
-
-    RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
-    MsgBox("Adjustment Recorded", vbOKOnly, kTitle);
-    mbAccepting = true;
-    cmdClearScreen_Click();
-    mbAccepting = false;
-    mbBusy = false;
-    cboAction.SetFocus();
+ledger::VersionColumnsOf frmAdjustTaxBill::VersionColumnsFromBill()
+{
+    // The bill's interim number as it stands now, within the recording.
+    return [this](const db::Recordset &bill) {
+        mstrIBillNo = vb::FixedLength(bill["IBillNo"].text(), 5);
+        return ledger::Columns{{"IBillNo", mstrIBillNo}};
+    };
 }
 
 // ---------------------------------------------------------------- frame
 
-void frmAdjustTaxBill::cmdClearScreen_Click()
+void frmAdjustTaxBill::ClearEdition()
 {
-    mbBusy = true;
-    for (TextBox *t : {&txtBillNo, &txtAdjNo, &txtControl, &txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode,
-                       &txtZipCode2, &txtMap, &txtDesc1, &txtDesc2, &txtDesc3, &txtDeedBook, &txtDeedPage, &txtIntDate,
-                       &txtAcreage, &txtAssLand, &txtAssImpr, &txtAssTotal, &txtOldLand, &txtOldImpr, &txtOldTotal,
-                       &txtReason, &txtSchool, &txtSchool1, &txtTotal})
+    for (TextBox *t : {&txtAdjNo, &txtIntDate, &txtOldLand, &txtOldImpr, &txtOldTotal, &txtSchool, &txtSchool1,
+                       &txtTotal})
         t->SetText("");
-    cboState.SetText("");
-    cboLandUse.SetText("");
-    ClearScreenDone();
 }
 
 void frmAdjustTaxBill::cmdPaymentInfo_Click()

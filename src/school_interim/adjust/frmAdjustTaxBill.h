@@ -4,15 +4,16 @@
 // carries the assessment before the interim change and the interim date besides
 // the new assessment; its School and Debt faces are typed, never worked out.
 #include "InterimAmounts.h"
-#include "school/bills/frmAdjustTaxBill.h"
+#include "bills/AdjustForm.h"
 
 #include "db/Recordset.h"
+#include "vb/Date.h"
 
 #include <string>
 
 namespace school_interim {
 
-class frmAdjustTaxBill : public school::AdjustForm {
+class frmAdjustTaxBill : public bills::AdjustForm {
 public:
     frmAdjustTaxBill();
 
@@ -44,9 +45,6 @@ public:
 
     void Form_Load() override;
 
-    void txtBillNo_LostFocus() override;
-    void cmdAccept_Click() override;
-    void cmdClearScreen_Click() override;
     void cmdPaymentInfo_Click();
     void txtAssLand_LostFocus();
     void txtAssImpr_LostFocus();
@@ -56,24 +54,35 @@ public:
     void txtOldImpr_LostFocus();
 
     void ComputeAmountsFromAssessment();
-    void ComputeDiscountPenalty() override;
+    void ComputeDiscountPenalty();
 
     std::string mstrIBillNo = std::string(5, ' ');
+    // The period amounts without a box of their own, by the column Accept writes them to.
+    vb::Currency mcurSDiscount, mcurSPenalty, mcurS1Discount, mcurS1Penalty;
 
 private:
-    void WaitForAction() override;
-    void LookUpBill(); // the reads of txtBillNo_LostFocus
+    forms::TextBox &ReasonBox() override { return txtReason; }
+    forms::CommandButton &AcceptButton() override { return cmdAccept; }
+    forms::CommandButton &QueryButton() override { return cmdQuery; }
+    void WaitForActionEdition() override;
     void ChooseAdd() override;
-    void ReadyForEntry();
+    void ReadyForEntry() override;
     void ShowBillOnForm() override;
+    void ClearEdition() override;
+    bool CheckAmounts() override;
+    void ComputeAmounts() override { ComputeDiscountPenalty(); }
+    bool CheckComputedAmounts() override;
+    ledger::Columns EditionColumns(RecordedRow row) override;
+    ledger::VersionColumnsOf VersionColumnsFromBill() override;
+
     void ShowBillAmounts();
     InterimRates Rates() const;
     void AssessmentLeft(forms::TextBox &box, const char *message);
     void OldAssessmentLeft(forms::TextBox &box, const char *message);
 
-    forms::TextBox &ReasonBox() override { return txtReason; }
-
     vb::Variant mvIntNo;
+    // The interim date the rows carry, once Accept has read it.
+    vb::Date intDate_;
 };
 
 } // namespace school_interim

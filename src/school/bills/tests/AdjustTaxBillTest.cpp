@@ -286,6 +286,18 @@ TEST_F(AdjustTaxBill, AnAddedBillTakesTheNextFreeNumberAndMovesTheCounter)
     EXPECT_TRUE(form.cboAction.Enabled());
 }
 
+// The school form enters the homestead box and the map right after the control
+// number, before the name and address.
+TEST_F(AdjustTaxBill, TheOrderOfEntryRunsFromTheControlNumberThroughTheHomesteadBoxAndTheMap)
+{
+    driver.Choose(form.cboAction, "Add A New Tax Bill To The Duplicate");
+    ASSERT_EQ(driver.FocusedName(), "txtControl");
+    for (const char *next : {"chkHFFlag", "txtMap", "txtName", "txtAddr1"}) {
+        driver.Tab();
+        EXPECT_EQ(driver.FocusedName(), next);
+    }
+}
+
 TEST_F(AdjustTaxBill, TheDistrictThatTypesAddedBillNumbersLeavesTheCounterAlone)
 {
     SetInstallation("06", "0");
@@ -455,6 +467,20 @@ TEST_F(AdjustTaxBill, ABillPaidSinceItWasLookedUpIsNotAdjusted)
     driver.Click(form.cmdAccept);
     EXPECT_EQ(Count("TCAdjust"), 0);
     EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
+}
+
+TEST_F(AdjustTaxBill, ABillRemovedSinceItWasLookedUpGetsNoOrphanVersionAndIsLetGo)
+{
+    Adjust("1");
+    Retype(form.txtReason, "REASSESSED");
+    Execute("Delete from TCMaster where BillNo = ?", {kBill});
+    dialogs.ExpectMessage({"This tax bill is no longer on file. Nothing was recorded.", kTitle, vbExclamation});
+    driver.Click(form.cmdAccept);
+    dialogs.Verify();
+    EXPECT_EQ(Count("TCAdjust"), 0);
+    EXPECT_EQ(form.txtBillNo.Text(), "");
+    EXPECT_TRUE(form.cboAction.Enabled());
+    EXPECT_FALSE(form.mbBusy);
 }
 
 TEST_F(AdjustTaxBill, AFailingStatementUndoesTheWholeAdjustment)

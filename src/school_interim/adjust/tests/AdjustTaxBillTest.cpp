@@ -73,6 +73,17 @@ protected:
     }
 };
 
+// As in the school edition, the map is entered right after the control number.
+TEST_F(InterimAdjust, TheOrderOfEntryRunsFromTheControlNumberThroughTheMapToTheName)
+{
+    driver.Choose(form->cboAction, kAdd);
+    ASSERT_EQ(driver.FocusedName(), "txtControl");
+    for (const char *next : {"txtMap", "txtName", "txtAddr1"}) {
+        driver.Tab();
+        EXPECT_EQ(driver.FocusedName(), next);
+    }
+}
+
 TEST_F(InterimAdjust, AnAddedBillTakesTheCounterAndCarriesTheInterimColumns)
 {
     driver.Choose(form->cboAction, kAdd);

@@ -1,0 +1,118 @@
+#include "ledger/Adjustments.h"
+
+#include "ledger/BillNumbers.h"
+#include "ledger/BillVersions.h"
+#include "ledger/MdlPaymentInfo.h"
+
+#include "core/Database.h"
+#include "core/RowChecks.h"
+
+#include "vb/Runtime.h"
+
+namespace ledger {
+
+namespace {
+
+enum class Change { Adjust, Exonerate, Unexonerate };
+
+// Opens the bill as it stands now and says whether the change may be made of it.
+AdjustmentStatus ReadBillToChange(const std::string &billNo, Change change, db::Recordset &bill)
+{
+    bill.Open("Select * from TCMaster where BillNo = ?", gcnDatabase, {billNo});
+    if (bill.Eof())
+        return AdjustmentStatus::NotOnFile;
+    const std::string payFlag = bill["PayFlag"].text();
+    if (IsPaidInFull(payFlag))
+        return AdjustmentStatus::PaidSinceLookUp;
+    if (change != Change::Unexonerate && payFlag == "X")
+        return AdjustmentStatus::ExoneratedSinceLookUp;
+    if (change == Change::Unexonerate && payFlag != "X")
+        return AdjustmentStatus::NoLongerExonerated;
+    return AdjustmentStatus::Recorded;
+}
+
+// The column names are the program's own; only the values are bound.
+void Insert(const char *table, const Columns &columns)
+{
+    std::string names;
+    db::Params values;
+    for (const Column &c : columns) {
+        names += std::string(values.empty() ? "" : ", ") + c.name;
+        values.push_back(c.value);
+    }
+    ExecuteSQL(std::string("Insert into ") + table + " (" + names + ") values (" + ParameterMarks(values.size()) + ")",
+               values);
+}
+
+std::string NotOnFile(const std::string &billNo) { return "Bill " + vb::Trim(billNo) + " is not on file."; }
+
+AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
+{
+    db::Transaction transaction(gcnDatabase);
+    db::Recordset bill;
+    const AdjustmentStatus status = ReadBillToChange(v.BillNo, change, bill);
+    if (status != AdjustmentStatus::Recorded)
+        return status;
+    Columns row{{"BillNo", v.BillNo}, {"AdjNo", v.AdjNo}};
+    if (v.More)
+        for (Column &c : v.More(bill))
+            row.push_back(std::move(c));
+    bill.Close();
+    row.insert(row.end(), v.Row.begin(), v.Row.end());
+    row.push_back({"AdjDate", vb::Date::today()});
+    row.push_back({"AdjFlag", std::string(change == Change::Adjust ? "A" : "X")});
+
+    ExecuteOnFile(change == Change::Adjust ? "Update TCMaster set AdjFlag = 'A' where BillNo = ?"
+                                           : "Update TCMaster set AdjFlag = 'A', PayFlag = 'X' where BillNo = ?",
+                  {v.BillNo}, NotOnFile(v.BillNo));
+    Insert("TCAdjust", row);
+    transaction.Commit();
+    return AdjustmentStatus::Recorded;
+}
+
+} // namespace
+
+AdjustmentStatus RecordAdjustment(const BillVersion &version) { return RecordVersion(version, Change::Adjust); }
+
+AdjustmentStatus RecordExoneration(const BillVersion &version) { return RecordVersion(version, Change::Exonerate); }
+
+AdjustmentStatus RecordUnexoneration(const std::string &billNo)
+{
+    db::Transaction transaction(gcnDatabase);
+    db::Recordset bill;
+    const AdjustmentStatus status = ReadBillToChange(billNo, Change::Unexonerate, bill);
+    if (status != AdjustmentStatus::Recorded)
+        return status;
+    bill.Close();
+    // The exoneration is the bill's latest version; earlier adjustments stay.
+    db::Recordset latest;
+    const bool any = OpenCurrentVersion(latest, gcnDatabase, billNo);
+    const long adjNo = any && !latest["AdjNo"].isNull() ? long(latest["AdjNo"].toLong()) : 0;
+    latest.Close();
+    ExecuteOnFile("Update TCMaster set AdjFlag = ?, PayFlag = ' ' where BillNo = ?",
+                  {std::string(any && adjNo > 0 ? "A" : " "), billNo}, NotOnFile(billNo));
+    if (any)
+        ExecuteSQL("Delete from TCAdjust where BillNo = ? and AdjNo = ?", {billNo, adjNo});
+    transaction.Commit();
+    return AdjustmentStatus::Recorded;
+}
+
+AdjustmentStatus RecordAddedBill(const AddedBill &added)
+{
+    db::Transaction transaction(gcnDatabase);
+    if (BillOnFile(added.BillNo))
+        return AdjustmentStatus::AlreadyOnFile;
+    if (added.Counter)
+        AdvanceAddedBillCounter(*added.Counter);
+    Columns bill{{"BillNo", added.BillNo}};
+    bill.insert(bill.end(), added.Bill.begin(), added.Bill.end());
+    Insert("TCMaster", bill);
+    Columns note{{"BillNo", added.BillNo}};
+    note.insert(note.end(), added.Note.begin(), added.Note.end());
+    note.push_back({"AdjDate", vb::Date::today()});
+    Insert("TCAdds", note);
+    transaction.Commit();
+    return AdjustmentStatus::Recorded;
+}
+
+} // namespace ledger

@@ -1,0 +1,68 @@
+#pragma once
+// Changing a bill after it was billed: a new version of it (an adjustment or an
+// exoneration) in TCAdjust with the bill's flags set, the undoing of an
+// exoneration, and a bill added to the duplicate with its TCAdds note and the
+// added-bill counter. Each is one unit of work that first reads the bill again:
+// a bill changed since the collector looked it up is refused with nothing
+// written, and the status says why.
+#include "ledger/Receipts.h"
+
+#include "db/Recordset.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ledger {
+
+enum class AdjustmentStatus {
+    Recorded,
+    NotOnFile,             // the bill is gone
+    PaidSinceLookUp,       // paid in full (D, F or P) meanwhile
+    ExoneratedSinceLookUp, // an adjustment or exoneration of a bill exonerated meanwhile
+    NoLongerExonerated,    // an unexoneration of a bill that is not exonerated
+    AlreadyOnFile,         // an added bill whose number the duplicate holds
+};
+
+// The columns an edition adds to a version from the bill's TCMaster row as it
+// stands inside the unit of work (the county interim's interim bill number).
+using VersionColumnsOf = std::function<Columns(const db::Recordset &bill)>;
+
+// A version of a bill: the TCAdjust row holding the whole bill after the change.
+struct BillVersion {
+    std::string BillNo;
+    int AdjNo = 0;
+    // Every other column of the row but AdjDate and AdjFlag, which the recording
+    // fills in (today; "A" or "X"), in the order written: Control, Name, ..., Reason.
+    Columns Row;
+    VersionColumnsOf More;
+};
+
+// A new version of an open bill, AdjFlag "A" on it and on its TCMaster row; the
+// bill's PayFlag stays.
+AdjustmentStatus RecordAdjustment(const BillVersion &version);
+// The version that exonerates an open bill (AdjFlag "X"), and AdjFlag "A" with
+// PayFlag "X" on its TCMaster row.
+AdjustmentStatus RecordExoneration(const BillVersion &version);
+// Deletes the exoneration, the bill's latest version, so the one before it is
+// current again; PayFlag " ", and AdjFlag "A" while earlier versions remain,
+// else " ".
+AdjustmentStatus RecordUnexoneration(const std::string &billNo);
+
+// A bill added to the duplicate.
+struct AddedBill {
+    std::string BillNo;
+    // The TCMaster row's other columns (District, Ward, Control, ..., the flags).
+    Columns Bill;
+    // The TCAdds row's columns but BillNo and AdjDate (today): Control, Reason, ...
+    Columns Note;
+    // The TCBillNum value the number was made from, which the counter moves past;
+    // none for a number the collector typed.
+    std::optional<long> Counter;
+};
+
+// The TCMaster and TCAdds rows and the counter moved on; AlreadyOnFile when the
+// number is taken.
+AdjustmentStatus RecordAddedBill(const AddedBill &bill);
+
+} // namespace ledger

@@ -1,0 +1,227 @@
+#include "ledger/Adjustments.h"
+
+#include "core/Database.h"
+
+#include "OpenDatabase.h"
+#include "TempDatabase.h"
+
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace ledger {
+namespace {
+
+using fixtures::Count;
+using fixtures::Execute;
+using fixtures::Value;
+
+const char *kBill = "   12";
+
+enum class Kind { Adjust, Exonerate, Unexonerate, Add };
+
+const char *Name(Kind k)
+{
+    switch (k) {
+    case Kind::Adjust: return "adjust";
+    case Kind::Exonerate: return "exonerate";
+    case Kind::Unexonerate: return "unexonerate";
+    case Kind::Add: return "add";
+    }
+    return "";
+}
+
+class Adjustments : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixtures::OpenProgramDatabase(db.connectionString());
+        Execute("Delete from TCMaster");
+        Execute("Delete from TCAdjust");
+        Execute("Delete from TCBillNum");
+        Execute("Insert into TCBillNum (BillNum) values (41)");
+    }
+    void TearDown() override { fixtures::CloseProgramDatabase(); }
+
+    void Bill(const char *payFlag, const char *adjFlag = " ")
+    {
+        Execute("Insert into TCMaster (Control, BillNo, Name, PayFlag, AdjFlag, CAddrFlag) values "
+                "('012345', ?, 'SMITH', ?, ?, ' ')",
+                {kBill, payFlag, adjFlag});
+    }
+    void Version(int adjNo, const char *adjFlag)
+    {
+        Execute("Insert into TCAdjust (Control, BillNo, AdjNo, Name, AdjFlag) values ('012345', ?, ?, 'SMITH', ?)",
+                {kBill, adjNo, adjFlag});
+    }
+    static BillVersion NewVersion(int adjNo)
+    {
+        return {kBill, adjNo, {{"Control", "012345"}, {"Name", "O'NEIL"}, {"Reason", "APPEAL"}}, {}};
+    }
+    static AddedBill NewBill()
+    {
+        return {"A0041",
+                {{"Control", "654321"}, {"Name", "NEW OWNER"}, {"AdjFlag", " "}, {"PayFlag", " "}, {"CAddrFlag", " "}},
+                {{"Control", "654321"}, {"Reason", "NEW HOUSE"}},
+                41L};
+    }
+    AdjustmentStatus Record(Kind k)
+    {
+        switch (k) {
+        case Kind::Adjust: return RecordAdjustment(NewVersion(0));
+        case Kind::Exonerate: return RecordExoneration(NewVersion(0));
+        case Kind::Unexonerate: return RecordUnexoneration(kBill);
+        case Kind::Add: return RecordAddedBill(NewBill());
+        }
+        return AdjustmentStatus::Recorded;
+    }
+    std::string Flags() const
+    {
+        db::Recordset b = fixtures::Query("Select PayFlag, AdjFlag from TCMaster where BillNo = ?", {kBill});
+        return b.Eof() ? "gone" : b["PayFlag"].text() + b["AdjFlag"].text();
+    }
+
+    fixtures::TempDatabase db{Edition::County, 0};
+};
+
+// The bill is read again inside the recording: what changed since the lookup is
+// refused and nothing is written.
+TEST_F(Adjustments, ABillChangedSinceItsLookupIsRefusedWithItsReason)
+{
+    using S = AdjustmentStatus;
+    struct Case {
+        Kind kind;
+        const char *payFlag; // nullptr: the bill is gone
+        S status;
+    } cases[] = {
+        {Kind::Adjust, nullptr, S::NotOnFile},        {Kind::Exonerate, nullptr, S::NotOnFile},
+        {Kind::Unexonerate, nullptr, S::NotOnFile},   {Kind::Adjust, "D", S::PaidSinceLookUp},
+        {Kind::Exonerate, "F", S::PaidSinceLookUp},   {Kind::Unexonerate, "P", S::PaidSinceLookUp},
+        {Kind::Adjust, "X", S::ExoneratedSinceLookUp}, {Kind::Exonerate, "X", S::ExoneratedSinceLookUp},
+        {Kind::Unexonerate, " ", S::NoLongerExonerated}, {Kind::Unexonerate, "I", S::NoLongerExonerated},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(Name(c.kind)) + " " + (c.payFlag ? c.payFlag : "gone"));
+        Execute("Delete from TCMaster");
+        Execute("Delete from TCAdjust");
+        if (c.payFlag) {
+            Bill(c.payFlag, *c.payFlag == 'X' ? "A" : " ");
+            if (*c.payFlag == 'X')
+                Version(0, "X");
+        }
+        const std::string before = Flags();
+        const long versions = Count("TCAdjust");
+        EXPECT_EQ(Record(c.kind), c.status);
+        EXPECT_EQ(Flags(), before);
+        EXPECT_EQ(Count("TCAdjust"), versions);
+    }
+}
+
+TEST_F(Adjustments, AnAddedBillWhoseNumberIsTakenIsRefused)
+{
+    Execute("Insert into TCMaster (Control, BillNo, Name) values ('111111', 'A0041', 'FIRST')");
+    EXPECT_EQ(RecordAddedBill(NewBill()), AdjustmentStatus::AlreadyOnFile);
+    EXPECT_EQ(Value("Select Name from TCMaster where BillNo = 'A0041'").text(), "FIRST");
+    EXPECT_EQ(Count("TCAdds"), 0);
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 41);
+}
+
+// Every kind of recording is one unit of work: its last statement failing
+// leaves the bill, its versions and the counter as they were.
+TEST_F(Adjustments, AStatementFailingPartWayLeavesNothingWritten)
+{
+    struct Case {
+        Kind kind;
+        const char *payFlag;
+        const char *trigger; // fails the recording's last statement
+    } cases[] = {
+        {Kind::Adjust, " ", "Before Insert On TCAdjust"},
+        {Kind::Exonerate, " ", "Before Insert On TCAdjust"},
+        {Kind::Unexonerate, "X", "Before Delete On TCAdjust"},
+        {Kind::Add, nullptr, "Before Insert On TCAdds"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(Name(c.kind));
+        Execute("Delete from TCMaster");
+        Execute("Delete from TCAdjust");
+        if (c.payFlag) {
+            Bill(c.payFlag, *c.payFlag == 'X' ? "A" : " ");
+            if (*c.payFlag == 'X')
+                Version(0, "X");
+        }
+        Execute(std::string("Create Trigger Fails ") + c.trigger + " Begin Select Raise(Abort, 'disk full'); End");
+        const std::string before = Flags();
+        const long versions = Count("TCAdjust"), bills = Count("TCMaster");
+        EXPECT_THROW(Record(c.kind), vb::Error);
+        EXPECT_EQ(Flags(), before);
+        EXPECT_EQ(Count("TCAdjust"), versions);
+        EXPECT_EQ(Count("TCMaster"), bills);
+        EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 41);
+        Execute("Drop Trigger Fails");
+    }
+}
+
+TEST_F(Adjustments, AVersionTakesItsNumberTodayItsFlagAndTheEditionsColumnsFromTheBillAsItStands)
+{
+    Bill("I");
+    Execute("Update TCMaster set Map = 'READ INSIDE' where BillNo = ?", {kBill});
+    BillVersion v = NewVersion(3);
+    v.More = [](const db::Recordset &bill) { return Columns{{"Map", bill["Map"].text()}}; };
+    EXPECT_EQ(RecordAdjustment(v), AdjustmentStatus::Recorded);
+    db::Recordset row = fixtures::Query("Select * from TCAdjust where BillNo = ?", {kBill});
+    ASSERT_FALSE(row.Eof());
+    EXPECT_EQ(row["AdjNo"].toLong(), 3);
+    EXPECT_EQ(row["AdjFlag"].text(), "A");
+    EXPECT_EQ(row["Name"].text(), "O'NEIL");
+    EXPECT_EQ(row["Map"].text(), "READ INSIDE");
+    EXPECT_EQ(vb::Format(row["AdjDate"], "mm/dd/yyyy"), vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"));
+    EXPECT_EQ(Flags(), "IA") << "an adjustment leaves the PayFlag";
+
+    Execute("Delete from TCAdjust");
+    Execute("Update TCMaster set PayFlag = ' ', AdjFlag = ' '");
+    EXPECT_EQ(RecordExoneration(NewVersion(0)), AdjustmentStatus::Recorded);
+    EXPECT_EQ(Value("Select AdjFlag from TCAdjust where BillNo = ?", {kBill}).text(), "X");
+    EXPECT_EQ(Flags(), "XA");
+}
+
+TEST_F(Adjustments, UnexoneratingDeletesOnlyTheLatestVersion)
+{
+    struct Case {
+        int versions; // the exoneration is the last of them
+        const char *adjFlag;
+    } cases[] = {{1, " "}, {3, "A"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.versions);
+        Execute("Delete from TCMaster");
+        Execute("Delete from TCAdjust");
+        Bill("X", "A");
+        for (int n = 0; n < c.versions; ++n)
+            Version(n, n + 1 == c.versions ? "X" : "A");
+        EXPECT_EQ(RecordUnexoneration(kBill), AdjustmentStatus::Recorded);
+        EXPECT_EQ(Flags(), std::string(" ") + c.adjFlag);
+        EXPECT_EQ(Count("TCAdjust"), c.versions - 1);
+        EXPECT_EQ(Count("TCAdjust where AdjFlag = 'X'"), 0);
+    }
+}
+
+TEST_F(Adjustments, AnAddedBillMovesTheCounterOnlyWhenItsNumberCameFromIt)
+{
+    EXPECT_EQ(RecordAddedBill(NewBill()), AdjustmentStatus::Recorded);
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 42);
+    db::Recordset note = fixtures::Query("Select * from TCAdds where BillNo = 'A0041'");
+    ASSERT_FALSE(note.Eof());
+    EXPECT_EQ(note["Reason"].text(), "NEW HOUSE");
+    EXPECT_FALSE(note["AdjDate"].isNull());
+    EXPECT_EQ(Value("Select Name from TCMaster where BillNo = 'A0041'").text(), "NEW OWNER");
+
+    AddedBill typed = NewBill();
+    typed.BillNo = "  777";
+    typed.Counter.reset();
+    EXPECT_EQ(RecordAddedBill(typed), AdjustmentStatus::Recorded);
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 42);
+    EXPECT_EQ(Count("TCMaster where BillNo = '  777'"), 1);
+}
+
+} // namespace
+} // namespace ledger
