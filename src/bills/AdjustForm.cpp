@@ -5,6 +5,7 @@
 
 #include "ledger/BillHistory.h"
 #include "ledger/BillNumbers.h"
+#include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
 #include "ledger/MdlPaymentInfo.h"
 
@@ -251,8 +252,7 @@ void AdjustForm::LookUpBill()
 
 bool AdjustForm::LookUpChangeableBill(const std::string &billNo, int action)
 {
-    mrsMaster.Open("Select * from TCMaster where BillNo=?", gcnDatabase, {billNo});
-    if (mrsMaster.Eof()) {
+    if (!ledger::OpenBill(mrsMaster, gcnDatabase, billNo)) {
         MsgBox("Bill Number Not On File", vbOKOnly | vbExclamation, kTitle);
         cmdClearScreen_Click();
         return false;

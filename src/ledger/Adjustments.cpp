@@ -18,8 +18,7 @@ enum class Change { Adjust, Exonerate, Unexonerate };
 // Opens the bill as it stands now and says whether the change may be made of it.
 AdjustmentStatus ReadBillToChange(const std::string &billNo, Change change, db::Recordset &bill)
 {
-    bill.Open("Select * from TCMaster where BillNo = ?", gcnDatabase, {billNo});
-    if (bill.Eof())
+    if (!OpenBill(bill, gcnDatabase, billNo))
         return AdjustmentStatus::NotOnFile;
     const std::string payFlag = bill["PayFlag"].text();
     if (IsPaidInFull(payFlag))

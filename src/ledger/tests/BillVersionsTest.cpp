@@ -72,8 +72,6 @@ TEST(BillReads, NoSourceOutsideTheLedgerReadsABillByItsNumberItself)
     const fs::path src = fs::path(root) / "src";
     const std::regex read(R"(from\s+TCMaster\s+where\s+Bill_?No\s*=)", std::regex::icase);
     const std::regex joined(R"("\s*")");
-    // The adjustment forms read their bill themselves until they go through the ledger.
-    const std::string stillOwnRead = "frmAdjustTaxBill";
 
     std::vector<std::string> spelled;
     bool ledgerSpellsIt = false;
@@ -86,7 +84,7 @@ TEST(BillReads, NoSourceOutsideTheLedgerReadsABillByItsNumberItself)
         bool test = p.stem().string().ends_with("_test");
         for (const fs::path &part : relative)
             test = test || part == "tests";
-        if (test || p.stem() == stillOwnRead)
+        if (test)
             continue;
         std::ifstream in(p);
         std::stringstream text;
