@@ -21,7 +21,6 @@
 
 using namespace reports::testing;
 using fixtures::IsSchoolEdition;
-using forms::vbOKOnly;
 using ::testing::ElementsAre;
 
 namespace {
@@ -50,12 +49,7 @@ protected:
     {
         frmPrintAdjustmentReport &f = forms::Instance<frmPrintAdjustmentReport>();
         f.Show();
-        driver.Click(f.*option);
-        driver.Type(f.txtStartDate, start);
-        driver.Type(f.txtEndDate, end);
-        dialogs.ExpectMessage({"Printing complete.", kTitle, vbOKOnly});
-        driver.Click(f.cmdPrint);
-        EXPECT_FALSE(f.IsLoaded());
+        RunDateRange(f, option, start, end, kTitle);
     }
     // The first line of the entry whose control number is printed at x 0.
     static std::vector<std::string> EntryLine(const printing::Page &page, const std::string &control, int line = 0,
@@ -420,13 +414,7 @@ protected:
     void Run(forms::OptionButton frmPrintAdjustmentReport::*option = &frmPrintAdjustmentReport::optControl,
              const char *start = "03/01/2019", const char *end = "03/31/2019")
     {
-        frmPrintAdjustmentReport &f = Form();
-        driver.Click(f.*option);
-        driver.Type(f.txtStartDate, start);
-        driver.Type(f.txtEndDate, end);
-        dialogs.ExpectMessage({"Printing complete.", kTitle, vbOKOnly});
-        driver.Click(f.cmdPrint);
-        EXPECT_FALSE(f.IsLoaded());
+        RunDateRange(Form(), option, start, end, kTitle);
     }
     // A version of the bill with `first` on the edition's first body and
     // `second` on the township (county) or the debt levy (school).

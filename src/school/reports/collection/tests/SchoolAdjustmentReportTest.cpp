@@ -12,7 +12,6 @@
 #include <gmock/gmock.h>
 
 using namespace school::testing;
-using forms::vbOKOnly;
 using ::testing::ElementsAre;
 
 namespace {
@@ -41,12 +40,7 @@ protected:
     {
         Form &f = forms::Instance<Form>();
         f.Show();
-        driver.Click(f.*option);
-        driver.Type(f.txtStartDate, start);
-        driver.Type(f.txtEndDate, end);
-        dialogs.ExpectMessage({"Printing complete.", kTitle, vbOKOnly});
-        driver.Click(f.cmdPrint);
-        EXPECT_FALSE(f.IsLoaded());
+        RunDateRange(f, option, start, end, kTitle);
     }
     // Line `line` of the block whose control number is printed at x 0.
     static std::vector<std::string> BlockLine(const printing::Page &page, const std::string &control, int line = 0,
