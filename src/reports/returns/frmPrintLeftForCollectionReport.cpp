@@ -654,13 +654,23 @@ void frmPrintLeftForCollectionReport::PrintHeadingTop()
     std::vector<std::string> name = core::FitOrWrap(p, vb::RTrim(municipality), nameRoom);
     if (name.empty())
         name.emplace_back();
-    Text(p, kLeft, code);
-    if (!name.front().empty())
-        core::KeepFitted(p, nameLeft, name.front(), nameRoom);
+    // A name on one line follows its code; one broken onto more lines prints
+    // them all at the smallest size.
+    const auto printName = [&](const std::string &line) {
+        p.FontSize(8 - core::kMostShrink);
+        Text(p, nameLeft, p.CutToWidth(line, nameRoom));
+        p.FontSize(8);
+    };
+    if (name.size() == 1 && core::FitsShrunk(p, code + name.front(), nameLeft - kLeft + nameRoom)) {
+        core::KeepFitted(p, kLeft, code + name.front(), nameLeft - kLeft + nameRoom);
+    } else {
+        Text(p, kLeft, code);
+        printName(name.front());
+    }
     RightAt(p, kRight, "Page: " + std::to_string(p.Page()), true);
     for (std::size_t i = 1; i < name.size(); ++i) {
         p.CurrentY(top + double(i) * p.TextHeight());
-        core::KeepFitted(p, nameLeft, name[i], nameRoom);
+        printName(name[i]);
         p.CurrentY(top + double(i) * p.TextHeight());
         if (i == 1)
             RightAt(p, kRight, vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"), true);
