@@ -8,6 +8,7 @@
 #include "FormSupport.h"
 #include "core/MdlPublicFunctions.h"
 #include "core/PrinterRoles.h"
+#include "core/TextFitting.h"
 #include "frmSelectFile.h"
 
 #include "printing/Printer.h"
@@ -578,7 +579,8 @@ void MortgageForm::PrintErrorPageHeader()
     p.FontBold(false);
     p.CurrentX(0);
     p.Print("Date: " + vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"));
-    p.Print(reports::CutToWidth(p, mstrMunicipality, titleLeft - 100));
+    // A long name prints a point or two smaller rather than lose its tail.
+    core::PrintFitted(p, 0, vb::RTrim(mstrMunicipality), titleLeft - 100);
     p.CurrentY(top);
     const std::string page = "Page: " + FormatRight(vb::Variant(p.Page()), "###0");
     p.CurrentX(p.ScaleWidth() - p.TextWidth(page));

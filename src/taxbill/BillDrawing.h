@@ -10,6 +10,7 @@
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -215,6 +216,22 @@ inline int PrintSchedule(BillPrintContext &c, int rowY)
     return Twips(P().CurrentY());
 }
 
+// A text of the property description's right column: a point or two smaller
+// where it would pass the bill's edge; one wider still runs on towards the
+// paper's edge, where nothing else is printed beside it, and starts as far
+// left of x as it must, but never nearer than a blank's width to `leftmost`.
+inline void PrintDescription(double x, double leftmost, std::string_view text)
+{
+    const double edge = std::max(11100.0, P().ScaleWidth());
+    if (core::FitsShrunk(P(), text, 11100 - 50 - x))
+        PrintFittedUpTo(x, 11100, text);
+    else if (core::FitsShrunk(P(), text, edge - 50 - x))
+        PrintFittedUpTo(x, edge, text);
+    else
+        PrintFittedUpTo(std::max(leftmost + P().TextWidth(" "), edge - 50 - core::ShrunkWidth(P(), text)), edge,
+                        text);
+}
+
 // The six rows of the property description from rowY in the font in use: the
 // left column at 4700 (assessments ending at 7500), the right column at 8000.
 // The control number takes its District and Ward from `districtWard`; a notice
@@ -246,11 +263,13 @@ inline void PrintProperty(BillPrintContext &c, int rowY, const db::Recordset &di
         // Each text stops short of the next one on its row, the right column at the bill's edge.
         const double leftEnd = row.assessment.empty() ? 8000 : 7500 - Twips(P().TextWidth(row.assessment));
         P().CurrentY(rowY);
-        PrintUpTo(4700, leftEnd, row.left);
+        PrintFittedUpTo(4700, leftEnd, row.left);
         if (!row.assessment.empty())
             PrintRightAt(7500, rowY, row.assessment);
+        const double leftmost = row.assessment.empty() ? 4700 + std::min(P().TextWidth(row.left), leftEnd - 4700)
+                                                       : 7500;
         P().CurrentY(rowY);
-        PrintUpTo(8000, 11100, row.right);
+        PrintDescription(8000, leftmost, row.right);
         if (i == 2 && gapAfterDescriptions)
             P().Print();
         rowY = Twips(P().CurrentY());

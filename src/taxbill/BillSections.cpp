@@ -267,13 +267,36 @@ void BillSections::PrintBillNotice(BillPrintContext &c) const
         return std::pair{left, bottom};
     }();
     // Above and below the bill number an hours line has the width of the page.
+    // Rows that only touch (to a twip) leave each other room.
     const double x = c.intOfficeHoursX + 100;
-    for (const char *column : {"Line4", "Line5", "Line6", "Line7"}) {
+    const auto rightAt = [&](double y, double height) {
+        return y + 1 < billBottom && y + height > billTop + 1 ? hoursRight : 11050;
+    };
+    constexpr const char *kHours[] = {"Line4", "Line5", "Line6", "Line7"};
+    double end = P().CurrentY();
+    for (const char *column : kHours) {
         const std::string line = Text(mill, column);
-        const double y = P().CurrentY();
         const double height = core::PackedHeight(P(), line, 11050 - 50 - x);
-        // Rows that only touch (to a twip) leave each other room.
-        PrintPackedUpTo(x, y + 1 < billBottom && y + height > billTop + 1 ? hoursRight : 11050, line);
+        end += core::PackedHeight(P(), line, rightAt(end, height) - 50 - x);
+    }
+    if (end <= kNoticeBandBottom) {
+        for (const char *column : kHours) {
+            const std::string line = Text(mill, column);
+            const double y = P().CurrentY();
+            PrintPackedUpTo(x, rightAt(y, core::PackedHeight(P(), line, 11050 - 50 - x)), line);
+        }
+    } else {
+        // Broken beside the bill number they would run into the tax table's
+        // frames: the whole block takes the smallest size's lines.
+        const double size = P().FontSize();
+        P().FontSize(size - core::kMostShrink);
+        for (const char *column : kHours) {
+            const std::string line = Text(mill, column);
+            const double width = rightAt(P().CurrentY(), P().TextHeight()) - 50 - x;
+            for (const std::string &part : core::WrapToWidth(P(), line, width))
+                PrintX(x, P().CutToWidth(part, width));
+        }
+        P().FontSize(size);
     }
 
     // County name and bill number at the right; the bill number keeps its blanks.

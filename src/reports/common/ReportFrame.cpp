@@ -127,10 +127,10 @@ double PrintHeaderTop(printing::PrinterObject &p, std::string_view municipality,
     PrintLeft(p, 0, DateLine(), LineEnd::End);
     // A name too long beside the title even two points smaller stands a little
     // lower, under the title's first line, where only the line under the title
-    // and the caption stand beside it; only a name too long for that is cut.
+    // (if any) and the caption stand beside it; only a name too long for that is cut.
     const std::string name = vb::RTrim(municipality);
     double room = std::min(titleLeft, besideLeft) - 100;
-    if (!beside.empty() && core::ShrunkWidth(p, name) > room) {
+    if (core::ShrunkWidth(p, name) > room) {
         p.CurrentY(top + titleHeight);
         room = std::min(besideLeft, captionLeft) - 100;
     }

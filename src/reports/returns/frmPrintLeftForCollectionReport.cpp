@@ -489,13 +489,13 @@ void frmPrintLeftForCollectionReport::DrawSumRules(double r1, double r2, double 
 void frmPrintLeftForCollectionReport::PrintTaxLine(int line, const std::string &tag)
 {
     printing::PrinterObject &p = printing::Printer();
-    // A long body name stops short of its face amount.
+    // A long body name stops short of its face amount, a point or two smaller.
     const double x = tag == " " ? 7350 : 6300;
     const std::string face = Amount(curTaxFace[line]);
     const std::array<std::string, 3> amounts{face, Amount(curTaxPenalty[line]),
                                              Amount(curTaxFace[line] + curTaxPenalty[line])};
     const std::array<double, 3> rights = AmountRights({9050, 9900, 10750}, amounts);
-    Text(p, x, reports::CutToWidth(p, strTaxLabel[line], rights[0] - Rounded(p.TextWidth(face)) - 60 - x));
+    core::KeepFitted(p, x, strTaxLabel[line], rights[0] - Rounded(p.TextWidth(face)) - 60 - x);
     PrintAmounts({9050, 9900, 10750}, rights, amounts);
     // Each rule ends under the figure above it, which may stand back.
     if (bTotalRules && (strTaxLabel[line] == "Total Tax" || strTaxLabel[line] == "County Tot"))
@@ -511,8 +511,8 @@ void frmPrintLeftForCollectionReport::PrintTotalsTaxLine(int line)
     // A label shorter than three characters is simply no total line.
     const bool total = vb::Right(label, 3) == "Tot";
     const std::string face = Amount(curTaxFace[line]);
-    // A long body name stops short of its face amount.
-    Text(p, 3500, reports::CutToWidth(p, label, 6050 - Rounded(p.TextWidth(face)) - 60 - 3500));
+    // A long body name stops short of its face amount, a point or two smaller.
+    core::KeepFitted(p, 3500, label, 6050 - Rounded(p.TextWidth(face)) - 60 - 3500);
     const std::array<std::string, 3> amounts{face, Amount(curTaxPenalty[line]),
                                              Amount(curTaxFace[line] + curTaxPenalty[line])};
     PrintAmounts({6050, 8400, 10750}, AmountRights({6050, 8400, 10750}, amounts), amounts);
@@ -639,16 +639,52 @@ void frmPrintLeftForCollectionReport::PrintHeadingTop()
     p.FontSize(10);
     const double countyLeft = (kBand - Rounded(p.TextWidth(county))) / 2 + kLeft;
     p.FontSize(8);
-    Text(p, kLeft, code + reports::CutToWidth(p, municipality, countyLeft - 100 - kLeft - p.TextWidth(code)));
+    // A long name prints a point or two smaller, or breaks at its blanks onto
+    // the lines below, left of the title lines.
+    const std::string year = rsMillfile.Eof() ? std::string() : rsMillfile["TaxYear"].text();
+    const std::string returnLine = "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR " + year;
+    const double nameLeft = kLeft + p.TextWidth(code);
+    double nameRoom = countyLeft - 100 - nameLeft;
+    if (!core::FitsShrunk(p, vb::RTrim(municipality), nameRoom)) {
+        p.FontSize(10);
+        const double lowest = std::max(p.TextWidth("REAL ESTATE"), p.TextWidth(returnLine));
+        p.FontSize(8);
+        nameRoom = std::min(nameRoom, (kBand - Rounded(lowest)) / 2 + kLeft - 100 - nameLeft);
+    }
+    std::vector<std::string> name = core::FitOrWrap(p, vb::RTrim(municipality), nameRoom);
+    if (name.empty())
+        name.emplace_back();
+    // A name on one line follows its code; one broken onto more lines prints
+    // them all at the smallest size.
+    const auto printName = [&](const std::string &line) {
+        p.FontSize(8 - core::kMostShrink);
+        Text(p, nameLeft, p.CutToWidth(line, nameRoom));
+        p.FontSize(8);
+    };
+    if (name.size() == 1 && core::FitsShrunk(p, code + name.front(), nameLeft - kLeft + nameRoom)) {
+        core::KeepFitted(p, kLeft, code + name.front(), nameLeft - kLeft + nameRoom);
+    } else {
+        Text(p, kLeft, code);
+        printName(name.front());
+    }
     RightAt(p, kRight, "Page: " + std::to_string(p.Page()), true);
-    RightAt(p, kRight, vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"), true);
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        p.CurrentY(top + double(i) * p.TextHeight());
+        printName(name[i]);
+        p.CurrentY(top + double(i) * p.TextHeight());
+        if (i == 1)
+            RightAt(p, kRight, vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"), true);
+        else
+            p.Print();
+    }
+    if (name.size() == 1)
+        RightAt(p, kRight, vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"), true);
 
     p.FontSize(10);
     p.CurrentY(top);
     CentredOnPage(p, county);
     CentredOnPage(p, "REAL ESTATE");
-    CentredOnPage(p, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR " +
-                         (rsMillfile.Eof() ? std::string() : rsMillfile["TaxYear"].text()));
+    CentredOnPage(p, returnLine);
 
     p.FontSize(8);
     p.Print();

@@ -277,15 +277,21 @@ void frmPrintReturnsProof::PrintReturnLine(const Amounts &amounts)
     if (rsUnpaid["AdjFlag"].text() == "A")
         p.PrintKeepLine("-" + FormatRight(rsAdjust["AdjNo"], "00"));
     PrintLeft(p, 900, rsUnpaid["Control"].text());
-    // The map and the name keep to their columns: a long one is cut.
+    // The map keeps to its column: a long one is cut. The name keeps every
+    // word: a point or two smaller, or broken at its blanks onto the lines
+    // below the figures.
     PrintLeft(p, 1800, reports::CutToWidth(p, rsUnpaid["Map"].text(), 3800 - 60 - 1800));
     const double firstFigure = W - mLayout.columns.front().inset - p.TextWidth(Money(amounts.face.front(), kAmountMask));
-    PrintLeft(p, 3800, reports::CutToWidth(p, rsUnpaid["Name"].text(), firstFigure - 60 - 3800));
+    const double nameRoom = firstFigure - 60 - 3800;
+    const std::vector<std::string> name = core::FitOrWrap(p, rsUnpaid["Name"].text(), nameRoom);
+    core::KeepFitted(p, 3800, name.front(), nameRoom);
     std::vector<std::string> figures;
     for (const vb::Currency &face : amounts.face)
         figures.push_back(Money(face, kAmountMask));
     figures.push_back(Money(Sum(amounts.face), kAmountMask));
     PrintFigures(figures);
+    for (std::size_t i = 1; i < name.size(); ++i)
+        core::PrintFitted(p, 3800, name[i], nameRoom);
 }
 
 double frmPrintReturnsProof::FigureRoom(std::size_t column) const

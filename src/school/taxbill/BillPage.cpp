@@ -86,7 +86,12 @@ void LabelAndAmount(double x, std::string_view label, int right, const std::stri
 
 
 std::string Amount(Currency value) { return vb::Format(vb::Variant(value), "#########.00"); }
-std::string Exclusion(Currency value) { return vb::Format(vb::Variant(value), "-#########.00"); }
+// The mask's minus is a printed "less"; a negative exclusion carries its own
+// sign and takes no second one.
+std::string Exclusion(Currency value)
+{
+    return vb::Format(vb::Variant(value), value < Currency() ? "#########.00" : "-#########.00");
+}
 std::string Mills(double value) { return vb::Format(vb::Variant(value), "###.####") + " ML"; }
 // Up to two decimals, trailing zeros dropped (2 gives "2%", 1.5 "1.5%"), so the
 // table states the rate the coupons state.

@@ -94,22 +94,17 @@ void PrintSchoolProperty(BillPrintState &s, int rowY, bool gapAfterDescriptions)
     s.mintLineY = rowY;
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row &row = rows[i];
-        // Each text stops short of the next one on its row, the right column at
-        // the bill's edge: a description or the municipality is cut there, a
-        // label, number or date prints a point or two smaller.
+        // Each text stops short of the next one on its row, a point or two
+        // smaller where it must; a description or the municipality too wide for
+        // the bill's edge even so runs on towards the paper's edge.
         const double leftEnd = row.figure.empty() ? 8000 : 7500 - P().TextWidth(row.figure);
         P().CurrentY(s.mintLineY);
-        if (i < 3)
-            PrintAt(4700, s.mintLineY, Fit(row.left, leftEnd - 50 - 4700));
-        else
-            core::PrintFitted(P(), 4700, row.left, leftEnd - 50 - 4700);
+        core::PrintFitted(P(), 4700, row.left, leftEnd - 50 - 4700);
         if (!row.figure.empty())
             PrintRightAt(s, 7500, s.mintLineY, row.figure);
+        const double leftmost = row.figure.empty() ? 4700 + std::min(P().TextWidth(row.left), leftEnd - 4700) : 7500;
         P().CurrentY(s.mintLineY);
-        if (i < 4)
-            PrintAt(8000, s.mintLineY, Fit(row.right, 11050 - 8000));
-        else
-            core::PrintFitted(P(), 8000, row.right, 11050 - 8000);
+        PrintDescription(8000, leftmost, row.right);
         if (i == 2 && gapAfterDescriptions)
             P().Print();
         s.mintLineY = Twips(P().CurrentY());

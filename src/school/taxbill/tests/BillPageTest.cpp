@@ -201,6 +201,19 @@ TEST_F(BillPageTest, SchoolLineShowsTheFaceBeforeTheExclusionAndTheTotalsTheStor
     EXPECT_NEAR(One(kv, "TOTAL TAX DUE").pageY, One(kv, "SCHOOL").pageY + 2 * h9 + 50, 1);
 }
 
+// The exclusion mask's minus is printed text: a negative exclusion shows its own
+// sign alone, in every column of both layouts.
+TEST_F(BillPageTest, ANegativeExclusionPrintsOneMinusSign)
+{
+    SetBill("ExcFace = -200");
+    for (const char *school : {"VALCREST AREA", kKV}) {
+        SetSchoolName(school);
+        const Page page = Bill();
+        EXPECT_EQ(All(page, "-200.00").size(), std::string_view(school) == kKV ? 1u : 3u) << school;
+        EXPECT_EQ(page.FindText("--200.00"), nullptr) << school;
+    }
+}
+
 TEST_F(BillPageTest, WithoutAnExclusionABlankLineKeepsTheTotalInPlace)
 {
     const double withExclusion = One(Bill(), "TOTAL TAX DUE").pageY;
