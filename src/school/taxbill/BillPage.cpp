@@ -86,11 +86,13 @@ void LabelAndAmount(double x, std::string_view label, int right, const std::stri
 
 
 std::string Amount(Currency value) { return vb::Format(vb::Variant(value), "#########.00"); }
-// The mask's minus is a printed "less"; a negative exclusion carries its own
-// sign and takes no second one.
+// The mask's minus is a printed "less". Less a negative exclusion is more, so
+// it prints with a plus: one sign, and never the look of an ordinary exclusion.
 std::string Exclusion(Currency value)
 {
-    return vb::Format(vb::Variant(value), value < Currency() ? "#########.00" : "-#########.00");
+    if (value < Currency())
+        return "+" + vb::Format(vb::Variant(-value), "#########.00");
+    return vb::Format(vb::Variant(value), "-#########.00");
 }
 std::string Mills(double value) { return vb::Format(vb::Variant(value), "###.####") + " ML"; }
 // Up to two decimals, trailing zeros dropped (2 gives "2%", 1.5 "1.5%"), so the

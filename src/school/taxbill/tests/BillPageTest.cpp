@@ -203,13 +203,16 @@ TEST_F(BillPageTest, SchoolLineShowsTheFaceBeforeTheExclusionAndTheTotalsTheStor
 
 // The exclusion mask's minus is printed text: a negative exclusion shows its own
 // sign alone, in every column of both layouts.
-TEST_F(BillPageTest, ANegativeExclusionPrintsOneMinusSign)
+TEST_F(BillPageTest, ANegativeExclusionPrintsOneSignThatAdds)
 {
+    // Printed "less", a negative exclusion would read as an ordinary one (or
+    // with two minus signs); it adds to the tax, and says so.
     SetBill("ExcFace = -200");
     for (const char *school : {"VALCREST AREA", kKV}) {
         SetSchoolName(school);
         const Page page = Bill();
-        EXPECT_EQ(All(page, "-200.00").size(), std::string_view(school) == kKV ? 1u : 3u) << school;
+        EXPECT_EQ(All(page, "+200.00").size(), std::string_view(school) == kKV ? 1u : 3u) << school;
+        EXPECT_EQ(page.FindText("-200.00"), nullptr) << school;
         EXPECT_EQ(page.FindText("--200.00"), nullptr) << school;
     }
 }
