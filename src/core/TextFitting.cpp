@@ -86,9 +86,36 @@ int PrintLinesAt(printing::PrinterObject &p, double x, const std::vector<std::st
 
 } // namespace
 
+namespace {
+
+// FitOrWrap's lines with a word wider than the width even at the smallest size
+// broken where it reaches the width, its tail on the next line: a payee or
+// address line loses no letter of it.
+std::vector<std::string> WrapKeepingWords(printing::PrinterObject &p, std::string_view text, double width)
+{
+    std::vector<std::string> lines = FitOrWrap(p, text, width);
+    const double size = p.FontSize();
+    p.FontSize(size - kMostShrink);
+    std::vector<std::string> kept;
+    for (std::string line : lines) {
+        while (p.TextWidth(vb::RTrim(line)) > width && vb::RTrim(line).size() > 1) {
+            std::size_t fits = 1;
+            while (fits + 1 < line.size() && p.TextWidth(line.substr(0, fits + 1)) <= width)
+                ++fits;
+            kept.push_back(line.substr(0, fits));
+            line = line.substr(fits);
+        }
+        kept.push_back(line);
+    }
+    p.FontSize(size);
+    return kept;
+}
+
+} // namespace
+
 int PrintWrapped(printing::PrinterObject &p, double x, std::string_view text, double width)
 {
-    const std::vector<std::string> lines = FitOrWrap(p, text, width);
+    const std::vector<std::string> lines = WrapKeepingWords(p, text, width);
     if (lines.size() == 1) {
         PrintFitted(p, x, text, width);
         return 1;
@@ -123,7 +150,7 @@ std::vector<std::string> PackedLines(printing::PrinterObject &p, std::string_vie
     size = SizeToFit(p, vb::RTrim(text), width);
     if (size > p.FontSize() - kMostShrink)
         return {std::string(text)};
-    return FitOrWrap(p, text, width);
+    return WrapKeepingWords(p, text, width);
 }
 
 } // namespace

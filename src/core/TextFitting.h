@@ -32,8 +32,9 @@ double ShrunkWidth(printing::PrinterObject &p, std::string_view text);
 // its amount): the text stands on the line's foot, the font is the current one again.
 void KeepFitted(printing::PrinterObject &p, double x, std::string_view text, double width);
 
-// Prints `text` at x as the lines FitOrWrap gives, each as PrintFitted prints
-// it, and returns how many lines it took.
+// Prints `text` at x as the lines FitOrWrap gives, a word wider than the width
+// even so broken where it reaches the width, each as PrintFitted prints it,
+// and returns how many lines it took.
 int PrintWrapped(printing::PrinterObject &p, double x, std::string_view text, double width);
 
 // `text` as the lines it prints on within `width`: itself where it fits a point
@@ -43,8 +44,8 @@ std::vector<std::string> FitOrWrap(printing::PrinterObject &p, std::string_view 
 // Prints `text` at x within `width` for a block whose lines close up where they
 // print smaller (a crowded band): at the size SizeToFit gives, taking that
 // size's line, or where even the smallest is too wide, broken at blanks onto
-// that many of the smallest size's lines (a word wider than the width still
-// cut). Returns how many lines it took.
+// that many of the smallest size's lines (a word wider than the width broken
+// where it reaches the width). Returns how many lines it took.
 int PrintPacked(printing::PrinterObject &p, double x, std::string_view text, double width);
 
 // The height PrintPacked takes for `text`, at the current font.

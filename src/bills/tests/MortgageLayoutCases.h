@@ -23,8 +23,12 @@ inline std::string WidestMortgageFile()
 }
 
 // The error report prints an unreadable line as it was read, cut at the page's
-// edge.
+// edge; a payor and the heading's municipality of one word too wide for their
+// room lose their tail there.
 inline const testsupport::LayoutRules kMortgageReportRules{
-    {}, {{"an unreadable record cut at the page's edge", kUnreadableRecord}}};
+    {},
+    {{"an unreadable record cut at the page's edge", kUnreadableRecord},
+     {"the payor, short of the amount", "", testsupport::TextStartingAt(4500)},
+     {"the heading's municipality, short of the title", "", testsupport::TextWithin(0, 0, 0, 500)}}};
 
 } // namespace bills::testing

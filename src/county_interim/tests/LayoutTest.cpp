@@ -20,7 +20,7 @@ TEST_P(InterimBillLayoutTest, BillIsClean)
 {
     const testsupport::CountyBillCase &bill = GetParam();
     const printing::Page &page = PrintBill(testsupport::PrepareCountyBill(bill, kBill, "BillNo,IBillNo"));
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
     // The notice's bill number and interim number stand on one line.
     EXPECT_NE(page.FindText(bill.widest ? "BILL # A9999  I1-A9999" : "BILL #     1  I1-107"), nullptr);
 }

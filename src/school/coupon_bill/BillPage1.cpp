@@ -72,12 +72,14 @@ void frmPrintTaxBillKV::PrintBillHeader()
     // A payee or address line too wide even a point or two smaller breaks onto
     // the next, closing up as it prints smaller so that the block stays above
     // the cut line: no word of it is lost.
-    core::PrintPacked(P(), x0 + 1250, vb::UCase(vb::Trim(rsTwpboro["Twpboro"].text())) + " TAX COLLECTOR", column);
+    int payeeLines = core::PrintPacked(P(), x0 + 1250, vb::UCase(vb::Trim(rsTwpboro["Twpboro"].text())) + " TAX COLLECTOR", column);
     for (const char *line : {"Line1", "Line2", "Line3"})
-        core::PrintPacked(P(), x0 + 1250, rsMillfile[line].text(), column);
+        payeeLines += core::PrintPacked(P(), x0 + 1250, rsMillfile[line].text(), column);
     EmptyLines();
     At(x0 + 1250, "Address Service Requested");
-    EmptyLines(3);
+    // Payee lines broken onto the next take the empty lines before the
+    // taxpayer, so that the block stays above the cut line.
+    EmptyLines(std::max(1, 3 - (payeeLines - 4)));
     P().FontBold(true);
     At(x0 + 750, "TAXPAYER:");
     P().FontBold(false);

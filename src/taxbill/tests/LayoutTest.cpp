@@ -19,7 +19,7 @@ class TaxBillLayoutTest : public TaxBillTest, public ::testing::WithParamInterfa
 TEST_P(TaxBillLayoutTest, BillIsClean)
 {
     PrintBill(testsupport::PrepareCountyBill(GetParam(), kBill));
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, TaxBillLayoutTest, ::testing::ValuesIn(testsupport::kCountyBillCases),

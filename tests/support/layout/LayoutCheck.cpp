@@ -1,5 +1,4 @@
 #include "LayoutCheck.h"
-#include "WidestData.h"
 
 #include "printing/Backend.h"
 #include "printing/Printer.h"
@@ -36,6 +35,30 @@ ItemMatcher TextEndingAt(double x, double y)
 ItemMatcher TextStartingAt(double x)
 {
     return [x](const Item &it) { return it.kind == ItemKind::Text && std::abs(it.pageX - x) < 1; };
+}
+
+ItemMatcher TextWithin(double x0, double x1, double y0, double y1)
+{
+    return [=](const Item &it) {
+        return it.kind == ItemKind::Text && it.pageX > x0 - 1 && it.pageX < x1 + 1 && it.pageY > y0 - 1 &&
+               it.pageY < y1;
+    };
+}
+
+ItemMatcher WithoutCaption(ItemMatcher where, std::vector<std::string> captions)
+{
+    return [where = std::move(where), captions = std::move(captions)](const Item &it) {
+        return where(it) && std::none_of(captions.begin(), captions.end(), [&](const std::string &c) {
+                   return it.text.compare(0, c.size(), c) == 0;
+               });
+    };
+}
+
+ItemMatcher AfterCaption(ItemMatcher where, std::string caption)
+{
+    return [where = std::move(where), caption = std::move(caption)](const Item &it) {
+        return where(it) && it.text.compare(0, caption.size(), caption) == 0;
+    };
 }
 
 ItemMatcher TextOver(double x, double y)
@@ -314,9 +337,6 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules
         }
     }
     // A cut is a fault unless the layout declares that it cuts that text there.
-    // A name of one word of wide capitals, which no column is laid out for, may
-    // still lose its tail anywhere; the mixed shape's names have no such leave.
-    static const std::vector<AllowedCut> wideWords = WideWordTails();
     // A cut prints in the first text drawn after it that holds what it kept.
     for (const printing::Cut &cut : job.cuts) {
         const std::string kept = vb::RTrim(cut.text.substr(0, cut.kept));
@@ -333,9 +353,7 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules
             return (a.text.empty() || vb::UCase(a.text) == vb::UCase(cut.text)) &&
                    (!a.where || (printed && a.where(*printed)));
         };
-        const bool allowed = std::any_of(layout.cuts.begin(), layout.cuts.end(), allows) ||
-                             std::any_of(wideWords.begin(), wideWords.end(), allows);
-        if (!allowed) {
+        if (std::none_of(layout.cuts.begin(), layout.cuts.end(), allows)) {
             char at[48] = "";
             if (printed)
                 std::snprintf(at, sizeof at, " where it prints at (%.0f,%.0f)", printed->pageX, printed->pageY);

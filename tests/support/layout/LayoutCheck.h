@@ -58,6 +58,14 @@ struct AllowedCut {
 
 // A text that starts at x (a left-aligned column), on any line.
 ItemMatcher TextStartingAt(double x);
+// A text that starts from x0 to x1 with its top from y0 to before y1: a field's
+// place on its page, where its start moves with what it holds.
+ItemMatcher TextWithin(double x0, double x1, double y0, double y1);
+// A text `where` picks out that starts with none of `captions`: the field of a
+// column whose other lines print a caption before a number.
+ItemMatcher WithoutCaption(ItemMatcher where, std::vector<std::string> captions);
+// A text `where` picks out that starts with `caption`: a field printed after its caption.
+ItemMatcher AfterCaption(ItemMatcher where, std::string caption);
 
 struct LayoutRules {
     std::vector<LayoutException> exceptions;

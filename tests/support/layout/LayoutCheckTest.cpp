@@ -194,6 +194,20 @@ TEST_F(LayoutCheckTest, ExcusesACutOnlyWhereTheLayoutCutsIt)
     EXPECT_EQ(CheckLayout(job, LayoutRules{{}, {{"anywhere", name, {}}}}).size(), 0u);
 }
 
+// A name of one word of wide capitals has no leave of its own: its cut too is a
+// fault wherever the layout does not declare that it cuts there.
+TEST_F(LayoutCheckTest, ExcusesNoNameForItsShape)
+{
+    auto &p = Printer();
+    const std::string name(30, 'W');
+    text(900, 500, p.CutToWidth(name, 1500));
+    const Job &job = finish();
+    ASSERT_EQ(job.cuts.size(), 1u);
+    EXPECT_EQ(CheckLayout(job).size(), 1u);
+    EXPECT_EQ(CheckLayout(job, LayoutRules{{}, {{"the name column", "", TextStartingAt(900)}}}).size(), 0u);
+    EXPECT_EQ(CheckLayout(job, LayoutRules{{}, {{"another column", "", TextStartingAt(3000)}}}).size(), 1u);
+}
+
 // Two figures on one line keep at least a blank between them; texts that are
 // not both figures may touch, and figures on different lines are not compared.
 TEST_F(LayoutCheckTest, FindsFiguresSideBySideWithoutAGap)

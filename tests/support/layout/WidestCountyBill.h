@@ -2,6 +2,7 @@
 // The layout cases of the county editions' tax bills: an ordinary bill or the
 // widest one, at the test's own installation (no postage permit) or at one
 // that prints a permit imprint.
+#include "CountyBillCuts.h"
 #include "WidestData.h"
 
 #include "BillDatabase.h"

@@ -166,19 +166,6 @@ std::string WidestText(const std::string &table, const std::string &column)
     return widestAt(table, column, std::size_t(c->width));
 }
 
-std::vector<AllowedCut> WideWordTails()
-{
-    std::vector<AllowedCut> cuts;
-    for (const setup::TableDef &t : setup::tables())
-        for (const setup::ColumnDef &c : t.columns)
-            if (c.kind == setup::Kind::Text && isName(t.name, c.name)) {
-                const std::string text(std::size_t(c.width), 'W');
-                if (std::none_of(cuts.begin(), cuts.end(), [&](const AllowedCut &a) { return a.text == text; }))
-                    cuts.push_back({"a name of one word of wide capitals", text});
-            }
-    return cuts;
-}
-
 Shape WidestShape()
 {
     const char *shape = std::getenv("QUARVEL_WIDEST_SHAPE");

@@ -47,10 +47,6 @@ void WidenRows(db::Connection cn, const std::string &table, const std::string &w
 // (what makes a bill owing, paid or returned) stay.
 void WidenTexts(db::Connection cn, const std::string &table, const std::vector<std::string> &keep = {});
 
-// The cuts a name of one word of wide capitals may take at any of the stored
-// lengths: the tail of a word longer than any column is laid out for.
-std::vector<AllowedCut> WideWordTails();
-
 // WidenRows on the installation's rows: the municipality, the county and the
 // Millfile, whose names head a printout.
 void WidenInstallationNames(db::Connection cn);

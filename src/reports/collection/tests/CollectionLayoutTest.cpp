@@ -15,6 +15,7 @@
 #include "core/Globals.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/ReportCuts.h"
 #include "layout/WidestData.h"
 #include "layout/WidestTexts.h"
 #include "printing/Recording.h"
@@ -182,7 +183,7 @@ TEST_P(CollectionLayoutTest, ReceiptReport)
     }
     RunReceipts();
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job);
+    EXPECT_LAYOUT_CLEAN(job, testsupport::kReceiptReportCuts);
     if (Widest() && testsupport::WidestShape() == testsupport::Shape::Wide) {
         // The receipts section's totals are the sums of its 61 entries: nine
         // and more digits, beside the count, with the widest on the line above.
@@ -209,7 +210,7 @@ TEST_P(CollectionLayoutTest, TenThousandReceipts)
     }
     RunReceipts("01/03/2019");
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job);
+    EXPECT_LAYOUT_CLEAN(job, testsupport::kReceiptReportCuts);
     EXPECT_NE(job.pages.back().FindText("Number Of Transactions:  10,000"), nullptr);
 }
 
@@ -243,7 +244,7 @@ TEST_P(CollectionLayoutTest, AdjustmentReport)
     }
     RunAdjustments();
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job);
+    EXPECT_LAYOUT_CLEAN(job, testsupport::kAdjustmentReportCuts);
     if (Widest() && testsupport::WidestShape() == testsupport::Shape::Wide) {
         // Each adjusted bill's change is its whole tax, and the section's the
         // sum of 21 such: ten figures, which stand on the free line above the
@@ -277,7 +278,7 @@ TEST_P(CollectionLayoutTest, AddressChangeReport)
                  line, line, city, vb::Variant(D(2019, 3, 4)), Widest() ? kWideReason : "SOLD"});
     }
     RunAddresses();
-    EXPECT_LAYOUT_CLEAN(OnlyJob());
+    EXPECT_LAYOUT_CLEAN(OnlyJob(), testsupport::kAddressReportCuts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, CollectionLayoutTest,

@@ -3,6 +3,7 @@
 // ordinary and the widest data, the widest row, and the check of the one job a
 // run printed.
 #include "layout/LayoutCheck.h"
+#include "layout/ReportCuts.h"
 #include "layout/WidestTexts.h"
 #include "printing/Recording.h"
 #include "vb/Currency.h"
@@ -43,7 +44,7 @@ inline void ExpectClean(const char *report, const Data &data, std::size_t minPag
     ASSERT_EQ(printing::RecordedJobs().size(), 1u) << report << ", " << data.name;
     const printing::Job &job = printing::RecordedJobs().back();
     EXPECT_GE(job.pages.size(), minPages) << report << ", " << data.name;
-    EXPECT_LAYOUT_CLEAN(job) << report << ", " << data.name;
+    EXPECT_LAYOUT_CLEAN(job, testsupport::kDistributionReportCuts) << report << ", " << data.name;
     if (::testing::Test::HasFailure() && std::getenv("LAYOUT_DUMP"))
         for (const printing::Page &page : job.pages)
             std::cerr << page.Dump();

@@ -14,6 +14,7 @@
 #include "AddressChangeLayoutCases.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/SchoolBillCuts.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST_P(SchoolAddressChangeLayoutTest, TheLabelTheNewBillAndItsAddressPageAreClea
     for (const printing::Page &page : bill->pages)
         // The bill page cuts the name to its box: it starts as typed.
         fixtures::TextStarting(page, a.newName.substr(0, 10));
-    EXPECT_LAYOUT_CLEAN(*bill);
+    EXPECT_LAYOUT_CLEAN(*bill, testsupport::kSchoolBillCuts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, SchoolAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),

@@ -25,6 +25,20 @@ const testsupport::LayoutRules kDrawnOver{
           return line;
       }()}}};
 
+// Where the bill cuts a name or a description to its room; a stub's lines start
+// from its left at 500 or 600 on the left half, 7410 on the right.
+testsupport::LayoutRules WithCuts(testsupport::LayoutRules rules)
+{
+    using testsupport::TextStartingAt;
+    rules.cuts.push_back({"the taxpayer's name in the bill's address block", "", TextStartingAt(1250)});
+    rules.cuts.push_back({"the taxpayer's name in the second page's address block", "", TextStartingAt(2000)});
+    for (const double stub : {500.0, 600.0, 7410.0}) {
+        rules.cuts.push_back({"a stub's property description", "", TextStartingAt(stub + 300)});
+        rules.cuts.push_back({"a stub's taxpayer name", "", TextStartingAt(stub + 1750)});
+    }
+    return rules;
+}
+
 class CouponBillLayoutTest : public CouponBillTest {};
 
 TEST_F(CouponBillLayoutTest, OrdinaryBillIsClean)
@@ -41,7 +55,7 @@ TEST_F(CouponBillLayoutTest, WidestBillIsClean)
             {kBill});
     Execute("Update Millfile set SMR = 99.9999");
     testsupport::WidenDatabase(gcnDatabase, {"HomesteadFlag", "FarmsteadFlag"});
-    EXPECT_LAYOUT_CLEAN(Print("A9999"), kDrawnOver);
+    EXPECT_LAYOUT_CLEAN(Print("A9999"), WithCuts(kDrawnOver));
 }
 
 } // namespace

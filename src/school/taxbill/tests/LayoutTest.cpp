@@ -5,6 +5,7 @@
 #include "school/taxbill/BillPage.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/SchoolBillCuts.h"
 #include "layout/WidestData.h"
 
 #include "core/Database.h"
@@ -62,7 +63,7 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
         MakeLongBureau();
     const auto pages = Print(c.bill == Bill::Widest ? "A9999" : "1", 2);
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kSchoolBillCuts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, SchoolBillLayoutTest,

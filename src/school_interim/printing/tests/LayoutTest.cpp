@@ -2,6 +2,7 @@
 // and with the widest one, on both interim files.
 #include "InterimPrintFixture.h"
 
+#include "layout/CountyBillCuts.h"
 #include "layout/LayoutCheck.h"
 #include "layout/WidestData.h"
 
@@ -22,7 +23,7 @@ protected:
 TEST_P(InterimBillLayoutTest, OrdinaryBillIsClean)
 {
     PrintBill("1");
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
 }
 
 // Every text at the length the file stores, amounts of 9,999,999.99, both levies
@@ -35,7 +36,7 @@ TEST_P(InterimBillLayoutTest, WidestBillIsClean)
             {kBill});
     testsupport::WidenDatabase(gcnDatabase);
     PrintBill("1");
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InterimBillLayoutTest,

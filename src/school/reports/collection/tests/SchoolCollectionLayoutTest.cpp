@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/ReportCuts.h"
 #include "layout/WidestData.h"
 #include "layout/WidestTexts.h"
 #include "printing/Recording.h"
@@ -91,14 +92,15 @@ protected:
     }
     // Types the period, prints, and checks the job's layout and its title.
     void PrintAndCheck(forms::TextBox &start, forms::TextBox &end, const char *from, const char *to,
-                       forms::CommandButton &print, const char *done, const char *caption, const std::string &title)
+                       forms::CommandButton &print, const char *done, const char *caption, const std::string &title,
+                       const testsupport::LayoutRules &rules = {})
     {
         driver.Type(start, from);
         driver.Type(end, to);
         dialogs.ExpectMessage({done, caption, vbOKOnly});
         driver.Click(print);
         const printing::Job &job = Printed();
-        EXPECT_LAYOUT_CLEAN(job);
+        EXPECT_LAYOUT_CLEAN(job, rules);
         EXPECT_NE(job.pages.empty() ? nullptr : job.pages[0].FindText(title + GetParam().titleTail), nullptr) << title;
         printing::ClearRecordedJobs();
     }
@@ -113,11 +115,11 @@ protected:
         adjustments.Show();
         PrintAndCheck(adjustments.txtStartDate, adjustments.txtEndDate, "03/01/2019", "03/31/2019",
                       adjustments.cmdPrint, "Printing complete.", "Print Adjustment Report",
-                      "Tax Collector Adjustment Report - School");
+                      "Tax Collector Adjustment Report - School", testsupport::kAdjustmentReportCuts);
         auto &addresses = forms::Instance<school::frmPrintAddressReport>();
         addresses.Show();
         PrintAndCheck(addresses.txtStartDate, addresses.txtEndDate, "03/01/2019", "03/31/2019", addresses.cmdPrint,
-                      "Printing complete.", "Print Change Of Address Report", "School");
+                      "Printing complete.", "Print Change Of Address Report", "School", testsupport::kAddressReportCuts);
     }
 };
 

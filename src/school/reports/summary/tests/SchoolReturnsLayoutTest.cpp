@@ -13,6 +13,7 @@
 #include "reports/returns/tests/WideReturns.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/ReportCuts.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ TEST_P(SchoolReturnsLayoutTest, TaxReturns)
     dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
     driver.Click(f.cmdPrint);
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job);
+    EXPECT_LAYOUT_CLEAN(job, testsupport::kTaxReturnsCuts);
     ExpectHeadingOnEveryPage(job, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR");
     if (GetParam().wide) {
         EXPECT_GE(PagesWith(job, "Page Totals: "), 3u);
