@@ -79,7 +79,7 @@ void Void(Session &run)
 
 void CountyVoidWithTheQueryOpen(Session &run)
 {
-    ReceiptOf(run, ", County, Twp", ", 60, 40");
+    ReceiptOf(run, "County", "Twp");
     frmQueryReceipts &query = Instance<frmQueryReceipts>();
     query.Show();
     run.driver.Click(query.optRecNum);
@@ -92,7 +92,7 @@ void CountyVoidWithTheQueryOpen(Session &run)
 // that refresh is.
 void SchoolVoidWithTheQueryOpen(Session &run)
 {
-    ReceiptOf(run, ", School, School1", ", 60, 40");
+    ReceiptOf(run, "School", "School1");
     gbQueryReceiptsOpen = true;
     run.handOffs.requeryReceiptQuery = [] { gcnDatabase.Execute("Select * from TCReceipt order by RecNum"); };
     Void<school::frmVoidReceipt>(run);

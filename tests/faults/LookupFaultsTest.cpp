@@ -56,9 +56,9 @@ template <class F>
 void Receipt(Session &run)
 {
     if (run.database.edition() == Edition::County)
-        ReceiptOf(run, ", County, Twp", ", 60, 40");
+        ReceiptOf(run, "County", "Twp");
     else
-        ReceiptOf(run, ", School, School1", ", 60, 40");
+        ReceiptOf(run, "School", "School1");
     OpenForAccept<F>(run);
 }
 

@@ -5,6 +5,7 @@
 // corrected entry, which is then saved with every statement failing in turn.
 #include "Harness.h"
 #include "PaymentEntry.h"
+#include "Receipts.h"
 
 #include "payments/frmReceivePayment.h"
 #include "payments/frmRefund.h"
@@ -208,9 +209,18 @@ TEST(PaymentAnswerFaults, VoidCountyInterim)
     a.prepare = [](Session &run) {
         OneBillDue(run);
         run.Execute("Update TCMaster set PayFlag = 'F' where BillNo = '    2'");
-        run.Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, County, Twp, Overage, "
-                    "Refund, Payor, Checknum, PayFlag, DisbNum) values ('000002', '    2', 0, '201905150003', "
-                    "'DOE JANE', '01-002', '05/15/2019', 60, 40, 0, 10, 'O', 'CASH', 'F', '      ')");
+        fixtures::Receipt r;
+        r.recNum = "201905150003";
+        r.billNo = "    2";
+        r.control = "000002";
+        r.name = "DOE JANE";
+        r.map = "01-002";
+        r.checkNum = "CASH";
+        r.payor = "O";
+        r.payFlag = "F";
+        r.disbNum = "      ";
+        r.amounts = {{"County", vb::Currency(60)}, {"Twp", vb::Currency(40)}, {"Refund", vb::Currency(10)}};
+        fixtures::AddReceipt(gcnDatabase, Edition::CountyInterim1, r);
         run.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Desc1, Refund, DisbNum, "
                     "RDate) values ('000002', '    2', 0, '201905150003', 1, 'DOE JANE', 'OVERPAID', 10, 0, "
                     "'05/15/2019')");

@@ -1,5 +1,9 @@
 #include "PaymentEntry.h"
 
+#include "Receipts.h"
+
+#include "core/Database.h"
+
 #include <vector>
 
 namespace faults {
@@ -40,13 +44,20 @@ void OneBillDue(Session &run)
     }
 }
 
-void ReceiptOf(Session &run, const char *columns, const char *values)
+void ReceiptOf(Session &run, const char *levy, const char *secondLevy)
 {
     run.Execute("Update TCMaster set PayFlag = 'F' where BillNo = '    1'");
-    run.Execute(std::string("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, Payor, "
-                            "Checknum, PayFlag, DisbNum, Overage, Refund") +
-                columns + ") values ('000001', '    1', 0, '201905150001', 'SMITH JOHN', '01-001', '05/15/2019', " +
-                "'O', 'CASH', 'F', '      ', 0, 0" + values + ")");
+    fixtures::Receipt r;
+    r.recNum = "201905150001";
+    r.billNo = "    1";
+    r.control = "000001";
+    r.map = "01-001";
+    r.checkNum = "CASH";
+    r.payor = "O";
+    r.payFlag = "F";
+    r.disbNum = "      ";
+    r.amounts = {{levy, vb::Currency(60)}, {secondLevy, vb::Currency(40)}};
+    fixtures::AddReceipt(gcnDatabase, run.database.edition(), r);
 }
 
 } // namespace faults

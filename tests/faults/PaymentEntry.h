@@ -12,9 +12,9 @@ namespace faults {
 // same in three installments; every other bill owes nothing.
 void OneBillDue(Session &run);
 
-// Receipt 201905150001 of bill "    1", paid in full: the receipt's own columns
-// and their values (", County, Twp", ", 60, 40") follow the common ones.
-void ReceiptOf(Session &run, const char *columns, const char *values);
+// Receipt 201905150001 of bill "    1", paid in full: 60.00 to the one levy
+// ("County"), 40.00 to the other ("Twp").
+void ReceiptOf(Session &run, const char *levy, const char *secondLevy);
 
 // The edition's payment form open on 05/15/2019, Accept the press that writes.
 template <class PaymentForm>

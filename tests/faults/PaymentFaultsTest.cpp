@@ -1,6 +1,7 @@
 // Receiving, voiding and refunding, every statement of each failing in turn.
 #include "Actions.h"
 #include "Harness.h"
+#include "Receipts.h"
 
 #include "payments/frmReceivePayment.h"
 #include "payments/frmRefund.h"
@@ -23,6 +24,10 @@
 
 using namespace faults;
 using namespace forms;
+
+namespace {
+vb::Currency Money(const char *text) { return *vb::Currency::parse(text); }
+} // namespace
 
 namespace {
 
@@ -251,10 +256,17 @@ void CountyReceipt(Session &run)
 {
     CountyBill(run);
     run.Execute("Update TCMaster set PayFlag = 'D' where BillNo = '    1'");
-    run.Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, County, DCounty, Twp, DTwp, "
-                "Overage, Refund, Payor, Checknum, PayFlag, DisbNum) "
-                "values ('100001', '    1', 0, '201904150017', 'SMITH JOHN', '01-001', '04/15/2019', 100, -2, 50, -1, "
-                "1.25, 0, 'O', 'CASH', 'D', '201901')");
+    fixtures::Receipt r;
+    r.recNum = "201904150017";
+    r.billNo = "    1";
+    r.map = "01-001";
+    r.checkNum = "CASH";
+    r.payor = "O";
+    r.payFlag = "D";
+    r.disbNum = "201901";
+    r.amounts = {{"County", Money("100")}, {"DCounty", Money("-2")}, {"Twp", Money("50")},
+                 {"DTwp", Money("-1")},    {"Overage", Money("1.25")}};
+    fixtures::AddReceipt(gcnDatabase, Edition::County, r);
     run.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Desc1, Refund, DisbNum, RDate) "
                 "values ('100001', '    1', 0, '201904150017', 1, 'SMITH JOHN', 'OVERPAID', 12.5, 0, '04/16/2019')");
 }
@@ -283,9 +295,19 @@ TEST(PaymentFaults, VoidInterim)
     a.prepare = [](Session &run) {
         InterimBill(run);
         run.Execute("Update TCMaster set PayFlag = 'D' where BillNo = '    2'");
-        run.Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, DisbNum, School, SDiscount, School1, "
-                    "S1Discount, Control, AdjNo, Name, Map, RDate, Payor, Checknum) values ('201904150001', '    2', "
-                    "'D', '201903', 500, -10, 50, -1, '000002', 0, 'DOE JANE', '01-002', '04/15/2019', 'O', '1')");
+        fixtures::Receipt r;
+        r.recNum = "201904150001";
+        r.billNo = "    2";
+        r.control = "000002";
+        r.name = "DOE JANE";
+        r.map = "01-002";
+        r.checkNum = "1";
+        r.payor = "O";
+        r.payFlag = "D";
+        r.disbNum = "201903";
+        r.amounts = {{"School", Money("500")}, {"SDiscount", Money("-10")}, {"School1", Money("50")},
+                     {"S1Discount", Money("-1")}};
+        fixtures::AddReceipt(gcnDatabase, Edition::SchoolInterim2, r);
         run.Execute("Insert into TCRefund (BillNo, RecNum, RecNumID, Refund, DisbNum) "
                     "values ('    2', '201904150001', 1, 1, 0)");
         PrepareVoid<school_interim::frmVoidReceipt>(run, "201904150001");
@@ -334,10 +356,17 @@ Action faults::SchoolVoidAction()
     a.prepare = [](Session &run) {
         SchoolBills(run);
         run.Execute("Update TCMaster set PayFlag = 'I', Pay1Flag = 'F' where BillNo = '    1'");
-        run.Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, Pay1Flag, Pay2Flag, Pay3Flag, DisbNum, School, "
-                    "Payment1, Control, AdjNo, Name, Map, RDate, Payor, Checknum) values ('201905150001', '    1', "
-                    "'I', 'F', ' ', ' ', '      ', 400, 400, '100001', 0, 'SMITH JOHN', '01-001', '05/15/2019', "
-                    "'O', '55')");
+        fixtures::Receipt r;
+        r.recNum = "201905150001";
+        r.billNo = "    1";
+        r.map = "01-001";
+        r.checkNum = "55";
+        r.payor = "O";
+        r.payFlag = "I";
+        r.installmentFlags = "F  ";
+        r.disbNum = "      ";
+        r.amounts = {{"School", Money("400")}, {"Payment1", Money("400")}};
+        fixtures::AddReceipt(gcnDatabase, Edition::School, r);
         PrepareVoid<school::frmVoidReceipt>(run, "201905150001");
     };
     a.success = "Receipt Voided";

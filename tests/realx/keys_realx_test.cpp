@@ -8,6 +8,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
+#include "Receipts.h"
 #include "TempDatabase.h"
 #include "apps/frmZivIduvezudu.h"
 
@@ -124,9 +125,18 @@ protected:
 
 TEST_F(RealXKeys, ADateTypedOverTheVoidDateOfferedReplacesItAndIsStored)
 {
-    Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, County, Payor, Checknum, "
-            "PayFlag, DisbNum) values ('100001', '    1', 0, '201904150017', 'SMITH JOHN', '01-001', '04/15/2019', "
-            "100, 'SMITH', 'CASH', 'F', '      ')");
+    fixtures::Receipt r;
+    r.recNum = "201904150017";
+    r.billNo = "    1";
+    r.map = "01-001";
+    r.payor = "SMITH";
+    r.checkNum = "CASH";
+    r.payFlag = "F";
+    r.disbNum = "      ";
+    r.amounts = {{"County", vb::Currency(100)}};
+    db::Connection setUp = db_->open();
+    fixtures::AddReceipt(setUp, Edition::County, r);
+    setUp.Close();
     Start();
     x.Keys({"alt+p", "v"});
     auto &form = WaitForForm<frmVoidReceipt>();

@@ -1,6 +1,7 @@
 // "Adjust Tax Bill" driven as the collector works it: actions, lookups and their
 // refusals, the amounts worked out again, and what each recording writes.
 #include "BillsFixture.h"
+#include "Receipts.h"
 
 #include "bills/frmAdjustTaxBill.h"
 
@@ -374,9 +375,14 @@ TEST_F(AdjustTaxBill, LookupsRefuseWhatTheActionCannotTake)
     EXPECT_EQ(Count("TCAdjust"), 0);
 
     Execute("Update TCMaster set PayFlag = 'F' where BillNo = ?", {kBill});
-    Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Payor, Checknum, County, Twp, Overage, PayFlag) "
-            "values ('100001', ?, 0, '201905150017', 'JONES BANK', '1234', 100, 50, 7, 'F')",
-            {kBill});
+    fixtures::Receipt paid;
+    paid.recNum = "201905150017";
+    paid.billNo = kBill;
+    paid.payor = "JONES BANK";
+    paid.checkNum = "1234";
+    paid.payFlag = "F";
+    paid.amounts = {{"County", M("100")}, {"Twp", M("50")}, {"Overage", M("7")}};
+    fixtures::AddReceipt(gcnDatabase, Edition::County, paid);
     for (int action : {frmAdjustTaxBill::ActionAdjust, frmAdjustTaxBill::ActionExonerate,
                        frmAdjustTaxBill::ActionUnexonerate}) {
         dialogs.ExpectMessage({"Bill Paid In Full at Face by JONES BANK - Receipt # 201905150017 - Check # 1234"

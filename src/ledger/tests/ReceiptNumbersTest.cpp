@@ -1,5 +1,6 @@
 #include "ledger/ReceiptNumbers.h"
 
+#include "Receipts.h"
 #include "TempDatabase.h"
 
 #include "db/Recordset.h"
@@ -20,7 +21,12 @@ protected:
 
     void SetCounter(long value) { c.Execute("Update TCReceiptNum set ReceiptNum = ?", {vb::Variant(value)}); }
     long Counter() { return long(c.Execute("Select ReceiptNum from TCReceiptNum")["ReceiptNum"].toLong()); }
-    void Receipt(const std::string &recNum) { c.Execute("Insert into TCReceipt (Recnum) values (?)", {recNum}); }
+    void Receipt(const std::string &recNum)
+    {
+        fixtures::Receipt r;
+        r.recNum = recNum;
+        fixtures::AddReceipt(c, Edition::County, r);
+    }
 };
 
 TEST_F(ReceiptNumberTest, TheCounterGivesTheSequenceAndMovesOn)

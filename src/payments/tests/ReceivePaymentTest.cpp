@@ -1,5 +1,6 @@
 #include "AmountCases.h"
 #include "PaymentFixture.h"
+#include "Receipts.h"
 
 #include "payments/PaymentForms.h"
 #include "payments/frmReceivePayment.h"
@@ -316,7 +317,10 @@ TEST_F(ReceivePaymentTest, AFailureInTheMiddleOfTheSaveLeavesNoTrace)
 
 TEST_F(ReceivePaymentTest, ATakenReceiptNumberGivesTheNextFreeOne)
 {
-    Execute("Insert into TCReceipt (Recnum, BillNo) values (?, '    2')", {Today() + "0017"});
+    fixtures::Receipt taken;
+    taken.recNum = Today() + "0017";
+    taken.billNo = "    2";
+    fixtures::AddReceipt(gcnDatabase, Edition::County, taken);
     frmReceivePayment &form = OpenPayment();
     LookUp(form);
     dialogs.ExpectMessage("Payment Received");
@@ -373,10 +377,21 @@ TEST_F(ReceivePaymentTest, RefusedBillsClearTheForm)
 {
     Execute("Update TCMaster set PayFlag = 'X' where BillNo = '    2'");
     Execute("Update TCMaster set PayFlag = 'F' where BillNo = '    3'");
-    const char *insert = "Insert into TCReceipt (Control, BillNo, Recnum, Payor, Checknum, County, DCounty, Twp, "
-                         "PayFlag, Overage) values ('100003', '    3', ?, ?, ?, ?, 0, ?, 'F', 1)";
-    Execute(insert, {"201905010001", "FIRST PAYOR", "11", 10, 5});
-    Execute(insert, {"201905020002", "SECOND PAYOR", "22", 100, 20.5});
+    const auto paid = [&](const char *recNum, const char *payor, const char *checkNum, const char *county,
+                          const char *twp) {
+        fixtures::Receipt r;
+        r.recNum = recNum;
+        r.billNo = "    3";
+        r.control = "100003";
+        r.payor = payor;
+        r.checkNum = checkNum;
+        r.payFlag = "F";
+        r.amounts = {{"County", *Currency::parse(county)}, {"Twp", *Currency::parse(twp)},
+                     {"Overage", Currency(1)}};
+        fixtures::AddReceipt(gcnDatabase, Edition::County, r);
+    };
+    paid("201905010001", "FIRST PAYOR", "11", "10", "5");
+    paid("201905020002", "SECOND PAYOR", "22", "100", "20.5");
     struct Case {
         const char *typed;
         const char *message, *title;

@@ -1,4 +1,5 @@
 #include "InterimFixture.h"
+#include "Receipts.h"
 
 #include "school_interim/InterimPaymentInfo.h"
 #include "school_interim/frmReceivePayment.h"
@@ -296,9 +297,14 @@ TEST_F(InterimPaymentTest, ADateChangedWithoutItsCheckShowsTheNewAmountsFirst)
 
 TEST_F(InterimPaymentTest, APaidOrExoneratedBillIsRefusedAtTheLookup)
 {
-    Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, Payor, Checknum, School, SDiscount, SPenalty, School1, "
-            "S1Discount, S1Penalty) values ('201904150007', ?, 'F', 'BANK', '77', 500, 0, 0, 50, 0, 0)",
-            {kBill});
+    fixtures::Receipt paid;
+    paid.recNum = "201904150007";
+    paid.billNo = kBill;
+    paid.payFlag = "F";
+    paid.payor = "BANK";
+    paid.checkNum = "77";
+    paid.amounts = {{"School", Money("500")}, {"School1", Money("50")}};
+    fixtures::AddReceipt(gcnDatabase, Edition::SchoolInterim1, paid);
     Execute("Update TCMaster set PayFlag = 'F' where BillNo = ?", {kBill});
     frmReceivePayment &form = OpenPayment();
     dialogs.ExpectMessage({"Bill Paid In Full at Face by BANK - Receipt # 201904150007 - Check # 77\n\r\n\r"
@@ -329,15 +335,24 @@ TEST_F(InterimPaymentTest, PaymentInformationTellsOfTheLatestLiveReceipt)
     EXPECT_EQ(info(), "This bill has been exonerated.\n\r\n\rTOTAL PAID: $.00");
 
     // The first receipt voided, the bill paid again at discount.
-    Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, Payor, Checknum, RDate, School, SDiscount, SPenalty, "
-            "School1, S1Discount, S1Penalty) values ('201904010001', ?, 'F', 'FIRST', '1', '04/01/2019', 500, 0, 0, "
-            "50, 0, 0)",
-            {kBill});
+    fixtures::Receipt first;
+    first.recNum = "201904010001";
+    first.billNo = kBill;
+    first.payFlag = "F";
+    first.payor = "FIRST";
+    first.checkNum = "1";
+    first.amounts = {{"School", Money("500")}, {"School1", Money("50")}};
+    fixtures::AddReceipt(gcnDatabase, Edition::SchoolInterim1, first);
     Execute("Insert into TCVoidReceipt (Recnum, BillNo, VDate) values ('201904010001', ?, '04/02/2019')", {kBill});
-    Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, Payor, Checknum, RDate, School, SDiscount, SPenalty, "
-            "School1, S1Discount, S1Penalty) values ('201904030002', ?, 'D', 'O''NEIL', '2', '04/03/2019', 1000, "
-            "-20, 0, 50, -1, 0)",
-            {kBill});
+    fixtures::Receipt again;
+    again.recNum = "201904030002";
+    again.billNo = kBill;
+    again.payFlag = "D";
+    again.payor = "O'NEIL";
+    again.checkNum = "2";
+    again.amounts = {{"School", Money("1000")}, {"SDiscount", Money("-20")}, {"School1", Money("50")},
+                     {"S1Discount", Money("-1")}};
+    fixtures::AddReceipt(gcnDatabase, Edition::SchoolInterim1, again);
     Execute("Update TCMaster set PayFlag = 'D' where BillNo = ?", {kBill});
     EXPECT_EQ(info(), "This bill has been paid in full at DISCOUNT.\n\r"
                       "          Paid By: O'NEIL\n\r"

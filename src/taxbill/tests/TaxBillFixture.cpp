@@ -3,9 +3,11 @@
 #include "BillDatabase.h"
 #include "OpenDatabase.h"
 #include "PrintedPages.h"
+#include "Receipts.h"
 
 #include "taxbill/frmPrintTaxBill.h"
 
+#include "core/Database.h"
 #include "db/Recordset.h"
 
 namespace taxbill::testing {
@@ -73,9 +75,17 @@ void TaxBillTest::AddReceipt(const std::string &recNum, const std::string &payor
                              const std::string &county, const std::string &payFlag)
 {
     Execute("Update TCMaster set PayFlag = ? where BillNo = ?", {payFlag, kBill});
-    Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, County, Payor, Checknum, PayFlag, "
-            "DisbNum) values ('012345', ?, 0, ?, 'SMITH JOHN', '01-02-003', ?, ?, ?, ?, '      ')",
-            {kBill, recNum, vb::Variant(*vb::Currency::parse(county)), payor, checkNum, payFlag});
+    fixtures::Receipt r;
+    r.recNum = recNum;
+    r.billNo = kBill;
+    r.control = "012345";
+    r.map = "01-02-003";
+    r.payor = payor;
+    r.checkNum = checkNum;
+    r.payFlag = payFlag;
+    r.disbNum = "      ";
+    r.amounts = {{"County", *vb::Currency::parse(county)}};
+    fixtures::AddReceipt(gcnDatabase, Edition::County, r);
 }
 
 frmPrintTaxBill &TaxBillTest::OpenForm()

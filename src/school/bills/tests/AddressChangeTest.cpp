@@ -1,9 +1,11 @@
 // The school change of address: numbering of the changes, what is stored, the
 // checks at Accept, and the new bill handed on.
+#include "Receipts.h"
 #include "SchoolBillsFixture.h"
 
 #include "school/bills/frmAddressChange.h"
 
+#include "core/Database.h"
 #include "vb/Runtime.h"
 
 #include <gtest/gtest.h>
@@ -99,10 +101,14 @@ TEST_F(AddressChange, TheKeyboardGoesToTheReasonBeforeTheCheckBoxes)
 TEST_F(AddressChange, APaidBillIsOnlyWarnedAbout)
 {
     Execute("Update TCMaster set PayFlag = 'D' where BillNo = ?", {kBill});
-    Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Payor, Checknum, School, SDiscount, SPenalty, "
-            "School1, S1Discount, S1Penalty, PayFlag) values ('100001', ?, 0, '201908010001', 'BANK', '9', 100, -2, "
-            "0, 0, 0, 0, 'D')",
-            {kBill});
+    fixtures::Receipt paid;
+    paid.recNum = "201908010001";
+    paid.billNo = kBill;
+    paid.payor = "BANK";
+    paid.checkNum = "9";
+    paid.payFlag = "D";
+    paid.amounts = {{"School", vb::Currency(100)}, {"SDiscount", vb::Currency(-2)}};
+    fixtures::AddReceipt(gcnDatabase, Edition::School, paid);
     dialogs.ExpectMessage({"Bill Paid In Full at Discount by BANK - Receipt # 201908010001 - Check # 9\n\r\n\r "
                            "Amount Paid $98.00",
                            "Address Change", vbExclamation});

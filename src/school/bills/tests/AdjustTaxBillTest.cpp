@@ -2,6 +2,7 @@
 // out, and what each action records.
 #include "SchoolBillsFixture.h"
 
+#include "Receipts.h"
 #include "Retype.h"
 
 #include "school/bills/frmAdjustTaxBill.h"
@@ -185,9 +186,14 @@ TEST_F(AdjustTaxBill, ABillWithLiveInstallmentReceiptsIsNotExonerated)
 {
     Execute("Update TCMaster set LandUse = 'C', Payment1 = 33.34, PayFlag = 'I', Pay1Flag = 'F' where BillNo = ?",
             {kBill});
-    Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Payor, School, PayFlag, Pay1Flag) values "
-            "('100001', ?, 0, '201908010001', 'FIRST BANK', 33.34, ' ', 'F')",
-            {kBill});
+    fixtures::Receipt installment;
+    installment.recNum = "201908010001";
+    installment.billNo = kBill;
+    installment.payor = "FIRST BANK";
+    installment.payFlag = " ";
+    installment.installmentFlags = "F  ";
+    installment.amounts = {{"School", Money("33.34")}};
+    fixtures::AddReceipt(gcnDatabase, Edition::School, installment);
     dialogs.ExpectMessage({"This bill has installment payments. Void them before exonerating the bill.", kTitle,
                            vbExclamation});
     LookUp("Exonerate An Existing Tax Bill", "1");
@@ -237,10 +243,14 @@ TEST_F(AdjustTaxBill, ExonerationRecordsAZeroVersionOrNothingWhenDeclined)
 TEST_F(AdjustTaxBill, ABillPaidInFullIsRefusedNamingItsReceipt)
 {
     Execute("Update TCMaster set PayFlag = 'F' where BillNo = ?", {kBill});
-    Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Payor, Checknum, School, SDiscount, SPenalty, "
-            "School1, S1Discount, S1Penalty, PayFlag) values ('100001', ?, 0, '201908010001', 'FIRST BANK', "
-            "'123', 100, 0, 0, 25.5, 0, 0, 'F')",
-            {kBill});
+    fixtures::Receipt paid;
+    paid.recNum = "201908010001";
+    paid.billNo = kBill;
+    paid.payor = "FIRST BANK";
+    paid.checkNum = "123";
+    paid.payFlag = "F";
+    paid.amounts = {{"School", Money("100")}, {"School1", Money("25.5")}};
+    fixtures::AddReceipt(gcnDatabase, Edition::School, paid);
     dialogs.ExpectMessage({"Bill Paid In Full at Face by FIRST BANK - Receipt # 201908010001 - Check # 123\n\r\n\r "
                            "Amount Paid $125.50",
                            kTitle, vbExclamation});

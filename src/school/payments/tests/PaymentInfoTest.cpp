@@ -1,8 +1,11 @@
+#include "Receipts.h"
 #include "SchoolFixture.h"
 
 #include "school/payments/SchoolPaymentInfo.h"
 
 #include "core/Database.h"
+
+#include <iterator>
 
 using school::testing::kInstallmentBill;
 
@@ -16,18 +19,27 @@ protected:
         db::Recordset bill = Query("Select * from TCMaster where BillNo = ?", {kInstallmentBill});
         return school::GetPaymentInfo(bill);
     }
-    // One receipt of the bill: installment flags and amounts as given, levies as given.
+    // One receipt of the bill: installment flags and amounts as given, levies as given
+    // (School, SDiscount, SPenalty, School1, S1Discount, S1Penalty, Payment1..3,
+    // PenPayment1..3, Overage).
     void Receipt(const char *recNum, const char *payFlag, const char *flags, const db::Params &amounts,
                  const char *payor = "PAYOR")
     {
-        db::Params p = {recNum, kInstallmentBill, payor, payFlag, std::string(1, flags[0]), std::string(1, flags[1]),
-                        std::string(1, flags[2])};
-        p.insert(p.end(), amounts.begin(), amounts.end());
-        Execute("Insert into TCReceipt (Recnum, BillNo, Payor, PayFlag, Pay1Flag, Pay2Flag, Pay3Flag, Checknum, "
-                "RDate, School, SDiscount, SPenalty, School1, S1Discount, S1Penalty, Payment1, Payment2, Payment3, "
-                "PenPayment1, PenPayment2, PenPayment3, Overage) "
-                "values (?, ?, ?, ?, ?, ?, ?, '99', '05/01/2019', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                p);
+        static const char *const columns[] = {"School",      "SDiscount",   "SPenalty",    "School1",  "S1Discount",
+                                              "S1Penalty",   "Payment1",    "Payment2",    "Payment3", "PenPayment1",
+                                              "PenPayment2", "PenPayment3", "Overage"};
+        ASSERT_EQ(amounts.size(), std::size(columns));
+        fixtures::Receipt r;
+        r.recNum = recNum;
+        r.billNo = kInstallmentBill;
+        r.payor = payor;
+        r.payFlag = payFlag;
+        r.installmentFlags = flags;
+        r.checkNum = "99";
+        r.rDate = vb::Date::fromYMD(2019, 5, 1);
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            r.amounts[columns[i]] = amounts[i].money();
+        fixtures::AddReceipt(gcnDatabase, Edition::School, r);
     }
     void Void(const char *recNum) { Execute("Insert into TCVoidReceipt (Recnum, BillNo) values (?, ?)", {recNum, kInstallmentBill}); }
 };

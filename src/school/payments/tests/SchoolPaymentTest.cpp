@@ -1,3 +1,4 @@
+#include "Receipts.h"
 #include "SchoolFixture.h"
 
 #include "payments/tests/AmountCases.h"
@@ -577,11 +578,22 @@ TEST_F(SchoolReceivePaymentTest, RefusedBillsClearTheForm)
 {
     Execute("Update TCMaster set PayFlag = 'X' where BillNo = '    3'");
     Execute("Update TCMaster set PayFlag = 'P' where BillNo = 'A0001'");
-    const char *insert = "Insert into TCReceipt (Control, BillNo, Recnum, Payor, Checknum, School, SPenalty, "
-                         "School1, S1Penalty, PayFlag, Overage) values ('100004', 'A0001', ?, ?, ?, ?, ?, ?, ?, "
-                         "'P', 3)";
-    Execute(insert, {"201907010001", "FIRST PAYOR", "11", 10, 1, 0, 0});
-    Execute(insert, {"201907020002", "SECOND PAYOR", "22", 100, 10, 20, 2});
+    const auto paid = [&](const char *recNum, const char *payor, const char *checkNum, int school, int sPenalty,
+                          int school1, int s1Penalty) {
+        fixtures::Receipt r;
+        r.recNum = recNum;
+        r.billNo = "A0001";
+        r.control = "100004";
+        r.payor = payor;
+        r.checkNum = checkNum;
+        r.payFlag = "P";
+        r.amounts = {{"School", vb::Currency(school)},   {"SPenalty", vb::Currency(sPenalty)},
+                     {"School1", vb::Currency(school1)}, {"S1Penalty", vb::Currency(s1Penalty)},
+                     {"Overage", vb::Currency(3)}};
+        fixtures::AddReceipt(gcnDatabase, Edition::School, r);
+    };
+    paid("201907010001", "FIRST PAYOR", "11", 10, 1, 0, 0);
+    paid("201907020002", "SECOND PAYOR", "22", 100, 10, 20, 2);
     struct Case {
         const char *typed, *message, *title;
     } cases[] = {

@@ -2,12 +2,14 @@
 // distributions on their lines, the second school tax's page, and a run without
 // a report printer.
 #include "InterimPrintFixture.h"
+#include "Receipts.h"
 
 #include "school_interim/printing/frmPrintSummaryReport.h"
 
 #include "core/MdlPublicFunctions.h"
 #include "core/ProgramEdition.h"
 
+#include "core/Database.h"
 #include "printing/Recording.h"
 #include "vb/Runtime.h"
 
@@ -114,10 +116,15 @@ TEST_F(SchoolInterimSummary, TheSecondSchoolTaxHasAPageOnlyWhenLeviedAndNamed)
     // Without a rate the tax keeps its page while it has money collected.
     for (const Case c : {Case{0, "LIBRARY", 1}, Case{0.5, "   ", 1}, Case{0.5, "LIBRARY", 2}, Case{0, "LIBRARY", 2, "12"}}) {
         Execute("Update Millfile set S1MR = ?, S1TaxName = ?", {c.rate, c.name});
-        if (c.collected)
-            Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, School, School1, PayFlag) "
-                    "values ('012345', '    2', 0, '202005010002', 0, ?, 'F')",
-                    {vb::Variant(Money(c.collected))});
+        if (c.collected) {
+            fixtures::Receipt r;
+            r.recNum = "202005010002";
+            r.billNo = "    2";
+            r.control = "012345";
+            r.payFlag = "F";
+            r.amounts = {{"School1", Money(c.collected)}};
+            fixtures::AddReceipt(gcnDatabase, Edition::SchoolInterim1, r);
+        }
         const auto pages = Print();
         ASSERT_EQ(pages.size(), c.pages) << c.rate << " " << c.name;
         const std::string first = pages[0].Texts().front()->text;

@@ -2,11 +2,13 @@
 // the interim assessment where the sections print them, the current version and
 // the current address, the lookup's announcements, and runs that print nothing.
 #include "InterimPrintFixture.h"
+#include "Receipts.h"
 
 #include "school_interim/printing/frmPrintTaxBill.h"
 #include "county_interim/InterimBill.h"
 
 #include "printing/Printer.h"
+#include "core/Database.h"
 #include "printing/Recording.h"
 #include "vb/Date.h"
 
@@ -273,10 +275,15 @@ TEST_F(SchoolInterimBill, TypedLettersAreCapitalsAndOnlyWholeNumbersAreReadAsNum
 TEST_F(SchoolInterimBill, APaidBillIsAnnouncedAndStillPrints)
 {
     Execute("Update TCMaster set PayFlag = 'D' where BillNo = ?", {kBill});
-    Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, School, SDiscount, School1, S1Discount, "
-            "SPenalty, S1Penalty, Payor, Checknum, PayFlag) values ('012345', ?, 0, '202005010001', 1000, -20, 0, "
-            "0, 0, 0, 'SMITH JOHN', '1001', 'D')",
-            {kBill});
+    fixtures::Receipt r;
+    r.recNum = "202005010001";
+    r.billNo = kBill;
+    r.control = "012345";
+    r.payor = "SMITH JOHN";
+    r.checkNum = "1001";
+    r.payFlag = "D";
+    r.amounts = {{"School", vb::Currency(1000)}, {"SDiscount", vb::Currency(-20)}};
+    fixtures::AddReceipt(gcnDatabase, Edition::SchoolInterim1, r);
     PrintBill("1", {{"Bill Paid In Full at Discount by SMITH JOHN - Receipt # 202005010001 - Check # 1001\n\r\n\r"
                      " Amount Paid $980.00",
                      "Enter Bill Number", vbOKOnly | vbExclamation}});

@@ -3,7 +3,9 @@
 // the interim forms.
 #include "school_interim/tests/InterimFixture.h"
 
+#include "core/Database.h"
 #include "core/Globals.h"
+#include "Receipts.h"
 #include "TestHandOffs.h"
 #include "apps/EditionHandOffs.h"
 #include "core/FormHandOffs.h"
@@ -62,11 +64,20 @@ protected:
     // A receipt of the bill with its six school amounts.
     void Receipt(const std::string &recNum, int school, int sDiscount, int school1)
     {
-        Execute("Insert into TCReceipt (Recnum, BillNo, PayFlag, DisbNum, School, SDiscount, SPenalty, School1, "
-                "S1Discount, S1Penalty, Overage, Refund, Control, AdjNo, Name, Map, RDate, Payor, Checknum) "
-                "values (?, ?, 'D', '      ', ?, ?, 0, ?, 0, 0, 0, 0, '000002', 0, ?, '01-001', '05/01/2019', "
-                "'PAYOR', '1')",
-                {recNum, kBill, school, sDiscount, school1, kOwner});
+        fixtures::Receipt r;
+        r.recNum = recNum;
+        r.billNo = kBill;
+        r.control = "000002";
+        r.name = kOwner;
+        r.map = "01-001";
+        r.rDate = vb::Date::fromYMD(2019, 5, 1);
+        r.payor = "PAYOR";
+        r.checkNum = "1";
+        r.payFlag = "D";
+        r.disbNum = "      ";
+        r.amounts = {{"School", vb::Currency(school)}, {"SDiscount", vb::Currency(sDiscount)},
+                     {"School1", vb::Currency(school1)}};
+        fixtures::AddReceipt(gcnDatabase, GetParam(), r);
     }
 };
 
