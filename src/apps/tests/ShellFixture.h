@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "ledger/ShellStartup.h"
+#include "Receipts.h"
 #include "TempDatabase.h"
 #include "apps/frmZivIduvezudu.h"
 
@@ -45,6 +46,13 @@ protected:
     {
         db::Connection c = db_->open();
         c.Execute(sql, params);
+        c.Close();
+    }
+    // A receipt on the database before the program opens it.
+    void PrepareReceipt(const fixtures::Receipt &r)
+    {
+        db::Connection c = db_->open();
+        fixtures::AddReceipt(c, db_->edition(), r);
         c.Close();
     }
 

@@ -96,8 +96,13 @@ TEST_P(Keys, TheActionListMovesByTheArrowsAndTakesItsEntryOnEnterOrWhenLeft)
 TEST_P(Keys, ASearchLeavesTheFocusOnTheGridItFilled)
 {
     Database(GetParam(), 5);
-    Prepare("Insert into TCReceipt (Control, BillNo, RecNum, Name, Map, RDate, PayFlag, DisbNum) "
-            "values ('100001', '    1', '201904150001', 'SMITH JOHN', '01-001', '04/15/2019', 'F', '      ')");
+    fixtures::Receipt r;
+    r.recNum = "201904150001";
+    r.billNo = "    1";
+    r.map = "01-001";
+    r.payFlag = "F";
+    r.disbNum = "      ";
+    PrepareReceipt(r);
     frmZivIduvezudu &main = Start();
     for (const char *item : {"mnuQueryTaxpayers", "mnuQueryReceipts"}) {
         SCOPED_TRACE(item);

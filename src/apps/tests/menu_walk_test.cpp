@@ -156,10 +156,23 @@ TEST_P(MenuWalk, APaidBillIsToldByItsLatestReceiptNotVoided)
     const bool school = e == Edition::School || e == Edition::SchoolInterim1 || e == Edition::SchoolInterim2;
     const std::string face = school ? "School" : "County";
     Prepare("Update TCMaster set PayFlag = 'F' where BillNo = '    1'");
-    for (const auto &[recNum, payor] : {std::pair{"201901150001", "STANDING"}, {"201912310002", "VOIDED"}})
-        Prepare("Insert into TCReceipt (BillNo, Control, AdjNo, RecNum, Payor, Checknum, PayFlag, " + face +
-                    ") Select BillNo, Control, 0, ?, ?, '11', 'F', 100 from TCMaster where BillNo = '    1'",
-                {std::string(recNum), std::string(payor)});
+    std::string control;
+    {
+        db::Connection c = db_->open();
+        control = c.Execute("Select Control from TCMaster where BillNo = '    1'")["Control"].text();
+        c.Close();
+    }
+    for (const auto &[recNum, payor] : {std::pair{"201901150001", "STANDING"}, {"201912310002", "VOIDED"}}) {
+        fixtures::Receipt r;
+        r.recNum = recNum;
+        r.billNo = "    1";
+        r.control = control;
+        r.payor = std::string(payor);
+        r.checkNum = "11";
+        r.payFlag = "F";
+        r.amounts = {{face, vb::Currency(100)}};
+        PrepareReceipt(r);
+    }
     Prepare("Update TCReceipt set VDate = '12/31/2019' where RecNum = '201912310002'");
     Prepare("Insert into TCVoidReceipt (BillNo, Control, AdjNo, RecNum, PayFlag, VDate, " + face +
             ") Select BillNo, Control, 0, RecNum, 'F', VDate, -100 from TCReceipt where RecNum = '201912310002'");

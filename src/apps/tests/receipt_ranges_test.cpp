@@ -11,6 +11,7 @@
 #include "BillDatabase.h"
 #include "OpenDatabase.h"
 #include "PrintedPages.h"
+#include "Receipts.h"
 #include "TempDatabase.h"
 
 #include "core/Database.h"
@@ -108,9 +109,15 @@ protected:
     {
         const std::string face = GetParam().face;
         const vb::Currency money = *vb::Currency::parse(amount);
-        fixtures::Execute("Insert into TCReceipt (Recnum, BillNo, AdjNo, Control, Name, Map, RDate, " + face +
-                              ") values (?, '    1', 0, '000001', 'DOE', '01-001', ?, ?)",
-                          {recNum, DayOf(recNum), money});
+        fixtures::Receipt r;
+        r.recNum = recNum;
+        r.billNo = "    1";
+        r.control = "000001";
+        r.name = "DOE";
+        r.map = "01-001";
+        r.rDate = DayOf(recNum);
+        r.amounts = {{face, money}};
+        fixtures::AddReceipt(gcnDatabase, GetParam().edition, r);
         if (!voidedOn.empty())
             fixtures::Execute("Insert into TCVoidReceipt (Recnum, BillNo, AdjNo, Control, Name, Map, RDate, VDate, " +
                                   face + ") values (?, '    1', 0, '000001', 'DOE', '01-001', ?, ?, ?)",

@@ -3,6 +3,7 @@
 #include "BillDatabase.h"
 #include "OpenDatabase.h"
 #include "PrintedPages.h"
+#include "Receipts.h"
 
 #include "county_interim/InterimQueries.h"
 #include "county_interim/frmPrintTaxBill.h"
@@ -79,12 +80,20 @@ void InterimTest::AddReceipt(const std::string &billNo, const std::string &recNu
                              const std::string &countyDifference, const std::string &overage)
 {
     Execute("Update TCMaster set PayFlag = ? where BillNo = ?", {payFlag, billNo});
-    const char *difference = payFlag == "P" ? "PCounty" : "DCounty";
-    Execute(std::string("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, County, ") + difference +
-                ", Twp, Overage, Refund, Payor, Checknum, PayFlag, DisbNum) values ('012345', ?, 0, ?, "
-                "'SMITH JOHN', '01-02-003', ?, ?, 50, ?, 0, ?, ?, ?, '      ')",
-            {billNo, recNum, vb::Variant(Money(county.c_str())), vb::Variant(Money(countyDifference.c_str())),
-             vb::Variant(Money(overage.c_str())), payor, checkNum, payFlag});
+    fixtures::Receipt r;
+    r.recNum = recNum;
+    r.billNo = billNo;
+    r.control = "012345";
+    r.map = "01-02-003";
+    r.payor = payor;
+    r.checkNum = checkNum;
+    r.payFlag = payFlag;
+    r.disbNum = "      ";
+    r.amounts = {{"County", Money(county.c_str())},
+                 {payFlag == "P" ? "PCounty" : "DCounty", Money(countyDifference.c_str())},
+                 {"Twp", vb::Currency(50)},
+                 {"Overage", Money(overage.c_str())}};
+    fixtures::AddReceipt(gcnDatabase, Edition::CountyInterim1, r);
 }
 
 void InterimTest::Retype(forms::TextBox &box, const std::string &text)
