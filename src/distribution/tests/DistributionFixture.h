@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
+#include "Receipts.h"
 #include "TempDatabase.h"
 #include "TestEnvironment.h"
 
@@ -58,6 +59,21 @@ protected:
                  const char *table = "TCReceipt", const std::string &name = "SMITH JOHN", int adjNo = 0,
                  const std::string &billNo = "    1", const std::string &payFlag = "F")
     {
+        if (std::string(table) == "TCReceipt") {
+            fixtures::Receipt r;
+            r.recNum = recNum;
+            r.billNo = billNo;
+            r.adjNo = adjNo;
+            r.control = ControlOf(billNo);
+            r.name = name;
+            r.map = "123456-78-901234-567";
+            r.payFlag = payFlag;
+            r.disbNum = disbNum;
+            r.amounts = amounts;
+            fixtures::AddReceipt(gcnDatabase, db.edition(), r);
+            return;
+        }
+        // The void keeps its own DisbNum, which the builder's void row has no room for.
         std::string columns = "Control, BillNo, AdjNo, Recnum, Name, Map, PayFlag, DisbNum";
         std::string marks = "?, ?, ?, ?, ?, ?, ?, ?";
         db::Params p = {ControlOf(billNo), billNo, adjNo, recNum, name, "123456-78-901234-567", payFlag, disbNum};
