@@ -4,6 +4,7 @@
 #include "OpenDatabase.h"
 #include "PdfPrintouts.h"
 #include "PrintedPages.h"
+#include "Receipts.h"
 
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -73,6 +74,21 @@ void ReportDatabaseTest::Execute(const std::string &sql, const db::Params &param
 
 void ReportDatabaseTest::AddPayment(const std::string &table, const Payment &row)
 {
+    // A receipt of amounts the builder can write; a Null amount and the other
+    // tables take the row below.
+    if (table == "TCReceipt" && row.nullColumns.empty()) {
+        fixtures::Receipt r;
+        r.recNum = row.recNum;
+        r.billNo = row.billNo;
+        r.adjNo = row.adjNo;
+        r.control = row.control;
+        r.map = row.map;
+        r.name = row.name;
+        r.payFlag = row.payFlag;
+        r.amounts = row.amounts;
+        fixtures::AddReceipt(gcnDatabase, database.edition(), r);
+        return;
+    }
     std::string columns = "Recnum, BillNo, AdjNo, Control, Map, Name, PayFlag";
     db::Params p{row.recNum, row.billNo, row.adjNo, row.control, row.map, row.name, row.payFlag};
     if (table != "TCReceipt" && table != "TCVoidReceipt") {
