@@ -4,6 +4,7 @@
 // older file of its name and nothing partial.
 #include "Actions.h"
 #include "Harness.h"
+#include "Receipts.h"
 
 #include "distribution/frmCreateDistributionFile.h"
 #include "distribution/frmDistributeReceipts.h"
@@ -12,6 +13,8 @@
 #include "school/distribution/frmCreateDistributionFile.h"
 #include "school/distribution/frmDistributeReceipts.h"
 #include "school_interim/distribution/InterimDistribution.h"
+
+#include "core/Database.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +44,25 @@ void Installation(Session &run, const char *district = "13")
 // edition's first levy; the school's installment columns set where it has them.
 void Row(Session &run, Edition e, const std::string &table, const char *recNum, const char *disbNum, int amount)
 {
-    const bool receipt = table == "TCReceipt" || table == "TCVoidReceipt";
     const std::string levy = IsSchool(e) ? "School" : "County";
-    run.Execute("Insert into " + table + " (Control, BillNo, AdjNo, Recnum, Name, Map, PayFlag, DisbNum, " + levy +
-                    (receipt ? ", Payor, Checknum" : "") + ") values ('100001', '    1', 0, ?, 'SMITH JOHN', " +
-                    "'12-003-045-678-9012', 'F', ?, ?" + (receipt ? ", 'JOHN SMITH', '1001'" : "") + ")",
-                {recNum, disbNum, amount});
+    if (table == "TCReceipt") {
+        fixtures::Receipt r;
+        r.recNum = recNum;
+        r.billNo = "    1";
+        r.map = "12-003-045-678-9012";
+        r.payFlag = "F";
+        r.disbNum = disbNum;
+        r.payor = "JOHN SMITH";
+        r.amounts = {{levy, vb::Currency(amount)}};
+        fixtures::AddReceipt(gcnDatabase, e, r);
+    } else {
+        const bool receipt = table == "TCVoidReceipt";
+        run.Execute("Insert into " + table + " (Control, BillNo, AdjNo, Recnum, Name, Map, PayFlag, DisbNum, " +
+                        levy + (receipt ? ", Payor, Checknum" : "") + ") values ('100001', '    1', 0, ?, " +
+                        "'SMITH JOHN', '12-003-045-678-9012', 'F', ?, ?" +
+                        (receipt ? ", 'JOHN SMITH', '1001'" : "") + ")",
+                    {recNum, disbNum, amount});
+    }
     if (e == Edition::School)
         run.Execute("Update " + table + " set Pay1Flag = ' ', Pay2Flag = ' ', Pay3Flag = ' ', Payment1 = 0, "
                     "Payment2 = 0, Payment3 = 0, PenPayment1 = 0, PenPayment2 = 0, PenPayment3 = 0");

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
+#include "Receipts.h"
 #include "TempDatabase.h"
 #include "TestEnvironment.h"
 
@@ -68,6 +69,21 @@ protected:
 
     void Add(const std::string &table, const Row &r)
     {
+        if (table == "TCReceipt") {
+            fixtures::Receipt receipt;
+            receipt.recNum = r.recNum;
+            receipt.billNo = r.billNo;
+            receipt.adjNo = r.adjNo;
+            receipt.control = r.control;
+            receipt.name = r.name;
+            receipt.map = r.map;
+            receipt.payFlag = r.payFlag;
+            receipt.disbNum = r.disbNum;
+            receipt.amounts = r.amounts;
+            fixtures::AddReceipt(gcnDatabase, db.edition(), receipt);
+            return;
+        }
+        // Voids and distribution rows keep their own DisbNum, which the builder's void row has no room for.
         std::string columns = "Control, BillNo, AdjNo, Recnum, Name, Map, PayFlag, DisbNum";
         std::string marks = "?, ?, ?, ?, ?, ?, ?, ?";
         db::Params p = {r.control, r.billNo, r.adjNo, r.recNum, r.name, r.map, r.payFlag, r.disbNum};
