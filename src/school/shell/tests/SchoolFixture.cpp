@@ -1,5 +1,7 @@
 #include "SchoolFixture.h"
 
+#include "Receipts.h"
+
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
@@ -128,14 +130,22 @@ void SchoolTest::AddAdjustment(const std::string &billNo, int adjNo, const std::
 
 void SchoolTest::AddReceipt(const Receipt &r)
 {
-    Insert("TCReceipt", {{"RecNum", r.recnum},       {"BillNo", r.billNo},       {"Name", r.name},
-                         {"Control", r.control},     {"Map", r.map},             {"AdjNo", 0},
-                         {"RDate", r.rdate},         {"PayFlag", r.payFlag},     {"Payor", "PAYOR"},
-                         {"Checknum", "1001"},       {"School", r.school},       {"SDiscount", r.sDiscount},
-                         {"SPenalty", r.sPenalty},   {"School1", r.school1},     {"S1Discount", r.s1Discount},
-                         {"S1Penalty", r.s1Penalty}, {"Overage", r.overage},     {"Refund", r.refund},
-                         {"Pay1Flag", r.pay1},       {"Pay2Flag", r.pay2},       {"Pay3Flag", r.pay3},
-                         {"DisbNum", "  "}});
+    fixtures::Receipt receipt;
+    receipt.recNum = r.recnum;
+    receipt.billNo = r.billNo;
+    receipt.name = r.name;
+    receipt.control = r.control;
+    receipt.map = r.map;
+    receipt.rDate = r.rdate;
+    receipt.payFlag = r.payFlag;
+    receipt.payor = "PAYOR";
+    receipt.checkNum = "1001";
+    receipt.installmentFlags = r.pay1 + r.pay2 + r.pay3;
+    receipt.disbNum = "  ";
+    receipt.amounts = {{"School", r.school},     {"SDiscount", r.sDiscount},   {"SPenalty", r.sPenalty},
+                       {"School1", r.school1},   {"S1Discount", r.s1Discount}, {"S1Penalty", r.s1Penalty},
+                       {"Overage", r.overage},   {"Refund", r.refund}};
+    fixtures::AddReceipt(gcnDatabase, Edition::School, receipt);
 }
 
 void SchoolTest::AddVoid(const std::string &recnum, const vb::Date &voidDate)
