@@ -1,5 +1,7 @@
 #include "QueryFixture.h"
 
+#include "Receipts.h"
+
 #include "core/Database.h"
 #include "core/Globals.h"
 
@@ -84,28 +86,22 @@ void QueryTest::AddBill(const Bill &b)
 
 void QueryTest::AddReceipt(const Receipt &r)
 {
-    std::map<std::string, vb::Variant> row;
-    for (const char *c : kAmountColumns)
-        row[c] = vb::Currency();
-    row["RecNum"] = r.recnum;
-    row["BillNo"] = r.billNo;
-    row["Name"] = r.name;
-    row["Control"] = r.control;
-    row["Map"] = r.map;
-    row["AdjNo"] = 0;
-    row["RDate"] = r.rdate;
-    row["PayFlag"] = r.payFlag;
-    row["Payor"] = r.payor;
-    row["Checknum"] = r.checknum;
-    row["County"] = r.county;
-    row["Twp"] = r.twp;
-    const char *diffColumn = r.payFlag == "D" ? "D" : "P";
-    row[std::string(diffColumn) + "County"] = r.countyDiff;
-    row[std::string(diffColumn) + "Twp"] = r.twpDiff;
-    row["Overage"] = r.overage;
-    row["Refund"] = r.refund;
-    row["DisbNum"] = "  ";
-    Insert("TCReceipt", row);
+    fixtures::Receipt receipt;
+    receipt.recNum = r.recnum;
+    receipt.billNo = r.billNo;
+    receipt.name = r.name;
+    receipt.control = r.control;
+    receipt.map = r.map;
+    receipt.rDate = r.rdate;
+    receipt.payFlag = r.payFlag;
+    receipt.payor = r.payor;
+    receipt.checkNum = r.checknum;
+    receipt.disbNum = "  ";
+    const std::string period = r.payFlag == "D" ? "D" : "P";
+    receipt.amounts = {{"County", r.county},          {period + "County", r.countyDiff},
+                       {"Twp", r.twp},                {period + "Twp", r.twpDiff},
+                       {"Overage", r.overage},        {"Refund", r.refund}};
+    fixtures::AddReceipt(gcnDatabase, Edition::County, receipt);
 }
 
 void QueryTest::AddVoid(const std::string &recnum, const vb::Date &voidDate)
