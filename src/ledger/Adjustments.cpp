@@ -3,6 +3,7 @@
 #include "ledger/BillNumbers.h"
 #include "ledger/BillVersions.h"
 #include "ledger/MdlPaymentInfo.h"
+#include "ledger/Rows.h"
 
 #include "core/Database.h"
 #include "core/RowChecks.h"
@@ -30,19 +31,6 @@ AdjustmentStatus ReadBillToChange(const std::string &billNo, Change change, db::
     return AdjustmentStatus::Recorded;
 }
 
-// The column names are the program's own; only the values are bound.
-void Insert(const char *table, const Columns &columns)
-{
-    std::string names;
-    db::Params values;
-    for (const Column &c : columns) {
-        names += std::string(values.empty() ? "" : ", ") + c.name;
-        values.push_back(c.value);
-    }
-    ExecuteSQL(std::string("Insert into ") + table + " (" + names + ") values (" + ParameterMarks(values.size()) + ")",
-               values);
-}
-
 std::string NotOnFile(const std::string &billNo) { return "Bill " + vb::Trim(billNo) + " is not on file."; }
 
 AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
@@ -64,7 +52,7 @@ AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
     ExecuteOnFile(change == Change::Adjust ? "Update TCMaster set AdjFlag = 'A' where BillNo = ?"
                                            : "Update TCMaster set AdjFlag = 'A', PayFlag = 'X' where BillNo = ?",
                   {v.BillNo}, NotOnFile(v.BillNo));
-    Insert("TCAdjust", row);
+    InsertRow("TCAdjust", row);
     transaction.Commit();
     return AdjustmentStatus::Recorded;
 }
@@ -105,11 +93,11 @@ AdjustmentStatus RecordAddedBill(const AddedBill &added)
         AdvanceAddedBillCounter(*added.Counter);
     Columns bill{{"BillNo", added.BillNo}};
     bill.insert(bill.end(), added.Bill.begin(), added.Bill.end());
-    Insert("TCMaster", bill);
+    InsertRow("TCMaster", bill);
     Columns note{{"BillNo", added.BillNo}};
     note.insert(note.end(), added.Note.begin(), added.Note.end());
     note.push_back({"AdjDate", vb::Date::today()});
-    Insert("TCAdds", note);
+    InsertRow("TCAdds", note);
     transaction.Commit();
     return AdjustmentStatus::Recorded;
 }

@@ -1,6 +1,7 @@
 #include "ledger/Receipts.h"
 
 #include "ledger/ReceiptNumbers.h"
+#include "ledger/Rows.h"
 
 #include "core/Database.h"
 #include "core/RowChecks.h"
@@ -95,17 +96,16 @@ std::optional<std::string> RecordReceipt(const Receipt &r, const std::function<b
                   "Bill " + r.BillNo.text() + " is not on file.");
 
     const ReceiptNumber number = TakeReceiptNumber(gcnDatabase, vb::Date::today());
-    std::string columns = "Control, BillNo, AdjNo, Recnum, Name, Map, RDate";
-    db::Params p = {r.Control, r.BillNo, r.AdjNo, number.RecNum, r.Name, r.Map, r.RDate};
-    for (const Column &c : r.Amounts) {
-        columns += std::string(", ") + c.name;
-        p.push_back(c.value);
-    }
-    columns += ", Overage, Refund, Payor, Checknum, PayFlag, DisbNum";
-    for (vb::Variant v : {vb::Variant(r.Overage), vb::Variant(r.Refund), r.Payor, r.Checknum, vb::Variant(r.PayFlag),
-                          vb::Variant(std::string(6, ' '))})
-        p.push_back(v);
-    ExecuteSQL("Insert into TCReceipt (" + columns + ") values (" + ParameterMarks(p.size()) + ")", p);
+    Columns row{{"Control", r.Control}, {"BillNo", r.BillNo}, {"AdjNo", r.AdjNo}, {"Recnum", vb::Variant(number.RecNum)},
+                {"Name", r.Name},       {"Map", r.Map},       {"RDate", r.RDate}};
+    row.insert(row.end(), r.Amounts.begin(), r.Amounts.end());
+    row.insert(row.end(), {{"Overage", vb::Variant(r.Overage)},
+                           {"Refund", vb::Variant(r.Refund)},
+                           {"Payor", r.Payor},
+                           {"Checknum", r.Checknum},
+                           {"PayFlag", vb::Variant(r.PayFlag)},
+                           {"DisbNum", vb::Variant(std::string(6, ' '))}});
+    InsertRow("TCReceipt", row);
     transaction.Commit();
     return number.RecNum;
 }

@@ -1,6 +1,7 @@
 #include "ledger/Voids.h"
 
 #include "ledger/BillVersions.h"
+#include "ledger/Rows.h"
 
 #include "core/Database.h"
 #include "core/RowChecks.h"
@@ -21,24 +22,18 @@ bool RecordVoid(const db::Recordset &receipt, const VoidColumns &v, const std::s
     ExecuteOnFile("Update TCReceipt set VDate = ? where RecNum = ?", {vb::Date::today(), receiptNumber},
                   "Receipt " + receiptNumber.text() + " is not on file.");
 
-    // The column names are the program's own; only the values are bound.
-    std::string columns = "Control, BillNo, AdjNo, Recnum, Name, Map, RDate";
-    db::Params p = {receipt["Control"], receipt["BillNo"], receipt["AdjNo"], receipt["RecNum"],
-                    receipt["Name"],    receipt["Map"],    receipt["RDate"]};
-    for (const char *column : v.negated) {
-        columns += std::string(", ") + column;
-        p.emplace_back(-receipt[column].money());
-    }
-    for (const char *column : v.kept) {
-        columns += std::string(", ") + column;
-        p.push_back(receipt[column]);
-    }
-    columns += ", RDisbNum, VDate, Reason, DisbNum";
-    p.push_back(receipt["DisbNum"]);
-    p.push_back(voidDate);
-    p.push_back(reason);
-    p.push_back(std::string(6, ' '));
-    ExecuteSQL("Insert into TCVoidReceipt (" + columns + ") values (" + ParameterMarks(p.size()) + ")", p);
+    Columns row{{"Control", receipt["Control"]}, {"BillNo", receipt["BillNo"]}, {"AdjNo", receipt["AdjNo"]},
+                {"Recnum", receipt["RecNum"]},   {"Name", receipt["Name"]},     {"Map", receipt["Map"]},
+                {"RDate", receipt["RDate"]}};
+    for (const char *column : v.negated)
+        row.push_back({column, vb::Variant(-receipt[column].money())});
+    for (const char *column : v.kept)
+        row.push_back({column, receipt[column]});
+    row.insert(row.end(), {{"RDisbNum", receipt["DisbNum"]},
+                           {"VDate", vb::Variant(voidDate)},
+                           {"Reason", vb::Variant(reason)},
+                           {"DisbNum", vb::Variant(std::string(6, ' '))}});
+    InsertRow("TCVoidReceipt", row);
 
     // Decided on the refunds as they are now: all go, unless one is distributed.
     db::Recordset refunds = gcnDatabase.Execute(
