@@ -8,6 +8,7 @@
 #include "core/ProgramEdition.h"
 #include "core/frmMessage.h"
 
+#include "mail/Mail.h"
 #include "shell/Shell.h"
 #include "vb/Error.h"
 
@@ -75,8 +76,13 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
         if (!mbInstallation)
             throw vb::Error(vb::ErrorNumber::Database, "No current record.");
         const std::string subject = settings.DataFileMailSubject + mstrDistrict + "-" + mstrWard;
-        SendOneMessage({subject, subject, zipFile, zipName,
-                        RecipientText(settings.DataFileRecipient, settings.DataFileRecipientSmtpPrefix)});
+        SendOneMessage(
+            {subject, subject, zipFile, zipName, settings.DataFileRecipient, settings.DataFileRecipientSmtpPrefix});
+    } catch (const mail::OutcomeUnknown &e) {
+        ClosePleaseWait();
+        MsgBox(e.what(), vbOKOnly | vbExclamation, "Email Data File");
+        mbBusy = false;
+        return;
     } catch (const std::exception &e) {
         ClosePleaseWait();
         MsgBox(std::string("Error Sending Email.\r\n") + e.what(), vbOKOnly, "Email Data File");
