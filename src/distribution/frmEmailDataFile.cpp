@@ -47,11 +47,17 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
     // The file the connection works on, copied whole while it stays open: a
     // copy of the bytes could catch a write half done. The entry keeps the
     // edition's data file name.
+    // The copy waits in a working folder of the installation's own, owner-only,
+    // which the next start removes should this run be killed.
     std::string failure;
     {
-        TemporaryFolder scratch;
+        shell::ScratchFolder scratch(gcnDatabase.DatabasePath());
         const std::string copy = (scratch.Path() / fs::path(UnderProgramFolder(settings.DatabaseFileName)).filename()).string();
-        failure = scratch.Path().empty() ? "no temporary folder" : OnlineCopy(gcnDatabase.DatabasePath(), copy);
+        failure = scratch.Path().empty() ? "no working folder beside the database"
+                                         : OnlineCopy(gcnDatabase.DatabasePath(), copy);
+        // Owner-only as the database is (the folder already hides it).
+        std::error_code ec;
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, ec);
         if (failure.empty()) {
             mZip.ZipFile = zipFile;
             mZip.StoreFolderNames = false;

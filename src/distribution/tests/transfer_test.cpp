@@ -10,6 +10,7 @@
 #include "zip/Zip.h"
 
 #include <optional>
+#include <sys/stat.h>
 
 using namespace forms;
 using namespace disttest;
@@ -276,6 +277,31 @@ TEST_F(TransferTest, TheWindowStaysAliveWhileTheMailGoesOut)
     EXPECT_GT(rounds, 5);
     EXPECT_TRUE(waitShown);
     EXPECT_EQ(sink.Messages().size(), 1u);
+}
+
+// Made as a collector makes them, under Debian's umask 022: the archive, its
+// desktop copy (and the desktop the program made), the data file's zip, all the
+// owner's alone, as the database is.
+TEST_F(TransferTest, TheOfficesFilesAreTheOwnersAloneWhateverTheUmask)
+{
+    const mode_t previous = ::umask(022);
+    WriteDistributionFile();
+    dialogs.ExpectMessage({"County Distribution #05 has been copied to the desktop as a zipped file.",
+                           "Transfer Distribution To Desktop", vbOKOnly});
+    Transfer<frmTransferDistributionDesktop>("05");
+    frmEmailDataFile &f = Instance<frmEmailDataFile>();
+    f.Show();
+    dialogs.ExpectMessage({"County Data File has been E-Mailed", "Zip And E-Mail Data File", vbOKOnly});
+    driver.Click(f.cmdZipAndEmail);
+    ::umask(previous);
+    const fs::perms file = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(Dist("zip")).permissions(), file);
+    EXPECT_EQ(fs::status(home + "/Desktop/" + DistName("zip")).permissions(), file);
+    EXPECT_EQ(fs::status(home + "/Desktop").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(Folder() + "/Taxcoll-R.zip").permissions(), file);
+    // Its working copy of the database is gone with the run.
+    for (const auto &entry : fs::directory_iterator(Folder()))
+        EXPECT_EQ(entry.path().filename().string().find(".scratch-"), std::string::npos) << entry.path();
 }
 
 TEST_F(TransferTest, DesktopThatCannotBeWrittenIsAFailure)
