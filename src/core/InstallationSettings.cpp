@@ -85,36 +85,121 @@ std::filesystem::path SettingsFilePath(const EditionSettings &settings, const st
     return programFolder / SettingsFileName(settings);
 }
 
+std::vector<std::string> SettingsFile::Keys(std::string_view section) const
+{
+    const std::string prefix = lowered(trimmed(section)) + "\n";
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.rfind(prefix, 0) == 0; ++it)
+        keys.push_back(it->first.substr(prefix.size()));
+    return keys;
+}
+
+std::string_view MailboxSettingKey(Mailbox mailbox)
+{
+    return mailbox == Mailbox::CountyOffice ? "county_office" : "support";
+}
+
+std::string MissingMailSettings(const std::vector<std::string_view> &keys, const SettingsFile &file,
+                                const std::filesystem::path &path)
+{
+    std::string named;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        named += (i == 0 ? "" : i + 1 == keys.size() ? " and " : ", ") + std::string(keys[i]);
+    std::string text = std::string("Nothing was sent: the mail setting") + (keys.size() > 1 ? "s " : " ") + named +
+                       (keys.size() > 1 ? " have" : " has") + " no value in " + path.string() + " (section [mail]).";
+    std::string unknown;
+    for (const std::string &written : file.Keys("mail")) {
+        bool known = false;
+        for (std::string_view k : kMailSettingKeys)
+            known = known || written == k;
+        if (!known)
+            unknown += (unknown.empty() ? "" : ", ") + written;
+    }
+    if (!unknown.empty())
+        text += " The file also holds " + unknown + ", which is not a mail setting.";
+    return text;
+}
+
 MailboxAddresses MailboxAddresses::From(const SettingsFile &file)
 {
-    // A blank address would send mail nowhere: it keeps the deliverable's default.
-    auto address = [&](std::string_view key, std::string_view fallback) {
-        std::string value = file.Value("mail", key, fallback);
-        return value.empty() ? std::string(fallback) : value;
-    };
-    return {address("county_office", kDefaultCountyOfficeMailbox), address("support", kDefaultSupportMailbox)};
+    return {file.Value("mail", "county_office", ""), file.Value("mail", "support", "")};
 }
+
+namespace {
+
+// A port as written: digits only, 1 to 65535; 0 otherwise.
+int PortNumber(std::string_view text)
+{
+    if (text.empty() || text.size() > 5)
+        return 0;
+    int n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n <= 65535 ? n : 0;
+}
+
+} // namespace
 
 MailServerSettings MailServerSettings::From(const SettingsFile &file)
 {
     MailServerSettings m;
-    m.Server = file.Value("mail", "server", kDefaultMailServer);
-    if (m.Server.empty())
-        m.Server = std::string(kDefaultMailServer);
-    std::string port = file.Value("mail", "port", std::to_string(kDefaultMailPort));
-    try {
-        std::size_t used = 0;
-        m.Port = std::stoi(port, &used);
-        if (used != port.size())
-            m.Port = 0;
-    } catch (const std::exception &) {
-        m.Port = 0;
-    }
     m.Security = file.Value("mail", "security", "");
     m.Account = file.Value("mail", "account", "");
     m.PasswordFile = file.Value("mail", "password_file", "");
-    m.Sender = file.Value("mail", "sender", kDefaultMailSender);
-    if (m.Sender.empty())
-        m.Sender = std::string(kDefaultMailSender);
+    m.Sender = file.Value("mail", "sender", "");
+
+    // The server as an office may write it: a bare host, host:port, or a URL.
+    const std::string written = file.Value("mail", "server", "");
+    std::string_view host = written;
+    std::string scheme;
+    if (std::size_t at = host.find("://"); at != std::string_view::npos) {
+        scheme = lowered(host.substr(0, at));
+        host.remove_prefix(at + 3);
+        if (!host.empty() && host.back() == '/')
+            host.remove_suffix(1);
+    }
+    std::string hostPort;
+    if (std::size_t colon = host.rfind(':'); colon != std::string_view::npos && host.find(':') == colon) {
+        hostPort = std::string(host.substr(colon + 1));
+        host = host.substr(0, colon);
+    }
+    m.Server = std::string(host);
+    const std::string how = " Write the server as a name (server = smtp.office.example.org) and its port as a "
+                            "number (port = 587).";
+    if (!scheme.empty() && scheme != "smtp" && scheme != "smtps") {
+        m.Problem = "The mail setting server = " + written + " is not an SMTP server." + how;
+        return m;
+    }
+    if (scheme == "smtps") {
+        if (!m.Security.empty() && lowered(m.Security) != "tls" && lowered(m.Security) != "ssl" &&
+            lowered(m.Security) != "smtps") {
+            m.Problem = "The mail settings server = " + written + " and security = " + m.Security +
+                        " do not agree." + how;
+            return m;
+        }
+        m.Security = "tls";
+    }
+    if (m.Server.find_first_of("/@ \t") != std::string::npos) {
+        m.Problem = "The mail setting server = " + written + " is not a server name." + how;
+        return m;
+    }
+
+    const std::string port = file.Value("mail", "port", "");
+    if (!hostPort.empty() && PortNumber(hostPort) == 0) {
+        m.Problem = "The mail setting server = " + written + " has no port number after its \":\"." + how;
+        return m;
+    }
+    if (!port.empty() && PortNumber(port) == 0) {
+        m.Problem = "The mail setting port = " + port + " is not a port number (1 to 65535)." + how;
+        return m;
+    }
+    if (!port.empty() && !hostPort.empty() && PortNumber(port) != PortNumber(hostPort)) {
+        m.Problem = "The mail settings server = " + written + " and port = " + port + " name two ports." + how;
+        return m;
+    }
+    m.Port = !port.empty() ? PortNumber(port) : !hostPort.empty() ? PortNumber(hostPort) : kDefaultMailPort;
     return m;
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class SettingsFile {
 public:
@@ -21,6 +22,8 @@ public:
 
     bool Has(std::string_view section, std::string_view key) const;
     std::string Value(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+    // The keys written under the section, lower-cased.
+    std::vector<std::string> Keys(std::string_view section) const;
 
 private:
     std::map<std::string, std::string> values_; // "section\nkey", both lower-cased
@@ -30,39 +33,51 @@ private:
 std::string SettingsFileName(const EditionSettings &settings);
 std::filesystem::path SettingsFilePath(const EditionSettings &settings, const std::filesystem::path &programFolder);
 
-// The two mailboxes of outside parties, [mail] county_office= and support=.
-inline constexpr std::string_view kDefaultCountyOfficeMailbox = "distributions@valcrest-county.example.org";
-inline constexpr std::string_view kDefaultSupportMailbox = "support@taxcollector-help.example.net";
-
-// How mail leaves the office, [mail]:
-//   server=        the SMTP server (default localhost: a relay on the machine)
-//   port=          its port (default 25)
+// How mail leaves the office, [mail]. Nothing is sent to an address nobody set:
+// the server, the sender and the mailbox a message goes to have no defaults.
+//   server=        the SMTP server, "host", "host:587" or "smtp://host:587"
+//                  ("smtps://host" means security=tls)
+//   port=          its port (default 25, or what the server's own ":port" says)
 //   security=      none, starttls or tls; when not written: starttls with an
 //                  account (the password goes encrypted), none without one
 //   account=       the account to sign on with; empty: no sign-on (default)
 //   password_file= the file holding the account's password on its first line,
 //                  readable by its owner only; a relative path is taken from the
 //                  program folder. The password itself never stands in this file.
-//   sender=        the From address (default tax-collector@localhost)
-inline constexpr std::string_view kDefaultMailServer = "localhost";
+//   sender=        the From address
+//   county_office= the county office's mailbox (the distribution files)
+//   support=       the support mailbox (the data file)
 inline constexpr int kDefaultMailPort = 25;
-inline constexpr std::string_view kDefaultMailSender = "tax-collector@localhost";
+
+// Every key of [mail], in the order a new installation's file lists them.
+inline constexpr std::string_view kMailSettingKeys[] = {"server",   "port",   "security",      "account",
+                                                        "password_file", "sender", "county_office", "support"};
 
 struct MailServerSettings {
-    std::string Server;
-    int Port = kDefaultMailPort; // 0 when the setting is no port number
-    std::string Security; // as written; empty when not
+    std::string Server; // the host alone, as written or taken from a URL
+    int Port = kDefaultMailPort;
+    std::string Security; // as written (or "tls" for an smtps:// server); empty when not
     std::string Account;
     std::string PasswordFile;
     std::string Sender;
+    // Empty, or why these settings cannot be used, naming the setting as written.
+    std::string Problem;
 
     static MailServerSettings From(const SettingsFile &file);
 };
 
 struct MailboxAddresses {
-    std::string CountyOffice;
+    std::string CountyOffice; // empty when not set
     std::string Support;
 
     static MailboxAddresses From(const SettingsFile &file);
     const std::string &Of(Mailbox mailbox) const { return mailbox == Mailbox::CountyOffice ? CountyOffice : Support; }
 };
+
+// The key that holds a mailbox's address: "county_office" or "support".
+std::string_view MailboxSettingKey(Mailbox mailbox);
+
+// What to tell the collector when settings a send needs are missing: the keys,
+// the file, and any key of [mail] that is not a setting (a misspelling).
+std::string MissingMailSettings(const std::vector<std::string_view> &keys, const SettingsFile &file,
+                                const std::filesystem::path &path);

@@ -10,13 +10,11 @@ struct OutgoingMail {
     std::string NoteText;
     std::string AttachmentPath;
     std::string AttachmentName;
-    std::string Recipient; // as the edition writes it, "smtp:" prefix and all
+    Mailbox To = Mailbox::CountyOffice; // the installation's mailbox it goes to
+    bool SmtpPrefix = true;             // the recipient written "smtp:" and the address, as the edition does
 };
 
 // Sign on, compose, send, sign off. Throws (mail::MailError or vb::Error) when it
-// does not go out.
+// does not go out: refused before anything is sent when the installation's
+// settings lack the server, the sender or the mailbox, naming each.
 void SendOneMessage(const OutgoingMail &mail);
-
-// The recipient text of the edition's rule: the mailbox's address from the
-// installation's settings, with "smtp:" in front where the edition asks for it.
-std::string RecipientText(Mailbox mailbox, bool smtpPrefix);

@@ -8,6 +8,7 @@
 #include "core/ProgramEdition.h"
 #include "core/frmMessage.h"
 
+#include "mail/Mail.h"
 #include "shell/Shell.h"
 #include "vb/Error.h"
 
@@ -46,11 +47,17 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
     // The file the connection works on, copied whole while it stays open: a
     // copy of the bytes could catch a write half done. The entry keeps the
     // edition's data file name.
+    // The copy waits in a working folder of the installation's own, owner-only,
+    // which the next start removes should this run be killed.
     std::string failure;
     {
-        TemporaryFolder scratch;
+        shell::ScratchFolder scratch(gcnDatabase.DatabasePath());
         const std::string copy = (scratch.Path() / fs::path(UnderProgramFolder(settings.DatabaseFileName)).filename()).string();
-        failure = scratch.Path().empty() ? "no temporary folder" : OnlineCopy(gcnDatabase.DatabasePath(), copy);
+        failure = scratch.Path().empty() ? "no working folder beside the database"
+                                         : OnlineCopy(gcnDatabase.DatabasePath(), copy);
+        // Owner-only as the database is (the folder already hides it).
+        std::error_code ec;
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, ec);
         if (failure.empty()) {
             mZip.ZipFile = zipFile;
             mZip.StoreFolderNames = false;
@@ -75,8 +82,13 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
         if (!mbInstallation)
             throw vb::Error(vb::ErrorNumber::Database, "No current record.");
         const std::string subject = settings.DataFileMailSubject + mstrDistrict + "-" + mstrWard;
-        SendOneMessage({subject, subject, zipFile, zipName,
-                        RecipientText(settings.DataFileRecipient, settings.DataFileRecipientSmtpPrefix)});
+        SendOneMessage(
+            {subject, subject, zipFile, zipName, settings.DataFileRecipient, settings.DataFileRecipientSmtpPrefix});
+    } catch (const mail::OutcomeUnknown &e) {
+        ClosePleaseWait();
+        MsgBox(e.what(), vbOKOnly | vbExclamation, "Email Data File");
+        mbBusy = false;
+        return;
     } catch (const std::exception &e) {
         ClosePleaseWait();
         MsgBox(std::string("Error Sending Email.\r\n") + e.what(), vbOKOnly, "Email Data File");

@@ -112,6 +112,12 @@ void TransferDistributionForm::cmdTransfer_Click()
             ZipDistributionFile();
         }
         Transfer(nn);
+    } catch (const mail::OutcomeUnknown &e) {
+        // Neither sent nor failed as far as anyone here knows: no "Error Sending".
+        closeWait();
+        MsgBox(e.what(), vbOKOnly | vbExclamation, MessageTitle());
+        mbBusy = false;
+        return;
     } catch (const std::exception &e) {
         closeWait();
         // The form's fixed text, and what went wrong on the line below it.
@@ -135,8 +141,8 @@ void frmTransferDistributionEMail::Transfer(const std::string &nn)
     ShowPleaseWait(" ***  Emailing File  *** ***  Please Wait  ***");
     const std::string subject =
         settings.DistributionMailSubject + nn + " - District " + mstrDistrict + "-" + mstrWard;
-    SendOneMessage({subject, subject, mstrZipFile, mstrZipName,
-                    RecipientText(settings.DistributionRecipient, settings.DistributionRecipientSmtpPrefix)});
+    SendOneMessage({subject, subject, mstrZipFile, mstrZipName, settings.DistributionRecipient,
+                    settings.DistributionRecipientSmtpPrefix});
 }
 
 std::string frmTransferDistributionEMail::FailureMessage() const

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/frmZendral.h"
 #include "ledger/Installation.h"
+#include "ledger/Leftovers.h"
 
 #include "printing/Printer.h"
 
@@ -111,7 +112,11 @@ bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings)
         main.Unload();
         return false;
     }
-    shell::RemoveLeftoversBeside(gcnDatabase.DatabasePath());
+
+    // PDF printouts go beside the database, in the program folder.
+    const std::filesystem::path printouts = std::filesystem::path(gcnDatabase.DatabasePath()).parent_path() / "Printouts";
+    ledger::RemoveLeftovers(settings, gcnDatabase.DatabasePath(), printouts,
+                            shell::SpecialFolderPath(shell::SpecialFolder::Desktop));
 
     // Without the rows of its title the program cannot work on this database at all.
     std::string problem;
@@ -135,8 +140,7 @@ bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings)
         return false;
     }
     ApplyTitle(settings, rows);
-    // PDF printouts go beside the database, in the program folder.
-    printing::SetPrintoutsFolder((std::filesystem::path(gcnDatabase.DatabasePath()).parent_path() / "Printouts").string());
+    printing::SetPrintoutsFolder(printouts.string());
     return true;
 }
 

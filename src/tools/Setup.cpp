@@ -52,6 +52,24 @@ std::vector<std::string> makeFolder(const std::string &folder)
 
 } // namespace
 
+std::string mailSettingsTemplate()
+{
+    return "; How this installation sends mail. Fill in the values before the first transfer by\n"
+           "; e-mail: nothing is sent while server, sender or the mailbox a message goes to is empty.\n"
+           "; port: 25 when empty. security: none, starttls or tls (empty: starttls with an account,\n"
+           "; none without). password_file: a file holding the account's password, readable by its\n"
+           "; owner only (chmod 600); the password itself never stands here.\n"
+           "[mail]\n"
+           "server =\n"
+           "port =\n"
+           "security =\n"
+           "account =\n"
+           "password_file =\n"
+           "sender =\n"
+           "county_office =\n"
+           "support =\n";
+}
+
 std::string createDatabase(const SetupOptions &o)
 {
     if (o.folder.empty()) throw SetupError("no folder given");
@@ -92,6 +110,15 @@ std::string createDatabase(const SetupOptions &o)
         ::unlink(path.c_str());
         ::unlink((path + "-journal").c_str());
         throw refuse(std::string("cannot set up the database: ") + e.what());
+    }
+    // The settings file beside it, every key there to be filled in; one the
+    // office already wrote is left as it is.
+    const std::string settings = std::string(real) + "/quarvel-" + files.code + ".ini";
+    if (int out = ::open(settings.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); out >= 0) {
+        const std::string text = mailSettingsTemplate();
+        const bool whole = ::write(out, text.data(), text.size()) == ssize_t(text.size());
+        ::close(out);
+        if (!whole) ::unlink(settings.c_str());
     }
     if (o.registerDataSource &&
         !db::registerDataSource(files.dsn, "SQLite3", path, files.description))

@@ -33,7 +33,12 @@ struct SetupError : std::runtime_error {
 // Returns the database file's full path.
 // Files are created readable by their owner only. A failure leaves no file, nor
 // any folder that the run made for it.
+// Beside it, the installation's settings file quarvel-<code>.ini with every mail
+// setting present and empty (an existing one is kept).
 std::string createDatabase(const SetupOptions &options);
+
+// The text of that settings file.
+std::string mailSettingsTemplate();
 
 // Adds to an existing database file the indexes it lacks; returns their names.
 std::vector<std::string> addIndexes(const std::string &databaseFile);

@@ -18,7 +18,10 @@ constexpr const char *kUsage =
     "       quarvel-setup --add-indexes FILE\n"
     "       quarvel-setup --help\n"
     "--replace points the edition's data source at the new database even when it\n"
-    "already names another one (without it the tool refuses and says which).\n";
+    "already names another one (without it the tool refuses and says which).\n"
+    "Beside the database it writes the settings file quarvel-<code>.ini with every mail\n"
+    "setting present and empty: fill in server, sender and the mailboxes before the first\n"
+    "transfer by e-mail (nothing is sent while one of them is empty).\n";
 
 int usage()
 {

@@ -129,7 +129,10 @@ Action DistributionMail(const Mailing &m)
         run.driver.Type(f.txtDisbNum, "5");
         return f.cmdTransfer;
     });
-    a.failure = "Error Sending Email - Please make sure that you have already created the distribution file";
+    // A server that hangs up once it has the whole text never said whether it took
+    // it: the form says so rather than that it was not sent.
+    a.failure = "Error Sending Email - Please make sure that you have already created the distribution file|"
+                "The message went to the mail server";
     return a;
 }
 
@@ -140,7 +143,8 @@ Action DataFileMail(const Mailing &m)
         f.Show();
         return f.cmdZipAndEmail;
     });
-    a.failure = "Error Sending Email.|The data file was not zipped, so nothing was sent.";
+    a.failure = "Error Sending Email.|The data file was not zipped, so nothing was sent.|"
+                "The message went to the mail server";
     // A file step failing says why: the disk is full.
     a.checkFaulted = [](Session &run) {
         for (const std::string &p : run.dialogs.prompts)

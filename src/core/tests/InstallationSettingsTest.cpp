@@ -31,17 +31,30 @@ TEST(SettingsFile, ReadsKeysUnderSections)
     EXPECT_FALSE(f.Has("mail", "garbage line"));
 }
 
-TEST(SettingsFile, MailboxesDefaultAndOverride)
+TEST(SettingsFile, MailboxesAreWhatTheInstallationWrites)
 {
-    MailboxAddresses defaults = MailboxAddresses::From(SettingsFile());
-    EXPECT_EQ(defaults.CountyOffice, kDefaultCountyOfficeMailbox);
-    EXPECT_EQ(defaults.Support, kDefaultSupportMailbox);
+    // Nobody's address stands in for one the office did not write.
+    MailboxAddresses none = MailboxAddresses::From(SettingsFile());
+    EXPECT_EQ(none.CountyOffice, "");
+    EXPECT_EQ(none.Support, "");
 
     MailboxAddresses set = MailboxAddresses::From(SettingsFile::Parse("[mail]\nsupport=help@tc.example.org\ncounty_office=\n"));
-    EXPECT_EQ(set.Support, "help@tc.example.org");
-    EXPECT_EQ(set.CountyOffice, kDefaultCountyOfficeMailbox); // a blank address keeps the default
     EXPECT_EQ(set.Of(Mailbox::Support), "help@tc.example.org");
-    EXPECT_EQ(set.Of(Mailbox::CountyOffice), kDefaultCountyOfficeMailbox);
+    EXPECT_EQ(set.Of(Mailbox::CountyOffice), "");
+}
+
+TEST(SettingsFile, AMissingSettingIsNamedWithItsFileAndAnyMisspelling)
+{
+    const SettingsFile misspelt = SettingsFile::Parse("[mail]\nserver=smtp.example.org\ncounty-office=a@b.example\n");
+    EXPECT_EQ(MailboxAddresses::From(misspelt).CountyOffice, "");
+    const std::string text = MissingMailSettings({MailboxSettingKey(Mailbox::CountyOffice)}, misspelt, "/srv/tc/quarvel-R.ini");
+    EXPECT_NE(text.find("the mail setting county_office has no value in"), std::string::npos) << text;
+    EXPECT_NE(text.find("/srv/tc/quarvel-R.ini"), std::string::npos) << text;
+    EXPECT_NE(text.find("county-office, which is not a mail setting"), std::string::npos) << text;
+    const std::string three = MissingMailSettings({"server", "sender", "support"}, SettingsFile(), "x.ini");
+    EXPECT_NE(three.find("the mail settings server, sender and support have no value in x.ini"), std::string::npos)
+        << three;
+    EXPECT_EQ(three.find("which is not"), std::string::npos);
 }
 
 TEST(SettingsFile, OneFilePerEditionInTheProgramFolder)
@@ -56,6 +69,6 @@ TEST(SettingsFile, OneFilePerEditionInTheProgramFolder)
     EXPECT_EQ(MailboxAddresses::From(SettingsFile::Load(SettingsFilePath(s2, folder))).Support, "s2@tc.example.org");
     // Another edition's file is not read, and a missing file is an empty one.
     const EditionSettings &r = EditionSettingsFor(Edition::County);
-    EXPECT_EQ(MailboxAddresses::From(SettingsFile::Load(SettingsFilePath(r, folder))).Support, kDefaultSupportMailbox);
+    EXPECT_EQ(MailboxAddresses::From(SettingsFile::Load(SettingsFilePath(r, folder))).Support, "");
     std::filesystem::remove_all(folder);
 }

@@ -9,6 +9,9 @@
 
 #include "zip/Zip.h"
 
+#include <optional>
+#include <sys/stat.h>
+
 using namespace forms;
 using namespace disttest;
 using testing_smtp::SmtpSink;
@@ -100,6 +103,52 @@ TEST_P(DistributionTransfer, EmailZipsTheFileBesideItAndMailsItToTheCountyOffice
     EXPECT_EQ(testing_smtp::AttachmentNamed(messages[0].data, DistName("zip")), FileBytes(Dist("zip")));
 }
 
+// A send takes its server, sender and mailbox from the installation's settings
+// alone: any of them missing, nothing goes out and the message names what to fill in.
+TEST_P(DistributionTransfer, NothingGoesToAnAddressNobodySet)
+{
+    WriteDistributionFile();
+    const std::string ini = Folder() + "/quarvel-" + std::string(EditionCode(GetParam().edition)) + ".ini";
+    const std::string server = "server=127.0.0.1\nport=" + std::to_string(sink.port()) + "\n";
+    struct Case {
+        const char *what;
+        std::optional<std::string> file; // nullopt: no settings file at all
+        const char *missing;
+    } cases[] = {
+        {"no settings file", std::nullopt, "settings server, sender and county_office have"},
+        {"an empty settings file", std::string(), "settings server, sender and county_office have"},
+        {"a file that is not settings", std::string("\x01\x02{{not an ini}}\xff\n"),
+         "settings server, sender and county_office have"},
+        {"a new installation's file, nothing filled in",
+         std::string("[mail]\nserver =\nport =\nsecurity =\naccount =\npassword_file =\nsender =\n"
+                     "county_office =\nsupport =\n"),
+         "settings server, sender and county_office have"},
+        {"no sender", "[mail]\n" + server + "county_office=county@office.example\nsupport=help@support.example\n",
+         "setting sender has"},
+        {"the county office's key misspelt",
+         "[mail]\n" + server + "sender=collector@office.example\ncounty-office=county@office.example\n",
+         "setting county_office has"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(ini);
+        if (c.file)
+            std::ofstream(ini, std::ios::binary) << *c.file;
+        AnyMessages any;
+        auto &f = Transfer<frmTransferDistributionEMail>("05");
+        ASSERT_EQ(any.messages.size(), 1u);
+        const std::string &prompt = any.messages[0].prompt;
+        EXPECT_NE(prompt.find("Nothing was sent: the mail " + std::string(c.missing) + " no value in " + ini),
+                  std::string::npos)
+            << prompt;
+        EXPECT_EQ(prompt.find("has been E-Mailed"), std::string::npos);
+        EXPECT_TRUE(f.IsLoaded());
+    }
+    sink.WaitIdle();
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_TRUE(sink.Transcript().empty()) << "no server was even spoken to";
+}
+
 TEST_P(DistributionTransfer, NumberChecksAndAMissingFileStopBeforeAnythingIsZipped)
 {
     struct Case {
@@ -128,8 +177,8 @@ TEST_P(DistributionTransfer, ARefusedMailKeepsTheFormOpenAndSaysWhy)
     WriteDistributionFile();
     sink.RefuseRecipient(true);
     dialogs.ExpectMessage({"Error Sending Email - Please make sure that you have already created the distribution file "
-                           "and have entered the correct distribution number.\r\nThe message was not sent: RCPT "
-                           "failed: 550",
+                           "and have entered the correct distribution number.\r\nThe message was not sent: the mail "
+                           "server refused the recipient <county@office.example> (550 5.1.1 No such mailbox).",
                            "Transfer Distribution By EMail", vbOKOnly});
     auto &f = Transfer<frmTransferDistributionEMail>("05");
     EXPECT_TRUE(f.IsLoaded());
@@ -206,6 +255,53 @@ TEST_F(TransferTest, EveryMailFailureKeepsTheFixedTextAndSaysWhyOnASecondLine)
         }
     }
     EXPECT_TRUE(sink.Messages().empty());
+}
+
+// A slow server: the window's thread goes on handling events (drawing the
+// please-wait form, opening menus) while the message goes out.
+TEST_F(TransferTest, TheWindowStaysAliveWhileTheMailGoesOut)
+{
+    WriteDistributionFile();
+    sink.AnswerLate(150);
+    int rounds = 0;
+    bool waitShown = true;
+    forms::App().SetDoEventsHandler([&] {
+        ++rounds;
+        waitShown = waitShown && Instance<frmMessage>().IsLoaded() &&
+                    Instance<frmMessage>().lblMessage.Caption() == " ***  Emailing File  *** ***  Please Wait  ***";
+    });
+    dialogs.ExpectMessage(
+        {"County Distribution #05 has been E-Mailed as a zipped file.", "Transfer Distribution By EMail", vbOKOnly});
+    Transfer<frmTransferDistributionEMail>("05");
+    forms::App().SetDoEventsHandler({});
+    EXPECT_GT(rounds, 5);
+    EXPECT_TRUE(waitShown);
+    EXPECT_EQ(sink.Messages().size(), 1u);
+}
+
+// Made as a collector makes them, under Debian's umask 022: the archive, its
+// desktop copy (and the desktop the program made), the data file's zip, all the
+// owner's alone, as the database is.
+TEST_F(TransferTest, TheOfficesFilesAreTheOwnersAloneWhateverTheUmask)
+{
+    const mode_t previous = ::umask(022);
+    WriteDistributionFile();
+    dialogs.ExpectMessage({"County Distribution #05 has been copied to the desktop as a zipped file.",
+                           "Transfer Distribution To Desktop", vbOKOnly});
+    Transfer<frmTransferDistributionDesktop>("05");
+    frmEmailDataFile &f = Instance<frmEmailDataFile>();
+    f.Show();
+    dialogs.ExpectMessage({"County Data File has been E-Mailed", "Zip And E-Mail Data File", vbOKOnly});
+    driver.Click(f.cmdZipAndEmail);
+    ::umask(previous);
+    const fs::perms file = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(Dist("zip")).permissions(), file);
+    EXPECT_EQ(fs::status(home + "/Desktop/" + DistName("zip")).permissions(), file);
+    EXPECT_EQ(fs::status(home + "/Desktop").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(Folder() + "/Taxcoll-R.zip").permissions(), file);
+    // Its working copy of the database is gone with the run.
+    for (const auto &entry : fs::directory_iterator(Folder()))
+        EXPECT_EQ(entry.path().filename().string().find(".scratch-"), std::string::npos) << entry.path();
 }
 
 TEST_F(TransferTest, DesktopThatCannotBeWrittenIsAFailure)

@@ -2,9 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +58,9 @@ struct Easy {
     curl_mime *mime = nullptr;
     ~Easy()
     {
+        // The goodbye to a server that stopped answering is not waited for long.
+        if (h)
+            curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 3L);
         curl_slist_free_all(recipients);
         curl_slist_free_all(headers);
         if (mime)
@@ -78,22 +85,75 @@ std::string dateHeader()
     return buf;
 }
 
-// Keeps the server's "250-AUTH ..." line of its greeting; says nothing else.
-int KeepAuthLine(CURL *, curl_infotype type, char *data, size_t size, void *user)
+// What the server said, as far as the outcome needs it: its AUTH line, its
+// last refusal, and whether it answered after it took the message's data.
+// Only the server's lines are looked at: what the client sends (the sign-on
+// among it) is never kept.
+struct Conversation {
+    std::string authLine;
+    std::string lastRefusal;  // "550 5.1.1 ... User unknown", the last 4xx/5xx line
+    std::string refusedStep;  // the command the refusal answered, "RCPT", "MAIL", "DATA"
+    std::string lastCommand;  // the command verb last sent
+    bool dataAccepted = false; // the server said 354: the message's text went out after it
+    bool answeredAfterData = false;
+};
+
+void ReadLines(std::string_view text, const std::function<void(std::string_view)> &each)
 {
-    if (type != CURLINFO_HEADER_IN)
-        return 0;
-    std::string_view text(data, size);
     for (std::size_t b = 0; b < text.size();) {
         std::size_t e = text.find('\n', b);
         if (e == std::string_view::npos)
             e = text.size();
         std::string_view line = text.substr(b, e - b);
-        if (line.size() > 8 && lower(line.substr(4, 4)) == "auth")
-            *static_cast<std::string *>(user) += std::string(line.substr(4)) + "\n";
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        each(line);
         b = e + 1;
     }
+}
+
+int RecordConversation(CURL *, curl_infotype type, char *data, size_t size, void *user)
+{
+    auto &c = *static_cast<Conversation *>(user);
+    std::string_view text(data, size);
+    if (type == CURLINFO_HEADER_OUT) {
+        // Only the verb: an AUTH line carries the credentials.
+        std::string verb = lower(text.substr(0, text.find_first_of(" \r\n")));
+        c.lastCommand = verb;
+        return 0;
+    }
+    if (type != CURLINFO_HEADER_IN)
+        return 0;
+    ReadLines(text, [&c](std::string_view line) {
+        if (line.size() < 3)
+            return;
+        if (c.dataAccepted)
+            c.answeredAfterData = true;
+        if (line.size() > 8 && lower(line.substr(4, 4)) == "auth")
+            c.authLine += std::string(line.substr(4)) + "\n";
+        if (line.substr(0, 3) == "354")
+            c.dataAccepted = true;
+        if ((line[0] == '4' || line[0] == '5') && (line.size() == 3 || line[3] == ' ' || line[3] == '-')) {
+            c.lastRefusal = std::string(line);
+            c.refusedStep = c.dataAccepted ? "data" : c.lastCommand;
+        }
+    });
     return 0;
+}
+
+// An identifier no other message has: the time, this process and a random
+// part, at the sender's domain.
+std::string MessageId(const std::string &sender)
+{
+    std::random_device random;
+    char id[96];
+    std::snprintf(id, sizeof id, "%lld.%d.%08x%08x", static_cast<long long>(std::time(nullptr)), int(::getpid()),
+                  random(), random());
+    std::size_t at = sender.rfind('@');
+    std::string domain = at == std::string::npos ? "" : sender.substr(at + 1);
+    if (domain.empty() || domain.find_first_of("<> \t\r\n") != std::string::npos)
+        domain = "localhost";
+    return "Message-ID: <" + std::string(id) + "@" + domain + ">";
 }
 
 } // namespace
@@ -153,6 +213,32 @@ std::string BareAddress(std::string_view address)
     return std::string(a);
 }
 
+namespace {
+
+// Why a send failed, in the server's own words where it gave some.
+std::string RefusalText(CURLcode rc, const char *errorText, const Conversation &said, const std::string &to,
+                        const std::string &from)
+{
+    const std::string &reply = said.lastRefusal;
+    if (!reply.empty()) {
+        const bool tooLarge = reply.rfind("552", 0) == 0 || reply.find("5.3.4") != std::string::npos;
+        if (tooLarge)
+            return "The message was not sent: it is too large for the mail server (" + reply + ").";
+        if (said.refusedStep == "rcpt")
+            return "The message was not sent: the mail server refused the recipient <" + to + "> (" + reply + ").";
+        if (said.refusedStep == "mail")
+            return "The message was not sent: the mail server refused the sender " + from + " (" + reply + ").";
+        if (said.refusedStep == "auth")
+            return "The message was not sent: the mail server refused the sign-on (" + reply + ").";
+        return "The message was not sent: the mail server said " + reply;
+    }
+    if (rc == CURLE_OPERATION_TIMEDOUT)
+        return "The message was not sent: the mail server stopped answering.";
+    return "The message was not sent: " + std::string(errorText[0] ? errorText : curl_easy_strerror(rc));
+}
+
+} // namespace
+
 void Session::SignOn(const ServerSettings &settings)
 {
     SignOff();
@@ -165,6 +251,7 @@ void Session::SignOn(const ServerSettings &settings)
     std::string password;
     if (!settings.Account.empty())
         password = ReadPasswordFile(settings.PasswordFile);
+    globalInit();
     settings_ = settings;
     password_ = std::move(password);
     signedOn_ = true;
@@ -214,19 +301,24 @@ void Session::Send()
     curl_easy_setopt(e.h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e.h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e.h, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(e.h, CURLOPT_TIMEOUT, settings_.TimeoutSeconds);
+    // A limit on silence, not on the whole send: a big file over a slow link
+    // may take many minutes and still arrive.
+    curl_easy_setopt(e.h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e.h, CURLOPT_LOW_SPEED_TIME, settings_.SilenceSeconds);
+    curl_easy_setopt(e.h, CURLOPT_SERVER_RESPONSE_TIMEOUT, settings_.SilenceSeconds);
+    if (!settings_.CaFile.empty())
+        curl_easy_setopt(e.h, CURLOPT_CAINFO, settings_.CaFile.c_str());
     if (security == Security::StartTls)
         curl_easy_setopt(e.h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    std::string offered; // the server's AUTH line, to say why a sign-on was refused
+    Conversation said;
+    curl_easy_setopt(e.h, CURLOPT_DEBUGFUNCTION, &RecordConversation);
+    curl_easy_setopt(e.h, CURLOPT_DEBUGDATA, &said);
+    curl_easy_setopt(e.h, CURLOPT_VERBOSE, 1L);
     if (signsOn) {
         curl_easy_setopt(e.h, CURLOPT_USERNAME, settings_.Account.c_str());
         curl_easy_setopt(e.h, CURLOPT_PASSWORD, password_.c_str());
-        if (security == Security::None) {
+        if (security == Security::None)
             curl_easy_setopt(e.h, CURLOPT_LOGIN_OPTIONS, "AUTH=CRAM-MD5");
-            curl_easy_setopt(e.h, CURLOPT_DEBUGFUNCTION, &KeepAuthLine);
-            curl_easy_setopt(e.h, CURLOPT_DEBUGDATA, &offered);
-            curl_easy_setopt(e.h, CURLOPT_VERBOSE, 1L);
-        }
     }
     curl_easy_setopt(e.h, CURLOPT_MAIL_FROM, from.c_str());
     e.recipients = curl_slist_append(nullptr, ("<" + to + ">").c_str());
@@ -235,7 +327,8 @@ void Session::Send()
     std::string toHeader = "To: ";
     std::string shown = BareAddress(displayName_);
     toHeader += shown.empty() || shown == to ? "<" + to + ">" : "\"" + headerSafe(shown) + "\" <" + to + ">";
-    for (const std::string &h : {dateHeader(), "From: " + from, toHeader, "Subject: " + headerSafe(subject_)})
+    for (const std::string &h :
+         {dateHeader(), MessageId(BareAddress(settings_.Sender)), "From: " + from, toHeader, "Subject: " + headerSafe(subject_)})
         e.headers = curl_slist_append(e.headers, h.c_str());
     curl_easy_setopt(e.h, CURLOPT_HTTPHEADER, e.headers);
 
@@ -255,15 +348,25 @@ void Session::Send()
     curl_easy_setopt(e.h, CURLOPT_MIMEPOST, e.mime);
 
     CURLcode rc = curl_easy_perform(e.h);
+    if (rc == CURLE_OK)
+        return;
     if (rc == CURLE_LOGIN_DENIED && signsOn && security == Security::None &&
-        lower(offered).find("cram-md5") == std::string::npos)
+        lower(said.authLine).find("cram-md5") == std::string::npos)
         throw MailError("The mail server takes the password only in plain text and the connection is not "
                         "encrypted, so the password was not sent. Set security=starttls or security=tls for "
                         "this server.");
-    if (rc != CURLE_OK) {
-        std::string why = errorText[0] ? errorText : curl_easy_strerror(rc);
-        throw MailError("The message was not sent: " + why);
+    const std::string server = std::string(trim(settings_.Server));
+    if (said.dataAccepted && !said.answeredAfterData) {
+        curl_off_t sent = 0, whole = -1;
+        curl_easy_getinfo(e.h, CURLINFO_SIZE_UPLOAD_T, &sent);
+        curl_easy_getinfo(e.h, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &whole);
+        // Cut off before the whole text went out, the server drops the message.
+        if (whole < 0 || sent >= whole)
+            throw OutcomeUnknown("The message went to the mail server " + server +
+                                 ", which did not say whether it took it: it may have been delivered. Ask " + to +
+                                 " whether it arrived before sending it again.");
     }
+    throw MailError(RefusalText(rc, errorText, said, to, from));
 }
 
 } // namespace mail

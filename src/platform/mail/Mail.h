@@ -32,7 +32,11 @@ struct ServerSettings {
     std::string Account;                 // empty: no authentication
     std::string Sender;                  // the envelope and From address
     std::filesystem::path PasswordFile;  // needed when Account is set
-    long TimeoutSeconds = 120;
+    // A send gives up after this long without a byte moving either way, however
+    // long the whole message takes on a slow link.
+    long SilenceSeconds = 60;
+    // Certificates to trust besides the system's (empty: the system's alone).
+    std::filesystem::path CaFile;
 };
 
 // What the connection is: the setting, or its default.
@@ -40,6 +44,12 @@ Security SecurityFor(const ServerSettings &settings);
 
 struct MailError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// The whole message went to the server, whose answer never came: it may have
+// been delivered or not, and sending it again may deliver a second copy.
+struct OutcomeUnknown : MailError {
+    using MailError::MailError;
 };
 
 // The file's first line, without its line end. Refused (MailError) when the file
@@ -76,8 +86,9 @@ public:
     const std::string &RecipientAddress() const { return recipient_; }
     void SetRecipientDisplayName(std::string value) { displayName_ = std::move(value); }
 
-    // Sends the composed message; MailError with the server's or the transport's
-    // reason when it does not go out. Over a connection that is not encrypted an
+    // Sends the composed message; MailError with the server's own reason (or the
+    // transport's) when it does not go out, OutcomeUnknown when it went out and
+    // the server fell silent before saying it took it. Over a connection that is not encrypted an
     // account signs on only by challenge (CRAM-MD5): a server that would take the
     // password itself in plain text is refused before it is sent.
     void Send();

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -45,9 +46,11 @@ std::string num(double v)
     double rounded = std::round(v * 100.0) / 100.0;
     if (rounded == 0)
         rounded = 0; // no "-0"
+    // Written with a point whatever the locale the toolkit set (a German desktop
+    // would give "8,5"): the dump reads alike on every machine.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", rounded);
-    std::string s(buf);
+    const auto written = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, 2);
+    std::string s(buf, written.ptr);
     while (!s.empty() && s.back() == '0')
         s.pop_back();
     if (!s.empty() && s.back() == '.')

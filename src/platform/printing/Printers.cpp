@@ -19,6 +19,8 @@
 #include <QTemporaryFile>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -137,6 +139,20 @@ QString safeFileName(std::string_view name)
     return out.left(80).trimmed();
 }
 
+// The folder and the parents it lacks, each made its owner's alone (0700).
+bool MakeOwnFolder(const std::string &folder)
+{
+    std::string path;
+    for (std::size_t i = 0; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/')
+            continue;
+        path = folder.substr(0, i);
+        if (!path.empty() && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(QString::fromStdString(folder)).isDir();
+}
+
 // The file a PDF is written into: each write goes to the system at once, and the
 // first that fails keeps the system's own reason ("No space left on device",
 // "File too large"), which a buffered file loses before it is asked.
@@ -148,11 +164,15 @@ public:
     {
         path_ = path;
         errno_ = 0;
-        fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // A printout holds names and money: its owner's alone, whatever the umask.
+        // Locked while written, so the next start can tell a dead job's file.
+        fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd_ < 0) {
             errno_ = errno;
             return false;
         }
+        ::fchmod(fd_, 0600);
+        ::flock(fd_, LOCK_EX | LOCK_NB);
         return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
     void close() override
@@ -216,7 +236,7 @@ public:
     {
         abortJob();
         const QString folder = QString::fromStdString(registry().printoutsFolder);
-        if (!QDir().mkpath(folder))
+        if (!MakeOwnFolder(folder.toStdString()))
             throw vb::Error(PrinterError, "Printer error: cannot create " + folder.toStdString());
         path_ = freeName(folder, job.documentName);
         // Written under another name until it is whole, so a failed job leaves no file behind.

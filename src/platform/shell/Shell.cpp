@@ -112,20 +112,6 @@ int TemporaryBeside(const fs::path &to, fs::path &temp)
     return out;
 }
 
-// What open(..., 0666) gives a new file under the process's umask. Read from
-// /proc where it can be, since setting the umask to learn it is not atomic.
-mode_t NewFileMode()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Umask:", 0) == 0)
-            return mode_t(0666 & ~std::strtoul(line.c_str() + 6, nullptr, 8));
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 void SyncFolder(const fs::path &folder)
 {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -147,12 +133,33 @@ void DeleteIfUnclaimed(const fs::path &path)
     ::close(fd);
 }
 
-bool IsPartialName(std::string_view name)
+constexpr std::string_view kScratchMark = ".scratch-";
+
+// NAME of ".NAME<mark>XXXXXX"; empty for any other name.
+std::string_view MarkedOf(std::string_view name, std::string_view mark)
 {
-    if (name.size() < 2 + kPartialMark.size() + kPartialSuffix || name.front() != '.')
-        return false;
-    std::size_t mark = name.size() - kPartialSuffix - kPartialMark.size();
-    return name.substr(mark, kPartialMark.size()) == kPartialMark && mark > 1;
+    if (name.size() < 2 + mark.size() + kPartialSuffix || name.front() != '.')
+        return {};
+    std::size_t at = name.size() - kPartialSuffix - mark.size();
+    if (name.substr(at, mark.size()) != mark || at <= 1)
+        return {};
+    return name.substr(1, at - 1);
+}
+
+bool IsPartialName(std::string_view name) { return !MarkedOf(name, kPartialMark).empty(); }
+bool IsScratchName(std::string_view name) { return !MarkedOf(name, kScratchMark).empty(); }
+
+// Deletes the folder and what it holds when no live process claims it.
+void DeleteFolderIfUnclaimed(const fs::path &path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    ::close(fd);
 }
 
 // 0, or the errno of a write that failed.
@@ -247,8 +254,8 @@ std::string CopyFileSafely(const fs::path &from, const fs::path &to)
         if (int err = WriteAll(out, buffer.data(), std::size_t(n)))
             return fail(ErrnoText("Cannot write", to, err));
     }
-    // The copy keeps the owner-only permissions a database file has.
-    ::fchmod(out, st.st_mode & 07777);
+    // The office's files are its owner's alone, whatever the source allowed others.
+    ::fchmod(out, st.st_mode & S_IRWXU);
     ::close(in);
     return PutInPlace(out, temp, to);
 }
@@ -325,8 +332,8 @@ std::string SafeFileWriter::Commit()
 {
     if (!Flush())
         return problem_;
-    // A new file as any other the programs make: what the umask leaves.
-    ::fchmod(out_, NewFileMode());
+    // Left as the temporary file was made, readable and writable by its owner
+    // alone: the files the programs write hold taxpayers' names and money.
     const int out = out_;
     out_ = -1;
     problem_ = PutInPlace(out, temp_, to_);
@@ -338,20 +345,54 @@ fs::path RestoringName(const fs::path &target)
     return FolderOf(target) / ("." + target.filename().string() + ".restoring");
 }
 
-void RemoveLeftoversBeside(const fs::path &target)
+std::string_view PartialOf(std::string_view leftoverName) { return MarkedOf(leftoverName, kPartialMark); }
+
+void RemoveLeftoversIn(const fs::path &folder, const std::function<bool(std::string_view)> &leftover)
 {
-    const fs::path folder = FolderOf(target);
     DIR *dir = ::opendir(folder.c_str());
     if (!dir)
         return;
-    std::vector<std::string> partial;
+    std::vector<std::string> names;
     while (dirent *e = ::readdir(dir))
-        if (IsPartialName(e->d_name))
-            partial.emplace_back(e->d_name);
+        if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != ".." && leftover(e->d_name))
+            names.emplace_back(e->d_name);
     ::closedir(dir);
-    for (const std::string &name : partial)
-        DeleteIfUnclaimed(folder / name);
+    for (const std::string &name : names) {
+        struct stat st {};
+        if (::lstat((folder / name).c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            DeleteFolderIfUnclaimed(folder / name);
+        else
+            DeleteIfUnclaimed(folder / name);
+    }
+}
+
+void RemoveLeftoversBeside(const fs::path &target)
+{
+    RemoveLeftoversIn(FolderOf(target), [](std::string_view name) { return IsPartialName(name) || IsScratchName(name); });
     DeleteIfUnclaimed(RestoringName(target));
+}
+
+ScratchFolder::ScratchFolder(const fs::path &beside)
+{
+    std::string pattern =
+        (FolderOf(beside) / ("." + beside.filename().string() + std::string(kScratchMark) + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) // 0700
+        return;
+    fd_ = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0)
+        ::flock(fd_, LOCK_EX | LOCK_NB);
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ec;
+    if (!path_.empty())
+        fs::remove_all(path_, ec);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 FileClaim::FileClaim(const fs::path &path) : fd_(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC))
@@ -386,7 +427,14 @@ bool EnsureFolder(const fs::path &folder)
     std::error_code ec;
     if (fs::is_directory(folder, ec))
         return true;
-    fs::create_directories(folder, ec);
+    // Each folder made here is its owner's alone, whatever the umask: what the
+    // programs put in them concerns the office.
+    fs::path made;
+    for (const fs::path &part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
     return fs::is_directory(folder, ec);
 }
 

@@ -5,6 +5,7 @@
 #include "vb/Date.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +22,12 @@ std::string SpecialFolderPath(SpecialFolder folder);
 // Copies `from` to `to`, replacing `to`. The bytes go to a temporary file in the
 // target's folder first (".NAME.partial-XXXXXX") and are renamed into place only
 // when complete and flushed, so a failed copy leaves `to` as it was and no partial
-// file behind. The copy keeps the permissions of `from`. Returns the empty text on
-// success, else what went wrong, fit to show the user.
+// file behind. The copy keeps the owner's permissions of `from` and gives others
+// none. Returns the empty text on success, else what went wrong, fit to show the user.
 std::string CopyFileSafely(const std::filesystem::path &from, const std::filesystem::path &to);
 
 // Writes `bytes` as the whole of `to` in the same way: the old file or the whole
-// new one, never a part, with the permissions the umask gives a new file. Empty on
+// new one, never a part, readable and writable by its owner only. Empty on
 // success, else what went wrong.
 std::string WriteFileSafely(const std::filesystem::path &to, const std::string &bytes);
 
@@ -64,9 +65,37 @@ std::string RenameFile(const std::filesystem::path &from, const std::filesystem:
 std::filesystem::path RestoringName(const std::filesystem::path &target);
 
 // Removes what copies and restores killed part-way left in the folder of
-// `target`: every ".NAME.partial-XXXXXX" and RestoringName(target). A file that a
-// live process is still writing, or holds with a FileClaim, stays.
+// `target`: every ".NAME.partial-XXXXXX", every ".NAME.scratch-XXXXXX" folder and
+// RestoringName(target). A file that a live process is still writing, or holds
+// with a FileClaim, stays.
 void RemoveLeftoversBeside(const std::filesystem::path &target);
+
+// Removes from `folder` each leftover of a killed run that `leftover` accepts
+// by its name: ".NAME.partial-XXXXXX" files of the safe writers, ScratchFolder's
+// ".NAME.scratch-XXXXXX" folders, or whatever else the caller names. What a
+// live process still claims stays. Nothing else in the folder is touched.
+void RemoveLeftoversIn(const std::filesystem::path &folder, const std::function<bool(std::string_view)> &leftover);
+
+// NAME of ".NAME.partial-XXXXXX", the name a safe writer gives its temporary
+// file; empty for any other name.
+std::string_view PartialOf(std::string_view leftoverName);
+
+// A folder for a run's working files beside `beside`, ".NAME.scratch-XXXXXX",
+// its owner's alone; claimed while it lives and removed with what it holds when
+// it goes. A killed run's one is taken away by RemoveLeftoversBeside(beside).
+// Path() is empty when none could be made.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::filesystem::path &beside);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+    const std::filesystem::path &Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
 
 // Marks a file as in use for as long as the claim lives, so that
 // RemoveLeftoversBeside of another process leaves it alone.
@@ -89,7 +118,8 @@ void IgnoreFileSizeSignal();
 bool FileExists(const std::filesystem::path &path);
 // False when the file could not be deleted (a missing file counts as deleted).
 bool DeleteFile(const std::filesystem::path &path);
-// Creates the folder and its parents when missing; false when that fails.
+// Creates the folder and its parents when missing, each owner-only (0700);
+// false when that fails.
 bool EnsureFolder(const std::filesystem::path &folder);
 
 // The file's last change in local time; nullopt when it cannot be read.

@@ -1,6 +1,6 @@
 #include "Zip.h"
 
-#include "shell/FaultHook.h"
+#include "shell/Shell.h"
 
 #include <zip.h>
 
@@ -44,16 +44,26 @@ std::string WriteArchive(const fs::path &archive, const std::vector<fs::path> &f
         if (!fs::is_regular_file(f, ec))
             return "The file " + f.string() + " does not exist.";
     }
-    // Built under a temporary name in the same folder: the rename is one step.
-    fs::path temp = archive;
-    temp += ".tmp" + std::to_string(::getpid());
-    std::error_code ec;
-    fs::remove(temp, ec);
-
-    int code = 0;
-    zip_t *z = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!z)
-        return "The archive " + archive.string() + " cannot be created: " + libzipError(code);
+    // Built in memory, then written as every file of the office's is: owner-only,
+    // under a partial name beside it that the next start removes if this run is
+    // killed, and renamed into place in one step.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t *z = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
+    if (!z) {
+        const std::string why = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        if (buffer)
+            zip_source_free(buffer);
+        return "The archive " + archive.string() + " cannot be created: " + why;
+    }
+    zip_error_fini(&error);
+    zip_source_keep(buffer);
+    auto discard = [&] {
+        zip_discard(z);
+        zip_source_free(buffer);
+    };
     for (const fs::path &f : files) {
         zip_source_t *source = zip_source_file(z, f.c_str(), 0, 0);
         zip_int64_t index = source ? zip_file_add(z, entryName(f, storeFolderNames).c_str(), source,
@@ -63,28 +73,34 @@ std::string WriteArchive(const fs::path &archive, const std::vector<fs::path> &f
             std::string why = zip_strerror(z);
             if (source)
                 zip_source_free(source);
-            zip_discard(z);
-            fs::remove(temp, ec);
+            discard();
             return "The file " + f.string() + " cannot be zipped: " + why;
         }
         zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
     }
-    const bool full = shell::detail::FileFault(shell::detail::FileStep::Write, archive);
-    if (full || zip_close(z) != 0) {
-        std::string why = full ? std::strerror(ENOSPC) : zip_strerror(z);
-        zip_discard(z);
-        fs::remove(temp, ec);
+    if (zip_close(z) != 0) {
+        std::string why = zip_strerror(z);
+        discard();
         return "The archive " + archive.string() + " cannot be written: " + why;
     }
-    if (shell::detail::FileFault(shell::detail::FileStep::Rename, archive))
-        ec = std::make_error_code(std::errc::no_space_on_device);
-    else
-        fs::rename(temp, archive, ec);
-    if (ec) {
-        const std::string why = ec.message(); // before the clean-up overwrites it
-        fs::remove(temp, ec);
-        return "The archive " + archive.string() + " cannot be put in place: " + why;
+    std::string bytes;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(buffer, &st) == 0 && zip_source_open(buffer) == 0) {
+        bytes.resize(static_cast<std::size_t>(st.size));
+        zip_int64_t got = bytes.empty() ? 0 : zip_source_read(buffer, bytes.data(), st.size);
+        zip_source_close(buffer);
+        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
+            bytes.clear();
     }
+    zip_source_free(buffer);
+    if (bytes.empty())
+        return "The archive " + archive.string() + " cannot be written: its contents could not be read back";
+
+    shell::SafeFileWriter out(archive);
+    out.Write(bytes);
+    if (std::string problem = out.Commit(); !problem.empty())
+        return "The archive " + archive.string() + " cannot be written: " + problem;
     return {};
 }
 

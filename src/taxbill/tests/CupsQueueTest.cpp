@@ -44,7 +44,8 @@ Output Shell(const std::string &command)
 {
     Output out;
     // Bounded: a print service that stops answering fails the test instead of hanging it.
-    FILE *pipe = popen(("timeout 60 " + command + " 2>&1").c_str(), "r");
+    // In English whatever the machine's language: the test reads what lpstat says.
+    FILE *pipe = popen(("LC_ALL=C timeout 60 " + command + " 2>&1").c_str(), "r");
     if (!pipe)
         return out;
     char buf[4096];

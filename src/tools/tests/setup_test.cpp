@@ -3,6 +3,8 @@
 #include "tools/Setup.h"
 #include "TempDatabase.h"
 
+#include "core/InstallationSettings.h"
+
 #include "db/Connection.h"
 #include "db/OdbcConfig.h"
 #include "db/Recordset.h"
@@ -12,7 +14,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -179,6 +183,32 @@ TEST(SetupTool, RefusesToOverwriteAndKeepsFilesPrivate)
     EXPECT_EQ(std::filesystem::file_size(tmp.path()), size);
     db::Connection c = tmp.open(); // still the original, two bills
     EXPECT_EQ(c.Execute("Select count(*) as N from TCMaster").Fields("N").toLong(), 2);
+}
+
+TEST(SetupTool, WritesTheSettingsFileWithEveryMailSettingToFillAndKeepsTheOfficesOwn)
+{
+    TempDatabase tmp(Edition::County, 0);
+    const std::string ini = tmp.folder() + "/quarvel-R.ini";
+    struct stat sb;
+    ASSERT_EQ(::stat(ini.c_str(), &sb), 0);
+    EXPECT_EQ(sb.st_mode & 0777, 0600u);
+    const SettingsFile written = SettingsFile::Load(ini);
+    std::vector<std::string> expected(std::begin(kMailSettingKeys), std::end(kMailSettingKeys));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(written.Keys("mail"), expected);
+    for (std::string_view key : kMailSettingKeys)
+        EXPECT_EQ(written.Value("mail", key, "unset"), "") << key;
+
+    // A folder the office already set up keeps its settings.
+    const std::string folder = tmp.folder() + "/again";
+    std::filesystem::create_directories(folder);
+    { std::ofstream(folder + "/quarvel-S1.ini") << "[mail]\nserver=smtp.office.example\n"; }
+    setup::SetupOptions o;
+    o.edition = setup::Edition::SchoolInterim1;
+    o.folder = folder;
+    o.registerDataSource = false;
+    setup::createDatabase(o);
+    EXPECT_EQ(SettingsFile::Load(folder + "/quarvel-S1.ini").Value("mail", "server", ""), "smtp.office.example");
 }
 
 TEST(SetupTool, LeavesADataSourceOfAnotherDatabaseAloneUnlessToldToReplaceIt)

@@ -1,8 +1,17 @@
 #pragma once
 // A loopback SMTP server for tests: one thread, one listening socket on
-// 127.0.0.1, enough of the protocol for one client at a time (EHLO, AUTH PLAIN,
-// MAIL, RCPT, DATA, RSET, QUIT), every message recorded. It can be told to refuse
-// the sign-on or the recipient, or any one step of a conversation.
+// 127.0.0.1, enough of the protocol for one client at a time (EHLO, STARTTLS,
+// AUTH PLAIN, MAIL, RCPT, DATA, RSET, QUIT), every message recorded. It can be
+// told to refuse the sign-on or the recipient, to refuse, hang up on or fall
+// silent at any one step of a conversation, or to answer slowly. With TLS it
+// speaks it as a real server does (STARTTLS, or from the first byte) with a
+// certificate it makes for itself, which a client trusts only when told to.
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,6 +19,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,8 +30,15 @@
 
 namespace testing_smtp {
 
+enum class SinkTls {
+    None,     // plain SMTP, no STARTTLS offered
+    StartTls, // STARTTLS offered; AUTH offered only once the connection is encrypted
+    Implicit, // TLS from the first byte
+};
+
 struct ReceivedMessage {
     std::string from, auth; // auth: the decoded "\0user\0password" of AUTH PLAIN
+    bool encrypted = false; // the message came over TLS
     std::vector<std::string> recipients;
     std::string data;       // as sent, dot-stuffing undone, without the final "."
 };
@@ -45,8 +64,10 @@ inline std::string DecodeBase64(const std::string &in)
 
 class SmtpSink {
 public:
-    SmtpSink()
+    explicit SmtpSink(SinkTls tls = SinkTls::None) : tls_(tls)
     {
+        if (tls_ != SinkTls::None)
+            MakeCertificate();
         listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -66,7 +87,15 @@ public:
         stop_ = true;
         thread_.join();
         ::close(listen_);
+        if (ctx_)
+            SSL_CTX_free(ctx_);
+        if (!certFile_.empty())
+            std::filesystem::remove(certFile_);
     }
+    // The PEM file of the sink's own certificate, for a client that is to trust it.
+    const std::string &CertificateFile() const { return certFile_; }
+    // How many AUTH commands came before the connection was encrypted.
+    int PlainAuths() const { return plainAuths_; }
     int port() const { return port_; }
     void RefuseAuth(bool v) { refuseAuth_ = v; }
     void RefuseRecipient(bool v) { refuseRecipient_ = v; }
@@ -84,8 +113,20 @@ public:
     {
         refuseStep_ = n;
         hangUp_ = hangUp;
+        silent_ = false;
         stepRefused_ = false;
     }
+    // From step n on the sink reads on and answers nothing, as a server that
+    // hangs does, until the client gives up.
+    void FallSilentAt(int n)
+    {
+        RefuseStep(n);
+        silent_ = true;
+    }
+    // A message of more bytes than this is refused as too large (552).
+    void LimitSize(std::size_t bytes) { sizeLimit_ = bytes; }
+    // Every answer goes out this many milliseconds late.
+    void AnswerLate(int milliseconds) { lateMs_ = milliseconds; }
     bool StepRefused() const { return stepRefused_; }
     int StepsSeen() const { return steps_; }
     // Until no conversation is under way or waiting to be taken (at most 5 s):
@@ -122,13 +163,76 @@ private:
             serving_ = true;
             int c = ::accept(listen_, nullptr, nullptr);
             if (c >= 0) {
-                Serve(c);
+                {
+                    Conn conn;
+                    conn.fd = c;
+                    if (tls_ != SinkTls::Implicit || StartTls(conn))
+                        Serve(conn);
+                }
                 ::close(c);
             }
             serving_ = false;
         }
     }
-    bool ReadLine(int c, std::string &buffer, std::string &line)
+    struct Conn {
+        int fd = -1;
+        SSL *ssl = nullptr;
+        ~Conn()
+        {
+            if (ssl) {
+                SSL_shutdown(ssl);
+                SSL_free(ssl);
+            }
+        }
+    };
+    bool StartTls(Conn &c)
+    {
+        c.ssl = SSL_new(ctx_);
+        SSL_set_fd(c.ssl, c.fd);
+        if (SSL_accept(c.ssl) != 1) {
+            SSL_free(c.ssl);
+            c.ssl = nullptr;
+            return false;
+        }
+        return true;
+    }
+    void MakeCertificate()
+    {
+        EVP_PKEY *key = EVP_RSA_gen(2048);
+        X509 *cert = X509_new();
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME *name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(cert, name);
+        X509V3_CTX v3;
+        X509V3_set_ctx_nodb(&v3);
+        X509V3_set_ctx(&v3, cert, cert, nullptr, nullptr, 0);
+        for (const char *ext : {"subjectAltName=IP:127.0.0.1,DNS:localhost", "basicConstraints=critical,CA:TRUE"}) {
+            std::string text = ext;
+            std::size_t eq = text.find('=');
+            X509_EXTENSION *e =
+                X509V3_EXT_conf(nullptr, &v3, text.substr(0, eq).c_str(), text.substr(eq + 1).c_str());
+            X509_add_ext(cert, e, -1);
+            X509_EXTENSION_free(e);
+        }
+        X509_sign(cert, key, EVP_sha256());
+        char pattern[] = "/tmp/quarvel-sink-cert-XXXXXX";
+        int fd = ::mkstemp(pattern);
+        FILE *out = ::fdopen(fd, "w");
+        PEM_write_X509(out, cert);
+        std::fclose(out);
+        certFile_ = pattern;
+        ctx_ = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate(ctx_, cert);
+        SSL_CTX_use_PrivateKey(ctx_, key);
+        X509_free(cert);
+        EVP_PKEY_free(key);
+    }
+    bool ReadLine(Conn &c, std::string &buffer, std::string &line)
     {
         for (;;) {
             auto nl = buffer.find("\r\n");
@@ -137,11 +241,11 @@ private:
                 buffer.erase(0, nl + 2);
                 return true;
             }
-            pollfd p{c, POLLIN, 0};
-            if (::poll(&p, 1, 5000) <= 0 || stop_)
+            pollfd p{c.fd, POLLIN, 0};
+            if (!(c.ssl && SSL_pending(c.ssl) > 0) && (::poll(&p, 1, 5000) <= 0 || stop_))
                 return false;
             char chunk[4096];
-            ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
+            ssize_t n = c.ssl ? SSL_read(c.ssl, chunk, sizeof chunk) : ::recv(c.fd, chunk, sizeof chunk, 0);
             if (n <= 0)
                 return false;
             buffer.append(chunk, std::size_t(n));
@@ -149,10 +253,30 @@ private:
             transcript_.append(chunk, std::size_t(n));
         }
     }
-    static void Say(int c, const std::string &s)
+    void Say(Conn &c, const std::string &s)
     {
+        if (lateMs_ > 0)
+            ::usleep(useconds_t(lateMs_) * 1000);
         std::string t = s + "\r\n";
-        ::send(c, t.data(), t.size(), MSG_NOSIGNAL);
+        if (c.ssl)
+            SSL_write(c.ssl, t.data(), int(t.size()));
+        else
+            ::send(c.fd, t.data(), t.size(), MSG_NOSIGNAL);
+    }
+    // Reads whatever comes and answers nothing, until the client goes.
+    void Silence(Conn &c, std::string &buffer)
+    {
+        std::string line;
+        while (!stop_) {
+            if (!ReadLine(c, buffer, line)) {
+                pollfd p{c.fd, POLLIN, 0};
+                if (::poll(&p, 1, 0) > 0) {
+                    char probe;
+                    if (::recv(c.fd, &probe, 1, MSG_PEEK) <= 0)
+                        return;
+                }
+            }
+        }
     }
     static std::string Upper(std::string s)
     {
@@ -161,7 +285,7 @@ private:
                 ch = char(ch - 'a' + 'A');
         return s;
     }
-    enum class Answer { Go, Refuse, HangUp };
+    enum class Answer { Go, Refuse, HangUp, Silent };
     // Counts a step until the message is taken; from the refused one on, the
     // conversation is met as told.
     Answer Step(bool &counting, bool &broken)
@@ -176,9 +300,9 @@ private:
         stepRefused_ = true;
         counting = false;
         broken = true;
-        return hangUp_ ? Answer::HangUp : Answer::Refuse;
+        return silent_ ? Answer::Silent : hangUp_ ? Answer::HangUp : Answer::Refuse;
     }
-    void Serve(int c)
+    void Serve(Conn &c)
     {
         std::string buffer, line;
         ReceivedMessage m;
@@ -189,6 +313,7 @@ private:
         case Answer::HangUp: return;
         case Answer::Refuse: Say(c, "554 5.3.2 No service"); return;
         case Answer::Go: break;
+        case Answer::Silent: return Silence(c, buffer);
         }
         Say(c, "220 sink ESMTP");
         while (ReadLine(c, buffer, line)) {
@@ -199,15 +324,32 @@ private:
             if (const Answer a = Step(counting, broken); a != Answer::Go) {
                 if (a == Answer::HangUp)
                     return;
+                if (a == Answer::Silent)
+                    return Silence(c, buffer);
                 Say(c, "554 5.7.1 Refused");
                 continue;
             }
             std::string cmd = Upper(line.substr(0, 4));
+            const bool plain = c.ssl == nullptr;
             if (cmd == "EHLO") {
-                Say(c, "250-sink\r\n250-AUTH " + offered_ + "\r\n250 8BITMIME");
+                // As real servers do: no sign-on offered before the connection is encrypted.
+                if (tls_ == SinkTls::StartTls && plain)
+                    Say(c, "250-sink\r\n250-STARTTLS\r\n250 8BITMIME");
+                else
+                    Say(c, "250-sink\r\n250-AUTH " + offered_ + "\r\n250 8BITMIME");
+            } else if (Upper(line) == "STARTTLS" && tls_ == SinkTls::StartTls && plain) {
+                Say(c, "220 2.0.0 Ready to start TLS");
+                buffer.clear();
+                if (!StartTls(c))
+                    return;
+            } else if (cmd == "AUTH" && plain && tls_ == SinkTls::StartTls) {
+                ++plainAuths_;
+                Say(c, "538 5.7.11 Encryption required");
             } else if (cmd == "HELO") {
                 Say(c, "250 sink");
             } else if (cmd == "AUTH" && Upper(line).rfind("AUTH CRAM-MD5", 0) == 0) {
+                if (plain)
+                    ++plainAuths_;
                 Say(c, "334 PDEyMzQ1QHNpbms+"); // <12345@sink>
                 std::string answer;
                 if (!ReadLine(c, buffer, answer))
@@ -216,6 +358,8 @@ private:
                 authed = !refuseAuth_;
                 Say(c, refuseAuth_ ? "535 5.7.8 Authentication credentials invalid" : "235 2.7.0 Authentication successful");
             } else if (cmd == "AUTH") {
+                if (plain)
+                    ++plainAuths_;
                 std::string arg = line.size() > 11 ? line.substr(11) : "";
                 if (arg.empty()) {
                     Say(c, "334 ");
@@ -252,10 +396,17 @@ private:
                 if (const Answer a = Step(counting, broken); a != Answer::Go) {
                     if (a == Answer::HangUp)
                         return;
+                    if (a == Answer::Silent)
+                        return Silence(c, buffer);
                     Say(c, "554 5.6.0 Message refused");
                     continue;
                 }
+                if (sizeLimit_ > 0 && data.size() > sizeLimit_) {
+                    Say(c, "552 5.3.4 Message size exceeds fixed maximum message size");
+                    continue;
+                }
                 counting = false;
+                m.encrypted = !plain;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
                     messages_.push_back(m);
@@ -272,6 +423,12 @@ private:
         }
     }
 
+    SinkTls tls_;
+    SSL_CTX *ctx_ = nullptr;
+    std::string certFile_;
+    std::atomic<int> plainAuths_{0}, lateMs_{0};
+    std::atomic<bool> silent_{false};
+    std::atomic<std::size_t> sizeLimit_{0};
     int listen_ = -1;
     int port_ = 0;
     std::string offered_ = "PLAIN";

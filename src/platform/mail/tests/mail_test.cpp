@@ -8,6 +8,7 @@
 #include <optional>
 
 namespace fs = std::filesystem;
+using testing_smtp::SinkTls;
 using testing_smtp::SmtpSink;
 
 namespace {
@@ -24,7 +25,7 @@ protected:
         settings.Server = "127.0.0.1";
         settings.Port = sink.port();
         settings.Sender = "collector@office.example";
-        settings.TimeoutSeconds = 20;
+        settings.SilenceSeconds = 20;
     }
     ~MailTest() override { fs::remove_all(folder); }
 
@@ -204,6 +205,160 @@ TEST_F(MailTest, NoServerMissingAttachmentOrNoSignOnFail)
     mail::ServerSettings bad = settings;
     bad.Sender = " ";
     EXPECT_THROW(s.SignOn(bad), mail::MailError);
+}
+
+// The connection as the office's server gives it: STARTTLS or TLS from the
+// first byte, with a certificate the client must trust before it signs on.
+TEST_F(MailTest, OverTlsTheAccountSignsOnOnlyWithACertificateItTrusts)
+{
+    const fs::path password = Write("mail.pw", "s3cret-Pass\n");
+    struct Case {
+        const char *what;
+        SinkTls tls;
+        mail::Security security;
+        bool trusted;
+    } cases[] = {
+        {"STARTTLS, trusted", SinkTls::StartTls, mail::Security::StartTls, true},
+        {"TLS from the first byte, trusted", SinkTls::Implicit, mail::Security::Tls, true},
+        {"STARTTLS, a self-made certificate nobody trusts", SinkTls::StartTls, mail::Security::StartTls, false},
+        {"TLS, a self-made certificate nobody trusts", SinkTls::Implicit, mail::Security::Tls, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SmtpSink tls(c.tls);
+        tls.RequireAuth(true);
+        mail::ServerSettings over = settings;
+        over.Port = tls.port();
+        over.security = c.security;
+        over.Account = "collector";
+        over.PasswordFile = password;
+        over.CaFile = c.trusted ? fs::path(tls.CertificateFile()) : fs::path();
+        mail::Session s;
+        s.SignOn(over);
+        ComposeOne(s, Write("a.zip", "zip"));
+        if (c.trusted) {
+            EXPECT_NO_THROW(s.Send());
+        } else {
+            try {
+                s.Send();
+                ADD_FAILURE() << "sent to a server whose certificate nobody trusts";
+            } catch (const mail::MailError &e) {
+                EXPECT_NE(std::string(e.what()).find("certificate"), std::string::npos) << e.what();
+            }
+        }
+        tls.WaitIdle();
+        const auto messages = tls.Messages();
+        ASSERT_EQ(messages.size(), c.trusted ? 1u : 0u);
+        if (c.trusted) {
+            EXPECT_TRUE(messages[0].encrypted);
+            EXPECT_EQ(messages[0].auth, std::string("\0collector\0s3cret-Pass", 22));
+        }
+        EXPECT_EQ(tls.PlainAuths(), 0) << "the password never goes over the connection unencrypted";
+        if (!c.trusted) {
+            EXPECT_EQ(tls.Transcript().find("AUTH"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(MailTest, RefusalsSayTheServersOwnReason)
+{
+    const fs::path attachment = Write("a.zip", std::string(4000, 'x'));
+    struct Case {
+        const char *what;
+        bool refuseRecipient;
+        std::size_t sizeLimit;
+        const char *said;
+    } cases[] = {
+        {"unknown recipient", true, 0,
+         "the mail server refused the recipient <distributions@county.example> (550 5.1.1 No such mailbox)"},
+        {"over the size limit", false, 1000,
+         "it is too large for the mail server (552 5.3.4 Message size exceeds fixed maximum message size)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.RefuseRecipient(c.refuseRecipient);
+        sink.LimitSize(c.sizeLimit);
+        mail::Session s;
+        s.SignOn(settings);
+        ComposeOne(s, attachment);
+        try {
+            s.Send();
+            ADD_FAILURE() << "sent";
+        } catch (const mail::OutcomeUnknown &e) {
+            ADD_FAILURE() << e.what();
+        } catch (const mail::MailError &e) {
+            EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+        }
+        sink.WaitIdle();
+    }
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(MailTest, EveryMessageCarriesAnIdOfItsOwn)
+{
+    for (int i = 0; i < 2; ++i) {
+        mail::Session s;
+        s.SignOn(settings);
+        ComposeOne(s, Write("a.zip", "zip"));
+        s.Send();
+    }
+    sink.WaitIdle();
+    const auto messages = sink.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    const std::string first = testing_smtp::Header(messages[0].data, "Message-ID");
+    const std::string second = testing_smtp::Header(messages[1].data, "Message-ID");
+    EXPECT_EQ(first.front(), '<');
+    EXPECT_NE(first.find("@office.example>"), std::string::npos) << first;
+    EXPECT_NE(first, second);
+}
+
+// Steps of the sink's conversation without an account: 1 greeting, 2 EHLO,
+// 3 MAIL, 4 RCPT, 5 DATA, 6 the end of the message's text.
+TEST_F(MailTest, ASilentServerEndsTheSendAndAMessageHandedOverIsNotSaidUnsent)
+{
+    settings.SilenceSeconds = 2;
+    struct Case {
+        const char *what;
+        int silentAt;
+        bool handedOver;
+    } cases[] = {
+        {"silent before the recipient is taken", 4, false},
+        {"silent once the whole message went over", 6, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.FallSilentAt(c.silentAt);
+        mail::Session s;
+        s.SignOn(settings);
+        ComposeOne(s, Write("a.zip", "zip"));
+        try {
+            s.Send();
+            ADD_FAILURE() << "said sent";
+        } catch (const mail::OutcomeUnknown &e) {
+            EXPECT_TRUE(c.handedOver) << e.what();
+            const std::string text = e.what();
+            EXPECT_NE(text.find("may have been delivered"), std::string::npos) << text;
+            EXPECT_NE(text.find("Ask distributions@county.example"), std::string::npos) << text;
+        } catch (const mail::MailError &e) {
+            EXPECT_FALSE(c.handedOver) << e.what();
+            EXPECT_NE(std::string(e.what()).find("stopped answering"), std::string::npos) << e.what();
+        }
+        sink.WaitIdle();
+    }
+}
+
+TEST_F(MailTest, ASlowServerIsWaitedForHoweverLongTheWholeSendTakes)
+{
+    // Each answer comes 0.7 s late: the conversation takes far longer than the
+    // limit on silence, and is never cut for it.
+    settings.SilenceSeconds = 2;
+    sink.AnswerLate(700);
+    mail::Session s;
+    s.SignOn(settings);
+    ComposeOne(s, Write("a.zip", "zip"));
+    EXPECT_NO_THROW(s.Send());
+    sink.WaitIdle();
+    EXPECT_EQ(sink.Messages().size(), 1u);
 }
 
 TEST(MailAddress, PrefixAndSecurityTexts)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -243,6 +245,19 @@ TEST_F(PdfPrinterTest, EachJobIsItsOwnFileAndEmptyJobsWriteNone)
     EXPECT_NE(run("pdfinfo '" + second + "'").find("792 x 612 pts (letter)"), std::string::npos);
     // A file has no second side.
     EXPECT_THROW(Printer().Duplex(vbPRDPVertical), vb::Error);
+}
+
+// A printout holds a taxpayer's name and money: its file and the folder made for
+// it are the owner's alone, under any umask.
+TEST_F(PdfPrinterTest, APrintoutAndItsFolderAreTheOwnersAloneWhateverTheUmask)
+{
+    const mode_t previous = ::umask(022);
+    Printer().Print("SMITH JOHN 1,234.56");
+    Printer().EndDoc();
+    ::umask(previous);
+    const std::string printout = Printer().LastDocument();
+    EXPECT_EQ(fs::status(printout).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(dir / "Printouts").permissions(), fs::perms::owner_all);
 }
 
 // The files in the printouts folder, finished or not.

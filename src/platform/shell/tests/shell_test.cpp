@@ -151,17 +151,25 @@ fs::perms ModeOf(const fs::path &p) { return fs::status(p).permissions() & fs::p
 
 } // namespace
 
-TEST(WriteFileSafely, NewFilesAndFoldersFollowTheUmask)
+// What the programs write holds taxpayers' names and money: the owner's alone
+// however open the umask (Debian's 022 among them) or the source file.
+TEST(WriteFileSafely, NewFilesCopiesAndFoldersAreTheOwnersWhateverTheUmask)
 {
-    for (mode_t mask : {mode_t(077), mode_t(022), mode_t(027)}) {
+    for (mode_t mask : {mode_t(077), mode_t(022), mode_t(027), mode_t(0)}) {
         SCOPED_TRACE(mask);
         TempFolder t;
         UmaskScope scope(mask);
         ASSERT_EQ(shell::WriteFileSafely(t.path / "County-130-05.txt", "LINE\r\n"), "");
-        EXPECT_EQ(ModeOf(t.path / "County-130-05.txt"), fs::perms(0666 & ~mask));
+        EXPECT_EQ(ModeOf(t.path / "County-130-05.txt"), fs::perms(0600));
+        fs::permissions(t.path / "County-130-05.txt", fs::perms(0644));
+        ASSERT_EQ(shell::CopyFileSafely(t.path / "County-130-05.txt", t.path / "copy.txt"), "");
+        EXPECT_EQ(ModeOf(t.path / "copy.txt"), fs::perms(0600)) << "others lose what the source gave them";
         ASSERT_TRUE(shell::EnsureFolder(t.path / "Dist-R" / "inner"));
-        EXPECT_EQ(ModeOf(t.path / "Dist-R"), fs::perms(0777 & ~mask));
-        EXPECT_EQ(ModeOf(t.path / "Dist-R" / "inner"), fs::perms(0777 & ~mask));
+        EXPECT_EQ(ModeOf(t.path / "Dist-R"), fs::perms(0700));
+        EXPECT_EQ(ModeOf(t.path / "Dist-R" / "inner"), fs::perms(0700));
+        shell::ScratchFolder scratch(t.path / "Taxcoll-R.mdb");
+        ASSERT_FALSE(scratch.Path().empty());
+        EXPECT_EQ(ModeOf(scratch.Path()), fs::perms(0700));
     }
 }
 
