@@ -201,8 +201,9 @@ void frmRefund::cmdApplyRefund_Click()
     }
 
     const int payee = payees_ + 1;
+    ledger::RefundStatus status = ledger::RefundStatus::Recorded;
     try {
-        ledger::RecordRefund({.Control = txtControl.Text(),
+        status = ledger::RecordRefund({.Control = txtControl.Text(),
                               .BillNo = txtBillNo.Text(),
                               .Map = txtMap.Text(),
                               .AdjNo = vb::CInt(vb::Variant(vb::Trim(txtAdjNo.Text()))),
@@ -220,6 +221,15 @@ void frmRefund::cmdApplyRefund_Click()
     } catch (const vb::Error &e) {
         // Nothing was recorded for this payee; the amount left stays as it was.
         MsgBox("The refund was not saved.\r\n" + e.description(), vbOKOnly | vbCritical, "Apply Refund");
+        return;
+    }
+    if (status != ledger::RefundStatus::Recorded) {
+        // No payment stands to refund: nothing more can be applied to it.
+        MsgBox(std::string("Receipt ") + gstrLastReceiptNum.str() +
+                   (status == ledger::RefundStatus::ReceiptVoided ? " has been voided" : " is no longer on file") +
+                   ". The refund was NOT applied.",
+               vbOKOnly | vbExclamation, "Apply Refund");
+        Unload();
         return;
     }
     payees_ = payee;

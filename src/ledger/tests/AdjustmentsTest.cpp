@@ -57,7 +57,7 @@ protected:
     }
     static BillVersion NewVersion(int adjNo)
     {
-        return {kBill, adjNo, {{"Control", "012345"}, {"Name", "O'NEIL"}, {"Reason", "APPEAL"}}, {}};
+        return {kBill, adjNo, {{"Control", "012345"}, {"Name", "O'NEIL"}, {"Reason", "APPEAL"}}, {}, {}};
     }
     static AddedBill NewBill()
     {
