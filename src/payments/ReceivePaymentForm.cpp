@@ -467,10 +467,8 @@ bool ReceivePaymentForm::SameAsShown(const std::string &payFlag, const std::stri
            !IsPaidInFull(payFlag);
 }
 
-ReceivePaymentForm::Refusal
-ReceivePaymentForm::TermsStillHold(char decidedPeriod, Currency decidedDue,
-                                   const std::function<std::optional<Currency>(char, const db::Recordset &)> &dueNow,
-                                   ledger::Receipt &receipt) const
+ReceivePaymentForm::Refusal ReceivePaymentForm::TermsStillHold(char decidedPeriod, Currency decidedDue,
+                                                               const DueIn &dueNow, ledger::Receipt &receipt) const
 {
     db::Recordset millfile;
     OpenMillfileOf(rsDistrict, millfile);

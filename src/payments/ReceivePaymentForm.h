@@ -133,10 +133,11 @@ protected:
     };
     // Inside the save's unit of work, once the edition has found the bill as
     // shown: the Millfile row as it stands gives the period of the date received
-    // (`dueNow` the amount due in it, from that row; nothing: not payable so) and the tolerance's answer
-    // to the difference; the receipt takes the owner's name as the bill stands.
-    Refusal TermsStillHold(char decidedPeriod, vb::Currency decidedDue,
-                           const std::function<std::optional<vb::Currency>(char period, const db::Recordset &millfile)> &dueNow,
+    // (`dueNow` the amount due in it, from that row; nothing: not payable so)
+    // and the tolerance's answer to the difference; the receipt takes the
+    // owner's name as the bill stands.
+    using DueIn = std::function<std::optional<vb::Currency>(char period, const db::Recordset &millfile)>;
+    Refusal TermsStillHold(char decidedPeriod, vb::Currency decidedDue, const DueIn &dueNow,
                            ledger::Receipt &receipt) const;
     // Says the refusal and leaves the form ready to accept again on the terms as
     // they stand (the amounts shown again where they changed).

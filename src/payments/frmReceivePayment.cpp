@@ -178,7 +178,8 @@ bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &rec
             if (refusal != Refusal::None)
                 return false;
             // The amounts as the bill stands, which the collector was shown.
-            now.Amounts = ledger::CountyReceiptColumns(bill.amounts.face, due.discountDifference, due.penaltyDifference);
+            now.Amounts =
+                ledger::CountyReceiptColumns(bill.amounts.face, due.discountDifference, due.penaltyDifference);
             return true;
         });
         if (!number) {

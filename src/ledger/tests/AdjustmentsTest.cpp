@@ -322,7 +322,8 @@ TEST_F(AdjustmentsAsSeen, AnyValueOfTheBillOrItsVersionChangedSinceTheLookupRefu
     Bill();
     BillVersion v = NewVersion(2);
     v.Seen = Seen();
-    other.ExecuteNative(std::string("Update TCMaster set PayFlag = 'I', Pay1Flag = 'F' where BillNo = '") + kBill + "'");
+    other.ExecuteNative(std::string("Update TCMaster set PayFlag = 'I', Pay1Flag = 'F' where BillNo = '") + kBill +
+                        "'");
     EXPECT_EQ(RecordAdjustment(v), AdjustmentStatus::ChangedSinceLookUp);
     EXPECT_EQ(Count("TCAdjust"), 1);
 }
@@ -333,8 +334,9 @@ TEST_F(AdjustmentsAsSeen, AVersionAddedSinceTheLookupIsAChangeEvenUnderTheSameNu
     BillVersion v = NewVersion(2);
     v.Seen = Seen();
     // Another program's adjustment took number 2: the row would collide.
-    other.ExecuteNative(std::string("Insert into TCAdjust (Control, BillNo, AdjNo, Name, AdjFlag) values ('012345', '") +
-                        kBill + "', 2, 'ELSEWHERE', 'A')");
+    other.ExecuteNative(
+        std::string("Insert into TCAdjust (Control, BillNo, AdjNo, Name, AdjFlag) values ('012345', '") + kBill +
+        "', 2, 'ELSEWHERE', 'A')");
     EXPECT_EQ(RecordAdjustment(v), AdjustmentStatus::ChangedSinceLookUp);
     EXPECT_EQ(Value("Select Name from TCAdjust where AdjNo = 2").text(), "ELSEWHERE");
     // Without a lookup to hold to, the collision is still no failure of the file.
