@@ -19,6 +19,7 @@
 #include "payments/frmVoidReceipt.h"
 #include "school/bills/frmAdjustTaxBill.h"
 #include "school/payments/frmReceivePayment.h"
+#include "school/payments/frmVoidReceipt.h"
 
 #include "core/Database.h"
 
@@ -106,6 +107,27 @@ void VoidOfBillOne(Session &run)
     run.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Desc1, Refund, DisbNum, RDate) "
                 "values ('000001', '    1', 0, '201905150001', 1, 'SMITH', 'OVERPAID', 2.5, 0, '05/16/2019')");
     auto &form = OpenForAccept<frmVoidReceipt>(run);
+    run.driver.Type(form.txtRecnum, "201905150001");
+    run.driver.Type(form.txtReason, "WRONG BILL");
+    run.driver.Tab();
+    run.driver.Tab();
+}
+
+// School receipt 201905150001 paying installment 1 of bill 1, on the void form.
+void VoidOfInstallmentOne(Session &run)
+{
+    OneBillDue(run);
+    run.Execute("Update TCMaster set PayFlag = 'I', Pay1Flag = 'F' where BillNo = '    1'");
+    fixtures::Receipt r;
+    r.recNum = "201905150001";
+    r.billNo = "    1";
+    r.payor = "O";
+    r.payFlag = "I";
+    r.installmentFlags = "F  ";
+    r.disbNum = "      ";
+    r.amounts = {{"School", vb::Currency(40)}, {"Payment1", vb::Currency(40)}};
+    fixtures::AddReceipt(gcnDatabase, Edition::School, r);
+    auto &form = OpenForAccept<school::frmVoidReceipt>(run);
     run.driver.Type(form.txtRecnum, "201905150001");
     run.driver.Type(form.txtReason, "WRONG BILL");
     run.driver.Tab();
@@ -258,6 +280,13 @@ const Cell kCells[] = {
      "Receipt Voided\r\nA refund of this receipt was distributed",
      [](Session &) { EXPECT_EQ(ValueOf("Select count(*) from TCRefund"), "1"); },
      "a refund already paid out stays, and the collector is told"},
+    {"void", "another installment paid", Edition::School, VoidOfInstallmentOne,
+     OnBillOne("Update TCMaster set Pay2Flag = 'F' where BillNo = '    1'"), "", {}, true, "Receipt Voided",
+     [](Session &) {
+         db::Recordset bill = gcnDatabase.Execute("Select * from TCMaster where BillNo = '    1'");
+         EXPECT_EQ(bill["PayFlag"].text() + bill["Pay1Flag"].text() + bill["Pay2Flag"].text(), "I F");
+     },
+     "the flags are set back from the bill as it stands: installment 2 stays paid"},
     {"void", "bill deleted", Edition::County, VoidOfBillOne, OnBillOne("Delete from TCMaster where BillNo = '    1'"),
      "", {}, false, "The receipt was not voided.", {}, "no bill to set back"},
 
