@@ -47,6 +47,7 @@ std::string ChangedSinceLookUp(ledger::AdjustmentStatus status, const std::strin
     case S::NoLongerExonerated: return "This tax bill is no longer exonerated. Nothing was recorded.";
     case S::AlreadyOnFile:
         return "Bill number " + vb::Trim(billNo) + " is already on file. The new tax bill was not added.";
+    case S::ChangedSinceLookUp: return "This tax bill has been changed since it was looked up. Nothing was recorded.";
     }
     return "";
 }
@@ -269,6 +270,7 @@ bool AdjustForm::LookUpChangeableBill(const std::string &billNo, int action)
                          mintNextAdjNo = int(WholeOf(version["AdjNo"])) + 1;
                      },
                      [this](db::Recordset &) { ShowChangedAddress(); }});
+    mSeen = ledger::SeenOf(mrsMaster, mrsBill);
     if (payFlag == "X" && action != ActionUnexonerate) {
         MsgBox("This Tax Bill Has ALREADY Been Exonerated", vbOKOnly | vbExclamation, kTitle);
         cmdClearScreen_Click();
@@ -484,7 +486,7 @@ ledger::AdjustmentStatus AdjustForm::Record(int action)
         to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     };
     if (action == ActionUnexonerate)
-        return ledger::RecordUnexoneration(billNo);
+        return ledger::RecordUnexoneration(billNo, mSeen);
     if (action == ActionAdd) {
         ledger::AddedBill bill;
         bill.BillNo = billNo;
@@ -505,6 +507,7 @@ ledger::AdjustmentStatus AdjustForm::Record(int action)
     append(version.Row, EditionColumns(RecordedRow::Version));
     version.Row.push_back({"Reason", ReasonBox().Text()});
     version.More = VersionColumnsFromBill();
+    version.Seen = mSeen;
     return action == ActionAdjust ? ledger::RecordAdjustment(version) : ledger::RecordExoneration(version);
 }
 
@@ -533,6 +536,7 @@ void AdjustForm::cmdClearScreen_Click()
     cboState.SetText("");
     cboLandUse.SetText("");
     mstrLDesc = std::string(30, ' ');
+    mSeen.reset();
     WaitForAction();
     cboAction.SetListIndex(-1);
     if (!mbAcceptPressed)

@@ -11,6 +11,7 @@
 #include "core/PropertyBoxes.h"
 
 #include "ledger/Adjustments.h"
+#include "ledger/BillVersions.h"
 
 #include "db/Recordset.h"
 #include "vb/Currency.h"
@@ -171,6 +172,8 @@ protected:
     std::string mstrDistrict, mstrWard;
     db::Recordset mrsDistrict, mrsMillfile, mrsMaster, mrsAdjust, mrsAddress;
     const db::Recordset *mrsBill = nullptr; // mrsMaster, or mrsAdjust on its last row
+    // The bill as the lookup showed it, which the recording holds to.
+    std::optional<ledger::BillSeen> mSeen;
     long mlngProposedBillNum = 0;           // the counter value behind the proposed added bill
 
 private:

@@ -359,18 +359,28 @@ void frmAddressChange::cmdAccept_Click()
     ledger::AddressChange change{mrsMaster["Control"].text(), billNo, txtMap.Text(), txtNewName.Text(),
                                  txtNewAddr1.Text(), txtNewAddr2.Text(), txtNewCity.Text(), cboNewState.Text(),
                                  txtNewZipCode.Text(), txtNewZipCode2.Text(), {}, txtReason.Text(),
-                                 chkReportable.Value() == vbChecked};
+                                 chkReportable.Value() == vbChecked, mintNextAddrID - 1};
     // The school bills keep two further address lines, stored empty here.
     if (mEdition.storesAddr3And4)
         change.Extra = {{"Addr3", std::string()}, {"Addr4", std::string()}};
     std::string failure;
+    std::optional<int> recorded;
     try {
-        ledger::RecordAddressChange(change);
+        recorded = ledger::RecordAddressChange(change);
     } catch (const vb::Error &e) {
         failure = e.description();
     }
     if (!failure.empty()) {
         MsgBox("The change of address was not recorded.\r\n" + failure, vbOKOnly | vbCritical, "Change Address");
+        mbBusy = false;
+        return;
+    }
+    if (!recorded) {
+        // The address typed was made from one that is no longer the bill's last.
+        MsgBox("Another change of address was recorded for this bill since it was looked up. "
+               "The change of address was not recorded.",
+               vbOKOnly | vbExclamation, "Change Address");
+        cmdClearScreen_Click();
         mbBusy = false;
         return;
     }

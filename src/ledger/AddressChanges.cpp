@@ -7,18 +7,20 @@
 
 namespace ledger {
 
-int RecordAddressChange(const AddressChange &c)
+std::optional<int> RecordAddressChange(const AddressChange &c)
 {
     db::Transaction transaction(gcnDatabase);
     ExecuteOnFile("Update TCMaster set CAddrFlag='A' where BillNo=?", {c.BillNo},
                   "Bill " + c.BillNo + " is not on file.");
-    // Numbered from the rows as they stand under the write lock: a change
-    // another program recorded since the lookup keeps its number.
+    // Read under the write lock: the change shown must still be the bill's last.
     db::Recordset last;
     last.Open("Select Max(AddrID) as LastID from TCAddress where BillNo = ?", gcnDatabase, {c.BillNo});
     const vb::Variant lastID = last["LastID"];
     last.Close();
-    const int addrID = lastID.isNull() ? 1 : int(lastID.toLong()) + 1;
+    const int lastShown = lastID.isNull() ? 0 : int(lastID.toLong());
+    if (lastShown != c.ShownAddrID)
+        return std::nullopt;
+    const int addrID = lastShown + 1;
 
     std::string columns = "Control, BillNo, AddrID, Name, Map, Addr1, Addr2";
     db::Params values{c.Control, c.BillNo, addrID, c.Name, c.Map, c.Addr1, c.Addr2};

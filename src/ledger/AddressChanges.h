@@ -4,6 +4,7 @@
 // bill's CAddrFlag 'A' says that it has one.
 #include "ledger/Receipts.h"
 
+#include <optional>
 #include <string>
 
 namespace ledger {
@@ -17,13 +18,18 @@ struct AddressChange {
     Columns Extra;
     std::string Reason;
     bool Reportable = false;
+    // The AddrID of the last change the form showed as the old address; 0: the
+    // bill's own address, no change shown.
+    int ShownAddrID = 0;
 };
 
 // Records the change in one unit of work, dated today: the bill flagged and the
 // row written with the number one above the bill's highest AddrID as it stands
-// then (1 for its first). Returns that number. A bill no longer on file, or a
-// database failure, is raised as a Database error saying what, with nothing
-// written.
-int RecordAddressChange(const AddressChange &change);
+// then (1 for its first). Returns that number; nothing, with nothing written,
+// when the bill's last change as it stands is not the one shown (another
+// program recorded one since the lookup: the typed address was made from an
+// old one). A bill no longer on file, or a database failure, is raised as a
+// Database error saying what, with nothing written.
+std::optional<int> RecordAddressChange(const AddressChange &change);
 
 } // namespace ledger

@@ -17,7 +17,8 @@ namespace {
 enum class Change { Adjust, Exonerate, Unexonerate };
 
 // Opens the bill as it stands now and says whether the change may be made of it.
-AdjustmentStatus ReadBillToChange(const std::string &billNo, Change change, db::Recordset &bill)
+AdjustmentStatus ReadBillToChange(const std::string &billNo, Change change, const std::optional<BillSeen> &seen,
+                                   db::Recordset &bill)
 {
     if (!OpenBill(bill, gcnDatabase, billNo))
         return AdjustmentStatus::NotOnFile;
@@ -28,7 +29,16 @@ AdjustmentStatus ReadBillToChange(const std::string &billNo, Change change, db::
         return AdjustmentStatus::ExoneratedSinceLookUp;
     if (change == Change::Unexonerate && payFlag != "X")
         return AdjustmentStatus::NoLongerExonerated;
+    if (seen && BillAsItStands(gcnDatabase, billNo) != seen)
+        return AdjustmentStatus::ChangedSinceLookUp;
     return AdjustmentStatus::Recorded;
+}
+
+bool VersionOnFile(const std::string &billNo, int adjNo)
+{
+    db::Recordset version;
+    version.Open("Select AdjNo from TCAdjust where BillNo = ? and AdjNo = ?", gcnDatabase, {billNo, adjNo});
+    return !version.Eof();
 }
 
 std::string NotOnFile(const std::string &billNo) { return "Bill " + vb::Trim(billNo) + " is not on file."; }
@@ -37,9 +47,13 @@ AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
 {
     db::Transaction transaction(gcnDatabase);
     db::Recordset bill;
-    const AdjustmentStatus status = ReadBillToChange(v.BillNo, change, bill);
+    const AdjustmentStatus status = ReadBillToChange(v.BillNo, change, v.Seen, bill);
     if (status != AdjustmentStatus::Recorded)
         return status;
+    // The version's number is the next one as the bill stands: another program's
+    // version under it is a change since the lookup, not a failure of the file.
+    if (VersionOnFile(v.BillNo, v.AdjNo))
+        return AdjustmentStatus::ChangedSinceLookUp;
     Columns row{{"BillNo", v.BillNo}, {"AdjNo", v.AdjNo}};
     if (v.More)
         for (Column &c : v.More(bill))
@@ -63,11 +77,11 @@ AdjustmentStatus RecordAdjustment(const BillVersion &version) { return RecordVer
 
 AdjustmentStatus RecordExoneration(const BillVersion &version) { return RecordVersion(version, Change::Exonerate); }
 
-AdjustmentStatus RecordUnexoneration(const std::string &billNo)
+AdjustmentStatus RecordUnexoneration(const std::string &billNo, const std::optional<BillSeen> &seen)
 {
     db::Transaction transaction(gcnDatabase);
     db::Recordset bill;
-    const AdjustmentStatus status = ReadBillToChange(billNo, Change::Unexonerate, bill);
+    const AdjustmentStatus status = ReadBillToChange(billNo, Change::Unexonerate, seen, bill);
     if (status != AdjustmentStatus::Recorded)
         return status;
     bill.Close();

@@ -5,6 +5,7 @@
 // added-bill counter. Each is one unit of work that first reads the bill again:
 // a bill changed since the collector looked it up is refused with nothing
 // written, and the status says why.
+#include "ledger/BillVersions.h"
 #include "ledger/Receipts.h"
 
 #include "db/Recordset.h"
@@ -22,6 +23,8 @@ enum class AdjustmentStatus {
     ExoneratedSinceLookUp, // an adjustment or exoneration of a bill exonerated meanwhile
     NoLongerExonerated,    // an unexoneration of a bill that is not exonerated
     AlreadyOnFile,         // an added bill whose number the duplicate holds
+    ChangedSinceLookUp,    // anything else the form was shown changed meanwhile (a version,
+                           // an installment paid, an amount)
 };
 
 // The columns an edition adds to a version from the bill's TCMaster row as it
@@ -36,6 +39,8 @@ struct BillVersion {
     // fills in (today; "A" or "X"), in the order written: Control, Name, ..., Reason.
     Columns Row;
     VersionColumnsOf More;
+    // The bill as the form was shown it at the lookup; nothing: no lookup to hold to.
+    std::optional<BillSeen> Seen;
 };
 
 // A new version of an open bill, AdjFlag "A" on it and on its TCMaster row; the
@@ -47,7 +52,7 @@ AdjustmentStatus RecordExoneration(const BillVersion &version);
 // Deletes the exoneration, the bill's latest version, so the one before it is
 // current again; PayFlag " ", and AdjFlag "A" while earlier versions remain,
 // else " ".
-AdjustmentStatus RecordUnexoneration(const std::string &billNo);
+AdjustmentStatus RecordUnexoneration(const std::string &billNo, const std::optional<BillSeen> &seen = std::nullopt);
 
 // A bill added to the duplicate.
 struct AddedBill {

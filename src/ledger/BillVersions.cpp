@@ -24,4 +24,54 @@ bool OpenCurrentVersion(db::Recordset &versions, const db::Connection &cn, const
     return true;
 }
 
+namespace {
+
+std::vector<std::string> ValuesOf(const db::Recordset &row, const char *leftOut)
+{
+    std::vector<std::string> values;
+    for (int i = 0; i < row.FieldCount(); ++i) {
+        const std::string name = row.FieldName(i);
+        if (name != leftOut)
+            values.push_back(name + "=" + row.Fields(i).text());
+    }
+    return values;
+}
+
+} // namespace
+
+BillSeen SeenOf(const db::Recordset &master, const db::Recordset *version)
+{
+    BillSeen seen{ValuesOf(master, "CAddrFlag"), {}};
+    if (version && !(*version == master))
+        seen.version = ValuesOf(*version, "CAddrFlag");
+    return seen;
+}
+
+std::optional<BillSeen> BillAsItStands(const db::Connection &cn, const vb::Variant &billNo)
+{
+    db::Recordset master;
+    if (!OpenBill(master, cn, billNo))
+        return std::nullopt;
+    db::Recordset version;
+    const bool adjusted = master["AdjFlag"].text() == "A" && OpenCurrentVersion(version, cn, billNo);
+    return SeenOf(master, adjusted ? &version : nullptr);
+}
+
+std::string NameAsItStands(const db::Connection &cn, const vb::Variant &billNo)
+{
+    db::Recordset master;
+    if (!OpenBill(master, cn, billNo))
+        return std::string();
+    if (master["CAddrFlag"].text() == "A") {
+        db::Recordset change;
+        change.Open("Select Name from TCAddress where BillNo = ? order by AddrID desc", cn, {billNo});
+        if (!change.Eof())
+            return change["Name"].text();
+    }
+    db::Recordset version;
+    if (master["AdjFlag"].text() == "A" && OpenCurrentVersion(version, cn, billNo))
+        return version["Name"].text();
+    return master["Name"].text();
+}
+
 } // namespace ledger

@@ -6,6 +6,10 @@
 #include "db/Recordset.h"
 #include "vb/Variant.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace ledger {
 
 // Opens `bill` on the bill's TCMaster row, the bill as billed, on `cn`; false
@@ -19,5 +23,26 @@ bool OpenBill(db::Recordset &bill, const db::Connection &cn, const vb::Variant &
 // the last, the bill's current version; false when the bill has none (TCMaster
 // is then the bill as it stands).
 bool OpenCurrentVersion(db::Recordset &versions, const db::Connection &cn, const vb::Variant &billNo);
+
+// A bill as a form was shown it at its lookup: every value of its TCMaster row
+// (its flags, the installments paid) and of the version it showed (AdjNo,
+// amounts). A write compares it with the bill as it stands inside its unit of
+// work, so nothing the form decided on has changed under it. CAddrFlag is left
+// out: a change of address lives in its own rows and changes no amount.
+struct BillSeen {
+    std::vector<std::string> master, version; // "Column=value", in the table's order; no version: empty
+    bool operator==(const BillSeen &) const = default;
+};
+
+// What the form shows: the TCMaster row and the version shown (nullptr: the bill
+// as billed).
+BillSeen SeenOf(const db::Recordset &master, const db::Recordset *version);
+// The bill as a lookup would show it now on `cn`: its current version while its
+// AdjFlag says it has one. Nothing when the bill is not on file.
+std::optional<BillSeen> BillAsItStands(const db::Connection &cn, const vb::Variant &billNo);
+
+// The owner's name as the bill stands: that of its last change of address, else
+// that of its current version (what a lookup shows last).
+std::string NameAsItStands(const db::Connection &cn, const vb::Variant &billNo);
 
 } // namespace ledger

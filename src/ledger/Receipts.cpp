@@ -79,10 +79,10 @@ Columns InstallmentColumns(const std::array<vb::Currency, kInstallments> &paymen
     return columns;
 }
 
-std::optional<std::string> RecordReceipt(const Receipt &r, const std::function<bool()> &unchanged)
+std::optional<std::string> RecordReceipt(Receipt r, const std::function<bool(Receipt &)> &unchanged)
 {
     db::Transaction transaction(gcnDatabase);
-    if (unchanged && !unchanged())
+    if (unchanged && !unchanged(r))
         return std::nullopt;
 
     std::string flags = "PayFlag = ?";

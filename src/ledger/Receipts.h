@@ -67,10 +67,12 @@ Columns InstallmentColumns(const std::array<vb::Currency, kInstallments> &paymen
                            const std::array<std::string, kInstallments> &flags);
 
 // Records the receipt on the program's connection. `unchanged`, when given, runs
-// first inside the unit of work: when it finds the bill no longer as the
-// collector was shown it, nothing is written and nothing is returned. Else the
-// receipt number. A database failure, or no receipt number left for the day
+// first inside the unit of work: when it finds the bill, or what the form
+// decided on (the period, the tolerance), no longer as the collector was shown
+// it, nothing is written and nothing is returned; it may settle the receipt's
+// columns from the rows as they stand (the owner's name). Else the receipt
+// number. A database failure, or no receipt number left for the day
 // (NoReceiptNumberFree), is raised with everything rolled back.
-std::optional<std::string> RecordReceipt(const Receipt &receipt, const std::function<bool()> &unchanged = {});
+std::optional<std::string> RecordReceipt(Receipt receipt, const std::function<bool(Receipt &)> &unchanged = {});
 
 } // namespace ledger

@@ -20,8 +20,15 @@ struct Refund {
     vb::Currency Amount;
 };
 
-// Records the refund in its own unit of work, dated today. A database failure is
-// raised with nothing written.
-void RecordRefund(const Refund &refund);
+enum class RefundStatus {
+    Recorded,
+    ReceiptNotOnFile, // the receipt is gone
+    ReceiptVoided,    // voided since it was saved: there is no payment to refund
+};
+
+// Records the refund in its own unit of work, dated today, while its receipt
+// stands (read again inside it); else nothing is written and the status says
+// why. A database failure is raised with nothing written.
+RefundStatus RecordRefund(const Refund &refund);
 
 } // namespace ledger

@@ -31,12 +31,37 @@ constexpr const char *kBillChanged =
     "This bill was paid, exonerated or adjusted after it was looked up. Payment NOT applied.";
 constexpr const char *kAmountsChanged =
     "The amounts due have changed for the date received. Check the amount and accept again.";
+constexpr const char *kToleranceChanged =
+    "The payment tolerance has changed since the payment was entered. Payment NOT applied. Accept again.";
 
 std::optional<vb::Date> DateOf(const vb::Variant &value)
 {
     if (value.isNull() || value.isEmpty())
         return std::nullopt;
     return value.toDate();
+}
+
+struct Terms {
+    vb::Date discDate, penDate;
+    Currency tolerance;
+};
+
+// Without a Millfile row every date falls at face and nothing is tolerated.
+Terms TermsOf(const db::Recordset &millfile)
+{
+    Terms terms{vb::Date(), vb::Date::fromYMD(9999, 12, 31), Currency()};
+    if (!millfile.Eof()) {
+        terms.discDate = DateOf(millfile["DiscDate"]).value_or(terms.discDate);
+        terms.penDate = DateOf(millfile["PenDate"]).value_or(terms.penDate);
+        terms.tolerance = millfile["Tolerance"].money();
+    }
+    return terms;
+}
+
+void OpenMillfileOf(const db::Recordset &district, db::Recordset &millfile)
+{
+    const ledger::Installation inst = ledger::InstallationOf(district);
+    ledger::OpenInstallationMillfile(millfile, inst.District, inst.Ward);
 }
 
 } // namespace
@@ -159,17 +184,7 @@ void ReceivePaymentForm::Form_Load()
     SizeAndCentre(layout_.Width, layout_.Height, true);
 
     ledger::OpenInstallationRow(rsDistrict);
-    const ledger::Installation inst = ledger::InstallationOf(rsDistrict);
-    ledger::OpenInstallationMillfile(rsMillfile, inst.District, inst.Ward);
-    discDate_ = vb::Date();
-    penDate_ = vb::Date::fromYMD(9999, 12, 31);
-    tolerance_ = Currency();
-    if (!rsMillfile.Eof()) {
-        discDate_ = DateOf(rsMillfile["DiscDate"]).value_or(discDate_);
-        penDate_ = DateOf(rsMillfile["PenDate"]).value_or(penDate_);
-        tolerance_ = rsMillfile["Tolerance"].money();
-    }
-    LoadEdition();
+    ReadTerms();
 
     txtDate.SetEnabled(true);
     for (Control *c : std::initializer_list<Control *>{&txtPayor, &txtChecknum, &txtAmount, &cmdAccept, &cmdPaymentInfo})
@@ -188,6 +203,16 @@ void ReceivePaymentForm::Form_Load()
     txtDate.SetText(TodayText());
     received_ = vb::Date::today();
     SetPeriodFor(received_);
+}
+
+void ReceivePaymentForm::ReadTerms()
+{
+    OpenMillfileOf(rsDistrict, rsMillfile);
+    const Terms terms = TermsOf(rsMillfile);
+    discDate_ = terms.discDate;
+    penDate_ = terms.penDate;
+    tolerance_ = terms.tolerance;
+    LoadEdition();
 }
 
 void ReceivePaymentForm::SetPeriodFor(const vb::Date &received)
@@ -418,6 +443,8 @@ bool ReceivePaymentForm::AcceptDifference(Currency difference, Currency &overage
     overage = Currency();
     refund = Currency();
     const ToleranceOutcome outcome = DecideTolerance(difference, tolerance_);
+    difference_ = difference;
+    decided_ = outcome;
     switch (outcome) {
     case ToleranceOutcome::OutOfRange:
         MsgBox(OutOfToleranceMessage(tolerance_), vbOKOnly | vbExclamation, kTitle);
@@ -438,6 +465,39 @@ bool ReceivePaymentForm::SameAsShown(const std::string &payFlag, const std::stri
 {
     return payFlag == shownPayFlag_ && adjFlag == shownAdjFlag_ && adjNo == shownAdjNo_ && payFlag != "X" &&
            !IsPaidInFull(payFlag);
+}
+
+ReceivePaymentForm::Refusal ReceivePaymentForm::TermsStillHold(char decidedPeriod, Currency decidedDue,
+                                                               const DueIn &dueNow, ledger::Receipt &receipt) const
+{
+    db::Recordset millfile;
+    OpenMillfileOf(rsDistrict, millfile);
+    const Terms terms = TermsOf(millfile);
+    const char period = PeriodOf(EntryDateOf(txtDate.Text()), terms.discDate, terms.penDate);
+    if (period != decidedPeriod || dueNow(period, millfile) != decidedDue)
+        return Refusal::AmountsChanged;
+    if (DecideTolerance(difference_, terms.tolerance) != decided_)
+        return Refusal::ToleranceChanged;
+    receipt.Name = vb::Trim(ledger::NameAsItStands(gcnDatabase, txtBillNo.Text()));
+    return Refusal::None;
+}
+
+void ReceivePaymentForm::TellRefusal(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::None: return;
+    case Refusal::BillChanged: RefuseChangedBill(); return;
+    case Refusal::AmountsChanged:
+        ReadTerms();
+        RetellAmountsDue();
+        return;
+    case Refusal::ToleranceChanged:
+        ReadTerms();
+        MsgBox(kToleranceChanged, vbOKOnly | vbExclamation, kTitle);
+        mbBusy = false;
+        txtAmount.SetFocus();
+        return;
+    }
 }
 
 void ReceivePaymentForm::RefuseChangedBill()

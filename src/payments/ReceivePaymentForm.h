@@ -5,6 +5,8 @@
 // questions. An edition adds its amount boxes and says, through the hooks below,
 // what a bill asks in the period of the date received and how its receipt is
 // written.
+#include "payments/AmountsDue.h"
+
 #include "core/CommonForm.h"
 #include "core/PropertyBoxes.h"
 
@@ -14,6 +16,7 @@
 #include "vb/Currency.h"
 #include "vb/Date.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -120,6 +123,25 @@ protected:
     void TellNotSaved(const std::string &description);
     // The shown bill's flags and version against the same read now.
     bool SameAsShown(const std::string &payFlag, const std::string &adjFlag, int adjNo) const;
+
+    // What a save finds, inside its unit of work, of what Accept decided on.
+    enum class Refusal {
+        None,
+        BillChanged,      // paid, exonerated or adjusted since the lookup
+        AmountsChanged,   // the period dates (or due dates) moved: other amounts are due
+        ToleranceChanged, // the tolerance moved: the question asked is not the one it gives now
+    };
+    // Inside the save's unit of work, once the edition has found the bill as
+    // shown: the Millfile row as it stands gives the period of the date received
+    // (`dueNow` the amount due in it, from that row; nothing: not payable so)
+    // and the tolerance's answer to the difference; the receipt takes the
+    // owner's name as the bill stands.
+    using DueIn = std::function<std::optional<vb::Currency>(char period, const db::Recordset &millfile)>;
+    Refusal TermsStillHold(char decidedPeriod, vb::Currency decidedDue, const DueIn &dueNow,
+                           ledger::Receipt &receipt) const;
+    // Says the refusal and leaves the form ready to accept again on the terms as
+    // they stand (the amounts shown again where they changed).
+    void TellRefusal(Refusal refusal);
     // The typed amount against amounts due that changed for the date in the box:
     // the new amounts shown, the typed amount kept, the collector asked again.
     void RetellAmountsDue();
@@ -128,6 +150,10 @@ protected:
 
     db::Recordset rsMaster, rsAdjust, rsAddress, rsReceipt, rsMillfile, rsBill, rsDistrict;
     std::string mstrLastDate, mstrLastPayor, mstrLastCheckNum, mstrLastAmount;
+    // The installation's Millfile row read again into rsMillfile, its period
+    // dates and tolerance, and the edition's own terms (LoadEdition).
+    void ReadTerms();
+
     // The installation's period dates; without its Millfile row every date falls
     // at face and nothing is tolerated.
     vb::Date discDate_, penDate_;
@@ -137,6 +163,9 @@ protected:
     // The flags and the version the collector was shown (AdjNo -1: as billed).
     std::string shownPayFlag_, shownAdjFlag_;
     int shownAdjNo_ = -1;
+    // The difference Accept asked about and the answer the tolerance gave it.
+    vb::Currency difference_;
+    ToleranceOutcome decided_ = ToleranceOutcome::Exact;
 
 private:
     void LookUpBill(); // the reads of txtBillNo_LostFocus

@@ -186,6 +186,9 @@ VoidReceiptForm::AcceptVoid(const std::function<ledger::VoidColumns(const db::Re
     if (!OpenReceiptToVoid(recNum, receipt))
         return std::nullopt;
 
+    // The refunds go or stay as they stand at the void: where that is not what
+    // the lookup warned, the collector is told.
+    const bool warnedRemoved = !mbRefundsDistributed && mrsRefund.IsOpen() && !mrsRefund.Eof();
     ledger::VoidResult result;
     try {
         result = ledger::VoidReceipt(recNum, columns(receipt), flags, txtVDate.Text(), txtReason.Text());
@@ -200,10 +203,14 @@ VoidReceiptForm::AcceptVoid(const std::function<ledger::VoidColumns(const db::Re
         cmdClearScreen_Click();
         return std::nullopt;
     }
+    const bool stayedAnyway = warnedRemoved && result.refundsDistributed;
     mbRefundsDistributed = result.refundsDistributed;
 
     RefreshAfterSave([] { HandOffs().RequeryReceiptQuery(); });
-    MsgBox("Receipt Voided", vbOKOnly, kTitle);
+    MsgBox(stayedAnyway ? "Receipt Voided\r\nA refund of this receipt was distributed since it was looked up: "
+                          "the refunds were NOT removed."
+                        : "Receipt Voided",
+           vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;
     return result;

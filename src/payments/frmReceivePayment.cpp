@@ -159,13 +159,31 @@ bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &rec
     r.Overage = overage;
     r.Refund = refund;
     r.PayFlag = mstrPeriod;
+    Refusal refusal = Refusal::None;
     try {
-        const std::optional<std::string> number = ledger::RecordReceipt(r, [&] {
-            BillState now = readBillState(gcnDatabase, txtBillNo.Text());
-            return now.found && SameAsShown(now.payFlag, now.adjFlag, now.adjNo);
+        const std::optional<std::string> number = ledger::RecordReceipt(r, [&](ledger::Receipt &now) {
+            const BillState bill = readBillState(gcnDatabase, txtBillNo.Text());
+            if (!bill.found || !SameAsShown(bill.payFlag, bill.adjFlag, bill.adjNo)) {
+                refusal = Refusal::BillChanged;
+                return false;
+            }
+            payments::AmountsDue due;
+            refusal = TermsStillHold(
+                mstrPeriod.empty() ? ' ' : mstrPeriod[0], due_.total,
+                [&](char period, const db::Recordset &) -> std::optional<Currency> {
+                    due = payments::ComputeAmountsDue(bill.amounts, period);
+                    return due.total;
+                },
+                now);
+            if (refusal != Refusal::None)
+                return false;
+            // The amounts as the bill stands, which the collector was shown.
+            now.Amounts =
+                ledger::CountyReceiptColumns(bill.amounts.face, due.discountDifference, due.penaltyDifference);
+            return true;
         });
         if (!number) {
-            RefuseChangedBill();
+            TellRefusal(refusal);
             return false;
         }
         receipt = *number;

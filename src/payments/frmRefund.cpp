@@ -201,25 +201,35 @@ void frmRefund::cmdApplyRefund_Click()
     }
 
     const int payee = payees_ + 1;
+    ledger::RefundStatus status = ledger::RefundStatus::Recorded;
     try {
-        ledger::RecordRefund({.Control = txtControl.Text(),
-                              .BillNo = txtBillNo.Text(),
-                              .Map = txtMap.Text(),
-                              .AdjNo = vb::CInt(vb::Variant(vb::Trim(txtAdjNo.Text()))),
-                              .RecNum = gstrLastReceiptNum.str(),
-                              .RecNumID = payee,
-                              .Name = txtName.Text(),
-                              .Addr1 = txtAddr1.Text(),
-                              .Addr2 = txtAddr2.Text(),
-                              .City = txtCity.Text(),
-                              .State = cboState.Text(),
-                              .ZipCode = txtZipCode.Text(),
-                              .ZipCode2 = txtZipCode2.Text(),
-                              .Desc1 = txtDesc1.Text(),
-                              .Amount = *amount});
+        status = ledger::RecordRefund({.Control = txtControl.Text(),
+                                      .BillNo = txtBillNo.Text(),
+                                      .Map = txtMap.Text(),
+                                      .AdjNo = vb::CInt(vb::Variant(vb::Trim(txtAdjNo.Text()))),
+                                      .RecNum = gstrLastReceiptNum.str(),
+                                      .RecNumID = payee,
+                                      .Name = txtName.Text(),
+                                      .Addr1 = txtAddr1.Text(),
+                                      .Addr2 = txtAddr2.Text(),
+                                      .City = txtCity.Text(),
+                                      .State = cboState.Text(),
+                                      .ZipCode = txtZipCode.Text(),
+                                      .ZipCode2 = txtZipCode2.Text(),
+                                      .Desc1 = txtDesc1.Text(),
+                                      .Amount = *amount});
     } catch (const vb::Error &e) {
         // Nothing was recorded for this payee; the amount left stays as it was.
         MsgBox("The refund was not saved.\r\n" + e.description(), vbOKOnly | vbCritical, "Apply Refund");
+        return;
+    }
+    if (status != ledger::RefundStatus::Recorded) {
+        // No payment stands to refund: nothing more can be applied to it.
+        MsgBox(std::string("Receipt ") + gstrLastReceiptNum.str() +
+                   (status == ledger::RefundStatus::ReceiptVoided ? " has been voided" : " is no longer on file") +
+                   ". The refund was NOT applied.",
+               vbOKOnly | vbExclamation, "Apply Refund");
+        Unload();
         return;
     }
     payees_ = payee;

@@ -87,16 +87,21 @@ TEST_F(AddressChange, ChangesAreNumberedPerBillAndTheLabelPrintsTheNewAddress)
     EXPECT_EQ(Count("TCAddress where BillNo = '    2' and AddrID = 1"), 1);
 }
 
-TEST_F(AddressChange, AChangeRecordedElsewhereSinceTheLookupKeepsItsNumber)
+TEST_F(AddressChange, AChangeRecordedElsewhereSinceTheLookupIsNotOverwrittenByTheOldAddress)
 {
     LookUp("1");
     ASSERT_EQ(form.mintNextAddrID, 1);
-    // Another program records the bill's first change while this form shows it.
+    // Another program records the bill's first change (a sale) while this form
+    // shows the old owner.
     Execute("Insert into TCAddress (BillNo, AddrID, Name) values (?, 1, 'ELSEWHERE')", {kBill});
-    dialogs.ExpectMessage({"Address Changed.", "Change Address"});
+    Execute("Update TCMaster set CAddrFlag = 'A' where BillNo = ?", {kBill});
+    dialogs.ExpectMessage({"Another change of address was recorded for this bill since it was looked up. "
+                           "The change of address was not recorded.",
+                           "Change Address", vbOKOnly | vbExclamation});
     driver.Click(form.cmdAccept);
-    EXPECT_EQ(Count("TCAddress where BillNo = ? and AddrID = 1 and Name = 'ELSEWHERE'", {kBill}), 1);
-    EXPECT_EQ(Count("TCAddress where BillNo = ? and AddrID = 2", {kBill}), 1);
+    dialogs.Verify();
+    EXPECT_EQ(Count("TCAddress where BillNo = ?", {kBill}), 1);
+    EXPECT_EQ(form.txtBillNo.Text(), "") << "the bill is let go, to be looked up again";
 }
 
 TEST_F(AddressChange, FieldChecksSpeakWhenABoxIsLeft)

@@ -436,16 +436,17 @@ TEST_F(AdjustTaxBill, AnAddedBillWhoseNumberWasTakenSinceItWasProposedIsRefused)
     EXPECT_FALSE(form.mbBusy);
 }
 
-TEST_F(AdjustTaxBill, AFailedWriteLeavesNoTrace)
+TEST_F(AdjustTaxBill, AVersionUnderTheNewOnesNumberIsAChangeNotAFailureOfTheFile)
 {
-    // A version row that the bill's flag does not know of: the insert collides.
+    // A version row that the bill's flag does not know of: its number is the one
+    // the new version would take.
     Execute("Insert into TCAdjust (Control, BillNo, AdjNo, Name, LandUse, AdjFlag) values "
             "('100001', ?, 0, 'OLD', 'R', 'A')",
             {kBill});
     LookUp(frmAdjustTaxBill::ActionAdjust, "1");
     Retype(form.txtReason, "X");
-    dialogs.ExpectMessage({"The adjustment was not recorded.\r\nUNIQUE constraint failed: TCAdjust.BillNo, TCAdjust.AdjNo",
-                           kTitle, vbCritical});
+    dialogs.ExpectMessage(
+        {"This tax bill has been changed since it was looked up. Nothing was recorded.", kTitle, vbExclamation});
     driver.Click(form.cmdAccept);
     EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {kBill}).text(), " ");
     EXPECT_EQ(Count("TCAdjust"), 1);

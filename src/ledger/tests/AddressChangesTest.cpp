@@ -56,13 +56,49 @@ TEST_F(AddressChanges, EachChangeFlagsTheBillAndTakesTheNumberAfterItsBillsRowsA
     EXPECT_EQ(vb::Format(row["ADate"], "mm/dd/yyyy"), vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"));
     row.Close();
 
-    // A change another program recorded since the collector's lookup keeps its
-    // number; this one takes the next (the lookup would have offered 2 again).
-    Execute("Insert into TCAddress (BillNo, AddrID) values ('   12', 2)");
+    // The next change, made from change 1 as shown.
     AddressChange unticked = Change("   12", "SMITH");
     unticked.Reportable = false;
-    EXPECT_EQ(RecordAddressChange(unticked), 3);
-    EXPECT_EQ(Count("TCAddress where BillNo = '   12' and AddrID = 3 and Reportable = 0"), 1);
+    unticked.ShownAddrID = 1;
+    EXPECT_EQ(RecordAddressChange(unticked), 2);
+    EXPECT_EQ(Count("TCAddress where BillNo = '   12' and AddrID = 2 and Reportable = 0"), 1);
+}
+
+// The address typed was made from the last change shown: when another program
+// recorded one since (or the one shown is gone), nothing is written.
+TEST_F(AddressChanges, AChangeMadeFromAnAddressThatIsNoLongerTheLastIsRefused)
+{
+    struct Case {
+        const char *name;
+        int onFile;   // the bill's changes as they stand: 1..onFile
+        int shown;    // the last one the form showed
+        int recorded; // 0: refused
+    } cases[] = {
+        {"first change, another recorded meanwhile", 1, 0, 0},
+        {"after change 2, a third recorded meanwhile", 3, 2, 0},
+        {"change 2 shown, gone meanwhile", 1, 2, 0},
+        {"as shown", 2, 2, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Execute("Delete from TCAddress");
+        Execute("Update TCMaster set CAddrFlag = ? where BillNo = '   12'", {c.onFile ? "A" : " "});
+        for (int id = 1; id <= c.onFile; ++id)
+            Execute("Insert into TCAddress (BillNo, AddrID, Name) values ('   12', ?, 'NEW OWNER')", {id});
+        AddressChange change = Change("   12", "OLD OWNER");
+        change.ShownAddrID = c.shown;
+        const std::optional<int> recorded = RecordAddressChange(change);
+        EXPECT_EQ(recorded.value_or(0), c.recorded);
+        EXPECT_EQ(Count("TCAddress where Name = 'OLD OWNER'"), c.recorded ? 1 : 0);
+        EXPECT_EQ(Count("TCAddress"), c.onFile + (c.recorded ? 1 : 0));
+    }
+    // Refused with no change on file, the bill's flag stays as it was.
+    Execute("Delete from TCAddress");
+    Execute("Update TCMaster set CAddrFlag = ' ' where BillNo = '   12'");
+    AddressChange change = Change("   12", "OLD OWNER");
+    change.ShownAddrID = 1;
+    EXPECT_EQ(RecordAddressChange(change), std::nullopt);
+    EXPECT_EQ(Flag(), " ");
 }
 
 TEST_F(AddressChanges, ABillNoLongerOnFileIsRefusedWithItsNumberAndNothingIsWritten)

@@ -32,6 +32,17 @@ const char *Name(Kind k)
     return "";
 }
 
+std::string Flags()
+{
+    db::Recordset b = fixtures::Query("Select PayFlag, AdjFlag from TCMaster where BillNo = ?", {kBill});
+    return b.Eof() ? "gone" : b["PayFlag"].text() + b["AdjFlag"].text();
+}
+
+BillVersion NewVersion(int adjNo)
+{
+    return {kBill, adjNo, {{"Control", "012345"}, {"Name", "O'NEIL"}, {"Reason", "APPEAL"}}, {}, {}};
+}
+
 class Adjustments : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,10 +66,6 @@ protected:
         Execute("Insert into TCAdjust (Control, BillNo, AdjNo, Name, AdjFlag) values ('012345', ?, ?, 'SMITH', ?)",
                 {kBill, adjNo, adjFlag});
     }
-    static BillVersion NewVersion(int adjNo)
-    {
-        return {kBill, adjNo, {{"Control", "012345"}, {"Name", "O'NEIL"}, {"Reason", "APPEAL"}}, {}};
-    }
     static AddedBill NewBill()
     {
         return {"A0041",
@@ -75,11 +82,6 @@ protected:
         case Kind::Add: return RecordAddedBill(NewBill());
         }
         return AdjustmentStatus::Recorded;
-    }
-    std::string Flags() const
-    {
-        db::Recordset b = fixtures::Query("Select PayFlag, AdjFlag from TCMaster where BillNo = ?", {kBill});
-        return b.Eof() ? "gone" : b["PayFlag"].text() + b["AdjFlag"].text();
     }
 
     fixtures::TempDatabase db{Edition::County, 0};
@@ -221,6 +223,147 @@ TEST_F(Adjustments, AnAddedBillMovesTheCounterOnlyWhenItsNumberCameFromIt)
     EXPECT_EQ(RecordAddedBill(typed), AdjustmentStatus::Recorded);
     EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 42);
     EXPECT_EQ(Count("TCMaster where BillNo = '  777'"), 1);
+}
+
+
+// What the form was shown at the lookup, held to inside the recording: any
+// value of the bill's TCMaster row or of the version shown that another program
+// changed since (an installment paid, "I", an amount, a newer version) refuses
+// it with nothing written. The columns are every column the school tables hold.
+class AdjustmentsAsSeen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixtures::OpenProgramDatabase(db.connectionString());
+        other = db.open();
+    }
+    void TearDown() override
+    {
+        other.Close();
+        fixtures::CloseProgramDatabase();
+    }
+    // A commercial bill of 100.00 in installments 40/30/30, adjusted once.
+    void Bill()
+    {
+        Execute("Delete from TCMaster");
+        Execute("Delete from TCAdjust");
+        Execute("Delete from TCAddress");
+        for (const char *table : {"TCMaster", "TCAdjust"})
+            Execute(std::string("Insert into ") + table +
+                        " (Control, BillNo, Name, LandUse, School, Payment1, Payment2, Payment3, AdjFlag" +
+                        (std::string(table) == "TCMaster" ? ", PayFlag, Pay1Flag, Pay2Flag, Pay3Flag, CAddrFlag"
+                                                          : ", AdjNo") +
+                        ") values ('012345', ?, 'SMITH', 'C', 100, 40, 30, 30, 'A'" +
+                        (std::string(table) == "TCMaster" ? ", ' ', ' ', ' ', ' ', ' '" : ", 1") + ")",
+                    {kBill});
+    }
+    BillSeen Seen()
+    {
+        std::optional<BillSeen> seen = BillAsItStands(gcnDatabase, kBill);
+        EXPECT_TRUE(seen.has_value());
+        return seen.value_or(BillSeen{});
+    }
+    static std::vector<std::string> ColumnsOf(const char *table)
+    {
+        db::Recordset rs = fixtures::Query(std::string("Select * from ") + table);
+        std::vector<std::string> names;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            names.push_back(rs.FieldName(i));
+        return names;
+    }
+    // The other program's change of one value, whatever its type: a number one
+    // up, a text one letter longer, a Null given 1, "Z" or a date, whichever the
+    // column takes.
+    void ChangeElsewhere(const char *table, const std::string &column)
+    {
+        const std::string where = std::string(" where BillNo = '") + kBill + "'";
+        other.ExecuteNative(std::string("Update ") + table + " set " + column + " = Case When typeof(" + column +
+                            ") = 'text' Then " + column + " || 'Z' Else " + column + " + 1 End" + where);
+        for (const char *value : {"1", "'Z'", "'2019-01-02'"})
+            try {
+                other.ExecuteNative(std::string("Update ") + table + " set " + column + " = " + value + where +
+                                    " and " + column + " is null");
+                return;
+            } catch (const vb::Error &) {
+            }
+        ADD_FAILURE() << "no value fits " << column;
+    }
+    fixtures::TempDatabase db{Edition::School, 0};
+    db::Connection other;
+};
+
+TEST_F(AdjustmentsAsSeen, AnyValueOfTheBillOrItsVersionChangedSinceTheLookupRefusesTheRecording)
+{
+    int tried = 0;
+    for (const char *table : {"TCMaster", "TCAdjust"})
+        for (const std::string &column : ColumnsOf(table)) {
+            // The bill's number is the row itself; a change of address changes no amount.
+            if (column == "BillNo" || column == "CAddrFlag")
+                continue;
+            for (Kind kind : {Kind::Adjust, Kind::Exonerate}) {
+                SCOPED_TRACE(std::string(table) + "." + column + " " + Name(kind));
+                Bill();
+                BillVersion v = NewVersion(2);
+                v.Seen = Seen();
+                ChangeElsewhere(table, column);
+                const std::string flags = Flags();
+                const long versions = Count("TCAdjust");
+                const AdjustmentStatus status = kind == Kind::Adjust ? RecordAdjustment(v) : RecordExoneration(v);
+                // A flag made "D", "F", "P" or "X" is told by its own status.
+                EXPECT_NE(status, AdjustmentStatus::Recorded);
+                EXPECT_EQ(Flags(), flags);
+                EXPECT_EQ(Count("TCAdjust"), versions);
+                ++tried;
+            }
+        }
+    EXPECT_GT(tried, 40);
+
+    // Pay1Flag: the installment of 40.00 paid meanwhile.
+    Bill();
+    BillVersion v = NewVersion(2);
+    v.Seen = Seen();
+    other.ExecuteNative(std::string("Update TCMaster set PayFlag = 'I', Pay1Flag = 'F' where BillNo = '") + kBill +
+                        "'");
+    EXPECT_EQ(RecordAdjustment(v), AdjustmentStatus::ChangedSinceLookUp);
+    EXPECT_EQ(Count("TCAdjust"), 1);
+}
+
+TEST_F(AdjustmentsAsSeen, AVersionAddedSinceTheLookupIsAChangeEvenUnderTheSameNumber)
+{
+    Bill();
+    BillVersion v = NewVersion(2);
+    v.Seen = Seen();
+    // Another program's adjustment took number 2: the row would collide.
+    other.ExecuteNative(
+        std::string("Insert into TCAdjust (Control, BillNo, AdjNo, Name, AdjFlag) values ('012345', '") + kBill +
+        "', 2, 'ELSEWHERE', 'A')");
+    EXPECT_EQ(RecordAdjustment(v), AdjustmentStatus::ChangedSinceLookUp);
+    EXPECT_EQ(Value("Select Name from TCAdjust where AdjNo = 2").text(), "ELSEWHERE");
+    // Without a lookup to hold to, the collision is still no failure of the file.
+    v.Seen.reset();
+    EXPECT_EQ(RecordAdjustment(v), AdjustmentStatus::ChangedSinceLookUp);
+}
+
+TEST_F(AdjustmentsAsSeen, AChangeOfAddressOrAnUnchangedBillIsRecorded)
+{
+    Bill();
+    BillVersion v = NewVersion(2);
+    v.Seen = Seen();
+    other.ExecuteNative(std::string("Update TCMaster set CAddrFlag = 'A' where BillNo = '") + kBill + "'");
+    other.ExecuteNative(std::string("Insert into TCAddress (BillNo, AddrID, Name) values ('") + kBill +
+                        "', 1, 'NEW OWNER')");
+    EXPECT_EQ(RecordAdjustment(v), AdjustmentStatus::Recorded);
+
+    // The exoneration's undoing holds to the exoneration shown.
+    Bill();
+    Execute("Update TCMaster set PayFlag = 'X' where BillNo = ?", {kBill});
+    Execute("Update TCAdjust set AdjFlag = 'X' where BillNo = ?", {kBill});
+    const BillSeen seen = Seen();
+    other.ExecuteNative(std::string("Update TCAdjust set Reason = 'ELSEWHERE' where BillNo = '") + kBill + "'");
+    EXPECT_EQ(RecordUnexoneration(kBill, seen), AdjustmentStatus::ChangedSinceLookUp);
+    EXPECT_EQ(Count("TCAdjust"), 1);
+    EXPECT_EQ(RecordUnexoneration(kBill, Seen()), AdjustmentStatus::Recorded);
+    EXPECT_EQ(Count("TCAdjust"), 0);
 }
 
 } // namespace

@@ -96,7 +96,7 @@ TEST_P(CountyReceipts, TheFlagTheNumberAndEveryBodysColumnsGoTogether)
 TEST_P(CountyReceipts, ABillChangedSinceItWasShownGetsNothingAndSpendsNoNumber)
 {
     bool asked = false;
-    const std::optional<std::string> number = RecordReceipt(ReceiptOfBillOne("F"), [&] {
+    const std::optional<std::string> number = RecordReceipt(ReceiptOfBillOne("F"), [&](Receipt &) {
         asked = true;
         return false;
     });

@@ -181,7 +181,11 @@ TEST_F(VoidReceiptTest, RefundsGoWithTheVoidOnlyWhenNoneIsDistributed)
         EXPECT_EQ(form.RefundsDistributed(), distributed);
         if (c.distributedAfterLookup)
             Execute("Update TCRefund set DisbNum = ? where RecNumID = 2", {c.distributedAfterLookup});
-        dialogs.ExpectMessage("Receipt Voided");
+        // Distributed since the lookup warned they would go: the void says they stay.
+        dialogs.ExpectMessage(c.distributedAfterLookup
+                                  ? "Receipt Voided\r\nA refund of this receipt was distributed since it was looked "
+                                    "up: the refunds were NOT removed."
+                                  : "Receipt Voided");
         driver.Press(form.cmdAccept);
         dialogs.Verify();
         EXPECT_EQ(Count("TCRefund"), c.refundsLeft);

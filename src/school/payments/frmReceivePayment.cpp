@@ -39,6 +39,28 @@ constexpr Color kYellow = 0x0000FFFF;
 
 const char *const kPayNFlag[kInstallments] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
 
+// The installments' due dates of a Millfile row, and their texts as shown.
+struct DueDates {
+    InstallmentDates dates;
+    std::array<std::string, kInstallments> texts;
+};
+
+DueDates DueDatesOf(const db::Recordset &millfile)
+{
+    DueDates due;
+    if (millfile.Eof())
+        return due;
+    const char *columns[] = {"Payment1Date", "Payment2Date", "Payment3Date"};
+    for (int n = 0; n < kInstallments; ++n) {
+        const vb::Variant date = millfile[columns[n]];
+        if (date.isNull() || date.isEmpty())
+            continue;
+        due.dates[n] = date.toDate();
+        due.texts[n] = vb::Format(date);
+    }
+    return due;
+}
+
 } // namespace
 
 frmReceivePayment::frmReceivePayment()
@@ -215,16 +237,11 @@ void frmReceivePayment::LoadEdition()
 {
     dueDates_ = {};
     dueDateTexts_ = {};
-    if (rsMillfile.Eof() || !edition_.Installments)
+    if (!edition_.Installments)
         return;
-    const char *columns[] = {"Payment1Date", "Payment2Date", "Payment3Date"};
-    for (int n = 0; n < kInstallments; ++n) {
-        const vb::Variant due = rsMillfile[columns[n]];
-        if (due.isNull() || due.isEmpty())
-            continue;
-        dueDates_[n] = due.toDate();
-        dueDateTexts_[n] = vb::Format(due);
-    }
+    const DueDates due = DueDatesOf(rsMillfile);
+    dueDates_ = due.dates;
+    dueDateTexts_ = due.texts;
 }
 
 void frmReceivePayment::ClearEdition()
@@ -425,6 +442,7 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
         return std::nullopt;
     }
     const char period = payments::PeriodOf(received, discDate_, penDate_);
+    period_ = period;
     const InstallmentPanel panel = state.Amounts.HasInstallments()
                                        ? PanelFor(state.Amounts, state.PayNFlag, dueDates_, received)
                                        : InstallmentPanel{};
@@ -446,10 +464,9 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
     return money.AmountDue;
 }
 
-bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &receipt)
+ledger::Receipt frmReceivePayment::ReceiptWith(const ReceiptMoney &money, const Ticks &ticked, Currency overage,
+                                               Currency refund) const
 {
-    const Ticks ticked = Ticked();
-    const ReceiptMoney &money = money_;
     ledger::Receipt r = ShownReceipt();
     r.Amounts = ledger::SchoolReceiptColumns({money.School, money.School1}, {money.SDiscount, money.S1Discount},
                                              {money.SPenalty, money.S1Penalty});
@@ -466,11 +483,48 @@ bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &rec
     for (int n = 0; n < kInstallments; ++n)
         if (ticked[n])
             r.BillFlags.push_back({kPayNFlag[n], std::string(1, money.InstPeriod[n])});
+    return r;
+}
+
+bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &receipt)
+{
+    const Ticks ticked = Ticked();
+    Refusal refusal = Refusal::None;
     try {
-        const std::optional<std::string> number = ledger::RecordReceipt(
-            r, [&] { return MatchesShown(ReadSchoolBillState(gcnDatabase, txtBillNo.Text()), ticked); });
+        const std::optional<std::string> number =
+            ledger::RecordReceipt(ReceiptWith(money_, ticked, overage, refund), [&](ledger::Receipt &now) {
+                const SchoolBillState state = ReadSchoolBillState(gcnDatabase, txtBillNo.Text());
+                if (!MatchesShown(state, ticked)) {
+                    refusal = Refusal::BillChanged;
+                    return false;
+                }
+                const vb::Date received = EntryDateOf(txtDate.Text());
+                std::optional<ReceiptMoney> money;
+                refusal = TermsStillHold(
+                    period_, money_.AmountDue,
+                    [&](char period, const db::Recordset &millfile) -> std::optional<Currency> {
+                        // The installments' due dates as they stand decide them too.
+                        const InstallmentDates dates = edition_.Installments ? DueDatesOf(millfile).dates
+                                                                             : InstallmentDates{};
+                        if (AnyTicked(ticked) && !due::InstallmentsAllowed(state.PayFlag, dates, received))
+                            return std::nullopt;
+                        const InstallmentPanel panel = state.Amounts.HasInstallments()
+                                                           ? PanelFor(state.Amounts, state.PayNFlag, dates, received)
+                                                           : InstallmentPanel{};
+                        money = ReceiptFor(state.Amounts, period, panel, ticked);
+                        return money->AmountDue;
+                    },
+                    now);
+                if (refusal != Refusal::None)
+                    return false;
+                // The receipt as the bill and its terms stand; the owner's name as settled.
+                const std::string name = now.Name.text();
+                now = ReceiptWith(*money, ticked, overage, refund);
+                now.Name = name;
+                return true;
+            });
         if (!number) {
-            RefuseChangedBill();
+            TellRefusal(refusal);
             return false;
         }
         receipt = *number;

@@ -123,6 +123,11 @@ private:
     due::SchoolBillAmounts bill_;
     due::InstallmentPanel panel_;
     due::ReceiptMoney money_;
+    // The period of the date received the amounts were decided in.
+    char period_ = 'F';
+    // The receipt of the money Accept decided on.
+    ledger::Receipt ReceiptWith(const due::ReceiptMoney &money, const due::Ticks &ticked, vb::Currency overage,
+                                vb::Currency refund) const;
 };
 
 } // namespace school

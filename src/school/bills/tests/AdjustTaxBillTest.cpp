@@ -497,8 +497,9 @@ TEST_F(AdjustTaxBill, AFailingStatementUndoesTheWholeAdjustment)
 {
     Adjust("1");
     Retype(form.txtReason, "REASSESSED");
-    // A version 1 appears meanwhile: the insert of the new version 1 fails.
-    AddVersion(1, "SOMEONE ELSE", "1");
+    // The new version's insert fails after the bill's flag was set.
+    gcnDatabase.ExecuteNative(
+        "CREATE TRIGGER fail_version BEFORE INSERT ON TCAdjust BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     // The database's own words follow the first line: any text is taken.
     struct AnyMessage : DialogService {
         std::vector<std::string> prompts;

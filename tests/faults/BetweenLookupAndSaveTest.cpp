@@ -1,0 +1,441 @@
+// Another program on the same database between a form's lookup and its save:
+// each write against each change that program can make meanwhile, made through
+// a connection of its own. Every cell is either refused with nothing written
+// (the database as the other program left it, and the collector told why), or
+// recorded as the bill stands, where nothing the collector decided on changed;
+// the cell says which and why.
+#include "BillEntry.h"
+#include "MortgageEntry.h"
+#include "PaymentEntry.h"
+
+#include "EnvScope.h"
+#include "Receipts.h"
+
+#include "bills/frmAddressChange.h"
+#include "bills/frmAdjustTaxBill.h"
+#include "bills/frmMortgageCompanies.h"
+#include "payments/frmReceivePayment.h"
+#include "payments/frmRefund.h"
+#include "payments/frmVoidReceipt.h"
+#include "school/bills/frmAdjustTaxBill.h"
+#include "school/payments/frmReceivePayment.h"
+#include "school/payments/frmVoidReceipt.h"
+
+#include "core/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+
+using namespace faults;
+using namespace forms;
+
+namespace {
+
+// The other program's statements, on its own connection to the file.
+using Change = std::function<void(db::Connection &other)>;
+
+Change Sql(std::string sql)
+{
+    return [sql](db::Connection &other) { other.ExecuteNative(sql); };
+}
+
+struct Cell {
+    const char *write;
+    const char *change;
+    Edition edition;
+    std::function<void(Session &)> prepare; // fixture and form, up to the press that writes
+    Change other;
+    // Empty: the change is made before the press; else while the question or
+    // message starting so waits for the collector.
+    std::string whenAsked;
+    std::function<void(Session &)> press; // default: Session::Press
+    bool recorded;                        // else refused with nothing written
+    std::string said;                     // the start of what the collector reads
+    std::function<void(Session &)> asItStands; // a recorded cell: what it recorded
+    const char *why;
+};
+
+void PrintTo(const Cell &c, std::ostream *os) { *os << c.write << " / " << c.change; }
+
+// The dialogs of the run, with the other program's change made while one waits.
+class DialogsBetween : public RecordingDialogs {
+public:
+    std::string when;
+    std::function<void()> meanwhile;
+    int MsgBox(const std::string &prompt, int style, const std::string &title) override
+    {
+        if (meanwhile && !when.empty() && prompt.rfind(when, 0) == 0) {
+            auto change = std::move(meanwhile);
+            meanwhile = nullptr;
+            change();
+        }
+        return RecordingDialogs::MsgBox(prompt, style, title);
+    }
+};
+
+const char *kBillTwo = "    2";
+
+// ---------------------------------------------------------------- the writes' forms
+
+void CountyPayment(Session &run, const char *amount)
+{
+    OneBillDue(run);
+    EnterPayment<frmReceivePayment>(run, "2", amount);
+}
+
+void PayBillTwo(Session &run) { CountyPayment(run, "100.00"); }
+
+// School bill 1 in installments, looked up; installment 1 ticked when asked.
+void SchoolPayment(Session &run, bool firstInstallment)
+{
+    OneBillDue(run);
+    OpenPayment<school::frmReceivePayment>(run);
+    LookUpPaidBill<school::frmReceivePayment>(run, "1");
+    auto &form = Instance<school::frmReceivePayment>();
+    if (firstInstallment)
+        run.driver.Click(form.chkPay1);
+    TypePayment<school::frmReceivePayment>(run, firstInstallment ? "40.00" : "100.00");
+}
+
+// Receipt 201905150001 of bill 1 at face, with one undistributed refund row.
+void VoidOfBillOne(Session &run)
+{
+    OneBillDue(run);
+    ReceiptOf(run, "County", "Twp");
+    run.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Desc1, Refund, DisbNum, RDate) "
+                "values ('000001', '    1', 0, '201905150001', 1, 'SMITH', 'OVERPAID', 2.5, 0, '05/16/2019')");
+    auto &form = OpenForAccept<frmVoidReceipt>(run);
+    run.driver.Type(form.txtRecnum, "201905150001");
+    run.driver.Type(form.txtReason, "WRONG BILL");
+    run.driver.Tab();
+    run.driver.Tab();
+}
+
+// School receipt 201905150001 paying installment 1 of bill 1, on the void form.
+void VoidOfInstallmentOne(Session &run)
+{
+    OneBillDue(run);
+    run.Execute("Update TCMaster set PayFlag = 'I', Pay1Flag = 'F' where BillNo = '    1'");
+    fixtures::Receipt r;
+    r.recNum = "201905150001";
+    r.billNo = "    1";
+    r.payor = "O";
+    r.payFlag = "I";
+    r.installmentFlags = "F  ";
+    r.disbNum = "      ";
+    r.amounts = {{"School", vb::Currency(40)}, {"Payment1", vb::Currency(40)}};
+    fixtures::AddReceipt(gcnDatabase, Edition::School, r);
+    auto &form = OpenForAccept<school::frmVoidReceipt>(run);
+    run.driver.Type(form.txtRecnum, "201905150001");
+    run.driver.Type(form.txtReason, "WRONG BILL");
+    run.driver.Tab();
+    run.driver.Tab();
+}
+
+void AdjustBillOne(Session &run)
+{
+    BillsAtKnownRates(run);
+    EnterAdjustment<frmAdjustTaxBill>(run, Adjust);
+}
+
+void AddBill(Session &run)
+{
+    BillsAtKnownRates(run);
+    EnterAdjustment<frmAdjustTaxBill>(run, Add);
+}
+
+void ChooseOnBillTwo(Session &run, AdjustKind kind)
+{
+    BillsAtKnownRates(run, kind);
+    ChooseAdjustAction<frmAdjustTaxBill>(run, kind);
+}
+
+void LookUpBillTwoToConfirm(Session &run) { LookUpBillTwo<frmAdjustTaxBill>(run); }
+
+void ChangeAddressOfBillOne(Session &run) { EnterAddressChange<frmAddressChange>(run); }
+
+// The county's mortgage-company file paying bills 1 and 2, up to Accept.
+void MortgageFile(Session &run)
+{
+    MortgageBills(run);
+    auto &form = Instance<frmMortgageCompanies>();
+    form.Show();
+    form.txtFileName.SetText(run.database.folder() + "/payments.txt");
+    run.button = &form.cmdAccept;
+}
+
+void ClickAccept(Session &run) { run.driver.Click(*run.button); }
+
+// ---------------------------------------------------------------- what it leaves
+
+long Receipts(const char *where)
+{
+    return gcnDatabase.Execute(std::string("Select count(*) from TCReceipt where ") + where).Fields(0).toLong();
+}
+
+std::string ValueOf(const std::string &sql)
+{
+    return gcnDatabase.Execute(sql).Fields(0).text();
+}
+
+const Change kPaid = Sql("Update TCMaster set PayFlag = 'F' where BillNo = '    2'");
+const Change kExonerated = Sql("Update TCMaster set PayFlag = 'X', AdjFlag = 'A' where BillNo = '    2'");
+const Change kAdjusted = [](db::Connection &other) {
+    other.ExecuteNative("Insert into TCAdjust (Control, BillNo, AdjNo, Name, LandUse, County, Twp, AdjFlag, Reason) "
+                        "Select Control, BillNo, 0, Name, LandUse, 80, 40, 'A', 'APPEAL' from TCMaster "
+                        "where BillNo = '    2'");
+    other.ExecuteNative("Update TCMaster set AdjFlag = 'A' where BillNo = '    2'");
+};
+const Change kDeleted = Sql("Delete from TCMaster where BillNo = '    2'");
+Change OnBillOne(const std::string &sql)
+{
+    return Sql(sql);
+}
+// The bill sold: its first change of address, to the new owner.
+Change Sold(const std::string &billNo)
+{
+    return [billNo](db::Connection &other) {
+        other.ExecuteNative("Insert into TCAddress (Control, BillNo, AddrID, Name, Addr1, City, State, ZipCode, ADate, "
+                            "Reason, Reportable) Select Control, BillNo, 1, 'NEW OWNER', '9 ELM ST', 'VALCREST', "
+                            "'PA', '17001', '2019-05-14', 'SALE', 1 from TCMaster where BillNo = '" +
+                            billNo + "'");
+        other.ExecuteNative("Update TCMaster set CAddrFlag = 'A' where BillNo = '" + billNo + "'");
+    };
+}
+
+const char *kBillChanged = "This bill was paid, exonerated or adjusted after it was looked up. Payment NOT applied.";
+
+const Cell kCells[] = {
+    // A payment decides on the bill's flags and version, the period of the date
+    // received (discount and penalty dates, the installments' due dates), the
+    // tolerance's answer and the owner's name.
+    {"payment", "bill paid", Edition::County, PayBillTwo, kPaid, "", {}, false, kBillChanged, {},
+     "a second receipt would pay the bill twice"},
+    {"payment", "bill exonerated", Edition::County, PayBillTwo, kExonerated, "", {}, false, kBillChanged, {},
+     "nothing is owed on an exonerated bill"},
+    {"payment", "bill adjusted", Edition::County, PayBillTwo, kAdjusted, "", {}, false, kBillChanged, {},
+     "the amounts shown are the old version's"},
+    {"payment", "bill deleted", Edition::County, PayBillTwo, kDeleted, "", {}, false, kBillChanged, {},
+     "no bill to mark paid"},
+    {"payment", "penalty date moved before the date received", Edition::County, PayBillTwo,
+     Sql("Update Millfile set PenDate = '2019-05-01'"), "", {}, false,
+     "The amounts due have changed for the date received.", {},
+     "at face it would never ask the penalty now due"},
+    {"payment", "tolerance lowered while the overage is asked", Edition::County,
+     [](Session &run) { CountyPayment(run, "101.00"); }, [](db::Connection &other) {
+         other.Execute("Update Millfile set Tolerance = ?", {vb::Currency::fromCents(50)});
+     },
+     "Do you want to apply an overage", {}, false, "The payment tolerance has changed", {},
+     "1.00 over is now a refund owed, not an overage kept"},
+    {"payment", "new owner recorded", Edition::County, PayBillTwo, Sold(kBillTwo), "", {}, true, "Payment Received",
+     [](Session &) { EXPECT_EQ(ValueOf("Select Name from TCReceipt where BillNo = '    2'"), "NEW OWNER"); },
+     "the amounts stand; the receipt names the owner as the bill stands"},
+    {"payment", "installment 1 paid (whole bill shown)", Edition::School,
+     [](Session &run) { SchoolPayment(run, false); },
+     OnBillOne("Update TCMaster set PayFlag = 'I', Pay1Flag = 'F' where BillNo = '    1'"), "", {}, false,
+     kBillChanged, {}, "the whole bill would collect installment 1 twice"},
+    {"payment", "installment 1 due date moved before the date received", Edition::School,
+     [](Session &run) { SchoolPayment(run, true); }, Sql("Update Millfile set Payment1Date = '2019-05-01'"), "",
+     {}, false, "Installment payments are not allowed|The amounts due have changed", {},
+     "the installment is late now: not payable on its own at its face"},
+
+    // The mortgage-company run reads each bill inside its one unit of work.
+    {"mortgage posting", "bill paid after the form opened", Edition::County, MortgageFile,
+     OnBillOne("Update TCMaster set PayFlag = 'F' where BillNo = '    1'"), "", ClickAccept, true, "Update Complete",
+     [](Session &) {
+         EXPECT_EQ(Receipts("BillNo = '    1'"), 0);
+         EXPECT_EQ(Receipts("BillNo = '    2'"), 1);
+     },
+     "read under the run's lock: the paid bill is an error line, the other bill posts"},
+
+    // A refund is part of a receipt that must still stand.
+    {"refund", "receipt voided", Edition::County, [](Session &run) { CountyPayment(run, "170.00"); },
+     [](db::Connection &other) {
+         fixtures::Receipt r;
+         r.recNum = ValueOf("Select Max(RecNum) from TCReceipt");
+         r.billNo = kBillTwo;
+         fixtures::AddVoid(other, Edition::County, r, vb::Date::fromYMD(2019, 5, 15));
+     },
+     "refund form", {}, false, "Receipt ", {}, "a refund distribution would refund a payment that no longer stands"},
+
+    // A void decides on the receipt; the bill's flags are set back as they stand.
+    {"void", "receipt voided", Edition::County, VoidOfBillOne,
+     [](db::Connection &other) {
+         fixtures::Receipt r;
+         r.recNum = "201905150001";
+         r.billNo = "    1";
+         fixtures::AddVoid(other, Edition::County, r, vb::Date::fromYMD(2019, 5, 16));
+     },
+     "", {}, false, "Receipt Has Already Been Voided", {}, "a second void row would take it off twice"},
+    {"void", "receipt distributed", Edition::County, VoidOfBillOne,
+     Sql("Update TCReceipt set DisbNum = '201905' where RecNum = '201905150001'"), "", {}, true, "Receipt Voided",
+     [](Session &) {
+         EXPECT_EQ(ValueOf("Select RDisbNum from TCVoidReceipt where RecNum = '201905150001'"), "201905");
+     },
+     "the void row carries the distribution as it stands; the next one takes it off"},
+    {"void", "refund distributed", Edition::County, VoidOfBillOne,
+     Sql("Update TCRefund set DisbNum = 3 where RecNum = '201905150001'"), "", {}, true,
+     "Receipt Voided\r\nA refund of this receipt was distributed",
+     [](Session &) { EXPECT_EQ(ValueOf("Select count(*) from TCRefund"), "1"); },
+     "a refund already paid out stays, and the collector is told"},
+    {"void", "another installment paid", Edition::School, VoidOfInstallmentOne,
+     OnBillOne("Update TCMaster set Pay2Flag = 'F' where BillNo = '    1'"), "", {}, true, "Receipt Voided",
+     [](Session &) {
+         db::Recordset bill = gcnDatabase.Execute("Select * from TCMaster where BillNo = '    1'");
+         EXPECT_EQ(bill["PayFlag"].text() + bill["Pay1Flag"].text() + bill["Pay2Flag"].text(), "I F");
+     },
+     "the flags are set back from the bill as it stands: installment 2 stays paid"},
+    {"void", "bill deleted", Edition::County, VoidOfBillOne, OnBillOne("Delete from TCMaster where BillNo = '    1'"),
+     "", {}, false, "The receipt was not voided.", {}, "no bill to set back"},
+
+    // An adjustment, an exoneration and its undoing decide on the whole bill and
+    // version shown; an added bill on its number.
+    {"adjustment", "bill paid", Edition::County, AdjustBillOne,
+     OnBillOne("Update TCMaster set PayFlag = 'F' where BillNo = '    1'"), "", {}, false,
+     "This tax bill has been paid since it was looked up.", {}, "a paid bill's amounts are settled"},
+    {"adjustment", "bill adjusted", Edition::County, AdjustBillOne,
+     OnBillOne("Insert into TCAdjust (Control, BillNo, AdjNo, Name, LandUse, AdjFlag, Reason) Select Control, "
+               "BillNo, 0, 'ELSEWHERE', LandUse, 'A', 'APPEAL' from TCMaster where BillNo = '    1'"),
+     "", {}, false, "This tax bill has been changed since it was looked up.", {},
+     "the other version would be overwritten unseen (once the database's own words)"},
+    {"adjustment", "bill exonerated", Edition::County, AdjustBillOne,
+     OnBillOne("Update TCMaster set PayFlag = 'X' where BillNo = '    1'"), "", {}, false,
+     "This tax bill has been exonerated since it was looked up.", {}, "nothing is owed to adjust"},
+    {"adjustment", "bill deleted", Edition::County, AdjustBillOne,
+     OnBillOne("Delete from TCMaster where BillNo = '    1'"), "", {}, false,
+     "This tax bill is no longer on file.", {}, "no bill to adjust"},
+    {"adjustment", "new owner recorded", Edition::County, AdjustBillOne, Sold("    1"), "", {}, true,
+     "Adjustment Recorded",
+     [](Session &) { EXPECT_EQ(ValueOf("Select count(*) from TCAdjust where BillNo = '    1'"), "1"); },
+     "a change of address is its own row and changes no amount"},
+    {"adjustment", "installment 1 paid", Edition::School,
+     [](Session &run) {
+         BillsAtKnownRates(run);
+         EnterAdjustment<school::frmAdjustTaxBill>(run, Adjust);
+     },
+     OnBillOne("Update TCMaster set PayFlag = 'I', Pay1Flag = 'F' where BillNo = '    1'"), "", {}, false,
+     "This tax bill has been changed since it was looked up.", {},
+     "the new installments would ignore the one paid"},
+    {"added bill", "its number added", Edition::County, AddBill,
+     [](db::Connection &other) {
+         other.ExecuteNative("Insert into TCMaster (BillNo, Control, Name) Select '" +
+                             Instance<frmAdjustTaxBill>().txtBillNo.Text() + "', '999999', 'ELSEWHERE'");
+     },
+     "", {}, false, "Bill number A", {}, "the number is another bill's"},
+    {"exoneration", "bill paid while confirming", Edition::County,
+     [](Session &run) { ChooseOnBillTwo(run, Exonerate); }, kPaid, "Do you want to exonerate", LookUpBillTwoToConfirm,
+     false, "This tax bill has been paid since it was looked up.", {}, "a paid bill is not exonerated"},
+    {"exoneration", "bill adjusted while confirming", Edition::County,
+     [](Session &run) { ChooseOnBillTwo(run, Exonerate); }, kAdjusted, "Do you want to exonerate",
+     LookUpBillTwoToConfirm, false, "This tax bill has been changed since it was looked up.", {},
+     "the exoneration would copy the old version"},
+    {"unexoneration", "unexonerated while confirming", Edition::County,
+     [](Session &run) { ChooseOnBillTwo(run, Unexonerate); },
+     [](db::Connection &other) {
+         other.ExecuteNative("Delete from TCAdjust where BillNo = '    2'");
+         other.ExecuteNative("Update TCMaster set PayFlag = ' ', AdjFlag = ' ' where BillNo = '    2'");
+     },
+     "This tax bill has been exonerated. Do you want", LookUpBillTwoToConfirm, false,
+     "This tax bill is no longer exonerated.", {}, "an earlier version would be deleted"},
+
+    // A change of address decides on the last change shown.
+    {"address change", "another change recorded", Edition::County, ChangeAddressOfBillOne,
+     OnBillOne("Insert into TCAddress (BillNo, AddrID, Name) values ('    1', 1, 'NEW OWNER')"), "", {}, false,
+     "Another change of address was recorded", {}, "the old owner would be put back over the sale"},
+    {"address change", "bill paid", Edition::County, ChangeAddressOfBillOne,
+     OnBillOne("Update TCMaster set PayFlag = 'F' where BillNo = '    1'"), "", {}, true, "Address Changed.",
+     [](Session &) { EXPECT_EQ(ValueOf("Select Name from TCAddress where BillNo = '    1'"), "O'BRIEN PAT"); },
+     "the address is its own row; a paid bill's owner may move"},
+    {"address change", "bill adjusted", Edition::County, ChangeAddressOfBillOne,
+     OnBillOne("Update TCMaster set AdjFlag = 'A' where BillNo = '    1'"), "", {}, true, "Address Changed.",
+     [](Session &) { EXPECT_EQ(ValueOf("Select count(*) from TCAddress where BillNo = '    1'"), "1"); },
+     "no amount is written"},
+    {"address change", "bill deleted", Edition::County, ChangeAddressOfBillOne,
+     OnBillOne("Delete from TCMaster where BillNo = '    1'"), "", {}, false,
+     "The change of address was not recorded.", {}, "no bill to flag"},
+};
+
+class BetweenLookupAndSave : public ::testing::TestWithParam<Cell> {};
+
+TEST_P(BetweenLookupAndSave, RefusedWithNothingWrittenOrRecordedAsItStands)
+{
+    const Cell &cell = GetParam();
+    SCOPED_TRACE(cell.why);
+    fixtures::TempDatabase database(cell.edition, 3);
+    const std::string home = database.folder() + "/home";
+    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
+    std::filesystem::create_directories(home + "/Desktop");
+    StartAfresh(cell.edition);
+    Dump afterChange;
+    {
+        DialogsBetween dialogs;
+        forms::testing::FormDriver driver;
+        Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
+        // The program's forms and connection go with the cell, however it ends.
+        struct ProgramOpen {
+            explicit ProgramOpen(const std::string &connection) { gcnDatabase.Open(connection); }
+            ~ProgramOpen()
+            {
+                App().Reset();
+                gcnDatabase.Close();
+            }
+        } program(database.connectionString());
+        db::Connection other = database.open();
+        auto change = [&] {
+            cell.other(other);
+            afterChange = DumpDatabase(database.path());
+        };
+        // The refund form is modal: the change comes while it is open.
+        dialogs.modal = [&](Form &f) {
+            auto &refund = static_cast<frmRefund &>(f);
+            if (cell.whenAsked == "refund form")
+                change();
+            run.Retype(refund.txtRefund, "70");
+            run.driver.Tab();
+            run.Retype(refund.txtDesc1, "OVERPAID");
+            run.driver.Click(refund.cmdApplyRefund);
+            if (refund.IsLoaded())
+                refund.Unload();
+        };
+        cell.prepare(run);
+        dialogs.prompts.clear();
+        if (cell.whenAsked.empty())
+            change();
+        else if (cell.whenAsked != "refund form") {
+            dialogs.when = cell.whenAsked;
+            dialogs.meanwhile = change;
+        }
+        if (cell.press)
+            cell.press(run);
+        else
+            run.Press();
+        EXPECT_FALSE(afterChange.empty()) << "the other program's change was never made";
+        bool said = false;
+        for (std::string_view part : {cell.said.substr(0, cell.said.find('|')),
+                                      cell.said.substr(cell.said.find('|') == std::string::npos
+                                                           ? 0
+                                                           : cell.said.find('|') + 1)})
+            said = said || dialogs.Saw(std::string(part));
+        EXPECT_TRUE(said) << "said: " << dialogs.Said();
+        if (cell.recorded && cell.asItStands)
+            cell.asItStands(run);
+        other.Close();
+    }
+    if (!cell.recorded) {
+        const Dump now = DumpDatabase(database.path());
+        // The refund's payment was saved before the refund form opened.
+        EXPECT_TRUE(now == afterChange) << "something was written after the other program's change";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, BetweenLookupAndSave, ::testing::ValuesIn(kCells), [](const auto &info) {
+    std::string name = std::string(info.param.write) + "_" + info.param.change;
+    for (char &ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
+
+} // namespace
