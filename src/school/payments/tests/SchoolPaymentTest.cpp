@@ -93,6 +93,27 @@ TEST_F(SchoolReceivePaymentTest, TheDateReceivedChoosesThePeriodOfTheWholeBill)
     }
 }
 
+TEST_F(SchoolReceivePaymentTest, ADateReceivedAfterTodayIsNeverPaid)
+{
+    const vb::Date tomorrow = vb::Date::today().addDays(1);
+    const std::string refusal = "Date Received " + vb::Format(vb::Variant(tomorrow)) + " is after today's date " +
+                                vb::Format(vb::Variant(vb::Date::today())) + ".";
+    frmReceivePayment &form = OpenPayment();
+    LookUp(form, "2");
+    const std::string total = form.txtTotal.Text();
+    driver.Click(form.cmdDate);
+    Retype(form.txtDate, vb::Format(vb::Variant(tomorrow), "mm/dd/yyyy"));
+    form.txtPayor.SetText("O");
+    form.txtChecknum.SetText("C");
+    form.txtAmount.SetText(total);
+    dialogs.ExpectMessage({refusal, "Enter Date Received", vbOKOnly | vbExclamation});
+    driver.Click(form.cmdAccept);
+    dialogs.Verify();
+    EXPECT_EQ(driver.FocusedName(), "txtDate");
+    EXPECT_EQ(Count("TCReceipt"), 0);
+    EXPECT_EQ(form.txtTotal.Text(), total);
+}
+
 TEST_F(SchoolReceivePaymentTest, TheInstallmentPanelShowsEachInstallmentByItsDueDate)
 {
     // After the first due date, before the second: only installment 1 is late,
