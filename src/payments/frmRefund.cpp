@@ -152,6 +152,60 @@ std::string frmRefund::RefundLeftAtLoad()
     return payments::FormatMoney(left);
 }
 
+bool frmRefund::RecordPayee(const Currency &amount, const std::string &name, const std::string &addr1,
+                            const std::string &addr2, const std::string &city, const std::string &state,
+                            const std::string &zipCode, const std::string &zipCode2, const std::string &desc1)
+{
+    const int payee = payees_ + 1;
+    try {
+        ledger::RecordRefund({.Control = txtControl.Text(),
+                              .BillNo = txtBillNo.Text(),
+                              .Map = txtMap.Text(),
+                              .AdjNo = vb::CInt(vb::Variant(vb::Trim(txtAdjNo.Text()))),
+                              .RecNum = gstrLastReceiptNum.str(),
+                              .RecNumID = payee,
+                              .Name = name,
+                              .Addr1 = addr1,
+                              .Addr2 = addr2,
+                              .City = city,
+                              .State = state,
+                              .ZipCode = zipCode,
+                              .ZipCode2 = zipCode2,
+                              .Desc1 = desc1,
+                              .Amount = amount});
+    } catch (const vb::Error &e) {
+        // Nothing was recorded for this payee; the amount left stays as it was.
+        MsgBox("The refund was not saved.\r\n" + e.description(), vbOKOnly | vbCritical, "Apply Refund");
+        return false;
+    }
+    payees_ = payee;
+    return true;
+}
+
+void frmRefund::Form_Unload()
+{
+    // The receipt is saved with its whole refund: what no payee took would be
+    // owed to nobody. It goes to the owner at the bill's address, the reason
+    // as typed or "OVERPAYMENT", and the collector is told how much.
+    const Currency rest = payments::MoneyIn(txtRefundLeft);
+    if (rest <= Currency() || gstrLastReceiptNum.str().empty())
+        return;
+    const PaymentView owner = Payment();
+    const std::string reason = vb::Trim(txtDesc1.Text()).empty() ? std::string("OVERPAYMENT") : txtDesc1.Text();
+    const std::string amount = payments::FormatMoney(rest);
+    if (!RecordPayee(rest, owner.name, owner.addr1, owner.addr2, owner.city, owner.state, owner.zipCode,
+                     owner.zipCode2, reason)) {
+        MsgBox("The rest of the refund of receipt " + gstrLastReceiptNum.str() + ", " + amount +
+                   ", could not be applied to the owner and has no payee.",
+               vbOKOnly | vbCritical, "Apply Refund");
+        return;
+    }
+    txtRefundLeft.SetText(payments::FormatMoney(Currency()));
+    MsgBox(amount + " of the refund was left to be distributed. It has been applied to the owner, " +
+               vb::Trim(owner.name) + ", at the address of the bill.",
+           vbOKOnly | vbInformation, "Apply Refund");
+}
+
 void frmRefund::txtRefund_LostFocus()
 {
     if (std::optional<Currency> amount = payments::TypedAmount(txtRefund.Text())) {
@@ -200,29 +254,9 @@ void frmRefund::cmdApplyRefund_Click()
         return;
     }
 
-    const int payee = payees_ + 1;
-    try {
-        ledger::RecordRefund({.Control = txtControl.Text(),
-                              .BillNo = txtBillNo.Text(),
-                              .Map = txtMap.Text(),
-                              .AdjNo = vb::CInt(vb::Variant(vb::Trim(txtAdjNo.Text()))),
-                              .RecNum = gstrLastReceiptNum.str(),
-                              .RecNumID = payee,
-                              .Name = txtName.Text(),
-                              .Addr1 = txtAddr1.Text(),
-                              .Addr2 = txtAddr2.Text(),
-                              .City = txtCity.Text(),
-                              .State = cboState.Text(),
-                              .ZipCode = txtZipCode.Text(),
-                              .ZipCode2 = txtZipCode2.Text(),
-                              .Desc1 = txtDesc1.Text(),
-                              .Amount = *amount});
-    } catch (const vb::Error &e) {
-        // Nothing was recorded for this payee; the amount left stays as it was.
-        MsgBox("The refund was not saved.\r\n" + e.description(), vbOKOnly | vbCritical, "Apply Refund");
+    if (!RecordPayee(*amount, txtName.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(), cboState.Text(),
+                     txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text()))
         return;
-    }
-    payees_ = payee;
 
     const Currency rest = left - *amount;
     txtRefundLeft.SetText(payments::FormatMoney(rest));

@@ -137,11 +137,15 @@ TEST_F(RefundTest, WrongEntriesAreRefusedAndInsertNothing)
             dialogs.Verify();
             EXPECT_EQ(driver.FocusedName(), "txtRefund");
         }
-        // The close box ends the form at any time, without a question.
+        // The close box ends the form at any time; the refund left goes to the owner.
+        dialogs.ExpectMessage({"$50.00 of the refund was left to be distributed. It has been applied to the owner, "
+                               "SMITH JOHN, at the address of the bill.",
+                               "Apply Refund", vbOKOnly | vbInformation});
         driver.Close(f);
     });
     dialogs.Verify();
-    EXPECT_EQ(Count("TCRefund"), 0);
+    EXPECT_EQ(Count("TCRefund"), 1);
+    EXPECT_EQ(Refunds()["Refund"].money(), money("50"));
     EXPECT_EQ(Query("Select Refund from TCReceipt")["Refund"].money(), money("50"));
 }
 
@@ -172,16 +176,29 @@ TEST_F(RefundTest, HalfCentAmountsCountAsTheirBoxesShowThem)
     EXPECT_EQ(r["Refund"].money(), money("30.01"));
 }
 
-TEST_F(RefundTest, ClosingAfterOnePayeeKeepsThatRowAndTheSaveGoesOn)
+TEST_F(RefundTest, ClosingWithPartLeftGivesTheRestToTheOwnerAndTheSaveGoesOn)
 {
     PayWithRefund("185.25", "Do you want to apply a refund of $25.25 ?", [this](frmRefund &f) {
-        Apply(f, "10.25", "OVERPAID");
+        Apply(f, "10.25", "OVERPAID", "FIRST BANK");
         EXPECT_EQ(f.txtRefundLeft.Text(), "$15.00");
+        dialogs.ExpectMessage({"$15.00 of the refund was left to be distributed. It has been applied to the owner, "
+                               "SMITH JOHN, at the address of the bill.",
+                               "Apply Refund", vbOKOnly | vbInformation});
         driver.Close(f);
     });
     dialogs.Verify();
-    EXPECT_EQ(Count("TCRefund"), 1);
-    EXPECT_EQ(Refunds()["Refund"].money(), money("10.25"));
+    // The receipt's Refund is the sum of its rows.
+    db::Recordset rows = Refunds();
+    Currency sum;
+    for (; !rows.Eof(); rows.MoveNext())
+        sum += rows["Refund"].money();
+    EXPECT_EQ(sum, Query("Select Refund from TCReceipt")["Refund"].money());
+    db::Recordset owner = Query("Select * from TCRefund where RecNumID = 2");
+    ASSERT_FALSE(owner.Eof());
+    EXPECT_EQ(owner["Name"].text(), kOwner);
+    EXPECT_EQ(owner["Refund"].money(), money("15"));
+    EXPECT_EQ(owner["Desc1"].text(), "OVERPAYMENT");
+    EXPECT_EQ(owner["RecNum"].text(), Today() + "0017");
     // A new refund form numbers its payees from 1 again.
     Execute("Update TCMaster set PayFlag = ' ' where BillNo = ?", {kBill});
     frmReceivePayment &form = Instance<frmReceivePayment>();
