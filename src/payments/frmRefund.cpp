@@ -7,6 +7,7 @@
 
 #include "ledger/Refunds.h"
 
+#include "core/AddressChecks.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 
@@ -247,12 +248,20 @@ void frmRefund::cmdApplyRefund_Click()
         return;
     }
 
-    // The column holds two characters: a longer state would be cut or refused at the write.
-    if (!FitsColumn(cboState.Text(), 2)) {
-        MsgBox("Invalid State", vbOKOnly | vbExclamation, "Enter State");
-        cboState.SetFocus();
+    // The payee's address is checked as a bill's address is: a state of the
+    // list, a five-digit ZIP code and a four-digit extension, each when given.
+    // Without a list (it could not be read) the state only has to fit its column.
+    const bool stateOk = cboState.ListCount() > 0 ? vb::Trim(cboState.Text()).empty() || CheckStateListed(cboState)
+                                                  : FitsColumn(cboState.Text(), 2);
+    if (!stateOk) {
+        if (cboState.ListCount() == 0) {
+            MsgBox("Invalid State", vbOKOnly | vbExclamation, "Enter State");
+            cboState.SetFocus();
+        }
         return;
     }
+    if ((!vb::Trim(txtZipCode.Text()).empty() && !CheckZipCode(txtZipCode)) || !CheckZipCodeExtension(txtZipCode2))
+        return;
 
     if (!RecordPayee(*amount, txtName.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(), cboState.Text(),
                      txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text()))
