@@ -165,8 +165,10 @@ void VoidReceiptForm::txtVDate_LostFocus()
 {
     if (mbBusy)
         return;
+    // The receipt read last counts only while its number is the one in the box.
+    const bool shown = mrsReceipt.IsOpen() && !mrsReceipt.Eof() && mrsReceipt["RecNum"].text() == txtRecnum.Text();
     const std::optional<vb::Date> voided = EntryDate(txtVDate.Text());
-    const std::string refusal = voided ? voidDateRefusal(*voided, &mrsReceipt) : "Invalid Date Voided";
+    const std::string refusal = voided ? voidDateRefusal(*voided, shown ? &mrsReceipt : nullptr) : "Invalid Date Voided";
     if (!refusal.empty()) {
         MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
         txtVDate.SetFocus();
