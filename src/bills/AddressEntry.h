@@ -2,6 +2,7 @@
 // The mailing address boxes the change of address forms share: showing an
 // address from a row, copying one set of boxes into another, and the checks of
 // the new address as typed.
+#include "core/AddressChecks.h"
 #include "db/Recordset.h"
 #include "forms/Forms.h"
 
@@ -31,10 +32,10 @@ void ChooseLookup(bool &busy, forms::OptionButton &chosen, forms::OptionButton &
 // false.
 bool CheckNameEntered(forms::TextBox &name);
 bool CheckCityEntered(forms::TextBox &city);
-bool CheckZipCode(forms::TextBox &zipCode);
-bool CheckZipCodeExtension(forms::TextBox &zipCode2); // empty is allowed
-// Empty, or one of the state list's entries exactly; a state refused is emptied.
-bool CheckStateListed(forms::ComboBox &state);
+// The ZIP code and state checks are every address form's (core/AddressChecks.h).
+using ::CheckStateListed;
+using ::CheckZipCode;
+using ::CheckZipCodeExtension;
 
 // The address of a bill added by hand, checked box by box as a change of
 // address checks the new address, so that the bill's address columns take the

@@ -1,41 +1,58 @@
 #pragma once
-// Which voids a range of receipts takes off, for the receipt totals and the
-// receipt report of every edition. A receipt of a range counts there unless it
-// was voided within the range's days; so a void is taken off in a range only
-// when its receipt was counted in a range of its own, and in one range alone,
-// however the collector cuts the days into ranges of receipt numbers.
+// Which receipts and voids a range of receipt numbers holds, for the receipt
+// totals and the receipt report of every edition: one rule for both, so that
+// however the collector cuts the days into adjacent ranges, each voided
+// receipt is counted and taken off in the ranges together exactly once.
 //
-// A receipt numbered before the range: taken off for a void made after the
-// range's first day (the receipt's own range ended by that day). A void made
-// on the first day itself belongs to the range that holds the start of that
-// day: a range starting after some of the day's receipts leaves it to the range
-// before it, which holds that day too. After the range, the same from the other
-// end: a receipt of the range's last day after its end number was recorded in a
-// range holding that day, so its void of that day is no void of this range.
+// A receipt lies at its number. A void lies at its receipt when it was made no
+// later than the receipt's own day (a void dated before its receipt, as old
+// files may hold, is no exception), and otherwise at the start of the day it
+// was made: just before that day's first receipt, or at the day's end ("9999")
+// when the day has none. A range holds what lies within its two numbers; a
+// receipt counts in its range unless its void lies there too, and a void that
+// lies in a range other than its receipt's is taken off there.
+//
+// On a range those places come down to two days: the receipts count unless
+// voided on or before `voidedBy`, and the voids of receipts numbered before the
+// range are taken off when made from `voidsFrom` to `voidedBy`. (A void never
+// lies in a range before its receipt's own.)
 #include "db/Connection.h"
 #include "vb/Date.h"
 
+#include <optional>
 #include <string>
 
 namespace receipt_ranges {
 
-// The condition on TCVoidReceipt; VoidParams gives its values in order.
-inline constexpr const char *kVoidsOfOtherRanges =
-    "VDate >= ? And VDate <= ? And ("
-    "(RecNum < ? And (VDate > ? Or Not Exists (Select 1 from TCReceipt where TCReceipt.RecNum >= ? "
-    "And TCReceipt.RecNum < ?))) Or "
-    "(RecNum > ? And (VDate < ? Or Not Exists (Select 1 from TCReceipt where TCReceipt.RecNum > ? "
-    "And TCReceipt.RecNum <= ?))))";
+// The day a receipt number was recorded on (its first eight digits,
+// "yyyymmdd"), or nullopt when they are no calendar date.
+std::optional<vb::Date> RecordingDay(const std::string &recNum);
+
+struct RangeDays {
+    vb::Date voidsFrom; // the range's first day, or the next when the day began before it
+    vb::Date voidedBy;  // the range's last day, or the one before when the day begins after it
+};
 
 // `first` and `last` bound the range's receipt numbers as text: a day key
 // "yyyymmdd" and "yyyymmdd9999" by date, the two typed numbers by number;
-// `firstDay` and `lastDay` are the range's days.
-inline db::Params VoidParams(const std::string &first, const std::string &last, const vb::Date &firstDay,
-                             const vb::Date &lastDay)
+// `firstDay` and `lastDay` are their days. Reads which receipts of those two
+// days are on file.
+RangeDays DaysOf(db::Connection &connection, const std::string &first, const std::string &last,
+                 const vb::Date &firstDay, const vb::Date &lastDay);
+
+// The condition on a receipt row (TCReceipt, by its RecNum) that a void of it
+// lies in its own range: bound to `voidedBy`.
+inline constexpr const char *kVoidedInRange =
+    "Exists (Select 1 from TCVoidReceipt where TCVoidReceipt.RecNum = TCReceipt.RecNum "
+    "And TCVoidReceipt.VDate <= ?)";
+
+// The condition on TCVoidReceipt for the voids taken off in a range; VoidParams
+// gives its values in order.
+inline constexpr const char *kVoidsOfOtherRanges = "RecNum < ? And VDate >= ? And VDate <= ?";
+
+inline db::Params VoidParams(const std::string &first, const RangeDays &days)
 {
-    const std::string firstDayKey = first.substr(0, 8);
-    const std::string lastDayEnd = last.substr(0, 8) + "9999";
-    return {firstDay, lastDay, first, firstDay, firstDayKey, first, last, lastDay, last, lastDayEnd};
+    return {first, days.voidsFrom, days.voidedBy};
 }
 
 } // namespace receipt_ranges

@@ -16,6 +16,13 @@ namespace payments {
 
 std::string TodayText() { return vb::Format(vb::Variant(vb::Date::today())); }
 
+std::string AfterTodayRefusal(const std::string &what, const vb::Date &date)
+{
+    if (date <= vb::Date::today())
+        return {};
+    return what + " " + vb::Format(vb::Variant(date)) + " is after today's date " + TodayText() + ".";
+}
+
 void CaptionBefore(forms::Label &label, std::string caption, double boxLeft, double boxTop, double width,
                    forms::Alignment alignment)
 {

@@ -7,6 +7,7 @@
 
 #include "forms/Forms.h"
 #include "vb/Currency.h"
+#include "vb/Date.h"
 
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ namespace payments {
 
 // Today's date in the short date form the forms show and store ("12/14/2026").
 std::string TodayText();
+// The refusal of a date after the computer's date, naming both so that a wrong
+// clock shows ("Void Date 8/1/2091 is after today's date 12/18/2026."); empty
+// for a date up to today. No money is received or voided in the future.
+std::string AfterTodayRefusal(const std::string &what, const vb::Date &date);
 
 // A right-aligned caption standing to the left of its box.
 void CaptionBefore(forms::Label &label, std::string caption, double boxLeft, double boxTop, double width = 1335,

@@ -361,6 +361,12 @@ void ReceivePaymentForm::txtDate_LostFocus()
         txtDate.SetFocus();
         return;
     }
+    if (const std::string refusal = AfterTodayRefusal("Date Received", EntryDateOf(txtDate.Text()));
+        !refusal.empty()) {
+        MsgBox(refusal, vbOKOnly | vbExclamation, "Enter Date Received");
+        txtDate.SetFocus();
+        return;
+    }
     received_ = EntryDateOf(txtDate.Text());
     SetPeriodFor(received_);
     if (!txtBillNo.Enabled()) {
@@ -406,9 +412,11 @@ void ReceivePaymentForm::txtAmount_LostFocus()
 
 bool ReceivePaymentForm::CheckDate()
 {
-    if (EntryDate(txtDate.Text()).has_value())
+    const std::optional<vb::Date> typed = EntryDate(txtDate.Text());
+    const std::string refusal = typed ? AfterTodayRefusal("Date Received", *typed) : "Invalid Date Received";
+    if (refusal.empty())
         return true;
-    MsgBox("Invalid Date Received", vbOKOnly | vbExclamation, "Enter Date Received");
+    MsgBox(refusal, vbOKOnly | vbExclamation, "Enter Date Received");
     txtDate.SetEnabled(true);
     txtDate.SetFocus();
     return false;

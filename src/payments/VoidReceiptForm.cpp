@@ -8,6 +8,7 @@
 #include "core/FormHandOffs.h"
 
 #include "core/Database.h"
+#include "core/ReceiptRanges.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -34,6 +35,27 @@ std::string refusalFor(const ledger::VoidResult &read)
     default:
         return {};
     }
+}
+
+// The refusal of a void date typed as a date, or "" when the receipt can be
+// voided on it: never in the future, never before the receipt was taken (its
+// date received, or the day its number was recorded when later), so that a
+// void lies in the receipt totals with its receipt or after it.
+std::string voidDateRefusal(const vb::Date &voided, const db::Recordset *receipt)
+{
+    if (std::string refusal = AfterTodayRefusal("Void Date", voided); !refusal.empty())
+        return refusal;
+    if (!receipt || !receipt->IsOpen() || receipt->Eof())
+        return {};
+    std::optional<vb::Date> taken = receipt_ranges::RecordingDay((*receipt)["RecNum"].text());
+    const vb::Variant received = (*receipt)["RDate"];
+    if (!received.isNull() && !received.isEmpty() && vb::IsDate(received) &&
+        (!taken || vb::CDate(received) > *taken))
+        taken = vb::CDate(received);
+    if (!taken || voided >= *taken)
+        return {};
+    return "Void Date " + vb::Format(vb::Variant(voided)) + " is before the receipt's date " +
+           vb::Format(vb::Variant(*taken)) + ".";
 }
 
 } // namespace
@@ -143,8 +165,12 @@ void VoidReceiptForm::txtVDate_LostFocus()
 {
     if (mbBusy)
         return;
-    if (!EntryDate(txtVDate.Text()).has_value()) {
-        MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
+    // The receipt read last counts only while its number is the one in the box.
+    const bool shown = mrsReceipt.IsOpen() && !mrsReceipt.Eof() && mrsReceipt["RecNum"].text() == txtRecnum.Text();
+    const std::optional<vb::Date> voided = EntryDate(txtVDate.Text());
+    const std::string refusal = voided ? voidDateRefusal(*voided, shown ? &mrsReceipt : nullptr) : "Invalid Date Voided";
+    if (!refusal.empty()) {
+        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
         txtVDate.SetFocus();
         return;
     }
@@ -166,9 +192,12 @@ bool VoidReceiptForm::OpenReceiptToVoid(const std::string &recNum, db::Recordset
         cmdClearScreen_Click();
         return false;
     }
-    // A void date that is no date cannot be stored: refused before any write.
-    if (!EntryDate(txtVDate.Text()).has_value()) {
-        MsgBox("Invalid Date Voided", vbOKOnly | vbExclamation, kTitle);
+    // A void date that is no date, or one the receipt cannot be voided on, is
+    // refused before any write.
+    const std::optional<vb::Date> voided = EntryDate(txtVDate.Text());
+    if (const std::string refusal = voided ? voidDateRefusal(*voided, &receipt) : "Invalid Date Voided";
+        !refusal.empty()) {
+        MsgBox(refusal, vbOKOnly | vbExclamation, kTitle);
         mbBusy = false;
         txtVDate.SetFocus();
         return false;

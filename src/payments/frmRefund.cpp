@@ -7,6 +7,7 @@
 
 #include "ledger/Refunds.h"
 
+#include "core/AddressChecks.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 
@@ -152,6 +153,70 @@ std::string frmRefund::RefundLeftAtLoad()
     return payments::FormatMoney(left);
 }
 
+bool frmRefund::RecordPayee(const Currency &amount, const std::string &name, const std::string &addr1,
+                            const std::string &addr2, const std::string &city, const std::string &state,
+                            const std::string &zipCode, const std::string &zipCode2, const std::string &desc1)
+{
+    const int payee = payees_ + 1;
+    ledger::RefundStatus status = ledger::RefundStatus::Recorded;
+    try {
+        status = ledger::RecordRefund({.Control = txtControl.Text(),
+                              .BillNo = txtBillNo.Text(),
+                              .Map = txtMap.Text(),
+                              .AdjNo = vb::CInt(vb::Variant(vb::Trim(txtAdjNo.Text()))),
+                              .RecNum = gstrLastReceiptNum.str(),
+                              .RecNumID = payee,
+                              .Name = name,
+                              .Addr1 = addr1,
+                              .Addr2 = addr2,
+                              .City = city,
+                              .State = state,
+                              .ZipCode = zipCode,
+                              .ZipCode2 = zipCode2,
+                              .Desc1 = desc1,
+                              .Amount = amount});
+    } catch (const vb::Error &e) {
+        // Nothing was recorded for this payee; the amount left stays as it was.
+        MsgBox("The refund was not saved.\r\n" + e.description(), vbOKOnly | vbCritical, "Apply Refund");
+        return false;
+    }
+    if (status != ledger::RefundStatus::Recorded) {
+        // No payment stands to refund: nothing more can be applied to it.
+        receiptGone_ = true;
+        MsgBox(std::string("Receipt ") + gstrLastReceiptNum.str() +
+                   (status == ledger::RefundStatus::ReceiptVoided ? " has been voided" : " is no longer on file") +
+                   ". The refund was NOT applied.",
+               vbOKOnly | vbExclamation, "Apply Refund");
+        return false;
+    }
+    payees_ = payee;
+    return true;
+}
+
+void frmRefund::Form_Unload()
+{
+    // The receipt is saved with its whole refund: what no payee took would be
+    // owed to nobody. It goes to the owner at the bill's address, the reason
+    // as typed or "OVERPAYMENT", and the collector is told how much.
+    const Currency rest = payments::MoneyIn(txtRefundLeft);
+    if (receiptGone_ || rest <= Currency() || gstrLastReceiptNum.str().empty())
+        return;
+    const PaymentView owner = Payment();
+    const std::string reason = vb::Trim(txtDesc1.Text()).empty() ? std::string("OVERPAYMENT") : txtDesc1.Text();
+    const std::string amount = payments::FormatMoney(rest);
+    if (!RecordPayee(rest, owner.name, owner.addr1, owner.addr2, owner.city, owner.state, owner.zipCode,
+                     owner.zipCode2, reason)) {
+        MsgBox("The rest of the refund of receipt " + gstrLastReceiptNum.str() + ", " + amount +
+                   ", could not be applied to the owner and has no payee.",
+               vbOKOnly | vbCritical, "Apply Refund");
+        return;
+    }
+    txtRefundLeft.SetText(payments::FormatMoney(Currency()));
+    MsgBox(amount + " of the refund was left to be distributed. It has been applied to the owner, " +
+               vb::Trim(owner.name) + ", at the address of the bill.",
+           vbOKOnly | vbInformation, "Apply Refund");
+}
+
 void frmRefund::txtRefund_LostFocus()
 {
     if (std::optional<Currency> amount = payments::TypedAmount(txtRefund.Text())) {
@@ -193,46 +258,27 @@ void frmRefund::cmdApplyRefund_Click()
         return;
     }
 
-    // The column holds two characters: a longer state would be cut or refused at the write.
-    if (!FitsColumn(cboState.Text(), 2)) {
-        MsgBox("Invalid State", vbOKOnly | vbExclamation, "Enter State");
-        cboState.SetFocus();
+    // The payee's address is checked as a bill's address is: a state of the
+    // list, a five-digit ZIP code and a four-digit extension, each when given.
+    // Without a list (it could not be read) the state only has to fit its column.
+    const bool stateOk = cboState.ListCount() > 0 ? vb::Trim(cboState.Text()).empty() || CheckStateListed(cboState)
+                                                  : FitsColumn(cboState.Text(), 2);
+    if (!stateOk) {
+        if (cboState.ListCount() == 0) {
+            MsgBox("Invalid State", vbOKOnly | vbExclamation, "Enter State");
+            cboState.SetFocus();
+        }
         return;
     }
+    if ((!vb::Trim(txtZipCode.Text()).empty() && !CheckZipCode(txtZipCode)) || !CheckZipCodeExtension(txtZipCode2))
+        return;
 
-    const int payee = payees_ + 1;
-    ledger::RefundStatus status = ledger::RefundStatus::Recorded;
-    try {
-        status = ledger::RecordRefund({.Control = txtControl.Text(),
-                                      .BillNo = txtBillNo.Text(),
-                                      .Map = txtMap.Text(),
-                                      .AdjNo = vb::CInt(vb::Variant(vb::Trim(txtAdjNo.Text()))),
-                                      .RecNum = gstrLastReceiptNum.str(),
-                                      .RecNumID = payee,
-                                      .Name = txtName.Text(),
-                                      .Addr1 = txtAddr1.Text(),
-                                      .Addr2 = txtAddr2.Text(),
-                                      .City = txtCity.Text(),
-                                      .State = cboState.Text(),
-                                      .ZipCode = txtZipCode.Text(),
-                                      .ZipCode2 = txtZipCode2.Text(),
-                                      .Desc1 = txtDesc1.Text(),
-                                      .Amount = *amount});
-    } catch (const vb::Error &e) {
-        // Nothing was recorded for this payee; the amount left stays as it was.
-        MsgBox("The refund was not saved.\r\n" + e.description(), vbOKOnly | vbCritical, "Apply Refund");
+    if (!RecordPayee(*amount, txtName.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(), cboState.Text(),
+                     txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text())) {
+        if (receiptGone_)
+            Unload();
         return;
     }
-    if (status != ledger::RefundStatus::Recorded) {
-        // No payment stands to refund: nothing more can be applied to it.
-        MsgBox(std::string("Receipt ") + gstrLastReceiptNum.str() +
-                   (status == ledger::RefundStatus::ReceiptVoided ? " has been voided" : " is no longer on file") +
-                   ". The refund was NOT applied.",
-               vbOKOnly | vbExclamation, "Apply Refund");
-        Unload();
-        return;
-    }
-    payees_ = payee;
 
     const Currency rest = left - *amount;
     txtRefundLeft.SetText(payments::FormatMoney(rest));

@@ -4,6 +4,8 @@
 // modally by the payment form, which stays loaded underneath with the paid bill.
 #include "core/CommonForm.h"
 
+#include "vb/Currency.h"
+
 #include <string>
 
 class frmRefund : public CommonForm {
@@ -43,6 +45,8 @@ public:
     forms::CommandButton cmdApplyRefund{fraRefundInfo, "cmdApplyRefund"};
 
     void Form_Load() override;
+    // Closed with part of the refund left: the rest goes to the owner, and is said.
+    void Form_Unload() override;
     void txtRefund_LostFocus();
     void cmdDisplayOwnersAddress_Click();
     void cmdApplyRefund_Click();
@@ -69,5 +73,10 @@ protected:
     virtual std::string RefundLeftAtLoad();
 
 private:
+    // One payee's row of the receipt's refund; false, with the failure said, when not saved.
+    bool RecordPayee(const vb::Currency &amount, const std::string &name, const std::string &addr1,
+                     const std::string &addr2, const std::string &city, const std::string &state,
+                     const std::string &zipCode, const std::string &zipCode2, const std::string &desc1);
     int payees_ = 0;
+    bool receiptGone_ = false; // voided or removed by another program: nothing more to apply
 };

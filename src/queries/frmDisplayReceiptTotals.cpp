@@ -21,30 +21,16 @@ const char *const kMoneyMask = "$###,###,###,###.00";
 const char *const kCountMask = "###,##0";
 const char *const kCalculatingMessage = "   ***  Calculating  ***   ***  Please Wait  ***";
 
-// A receipt of the range counts unless it was voided within the range's own days:
-// a receipt voided later still belongs to the days it was taken in, as on the
-// deposit report.
-const char *const kReceiptsSql =
-    "Select * from TCReceipt where RecNum >= ? And RecNum <= ? And Not Exists "
-    "(Select 1 from TCVoidReceipt where TCVoidReceipt.RecNum = TCReceipt.RecNum "
-    "And TCVoidReceipt.VDate >= ? And TCVoidReceipt.VDate <= ?)";
-// The voids within the range's days of receipts counted in another range.
+// A receipt of the range counts unless its void lies in the range too.
+const std::string kReceiptsSql =
+    std::string("Select * from TCReceipt where RecNum >= ? And RecNum <= ? And Not ") + receipt_ranges::kVoidedInRange;
+// The voids lying in the range of receipts counted in another range.
 const std::string kVoidsSql = std::string("Select * from TCVoidReceipt where ") + receipt_ranges::kVoidsOfOtherRanges;
-
-// Month, day and year of a receipt number's recording date, or nullopt when its
-// first eight digits are no calendar date.
-std::optional<vb::Date> RecordingDate(const std::string &recnum)
-{
-    std::string text = recnum.substr(4, 2) + "/" + recnum.substr(6, 2) + "/" + recnum.substr(0, 4);
-    if (!vb::IsDate(text))
-        return std::nullopt;
-    return vb::CDate(text);
-}
 
 bool IsReceiptNumber(const std::string &trimmed)
 {
     return trimmed.size() == 12 && std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-           RecordingDate(trimmed).has_value();
+           receipt_ranges::RecordingDay(trimmed).has_value();
 }
 
 // The please-wait form for the length of the calculation, however it ends.
@@ -220,7 +206,7 @@ void DisplayReceiptTotals::txtEndRecNum_Change() { MoveOnWhenFull(txtEndRecNum, 
 void DisplayReceiptTotals::cmdOK_Click()
 {
     // The range: receipts from `low` to `high` (text order of receipt numbers),
-    // voids recorded from `firstDay` to `lastDay`.
+    // of the days `firstDay` to `lastDay`.
     std::string low, high;
     vb::Date firstDay, lastDay;
 
@@ -256,8 +242,8 @@ void DisplayReceiptTotals::cmdOK_Click()
         }
         low = start;
         high = end;
-        firstDay = *RecordingDate(start);
-        lastDay = *RecordingDate(end);
+        firstDay = *receipt_ranges::RecordingDay(start);
+        lastDay = *receipt_ranges::RecordingDay(end);
     }
 
     {
@@ -265,15 +251,16 @@ void DisplayReceiptTotals::cmdOK_Click()
         ClearSectionTotals();
         ClearReportTotals();
 
+        const receipt_ranges::RangeDays days = receipt_ranges::DaysOf(gcnDatabase, low, high, firstDay, lastDay);
         db::Recordset rs;
-        rs.Open(kReceiptsSql, gcnDatabase, {low, high, firstDay, lastDay});
+        rs.Open(kReceiptsSql, gcnDatabase, {low, high, days.voidedBy});
         for (; !rs.Eof(); rs.MoveNext())
             AccumulateReceiptTotals(rs);
         rs.Close();
         ShowReceiptTotals();
         ClearSectionTotals();
 
-        rs.Open(kVoidsSql, gcnDatabase, receipt_ranges::VoidParams(low, high, firstDay, lastDay));
+        rs.Open(kVoidsSql, gcnDatabase, receipt_ranges::VoidParams(low, days));
         for (; !rs.Eof(); rs.MoveNext())
             AccumulateReceiptTotals(rs);
         rs.Close();

@@ -57,13 +57,15 @@ void SchoolPaymentWithTheQueryOpen(Session &run)
 }
 
 // A refund of 12.50: the refund form opens on the saved receipt and reads its
-// list of states; the collector closes it.
+// list of states, and is put aside. Its rows, and the rest of the refund given
+// to the owner when it is closed with some left, are its own unit of work after
+// the receipt's (the refund tests'), not part of the payment's.
 template <class PaymentForm>
 void PaymentWithARefund(Session &run)
 {
     OneBillDue(run);
     EnterPayment<PaymentForm>(run, "2", "112.50");
-    run.dialogs.modal = [](Form &refund) { refund.Unload(); };
+    run.dialogs.modal = [](Form &refund) { refund.Hide(); };
 }
 
 template <class VoidForm>

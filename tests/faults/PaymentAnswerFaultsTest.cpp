@@ -87,11 +87,12 @@ TEST_P(PaymentAnswerFaults, DeclinedWritesNothingAndAcceptedIsWhole)
             c.retype(run, c.corrected);
     };
     if (c.refundLeft) {
-        // The receipt is saved before the refund form opens; the collector closes
-        // it here (its rows are an action of their own, below).
+        // The receipt is saved before the refund form opens; the form is put
+        // aside here: its rows, and the rest given to the owner when it is closed
+        // with some left, are a unit of work of their own after the receipt's.
         a.modal = [&](Form &f, Session &) {
             EXPECT_EQ(static_cast<frmRefund &>(f).txtRefundLeft.Text(), c.refundLeft);
-            f.Unload();
+            f.Hide();
         };
     }
     a.success = "Payment Received";

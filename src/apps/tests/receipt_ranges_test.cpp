@@ -267,6 +267,45 @@ TEST_P(ReceiptRanges, AnyCutOfTheDaysAddsUpToTheMoneyKept)
     }
 }
 
+TEST_P(ReceiptRanges, AVoidLiesOnceWhereverItsDayAndItsReceiptsDayFall)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::pair<std::string, std::string>> receipts; // amount by number, and the void's day
+        std::vector<const char *> amounts;
+        std::vector<std::vector<Range>> cuts;
+        const char *kept;
+    } cases[] = {
+        // A void dated the day before its own receipt (old files hold such voids).
+        {"void dated before its receipt",
+         {{"201908020001", ""}, {"201908030001", "20190802"}},
+         {"100", "40"},
+         {{{"201908020001", "201908020001"}, {"201908020002", "201908039999"}},
+          {{"201908020001", "201908029999"}, {"201908030001", "201908039999"}},
+          {{"201908020001", "201908039999"}}},
+         "100"},
+        // A range ended on the next day below all its receipts.
+        {"range ended below the next day's receipts",
+         {{"201908020001", "20190803"}, {"201908030001", ""}},
+         {"40", "100"},
+         {{{"201908020001", "201908030000"}, {"201908030001", "201908039999"}},
+          {{"201908020001", "201908029999"}, {"201908030001", "201908039999"}},
+          {{"201908020001", "201908039999"}}},
+         "100"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::Execute("Delete from TCVoidReceipt");
+        fixtures::Execute("Delete from TCReceipt");
+        for (std::size_t i = 0; i < c.receipts.size(); ++i)
+            Receipt(c.receipts[i].first, c.amounts[i], c.receipts[i].second);
+        for (const std::vector<Range> &cut : c.cuts) {
+            SCOPED_TRACE("cut ending " + std::string(cut[0].end));
+            ExpectRangesAddUp(cut, c.kept);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, ReceiptRanges, ::testing::ValuesIn(kPrograms),
                          [](const auto &info) { return std::string(info.param.name); });
 

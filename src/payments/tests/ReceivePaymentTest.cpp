@@ -232,6 +232,38 @@ TEST_F(ReceivePaymentTest, EntriesAreCheckedAgainOnAccept)
     EXPECT_EQ(Count("TCReceipt"), 0);
 }
 
+TEST_F(ReceivePaymentTest, ADateReceivedAfterTodayIsRefusedNamingBothDates)
+{
+    const std::string today = vb::Format(vb::Variant(vb::Date::today()));
+    const vb::Date ahead = vb::Date::today().addDays(40); // a month mistyped
+    const std::string refusal = "Date Received " + vb::Format(vb::Variant(ahead)) + " is after today's date " + today + ".";
+    frmReceivePayment &form = OpenPayment(); // face period, total $160.00
+    LookUp(form);
+    // Left with Tab: the period and amounts stay, the focus comes back.
+    driver.Click(form.cmdDate);
+    Retype(form.txtDate, vb::Format(vb::Variant(ahead), "mm/dd/yyyy"));
+    dialogs.ExpectMessage({refusal, "Enter Date Received", vbOKOnly | vbExclamation});
+    driver.Tab();
+    dialogs.Verify();
+    EXPECT_EQ(driver.FocusedName(), "txtDate");
+    EXPECT_EQ(form.txtTotal.Text(), "$160.00");
+    // Accept clicked straight from the box, also at the last day of the calendar.
+    for (const std::string &typed : {vb::Format(vb::Variant(ahead), "mm/dd/yyyy"), std::string("12/31/9999")}) {
+        SCOPED_TRACE(typed);
+        Retype(form.txtDate, typed);
+        form.txtPayor.SetText("O");
+        form.txtChecknum.SetText("C");
+        form.txtAmount.SetText("160");
+        const std::string said = typed == "12/31/9999" ? "Date Received 12/31/9999 is after today's date " + today + "."
+                                                       : refusal;
+        dialogs.ExpectMessage({said, "Enter Date Received", vbOKOnly | vbExclamation});
+        driver.Click(form.cmdAccept);
+        dialogs.Verify();
+        EXPECT_EQ(driver.FocusedName(), "txtDate");
+        EXPECT_EQ(Count("TCReceipt"), 0);
+    }
+}
+
 TEST_F(ReceivePaymentTest, TheAmountIsAPlainNumber)
 {
     frmReceivePayment &form = OpenPayment();

@@ -137,12 +137,65 @@ TEST_F(RefundTest, WrongEntriesAreRefusedAndInsertNothing)
             dialogs.Verify();
             EXPECT_EQ(driver.FocusedName(), "txtRefund");
         }
-        // The close box ends the form at any time, without a question.
+        // The close box ends the form at any time; the refund left goes to the owner.
+        dialogs.ExpectMessage({"$50.00 of the refund was left to be distributed. It has been applied to the owner, "
+                               "SMITH JOHN, at the address of the bill.",
+                               "Apply Refund", vbOKOnly | vbInformation});
         driver.Close(f);
     });
     dialogs.Verify();
-    EXPECT_EQ(Count("TCRefund"), 0);
+    EXPECT_EQ(Count("TCRefund"), 1);
+    EXPECT_EQ(Refunds()["Refund"].money(), money("50"));
     EXPECT_EQ(Query("Select Refund from TCReceipt")["Refund"].money(), money("50"));
+}
+
+TEST_F(RefundTest, ThePayeesStateAndZipCodeAreCheckedAsABillsAddressIs)
+{
+    PayWithRefund("210", "Do you want to apply a refund of $50.00 ?", [this](frmRefund &f) {
+        struct Case {
+            const char *state, *zip, *zip2;
+            const char *message, *title, *focus; // nullptr: applied
+        } cases[] = {
+            {"9'", "17401", "", "Invalid State", "Enter State", "cboState"},
+            {"X'Y", "17401", "", "Invalid State", "Enter State", "cboState"},
+            {"pa", "17401", "", "Invalid State", "Enter State", "cboState"},
+            {"PA", "1A-B ", "", "Zip Code Must Be Numeric", "Enter Zip Code", "txtZipCode"},
+            {"PA", "1740", "", "Invalid Zip Code", "Enter Zip Code", "txtZipCode"},
+            {"PA", "17401", "12A4", "Zip Code Extension Must Be Numeric", "Enter Zip Code Extension", "txtZipCode2"},
+            {"PA", "17401", "123", "Invalid Zip Code Extension", "Enter Zip Code Extension", "txtZipCode2"},
+            {"PA", "17401", "1234", nullptr, nullptr, nullptr},
+            {"", "", "", nullptr, nullptr, nullptr},
+        };
+        int applied = 0;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.state) + "/" + c.zip + "-" + c.zip2);
+            Retype(f.txtRefund, "10");
+            Retype(f.txtName, "DOE JANE");
+            f.cboState.SetText(c.state);
+            f.txtZipCode.SetText(c.zip);
+            f.txtZipCode2.SetText(c.zip2);
+            Retype(f.txtDesc1, "OVERPAID");
+            if (c.message)
+                dialogs.ExpectMessage({c.message, c.title, vbOKOnly | vbExclamation});
+            driver.Click(f.cmdApplyRefund);
+            dialogs.Verify();
+            if (c.message)
+                EXPECT_EQ(driver.FocusedName(), c.focus);
+            else
+                ++applied;
+            EXPECT_EQ(Count("TCRefund"), applied);
+        }
+        Retype(f.txtRefund, "30");
+        Retype(f.txtDesc1, "OVERPAID");
+        dialogs.ExpectMessage("The total amount of the refund has been applied.");
+        driver.Click(f.cmdApplyRefund);
+    });
+    dialogs.Verify();
+    db::Recordset r = Query("Select State, ZipCode, ZipCode2 from TCRefund where RecNumID = 1");
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r["State"].text(), "PA");
+    EXPECT_EQ(r["ZipCode"].text(), "17401");
+    EXPECT_EQ(r["ZipCode2"].text(), "1234");
 }
 
 // A payment or a refund typed with a half cent counts as its box shows it: the
@@ -172,16 +225,29 @@ TEST_F(RefundTest, HalfCentAmountsCountAsTheirBoxesShowThem)
     EXPECT_EQ(r["Refund"].money(), money("30.01"));
 }
 
-TEST_F(RefundTest, ClosingAfterOnePayeeKeepsThatRowAndTheSaveGoesOn)
+TEST_F(RefundTest, ClosingWithPartLeftGivesTheRestToTheOwnerAndTheSaveGoesOn)
 {
     PayWithRefund("185.25", "Do you want to apply a refund of $25.25 ?", [this](frmRefund &f) {
-        Apply(f, "10.25", "OVERPAID");
+        Apply(f, "10.25", "OVERPAID", "FIRST BANK");
         EXPECT_EQ(f.txtRefundLeft.Text(), "$15.00");
+        dialogs.ExpectMessage({"$15.00 of the refund was left to be distributed. It has been applied to the owner, "
+                               "SMITH JOHN, at the address of the bill.",
+                               "Apply Refund", vbOKOnly | vbInformation});
         driver.Close(f);
     });
     dialogs.Verify();
-    EXPECT_EQ(Count("TCRefund"), 1);
-    EXPECT_EQ(Refunds()["Refund"].money(), money("10.25"));
+    // The receipt's Refund is the sum of its rows.
+    db::Recordset rows = Refunds();
+    Currency sum;
+    for (; !rows.Eof(); rows.MoveNext())
+        sum += rows["Refund"].money();
+    EXPECT_EQ(sum, Query("Select Refund from TCReceipt")["Refund"].money());
+    db::Recordset owner = Query("Select * from TCRefund where RecNumID = 2");
+    ASSERT_FALSE(owner.Eof());
+    EXPECT_EQ(owner["Name"].text(), kOwner);
+    EXPECT_EQ(owner["Refund"].money(), money("15"));
+    EXPECT_EQ(owner["Desc1"].text(), "OVERPAYMENT");
+    EXPECT_EQ(owner["RecNum"].text(), Today() + "0017");
     // A new refund form numbers its payees from 1 again.
     Execute("Update TCMaster set PayFlag = ' ' where BillNo = ?", {kBill});
     frmReceivePayment &form = Instance<frmReceivePayment>();

@@ -222,37 +222,88 @@ TEST_F(VoidReceiptTest, AcceptChecksTheReceiptAndTheDateBeforeWriting)
     EXPECT_EQ(form.txtRecnum.Text(), "");
 }
 
+TEST_F(VoidReceiptTest, AVoidIsNeverDatedInTheFutureOrBeforeItsReceipt)
+{
+    // The receipt was numbered on 4/15/2019; an old file may hold a later date received.
+    const vb::Date today = vb::Date::today();
+    const std::string todayText = vb::Format(vb::Variant(today));
+    const vb::Date tomorrow = today.addDays(1);
+    struct Case {
+        const char *rDate; // the receipt's date received
+        std::string typed;
+        std::string refusal; // "" when the void is recorded
+    } cases[] = {
+        {"04/15/2019", vb::Format(vb::Variant(tomorrow), "mm/dd/yyyy"),
+         "Void Date " + vb::Format(vb::Variant(tomorrow)) + " is after today's date " + todayText + "."},
+        {"04/15/2019", "12/31/9999", "Void Date 12/31/9999 is after today's date " + todayText + "."},
+        {"04/15/2019", "04/14/2019", "Void Date 4/14/2019 is before the receipt's date 4/15/2019."},
+        {"04/10/2019", "04/14/2019", "Void Date 4/14/2019 is before the receipt's date 4/15/2019."},
+        {"04/20/2019", "04/19/2019", "Void Date 4/19/2019 is before the receipt's date 4/20/2019."},
+        {"04/20/2019", "04/20/2019", ""},
+        {"04/15/2019", "04/15/2019", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rDate + std::string(" voided ") + c.typed);
+        Execute("Delete from TCVoidReceipt");
+        Execute("Update TCReceipt set RDate = ?, VDate = Null where Recnum = ?", {c.rDate, kRecNum});
+        Execute("Update TCMaster set PayFlag = 'D' where BillNo = ?", {kBill});
+        frmVoidReceipt &form = Open();
+        LookUpReceipt(form);
+        driver.Type(form.txtReason, "BOUNCED");
+        RetypeVoidDate(form, c.typed);
+        if (!c.refusal.empty()) {
+            // Said as the box is left, and again by Accept clicked straight from it.
+            dialogs.ExpectMessage({c.refusal, kTitle, vbOKOnly | vbExclamation});
+            driver.Tab();
+            dialogs.Verify();
+            EXPECT_EQ(driver.FocusedName(), "txtVDate");
+            dialogs.ExpectMessage({c.refusal, kTitle, vbOKOnly | vbExclamation});
+            driver.Click(form.cmdAccept);
+            dialogs.Verify();
+            EXPECT_EQ(Count("TCVoidReceipt"), 0);
+            EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = ?", {kBill}).text(), "D");
+        } else {
+            driver.Tab();
+            dialogs.ExpectMessage({"Receipt Voided", kTitle, vbOKOnly});
+            driver.Press(form.cmdAccept);
+            dialogs.Verify();
+            EXPECT_EQ(Count("TCVoidReceipt"), 1);
+        }
+        form.Unload();
+    }
+}
+
 TEST_F(VoidReceiptTest, AFullVoidDateSendsTheNextKeyOnToAccept)
 {
     frmVoidReceipt &form = Open();
     LookUpReceipt(form);
     // Typed over today's date offered: each key replaces what is selected, and
     // the date typed stays whole.
-    RetypeVoidDate(form, "12/31/2019");
+    RetypeVoidDate(form, "12/31/2021");
     EXPECT_EQ(driver.FocusedName(), "txtVDate"); // the tenth character does not move it
-    EXPECT_EQ(form.txtVDate.Text(), "12/31/2019");
+    EXPECT_EQ(form.txtVDate.Text(), "12/31/2021");
     // Backspace in the full box corrects it, and the box is full again after.
     driver.Backspace();
     EXPECT_EQ(driver.FocusedName(), "txtVDate");
-    driver.Keys("8");
-    EXPECT_EQ(form.txtVDate.Text(), "12/31/2018");
+    driver.Keys("0");
+    EXPECT_EQ(form.txtVDate.Text(), "12/31/2020");
     // The next key goes on to Accept and is not taken by the box.
     driver.Keys("X");
     EXPECT_EQ(driver.FocusedName(), "cmdAccept");
-    EXPECT_EQ(form.txtVDate.Text(), "12/31/2018");
+    EXPECT_EQ(form.txtVDate.Text(), "12/31/2020");
     // Part of the date selected: the key replaces that part.
     driver.Focus(form.txtVDate);
     form.txtVDate.SetSelStart(6);
     form.txtVDate.SetSelLength(4);
-    driver.Keys("2017");
+    driver.Keys("2019");
     EXPECT_EQ(driver.FocusedName(), "txtVDate");
-    EXPECT_EQ(form.txtVDate.Text(), "12/31/2017");
+    EXPECT_EQ(form.txtVDate.Text(), "12/31/2019");
 
     dialogs.ExpectMessage({"Receipt Voided", kTitle, vbOKOnly});
     driver.Press(form.cmdAccept);
     dialogs.Verify();
     EXPECT_EQ(Value("Select VDate from TCVoidReceipt where Recnum = ?", {kRecNum}).toDate(),
-              vb::Date::fromYMD(2017, 12, 31));
+              vb::Date::fromYMD(2019, 12, 31));
 }
 
 TEST_F(VoidReceiptTest, AFailureInTheMiddleOfTheVoidLeavesNoTrace)

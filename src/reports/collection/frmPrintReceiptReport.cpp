@@ -323,6 +323,12 @@ void frmPrintReceiptReport::SetRangeKeys()
     txtEndDate.SetText(vb::Format(vb::Variant(*DateOfKey(mstrEndKey)), "mm/dd/yyyy"));
 }
 
+receipt_ranges::RangeDays frmPrintReceiptReport::RangeDays(const std::string &first, const std::string &last) const
+{
+    return receipt_ranges::DaysOf(gcnDatabase, first, last, reports::DateOfBox(txtStartDate),
+                                  reports::DateOfBox(txtEndDate));
+}
+
 std::string frmPrintReceiptReport::OrderTail() const
 {
     return gstrReceiptOrder == "BILL" ? " order by BillNo, AdjNo, RecNum" : " order by RecNum";
@@ -343,15 +349,14 @@ void frmPrintReceiptReport::PrintReceiptsSection(printing::PrinterObject &p)
     if (mrsReceipts.Eof()) {
         PrintCentred(p, "***  NO RECEIPTS FOUND  ***");
     } else {
-        const db::Params window{vb::Variant(reports::DateOfBox(txtStartDate)),
-                                vb::Variant(reports::DateOfBox(txtEndDate))};
+        const vb::Date voidedBy = RangeDays(first, last).voidedBy;
         for (; !mrsReceipts.Eof(); mrsReceipts.MoveNext()) {
             // Whether the void follows is known before the page test, so the
             // receipt and its void stay together on one page.
-            // Voided after the period, the receipt counts here and its void is
-            // taken off in the range of the void's day.
-            mrsVoids.Open("Select * from TCVoidReceipt where Recnum = ? and VDate >= ? and Vdate <= ?", gcnDatabase,
-                          {mrsReceipts["RecNum"], window[0], window[1]});
+            // Voided after the range, the receipt counts here and its void is
+            // taken off in the range it lies in.
+            mrsVoids.Open("Select * from TCVoidReceipt where Recnum = ? and VDate <= ?", gcnDatabase,
+                          {mrsReceipts["RecNum"], voidedBy});
             const bool voided = !mrsVoids.Eof();
             p.FontBold(false);
             if (reports::PastPageBreak(p, kReserve) || !reports::Fits(p, reports::Lines(p, voided ? 6 : 3)))
@@ -375,16 +380,15 @@ void frmPrintReceiptReport::PrintReceiptsSection(printing::PrinterObject &p)
 void frmPrintReceiptReport::PrintVoidedSection(printing::PrinterObject &p)
 {
     const bool byDate = optDate.Value();
-    // The voids within the period of receipts printed and counted in another
+    // The voids lying in the range of receipts printed and counted in another
     // range; a receipt of the range never comes here, so no void is listed or
     // counted twice.
     const std::string first = byDate ? mstrStartKey.str() : vb::Trim(txtStartRecNum.Text());
+    const std::string last = byDate ? mstrEndKey.str() : vb::Trim(txtEndRecNum.Text());
     mrsVoids = db::Cursor();
     mrsVoids.Open(std::string("Select * from TCVoidReceipt where ") + receipt_ranges::kVoidsOfOtherRanges +
                       OrderTail(),
-                  gcnDatabase,
-                  receipt_ranges::VoidParams(first, mstrEndKey.str(), reports::DateOfBox(txtStartDate),
-                                             reports::DateOfBox(txtEndDate)));
+                  gcnDatabase, receipt_ranges::VoidParams(first, RangeDays(first, last)));
     mstrSection = "V";
     PrintReceiptPageHeader();
     mrsCurrent = mrsVoids;

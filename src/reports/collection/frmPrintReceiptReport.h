@@ -9,6 +9,7 @@
 #include "reports/common/ReportFrame.h"
 
 #include "core/Globals.h"
+#include "core/ReceiptRanges.h"
 
 #include "db/Cursor.h"
 #include "db/Recordset.h"
@@ -114,6 +115,8 @@ private:
     // A totals block that no longer fits goes under a new page header.
     void MakeRoomForTotals();
     std::string OrderTail() const;
+    // Where the range's voids lie, from its two keys and the days in the date boxes.
+    receipt_ranges::RangeDays RangeDays(const std::string &first, const std::string &last) const;
     Totals NoTotals() const;
 
     // The sections' rows are read as they are printed: a report of every

@@ -12,9 +12,6 @@ namespace {
 
 Currency Cents(double value) { return Currency::fromDouble(RoundTo(value, 2)); }
 
-// The largest whole number of cents not above the value, in double precision.
-Currency CutToCent(double value) { return Currency::fromCents(int64_t(std::floor(value * 100.0))); }
-
 } // namespace
 
 bool IsInstallmentBill(bool installmentDistrict, bool homesteadFarmstead, std::string_view landUse,
@@ -30,12 +27,6 @@ PeriodAmounts DiscountPenalty(Currency face, double sd, double sp)
 {
     double f = face.toDouble();
     return {Cents(f - sd / 100.0 * f), Cents(f + sp / 100.0 * f)};
-}
-
-Currency PenaltyInstallment(Currency amount, double sp)
-{
-    double p = amount.toDouble();
-    return Cents(p + sp / 100.0 * p);
 }
 
 Exclusion ApplyExclusion(const SchoolRates &rates, int64_t total, int64_t hs, int64_t fs)
@@ -58,34 +49,6 @@ Exclusion ApplyExclusion(const SchoolRates &rates, int64_t total, int64_t hs, in
     return e;
 }
 
-std::array<Currency, 3> SplitInstallments(Currency total, const PaidInstallments &paid)
-{
-    std::array<Currency, 3> p{};
-    std::array<bool, 3> kept{};
-    const auto &f = paid.paid;
-    if (f[0] && !f[1] && !f[2]) {
-        p[0] = paid.stored1;
-        p[1] = p[2] = CutToCent((total - paid.stored1).toDouble() / 2.0);
-        kept[0] = true;
-    } else if (f[0] && f[1] && !f[2]) {
-        p[0] = paid.stored1;
-        p[1] = paid.stored2;
-        p[2] = total - paid.stored1 - paid.stored2;
-        kept[0] = kept[1] = true;
-    } else {
-        p[0] = p[1] = p[2] = CutToCent(total.toDouble() / 3.0);
-    }
-    for (int i = 0; i < 3; ++i)
-        if (!kept[i] && p[0] + p[1] + p[2] < total)
-            p[i] += Currency::fromCents(1);
-    return p;
-}
-
-std::array<Currency, 3> PenaltyInstallments(const std::array<Currency, 3> &payments, double sp)
-{
-    return {Currency(), PenaltyInstallment(payments[1], sp), PenaltyInstallment(payments[2], sp)};
-}
-
 SchoolBillAmounts AmountsFromAssessment(const SchoolRates &rates, int64_t land, int64_t impr,
                                         std::string_view landUse, bool installmentDistrict, bool homesteadFarmstead,
                                         int64_t hs, int64_t fs, const PaidInstallments &paid)
@@ -98,7 +61,8 @@ SchoolBillAmounts AmountsFromAssessment(const SchoolRates &rates, int64_t land, 
         b.exclusion = ApplyExclusion(rates, total, hs, fs);
         b.school -= b.exclusion.excFace;
     }
-    b.installments = IsInstallmentBill(installmentDistrict, homesteadFarmstead, landUse, impr);
+    // Installments paid keep the bill one: the version keeps what they took.
+    b.installments = IsInstallmentBill(installmentDistrict, homesteadFarmstead, landUse, impr) || paid.Any();
     if (b.installments) {
         b.payment = SplitInstallments(b.school + b.school1, paid);
         b.penPayment = PenaltyInstallments(b.payment, rates.sp);

@@ -3,6 +3,8 @@
 // and the installation's millages, the homestead/farmstead exclusion that
 // reduces the School levy, the discount and penalty amounts, and the split of
 // an installment bill into three installments.
+#include "school/payments/SchoolAmountsDue.h"
+
 #include "vb/Currency.h"
 
 #include <array>
@@ -31,29 +33,17 @@ struct PeriodAmounts {
 };
 // face - sd% of face and face + sp% of face, each rounded to the cent.
 PeriodAmounts DiscountPenalty(vb::Currency face, double sd, double sp);
-// The installment due after its date: amount + sp% of it, to the cent.
-vb::Currency PenaltyInstallment(vb::Currency amount, double sp);
+// The installment split and its penalty amounts are the payment form's too.
+using due::PenaltyInstallment;
+using due::PenaltyInstallments;
+using due::PaidInstallments;
+using due::SplitInstallments;
 
 struct Exclusion {
     int64_t hs = 0, fs = 0; // after the caps: never more than the assessed total, homestead first
     vb::Currency excFace, hsReduction, fsReduction, dExcFace, pExcFace;
 };
 Exclusion ApplyExclusion(const SchoolRates &rates, int64_t assessedTotal, int64_t hs, int64_t fs);
-
-// What the bill already holds of its installments, for a new split.
-struct PaidInstallments {
-    std::array<bool, 3> paid{};
-    vb::Currency stored1, stored2; // Payment1, Payment2 of the version shown
-};
-
-// The total in three installments, each a third cut down to the cent with the
-// missing cents added to 1, 2, 3 in turn. Installment 1 paid (or 1 and 2) keeps
-// its stored amount and the rest is split over the others; any other
-// combination of paid installments splits the plain thirds.
-std::array<vb::Currency, 3> SplitInstallments(vb::Currency total, const PaidInstallments &paid = {});
-
-// PenPayment1..3 of three installments: the first has no penalty amount.
-std::array<vb::Currency, 3> PenaltyInstallments(const std::array<vb::Currency, 3> &payments, double sp);
 
 // A whole bill from its assessment, as the adjustment form works it out when
 // the assessment is left and then accepted. A bill paid in part by installments

@@ -1,5 +1,6 @@
 #include "school/bills/frmAdjustTaxBill.h"
 
+#include "ledger/InstallmentsPaid.h"
 #include "ledger/MdlPaymentInfo.h"
 #include "ledger/Receipts.h"
 
@@ -313,8 +314,11 @@ bool frmAdjustTaxBill::IsInstallmentBill() const
     int64_t improvements = vb::IsNumeric(impr) ? int64_t(bills::DoubleOf(impr)) : 0;
     if (vb::IsNumeric(impr) && bills::DoubleOf(impr) > 0 && improvements == 0)
         improvements = 1; // above 0, however little
+    // A bill with installments paid stays one whatever its boxes say: its
+    // version keeps what those installments took.
     return school::IsInstallmentBill(InstallmentDistrict(), chkHFFlag.Value() == vbChecked, cboLandUse.Text(),
-                                     improvements);
+                                     improvements) ||
+           (cboAction.ListIndex() == ActionAdjust && PaidSoFar().Any());
 }
 
 PaidInstallments frmAdjustTaxBill::PaidSoFar() const
@@ -323,11 +327,21 @@ PaidInstallments frmAdjustTaxBill::PaidSoFar() const
     if (cboAction.ListIndex() == ActionAdd || !mrsMaster.IsOpen() || mrsMaster.Eof())
         return p;
     const char *flags[] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
-    for (int i = 0; i < 3; ++i)
+    const char *amounts[] = {"Payment1", "Payment2", "Payment3"};
+    bool lost = false;
+    for (int i = 0; i < 3; ++i) {
         p.paid[i] = !Blank(mrsMaster[flags[i]].text());
-    if (mrsBill) {
-        p.stored1 = (*mrsBill)["Payment1"].money();
-        p.stored2 = (*mrsBill)["Payment2"].money();
+        if (mrsBill)
+            p.stored[i] = (*mrsBill)[amounts[i]].money();
+        lost = lost || (p.paid[i] && p.stored[i].isZero());
+    }
+    // A version stored without what a paid installment took (so an earlier
+    // release adjusted such bills): what its receipts took.
+    if (lost) {
+        const std::array<Currency, 3> took = ledger::InstallmentsTook(gcnDatabase, mrsMaster["BillNo"]);
+        for (int i = 0; i < 3; ++i)
+            if (p.paid[i] && p.stored[i].isZero())
+                p.stored[i] = took[i];
     }
     return p;
 }
@@ -578,6 +592,21 @@ bool frmAdjustTaxBill::CheckAmounts()
 bool frmAdjustTaxBill::CheckComputedAmounts()
 {
     if (IsInstallmentBill()) {
+        // What the paid installments took stays theirs; a total below it would
+        // leave the others negative.
+        const PaidInstallments paid = cboAction.ListIndex() == ActionAdjust ? PaidSoFar() : PaidInstallments{};
+        const Currency total = MoneyOr0(txtTotal);
+        if (paid.PaidSum() > total)
+            return Refuse("The installments already paid come to " + bills::MoneyText(paid.PaidSum()) +
+                              ", more than the new total of " + bills::MoneyText(total) +
+                              ". Void the installment receipts before adjusting the bill below what was paid.",
+                          kTitle, vbExclamation, &txtSchool);
+        const TextBox *boxes[] = {&txtPayment1, &txtPayment2, &txtPayment3};
+        for (int n = 0; n < 3; ++n)
+            if (paid.paid[n] && MoneyOr0(*boxes[n]) != paid.stored[n])
+                return Refuse("Payment #" + std::to_string(n + 1) + " has been paid at " +
+                                  bills::MoneyText(paid.stored[n]) + "; its amount cannot change.",
+                              "Enter Amounts", vbExclamation, &txtSchool);
         Currency sum = MoneyOr0(txtPayment1) + MoneyOr0(txtPayment2) + MoneyOr0(txtPayment3);
         if (sum != MoneyOr0(txtTotal))
             return Refuse("Payment Amounts must equal Total School Amount.", "Enter Amounts", vbExclamation,

@@ -1,9 +1,12 @@
 #include "ledger/BillVersions.h"
 #include "SchoolAmountsDue.h"
 
+#include "core/MdlPublicFunctions.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "vb/Runtime.h"
+
+#include <cmath>
 
 using vb::Currency;
 
@@ -34,6 +37,77 @@ SchoolBillAmounts ReadSchoolBill(const db::Recordset &bill)
         a.PenPayment[n] = bill[kPenPaymentColumns[n]].money();
     }
     return a;
+}
+
+Currency PaidInstallments::PaidSum() const
+{
+    Currency sum;
+    for (int n = 0; n < kInstallments; ++n)
+        if (paid[n])
+            sum += stored[n];
+    return sum;
+}
+
+namespace {
+
+Currency Cents(double value) { return Currency::fromDouble(RoundTo(value, 2)); }
+
+// The largest whole number of cents not above the value, in double precision.
+Currency CutToCent(double value) { return Currency::fromCents(int64_t(std::floor(value * 100.0))); }
+
+} // namespace
+
+std::array<Currency, kInstallments> SplitInstallments(Currency total, const PaidInstallments &paid)
+{
+    std::array<Currency, kInstallments> p{};
+    int unpaid = 0;
+    for (int n = 0; n < kInstallments; ++n) {
+        if (paid.paid[n])
+            p[n] = paid.stored[n];
+        else
+            ++unpaid;
+    }
+    const Currency rest = total - paid.PaidSum();
+    if (unpaid == 0 || rest <= Currency())
+        return p;
+    const Currency share = CutToCent(rest.toDouble() / double(unpaid));
+    for (int n = 0; n < kInstallments; ++n)
+        if (!paid.paid[n])
+            p[n] = share;
+    for (int n = 0; n < kInstallments; ++n)
+        if (!paid.paid[n] && p[0] + p[1] + p[2] < total)
+            p[n] += Currency::fromCents(1);
+    return p;
+}
+
+Currency PenaltyInstallment(Currency amount, double sp)
+{
+    double p = amount.toDouble();
+    return Cents(p + sp / 100.0 * p);
+}
+
+std::array<Currency, kInstallments> PenaltyInstallments(const std::array<Currency, kInstallments> &payments, double sp)
+{
+    return {Currency(), PenaltyInstallment(payments[1], sp), PenaltyInstallment(payments[2], sp)};
+}
+
+SchoolBillAmounts WithPaidInstallmentsKept(const SchoolBillAmounts &bill,
+                                           const std::array<std::string, kInstallments> &paidFlags,
+                                           const std::array<Currency, kInstallments> &took, double sp)
+{
+    PaidInstallments paid;
+    bool lost = false;
+    for (int n = 0; n < kInstallments; ++n) {
+        paid.paid[n] = !IsBlankFlag(paidFlags[n]);
+        paid.stored[n] = bill.Payment[n].isZero() ? took[n] : bill.Payment[n];
+        lost = lost || (paid.paid[n] && bill.Payment[n].isZero() && !took[n].isZero());
+    }
+    if (!lost)
+        return bill;
+    SchoolBillAmounts kept = bill;
+    kept.Payment = SplitInstallments(bill.School + bill.School1, paid);
+    kept.PenPayment = PenaltyInstallments(kept.Payment, sp);
+    return kept;
 }
 
 WholeBillDue DueForPeriod(const SchoolBillAmounts &bill, char period)

@@ -30,6 +30,37 @@ struct SchoolBillAmounts {
 // From the current row; nulls read as 0.
 SchoolBillAmounts ReadSchoolBill(const db::Recordset &bill);
 
+// What a bill already holds of its installments: which are paid, and what each
+// paid one took (its amount on the version it was paid on).
+struct PaidInstallments {
+    std::array<bool, kInstallments> paid{};
+    std::array<vb::Currency, kInstallments> stored{};
+    bool Any() const { return paid[0] || paid[1] || paid[2]; }
+    vb::Currency PaidSum() const;
+};
+
+// The total in three installments. Unpaid, each is a third cut down to the cent
+// with the missing cents added to 1, 2, 3 in turn. A paid installment keeps what
+// it took, and the rest of the total is split the same way over the unpaid ones;
+// a rest below zero leaves them at 0, never negative (the adjustment then
+// refuses the total as below what was paid).
+std::array<vb::Currency, kInstallments> SplitInstallments(vb::Currency total, const PaidInstallments &paid = {});
+
+// The installment due after its date: amount + sp% of it, to the cent.
+vb::Currency PenaltyInstallment(vb::Currency amount, double sp);
+// PenPayment1..3 of three installments: the first has no penalty amount.
+std::array<vb::Currency, kInstallments> PenaltyInstallments(const std::array<vb::Currency, kInstallments> &payments,
+                                                            double sp);
+
+// A version that holds no amount for an installment paid on it (stored so by
+// an adjustment of an earlier release): its installments as an adjustment keeps
+// them, the paid ones at what their receipts took (`took`) and the rest of the
+// bill split over the unpaid ones, with their penalty amounts at `sp`. Any other
+// version is returned as it is.
+SchoolBillAmounts WithPaidInstallmentsKept(const SchoolBillAmounts &bill,
+                                           const std::array<std::string, kInstallments> &paidFlags,
+                                           const std::array<vb::Currency, kInstallments> &took, double sp);
+
 // The whole bill in a period, and the differences its receipt keeps per levy
 // (discount negative, penalty positive with amounts as billed; the rest 0).
 struct WholeBillDue {

@@ -6,6 +6,7 @@
 
 #include "payments/AmountsDue.h"
 #include "payments/PaymentForms.h"
+#include "ledger/InstallmentsPaid.h"
 #include "ledger/ReceiptNumbers.h"
 #include "ledger/Receipts.h"
 
@@ -233,6 +234,19 @@ std::array<std::string, kInstallments> frmReceivePayment::ShownPayNFlags() const
     return flags;
 }
 
+due::SchoolBillAmounts frmReceivePayment::WithPaidKept(const due::SchoolBillAmounts &bill,
+                                                       const std::array<std::string, kInstallments> &flags) const
+{
+    for (int n = 0; n < kInstallments; ++n) {
+        if (IsBlankFlag(flags[n]) || !bill.Payment[n].isZero())
+            continue;
+        const double sp = rsMillfile.IsOpen() && !rsMillfile.Eof() ? rsMillfile["SP"].toDouble() : 0.0;
+        return due::WithPaidInstallmentsKept(bill, flags, ledger::InstallmentsTook(gcnDatabase, txtBillNo.Text()),
+                                             sp);
+    }
+    return bill;
+}
+
 void frmReceivePayment::LoadEdition()
 {
     dueDates_ = {};
@@ -275,7 +289,7 @@ void frmReceivePayment::ShowBillExtras(const db::Recordset &b)
 
 void frmReceivePayment::ShowAmountsDue()
 {
-    bill_ = ReadSchoolBill(rsBill);
+    bill_ = WithPaidKept(ReadSchoolBill(rsBill), ShownPayNFlags());
     const WholeBillDue due = DueForPeriod(bill_, mstrPeriod.empty() ? ' ' : mstrPeriod[0]);
     txtSchool.SetText(payments::FormatDue(due.School));
     txtSchool1.SetText(payments::FormatDue(due.School1));
@@ -428,6 +442,7 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
         RefuseChangedBill();
         return std::nullopt;
     }
+    state.Amounts = WithPaidKept(state.Amounts, state.PayNFlag);
     if (!AnyTicked(ticked) &&
         !(IsBlankFlag(state.PayNFlag[0]) && IsBlankFlag(state.PayNFlag[1]) && IsBlankFlag(state.PayNFlag[2]))) {
         MsgBox(kInstallmentsPaid, vbOKOnly | vbExclamation, kTitle);

@@ -108,6 +108,10 @@ private:
     // amount it asks, or nullopt when none is left or none is paid.
     std::optional<vb::Currency> TickFirstUnpaid();
     std::array<std::string, due::kInstallments> ShownPayNFlags() const;
+    // The bill's amounts with its paid installments kept at what they took,
+    // when its version holds none for them (due::WithPaidInstallmentsKept).
+    due::SchoolBillAmounts WithPaidKept(const due::SchoolBillAmounts &bill,
+                                        const std::array<std::string, due::kInstallments> &flags) const;
     bool MatchesShown(const due::SchoolBillState &state, const due::Ticks &ticked) const;
 
     forms::CheckBox *chkPay(int n);

@@ -136,12 +136,22 @@ void frmPrintTaxBill::Form_Load()
     HeadingInfo.Twpboro = rsTwpboro.Eof() ? std::string() : Text(rsTwpboro, "Twpboro");
     HeadingInfo.DistrictWard = district + ward;
     ledger::OpenInstallationMillfile(rsMillfile, district, ward);
+    mbOpening = true;
     if (rsMillfile.Eof()) {
         MsgBox(kNoMillfile, vbOKOnly | vbExclamation, kTitle);
         return;
     }
     txtYear.SetText(Text(rsMillfile, "TaxYear"));
     LoadingYear = false;
+}
+
+void frmPrintTaxBill::Form_Activate()
+{
+    // The form opens on the bill number: a number typed at once must not land
+    // in the filled and selected year.
+    if (mbOpening)
+        txtBillNo.SetFocus();
+    mbOpening = false;
 }
 
 void frmPrintTaxBill::Form_Unload()
@@ -216,6 +226,16 @@ void frmPrintTaxBill::cmdOK_Click()
     }
     if (wantsBill && !EntryWholeNumber(txtYear.Text())) {
         MsgBox("Tax Year Must Be Numeric", vbOKOnly | vbExclamation, kTitle);
+        txtYear.SetFocus();
+        return;
+    }
+    // The bills on file are of the year on file: another year in the title is
+    // asked about before anything prints.
+    const std::string yearOnFile = vb::Trim(Text(rsMillfile, "TaxYear"));
+    if (wantsBill && vb::Trim(txtYear.Text()) != yearOnFile &&
+        MsgBox("Tax Year " + vb::Trim(txtYear.Text()) + " is not the tax year on file, " + yearOnFile +
+                   ". Print the bill headed with tax year " + vb::Trim(txtYear.Text()) + "?",
+               vbYesNo | vbQuestion, kTitle) != vbYes) {
         txtYear.SetFocus();
         return;
     }

@@ -36,6 +36,7 @@ public:
     forms::TextBox txtName{this, "txtName"};
 
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Unload() override;
     void txtYear_Change();
     // The print run; public for the handing forms.
@@ -45,6 +46,8 @@ public:
     // True while the load fills the year box; stays true when the load found no
     // Millfile row.
     bool LoadingYear = false;
+    // Set by the load until the form is first active: it then opens on the bill number.
+    bool mbOpening = false;
 
 private:
     bool CheckBillNumber();

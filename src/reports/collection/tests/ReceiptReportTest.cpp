@@ -401,7 +401,9 @@ TEST_P(ReceiptReport, VoidsAreListedOnceAndCountedByTheirSection)
     Receipt kept = Paid("201901100001", "  101", "100");
     Receipt voidedInside = Paid("201901100002", "  102", "200");
     Receipt voidedLater = Paid("201901100003", "  103", "300");
-    // Outside the range, voided within the window: the voided section.
+    // Outside the range, voided within the window: the voided section for a
+    // receipt before it; a void dated before its own later receipt lies at that
+    // receipt, in the receipt's range, and is not taken off here.
     Receipt before = Paid("201812200001", "  104", "40", "4");
     Receipt after = Paid("201902010001", "  105", "50");
     // Outside the range and voided outside the window: nowhere.
@@ -418,7 +420,7 @@ TEST_P(ReceiptReport, VoidsAreListedOnceAndCountedByTheirSection)
     const printing::Job &job = OnlyJob();
     ASSERT_EQ(job.pages.size(), 3u);
     // A receipt of the range voided within the period is followed by its void.
-    EXPECT_THAT(BillColumn(job), ElementsAre("101", "102", "102", "103", "104", "105"));
+    EXPECT_THAT(BillColumn(job), ElementsAre("101", "102", "102", "103", "104"));
     EXPECT_NE(job.pages[0].FindText("-200.00"), nullptr);
     EXPECT_EQ(job.pages[0].FindText("-300.00"), nullptr);
 
@@ -428,16 +430,16 @@ TEST_P(ReceiptReport, VoidsAreListedOnceAndCountedByTheirSection)
     EXPECT_EQ(receipts[1], "400.00");
     std::vector<std::string> voids = TotalsLine(job.pages[1]);
     ASSERT_EQ(voids.size(), last + 1);
-    EXPECT_EQ(voids[0], "Number Of Transactions:  2");
-    EXPECT_EQ(voids[1], "-90.00");
+    EXPECT_EQ(voids[0], "Number Of Transactions:  1");
+    EXPECT_EQ(voids[1], "-40.00");
     EXPECT_EQ(voids[second], "-4.00");
-    EXPECT_EQ(voids[last], "-94.00");
+    EXPECT_EQ(voids[last], "-44.00");
     std::vector<std::string> report = TotalsLine(job.pages[2]);
     ASSERT_EQ(report.size(), last + 1);
-    EXPECT_EQ(report[0], "Number Of Transactions:  4");
-    EXPECT_EQ(report[1], "310.00");
+    EXPECT_EQ(report[0], "Number Of Transactions:  3");
+    EXPECT_EQ(report[1], "360.00");
     EXPECT_EQ(report[second], "-4.00");
-    EXPECT_EQ(report[last], "306.00");
+    EXPECT_EQ(report[last], "356.00");
 }
 
 TEST_P(ReceiptReport, BothSectionsFollowTheChosenOrder)
@@ -530,7 +532,8 @@ TEST_P(ReceiptReport, ByReceiptNumbersFromTheDaysSecondReceipt)
     for (const Receipt *r : {&r1, &r2, &r3, &r4, &older})
         AddReceipt(*r);
     // Voids within the window (1/2 to 1/2): one before the start number on the
-    // same day, the end receipt itself, one after it and one of an earlier day.
+    // same day, the end receipt itself, one of a later day dated before that
+    // receipt, and one of an earlier day.
     AddVoid(r1, D(2019, 1, 2));
     AddVoid(r3, D(2019, 1, 2));
     AddVoid(r4, D(2019, 1, 2));
@@ -542,13 +545,13 @@ TEST_P(ReceiptReport, ByReceiptNumbersFromTheDaysSecondReceipt)
     // The end receipt stands in the receipts section with its void and is not
     // listed again. The range starts after the day's first receipt: the voids
     // made that day of the day's receipts before it and of earlier days' are
-    // the range's before it, which holds that day; the receipt of a later day
-    // voided within the window is taken off here.
-    EXPECT_THAT(BillColumn(job), ElementsAre("102", "103", "103", "104"));
+    // the range's before it, which holds that day; the void dated before its
+    // later receipt lies at that receipt, after the range.
+    EXPECT_THAT(BillColumn(job), ElementsAre("102", "103", "103"));
     EXPECT_EQ(TotalsLine(job.pages[0])[0], "Number Of Transactions:  1");
-    EXPECT_EQ(TotalsLine(job.pages[1])[0], "Number Of Transactions:  1");
-    EXPECT_EQ(TotalsLine(job.pages[1])[1], "-4.00");
-    EXPECT_EQ(TotalsLine(job.pages[2])[1], "-2.00");
+    EXPECT_NE(job.pages[1].FindText("***  NO VOIDED RECEIPTS FOUND  ***"), nullptr);
+    ASSERT_EQ(TotalsLine(job.pages[2]).size(), GetParam().figures + 1);
+    EXPECT_EQ(TotalsLine(job.pages[2])[1], "2.00");
 }
 
 // The window of the voided section keeps four-digit years: from 2030 on, the

@@ -124,6 +124,79 @@ TEST_F(AdjustTaxBill, APartlyPaidInstallmentBillKeepsWhatWasPaid)
     EXPECT_EQ(m["PayFlag"].text(), "I");
 }
 
+TEST_F(AdjustTaxBill, PaidInstallmentsKeepWhatTheyTookThroughEveryAdjustment)
+{
+    // Installment 1 (or 1 and 2) paid on a commercial bill; SMR 20 on land and improvements.
+    struct Case {
+        const char *flags, *land, *impr;
+        const char *shown[3];
+        const char *refusal; // nullptr: recorded with the amounts shown
+    } cases[] = {
+        // No improvements: by its boxes no installment bill, but what was paid stays paid.
+        {"F  ", "2000", "0", {"$33.34", "$3.33", "$3.33"}, nullptr},
+        {"FF ", "2000", "0", {"$33.34", "$33.33", "$.00"},
+         "The installments already paid come to $66.67, more than the new total of $40.00. Void the installment "
+         "receipts before adjusting the bill below what was paid."},
+        // Below what was paid: nothing negative is offered, and the adjustment says why it is refused.
+        {"F  ", "150", "50", {"$33.34", "$.00", "$.00"},
+         "The installments already paid come to $33.34, more than the new total of $4.00. Void the installment "
+         "receipts before adjusting the bill below what was paid."},
+        {"FF ", "1500", "500", {"$33.34", "$33.33", "$.00"},
+         "The installments already paid come to $66.67, more than the new total of $40.00. Void the installment "
+         "receipts before adjusting the bill below what was paid."},
+        // A cent above what was paid: the last installment takes it.
+        {"FF ", "3333", "1", {"$33.34", "$33.33", "$.01"}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.flags) + c.land + "/" + c.impr);
+        Execute("Delete from TCAdjust");
+        Execute("Update TCMaster set LandUse = 'C', Payment1 = 33.34, Payment2 = 33.33, Payment3 = 33.33, "
+                "PayFlag = 'I', AdjFlag = ' ', Pay1Flag = ?, Pay2Flag = ? where BillNo = ?",
+                {std::string(1, c.flags[0]), std::string(1, c.flags[1]), kBill});
+        Adjust("1");
+        Retype(form.txtAssLand, c.land);
+        Retype(form.txtAssImpr, c.impr);
+        driver.Tab();
+        EXPECT_TRUE(form.fraInstallments.Visible());
+        const TextBox *boxes[] = {&form.txtPayment1, &form.txtPayment2, &form.txtPayment3};
+        for (int n = 0; n < 3; ++n)
+            EXPECT_EQ(boxes[n]->Text(), c.shown[n]) << "Payment #" << n + 1;
+        Retype(form.txtReason, "REASSESSED");
+        if (c.refusal) {
+            dialogs.ExpectMessage({c.refusal, kTitle, vbExclamation});
+            driver.Click(form.cmdAccept);
+            dialogs.Verify();
+            EXPECT_EQ(Count("TCAdjust"), 0);
+            driver.Click(form.cmdClearScreen);
+            continue;
+        }
+        AcceptRecorded();
+        dialogs.Verify();
+        db::Recordset v = Version(1);
+        ASSERT_FALSE(v.Eof());
+        for (int n = 0; n < 3; ++n)
+            EXPECT_EQ(vb::Format(v[std::string("Payment") + char('1' + n)], "$###,###,###.00"), c.shown[n]);
+    }
+}
+
+TEST_F(AdjustTaxBill, APaidInstallmentsAmountCannotBeTypedOver)
+{
+    Execute("Update TCMaster set LandUse = 'C', Payment1 = 33.34, Payment2 = 33.33, Payment3 = 33.33, "
+            "PayFlag = 'I', Pay1Flag = 'F' where BillNo = ?",
+            {kBill});
+    Adjust("1");
+    // The exclusion box enables all three installment boxes.
+    driver.Click(form.chkHFFlag);
+    fixtures::Retype(driver, form.txtPayment1, "30");
+    fixtures::Retype(driver, form.txtPayment2, "36.67");
+    Retype(form.txtReason, "TYPED");
+    dialogs.ExpectMessage({"Payment #1 has been paid at $33.34; its amount cannot change.", "Enter Amounts",
+                           vbExclamation});
+    driver.Click(form.cmdAccept);
+    dialogs.Verify();
+    EXPECT_EQ(Count("TCAdjust"), 0);
+}
+
 TEST_F(AdjustTaxBill, TheHomesteadExclusionReducesTheSchoolLevyAndIsRecorded)
 {
     Adjust("1");

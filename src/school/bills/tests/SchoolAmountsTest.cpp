@@ -27,12 +27,17 @@ TEST(SchoolAmounts, TheTotalSplitsIntoThirdsWithTheMissingCentsFirst)
         {"0.02", {}, {"0.01", "0.01", "0"}},
         {"0", {}, {"0", "0", "0"}},
         // Installment 1 paid keeps its amount; the cents go to 2 first.
-        {"100.01", {{true, false, false}, M("33.34"), M("0")}, {"33.34", "33.34", "33.33"}},
+        {"100.01", {{true, false, false}, {M("33.34"), M("0"), M("0")}}, {"33.34", "33.34", "33.33"}},
         // 1 and 2 paid: the third takes the rest, no cent added.
-        {"90.00", {{true, true, false}, M("33.34"), M("33.33")}, {"33.34", "33.33", "23.33"}},
-        // Any other combination of paid installments: the plain thirds.
-        {"100.00", {{true, true, true}, M("50"), M("50")}, {"33.34", "33.33", "33.33"}},
-        {"100.00", {{false, true, false}, M("50"), M("50")}, {"33.34", "33.33", "33.33"}},
+        {"90.00", {{true, true, false}, {M("33.34"), M("33.33"), M("0")}}, {"33.34", "33.33", "23.33"}},
+        // Every paid installment keeps what it took, whichever are paid.
+        {"100.00", {{true, true, true}, {M("50"), M("30"), M("20")}}, {"50", "30", "20"}},
+        {"100.00", {{false, true, false}, {M("0"), M("50"), M("0")}}, {"25", "50", "25"}},
+        {"100.01", {{false, false, true}, {M("0"), M("0"), M("40")}}, {"30.01", "30", "40"}},
+        // A total below what was paid leaves the others at 0, never negative.
+        {"4.00", {{true, false, false}, {M("33.34"), M("0"), M("0")}}, {"33.34", "0", "0"}},
+        {"40.00", {{true, true, false}, {M("33.34"), M("33.33"), M("0")}}, {"33.34", "33.33", "0"}},
+        {"33.34", {{true, false, false}, {M("33.34"), M("0"), M("0")}}, {"33.34", "0", "0"}},
     };
     for (const Case &c : cases) {
         std::array<Currency, 3> p = school::SplitInstallments(M(c.total), c.paid);

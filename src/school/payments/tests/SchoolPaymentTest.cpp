@@ -93,6 +93,70 @@ TEST_F(SchoolReceivePaymentTest, TheDateReceivedChoosesThePeriodOfTheWholeBill)
     }
 }
 
+TEST_F(SchoolReceivePaymentTest, ADateReceivedAfterTodayIsNeverPaid)
+{
+    const vb::Date tomorrow = vb::Date::today().addDays(1);
+    const std::string refusal = "Date Received " + vb::Format(vb::Variant(tomorrow)) + " is after today's date " +
+                                vb::Format(vb::Variant(vb::Date::today())) + ".";
+    frmReceivePayment &form = OpenPayment();
+    LookUp(form, "2");
+    const std::string total = form.txtTotal.Text();
+    driver.Click(form.cmdDate);
+    Retype(form.txtDate, vb::Format(vb::Variant(tomorrow), "mm/dd/yyyy"));
+    form.txtPayor.SetText("O");
+    form.txtChecknum.SetText("C");
+    form.txtAmount.SetText(total);
+    dialogs.ExpectMessage({refusal, "Enter Date Received", vbOKOnly | vbExclamation});
+    driver.Click(form.cmdAccept);
+    dialogs.Verify();
+    EXPECT_EQ(driver.FocusedName(), "txtDate");
+    EXPECT_EQ(Count("TCReceipt"), 0);
+    EXPECT_EQ(form.txtTotal.Text(), total);
+}
+
+TEST_F(SchoolReceivePaymentTest, ABillStoredWithoutItsPaidInstallmentIsPaidWhatIsLeft)
+{
+    // Installment 1 took $200.00 before an adjustment stored the bill ($550.00)
+    // with no installments at all, its flags left as they were.
+    Execute("Update Millfile set SP = 10");
+    Execute("Update TCMaster set PayFlag = 'I', Pay1Flag = 'F' where BillNo = ?", {kFullBill});
+    fixtures::Receipt paid;
+    paid.recNum = "201905010001";
+    paid.billNo = kFullBill;
+    paid.payFlag = "I";
+    paid.installmentFlags = "F  ";
+    paid.amounts = {{"School", Money("200")}, {"Payment1", Money("200")}};
+    fixtures::AddReceipt(gcnDatabase, Edition::School, paid);
+    // Installment 2 is due 7/31 and 3 on 9/30: at face before, with penalty after.
+    struct Case {
+        const char *date, *amount, *penPayment2;
+    } cases[] = {
+        {"04/15/2019", "$175.00", "0"}, // the discount period of the whole bill
+        {"05/15/2019", "$175.00", "0"},
+        {"08/15/2019", "$192.50", "17.50"},
+        {"10/15/2019", "$192.50", "17.50"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.date);
+        frmReceivePayment &form = OpenPayment(c.date);
+        LookUp(form, "2");
+        EXPECT_TRUE(form.fraInstallments.Visible());
+        EXPECT_EQ(form.txtPayment1.Text(), "$200.00");
+        EXPECT_EQ(form.txtAmount.Text(), c.amount);
+        dialogs.ExpectMessage("Payment Received");
+        Pay(form, std::string(c.amount).substr(1));
+        dialogs.Verify();
+        ASSERT_EQ(Count("TCReceipt"), 2);
+        db::Recordset r = LastReceipt();
+        EXPECT_EQ(r["Payment2"].money(), Money("175"));
+        EXPECT_EQ(r["PenPayment2"].money(), Money(c.penPayment2));
+        EXPECT_EQ(Flags(kFullBill).substr(0, 3), c.penPayment2 == std::string("0") ? "IFF" : "IFP");
+        form.Unload();
+        Execute("Delete from TCReceipt where RecNum <> '201905010001'");
+        Execute("Update TCMaster set Pay2Flag = ' ' where BillNo = ?", {kFullBill});
+    }
+}
+
 TEST_F(SchoolReceivePaymentTest, TheInstallmentPanelShowsEachInstallmentByItsDueDate)
 {
     // After the first due date, before the second: only installment 1 is late,

@@ -101,6 +101,33 @@ protected:
     }
 };
 
+TEST_F(SchoolVoidReceiptTest, AVoidDateBeforeTheReceiptOrAfterTodayIsRefused)
+{
+    Execute("Update TCMaster set PayFlag = 'D' where BillNo = ?", {kInstallmentBill});
+    // Numbered on 4/15/2019, received 5/1/2019.
+    Receipt("201904150001", "D", "   ", {1000, -20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const vb::Date tomorrow = vb::Date::today().addDays(1);
+    const std::pair<std::string, std::string> cases[] = {
+        {"04/30/2019", "Void Date 4/30/2019 is before the receipt's date 5/1/2019."},
+        {vb::Format(vb::Variant(tomorrow), "mm/dd/yyyy"), "Void Date " + vb::Format(vb::Variant(tomorrow)) +
+                                                               " is after today's date " +
+                                                               vb::Format(vb::Variant(vb::Date::today())) + "."},
+    };
+    frmVoidReceipt &form = Open();
+    LookUp(form, "201904150001");
+    driver.Type(form.txtReason, "BOUNCED");
+    for (const auto &[typed, refusal] : cases) {
+        SCOPED_TRACE(typed);
+        RetypeVoidDate(form, typed);
+        dialogs.ExpectMessage({refusal, kTitle, vbOKOnly | vbExclamation});
+        driver.Click(form.cmdAccept);
+        dialogs.Verify();
+        EXPECT_EQ(driver.FocusedName(), "txtVDate");
+        EXPECT_EQ(Count("TCVoidReceipt"), 0);
+        EXPECT_EQ(Flags(kInstallmentBill).substr(0, 1), "D");
+    }
+}
+
 TEST_F(SchoolVoidReceiptTest, AFullPaymentVoidedNegatesEveryAmount)
 {
     Execute("Update TCMaster set PayFlag = 'D', Pay1Flag = 'F' where BillNo = ?", {kInstallmentBill});

@@ -20,7 +20,11 @@ namespace {
 
 using forms::vbCritical;
 using forms::vbExclamation;
+using forms::vbNo;
 using forms::vbOKOnly;
+using forms::vbQuestion;
+using forms::vbYes;
+using forms::vbYesNo;
 
 constexpr const char *kNoBills = "There are no tax bills for the selected districts and billing time frame. Make sure "
                                  "that you have created the tax billing files for the selected districts.";
@@ -34,7 +38,8 @@ TEST_F(PrintRunTest, LoadShowsTheTaxYearAndTheFourthYearCharacterMovesOn)
     EXPECT_FALSE(form.LoadingYear);
     EXPECT_TRUE(form.optBill.Value());
     EXPECT_FALSE(form.txtControl.Visible());
-    EXPECT_NE(driver.FocusedName(), "txtBillNo");
+    // Open on the bill number: typed at once, it never lands in the year.
+    EXPECT_EQ(driver.FocusedName(), "txtBillNo");
 
     form.txtYear.SetFocus();
     form.txtYear.SetText("201");
@@ -278,6 +283,49 @@ TEST_F(PrintRunTest, TheSchoolNameChoosesTheLayoutTheNoticeAndTheCouponTop)
         EXPECT_DOUBLE_EQ(cut.pageY, std::max(c.kv ? 8050.0 : 6400.0, std::ceil(last.pageY + last.height)));
         EXPECT_GT(cut.pageY, c.kv ? 8050 : 6400);
     }
+}
+
+TEST_F(PrintRunTest, AYearOtherThanTheOneOnFileIsAskedAboutBeforeAnythingPrints)
+{
+    auto &form = OpenForm();
+    // A bill number typed at once goes into the bill number, not over the year.
+    driver.Keys("5");
+    EXPECT_EQ(form.txtBillNo.Text(), "5");
+    EXPECT_EQ(form.txtYear.Text(), "2019");
+
+    form.txtYear.SetText("1773");
+    form.txtBillNo.SetText("1");
+    const char *question =
+        "Tax Year 1773 is not the tax year on file, 2019. Print the bill headed with tax year 1773?";
+    dialogs.ExpectMessage({question, "Print Real Estate Tax Bills", vbYesNo | vbQuestion}, vbNo);
+    form.cmdOK_Click();
+    dialogs.Verify();
+    EXPECT_EQ(Jobs(), 0u);
+    EXPECT_EQ(driver.FocusedName(), "txtYear");
+
+    dialogs.ExpectMessage({question, "Print Real Estate Tax Bills", vbYesNo | vbQuestion}, vbYes);
+    dialogs.ExpectMessage("Printing Complete.");
+    form.txtBillNo.SetText("1");
+    form.cmdOK_Click();
+    dialogs.Verify();
+    ASSERT_EQ(Jobs(), 1u);
+    bool headed = false;
+    for (const printing::Item *item : printing::RecordedJobs()[0].pages[0].Texts())
+        headed = headed || item->text.find("FOR TAX YEAR 1773-1774") != std::string::npos;
+    EXPECT_TRUE(headed);
+
+    // The year on file prints without a question; so does the address page, which carries no year.
+    form.txtYear.SetText("2019");
+    form.txtBillNo.SetText("1");
+    dialogs.ExpectMessage("Printing Complete.");
+    form.cmdOK_Click();
+    form.txtYear.SetText("1652");
+    form.optAddress.SetValue(true);
+    form.txtBillNo.SetText("1");
+    dialogs.ExpectMessage("Printing Complete.");
+    form.cmdOK_Click();
+    dialogs.Verify();
+    EXPECT_EQ(Jobs(), 3u);
 }
 
 TEST_F(PrintRunTest, ANonNumericYearIsRefusedForTheBillPageOnly)

@@ -1,0 +1,22 @@
+#include "ledger/InstallmentsPaid.h"
+
+#include "db/Recordset.h"
+
+namespace ledger {
+
+std::array<vb::Currency, 3> InstallmentsTook(const db::Connection &cn, const vb::Variant &billNo)
+{
+    std::array<vb::Currency, 3> took{};
+    db::Recordset rs;
+    rs.Open("Select Payment1, Payment2, Payment3 from TCReceipt where BillNo = ? And Not Exists "
+            "(Select 1 from TCVoidReceipt where TCVoidReceipt.RecNum = TCReceipt.RecNum)",
+            cn, {billNo});
+    const char *columns[] = {"Payment1", "Payment2", "Payment3"};
+    for (; !rs.Eof(); rs.MoveNext())
+        for (int n = 0; n < 3; ++n)
+            took[n] += rs[columns[n]].money();
+    rs.Close();
+    return took;
+}
+
+} // namespace ledger
