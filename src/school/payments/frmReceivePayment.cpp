@@ -508,7 +508,9 @@ bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &rec
     try {
         const std::optional<std::string> number =
             ledger::RecordReceipt(ReceiptWith(money_, ticked, overage, refund), [&](ledger::Receipt &now) {
-                const SchoolBillState state = ReadSchoolBillState(gcnDatabase, txtBillNo.Text());
+                SchoolBillState state = ReadSchoolBillState(gcnDatabase, txtBillNo.Text());
+                // An old file's version without its paid installments is read as the form showed it.
+                state.Amounts = WithPaidKept(state.Amounts, state.PayNFlag);
                 if (!MatchesShown(state, ticked)) {
                     refusal = Refusal::BillChanged;
                     return false;
