@@ -70,6 +70,7 @@ std::string OnlineCopy(const std::string &source, const std::string &target);
 // lock another program held longer than the wait among them).
 struct CopyOutcome {
     std::string problem; // empty: done
+    bool notValid = false; // the file is no database, or a damaged one
     explicit operator bool() const { return problem.empty(); }
 };
 
@@ -80,6 +81,17 @@ struct CopyOutcome {
 // A failed or refused backup leaves `target` as it was and nothing beside it.
 // The program's own connection may stay open meanwhile.
 CopyOutcome BackUpDatabase(const std::string &database, const std::string &target);
+
+// The restore's first step: the committed state of the backup at `backup`, as
+// the library reads it (a dead writer's journal beside it rolled back, a WAL's
+// committed changes taken), copied by the online copy into the new file
+// `candidate` (the restore's working file), left with a rollback journal.
+// A file that is no database or is damaged is `notValid`.
+CopyOutcome TakeCommittedState(const std::string &backup, const std::string &candidate);
+
+// The restore's step after the check: the set-up's indexes the file lacks (an
+// earlier set-up made others), added to it. Empty on success, else why not.
+std::string AddSpeedIndexes(const std::string &path);
 
 // The live database held under SQLite's exclusive lock, for a restore: while
 // the hold lives no other program reads or writes the file, and a journal a dead
