@@ -996,12 +996,41 @@ TemporaryFolder::~TemporaryFolder()
         std::filesystem::remove_all(path_, ec);
 }
 
-std::string BackupNameProblem(const std::string &name, const std::filesystem::path &database,
-                              const std::string &shownName, const std::string &itself)
+namespace {
+
+// One file, by its real path: a link, a second name or another spelling of
+// the folder names the same file.
+bool SameFile(const std::filesystem::path &a, const std::filesystem::path &b)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    const auto ra = std::filesystem::weakly_canonical(a, ec);
+    if (ec)
+        return false;
+    const auto rb = std::filesystem::weakly_canonical(b, ec);
+    return !ec && ra == rb;
+}
+
+} // namespace
+
+std::string BackupNameProblem(const std::string &name, const std::filesystem::path &folder,
+                              const std::filesystem::path &database, const NameRefusals &say)
 {
     if (!shell::IsBareFileName(name))
         return "The backup file name must be a name only, without a folder.";
-    if (name == database.filename().string() || name == shownName)
-        return itself;
+    const std::filesystem::path file = folder / name;
+    if (SameFile(file, database))
+        return say.itself;
+    // The files the library and the backup and restore keep beside the
+    // database: a backup under such a name is deleted at the next write or start.
+    if (!SameFile(folder, database.parent_path().empty() ? std::filesystem::path(".") : database.parent_path()))
+        return {};
+    const std::string base = database.filename().string();
+    const std::string companions[] = {base + "-journal", base + "-wal", base + "-shm",
+                                      shell::RestoringName(database).filename().string()};
+    if (std::find(std::begin(companions), std::end(companions), name) != std::end(companions) ||
+        shell::IsPartialCopyName(name))
+        return say.companion;
     return {};
 }

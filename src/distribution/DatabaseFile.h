@@ -134,9 +134,15 @@ private:
     std::filesystem::path path_;
 };
 
-// Why `name` cannot be the backup file's name: not a bare name (a folder would
-// take it out of its folder), or the database's own name (the file or the name
-// the window shows). `itself` is the window's words for the second. Empty when
-// the name will do.
-std::string BackupNameProblem(const std::string &name, const std::filesystem::path &database,
-                              const std::string &shownName, const std::string &itself);
+// What the backup and the restore window say of a name they refuse.
+struct NameRefusals {
+    std::string itself;    // the name of the database file itself
+    std::string companion; // a file kept beside the database (journal, WAL, working or partial file)
+};
+
+// Why `name` in `folder` cannot be the backup file: not a bare name (a folder
+// would take it out of its folder), the database file itself (compared by real
+// paths: the same name in another folder is another file), or one of the files
+// kept beside the database. Empty when the name will do.
+std::string BackupNameProblem(const std::string &name, const std::filesystem::path &folder,
+                              const std::filesystem::path &database, const NameRefusals &say);

@@ -64,8 +64,13 @@ void frmRestoreData::cmdRestore_Click()
     const fs::path database = databasePath_;
     const fs::path folder = database.parent_path();
     std::string name = txtFileName.Text();
-    if (std::string why = BackupNameProblem(name, database, lblFileName1.Caption(),
-                                            "The database cannot be restored from itself: give the name of a backup.");
+    const fs::path from = chkDesktop.Value() == vbChecked
+                              ? fs::path(shell::SpecialFolderPath(shell::SpecialFolder::Desktop))
+                              : fs::path(txtFileLocation.Text());
+    if (std::string why = BackupNameProblem(
+            name, from, database,
+            {"The database cannot be restored from itself: give the name of a backup.",
+             "The database cannot be restored from a file it keeps beside it: give the name of a backup."});
         !why.empty()) {
         MsgBox(why, vbOKOnly | vbExclamation, kTitle);
         txtFileName.SetFocus();
@@ -82,9 +87,7 @@ void frmRestoreData::cmdRestore_Click()
         return;
     }
 
-    fs::path source = chkDesktop.Value() == vbChecked
-                          ? fs::path(shell::SpecialFolderPath(shell::SpecialFolder::Desktop)) / name
-                          : fs::path(txtFileLocation.Text()) / name;
+    const fs::path source = from / name;
     if (!shell::FileExists(source)) {
         MsgBox("There is no backup file " + source.string() + ". Nothing was restored.", vbOKOnly | vbExclamation,
                kTitle);

@@ -1,6 +1,7 @@
 #include "Shell.h"
 #include "shell/FaultHook.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -338,20 +339,53 @@ fs::path RestoringName(const fs::path &target)
     return FolderOf(target) / ("." + target.filename().string() + ".restoring");
 }
 
+namespace {
+
+// The partial files in `folder` that `keep` takes.
+template <class Keep>
+std::vector<std::string> PartialFilesIn(const fs::path &folder, Keep keep)
+{
+    std::vector<std::string> partial;
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return partial;
+    while (dirent *e = ::readdir(dir))
+        if (IsPartialName(e->d_name) && keep(folder / e->d_name))
+            partial.emplace_back(e->d_name);
+    ::closedir(dir);
+    return partial;
+}
+
+// Empty, or the start of a database file: what a copy of one killed part-way
+// leaves. Other programs' partial files there look otherwise.
+bool HoldsPartOfADatabase(const fs::path &path)
+{
+    static constexpr char kHeader[] = "SQLite format 3";
+    char head[sizeof kHeader] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(head, sizeof head);
+    const std::streamsize got = in.gcount();
+    return got == 0 || std::memcmp(head, kHeader, std::size_t(std::min<std::streamsize>(got, sizeof head))) == 0;
+}
+
+} // namespace
+
 void RemoveLeftoversBeside(const fs::path &target)
 {
     const fs::path folder = FolderOf(target);
-    DIR *dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    std::vector<std::string> partial;
-    while (dirent *e = ::readdir(dir))
-        if (IsPartialName(e->d_name))
-            partial.emplace_back(e->d_name);
-    ::closedir(dir);
-    for (const std::string &name : partial)
+    for (const std::string &name : PartialFilesIn(folder, [](const fs::path &) { return true; }))
         DeleteIfUnclaimed(folder / name);
-    DeleteIfUnclaimed(RestoringName(target));
+    // The restore's working file, and the journal or WAL the library keeps
+    // beside it while it is read and checked.
+    const fs::path restoring = RestoringName(target);
+    for (const char *companion : {"", "-journal", "-wal", "-shm"})
+        DeleteIfUnclaimed(restoring.string() + companion);
+    // A backup's copy to the desktop, under whatever name the collector gave it.
+    const fs::path desktop = SpecialFolderPath(SpecialFolder::Desktop);
+    std::error_code ec;
+    if (!desktop.empty() && !fs::equivalent(desktop, folder, ec))
+        for (const std::string &name : PartialFilesIn(desktop, HoldsPartOfADatabase))
+            DeleteIfUnclaimed(desktop / name);
 }
 
 FileClaim::FileClaim(const fs::path &path) : fd_(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC))
@@ -411,6 +445,8 @@ std::string ProgramFolder()
         return fs::current_path(ec).string();
     return exe.parent_path().string();
 }
+
+bool IsPartialCopyName(const std::string &name) { return IsPartialName(name); }
 
 bool IsBareFileName(const std::string &name)
 {

@@ -64,8 +64,10 @@ std::string RenameFile(const std::filesystem::path &from, const std::filesystem:
 std::filesystem::path RestoringName(const std::filesystem::path &target);
 
 // Removes what copies and restores killed part-way left in the folder of
-// `target`: every ".NAME.partial-XXXXXX" and RestoringName(target). A file that a
-// live process is still writing, or holds with a FileClaim, stays.
+// `target`: every ".NAME.partial-XXXXXX", RestoringName(target) and the journal
+// or WAL beside it; and on the desktop, where a copy of `target`'s backup goes,
+// every ".NAME.partial-XXXXXX" that is empty or the start of a database file. A
+// file that a live process is still writing, or holds with a FileClaim, stays.
 void RemoveLeftoversBeside(const std::filesystem::path &target);
 
 // Marks a file as in use for as long as the claim lives, so that
@@ -97,6 +99,9 @@ std::optional<vb::Date> FileDateTime(const std::filesystem::path &path);
 
 // The folder of the running program's executable.
 std::string ProgramFolder();
+
+// Whether `name` is that of the temporary file of a copy (".NAME.partial-XXXXXX").
+bool IsPartialCopyName(const std::string &name);
 
 // A name typed for a file inside a fixed folder: not empty, no folder parts
 // ("/", "\"), not "." or "..".
