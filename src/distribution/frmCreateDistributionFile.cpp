@@ -2,7 +2,9 @@
 
 #include "core/TypedEntry.h"
 #include "core/Database.h"
+#include "BatchFiles.h"
 #include "DistributionLine.h"
+#include "ledger/BatchStamps.h"
 #include "ledger/Installation.h"
 #include "ProgramPaths.h"
 #include "core/ProgramEdition.h"
@@ -111,11 +113,13 @@ void frmCreateDistributionFile::cmdCreate_Click()
     const std::string nn = txtDisbNum.Text();
 
     std::vector<OutputFile> files;
-    std::string problem;
+    std::string problem, stamp;
     try {
         const std::string taxYear = TaxYear();
         const std::string disbNum = taxYear + nn;
         const ledger::Installation inst = ledger::ReadInstallation();
+        // The batch as the rows are read: what the file will hold.
+        stamp = ledger::BatchStamp(disbNum);
         // Read as they are written: the file holds the rows, the run only the current one.
         db::Recordset receipts = gcnDatabase.Execute(DistributedRows("TCDistribution"), {disbNum});
         db::Recordset voids = gcnDatabase.Execute(DistributedRows("TCVoidDistribution"), {disbNum});
@@ -127,6 +131,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
             return;
         }
         files = OutputFiles(inst, taxYear, nn);
+        ForgetBatchWritten(files.front().path);
         // Each written beside its name and put in place only when whole, so a failed
         // run never leaves the county office half a distribution under the real name.
         for (OutputFile &f : files) {
@@ -171,6 +176,12 @@ void frmCreateDistributionFile::cmdCreate_Click()
     }
     if (!problem.empty()) {
         MsgBox("The distribution file was not created.\r\n" + problem, vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
+        return;
+    }
+    if (std::string unsure = RecordBatchWritten(files.front().path, stamp); !unsure.empty()) {
+        MsgBox("The distribution file was written but cannot be transferred; create it again.\r\n" + unsure,
+               vbOKOnly | vbCritical, kTitle);
         mbBusy = false;
         return;
     }

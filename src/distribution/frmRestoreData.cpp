@@ -1,6 +1,7 @@
 #include "frmRestoreData.h"
 
 #include "core/Database.h"
+#include "BatchFiles.h"
 #include "DatabaseFile.h"
 #include "DatabaseFileLayout.h"
 #include "core/ProgramEdition.h"
@@ -174,6 +175,7 @@ void frmRestoreData::cmdRestore_Click()
     std::string reopen = ReopenDatabase(settings);
     if (reopen.empty()) {
         reconnected_ = true;
+        RemoveStaleDistributionFiles(settings);
         MsgBox("Your data has been restored successfully!", vbOKOnly | vbInformation, kTitle);
         Unload();
         return;

@@ -8,6 +8,8 @@
 #include "TestEnvironment.h"
 #include "distribution/frmBackupData.h"
 #include "distribution/frmRestoreData.h"
+#include "distribution/BatchFiles.h"
+#include "ledger/BatchStamps.h"
 
 #include "db/OdbcConfig.h"
 #include "shell/Shell.h"
@@ -350,6 +352,40 @@ TEST_F(BackupRestoreTest, RestorePutsTheBackupBackAndKeepsTheDatabaseAsASafetyCo
     EXPECT_EQ(fixtures::ContentsOf(safety), before);
     for (auto &e : fs::directory_iterator(Folder()))
         EXPECT_EQ(e.path().filename().string().find(".restoring"), std::string::npos) << e.path();
+}
+
+// A distribution file written after the backup was made holds a batch the
+// restored tables do not: the restore leaves none behind to be sent for it.
+TEST_F(BackupRestoreTest, RestoreLeavesNoDistributionFileOfABatchTheBackupDoesNotHold)
+{
+    frmBackupData &backup = Instance<frmBackupData>();
+    backup.Show();
+    dialogs.ExpectMessage(kBackedUp);
+    driver.Click(backup.cmdBackup);
+
+    db::Recordset inst = gcnDatabase.Execute("Select District, Ward from tbl_District");
+    const std::string dist = Folder() + "/Dist-R/County-" + inst["District"].text() + inst["Ward"].text() + "-";
+    inst.Close();
+    gcnDatabase.Execute("Insert into TCDistribution (Control, BillNo, AdjNo, Recnum, Name, Map, DisbNum, County) "
+                        "values ('1', '    1', 0, '201905150001', 'SMITH', 'M', '201901', 100)");
+    fs::create_directories(Folder() + "/Dist-R");
+    // #01 after the backup; #02 of no rows in either, as the backup holds it.
+    for (const char *nn : {"01", "02"}) {
+        std::ofstream(dist + nn + ".txt") << "ONE LINE\r\n";
+        std::ofstream(dist + nn + ".zip") << "ZIPPED";
+        ASSERT_EQ(RecordBatchWritten(dist + nn + ".txt", ledger::BatchStamp(std::string("2019") + nn)), "");
+    }
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    ExpectRestoreQuestion(vbYes);
+    dialogs.ExpectMessage(kRestored);
+    driver.Click(form.cmdRestore);
+    dialogs.Verify();
+    for (const char *ext : {".txt", ".zip"}) {
+        EXPECT_FALSE(fs::exists(dist + "01" + ext)) << ext;
+        EXPECT_TRUE(fs::exists(dist + "02" + ext)) << ext;
+    }
+    EXPECT_FALSE(fs::exists(BatchStampPath(dist + "01.txt")));
 }
 
 TEST_F(BackupRestoreTest, NoAtTheQuestionChangesNothingAndKeepsTheFormOpen)

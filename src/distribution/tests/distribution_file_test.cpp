@@ -1,5 +1,6 @@
 #include "DistributionFixture.h"
 #include "distribution/frmCreateDistributionFile.h"
+#include "distribution/BatchFiles.h"
 #include "distribution/DistributionLine.h"
 #include "core/MdlPublicFunctions.h"
 
@@ -126,6 +127,8 @@ TEST_F(DistributionFileTest, ARewriteReplacesTheFileAndAValueBeyondTheLayoutKeep
     dialogs.ExpectMessage("Distribution File Created");
     Create("05");
     EXPECT_EQ(Lines(File()).size(), 2u);
+    // Written again, it holds the batch as the tables hold it, for the transfers.
+    EXPECT_TRUE(HoldsBatchAsItStands(File()));
 
     const std::string before = FileBytes(File());
     struct Case {
@@ -149,6 +152,7 @@ TEST_F(DistributionFileTest, ARewriteReplacesTheFileAndAValueBeyondTheLayoutKeep
         EXPECT_EQ(any.messages[0].prompt.rfind("The distribution file was not created.", 0), 0u);
         EXPECT_NE(any.messages[0].prompt.find("201903050009"), std::string::npos);
         EXPECT_EQ(FileBytes(File()), before);
+        EXPECT_FALSE(HoldsBatchAsItStands(File())) << "the old file lacks the batch's new row";
     }
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// What a distribution file was written from: one text that tells whether a
+// batch's rows are still as they were when its file was written. A batch is
+// changed by a run or a re-run under its number, a reversal and a restore.
+#include <string>
+
+namespace ledger {
+
+// The batch `disbNum` (tax year and number, "201901") as the tables hold it
+// now: the count and a digest of its distribution and void-distribution rows,
+// every column, with the payor and check number of each row's receipt.
+std::string BatchStamp(const std::string &disbNum);
+
+} // namespace ledger
