@@ -18,9 +18,21 @@ fs::path BatchStampPath(const std::string &file)
     return path.parent_path() / ("." + path.filename().string() + ".batch");
 }
 
-void ForgetBatchWritten(const std::string &file) { shell::DeleteFile(BatchStampPath(file)); }
+namespace {
 
-std::string RecordBatchWritten(const std::string &file, const std::string &stamp)
+std::string Contents(const fs::path &path, bool &read)
+{
+    std::ifstream in(path, std::ios::binary);
+    read = bool(in);
+    std::stringstream text;
+    if (read)
+        text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+std::string RecordBatchWritten(const std::string &file, const std::string &stamp, std::string_view bytes)
 {
     try {
         // Another program may have distributed meanwhile: then the file holds
@@ -30,19 +42,22 @@ std::string RecordBatchWritten(const std::string &file, const std::string &stamp
     } catch (const vb::Error &e) {
         return e.description();
     }
-    return shell::WriteFileSafely(BatchStampPath(file), stamp);
+    return shell::WriteFileSafely(BatchStampPath(file), stamp + "\n" + ledger::DigestOf(bytes) + "\n");
 }
 
 bool HoldsBatchAsItStands(const std::string &file)
 {
-    std::ifstream in(BatchStampPath(file), std::ios::binary);
-    if (!in)
+    bool read = false;
+    const std::string kept = Contents(BatchStampPath(file), read);
+    const auto end = kept.find('\n');
+    if (!read || end == std::string::npos)
         return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string stamp = text.str();
+    const std::string stamp = kept.substr(0, end);
+    const std::string bytes = Contents(file, read);
+    if (!read || kept != stamp + "\n" + ledger::DigestOf(bytes) + "\n")
+        return false;
     try {
-        return !stamp.empty() && ledger::BatchStamp(stamp.substr(0, stamp.find(' '))) == stamp;
+        return ledger::BatchStamp(stamp.substr(0, stamp.find(' '))) == stamp;
     } catch (const vb::Error &) {
         return false;
     }
@@ -72,6 +87,6 @@ void RemoveStaleDistributionFiles(const EditionSettings &settings)
             continue;
         shell::DeleteFile(file);
         shell::DeleteFile(file.substr(0, file.size() - 4) + ".zip");
-        ForgetBatchWritten(file);
+        shell::DeleteFile(BatchStampPath(file));
     }
 }

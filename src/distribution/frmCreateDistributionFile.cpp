@@ -131,7 +131,6 @@ void frmCreateDistributionFile::cmdCreate_Click()
             return;
         }
         files = OutputFiles(inst, taxYear, nn);
-        ForgetBatchWritten(files.front().path);
         // Each written beside its name and put in place only when whole, so a failed
         // run never leaves the county office half a distribution under the real name.
         for (OutputFile &f : files) {
@@ -169,6 +168,10 @@ void frmCreateDistributionFile::cmdCreate_Click()
         problem = e.description();
     }
 
+    // The stamp first: a file left as it was, should its commit fail, no longer
+    // matches it, and is not sent as this batch's.
+    if (problem.empty() && !files.empty())
+        problem = RecordBatchWritten(files.front().path, stamp, *files.front().written);
     for (const OutputFile &f : files) {
         if (!problem.empty())
             break;
@@ -176,12 +179,6 @@ void frmCreateDistributionFile::cmdCreate_Click()
     }
     if (!problem.empty()) {
         MsgBox("The distribution file was not created.\r\n" + problem, vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
-        return;
-    }
-    if (std::string unsure = RecordBatchWritten(files.front().path, stamp); !unsure.empty()) {
-        MsgBox("The distribution file was written but cannot be transferred; create it again.\r\n" + unsure,
-               vbOKOnly | vbCritical, kTitle);
         mbBusy = false;
         return;
     }

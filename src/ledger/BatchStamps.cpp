@@ -3,6 +3,7 @@
 #include "core/Database.h"
 
 #include "db/Recordset.h"
+#include "vb/Runtime.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,15 +12,23 @@ namespace ledger {
 
 namespace {
 
-// 64-bit FNV-1a, each value ended by its length so that no two rows run together.
+// 64-bit FNV-1a.
 struct Digest {
     uint64_t h = 14695981039346656037ull;
-    void Add(const std::string &text)
+    void Bytes(std::string_view text)
     {
-        for (unsigned char c : text + "\x1f" + std::to_string(text.size()) + "\x1e") {
+        for (unsigned char c : text) {
             h ^= c;
             h *= 1099511628211ull;
         }
+    }
+    // Each value ended by its length, so that no two rows run together.
+    void Add(const std::string &text) { Bytes(text + "\x1f" + std::to_string(text.size()) + "\x1e"); }
+    std::string Hex() const
+    {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+        return hex;
     }
 };
 
@@ -40,14 +49,19 @@ std::string BatchStamp(const std::string &disbNum)
             ++rows;
             for (int i = 0; i < rs.FieldCount(); ++i) {
                 const vb::Variant v = rs.Fields(i);
-                digest.Add(v.isNull() ? std::string("\x01Null") : v.text());
+                digest.Add(v.isNull() ? std::string() : vb::RTrim(v.text()));
             }
         }
         rs.Close();
     }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest.h));
-    return disbNum + " " + std::to_string(rows) + " " + hex;
+    return disbNum + " " + std::to_string(rows) + " " + digest.Hex();
+}
+
+std::string DigestOf(std::string_view text)
+{
+    Digest digest;
+    digest.Bytes(text);
+    return digest.Hex();
 }
 
 } // namespace ledger

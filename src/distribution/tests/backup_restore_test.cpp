@@ -371,9 +371,10 @@ TEST_F(BackupRestoreTest, RestoreLeavesNoDistributionFileOfABatchTheBackupDoesNo
     fs::create_directories(Folder() + "/Dist-R");
     // #01 after the backup; #02 of no rows in either, as the backup holds it.
     for (const char *nn : {"01", "02"}) {
-        std::ofstream(dist + nn + ".txt") << "ONE LINE\r\n";
+        std::ofstream(dist + nn + ".txt", std::ios::binary) << "ONE LINE\r\n";
         std::ofstream(dist + nn + ".zip") << "ZIPPED";
-        ASSERT_EQ(RecordBatchWritten(dist + nn + ".txt", ledger::BatchStamp(std::string("2019") + nn)), "");
+        ASSERT_EQ(RecordBatchWritten(dist + nn + ".txt", ledger::BatchStamp(std::string("2019") + nn), "ONE LINE\r\n"),
+                  "");
     }
     frmRestoreData &form = Instance<frmRestoreData>();
     form.Show();

@@ -51,7 +51,7 @@ protected:
     {
         fs::create_directories(Folder() + "/" + folder_);
         std::ofstream(Dist("txt"), std::ios::binary) << content;
-        ASSERT_EQ(RecordBatchWritten(Dist("txt"), ledger::BatchStamp("201905")), "");
+        ASSERT_EQ(RecordBatchWritten(Dist("txt"), ledger::BatchStamp("201905"), content), "");
     }
     template <class F>
     F &Transfer(const char *number)
@@ -144,6 +144,8 @@ TEST_P(DistributionTransfer, AFileWrittenBeforeItsBatchChangedIsNotSent)
         {"the batch's rows gone", "Delete from TCDistribution where DisbNum = '201905'"},
         {"an amount of the batch otherwise", "Update TCDistribution set " + amount + " = 150 where DisbNum = '201905'"},
         {"a receipt's payor otherwise", "Update TCReceipt set Payor = 'O\u2019BRIEN'"},
+        // The file itself changed since (a copy put back by hand, a write cut short).
+        {"the file's bytes otherwise", ""},
     };
     for (const Change &c : changes) {
         SCOPED_TRACE(c.what);
@@ -153,8 +155,12 @@ TEST_P(DistributionTransfer, AFileWrittenBeforeItsBatchChangedIsNotSent)
         Receipt("201905150001", {{amount, vb::Currency(100)}}, "201905");
         WriteDistributionFile("THE ONE $100.00 LINE\r\n");
         fs::remove(Dist("zip"));
-        gcnDatabase.Execute(c.sql);
-        ASSERT_GT(gcnDatabase.RecordsAffected(), 0);
+        if (c.sql.empty()) {
+            std::ofstream(Dist("txt"), std::ios::binary) << "THE ONE $100.00 LINE OF ANOTHER DAY\r\n";
+        } else {
+            gcnDatabase.Execute(c.sql);
+            ASSERT_GT(gcnDatabase.RecordsAffected(), 0);
+        }
         const std::string message = "Distribution File #05 " + std::string(refused);
         dialogs.ExpectMessage({message, "Enter Distribution Number", vbOKOnly | vbExclamation});
         auto &mail = Transfer<frmTransferDistributionEMail>("5");

@@ -288,7 +288,7 @@ TEST_F(InterimDistributionTest, DesktopCopyIsThePlainFile)
     db::Recordset year = gcnDatabase.Execute("Select TaxYear from Millfile");
     const std::string disbNum = year["TaxYear"].text().substr(0, 4) + "03";
     year.Close();
-    ASSERT_EQ(RecordBatchWritten(Folder() + "/Dist-S1/School1-061-03.txt", ledger::BatchStamp(disbNum)), "");
+    ASSERT_EQ(RecordBatchWritten(Folder() + "/Dist-S1/School1-061-03.txt", ledger::BatchStamp(disbNum), "LINE\r\n"), "");
     fs::create_directories(home + "/Desktop");
     std::ofstream(home + "/Desktop/School1-061-03.txt", std::ios::binary) << "AN OLDER COPY\r\n";
     auto &g = Copy("3", {"School Interim #1 Distribution #03 has been copied.", "Transfer Distribution To Desktop",
