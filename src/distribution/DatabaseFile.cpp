@@ -823,27 +823,31 @@ CopyOutcome TakeCommittedState(const std::string &backup, const std::string &can
         sqlite3_close(from);
         return out;
     }
+    // Locked while it is written, so that the clean-up of another program's
+    // start leaves it; closed only once the library has let go of it.
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         out.problem = "Cannot write " + candidate + ": " + std::strerror(errno);
     } else {
-        ::close(fd);
+        ::flock(fd, LOCK_EX | LOCK_NB);
         out = CopyPages(from, candidate, candidate, false);
         out.notValid = false;
     }
     sqlite3_exec(from, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(from);
-    if (!out)
-        return out;
-    // The page copy keeps the backup's journal kind; the database is the
-    // programs' own kind again, with no WAL to lose beside it.
-    sqlite3 *copy = nullptr;
-    rc = sqlite3_open_v2(candidate.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        out.problem = "Cannot write " + candidate + ": " + Reason(copy, rc);
-    sqlite3_close(copy);
+    if (out) {
+        // The page copy keeps the backup's journal kind; the database is the
+        // programs' own kind again, with no WAL to lose beside it.
+        sqlite3 *copy = nullptr;
+        rc = sqlite3_open_v2(candidate.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            out.problem = "Cannot write " + candidate + ": " + Reason(copy, rc);
+        sqlite3_close(copy);
+    }
+    if (fd >= 0)
+        ::close(fd);
     return out;
 }
 

@@ -41,16 +41,18 @@ std::string SafetyCopyName(const vb::Date &now);
 // Whether the file can stand in for the edition's database: an SQLite database
 // that passes SQLite's own integrity check (opened read-only), with every table
 // and column of the edition and no column only other editions carry (another
-// edition's database is named as such), each table, column and unique index as
-// the edition defines it, no table, index, view or trigger the edition does not
-// have (an older file may lack the indexes that only speed up the queries), and
-// every row of NeededRows. Empty when it can, else why not, as a sentence for
-// the collector.
+// edition's database is named as such), each table and column as the edition
+// defines it, no table, view or trigger the edition does not have, exactly the
+// edition's unique keys (whatever their indexes are named; any other index only
+// speeds up the queries, and an earlier set-up made other ones), and every row
+// of NeededRows. Empty when it can, else why not, as a sentence for the collector.
 std::string CheckRestorable(const std::string &path, const EditionSettings &settings);
 
-// A row the programs cannot start or take a payment without: the start-up's
-// tax-year row, the installation, its municipality (where the edition reads it)
-// and its Millfile row, the receipt counter and the added-bill counter. Found by
+// A row the programs cannot do the day's work without, as their readers read
+// it: the start-up's tax-year row, the installation, its municipality and its
+// Millfile row (a payment, an adjustment, a bill print), the receipt and the
+// added-bill counters each a number, the lists of states and land uses (an
+// adjustment, an address change) and the county's row (a bill print). Found by
 // "select 1 from TABLE where CONDITION" (native SQLite; ?1 is the installation's
 // District, ?2 its Ward); `what` tells the collector it is missing.
 struct NeededRow {
