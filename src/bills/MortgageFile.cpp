@@ -2,6 +2,7 @@
 
 #include "ledger/BillNumbers.h"
 
+#include "vb/CodePage.h"
 #include "vb/Runtime.h"
 
 #include <algorithm>
@@ -16,10 +17,15 @@ constexpr std::size_t kShortestRecord = 26, kLongestRecord = 56;
 // Of a line longer than any record, as much as an error line can show.
 constexpr std::size_t kKeptOfLongLine = 1024;
 
-bool IsControl(char c)
+// The C0 and C1 controls and DEL.
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// `text` made `width` characters long with blanks (it is never longer).
+std::string Padded(std::u32string text, std::size_t width)
 {
-    const auto u = static_cast<unsigned char>(c);
-    return u < 0x20 || u == 0x7F;
+    if (text.size() < width)
+        text.resize(width, U' ');
+    return vb::ToUtf8(text);
 }
 
 } // namespace
@@ -27,28 +33,29 @@ bool IsControl(char c)
 MortgageRecord ParseMortgageRecord(std::string_view line, MortgageFields fields)
 {
     MortgageRecord r;
-    r.raw = std::string(line);
+    // Stored as every typed text is, in UTF-8; the positions count characters.
+    r.raw = vb::FromFileText(line);
+    const std::u32string chars = vb::CodePoints(r.raw);
     // A line longer than a record, or one holding a control character (a NUL, a
     // tab, a form feed), is not a record that was sent: nothing of it is posted.
-    if (line.size() < kShortestRecord || line.size() > kLongestRecord)
+    if (chars.size() < kShortestRecord || chars.size() > kLongestRecord)
         return r;
-    if (std::any_of(line.begin(), line.end(), IsControl))
+    if (std::any_of(chars.begin(), chars.end(), IsControl))
         return r;
+    auto part = [&](std::size_t from, std::size_t count) { return chars.substr(from, count); };
     // Nine characters hold at most 999,999,999 cents.
-    std::string cents = vb::Trim(line.substr(11, 9));
+    std::string cents = vb::Trim(vb::ToUtf8(part(11, 9)));
     if (cents.empty() || cents.find_first_not_of("0123456789") != std::string::npos)
         return r;
-    r.control = std::string(line.substr(0, 6));
-    r.billNo = ledger::BillNumberForLookup(vb::Trim(line.substr(6, 5)));
+    r.control = vb::ToUtf8(part(0, 6));
+    r.billNo = ledger::BillNumberForLookup(vb::Trim(vb::ToUtf8(part(6, 5))));
     r.amount = vb::Currency::fromCents(std::stoll(cents));
-    std::string_view checkNum = line.substr(20, 6);
-    std::string_view payor = line.substr(26, 30);
     if (fields == MortgageFields::Padded) {
-        r.checkNum = vb::FixedLength(checkNum, 10);
-        r.payor = vb::FixedLength(payor, 30);
+        r.checkNum = Padded(part(20, 6), 10);
+        r.payor = Padded(part(26, 30), 30);
     } else {
-        r.checkNum = std::string(checkNum);
-        r.payor = std::string(payor);
+        r.checkNum = vb::ToUtf8(part(20, 6));
+        r.payor = vb::ToUtf8(part(26, 30));
     }
     r.readable = true;
     return r;
@@ -79,6 +86,20 @@ bool MortgageRecordReader::Next(MortgageRecord &record)
     using traits = std::char_traits<char>;
     if (!in_)
         return false;
+    // An editor's byte order mark before the first record is no part of it.
+    if (atStart_) {
+        atStart_ = false;
+        static constexpr char kMark[] = "\xEF\xBB\xBF";
+        std::size_t matched = 0;
+        while (matched < 3 && in_->sgetc() == traits::to_int_type(kMark[matched])) {
+            in_->sbumpc();
+            ++matched;
+        }
+        // Not a mark after all: what was taken is the line's start again.
+        if (matched < 3)
+            while (matched-- > 0)
+                in_->sungetc();
+    }
     // Empty lines count only when a record follows them: read on to see.
     if (emptyLines_ == 0) {
         while (TakeLineEnd())

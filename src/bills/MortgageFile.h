@@ -25,16 +25,17 @@ struct MortgageRecord {
     std::string payor;
 };
 
-// One line (its line end already taken off). A line too short to hold the check
-// number, longer than a record (a payor of more than 30 characters), holding a
-// control character, or whose amount is not a whole number of cents, is not
-// readable.
+// One line (its line end already taken off), in UTF-8 where it is valid UTF-8
+// and else in Windows-1252; its fields and `raw` are kept in UTF-8, and its
+// positions count characters. A line too short to hold the check number, longer
+// than a record (a payor of more than 30 characters), holding a control
+// character, or whose amount is not a whole number of cents, is not readable.
 MortgageRecord ParseMortgageRecord(std::string_view line, MortgageFields fields = MortgageFields::Padded);
 
 // The records of a file, read from it one line at a time, so that a run holds
 // the line it posts and not the file. A line ends in CR LF, in LF alone or in CR
 // alone; a last line without an end is read as well. Empty lines after the last
-// record are no records. Of a line longer than a record only its start is held.
+// record are no records. A UTF-8 byte order mark before the first is passed over. Of a line longer than a record only its start is held.
 class MortgageRecordReader {
 public:
     explicit MortgageRecordReader(std::istream &in, MortgageFields fields = MortgageFields::Padded);
@@ -46,6 +47,7 @@ private:
     bool TakeLineEnd();
     std::streambuf *in_;
     MortgageFields fields_;
+    bool atStart_ = true;
     long emptyLines_ = 0; // empty lines read ahead, each a record
     std::string line_;
 };

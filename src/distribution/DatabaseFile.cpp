@@ -6,6 +6,8 @@
 
 #include "tools/Schema.h"
 
+#include "db/Connection.h"
+
 #include "forms/Application.h"
 #include "shell/FaultHook.h"
 #include "shell/Shell.h"
@@ -50,6 +52,7 @@ public:
     }
     ~ReadOnlyFile() { sqlite3_close(db_); }
     const std::string &error() const { return error_; }
+    sqlite3 *Handle() const { return db_; }
 
     // Lower-cased texts of `column` of every row; false on an error. `value`,
     // when given, is bound to the statement's one parameter.
@@ -309,21 +312,82 @@ std::string TableMismatch(const setup::TableDef &table, setup::Edition edition, 
     return {};
 }
 
-// Whether every table, index, view and trigger of the file is the edition's
-// own, defined as the edition defines it, and no unique index is missing.
+// What keeps an index's rows unique, whatever its name: each unique index made
+// by CREATE INDEX on `table`, as its name and "partial|column collation order,...".
+// Expressions have no column name and never match one of the edition's keys.
+constexpr const char *kUniqueKeys =
+    "select il.name, il.partial || '|' || coalesce((select group_concat(k, ',') from "
+    "(select lower(coalesce(x.name, '(expression)')) || ' ' || lower(coalesce(x.coll, '')) || ' ' || x.\"desc\" as k "
+    "from pragma_index_xinfo(il.name) x where x.key order by x.seqno)), '') "
+    "from pragma_index_list(?1) il where il.\"unique\" and il.origin = 'c'";
+
+using UniqueKeys = std::vector<std::pair<std::string, std::string>>; // index name, key
+
+bool ReadUniqueKeys(sqlite3 *db, const std::string &table, UniqueKeys &out, std::string &error)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, kUniqueKeys, -1, &st, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto text = [&](int c) {
+            const unsigned char *t = sqlite3_column_text(st, c);
+            return t ? std::string(reinterpret_cast<const char *>(t)) : std::string();
+        };
+        out.emplace_back(text(0), text(1));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
+// The edition's own unique keys of each table, read from a database made in
+// memory by the set-up's statements: the same pragmas judge both sides.
+std::map<std::string, UniqueKeys> EditionUniqueKeys(setup::Edition edition)
+{
+    std::map<std::string, UniqueKeys> keys;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) == SQLITE_OK) {
+        std::string script;
+        for (const setup::TableDef &t : setup::tables()) {
+            script += setup::createTableSql(t, edition) + ";\n";
+            for (const setup::IndexDef &ix : t.indexes)
+                if (ix.unique)
+                    script += setup::createIndexSql(t, ix, false) + ";\n";
+        }
+        std::string error;
+        if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            for (const setup::TableDef &t : setup::tables())
+                ReadUniqueKeys(db, t.name, keys[Lower(t.name)], error);
+    }
+    sqlite3_close(db);
+    return keys;
+}
+
+bool HasKey(const UniqueKeys &keys, const std::string &key)
+{
+    return std::any_of(keys.begin(), keys.end(), [&](const auto &k) { return k.second == key; });
+}
+
+// Whether every table, view and trigger of the file is the edition's own and
+// defined as the edition defines it, and the file keeps unique exactly what the
+// edition keeps unique (bill, adjustment, address and receipt numbers). Any other
+// index only changes how fast the queries are, whatever its name: an earlier
+// set-up made other ones, and the restore adds today's where they are missing.
 std::string StructureMismatch(ReadOnlyFile &file, setup::Edition edition)
 {
     std::vector<std::vector<std::string>> objects;
     if (!file.Rows("select type, name, tbl_name, coalesce(sql, '') from sqlite_master", objects))
         return "its list of tables cannot be read: " + file.error();
     std::map<std::string, const setup::TableDef *> tables;
-    std::map<std::string, std::pair<const setup::TableDef *, const setup::IndexDef *>> indexes;
-    for (const setup::TableDef &t : setup::tables()) {
+    for (const setup::TableDef &t : setup::tables())
         tables[Lower(t.name)] = &t;
-        for (const setup::IndexDef &ix : t.indexes)
-            indexes[Lower(ix.name)] = {&t, &ix};
-    }
-    std::set<std::string> indexesThere;
     for (const std::vector<std::string> &o : objects) {
         const std::string &type = o[0], &name = o[1], &on = o[2], &sql = o[3];
         // The library's own (statistics, sequences); an automatic index comes
@@ -336,24 +400,28 @@ std::string StructureMismatch(ReadOnlyFile &file, setup::Edition edition)
                 return "table " + name + " is not one of this edition's";
             if (std::string why = TableMismatch(*t->second, edition, sql); !why.empty())
                 return why;
-        } else if (type == "index") {
-            auto ix = indexes.find(Lower(name));
-            if (ix == indexes.end())
-                return "index " + name + " on " + on + " is not one of this edition's";
-            if (Squeezed(sql) != Squeezed(setup::createIndexSql(*ix->second.first, *ix->second.second, false)))
-                return "index " + name + " on " + on + " is not defined as this edition defines it";
-            indexesThere.insert(Lower(name));
-        } else {
+        } else if (type != "index") {
             return type + " " + name + (on.empty() || Lower(on) == Lower(name) ? "" : " on " + on) +
                    " is not one of this edition's";
         }
     }
-    // A unique index keeps bill, adjustment, address and receipt numbers from
-    // repeating; the others only speed up the queries (and the set-up tool adds
-    // them to an older file).
-    for (const auto &[name, where] : indexes)
-        if (where.second->unique && !indexesThere.count(name))
-            return "index " + where.second->name + " on " + where.first->name + " is missing";
+    const std::map<std::string, UniqueKeys> ours = EditionUniqueKeys(edition);
+    for (const setup::TableDef &t : setup::tables()) {
+        UniqueKeys there;
+        std::string error;
+        if (!ReadUniqueKeys(file.Handle(), t.name, there, error))
+            return "the indexes of table " + t.name + " cannot be read: " + error;
+        const auto found = ours.find(Lower(t.name));
+        const UniqueKeys none;
+        const UniqueKeys &mine = found == ours.end() ? none : found->second;
+        // A unique index of its own would refuse rows the programs write.
+        for (const auto &[name, key] : there)
+            if (!HasKey(mine, key))
+                return "unique index " + name + " on " + t.name + " is not one of this edition's";
+        for (const auto &[name, key] : mine)
+            if (!HasKey(there, key))
+                return "index " + name + " on " + t.name + " is missing";
+    }
     return {};
 }
 
@@ -419,13 +487,34 @@ std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::st
     else
         rows.push_back({"Millfile", "1", missing(MissingRow::Millfile)});
     rows.push_back({"tbl_District", "1", missing(MissingRow::District)});
-    if (settings.ReadsBTFlag)
-        rows.push_back({"tbl_Twpboro", "District = ?1 and Ward = ?2", missing(MissingRow::Twpboro)});
-    // A payment's periods and tolerance, and the number of its receipt.
-    rows.push_back(
-        {"Millfile", "District = ?1 and Ward = ?2", "The database has no Millfile row for " + installation + "."});
-    rows.push_back({"TCReceiptNum", "1", "The receipt counter (TCReceiptNum) has no row."});
-    rows.push_back({"TCBillNum", "1", "The added-bill counter (TCBillNum) has no row."});
+    const std::string noTwpboro = settings.ReadsBTFlag
+                                      ? missing(MissingRow::Twpboro)
+                                      : "The database has no tbl_Twpboro row for " + installation + ".";
+    // The counters are read as the first row's number; a Null stops every
+    // receipt ("Invalid use of Null") and every added bill.
+    const std::string firstRow = " and rowid = (select min(rowid) from ";
+    // The rest, by their readers (grep the forms for the table's name):
+    //   Millfile of the installation   payment (periods, tolerance), adjustment, bill print
+    //   tbl_Twpboro of the installation start (title), payment, adjustment, bill print
+    //   TCReceiptNum                   payment (the receipt's number)
+    //   TCBillNum                      adjustment (an added bill's number)
+    //   tbl_States                     adjustment, address change (the state must be listed)
+    //   tbl_LandUse                    adjustment (the land use must be listed)
+    //   tbl_County                     bill print (the county's name and address)
+    const NeededRow rest[] = {
+        {"Millfile", "District = ?1 and Ward = ?2", "The database has no Millfile row for " + installation + "."},
+        {"tbl_Twpboro", "District = ?1 and Ward = ?2", noTwpboro},
+        {"TCReceiptNum", "1", "The receipt counter (TCReceiptNum) has no row."},
+        {"TCReceiptNum", "typeof(ReceiptNum) = 'integer'" + firstRow + "TCReceiptNum)",
+         "The receipt counter (TCReceiptNum) is not a number."},
+        {"TCBillNum", "1", "The added-bill counter (TCBillNum) has no row."},
+        {"TCBillNum", "typeof(BillNum) = 'integer'" + firstRow + "TCBillNum)",
+         "The added-bill counter (TCBillNum) is not a number."},
+        {"tbl_States", "1", "The list of states (tbl_States) has no row."},
+        {"tbl_LandUse", "1", "The list of land uses (tbl_LandUse) has no row."},
+        {"tbl_County", "1", "The county's row (tbl_County) is missing."},
+    };
+    rows.insert(rows.end(), std::begin(rest), std::end(rest));
     return rows;
 }
 
@@ -709,6 +798,72 @@ CopyOutcome ExclusiveHold::CopyFrom(const std::string &source)
     return out;
 }
 
+CopyOutcome TakeCommittedState(const std::string &backup, const std::string &candidate)
+{
+    if (shell::detail::FileFault(shell::detail::FileStep::Write, candidate))
+        return {"Cannot write " + candidate + ": " + std::strerror(ENOSPC)};
+    // Opened as any program opens it: the library rolls back the journal of a
+    // writer that died on the backup, or takes the committed changes of its WAL,
+    // and waits for a writer still at work. One it cannot open so (a journal to
+    // roll back on a CD) it refuses, with its reason.
+    sqlite3 *from = nullptr;
+    int rc = sqlite3_open_v2(backup.c_str(), &from, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(from, kLockWaitMs);
+        rc = sqlite3_exec(from, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    }
+    CopyOutcome out;
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xff;
+        out.problem = primary == SQLITE_NOTADB    ? "The file is not an SQLite database: " + Reason(from, rc)
+                      : primary == SQLITE_CORRUPT ? "The file is damaged: " + Reason(from, rc)
+                      : IsBusy(rc)                ? "Another program is using the backup: " + Reason(from, rc) + "."
+                                                  : "Cannot read " + backup + ": " + Reason(from, rc);
+        out.notValid = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+        sqlite3_close(from);
+        return out;
+    }
+    // Locked while it is written, so that the clean-up of another program's
+    // start leaves it; closed only once the library has let go of it.
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        out.problem = "Cannot write " + candidate + ": " + std::strerror(errno);
+    } else {
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        out = CopyPages(from, candidate, candidate, false);
+        out.notValid = false;
+    }
+    sqlite3_exec(from, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(from);
+    if (out) {
+        // The page copy keeps the backup's journal kind; the database is the
+        // programs' own kind again, with no WAL to lose beside it.
+        sqlite3 *copy = nullptr;
+        rc = sqlite3_open_v2(candidate.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            out.problem = "Cannot write " + candidate + ": " + Reason(copy, rc);
+        sqlite3_close(copy);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return out;
+}
+
+std::string AddSpeedIndexes(const std::string &path)
+{
+    try {
+        db::Connection c;
+        c.Open("Database=" + path);
+        setup::addMissingIndexes(c);
+        c.Close();
+        return {};
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+}
+
 std::string ReopenDatabase(const EditionSettings &settings)
 {
     constexpr int kPause = 100;
@@ -845,12 +1000,41 @@ TemporaryFolder::~TemporaryFolder()
         std::filesystem::remove_all(path_, ec);
 }
 
-std::string BackupNameProblem(const std::string &name, const std::filesystem::path &database,
-                              const std::string &shownName, const std::string &itself)
+namespace {
+
+// One file, by its real path: a link, a second name or another spelling of
+// the folder names the same file.
+bool SameFile(const std::filesystem::path &a, const std::filesystem::path &b)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    const auto ra = std::filesystem::weakly_canonical(a, ec);
+    if (ec)
+        return false;
+    const auto rb = std::filesystem::weakly_canonical(b, ec);
+    return !ec && ra == rb;
+}
+
+} // namespace
+
+std::string BackupNameProblem(const std::string &name, const std::filesystem::path &folder,
+                              const std::filesystem::path &database, const NameRefusals &say)
 {
     if (!shell::IsBareFileName(name))
         return "The backup file name must be a name only, without a folder.";
-    if (name == database.filename().string() || name == shownName)
-        return itself;
+    const std::filesystem::path file = folder / name;
+    if (SameFile(file, database))
+        return say.itself;
+    // The files the library and the backup and restore keep beside the
+    // database: a backup under such a name is deleted at the next write or start.
+    if (!SameFile(folder, database.parent_path().empty() ? std::filesystem::path(".") : database.parent_path()))
+        return {};
+    const std::string base = database.filename().string();
+    const std::string companions[] = {base + "-journal", base + "-wal", base + "-shm",
+                                      shell::RestoringName(database).filename().string()};
+    if (std::find(std::begin(companions), std::end(companions), name) != std::end(companions) ||
+        !shell::PartialOf(name).empty())
+        return say.companion;
     return {};
 }

@@ -41,16 +41,18 @@ std::string SafetyCopyName(const vb::Date &now);
 // Whether the file can stand in for the edition's database: an SQLite database
 // that passes SQLite's own integrity check (opened read-only), with every table
 // and column of the edition and no column only other editions carry (another
-// edition's database is named as such), each table, column and unique index as
-// the edition defines it, no table, index, view or trigger the edition does not
-// have (an older file may lack the indexes that only speed up the queries), and
-// every row of NeededRows. Empty when it can, else why not, as a sentence for
-// the collector.
+// edition's database is named as such), each table and column as the edition
+// defines it, no table, view or trigger the edition does not have, exactly the
+// edition's unique keys (whatever their indexes are named; any other index only
+// speeds up the queries, and an earlier set-up made other ones), and every row
+// of NeededRows. Empty when it can, else why not, as a sentence for the collector.
 std::string CheckRestorable(const std::string &path, const EditionSettings &settings);
 
-// A row the programs cannot start or take a payment without: the start-up's
-// tax-year row, the installation, its municipality (where the edition reads it)
-// and its Millfile row, the receipt counter and the added-bill counter. Found by
+// A row the programs cannot do the day's work without, as their readers read
+// it: the start-up's tax-year row, the installation, its municipality and its
+// Millfile row (a payment, an adjustment, a bill print), the receipt and the
+// added-bill counters each a number, the lists of states and land uses (an
+// adjustment, an address change) and the county's row (a bill print). Found by
 // "select 1 from TABLE where CONDITION" (native SQLite; ?1 is the installation's
 // District, ?2 its Ward); `what` tells the collector it is missing.
 struct NeededRow {
@@ -70,6 +72,7 @@ std::string OnlineCopy(const std::string &source, const std::string &target);
 // lock another program held longer than the wait among them).
 struct CopyOutcome {
     std::string problem; // empty: done
+    bool notValid = false; // the file is no database, or a damaged one
     explicit operator bool() const { return problem.empty(); }
 };
 
@@ -80,6 +83,17 @@ struct CopyOutcome {
 // A failed or refused backup leaves `target` as it was and nothing beside it.
 // The program's own connection may stay open meanwhile.
 CopyOutcome BackUpDatabase(const std::string &database, const std::string &target);
+
+// The restore's first step: the committed state of the backup at `backup`, as
+// the library reads it (a dead writer's journal beside it rolled back, a WAL's
+// committed changes taken), copied by the online copy into the new file
+// `candidate` (the restore's working file), left with a rollback journal.
+// A file that is no database or is damaged is `notValid`.
+CopyOutcome TakeCommittedState(const std::string &backup, const std::string &candidate);
+
+// The restore's step after the check: the set-up's indexes the file lacks (an
+// earlier set-up made others), added to it. Empty on success, else why not.
+std::string AddSpeedIndexes(const std::string &path);
 
 // The live database held under SQLite's exclusive lock, for a restore: while
 // the hold lives no other program reads or writes the file, and a journal a dead
@@ -122,9 +136,15 @@ private:
     std::filesystem::path path_;
 };
 
-// Why `name` cannot be the backup file's name: not a bare name (a folder would
-// take it out of its folder), or the database's own name (the file or the name
-// the window shows). `itself` is the window's words for the second. Empty when
-// the name will do.
-std::string BackupNameProblem(const std::string &name, const std::filesystem::path &database,
-                              const std::string &shownName, const std::string &itself);
+// What the backup and the restore window say of a name they refuse.
+struct NameRefusals {
+    std::string itself;    // the name of the database file itself
+    std::string companion; // a file kept beside the database (journal, WAL, working or partial file)
+};
+
+// Why `name` in `folder` cannot be the backup file: not a bare name (a folder
+// would take it out of its folder), the database file itself (compared by real
+// paths: the same name in another folder is another file), or one of the files
+// kept beside the database. Empty when the name will do.
+std::string BackupNameProblem(const std::string &name, const std::filesystem::path &folder,
+                              const std::filesystem::path &database, const NameRefusals &say);

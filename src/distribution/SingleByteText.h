@@ -1,6 +1,7 @@
 #pragma once
-// The distribution files are one byte per character: the database's text as
-// Latin-1, anything beyond it as "?".
+// The distribution files are one byte per character, in the system's ANSI code
+// page (Windows-1252): "’" as 0x92, "–" as 0x96; a character the code page does
+// not have as vb::kNoWindows1252Form.
 #include <string>
 #include <string_view>
 

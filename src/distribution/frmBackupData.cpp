@@ -52,10 +52,14 @@ void frmBackupData::cmdBackup_Click()
     const EditionSettings &settings = ProgramEdition();
     std::string name = txtFileName.Text();
     std::filesystem::path database = databasePath_;
-    // The name stays inside the backup folder and never names the database itself.
-    if (std::string why = BackupNameProblem(name, database, lblFileName1.Caption(),
-                                            "The backup file cannot have the name of the database itself.");
-        !why.empty()) {
+    // The name stays inside the backup folder (and the desktop) and never names
+    // the database itself or a file kept beside it.
+    const NameRefusals say{"The backup file cannot have the name of the database itself.",
+                           "The backup file cannot have the name of a file the database keeps beside it."};
+    std::string why = BackupNameProblem(name, txtFileLocation.Text(), database, say);
+    if (why.empty() && chkDesktop.Value() == vbChecked)
+        why = BackupNameProblem(name, shell::SpecialFolderPath(shell::SpecialFolder::Desktop), database, say);
+    if (!why.empty()) {
         MsgBox(why, vbOKOnly | vbExclamation, kTitle);
         txtFileName.SetFocus();
         mbBusy = false;

@@ -2,7 +2,9 @@
 
 #include "core/TypedEntry.h"
 #include "core/Database.h"
+#include "BatchFiles.h"
 #include "DistributionLine.h"
+#include "ledger/BatchStamps.h"
 #include "ledger/Installation.h"
 #include "ProgramPaths.h"
 #include "core/ProgramEdition.h"
@@ -111,11 +113,13 @@ void frmCreateDistributionFile::cmdCreate_Click()
     const std::string nn = txtDisbNum.Text();
 
     std::vector<OutputFile> files;
-    std::string problem;
+    std::string problem, stamp;
     try {
         const std::string taxYear = TaxYear();
         const std::string disbNum = taxYear + nn;
         const ledger::Installation inst = ledger::ReadInstallation();
+        // The batch as the rows are read: what the file will hold.
+        stamp = ledger::BatchStamp(disbNum);
         // Read as they are written: the file holds the rows, the run only the current one.
         db::Recordset receipts = gcnDatabase.Execute(DistributedRows("TCDistribution"), {disbNum});
         db::Recordset voids = gcnDatabase.Execute(DistributedRows("TCVoidDistribution"), {disbNum});
@@ -164,6 +168,10 @@ void frmCreateDistributionFile::cmdCreate_Click()
         problem = e.description();
     }
 
+    // The stamp first: a file left as it was, should its commit fail, no longer
+    // matches it, and is not sent as this batch's.
+    if (problem.empty() && !files.empty())
+        problem = RecordBatchWritten(files.front().path, stamp, *files.front().written);
     for (const OutputFile &f : files) {
         if (!problem.empty())
             break;

@@ -35,10 +35,12 @@ protected:
     struct OutputFile {
         std::string path;
         std::shared_ptr<shell::SafeFileWriter> writer; // opened as the run starts
+        std::shared_ptr<std::string> written = std::make_shared<std::string>(); // its bytes, for its stamp
         void Add(std::string_view line) const
         {
             writer->Write(line);
             writer->Write("\r\n");
+            written->append(line).append("\r\n");
         }
     };
 

@@ -1,6 +1,7 @@
 #include "frmRestoreData.h"
 
 #include "core/Database.h"
+#include "BatchFiles.h"
 #include "DatabaseFile.h"
 #include "DatabaseFileLayout.h"
 #include "core/ProgramEdition.h"
@@ -64,8 +65,13 @@ void frmRestoreData::cmdRestore_Click()
     const fs::path database = databasePath_;
     const fs::path folder = database.parent_path();
     std::string name = txtFileName.Text();
-    if (std::string why = BackupNameProblem(name, database, lblFileName1.Caption(),
-                                            "The database cannot be restored from itself: give the name of a backup.");
+    const fs::path from = chkDesktop.Value() == vbChecked
+                              ? fs::path(shell::SpecialFolderPath(shell::SpecialFolder::Desktop))
+                              : fs::path(txtFileLocation.Text());
+    if (std::string why = BackupNameProblem(
+            name, from, database,
+            {"The database cannot be restored from itself: give the name of a backup.",
+             "The database cannot be restored from a file it keeps beside it: give the name of a backup."});
         !why.empty()) {
         MsgBox(why, vbOKOnly | vbExclamation, kTitle);
         txtFileName.SetFocus();
@@ -82,9 +88,7 @@ void frmRestoreData::cmdRestore_Click()
         return;
     }
 
-    fs::path source = chkDesktop.Value() == vbChecked
-                          ? fs::path(shell::SpecialFolderPath(shell::SpecialFolder::Desktop)) / name
-                          : fs::path(txtFileLocation.Text()) / name;
+    const fs::path source = from / name;
     if (!shell::FileExists(source)) {
         MsgBox("There is no backup file " + source.string() + ". Nothing was restored.", vbOKOnly | vbExclamation,
                kTitle);
@@ -93,24 +97,34 @@ void frmRestoreData::cmdRestore_Click()
     }
     shell::RemoveLeftoversBeside(database);
 
-    // The backup is copied beside the database and checked there, before anything
-    // is closed or replaced: a refused file leaves the database as it is. The
-    // copy is the program's own file, whatever the backup's owner and mode (a
-    // backup from a CD is read-only).
+    // The backup's committed state is copied beside the database and checked
+    // there, before anything is closed or replaced: a refused file leaves the
+    // database as it is. The copy is the program's own file, whatever the
+    // backup's owner and mode (a backup from a CD is read-only).
     const fs::path candidate = shell::RestoringName(database);
-    std::string failure = shell::CopyFileSafely(source, candidate);
-    if (!failure.empty()) {
-        MsgBox("The backup could not be read; nothing was restored.\r\n" + failure, vbOKOnly | vbCritical, kTitle);
+    if (CopyOutcome taken = TakeCommittedState(source.string(), candidate.string()); !taken) {
+        shell::DeleteFile(candidate);
+        if (taken.notValid) {
+            MsgBox(std::string(kNotValid) + "\r\n" + taken.problem, vbOKOnly | vbCritical, kTitle);
+            Unload();
+            return;
+        }
+        MsgBox("The backup could not be read; nothing was restored.\r\n" + taken.problem, vbOKOnly | vbCritical,
+               kTitle);
         mbBusy = false;
         return;
     }
-    std::error_code ec;
-    fs::permissions(candidate, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
     shell::FileClaim checking(candidate);
     if (std::string why = CheckRestorable(candidate.string(), settings); !why.empty()) {
         shell::DeleteFile(candidate);
         MsgBox(std::string(kNotValid) + "\r\n" + why, vbOKOnly | vbCritical, kTitle);
         Unload();
+        return;
+    }
+    if (std::string why = AddSpeedIndexes(candidate.string()); !why.empty()) {
+        shell::DeleteFile(candidate);
+        MsgBox("The backup could not be read; nothing was restored.\r\n" + why, vbOKOnly | vbCritical, kTitle);
+        mbBusy = false;
         return;
     }
 
@@ -138,6 +152,7 @@ void frmRestoreData::cmdRestore_Click()
     } catch (const vb::Error &) {
     }
 
+    std::string failure;
     const fs::path safety = folder / SafetyCopyName(Clock());
     if (CopyOutcome kept = hold.CopyTo(safety.string()); !kept)
         failure = "The safety copy of the database could not be made; nothing was restored.\r\n" + kept.problem;
@@ -160,6 +175,7 @@ void frmRestoreData::cmdRestore_Click()
     std::string reopen = ReopenDatabase(settings);
     if (reopen.empty()) {
         reconnected_ = true;
+        RemoveStaleDistributionFiles(settings);
         MsgBox("Your data has been restored successfully!", vbOKOnly | vbInformation, kTitle);
         Unload();
         return;

@@ -1,5 +1,7 @@
 #include "frmTransferDistribution.h"
 
+#include "BatchFiles.h"
+
 #include "core/TypedEntry.h"
 #include "core/Database.h"
 #include "ledger/Installation.h"
@@ -96,6 +98,11 @@ void TransferDistributionForm::cmdTransfer_Click()
     mstrDistributionFile = DistributionFilePath(settings, inst, nn);
     if (!shell::FileExists(mstrDistributionFile))
         return refuse("Distribution File #" + nn + " has not yet been created.");
+    // A file written before a restore, a re-run or a reversal of its number
+    // holds another batch than the one the tables hold now.
+    if (!HoldsBatchAsItStands(mstrDistributionFile))
+        return refuse("Distribution File #" + nn + " does not hold Distribution #" + nn +
+                      " as it stands now. Create the distribution file again.");
 
     bool waiting = false;
     auto closeWait = [&waiting] {

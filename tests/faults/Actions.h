@@ -13,5 +13,9 @@ Action CountyAdjustmentAction();  // bill 1 reassessed
 Action SchoolAdjustmentAction();  // bill 1 reassessed
 Action CountyDistributionAction(); // distribution 01 of two receipts and a void
 Action SchoolDistributionAction(); // the same in the school edition
+// One payment, one adjustment and one change of address on the edition's own forms.
+Action PaymentActionFor(Edition edition);
+Action AdjustmentActionFor(Edition edition);
+Action AddressActionFor(Edition edition);
 
 } // namespace faults

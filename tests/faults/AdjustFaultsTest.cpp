@@ -118,3 +118,19 @@ Action faults::SchoolAdjustmentAction()
 {
     return AdjustAction(Recording<school::frmAdjustTaxBill>("school adjustment", Edition::School, Adjust));
 }
+
+Action faults::AdjustmentActionFor(Edition edition)
+{
+    switch (edition) {
+    case Edition::County:
+        return CountyAdjustmentAction();
+    case Edition::CountyInterim1:
+        return AdjustAction(Recording<county_interim::frmAdjustTaxBill>("county interim adjustment", edition, Adjust));
+    case Edition::School:
+        return SchoolAdjustmentAction();
+    case Edition::SchoolInterim1:
+    case Edition::SchoolInterim2:
+        break;
+    }
+    return AdjustAction(Recording<school_interim::frmAdjustTaxBill>("school interim adjustment", edition, Adjust));
+}

@@ -1,5 +1,7 @@
 #include "BillEntry.h"
 
+#include "DatabaseFileCheck.h"
+
 #include "county_interim/InterimQueries.h"
 #include "printing/Recording.h"
 
@@ -17,7 +19,11 @@ void SchoolAddressColumns(Session &run)
     const Edition edition = run.database.edition();
     if (edition == Edition::School || edition == Edition::SchoolInterim1)
         for (const char *column : {"Addr3", "Addr4"})
-            run.Execute(std::string("Alter Table TCAddress ADD Column ") + column + " varchar(75) null");
+            // A restore's start-up may have added them already.
+            if (fixtures::FirstValue(run.database.path(), std::string("select count(*) from pragma_table_info('TCAddress') "
+                                                                      "where name = '") +
+                                                              column + "'") == "0")
+                run.Execute(std::string("Alter Table TCAddress ADD Column ") + column + " varchar(75) null");
 }
 
 void BillsAtKnownRates(Session &run, AdjustKind kind)

@@ -4,6 +4,9 @@
 // older file of its name and nothing partial.
 #include "Actions.h"
 #include "Harness.h"
+
+#include "distribution/BatchFiles.h"
+#include "ledger/BatchStamps.h"
 #include "Receipts.h"
 
 #include "distribution/frmCreateDistributionFile.h"
@@ -234,6 +237,9 @@ TEST(EditionDistributionFaults, TransferToTheDesktop)
         a.prepare = [d](Session &run) {
             Installation(run);
             Earlier(run.files / d.file, "LINE ONE\r\n");
+            // Written from distribution 5 as the tables hold it.
+            ASSERT_EQ(RecordBatchWritten((run.files / d.file).string(), ledger::BatchStamp("201905"), "LINE ONE\r\n"),
+                      "");
             if (*d.archive)
                 Earlier(run.files / d.archive, "AN EARLIER ARCHIVE");
             Earlier(run.files / "home" / "Desktop" / d.copy, "AN EARLIER DESKTOP COPY");

@@ -8,6 +8,8 @@
 #include "distribution/frmCreateDistributionFile.h"
 #include "distribution/frmRestoreData.h"
 #include "distribution/frmTransferDistribution.h"
+#include "distribution/BatchFiles.h"
+#include "ledger/BatchStamps.h"
 
 #include "core/Database.h"
 #include "vb/Date.h"
@@ -116,6 +118,9 @@ TEST(FileFaults, TransferToTheDesktop)
         Installation(run);
         fs::create_directories(run.files / "Dist-R");
         std::ofstream(run.files / "Dist-R" / "County-130-05.txt", std::ios::binary) << "LINE ONE\r\n";
+        ASSERT_EQ(RecordBatchWritten((run.files / "Dist-R" / "County-130-05.txt").string(),
+                                     ledger::BatchStamp("201905"), "LINE ONE\r\n"),
+                  "");
         std::ofstream(run.files / "Dist-R" / "County-130-05.zip") << "AN EARLIER ARCHIVE";
         std::ofstream(run.files / "home" / "Desktop" / "County-130-05.zip") << "AN EARLIER DESKTOP COPY";
         auto &f = Instance<frmTransferDistributionDesktop>();

@@ -8,6 +8,9 @@
 
 #include "distribution/frmEmailDataFile.h"
 #include "distribution/frmTransferDistribution.h"
+#include "distribution/BatchFiles.h"
+#include "ledger/BatchStamps.h"
+#include "core/Database.h"
 
 #include "core/InstallationSettings.h"
 #include "core/ProgramEdition.h"
@@ -123,6 +126,11 @@ Action DistributionMail(const Mailing &m)
     const fs::path file = fs::path(m.archive).replace_extension(".txt");
     Action a = Mailed("distribution e-mail", m, [file](Session &run) -> CommandButton & {
         std::ofstream(run.files / file, std::ios::binary) << "LINE ONE\r\n";
+        // Written from distribution 5 as the tables hold it.
+        db::Recordset year = gcnDatabase.Execute("Select TaxYear from Millfile");
+        const std::string disbNum = year["TaxYear"].text().substr(0, 4) + "05";
+        year.Close();
+        EXPECT_EQ(RecordBatchWritten((run.files / file).string(), ledger::BatchStamp(disbNum), "LINE ONE\r\n"), "");
         auto &f = Instance<frmTransferDistributionEMail>();
         f.Show();
         f.txtDisbNum.SetText("");

@@ -169,3 +169,18 @@ INSTANTIATE_TEST_SUITE_P(Saves, MissingRows, ::testing::ValuesIn(kMissingRows),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+Action faults::AddressActionFor(Edition edition)
+{
+    switch (edition) {
+    case Edition::County:
+    case Edition::CountyInterim1:
+        return AddressAction<frmAddressChange>("county address", edition);
+    case Edition::School:
+        return AddressAction<school::frmAddressChange>("school address", edition);
+    case Edition::SchoolInterim1:
+    case Edition::SchoolInterim2:
+        break;
+    }
+    return AddressAction<school_interim::frmAddressChange>("school interim address", edition);
+}

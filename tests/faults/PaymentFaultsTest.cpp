@@ -330,6 +330,21 @@ Action faults::SchoolPaymentAction()
         {"school installment", Edition::School, SchoolBills, Pay<school::frmReceivePayment>, "1", ""});
 }
 
+Action faults::PaymentActionFor(Edition edition)
+{
+    switch (edition) {
+    case Edition::County:
+    case Edition::CountyInterim1:
+        return PaymentAction({"county payment", edition, CountyBill, Pay<frmReceivePayment>, "1", "150.00"});
+    case Edition::School:
+        return PaymentAction({"school payment", edition, SchoolBills, Pay<school::frmReceivePayment>, "2", ""});
+    case Edition::SchoolInterim1:
+    case Edition::SchoolInterim2:
+        break;
+    }
+    return PaymentAction({"interim payment", edition, InterimBill, Pay<school_interim::frmReceivePayment>, "2", ""});
+}
+
 Action faults::CountyVoidAction()
 {
     Action a;

@@ -11,6 +11,7 @@
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"
+#include "vb/CodePage.h"
 #include "vb/Runtime.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,47 @@ TEST_F(MortgageCompanies, GoodRecordsArePostedAndTheRestGoToTheErrorReport)
     const printing::Item *amount = job.pages[0].FindText("$9.99");
     ASSERT_TRUE(heading && amount);
     EXPECT_NEAR(amount->x + amount->width, heading->x + std::round(heading->width), 1);
+}
+
+// The office's files come from other programs: an editor's byte order mark,
+// payors in Windows-1252 or in UTF-8. What is stored is UTF-8, the payor its 30
+// characters, and a record is 56 characters however many bytes they take.
+TEST_F(MortgageCompanies, AFilesTextIsReadInItsCodePageAndStoredAsUTF8)
+{
+    // 26 + 30 characters, one of them two bytes in UTF-8.
+    const std::string wide = "SOCI\xC3\x89T\xC3\x89 G\xC3\x89N\xC3\x89RALE DE CR\xC3\x89" "DIT XYZ";
+    ASSERT_EQ(vb::CodePoints(wide).size(), 30u);
+    struct Case {
+        const char *what;
+        std::string file, payor, checkNum;
+    } cases[] = {
+        {"a byte order mark, then Windows-1252", "\xEF\xBB\xBF" "100001    1000014675CHK001M\xDCLLER BANK\r\n",
+         "M\xC3\x9CLLER BANK", "CHK001"},
+        {"UTF-8 to the last character", "100001    1000014675CHK001" + wide + "\r\n", wide, "CHK001"},
+        {"a byte order mark and a record without its line end", "\xEF\xBB\xBF" "100001    1000014675CHK009O BANK",
+         "O BANK", "CHK009"},
+        // Windows-1252's quotes and dashes, as an office program writes them.
+        {"Windows-1252 punctuation", "100001    1000014675CHK002O\x92" "BRIEN \x96 SMITH \x93TRUST\x94\r\n",
+         "O\xE2\x80\x99" "BRIEN \xE2\x80\x93 SMITH \xE2\x80\x9CTRUST\xE2\x80\x9D", "CHK002"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Execute("Delete from TCReceipt");
+        Execute("Update TCMaster set PayFlag = ' ' where BillNo = ?", {kBill});
+        printing::ClearRecordedJobs();
+        form.Show();
+        Write(c.file);
+        dialogs.ExpectMessage("Update Complete");
+        driver.Click(form.cmdAccept);
+        dialogs.Verify();
+        db::Recordset r = Query("Select * from TCReceipt where BillNo = ?", {kBill});
+        ASSERT_FALSE(r.Eof()) << "not posted";
+        EXPECT_EQ(r["Payor"].text(), c.payor + std::string(30 - vb::CodePoints(c.payor).size(), ' '));
+        EXPECT_EQ(r["Checknum"].text(), c.checkNum + "    ");
+        EXPECT_EQ(r["County"].money(), *vb::Currency::parse("100"));
+        EXPECT_TRUE(vb::IsUtf8(r["Payor"].text()));
+        EXPECT_TRUE(printing::RecordedJobs().empty()) << "nothing for the error report";
+    }
 }
 
 TEST_F(MortgageCompanies, AFileWithNothingToReportPrintsNothing)

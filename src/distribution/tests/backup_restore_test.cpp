@@ -8,6 +8,8 @@
 #include "TestEnvironment.h"
 #include "distribution/frmBackupData.h"
 #include "distribution/frmRestoreData.h"
+#include "distribution/BatchFiles.h"
+#include "ledger/BatchStamps.h"
 
 #include "db/OdbcConfig.h"
 #include "shell/Shell.h"
@@ -18,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -82,6 +86,24 @@ protected:
     void SetTaxYear(const std::string &year) { gcnDatabase.Execute("Update Millfile set TaxYear = ?", {year}); }
 
     std::string Folder() const { return fs::path(db.path()).parent_path().string(); }
+    // The names and sizes of the files in the database's folder (the home folder aside).
+    std::string FolderListing() const
+    {
+        std::set<std::string> names;
+        for (auto &e : fs::directory_iterator(Folder()))
+            if (e.is_regular_file())
+                names.insert(e.path().filename().string() + " " + std::to_string(e.file_size()));
+        std::string out;
+        for (const std::string &n : names)
+            out += n + "\n";
+        return out;
+    }
+    // What the library, the backup and the restore keep beside the database.
+    static std::vector<std::string> CompanionNames()
+    {
+        return {"Taxcoll-R.mdb-journal", "Taxcoll-R.mdb-wal", "Taxcoll-R.mdb-shm", ".Taxcoll-R.mdb.restoring",
+                ".Taxcoll-R.bkp.partial-Ab12Cd", ".Taxcoll-R.mdb.partial-Zz0000"};
+    }
 
     // The restore's question names the current database and its own date.
     void ExpectRestoreQuestion(int answer)
@@ -172,6 +194,7 @@ TEST_F(BackupRestoreTest, BackupRefusesNamesOutsideTheFolderAndTheDatabasesOwnNa
         {"Taxcoll-R.mdb", "The backup file cannot have the name of the database itself."},
     };
     Instance<frmWorking>().Show();
+    const std::string before = FolderListing();
     for (const Case &c : cases) {
         frmBackupData &form = Instance<frmBackupData>();
         form.Show();
@@ -184,7 +207,82 @@ TEST_F(BackupRestoreTest, BackupRefusesNamesOutsideTheFolderAndTheDatabasesOwnNa
         EXPECT_TRUE(gcnDatabase.IsOpen()) << c.name;
         EXPECT_TRUE(Instance<frmWorking>().IsLoaded()) << "nothing is closed for a refused name";
     }
+    // Every file the library, the backup and the restore keep beside the
+    // database: a backup under its name would be deleted at once or at the next start.
+    const std::string companion = "The backup file cannot have the name of a file the database keeps beside it.";
+    for (const std::string &name : CompanionNames()) {
+        SCOPED_TRACE(name);
+        frmBackupData &form = Instance<frmBackupData>();
+        form.Show();
+        form.txtFileName.SetText(name);
+        dialogs.ExpectMessage({companion, kBackupTitle, vbOKOnly | vbExclamation});
+        driver.Click(form.cmdBackup);
+        dialogs.Verify();
+        EXPECT_TRUE(Instance<frmWorking>().IsLoaded());
+    }
+    // The desktop copy is judged as well: here the desktop is the database's folder.
+    {
+        fs::create_directories(home + "/.config");
+        std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"" << Folder() << "\"\n";
+        frmBackupData &form = Instance<frmBackupData>();
+        form.Show();
+        form.txtFileName.SetText("Taxcoll-R.mdb");
+        driver.Tick(form.chkDesktop);
+        dialogs.ExpectMessage({"The backup file cannot have the name of the database itself.", kBackupTitle,
+                               vbOKOnly | vbExclamation});
+        driver.Click(form.cmdBackup);
+        dialogs.Verify();
+    }
+    EXPECT_EQ(FolderListing(), before) << "nothing was written";
     EXPECT_EQ(Marker(), Marker()); // the connection works
+}
+
+// A backup kept under the database's own name in another folder (a stick, a
+// copy from the other computer) is another file: it is made and restored.
+TEST_F(BackupRestoreTest, AFileOfTheDatabasesNameInAnotherFolderIsNoDatabaseOfOurs)
+{
+    SetMarker("ON THE STICK");
+    const std::string desktop = home + "/Desktop";
+    frmBackupData &backup = Instance<frmBackupData>();
+    backup.Show();
+    backup.txtFileName.SetText("Taxcoll-R.mdb2");
+    driver.Tick(backup.chkDesktop);
+    dialogs.ExpectMessage(kBackedUp);
+    driver.Click(backup.cmdBackup);
+    fs::rename(desktop + "/Taxcoll-R.mdb2", desktop + "/Taxcoll-R.mdb");
+    SetMarker("CURRENT");
+
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    driver.Tick(form.chkDesktop);
+    form.txtFileName.SetText("Taxcoll-R.mdb");
+    ExpectRestoreQuestion(vbYes);
+    dialogs.ExpectMessage(kRestored);
+    driver.Click(form.cmdRestore);
+    dialogs.Verify();
+    EXPECT_EQ(Marker(), "ON THE STICK");
+}
+
+TEST_F(BackupRestoreTest, RestoreRefusesTheFilesKeptBesideTheDatabase)
+{
+    SetMarker("KEEP");
+    for (const std::string &name : CompanionNames()) {
+        SCOPED_TRACE(name);
+        std::ofstream(Folder() + "/" + name) << "beside the database";
+        const std::string before = FolderListing();
+        frmRestoreData &form = Instance<frmRestoreData>();
+        form.Show();
+        form.txtFileName.SetText(name);
+        dialogs.ExpectMessage(
+            {"The database cannot be restored from a file it keeps beside it: give the name of a backup.",
+             kRestoreTitle, vbOKOnly | vbExclamation});
+        driver.Click(form.cmdRestore);
+        dialogs.Verify();
+        EXPECT_TRUE(form.IsLoaded());
+        EXPECT_EQ(FolderListing(), before);
+        fs::remove(Folder() + "/" + name);
+    }
+    EXPECT_EQ(Marker(), "KEEP");
 }
 
 TEST_F(BackupRestoreTest, AFailedCopyIsReportedTheConnectionComesBackAndNoPartialFileStays)
@@ -254,6 +352,41 @@ TEST_F(BackupRestoreTest, RestorePutsTheBackupBackAndKeepsTheDatabaseAsASafetyCo
     EXPECT_EQ(fixtures::ContentsOf(safety), before);
     for (auto &e : fs::directory_iterator(Folder()))
         EXPECT_EQ(e.path().filename().string().find(".restoring"), std::string::npos) << e.path();
+}
+
+// A distribution file written after the backup was made holds a batch the
+// restored tables do not: the restore leaves none behind to be sent for it.
+TEST_F(BackupRestoreTest, RestoreLeavesNoDistributionFileOfABatchTheBackupDoesNotHold)
+{
+    frmBackupData &backup = Instance<frmBackupData>();
+    backup.Show();
+    dialogs.ExpectMessage(kBackedUp);
+    driver.Click(backup.cmdBackup);
+
+    db::Recordset inst = gcnDatabase.Execute("Select District, Ward from tbl_District");
+    const std::string dist = Folder() + "/Dist-R/County-" + inst["District"].text() + inst["Ward"].text() + "-";
+    inst.Close();
+    gcnDatabase.Execute("Insert into TCDistribution (Control, BillNo, AdjNo, Recnum, Name, Map, DisbNum, County) "
+                        "values ('1', '    1', 0, '201905150001', 'SMITH', 'M', '201901', 100)");
+    fs::create_directories(Folder() + "/Dist-R");
+    // #01 after the backup; #02 of no rows in either, as the backup holds it.
+    for (const char *nn : {"01", "02"}) {
+        std::ofstream(dist + nn + ".txt", std::ios::binary) << "ONE LINE\r\n";
+        std::ofstream(dist + nn + ".zip") << "ZIPPED";
+        ASSERT_EQ(RecordBatchWritten(dist + nn + ".txt", ledger::BatchStamp(std::string("2019") + nn), "ONE LINE\r\n"),
+                  "");
+    }
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    ExpectRestoreQuestion(vbYes);
+    dialogs.ExpectMessage(kRestored);
+    driver.Click(form.cmdRestore);
+    dialogs.Verify();
+    for (const char *ext : {".txt", ".zip"}) {
+        EXPECT_FALSE(fs::exists(dist + "01" + ext)) << ext;
+        EXPECT_TRUE(fs::exists(dist + "02" + ext)) << ext;
+    }
+    EXPECT_FALSE(fs::exists(BatchStampPath(dist + "01.txt")));
 }
 
 TEST_F(BackupRestoreTest, NoAtTheQuestionChangesNothingAndKeepsTheFormOpen)
@@ -464,16 +597,28 @@ TEST_F(BackupRestoreTest, WhenTheDataSourceWillNotReopenTheSafetyCopyGoesBackAnd
 namespace {
 
 // What a backup, a safety copy and a restore killed part-way leave beside the database.
-const char *kLeftovers[] = {".Taxcoll-R.bkp.partial-Ab12Cd", ".Taxcoll 2019-11-30 04-00-00 PM.tmp.partial-x9Y8z7",
-                            ".Taxcoll-R.mdb.partial-Zz0000", ".Taxcoll-R.mdb.restoring"};
+const char *kLeftovers[] = {".Taxcoll-R.bkp.partial-Ab12Cd",         ".Taxcoll 2019-11-30 04-00-00 PM.tmp.partial-x9Y8z7",
+                            ".Taxcoll-R.mdb.partial-Zz0000",         ".Taxcoll-R.mdb.restoring",
+                            ".Taxcoll-R.mdb.restoring-journal",      ".Taxcoll-R.mdb.restoring-wal",
+                            ".Taxcoll-R.mdb.restoring-shm"};
+// What a backup's copy to the desktop killed part-way leaves there, under the
+// name the collector gave: the start of the database, or nothing yet.
+const char *kDesktopLeftovers[] = {".Taxcoll-R.bkp.partial-Ab12Cd", ".MONDAY.BKP.partial-000000"};
 
 } // namespace
 
 TEST_F(BackupRestoreTest, BackupAndRestoreRemoveWhatAKilledRunLeftBesideTheDatabase)
 {
+    const std::string desktop = home + "/Desktop";
+    fs::create_directories(desktop);
+    // Another program's partial file on the desktop is none of ours.
+    const std::string theirs = desktop + "/.letter.odt.partial-Qq1234";
+    std::ofstream(theirs) << "PK half a letter";
     auto leave = [&] {
         for (const char *n : kLeftovers)
             std::ofstream(Folder() + "/" + n) << "half a copy";
+        std::ofstream(desktop + "/" + kDesktopLeftovers[0]) << std::string("SQLite format 3\0", 16) << "half";
+        std::ofstream(desktop + "/" + kDesktopLeftovers[1]).close();
     };
     leave();
     frmBackupData &backup = Instance<frmBackupData>();
@@ -482,6 +627,8 @@ TEST_F(BackupRestoreTest, BackupAndRestoreRemoveWhatAKilledRunLeftBesideTheDatab
     driver.Click(backup.cmdBackup);
     for (const char *n : kLeftovers)
         EXPECT_FALSE(fs::exists(Folder() + "/" + n)) << "after the backup: " << n;
+    for (const char *n : kDesktopLeftovers)
+        EXPECT_FALSE(fs::exists(desktop + "/" + n)) << "after the backup: " << n;
 
     leave();
     frmRestoreData &restore = Instance<frmRestoreData>();
@@ -491,6 +638,9 @@ TEST_F(BackupRestoreTest, BackupAndRestoreRemoveWhatAKilledRunLeftBesideTheDatab
     driver.Click(restore.cmdRestore);
     for (const char *n : kLeftovers)
         EXPECT_FALSE(fs::exists(Folder() + "/" + n)) << "after the restore: " << n;
+    for (const char *n : kDesktopLeftovers)
+        EXPECT_FALSE(fs::exists(desktop + "/" + n)) << "after the restore: " << n;
+    EXPECT_TRUE(fs::exists(theirs));
     EXPECT_TRUE(fs::exists(Folder() + "/Taxcoll-R.bkp"));
 }
 

@@ -205,9 +205,9 @@ TEST_P(EditionFileTest, RefusesAFileWithoutARowTheProgramsNeed)
               "The added-bill counter (TCBillNum) has no row.");
 }
 
-// Every table of the schema given a trigger, an index and a column of its own,
-// and every index taken away: only a missing index that merely speeds up the
-// queries is accepted.
+// Every table of the schema given a trigger, a column and a unique index of its
+// own, and every index taken away: what the programs rely on is judged, any
+// other index is taken whatever its name.
 TEST_P(EditionFileTest, RefusesAFileWhoseStructureIsNotTheEditions)
 {
     const std::string notOurs = "The file is not this edition's database: ";
@@ -221,13 +221,38 @@ TEST_P(EditionFileTest, RefusesAFileWhoseStructureIsNotTheEditions)
                   notOurs + "trigger Extra_" + t.name + " on " + t.name + " is not one of this edition's.");
         EXPECT_EQ(CheckRestorable(Changed("CREATE INDEX Extra_" + t.name + " ON " + t.name + " (" + first + ")"),
                                   settings),
-                  notOurs + "index Extra_" + t.name + " on " + t.name + " is not one of this edition's.");
+                  "");
+        EXPECT_EQ(CheckRestorable(Changed("CREATE UNIQUE INDEX Extra_" + t.name + " ON " + t.name + " (" + first +
+                                          ") WHERE 0"),
+                                  settings),
+                  notOurs + "unique index Extra_" + t.name + " on " + t.name + " is not one of this edition's.");
         EXPECT_EQ(CheckRestorable(Changed("ALTER TABLE " + t.name + " ADD COLUMN Extra INTEGER"), settings),
                   notOurs + "column " + t.name + ".Extra is not one of this edition's.");
         for (const setup::IndexDef &ix : t.indexes) {
             SCOPED_TRACE(ix.name);
             EXPECT_EQ(CheckRestorable(Changed("DROP INDEX " + ix.name), settings),
                       ix.unique ? notOurs + "index " + ix.name + " on " + t.name + " is missing." : "");
+            if (!ix.unique)
+                continue;
+            // The same key under another name keeps the same numbers unique.
+            std::string columns, trimmed;
+            for (const std::string &c : ix.columns) {
+                columns += (columns.empty() ? "" : ", ") + c;
+                trimmed += (trimmed.empty() ? "" : ", ") + c + " COLLATE RTRIM";
+            }
+            EXPECT_EQ(CheckRestorable(Changed("DROP INDEX " + ix.name + "; CREATE UNIQUE INDEX Renamed ON " + t.name +
+                                              " (" + columns + ")"),
+                                      settings),
+                      "");
+            // Unique up to trailing blanks, only in part, or not at all is another key.
+            for (const std::string &other : {"CREATE UNIQUE INDEX " + ix.name + " ON " + t.name + " (" + trimmed + ")",
+                                             "CREATE UNIQUE INDEX " + ix.name + " ON " + t.name + " (" + columns +
+                                                 ") WHERE rowid > 0",
+                                             "CREATE INDEX " + ix.name + " ON " + t.name + " (" + columns + ")"}) {
+                const std::string why = CheckRestorable(Changed("DROP INDEX " + ix.name + "; " + other), settings);
+                EXPECT_NE(why, "") << other;
+                EXPECT_EQ(why.rfind(notOurs, 0), 0u) << other;
+            }
         }
     }
     struct Case {
@@ -241,8 +266,9 @@ TEST_P(EditionFileTest, RefusesAFileWhoseStructureIsNotTheEditions)
          "column TCReceiptNum.ReceiptNum is not defined as this edition defines it"},
         {"DROP TABLE tbl_States; CREATE TABLE tbl_States (State VARCHAR(2) COLLATE NOCASE, UNIQUE (State))",
          "table tbl_States has a constraint this edition does not have (UNIQUE (State))"},
+        // A second payment of a bill would be refused.
         {"DROP INDEX TCReceipt_BillNo; CREATE UNIQUE INDEX TCReceipt_BillNo ON TCReceipt (BillNo)",
-         "index TCReceipt_BillNo on TCReceipt is not defined as this edition defines it"},
+         "unique index TCReceipt_BillNo on TCReceipt is not one of this edition's"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CheckRestorable(Changed(c.sql), settings), notOurs + c.reason + ".") << c.sql;

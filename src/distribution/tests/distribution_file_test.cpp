@@ -1,5 +1,6 @@
 #include "DistributionFixture.h"
 #include "distribution/frmCreateDistributionFile.h"
+#include "distribution/BatchFiles.h"
 #include "distribution/DistributionLine.h"
 #include "core/MdlPublicFunctions.h"
 
@@ -100,6 +101,41 @@ TEST_F(DistributionFileTest, VoidLinesFirstThenReceiptsInTheFixedLayout)
     EXPECT_EQ(item(s, 197, 200), "P05 ");
 }
 
+// Names as typed or pasted: the county office reads the file in Windows-1252,
+// and each line stays 200 bytes whatever letters the name holds.
+TEST_F(DistributionFileTest, NamesAreWrittenInTheOfficesCodePageAtTheirWidth)
+{
+    struct Case {
+        const char *name, *written;
+    } cases[] = {
+        {"O\xE2\x80\x99" "BRIEN", "O\x92" "BRIEN"},
+        {"SMITH \xE2\x80\x93 JONES \xE2\x80\x9CJR\xE2\x80\x9D", "SMITH \x96 JONES \x93JR\x94"},
+        {"M\xC3\x9CLLER \xC5\xA0KODA \xC5\x92UVRE \xE2\x82\xAC", "M\xDCLLER \x8AKODA \x8CUVRE \x80"},
+        // Letters of no Windows-1252 form, wide ones and a control of the C1 set.
+        {"\xC5\x81\xC3\x93" "D\xC5\xB9 \xE4\xB8\xAD\xE6\x96\x87 \xC2\x85", "?\xD3" "D? ?? ?"},
+        {"\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99"
+         "\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99"
+         "\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99"
+         "\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99\xE2\x80\x99",
+         "\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92"
+         "\x92\x92\x92\x92\x92\x92"},
+    };
+    int n = 1;
+    for (const Case &c : cases)
+        Distributed("TCDistribution", "20190305000" + std::to_string(n++), {{"County", Money("1")}}, 0, c.name);
+    dialogs.ExpectMessage("Distribution File Created");
+    Create("05");
+    const std::vector<std::string> lines = Lines(File());
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(cases[i].written);
+        EXPECT_EQ(lines[i].size(), 200u);
+        std::string name = cases[i].written;
+        name.resize(30, ' ');
+        EXPECT_EQ(lines[i].substr(23, 30), name);
+    }
+}
+
 TEST_F(DistributionFileTest, RefusalsWriteNothing)
 {
     Distributed("TCDistribution", "201903050001", {{"County", Money("1")}}, 0, "X", "201904");
@@ -126,6 +162,8 @@ TEST_F(DistributionFileTest, ARewriteReplacesTheFileAndAValueBeyondTheLayoutKeep
     dialogs.ExpectMessage("Distribution File Created");
     Create("05");
     EXPECT_EQ(Lines(File()).size(), 2u);
+    // Written again, it holds the batch as the tables hold it, for the transfers.
+    EXPECT_TRUE(HoldsBatchAsItStands(File()));
 
     const std::string before = FileBytes(File());
     struct Case {
@@ -149,6 +187,7 @@ TEST_F(DistributionFileTest, ARewriteReplacesTheFileAndAValueBeyondTheLayoutKeep
         EXPECT_EQ(any.messages[0].prompt.rfind("The distribution file was not created.", 0), 0u);
         EXPECT_NE(any.messages[0].prompt.find("201903050009"), std::string::npos);
         EXPECT_EQ(FileBytes(File()), before);
+        EXPECT_FALSE(HoldsBatchAsItStands(File())) << "the old file lacks the batch's new row";
     }
 }
 

@@ -6,6 +6,8 @@
 #include "distribution/frmEmailDataFile.h"
 #include "core/frmMessage.h"
 #include "distribution/frmTransferDistribution.h"
+#include "distribution/BatchFiles.h"
+#include "ledger/BatchStamps.h"
 
 #include "zip/Zip.h"
 
@@ -27,11 +29,12 @@ struct EditionCase {
     const char *folder; // beside the database
     const char *file;   // distribution 5's, without its extension
     const char *kind;   // "<kind> Distribution #05"
+    const char *amount; // an amount column of a receipt
 };
 
 const EditionCase kEditions[] = {
-    {Edition::County, "County", "13", "0", "Dist-R", "County-130-05", "County"},
-    {Edition::School, "School", "12", "3", "Dist-S", "School-123-05", "School"},
+    {Edition::County, "County", "13", "0", "Dist-R", "County-130-05", "County", "County"},
+    {Edition::School, "School", "12", "3", "Dist-S", "School-123-05", "School", "School"},
 };
 
 void PrintTo(const EditionCase &c, std::ostream *os) { *os << c.name; }
@@ -46,10 +49,12 @@ protected:
     }
     std::string Dist(const char *ext) { return Folder() + "/" + folder_ + "/" + file_ + "." + ext; }
     std::string DistName(const char *ext) { return file_ + "." + ext; }
+    // Distribution 5's file, as written from the tables as they are now.
     void WriteDistributionFile(const std::string &content = "LINE ONE\r\nLINE TWO\r\n")
     {
         fs::create_directories(Folder() + "/" + folder_);
         std::ofstream(Dist("txt"), std::ios::binary) << content;
+        ASSERT_EQ(RecordBatchWritten(Dist("txt"), ledger::BatchStamp("201905"), content), "");
     }
     template <class F>
     F &Transfer(const char *number)
@@ -170,6 +175,68 @@ TEST_P(DistributionTransfer, NumberChecksAndAMissingFileStopBeforeAnythingIsZipp
     }
     EXPECT_FALSE(fs::exists(Folder() + "/" + GetParam().folder));
     EXPECT_TRUE(sink.Messages().empty());
+}
+
+// A file written before its batch changed (a restore of the tables as they were
+// before, a re-run of the number, a reversal) holds another batch than the
+// number now names: neither transfer sends it, and nothing is zipped.
+TEST_P(DistributionTransfer, AFileWrittenBeforeItsBatchChangedIsNotSent)
+{
+    const char *refused = "does not hold Distribution #05 as it stands now. Create the distribution file again.";
+    const std::string amount = GetParam().amount;
+    struct Change {
+        std::string what, sql;
+    } changes[] = {
+        {"another receipt distributed under the number",
+         "Insert into TCDistribution (Control, BillNo, AdjNo, Recnum, Name, Map, DisbNum, " + amount +
+             ") values ('1', '    1', 0, '201905150002', 'JONES', 'M', '201905', 50)"},
+        {"the batch's rows gone", "Delete from TCDistribution where DisbNum = '201905'"},
+        {"an amount of the batch otherwise", "Update TCDistribution set " + amount + " = 150 where DisbNum = '201905'"},
+        {"a receipt's payor otherwise", "Update TCReceipt set Payor = 'O\u2019BRIEN'"},
+        // The file itself changed since (a copy put back by hand, a write cut short).
+        {"the file's bytes otherwise", ""},
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        gcnDatabase.Execute("Delete from TCDistribution");
+        gcnDatabase.Execute("Delete from TCReceipt");
+        Receipt("201905150001", {{amount, vb::Currency(100)}}, "201905", "TCDistribution");
+        Receipt("201905150001", {{amount, vb::Currency(100)}}, "201905");
+        WriteDistributionFile("THE ONE $100.00 LINE\r\n");
+        fs::remove(Dist("zip"));
+        if (c.sql.empty()) {
+            std::ofstream(Dist("txt"), std::ios::binary) << "THE ONE $100.00 LINE OF ANOTHER DAY\r\n";
+        } else {
+            gcnDatabase.Execute(c.sql);
+            ASSERT_GT(gcnDatabase.RecordsAffected(), 0);
+        }
+        const std::string message = "Distribution File #05 " + std::string(refused);
+        dialogs.ExpectMessage({message, "Enter Distribution Number", vbOKOnly | vbExclamation});
+        auto &mail = Transfer<frmTransferDistributionEMail>("5");
+        EXPECT_EQ(mail.txtDisbNum.Text(), "");
+        dialogs.ExpectMessage({message, "Enter Distribution Number", vbOKOnly | vbExclamation});
+        Transfer<frmTransferDistributionDesktop>("5");
+        dialogs.Verify();
+        EXPECT_FALSE(fs::exists(Dist("zip")));
+        EXPECT_FALSE(fs::exists(home + "/Desktop/" + DistName("zip")));
+        EXPECT_TRUE(sink.Messages().empty());
+
+        // What a restore leaves: no file of the number until it is written again.
+        RemoveStaleDistributionFiles(ProgramEdition());
+        EXPECT_FALSE(fs::exists(Dist("txt")));
+        EXPECT_FALSE(fs::exists(BatchStampPath(Dist("txt"))));
+        Instance<frmTransferDistributionEMail>().Unload();
+        Instance<frmTransferDistributionDesktop>().Unload();
+    }
+    // Written again from the tables, it goes.
+    WriteDistributionFile("THE BATCH AS IT STANDS\r\n");
+    dialogs.ExpectMessage({Kind() + " Distribution #05 has been copied to the desktop as a zipped file.",
+                           "Transfer Distribution To Desktop", vbOKOnly});
+    Transfer<frmTransferDistributionDesktop>("5");
+    EXPECT_EQ(zipfile::EntryBytes(home + "/Desktop/" + DistName("zip"), DistName("txt")), "THE BATCH AS IT STANDS\r\n");
+    // A file that still holds its batch stays through the clearing.
+    RemoveStaleDistributionFiles(ProgramEdition());
+    EXPECT_TRUE(fs::exists(Dist("txt")));
 }
 
 TEST_P(DistributionTransfer, ARefusedMailKeepsTheFormOpenAndSaysWhy)

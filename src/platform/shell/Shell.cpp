@@ -1,6 +1,7 @@
 #include "Shell.h"
 #include "shell/FaultHook.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -368,10 +369,38 @@ void RemoveLeftoversIn(const fs::path &folder, const std::function<bool(std::str
     }
 }
 
+namespace {
+
+// Empty, or the start of a database file: what a copy of one killed part-way
+// leaves. Other programs' partial files there look otherwise.
+bool HoldsPartOfADatabase(const fs::path &path)
+{
+    static constexpr char kHeader[] = "SQLite format 3";
+    char head[sizeof kHeader] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(head, sizeof head);
+    const std::streamsize got = in.gcount();
+    return got == 0 || std::memcmp(head, kHeader, std::size_t(std::min<std::streamsize>(got, sizeof head))) == 0;
+}
+
+} // namespace
+
 void RemoveLeftoversBeside(const fs::path &target)
 {
-    RemoveLeftoversIn(FolderOf(target), [](std::string_view name) { return IsPartialName(name) || IsScratchName(name); });
-    DeleteIfUnclaimed(RestoringName(target));
+    const fs::path folder = FolderOf(target);
+    RemoveLeftoversIn(folder, [](std::string_view name) { return IsPartialName(name) || IsScratchName(name); });
+    // The restore's working file, and the journal or WAL the library keeps
+    // beside it while it is read and checked.
+    const fs::path restoring = RestoringName(target);
+    for (const char *companion : {"", "-journal", "-wal", "-shm"})
+        DeleteIfUnclaimed(restoring.string() + companion);
+    // A backup's copy to the desktop, under whatever name the collector gave it.
+    const fs::path desktop = SpecialFolderPath(SpecialFolder::Desktop);
+    std::error_code ec;
+    if (!desktop.empty() && !fs::equivalent(desktop, folder, ec))
+        RemoveLeftoversIn(desktop, [&desktop](std::string_view name) {
+            return IsPartialName(name) && HoldsPartOfADatabase(desktop / std::string(name));
+        });
 }
 
 ScratchFolder::ScratchFolder(const fs::path &beside)

@@ -65,9 +65,11 @@ std::string RenameFile(const std::filesystem::path &from, const std::filesystem:
 std::filesystem::path RestoringName(const std::filesystem::path &target);
 
 // Removes what copies and restores killed part-way left in the folder of
-// `target`: every ".NAME.partial-XXXXXX", every ".NAME.scratch-XXXXXX" folder and
-// RestoringName(target). A file that a live process is still writing, or holds
-// with a FileClaim, stays.
+// `target`: every ".NAME.partial-XXXXXX", every ".NAME.scratch-XXXXXX" folder,
+// RestoringName(target) and the journal or WAL beside it; and on the desktop,
+// where a copy of `target`'s backup goes, every ".NAME.partial-XXXXXX" that is
+// empty or the start of a database file. A file that a live process is still
+// writing, or holds with a FileClaim, stays.
 void RemoveLeftoversBeside(const std::filesystem::path &target);
 
 // Removes from `folder` each leftover of a killed run that `leftover` accepts
@@ -127,6 +129,7 @@ std::optional<vb::Date> FileDateTime(const std::filesystem::path &path);
 
 // The folder of the running program's executable.
 std::string ProgramFolder();
+
 
 // A name typed for a file inside a fixed folder: not empty, no folder parts
 // ("/", "\"), not "." or "..".

@@ -1,5 +1,7 @@
 // The interim distribution: a run over the interim tables, the 110-character
 // file of one number, and its desktop copy as a plain text file.
+#include "distribution/BatchFiles.h"
+#include "ledger/BatchStamps.h"
 #include "school_interim/distribution/InterimDistribution.h"
 
 #include "core/Database.h"
@@ -282,6 +284,11 @@ TEST_F(InterimDistributionTest, DesktopCopyIsThePlainFile)
 
     fs::create_directories(Folder() + "/Dist-S1");
     std::ofstream(Folder() + "/Dist-S1/School1-061-03.txt", std::ios::binary) << "LINE\r\n";
+    // Written from distribution 3 as the tables hold it now.
+    db::Recordset year = gcnDatabase.Execute("Select TaxYear from Millfile");
+    const std::string disbNum = year["TaxYear"].text().substr(0, 4) + "03";
+    year.Close();
+    ASSERT_EQ(RecordBatchWritten(Folder() + "/Dist-S1/School1-061-03.txt", ledger::BatchStamp(disbNum), "LINE\r\n"), "");
     fs::create_directories(home + "/Desktop");
     std::ofstream(home + "/Desktop/School1-061-03.txt", std::ios::binary) << "AN OLDER COPY\r\n";
     auto &g = Copy("3", {"School Interim #1 Distribution #03 has been copied.", "Transfer Distribution To Desktop",

@@ -1,0 +1,92 @@
+#include "BatchFiles.h"
+
+#include "ProgramPaths.h"
+#include "ledger/BatchStamps.h"
+#include "ledger/Installation.h"
+
+#include "shell/Shell.h"
+#include "vb/Error.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+fs::path BatchStampPath(const std::string &file)
+{
+    const fs::path path(file);
+    return path.parent_path() / ("." + path.filename().string() + ".batch");
+}
+
+namespace {
+
+std::string Contents(const fs::path &path, bool &read)
+{
+    std::ifstream in(path, std::ios::binary);
+    read = bool(in);
+    std::stringstream text;
+    if (read)
+        text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+std::string RecordBatchWritten(const std::string &file, const std::string &stamp, std::string_view bytes)
+{
+    try {
+        // Another program may have distributed meanwhile: then the file holds
+        // what was read, and no stamp says it holds the batch.
+        if (ledger::BatchStamp(stamp.substr(0, stamp.find(' '))) != stamp)
+            return "The distribution changed while its file was written.";
+    } catch (const vb::Error &e) {
+        return e.description();
+    }
+    return shell::WriteFileSafely(BatchStampPath(file), stamp + "\n" + ledger::DigestOf(bytes) + "\n");
+}
+
+bool HoldsBatchAsItStands(const std::string &file)
+{
+    bool read = false;
+    const std::string kept = Contents(BatchStampPath(file), read);
+    const auto end = kept.find('\n');
+    if (!read || end == std::string::npos)
+        return false;
+    const std::string stamp = kept.substr(0, end);
+    const std::string bytes = Contents(file, read);
+    if (!read || kept != stamp + "\n" + ledger::DigestOf(bytes) + "\n")
+        return false;
+    try {
+        return ledger::BatchStamp(stamp.substr(0, stamp.find(' '))) == stamp;
+    } catch (const vb::Error &) {
+        return false;
+    }
+}
+
+void RemoveStaleDistributionFiles(const EditionSettings &settings)
+{
+    ledger::Installation inst;
+    try {
+        inst = ledger::ReadInstallation();
+    } catch (const vb::Error &) {
+        return;
+    }
+    if (!inst.found)
+        return;
+    // "<folder>/County-130-" followed by the two digits and ".txt".
+    const fs::path start = UnderProgramFolder(settings.DistributionFilePrefix) + inst.District + inst.Ward + "-";
+    const std::string begins = start.filename().string();
+    std::error_code ec;
+    for (const fs::directory_entry &e : fs::directory_iterator(start.parent_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() != begins.size() + 6 || name.compare(0, begins.size(), begins) != 0 ||
+            name.compare(name.size() - 4, 4, ".txt") != 0)
+            continue;
+        const std::string file = e.path().string();
+        if (HoldsBatchAsItStands(file))
+            continue;
+        shell::DeleteFile(file);
+        shell::DeleteFile(file.substr(0, file.size() - 4) + ".zip");
+        shell::DeleteFile(BatchStampPath(file));
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A distribution file and the batch it was written from: a stamp beside the
+// file (".County-130-05.txt.batch") says which batch, how the tables held it
+// then, and which bytes were written from it. A transfer sends a file only
+// while the tables still hold its batch so and the file holds those bytes; a
+// restore or a re-run of the number leaves the file behind otherwise.
+#include "core/EditionSettings.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+std::filesystem::path BatchStampPath(const std::string &file);
+
+// Before the file's new bytes are put in place: `stamp` (ledger::BatchStamp,
+// read before the rows were) and the digest of `bytes` kept beside it, when the
+// batch is still so now. A file then left as it was no longer matches its stamp.
+// Empty on success, else why not.
+std::string RecordBatchWritten(const std::string &file, const std::string &stamp, std::string_view bytes);
+
+// Whether `file` holds its batch as the tables hold it now.
+bool HoldsBatchAsItStands(const std::string &file);
+
+// Removes each distribution file of the installation on gcnDatabase (with its
+// zip and stamp) whose batch the tables no longer hold as it was written: after
+// a restore, or after a batch is distributed again under its number.
+void RemoveStaleDistributionFiles(const EditionSettings &settings);
