@@ -505,6 +505,50 @@ TEST_F(TypedBoxTable, EveryBoxOfEveryFormIsInTheTable)
         EXPECT_TRUE(seen.count({r.form, r.box})) << r.form << " " << r.box << " is in the table but on no form";
 }
 
+// A cell pasted from a spreadsheet into any box of any form: no box holds a
+// control character, whatever it is for; the tab between cells is a blank.
+TEST_F(TypedBoxTable, APastedCellLeavesNoControlCharacterInAnyBox)
+{
+    const std::string cell = "M\xC3\x9CLLER\tHANS\x01\x1B\r\n";
+    int pasted = 0;
+    for (Edition e : kPrograms) {
+        SCOPED_TRACE(EditionSettingsFor(e).DeliverableName);
+        OpenProgram(e);
+        frmZivIduvezudu &main = Start();
+        {
+            Answers answers(false);
+            ForEachLeafItem(main, [&](MenuItem &item) {
+                for (Form *f : OpenedBy([&] { driver.Menu(item); })) {
+                    for (Control *c : f->Controls()) {
+                        if (!f->IsLoaded() || !TakesText(*c) || !Typeable(*c) || !App().FocusRequest(*c) ||
+                            App().Focused() != c)
+                            continue;
+                        if (auto *box = dynamic_cast<TextBox *>(c))
+                            box->SelectAllText();
+                        App().Paste(cell);
+                        ++pasted;
+                        const std::string text = dynamic_cast<TextBox *>(c)
+                                                     ? dynamic_cast<TextBox *>(c)->Text()
+                                                     : dynamic_cast<ComboBox *>(c)->Text();
+                        EXPECT_EQ(text.find_first_of("\t\r\n\x01\x1B"), std::string::npos)
+                            << f->Name() << " " << NameOf(*c) << " holds \"" << text << "\"";
+                        if (auto *box = dynamic_cast<TextBox *>(c); box && box->MaxLength() == 0 && !box->MultiLine()) {
+                            EXPECT_EQ(text, "M\xC3\x9CLLER HANS") << f->Name() << " " << NameOf(*c);
+                        }
+                    }
+                    if (f->IsLoaded())
+                        f->Unload();
+                }
+            });
+        }
+        CloseAnsweringNo(main);
+        dialogs.Verify();
+        gcnDatabase.Close();
+        App().Reset();
+        ResetGlobalState();
+    }
+    EXPECT_GT(pasted, 200);
+}
 
 // The texts tried in each number or date box: bad ones, refused.
 const std::string k300Digits(300, '9');
