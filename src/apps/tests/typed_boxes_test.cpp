@@ -511,35 +511,38 @@ TEST_F(TypedBoxTable, APastedCellLeavesNoControlCharacterInAnyBox)
 {
     const std::string cell = "M\xC3\x9CLLER\tHANS\x01\x1B\r\n";
     int pasted = 0;
+    auto check = [&](Form &f) {
+        for (Control *c : f.Controls()) {
+            if (!f.IsLoaded() || !TakesText(*c) || !Typeable(*c) || !App().FocusRequest(*c) || App().Focused() != c)
+                continue;
+            auto *box = dynamic_cast<TextBox *>(c);
+            if (box)
+                box->SelectAllText();
+            App().Paste(cell);
+            ++pasted;
+            const std::string text = box ? box->Text() : dynamic_cast<ComboBox *>(c)->Text();
+            EXPECT_EQ(text.find_first_of("\t\r\n\x01\x1B"), std::string::npos)
+                << f.Name() << " " << NameOf(*c) << " holds \"" << text << "\"";
+            if (box && box->MaxLength() == 0 && !box->MultiLine()) {
+                EXPECT_EQ(text, "M\xC3\x9CLLER HANS") << f.Name() << " " << NameOf(*c);
+            }
+        }
+    };
     for (Edition e : kPrograms) {
         SCOPED_TRACE(EditionSettingsFor(e).DeliverableName);
         OpenProgram(e);
         frmZivIduvezudu &main = Start();
         {
             Answers answers(false);
+            answers.modal = check;
             ForEachLeafItem(main, [&](MenuItem &item) {
                 for (Form *f : OpenedBy([&] { driver.Menu(item); })) {
-                    for (Control *c : f->Controls()) {
-                        if (!f->IsLoaded() || !TakesText(*c) || !Typeable(*c) || !App().FocusRequest(*c) ||
-                            App().Focused() != c)
-                            continue;
-                        if (auto *box = dynamic_cast<TextBox *>(c))
-                            box->SelectAllText();
-                        App().Paste(cell);
-                        ++pasted;
-                        const std::string text = dynamic_cast<TextBox *>(c)
-                                                     ? dynamic_cast<TextBox *>(c)->Text()
-                                                     : dynamic_cast<ComboBox *>(c)->Text();
-                        EXPECT_EQ(text.find_first_of("\t\r\n\x01\x1B"), std::string::npos)
-                            << f->Name() << " " << NameOf(*c) << " holds \"" << text << "\"";
-                        if (auto *box = dynamic_cast<TextBox *>(c); box && box->MaxLength() == 0 && !box->MultiLine()) {
-                            EXPECT_EQ(text, "M\xC3\x9CLLER HANS") << f->Name() << " " << NameOf(*c);
-                        }
-                    }
+                    check(*f);
                     if (f->IsLoaded())
                         f->Unload();
                 }
             });
+            ShowRefund(e); // the refund's payee, which the payment form shows over itself
         }
         CloseAnsweringNo(main);
         dialogs.Verify();

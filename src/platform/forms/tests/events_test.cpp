@@ -384,7 +384,8 @@ TEST_F(FormTest, SelectedTextIsReplacedByTheKey)
 
 // How the focus arrived decides whether the box's text is selected: the
 // keyboard and a form opening select it all, so typing replaces what the box
-// offers (a date, an amount); a click or the code's SetFocus leaves the caret.
+// offers (a date, an amount), and so does a click into a full box, which would
+// refuse every key at a caret; the code's SetFocus leaves the caret.
 struct Arrival {
     const char *name;
     std::function<void(FormDriver &, frmEventLog &)> arrive;
