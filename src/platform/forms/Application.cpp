@@ -686,13 +686,21 @@ bool Application::AccessKey(char key)
     if (owners.empty())
         return false;
     // Where a key sends the focus: its own control, or for a label's or a
-    // frame's the next stop of the tab order (a group at its chosen option).
-    auto cycle = TabCycle(*form);
+    // frame's the next control of the tab order that takes it (a group at its
+    // chosen option).
+    auto chosenElsewhere = [&](Control *c) {
+        if (c->Kind() != ControlKind::OptionButton || static_cast<OptionButton *>(c)->ValueFlag())
+            return false;
+        for (Control *o : OptionGroup(*c))
+            if (static_cast<OptionButton *>(o)->ValueFlag())
+                return true;
+        return false;
+    };
     auto focusOf = [&](Control *owner) -> Control * {
         if (owner->TakesFocus())
             return owner->CanFocusNow() ? owner : nullptr;
-        for (Control *c : cycle)
-            if (TabKey(c) > TabKey(owner))
+        for (Control *c : ordered)
+            if (TabKey(c) > TabKey(owner) && c->CanFocusNow() && !chosenElsewhere(c))
                 return c;
         return nullptr;
     };
