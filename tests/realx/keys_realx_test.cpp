@@ -237,6 +237,21 @@ TEST_F(RealXKeys, TheArrowsMoveTheOptionAndABillNumberTypedShortAndReturnFindsTh
     EXPECT_EQ(query.dtgMasterList.CellValue(row, 1).toString(), "    3");
     EXPECT_EQ(query.txtBillNo.Text(), "    3");
     EXPECT_EQ(x.Messages(), std::vector<std::string>{});
+
+    // "Print &Tax Bill" shares its letter with the frame "Search &Type": Alt+T
+    // only moves the focus; Return on the button then presses it.
+    ASSERT_TRUE(query.cmdPrintTaxBill.Enabled());
+    for (int i = 0; i < 3 && App().Focused() != &query.cmdPrintTaxBill; ++i) {
+        x.Keys({"alt+t"});
+        realx::Settle();
+        EXPECT_TRUE(x.Messages().empty()) << "Alt+T pressed a button";
+    }
+    ASSERT_EQ(App().Focused(), &query.cmdPrintTaxBill);
+    EXPECT_EQ(x.Messages(), std::vector<std::string>{});
+    x.Keys({"Return"});
+    // Pressed: the hand-off finds no tax bill printer in this database and says so.
+    EXPECT_TRUE(WaitUntil([&] { return !x.Messages().empty(); })) << "Return did not press Print Tax Bill";
+    EXPECT_EQ(x.Messages(), std::vector<std::string>{"There is currently no tax bill printer assigned."});
 }
 
 // The data file chosen in the picker by keys alone: Tab to the list, the
