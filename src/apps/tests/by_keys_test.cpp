@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -69,6 +70,11 @@ protected:
         for (Control *c : f.Controls())
             if (auto *o = dynamic_cast<OptionButton *>(c); o && o->CanFocusNow())
                 out[o->Container()].push_back(o);
+        // In the order the arrows go: the tab order.
+        for (auto &[frame, group] : out)
+            std::sort(group.begin(), group.end(), [](const OptionButton *a, const OptionButton *b) {
+                return std::pair(a->TabIndexValue(), a->CreationOrder()) < std::pair(b->TabIndexValue(), b->CreationOrder());
+            });
         return out;
     }
 
@@ -121,12 +127,22 @@ protected:
             };
         }
         std::set<OptionButton *> chosenByKeys{entered};
+        bool walked = true;
         for (size_t i = 1; i < group.size() && f.IsLoaded(); ++i) {
+            // An option's Click may send the focus on (to its criteria box), as a
+            // click on it does: Tab comes back into the group at that option.
+            if (std::find(group.begin(), group.end(), App().Focused()) == group.end() && !TabInto(f, group)) {
+                walked = false;
+                break;
+            }
             Control *before = App().Focused();
             driver.Nav(NavKey::Down);
             auto *now = dynamic_cast<OptionButton *>(App().Focused());
-            if (!now || std::find(group.begin(), group.end(), now) == group.end())
-                break; // its Click sent the focus on, as a click on it would
+            if (!now || std::find(group.begin(), group.end(), now) == group.end()) {
+                // Sent on at once: the option chosen is the one after the one left.
+                auto at = std::find(group.begin(), group.end(), before);
+                now = group[(at - group.begin() + 1) % group.size()];
+            }
             if (now == before)
                 Fault(where, "Down does not move the choice from " + NameOf(*now));
             else if (!now->Value() || clicks[now] == 0)
@@ -136,7 +152,7 @@ protected:
         for (size_t i = 0; i < group.size(); ++i)
             group[i]->Click = saved[i];
         for (OptionButton *o : group)
-            if (!chosenByKeys.count(o) && f.IsLoaded() && App().Focused() && App().Focused()->Kind() == ControlKind::OptionButton)
+            if (!chosenByKeys.count(o) && f.IsLoaded() && walked)
                 Fault(where, "the arrows never choose " + NameOf(*o));
     }
 
