@@ -1,5 +1,6 @@
 // Where the keys go, on a real X server with real keys: a date typed over the
-// void date offered, the report's boxes that move on when full typed over, the
+// void date offered (entered by Tab or by a click), a bill number typed short
+// and Return, an option group by the arrows, the data file picked by keys, the report's boxes that move on when full typed over, the
 // action list moved through by the arrows, the bill found by a search standing
 // whole at the head of the grid that holds the focus, and the focus seen: on a
 // button apart from the default button, and in one box only.
@@ -14,6 +15,8 @@
 
 #include "bills/frmAddressChange.h"
 #include "bills/frmAdjustTaxBill.h"
+#include "bills/frmMortgageCompanies.h"
+#include "bills/frmSelectFile.h"
 #include "payments/frmVoidReceipt.h"
 #include "queries/frmQueryTC.h"
 #include "reports/collection/frmPrintReceiptReport.h"
@@ -31,12 +34,17 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTimer>
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QTableView>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -161,6 +169,125 @@ TEST_F(RealXKeys, ADateTypedOverTheVoidDateOfferedReplacesItAndIsStored)
     EXPECT_EQ(rs["VDate"].toDate(), vb::Date::fromYMD(2026, 12, 17));
     rs.Close();
     c.Close();
+}
+
+// The box entered by a click on its offered date shows it selected, and the
+// date typed is the one stored.
+TEST_F(RealXKeys, ADateTypedIntoTheVoidDateClickedIntoReplacesItAndIsStored)
+{
+    fixtures::Receipt r;
+    r.recNum = "201904150017";
+    r.billNo = "    1";
+    r.payor = "SMITH";
+    r.checkNum = "CASH";
+    r.payFlag = "F";
+    r.disbNum = "      ";
+    r.amounts = {{"County", vb::Currency(100)}};
+    db::Connection setUp = db_->open();
+    fixtures::AddReceipt(setUp, Edition::County, r);
+    setUp.Close();
+    Start();
+    x.Keys({"alt+p", "v"});
+    auto &form = WaitForForm<frmVoidReceipt>();
+    x.Type("201904150017");
+    ASSERT_TRUE(WaitUntil([&] { return App().Focused() == &form.txtReason; })) << "the receipt was not looked up";
+    x.Type("wrong bill");
+    x.ClickCentre(W(form.txtVDate));
+    ASSERT_TRUE(WaitUntil([&] { return App().Focused() == &form.txtVDate; }));
+    realx::Settle();
+    EXPECT_TRUE(qobject_cast<QLineEdit *>(W(form.txtVDate))->hasSelectedText()) << "the offered date is not selected";
+    EXPECT_EQ(form.txtVDate.SelLength(), 10);
+    x.Type("12/16/2026");
+    EXPECT_TRUE(WaitUntil([&] { return form.txtVDate.Text() == "12/16/2026"; })) << form.txtVDate.Text();
+    EXPECT_EQ(App().Focused(), &form.txtVDate) << "a key went on to Accept";
+    x.Keys({"alt+a"});
+    ASSERT_TRUE(WaitUntil([&] { return !x.Messages().empty(); }));
+    EXPECT_EQ(x.Messages(), std::vector<std::string>{"Receipt Voided"});
+    db::Connection c = db_->open();
+    db::Recordset rs;
+    rs.Open("Select VDate from TCVoidReceipt where Recnum = '201904150017'", c);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs["VDate"].toDate(), vb::Date::fromYMD(2026, 12, 16));
+    rs.Close();
+    c.Close();
+}
+
+// The arrows move the search option within its group; then Bill # chosen, 3
+// typed and Return: the grid stands on bill 3, as a click on Search gives.
+TEST_F(RealXKeys, TheArrowsMoveTheOptionAndABillNumberTypedShortAndReturnFindsThatBill)
+{
+    Start();
+    x.Keys({"alt+q", "q"});
+    auto &query = WaitForForm<frmQueryTC>();
+    ASSERT_TRUE(query.optName.Value());
+    TabTo(query.optName);
+    x.Keys({"Down"});
+    EXPECT_TRUE(WaitUntil([&] { return query.optControl.Value(); })) << "Down did not choose the next option";
+    EXPECT_TRUE(qobject_cast<QRadioButton *>(W(query.optControl))->isChecked());
+    EXPECT_FALSE(query.optName.Value());
+    EXPECT_TRUE(query.fraControl.Enabled()) << "the option's Click did not run";
+
+    x.Keys({"alt+b"});
+    ASSERT_TRUE(WaitUntil([&] { return query.optBill.Value() && App().Focused() == &query.txtBillNo; }));
+    x.Type("3");
+    x.Keys({"Return"});
+    ASSERT_TRUE(WaitUntil([&] { return query.dtgMasterList.DataSource() != nullptr; })) << "no search";
+    const int row = query.dtgMasterList.CurrentRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(query.dtgMasterList.CellValue(row, 1).toString(), "    3");
+    EXPECT_EQ(query.txtBillNo.Text(), "    3");
+    EXPECT_EQ(x.Messages(), std::vector<std::string>{});
+
+    // "Print &Tax Bill" shares its letter with the frame "Search &Type": Alt+T
+    // only moves the focus; Return on the button then presses it.
+    ASSERT_TRUE(query.cmdPrintTaxBill.Enabled());
+    for (int i = 0; i < 3 && App().Focused() != &query.cmdPrintTaxBill; ++i) {
+        x.Keys({"alt+t"});
+        realx::Settle();
+        EXPECT_TRUE(x.Messages().empty()) << "Alt+T pressed a button";
+    }
+    ASSERT_EQ(App().Focused(), &query.cmdPrintTaxBill);
+    EXPECT_EQ(x.Messages(), std::vector<std::string>{});
+    x.Keys({"Return"});
+    // Pressed: the hand-off finds no tax bill printer in this database and says so.
+    EXPECT_TRUE(WaitUntil([&] { return !x.Messages().empty(); })) << "Return did not press Print Tax Bill";
+    EXPECT_EQ(x.Messages(), std::vector<std::string>{"There is currently no tax bill printer assigned."});
+}
+
+// The data file chosen in the picker by keys alone: Tab to the list, the
+// file's letter, Return as a double click (the picker's OK).
+TEST_F(RealXKeys, TheDataFileIsPickedByKeys)
+{
+    const std::string folder = std::filesystem::path(db_->path()).parent_path().string();
+    std::ofstream(folder + "/LENDER-PAYMENTS.TXT") << "0000000000000000\r\n";
+    Start();
+    x.Keys({"alt+p", "u"});
+    auto &update = WaitForForm<frmMortgageCompanies>();
+    frmSelectFile &picker = Instance<frmSelectFile>();
+    std::string shown;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!picker.IsLoaded() || App().ActiveForm() != &picker)
+            return;
+        watch.stop();
+        realx::Settle(300);
+        for (int i = 0; i < 8 && App().Focused() != &picker.File1; ++i)
+            x.Keys({"Tab"});
+        x.Type("l");
+        realx::Settle();
+        shown = picker.File1.FileName();
+        if (auto *list = qobject_cast<QListWidget *>(W(picker.File1)); list && list->currentItem())
+            shown += " / " + list->currentItem()->text().toStdString();
+        x.Keys({"Return"});
+    });
+    watch.start();
+    TabTo(update.cmdSelectFile);
+    x.Keys({"Return"});
+    EXPECT_TRUE(WaitUntil([&] { return !shown.empty() && !picker.IsLoaded(); })) << "the picker did not open or close";
+    EXPECT_EQ(shown, "LENDER-PAYMENTS.TXT / LENDER-PAYMENTS.TXT");
+    EXPECT_EQ(update.txtFileName.Text(), folder + "/LENDER-PAYMENTS.TXT");
+    EXPECT_TRUE(x.Messages().empty());
 }
 
 TEST_F(RealXKeys, TheReportsFullBoxesTypedOverMoveOnOnlyWhenTheNewTextIsWhole)

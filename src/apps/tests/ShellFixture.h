@@ -19,6 +19,28 @@
 #include <string>
 #include <vector>
 
+// Answers every message with its first button and closes every modal form, so
+// the walk runs unattended; what was said is kept.
+class Unattended : public forms::DialogService {
+public:
+    Unattended() : previous_(forms::App().GetDialogService()) { forms::App().SetDialogService(this); }
+    ~Unattended() override { forms::App().SetDialogService(previous_); }
+    int MsgBox(const std::string &prompt, int style, const std::string &) override
+    {
+        said.push_back(prompt);
+        return forms::AnswersOf(style).front();
+    }
+    void ShowModal(forms::Form &form) override
+    {
+        if (form.IsLoaded())
+            form.Unload();
+    }
+    std::vector<std::string> said;
+
+private:
+    forms::DialogService *previous_;
+};
+
 class ShellTest : public forms::testing::FormTest {
 protected:
     ShellTest()

@@ -505,6 +505,53 @@ TEST_F(TypedBoxTable, EveryBoxOfEveryFormIsInTheTable)
         EXPECT_TRUE(seen.count({r.form, r.box})) << r.form << " " << r.box << " is in the table but on no form";
 }
 
+// A cell pasted from a spreadsheet into any box of any form: no box holds a
+// control character, whatever it is for; the tab between cells is a blank.
+TEST_F(TypedBoxTable, APastedCellLeavesNoControlCharacterInAnyBox)
+{
+    const std::string cell = "M\xC3\x9CLLER\tHANS\x01\x1B\r\n";
+    int pasted = 0;
+    auto check = [&](Form &f) {
+        for (Control *c : f.Controls()) {
+            if (!f.IsLoaded() || !TakesText(*c) || !Typeable(*c) || !App().FocusRequest(*c) || App().Focused() != c)
+                continue;
+            auto *box = dynamic_cast<TextBox *>(c);
+            if (box)
+                box->SelectAllText();
+            App().Paste(cell);
+            ++pasted;
+            const std::string text = box ? box->Text() : dynamic_cast<ComboBox *>(c)->Text();
+            EXPECT_EQ(text.find_first_of("\t\r\n\x01\x1B"), std::string::npos)
+                << f.Name() << " " << NameOf(*c) << " holds \"" << text << "\"";
+            if (box && box->MaxLength() == 0 && !box->MultiLine()) {
+                EXPECT_EQ(text, "M\xC3\x9CLLER HANS") << f.Name() << " " << NameOf(*c);
+            }
+        }
+    };
+    for (Edition e : kPrograms) {
+        SCOPED_TRACE(EditionSettingsFor(e).DeliverableName);
+        OpenProgram(e);
+        frmZivIduvezudu &main = Start();
+        {
+            Answers answers(false);
+            answers.modal = check;
+            ForEachLeafItem(main, [&](MenuItem &item) {
+                for (Form *f : OpenedBy([&] { driver.Menu(item); })) {
+                    check(*f);
+                    if (f->IsLoaded())
+                        f->Unload();
+                }
+            });
+            ShowRefund(e); // the refund's payee, which the payment form shows over itself
+        }
+        CloseAnsweringNo(main);
+        dialogs.Verify();
+        gcnDatabase.Close();
+        App().Reset();
+        ResetGlobalState();
+    }
+    EXPECT_GT(pasted, 200);
+}
 
 // The texts tried in each number or date box: bad ones, refused.
 const std::string k300Digits(300, '9');

@@ -1,8 +1,8 @@
 // Every box with a length, in every form the menus of the five programs open:
-// filled, then entered as by Tab (its text selected) and typed over with as many
-// characters as it holds. What is typed replaces the text key by key, and no
-// rule of a full box (a lookup, a move to the next control) comes before the
-// last character is in.
+// filled, then entered as by Tab (its text selected), or left and clicked into
+// again while full (a proposed date), and typed over with as many characters as
+// it holds. What is typed replaces the text key by key, and no rule of a full
+// box (a lookup, a move to the next control) comes before the last character is in.
 #include "ShellFixture.h"
 
 #include "core/EditionSettings.h"
@@ -15,28 +15,6 @@
 using namespace forms;
 
 namespace {
-
-// Answers every message with its first button and closes every modal form, so
-// the walk runs unattended; what was said is kept.
-class Unattended : public DialogService {
-public:
-    Unattended() : previous_(App().GetDialogService()) { App().SetDialogService(this); }
-    ~Unattended() override { App().SetDialogService(previous_); }
-    int MsgBox(const std::string &prompt, int style, const std::string &) override
-    {
-        said.push_back(prompt);
-        return AnswersOf(style).front();
-    }
-    void ShowModal(Form &form) override
-    {
-        if (form.IsLoaded())
-            form.Unload();
-    }
-    std::vector<std::string> said;
-
-private:
-    DialogService *previous_;
-};
 
 std::string NameOf(const Control &c)
 {
@@ -94,8 +72,22 @@ protected:
     }
 };
 
-TEST_F(TypedOver, EveryBoxWithALengthTakesWhatIsTypedOverItsFullText)
+enum class Entry { ByKeys, ByClick };
+
+class TypedOverEntered : public TypedOver, public ::testing::WithParamInterface<Entry> {};
+
+// A control of the form to leave the box for, whose focus does nothing: a button.
+Control *Elsewhere(Form &f, const Control &box)
 {
+    for (Control *c : f.Controls())
+        if (c != &box && c->Kind() == ControlKind::CommandButton && c->CanFocusNow())
+            return c;
+    return nullptr;
+}
+
+TEST_P(TypedOverEntered, EveryBoxWithALengthTakesWhatIsTypedOverItsFullText)
+{
+    const bool byClick = GetParam() == Entry::ByClick;
     std::map<std::string, std::string> faults;
     int tried = 0, full = 0;
     for (Edition e : kPrograms) {
@@ -120,10 +112,21 @@ TEST_F(TypedOver, EveryBoxWithALengthTakesWhatIsTypedOverItsFullText)
                         if (!f->IsLoaded() || !box->CanFocusNow() || !App().FocusRequest(*box) ||
                             App().Focused() != box)
                             continue;
+                        if (byClick) {
+                            // Left while full, then clicked into: the full text is selected.
+                            Control *other = Elsewhere(*f, *box);
+                            if (int(box->Text().size()) < box->MaxLength() || !other || !App().FocusRequest(*other) ||
+                                App().Focused() != other || !f->IsLoaded() || !box->CanFocusNow())
+                                continue;
+                            driver.Click(*box);
+                            if (App().Focused() != box)
+                                continue;
+                        }
                         ++tried;
                         full += box->Text() == sample;
                         // Entered as by Tab: the whole text selected, then typed over.
-                        App().SelectAll();
+                        if (!byClick)
+                            App().SelectAll();
                         const std::string fault = TypeOver(*box, sample);
                         if (!fault.empty())
                             faults[program + " " + f->Name() + "." + NameOf(*box)] = fault;
@@ -147,5 +150,8 @@ TEST_F(TypedOver, EveryBoxWithALengthTakesWhatIsTypedOverItsFullText)
     EXPECT_GT(tried, 100);
     EXPECT_GT(full, tried / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, TypedOverEntered, ::testing::Values(Entry::ByKeys, Entry::ByClick),
+                         [](const auto &info) { return info.param == Entry::ByKeys ? "ByKeys" : "ByClick"; });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "DataGrid.h"
 #include "FileLists.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -189,6 +190,7 @@ void Application::Reset()
     FocusChanged = {};
     ActiveFormChanged = {};
     MousePointerChanged = {};
+    Beeped = {};
 }
 
 // ---- focus -----------------------------------------------------------------
@@ -203,6 +205,7 @@ bool Application::TransferFocus(Form *form, Control *target)
         return false;
     }
     const bool selectAll = std::exchange(selectOnArrival_, false);
+    const bool quiet = std::exchange(quietArrival_, false);
     Form *wantedForm = form;
     Control *wanted = target;
     Control *old = focus_;
@@ -261,7 +264,7 @@ bool Application::TransferFocus(Form *form, Control *target)
     FocusChanged(target);
     if (target->GotFocus)
         target->GotFocus();
-    if (focus_ == target && target->Kind() == ControlKind::OptionButton)
+    if (focus_ == target && target->Kind() == ControlKind::OptionButton && !quiet)
         static_cast<OptionButton *>(target)->FocusArrived();
     return form == wantedForm && target == wanted;
 }
@@ -308,6 +311,16 @@ std::vector<Control *> Application::TabCycle(Form &form) const
     }
     std::sort(cycle.begin(), cycle.end(), [](Control *a, Control *b) { return TabKey(a) < TabKey(b); });
     return cycle;
+}
+
+std::vector<Control *> Application::OptionGroup(const Control &option) const
+{
+    std::vector<Control *> group;
+    for (Control *c : option.Parent().Controls())
+        if (c->Kind() == ControlKind::OptionButton && c->Container() == option.Container() && c->CanFocusNow())
+            group.push_back(c);
+    std::sort(group.begin(), group.end(), [](Control *a, Control *b) { return TabKey(a) < TabKey(b); });
+    return group;
 }
 
 Control *Application::FirstFocusable(Form &form) const
@@ -514,16 +527,29 @@ bool Application::KeyPress(int key)
     Control *c = focus_;
     if (key == vbKeyReturn) {
         // A focused button takes Enter itself, a list the entry it shows;
-        // otherwise the default button is clicked where the focus is (no focus
-        // change, no KeyPress).
+        // otherwise Enter presses the default button as the mouse does: the box
+        // being left runs its LostFocus first, so the button acts on what the
+        // boxes mean (a bill number as its box completes it), and a check that
+        // keeps the focus in its box stops the press. No KeyPress.
         if (c && c->Kind() == ControlKind::CommandButton) {
             c->InputActivate();
             return true;
         }
         if (c && c->Kind() == ControlKind::ComboBox && static_cast<ComboBox *>(c)->CommitChoice())
             return true;
+        // A file or folder list takes Enter as a double click on its entry
+        // where a double click does something there.
+        if (c && c->Kind() == ControlKind::FileListBox && c->DblClick &&
+            static_cast<FileListBox *>(c)->ListIndex() >= 0) {
+            static_cast<FileListBox *>(c)->InputEnter();
+            return true;
+        }
+        if (c && c->Kind() == ControlKind::DirListBox && static_cast<DirListBox *>(c)->ListIndex() >= 0) {
+            static_cast<DirListBox *>(c)->InputEnter();
+            return true;
+        }
         if (CommandButton *b = FindButton(*form, false)) {
-            b->InputActivate();
+            Click(*b);
             return true;
         }
     }
@@ -543,6 +569,19 @@ bool Application::Nav(NavKey key)
 {
     if (!focus_ || !AcceptsInput(*focus_))
         return false;
+    if (focus_->Kind() == ControlKind::OptionButton && key != NavKey::Home && key != NavKey::End &&
+        key != NavKey::Delete) {
+        // The arrows move the choice round the group: the option reached takes
+        // the focus and is chosen (its Click), as a click on it does.
+        auto group = OptionGroup(*focus_);
+        auto at = std::find(group.begin(), group.end(), focus_);
+        if (group.size() < 2 || at == group.end())
+            return true;
+        const int n = int(group.size()), i = int(at - group.begin());
+        const int step = key == NavKey::Up || key == NavKey::Left ? n - 1 : 1;
+        TransferFocus(&focus_->Parent(), group[(i + step) % n]);
+        return true;
+    }
     focus_->InputNav(key);
     return true;
 }
@@ -584,8 +623,16 @@ bool Application::MouseDown(Control &control, int button, int shift, double x, d
         return true;
     Form &form = control.Parent();
     if (control.TakesFocus()) {
-        if (focus_ != &control && !TransferFocus(&form, &control))
+        const bool arriving = focus_ != &control;
+        if (arriving && !TransferFocus(&form, &control))
             return true; // the focus went elsewhere (a LostFocus kept it): no click
+        if (arriving && focus_ == &control && control.Kind() == ControlKind::TextBox) {
+            // A full box (a proposed date) would refuse every key at a caret:
+            // a click into it selects its text, so what is typed replaces it.
+            auto &box = static_cast<TextBox &>(control);
+            if (box.MaxLength() > 0 && utf8::Length(box.Text()) >= box.MaxLength())
+                box.SelectAllText();
+        }
     } else if (active_ != &form) {
         Control *target = form.anchor_ && form.anchor_->CanFocusNow() ? form.anchor_ : FirstFocusable(form);
         TransferFocus(&form, target);
@@ -632,22 +679,54 @@ bool Application::AccessKey(char key)
     char k = char(std::toupper(static_cast<unsigned char>(key)));
     std::vector<Control *> ordered(form->Controls().begin(), form->Controls().end());
     std::sort(ordered.begin(), ordered.end(), [](Control *a, Control *b) { return TabKey(a) < TabKey(b); });
-    Control *hit = nullptr;
+    std::vector<Control *> owners;
     for (Control *c : ordered)
-        if (c->AccessKey() == k && c->IsUsable()) {
-            hit = c;
-            break;
-        }
-    if (!hit)
+        if (c->AccessKey() == k && c->IsUsable())
+            owners.push_back(c);
+    if (owners.empty())
         return false;
-    if (!hit->TakesFocus()) {
-        // A label's or a frame's key goes to the next control of the tab order.
+    // Where a key sends the focus: its own control, or for a label's or a
+    // frame's the next control of the tab order that takes it (a group at its
+    // chosen option).
+    auto chosenElsewhere = [&](Control *c) {
+        if (c->Kind() != ControlKind::OptionButton || static_cast<OptionButton *>(c)->ValueFlag())
+            return false;
+        for (Control *o : OptionGroup(*c))
+            if (static_cast<OptionButton *>(o)->ValueFlag())
+                return true;
+        return false;
+    };
+    auto focusOf = [&](Control *owner) -> Control * {
+        if (owner->TakesFocus())
+            return owner->CanFocusNow() ? owner : nullptr;
         for (Control *c : ordered)
-            if (TabKey(c) > TabKey(hit) && c->CanFocusNow()) {
-                selectOnArrival_ = true;
-                TransferFocus(form, c);
-                break;
-            }
+            if (TabKey(c) > TabKey(owner) && c->CanFocusNow() && !chosenElsewhere(c))
+                return c;
+        return nullptr;
+    };
+    if (owners.size() > 1) {
+        // A letter several controls share only moves the focus among them in
+        // turn; nothing is pressed or chosen.
+        std::vector<Control *> stops;
+        for (Control *owner : owners)
+            if (Control *stop = focusOf(owner); stop && std::find(stops.begin(), stops.end(), stop) == stops.end())
+                stops.push_back(stop);
+        if (stops.empty())
+            return true;
+        auto at = std::find(stops.begin(), stops.end(), focus_);
+        Control *next = at == stops.end() ? stops.front() : stops[(at - stops.begin() + 1) % stops.size()];
+        selectOnArrival_ = true;
+        quietArrival_ = true;
+        TransferFocus(form, next);
+        quietArrival_ = false;
+        return true;
+    }
+    Control *hit = owners.front();
+    if (!hit->TakesFocus()) {
+        if (Control *stop = focusOf(hit)) {
+            selectOnArrival_ = true;
+            TransferFocus(form, stop);
+        }
         return true;
     }
     // A button's key is a press of the button: its MouseDown comes before the
@@ -658,6 +737,7 @@ bool Application::AccessKey(char key)
         if (!AcceptsInput(*hit))
             return true;
     }
+    selectOnArrival_ = true;
     if (!TransferFocus(form, hit) || focus_ != hit)
         return true;
     if (hit->Kind() == ControlKind::CommandButton || hit->Kind() == ControlKind::CheckBox)

@@ -18,6 +18,7 @@
 namespace forms {
 
 class ComboBox;
+class CommandButton;
 class DataGrid;
 class DirListBox;
 class DriveListBox;
@@ -140,6 +141,9 @@ public:
     void SetTitle(std::string value) { title_ = std::move(value); }
     int MousePointer() const { return mousePointer_; }
     void SetMousePointer(int value);
+    // A key the focused control cannot take: the view sounds the desktop's bell,
+    // so a refused key is never lost without a word.
+    void Beep() { Beeped(); }
 
     Signal<Form &> RepaintRequested;
     Signal<Form &> FormLoaded;
@@ -149,6 +153,7 @@ public:
     Signal<Control *> FocusChanged;
     Signal<Form *> ActiveFormChanged;
     Signal<> MousePointerChanged;
+    Signal<> Beeped;
 
     // Tests: forget every form (no handlers run), the focus and the hooks. The
     // dialog service installed stays.
@@ -178,6 +183,8 @@ private:
     void PrintForm(Form &form);
     void Repaint(Form &form) { RepaintRequested(form); }
     Control *FirstFocusable(Form &form) const;
+    // The options of the group `option` belongs to that can take the focus, in tab order.
+    std::vector<Control *> OptionGroup(const Control &option) const;
     std::vector<Control *> TabCycle(Form &form) const;
     void BringToFront(Form &form);
     Form *NextActiveCandidate() const;
@@ -199,6 +206,9 @@ private:
     // a form opening: the text box that gets it has its whole text selected, so
     // what is typed replaces what the box offers.
     bool selectOnArrival_ = false;
+    // The next focus move only shows where a shared access key points: an option
+    // button it reaches is not chosen.
+    bool quietArrival_ = false;
     double clientWidth_ = kDefaultClientWidth;
     double clientHeight_ = kDefaultClientHeight;
     double mainWidth_ = 0, mainHeight_ = 0; // 0: not set by the view

@@ -33,6 +33,29 @@ std::string FirstLine(std::string_view text)
     return std::string(text.substr(0, end));
 }
 
+// What a box keeps of pasted text: a tab (a spreadsheet's cell break) becomes
+// a blank, other control characters go, so none is ever stored or printed; a
+// multi-line box keeps its line breaks.
+std::string PastedText(std::string_view text, bool multiLine)
+{
+    std::string in = multiLine ? std::string(text) : FirstLine(text), out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        unsigned char c = in[i];
+        if (c == '\t')
+            out += ' ';
+        else if (multiLine && (c == '\r' || c == '\n'))
+            out += char(c);
+        else if (c < 32 || c == 127)
+            continue;
+        else if (c == 0xC2 && i + 1 < in.size() && static_cast<unsigned char>(in[i + 1]) >= 0x80 &&
+                 static_cast<unsigned char>(in[i + 1]) <= 0x9F)
+            ++i; // the C1 controls, U+0080 to U+009F
+        else
+            out += char(c);
+    }
+    return out;
+}
+
 } // namespace
 
 // ---- TextBox ---------------------------------------------------------------
@@ -126,8 +149,13 @@ void TextBox::InputKey(int key)
     int k = key;
     if (KeyPress)
         KeyPress(k); // sees the text before the key; may replace or drop it
-    if (k == 0 || s_.locked)
+    if (k == 0)
         return;
+    if (s_.locked) {
+        if (k >= 32 || k == vbKeyBack)
+            App().Beep(); // read only: the key is refused aloud
+        return;
+    }
     // The handler may have changed the text or the selection: work on what is there now.
     std::string t = s_.text;
     int start = s_.selStart, sel = s_.selLength;
@@ -156,8 +184,10 @@ void TextBox::InputKey(int key)
         insert = utf8::Encode(k);
     }
     int newLength = utf8::Length(t) - sel + utf8::Length(insert);
-    if (s_.maxLength > 0 && newLength > s_.maxLength)
-        return; // a full box refuses the key (KeyPress has run)
+    if (s_.maxLength > 0 && newLength > s_.maxLength) {
+        App().Beep(); // a full box refuses the key aloud (KeyPress has run)
+        return;
+    }
     t.replace(a, b - a, insert);
     Edit(std::move(t), start + utf8::Length(insert));
 }
@@ -193,15 +223,19 @@ void TextBox::InputNav(NavKey key)
 
 void TextBox::InputPaste(std::string_view text)
 {
-    if (s_.locked)
+    if (s_.locked) {
+        App().Beep();
         return;
-    std::string insert = s_.multiLine ? std::string(text) : FirstLine(text);
+    }
+    std::string insert = PastedText(text, s_.multiLine);
     std::string t = s_.text;
     int start = s_.selStart, sel = s_.selLength;
     if (s_.maxLength > 0) {
         int room = s_.maxLength - (utf8::Length(t) - sel);
-        if (room <= 0)
+        if (room <= 0) {
+            App().Beep();
             return;
+        }
         insert = utf8::Mid(insert, 0, room);
     }
     size_t a = utf8::Offset(t, start), b = utf8::Offset(t, start + sel);
@@ -472,7 +506,7 @@ void ComboBox::InputPaste(std::string_view text)
 {
     if (s_.locked || s_.style == ComboStyle::DropdownList)
         return;
-    SetTextInternal(s_.text + FirstLine(text), true);
+    SetTextInternal(s_.text + PastedText(text, false), true);
 }
 
 void ComboBox::SaveDesign() { Control::SaveDesign(); design_ = s_; }

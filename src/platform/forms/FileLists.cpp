@@ -18,6 +18,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Where a list's keys move its selection among `count` entries from `index`
+// (-1: none); -1 for a key that moves nothing.
+int MovedIndex(NavKey key, int index, int count)
+{
+    if (count == 0)
+        return -1;
+    switch (key) {
+    case NavKey::Up:
+    case NavKey::Left: return std::max(0, index - 1);
+    case NavKey::Down:
+    case NavKey::Right: return std::min(count - 1, index + 1);
+    case NavKey::Home: return 0;
+    case NavKey::End: return count - 1;
+    case NavKey::Delete: return -1;
+    }
+    return -1;
+}
+
+// The next entry after `index` whose name starts with the typed letter, round
+// the end; -1 when none does.
+int EntryByLetter(const std::vector<std::string> &names, int index, int key)
+{
+    if (key <= 32 || key >= 127)
+        return -1;
+    const int n = int(names.size());
+    const char wanted = char(std::tolower(key));
+    for (int step = 1; step <= n; ++step) {
+        int i = (index + step + n) % n;
+        if (!names[i].empty() && std::tolower(static_cast<unsigned char>(names[i][0])) == wanted)
+            return i;
+    }
+    return -1;
+}
+
 vb::Error ListError(int number)
 {
     return vb::Error(static_cast<vb::ErrorNumber>(number),
@@ -185,6 +219,16 @@ void DriveListBox::SetDrive(const std::string &drive)
     Fire(Change);
 }
 
+void DriveListBox::InputNav(NavKey key)
+{
+    if (key != NavKey::Up && key != NavKey::Down)
+        return;
+    EnsureListed();
+    int i = MovedIndex(key, index_, int(drives_.size()));
+    if (i >= 0 && i != index_)
+        SetListIndex(i);
+}
+
 void DriveListBox::RestoreDesign()
 {
     Control::RestoreDesign();
@@ -266,6 +310,35 @@ void DirListBox::InputOpen(int index)
     } catch (const vb::Error &) {
         // An unreadable folder is not opened; the list stays as it was.
     }
+}
+
+void DirListBox::InputNav(NavKey key)
+{
+    EnsureListed();
+    int i = MovedIndex(key, index_, int(folders_.size()));
+    if (i >= 0)
+        SetListIndex(i);
+}
+
+void DirListBox::InputKey(int key)
+{
+    int k = key;
+    if (KeyPress)
+        KeyPress(k);
+    if (k == vbKeySpace) {
+        InputEnter();
+        return;
+    }
+    EnsureListed();
+    int i = EntryByLetter(folders_, index_, k);
+    if (i >= 0)
+        SetListIndex(i);
+}
+
+void DirListBox::InputEnter()
+{
+    if (index_ >= 0)
+        InputOpen(index_);
 }
 
 void DirListBox::RestoreDesign()
@@ -366,6 +439,36 @@ void FileListBox::InputSelect(int index, bool doubleClick)
     SetListIndex(index);
     if (doubleClick)
         Fire(DblClick);
+}
+
+void FileListBox::InputNav(NavKey key)
+{
+    int i = MovedIndex(key, index_, int(files_.size()));
+    if (i >= 0)
+        InputSelect(i, false);
+}
+
+void FileListBox::InputKey(int key)
+{
+    int k = key;
+    if (KeyPress)
+        KeyPress(k);
+    if (k == vbKeySpace) {
+        if (!files_.empty())
+            InputSelect(std::max(0, index_), false);
+        return;
+    }
+    int i = EntryByLetter(files_, index_, k);
+    if (i >= 0)
+        InputSelect(i, false);
+}
+
+void FileListBox::InputEnter()
+{
+    if (index_ >= 0)
+        InputSelect(index_, bool(DblClick));
+    else if (!files_.empty())
+        InputSelect(0, false);
 }
 
 void FileListBox::SaveDesign()

@@ -44,6 +44,7 @@ public:
 
     std::function<void()> Change;
 
+    void InputNav(NavKey key) override; // Up and Down: the drive before or after
     void RestoreDesign() override;
 
 private:
@@ -70,6 +71,11 @@ public:
 
     // A double click on a subfolder opens it.
     void InputOpen(int index);
+    // The keys move the selected subfolder (the arrows, Home/End, a typed
+    // letter); Space or Enter opens it, as a double click does.
+    void InputNav(NavKey key) override;
+    void InputKey(int key) override;
+    void InputEnter();
     void RestoreDesign() override;
 
 private:
@@ -98,6 +104,12 @@ public:
 
     // The user clicks a file (select, Click) or double-clicks it (select, Click, DblClick).
     void InputSelect(int index, bool doubleClick);
+    // The keys choose a file as a click does: the arrows, Home/End and a typed
+    // letter move to it, Space chooses the entry; Enter is a double click on it
+    // where the list has a DblClick (InputEnter).
+    void InputNav(NavKey key) override;
+    void InputKey(int key) override;
+    void InputEnter();
     void SaveDesign() override;
     void RestoreDesign() override;
 

@@ -40,7 +40,7 @@ frmAddressChange::frmAddressChange(const AddressChangeSettings &edition, bool ad
     for (Button b : {Button{cmdAccept, 720}, Button{cmdQuery, 1200}, Button{cmdClearScreen, 1920},
                      Button{cmdPrintScreen, 2880}, Button{cmdPrintLabel, 3480}, Button{cmdExit, 4440}})
         Put(b.button, 8580, b.top, 1095, 375);
-    cmdPrintLabel.SetCaption("&Print &Label");
+    cmdPrintLabel.SetCaption("Print &Label"); // one access key: the P is Print Screen's
     // The school form's keyboard order: the reason before the check boxes.
     int next = txtNewZipCode2.TabIndex() + 1;
     for (Control *c : std::initializer_list<Control *>{&txtReason, &chkReportable, &chkPrintBill, &chkPrintAddrPage})

@@ -369,7 +369,7 @@ TEST_F(InterimPaymentTest, PaymentInformationTellsOfTheLatestLiveReceipt)
     LookUp(form, "2");
     dialogs.ExpectMessage({"There have been no payments made on this account", "Payment Information",
                            vbOKOnly | vbInformation});
-    driver.Press(form.cmdPaymentInfo);
+    driver.Click(form.cmdPaymentInfo); // its letter is the frame's too: Alt+I only moves the focus
 }
 
 } // namespace

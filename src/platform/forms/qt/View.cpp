@@ -1553,6 +1553,12 @@ struct View::Impl {
         return true;
     }
 
+    static bool WholeTextSelected(TextBox &box)
+    {
+        const int length = utf8::Length(box.Text());
+        return length > 0 && box.SelStart() == 0 && box.SelLength() == length;
+    }
+
     bool MouseEvent(Target t, QWidget *w, QEvent *event)
     {
         auto *e = static_cast<QMouseEvent *>(event);
@@ -1617,8 +1623,11 @@ struct View::Impl {
         }
         case ControlKind::TextBox:
             if (press) {
+                const bool arriving = app.Focused() != &c;
                 pressTo(c);
                 ControlView *now = Find(&c);
+                if (arriving && now && now == &cv && app.Focused() == &c && WholeTextSelected(static_cast<TextBox &>(c)))
+                    return true; // the model selected a full box's text: no caret from the click
                 if (now && now == &cv && app.Focused() == &c) {
                     mouseSelecting = now;
                     return false; // the box puts the caret where the click was
@@ -1908,6 +1917,7 @@ View::View(ViewOptions options, Application &app) : d(std::make_unique<Impl>(thi
                 fv->window->repaint();
         }),
         app.MousePointerChanged.Connect([impl] { impl->SetPointer(); }),
+        app.Beeped.Connect([] { QApplication::beep(); }),
     };
     for (Form *f : app.LoadedForms())
         d->Build(*f);
@@ -1930,6 +1940,7 @@ View::~View()
     app.ActiveFormChanged.Disconnect(ids[3]);
     app.RepaintRequested.Disconnect(ids[4]);
     app.MousePointerChanged.Disconnect(ids[5]);
+    app.Beeped.Disconnect(ids[6]);
     while (!d->forms.empty()) {
         Form &f = *d->forms.back()->form;
         d->Destroy(f);

@@ -163,9 +163,75 @@ const Script kScripts[] = {
     {"AccessKeyOnButtonWithoutMouseDownHandler",
      [](FormDriver &d, frmEventLog &f) { d.Press(f.cmdCancel); },
      {"txtBillNo.LostFocus", "cmdCancel.GotFocus", "cmdCancel.Click"}},
-    {"EnterClicksDefaultWithoutFocusChange",
+    // Enter presses the default button as the mouse does: the box is left
+    // first, so the button sees what its LostFocus made of the text.
+    {"EnterPressesDefaultAsAClick",
      [](FormDriver &d, frmEventLog &) { d.Keys("1"); d.Enter(); },
-     {"txtBillNo.KeyPress(1,)", "txtBillNo.Change(1)", "cmdAccept.Click"}},
+     {"txtBillNo.KeyPress(1,)", "txtBillNo.Change(1)", "cmdAccept.MouseDown", "txtBillNo.LostFocus",
+      "cmdAccept.GotFocus", "cmdAccept.Click"}},
+    {"FocusBackFromLostFocusCancelsEnter",
+     [](FormDriver &d, frmEventLog &f) {
+         f.txtBillNo.SetText("BAD");
+         f.log.clear();
+         d.Enter();
+     },
+     {"cmdAccept.MouseDown", "txtBillNo.LostFocus", "txtBillNo.GotFocus"}},
+    {"EnterOnAFocusedButtonPressesThatButton",
+     [](FormDriver &d, frmEventLog &f) { d.Focus(f.cmdExit); d.Enter(); },
+     {"txtBillNo.LostFocus", "cmdExit.GotFocus", "cmdExit.Click"}},
+    // The arrows move the choice round its group, each option reached chosen.
+    {"ArrowsMoveTheChoiceRoundTheGroup",
+     [](FormDriver &d, frmEventLog &f) {
+         d.Focus(f.optName);
+         f.log.clear();
+         d.Nav(NavKey::Down);
+         d.Nav(NavKey::Right); // round the end
+         d.Nav(NavKey::Up);
+     },
+     {"optName.LostFocus", "optBill.GotFocus", "optBill.Click", "optBill.LostFocus", "optName.GotFocus",
+      "optName.Click", "optName.LostFocus", "optBill.GotFocus", "optBill.Click"},
+     [](frmEventLog &f) {
+         EXPECT_TRUE(f.optBill.Value());
+         EXPECT_FALSE(f.optName.Value());
+     }},
+    {"ArrowsSkipAnOptionThatCannotTakeTheFocus",
+     [](FormDriver &d, frmEventLog &f) {
+         f.optBill.SetEnabled(false);
+         d.Focus(f.optName);
+         f.log.clear();
+         d.Nav(NavKey::Down);
+     },
+     {},
+     [](frmEventLog &f) { EXPECT_TRUE(f.optName.Value()); }},
+    // A letter several controls share moves the focus among them in turn and
+    // presses or chooses nothing.
+    {"SharedAccessKeyOnlyMovesTheFocus",
+     [](FormDriver &d, frmEventLog &f) {
+         f.cmdCancel.SetCaption("&Bill Later");
+         d.AccessKey('b');
+         d.AccessKey('b');
+         d.AccessKey('b');
+     },
+     {"txtBillNo.LostFocus", "optBill.GotFocus", "optBill.LostFocus", "cmdCancel.GotFocus", "cmdCancel.LostFocus",
+      "optBill.GotFocus"},
+     [](frmEventLog &f) { EXPECT_FALSE(f.optBill.Value()); }},
+    {"FrameAccessKeyEntersTheGroupAtItsChosenOption",
+     [](FormDriver &d, frmEventLog &f) {
+         f.fraSearch.SetCaption("Search &Type");
+         f.optBill.SetValue(true);
+         f.log.clear();
+         d.AccessKey('t');
+     },
+     {"txtBillNo.LostFocus", "optBill.GotFocus"}},
+    {"TabEntersTheGroupAtItsChosenOption",
+     [](FormDriver &d, frmEventLog &f) {
+         f.optBill.SetValue(true);
+         d.Focus(f.txtPayor);
+         f.log.clear();
+         d.Tab();
+         d.Tab();
+     },
+     {"txtPayor.LostFocus", "optBill.GotFocus", "optBill.LostFocus", "chkPrint.GotFocus"}},
     {"EscClicksCancelWithoutFocusChange",
      [](FormDriver &d, frmEventLog &) { d.Esc(); },
      {"cmdCancel.Click"}},
@@ -318,7 +384,8 @@ TEST_F(FormTest, SelectedTextIsReplacedByTheKey)
 
 // How the focus arrived decides whether the box's text is selected: the
 // keyboard and a form opening select it all, so typing replaces what the box
-// offers (a date, an amount); a click or the code's SetFocus leaves the caret.
+// offers (a date, an amount), and so does a click into a full box, which would
+// refuse every key at a caret; the code's SetFocus leaves the caret.
 struct Arrival {
     const char *name;
     std::function<void(FormDriver &, frmEventLog &)> arrive;
@@ -331,8 +398,8 @@ const Arrival kArrivals[] = {
     {"ShiftTab", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Focus(f.txtPayor); d.ShiftTab(); }, true},
     {"LabelAccessKey", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Focus(f.txtPayor); d.AccessKey('L'); }, true},
     {"CtrlA", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Click(f.txtBillNo); d.Nav(NavKey::End); EXPECT_TRUE(App().SelectAll()); }, true},
-    // The caret at the end first: the box keeps whatever selection it had.
-    {"Click", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Nav(NavKey::End); d.Focus(f.txtPayor); d.Click(f.txtBillNo); }, false},
+    // A full box clicked into would refuse every key at a caret: its text is selected.
+    {"ClickIntoAFullBox", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Nav(NavKey::End); d.Focus(f.txtPayor); d.Click(f.txtBillNo); }, true},
     {"CodesSetFocus", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Nav(NavKey::End); d.Focus(f.txtPayor); f.txtBillNo.SetFocus(); }, false},
 };
 
@@ -360,6 +427,80 @@ TEST_P(FocusArrival, SelectsTheWholeTextOnlyFromTheKeyboardOrOpening)
 
 INSTANTIATE_TEST_SUITE_P(Ways, FocusArrival, ::testing::ValuesIn(kArrivals),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FormTest, AClickIntoABoxWithRoomLeavesTheCaret)
+{
+    auto &form = Instance<frmEventLog>();
+    form.txtBillNo.SetText("1234");
+    form.Show();
+    driver.Nav(NavKey::End);
+    driver.Focus(form.txtPayor);
+    driver.Click(form.txtBillNo);
+    EXPECT_EQ(form.txtBillNo.SelLength(), 0);
+    driver.Click(form.txtBillNo); // a click in a box that has the focus keeps its caret too
+    form.txtBillNo.SetText("12345");
+    driver.Click(form.txtBillNo);
+    EXPECT_EQ(form.txtBillNo.SelLength(), 0);
+}
+
+// Every way a box refuses input is heard: a full box, a locked one, a paste
+// with no room. A key the form's own KeyPress drops is the form's choice and silent.
+TEST_F(FormTest, ARefusedKeyBeeps)
+{
+    auto &form = Instance<frmEventLog>();
+    form.Show();
+    int beeps = 0;
+    App().Beeped.Connect([&] { ++beeps; });
+    const struct {
+        const char *what;
+        std::function<void()> input;
+        int beeps;
+    } cases[] = {
+        {"a key into a box with room", [&] { driver.Keys("1234"); }, 0},
+        {"a key past MaxLength", [&] { driver.Keys("56"); }, 1},
+        {"a paste into the full box", [&] { driver.Paste("7"); }, 1},
+        {"Backspace in the full box", [&] { driver.Backspace(); }, 0},
+        {"a digit the payor's KeyPress drops", [&] { driver.Type(form.txtPayor, "1"); }, 0},
+        {"a key into a locked box", [&] { form.txtPayor.SetLocked(true); driver.Keys("a"); }, 1},
+        {"a paste into a locked box", [&] { driver.Paste("a"); }, 1},
+    };
+    for (const auto &c : cases) {
+        beeps = 0;
+        c.input();
+        EXPECT_EQ(beeps, c.beeps) << c.what;
+    }
+    EXPECT_EQ(form.txtBillNo.Text(), "1234");
+    EXPECT_EQ(form.txtPayor.Text(), "");
+}
+
+// What a pasted text leaves in a box: no control character, a tab as a blank.
+TEST_F(FormTest, APasteKeepsNoControlCharacter)
+{
+    auto &form = Instance<frmEventLog>();
+    form.Show();
+    const struct {
+        const char *pasted;
+        bool multiLine;
+        const char *kept;
+    } cases[] = {
+        {"M\xC3\x9CLLER\tHANS", false, "M\xC3\x9CLLER HANS"},
+        {"M\xC3\x9CLLER\tHANS\r\n", false, "M\xC3\x9CLLER HANS"},
+        {"A\x01""B\x1B""C\x7F""D\xC2\x85""E\xC2\xA0""F", false, "ABCDE\xC2\xA0""F"},
+        {"\t\t", false, "  "},
+        {"LINE 1\tA\r\nLINE\x0B 2", true, "LINE 1 A\r\nLINE 2"},
+    };
+    for (const auto &c : cases) {
+        form.txtPayor.SetMultiLine(c.multiLine);
+        form.txtPayor.SetText("");
+        driver.Focus(form.txtPayor);
+        driver.Paste(c.pasted);
+        EXPECT_EQ(form.txtPayor.Text(), c.kept) << c.pasted;
+    }
+    driver.Focus(form.cboPrinter);
+    form.cboPrinter.SetLocked(false);
+    driver.Paste("LASER\t3\x07");
+    EXPECT_EQ(form.cboPrinter.Text(), "LASER 3");
+}
 
 TEST_F(FormTest, OnlyOneDefaultAndOneCancelButtonPerForm)
 {

@@ -102,6 +102,50 @@ TEST_F(FileLists, ADriveNotReadySaysSoAndTheListsStay)
     EXPECT_THROW(form.Drive1.SetDrive("/nowhere"), vb::Error);
 }
 
+// Every choice of the lists by keys alone, each as its click or double click.
+TEST_F(FileLists, TheKeysChooseAFolderAndAFileAsTheMouseDoes)
+{
+    auto &form = Instance<frmSelectFile>();
+    form.Show();
+    driver.Focus(form.Dir1);
+    driver.Nav(NavKey::Down); // archive
+    EXPECT_EQ(form.Dir1.ListIndex(), 0);
+    driver.Keys("m"); // the first folder after it with an M
+    EXPECT_EQ(form.Dir1.ListIndex(), 1);
+    EXPECT_EQ(form.Dir1.Path(), root.string()); // moved to, not opened
+    driver.Enter(); // as a double click: opened
+    EXPECT_EQ(form.Dir1.Path(), (root / "mortgage").string());
+    EXPECT_EQ(form.File1.Path(), (root / "mortgage").string());
+    driver.Nav(NavKey::End);
+    driver.Keys(" "); // Space opens too
+    EXPECT_EQ(form.Dir1.Path(), (root / "mortgage" / "2026").string());
+
+    form.Dir1.SetPath((root / "mortgage").string());
+    driver.Focus(form.File1);
+    int clicks = 0;
+    form.File1.Click = [&] { ++clicks; };
+    driver.Nav(NavKey::Down);
+    EXPECT_EQ(form.File1.FileName(), "PAY0412.TXT");
+    driver.Nav(NavKey::End);
+    EXPECT_EQ(form.File1.FileName(), "PAY0413.TXT");
+    driver.Nav(NavKey::Down); // the last stays
+    driver.Nav(NavKey::Home);
+    driver.Keys("p"); // the next entry with a P, round the end
+    EXPECT_EQ(form.File1.FileName(), "PAY0413.TXT");
+    EXPECT_EQ(clicks, 5); // each move a click, as the runtime's file list gives
+    EXPECT_EQ(form.chosen, "");
+    driver.Enter(); // the double click's action
+    EXPECT_EQ(form.chosen, (root / "mortgage" / "PAY0413.TXT").string());
+
+    // Up and Down go through the drives; the one not ready says so.
+    dialogs.ExpectMessage({"Drive is unavailable.", "Select Drive", vbCritical});
+    driver.Focus(form.Drive1);
+    driver.Nav(NavKey::Down);
+    EXPECT_EQ(form.Drive1.Drive(), "/media/usb0");
+    driver.Nav(NavKey::Up);
+    EXPECT_EQ(form.Drive1.Drive(), root.string());
+}
+
 TEST(LocalFileSystem, ListsTheRootDriveFirst)
 {
     auto drives = LocalFileSystem().Drives();

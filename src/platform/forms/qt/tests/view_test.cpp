@@ -401,8 +401,8 @@ TEST_F(ViewTest, AccessKeysEnterAndEscGoToTheModel)
         {"Alt+letter of a check box: Click without MouseDown",
          [](ViewTest &t, frmSample &) { t.Key(Qt::Key_P, Qt::AltModifier); },
          {"txtDate.LostFocus", "chkPrint.GotFocus", "chkPrint.Click"}},
-        {"Enter: the default button, the focus stays", [](ViewTest &t, frmSample &) { t.Key(Qt::Key_Return); },
-         {"cmdOK.Click"}},
+        {"Enter: the default button, pressed as by the mouse", [](ViewTest &t, frmSample &) { t.Key(Qt::Key_Return); },
+         {"cmdOK.MouseDown", "txtDate.LostFocus", "cmdOK.GotFocus", "cmdOK.Click"}},
         {"Esc: the cancel button", [](ViewTest &t, frmSample &) { t.Key(Qt::Key_Escape); }, {"cmdCancel.Click"}},
     };
     for (const Case &c : cases) {
