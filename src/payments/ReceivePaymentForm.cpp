@@ -256,7 +256,7 @@ void ReceivePaymentForm::LookUpBill()
                     {kTitle,
                      [this](db::Recordset &version) {
                          rsBill = version;
-                         shownAdjNo_ = int(version["AdjNo"].toLong());
+                         shownAdjNo_ = int(version["AdjNo"].whole());
                          ShowBillOnForm();
                      },
                      [this](db::Recordset &) { ShowChangedAddress(); }});

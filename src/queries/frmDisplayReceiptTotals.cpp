@@ -23,11 +23,12 @@ const char *const kCalculatingMessage = "   ***  Calculating  ***   ***  Please 
 
 // A receipt of the range counts unless it was voided within the range's own days:
 // a receipt voided later still belongs to the days it was taken in, as on the
-// deposit report.
+// deposit report. A void without a date goes with its receipt: it is taken off
+// in the receipt's own range and in no other.
 const char *const kReceiptsSql =
     "Select * from TCReceipt where RecNum >= ? And RecNum <= ? And Not Exists "
     "(Select 1 from TCVoidReceipt where TCVoidReceipt.RecNum = TCReceipt.RecNum "
-    "And TCVoidReceipt.VDate >= ? And TCVoidReceipt.VDate <= ?)";
+    "And (TCVoidReceipt.VDate is null Or (TCVoidReceipt.VDate >= ? And TCVoidReceipt.VDate <= ?)))";
 // The voids within the range's days of receipts counted in another range.
 const std::string kVoidsSql = std::string("Select * from TCVoidReceipt where ") + receipt_ranges::kVoidsOfOtherRanges;
 

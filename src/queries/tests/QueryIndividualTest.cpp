@@ -143,10 +143,12 @@ TEST_F(QueryIndividualTest, FirstSearchFindsTheBillTheKeyAloneFindsThroughOneSee
     };
     const Case cases[] = {
         {queries::kNameTrimmed.search,
-         "Select Top 1 * from TCMaster where RTrim(Name) >= ? Order by RTrim(Name) + BillNo", "TrimmedNameKey"},
-        {queries::kNameAsStored.search, "Select Top 1 * from TCMaster where Name >= ? Order by Name + BillNo",
-         "NameKey"},
-        {queries::kMapKey.search, "Select Top 1 * from TCMaster where Map >= ? Order by Map + BillNo", "MapKey"},
+         "Select Top 1 * from TCMaster where RTrim(nz(Name)) >= ? Order by RTrim(nz(Name)) + BillNo",
+         "TrimmedNameJoin"},
+        {queries::kNameAsStored.search, "Select Top 1 * from TCMaster where nz(Name) >= ? Order by nz(Name) + BillNo",
+         "NameJoin"},
+        {queries::kMapKey.search, "Select Top 1 * from TCMaster where nz(Map) >= ? Order by nz(Map) + BillNo",
+         "MapJoin"},
     };
     // "SMITHA" and "12-3A" lie between a key and that key joined with the bill number "A0001".
     const char *const typed[] = {"",       "SMITH",    "smith",  "SMITH ", "SMITHA", "SMITH J", "SMITH JR",

@@ -349,8 +349,10 @@ void frmPrintReceiptReport::PrintReceiptsSection(printing::PrinterObject &p)
             // Whether the void follows is known before the page test, so the
             // receipt and its void stay together on one page.
             // Voided after the period, the receipt counts here and its void is
-            // taken off in the range of the void's day.
-            mrsVoids.Open("Select * from TCVoidReceipt where Recnum = ? and VDate >= ? and Vdate <= ?", gcnDatabase,
+            // taken off in the range of the void's day. A void without a date is
+            // taken off with its receipt, in the receipt's own range.
+            mrsVoids.Open("Select * from TCVoidReceipt where Recnum = ? and (VDate is null or (VDate >= ? and Vdate <= ?))",
+                          gcnDatabase,
                           {mrsReceipts["RecNum"], window[0], window[1]});
             const bool voided = !mrsVoids.Eof();
             p.FontBold(false);

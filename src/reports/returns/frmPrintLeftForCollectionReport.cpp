@@ -786,7 +786,7 @@ void frmPrintLeftForCollectionReport::PrintReturnEntry(const ReturnTotals &amoun
     }
 
     if (rsCurrent["AdjFlag"].text() == "A")
-        strBillText = rsAdjust["BillNo"].text() + "-" + FormatRight(rsAdjust["AdjNo"], "00");
+        strBillText = rsAdjust["BillNo"].text() + "-" + FormatRight(vb::Variant(rsAdjust["AdjNo"].whole()), "00");
     else
         strBillText = rsCurrent["BillNo"].text();
 
