@@ -15,7 +15,6 @@
 #include "forms/DataGrid.h"
 #include "vb/Runtime.h"
 
-#include <iostream>
 #include <optional>
 
 using namespace forms;
@@ -261,10 +260,6 @@ TEST_P(NullColumnsTest, TheDeskAndTheRunsShowTheFixture)
     EXPECT_TRUE(has("job "));
     EXPECT_TRUE(has("dtgMasterList row 0:"));
     EXPECT_TRUE(has("txtTotal: $"));
-    if (getenv("SHOWLOG"))
-        for (const std::string &l : log)
-            if (!l.starts_with("page"))
-                std::cout << l << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, NullColumnsTest,

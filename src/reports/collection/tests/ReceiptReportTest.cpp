@@ -754,7 +754,8 @@ TEST_F(ReceiptReportTest, TitleEndsInTheKindOrItsInterimForm)
         {"B", 0, false, "Tax Collector Receipt Report - County/Borough "},
         {"C", 0, false, "Tax Collector Receipt Report - County/Township"},
         {"B", 1, false, "Tax Collector Receipt Report - County/Borough Interim #1"},
-        {"T", 0, true, "Tax Collector Receipt Report - County/Township Interim #"},
+        // An IntNo stored as Null is the 0 of a main database.
+        {"T", 0, true, "Tax Collector Receipt Report - County/Township"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
