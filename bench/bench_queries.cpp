@@ -226,15 +226,15 @@ std::string trimmedNameKey(const db::Recordset &rs) { return vb::RTrim(rs["Name"
 std::string controlKey(const db::Recordset &rs) { return rs["Control"].text() + rs["BillNo"].text(); }
 std::string mapKey(const db::Recordset &rs) { return rs["Map"].text() + rs["BillNo"].text(); }
 std::string billKey(const db::Recordset &rs) { return rs["BillNo"].text(); }
-const Step kStepName{"Select Top 1 * from TCMaster where rtrim(Name) + BillNo > ? Order by rtrim(Name) + BillNo",
-                     "Select Top 1 * from TCMaster where rtrim(Name) + BillNo < ? Order by rtrim(Name) + BillNo Desc",
+const Step kStepName{"Select Top 1 * from TCMaster where rtrim(nz(Name)) + BillNo > ? Order by rtrim(nz(Name)) + BillNo",
+                     "Select Top 1 * from TCMaster where rtrim(nz(Name)) + BillNo < ? Order by rtrim(nz(Name)) + BillNo Desc",
                      "M", trimmedNameKey, "rtrim(Name) || BillNo"};
-const Step kStepControl{"Select Top 1 * from TCMaster where Control + BillNo > ? Order by Control + BillNo",
-                        "Select Top 1 * from TCMaster where Control + BillNo < ? Order by Control + BillNo Desc",
+const Step kStepControl{"Select Top 1 * from TCMaster where nz(Control) + BillNo > ? Order by nz(Control) + BillNo",
+                        "Select Top 1 * from TCMaster where nz(Control) + BillNo < ? Order by nz(Control) + BillNo Desc",
                         "150000",
                         controlKey, "Control || BillNo"};
-const Step kStepMap{"Select Top 1 * from TCMaster where Map + BillNo > ? Order by Map + BillNo",
-                    "Select Top 1 * from TCMaster where Map + BillNo < ? Order by Map + BillNo Desc", "05-871", mapKey,
+const Step kStepMap{"Select Top 1 * from TCMaster where nz(Map) + BillNo > ? Order by nz(Map) + BillNo",
+                    "Select Top 1 * from TCMaster where nz(Map) + BillNo < ? Order by nz(Map) + BillNo Desc", "05-871", mapKey,
                     "Map || BillNo"};
 const Step kStepBill{"Select Top 1 * from TCMaster where BillNo > ? Order by BillNo",
                      "Select Top 1 * from TCMaster where BillNo < ? Order by BillNo Desc", "50000", billKey, "BillNo"};

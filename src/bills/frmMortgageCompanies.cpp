@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/PeriodAmounts.h"
 #include "bills/frmMortgageCompanies.h"
 
 #include "core/Database.h"
@@ -95,8 +96,8 @@ void frmMortgageCompanies::ShowAmountsDue()
     for (int b = 0; b < bills::kBodies; ++b) {
         const bills::BodyColumns &col = bills::kBodyColumns[b];
         Currency face = row[col.face].money();
-        Currency discount = row[col.discount].money();
-        Currency penalty = row[col.penalty].money();
+        Currency discount = ledger::PeriodAmount(row, col.discount);
+        Currency penalty = ledger::PeriodAmount(row, col.penalty);
         shown[b] = mstrPeriod == "D" ? discount : mstrPeriod == "P" ? penalty : face;
         mcurDiscountDiff[b] = mstrPeriod == "D" ? discount - face : Currency();
         mcurPenaltyDiff[b] = mstrPeriod == "P" ? penalty - face : Currency();

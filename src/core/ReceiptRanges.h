@@ -41,10 +41,11 @@ RangeDays DaysOf(db::Connection &connection, const std::string &first, const std
                  const vb::Date &firstDay, const vb::Date &lastDay);
 
 // The condition on a receipt row (TCReceipt, by its RecNum) that a void of it
-// lies in its own range: bound to `voidedBy`.
+// lies in its own range: bound to `voidedBy`. A void without a date lies with
+// its receipt, so it is taken off there and in no other range.
 inline constexpr const char *kVoidedInRange =
     "Exists (Select 1 from TCVoidReceipt where TCVoidReceipt.RecNum = TCReceipt.RecNum "
-    "And TCVoidReceipt.VDate <= ?)";
+    "And (TCVoidReceipt.VDate is null Or TCVoidReceipt.VDate <= ?))";
 
 // The condition on TCVoidReceipt for the voids taken off in a range; VoidParams
 // gives its values in order.

@@ -11,7 +11,8 @@ std::string InterimNumber(const db::Recordset &bill)
     const vb::Variant iBillNo = bill["IBillNo"];
     // "####0" drops the blanks of a number; a value that is no number stays as it is.
     std::string number = iBillNo.isNull() ? std::string() : vb::Format(iBillNo, "####0");
-    return "I" + bill["IntNo"].text() + "-" + number;
+    // An IntNo stored as Null is the 0 of a main database.
+    return "I" + std::to_string(bill["IntNo"].whole()) + "-" + number;
 }
 
 std::string AdjustmentIBillNo(std::string_view masterIBillNo) { return vb::FixedLength(masterIBillNo, 5); }

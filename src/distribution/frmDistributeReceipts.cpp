@@ -123,8 +123,10 @@ void frmDistributeReceipts::Form_Load()
     } else {
         rsDisbDates.MoveLast();
         txtPrevDisbDate.SetText(vb::Format(rsDisbDates["DisbDate"], "mm/dd/yyyy"));
-        txtPrevDisbNum.SetText(vb::Format(rsDisbDates["DisbNum"], "00"));
-        txtDisbNum.SetText(vb::Format(vb::Variant(rsDisbDates["DisbNum"].toLong() + 1), "00"));
+        // A number stored as Null is batch 0, as the programs write a missing one.
+        const int64_t lastDisbNum = rsDisbDates["DisbNum"].whole();
+        txtPrevDisbNum.SetText(vb::Format(vb::Variant(lastDisbNum), "00"));
+        txtDisbNum.SetText(vb::Format(vb::Variant(lastDisbNum + 1), "00"));
     }
     // Read once: a recordset held open is read to its end before the run's first
     // write, and a failure of that read would pass unseen.

@@ -134,8 +134,9 @@ void frmDistributeRefunds::cmDistributeRefunds_Click()
 
             int answer = MsgBox("Do you want to distribute this refund?", vbYesNoCancel, kTitle);
             if (answer == vbYes) {
-                ExecuteOnFile("Update TCRefund set DisbNum = ? where RecNum = ? and RecNumID = ?",
-                              {mlDisbNum, rs["RecNum"], rs["RecNumID"]}, "The refund is no longer on file.");
+                // A payee number stored as Null is 0.
+                ExecuteOnFile("Update TCRefund set DisbNum = ? where RecNum = ? and nz(RecNumID) = ?",
+                              {mlDisbNum, rs["RecNum"], rs["RecNumID"].whole()}, "The refund is no longer on file.");
                 MsgBox("Refund Distributed in Refund Distribution #" + number + ".", vbOKOnly, kTitle);
             } else if (answer == vbNo) {
                 MsgBox("Refund NOT Distributed!" + number, vbOKOnly | vbExclamation, kTitle);

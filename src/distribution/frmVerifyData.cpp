@@ -23,7 +23,8 @@ constexpr auto kFaces = ledger::ColumnOfEach(&ledger::BodyColumns::face);
 // The form was closed while the run let the window work.
 struct RunStopped {};
 
-db::Params BillKey(const db::Recordset &rs) { return {rs["BillNo"], rs["Control"]}; }
+// A control number stored as Null finds the rows whose control is Null or empty.
+db::Params BillKey(const db::Recordset &rs) { return {rs["BillNo"], rs["Control"].text()}; }
 
 bool FacesDiffer(const db::Recordset &a, const db::Recordset &b)
 {
@@ -40,7 +41,7 @@ bool LiveReceiptDiffersFromItsVersion(const db::Recordset &adjustment)
 {
     db::Recordset live;
     live.Open("Select TCReceipt.* from TCReceipt left join TCVoidReceipt on TCReceipt.Recnum = TCVoidReceipt.RecNum "
-              "where TCReceipt.BillNo = ? and TCReceipt.Control = ? and TCVoidReceipt.RecNum is null "
+              "where TCReceipt.BillNo = ? and nz(TCReceipt.Control) = ? and TCVoidReceipt.RecNum is null "
               "order by TCReceipt.Recnum",
               gcnDatabase, BillKey(adjustment));
     bool differs = false;
@@ -48,8 +49,8 @@ bool LiveReceiptDiffersFromItsVersion(const db::Recordset &adjustment)
         if (vb::Trim(live["PayFlag"].text()).empty())
             continue;
         db::Recordset version;
-        version.Open("Select * from TCAdjust where BillNo = ? and Control = ? and AdjNo = ?", gcnDatabase,
-                     {live["BillNo"], live["Control"], live["AdjNo"]});
+        version.Open("Select * from TCAdjust where BillNo = ? and nz(Control) = ? and nz(AdjNo) = ?", gcnDatabase,
+                     {live["BillNo"], live["Control"].text(), live["AdjNo"].whole()});
         if (version.Eof()) {
             version.Close();
             ledger::OpenBill(version, gcnDatabase, live["BillNo"], live["Control"]);
@@ -177,14 +178,15 @@ void frmVerifyData::PassBillFlags()
             if (!flagged)
                 continue;
             db::Recordset rows;
-            rows.Open(std::string("Select * from ") + f.table + " where Billno = ? and Control = ?", gcnDatabase,
+            rows.Open(std::string("Select * from ") + f.table + " where Billno = ? and nz(Control) = ?", gcnDatabase,
                       BillKey(bills));
             const bool none = rows.Eof();
             rows.Close();
             Count(f.count);
             if (!none)
                 continue;
-            ledger::SetBillFlag(f.flag, bills["BillNo"], bills["Control"], " ");
+            if (!ledger::SetBillFlag(f.flag, bills["BillNo"], bills["Control"], " "))
+                continue;
             Count(f.corrected);
             PrintRepair(f.prefix + bills["BillNo"].text() + f.suffix, f.action);
         }
@@ -208,7 +210,7 @@ void frmVerifyData::PassReceipts()
         bill.Close();
 
         db::Recordset own;
-        own.Open("Select * from TCReceipt where BillNo = ? and Control = ? and " + SetFlag("PayFlag") + " order by Recnum",
+        own.Open("Select * from TCReceipt where BillNo = ? and nz(Control) = ? and " + SetFlag("PayFlag") + " order by Recnum",
                  gcnDatabase, BillKey(receipts));
         Prev prev = Prev::None;
         for (; !own.Eof(); own.MoveNext()) {
@@ -256,7 +258,10 @@ void frmVerifyData::PassAdjustments()
         if (!adjusted) {
             // The rows are the bill's versions: losing them loses a year of
             // adjustments. The flag that should point at them is what is missing.
-            ledger::SetBillFlag(ledger::BillFlag::AdjFlag, adjustments["BillNo"], adjustments["Control"], "A");
+            if (!ledger::SetBillFlag(ledger::BillFlag::AdjFlag, adjustments["BillNo"], adjustments["Control"], "A")) {
+                Pump();
+                continue;
+            }
             Count(txtREAdjCorrected2);
             PrintRepair("Real Estate Bill # " + billNo + " has adjustments but no adjustment flag.",
                         "Adjustment flag set.");

@@ -88,12 +88,13 @@ AdjustmentStatus RecordUnexoneration(const std::string &billNo, const std::optio
     // The exoneration is the bill's latest version; earlier adjustments stay.
     db::Recordset latest;
     const bool any = OpenCurrentVersion(latest, gcnDatabase, billNo);
-    const long adjNo = any && !latest["AdjNo"].isNull() ? long(latest["AdjNo"].toLong()) : 0;
+    const long adjNo = any ? long(latest["AdjNo"].whole()) : 0;
     latest.Close();
     ExecuteOnFile("Update TCMaster set AdjFlag = ?, PayFlag = ' ' where BillNo = ?",
                   {std::string(any && adjNo > 0 ? "A" : " "), billNo}, NotOnFile(billNo));
     if (any)
-        ExecuteSQL("Delete from TCAdjust where BillNo = ? and AdjNo = ?", {billNo, adjNo});
+        // An exoneration whose AdjNo is Null is number 0 and goes with it.
+        ExecuteSQL("Delete from TCAdjust where BillNo = ? and nz(AdjNo) = ?", {billNo, adjNo});
     transaction.Commit();
     return AdjustmentStatus::Recorded;
 }

@@ -17,12 +17,14 @@ const char *ColumnOf(BillFlag flag)
     return "PayFlag";
 }
 
-void SetBillFlag(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control, const std::string &value)
+bool SetBillFlag(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control, const std::string &value)
 {
     db::Transaction transaction(gcnDatabase);
-    ExecuteSQL(std::string("Update TCMaster set ") + ColumnOf(flag) + " = ? where Billno = ? and Control = ?",
-               {value, billNo, control});
+    gcnDatabase.Execute(std::string("Update TCMaster set ") + ColumnOf(flag) + " = ? where Billno = ? and nz(Control) = ?",
+                        {value, billNo, control.text()});
+    const bool changed = gcnDatabase.RecordsAffected() > 0;
     transaction.Commit();
+    return changed;
 }
 
 } // namespace ledger

@@ -10,7 +10,7 @@ bool OpenBill(db::Recordset &bill, const db::Connection &cn, const vb::Variant &
 
 bool OpenBill(db::Recordset &bill, const db::Connection &cn, const vb::Variant &billNo, const vb::Variant &control)
 {
-    bill.Open("Select * from TCMaster where BillNo = ? and Control = ?", cn, {billNo, control});
+    bill.Open("Select * from TCMaster where BillNo = ? and nz(Control) = ?", cn, {billNo, control.text()});
     return !bill.Eof();
 }
 

@@ -16,7 +16,7 @@ LevyLabels ReadLevyLabels(db::Connection &c)
     l.District = inst.District;
     l.Ward = inst.Ward;
     OpenCountyMillfile(rs, c);
-    if (!rs.Eof() && rs["S1MR"].toDouble() != 0) {
+    if (!rs.Eof() && rs["S1MR"].number() != 0) {
         l.C1Visible = true;
         l.C1Caption = vb::Trim(rs["S1TaxName"].text()) + ":";
     }

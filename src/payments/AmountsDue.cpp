@@ -1,5 +1,7 @@
 #include "AmountsDue.h"
 
+#include "ledger/PeriodAmounts.h"
+
 #include "db/Recordset.h"
 #include "vb/Runtime.h"
 
@@ -20,8 +22,8 @@ BillAmounts ReadBillAmounts(const db::Recordset &bill)
     BillAmounts a;
     for (int i = 0; i < kBodies; ++i) {
         a.face[i] = bill[kBodyColumns[i].face].money();
-        a.discount[i] = bill[kBodyColumns[i].discount].money();
-        a.penalty[i] = bill[kBodyColumns[i].penalty].money();
+        a.discount[i] = ledger::PeriodAmount(bill, kBodyColumns[i].discount);
+        a.penalty[i] = ledger::PeriodAmount(bill, kBodyColumns[i].penalty);
     }
     return a;
 }

@@ -37,7 +37,8 @@ char PeriodOf(const vb::Date &received, const vb::Date &discDate, const vb::Date
 struct BillAmounts {
     std::array<vb::Currency, kBodies> face{}, discount{}, penalty{};
 };
-// Read from the current row of a TCMaster or TCAdjust recordset; nulls read as 0.
+// Read from the current row of a TCMaster or TCAdjust recordset; a Null face
+// reads as 0, a Null discount or penalty amount as its face.
 BillAmounts ReadBillAmounts(const db::Recordset &bill);
 
 // What is due per body in a period, and the differences the receipt row keeps

@@ -281,7 +281,7 @@ void ReceivePaymentForm::LookUpBill()
                     {kTitle,
                      [this](db::Recordset &version) {
                          rsBill = version;
-                         shownAdjNo_ = int(version["AdjNo"].toLong());
+                         shownAdjNo_ = int(version["AdjNo"].whole());
                          ShowBillOnForm();
                      },
                      [this](db::Recordset &) { ShowChangedAddress(); }});
@@ -328,12 +328,12 @@ void ReceivePaymentForm::ShowBillOnForm()
     cboLandUse.SetText(vb::Trim(b["LandUse"].text()));
 
     const vb::Variant land = b["AssLand"], impr = b["AssImpr"];
-    auto whole = [](const vb::Variant &v) { return v.isNull() || v.isEmpty() ? int64_t(0) : v.toLong(); };
-    txtAssLand.SetText(land.text());
-    txtAssImpr.SetText(impr.text());
-    txtAssTotal.SetText(std::to_string(whole(land) + whole(impr)));
+    // A Null assessment or version number shows as the 0 it stands for.
+    txtAssLand.SetText(std::to_string(land.whole()));
+    txtAssImpr.SetText(std::to_string(impr.whole()));
+    txtAssTotal.SetText(std::to_string(land.whole() + impr.whole()));
     ShowBillExtras(b);
-    txtAdjNo.SetText(rsBill == rsAdjust ? b["AdjNo"].text() : std::string());
+    txtAdjNo.SetText(rsBill == rsAdjust ? std::to_string(b["AdjNo"].whole()) : std::string());
     ShowAmountsDue();
     ComputePaymentAmount();
     mbBusy = false;

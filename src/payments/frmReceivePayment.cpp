@@ -41,7 +41,7 @@ BillState readBillState(db::Connection &c, const std::string &billNo)
     s.amounts = payments::ReadBillAmounts(rs);
     if (s.adjFlag == "A") {
         if (ledger::OpenCurrentVersion(rs, c, billNo)) {
-            s.adjNo = int(rs["AdjNo"].toLong());
+            s.adjNo = int(rs["AdjNo"].whole());
             s.amounts = payments::ReadBillAmounts(rs);
         }
     }

@@ -23,23 +23,24 @@ namespace queries {
 // number. Every key at or after the typed value joins to a text at or after it,
 // so the joined key bounds the search as well: its index finds the first bill by
 // one seek, where the key alone is tested bill by bill along the order. Each ? of
-// a search takes the typed value.
+// a search takes the typed value. A key stored as Null is the empty text, so
+// that bill is reached in its place of the order.
 const IndividualKey kNameTrimmed{
-    "Select Top 1 * from TCMaster where RTrim(Name) + BillNo >= ? And RTrim(Name) >= ? Order by RTrim(Name) + BillNo",
-    "Select Top 1 * from TCMaster where RTrim(Name) + BillNo > ? Order by RTrim(Name) + BillNo",
-    "Select Top 1 * from TCMaster where RTrim(Name) + BillNo < ? Order by RTrim(Name) + BillNo Desc"};
+    "Select Top 1 * from TCMaster where RTrim(nz(Name)) + BillNo >= ? And RTrim(nz(Name)) >= ? Order by RTrim(nz(Name)) + BillNo",
+    "Select Top 1 * from TCMaster where RTrim(nz(Name)) + BillNo > ? Order by RTrim(nz(Name)) + BillNo",
+    "Select Top 1 * from TCMaster where RTrim(nz(Name)) + BillNo < ? Order by RTrim(nz(Name)) + BillNo Desc"};
 const IndividualKey kNameAsStored{
-    "Select Top 1 * from TCMaster where Name + BillNo >= ? And Name >= ? Order by Name + BillNo",
-    "Select Top 1 * from TCMaster where Name + BillNo > ? Order by Name + BillNo",
-    "Select Top 1 * from TCMaster where Name + BillNo < ? Order by Name + BillNo Desc"};
+    "Select Top 1 * from TCMaster where nz(Name) + BillNo >= ? And nz(Name) >= ? Order by nz(Name) + BillNo",
+    "Select Top 1 * from TCMaster where nz(Name) + BillNo > ? Order by nz(Name) + BillNo",
+    "Select Top 1 * from TCMaster where nz(Name) + BillNo < ? Order by nz(Name) + BillNo Desc"};
 const IndividualKey kControlKey{
-    "Select Top 1 * from TCMaster where Control + BillNo >= ? Order by Control + BillNo",
-    "Select Top 1 * from TCMaster where Control + BillNo > ? Order by Control + BillNo",
-    "Select Top 1 * from TCMaster where Control + BillNo < ? Order by Control + BillNo Desc"};
+    "Select Top 1 * from TCMaster where nz(Control) + BillNo >= ? Order by nz(Control) + BillNo",
+    "Select Top 1 * from TCMaster where nz(Control) + BillNo > ? Order by nz(Control) + BillNo",
+    "Select Top 1 * from TCMaster where nz(Control) + BillNo < ? Order by nz(Control) + BillNo Desc"};
 const IndividualKey kMapKey{
-    "Select Top 1 * from TCMaster where Map + BillNo >= ? And Map >= ? Order by Map + BillNo",
-    "Select Top 1 * from TCMaster where Map + BillNo > ? Order by Map + BillNo",
-    "Select Top 1 * from TCMaster where Map + BillNo < ? Order by Map + BillNo Desc"};
+    "Select Top 1 * from TCMaster where nz(Map) + BillNo >= ? And nz(Map) >= ? Order by nz(Map) + BillNo",
+    "Select Top 1 * from TCMaster where nz(Map) + BillNo > ? Order by nz(Map) + BillNo",
+    "Select Top 1 * from TCMaster where nz(Map) + BillNo < ? Order by nz(Map) + BillNo Desc"};
 const IndividualKey kBillKey{"Select Top 1 * from TCMaster where BillNo >= ? Order by BillNo",
                              "Select Top 1 * from TCMaster where BillNo > ? Order by BillNo",
                              "Select Top 1 * from TCMaster where BillNo < ? Order by BillNo Desc"};

@@ -1,5 +1,8 @@
 #include "queries/frmQueryReceipts.h"
 
+#include "db/NullSafe.h"
+#include "ledger/TaxingBodies.h"
+
 #include "core/TypedEntry.h"
 #include "core/FormHandOffs.h"
 #include "QuerySupport.h"
@@ -24,8 +27,7 @@ const char *const kMoneyFormat = "\"$\"#,##0.00";
 // Total: the money the receipt applied to the bill, without overage and refund.
 frmQueryReceipts::frmQueryReceipts()
     : frmQueryReceipts({"Select Control, BillNo, Name, Map, RecNum, RDate, "
-                        "DCounty+DC1Face+DC2Face+DTwp+DS1Face+DS2Face+DS3Face+County+C1Face+C2Face+Twp+S1Face+"
-                        "S2Face+S3Face+PCounty+PC1Face+PC2Face+PTwp+PS1Face+PS2Face+PS3Face as Total, VDate, PayFlag",
+                            + db::NzSum(ledger::kCountyReceiptAmounts) + " as Total, VDate, PayFlag",
                         {},
                         14900})
 {

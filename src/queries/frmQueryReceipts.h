@@ -14,7 +14,7 @@
 // void form; what differs is held here.
 struct ReceiptQueryEdition {
     // The statement's columns up to "from", without the name search's UName.
-    const char *columns;
+    std::string columns;
     // Grid columns after "Paid".
     std::vector<forms::GridColumn> moreColumns;
     double width;

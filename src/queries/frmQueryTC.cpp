@@ -5,6 +5,8 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "ledger/MdlPaymentInfo.h"
+#include "ledger/PeriodAmounts.h"
+#include "ledger/TaxingBodies.h"
 #include "core/BillHistoryShown.h"
 #include "core/MdlPublicFunctions.h"
 
@@ -25,9 +27,10 @@ const char *const kMoneyFormat = "\"$\"#,##0.00";
 // memory: walking the Name index reads the bill rows one by one in name order,
 // which over the whole table is slower.
 frmQueryTC::frmQueryTC()
-    : frmQueryTC({"Select DCounty+DC1Face+DC2Face+DTwp+DS1Face+DS2Face+DS3Face as Discount, "
-                  "County+C1Face+C2Face+Twp+S1Face+S2Face+S3Face as Face, "
-                  "PCounty+PC1Face+PC2Face+PTwp+PS1Face+PS2Face+PS3Face as Penalty, "
+    : frmQueryTC({"Select " + ledger::AmountSumSql(ledger::ColumnOfEach(&ledger::BodyColumns::discount)) +
+                      " as Discount, " + ledger::AmountSumSql(ledger::ColumnOfEach(&ledger::BodyColumns::face)) +
+                      " as Face, " + ledger::AmountSumSql(ledger::ColumnOfEach(&ledger::BodyColumns::penalty)) +
+                      " as Penalty, "
                   "Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag from TCMaster Order by ",
                   "Name + '', BillNo",
                   "BillNo",

@@ -14,7 +14,7 @@
 // What the editions' taxpayer queries hold differently: the statement (up to its
 // order), the order of each key, the grid's columns and the form's size.
 struct TaxpayerQueryEdition {
-    const char *select;
+    std::string select; // up to "Order by "
     const char *byName, *byBill, *byControl, *byMap;
     std::vector<forms::GridColumn> columns;
     double width, height;

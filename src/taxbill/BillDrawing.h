@@ -7,6 +7,7 @@
 
 #include "core/TextFitting.h"
 #include "ledger/TaxingBodies.h"
+#include "ledger/PeriodAmounts.h"
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
@@ -140,11 +141,12 @@ constexpr Columns kFace = ledger::ColumnOfEach(&ledger::BodyColumns::face);
 constexpr Columns kDiscount = ledger::ColumnOfEach(&ledger::BodyColumns::discount);
 constexpr Columns kPenalty = ledger::ColumnOfEach(&ledger::BodyColumns::penalty);
 
+// A discount or penalty amount stored as Null is its face.
 inline Currency Total(const db::Recordset &rs, const Columns &columns)
 {
     Currency sum;
     for (const char *c : columns)
-        sum += rs[c].money();
+        sum += ledger::PeriodAmount(rs, c);
     return sum;
 }
 

@@ -94,10 +94,10 @@ TableDef tcMaster()
              {"TCMaster_Name_BillNo", {"Name", "BillNo"}},
              {"TCMaster_Control_BillNo", {"Control", "BillNo"}},
              {"TCMaster_Map_BillNo", {"Map", "BillNo"}},
-             {"TCMaster_TrimmedNameKey", {"(rtrim(Name) || BillNo) COLLATE NOCASE"}},
-             {"TCMaster_NameKey", {"(Name || BillNo) COLLATE NOCASE"}},
-             {"TCMaster_ControlKey", {"(Control || BillNo) COLLATE NOCASE"}},
-             {"TCMaster_MapKey", {"(Map || BillNo) COLLATE NOCASE"}}}};
+             {"TCMaster_TrimmedNameJoin", {"(rtrim(coalesce(Name, '')) || BillNo) COLLATE NOCASE"}},
+             {"TCMaster_NameJoin", {"(coalesce(Name, '') || BillNo) COLLATE NOCASE"}},
+             {"TCMaster_ControlJoin", {"(coalesce(Control, '') || BillNo) COLLATE NOCASE"}},
+             {"TCMaster_MapJoin", {"(coalesce(Map, '') || BillNo) COLLATE NOCASE"}}}};
 }
 
 TableDef tcAdjust()

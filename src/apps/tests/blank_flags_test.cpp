@@ -4,101 +4,12 @@
 // blanks as " ", then again with one blank flag column (taken from the schema)
 // turned Null, and again turned empty, and what was said, printed and written
 // must be the same.
-#include "apps/MenuForms.h"
-#include "ShellFixture.h"
-
-#include "tools/Schema.h"
-
-#include "printing/Recording.h"
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <set>
-#include <sstream>
+#include "MenuRuns.h"
 
 using namespace forms;
+using namespace menu_runs;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-setup::Edition SetupEdition(Edition e) { return setup::Edition(int(e)); }
-
-// Column names as the database takes them: without case.
-struct CaseLess {
-    bool operator()(const std::string &a, const std::string &b) const
-    {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-        });
-    }
-};
-using Values = std::map<std::string, vb::Variant, CaseLess>;
-
-// Answers each message with its first button (OK, Yes: the run goes on) and
-// writes it down; a modal form is written down and closed.
-class GoAhead : public DialogService {
-public:
-    explicit GoAhead(std::vector<std::string> &log) : log_(log), previous_(App().GetDialogService())
-    {
-        App().SetDialogService(this);
-    }
-    ~GoAhead() override { App().SetDialogService(previous_); }
-    int MsgBox(const std::string &prompt, int style, const std::string &title) override
-    {
-        log_.push_back("message [" + title + "] " + prompt);
-        return AnswersOf(style).front();
-    }
-    void ShowModal(Form &form) override
-    {
-        log_.push_back("modal " + form.Name());
-        form.Unload();
-    }
-
-private:
-    std::vector<std::string> &log_;
-    DialogService *previous_;
-};
-
-// The runs, in the order a collector makes them: the distribution first, so the
-// distribution reports and file have something to show.
-const char *const kRuns[] = {
-    "mnuDistributionDistributeReceipts", "mnuDistributionPrintCounty", "mnuDistributionPrintTwp",
-    "mnuDistributionPrintSchool",        "mnuDistributionCreateDistributionFile",
-    "mnuDistributionRefunds",            "mnuDistributionPrintRefunds",
-    "mnuReportsPrintRecieptsRecnum",     "mnuReportsPrintRecieptsBill",
-    "mnuReportsPrintAddressChanges",     "mnuReportsPrintAdjustments",
-    "mnuReportsPrintSummaryReport",      "mnuReportsPrintReturnsProof",     "mnueReportsPrintReturnsProof",
-    "mnuReportsPrintLeftForCollectionReport",
-};
-
-// The other items of the Reports and Distribution menus: none reads a selection
-// of bills, receipts or refunds.
-const std::set<std::string> kNotRuns = {
-    "mnuDistributionTransferEmail",       // zips and sends the file the create run wrote
-    "mnuDistributionTransferDesktop",     // zips and copies that file
-    "mnuDistributionReverseDistribution", // takes back one numbered distribution
-    "mnuReportsPrintTaxBill",             // one bill, by its number
-    "mnuReportsPrintVoidedReceipts",      // shows nothing
-};
-
-// The runs that print nothing of their own: they number receipts and refunds
-// for the reports and the file after them.
-const std::set<std::string> kUnprinted = {"mnuDistributionDistributeReceipts", "mnuDistributionRefunds",
-                                          "mnuDistributionCreateDistributionFile"};
-
-// What the runs type, by box; a box not named keeps what its form put there.
-const std::map<std::string, std::string> kTyped = {
-    {"txtDisbDate", "12/31/2019"},       {"txtDisbNum", "1"},
-    {"txtPrintDisbNum", "1"},            {"txtStartDate", "01/01/2019"},
-    {"txtEndDate", "12/31/2019"},        {"txtStartRecNum", "201901010001"},
-    {"txtEndRecNum", "201912319999"},
-};
-
-// The button that starts a form's run.
-const char *const kStarters[] = {"cmdDistribute", "cmdCreate", "cmDistributeRefunds", "cmdOK", "cmdPrint"};
 
 // The blank columns a variant changes: every flag of the schema, and every
 // distribution number, where blank means not yet distributed.
@@ -113,99 +24,8 @@ std::vector<std::string> BlankColumns(Edition e)
     return out;
 }
 
-struct Program {
-    Edition edition;
-    const char *district = nullptr; // the installation moved there: "06" writes the comma-separated file too
-};
-
-class BlankFlagsTest : public ShellTest, public ::testing::WithParamInterface<Program> {
+class BlankFlagsTest : public MenuRunsTest {
 protected:
-    // Copies a TCMaster row into another table, columns as that table has them.
-    static void CopyBill(db::Connection &cn, Edition e, const std::string &billNo, const std::string &table,
-                         const Values &set)
-    {
-        db::Recordset bill;
-        bill.Open("Select * from TCMaster where BillNo = ?", cn, {billNo});
-        ASSERT_FALSE(bill.Eof()) << billNo;
-        std::string columns, marks;
-        db::Params values;
-        for (const setup::ColumnDef &c : setup::columnsFor(*setup::findTable(table), SetupEdition(e))) {
-            auto it = set.find(c.name);
-            if (it == set.end() && !bill.HasField(c.name))
-                continue;
-            columns += (columns.empty() ? "" : ", ") + c.name;
-            marks += marks.empty() ? "?" : ", ?";
-            values.push_back(it != set.end() ? it->second : bill[c.name]);
-        }
-        cn.Execute("Insert into " + table + " (" + columns + ") values (" + marks + ")", values);
-    }
-
-    // Bills as billed, one paid in full, one adjusted, one with a new address,
-    // one whose receipt was voided, a refund, and in the school edition one
-    // paid in part by installments; every blank stored as " ".
-    static void Fill(db::Connection &cn, Edition e)
-    {
-        const bool school = e == Edition::School;
-        const bool schools = school || e == Edition::SchoolInterim1 || e == Edition::SchoolInterim2;
-        const char *face = schools ? "School" : "County";
-        std::vector<std::string> bills;
-        for (db::Recordset rs = cn.Execute("Select BillNo from TCMaster order by BillNo"); !rs.Eof(); rs.MoveNext())
-            bills.push_back(rs["BillNo"].text());
-        ASSERT_GE(bills.size(), 7u);
-        auto receipt = [&](const std::string &billNo, const char *recNum, const char *payFlag) {
-            Values set = {{"RecNum", recNum},    {"PayFlag", payFlag},
-                                                      {"DisbNum", "      "}, {"Payor", "PAYOR"},
-                                                      {"CheckNum", "100"},   {"AdjNo", 0},
-                                                      {"RDate", "01/15/2019"}};
-            if (school)
-                for (const char *f : {"Pay1Flag", "Pay2Flag", "Pay3Flag"})
-                    set[f] = " ";
-            CopyBill(cn, e, billNo, "TCReceipt", set);
-        };
-        // Paid in full at face, with a refund not yet distributed.
-        cn.Execute("Update TCMaster set PayFlag = 'F' where BillNo = ?", {bills[0]});
-        receipt(bills[0], "201901150001", "F");
-        cn.Execute("Update TCReceipt set Overage = 5, Refund = 5 where RecNum = '201901150001'");
-        CopyBill(cn, e, bills[0], "TCRefund",
-                 {{"RecNum", "201901150001"}, {"RecNumID", 1}, {"Refund", 5}, {"DisbNum", 0}, {"AdjNo", 0}});
-        // Adjusted up by ten: the adjustment's own flag blank.
-        cn.Execute("Update TCMaster set AdjFlag = 'A' where BillNo = ?", {bills[1]});
-        CopyBill(cn, e, bills[1], "TCAdjust", {{"AdjNo", 1}, {"AdjFlag", " "}, {"AdjDate", "02/01/2019"}});
-        cn.Execute(std::string("Update TCAdjust set ") + face + " = " + face + " + 10 where BillNo = ?", {bills[1]});
-        // A new address.
-        cn.Execute("Update TCMaster set CAddrFlag = 'A' where BillNo = ?", {bills[2]});
-        CopyBill(cn, e, bills[2], "TCAddress",
-                 {{"AddrID", 1}, {"Name", "NEW OWNER"}, {"Addr1", "5 OAK LN"}, {"ADate", "03/01/2019"}});
-        // A receipt voided: the bill is unpaid again.
-        receipt(bills[3], "201901160001", "F");
-        cn.Execute("Update TCReceipt set VDate = '01/20/2019' where RecNum = '201901160001'");
-        CopyBill(cn, e, bills[3], "TCVoidReceipt",
-                 {{"RecNum", "201901160001"},
-                  {"PayFlag", "F"},
-                  {"DisbNum", "      "},
-                  {"RDisbNum", "      "},
-                  {"VDate", "01/20/2019"}});
-        cn.Execute(std::string("Update TCVoidReceipt set ") + face + " = -" + face);
-        if (school) {
-            // Paid in part by installments, each bill owing one of its three.
-            for (int owing = 0; owing < 3; ++owing) {
-                const std::string &billNo = bills[4 + owing];
-                const std::string recNum = "20190117000" + std::to_string(owing + 1);
-                const char *paid[3] = {"F", "F", "F"};
-                paid[owing] = " ";
-                cn.Execute("Update TCMaster set PayFlag = 'I', Pay1Flag = ?, Pay2Flag = ?, Pay3Flag = ?, "
-                           "Payment1 = 40, Payment2 = 30, Payment3 = 30, PenPayment1 = 0, PenPayment2 = 33, "
-                           "PenPayment3 = 33, School = 100, SPenalty = 110 where BillNo = ?",
-                           {paid[0], paid[1], paid[2], billNo});
-                receipt(billNo, recNum.c_str(), "I");
-                cn.Execute("Update TCReceipt set Pay1Flag = ?, Pay2Flag = ?, Pay3Flag = ?, School = 100 - ?, "
-                           "SDiscount = 0, SPenalty = 0, School1 = 0, S1Discount = 0, S1Penalty = 0, "
-                           "Payment1 = 0, Payment2 = 0, Payment3 = 0 where RecNum = ?",
-                           {paid[0], paid[1], paid[2], owing == 0 ? 40 : 30, recNum});
-            }
-        }
-    }
-
     // Turns the blanks of one column into Null or empty text in every table
     // that has it (a refund's number, 0 when not distributed, into Null only).
     static void Turn(db::Connection &cn, Edition e, const std::string &column, bool toNull)
@@ -223,147 +43,15 @@ protected:
         }
     }
 
-    // Runs every run of the program and writes down what it said, printed and wrote.
+
     std::vector<std::string> RunAll(const Program &program, const std::string &column, bool toNull)
     {
-        const Edition e = program.edition;
-        // The tax returns read the interim databases of the program.
-        std::vector<std::unique_ptr<fixtures::TempDatabase>> interims;
-        if (e == Edition::County)
-            interims.push_back(std::make_unique<fixtures::TempDatabase>(Edition::CountyInterim1, 8, 2));
-        if (e == Edition::School)
-            for (Edition i : {Edition::SchoolInterim1, Edition::SchoolInterim2})
-                interims.push_back(std::make_unique<fixtures::TempDatabase>(i, 8, 3));
-        for (auto &i : interims) {
-            db::Connection cn = i->open();
-            Fill(cn, i->edition());
-            if (!column.empty())
-                Turn(cn, i->edition(), column, toNull);
-            cn.Close();
-        }
-        fixtures::TempDatabase &db = Database(e, 8);
-        {
-            db::Connection cn = db.open();
-            Fill(cn, e);
+        checkPrinted = column.empty();
+        return MenuRunsTest::RunAll(program, [&](db::Connection &cn, Edition e) {
             if (!column.empty())
                 Turn(cn, e, column, toNull);
-            cn.Execute("Update tbl_Printers set DeviceName = 'LASER-1'");
-            if (program.district) {
-                db::Recordset rs = cn.Execute("Select * from tbl_District");
-                const db::Params moved{program.district, rs["District"].text()};
-                for (const char *t : {"tbl_District", "tbl_Twpboro", "Millfile", "TCMaster"})
-                    cn.Execute(std::string("Update ") + t + " set District = ? where District = ?", moved);
-            }
-            cn.Close();
-        }
-        std::vector<std::string> log;
-        frmZivIduvezudu &main = Start();
-        const std::set<std::string> carried = MenuItemNames(main);
-        if (column.empty())
-            EveryReportItemIsARun(main);
-        {
-            GoAhead answers(log);
-            for (const char *item : kRuns) {
-                MenuAction action = MenuActionFor(e, item);
-                if (!action || !carried.count(item))
-                    continue;
-                log.push_back(std::string("run ") + item);
-                printing::ClearRecordedJobs();
-                for (Form *f : OpenedBy(action)) {
-                    StartRun(*f);
-                    if (f->IsLoaded())
-                        f->Unload();
-                }
-                if (column.empty() && !kUnprinted.count(item)) {
-                    EXPECT_FALSE(printing::RecordedJobs().empty()) << item << " printed nothing";
-                }
-                Printed(log);
-            }
-        }
-        Written(log, db);
-        for (std::string &line : log)
-            for (std::size_t at; (at = line.find(db.folder())) != std::string::npos;)
-                line.replace(at, db.folder().size(), "<folder>");
-        CloseQuietly(main);
-        return log;
+        });
     }
-
-    // Every item of the Reports and Distribution menus the program carries is
-    // run here or named as no run.
-    static void EveryReportItemIsARun(frmZivIduvezudu &main)
-    {
-        for (MenuItem *top : main.Menus())
-            if (top->Name() == "mnuReports" || top->Name() == "mnuDistribution")
-                ForEachLeafItem(*top, [](MenuItem &item) {
-                    EXPECT_TRUE(std::find(std::begin(kRuns), std::end(kRuns), item.Name()) != std::end(kRuns) ||
-                                kNotRuns.count(item.Name()))
-                        << item.Name() << " is neither run nor named as no run";
-                });
-    }
-
-    void StartRun(Form &f)
-    {
-        for (Control *c : f.Controls()) {
-            auto *box = dynamic_cast<TextBox *>(c);
-            if (!box || !box->Enabled() || box->Locked())
-                continue;
-            if (auto it = kTyped.find(box->Name()); it != kTyped.end())
-                box->SetText(it->second);
-        }
-        for (const char *name : kStarters)
-            for (Control *c : f.Controls())
-                if (c->Name() == name && c->Enabled() && f.IsLoaded()) {
-                    driver.Click(*c);
-                    return;
-                }
-    }
-
-    static void Printed(std::vector<std::string> &log)
-    {
-        for (const printing::Job &job : printing::RecordedJobs()) {
-            log.push_back("job " + job.deviceName);
-            for (std::size_t p = 0; p < job.pages.size(); ++p)
-                for (const printing::Item *t : job.pages[p].Texts()) {
-                    std::ostringstream line;
-                    line << "page " << p + 1 << " at " << t->x << "," << t->y << ": " << t->text;
-                    log.push_back(line.str());
-                }
-        }
-    }
-
-    // Every file the runs left beside the database, with its bytes.
-    static void Written(std::vector<std::string> &log, const fixtures::TempDatabase &db)
-    {
-        std::vector<std::string> files;
-        for (const fs::directory_entry &f : fs::recursive_directory_iterator(db.folder()))
-            if (f.is_regular_file() && f.path() != fs::path(db.path()) &&
-                f.path().string().find(db.path()) != 0 && f.path().extension() != ".ini")
-                files.push_back(f.path().string());
-        std::sort(files.begin(), files.end());
-        for (const std::string &f : files) {
-            std::ifstream in(f, std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            log.push_back("file " + fs::relative(f, db.folder()).string() + ": " + bytes.str());
-        }
-    }
-
-    void CloseQuietly(frmZivIduvezudu &main)
-    {
-        std::vector<std::string> ignored;
-        GoAhead answers(ignored);
-        // No to the backup offer: the first button would start one.
-        App().SetDialogService(&no_);
-        driver.Close(main);
-        App().SetDialogService(&answers);
-        gcnDatabase.Close();
-    }
-
-    class AnswerNo : public DialogService {
-    public:
-        int MsgBox(const std::string &, int style, const std::string &) override { return AnswersOf(style).back(); }
-        void ShowModal(Form &form) override { form.Unload(); }
-    } no_;
 };
 
 TEST_P(BlankFlagsTest, NullAndEmptyBlanksReadAsBlanksInEveryRun)
@@ -394,12 +82,6 @@ INSTANTIATE_TEST_SUITE_P(Programs, BlankFlagsTest,
                          ::testing::Values(Program{Edition::County}, Program{Edition::CountyInterim1},
                                            Program{Edition::School}, Program{Edition::School, "06"},
                                            Program{Edition::SchoolInterim1}, Program{Edition::SchoolInterim2}),
-                         [](const ::testing::TestParamInfo<Program> &info) {
-                             std::string name = EditionSettingsFor(info.param.edition).DeliverableName;
-                             if (info.param.district)
-                                 name += std::string("District") + info.param.district;
-                             std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
-                             return name;
-                         });
+                         ProgramName);
 
 } // namespace

@@ -83,6 +83,22 @@ TEST_F(DistributeTest, FirstBatchTakesWhatWasRecordedUpToTheDateIntoTheDistribut
     EXPECT_EQ(Value("Select * from tbl_DisbDates where DisbNum = 1", "DisbDate"), "3/5/2019");
 }
 
+// The only batch's number stored as Null is batch 0, as 0 would be: the form
+// opens offering 01 after it.
+TEST_F(DistributeTest, ALastBatchNumberStoredAsNullIsBatchZero)
+{
+    for (const vb::Variant &number : {vb::Variant(vb::Null), vb::Variant(0)}) {
+        SCOPED_TRACE(number.isNull() ? "Null" : "0");
+        gcnDatabase.Execute("Delete from tbl_DisbDates");
+        gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, '01/10/2019')", {number});
+        frmDistributeReceipts &f = Open();
+        EXPECT_EQ(f.txtPrevDisbNum.Text(), "00");
+        EXPECT_EQ(f.txtDisbNum.Text(), "01");
+        EXPECT_EQ(f.txtPrevDisbDate.Text(), "01/10/2019");
+        f.Unload();
+    }
+}
+
 TEST_F(DistributeTest, NumberAndDateRulesAgainstTheLastBatch)
 {
     Batch(1, "01/10/2019");

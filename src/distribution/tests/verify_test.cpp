@@ -252,3 +252,34 @@ TEST_F(VerifyTest, AFailureMidRunDiscardsThePrintoutAndNamesTheRepairsMade)
     EXPECT_NE(any.messages[0].prompt.find("Bill #     1 has an incomplete ADJUSTMENT."), std::string::npos);
     EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    1'", "AdjFlag"), " ");
 }
+
+// A control number stored as Null on the bill, its rows or both finds the rows as
+// the empty control does: nothing is missing, nothing is repaired or printed.
+TEST_F(VerifyTest, AControlStoredAsNullFindsItsRowsAsAnEmptyOneDoes)
+{
+    const vb::Variant null = vb::Null, empty = std::string();
+    struct Case {
+        const char *what;
+        vb::Variant bill, rows;
+    } cases[] = {{"both Null", null, null}, {"bill Null, rows empty", null, empty}, {"bill empty, rows Null", empty, null}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *t : {"TCReceipt", "TCVoidReceipt", "TCAdjust", "TCAddress"})
+            gcnDatabase.Execute(std::string("Delete from ") + t);
+        Flags("    1", "A", "A", "F");
+        Receipt("201903050001", {}, "      ", "TCReceipt", "SMITH JOHN", 1, "    1");
+        Adjustment("    1", 1);
+        gcnDatabase.Execute("Insert into TCAddress (BillNo, Control, AddrID) values ('    1', '', 1)");
+        gcnDatabase.Execute("Update TCMaster set Control = ? where BillNo = '    1'", {c.bill});
+        for (const char *t : {"TCReceipt", "TCAdjust", "TCAddress"})
+            gcnDatabase.Execute(std::string("Update ") + t + " set Control = ?", {c.rows});
+        printing::ClearRecordedJobs();
+        dialogs.ExpectMessage(Found(0));
+        Run();
+        dialogs.Verify();
+        EXPECT_TRUE(Printed().empty());
+        EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    1'", "PayFlag"), "F");
+        EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    1'", "AdjFlag"), "A");
+        EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    1'", "CAddrFlag"), "A");
+    }
+}

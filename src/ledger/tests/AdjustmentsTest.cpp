@@ -192,14 +192,17 @@ TEST_F(Adjustments, UnexoneratingDeletesOnlyTheLatestVersion)
     struct Case {
         int versions; // the exoneration is the last of them
         const char *adjFlag;
-    } cases[] = {{1, " "}, {3, "A"}};
+        bool nullAdjNo = false; // the only version's AdjNo stored as Null: version 0
+    } cases[] = {{1, " "}, {3, "A"}, {1, " ", true}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.versions);
+        SCOPED_TRACE(std::to_string(c.versions) + (c.nullAdjNo ? " Null" : ""));
         Execute("Delete from TCMaster");
         Execute("Delete from TCAdjust");
         Bill("X", "A");
         for (int n = 0; n < c.versions; ++n)
             Version(n, n + 1 == c.versions ? "X" : "A");
+        if (c.nullAdjNo)
+            Execute("Update TCAdjust set AdjNo = Null");
         EXPECT_EQ(RecordUnexoneration(kBill), AdjustmentStatus::Recorded);
         EXPECT_EQ(Flags(), std::string(" ") + c.adjFlag);
         EXPECT_EQ(Count("TCAdjust"), c.versions - 1);

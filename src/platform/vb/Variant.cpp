@@ -191,6 +191,29 @@ Currency Variant::money() const
     return toCurrency();
 }
 
+namespace {
+
+// Null, Empty and a blank text stand for zero in a number column.
+bool blankNumber(const Variant &v)
+{
+    if (v.isNull() || v.isEmpty())
+        return true;
+    const std::string *s = v.asString();
+    return s && s->find_first_not_of(" \t") == std::string::npos;
+}
+
+} // namespace
+
+int64_t Variant::whole() const
+{
+    return blankNumber(*this) ? 0 : toLong();
+}
+
+double Variant::number() const
+{
+    return blankNumber(*this) ? 0.0 : toDouble();
+}
+
 Variant concatPlus(const Variant &a, const Variant &b)
 {
     if (a.isNull() || b.isNull())

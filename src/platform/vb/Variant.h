@@ -51,6 +51,8 @@ public:
     // Lenient reads for database fields: Null (and Empty) as "" or zero.
     std::string text() const;
     Currency money() const;
+    int64_t whole() const; // as toLong(): a counter, a number of a version or a batch
+    double number() const; // as toDouble(): a rate, a percentage
 
     // Raw access.
     const std::string *asString() const { return std::get_if<std::string>(&v_); }

@@ -98,6 +98,33 @@ TEST_F(QueryIndividualTest, BrowsingVisitsEveryBillOnceInTheOrderOfTheKey)
     }
 }
 
+// A key stored as Null is the empty key: the bill is reached first in that order,
+// beside the one whose key is '', going forward and back.
+TEST_F(QueryIndividualTest, ABillWhoseKeyIsNullIsReachedWhereAnEmptyKeyIs)
+{
+    AddBill({.billNo = "  401", .name = "X", .control = "000001", .map = "X"});
+    AddBill({.billNo = "  402", .name = "X", .control = "000002", .map = "X"});
+    for (const char *key : {"Name", "Map", "Control"}) {
+        SCOPED_TRACE(key);
+        Exec(std::string("Update TCMaster set ") + key + " = Null where BillNo = '  401'");
+        Exec(std::string("Update TCMaster set ") + key + " = '' where BillNo = '  402'");
+        frmQueryIndividual &form = Open();
+        const std::string k = key;
+        driver.Click(k == "Name" ? form.optName : k == "Map" ? form.optMap : form.optControl);
+        dialogs.ExpectMessage({"You have reached the end of the file", kTitle, vbExclamation});
+        driver.Click(form.cmdSearch);
+        std::vector<std::string> forward = Walk(form, true);
+        ASSERT_EQ(forward.size(), 9u);
+        EXPECT_EQ(forward[0], "  401");
+        EXPECT_EQ(forward[1], "  402");
+        dialogs.ExpectMessage({"You have reached the beginning of the file", kTitle, vbExclamation});
+        std::vector<std::string> backward = Walk(form, false);
+        EXPECT_EQ(backward, std::vector<std::string>(forward.rbegin(), forward.rend()));
+        dialogs.Verify();
+        form.Unload();
+    }
+}
+
 TEST_F(QueryIndividualTest, SearchesLandOnTheFirstBillAtOrAfterTheTypedValue)
 {
     struct Case {
@@ -143,10 +170,12 @@ TEST_F(QueryIndividualTest, FirstSearchFindsTheBillTheKeyAloneFindsThroughOneSee
     };
     const Case cases[] = {
         {queries::kNameTrimmed.search,
-         "Select Top 1 * from TCMaster where RTrim(Name) >= ? Order by RTrim(Name) + BillNo", "TrimmedNameKey"},
-        {queries::kNameAsStored.search, "Select Top 1 * from TCMaster where Name >= ? Order by Name + BillNo",
-         "NameKey"},
-        {queries::kMapKey.search, "Select Top 1 * from TCMaster where Map >= ? Order by Map + BillNo", "MapKey"},
+         "Select Top 1 * from TCMaster where RTrim(nz(Name)) >= ? Order by RTrim(nz(Name)) + BillNo",
+         "TrimmedNameJoin"},
+        {queries::kNameAsStored.search, "Select Top 1 * from TCMaster where nz(Name) >= ? Order by nz(Name) + BillNo",
+         "NameJoin"},
+        {queries::kMapKey.search, "Select Top 1 * from TCMaster where nz(Map) >= ? Order by nz(Map) + BillNo",
+         "MapJoin"},
     };
     // "SMITHA" and "12-3A" lie between a key and that key joined with the bill number "A0001".
     const char *const typed[] = {"",       "SMITH",    "smith",  "SMITH ", "SMITHA", "SMITH J", "SMITH JR",

@@ -89,6 +89,41 @@ TEST_F(ReceiptTotalsTest, DateRangeCountsReceiptsVoidedLaterAndVoidsOfEarlierRec
                                       "$1.00", "$5.00", "$323.00"}));
 }
 
+// A void whose date is Null goes with its receipt: taken off in the receipt's
+// own range (by date and by number), and in no other range as a void.
+TEST_F(ReceiptTotalsTest, AnUndatedVoidIsTakenOffWithItsReceiptOnce)
+{
+    AddReceipt({.recnum = "201908010001", .rdate = Aug(1), .county = vb::Currency(100), .twp = {}});
+    AddReceipt({.recnum = "201908020001", .rdate = Aug(2), .county = vb::Currency(1000), .twp = {}});
+    AddVoid("201908020001", Aug(3));
+    AddReceipt({.recnum = "201907310001", .rdate = Jul(31), .county = vb::Currency(40), .twp = {}});
+    AddVoid("201907310001", Aug(2));
+    Exec("Update TCVoidReceipt set VDate = Null");
+    Exec("Update TCReceipt set VDate = Null");
+    const Col none{"0", "$.00", "$.00", "$.00", "$.00", "$.00", "$.00", "$.00", "$.00", "$.00", "$.00"};
+    struct Case {
+        const char *start, *end; // dates, or receipt numbers
+        bool byNumber;
+    } cases[] = {{"8/1/2019", "8/5/2019", false}, {"201908010001", "201908059999", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start);
+        frmDisplayReceiptTotals &form = Open();
+        if (c.byNumber) {
+            driver.Click(form.optRecNum);
+            driver.Keys(c.start);
+            driver.Keys(c.end);
+        } else {
+            driver.Type(form.txtStartDate, c.start);
+            driver.Type(form.txtEndDate, c.end);
+        }
+        Calculate(form);
+        EXPECT_EQ(Column(form, 'R'), (Col{"1", "$100.00", "$.00", "$.00", "$.00", "$.00", "$.00", "$100.00", "$.00",
+                                          "$.00", "$100.00"}));
+        EXPECT_EQ(Column(form, 'V'), none);
+        form.Unload();
+    }
+}
+
 TEST_F(ReceiptTotalsTest, ReceiptNumberRangeTakesOffTheVoidsOfReceiptsCountedElsewhere)
 {
     // The start day, below the start, voided a day later: counted by the range

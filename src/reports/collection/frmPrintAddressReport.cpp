@@ -160,7 +160,7 @@ void frmPrintAddressReport::PrintAddressChangeEntry()
 
     p.FontBold(false);
     const std::string lines[6][2] = {
-        {mstrBeforeControlMap, "Change #: " + change["AddrID"].text()},
+        {mstrBeforeControlMap, "Change #: " + std::to_string(change["AddrID"].whole())},
         {mstrBeforeName, change["Name"].text()},
         {mstrBeforeAddr1, change["Addr1"].text()},
         {mstrBeforeAddr2, change["Addr2"].text()},

@@ -354,8 +354,9 @@ void frmPrintReceiptReport::PrintReceiptsSection(printing::PrinterObject &p)
             // Whether the void follows is known before the page test, so the
             // receipt and its void stay together on one page.
             // Voided after the range, the receipt counts here and its void is
-            // taken off in the range it lies in.
-            mrsVoids.Open("Select * from TCVoidReceipt where Recnum = ? and VDate <= ?", gcnDatabase,
+            // taken off in the range it lies in; a void without a date lies with
+            // its receipt.
+            mrsVoids.Open("Select * from TCVoidReceipt where Recnum = ? and (VDate is null or VDate <= ?)", gcnDatabase,
                           {mrsReceipts["RecNum"], voidedBy});
             const bool voided = !mrsVoids.Eof();
             p.FontBold(false);

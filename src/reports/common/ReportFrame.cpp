@@ -91,12 +91,8 @@ void SetUpReportPage(printing::PrinterObject &p, int orientation, double fontSiz
 
 std::string BoroTwpOf(const vb::Variant &btFlag) { return btFlag.text() == "B" ? "Borough" : "Township"; }
 
-bool IsInterim(const vb::Variant &intNo)
-{
-    if (intNo.isNull())
-        return true;
-    return intNo.isEmpty() ? false : intNo.toDouble() != 0;
-}
+// A Null IntNo is the 0 of a main database.
+bool IsInterim(const vb::Variant &intNo) { return intNo.number() != 0; }
 
 std::string InterimText(const vb::Variant &intNo) { return " Interim #" + intNo.text(); }
 

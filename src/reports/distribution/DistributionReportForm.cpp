@@ -205,7 +205,7 @@ void DistributionReportForm::RangeOfDistribution(long number)
     std::string before, own;
     bool found = false;
     for (; !dates.Eof(); dates.MoveNext()) {
-        if (dates["DisbNum"].toDouble() == double(number)) {
+        if (dates["DisbNum"].number() == double(number)) {
             own = DateText(dates["DisbDate"]);
             found = true;
             break;

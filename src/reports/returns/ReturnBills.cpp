@@ -1,5 +1,7 @@
 #include "ReturnBills.h"
 
+#include "ledger/PeriodAmounts.h"
+
 namespace returns {
 
 namespace {
@@ -16,7 +18,13 @@ BodyAmounts Read(const db::Recordset &row, const char *BodyColumns::*column)
 
 BodyAmounts FacesOf(const db::Recordset &row) { return Read(row, &BodyColumns::face); }
 
-BodyAmounts PenaltyPeriodOf(const db::Recordset &row) { return Read(row, &BodyColumns::penalty); }
+BodyAmounts PenaltyPeriodOf(const db::Recordset &row)
+{
+    BodyAmounts out;
+    for (std::size_t i = 0; i < kBodies.size(); ++i)
+        out[i] = ledger::PeriodAmount(row, kBodies[i].penalty);
+    return out;
+}
 
 vb::Currency Sum(const BodyAmounts &amounts)
 {

@@ -40,13 +40,16 @@ constexpr int kPageTotalsLines = 7;
 const char *kAmountMask = "###,###,###.00";
 
 // The unpaid bills of a database, each with the name of its latest address
-// change, in the order of those names.
+// change, in the order of those names. A name stored as Null is the empty one:
+// only a bill without an address change takes its own.
+const char *const kMergeName = "iif(TCAddress.BillNo is null, nz(TCMaster.Name), nz(TCAddress.Name))";
+
 std::string UnpaidBills(const std::string &payCondition)
 {
-    return "Select Distinct TCMaster.*, iif(TCAddress.Name is null, TCMaster.Name, TCAddress.Name) as MName from "
-           "TCMaster left join TCAddress on TCMaster.BillNo=TCAddress.Billno where (TCAddress.AddrID=(Select "
-           "max(AddrID) from TCAddress where TCAddress.BillNo=TCMaster.BillNo) or TCAddress.BillNo is Null) and " +
-           payCondition + " Order by iif(TCAddress.Name is null, TCMaster.Name, TCAddress.Name), TCMaster.BillNo";
+    return "Select Distinct TCMaster.*, " + std::string(kMergeName) + " as MName from "
+           "TCMaster left join TCAddress on TCMaster.BillNo=TCAddress.Billno where (nz(TCAddress.AddrID)=(Select "
+           "nz(max(AddrID)) from TCAddress where TCAddress.BillNo=TCMaster.BillNo) or TCAddress.BillNo is Null) and " +
+           payCondition + " Order by " + kMergeName + ", TCMaster.BillNo";
 }
 
 // The merge compares names by character code; a missing name compares false.
@@ -786,7 +789,7 @@ void frmPrintLeftForCollectionReport::PrintReturnEntry(const ReturnTotals &amoun
     }
 
     if (rsCurrent["AdjFlag"].text() == "A")
-        strBillText = rsAdjust["BillNo"].text() + "-" + FormatRight(rsAdjust["AdjNo"], "00");
+        strBillText = rsAdjust["BillNo"].text() + "-" + FormatRight(vb::Variant(rsAdjust["AdjNo"].whole()), "00");
     else
         strBillText = rsCurrent["BillNo"].text();
 

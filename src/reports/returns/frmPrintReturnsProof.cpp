@@ -275,7 +275,7 @@ void frmPrintReturnsProof::PrintReturnLine(const Amounts &amounts)
     const double W = p.ScaleWidth();
     PrintRight(p, 550, vb::Trim(rsVersion["BillNo"].text()));
     if (rsUnpaid["AdjFlag"].text() == "A")
-        p.PrintKeepLine("-" + FormatRight(rsAdjust["AdjNo"], "00"));
+        p.PrintKeepLine("-" + FormatRight(vb::Variant(rsAdjust["AdjNo"].whole()), "00"));
     PrintLeft(p, 900, rsUnpaid["Control"].text());
     // The map keeps to its column: a long one is cut. The name keeps every
     // word: a point or two smaller, or broken at its blanks onto the lines

@@ -163,13 +163,7 @@ void frmMortgageCompanies::ShowAmountsDue()
         return;
     // The whole bill's amounts only: the interim bills have no installment columns.
     const db::Recordset &row = *mrsBill;
-    due::SchoolBillAmounts bill;
-    bill.School = row["School"].money();
-    bill.SDiscount = row["SDiscount"].money();
-    bill.SPenalty = row["SPenalty"].money();
-    bill.School1 = row["School1"].money();
-    bill.S1Discount = row["S1Discount"].money();
-    bill.S1Penalty = row["S1Penalty"].money();
+    const due::SchoolBillAmounts bill = due::ReadSchoolBill(row);
     const due::WholeBillDue d = due::DueForPeriod(bill, mstrPeriod.empty() ? 'F' : mstrPeriod[0]);
     mcurSDiscount = d.SDiscount;
     mcurSPenalty = d.SPenalty;

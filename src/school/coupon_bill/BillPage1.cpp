@@ -296,7 +296,7 @@ void frmPrintTaxBillKV::PrintAssessmentAndTax()
     const std::string year = txtYear.Text();
     const std::string taxLabel =
         "SCH  " + year + " - " + vb::DoubleToString(vb::Val(year) + 1);
-    auto amount = [&](const char *column) { return MoneyText(a[column], kAmountMask); };
+    auto amount = [&](const char *column) { return MoneyText(a, column, kAmountMask); };
     Font("Arial", 8, true);
     P().CurrentY(f + 50);
     centreIn(1, 5, "Type Tax");
@@ -477,7 +477,7 @@ void frmPrintTaxBillKV::PrintDateAndAmountCells(const char *dateField, const cha
     P().FontSize(8);
     if (lineBetween)
         EmptyLines();
-    strPrintText = MoneyText(rsAmounts[amountField], kAmountMask);
+    strPrintText = MoneyText(rsAmounts, amountField, kAmountMask);
     lngTextWidth = Measure(strPrintText);
     At(x + kAmountRight - lngTextWidth, strPrintText);
 }

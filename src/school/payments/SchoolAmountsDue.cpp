@@ -1,4 +1,5 @@
 #include "ledger/BillVersions.h"
+#include "ledger/PeriodAmounts.h"
 #include "SchoolAmountsDue.h"
 
 #include "core/MdlPublicFunctions.h"
@@ -24,17 +25,17 @@ SchoolBillAmounts ReadSchoolBill(const db::Recordset &bill)
 {
     SchoolBillAmounts a;
     a.School = bill["School"].money();
-    a.SDiscount = bill["SDiscount"].money();
-    a.SPenalty = bill["SPenalty"].money();
+    a.SDiscount = ledger::PeriodAmount(bill, "SDiscount");
+    a.SPenalty = ledger::PeriodAmount(bill, "SPenalty");
     a.School1 = bill["School1"].money();
-    a.S1Discount = bill["S1Discount"].money();
-    a.S1Penalty = bill["S1Penalty"].money();
+    a.S1Discount = ledger::PeriodAmount(bill, "S1Discount");
+    a.S1Penalty = ledger::PeriodAmount(bill, "S1Penalty");
     // The interim editions' bills carry no installments.
     if (!bill.HasField(kPaymentColumns[0]))
         return a;
     for (int n = 0; n < kInstallments; ++n) {
         a.Payment[n] = bill[kPaymentColumns[n]].money();
-        a.PenPayment[n] = bill[kPenPaymentColumns[n]].money();
+        a.PenPayment[n] = ledger::PeriodAmount(bill, kPenPaymentColumns[n]);
     }
     return a;
 }
@@ -228,7 +229,7 @@ SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::strin
     s.Amounts = ReadSchoolBill(rs);
     if (s.AdjFlag == "A") {
         if (ledger::OpenCurrentVersion(rs, connection, billNo)) {
-            s.AdjNo = int(rs["AdjNo"].toLong());
+            s.AdjNo = int(rs["AdjNo"].whole());
             s.Amounts = ReadSchoolBill(rs);
         }
     }

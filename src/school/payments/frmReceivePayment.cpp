@@ -281,9 +281,10 @@ void frmReceivePayment::ShowBillExtras(const db::Recordset &b)
 {
     if (!edition_.Installments)
         return;
-    txtHSExclusion.SetText(b["HSExclusion"].text());
-    txtFSExclusion.SetText(b["FSExclusion"].text());
-    txtExcFace.SetText(b["ExcFace"].text());
+    // An exclusion stored as Null shows as the 0 it stands for.
+    txtHSExclusion.SetText(std::to_string(b["HSExclusion"].whole()));
+    txtFSExclusion.SetText(std::to_string(b["FSExclusion"].whole()));
+    txtExcFace.SetText(vb::Variant(b["ExcFace"].money()).text());
     chkHFFlag.SetValue(b["HFFlag"].text() == "A" ? vbChecked : vbUnchecked);
 }
 

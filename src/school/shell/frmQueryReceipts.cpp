@@ -1,5 +1,8 @@
 #include "school/shell/frmQueryReceipts.h"
 
+#include "db/NullSafe.h"
+#include "ledger/TaxingBodies.h"
+
 using namespace forms;
 
 namespace school {
@@ -8,8 +11,8 @@ namespace school {
 // period differences; for installments, those paid), without overage and refund.
 frmQueryReceipts::frmQueryReceipts()
     : frmQueryReceipts({"Select Control, BillNo, Name, Map, RecNum, RDate, "
-                        "SDiscount+S1Discount+School+School1+SPenalty+S1Penalty as Total, VDate, PayFlag, Pay1Flag, "
-                        "Pay2Flag, Pay3Flag",
+                            + db::NzSum(ledger::kSchoolReceiptAmounts) +
+                            " as Total, VDate, PayFlag, Pay1Flag, Pay2Flag, Pay3Flag",
                         {{"P1", "Pay1Flag", Alignment::LeftJustify, "", 303},
                          {"P2", "Pay2Flag", Alignment::LeftJustify, "", 303},
                          {"P3", "Pay3Flag", Alignment::LeftJustify, "", 303}},

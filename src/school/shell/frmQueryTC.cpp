@@ -1,10 +1,24 @@
 #include "school/shell/frmQueryTC.h"
 
 #include "core/FormHandOffs.h"
+#include "ledger/PeriodAmounts.h"
 
 using namespace forms;
 
 namespace school {
+
+namespace {
+
+// The latest adjustment's amounts where the bill has one (an AdjNo stored as
+// Null is adjustment 0), else the bill's; a Null amount adds as 0, a Null period
+// amount as its face.
+std::string CurrentVersionSum(std::initializer_list<const char *> columns)
+{
+    return "iif(TCAdjust.BillNo is null, " + ledger::AmountSumSql(columns, "TCMaster.") + ", " +
+           ledger::AmountSumSql(columns, "TCAdjust.") + ")";
+}
+
+} // namespace
 
 // Each bill once: as billed when it has no adjustment, else with the amounts and
 // exclusion flags of its latest adjustment. Name, map and the payment,
@@ -12,18 +26,15 @@ namespace school {
 frmQueryTC::frmQueryTC()
     : ::frmQueryTC(
           {"Select TCMaster.Control, TCMaster.BillNo, TCMaster.Name, TCMaster.Map, "
-           "iif(TCAdjust.School is null, TCMaster.School+TCMaster.School1, TCAdjust.School+TCAdjust.School1) as Face, "
-           "iif(TCAdjust.SDiscount is null, TCMaster.SDiscount+TCMaster.S1Discount, "
-           "TCAdjust.SDiscount+TCAdjust.S1Discount) as Discount, "
-           "iif(TCAdjust.SPenalty is null, TCMaster.SPenalty+TCMaster.S1Penalty, "
-           "TCAdjust.SPenalty+TCAdjust.S1Penalty) as Penalty, "
+           + CurrentVersionSum({"School", "School1"}) + " as Face, " + CurrentVersionSum({"SDiscount", "S1Discount"}) +
+           " as Discount, " + CurrentVersionSum({"SPenalty", "S1Penalty"}) + " as Penalty, "
            "TCMaster.PayFlag, TCMaster.Pay1Flag, TCMaster.Pay2Flag, TCMaster.Pay3Flag, TCMaster.AdjFlag, "
            "TCMaster.CAddrFlag, "
-           "iif(TCAdjust.HomesteadFlag is null, TCMaster.HomesteadFlag, TCAdjust.HomesteadFlag) as HomesteadFlag, "
-           "iif(TCAdjust.FarmsteadFlag is null, TCMaster.FarmsteadFlag, TCAdjust.FarmsteadFlag) as FarmsteadFlag "
+           "iif(TCAdjust.BillNo is null, TCMaster.HomesteadFlag, TCAdjust.HomesteadFlag) as HomesteadFlag, "
+           "iif(TCAdjust.BillNo is null, TCMaster.FarmsteadFlag, TCAdjust.FarmsteadFlag) as FarmsteadFlag "
            "from TCMaster left join TCAdjust on TCMaster.BillNo=TCAdjust.BillNo "
-           "where TCAdjust.adjno=(SELECT Max(AdjNo) FROM TCAdjust WHERE TCMASTER.BILLNO=TCADJUST.BILLNO) "
-           "or tcadjust.AdjNo is null order by ",
+           "where nz(TCAdjust.adjno)=(SELECT nz(Max(AdjNo)) FROM TCAdjust WHERE TCMASTER.BILLNO=TCADJUST.BILLNO) "
+           "or TCAdjust.BillNo is null order by ",
            "TCMaster.Name, TCMaster.BillNo",
            "TCMaster.BillNo",
            "TCMaster.Control, TCMaster.BillNo",

@@ -3,6 +3,8 @@
 // coupon bill) read and write their values: a missing value reads as empty text
 // or zero, dates and money print by the mask each bill gives, a long text stops
 // at its column.
+#include "ledger/PeriodAmounts.h"
+
 #include "db/Recordset.h"
 #include "vb/Currency.h"
 #include "vb/Runtime.h"
@@ -30,9 +32,16 @@ inline int64_t Whole(const vb::Variant &value) { return Missing(value) ? 0 : val
 // the next.
 std::string FitText(std::string_view text, double width);
 
-// Column readings.
+// Column readings. A bill's discount or penalty amount stored as Null is its face.
 inline std::string Text(const db::Recordset &rs, std::string_view column) { return rs[column].text(); }
-inline vb::Currency Money(const db::Recordset &rs, std::string_view column) { return rs[column].money(); }
+inline vb::Currency Money(const db::Recordset &rs, std::string_view column)
+{
+    return ledger::PeriodAmount(rs, column);
+}
+inline std::string MoneyText(const db::Recordset &rs, std::string_view column, const char *mask)
+{
+    return vb::Format(vb::Variant(Money(rs, column)), mask);
+}
 inline double Number(const db::Recordset &rs, std::string_view column) { return Number(rs[column]); }
 
 } // namespace school::taxbill

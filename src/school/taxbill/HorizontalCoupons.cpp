@@ -133,8 +133,8 @@ void PrintInstallmentStub(int n, const db::Recordset &rsMaster, const db::Record
     const std::string due = DateText(rsMillfile["Payment" + number + "Date"], kDate);
     Centred("If using payment plan return this stub with");
     Centred("Installment Payment # " + number);
-    Centred("Due " + due + " Pay Face Amount of " + MoneyText(rsAmounts["Payment" + number], kMoney));
-    Centred("After " + due + " Pay Penalty Amount of " + MoneyText(rsAmounts["PenPayment" + number], kMoney));
+    Centred("Due " + due + " Pay Face Amount of " + MoneyText(rsAmounts, "Payment" + number, kMoney));
+    Centred("After " + due + " Pay Penalty Amount of " + MoneyText(rsAmounts, "PenPayment" + number, kMoney));
     P().FontBold(false);
     // A payee line too wide for the address block stands under both columns,
     // where it has the stub's width.
@@ -174,11 +174,11 @@ void PrintPaymentBox(const db::Recordset &rsAmounts, const db::Recordset &rsMill
     P().CurrentY(y0 + m);
     // The box shows the school levy alone.
     PrintCouponRow(m, {"Before", DateText(rsMillfile["DiscDate"], kDate), PercentText(rsMillfile, "SD"), "Discount",
-                       MoneyText(rsAmounts["SDiscount"], kMoney)});
+                       MoneyText(rsAmounts, "SDiscount", kMoney)});
     PrintCouponRow(m, {"Between", DateText(rsMillfile["FaceDate1"], kDate), "And", DateText(rsMillfile["FaceDate2"], kDate),
-                       MoneyText(rsAmounts["School"], kMoney)});
+                       MoneyText(rsAmounts, "School", kMoney)});
     PrintCouponRow(m, {"Beginning", DateText(rsMillfile["PenDate"], kDate), PercentText(rsMillfile, "SP"), "Penalty",
-                       MoneyText(rsAmounts["SPenalty"], kMoney)});
+                       MoneyText(rsAmounts, "SPenalty", kMoney)});
     P().CurrentY(bottom + 2 * m);
 }
 
@@ -209,7 +209,7 @@ void PrintFullPaymentStub(bool installments, const db::Recordset &rsMaster, cons
     if (installments) {
         const std::string due = DateText(rsMillfile["Payment1Date"], kDate);
         Centred("If using payment plan return this stub with Installment Payment # 1", 200);
-        Centred("Due " + due + " Pay Face Amount of " + MoneyText(rsAmounts["Payment1"], kMoney));
+        Centred("Due " + due + " Pay Face Amount of " + MoneyText(rsAmounts, "Payment1", kMoney));
         Centred("After " + due + " no installment payments allowed by resolution");
     }
     P().FontBold(false);

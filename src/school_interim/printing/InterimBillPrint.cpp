@@ -1,5 +1,6 @@
 #include "InterimBillPrint.h"
 #include "ledger/Installation.h"
+#include "ledger/PeriodAmounts.h"
 
 #include "core/TextFitting.h"
 
@@ -45,7 +46,7 @@ void PrintSchoolSchedule(BillPrintState &s, int rowY)
     PrintAt(6750, s.mintLineY, "@");
     PrintRightAt(s, 7700, s.mintLineY, Percent(mill["SD"]));
     PrintAt(8100, s.mintLineY, "Discount");
-    PrintRightAt(s, 11000, s.mintLineY, Amount(bill["SDiscount"]));
+    PrintRightAt(s, 11000, s.mintLineY, Amount(ledger::PeriodValue(bill, "SDiscount")));
     s.mintLineY = Twips(P().CurrentY());
 
     PrintAt(4700, s.mintLineY, "Between");
@@ -60,7 +61,7 @@ void PrintSchoolSchedule(BillPrintState &s, int rowY)
     PrintAt(6750, s.mintLineY, "@");
     PrintRightAt(s, 7700, s.mintLineY, Percent(mill["SP"]));
     PrintAt(8100, s.mintLineY, "Penalty");
-    PrintRightAt(s, 11000, s.mintLineY, Amount(bill["SPenalty"]));
+    PrintRightAt(s, 11000, s.mintLineY, Amount(ledger::PeriodValue(bill, "SPenalty")));
 }
 
 // The seven property rows from `rowY`: left column at 4700, figures ending at

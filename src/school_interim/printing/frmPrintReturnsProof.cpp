@@ -1,4 +1,5 @@
 #include "school_interim/printing/frmPrintReturnsProof.h"
+#include "ledger/PeriodAmounts.h"
 
 #include "core/FlagConditions.h"
 #include "reports/returns/ReturnBills.h"
@@ -29,7 +30,7 @@ std::optional<frmPrintReturnsProof::Amounts> frmPrintReturnsProof::AmountsOf(con
                                                                            const db::Recordset &version) const
 {
     return Amounts{{Amount(version["School"]), Amount(version["School1"])},
-                   {Amount(version["SPenalty"]), Amount(version["S1Penalty"])}};
+                   {Amount(ledger::PeriodValue(version, "SPenalty")), Amount(ledger::PeriodValue(version, "S1Penalty"))}};
 }
 
 } // namespace school_interim

@@ -1,10 +1,13 @@
 #include "school_interim/query/frmQueryReceipts.h"
 
+#include "db/NullSafe.h"
+#include "ledger/TaxingBodies.h"
+
 namespace school_interim {
 
 frmQueryReceipts::frmQueryReceipts()
     : school::frmQueryReceipts({"Select Control, BillNo, Name, Map, RecNum, RDate, "
-                                "SDiscount+S1Discount+School+School1+SPenalty+S1Penalty as Total, VDate, PayFlag",
+                                    + db::NzSum(ledger::kSchoolReceiptAmounts) + " as Total, VDate, PayFlag",
                                 {},
                                 14670})
 {

@@ -1,9 +1,15 @@
 #include "school_interim/query/frmQueryTC.h"
 
+#include "ledger/PeriodAmounts.h"
+
+#include <array>
+
 namespace school_interim {
 
 frmQueryTC::frmQueryTC()
-    : ::frmQueryTC({"Select SDiscount+S1Discount as Discount,School+School1 as Face,SPenalty+S1Penalty as Penalty,* "
+    : ::frmQueryTC({"Select " + ledger::AmountSumSql(std::array{"SDiscount", "S1Discount"}) + " as Discount," +
+                        ledger::AmountSumSql(std::array{"School", "School1"}) + " as Face," +
+                        ledger::AmountSumSql(std::array{"SPenalty", "S1Penalty"}) + " as Penalty,* "
                     "from TCMaster Order by ",
                     "Name, BillNo",
                     "Billno",

@@ -14,6 +14,12 @@ TEST(Variant, NullIsAValueNotACrash)
     EXPECT_EQ(n.money(), Currency());
     EXPECT_EQ(Variant().text(), "");
     EXPECT_EQ(Variant("  ").money(), Currency());
+    for (const Variant &blank : {Variant(Null), Variant(), Variant(""), Variant(" ")}) {
+        EXPECT_EQ(blank.whole(), 0);
+        EXPECT_EQ(blank.number(), 0.0);
+    }
+    EXPECT_EQ(Variant("7").whole(), 7);
+    EXPECT_EQ(Variant(2.5).number(), 2.5);
     for (auto f : std::initializer_list<void (*)(const Variant &)>{
              [](const Variant &v) { (void)v.toString(); }, [](const Variant &v) { (void)v.toCurrency(); },
              [](const Variant &v) { (void)v.toDouble(); }, [](const Variant &v) { (void)v.toLong(); },

@@ -393,6 +393,31 @@ TEST_P(ReceiptReport, VoidWithinThePeriodLeavesTheReceiptOutOfTheTotals)
     EXPECT_EQ(report[last], "150.00");
 }
 
+// A void whose date is Null goes with its receipt: listed under it and taken out
+// of the receipts' totals, and no void of a later range.
+TEST_P(ReceiptReport, AnUndatedVoidGoesWithItsReceipt)
+{
+    const std::size_t last = GetParam().figures;
+    Receipt undated = Paid("201901020001", "  101", "100");
+    Receipt kept = Paid("201901030001", "  103", "300");
+    Receipt before = Paid("201812310001", "  104", "400");
+    for (const Receipt *r : {&undated, &kept, &before})
+        AddReceipt(*r);
+    AddVoid(undated, D(2019, 1, 4));
+    AddVoid(before, D(2019, 1, 3));
+    Execute("Update TCVoidReceipt set VDate = Null");
+    RunByDate("01/02/2019", "01/05/2019");
+
+    const printing::Job &job = OnlyJob();
+    const printing::Page &receipts = job.pages[0];
+    EXPECT_EQ(All(receipts, "101").size(), 2u);
+    std::vector<std::string> section = TotalsLine(receipts);
+    ASSERT_EQ(section.size(), last + 1);
+    EXPECT_EQ(section[0], "Number Of Transactions:  1");
+    EXPECT_EQ(section[last], "300.00");
+    EXPECT_THAT(BillColumn(job), ::testing::Not(::testing::Contains("104")));
+}
+
 TEST_P(ReceiptReport, VoidsAreListedOnceAndCountedByTheirSection)
 {
     const std::size_t second = GetParam().secondFigure, last = GetParam().figures;
@@ -757,7 +782,8 @@ TEST_F(ReceiptReportTest, TitleEndsInTheKindOrItsInterimForm)
         {"B", 0, false, "Tax Collector Receipt Report - County/Borough "},
         {"C", 0, false, "Tax Collector Receipt Report - County/Township"},
         {"B", 1, false, "Tax Collector Receipt Report - County/Borough Interim #1"},
-        {"T", 0, true, "Tax Collector Receipt Report - County/Township Interim #"},
+        // An IntNo stored as Null is the 0 of a main database.
+        {"T", 0, true, "Tax Collector Receipt Report - County/Township"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);

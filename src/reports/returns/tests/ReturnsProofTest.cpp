@@ -271,10 +271,10 @@ TEST_F(ReturnsProofTest, NullAmountsAndNamesPrintAsZeroAndBlank)
     ASSERT_NE(one, nullptr);
     EXPECT_THAT(LineAt(job.pages[0], one->y), ElementsAre("1", "100001", "$100.00", "$.00", "$.00", "$.00",
                                                           "$.00", "$.00", "$.00", "$100.00"));
-    // Nothing returned in the penalty period, less the face.
+    // A penalty amount stored as Null is the face: no penalty, and nothing off.
     const printing::Item *penalty = job.pages[1].FindText("Total Penalty Amount:");
     ASSERT_NE(penalty, nullptr);
-    EXPECT_THAT(LineAt(job.pages[1], penalty->y), ElementsAre("Total Penalty Amount:", "-$100.00"));
+    EXPECT_THAT(LineAt(job.pages[1], penalty->y), ElementsAre("Total Penalty Amount:", "$.00"));
 }
 
 } // namespace

@@ -479,8 +479,9 @@ TEST_F(TaxReturnsTest, NullColumnsPrintAsBlanksAndZeros)
     const std::vector<Entry> entries = Entries(Run());
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_THAT(entries[0].lines[1], ElementsAre(district + "-" + ward + "-", "Bill # 1", "02-001-001", "Land", "0",
-                                                 "County R/E", "100.00", "-100.00", ".00"));
-    EXPECT_THAT(entries[0].lines[4], ElementsAre(", PA.  19064 ", "GARAGE", "County Tot", "100.00", "-100.00", ".00"));
+                                                 "County R/E", "100.00", ".00", "100.00"));
+    // The Null penalty amount stands for the face: returned at 100.00, not .00.
+    EXPECT_THAT(entries[0].lines[4], ElementsAre(", PA.  19064 ", "GARAGE", "County Tot", "100.00", ".00", "100.00"));
 }
 
 // Records every message and answers OK, for a message whose wording ends with a

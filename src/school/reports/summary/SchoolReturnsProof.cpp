@@ -3,6 +3,7 @@
 #include "SchoolReturnTexts.h"
 
 #include "core/FlagConditions.h"
+#include "ledger/PeriodAmounts.h"
 
 #include "vb/Runtime.h"
 
@@ -42,7 +43,7 @@ std::optional<frmPrintReturnsProof::Amounts> frmPrintReturnsProof::AmountsOf(con
         return std::nullopt;
     if (Unpaid(bill))
         return Amounts{{version["School"].money(), version["School1"].money()},
-                       {version["SPenalty"].money(), version["S1Penalty"].money()}};
+                       {ledger::PeriodAmount(version, "SPenalty"), ledger::PeriodAmount(version, "S1Penalty")}};
     Amounts owed{{vb::Currency(), vb::Currency()}, {vb::Currency(), vb::Currency()}};
     if (bill["PayFlag"].text() != "I")
         return owed;

@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/PeriodAmounts.h"
 #include "SchoolTaxReturns.h"
 
 #include "SchoolReturnTexts.h"
@@ -71,7 +72,8 @@ std::optional<Amounts> frmPrintLeftForCollectionReport::AmountsOf(const db::Reco
     Amounts a{1, {vb::Currency(), vb::Currency()}, {vb::Currency(), vb::Currency()}};
     if (Blank(bill["PayFlag"])) {
         a.face = {v["School"].money(), v["School1"].money()};
-        a.penalty = {v["SPenalty"].money() - v["School"].money(), v["S1Penalty"].money() - v["School1"].money()};
+        a.penalty = {ledger::PeriodAmount(v, "SPenalty") - v["School"].money(),
+                     ledger::PeriodAmount(v, "S1Penalty") - v["School1"].money()};
         return a;
     }
     // Paid in part by installments: the unpaid installments, which split both

@@ -1,0 +1,271 @@
+// The programs write '' and 0 themselves, but a file made elsewhere may hold Null
+// in any column. Every column of every table of the schema (dates and the keys
+// the rows are found by aside) is turned Null against its own '' or 0, and a
+// bill's discount or penalty amount Null against its face; each program then
+// runs its desk (the payment lookup in the discount and the penalty period, the
+// taxpayer and receipt lists, the tax bills, the data verification) and every
+// report, proof, tax return and distribution run. What was said, shown, printed
+// and written must be the same. The columns go in groups (one table, one kind of
+// value) on every other row, so a run of a program takes seconds.
+#include "MenuRuns.h"
+
+#include "ledger/PeriodAmounts.h"
+
+#include "Retype.h"
+#include "forms/DataGrid.h"
+#include "vb/Runtime.h"
+
+#include <optional>
+
+using namespace forms;
+using namespace menu_runs;
+
+namespace {
+
+// The columns the rows are found and told apart by: a Null there is no row of
+// the programs' own, and the fixture's rows are reached through them.
+bool IsKey(const std::string &column)
+{
+    static const char *const kKeys[] = {"BillNo", "District", "Ward", "RecNum", "PrinterType", "DeviceName", "State"};
+    for (const char *k : kKeys)
+        if (vb::UCase(column) == vb::UCase(k))
+            return true;
+    return false;
+}
+
+// The tables whose discount and penalty columns are a bill's period amounts (a
+// receipt's are differences, and read as 0).
+bool IsBillTable(const std::string &table) { return table == "TCMaster" || table == "TCAdjust"; }
+
+// Texts and flags ('' their own), numbers and amounts (0), a bill's period amounts (its face).
+enum class Group { Text, Number, PeriodAmount };
+const char *NameOf(Group g)
+{
+    static const char *const kNames[] = {"texts", "numbers", "period amounts"};
+    return kNames[int(g)];
+}
+
+std::optional<Group> GroupOf(const setup::TableDef &t, const setup::ColumnDef &c)
+{
+    if (IsKey(c.name))
+        return std::nullopt;
+    switch (c.kind) {
+    case setup::Kind::Text:
+    case setup::Kind::Flag:
+        return Group::Text;
+    case setup::Kind::Long:
+    case setup::Kind::Integer:
+    case setup::Kind::Double:
+    case setup::Kind::YesNo:
+        return Group::Number;
+    case setup::Kind::Currency:
+        return IsBillTable(t.name) && ledger::FaceOfPeriodColumn(c.name) ? Group::PeriodAmount : Group::Number;
+    case setup::Kind::Date:
+        break;
+    }
+    return std::nullopt;
+}
+
+// One variant: some columns of one table, each set to its own value or to Null.
+struct Variant {
+    std::string table;
+    Group group;
+    std::vector<std::string> columns;
+    std::string Name() const { return table + " " + NameOf(group); }
+};
+
+// Every group of columns of the edition's schema, table by table.
+std::vector<Variant> Variants(Edition e)
+{
+    std::vector<Variant> out;
+    for (const setup::TableDef &t : setup::tables()) {
+        std::map<Group, std::vector<std::string>> groups;
+        for (const setup::ColumnDef &c : setup::columnsFor(t, SetupEdition(e)))
+            if (std::optional<Group> g = GroupOf(t, c))
+                groups[*g].push_back(c.name);
+        for (auto &[g, columns] : groups)
+            out.push_back({t.name, g, columns});
+    }
+    return out;
+}
+
+// The programs' own value of the column, as SQL: '' for a text or a flag, 0 for
+// a number or an amount, the face for a bill's period amount.
+std::string OwnValue(Group g, const std::string &column)
+{
+    switch (g) {
+    case Group::Text:
+        return "''";
+    case Group::PeriodAmount:
+        return ledger::FaceOfPeriodColumn(column);
+    default:
+        return "0";
+    }
+}
+
+class NullColumnsTest : public MenuRunsTest {
+protected:
+    // Both variants: the period dates fixed, so the desk's two dates fall in the
+    // discount and the penalty period.
+    static void Periods(db::Connection &cn)
+    {
+        cn.Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5");
+    }
+
+    std::vector<std::string> Run(const Program &program, const Variant *v, bool toNull)
+    {
+        return RunAll(
+            program,
+            [&](db::Connection &cn, Edition e) {
+                Periods(cn);
+                if (!v || !setup::findTable(v->table))
+                    return;
+                // An interim file has the columns of its own edition.
+                std::string set;
+                for (const setup::ColumnDef &c : setup::columnsFor(*setup::findTable(v->table), SetupEdition(e)))
+                    if (std::find(v->columns.begin(), v->columns.end(), c.name) != v->columns.end())
+                        set += (set.empty() ? "" : ", ") + c.name + " = " +
+                               (toNull ? std::string("Null") : OwnValue(v->group, c.name));
+                if (set.empty())
+                    return;
+                cn.Execute("Update " + v->table + " set " + set + " where rowid Mod 2 = 1");
+            },
+            true);
+    }
+
+    // The desk: what the forms show and say as a collector looks bills up.
+    void DeskRuns(Edition e, std::vector<std::string> &log) override
+    {
+        std::vector<std::string> bills;
+        for (db::Recordset rs = gcnDatabase.Execute("Select BillNo from TCMaster order by BillNo"); !rs.Eof();
+             rs.MoveNext())
+            bills.push_back(vb::Trim(rs["BillNo"].text()));
+        // Adjusted, unpaid again after a void, and in the school edition paid in
+        // part by installments.
+        std::vector<std::string> looked = {bills[1], bills[3]};
+        if (e == Edition::School)
+            looked.push_back(bills[5]);
+        for (const char *date : {"04/15/2019", "07/15/2019"})
+            for (const std::string &bill : looked)
+                Desk(e, "mnuPaymentsReceivePayments", log, [&](Form &f) {
+                    fixtures::Retype(driver, Box(f, "txtDate"), date);
+                    driver.Tab();
+                    fixtures::Retype(driver, Box(f, "txtBillNo"), bill);
+                    driver.Tab();
+                    Shown(f, log);
+                });
+        for (const std::string &bill : looked)
+            Desk(e, "mnuReportsPrintTaxBill", log, [&](Form &f) {
+                fixtures::Retype(driver, Box(f, "txtBillNo"), bill);
+                driver.Tab();
+                if (f.IsLoaded())
+                    Press(f, "cmdOK");
+            });
+        Desk(e, "mnuQueryTaxpayers", log, [&](Form &f) {
+            fixtures::Retype(driver, Box(f, "txtName"), "A");
+            Press(f, "cmdSearch");
+            Shown(f, log);
+        });
+        Desk(e, "mnuQueryReceipts", log, [&](Form &f) {
+            Press(f, "cmdSearch");
+            Shown(f, log);
+        });
+        Desk(e, "mnuUtilitiesVerifyData", log, [&](Form &f) { Press(f, "cmdVerify"); });
+    }
+
+    void Desk(Edition e, const char *item, std::vector<std::string> &log, const std::function<void(Form &)> &work)
+    {
+        MenuAction action = MenuActionFor(e, item);
+        if (!action)
+            return;
+        log.push_back(std::string("desk ") + item);
+        printing::ClearRecordedJobs();
+        for (Form *f : OpenedBy(action)) {
+            if (f->IsLoaded())
+                work(*f);
+            if (f->IsLoaded())
+                f->Unload();
+        }
+        Printed(log);
+    }
+
+    static TextBox &Box(Form &f, const char *name) { return dynamic_cast<TextBox &>(Named(f, name)); }
+    void Press(Form &f, const char *name) { driver.Click(Named(f, name)); }
+    static Control &Named(Form &f, const char *name)
+    {
+        for (Control *c : f.Controls())
+            if (c->Name() == name)
+                return *c;
+        throw std::logic_error(f.Name() + " has no " + name);
+    }
+
+    // Every box, label and list cell the form shows.
+    static void Shown(Form &f, std::vector<std::string> &log)
+    {
+        for (Control *c : f.Controls()) {
+            if (!c->Visible() && !dynamic_cast<DataGrid *>(c))
+                continue;
+            if (auto *box = dynamic_cast<TextBox *>(c))
+                log.push_back(box->Name() + ": " + box->Text());
+            else if (auto *label = dynamic_cast<Label *>(c))
+                log.push_back(label->Name() + ": " + label->Caption());
+            else if (auto *grid = dynamic_cast<DataGrid *>(c))
+                for (int r = 0; r < grid->RowCount(); ++r) {
+                    std::string row = grid->Name() + " row " + std::to_string(r) + ":";
+                    for (int k = 0; k < grid->ColumnCount(); ++k) {
+                        const vb::Variant v = grid->CellValue(r, k);
+                        const std::string &mask = grid->Column(k).NumberFormat;
+                        row += " | " + (v.isNull() || v.isEmpty() ? std::string()
+                                        : mask.empty()            ? v.text()
+                                                                  : vb::Format(v, mask));
+                    }
+                    log.push_back(row);
+                }
+        }
+    }
+};
+
+TEST_P(NullColumnsTest, NullReadsAsTheProgramsOwnEmptyTextZeroOrFace)
+{
+    const Program &program = GetParam();
+    for (const Variant &v : Variants(program.edition)) {
+        SCOPED_TRACE(v.Name());
+        const std::vector<std::string> own = Run(program, &v, false);
+        const std::vector<std::string> nulls = Run(program, &v, true);
+        if (own == nulls)
+            continue;
+        for (std::size_t i = 0; i < std::max(own.size(), nulls.size()); ++i) {
+            const std::string a = i < own.size() ? own[i] : "(none)";
+            const std::string b = i < nulls.size() ? nulls[i] : "(none)";
+            if (a != b) {
+                std::string before;
+                for (std::size_t j = i > 4 ? i - 4 : 0; j < i; ++j)
+                    before += "\n  " + own[j];
+                ADD_FAILURE() << "first difference at line " << i << ", after:" << before << "\n  own: " << a
+                              << "\n  Null: " << b;
+                break;
+            }
+        }
+    }
+}
+
+// The fixture reaches what it is for: the desk shows bills and the runs print.
+TEST_P(NullColumnsTest, TheDeskAndTheRunsShowTheFixture)
+{
+    checkPrinted = true;
+    const std::vector<std::string> log = Run(GetParam(), nullptr, false);
+    auto has = [&](const std::string &start) {
+        return std::any_of(log.begin(), log.end(), [&](const std::string &l) { return l.starts_with(start); });
+    };
+    EXPECT_TRUE(has("job "));
+    EXPECT_TRUE(has("dtgMasterList row 0:"));
+    EXPECT_TRUE(has("txtTotal: $"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, NullColumnsTest,
+                         ::testing::Values(Program{Edition::County}, Program{Edition::CountyInterim1},
+                                           Program{Edition::School}, Program{Edition::School, "06"},
+                                           Program{Edition::SchoolInterim1}, Program{Edition::SchoolInterim2}),
+                         ProgramName);
+
+} // namespace
