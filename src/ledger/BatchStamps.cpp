@@ -48,8 +48,10 @@ std::string BatchStamp(const std::string &disbNum)
         for (; !rs.Eof(); rs.MoveNext()) {
             ++rows;
             for (int i = 0; i < rs.FieldCount(); ++i) {
+                // A Null reads as the programs' own '' or 0 do, in the file as here.
                 const vb::Variant v = rs.Fields(i);
-                digest.Add(v.isNull() ? std::string() : vb::RTrim(v.text()));
+                const bool blank = v.isNull() || (v.isNumber() && v.number() == 0);
+                digest.Add(blank ? std::string() : vb::RTrim(v.text()));
             }
         }
         rs.Close();
