@@ -350,9 +350,9 @@ std::string StructureMismatch(ReadOnlyFile &file, setup::Edition edition)
     }
     // A unique index keeps bill, adjustment, address and receipt numbers from
     // repeating; the others only speed up the queries (and the set-up tool adds
-    // them to an older file).
+    // them to an older file). One newer than some files is added when a program opens it.
     for (const auto &[name, where] : indexes)
-        if (where.second->unique && !indexesThere.count(name))
+        if (where.second->unique && !where.second->addedByUpgrade && !indexesThere.count(name))
             return "index " + where.second->name + " on " + where.first->name + " is missing";
     return {};
 }

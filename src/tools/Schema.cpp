@@ -232,7 +232,8 @@ std::vector<TableDef> build()
         tcRefund(),
         {"TCReceiptNum", {lng("ReceiptNum")}, {}},
         {"TCBillNum", {lng("BillNum")}, {}},
-        {"tbl_DisbDates", {intg("DisbNum"), date("DisbDate")}, {}},
+        // One row per batch: two desks never make the same batch twice.
+        {"tbl_DisbDates", {intg("DisbNum"), date("DisbDate")}, {{"tbl_DisbDates_DisbNum", {"DisbNum"}, true, true}}},
         millfile(),
         {"Spectax", {text("District", 2), text("Ward", 1), text("TaxKey", 6), text("Desc1", 10), dbl("Mill")}, {}},
         {"tbl_District", {text("District", 2), text("Ward", 1), lng("IntNo")}, {}},
@@ -323,6 +324,15 @@ std::string createIndexSql(const TableDef &t, const IndexDef &ix, bool ifMissing
                       (ifMissing ? "IF NOT EXISTS " : "") + ix.name + " ON " + t.name + " (";
     for (std::size_t i = 0; i < ix.columns.size(); ++i) sql += (i ? ", " : "") + ix.columns[i];
     return sql + ")";
+}
+
+std::vector<std::pair<const TableDef *, const IndexDef *>> indexesAddedByUpgrade()
+{
+    std::vector<std::pair<const TableDef *, const IndexDef *>> out;
+    for (const TableDef &t : tables())
+        for (const IndexDef &ix : t.indexes)
+            if (ix.addedByUpgrade) out.emplace_back(&t, &ix);
+    return out;
 }
 
 void createSchema(db::Connection &connection, Edition e)

@@ -227,7 +227,8 @@ TEST_P(EditionFileTest, RefusesAFileWhoseStructureIsNotTheEditions)
         for (const setup::IndexDef &ix : t.indexes) {
             SCOPED_TRACE(ix.name);
             EXPECT_EQ(CheckRestorable(Changed("DROP INDEX " + ix.name), settings),
-                      ix.unique ? notOurs + "index " + ix.name + " on " + t.name + " is missing." : "");
+                      ix.unique && !ix.addedByUpgrade ? notOurs + "index " + ix.name + " on " + t.name + " is missing."
+                                                      : "");
         }
     }
     struct Case {
