@@ -92,4 +92,37 @@ MillageOutcome SaveMillages(const std::vector<MillfileChange> &rows)
     return outcome;
 }
 
+CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::string &ward)
+{
+    auto number = [](const vb::Variant &v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); };
+    CountyLevyRates r;
+    db::Recordset rs;
+    rs.Open("Select * from Millfile where District = '00' and Ward = '0'", gcnDatabase);
+    if (!rs.Eof()) {
+        r.countyMill = number(rs["SMR"]);
+        r.c1Mill = number(rs["S1MR"]);
+        r.countyDiscount = number(rs["SD"]);
+        r.countyPenalty = number(rs["SP"]);
+    }
+    rs.Close();
+    rs.Open("Select * from Spectax where District = '00' and Ward = '0' order by TaxKey", gcnDatabase);
+    if (!rs.Eof())
+        r.c2Mill = number(rs["Mill"]);
+    rs.Close();
+    rs.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    if (!rs.Eof()) {
+        r.twpMill = number(rs["TMR"]);
+        r.localDiscount = number(rs["TD"]);
+        r.localPenalty = number(rs["TP"]);
+    }
+    rs.Close();
+    rs.Open("Select * from Spectax where District = ? and Ward = ? order by TaxKey", gcnDatabase, {district, ward});
+    for (std::size_t n = 0; n < 3 && !rs.Eof(); ++n, rs.MoveNext()) {
+        r.specMill[n] = number(rs["Mill"]);
+        r.specName[n] = rs["Desc1"].text();
+    }
+    rs.Close();
+    return r;
+}
+
 } // namespace ledger

@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "vb/Variant.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -49,5 +50,19 @@ struct MillageOutcome {
 // installation's) are checked against what was read and written in turn. A
 // database failure is raised with nothing written.
 MillageOutcome SaveMillages(const std::vector<MillfileChange> &rows);
+
+// The rates the county editions work a bill's amounts out from: the county-wide
+// row's millages and percentages, the county's and the installation's special
+// taxes (Spectax), and the installation's township or borough rates.
+struct CountyLevyRates {
+    double countyMill = 0, c1Mill = 0, c2Mill = 0, twpMill = 0;
+    double countyDiscount = 0, countyPenalty = 0, localDiscount = 0, localPenalty = 0;
+    std::array<double, 3> specMill{};
+    std::array<std::string, 3> specName{};
+
+    bool operator==(const CountyLevyRates &) const = default;
+};
+
+CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::string &ward);
 
 } // namespace ledger

@@ -1,7 +1,11 @@
 // "Maintain Millages" of every edition beside another program on the same file:
 // a save writes only the boxes the collector changed, and refuses, writing
 // nothing, when a row it writes was changed since the form read it; the
-// tolerance is kept to the cent its box shows.
+// tolerance is kept to the cent its box shows. And an adjustment worked out
+// from rates another program changed since is not recorded.
+#include "BillsFixture.h"
+
+#include "bills/frmAdjustTaxBill.h"
 #include "bills/frmMaintainMillages.h"
 #include "ledger/Installation.h"
 #include "school/bills/frmMaintainMillages.h"
@@ -178,5 +182,62 @@ const EditionCase kEditions[] = {
 
 INSTANTIATE_TEST_SUITE_P(Editions, MillagesSinceRead, ::testing::ValuesIn(kEditions),
                          [](const ::testing::TestParamInfo<EditionCase> &i) { return std::string(i.param.name); });
+
+class AdjustmentRates : public bills::testing::BillsTest {};
+
+TEST_F(AdjustmentRates, AnAdjustmentWorkedOutFromRatesChangedSinceTheOpeningIsNotRecorded)
+{
+    const char *kTitle = "Adjust Tax Bill";
+    struct Change {
+        const char *name, *sql;
+    } changes[] = {
+        {"county millage", "Update Millfile set SMR = 5 where District = '00' and Ward = '0'"},
+        {"county discount", "Update Millfile set SD = 3 where District = '00' and Ward = '0'"},
+        {"township millage", "Update Millfile set TMR = 2.5 where District <> '00'"},
+        {"township penalty", "Update Millfile set TP = 9 where District <> '00'"},
+        {"local special tax", "Update Spectax set Mill = 1 where District <> '00'"},
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.name);
+        frmAdjustTaxBill &form = Instance<frmAdjustTaxBill>();
+        form.Show();
+        driver.Choose(form.cboAction, frmAdjustTaxBill::ActionAdjust);
+        driver.Keys("1");
+        driver.Tab();
+        Retype(form.txtAssLand, "10000");
+        driver.Tab();
+        Retype(form.txtReason, "APPEAL");
+        {
+            db::Connection other;
+            other.Open(database.connectionString());
+            other.Execute(c.sql);
+            other.Close();
+        }
+        dialogs.ExpectMessage({"The millages have changed since this form was opened, so the amounts shown were "
+                               "worked out from others. Nothing was recorded: close Adjust Tax Bill and open it again "
+                               "to work them out from the millages as they stand.",
+                               kTitle, vbOKOnly | vbExclamation});
+        driver.Click(form.cmdAccept);
+        EXPECT_EQ(Count("TCAdjust"), 0);
+        EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {bills::testing::kBill}).text(), " ");
+        form.Unload();
+        // Put back for the next change.
+        Execute("Update Millfile set SMR = 4.6, SD = 2 where District = '00' and Ward = '0'");
+        Execute("Update Millfile set TMR = 2, TP = 10 where District <> '00'");
+        Execute("Update Spectax set Mill = 0.75 where District <> '00'");
+    }
+    // The rates as they stand, read by a new opening, are recorded.
+    frmAdjustTaxBill &form = Instance<frmAdjustTaxBill>();
+    form.Show();
+    driver.Choose(form.cboAction, frmAdjustTaxBill::ActionAdjust);
+    driver.Keys("1");
+    driver.Tab();
+    Retype(form.txtAssLand, "10000");
+    driver.Tab();
+    Retype(form.txtReason, "APPEAL");
+    dialogs.ExpectMessage("Adjustment Recorded");
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(Count("TCAdjust"), 1);
+}
 
 } // namespace
