@@ -122,6 +122,22 @@ const BatchCell kBatchCells[] = {
 INSTANTIATE_TEST_SUITE_P(Cells, DistributionCells, ::testing::ValuesIn(kBatchCells),
                          [](const ::testing::TestParamInfo<BatchCell> &i) { return std::string(i.param.name); });
 
+TEST_F(BatchesSinceRead, ReceiptsAndVoidsRecordedSinceTheOpeningAreTakenAsTheyStand)
+{
+    // The batch decides nothing about its rows until it runs: what stands then is taken.
+    Receipt("201903050001", {{"County", Money("100")}});
+    frmDistributeReceipts &f = Instance<frmDistributeReceipts>();
+    f.Show();
+    other.Execute("Insert into TCVoidReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, PayFlag, DisbNum, County) "
+                  "values ('100001', '    1', 0, '201903050001', 'SMITH JOHN', 'MAP', 'F', '      ', -100)");
+    other.Execute("Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, PayFlag, DisbNum, County) "
+                  "values ('100001', '    2', 0, '201903060001', 'JONES', 'MAP', 'F', '      ', 40)");
+    dialogs.ExpectMessage(kDone);
+    Run(f, "03/20/2019", "01");
+    EXPECT_EQ(CountOf("Select * from TCDistribution where DisbNum = '201901'"), 2);
+    EXPECT_EQ(CountOf("Select * from TCVoidDistribution where DisbNum = '201901'"), 1);
+}
+
 // The reversal undoes only the last batch as it stands.
 TEST_F(BatchesSinceRead, AReversalOfABatchNoLongerTheLastIsRefusedAndShowsTheLastOne)
 {
