@@ -389,7 +389,10 @@ bool frmAdjustTaxBill::CheckComputedAmounts()
         return Refuse(unreadable_ == bills::County ? "County Amounts must be numeric" : "Amounts must be numeric",
                       kTitle, vbExclamation, &FaceBox(unreadable_));
     // The amounts shown were worked out from the rates read when the form opened.
-    if (ledger::ReadCountyLevyRates(mstrDistrict, mstrWard) != mRatesRead)
+    bool changed = false;
+    if (!ReadBeforeRecording([&] { changed = ledger::ReadCountyLevyRates(mstrDistrict, mstrWard) != mRatesRead; }))
+        return false;
+    if (changed)
         return Refuse(kRatesChanged, kTitle, vbExclamation, nullptr);
     return true;
 }
