@@ -5,6 +5,7 @@
 #include "db/Recordset.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace setup {
 
@@ -356,15 +357,29 @@ std::vector<std::string> addMissingIndexes(db::Connection &connection)
         return std::find(names.begin(), names.end(), db::lowerAscii(n)) != names.end();
     };
     std::string script;
+    std::vector<std::pair<const TableDef *, const IndexDef *>> newer;
     for (const TableDef &t : tables()) {
         if (!has(tablesHere, t.name)) continue;
         for (const IndexDef &ix : t.indexes)
             if (!has(indexesHere, ix.name)) {
+                if (ix.addedByUpgrade) {
+                    newer.emplace_back(&t, &ix);
+                    continue;
+                }
                 script += createIndexSql(t, ix, true) + ";\n";
                 added.push_back(ix.name);
             }
     }
     if (!script.empty()) connection.ExecuteNative("BEGIN;\n" + script + "COMMIT;");
+    // One an older file's rows break (a batch number made twice) is left out, as
+    // the programs leave it out.
+    for (const auto &[t, ix] : newer) {
+        try {
+            connection.ExecuteNative(createIndexSql(*t, *ix, true));
+            added.push_back(ix->name);
+        } catch (const std::exception &) {
+        }
+    }
     return added;
 }
 
