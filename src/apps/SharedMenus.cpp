@@ -1,7 +1,7 @@
 // The menu items whose form is the same in every edition that carries them.
 #include "MenuForms.h"
 
-#include "core/frmSelectPrinter.h"
+#include "apps/frmSelectPrinter.h"
 #include "distribution/frmDistributeReceiptsReversal.h"
 #include "distribution/frmDistributeRefunds.h"
 #include "distribution/frmEmailDataFile.h"

@@ -123,7 +123,7 @@ void frmZivIduvezudu::MDIForm_Load()
     switch (settings_.EditionId) {
     case Edition::County:
     case Edition::CountyInterim1:
-        OpenForStartUp(*this, settings_);
+        OpenForStartUp(*this, settings_, ledger::OpenDatabaseForStartUp);
         break;
     case Edition::School:
         school::MainWindowLoad(*this, settings_);

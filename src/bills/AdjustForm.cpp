@@ -407,6 +407,15 @@ void AdjustForm::cmdAccept_Click()
     AfterCleared();
 }
 
+bool AdjustForm::ReadBeforeRecording(const std::function<void()> &read)
+{
+    const int action = cboAction.ListIndex();
+    if (ReadOrTell(read, kNotSaved[action < 0 ? 0 : action], kTitle))
+        return true;
+    EndPress();
+    return false;
+}
+
 bool AdjustForm::CheckDescription(int action)
 {
     // Nothing is written yet when this read fails; the collector may press Accept again.

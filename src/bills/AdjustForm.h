@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,9 @@ protected:
     bool Refuse(const std::string &message, const std::string &title, int icon, forms::Control *focus);
     // The press of Accept ends without a recording.
     void EndPress();
+    // Runs a read Accept relies on before the recording; one that fails says what
+    // was not saved and ends the press.
+    bool ReadBeforeRecording(const std::function<void()> &read);
     // Each box holds a whole number, else its message is said and the focus goes to it.
     struct NumberBox {
         forms::TextBox &box;

@@ -135,12 +135,14 @@ std::string MillageForm::Ward() const { return ledger::InstallationOf(mrsDistric
 bool MillageForm::LoadMillfileRow(const std::string &district, const std::string &ward,
                                   const std::vector<MillfileBox> &boxes)
 {
-    db::Recordset rs;
-    ledger::OpenInstallationMillfile(rs, district, ward);
-    if (rs.Eof())
+    const std::optional<ledger::MillfileRow> row = ledger::ReadMillfileRow(district, ward);
+    if (!row)
         return false;
-    for (const MillfileBox &f : boxes)
-        f.box.SetText(Trimmed(rs, f.column));
+    mRowsRead.push_back({district, ward, *row});
+    for (const MillfileBox &f : boxes) {
+        f.box.SetText(vb::Trim(ledger::ColumnOf(*row, f.column).text()));
+        mShown[&f.box] = f.box.Text();
+    }
     return true;
 }
 
@@ -163,8 +165,14 @@ void MillageForm::TellMissingRows(const std::vector<std::pair<std::string, std::
 void MillageForm::txtTolerance_LostFocus()
 {
     const std::string typed = vb::Trim(txtTolerance.Text());
-    if (typed.empty() || MoneyOf(typed))
+    if (typed.empty())
         return;
+    if (const std::optional<vb::Currency> tolerance = ToleranceOf(typed)) {
+        // A fraction of a cent would never be paid: the box keeps the cent it stands for.
+        if (*EntryAmount(typed) != *tolerance)
+            txtTolerance.SetText(vb::Format(vb::Variant(*tolerance), "0.00"));
+        return;
+    }
     MsgBox("Tolerance Must Be Numeric", vbOKOnly | vbExclamation, "Enter Tolerance");
     txtTolerance.SetFocus();
 }
@@ -230,13 +238,60 @@ std::optional<db::Params> MillageForm::ReadNumbers(const std::vector<MillfileNum
         }
         values.push_back(*value);
     }
-    std::optional<vb::Currency> tolerance = MoneyOf(txtTolerance.Text());
+    std::optional<vb::Currency> tolerance = ToleranceOf(txtTolerance.Text());
     if (!tolerance) {
         Refuse("Tolerance Must Be Numeric", "Enter Tolerance", txtTolerance);
         return std::nullopt;
     }
+    if (*EntryAmount(txtTolerance.Text()) != *tolerance)
+        txtTolerance.SetText(vb::Format(vb::Variant(*tolerance), "0.00"));
     values.push_back(Variant(*tolerance));
     return values;
+}
+
+std::optional<vb::Currency> MillageForm::ToleranceOf(std::string_view text)
+{
+    // Refused as the rates are: "$1,234.50" is no tolerance.
+    if (!EntryRate(text))
+        return std::nullopt;
+    return EntryCents(text);
+}
+
+bool MillageForm::SaveRows(const std::vector<MillfileRowWrites> &rows)
+{
+    std::vector<ledger::MillfileChange> changes;
+    for (const MillfileRowWrites &r : rows) {
+        ledger::MillfileChange change{r.district, r.ward, {}, {}};
+        for (const ReadRow &read : mRowsRead)
+            if (read.district == r.district && read.ward == r.ward)
+                change.asRead = read.row;
+        for (const MillfileWrite &w : r.columns) {
+            auto shown = mShown.find(w.box);
+            if (shown == mShown.end() || shown->second != w.box->Text())
+                change.changed.emplace_back(w.column, w.value);
+        }
+        changes.push_back(std::move(change));
+    }
+    std::string failure;
+    ledger::MillageOutcome outcome;
+    try {
+        outcome = ledger::SaveMillages(changes);
+    } catch (const vb::Error &e) {
+        failure = e.description();
+    }
+    switch (outcome.status) {
+    case ledger::MillageStatus::Saved:
+        break;
+    case ledger::MillageStatus::NotOnFile:
+        failure = NoRowFor(outcome.District, outcome.Ward);
+        break;
+    case ledger::MillageStatus::ChangedSinceRead:
+        failure = "Another program has changed the millages of District " + outcome.District + " and Ward " +
+                  outcome.Ward + " since this form was opened. Close the form and open it again to see them as "
+                  "they stand.";
+        break;
+    }
+    return ReportSave(failure);
 }
 
 bool MillageForm::ReportSave(const std::string &failure)

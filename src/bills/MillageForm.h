@@ -7,8 +7,10 @@
 #include "core/TypedEntry.h"
 
 #include "db/Recordset.h"
+#include "ledger/Millages.h"
 
 #include <functional>
+#include <map>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -26,6 +28,17 @@ struct MillfileBox {
 struct MillfileDate {
     forms::TextBox &box;
     const char *message;
+};
+// A column a save writes into a row, from the box the collector typed it in:
+// only a box whose text is no longer what the form showed is written.
+struct MillfileWrite {
+    const char *column;
+    const forms::TextBox *box;
+    vb::Variant value;
+};
+struct MillfileRowWrites {
+    std::string district, ward;
+    std::vector<MillfileWrite> columns;
 };
 struct MillfileNumber {
     forms::TextBox &box;
@@ -129,10 +142,26 @@ protected:
     // The rates followed by the tolerance, blanks written back as 0; each must be a
     // plain number. Nothing on a refusal.
     std::optional<db::Params> ReadNumbers(const std::vector<MillfileNumber> &numbers);
-    // Takes the wait window down and says how the save went; true when it was saved.
-    bool ReportSave(const std::string &failure);
+    // Saves the changed columns of the rows, refused when a row is no longer as the
+    // form read it; then takes the wait window down and says how it went. True
+    // when it was saved.
+    bool SaveRows(const std::vector<MillfileRowWrites> &rows);
+    // The tolerance typed: a plain number like the rates, kept to the cent as the
+    // box then shows it ("0.005" is 0.01).
+    static std::optional<vb::Currency> ToleranceOf(std::string_view text);
 
     db::Recordset mrsDistrict;
+
+private:
+    bool ReportSave(const std::string &failure);
+
+    struct ReadRow {
+        std::string district, ward;
+        ledger::MillfileRow row;
+    };
+    // The rows as the form read them, and what each box showed of them.
+    std::vector<ReadRow> mRowsRead;
+    std::map<const forms::TextBox *, std::string> mShown;
 };
 
 } // namespace bills

@@ -6,6 +6,7 @@
 // county editions' amount boxes on the form every edition shares.
 #include "AdjustForm.h"
 #include "BillAmounts.h"
+#include "ledger/Millages.h"
 
 #include "db/Recordset.h"
 
@@ -57,10 +58,15 @@ public:
     int mintCountyDiscount = 0, mintCountyPenalty = 0;
     std::array<std::string, 3> mstrSpecName; // 10 characters each
     std::array<double, 3> mdblSpecMill{};
+    // The rates as the form read them, against which a save checks the file's.
+    ledger::CountyLevyRates mRatesRead;
 
 protected:
     // The county interim edition records its interim numbers beside these.
     ledger::Columns EditionColumns(RecordedRow row) override;
+    // Refuses, within the recording, rates changed since the form read them.
+    ledger::VersionColumnsOf VersionColumnsFromBill() override;
+    static const char *const kRatesChanged;
 
 private:
     forms::TextBox &ReasonBox() override { return txtReason; }

@@ -1,10 +1,7 @@
 #include "bills/frmMaintainMillages.h"
 
-#include "core/Database.h"
-#include "core/RowChecks.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
-#include "core/Globals.h"
 #include "core/frmMessage.h"
 
 #include "vb/Runtime.h"
@@ -146,32 +143,35 @@ void frmMaintainMillages::cmdAccept_Click()
     if (!numbers)
         return;
     const db::Params &n = *numbers;
-
-    std::string failure;
-    try {
-        db::Transaction tx(gcnDatabase);
-        gstrSQL = "Update Millfile Set SMR = ?, SMO = ?, SPC = ?, SD = ?, SP = ?, S1MR = ?, S1TaxName = ?, "
-                  "MailDate = ?, DiscDate = ?, FaceDate1 = ?, FaceDate2 = ?, PenDate = ?, LastDate = ?, TaxDate = ? "
-                  "Where District = '00' and Ward = '0'";
-        db::Params county(n.begin(), n.begin() + 6);
-        county.push_back(txtC1TaxName.Text());
-        county.insert(county.end(), dates->begin(), dates->end());
-        ExecuteOnFile(gstrSQL, county, NoRowFor("00", "0"));
-        gstrSQL = "Update Millfile Set TMR = ?, TMO = ?, TPC = ?, TD = ?, TP = ?, Line1 = ?, Line2 = ?, Line3 = ?, "
-                  "Line4 = ?, Line5 = ?, Line6 = ?, Line7 = ?, MailDate = ?, DiscDate = ?, FaceDate1 = ?, "
-                  "FaceDate2 = ?, PenDate = ?, LastDate = ?, TaxDate = ?, PLine1 = ?, PLine2 = ?, Tolerance = ? "
-                  "Where District = ? and Ward = ?";
-        db::Params local(n.begin() + 6, n.begin() + 11);
-        for (TextBox *t : {&txtLine1, &txtLine2, &txtLine3, &txtLine4, &txtLine5, &txtLine6, &txtLine7})
-            local.push_back(t->Text());
-        local.insert(local.end(), dates->begin(), dates->end());
-        for (Variant v : {Variant(txtPLine1.Text()), Variant(txtPLine2.Text()), n[11], Variant(District()),
-                          Variant(Ward())})
-            local.push_back(v);
-        ExecuteOnFile(gstrSQL, local, NoRowFor(District(), Ward()));
-        tx.Commit();
-    } catch (const vb::Error &e) {
-        failure = e.description();
-    }
-    ReportSave(failure);
+    const db::Params &d = *dates;
+    // The period dates go into both rows.
+    const std::vector<bills::MillfileWrite> dateColumns{
+        {"MailDate", &txtMailDate, d[0]},   {"DiscDate", &txtDiscDate, d[1]}, {"FaceDate1", &txtFaceDate1, d[2]},
+        {"FaceDate2", &txtFaceDate2, d[3]}, {"PenDate", &txtPenDate, d[4]},   {"LastDate", &txtLastDate, d[5]},
+        {"TaxDate", &txtTaxDate, d[6]}};
+    bills::MillfileRowWrites county{"00", "0",
+                                    {{"SMR", &txtCMR, n[0]},
+                                     {"SMO", &txtCMO, n[1]},
+                                     {"SPC", &txtCPC, n[2]},
+                                     {"SD", &txtCD, n[3]},
+                                     {"SP", &txtCP, n[4]},
+                                     {"S1MR", &txtC1MR, n[5]},
+                                     {"S1TaxName", &txtC1TaxName, Variant(txtC1TaxName.Text())}}};
+    bills::MillfileRowWrites local{District(),
+                                   Ward(),
+                                   {{"TMR", &txtTMR, n[6]},
+                                    {"TMO", &txtTMO, n[7]},
+                                    {"TPC", &txtTPC, n[8]},
+                                    {"TD", &txtTD, n[9]},
+                                    {"TP", &txtTP, n[10]}}};
+    const TextBox *lines[] = {&txtLine1, &txtLine2, &txtLine3, &txtLine4, &txtLine5, &txtLine6, &txtLine7};
+    const char *lineColumns[] = {"Line1", "Line2", "Line3", "Line4", "Line5", "Line6", "Line7"};
+    for (int i = 0; i < 7; ++i)
+        local.columns.push_back({lineColumns[i], lines[i], Variant(lines[i]->Text())});
+    county.columns.insert(county.columns.end(), dateColumns.begin(), dateColumns.end());
+    local.columns.insert(local.columns.end(), dateColumns.begin(), dateColumns.end());
+    local.columns.push_back({"PLine1", &txtPLine1, Variant(txtPLine1.Text())});
+    local.columns.push_back({"PLine2", &txtPLine2, Variant(txtPLine2.Text())});
+    local.columns.push_back({"Tolerance", &txtTolerance, n[11]});
+    SaveRows({county, local});
 }

@@ -28,10 +28,13 @@ ledger::Columns frmAdjustTaxBill::EditionColumns(RecordedRow row)
 
 ledger::VersionColumnsOf frmAdjustTaxBill::VersionColumnsFromBill()
 {
-    // The bill's interim number as it stands now, within the recording.
-    return [this](const db::Recordset &bill) {
+    // The bill's interim number as it stands now, within the recording, after the
+    // county form's own check.
+    return [this, county = ::frmAdjustTaxBill::VersionColumnsFromBill()](const db::Recordset &bill) {
+        ledger::Columns columns = county(bill);
         mstrIBillNo = AdjustmentIBillNo(bill["IBillNo"].text());
-        return ledger::Columns{{"IBillNo", mstrIBillNo}};
+        columns.push_back({"IBillNo", mstrIBillNo});
+        return columns;
     };
 }
 

@@ -418,8 +418,15 @@ std::string StructureMismatch(ReadOnlyFile &file, setup::Edition edition)
         for (const auto &[name, key] : there)
             if (!HasKey(mine, key))
                 return "unique index " + name + " on " + t.name + " is not one of this edition's";
+        // One newer than some files is added when a program opens it.
+        const auto addedByUpgrade = [&t](const std::string &name) {
+            for (const setup::IndexDef &ix : t.indexes)
+                if (ix.name == name)
+                    return ix.addedByUpgrade;
+            return false;
+        };
         for (const auto &[name, key] : mine)
-            if (!HasKey(there, key))
+            if (!HasKey(there, key) && !addedByUpgrade(name))
                 return "index " + name + " on " + t.name + " is missing";
     }
     return {};

@@ -1,10 +1,9 @@
 #include "distribution/frmDistributeReceipts.h"
 
-#include "ledger/Installation.h"
+#include "BatchesChanged.h"
+#include "ledger/Distributions.h"
 
 #include "core/TypedEntry.h"
-#include "core/Database.h"
-#include "core/RowChecks.h"
 #include "DistributionLine.h"
 
 #include "vb/Error.h"
@@ -18,22 +17,7 @@ const char *kTitle = "Distribute Receipts";
 const char *kDateTitle = "Enter Distribution Date";
 const char *kNumberTitle = "Enter Distribution Number";
 
-std::string InsertStatement(const char *target, const std::vector<std::string> &before,
-                            const std::vector<std::string> &after)
-{
-    std::string names, marks;
-    for (const std::string &c : before) {
-        names += c + ", ";
-        marks += "?, ";
-    }
-    names += "DisbNum";
-    marks += "?";
-    for (const std::string &c : after) {
-        names += ", " + c;
-        marks += ", ?";
-    }
-    return std::string("Insert into ") + target + " (" + names + ") values (" + marks + ")";
-}
+std::string DateText(const vb::Date &date) { return vb::Format(vb::Variant(date), "mm/dd/yyyy"); }
 
 } // namespace
 
@@ -114,31 +98,31 @@ void frmDistributeReceipts::Form_Load()
     mbLoading = true;
     const auto [width, height] = FormSize();
     SizeAndCentre(width, height);
-    ledger::OpenFirstMillfile(rsMillfile);
-    rsDisbDates.Open("Select * from tbl_DisbDates order by DisbNum", gcnDatabase);
-    if (rsDisbDates.Eof()) {
+    ShowLastBatch(ledger::ReadLastBatch());
+    txtDisbDate.SetText(DateText(vb::Date::today()));
+    mbLoading = false;
+}
+
+void frmDistributeReceipts::ShowLastBatch(const ledger::LastBatch &last)
+{
+    mLastBatch = last;
+    if (!last.any) {
         txtPrevDisbDate.SetText("");
         txtPrevDisbNum.SetText("");
         txtDisbNum.SetText("01");
     } else {
-        rsDisbDates.MoveLast();
-        txtPrevDisbDate.SetText(vb::Format(rsDisbDates["DisbDate"], "mm/dd/yyyy"));
-        // A number stored as Null is batch 0, as the programs write a missing one.
-        const int64_t lastDisbNum = rsDisbDates["DisbNum"].whole();
-        txtPrevDisbNum.SetText(vb::Format(vb::Variant(lastDisbNum), "00"));
-        txtDisbNum.SetText(vb::Format(vb::Variant(lastDisbNum + 1), "00"));
+        txtPrevDisbDate.SetText(last.date);
+        txtPrevDisbNum.SetText(vb::Format(vb::Variant(last.number), "00"));
+        txtDisbNum.SetText(vb::Format(vb::Variant(last.number + 1), "00"));
     }
-    // Read once: a recordset held open is read to its end before the run's first
-    // write, and a failure of that read would pass unseen.
-    rsDisbDates.Close();
-    txtDisbDate.SetText(vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"));
-    mbLoading = false;
 }
 
-void frmDistributeReceipts::Form_Unload()
+void frmDistributeReceipts::ShowProgress(const std::string &recNum, bool isVoid)
 {
-    rsMillfile.Close();
-    rsDisbDates.Close();
+    txtRecnum.SetText(recNum);
+    if (isVoid)
+        txtVoid.SetText("V");
+    txtRecnum.Refresh();
 }
 
 void frmDistributeReceipts::txtDisbDate_Change()
@@ -153,52 +137,12 @@ void frmDistributeReceipts::txtDisbNum_Change()
         cmdDistribute.SetFocus();
 }
 
-bool frmDistributeReceipts::Refuse(const char *message, const char *title, TextBox &box)
+bool frmDistributeReceipts::Refuse(const std::string &message, const char *title, TextBox &box)
 {
     MsgBox(message, vbOKOnly | vbExclamation, title);
     box.SetFocus();
     mbBusy = false;
     return false;
-}
-
-void frmDistributeReceipts::DistributeTable(const char *source, const char *target, bool voids,
-                                            const std::string &key, const std::string &disbNum)
-{
-    const std::vector<std::string> before = ColumnsBeforeNumber();
-    const std::vector<std::string> after = ColumnsAfterNumber();
-    const std::string insert = InsertStatement(target, before, after);
-    const std::string stamp = std::string("Update ") + source + " set DisbNum = ? where Recnum = ?";
-    // The undistributed rows in receipt-number order, read a batch at a time as
-    // they are copied, each batch from the receipt number after the last one
-    // copied: the run holds a batch, not every row.
-    const std::string top = "Select Top " + std::to_string(kRowsPerBatch) + " * from " + source + " where ";
-    const std::string rest = "Recnum <= ? and (DisbNum Is Null or Trim(DisbNum) = '') order by Recnum";
-    vb::Variant last;
-    for (bool more = true; more;) {
-        db::Recordset rs;
-        if (last.isEmpty())
-            rs.Open(top + rest, gcnDatabase, {key});
-        else
-            rs.Open(top + "Recnum > ? and " + rest, gcnDatabase, {last, key});
-        more = !rs.Eof();
-        for (; !rs.Eof(); rs.MoveNext()) {
-            last = rs["Recnum"];
-            txtRecnum.SetText(last.text());
-            if (voids)
-                txtVoid.SetText("V");
-            txtRecnum.Refresh();
-            db::Params values;
-            values.reserve(before.size() + 1 + after.size());
-            for (const std::string &c : before)
-                values.push_back(rs[c]);
-            values.push_back(disbNum);
-            for (const std::string &c : after)
-                values.push_back(rs[c]);
-            gcnDatabase.Execute(insert, values);
-            gcnDatabase.Execute(stamp, {disbNum, last});
-        }
-        rs.Close();
-    }
 }
 
 void frmDistributeReceipts::cmdDistribute_Click()
@@ -211,7 +155,13 @@ void frmDistributeReceipts::cmdDistribute_Click()
     }
     const vb::Date disbDate = *typedDate;
     txtDisbDate.SetText(vb::Format(vb::Variant(disbDate), "mm/dd/yyyy"));
-    const std::string date = txtDisbDate.Text();
+    // No money is paid over in the future: a later date is a typing slip or a wrong clock.
+    if (disbDate > vb::Date::today()) {
+        Refuse("Distribution Date " + DateText(disbDate) + " is after today's date, " + DateText(vb::Date::today()) +
+                   ". Check the date and the computer's clock.",
+               kDateTitle, txtDisbDate);
+        return;
+    }
 
     const std::string prevDate = vb::Trim(txtPrevDisbDate.Text());
     if (!prevDate.empty() && vb::IsDate(vb::Variant(prevDate)) && vb::CDate(vb::Variant(prevDate)) > disbDate) {
@@ -240,24 +190,30 @@ void frmDistributeReceipts::cmdDistribute_Click()
         return;
     }
 
+    ledger::ReceiptDistribution distribution;
+    distribution.shown = mLastBatch;
+    distribution.number = number;
+    distribution.date = disbDate;
+    distribution.columnsBefore = ColumnsBeforeNumber();
+    distribution.columnsAfter = ColumnsAfterNumber();
+    distribution.progress = [this](const std::string &recNum, bool isVoid) { ShowProgress(recNum, isVoid); };
+    ledger::BatchOutcome outcome;
     try {
-        rsMillfile.MoveFirst();
-        const std::string disbNum = vb::FixedLength(rsMillfile["TaxYear"].text(), 4) + nn;
-        const std::string key = vb::Mid(date, 7, 4) + vb::Mid(date, 1, 2) + vb::Mid(date, 4, 2) + "9999";
-        // The batch happens whole or not at all.
-        db::Transaction transaction(gcnDatabase);
-        DistributeTable("TCReceipt", "TCDistribution", false, key, disbNum);
-        DistributeTable("TCVoidReceipt", "TCVoidDistribution", true, key, disbNum);
-        if (rerun)
-            ExecuteOnFile("Update tbl_DisbDates set DisbDate = ? where DisbNum = ?", {date, number},
-                          "Distribution #" + nn + " is no longer on file.");
-        else
-            gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, date});
-        transaction.Commit();
+        outcome = ledger::DistributeReceipts(distribution);
     } catch (const vb::Error &e) {
         MsgBox("The distribution was not made; nothing of it was saved.\r\n" + e.description(),
                vbOKOnly | vbCritical, kTitle);
         mbBusy = false;
+        return;
+    }
+    if (outcome.status == ledger::BatchStatus::BatchesChanged) {
+        // The boxes show the batches as they stand now, for the collector to look at again.
+        mbLoading = true;
+        ShowLastBatch(outcome.standing);
+        mbLoading = false;
+        Refuse(BatchesChangedMessage(outcome.standing) + " Nothing was distributed: check the date and the number "
+                   "and distribute again.",
+               kTitle, txtDisbNum);
         return;
     }
     MsgBox("Distibution Complete.", vbOKOnly, kTitle);

@@ -4,7 +4,7 @@
 // number and is copied into the distribution tables; the batch's date is recorded.
 #include "core/CommonForm.h"
 
-#include "db/Recordset.h"
+#include "ledger/Distributions.h"
 
 #include <string>
 #include <utility>
@@ -29,7 +29,6 @@ public:
     forms::CommandButton cmdCancel{this, "cmdCancel"};
 
     void Form_Load() override;
-    void Form_Unload() override;
     void cmdDistribute_Click();
     void cmdCancel_Click();
     void txtDisbDate_Change();
@@ -45,13 +44,13 @@ protected:
     virtual std::pair<int, int> FormSize() const;
 
 private:
-    static constexpr int kRowsPerBatch = 500;
-    // Copies the undistributed rows of one table up to the key; throws on a failed statement.
-    void DistributeTable(const char *source, const char *target, bool voids, const std::string &key,
-                         const std::string &disbNum);
-    bool Refuse(const char *message, const char *title, forms::TextBox &box);
+    // The last batch in the boxes, and the number proposed after it.
+    void ShowLastBatch(const ledger::LastBatch &last);
+    // The row being taken, in the progress boxes.
+    void ShowProgress(const std::string &recNum, bool isVoid);
+    bool Refuse(const std::string &message, const char *title, forms::TextBox &box);
 
-    db::Recordset rsMillfile;
-    db::Recordset rsDisbDates;
+    // The last batch as the boxes show it: the run is refused when it is no longer the last.
+    ledger::LastBatch mLastBatch;
     bool mbLoading = true;
 };

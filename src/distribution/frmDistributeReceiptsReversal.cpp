@@ -1,6 +1,7 @@
 #include "frmDistributeReceiptsReversal.h"
 
-#include "core/Database.h"
+#include "BatchesChanged.h"
+#include "ledger/Distributions.h"
 #include "ledger/Installation.h"
 #include "ProgramPaths.h"
 #include "core/ProgramEdition.h"
@@ -48,53 +49,50 @@ void frmDistributeReceiptsReversal::Form_Load()
 {
     SizeAndCentre(5175, 3660, false, CentreOn::MainWindow);
     MsgBox("Make sure you have a good backup of your data before reversing any distributions!", vbExclamation, kTitle);
-    db::Recordset rs;
-    rs.Open("Select * from tbl_DisbDates order by DisbNum", gcnDatabase);
-    if (!rs.Eof()) {
-        rs.MoveLast();
-        txtPrevDisbDate.SetText(vb::Format(rs["DisbDate"], "mm/dd/yyyy"));
-        txtPrevDisbNum.SetText(vb::Format(rs["DisbNum"], "00"));
-    }
-    rs.Close();
+    ShowLastBatch(ledger::ReadLastBatch());
+}
+
+void frmDistributeReceiptsReversal::ShowLastBatch(const ledger::LastBatch &last)
+{
+    mLastBatch = last;
+    txtPrevDisbDate.SetText(last.any ? last.date : std::string());
+    txtPrevDisbNum.SetText(last.any ? vb::Format(vb::Variant(last.number), "00") : std::string());
 }
 
 void frmDistributeReceiptsReversal::cmdDistribute_Click()
 {
     mbBusy = true;
-    const std::string nn = vb::Trim(txtPrevDisbNum.Text());
-    // Nothing recorded, nothing to undo.
-    if (nn.empty()) {
-        MsgBox("There is no distribution to reverse.", vbOKOnly | vbExclamation, kTitle);
-        mbBusy = false;
-        return;
-    }
     const EditionSettings &settings = ProgramEdition();
+    // The school editions take the tax year from the first Millfile row.
+    const bool county = settings.EditionId == Edition::County || settings.EditionId == Edition::CountyInterim1;
+    ledger::BatchOutcome outcome;
     std::string file;
     try {
-        // The school editions take the tax year from the first Millfile row.
-        const bool county = settings.EditionId == Edition::County || settings.EditionId == Edition::CountyInterim1;
-        db::Recordset mill;
-        if (county)
-            ledger::OpenCountyMillfile(mill);
-        else
-            ledger::OpenFirstMillfile(mill);
-        const std::string taxYear = mill.Eof() ? std::string() : mill["TaxYear"].text();
-        mill.Close();
-        const std::string disbNum = vb::FixedLength(taxYear, 4) + nn;
-        file = DistributionFilePath(settings, ledger::ReadInstallation(), nn);
-
-        db::Transaction transaction(gcnDatabase);
-        gcnDatabase.Execute("Delete from TCDistribution where DisbNum = ?", {disbNum});
-        gcnDatabase.Execute("Delete from TCVoidDistribution where DisbNum = ?", {disbNum});
-        gcnDatabase.Execute("Update TCReceipt set DisbNum = '  ' where DisbNum = ?", {disbNum});
-        gcnDatabase.Execute("Update TCVoidReceipt set DisbNum = '  ' where DisbNum = ?", {disbNum});
-        gcnDatabase.Execute("Delete from tbl_DisbDates where DisbNum = ?", {std::stol(nn)});
-        transaction.Commit();
+        if (mLastBatch.any)
+            file = DistributionFilePath(settings, ledger::ReadInstallation(),
+                                        vb::Format(vb::Variant(mLastBatch.number), "00"));
+        outcome = ledger::ReverseLastDistribution(mLastBatch,
+                                                  county ? ledger::TaxYearRow::CountyWide : ledger::TaxYearRow::First);
     } catch (const vb::Error &e) {
         MsgBox("The distribution was not reversed; nothing was changed.\r\n" + e.description(), vbOKOnly | vbCritical,
                kTitle);
         mbBusy = false;
         return;
+    }
+    switch (outcome.status) {
+    case ledger::BatchStatus::NothingOnFile:
+        // Nothing recorded, nothing to undo.
+        MsgBox("There is no distribution to reverse.", vbOKOnly | vbExclamation, kTitle);
+        mbBusy = false;
+        return;
+    case ledger::BatchStatus::BatchesChanged:
+        // Only the last batch as it stands is ever reversed: the collector sees it first.
+        ShowLastBatch(outcome.standing);
+        MsgBox(BatchesChangedMessage(outcome.standing) + " Nothing was reversed.", vbOKOnly | vbExclamation, kTitle);
+        mbBusy = false;
+        return;
+    case ledger::BatchStatus::Done:
+        break;
     }
     // A file never written, or already gone, is no reason to speak. One that
     // stays would be sent by the transfers as this batch number's file.

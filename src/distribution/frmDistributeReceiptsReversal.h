@@ -3,6 +3,7 @@
 // distribution rows go, its receipts and voids are undistributed again, its date
 // row and its distribution file are deleted.
 #include "core/CommonForm.h"
+#include "ledger/Distributions.h"
 
 class frmDistributeReceiptsReversal : public CommonForm {
 public:
@@ -19,4 +20,10 @@ public:
     void Form_Load() override;
     void cmdDistribute_Click();
     void cmdCancel_Click();
+
+private:
+    void ShowLastBatch(const ledger::LastBatch &last);
+
+    // The batch the boxes show: only it is reversed, and only while it is the last.
+    ledger::LastBatch mLastBatch;
 };

@@ -1,7 +1,6 @@
 #include "frmDistributeRefunds.h"
 
-#include "core/Database.h"
-#include "core/RowChecks.h"
+#include "ledger/Distributions.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -99,12 +98,29 @@ frmDistributeRefunds::frmDistributeRefunds() : CommonForm("frmDistributeRefunds"
 void frmDistributeRefunds::Form_Load()
 {
     SizeAndCentre(9720, 5970, true);
-    db::Recordset rs;
-    rs.Open("Select Max(DisbNum) as MaxDisbNum from TCRefund", gcnDatabase);
-    const vb::Variant highest = rs.Eof() ? vb::Variant(vb::Null) : rs["MaxDisbNum"];
-    rs.Close();
-    mlDisbNum = highest.isNull() || highest.isEmpty() ? 1 : long(highest.toLong()) + 1;
+    mlDisbNum = ledger::NextRefundDistributionNumber();
+    mlGiven = 0;
     txtDisbNum.SetText(std::to_string(mlDisbNum));
+}
+
+void frmDistributeRefunds::ShowRefund(const db::Recordset &rs)
+{
+    txtControl.SetText(rs["Control"].text());
+    txtMap.SetText(rs["Map"].text());
+    txtBillNo.SetText(rs["BillNo"].text());
+    txtAdjNo.SetText(rs["AdjNo"].text());
+    txtRecnum.SetText(rs["RecNum"].text());
+    txtRecnumID.SetText(rs["RecNumID"].text());
+    txtRefund.SetText(rs["Refund"].text());
+    txtName.SetText(rs["Name"].text());
+    txtAddr1.SetText(rs["Addr1"].text());
+    txtAddr2.SetText(rs["Addr2"].text());
+    txtCity.SetText(rs["City"].text());
+    cboState.SetText(rs["State"].text());
+    txtZipCode.SetText(rs["ZipCode"].text());
+    txtZipCode2.SetText(rs["ZipCode2"].text());
+    txtDesc1.SetText(rs["Desc1"].text());
+    Refresh();
 }
 
 void frmDistributeRefunds::cmDistributeRefunds_Click()
@@ -113,31 +129,38 @@ void frmDistributeRefunds::cmDistributeRefunds_Click()
     const std::string number = std::to_string(mlDisbNum);
     try {
         db::Recordset rs;
-        rs.Open("Select * from TCRefund where DisbNum = 0 or DisbNum is null order by RecNum, RecNumID", gcnDatabase);
+        ledger::OpenUndistributedRefunds(rs);
         for (; !rs.Eof(); rs.MoveNext()) {
-            txtControl.SetText(rs["Control"].text());
-            txtMap.SetText(rs["Map"].text());
-            txtBillNo.SetText(rs["BillNo"].text());
-            txtAdjNo.SetText(rs["AdjNo"].text());
-            txtRecnum.SetText(rs["RecNum"].text());
-            txtRecnumID.SetText(rs["RecNumID"].text());
-            txtRefund.SetText(rs["Refund"].text());
-            txtName.SetText(rs["Name"].text());
-            txtAddr1.SetText(rs["Addr1"].text());
-            txtAddr2.SetText(rs["Addr2"].text());
-            txtCity.SetText(rs["City"].text());
-            cboState.SetText(rs["State"].text());
-            txtZipCode.SetText(rs["ZipCode"].text());
-            txtZipCode2.SetText(rs["ZipCode2"].text());
-            txtDesc1.SetText(rs["Desc1"].text());
-            Refresh();
-
+            ShowRefund(rs);
             int answer = MsgBox("Do you want to distribute this refund?", vbYesNoCancel, kTitle);
             if (answer == vbYes) {
-                // A payee number stored as Null is 0.
-                ExecuteOnFile("Update TCRefund set DisbNum = ? where RecNum = ? and nz(RecNumID) = ?",
-                              {mlDisbNum, rs["RecNum"], rs["RecNumID"].whole()}, "The refund is no longer on file.");
-                MsgBox("Refund Distributed in Refund Distribution #" + number + ".", vbOKOnly, kTitle);
+                // The row as it stands decides: the walk read it before the question.
+                const ledger::RefundDistributionOutcome outcome =
+                    ledger::DistributeRefund(rs["RecNum"].text(), rs["RecNumID"], mlDisbNum, mlGiven);
+                switch (outcome.status) {
+                case ledger::RefundDistributionStatus::Distributed:
+                    ++mlGiven;
+                    MsgBox("Refund Distributed in Refund Distribution #" + number + ".", vbOKOnly, kTitle);
+                    break;
+                case ledger::RefundDistributionStatus::AlreadyDistributed:
+                    MsgBox("Another program has distributed this refund in Refund Distribution #" +
+                               std::to_string(outcome.distributedIn) + ". It was not distributed again.",
+                           vbOKOnly | vbExclamation, kTitle);
+                    break;
+                case ledger::RefundDistributionStatus::NotOnFile:
+                    MsgBox("This refund is no longer on file: another program has voided its receipt. It was not "
+                           "distributed.",
+                           vbOKOnly | vbExclamation, kTitle);
+                    break;
+                case ledger::RefundDistributionStatus::NumberTaken:
+                    MsgBox("Another program has made Refund Distribution #" + std::to_string(outcome.distributedIn) +
+                               " since this form was opened. This refund was not distributed; open Distribute "
+                               "Refunds again to distribute it under the next number.",
+                           vbOKOnly | vbExclamation, kTitle);
+                    rs.Close();
+                    Unload();
+                    return;
+                }
             } else if (answer == vbNo) {
                 MsgBox("Refund NOT Distributed!" + number, vbOKOnly | vbExclamation, kTitle);
             } else {

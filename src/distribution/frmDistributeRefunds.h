@@ -3,6 +3,8 @@
 // the ones accepted the next refund distribution number.
 #include "core/CommonForm.h"
 
+#include "db/Recordset.h"
+
 class frmDistributeRefunds : public CommonForm {
 public:
     frmDistributeRefunds();
@@ -50,5 +52,9 @@ public:
     long RefundDistributionNumber() const { return mlDisbNum; }
 
 private:
+    void ShowRefund(const db::Recordset &rs);
+
     long mlDisbNum = 1;
+    // Refunds this opening has put into mlDisbNum.
+    long mlGiven = 0;
 };

@@ -1,15 +1,11 @@
 #include "ledger/ShellStartup.h"
 
 #include "core/Database.h"
-#include "core/Globals.h"
-#include "core/frmZendral.h"
+#include "ledger/FileUpgrade.h"
 #include "ledger/Installation.h"
 #include "ledger/Leftovers.h"
 
-#include "printing/Printer.h"
-
 #include "db/Recordset.h"
-#include "forms/Application.h"
 #include "shell/Shell.h"
 
 #include <cerrno>
@@ -84,86 +80,39 @@ std::string MissingRowMessage(const TitleRows &rows, const std::string &taxYearQ
     return {};
 }
 
-void ApplyTitle(const EditionSettings &settings, const TitleRows &rows)
-{
-    if (forms::MdiForm *main = forms::App().MainWindow())
-        main->SetCaption(MainWindowTitle(settings, rows.TaxYear, rows.Borough));
-    gstrTaxYear = rows.TaxYear;
-}
+namespace ledger {
 
-bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings)
+StartUpFindings OpenDatabaseForStartUp(const EditionSettings &settings)
 {
-    main.Show();
-    frmZendral &backdrop = forms::Instance<frmZendral>();
-    backdrop.Show();
-    backdrop.Refresh();
-    gbFromQuery = false;
-
-    std::string unavailable;
+    StartUpFindings found;
     try {
         gcnDatabase.Open(settings.DataSourceName, "", "");
-        unavailable = FolderProblem(gcnDatabase.DatabasePath());
+        found.unavailable = FolderProblem(gcnDatabase.DatabasePath());
     } catch (const std::exception &e) {
-        unavailable = e.what();
+        found.unavailable = e.what();
     }
-    if (!unavailable.empty()) {
+    if (!found.unavailable.empty()) {
         gcnDatabase.Close();
-        SayDatabaseNotAvailable(unavailable);
-        main.Unload();
-        return false;
+        return found;
     }
-
-    // PDF printouts go beside the database, in the program folder.
-    const std::filesystem::path printouts = std::filesystem::path(gcnDatabase.DatabasePath()).parent_path() / "Printouts";
-    ledger::RemoveLeftovers(settings, gcnDatabase.DatabasePath(), printouts,
+    // What killed runs of this installation left behind, in every folder they write.
+    ledger::RemoveLeftovers(settings, gcnDatabase.DatabasePath(),
+                            std::filesystem::path(gcnDatabase.DatabasePath()).parent_path() / "Printouts",
                             shell::SpecialFolderPath(shell::SpecialFolder::Desktop));
-
-    // Without the rows of its title the program cannot work on this database at all.
-    std::string problem;
-    bool unreadable = false;
-    TitleRows rows;
     try {
-        rows = ReadTitleRows(gcnDatabase, settings, settings.TaxYearQuery);
-        problem = MissingRowMessage(rows, settings.TaxYearQuery);
+        found.rows = ReadTitleRows(gcnDatabase, settings, settings.TaxYearQuery);
+        found.problem = MissingRowMessage(found.rows, settings.TaxYearQuery);
     } catch (const std::exception &e) {
         // An empty or foreign file opens but is no collector's database at all.
-        problem = std::string("The database cannot be read: ") + e.what();
-        unreadable = true;
+        found.problem = std::string("The database cannot be read: ") + e.what();
+        found.unreadable = true;
     }
-    if (!problem.empty()) {
-        if (unreadable)
-            SayDatabaseNotAvailable(problem);
-        else
-            forms::MsgBox(problem, forms::vbOKOnly | forms::vbCritical, "Tax Collector System");
+    if (!found.problem.empty()) {
         gcnDatabase.Close();
-        main.Unload();
-        return false;
+        return found;
     }
-    ApplyTitle(settings, rows);
-    printing::SetPrintoutsFolder(printouts.string());
-    return true;
+    BringFileUpToDate(gcnDatabase, settings.EditionId);
+    return found;
 }
 
-void SayDatabaseNotAvailable(const std::string &reason)
-{
-    forms::MsgBox("Tax Collector Database Not Available\r\n" + reason, forms::vbOKOnly, "Tax Collector System");
-}
-
-void CloseAtExit(void (*showBackup)())
-{
-    if (gcnDatabase.IsOpen() &&
-        forms::MsgBox(kBackupQuestion, forms::vbYesNo | forms::vbQuestion, "Backup Data") == forms::vbYes)
-        showBackup();
-    try {
-        grsDistrict.Close();
-    } catch (...) {
-    }
-    try {
-        gcnDatabase.Close();
-    } catch (...) {
-    }
-    try {
-        forms::Instance<frmZendral>().Unload();
-    } catch (...) {
-    }
-}
+} // namespace ledger

@@ -6,7 +6,10 @@
 
 namespace school_interim {
 
-bool MainWindowLoad(forms::MdiForm &main, const EditionSettings &settings) { return OpenForStartUp(main, settings); }
+bool MainWindowLoad(forms::MdiForm &main, const EditionSettings &settings)
+{
+    return OpenForStartUp(main, settings, ledger::OpenDatabaseForStartUp);
+}
 
 void MainWindowUnload() { school::MainWindowUnload(); }
 

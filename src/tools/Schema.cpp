@@ -5,6 +5,7 @@
 #include "db/Recordset.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace setup {
 
@@ -232,7 +233,8 @@ std::vector<TableDef> build()
         tcRefund(),
         {"TCReceiptNum", {lng("ReceiptNum")}, {}},
         {"TCBillNum", {lng("BillNum")}, {}},
-        {"tbl_DisbDates", {intg("DisbNum"), date("DisbDate")}, {}},
+        // One row per batch: two desks never make the same batch twice.
+        {"tbl_DisbDates", {intg("DisbNum"), date("DisbDate")}, {{"tbl_DisbDates_DisbNum", {"DisbNum"}, true, true}}},
         millfile(),
         {"Spectax", {text("District", 2), text("Ward", 1), text("TaxKey", 6), text("Desc1", 10), dbl("Mill")}, {}},
         {"tbl_District", {text("District", 2), text("Ward", 1), lng("IntNo")}, {}},
@@ -325,6 +327,15 @@ std::string createIndexSql(const TableDef &t, const IndexDef &ix, bool ifMissing
     return sql + ")";
 }
 
+std::vector<std::pair<const TableDef *, const IndexDef *>> indexesAddedByUpgrade()
+{
+    std::vector<std::pair<const TableDef *, const IndexDef *>> out;
+    for (const TableDef &t : tables())
+        for (const IndexDef &ix : t.indexes)
+            if (ix.addedByUpgrade) out.emplace_back(&t, &ix);
+    return out;
+}
+
 void createSchema(db::Connection &connection, Edition e)
 {
     std::string script;
@@ -346,15 +357,29 @@ std::vector<std::string> addMissingIndexes(db::Connection &connection)
         return std::find(names.begin(), names.end(), db::lowerAscii(n)) != names.end();
     };
     std::string script;
+    std::vector<std::pair<const TableDef *, const IndexDef *>> newer;
     for (const TableDef &t : tables()) {
         if (!has(tablesHere, t.name)) continue;
         for (const IndexDef &ix : t.indexes)
             if (!has(indexesHere, ix.name)) {
+                if (ix.addedByUpgrade) {
+                    newer.emplace_back(&t, &ix);
+                    continue;
+                }
                 script += createIndexSql(t, ix, true) + ";\n";
                 added.push_back(ix.name);
             }
     }
     if (!script.empty()) connection.ExecuteNative("BEGIN;\n" + script + "COMMIT;");
+    // One an older file's rows break (a batch number made twice) is left out, as
+    // the programs leave it out.
+    for (const auto &[t, ix] : newer) {
+        try {
+            connection.ExecuteNative(createIndexSql(*t, *ix, true));
+            added.push_back(ix->name);
+        } catch (const std::exception &) {
+        }
+    }
     return added;
 }
 

@@ -5,6 +5,7 @@
 #include "Editions.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -43,6 +44,9 @@ struct IndexDef {
     std::string name;
     std::vector<std::string> columns;
     bool unique = false;
+    // Newer than some files in use: a file may lack it, and the programs add it
+    // when they open one (unless its rows break it).
+    bool addedByUpgrade = false;
 };
 
 struct TableDef {
@@ -65,5 +69,7 @@ void createSchema(db::Connection &connection, Edition e);
 // returns their names. The programs work without them, only more slowly.
 std::vector<std::string> addMissingIndexes(db::Connection &connection);
 std::string createIndexSql(const TableDef &t, const IndexDef &ix, bool ifMissing);
+// The indexes a program adds to an older file of the edition's tables.
+std::vector<std::pair<const TableDef *, const IndexDef *>> indexesAddedByUpgrade();
 
 } // namespace setup

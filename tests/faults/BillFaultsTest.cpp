@@ -9,7 +9,7 @@
 #include "bills/frmMaintainMillages.h"
 #include "school/bills/frmMaintainMillages.h"
 #include "school_interim/utilities/frmMaintainMillages.h"
-#include "core/frmSelectPrinter.h"
+#include "apps/frmSelectPrinter.h"
 
 #include "printing/Recording.h"
 

@@ -40,7 +40,7 @@ TEST(DurableCommits, TheMainConnectionOfEveryProgram)
         RecordingDialogs dialogs;
         MdiForm main("frmMain");
         main.EndDesign();
-        ASSERT_TRUE(OpenForStartUp(main, EditionSettingsFor(e))) << dialogs.Said();
+        ASSERT_TRUE(OpenForStartUp(main, EditionSettingsFor(e), ledger::OpenDatabaseForStartUp)) << dialogs.Said();
         EXPECT_EQ(CommitSettings(gcnDatabase), kDurable);
         // Opened again, as after a backup or a restore.
         gcnDatabase.Close();

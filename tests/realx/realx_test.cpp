@@ -12,7 +12,7 @@
 #include "core/ProgramEdition.h"
 #include "tools/SampleData.h"
 #include "TempDatabase.h"
-#include "core/frmSelectPrinter.h"
+#include "apps/frmSelectPrinter.h"
 #include "apps/frmZivIduvezudu.h"
 
 #include "bills/frmAdjustTaxBill.h"

@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
 #include "distribution/frmBackupData.h"
-#include "core/frmSelectPrinter.h"
+#include "apps/frmSelectPrinter.h"
 #include "core/frmZendral.h"
 #include "apps/EditionHandOffs.h"
 #include "bills/frmAdjustTaxBill.h"

@@ -3,7 +3,7 @@
 #include "core/CommonForm.h"
 #include "core/PrinterRoles.h"
 #include "core/frmMessage.h"
-#include "core/frmSelectPrinter.h"
+#include "apps/frmSelectPrinter.h"
 
 #include "printing/Printer.h"
 
@@ -144,6 +144,23 @@ TEST_F(PrinterTest, AFailedSaveKeepsTheOldRowsAndSaysSo)
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_FALSE(Instance<frmMessage>().IsLoaded());
     EXPECT_EQ(PrinterRows(gcnDatabase), (Rows{{"Report", "LASER-1"}, {"TaxBill", "LASER-1"}, {"Receipt", "LASER-1"}}));
+}
+
+TEST_F(PrinterTest, OnlyTheRolesTheCollectorChangedAreWrittenOverAnotherProgramsChoice)
+{
+    SetRows({{"Report", "LASER-1"}, {"TaxBill", "LASER-1"}, {"Receipt", "LASER-1"}});
+    frmSelectPrinter &form = Instance<frmSelectPrinter>();
+    form.Show();
+    // Another program assigns the tax bill and receipt printers while the form is open.
+    db::Connection other;
+    other.Open(db_->connectionString());
+    other.Execute("Update tbl_Printers set DeviceName = 'PDF' where PrinterType <> 'Report'");
+    other.Close();
+    driver.Choose(form.cboReport, "Bill's O'Neil Printer");
+    driver.Click(form.cmdOK);
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_EQ(PrinterRows(gcnDatabase),
+              (Rows{{"Report", "Bill's O'Neil Printer"}, {"TaxBill", "PDF"}, {"Receipt", "PDF"}}));
 }
 
 TEST_F(PrinterTest, CancelLeavesTheTableAsItWas)

@@ -231,7 +231,8 @@ TEST_P(EditionFileTest, RefusesAFileWhoseStructureIsNotTheEditions)
         for (const setup::IndexDef &ix : t.indexes) {
             SCOPED_TRACE(ix.name);
             EXPECT_EQ(CheckRestorable(Changed("DROP INDEX " + ix.name), settings),
-                      ix.unique ? notOurs + "index " + ix.name + " on " + t.name + " is missing." : "");
+                      ix.unique && !ix.addedByUpgrade ? notOurs + "index " + ix.name + " on " + t.name + " is missing."
+                                                      : "");
             if (!ix.unique)
                 continue;
             // The same key under another name keeps the same numbers unique.

@@ -151,10 +151,6 @@ void frmMaintainMillages::cmdAccept_Click()
                                                    {txtSD, "School Discount"},
                                                    {txtSP, "School Penalty"},
                                                    {txtS1MR, "School Special Real Estate Millage"}};
-    std::vector<const char *> columns{"SMR",      "SMO",       "SPC",       "SD",      "SP",       "S1MR",
-                                      "S1TaxName", "Line1",    "Line2",     "Line3",   "Line4",    "Line5",
-                                      "Line6",    "Line7",     "MailDate",  "DiscDate", "FaceDate1", "FaceDate2",
-                                      "PenDate",  "LastDate",  "TaxDate"};
     if (mEdition.installments) {
         // The three installment dates go together: all blank, they are stored as no dates.
         dateBoxes.push_back({txtPayment1Date, "Payment1 Date Must Be A Valid Date"});
@@ -162,9 +158,7 @@ void frmMaintainMillages::cmdAccept_Click()
         dateBoxes.push_back({txtPayment3Date, "Payment3 Date Must Be A Valid Date"});
         numberBoxes.push_back({txtHSExclusion, "Homestead Exclusion", EntryKind::Assessment});
         numberBoxes.push_back({txtFSExclusion, "Farmstead Exclusion", EntryKind::Assessment});
-        columns.insert(columns.end(), {"Payment1Date", "Payment2Date", "Payment3Date", "HSExclusion", "FSExclusion"});
     }
-    columns.insert(columns.end(), {"PLine1", "PLine2", "Tolerance"});
 
     std::optional<db::Params> dates = ReadDates(dateBoxes, 7);
     if (!dates)
@@ -173,35 +167,29 @@ void frmMaintainMillages::cmdAccept_Click()
     if (!numbers)
         return;
 
-    // The values in the order of the columns: rates, tax name, lines, dates,
-    // exclusions, print lines, tolerance.
     const db::Params &n = *numbers;
-    db::Params p(n.begin(), n.begin() + 6);
-    p.push_back(txtS1TaxName.Text());
-    for (TextBox *t : {&txtLine1, &txtLine2, &txtLine3, &txtLine4, &txtLine5, &txtLine6, &txtLine7})
-        p.push_back(t->Text());
-    p.insert(p.end(), dates->begin(), dates->end());
-    p.insert(p.end(), n.begin() + 6, n.end() - 1);
-    p.push_back(txtPLine1.Text());
-    p.push_back(txtPLine2.Text());
-    p.push_back(n.back());
-
-    std::string sql = "Update Millfile Set ";
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        sql += std::string(i ? ", " : "") + columns[i] + " = ?";
-    sql += " Where District = ? and Ward = ?";
-    p.push_back(District());
-    p.push_back(Ward());
-    std::string failure;
-    try {
-        db::Transaction tx(gcnDatabase);
-        gstrSQL = sql;
-        ExecuteOnFile(gstrSQL, p, NoRowFor(District(), Ward()));
-        tx.Commit();
-    } catch (const vb::Error &e) {
-        failure = e.description();
+    const db::Params &d = *dates;
+    bills::MillfileRowWrites row{District(), Ward(), {}};
+    const char *rateColumns[] = {"SMR", "SMO", "SPC", "SD", "SP", "S1MR"};
+    for (std::size_t i = 0; i < std::size(rateColumns); ++i)
+        row.columns.push_back({rateColumns[i], &numberBoxes[i].box, n[i]});
+    row.columns.push_back({"S1TaxName", &txtS1TaxName, Variant(txtS1TaxName.Text())});
+    const TextBox *lines[] = {&txtLine1, &txtLine2, &txtLine3, &txtLine4, &txtLine5, &txtLine6, &txtLine7};
+    const char *lineColumns[] = {"Line1", "Line2", "Line3", "Line4", "Line5", "Line6", "Line7"};
+    for (int i = 0; i < 7; ++i)
+        row.columns.push_back({lineColumns[i], lines[i], Variant(lines[i]->Text())});
+    const char *dateColumns[] = {"MailDate", "DiscDate", "FaceDate1", "FaceDate2", "PenDate", "LastDate",
+                                 "TaxDate", "Payment1Date", "Payment2Date", "Payment3Date"};
+    for (std::size_t i = 0; i < dateBoxes.size(); ++i)
+        row.columns.push_back({dateColumns[i], &dateBoxes[i].box, d[i]});
+    if (mEdition.installments) {
+        row.columns.push_back({"HSExclusion", &txtHSExclusion, n[6]});
+        row.columns.push_back({"FSExclusion", &txtFSExclusion, n[7]});
     }
-    ReportSave(failure);
+    row.columns.push_back({"PLine1", &txtPLine1, Variant(txtPLine1.Text())});
+    row.columns.push_back({"PLine2", &txtPLine2, Variant(txtPLine2.Text())});
+    row.columns.push_back({"Tolerance", &txtTolerance, n.back()});
+    SaveRows({row});
 }
 
 } // namespace school

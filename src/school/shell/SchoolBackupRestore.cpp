@@ -4,6 +4,7 @@
 
 #include "core/Database.h"
 #include "core/ProgramEdition.h"
+#include "ledger/FileUpgrade.h"
 
 namespace school {
 
@@ -13,11 +14,12 @@ void AfterReconnect()
     // database leaves it closed (the program is ending then).
     if (!gcnDatabase.IsOpen())
         return;
-    // The interim editions keep no installation row and add no columns.
+    // A file restored from an earlier set-up gets what start-up adds.
+    ledger::BringFileUpToDate(gcnDatabase, ProgramEdition().EditionId);
+    // The interim editions keep no installation row.
     if (ProgramEdition().EditionId != Edition::School)
         return;
     OpenInstallation();
-    UpgradeAddressColumns(gcnDatabase);
 }
 
 frmRestoreData::frmRestoreData()

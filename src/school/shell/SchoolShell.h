@@ -14,7 +14,7 @@ namespace school {
 
 // The start-up: shows the main window and the backdrop, opens gcnDatabase on the
 // edition's data source, sets the title and gstrTaxYear from the first Millfile
-// row, opens grsDistrict and brings TCAddress up to date. False when the program
+// row (bringing the file up to date, TCAddress with it), and opens grsDistrict. False when the program
 // cannot go on: the collector has been told and the main window unloaded.
 bool MainWindowLoad(forms::MdiForm &main, const EditionSettings &settings);
 
@@ -38,10 +38,5 @@ std::string InstallationDistrict();
 // The installations whose bills are the two-page coupon bill: exactly "06" or "11",
 // no trimming.
 bool IsCouponBillDistrict(const std::string &district);
-
-// Adds Addr3 and Addr4 to TCAddress and gives their nulls the empty text. Runs at
-// every start-up: on a database that has them the Alter statements fail and the
-// updates find nothing, so each statement's error is ignored on its own.
-void UpgradeAddressColumns(db::Connection &connection);
 
 } // namespace school

@@ -135,4 +135,16 @@ TEST_F(IndexTest, AnOlderDatabaseGetsTheMissingIndexesAndReadsTheSameWithout)
     EXPECT_THROW(setup::addIndexes(db.folder() + "/missing.mdb"), setup::SetupError);
 }
 
+TEST_F(IndexTest, ABatchNumberMadeTwiceKeepsOnlyItsOwnIndexOut)
+{
+    sqlite3_exec(raw,
+                 "DROP INDEX tbl_DisbDates_DisbNum; DROP INDEX TCReceipt_Map; "
+                 "INSERT INTO tbl_DisbDates (DisbNum) VALUES (1); INSERT INTO tbl_DisbDates (DisbNum) VALUES (1)",
+                 nullptr, nullptr, nullptr);
+    EXPECT_EQ(setup::addIndexes(db.path()), (std::vector<std::string>{"TCReceipt_Map"}));
+    sqlite3_exec(raw, "DELETE FROM tbl_DisbDates WHERE rowid = (SELECT max(rowid) FROM tbl_DisbDates)", nullptr,
+                 nullptr, nullptr);
+    EXPECT_EQ(setup::addIndexes(db.path()), (std::vector<std::string>{"tbl_DisbDates_DisbNum"}));
+}
+
 } // namespace

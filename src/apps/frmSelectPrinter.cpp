@@ -1,7 +1,7 @@
-#include "frmSelectPrinter.h"
+#include "apps/frmSelectPrinter.h"
 
-#include "Database.h"
-#include "frmMessage.h"
+#include "core/frmMessage.h"
+#include "ledger/Printers.h"
 
 #include "printing/Printer.h"
 #include "vb/Error.h"
@@ -53,22 +53,12 @@ void frmSelectPrinter::Form_Load()
 
     // A later row of the same role overwrites an earlier one; a stored name shows
     // even when that printer is gone from the system.
-    db::Recordset rs;
-    rs.Open("Select * from tbl_Printers", gcnDatabase);
-    while (!rs.Eof()) {
-        std::string type = rs["PrinterType"].text();
-        vb::Variant name = rs["DeviceName"];
-        if (!name.isNull()) {
-            if (type == "Report")
-                cboReport.SetText(name.text());
-            else if (type == "TaxBill")
-                cboTaxBill.SetText(name.text());
-            else if (type == "Receipt")
-                cboReceipt.SetText(name.text());
-        }
-        rs.MoveNext();
-    }
-    rs.Close();
+    const std::map<std::string, std::string> stored = ledger::ReadPrinterRoles();
+    for (auto [combo, role] : Roles())
+        if (auto name = stored.find(role); name != stored.end())
+            combo->SetText(name->second);
+    for (auto [combo, role] : Roles())
+        mShown[role] = combo->Text();
 
     for (printing::PrinterObject *p : printing::Printers()) {
         cboReport.AddItem(p->DeviceName());
@@ -124,16 +114,14 @@ void frmSelectPrinter::cmdOK_Click()
     wait.lblMessage.SetCaption(kSavingDataMessage);
     wait.Refresh();
 
-    // The three roles are replaced together or not at all.
+    // Only the roles the collector changed are his to write: the others stay as
+    // they stand, another program's choice meanwhile included.
     std::string failure;
     try {
-        db::Transaction transaction(gcnDatabase);
-        ExecuteSQL("Delete from tbl_Printers");
-        const char *insert = "Insert into tbl_Printers (PrinterType, DeviceName) Values (?, ?)";
-        ExecuteSQL(insert, {"Report", cboReport.Text()});
-        ExecuteSQL(insert, {"TaxBill", cboTaxBill.Text()});
-        ExecuteSQL(insert, {"Receipt", cboReceipt.Text()});
-        transaction.Commit();
+        std::vector<ledger::RoleChoice> choices;
+        for (auto [combo, role] : Roles())
+            choices.push_back({role, mShown[role], combo->Text()});
+        ledger::SavePrinterRoles(choices);
     } catch (const vb::Error &e) {
         failure = e.description();
     }
@@ -149,3 +137,8 @@ void frmSelectPrinter::cmdOK_Click()
 }
 
 void frmSelectPrinter::cmdCancel_Click() { Unload(); }
+
+std::vector<std::pair<ComboBox *, std::string>> frmSelectPrinter::Roles()
+{
+    return {{&cboReport, "Report"}, {&cboTaxBill, "TaxBill"}, {&cboReceipt, "Receipt"}};
+}

@@ -1,7 +1,12 @@
 #pragma once
 // Printer assignment: an installed printer for each of the three roles, stored
 // in tbl_Printers.
-#include "CommonForm.h"
+#include "core/CommonForm.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 class frmSelectPrinter : public CommonForm {
 public:
@@ -25,4 +30,11 @@ public:
     void cboReceipt_KeyPress(int &KeyAscii);
     void cmdOK_Click();
     void cmdCancel_Click();
+
+private:
+    // The combos and the roles they store, in the order they are saved.
+    std::vector<std::pair<forms::ComboBox *, std::string>> Roles();
+
+    // What each role's combo showed when the form opened.
+    std::map<std::string, std::string> mShown;
 };

@@ -1,0 +1,209 @@
+#include "ledger/Distributions.h"
+
+#include "core/Database.h"
+#include "core/RowChecks.h"
+#include "ledger/Installation.h"
+
+#include "vb/Runtime.h"
+
+namespace ledger {
+
+namespace {
+
+// Rows copied a batch at a time: the run holds a batch of rows, not every row.
+constexpr int kRowsPerRead = 500;
+
+std::string InsertStatement(const char *target, const std::vector<std::string> &before,
+                            const std::vector<std::string> &after)
+{
+    std::string names, marks;
+    for (const std::string &c : before) {
+        names += c + ", ";
+        marks += "?, ";
+    }
+    names += "DisbNum";
+    marks += "?";
+    for (const std::string &c : after) {
+        names += ", " + c;
+        marks += ", ?";
+    }
+    return std::string("Insert into ") + target + " (" + names + ") values (" + marks + ")";
+}
+
+// Copies the undistributed rows of `source` recorded up to `key` into `target`
+// and stamps them with `disbNum`, in receipt-number order.
+void DistributeTable(const char *source, const char *target, bool voids, const std::string &key,
+                     const std::string &disbNum, const ReceiptDistribution &d)
+{
+    const std::string insert = InsertStatement(target, d.columnsBefore, d.columnsAfter);
+    const std::string stamp = std::string("Update ") + source + " set DisbNum = ? where Recnum = ?";
+    const std::string top = "Select Top " + std::to_string(kRowsPerRead) + " * from " + source + " where ";
+    const std::string rest = "Recnum <= ? and (DisbNum Is Null or Trim(DisbNum) = '') order by Recnum";
+    vb::Variant last;
+    for (bool more = true; more;) {
+        db::Recordset rs;
+        if (last.isEmpty())
+            rs.Open(top + rest, gcnDatabase, {key});
+        else
+            rs.Open(top + "Recnum > ? and " + rest, gcnDatabase, {last, key});
+        more = !rs.Eof();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            last = rs["Recnum"];
+            if (d.progress)
+                d.progress(last.text(), voids);
+            db::Params values;
+            values.reserve(d.columnsBefore.size() + 1 + d.columnsAfter.size());
+            for (const std::string &c : d.columnsBefore)
+                values.push_back(rs[c]);
+            values.push_back(disbNum);
+            for (const std::string &c : d.columnsAfter)
+                values.push_back(rs[c]);
+            gcnDatabase.Execute(insert, values);
+            gcnDatabase.Execute(stamp, {disbNum, last});
+        }
+        rs.Close();
+    }
+}
+
+std::string TaxYear(TaxYearRow row)
+{
+    db::Recordset mill;
+    if (row == TaxYearRow::CountyWide)
+        OpenCountyMillfile(mill);
+    else
+        OpenFirstMillfile(mill);
+    std::string year = mill.Eof() ? std::string() : mill["TaxYear"].text();
+    mill.Close();
+    return year;
+}
+
+} // namespace
+
+LastBatch ReadLastBatch()
+{
+    LastBatch last;
+    db::Recordset rs;
+    rs.Open("Select Top 1 * from tbl_DisbDates order by DisbNum desc", gcnDatabase);
+    if (!rs.Eof()) {
+        last.any = true;
+        // A number stored as Null is batch 0, as the programs write a missing one.
+        last.number = long(rs["DisbNum"].whole());
+        const vb::Variant date = rs["DisbDate"];
+        last.date = date.isNull() || date.isEmpty() ? std::string() : vb::Format(date, "mm/dd/yyyy");
+    }
+    rs.Close();
+    return last;
+}
+
+std::string DistributionNumber(const std::string &taxYear, long number)
+{
+    return vb::FixedLength(taxYear, 4) + vb::Format(vb::Variant(number), "00");
+}
+
+BatchOutcome DistributeReceipts(const ReceiptDistribution &d)
+{
+    BatchOutcome outcome;
+    // The write lock is taken as the unit begins, so the batches read here stay
+    // as they are until it ends.
+    db::Transaction transaction(gcnDatabase);
+    outcome.standing = ReadLastBatch();
+    if (!(outcome.standing == d.shown)) {
+        outcome.status = BatchStatus::BatchesChanged;
+        return outcome;
+    }
+    const bool rerun = d.shown.any && d.number == d.shown.number;
+    const std::string disbNum = DistributionNumber(TaxYear(TaxYearRow::First), d.number);
+    const std::string date = vb::Format(vb::Variant(d.date), "mm/dd/yyyy");
+    // Receipt numbers begin with the day they were recorded: every one of the day sorts below its "9999".
+    const std::string key = vb::Mid(date, 7, 4) + vb::Mid(date, 1, 2) + vb::Mid(date, 4, 2) + "9999";
+    DistributeTable("TCReceipt", "TCDistribution", false, key, disbNum, d);
+    DistributeTable("TCVoidReceipt", "TCVoidDistribution", true, key, disbNum, d);
+    if (rerun)
+        ExecuteOnFile("Update tbl_DisbDates set DisbDate = ? where DisbNum = ?", {date, d.number},
+                      "Distribution #" + vb::Format(vb::Variant(d.number), "00") + " is no longer on file.");
+    else
+        gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {d.number, date});
+    outcome.standing = ReadLastBatch();
+    transaction.Commit();
+    return outcome;
+}
+
+BatchOutcome ReverseLastDistribution(const LastBatch &shown, TaxYearRow taxYearRow)
+{
+    BatchOutcome outcome;
+    db::Transaction transaction(gcnDatabase);
+    outcome.standing = ReadLastBatch();
+    if (!outcome.standing.any && !shown.any) {
+        outcome.status = BatchStatus::NothingOnFile;
+        return outcome;
+    }
+    if (!(outcome.standing == shown)) {
+        outcome.status = BatchStatus::BatchesChanged;
+        return outcome;
+    }
+    const std::string disbNum = DistributionNumber(TaxYear(taxYearRow), shown.number);
+    gcnDatabase.Execute("Delete from TCDistribution where DisbNum = ?", {disbNum});
+    gcnDatabase.Execute("Delete from TCVoidDistribution where DisbNum = ?", {disbNum});
+    gcnDatabase.Execute("Update TCReceipt set DisbNum = '  ' where DisbNum = ?", {disbNum});
+    gcnDatabase.Execute("Update TCVoidReceipt set DisbNum = '  ' where DisbNum = ?", {disbNum});
+    gcnDatabase.Execute("Delete from tbl_DisbDates where DisbNum = ?", {shown.number});
+    outcome.standing = ReadLastBatch();
+    transaction.Commit();
+    return outcome;
+}
+
+long NextRefundDistributionNumber()
+{
+    db::Recordset rs;
+    rs.Open("Select Max(DisbNum) as MaxDisbNum from TCRefund", gcnDatabase);
+    const vb::Variant highest = rs.Eof() ? vb::Variant(vb::Null) : rs["MaxDisbNum"];
+    rs.Close();
+    return highest.isNull() || highest.isEmpty() ? 1 : long(highest.toLong()) + 1;
+}
+
+void OpenUndistributedRefunds(db::Recordset &refunds)
+{
+    refunds.Open("Select * from TCRefund where DisbNum = 0 or DisbNum is null order by RecNum, RecNumID",
+                 gcnDatabase);
+}
+
+RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::Variant &recNumID, long number,
+                                           long alreadyGiven)
+{
+    RefundDistributionOutcome outcome;
+    db::Transaction transaction(gcnDatabase);
+    db::Recordset row;
+    // A payee number stored as Null is 0, as the programs write a missing one.
+    const vb::Variant payee(recNumID.whole());
+    row.Open("Select DisbNum from TCRefund where RecNum = ? and nz(RecNumID) = ?", gcnDatabase, {recNum, payee});
+    if (row.Eof()) {
+        outcome.status = RefundDistributionStatus::NotOnFile;
+        return outcome;
+    }
+    const vb::Variant disbNum = row["DisbNum"];
+    row.Close();
+    if (disbNum.whole() != 0) {
+        outcome.status = RefundDistributionStatus::AlreadyDistributed;
+        outcome.distributedIn = long(disbNum.whole());
+        return outcome;
+    }
+    // The number is this form's only while no other program has used it or a later one.
+    db::Recordset taken;
+    taken.Open("Select Max(DisbNum) as Highest, Sum(iif(DisbNum = ?, 1, 0)) as Given from TCRefund", gcnDatabase,
+               {number});
+    const long highest = long(taken["Highest"].whole());
+    const long given = long(taken["Given"].whole());
+    taken.Close();
+    if (highest > number || given != alreadyGiven) {
+        outcome.status = RefundDistributionStatus::NumberTaken;
+        outcome.distributedIn = highest;
+        return outcome;
+    }
+    ExecuteOnFile("Update TCRefund set DisbNum = ? where RecNum = ? and nz(RecNumID) = ?", {number, recNum, payee},
+                  "The refund is no longer on file.");
+    transaction.Commit();
+    outcome.distributedIn = number;
+    return outcome;
+}
+
+} // namespace ledger

@@ -1,0 +1,110 @@
+#pragma once
+// Distributions: the numbered batches in which receipts and voids are handed on
+// to the taxing bodies (tbl_DisbDates, TCDistribution, TCVoidDistribution and
+// the DisbNum of TCReceipt and TCVoidReceipt), their reversal, and the refund
+// distributions (TCRefund.DisbNum). Each write is one unit of work that reads
+// the batches again as they stand and refuses, writing nothing, when another
+// program has changed them since the form read them.
+#include "db/Recordset.h"
+#include "vb/Date.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ledger {
+
+// The last receipt distribution on file: the highest batch number and its date.
+struct LastBatch {
+    bool any = false;
+    long number = 0;
+    // "mm/dd/yyyy", as the forms show it; empty when the row holds no date.
+    std::string date;
+
+    bool operator==(const LastBatch &other) const
+    {
+        return any == other.any && (!any || (number == other.number && date == other.date));
+    }
+};
+
+LastBatch ReadLastBatch();
+
+// Which Millfile row gives the four-character tax year of a distribution number.
+enum class TaxYearRow {
+    CountyWide, // District "00", Ward "0": the county editions' reversal
+    First,      // the first row: the distribution of every edition, the school reversal
+};
+
+// The distribution number of batch `number`: the tax year followed by the number as "00".
+std::string DistributionNumber(const std::string &taxYear, long number);
+
+struct ReceiptDistribution {
+    // The last batch as the form showed it; the batch is refused when it is not the last as it stands.
+    LastBatch shown;
+    // The last batch's number again (a re-run, which extends it) or the next one.
+    long number = 0;
+    vb::Date date{};
+    // The columns a receipt or void copies into its distribution row, those before
+    // DisbNum and those after it.
+    std::vector<std::string> columnsBefore, columnsAfter;
+    // Told of each row as it is taken: its receipt number and whether it is a void.
+    std::function<void(const std::string &recNum, bool isVoid)> progress;
+};
+
+enum class BatchStatus {
+    Done,
+    // Another program recorded or reversed a batch since the form read the last one.
+    BatchesChanged,
+    // Reversal: no batch on file.
+    NothingOnFile,
+};
+
+struct BatchOutcome {
+    BatchStatus status = BatchStatus::Done;
+    // The last batch as it stands (after the write when done).
+    LastBatch standing;
+};
+
+// Gives every undistributed receipt and void recorded on or before the date the
+// batch's distribution number, copies them into the distribution tables, and
+// records or moves the batch's date. A database failure is raised with
+// everything rolled back.
+BatchOutcome DistributeReceipts(const ReceiptDistribution &distribution);
+
+// Undoes the last batch whole: its distribution rows deleted, its receipts and
+// voids undistributed again (DisbNum two blanks), its date row deleted. Refused
+// unless the batch shown is the last one as it stands.
+BatchOutcome ReverseLastDistribution(const LastBatch &shown, TaxYearRow taxYearRow);
+
+// Refund distributions.
+
+// The number of the next refund distribution: one more than the highest on file, 1 when none.
+long NextRefundDistributionNumber();
+
+// Opens the refunds not yet distributed, by receipt number and payee.
+void OpenUndistributedRefunds(db::Recordset &refunds);
+
+enum class RefundDistributionStatus {
+    Distributed,
+    // Another program distributed this refund meanwhile: `distributedIn` says where.
+    AlreadyDistributed,
+    // Gone since it was shown (its receipt voided).
+    NotOnFile,
+    // Another program made a refund distribution of this number, or a later one,
+    // since the form took the number.
+    NumberTaken,
+};
+
+struct RefundDistributionOutcome {
+    RefundDistributionStatus status = RefundDistributionStatus::Distributed;
+    // The refund distribution it stands in; NumberTaken: the highest one on file.
+    long distributedIn = 0;
+};
+
+// Puts one refund into refund distribution `number`, which this form has given
+// `alreadyGiven` refunds so far: refused when the refund is no longer open, or
+// when the number has meanwhile been used by another program.
+RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::Variant &recNumID, long number,
+                                           long alreadyGiven);
+
+} // namespace ledger

@@ -1,0 +1,84 @@
+#include "ledger/FileUpgrade.h"
+
+#include "tools/Schema.h"
+
+#include "db/Recordset.h"
+
+#include <exception>
+#include <string>
+
+namespace ledger {
+
+namespace {
+
+struct AddedColumn {
+    const char *name;
+    const char *alter;
+    const char *fill;
+};
+
+const AddedColumn kAddressColumns[] = {
+    {"Addr3", "Alter Table TCAddress ADD Column Addr3 varchar(75) null",
+     "Update TCAddress set Addr3 = '' where Addr3 is null"},
+    {"Addr4", "Alter Table TCAddress ADD Column Addr4 varchar(75) null",
+     "Update TCAddress set Addr4 = '' where Addr4 is null"},
+};
+
+bool HasColumn(db::Connection &connection, const std::string &table, const std::string &column)
+{
+    try {
+        connection.Execute("Select " + column + " from " + table + " where 1 = 0");
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool HasIndex(db::Connection &connection, const std::string &name)
+{
+    db::Recordset rs = connection.Execute("Select name from sqlite_master where type = 'index' and name = ?", {name});
+    return !rs.Eof();
+}
+
+void AddMissingIndexes(db::Connection &connection)
+{
+    for (const auto &[table, index] : setup::indexesAddedByUpgrade()) {
+        // One repeated value keeps the index out; the others still go in.
+        try {
+            if (HasIndex(connection, index->name))
+                continue;
+            db::Transaction unit(connection);
+            connection.ExecuteNative(setup::createIndexSql(*table, *index, true));
+            unit.Commit();
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+} // namespace
+
+void AddAddressColumns(db::Connection &connection)
+{
+    // The columns are added and filled together or not at all: a start that
+    // fails part-way leaves the table as it was, and the next start tries again.
+    // A column that is there already is no failure.
+    try {
+        db::Transaction upgrade(connection);
+        for (const AddedColumn &c : kAddressColumns)
+            if (!HasColumn(connection, "TCAddress", c.name))
+                connection.Execute(c.alter);
+        for (const AddedColumn &c : kAddressColumns)
+            connection.Execute(c.fill);
+        upgrade.Commit();
+    } catch (const std::exception &) {
+    }
+}
+
+void BringFileUpToDate(db::Connection &connection, Edition edition)
+{
+    AddMissingIndexes(connection);
+    if (edition == Edition::School)
+        AddAddressColumns(connection);
+}
+
+} // namespace ledger

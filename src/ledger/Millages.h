@@ -1,0 +1,68 @@
+#pragma once
+// The installation's Millfile rows as the millage forms keep them: read whole
+// when a form opens, and saved with what the collector changed, in one unit of
+// work that refuses, writing nothing, when another program changed a row since
+// the form read it.
+#include "db/Connection.h"
+#include "vb/Variant.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ledger {
+
+// Every column of a Millfile row, by name, as read.
+using MillfileRow = std::vector<std::pair<std::string, vb::Variant>>;
+
+// The row of District and Ward; nothing when there is none.
+std::optional<MillfileRow> ReadMillfileRow(const std::string &district, const std::string &ward);
+
+// A column of a row as it reads in `row`; Empty when the row has no such column.
+vb::Variant ColumnOf(const MillfileRow &row, const std::string &column);
+
+struct MillfileChange {
+    std::string District, Ward;
+    // The row as the form read it.
+    MillfileRow asRead;
+    // The columns the collector changed, with their new values.
+    std::vector<std::pair<std::string, vb::Variant>> changed;
+};
+
+enum class MillageStatus {
+    Saved,
+    // The row is no longer on file.
+    NotOnFile,
+    // Another program changed the row since the form read it.
+    ChangedSinceRead,
+};
+
+struct MillageOutcome {
+    MillageStatus status = MillageStatus::Saved;
+    // The row refused.
+    std::string District, Ward;
+};
+
+// Checks every row against the row as it stands, then writes the changed
+// columns of each. Two changes of one row (the county-wide row is the
+// installation's) are checked against what was read and written in turn. A
+// database failure is raised with nothing written.
+MillageOutcome SaveMillages(const std::vector<MillfileChange> &rows);
+
+// The rates the county editions work a bill's amounts out from: the county-wide
+// row's millages and percentages, the county's and the installation's special
+// taxes (Spectax), and the installation's township or borough rates.
+struct CountyLevyRates {
+    double countyMill = 0, c1Mill = 0, c2Mill = 0, twpMill = 0;
+    double countyDiscount = 0, countyPenalty = 0, localDiscount = 0, localPenalty = 0;
+    std::array<double, 3> specMill{};
+    std::array<std::string, 3> specName{};
+
+    bool operator==(const CountyLevyRates &) const = default;
+};
+
+CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::string &ward);
+
+} // namespace ledger
