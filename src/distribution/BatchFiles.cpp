@@ -65,6 +65,14 @@ bool HoldsBatchAsItStands(const std::string &file)
 
 void RemoveStaleDistributionFiles(const EditionSettings &settings)
 {
+    // Without a distribution file in the folder there is nothing to look up.
+    const fs::path folder = fs::path(UnderProgramFolder(settings.DistributionFilePrefix)).parent_path();
+    std::error_code scan;
+    bool anyFile = false;
+    for (const fs::directory_entry &e : fs::directory_iterator(folder, scan))
+        anyFile = anyFile || e.path().extension() == ".txt";
+    if (!anyFile)
+        return;
     ledger::Installation inst;
     try {
         inst = ledger::ReadInstallation();

@@ -1,6 +1,8 @@
 #include "distribution/frmDistributeReceipts.h"
 
+#include "BatchFiles.h"
 #include "BatchesChanged.h"
+#include "core/ProgramEdition.h"
 #include "ledger/Distributions.h"
 
 #include "core/TypedEntry.h"
@@ -216,6 +218,8 @@ void frmDistributeReceipts::cmdDistribute_Click()
                kTitle, txtDisbNum);
         return;
     }
+    // A batch run again under its number leaves no file of its earlier run to be sent.
+    RemoveStaleDistributionFiles(ProgramEdition());
     MsgBox("Distibution Complete.", vbOKOnly, kTitle);
     Unload();
 }

@@ -251,6 +251,12 @@ TEST_P(EditionFileTest, RefusesAFileWhoseStructureIsNotTheEditions)
                                                  ") WHERE rowid > 0",
                                              "CREATE INDEX " + ix.name + " ON " + t.name + " (" + columns + ")"}) {
                 const std::string why = CheckRestorable(Changed("DROP INDEX " + ix.name + "; " + other), settings);
+                // A key an older file may lack is added when a program opens it: without
+                // it the file is as such a file is, and its other indexes are its own.
+                if (ix.addedByUpgrade && other.rfind("CREATE INDEX", 0) == 0) {
+                    EXPECT_EQ(why, "") << other;
+                    continue;
+                }
                 EXPECT_NE(why, "") << other;
                 EXPECT_EQ(why.rfind(notOurs, 0), 0u) << other;
             }
