@@ -643,6 +643,7 @@ void PrinterObject::DocumentName(std::string_view name) { d->documentName = std:
 std::string PrinterObject::DocumentName() const { return d->documentName; }
 
 std::string PrinterObject::LastDocument() const { return d->backend->lastDocument(); }
+bool PrinterObject::WritesFiles() const { return d->backend->writesFiles(); }
 
 void PrinterObject::Reset()
 {
