@@ -510,8 +510,8 @@ void PrintNotices(BillPageState &s, Layout layout)
     PrintX(boxLeft + 50, "the disabled, arrangements will be");
     PrintX(boxLeft + 50, "made to accommodate the disabled.");
 
-    // The taxpayer block takes the same height whatever address lines it has. A
-    // Null address line is neither printed nor made up for, as it always printed.
+    // The taxpayer block takes the same height whatever address lines it has; a
+    // Null address line is a blank one, so nothing below it moves up.
     const db::Recordset &addr = s.rsCurrentAddress;
     // The taxpayer's lines stop short of the exclusion summary and the notice box.
     const double addressWidth = (general ? std::min(4500, boxLeft) : 4500) - 50 - 750;
@@ -529,7 +529,7 @@ void PrintNotices(BillPageState &s, Layout layout)
     const std::string city = general ? CityLine(addr) : CityLine(addr) + " " + Text(addr, "ZipCode2");
     std::vector<std::string> lines;
     for (const char *column : {"Addr1", "Addr2"})
-        if (!addr[column].isNull() && !Blank(addr, column))
+        if (!Blank(addr, column))
             lines.push_back(Text(addr, column));
     lines.push_back(city);
     const double right = 750 + addressWidth;
@@ -540,8 +540,6 @@ void PrintNotices(BillPageState &s, Layout layout)
     core::PrintFitted(P(), left, vb::UCase(Text(addr, "Name")), right - left);
     std::vector<bool> missing;
     for (const char *column : {"Addr1", "Addr2"}) {
-        if (addr[column].isNull())
-            continue;
         const bool blank = Blank(addr, column);
         if (!blank)
             core::PrintWrapped(P(), left, Text(addr, column), right - left);

@@ -372,11 +372,27 @@ TEST_F(BillPageTest, TaxpayerBlockTakesTheSameHeightWhateverAddressLinesItHas)
     }
 }
 
-TEST_F(BillPageTest, ANullAddressLineIsNeitherPrintedNorMadeUpFor)
+// A Null address line, as a file made elsewhere or restored holds it, prints
+// as a blank one: nothing under the taxpayer block moves up into the notices.
+TEST_F(BillPageTest, ANullAddressLinePrintsAsABlankOneInBothLayouts)
 {
-    const double dueY = Starting(Bill(), "Pay Tax Collector before ").pageY;
-    SetBill("Addr2 = Null");
-    EXPECT_NEAR(Starting(Bill(), "Pay Tax Collector before ").pageY, dueY - std::nearbyint(h9), 1);
+    struct Case {
+        const char *blank, *null;
+    } cases[] = {{"Addr1 = ''", "Addr1 = Null"},
+                 {"Addr2 = ''", "Addr2 = Null"},
+                 {"Addr1 = '', Addr2 = ''", "Addr1 = Null, Addr2 = Null"}};
+    for (const char *school : {"VALCREST AREA", kKV}) {
+        SetSchoolName(school);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(school) + ": " + c.null);
+            SetBill("Addr1 = '12 OAK ST', Addr2 = 'APT 2'");
+            SetBill(c.blank);
+            const Page blank = Bill();
+            SetBill(c.null);
+            const Page null = Bill();
+            EXPECT_EQ(null.Dump(), blank.Dump());
+        }
+    }
 }
 
 TEST_F(BillPageTest, GeneralNoticesAndBoxesStandByTheirTextWidths)
