@@ -22,10 +22,14 @@ struct CountyBillCase {
     bool widest;
     const char *district; // empty: the fixture's own installation
     const char *ward;
+    bool payeeLines = true; // false: the collector's Line1-3 all empty
 };
 
-inline const CountyBillCase kCountyBillCases[] = {
-    {"Ordinary", false, "", ""}, {"Widest", true, "", ""}, {"WidestWithPermit", true, "02", "0"}};
+inline const CountyBillCase kCountyBillCases[] = {{"Ordinary", false, "", ""},
+                                                  {"Widest", true, "", ""},
+                                                  {"WidestWithPermit", true, "02", "0"},
+                                                  {"WithoutPayeeLines", false, "", "", false},
+                                                  {"WidestWithoutPayeeLines", true, "", "", false}};
 
 // Readies the case on the open database and returns the bill number to type.
 // The widest bill `billNo` has every text at its stored length, every amount at
@@ -37,8 +41,14 @@ inline std::string PrepareCountyBill(const CountyBillCase &c, const std::string 
 {
     if (*c.district)
         fixtures::MoveInstallation(c.district, c.ward, "B");
-    if (!c.widest)
+    const auto payee = [&] {
+        if (!c.payeeLines)
+            fixtures::Execute("Update Millfile set Line1 = '', Line2 = '', Line3 = ''");
+    };
+    if (!c.widest) {
+        payee();
         return vb::Trim(billNo);
+    }
     fixtures::Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) "
                       "Select District, Ward, 'LS0003', 'W', 99.9999 from tbl_District");
     fixtures::Execute("Update Spectax set Mill = 99.9999");
@@ -53,6 +63,7 @@ inline std::string PrepareCountyBill(const CountyBillCase &c, const std::string 
                           "AssLand = 99999999, AssImpr = 99999999 where BillNo = ?",
                       {billNo});
     WidenDatabase(gcnDatabase);
+    payee();
     return "A9999";
 }
 
