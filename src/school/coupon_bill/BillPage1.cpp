@@ -56,9 +56,23 @@ void frmPrintTaxBillKV::PrintBillHeader()
     P().CurrentY(lngPrintY);
     lngTopY = Whole(P().CurrentY());
     Font("ARIAL", 9);
-    AtOpen(x0 + 1000, "COUNTY OF " + CountyName() + vb::Space(10));
+    // The county and the label end short of the right column; a long county
+    // takes the blanks first, then prints a point or two smaller, whole.
+    const std::string county = "COUNTY OF " + CountyName();
+    const double room = w / 3 * 2 - 100 - (x0 + 1000);
+    const auto labelWidth = [&] {
+        P().FontSize(8);
+        const double width = P().TextWidth(strDistrictLabel);
+        P().FontSize(9);
+        return width;
+    }();
+    int blanks = 10;
+    while (blanks > 1 && P().TextWidth(county + vb::Space(blanks)) + labelWidth > room)
+        --blanks;
+    core::KeepFitted(P(), x0 + 1000, county + vb::Space(blanks), room);
+    const double label = P().CurrentX();
     P().FontSize(8);
-    P().Print(strDistrictLabel);
+    core::PrintFitted(P(), label, strDistrictLabel, x0 + 1000 + room - label);
     MoveY(100);
     P().FontBold(true);
     At(x0 + 750, "MAKE CHECK PAYABLE AND MAIL TO:");

@@ -192,7 +192,12 @@ std::string frmPrintTaxBillKV::CountyName() const
 {
     const std::string county = rsCounty["County"].text();
     const long length = vb::Len(county);
-    return length >= 20 ? vb::UCase(vb::Left(county, length - 20)) : vb::UCase(vb::RTrim(county));
+    const std::string name = vb::RTrim(county);
+    // A name padded to its column's length loses only blanks to the cut; a
+    // name stored unpadded prints whole.
+    if (length >= 20 && vb::Len(name) <= length - 20)
+        return vb::UCase(vb::Left(county, length - 20));
+    return vb::UCase(name);
 }
 
 double frmPrintTaxBillKV::PrintCountyAndDistrict(double x)
@@ -210,8 +215,9 @@ double frmPrintTaxBillKV::PrintCountyAndDistrict(double x)
     int blanks = 10;
     while (blanks > 1 && width(blanks) > room)
         --blanks;
-    p.CurrentX(x);
-    p.PrintKeepLine(county + vb::Space(blanks));
+    // A county too long for the label beside it even at one blank prints whole,
+    // a point or two smaller where it must; the label takes the room left.
+    core::KeepFitted(p, x, county + vb::Space(blanks), room);
     const double label = p.CurrentX();
     const double end = left ? std::min(x + room, p.ScaleWidth() / 2) : x + room;
     core::PrintFitted(p, label, strDistrictLabel, end - label);

@@ -31,6 +31,8 @@ testsupport::LayoutRules WithCuts(testsupport::LayoutRules rules)
 {
     using testsupport::TextStartingAt;
     rules.cuts.push_back({"the taxpayer's name in the bill's address block", "", TextStartingAt(1250)});
+    // Beside a county's name at its stored length the district's name may lose its tail.
+    rules.cuts.push_back({"the district's name beside a long county", "E KELVASTONIA / PELLWORTH TWP"});
     rules.cuts.push_back({"the taxpayer's name in the second page's address block", "", TextStartingAt(2000)});
     for (const double stub : {500.0, 600.0, 7410.0}) {
         rules.cuts.push_back({"a stub's property description", "", TextStartingAt(stub + 300)});
