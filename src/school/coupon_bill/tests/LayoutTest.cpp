@@ -60,5 +60,21 @@ TEST_F(CouponBillLayoutTest, WidestBillIsClean)
     EXPECT_LAYOUT_CLEAN(Print("A9999"), WithCuts(kDrawnOver));
 }
 
+// The widest bill with its address lines each one unbroken word (pasted with
+// no blanks) and a payee line that has to break: the stubs keep inside the
+// page and the taxpayer block clear of the notices.
+TEST_F(CouponBillLayoutTest, WidestBillWithUnbrokenAddressesAndABrokenPayeeLineIsClean)
+{
+    Execute("Update TCMaster set BillNo = 'A9999', Assland = 99999999, AssImpr = 99999999, HomesteadFlag = 'H', "
+            "FarmsteadFlag = 'F', HSExclusion = 99999999, FSExclusion = 99999999 where BillNo = ?",
+            {kBill});
+    Execute("Update Millfile set SMR = 99.9999");
+    testsupport::WidenDatabase(gcnDatabase, {"HomesteadFlag", "FarmsteadFlag"});
+    const std::string word(30, 'W');
+    Execute("Update TCMaster set Addr1 = ?, Addr2 = ?", {word, word});
+    Execute("Update TCAddress set Addr1 = ?, Addr2 = ?", {word, word});
+    EXPECT_LAYOUT_CLEAN(Print("A9999"), WithCuts(kDrawnOver));
+}
+
 } // namespace
 } // namespace coupon_bill::testing

@@ -285,5 +285,18 @@ TEST_F(SectionsTest, TheCountysNamePrintsWhole)
     }
 }
 
+// A payee line broken onto the next takes the empty lines before the
+// taxpayer by the height it took: the taxpayer block stays where it stands.
+TEST_F(SectionsTest, ABrokenPayeeLineLeavesTheTaxpayerBlockWhereItStands)
+{
+    const double unbroken = One(Print("42").pages[0], "TAXPAYER:").y;
+    Execute("Update Millfile set Line1 = ?",
+            {std::string("MUNICIPAL BUILDING SUITE 200 ROOM 14 OF THE CENTRE OF TOWN AND COUNTRY")});
+    const Page &page = Print("42").pages[0];
+    EXPECT_EQ(page.FindText("MUNICIPAL BUILDING SUITE 200 ROOM 14 OF THE CENTRE OF TOWN AND COUNTRY"), nullptr)
+        << "the line must break for the case to mean anything";
+    EXPECT_NEAR(One(page, "TAXPAYER:").y, unbroken, 1);
+}
+
 } // namespace
 } // namespace coupon_bill::testing
