@@ -261,6 +261,9 @@ bool PrintsLevy(const BillPageState &s, const char *face, const char *rate)
 int TableGrowth(const BillPageState &s, Layout layout)
 {
     const int levies = int(PrintsLevy(s, "School", "SMR")) + int(PrintsLevy(s, "School1", "S1MR"));
+    // One levy's lines stand inside the row as drawn.
+    if (levies < 2)
+        return 0;
     P().FontName(kArial);
     P().FontSize(9);
     P().FontBold(false);
@@ -503,8 +506,8 @@ void PrintNotices(BillPageState &s, Layout layout)
     SetFont(kArial, 9, false);
     const int w = Twips(P().TextWidth("made to accommodate the disabled."));
     const int boxLeft = general ? 7200 - w : 7750;
-    // 600 high, or as high as its three lines where they need more.
-    const double boxHeight = std::max(600, Twips(std::ceil(3 * P().TextHeight())));
+    // 600 high: the third line's letters end inside it.
+    constexpr double boxHeight = 600;
     P().Line(Point{double(boxLeft), double(noticeTop)}, Step(w + 100, boxHeight), B);
     PrintAt(boxLeft + 50, noticeTop, "If the tax office is not accessible to");
     PrintX(boxLeft + 50, "the disabled, arrangements will be");
