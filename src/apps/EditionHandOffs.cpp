@@ -77,7 +77,7 @@ public:
 
     void ShowTaxpayerQuery() override { ShowFormFocused<frmQueryTC>(); }
     void RequeryTaxpayerQuery() override { RequeryIfOpen<frmQueryTC>(gbQueryTCOpen); }
-    void ShowReceiptQuery() override { NotOffered("form that shows the receipt query after a void"); }
+    void ShowReceiptQuery() override { ShowFormFocused<frmQueryReceipts>(); }
     void RequeryReceiptQuery() override { RequeryIfOpen<frmQueryReceipts>(gbQueryReceiptsOpen); }
     void ShowCouponBill(const std::string &) override { NotOffered("district coupon bill form"); }
 

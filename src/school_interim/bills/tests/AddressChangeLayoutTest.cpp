@@ -102,25 +102,12 @@ INSTANTIATE_TEST_SUITE_P(Districts, InterimNewBillEveryDistrictTest,
                                     std::get<1>(info.param);
                          });
 
-// A hand-off to a form the program lacks is refused aloud, never dropped.
+// A hand-off to a form the program lacks is refused aloud, never dropped: the
+// district coupon bill is the school program's alone.
 TEST(EditionHandOffsTest, AHandOffToAFormTheProgramLacksIsRefused)
 {
-    const struct {
-        Edition edition;
-        bool couponBill, receiptQuery;
-    } editions[] = {{Edition::County, false, false},
-                    {Edition::CountyInterim1, false, false},
-                    {Edition::SchoolInterim1, false, true},
-                    {Edition::SchoolInterim2, false, true}};
-    for (const auto &e : editions) {
-        FormHandOffs &handOffs = EditionHandOffs(e.edition);
-        if (!e.couponBill) {
-            EXPECT_THROW(handOffs.ShowCouponBill("    1"), std::logic_error) << int(e.edition);
-        }
-        if (!e.receiptQuery) {
-            EXPECT_THROW(handOffs.ShowReceiptQuery(), std::logic_error) << int(e.edition);
-        }
-    }
+    for (Edition edition : {Edition::County, Edition::CountyInterim1, Edition::SchoolInterim1, Edition::SchoolInterim2})
+        EXPECT_THROW(EditionHandOffs(edition).ShowCouponBill("    1"), std::logic_error) << int(edition);
 }
 
 } // namespace
