@@ -48,6 +48,13 @@ TEST_F(CouponBillLayoutTest, OrdinaryBillIsClean)
     EXPECT_LAYOUT_CLEAN(Print("42"), kDrawnOver);
 }
 
+// A real long county's name, stored unpadded, prints whole beside the district's.
+TEST_F(CouponBillLayoutTest, ALongCountyIsClean)
+{
+    Execute("Update tbl_County set County = 'NORTHUMBERLAND COUNTY'");
+    EXPECT_LAYOUT_CLEAN(Print("42"), kDrawnOver);
+}
+
 // Every text at its stored length, amounts of 9,999,999.99, an added bill's
 // number, both exclusions and the widest millage.
 TEST_F(CouponBillLayoutTest, WidestBillIsClean)
