@@ -9,9 +9,11 @@
 #include "OpenDatabase.h"
 
 #include "core/Database.h"
+#include "tools/Schema.h"
 #include "vb/Runtime.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -23,13 +25,26 @@ struct CountyBillCase {
     const char *district; // empty: the fixture's own installation
     const char *ward;
     bool payeeLines = true; // false: the collector's Line1-3 all empty
+    bool nullTexts = false;  // every text of the bill's row but its keys stored as Null
 };
 
 inline const CountyBillCase kCountyBillCases[] = {{"Ordinary", false, "", ""},
                                                   {"Widest", true, "", ""},
                                                   {"WidestWithPermit", true, "02", "0"},
                                                   {"WithoutPayeeLines", false, "", "", false},
-                                                  {"WidestWithoutPayeeLines", true, "", "", false}};
+                                                  {"WidestWithoutPayeeLines", true, "", "", false},
+                                                  {"NullTexts", false, "", "", true, true}};
+
+// Whether the open database's table has the column (a name of the schema's).
+inline bool HasColumn(const std::string &table, const std::string &column)
+{
+    try {
+        fixtures::Value("Select " + column + " from " + table + " where 1 = 0");
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
 
 // Readies the case on the open database and returns the bill number to type.
 // The widest bill `billNo` has every text at its stored length, every amount at
@@ -44,6 +59,16 @@ inline std::string PrepareCountyBill(const CountyBillCase &c, const std::string 
     const auto payee = [&] {
         if (!c.payeeLines)
             fixtures::Execute("Update Millfile set Line1 = '', Line2 = '', Line3 = ''");
+        if (c.nullTexts) {
+            // The text columns the file's own edition has.
+            std::string assignments;
+            for (const setup::ColumnDef &col : setup::findTable("TCMaster")->columns)
+                if (col.kind == setup::Kind::Text && col.name != "BillNo" && col.name != "IBillNo" &&
+                    col.name != "District" && col.name != "Ward" &&
+                    assignments.find(" " + col.name + " =") == std::string::npos && HasColumn("TCMaster", col.name))
+                    assignments += (assignments.empty() ? " " : ", ") + col.name + " = Null";
+            fixtures::Execute("Update TCMaster set" + assignments + " where BillNo = ?", {billNo});
+        }
     };
     if (!c.widest) {
         payee();

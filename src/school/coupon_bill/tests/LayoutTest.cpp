@@ -3,7 +3,9 @@
 #include "CouponBillFixture.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/WidestCountyBill.h"
 #include "layout/WidestData.h"
+#include "tools/Schema.h"
 
 #include "core/Database.h"
 
@@ -45,6 +47,18 @@ class CouponBillLayoutTest : public CouponBillTest {};
 
 TEST_F(CouponBillLayoutTest, OrdinaryBillIsClean)
 {
+    EXPECT_LAYOUT_CLEAN(Print("42"), kDrawnOver);
+}
+
+// Every text of the bill's row but its keys stored as Null prints as an empty text.
+TEST_F(CouponBillLayoutTest, ABillWithNullTextsIsClean)
+{
+    std::string assignments;
+    for (const setup::ColumnDef &col : setup::findTable("TCMaster")->columns)
+        if (col.kind == setup::Kind::Text && col.name != "BillNo" && col.name != "District" && col.name != "Ward" &&
+            assignments.find(" " + col.name + " =") == std::string::npos && testsupport::HasColumn("TCMaster", col.name))
+            assignments += (assignments.empty() ? " " : ", ") + col.name + " = Null";
+    Execute("Update TCMaster set" + assignments + " where BillNo = ?", {kBill});
     EXPECT_LAYOUT_CLEAN(Print("42"), kDrawnOver);
 }
 
