@@ -435,6 +435,45 @@ void writeForViewing(const printing::Job &job)
     return failure;
 }
 
+std::vector<std::string> MissingTexts(const printing::Job &job, const std::vector<std::string> &wholes)
+{
+    const auto squeezed = [](std::string_view text) {
+        std::string out;
+        for (char c : text)
+            if (c != ' ')
+                out += c;
+        return vb::UCase(out);
+    };
+    std::vector<std::string> pages;
+    for (const printing::Page &page : job.pages) {
+        std::string joined;
+        for (const Item &it : page.items)
+            if (it.kind == ItemKind::Text)
+                joined += squeezed(it.text);
+        pages.push_back(joined);
+    }
+    std::vector<std::string> missing;
+    for (const std::string &whole : wholes) {
+        const std::string w = squeezed(whole);
+        if (!w.empty() && std::none_of(pages.begin(), pages.end(),
+                                       [&](const std::string &p) { return p.find(w) != std::string::npos; }))
+            missing.push_back(whole);
+    }
+    return missing;
+}
+
+::testing::AssertionResult PrintsWhole(const printing::Job &job, const std::vector<std::string> &wholes)
+{
+    const auto missing = MissingTexts(job, wholes);
+    if (missing.empty())
+        return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    failure << "the job on " << job.deviceName << " does not print whole:";
+    for (const auto &m : missing)
+        failure << "\n  \"" << m << "\"";
+    return failure;
+}
+
 ::testing::AssertionResult LayoutIsClean(const printing::Job &job, const std::vector<LayoutException> &exceptions)
 {
     return LayoutIsClean(job, LayoutRules{exceptions, {}});

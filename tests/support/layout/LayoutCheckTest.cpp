@@ -241,6 +241,21 @@ TEST_F(LayoutCheckTest, ExcusesNoCutOfWhatMustPrintWhole)
     }
 }
 
+// A text cut by taking its first letters (no cut the printer knows of) is
+// seen against the data it came from; one broken onto the next line is whole.
+TEST_F(LayoutCheckTest, SeesATextNotPrintedWholeHoweverItWasCut)
+{
+    text(500, 500, "COUNTY OF N");
+    text(500, 800, "1200 MARKET STREET APART");
+    text(500, 1000, "MENT 14");
+    text(500, 1300, "WILKES BARRE PA  18702");
+    const Job &job = finish();
+    EXPECT_TRUE(job.cuts.empty());
+    EXPECT_EQ(MissingTexts(job, {"NORTHUMBERLAND COUNTY", "1200 MARKET STREET APARTMENT 14", "WILKES BARRE  ", "",
+                                 "18702-1234"}),
+              (std::vector<std::string>{"NORTHUMBERLAND COUNTY", "18702-1234"}));
+}
+
 // Two figures on one line keep at least a blank between them; texts that are
 // not both figures may touch, and figures on different lines are not compared.
 TEST_F(LayoutCheckTest, FindsFiguresSideBySideWithoutAGap)

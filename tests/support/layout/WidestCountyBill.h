@@ -16,6 +16,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -44,6 +45,19 @@ inline bool HasColumn(const std::string &table, const std::string &column)
     } catch (const std::exception &) {
         return false;
     }
+}
+
+// What the bill and the county row on the open database hold that a bill must
+// print whole: the taxpayer's address lines, city and ZIP code, the map number,
+// the county's name and the tax claim bureau's address.
+inline std::vector<std::string> TextsPrintedWhole(const std::string &billNo)
+{
+    std::vector<std::string> wholes;
+    for (const char *column : {"Addr1", "Addr2", "City", "ZipCode", "Map"})
+        wholes.push_back(fixtures::Value(std::string("Select ") + column + " from TCMaster where BillNo = ?", {billNo}).text());
+    for (const char *column : {"County", "Address2", "City", "ZipCode"})
+        wholes.push_back(fixtures::Value(std::string("Select ") + column + " from tbl_County").text());
+    return wholes;
 }
 
 // Readies the case on the open database and returns the bill number to type.

@@ -8,6 +8,7 @@
 #include "tools/Schema.h"
 
 #include "core/Database.h"
+#include "printing/Recording.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,16 @@ testsupport::LayoutRules WithCuts(testsupport::LayoutRules rules)
     return rules;
 }
 
-class CouponBillLayoutTest : public CouponBillTest {};
+class CouponBillLayoutTest : public CouponBillTest {
+protected:
+    // The county's name as stored: the header and every stub print it whole.
+    std::string CountyName() { return Value("Select County from tbl_County").text(); }
+};
 
 TEST_F(CouponBillLayoutTest, OrdinaryBillIsClean)
 {
     EXPECT_LAYOUT_CLEAN(Print("42"), kDrawnOver);
+    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
 }
 
 // Every text of the bill's row but its keys stored as Null prints as an empty text.
@@ -67,6 +73,7 @@ TEST_F(CouponBillLayoutTest, ALongCountyIsClean)
 {
     Execute("Update tbl_County set County = 'NORTHUMBERLAND COUNTY'");
     EXPECT_LAYOUT_CLEAN(Print("42"), kDrawnOver);
+    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
 }
 
 // Every text at its stored length, amounts of 9,999,999.99, an added bill's
@@ -79,6 +86,7 @@ TEST_F(CouponBillLayoutTest, WidestBillIsClean)
     Execute("Update Millfile set SMR = 99.9999");
     testsupport::WidenDatabase(gcnDatabase, {"HomesteadFlag", "FarmsteadFlag"});
     EXPECT_LAYOUT_CLEAN(Print("A9999"), WithCuts(kDrawnOver));
+    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
 }
 
 // The widest bill with its address lines each one unbroken word (pasted with
@@ -95,6 +103,7 @@ TEST_F(CouponBillLayoutTest, WidestBillWithUnbrokenAddressesAndABrokenPayeeLineI
     Execute("Update TCMaster set Addr1 = ?, Addr2 = ?", {word, word});
     Execute("Update TCAddress set Addr1 = ?, Addr2 = ?", {word, word});
     EXPECT_LAYOUT_CLEAN(Print("A9999"), WithCuts(kDrawnOver));
+    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
 }
 
 } // namespace

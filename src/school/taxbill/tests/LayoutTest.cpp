@@ -79,6 +79,17 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
     const auto pages = Print(c.bill == Bill::Widest ? "A9999" : "1", 2);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kSchoolBillCuts);
+    // The taxpayer's address, city and ZIP code and (on the general layout,
+    // the only one that prints it) the tax claim bureau's address print whole,
+    // however a layout would cut them.
+    std::vector<std::string> wholes;
+    const std::string billNo = c.bill == Bill::Widest ? "A9999" : kBill;
+    for (const char *column : {"Addr1", "Addr2", "City", "ZipCode"})
+        wholes.push_back(Value(std::string("Select ") + column + " from TCMaster where BillNo = ?", {billNo}).text());
+    if (std::string_view(c.name).starts_with("General"))
+        for (const char *column : {"Address1", "Address2", "City", "ZipCode"})
+            wholes.push_back(Value(std::string("Select ") + column + " from tbl_County").text());
+    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), wholes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, SchoolBillLayoutTest,
