@@ -40,6 +40,8 @@
 #include "vb/Error.h"
 
 #include <map>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -57,6 +59,13 @@ void RequeryIfOpen(bool open)
         Instance<Query>().Query_ReQuery();
 }
 
+// A hand-off to a form the program does not have: no form of the program may
+// offer it, and one that does is a fault, never a request quietly dropped.
+[[noreturn]] void NotOffered(const char *form)
+{
+    throw std::logic_error(std::string("this program has no ") + form);
+}
+
 class CountyHandOffs : public FormHandOffs {
 public:
     void ReceivePayment(const std::string &billNo) override { BillHandOff<frmReceivePayment>(billNo, true); }
@@ -68,7 +77,9 @@ public:
 
     void ShowTaxpayerQuery() override { ShowFormFocused<frmQueryTC>(); }
     void RequeryTaxpayerQuery() override { RequeryIfOpen<frmQueryTC>(gbQueryTCOpen); }
+    void ShowReceiptQuery() override { ShowFormFocused<frmQueryReceipts>(); }
     void RequeryReceiptQuery() override { RequeryIfOpen<frmQueryReceipts>(gbQueryReceiptsOpen); }
+    void ShowCouponBill(const std::string &) override { NotOffered("district coupon bill form"); }
 
     void PrintNewBill(const std::string &billNo, bool) override
     {
@@ -179,6 +190,8 @@ public:
         queries::FromQuery fromQuery;
         PrintTaxBillHandOff<school_interim::frmPrintTaxBill>(request.billNo);
     }
+
+    void ShowCouponBill(const std::string &) override { NotOffered("district coupon bill form"); }
 
     void ShowTaxpayerQuery() override { ShowFormFocused<school_interim::frmQueryTC>(); }
     void RequeryTaxpayerQuery() override { RequeryIfOpen<school_interim::frmQueryTC>(gbQueryTCOpen); }

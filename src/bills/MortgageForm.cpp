@@ -70,7 +70,11 @@ std::string_view AtMostAWidth(const printing::PrinterObject &p, std::string_view
     for (const char *c : {"i", "l", "j", "|", ".", " ", "!", ","})
         narrowest = std::min(narrowest, p.TextWidth(c));
     const double most = std::floor(width / std::max(narrowest / 2, 1.0)) + 1;
-    return text.substr(0, std::size_t(std::min(most, double(text.size()))));
+    // Whole letters: the bytes of one are never parted.
+    std::size_t end = std::size_t(std::min(most, double(text.size())));
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        ++end;
+    return text.substr(0, end);
 }
 
 } // namespace

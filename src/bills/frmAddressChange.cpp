@@ -417,6 +417,8 @@ void frmAddressChange::cmdPrintLabel_Click()
         return;
     }
     printing::PrinterObject &p = printing::Printer();
+    // Named as every job is, for the queue's list and the PDF printer's file.
+    p.DocumentName("Address Label " + vb::Trim(txtBillNo.Text()));
     p.Print(txtNewName.Text());
     p.Print(txtNewAddr1.Text());
     p.Print(txtNewAddr2.Text());

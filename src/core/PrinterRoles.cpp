@@ -6,6 +6,7 @@
 #include "printing/Printer.h"
 
 #include <array>
+#include <filesystem>
 
 namespace {
 
@@ -49,8 +50,14 @@ bool SelectPrinterByRole(std::string_view role, PrinterCheck check, std::string_
     for (printing::PrinterObject *p : printing::Printers()) {
         if (p->DeviceName() == deviceName) {
             printing::SetPrinter(*p);
-            break;
+            return true;
         }
     }
+    // The job still prints, but as a file: the collector must know it is no
+    // sheet of paper, and where to find it.
+    if (printing::Printer().WritesFiles())
+        forms::MsgBox("The printer " + deviceName + " is not installed. The job is written as a PDF file into " +
+                          std::filesystem::absolute(printing::PrintoutsFolder()).lexically_normal().string() + ".",
+                      forms::vbOKOnly | forms::vbExclamation, "Printer Error");
     return true;
 }

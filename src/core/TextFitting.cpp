@@ -1,5 +1,6 @@
 #include "TextFitting.h"
 
+#include "forms/Utf8.h"
 #include "vb/Runtime.h"
 
 #include <algorithm>
@@ -98,12 +99,15 @@ std::vector<std::string> WrapKeepingWords(printing::PrinterObject &p, std::strin
     p.FontSize(size - kMostShrink);
     std::vector<std::string> kept;
     for (std::string line : lines) {
-        while (p.TextWidth(vb::RTrim(line)) > width && vb::RTrim(line).size() > 1) {
-            std::size_t fits = 1;
-            while (fits + 1 < line.size() && p.TextWidth(line.substr(0, fits + 1)) <= width)
+        // Broken between whole letters: a letter of two or three bytes stays whole.
+        while (p.TextWidth(vb::RTrim(line)) > width && forms::utf8::Length(vb::RTrim(line)) > 1) {
+            const int letters = forms::utf8::Length(line);
+            int fits = 1;
+            while (fits + 1 < letters && p.TextWidth(line.substr(0, forms::utf8::Offset(line, fits + 1))) <= width)
                 ++fits;
-            kept.push_back(line.substr(0, fits));
-            line = line.substr(fits);
+            const std::size_t cut = forms::utf8::Offset(line, fits);
+            kept.push_back(line.substr(0, cut));
+            line = line.substr(cut);
         }
         kept.push_back(line);
     }

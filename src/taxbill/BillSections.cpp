@@ -75,7 +75,11 @@ int BillSections::OfficeHoursColumn(BillPrintContext &c) const
             column = Twips(width);
     }
     P().FontBold(true);
-    return std::min(column + 1000, 4500);
+    // Short or no payee lines would leave the column on "Payable To:" and the
+    // telephone under it cut: it then stands just clear of both.
+    const std::string phone = Text(c.rsMillfile, NoticePayeeLines().back());
+    const int clear = Twips(std::max(500 + P().TextWidth("Payable To:"), 600 + P().TextWidth(phone))) + 100;
+    return std::min(std::max(column + 1000, clear), 4500);
 }
 
 int BillSections::NoticeBillNumberLeft(const BillPrintContext &c) const

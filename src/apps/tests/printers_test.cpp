@@ -217,3 +217,21 @@ TEST_F(PrinterTest, AStoredChoiceStaysForLaterJobs)
     EXPECT_TRUE(SelectPrinterByRole("TaxBill")); // no match: the current printer stays
     EXPECT_EQ(printing::Printer().DeviceName(), "PDF");
 }
+
+TEST_F(PrinterTest, ARoleWhoseQueueIsGoneSaysItsJobBecomesAFileAndWhere)
+{
+    printing::SetPrintoutsFolder("/tmp/quarvel-printouts");
+    printing::UseSystemPrinters();
+    for (printing::PrinterObject *p : printing::Printers())
+        if (p->WritesFiles())
+            printing::SetPrinter(*p);
+    SetRows({{"TaxBill", "FRONT DESK LASER"}});
+    dialogs.ExpectMessage({"The printer FRONT DESK LASER is not installed. The job is written as a PDF file into "
+                           "/tmp/quarvel-printouts.",
+                           "Printer Error", vbOKOnly | vbExclamation});
+    EXPECT_TRUE(SelectPrinterByRole("TaxBill"));
+    dialogs.Verify();
+    EXPECT_EQ(printing::Printer().DeviceName(), printing::PdfPrinterName);
+    printing::SetPrintoutsFolder("Printouts");
+    printing::InstallRecordingPrinters({{"LASER-1"}, {"Bill's O'Neil Printer"}, {"PDF"}});
+}

@@ -48,6 +48,7 @@ TEST_F(AddressChange, ChangesAreNumberedPerBillAndTheLabelPrintsTheNewAddress)
     dialogs.ExpectMessage({"Label Printed.", "Change Address"});
     driver.Click(form.cmdPrintLabel);
     ASSERT_EQ(printing::RecordedJobs().size(), 1u);
+    EXPECT_EQ(printing::RecordedJobs()[0].documentName, "Address Label 1");
     const printing::Page &label = printing::RecordedJobs()[0].pages.at(0);
     EXPECT_EQ(Texts(label), (std::vector<std::string>{"O'BRIEN PAT", "12 MAIN ST", "VALCREST, PA.  17001"}));
     // The empty second address line keeps its place: the city is the fourth line.

@@ -82,3 +82,69 @@ TEST_F(TextFittingTest, ALineThatFitsSmallerStaysWhole)
 }
 
 } // namespace
+
+// Whether text is whole UTF-8: every lead byte followed by as many
+// continuation bytes as it says, none alone.
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        if (more < 0 || i + more >= text.size() + (more == 0 ? 1 : 0))
+            return false;
+        for (int k = 1; k <= more; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += 1 + more;
+    }
+    return true;
+}
+
+// Every wrapping, packing and cutting of a printed text parts it between whole
+// letters: no printed item is invalid UTF-8, and nothing of a wrapped or
+// packed text is lost, whatever its room.
+TEST_F(TextFittingTest, NoHelperPartsTheBytesOfALetter)
+{
+    using Print = std::function<void(PrinterObject &, double, std::string_view, double)>;
+    const std::pair<const char *, Print> helpers[] = {
+        {"wrapped", [](PrinterObject &p, double x, std::string_view t, double w) { core::PrintWrapped(p, x, t, w); }},
+        {"packed", [](PrinterObject &p, double x, std::string_view t, double w) { core::PrintPacked(p, x, t, w); }},
+        {"fitted", core::PrintFitted},
+        {"kept fitted", core::KeepFitted},
+        {"cut", [](PrinterObject &p, double, std::string_view t, double w) { p.Print(p.CutToWidth(t, w)); }},
+    };
+    // Accented capitals, curly apostrophes, dashes, non-breaking spaces pasted
+    // from a web page, and a letter beyond the first plane.
+    const std::string texts[] = {
+        "O\u2019BRIEN\u2013O\u2019BRIEN\u2013M\u00DCLLER\u2013SCHR\u00D6DER",
+        "\u00DC\u00DC\u00DC\u00DC\u00DC\u00DC\u00DC\u00DC\u00DC\u00DC\u00DC\u00DC\u00DC\u00DC\u00DC\u00DC\u00DC\u00DC",
+        "1200\u00A0MARKET\u00A0STREET\u00A0APARTMENT\u00A0\u2116\u00A014",
+        "\u2013\u2013\u2013\u2013\u2013\u2013\u2013\u2013\u2013\u2013\u2013\u2013\u2013\u2013\u2013\u2013\u2013\u2013",
+        "CAF\u00C9 \U0001D4D0\U0001D4D1\U0001D4D2 ROAD",
+    };
+    for (const auto &[name, print] : helpers)
+        for (const std::string &text : texts)
+            for (const double room : {150.0, 400.0, 777.0, 1300.0}) {
+                SCOPED_TRACE(std::string(name) + " " + text + " in " + std::to_string(room));
+                ASSERT_TRUE(IsUtf8(text));
+                auto &p = Printer();
+                print(p, 500, text, room);
+                p.EndDoc();
+                const Job &job = RecordedJobs().back();
+                std::string printed;
+                for (const Item &it : job.pages.front().items)
+                    if (it.kind == ItemKind::Text) {
+                        EXPECT_TRUE(IsUtf8(it.text)) << it.text;
+                        printed += it.text;
+                    }
+                // A room of at least a few letters loses none of them (blanks at a break go).
+                const bool keeps = std::string_view(name) == "wrapped" || std::string_view(name) == "packed";
+                if (keeps && room >= 400) {
+                    std::string letters = text;
+                    std::erase(letters, ' ');
+                    std::erase(printed, ' ');
+                    EXPECT_EQ(printed, letters);
+                }
+                ClearRecordedJobs();
+            }
+}

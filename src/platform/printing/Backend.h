@@ -46,6 +46,7 @@ public:
 
     // The file the last job went to, for devices that write files.
     virtual std::string lastDocument() const { return {}; }
+    virtual bool writesFiles() const { return false; }
 };
 
 // The paper sizes the printers know (twips) with the margins of a laser printer.

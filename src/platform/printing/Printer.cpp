@@ -544,13 +544,19 @@ std::string PrinterObject::CutToWidth(std::string_view text, double width) const
 {
     if (TextWidth(text) <= width)
         return std::string(text);
-    // A longer start is never narrower: halve the lengths between one that fits
-    // and one that does not.
-    std::size_t fits = 0, tooWide = text.size();
-    while (tooWide - fits > 1) {
-        const std::size_t n = fits + (tooWide - fits) / 2;
-        (TextWidth(text.substr(0, n)) <= width ? fits : tooWide) = n;
+    // Cut between whole letters only: a letter of two or three bytes is never
+    // split. A longer start is never narrower: halve the counts of letters
+    // between one that fits and one that does not.
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (i + 1 == text.size() || (static_cast<unsigned char>(text[i + 1]) & 0xC0) != 0x80)
+            ends.push_back(i + 1);
+    std::size_t fitsLetters = 0, tooWideLetters = ends.size();
+    while (tooWideLetters - fitsLetters > 1) {
+        const std::size_t n = fitsLetters + (tooWideLetters - fitsLetters) / 2;
+        (TextWidth(text.substr(0, ends[n - 1])) <= width ? fitsLetters : tooWideLetters) = n;
     }
+    const std::size_t fits = fitsLetters == 0 ? 0 : ends[fitsLetters - 1];
     // Every cut is kept with a recorded job, so its layout can be checked for what it dropped.
     if (d->backend->keepsCuts())
         d->cuts.push_back({Page(), std::string(text), fits, d->current.items.size()});
@@ -643,6 +649,7 @@ void PrinterObject::DocumentName(std::string_view name) { d->documentName = std:
 std::string PrinterObject::DocumentName() const { return d->documentName; }
 
 std::string PrinterObject::LastDocument() const { return d->backend->lastDocument(); }
+bool PrinterObject::WritesFiles() const { return d->backend->writesFiles(); }
 
 void PrinterObject::Reset()
 {

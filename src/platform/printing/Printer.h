@@ -180,6 +180,8 @@ public:
     std::string DocumentName() const;
     // Where the last job went when the printer writes files (the PDF printer), else "".
     std::string LastDocument() const;
+    // Whether its jobs become files (the PDF printer) rather than paper.
+    bool WritesFiles() const;
 
     // Back to the state of a newly selected printer: letter portrait, twips from
     // 0,0, black, transparent text, the default font. Any job in progress is discarded.

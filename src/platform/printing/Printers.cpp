@@ -6,7 +6,6 @@
 #include "Backend.h"
 #include "QtSupport.h"
 
-#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,7 +15,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
+
+#include <cups/cups.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,7 +26,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace printing {
 
@@ -175,6 +177,19 @@ public:
         ::flock(fd_, LOCK_EX | LOCK_NB);
         return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
+    // A file of its own in folder, named by the system.
+    bool createTemporary(const QString &folder)
+    {
+        QByteArray pattern = QFile::encodeName(QDir(folder).filePath("quarvel-job-XXXXXX.pdf"));
+        errno_ = 0;
+        fd_ = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
+        if (fd_ < 0) {
+            errno_ = errno;
+            return false;
+        }
+        path_ = QFile::decodeName(pattern);
+        return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
     void close() override
     {
         if (fd_ >= 0 && ::close(fd_) != 0 && !errno_)
@@ -231,6 +246,7 @@ public:
     // A file has no second side.
     bool canDuplex() const override { return false; }
     std::string lastDocument() const override { return last_; }
+    bool writesFiles() const override { return true; }
 
     void beginJob(const Job &job) override
     {
@@ -324,129 +340,77 @@ private:
     std::string last_;
 };
 
-struct DuplexMode {
+// The runtime's duplex codes as the print service names them: 2 binds on the
+// long edge, 3 on the short one.
+struct DuplexOption {
     int code;
-    QPrinter::DuplexMode mode;
+    const char *sides;
 };
 
-// The runtime's codes are the device's: 2 binds on the long edge, 3 on the short one.
-constexpr std::array<DuplexMode, 3> duplexModes{{
-    {vbPRDPSimplex, QPrinter::DuplexNone},
-    {vbPRDPHorizontal, QPrinter::DuplexLongSide},
-    {vbPRDPVertical, QPrinter::DuplexShortSide},
+constexpr std::array<DuplexOption, 3> duplexOptions{{
+    {vbPRDPSimplex, "one-sided"},
+    {vbPRDPHorizontal, "two-sided-long-edge"},
+    {vbPRDPVertical, "two-sided-short-edge"},
 }};
 
-// A page as the spool keeps it.
-QDataStream &operator<<(QDataStream &out, const std::string &text)
-{
-    return out << QByteArray(text.data(), qsizetype(text.size()));
-}
-
-QDataStream &operator>>(QDataStream &in, std::string &text)
-{
-    QByteArray bytes;
-    in >> bytes;
-    text.assign(bytes.constData(), std::size_t(bytes.size()));
-    return in;
-}
-
-QDataStream &operator<<(QDataStream &out, const Page &page)
-{
-    out << qint32(page.number) << qint32(page.orientation) << qint32(page.paperSize) << page.width << page.height
-        << quint64(page.items.size());
-    for (const Item &it : page.items) {
-        out << qint32(it.kind) << it.x << it.y << it.x2 << it.y2 << it.pageX << it.pageY << it.pageX2 << it.pageY2
-            << it.text << it.font.name << it.font.family << it.font.size << it.font.bold << it.font.italic
-            << it.font.underline << it.font.strikethru << it.width << it.height << it.ascent << it.transparent
-            << qint32(it.color) << qint32(it.drawWidth) << it.filled << qint32(it.fillStyle) << qint32(it.fillColor);
-        const bool picture = it.picture && !it.picture->Empty();
-        out << picture;
-        if (picture)
-            out << qint32(it.picture->Width()) << qint32(it.picture->Height()) << it.picture->TwipsPerPixel()
-                << QByteArray(reinterpret_cast<const char *>(it.picture->Rgba().data()),
-                              qsizetype(it.picture->Rgba().size()));
-    }
-    return out;
-}
-
-QDataStream &operator>>(QDataStream &in, Page &page)
-{
-    qint32 number = 0, orientation = 0, paperSize = 0;
-    quint64 items = 0;
-    in >> number >> orientation >> paperSize >> page.width >> page.height >> items;
-    page.number = number;
-    page.orientation = orientation;
-    page.paperSize = paperSize;
-    page.items.clear();
-    for (quint64 n = 0; n < items && in.status() == QDataStream::Ok; ++n) {
-        Item it;
-        qint32 kind = 0, color = 0, drawWidth = 0, fillStyle = 0, fillColor = 0;
-        in >> kind >> it.x >> it.y >> it.x2 >> it.y2 >> it.pageX >> it.pageY >> it.pageX2 >> it.pageY2 >> it.text >>
-            it.font.name >> it.font.family >> it.font.size >> it.font.bold >> it.font.italic >> it.font.underline >>
-            it.font.strikethru >> it.width >> it.height >> it.ascent >> it.transparent >> color >> drawWidth >>
-            it.filled >> fillStyle >> fillColor;
-        it.kind = ItemKind(kind);
-        it.color = color;
-        it.drawWidth = drawWidth;
-        it.fillStyle = fillStyle;
-        it.fillColor = fillColor;
-        bool picture = false;
-        in >> picture;
-        if (picture) {
-            qint32 w = 0, h = 0;
-            double twipsPerPixel = 15;
-            QByteArray rgba;
-            in >> w >> h >> twipsPerPixel >> rgba;
-            it.picture = std::make_shared<const Picture>(Picture::FromRgba(
-                w, h, std::vector<std::uint8_t>(rgba.begin(), rgba.end()), twipsPerPixel));
-        }
-        page.items.push_back(std::move(it));
-    }
-    return in;
-}
-
-// The pages of a job kept on disk, one after another, until the job ends.
-class Spool {
-public:
-    void open()
-    {
-        file_ = std::make_unique<QTemporaryFile>();
-        if (!file_->open())
-            throw vb::Error(PrinterError, "Printer error: cannot spool the job: " + file_->errorString().toStdString());
-        out_.setDevice(file_.get());
-        count_ = 0;
-    }
-    void add(const Page &page)
-    {
-        out_ << page;
-        ++count_;
-        if (out_.status() != QDataStream::Ok || file_->error() != QFileDevice::NoError)
-            throw vb::Error(PrinterError, "Printer error: cannot spool the job: " + file_->errorString().toStdString());
-    }
-    template <typename Each>
-    void replay(Each each)
-    {
-        if (!file_->flush() || !file_->seek(0))
-            throw vb::Error(PrinterError, "Printer error: cannot read the spooled job back");
-        QDataStream in(file_.get());
-        for (int n = 0; n < count_; ++n) {
-            Page page;
-            in >> page;
-            if (in.status() != QDataStream::Ok)
-                throw vb::Error(PrinterError, "Printer error: cannot read the spooled job back");
-            each(page);
-        }
-    }
-    void close() { file_.reset(); }
-
-private:
-    std::unique_ptr<QTemporaryFile> file_;
-    QDataStream out_;
-    int count_ = 0;
+// The paper a job states, whatever the queue's default: an A4 default must not
+// shrink a letter page.
+struct MediaOption {
+    int code;
+    const char *media;
 };
 
-// A queue gets the job only when it has ended whole: the pages wait in a spool
-// file, so that a job stopped part-way sends the queue nothing.
+constexpr std::array<MediaOption, 2> mediaOptions{{
+    {vbPRPSLetter, "na_letter_8.5x11in"},
+    {vbPRPSLegal, "na_legal_8.5x14in"},
+}};
+
+std::string IppText(ipp_t *response, const char *name)
+{
+    ipp_attribute_t *attr = response ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr;
+    const char *text = attr ? ippGetString(attr, 0, nullptr) : nullptr;
+    return text ? std::string(text) : std::string();
+}
+
+// One request to the print service about a queue or a job; the response, or
+// null when the service did not answer it.
+std::unique_ptr<ipp_t, void (*)(ipp_t *)> AskService(ipp_op_t op, const char *uriName, const std::string &uri,
+                                                     std::initializer_list<const char *> wanted)
+{
+    ipp_t *request = ippNewRequest(op);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri.c_str());
+    std::vector<const char *> names(wanted);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(names.size()), nullptr,
+                  names.data());
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (response && ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        ippDelete(response);
+        response = nullptr;
+    }
+    return {response, ippDelete};
+}
+
+std::string QueueUri(const std::string &queue)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     queue.c_str());
+    return uri;
+}
+
+// Why the queue says it stopped or refuses jobs ("paper jam"), or "".
+std::string QueueMessage(const std::string &queue)
+{
+    const auto printer = AskService(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", QueueUri(queue),
+                                    {"printer-state-message"});
+    return IppText(printer.get(), "printer-state-message");
+}
+
+// A queue gets the job only when it has ended whole: the pages are written as
+// a PDF into a temporary file, which goes to the print service when the job
+// ends, so that a job stopped part-way sends the queue nothing. The job is
+// said printed only when the service gave it a number and has not thrown it
+// away; a job waiting on a paused queue stands as sent.
 class QueueBackend : public Backend {
 public:
     explicit QueueBackend(const QPrinterInfo &info) : info_(info), name_(info.printerName().toStdString()) {}
@@ -479,36 +443,121 @@ public:
 
     void beginJob(const Job &job) override
     {
+        abortJob();
         job_ = header(job);
-        spool_.open();
+        first_.reset();
+        file_ = std::make_unique<PdfFile>();
+        if (!file_->createTemporary(QDir::tempPath()))
+            fail("cannot spool the job: " + file_->reason().toStdString());
+        writer_ = std::make_unique<QPdfWriter>(file_.get());
+        writer_->setResolution(1440);
+        writer_->setCreator("quarvel");
+        pages_ = std::make_unique<PagePainter<QPdfWriter>>(*writer_, *this);
     }
 
-    void sendPage(const Page &page) override { spool_.add(page); }
+    void sendPage(const Page &page) override
+    {
+        if (!first_)
+            first_ = page;
+        pages_->paint(page);
+        checkSpool();
+    }
 
     void endJob() override
     {
-        QPrinter printer(info_, QPrinter::HighResolution);
-        printer.setResolution(1440);
-        printer.setDocName(job_.documentName.empty() ? QString("quarvel") : toQString(job_.documentName));
-        for (const auto &d : duplexModes)
-            if (d.code == job_.duplex)
-                printer.setDuplex(d.mode);
-        if (printer.resolution() != 1440)
-            throw vb::Error(PrinterError, "Printer error: " + name_ + " does not take the job's resolution");
-        PagePainter<QPrinter> pages(printer, *this);
-        spool_.replay([&](const Page &page) { pages.paint(page); });
-        spool_.close();
-        if (!pages.end() || printer.printerState() == QPrinter::Error)
-            throw vb::Error(PrinterError, "Printer error: " + name_ + " did not take the job");
+        if (!pages_->end())
+            fail("cannot spool the job: " +
+                 (file_->failed() ? file_->reason() : QString("the job could not be finished")).toStdString());
+        pages_.reset();
+        writer_.reset();
+        checkSpool();
+        file_->sync();
+        const qint64 size = file_->written();
+        file_->close();
+        checkSpool();
+        if (size == 0)
+            fail("cannot spool the job: nothing was written");
+        submit();
+        abortJob();
     }
 
-    void abortJob() override { spool_.close(); }
+    void abortJob() override
+    {
+        pages_.reset();
+        writer_.reset();
+        if (file_) {
+            file_->close();
+            if (!file_->fileName().isEmpty())
+                QFile::remove(file_->fileName());
+            file_.reset();
+        }
+    }
 
 private:
+    [[noreturn]] void fail(const std::string &reason)
+    {
+        abortJob();
+        throw vb::Error(PrinterError, "Printer error: " + name_ + " did not print the job: " + reason +
+                                          ". Nothing was printed.");
+    }
+
+    void checkSpool()
+    {
+        if (file_ && file_->failed())
+            fail("cannot spool the job: " + file_->reason().toStdString());
+    }
+
+    // The job with its name, its paper and its orientation stated, portrait
+    // too, so that a queue set up for another program's labels decides nothing.
+    void submit()
+    {
+        const Page &page = *first_;
+        const std::string title = job_.documentName.empty() ? std::string("quarvel") : job_.documentName;
+        cups_option_t *options = nullptr;
+        int count = 0;
+        for (const MediaOption &m : mediaOptions)
+            if (m.code == page.paperSize)
+                count = cupsAddOption("media", m.media, count, &options);
+        count = cupsAddOption("orientation-requested", page.orientation == vbPRORLandscape ? "4" : "3", count,
+                              &options);
+        for (const DuplexOption &d : duplexOptions)
+            if (d.code == job_.duplex)
+                count = cupsAddOption("sides", d.sides, count, &options);
+        const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name_.c_str(), QFile::encodeName(file_->fileName()).constData(),
+                                       title.c_str(), count, options);
+        cupsFreeOptions(count, options);
+        if (job == 0)
+            fail(refusal(cupsLastErrorString()));
+        const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
+        const auto state = AskService(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, {"job-state", "job-state-message"});
+        ipp_attribute_t *attr = state ? ippFindAttribute(state.get(), "job-state", IPP_TAG_ENUM) : nullptr;
+        const int jobState = attr ? ippGetInteger(attr, 0) : IPP_JSTATE_PENDING;
+        if (jobState == IPP_JSTATE_CANCELED || jobState == IPP_JSTATE_ABORTED) {
+            std::string why = IppText(state.get(), "job-state-message");
+            fail(refusal(why.empty() ? "the job was " + std::string(ippEnumString("job-state", jobState)) : why));
+        }
+    }
+
+    // The service's reason, with the queue's own word on why it refuses.
+    std::string refusal(const std::string &reason) const
+    {
+        if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name_.c_str(), nullptr))
+            cupsFreeDests(1, dest);
+        else
+            return "the printer is no longer installed (" + reason + ")";
+        const std::string message = QueueMessage(name_);
+        if (message.empty() || reason.find(message) != std::string::npos)
+            return reason;
+        return reason + " (" + message + ")";
+    }
+
     QPrinterInfo info_;
     std::string name_;
     Job job_;
-    Spool spool_;
+    std::optional<Page> first_;
+    std::unique_ptr<PdfFile> file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<PagePainter<QPdfWriter>> pages_;
 };
 
 void install(std::vector<std::unique_ptr<PrinterObject>> printers, std::size_t defaultIndex)

@@ -227,8 +227,8 @@ void frmPrintReceiptReport::PrintReport()
         mstrOrderCaption = "Receipt Number Order";
     ReadMunicipality();
     ReadTaxingBodyNames();
-    mLayout = PageLayout();
     SetRangeKeys();
+    mLayout = PageLayout();
     ClearSectionTotals();
     ClearReportTotals();
     PrintReceiptsSection(p);
@@ -252,16 +252,55 @@ void frmPrintReceiptReport::ReadTaxingBodyNames()
         mstrSpecTaxName[slot + 1] = names.municipal[slot];
 }
 
+// The most any figure of the run can be in each of the thirteen columns, the
+// totals too: each amount column's values without their signs, added up over
+// the receipts of the range and the voids the report lists besides.
+std::vector<vb::Currency> frmPrintReceiptReport::FigureBounds() const
+{
+    std::string sums;
+    for (const char *column : kCountyColumns)
+        sums += std::string(sums.empty() ? "" : ", ") + "Sum(Abs(" + column + "))";
+    const bool byDate = optDate.Value();
+    const std::string first = byDate ? mstrStartKey.str() : vb::Trim(txtStartRecNum.Text());
+    const std::string last = byDate ? mstrEndKey.str() : vb::Trim(txtEndRecNum.Text());
+    std::vector<vb::Currency> amounts(kCountyColumns.size());
+    const auto add = [&](const std::string &sql, const db::Params &params) {
+        db::Recordset rs;
+        rs.Open(sql, gcnDatabase, params);
+        if (!rs.Eof())
+            for (std::size_t i = 0; i < amounts.size(); ++i)
+                amounts[i] += rs.Fields(int(i)).money();
+        rs.Close();
+    };
+    add("Select " + sums + " from TCReceipt where RecNum >= ? and RecNum <= ?", {first, last});
+    add("Select " + sums + " from TCVoidReceipt where " + std::string(receipt_ranges::kVoidsOfOtherRanges),
+        receipt_ranges::VoidParams(first, mstrEndKey.str(), reports::DateOfBox(txtStartDate),
+                                   reports::DateOfBox(txtEndDate)));
+    return Figures(amounts);
+}
+
 frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
 {
     // The right edges of the thirteen amount columns, measured back from the
     // printable width: seven faces, discounts, penalties, total due, Ov/Un,
-    // refund, total received. Thirteen columns of seven-digit figures do not
-    // fit the landscape width at 8 points: such a figure prints a point smaller
-    // (PrintFigures), and the columns from the county special tax's to Ov/Un
-    // stand 925 apart instead of 1000 (Ov/Un stood 500 from total due), so
-    // that Ov/Un holds the same figures as the others at 7 points.
-    const std::vector<double> e{11300, 10300, 9325, 8400, 7475, 6550, 5625, 4700, 3775, 2850, 1925, 1000, 0};
+    // refund, total received, 1000 apart but Ov/Un 500 from total due.
+    std::vector<double> e{11300, 10300, 9300, 8300, 7300, 6300, 5300, 4300, 3300, 2300, 1800, 1000, 0};
+    // Where the run's widest figure of a column would leave no blank before the
+    // column ahead, seven-digit figures do not fit the landscape width at 8
+    // points: the columns from the county special tax's to Ov/Un then stand 925
+    // apart (Ov/Un too), so that every column holds them a point smaller.
+    {
+        printing::PrinterObject &p = printing::Printer();
+        const double size = p.FontSize();
+        p.FontSize(8);
+        const std::vector<vb::Currency> bounds = FigureBounds();
+        bool fits = true;
+        for (std::size_t i = 1; i < e.size() && i < bounds.size(); ++i)
+            fits = fits && p.TextWidth(Money(-bounds[i])) + p.TextWidth(" ") <= e[i - 1] - e[i];
+        p.FontSize(size);
+        if (!fits)
+            e = {11300, 10300, 9325, 8400, 7475, 6550, 5625, 4700, 3775, 2850, 1925, 1000, 0};
+    }
     auto name = [](const FixedString<10> &n) { return vb::Trim(n.str()); };
     return {"Tax Collector Receipt Report - ",
             "Tax Collector Voided Receipt Report - ",

@@ -84,6 +84,8 @@ protected:
         std::vector<Head> heads;
     };
     virtual Layout PageLayout() const;
+    // The widest each figure of the run can be, one per edge.
+    std::vector<vb::Currency> FigureBounds() const;
     // The figures of an entry or totals line from its columns' amounts, one per edge.
     virtual std::vector<vb::Currency> Figures(const std::vector<vb::Currency> &amounts) const;
     // The title's tail after "Report - ".

@@ -19,10 +19,10 @@ const ::frmAddressChange::AddressChangeSettings kSchoolEdition{9900, 6325, false
 
 } // namespace
 
-frmAddressChange::frmAddressChange() : frmAddressChange(kSchoolEdition, true) {}
+frmAddressChange::frmAddressChange() : frmAddressChange(kSchoolEdition, true, true) {}
 
-frmAddressChange::frmAddressChange(const AddressChangeSettings &edition, bool addressPage)
-    : ::frmAddressChange(edition), mbAddressPage(addressPage)
+frmAddressChange::frmAddressChange(const AddressChangeSettings &edition, bool addressPage, bool couponBills)
+    : ::frmAddressChange(edition), mbAddressPage(addressPage), mbCouponBills(couponBills)
 {
     using bills::Put;
     Put(fraAddress, 240, 600, 8175, 2415);
@@ -50,6 +50,8 @@ frmAddressChange::frmAddressChange(const AddressChangeSettings &edition, bool ad
 
 bool frmAddressChange::CouponBillDistrict() const
 {
+    if (!mbCouponBills)
+        return false;
     ledger::Installation inst = ledger::InstallationOf(grsDistrict);
     if (!inst.found)
         inst = ledger::ReadInstallation();

@@ -17,9 +17,10 @@ public:
     void chkPrintBill_Click();
 
 protected:
-    // The interim editions' TCAddress rows have no Addr3 and Addr4 and their form
-    // no "Print Address Page".
-    frmAddressChange(const AddressChangeSettings &edition, bool addressPage);
+    // The interim editions' TCAddress rows have no Addr3 and Addr4, their form
+    // no "Print Address Page", and their programs no district coupon bill: the
+    // interim bill is printed in every installation.
+    frmAddressChange(const AddressChangeSettings &edition, bool addressPage, bool couponBills);
 
     void AfterChange(const std::string &billNo) override;
     void ShowQuery() override;
@@ -28,6 +29,7 @@ private:
     bool CouponBillDistrict() const;
 
     bool mbAddressPage;
+    bool mbCouponBills;
 };
 
 } // namespace school

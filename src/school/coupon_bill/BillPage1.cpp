@@ -56,9 +56,23 @@ void frmPrintTaxBillKV::PrintBillHeader()
     P().CurrentY(lngPrintY);
     lngTopY = Whole(P().CurrentY());
     Font("ARIAL", 9);
-    AtOpen(x0 + 1000, "COUNTY OF " + CountyName() + vb::Space(10));
+    // The county and the label end short of the right column; a long county
+    // takes the blanks first, then prints a point or two smaller, whole.
+    const std::string county = "COUNTY OF " + CountyName();
+    const double room = w / 3 * 2 - 100 - (x0 + 1000);
+    const auto labelWidth = [&] {
+        P().FontSize(8);
+        const double width = P().TextWidth(strDistrictLabel);
+        P().FontSize(9);
+        return width;
+    }();
+    int blanks = 10;
+    while (blanks > 1 && P().TextWidth(county + vb::Space(blanks)) + labelWidth > room)
+        --blanks;
+    core::KeepFitted(P(), x0 + 1000, county + vb::Space(blanks), room);
+    const double label = P().CurrentX();
     P().FontSize(8);
-    P().Print(strDistrictLabel);
+    core::PrintFitted(P(), label, strDistrictLabel, x0 + 1000 + room - label);
     MoveY(100);
     P().FontBold(true);
     At(x0 + 750, "MAKE CHECK PAYABLE AND MAIL TO:");
@@ -72,14 +86,18 @@ void frmPrintTaxBillKV::PrintBillHeader()
     // A payee or address line too wide even a point or two smaller breaks onto
     // the next, closing up as it prints smaller so that the block stays above
     // the cut line: no word of it is lost.
-    int payeeLines = core::PrintPacked(P(), x0 + 1250, vb::UCase(vb::Trim(rsTwpboro["Twpboro"].text())) + " TAX COLLECTOR", column);
+    const double payeeTop = P().CurrentY();
+    const double line8 = P().TextHeight();
+    core::PrintPacked(P(), x0 + 1250, vb::UCase(vb::Trim(rsTwpboro["Twpboro"].text())) + " TAX COLLECTOR", column);
     for (const char *line : {"Line1", "Line2", "Line3"})
-        payeeLines += core::PrintPacked(P(), x0 + 1250, rsMillfile[line].text(), column);
+        core::PrintPacked(P(), x0 + 1250, rsMillfile[line].text(), column);
+    // What the payee lines broken onto the next took beyond their four lines.
+    const double broken = std::max(0.0, P().CurrentY() - payeeTop - 4 * line8);
     EmptyLines();
     At(x0 + 1250, "Address Service Requested");
-    // Payee lines broken onto the next take the empty lines before the
-    // taxpayer, so that the block stays above the cut line.
-    EmptyLines(std::max(1, 3 - (payeeLines - 4)));
+    // The payee lines' breaks take the empty lines before the taxpayer, by
+    // the height they took, so that the block stays above the cut line.
+    MoveY(std::max(line8, 3 * line8 - broken));
     P().FontBold(true);
     At(x0 + 750, "TAXPAYER:");
     P().FontBold(false);
@@ -428,26 +446,32 @@ void frmPrintTaxBillKV::PrintStubFooter()
     EmptyLines();
     P().FontSize(7);
     AtOpen(x, "TAXPAYER");
+    const double caption = P().TextWidth("TAXPAYER");
     P().FontSize(8);
-    // The taxpayer's lines stop at the stub's right edge.
-    constexpr double column = kStubWidth - 1750;
-    At(x + 1750, FitText(rsCurrentAddress["Name"].text(), column));
-    // Lines broken onto the next take the block's empty lines first.
-    int spare = 1;
+    // The taxpayer's lines stop at the stub's right edge. Where a line is too
+    // wide there even a point or two smaller, the address lines move left to
+    // just after the caption rather than break a word.
+    const std::string city = vb::Trim(rsCurrentAddress["City"].text()) + " " + rsCurrentAddress["State"].text() + " " +
+                             rsCurrentAddress["ZipCode"].text() + " " + rsCurrentAddress["ZipCode2"].text();
+    std::vector<std::string> lines;
     for (const char *line : {"Addr1", "Addr2"}) {
         const std::string value = rsCurrentAddress[line].text();
-        if (vb::Trim(value).empty())
-            ++spare;
-        else
-            spare -= core::PrintWrapped(P(), x + 1750, value, column) - 1;
+        if (!vb::Trim(value).empty())
+            lines.push_back(value);
     }
-    spare -= core::PrintWrapped(P(), x + 1750, vb::Trim(rsCurrentAddress["City"].text()) + " " +
-                                                   rsCurrentAddress["State"].text() + " " +
-                                                   rsCurrentAddress["ZipCode"].text() + " " +
-                                                   rsCurrentAddress["ZipCode2"].text(),
-                                column) - 1;
-    // The address block always takes the same height.
-    EmptyLines(std::max(spare, 0));
+    lines.push_back(city);
+    const bool fits = std::all_of(lines.begin(), lines.end(),
+                                  [&](const std::string &l) { return core::FitsShrunk(P(), l, kStubWidth - 1750); });
+    const double left = fits ? x + 1750 : x + std::ceil(caption) + 100;
+    const double column = x + kStubWidth - left;
+    At(x + 1750, FitText(rsCurrentAddress["Name"].text(), kStubWidth - 1750));
+    // The address block always takes the same height, four lines: lines
+    // broken onto the next take its empty lines first, closing up as they
+    // print smaller, so that the stub keeps inside the page.
+    const double blockEnd = P().CurrentY() + 4 * P().TextHeight();
+    for (const std::string &line : lines)
+        core::PrintPacked(P(), left, line, column);
+    P().CurrentY(std::max(P().CurrentY(), blockEnd));
     P().FontItalic(true);
     for (const char *line : {"Return both stubs to your tax collector",
                              "with a self-addressed stamped envelope for a return receipt"}) {

@@ -111,7 +111,9 @@ void frmPrintTaxBillKV::PrintAddressChangeForm()
     strPrintText = txtYear.Text() + " TAX NOTICE";
     lngTextWidth = Measure(strPrintText);
     lngTextWidth2 = Measure(strDistrictLabel);
-    At(lngSavedX + lngTextWidth2 / 2.0 - lngTextWidth / 2.0, strPrintText);
+    // Centred under the label, but short of the cut line down the middle.
+    At(std::min(lngSavedX + lngTextWidth2 / 2.0 - lngTextWidth / 2.0, P().ScaleWidth() / 2 - 50 - lngTextWidth),
+       strPrintText);
     EmptyLines();
     lngTopY = Whole(P().CurrentY());
     P().CurrentY(lngTopY + 100);

@@ -192,7 +192,12 @@ std::string frmPrintTaxBillKV::CountyName() const
 {
     const std::string county = rsCounty["County"].text();
     const long length = vb::Len(county);
-    return length >= 20 ? vb::UCase(vb::Left(county, length - 20)) : vb::UCase(vb::RTrim(county));
+    const std::string name = vb::RTrim(county);
+    // A name padded to its column's length loses only blanks to the cut; a
+    // name stored unpadded prints whole.
+    if (length >= 20 && vb::Len(name) <= length - 20)
+        return vb::UCase(vb::Left(county, length - 20));
+    return vb::UCase(name);
 }
 
 double frmPrintTaxBillKV::PrintCountyAndDistrict(double x)
@@ -210,11 +215,27 @@ double frmPrintTaxBillKV::PrintCountyAndDistrict(double x)
     int blanks = 10;
     while (blanks > 1 && width(blanks) > room)
         --blanks;
-    p.CurrentX(x);
-    p.PrintKeepLine(county + vb::Space(blanks));
-    const double label = p.CurrentX();
     const double end = left ? std::min(x + room, p.ScaleWidth() / 2) : x + room;
-    core::PrintFitted(p, label, strDistrictLabel, end - label);
+    if (width(blanks) <= room) {
+        p.CurrentX(x);
+        p.PrintKeepLine(county + vb::Space(blanks));
+        const double label = p.CurrentX();
+        core::PrintFitted(p, label, strDistrictLabel, end - label);
+        return label;
+    }
+    // A county too long for the label beside it even at one blank: the whole
+    // line prints a point or two smaller, standing on its foot, the county
+    // whole; only beyond that does the label lose its tail.
+    const double size = p.FontSize(), y = p.CurrentY(), height = p.TextHeight();
+    p.FontSize(core::SizeToFit(p, county + " " + strDistrictLabel, room));
+    p.CurrentY(y + height - p.TextHeight());
+    p.CurrentX(x);
+    p.PrintKeepLine(p.CutToWidth(county + " ", room));
+    const double label = p.CurrentX();
+    p.PrintKeepLine(p.CutToWidth(strDistrictLabel, std::max(0.0, end - label)));
+    p.FontSize(size);
+    p.CurrentX(x);
+    p.CurrentY(y + height);
     return label;
 }
 

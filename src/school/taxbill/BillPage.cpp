@@ -261,6 +261,9 @@ bool PrintsLevy(const BillPageState &s, const char *face, const char *rate)
 int TableGrowth(const BillPageState &s, Layout layout)
 {
     const int levies = int(PrintsLevy(s, "School", "SMR")) + int(PrintsLevy(s, "School1", "S1MR"));
+    // One levy's lines stand inside the row as drawn.
+    if (levies < 2)
+        return 0;
     P().FontName(kArial);
     P().FontSize(9);
     P().FontBold(false);
@@ -503,15 +506,15 @@ void PrintNotices(BillPageState &s, Layout layout)
     SetFont(kArial, 9, false);
     const int w = Twips(P().TextWidth("made to accommodate the disabled."));
     const int boxLeft = general ? 7200 - w : 7750;
-    // 600 high, or as high as its three lines where they need more.
-    const double boxHeight = std::max(600, Twips(std::ceil(3 * P().TextHeight())));
+    // 600 high: the third line's letters end inside it.
+    constexpr double boxHeight = 600;
     P().Line(Point{double(boxLeft), double(noticeTop)}, Step(w + 100, boxHeight), B);
     PrintAt(boxLeft + 50, noticeTop, "If the tax office is not accessible to");
     PrintX(boxLeft + 50, "the disabled, arrangements will be");
     PrintX(boxLeft + 50, "made to accommodate the disabled.");
 
-    // The taxpayer block takes the same height whatever address lines it has. A
-    // Null address line is neither printed nor made up for, as it always printed.
+    // The taxpayer block takes the same height whatever address lines it has; a
+    // Null address line is a blank one, so nothing below it moves up.
     const db::Recordset &addr = s.rsCurrentAddress;
     // The taxpayer's lines stop short of the exclusion summary and the notice box.
     const double addressWidth = (general ? std::min(4500, boxLeft) : 4500) - 50 - 750;
@@ -529,7 +532,7 @@ void PrintNotices(BillPageState &s, Layout layout)
     const std::string city = general ? CityLine(addr) : CityLine(addr) + " " + Text(addr, "ZipCode2");
     std::vector<std::string> lines;
     for (const char *column : {"Addr1", "Addr2"})
-        if (!addr[column].isNull() && !Blank(addr, column))
+        if (!Blank(addr, column))
             lines.push_back(Text(addr, column));
     lines.push_back(city);
     const double right = 750 + addressWidth;
@@ -540,8 +543,6 @@ void PrintNotices(BillPageState &s, Layout layout)
     core::PrintFitted(P(), left, vb::UCase(Text(addr, "Name")), right - left);
     std::vector<bool> missing;
     for (const char *column : {"Addr1", "Addr2"}) {
-        if (addr[column].isNull())
-            continue;
         const bool blank = Blank(addr, column);
         if (!blank)
             core::PrintWrapped(P(), left, Text(addr, column), right - left);

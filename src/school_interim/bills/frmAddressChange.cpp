@@ -10,6 +10,6 @@ const ::frmAddressChange::AddressChangeSettings kInterimEdition{9900, 6325, fals
 
 } // namespace
 
-frmAddressChange::frmAddressChange() : school::frmAddressChange(kInterimEdition, false) {}
+frmAddressChange::frmAddressChange() : school::frmAddressChange(kInterimEdition, false, false) {}
 
 } // namespace school_interim

@@ -10,9 +10,12 @@
 #include "printing/Printer.h"
 #include "printing/Recording.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -191,6 +195,113 @@ TEST_F(CupsQueueTest, ABillAndAReportPrintThroughAPdfQueue)
     const std::string text = WaitForPdf(since, "Tax Collector Address Change Report");
     ASSERT_FALSE(text.empty()) << "no PDF of the report in " << pdfFolder_;
     EXPECT_NE(text.find("NEW OWNER"), std::string::npos);
+}
+
+// The bill printed through the form on the queue; the messages it shows.
+std::vector<std::string> PrintThroughForm(forms::testing::FormDriver &driver, forms::testing::ScriptedDialogs &dialogs)
+{
+    auto &form = forms::Instance<frmPrintTaxBill>();
+    form.Show();
+    driver.Type(form.txtBillNo, "1");
+    dialogs.ClearRecord();
+    driver.Click(form.cmdOK);
+    form.Unload();
+    return dialogs.Prompts();
+}
+
+// A queue that refuses the job, or that went after the program listed it, is
+// told as not printed, with the service's reason; the form never says complete.
+TEST_F(CupsQueueTest, AJobTheQueueDoesNotTakeIsToldAsNotPrintedWithTheReason)
+{
+    struct Case {
+        const char *label;
+        std::string command; // run after the printers are listed
+        std::string reason;  // the words of the service the message carries
+    } cases[] = {
+        {"refused", "cupsreject -r 'paper jam' " + queue_, "paper jam"},
+        {"removed", "lpadmin -x " + queue_, "the printer is no longer installed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        Shell("lpadmin -p " + queue_ + " -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+        printing::UseSystemPrinters();
+        Execute("Update tbl_Printers set DeviceName = ? where PrinterType = 'TaxBill'", {queue_});
+        ASSERT_EQ(Shell(c.command).status, 0);
+        const std::string unexpected = "unexpected message";
+        std::vector<std::string> prompts;
+        EXPECT_NONFATAL_FAILURE(prompts = PrintThroughForm(driver, dialogs), unexpected);
+        ASSERT_EQ(prompts.size(), 1u);
+        const std::string &said = prompts[0];
+        EXPECT_EQ(said.rfind("The tax bill was not printed.\r\nPrinter error: " + queue_, 0), 0u) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_NE(said.find("Nothing was printed."), std::string::npos) << said;
+        Shell("cupsaccept " + queue_);
+    }
+}
+
+// A queue set up for another program's labels (landscape, A4) still prints a
+// portrait letter bill upright on letter paper, and the job carries its name.
+TEST_F(CupsQueueTest, EveryJobStatesItsPaperOrientationAndName)
+{
+    ASSERT_EQ(Shell("lpadmin -p " + queue_ + " -o orientation-requested-default=4 -o media-default=A4").status, 0);
+    printing::UseSystemPrinters();
+    Execute("Update tbl_Printers set DeviceName = ? where PrinterType = 'TaxBill'", {queue_});
+    fs::create_directories(pdfFolder_);
+    const auto since = fs::file_time_type::clock::now() - 2s;
+    dialogs.ExpectMessage({"Printing Complete.", "Print Tax Bill", forms::vbOKOnly});
+    auto &form = forms::Instance<frmPrintTaxBill>();
+    form.Show();
+    driver.Type(form.txtBillNo, "1");
+    driver.Click(form.cmdOK);
+    dialogs.Verify();
+    ASSERT_FALSE(WaitForPdf(since, "BILL # 1").empty());
+    ASSERT_EQ(written_.size(), 1u);
+    const Output info = Shell("pdfinfo '" + written_[0].string() + "'");
+    EXPECT_TRUE(std::regex_search(info.text, std::regex("Page size: +612 x 792 pts"))) << info.text;
+    EXPECT_TRUE(std::regex_search(info.text, std::regex("Page rot: +0\n"))) << info.text;
+    EXPECT_NE(written_[0].filename().string().find("Tax_Bill_1"), std::string::npos) << written_[0];
+}
+
+// A job whose spool file cannot be written whole (the temporary folder full)
+// goes to no queue, and says why.
+TEST_F(CupsQueueTest, AJobThatCannotBeSpooledWholeIsNotSent)
+{
+    printing::UseSystemPrinters();
+    printing::PrinterObject *queue = nullptr;
+    for (printing::PrinterObject *p : printing::Printers())
+        if (p->DeviceName() == queue_)
+            queue = p;
+    ASSERT_NE(queue, nullptr);
+    const std::string before = Shell("lpstat -W all -o " + queue_).text;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 1; // said printed
+        try {
+            for (int page = 1; page <= 20; ++page) {
+                queue->CurrentX(1000);
+                queue->CurrentY(1000);
+                queue->Print("Page " + std::to_string(page) + " of a long report that fills its spool file");
+                queue->NewPage();
+            }
+            queue->EndDoc();
+        } catch (const vb::Error &e) {
+            const std::string what = e.what();
+            code = what.find(std::strerror(EFBIG)) != std::string::npos &&
+                           what.find("Nothing was printed.") != std::string::npos
+                       ? 0
+                       : 2;
+        }
+        std::_Exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 said printed, 2 another message";
+    EXPECT_EQ(Shell("lpstat -W all -o " + queue_).text, before);
 }
 
 } // namespace

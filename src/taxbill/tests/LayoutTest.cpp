@@ -18,8 +18,11 @@ class TaxBillLayoutTest : public TaxBillTest, public ::testing::WithParamInterfa
 
 TEST_P(TaxBillLayoutTest, BillIsClean)
 {
-    PrintBill(testsupport::PrepareCountyBill(GetParam(), kBill));
+    const std::string typed = testsupport::PrepareCountyBill(GetParam(), kBill);
+    PrintBill(typed);
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
+    const std::string billNo = GetParam().widest ? "A9999" : kBill;
+    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), testsupport::TextsPrintedWhole(billNo)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, TaxBillLayoutTest, ::testing::ValuesIn(testsupport::kCountyBillCases),

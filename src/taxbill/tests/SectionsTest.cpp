@@ -95,16 +95,23 @@ TEST_F(NoticeTest, TitleBarPayeeOfficeHoursCountyAndBillNumber)
     EXPECT_GT(billNo.width, Width("BILL # 1", "ARIAL", 14, true));
 }
 
-TEST_F(NoticeTest, OfficeHoursColumnHasAFloorOf1000AndACeilingOf4500)
+// 1000 right of the widest payee line, at most 4500; with no payee lines (or
+// short ones) just clear of "Payable To:" and of the telephone under it.
+TEST_F(NoticeTest, OfficeHoursColumnStandsByThePayeeLinesAndClearOfTheTelephone)
 {
+    const double phone = std::nearbyint(600 + Width("(717) 555-0142", "ARIAL", 9, true) + 100);
     const struct {
         const char *line1;
         double column;
-    } cases[] = {{"", 1000}, {"A PAYEE LINE FAR TOO LONG FOR THE NOTICE BLOCK", 4500}};
+    } cases[] = {{"", phone},
+                 {"PO BOX 1", phone},
+                 {"100 MAIN STREET, SUITE 200", std::nearbyint(Width("100 MAIN STREET, SUITE 200", "ARIAL", 9, false)) + 1000},
+                 {"A PAYEE LINE FAR TOO LONG FOR THE NOTICE BLOCK", 4500}};
     for (const auto &c : cases) {
         Execute("Update Millfile set Line1 = ?, Line2 = '', Line3 = '' where District = '01'", {c.line1});
         const printing::Page &page = PrintBill("1");
-        EXPECT_DOUBLE_EQ(One(page, "Office Hours:").x, c.column) << c.line1;
+        EXPECT_NEAR(One(page, "Office Hours:").x, c.column, 1) << c.line1;
+        EXPECT_EQ(One(page, "(717) 555-0142").kind, ItemKind::Text) << c.line1;
     }
 }
 

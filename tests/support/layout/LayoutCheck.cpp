@@ -1,4 +1,5 @@
 #include "LayoutCheck.h"
+#include "WidestData.h"
 
 #include "printing/Backend.h"
 #include "printing/Printer.h"
@@ -288,6 +289,37 @@ void checkBackground(const printing::Page &page, const Item &text, const Rect &b
 
 } // namespace
 
+namespace {
+
+// What no excuse covers, wherever it prints: only a name's or description's
+// tail may go. A tail holding a digit is a ZIP code, a number, a date or an
+// amount, never a name's; and the address and payee lines of the widest data
+// (as every edition stores them) are no names at all.
+bool MustPrintWhole(const std::string &text, std::string_view dropped)
+{
+    if (std::any_of(dropped.begin(), dropped.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return true;
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> out;
+        for (const char *table : {"TCMaster", "TCAdjust", "TCAddress", "tbl_County", "Millfile"})
+            for (const char *column : {"Addr1", "Addr2", "Addr3", "Addr4", "Address1", "Address2", "Line1", "Line2",
+                                       "Line3", "Line4", "Line5", "Line6", "Line7", "PLine1", "PLine2"}) {
+                const std::string widest = vb::Trim(WidestText(table, column));
+                if (!widest.empty())
+                    out.push_back(widest);
+            }
+        return out;
+    }();
+    const std::string trimmed = vb::Trim(text);
+    // A shorter stored column of an edition holds the start of the widest text.
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string &line) {
+        return trimmed.find(line) != std::string::npos ||
+               (trimmed.find(' ') != std::string::npos && trimmed.size() >= 12 && line.starts_with(trimmed));
+    });
+}
+
+} // namespace
+
 std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules &layout)
 {
     const auto &exceptions = layout.exceptions;
@@ -353,7 +385,7 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules
             return (a.text.empty() || vb::UCase(a.text) == vb::UCase(cut.text)) &&
                    (!a.where || (printed && a.where(*printed)));
         };
-        if (std::none_of(layout.cuts.begin(), layout.cuts.end(), allows)) {
+        if (MustPrintWhole(cut.text, dropped) || std::none_of(layout.cuts.begin(), layout.cuts.end(), allows)) {
             char at[48] = "";
             if (printed)
                 std::snprintf(at, sizeof at, " where it prints at (%.0f,%.0f)", printed->pageX, printed->pageY);
@@ -400,6 +432,45 @@ void writeForViewing(const printing::Job &job)
     failure << "the layout of the job on " << job.deviceName << " has " << faults.size() << " fault(s):";
     for (const auto &f : faults)
         failure << "\n  " << f;
+    return failure;
+}
+
+std::vector<std::string> MissingTexts(const printing::Job &job, const std::vector<std::string> &wholes)
+{
+    const auto squeezed = [](std::string_view text) {
+        std::string out;
+        for (char c : text)
+            if (c != ' ')
+                out += c;
+        return vb::UCase(out);
+    };
+    std::vector<std::string> pages;
+    for (const printing::Page &page : job.pages) {
+        std::string joined;
+        for (const Item &it : page.items)
+            if (it.kind == ItemKind::Text)
+                joined += squeezed(it.text);
+        pages.push_back(joined);
+    }
+    std::vector<std::string> missing;
+    for (const std::string &whole : wholes) {
+        const std::string w = squeezed(whole);
+        if (!w.empty() && std::none_of(pages.begin(), pages.end(),
+                                       [&](const std::string &p) { return p.find(w) != std::string::npos; }))
+            missing.push_back(whole);
+    }
+    return missing;
+}
+
+::testing::AssertionResult PrintsWhole(const printing::Job &job, const std::vector<std::string> &wholes)
+{
+    const auto missing = MissingTexts(job, wholes);
+    if (missing.empty())
+        return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    failure << "the job on " << job.deviceName << " does not print whole:";
+    for (const auto &m : missing)
+        failure << "\n  \"" << m << "\"";
     return failure;
 }
 

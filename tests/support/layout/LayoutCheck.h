@@ -76,6 +76,12 @@ struct LayoutRules {
 std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules &rules = {});
 std::vector<std::string> CheckLayout(const printing::Job &job, const std::vector<LayoutException> &exceptions);
 
+// The texts of `wholes` (the data a job printed from) that no page of the job
+// holds whole, whatever cut them: a text broken onto the next line counts as
+// whole, blanks aside; a Null or blank text is never missing.
+std::vector<std::string> MissingTexts(const printing::Job &job, const std::vector<std::string> &wholes);
+::testing::AssertionResult PrintsWhole(const printing::Job &job, const std::vector<std::string> &wholes);
+
 // For gtest: success, or a failure listing every fault. When QUARVEL_LAYOUT_PDF
 // names a folder, the job is also written there as a PDF named by the test.
 ::testing::AssertionResult LayoutIsClean(const printing::Job &job, const LayoutRules &rules = {});

@@ -208,6 +208,54 @@ TEST_F(LayoutCheckTest, ExcusesNoNameForItsShape)
     EXPECT_EQ(CheckLayout(job, LayoutRules{{}, {{"another column", "", TextStartingAt(3000)}}}).size(), 1u);
 }
 
+// An excuse, declared by place, covers only a name's or description's tail:
+// the cut of a city and ZIP line, a tax claim bureau line, a map number, an
+// address or payee line of the widest data is a fault wherever it prints.
+TEST_F(LayoutCheckTest, ExcusesNoCutOfWhatMustPrintWhole)
+{
+    const struct {
+        const char *label;
+        std::string text;
+        bool excused;
+    } cases[] = {
+        {"a name", "UPPER MOUNT BETHEL TOWNSHIP SCHOOL DISTRICT", true},
+        {"a wide name", std::string(30, 'W'), true},
+        {"a city and ZIP line", "WILKES BARRE TOWNSHIP PA  18702", false},
+        {"a bureau line", "1 COURT SQ  ROOM 5  VALCREST, PA.  17001", false},
+        {"a map number", "06-01-042-00000000099", false},
+        {"an address line", WidestText("TCMaster", "Addr1"), false},
+        {"a second address line", WidestText("TCAddress", "Addr2"), false},
+        {"the bureau's address", WidestText("tbl_County", "Address2"), false},
+        {"a payee line", WidestText("Millfile", "Line1"), false},
+    };
+    const LayoutRules anywhere{{}, {{"anything at 900", "", TextStartingAt(900)}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_FALSE(c.text.empty());
+        auto &p = Printer();
+        text(900, 500, p.CutToWidth(c.text, p.TextWidth(c.text) * 0.6));
+        const Job &job = finish();
+        ASSERT_EQ(job.cuts.size(), 1u);
+        EXPECT_EQ(CheckLayout(job, anywhere).empty(), c.excused) << ::testing::PrintToString(CheckLayout(job, anywhere));
+        ClearRecordedJobs();
+    }
+}
+
+// A text cut by taking its first letters (no cut the printer knows of) is
+// seen against the data it came from; one broken onto the next line is whole.
+TEST_F(LayoutCheckTest, SeesATextNotPrintedWholeHoweverItWasCut)
+{
+    text(500, 500, "COUNTY OF N");
+    text(500, 800, "1200 MARKET STREET APART");
+    text(500, 1000, "MENT 14");
+    text(500, 1300, "WILKES BARRE PA  18702");
+    const Job &job = finish();
+    EXPECT_TRUE(job.cuts.empty());
+    EXPECT_EQ(MissingTexts(job, {"NORTHUMBERLAND COUNTY", "1200 MARKET STREET APARTMENT 14", "WILKES BARRE  ", "",
+                                 "18702-1234"}),
+              (std::vector<std::string>{"NORTHUMBERLAND COUNTY", "18702-1234"}));
+}
+
 // Two figures on one line keep at least a blank between them; texts that are
 // not both figures may touch, and figures on different lines are not compared.
 TEST_F(LayoutCheckTest, FindsFiguresSideBySideWithoutAGap)

@@ -9,11 +9,14 @@
 #include "OpenDatabase.h"
 
 #include "core/Database.h"
+#include "tools/Schema.h"
 #include "vb/Runtime.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -22,10 +25,40 @@ struct CountyBillCase {
     bool widest;
     const char *district; // empty: the fixture's own installation
     const char *ward;
+    bool payeeLines = true; // false: the collector's Line1-3 all empty
+    bool nullTexts = false;  // every text of the bill's row but its keys stored as Null
 };
 
-inline const CountyBillCase kCountyBillCases[] = {
-    {"Ordinary", false, "", ""}, {"Widest", true, "", ""}, {"WidestWithPermit", true, "02", "0"}};
+inline const CountyBillCase kCountyBillCases[] = {{"Ordinary", false, "", ""},
+                                                  {"Widest", true, "", ""},
+                                                  {"WidestWithPermit", true, "02", "0"},
+                                                  {"WithoutPayeeLines", false, "", "", false},
+                                                  {"WidestWithoutPayeeLines", true, "", "", false},
+                                                  {"NullTexts", false, "", "", true, true}};
+
+// Whether the open database's table has the column (a name of the schema's).
+inline bool HasColumn(const std::string &table, const std::string &column)
+{
+    try {
+        fixtures::Value("Select " + column + " from " + table + " where 1 = 0");
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// What the bill and the county row on the open database hold that a bill must
+// print whole: the taxpayer's address lines, city and ZIP code, the map number,
+// the county's name and the tax claim bureau's address.
+inline std::vector<std::string> TextsPrintedWhole(const std::string &billNo)
+{
+    std::vector<std::string> wholes;
+    for (const char *column : {"Addr1", "Addr2", "City", "ZipCode", "Map"})
+        wholes.push_back(fixtures::Value(std::string("Select ") + column + " from TCMaster where BillNo = ?", {billNo}).text());
+    for (const char *column : {"County", "Address2", "City", "ZipCode"})
+        wholes.push_back(fixtures::Value(std::string("Select ") + column + " from tbl_County").text());
+    return wholes;
+}
 
 // Readies the case on the open database and returns the bill number to type.
 // The widest bill `billNo` has every text at its stored length, every amount at
@@ -37,8 +70,24 @@ inline std::string PrepareCountyBill(const CountyBillCase &c, const std::string 
 {
     if (*c.district)
         fixtures::MoveInstallation(c.district, c.ward, "B");
-    if (!c.widest)
+    const auto payee = [&] {
+        if (!c.payeeLines)
+            fixtures::Execute("Update Millfile set Line1 = '', Line2 = '', Line3 = ''");
+        if (c.nullTexts) {
+            // The text columns the file's own edition has.
+            std::string assignments;
+            for (const setup::ColumnDef &col : setup::findTable("TCMaster")->columns)
+                if (col.kind == setup::Kind::Text && col.name != "BillNo" && col.name != "IBillNo" &&
+                    col.name != "District" && col.name != "Ward" &&
+                    assignments.find(" " + col.name + " =") == std::string::npos && HasColumn("TCMaster", col.name))
+                    assignments += (assignments.empty() ? " " : ", ") + col.name + " = Null";
+            fixtures::Execute("Update TCMaster set" + assignments + " where BillNo = ?", {billNo});
+        }
+    };
+    if (!c.widest) {
+        payee();
         return vb::Trim(billNo);
+    }
     fixtures::Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) "
                       "Select District, Ward, 'LS0003', 'W', 99.9999 from tbl_District");
     fixtures::Execute("Update Spectax set Mill = 99.9999");
@@ -53,6 +102,7 @@ inline std::string PrepareCountyBill(const CountyBillCase &c, const std::string 
                           "AssLand = 99999999, AssImpr = 99999999 where BillNo = ?",
                       {billNo});
     WidenDatabase(gcnDatabase);
+    payee();
     return "A9999";
 }
 

@@ -268,10 +268,10 @@ TEST_P(ReceiptReport, EntryPrintsThreeLinesWithTheColumnFigures)
     county.line = {"123-02", "100001", "01-002-003", "100.00", "10.00", "5.00",  "50.00", "7.50",
                    "1.00",   "1,234.50", "-2.00",    "5.00",   "1,411.00", "-.25", "3.00", "1,413.75"};
     // Every figure stands at its column's right edge, in the line's size: none
-    // is too wide for its column.
-    county.figures = {{"100.00", 11300}, {"10.00", 10300},   {"5.00", 9325},     {"50.00", 8400},
-                      {"7.50", 7475},    {"1.00", 6550},     {"1,234.50", 5625}, {"-2.00", 4700},
-                      {"5.00", 3775, 1}, {"1,411.00", 2850}, {"-.25", 1925},     {"3.00", 1000},
+    // is too wide for its column, which stands where the grid puts it.
+    county.figures = {{"100.00", 11300}, {"10.00", 10300},   {"5.00", 9300},     {"50.00", 8300},
+                      {"7.50", 7300},    {"1.00", 6300},     {"1,234.50", 5300}, {"-2.00", 4300},
+                      {"5.00", 3300, 1}, {"1,411.00", 2300}, {"-.25", 1800},     {"3.00", 1000},
                       {"1,413.75", 0}};
     county.name = "ABERNATHY-WILLOUGHBY MARGARETE";
     county.line3 = "201901020001 / CASH";
@@ -809,7 +809,37 @@ TEST_F(ReceiptReportTest, DefaultNamesForMissingSpecialTaxes)
               (std::vector<std::string>{"Bill #", "Control #", "Map", "County", "Cnty Spc", "Township", "FIRE",
                                         "Spec. #2", "Spec. #3", "Discounts", "Penalties", "Total", "Ov/", "Refund",
                                         "Total"}));
-    EXPECT_NEAR(page.FindText("Cnty Spc")->x + page.FindText("Cnty Spc")->width, page.width - 9325, 0.01);
+    EXPECT_NEAR(page.FindText("Cnty Spc")->x + page.FindText("Cnty Spc")->width, page.width - 9300, 0.01);
+}
+
+// The columns stand on the grid where the run's figures fit it; a run whose
+// figures would leave no blank before the column ahead (seven digits, or a
+// total of them) takes the closer grid of the columns from the county special
+// tax's to Ov/Un, on every page and line.
+TEST_F(ReceiptReportTest, ColumnsLeaveTheGridOnlyForFiguresThatWouldCollide)
+{
+    const struct {
+        const char *county, *overage;
+        double discounts, ovUn;
+    } cases[] = {{"161.00", "0", 4300, 1800},
+                 {"1234567.89", "0", 4700, 1925},
+                 {"161.00", "-1234567.89", 4700, 1925}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.county + std::string(" ") + c.overage);
+        Execute("Delete from TCReceipt");
+        Receipt r = Paid("201901020001", "  101", c.county);
+        r.amounts["Overage"] = M(c.overage);
+        AddReceipt(r);
+        printing::ClearRecordedJobs();
+        RunByDate("01/02/2019", "01/02/2019");
+        const printing::Page &page = OnlyJob().pages[0];
+        const printing::Item *head = page.FindText("Discounts");
+        ASSERT_NE(head, nullptr);
+        EXPECT_NEAR(head->x + head->width, page.width - c.discounts, 0.01);
+        const printing::Item *ovUn = page.FindText("Ov/");
+        ASSERT_NE(ovUn, nullptr);
+        EXPECT_NEAR(ovUn->x + ovUn->width, page.width - c.ovUn, 0.01);
+    }
 }
 
 TEST_F(ReceiptReportTest, TotalsAddEveryColumnExactly)

@@ -3,9 +3,12 @@
 #include "CouponBillFixture.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/WidestCountyBill.h"
 #include "layout/WidestData.h"
+#include "tools/Schema.h"
 
 #include "core/Database.h"
+#include "printing/Recording.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,8 @@ testsupport::LayoutRules WithCuts(testsupport::LayoutRules rules)
 {
     using testsupport::TextStartingAt;
     rules.cuts.push_back({"the taxpayer's name in the bill's address block", "", TextStartingAt(1250)});
+    // Beside a county's name at its stored length the district's name may lose its tail.
+    rules.cuts.push_back({"the district's name beside a long county", "E KELVASTONIA / PELLWORTH TWP"});
     rules.cuts.push_back({"the taxpayer's name in the second page's address block", "", TextStartingAt(2000)});
     for (const double stub : {500.0, 600.0, 7410.0}) {
         rules.cuts.push_back({"a stub's property description", "", TextStartingAt(stub + 300)});
@@ -39,11 +44,36 @@ testsupport::LayoutRules WithCuts(testsupport::LayoutRules rules)
     return rules;
 }
 
-class CouponBillLayoutTest : public CouponBillTest {};
+class CouponBillLayoutTest : public CouponBillTest {
+protected:
+    // The county's name as stored: the header and every stub print it whole.
+    std::string CountyName() { return Value("Select County from tbl_County").text(); }
+};
 
 TEST_F(CouponBillLayoutTest, OrdinaryBillIsClean)
 {
     EXPECT_LAYOUT_CLEAN(Print("42"), kDrawnOver);
+    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
+}
+
+// Every text of the bill's row but its keys stored as Null prints as an empty text.
+TEST_F(CouponBillLayoutTest, ABillWithNullTextsIsClean)
+{
+    std::string assignments;
+    for (const setup::ColumnDef &col : setup::findTable("TCMaster")->columns)
+        if (col.kind == setup::Kind::Text && col.name != "BillNo" && col.name != "District" && col.name != "Ward" &&
+            assignments.find(" " + col.name + " =") == std::string::npos && testsupport::HasColumn("TCMaster", col.name))
+            assignments += (assignments.empty() ? " " : ", ") + col.name + " = Null";
+    Execute("Update TCMaster set" + assignments + " where BillNo = ?", {kBill});
+    EXPECT_LAYOUT_CLEAN(Print("42"), kDrawnOver);
+}
+
+// A real long county's name, stored unpadded, prints whole beside the district's.
+TEST_F(CouponBillLayoutTest, ALongCountyIsClean)
+{
+    Execute("Update tbl_County set County = 'NORTHUMBERLAND COUNTY'");
+    EXPECT_LAYOUT_CLEAN(Print("42"), kDrawnOver);
+    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
 }
 
 // Every text at its stored length, amounts of 9,999,999.99, an added bill's
@@ -56,6 +86,24 @@ TEST_F(CouponBillLayoutTest, WidestBillIsClean)
     Execute("Update Millfile set SMR = 99.9999");
     testsupport::WidenDatabase(gcnDatabase, {"HomesteadFlag", "FarmsteadFlag"});
     EXPECT_LAYOUT_CLEAN(Print("A9999"), WithCuts(kDrawnOver));
+    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
+}
+
+// The widest bill with its address lines each one unbroken word (pasted with
+// no blanks) and a payee line that has to break: the stubs keep inside the
+// page and the taxpayer block clear of the notices.
+TEST_F(CouponBillLayoutTest, WidestBillWithUnbrokenAddressesAndABrokenPayeeLineIsClean)
+{
+    Execute("Update TCMaster set BillNo = 'A9999', Assland = 99999999, AssImpr = 99999999, HomesteadFlag = 'H', "
+            "FarmsteadFlag = 'F', HSExclusion = 99999999, FSExclusion = 99999999 where BillNo = ?",
+            {kBill});
+    Execute("Update Millfile set SMR = 99.9999");
+    testsupport::WidenDatabase(gcnDatabase, {"HomesteadFlag", "FarmsteadFlag"});
+    const std::string word(30, 'W');
+    Execute("Update TCMaster set Addr1 = ?, Addr2 = ?", {word, word});
+    Execute("Update TCAddress set Addr1 = ?, Addr2 = ?", {word, word});
+    EXPECT_LAYOUT_CLEAN(Print("A9999"), WithCuts(kDrawnOver));
+    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
 }
 
 } // namespace

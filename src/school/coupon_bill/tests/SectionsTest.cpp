@@ -3,6 +3,8 @@
 
 #include "printing/Printer.h"
 
+#include "vb/Runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -258,21 +260,42 @@ TEST_F(SectionsTest, TheCutLinesFollowTheBlocks)
     }
 }
 
-TEST_F(SectionsTest, ACountyShorterThanTheCutPrintsWhole)
+// However the county's name is stored, padded to its column or not, it prints
+// whole on the header and both stubs (a long one with fewer blanks after it).
+TEST_F(SectionsTest, TheCountysNamePrintsWhole)
 {
     struct Case {
-        const char *county;
-        const char *line;
+        std::string county;
+        std::string line;
     };
     const Case cases[] = {
         {"valcrest", "COUNTY OF VALCREST          "},
-        {"VALCRESTSHIRE COUNTY OF NORTH", "COUNTY OF VALCRESTS          "},
+        {"DAUPHIN" + std::string(23, ' '), "COUNTY OF DAUPHIN" + std::string(13, ' ')},
+        {"NORTHUMBERLAND COUNTY", "COUNTY OF NORTHUMBERLAND COUNTY"},
+        {"NORTHUMBERLAND COUNTY" + std::string(9, ' '), "COUNTY OF NORTHUMBERLAND COUNTY"},
+        {"VALCRESTSHIRE COUNTY OF NORTH", "COUNTY OF VALCRESTSHIRE COUNTY OF NORTH"},
     };
     for (const Case &c : cases) {
-        Execute("Update tbl_County set County = ?", {std::string(c.county)});
+        Execute("Update tbl_County set County = ?", {c.county});
         const Page &page = Print("42", 1).pages[0];
-        EXPECT_EQ(All(page, c.line).size(), 3u) << c.county; // the header and the two stubs
+        std::size_t found = 0;
+        for (const Item &item : page.items)
+            found += item.text.rfind(c.line, 0) == 0 && vb::Trim(item.text.substr(c.line.size())).empty();
+        EXPECT_EQ(found, 3u) << c.county; // the header and the two stubs
     }
+}
+
+// A payee line broken onto the next takes the empty lines before the
+// taxpayer by the height it took: the taxpayer block stays where it stands.
+TEST_F(SectionsTest, ABrokenPayeeLineLeavesTheTaxpayerBlockWhereItStands)
+{
+    const double unbroken = One(Print("42").pages[0], "TAXPAYER:").y;
+    Execute("Update Millfile set Line1 = ?",
+            {std::string("MUNICIPAL BUILDING SUITE 200 ROOM 14 OF THE CENTRE OF TOWN AND COUNTRY")});
+    const Page &page = Print("42").pages[0];
+    EXPECT_EQ(page.FindText("MUNICIPAL BUILDING SUITE 200 ROOM 14 OF THE CENTRE OF TOWN AND COUNTRY"), nullptr)
+        << "the line must break for the case to mean anything";
+    EXPECT_NEAR(One(page, "TAXPAYER:").y, unbroken, 1);
 }
 
 } // namespace

@@ -257,6 +257,27 @@ TEST_F(BillPageTest, ASecondLevyPrintsOnEveryBillOfItsDistrictAndEntersTheTotals
         EXPECT_DOUBLE_EQ(One(page, amount).pageY, total) << amount;
 }
 
+// The taxpayer block stands at the band's top + 1350 with one levy, in both
+// layouts; only a second levy's line grows the table and moves it down.
+TEST_F(BillPageTest, OnlyASecondLevyMovesTheTaxpayerBlockDown)
+{
+    struct Case {
+        const char *school, *caption, *date;
+    };
+    for (const Case &c : {Case{"VALCREST AREA", "Taxes are due and payable and", "MAILING DATE: "},
+                          Case{kKV, "TAXPAYER:", "BILLING DATE: "}}) {
+        SCOPED_TRACE(c.school);
+        SetSchoolName(c.school);
+        Execute("Update Millfile set S1MR = 0");
+        Page page = Bill();
+        const double bandTop = Starting(page, c.date).pageY;
+        EXPECT_DOUBLE_EQ(One(page, c.caption).pageY, bandTop + 1350);
+        Execute("Update Millfile set S1MR = 0.5, S1TaxName = 'DEBT'");
+        page = Bill();
+        EXPECT_GT(One(page, c.caption).pageY, Starting(page, c.date).pageY + 1350);
+    }
+}
+
 TEST_F(BillPageTest, WithoutAnyLevyTheTotalsArePrintedAsZero)
 {
     Execute("Update Millfile set SMR = 0, S1MR = 0");
@@ -372,11 +393,27 @@ TEST_F(BillPageTest, TaxpayerBlockTakesTheSameHeightWhateverAddressLinesItHas)
     }
 }
 
-TEST_F(BillPageTest, ANullAddressLineIsNeitherPrintedNorMadeUpFor)
+// A Null address line, as a file made elsewhere or restored holds it, prints
+// as a blank one: nothing under the taxpayer block moves up into the notices.
+TEST_F(BillPageTest, ANullAddressLinePrintsAsABlankOneInBothLayouts)
 {
-    const double dueY = Starting(Bill(), "Pay Tax Collector before ").pageY;
-    SetBill("Addr2 = Null");
-    EXPECT_NEAR(Starting(Bill(), "Pay Tax Collector before ").pageY, dueY - std::nearbyint(h9), 1);
+    struct Case {
+        const char *blank, *null;
+    } cases[] = {{"Addr1 = ''", "Addr1 = Null"},
+                 {"Addr2 = ''", "Addr2 = Null"},
+                 {"Addr1 = '', Addr2 = ''", "Addr1 = Null, Addr2 = Null"}};
+    for (const char *school : {"VALCREST AREA", kKV}) {
+        SetSchoolName(school);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(school) + ": " + c.null);
+            SetBill("Addr1 = '12 OAK ST', Addr2 = 'APT 2'");
+            SetBill(c.blank);
+            const Page blank = Bill();
+            SetBill(c.null);
+            const Page null = Bill();
+            EXPECT_EQ(null.Dump(), blank.Dump());
+        }
+    }
 }
 
 TEST_F(BillPageTest, GeneralNoticesAndBoxesStandByTheirTextWidths)
@@ -392,9 +429,9 @@ TEST_F(BillPageTest, GeneralNoticesAndBoxesStandByTheirTextWidths)
     EXPECT_NEAR(escrow.pageX + escrow.width, 11000, 0.5);
     bool accessBox = false, escrowBox = false;
     for (const Item *box : Shapes(page, ItemKind::Box)) {
-        // 600 high unless its three lines need more.
+        // 600 high, as drawn.
         accessBox |= box->pageX2 == 7300 && box->pageY == access.pageY &&
-                     box->pageY2 - box->pageY == std::max(600.0, std::ceil(3 * h9));
+                     box->pageY2 - box->pageY == 600;
         escrowBox |= box->pageX2 == 11050 && box->pageY == escrow.pageY - 25;
     }
     EXPECT_TRUE(accessBox);

@@ -9,6 +9,7 @@
 #include "layout/WidestData.h"
 
 #include "core/Database.h"
+#include "tools/Schema.h"
 
 #include "printing/Recording.h"
 
@@ -18,7 +19,7 @@ namespace school::taxbill::testing {
 namespace {
 
 
-enum class Bill { Ordinary, SecondLevy, LongBureau, Widest };
+enum class Bill { Ordinary, SecondLevy, LongBureau, Widest, NullAddressLines, NullTexts };
 
 struct Case {
     const char *name;
@@ -39,6 +40,16 @@ protected:
         testsupport::WidenDatabase(gcnDatabase, {"SchoolName"});
         const std::size_t length = std::size_t(testsupport::StoredLength("tbl_Twpboro", "SchoolName"));
         SetSchoolName(schoolName + std::string(length - schoolName.size(), 'W'));
+    }
+    // Every text of the bill's row but its keys stored as Null, as files made
+    // elsewhere or restored hold them: each prints as an empty text.
+    void MakeNullTexts()
+    {
+        std::string assignments;
+        for (const setup::ColumnDef &c : setup::columnsFor(*setup::findTable("TCMaster"), Edition::School))
+            if (c.kind == setup::Kind::Text && c.name != "BillNo" && c.name != "District" && c.name != "Ward")
+                assignments += (assignments.empty() ? "" : ", ") + c.name + " = Null";
+        SetBill(assignments);
     }
     // The tax claim bureau's address of the set-up tool's sample county: longer
     // than the room beside the escrow notice.
@@ -61,9 +72,24 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
         MakeWorstCase(c.schoolName);
     if (c.bill == Bill::LongBureau)
         MakeLongBureau();
+    if (c.bill == Bill::NullAddressLines)
+        SetBill("Addr1 = Null, Addr2 = Null");
+    if (c.bill == Bill::NullTexts)
+        MakeNullTexts();
     const auto pages = Print(c.bill == Bill::Widest ? "A9999" : "1", 2);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kSchoolBillCuts);
+    // The taxpayer's address, city and ZIP code and (on the general layout,
+    // the only one that prints it) the tax claim bureau's address print whole,
+    // however a layout would cut them.
+    std::vector<std::string> wholes;
+    const std::string billNo = c.bill == Bill::Widest ? "A9999" : kBill;
+    for (const char *column : {"Addr1", "Addr2", "City", "ZipCode"})
+        wholes.push_back(Value(std::string("Select ") + column + " from TCMaster where BillNo = ?", {billNo}).text());
+    if (std::string_view(c.name).starts_with("General"))
+        for (const char *column : {"Address1", "Address2", "City", "ZipCode"})
+            wholes.push_back(Value(std::string("Select ") + column + " from tbl_County").text());
+    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), wholes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, SchoolBillLayoutTest,
@@ -71,9 +97,13 @@ INSTANTIATE_TEST_SUITE_P(Bills, SchoolBillLayoutTest,
                                            Case{"GeneralSecondLevy", "VALCREST AREA", Bill::SecondLevy},
                                            Case{"GeneralLongBureau", "VALCREST AREA", Bill::LongBureau},
                                            Case{"GeneralWidest", "", Bill::Widest},
+                                           Case{"GeneralNullAddressLines", "VALCREST AREA", Bill::NullAddressLines},
+                                           Case{"GeneralNullTexts", "VALCREST AREA", Bill::NullTexts},
                                            Case{"KV", "EAST KELVASTONIA AREA", Bill::Ordinary},
                                            Case{"KVSecondLevy", "EAST KELVASTONIA AREA", Bill::SecondLevy},
-                                           Case{"KVWidest", "EAST KELVASTONIA ", Bill::Widest}),
+                                           Case{"KVWidest", "EAST KELVASTONIA ", Bill::Widest},
+                                           Case{"KVNullAddressLines", "EAST KELVASTONIA AREA", Bill::NullAddressLines},
+                                           Case{"KVNullTexts", "EAST KELVASTONIA AREA", Bill::NullTexts}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

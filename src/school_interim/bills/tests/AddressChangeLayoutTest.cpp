@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <tuple>
+
 namespace {
 
 using namespace forms;
@@ -56,5 +59,55 @@ TEST_P(InterimAddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
 
 INSTANTIATE_TEST_SUITE_P(Addresses, InterimAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses("   45")),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The interim programs have no district coupon bill: the bill a change of
+// address asks for is the interim bill, printed in every installation, of
+// either interim program, District "06" and "11" too.
+class InterimNewBillEveryDistrictTest
+    : public InterimPrintTest,
+      public ::testing::WithParamInterface<std::tuple<Edition, const char *>> {
+protected:
+    InterimNewBillEveryDistrictTest() : InterimPrintTest(std::get<0>(GetParam())) {}
+    testsupport::TestHandOffs program{EditionHandOffs(std::get<0>(GetParam()))};
+};
+
+TEST_P(InterimNewBillEveryDistrictTest, AChangeOfAddressPrintsTheInterimBill)
+{
+    const std::string district = std::get<1>(GetParam());
+    for (const char *table : {"tbl_District", "tbl_Twpboro", "Millfile", "TCMaster"})
+        Execute(std::string("Update ") + table + " set District = ?", {district});
+    const NewAddress a = NewAddresses("   45").front();
+    Execute("Update TCMaster set IBillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
+    school_interim::frmAddressChange &form = Instance<school_interim::frmAddressChange>();
+    LookUpAndType(driver, form, "1", a);
+    PrintLabelAndTickBill(driver, dialogs, form);
+    dialogs.ExpectMessage({"Address Changed.", "Change Address"})
+        .ExpectMessage({"Original Bill Before Address Change", "Print Tax Bill"})
+        .ExpectMessage({"Address Change Encountered", "Print Tax Bill"})
+        .ExpectMessage({"Printing Complete.", "Print School Real Estate Tax Bills"});
+    driver.Click(form.cmdAccept);
+    dialogs.Verify();
+    const std::vector<printing::Job> &jobs = printing::RecordedJobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    ASSERT_EQ(jobs[1].pages.size(), 1u);
+    fixtures::TextStarting(jobs[1].pages[0], a.newName.substr(0, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Districts, InterimNewBillEveryDistrictTest,
+                         ::testing::Combine(::testing::Values(Edition::SchoolInterim1, Edition::SchoolInterim2),
+                                            ::testing::Values("02", "06", "11")),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param) == Edition::SchoolInterim1 ? "Interim1_"
+                                                                                                    : "Interim2_") +
+                                    std::get<1>(info.param);
+                         });
+
+// A hand-off to a form the program lacks is refused aloud, never dropped: the
+// district coupon bill is the school program's alone.
+TEST(EditionHandOffsTest, AHandOffToAFormTheProgramLacksIsRefused)
+{
+    for (Edition edition : {Edition::County, Edition::CountyInterim1, Edition::SchoolInterim1, Edition::SchoolInterim2})
+        EXPECT_THROW(EditionHandOffs(edition).ShowCouponBill("    1"), std::logic_error) << int(edition);
+}
 
 } // namespace
