@@ -1,0 +1,537 @@
+// The forms under whatever style the desktop gives the toolkit before the
+// window opens: the toolkit's default, and a dark one with wide padding (the
+// frames and margins of a GNOME dark theme, its dark palette). Over every form
+// of the five programs, as it opens and with a bill looked up, every shown box
+// holds its text, its longest value and each entry of its list whole inside its
+// contents rect as the widget's own style lays it out; the boxes and captions
+// read on their backs in the desktop's colours (read-only and disabled boxes
+// too), and the focus is seen on each kind of control that takes it.
+#include "XInput.h"
+
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ProgramEdition.h"
+#include "TempDatabase.h"
+#include "apps/frmZivIduvezudu.h"
+#include "payments/frmReceivePayment.h"
+
+#include "db/Recordset.h"
+#include "forms/FormDriver.h"
+#include "forms/Forms.h"
+#include "forms/qt/View.h"
+#include "printing/Recording.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+using namespace forms;
+
+namespace {
+
+// Wide frames and paddings around every box, button and indicator, and a dark
+// palette: what a GNOME desktop set to dark gives the toolkit.
+class WidePaddingDarkStyle : public QProxyStyle {
+public:
+    WidePaddingDarkStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int pixelMetric(PixelMetric m, const QStyleOption *opt, const QWidget *w) const override
+    {
+        switch (m) {
+        case PM_DefaultFrameWidth:
+        case PM_ComboBoxFrameWidth:
+        case PM_MdiSubWindowFrameWidth: return 6;
+        case PM_ButtonMargin: return 16;
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight: return 22;
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing: return 10;
+        case PM_TitleBarHeight: return 38;
+        default: return QProxyStyle::pixelMetric(m, opt, w);
+        }
+    }
+    QRect subElementRect(SubElement e, const QStyleOption *opt, const QWidget *w) const override
+    {
+        switch (e) {
+        case SE_LineEditContents: return opt->rect.adjusted(10, 5, -10, -5);
+        case SE_PushButtonContents: return opt->rect.adjusted(16, 6, -16, -6);
+        default: return QProxyStyle::subElementRect(e, opt, w);
+        }
+    }
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex *opt, SubControl sc,
+                         const QWidget *w) const override
+    {
+        if (cc == CC_ComboBox && sc == SC_ComboBoxEditField)
+            return opt->rect.adjusted(12, 5, -40, -5);
+        if (cc == CC_ComboBox && sc == SC_ComboBoxArrow)
+            return QRect(opt->rect.right() - 34, opt->rect.top(), 34, opt->rect.height());
+        return QProxyStyle::subControlRect(cc, opt, sc, w);
+    }
+    QPalette standardPalette() const override
+    {
+        QPalette p;
+        const QColor window(0x35, 0x35, 0x35), base(0x2D, 0x2D, 0x2D), text(0xEE, 0xEE, 0xEC);
+        for (auto [role, colour] : {std::pair{QPalette::Window, window}, {QPalette::Button, window},
+                                    {QPalette::Base, base}, {QPalette::AlternateBase, window},
+                                    {QPalette::WindowText, text}, {QPalette::ButtonText, text},
+                                    {QPalette::Text, text}, {QPalette::BrightText, QColor(Qt::white)},
+                                    {QPalette::Light, QColor(0x45, 0x45, 0x45)},
+                                    {QPalette::Midlight, QColor(0x3D, 0x3D, 0x3D)},
+                                    {QPalette::Mid, QColor(0x28, 0x28, 0x28)},
+                                    {QPalette::Dark, QColor(0x1B, 0x1B, 0x1B)},
+                                    {QPalette::Shadow, QColor(0x0F, 0x0F, 0x0F)},
+                                    {QPalette::Highlight, QColor(0x35, 0x84, 0xE4)},
+                                    {QPalette::HighlightedText, QColor(Qt::white)},
+                                    {QPalette::ToolTipBase, base}, {QPalette::ToolTipText, text},
+                                    {QPalette::PlaceholderText, QColor(0x91, 0x91, 0x91)}})
+            p.setColor(role, colour);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(QPalette::Disabled, role, QColor(0x91, 0x91, 0x91));
+        return p;
+    }
+};
+
+enum class DesktopStyle { Default, WidePaddingDark };
+
+struct Program {
+    Edition edition;
+    const char *name;
+};
+constexpr Program kPrograms[] = {
+    {Edition::County, "County"},
+    {Edition::CountyInterim1, "CountyInterim1"},
+    {Edition::School, "School"},
+    {Edition::SchoolInterim1, "SchoolInterim1"},
+    {Edition::SchoolInterim2, "SchoolInterim2"},
+};
+
+using Case = std::tuple<DesktopStyle, Program>;
+
+void PrintTo(DesktopStyle s, std::ostream *os) { *os << (s == DesktopStyle::Default ? "default" : "wide-padding-dark"); }
+void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
+
+// Message boxes take their safe answer; a modal form is shown by the view,
+// looked at once it stands, and closed.
+class Unattended : public DialogService {
+public:
+    std::function<void(Form &)> onModal;
+    int MsgBox(const std::string &, int style, const std::string &) override
+    {
+        std::vector<int> answers = AnswersOf(style);
+        for (int safe : {vbNo, vbCancel, vbIgnore})
+            for (int a : answers)
+                if (a == safe)
+                    return a;
+        return answers.front();
+    }
+    void ShowModal(Form &form) override
+    {
+        QTimer::singleShot(200, [this, &form] {
+            if (onModal && form.IsLoaded())
+                onModal(form);
+            if (form.IsLoaded())
+                form.Unload();
+        });
+        qt::View::Current()->ShowModal(form);
+    }
+};
+
+double Luminance(const QColor &c)
+{
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+double Contrast(const QColor &a, const QColor &b)
+{
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Where a one-line box draws its text, as the box's own style lays it out: the
+// style's contents rect, the box's text margins, and the two pixels a line edit
+// keeps at each side.
+QRect TextRect(QLineEdit *e)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = e->rect();
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    if (e->isReadOnly())
+        opt.state |= QStyle::State_ReadOnly;
+    QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+    return r.marginsRemoved(e->textMargins()).adjusted(2, 0, -2, 0);
+}
+
+QRect TextRect(QComboBox *cb)
+{
+    if (cb->lineEdit())
+        return TextRect(cb->lineEdit()).translated(cb->lineEdit()->pos());
+    QStyleOptionComboBox opt;
+    opt.initFrom(cb);
+    opt.rect = cb->rect();
+    opt.editable = false;
+    opt.frame = cb->hasFrame();
+    opt.subControls = QStyle::SC_All;
+    // The label is drawn a pixel inside the edit field at each side.
+    return cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb).adjusted(1, 0, -1, 0);
+}
+
+// The longest value a box takes that must show whole: a bill number's five
+// characters, a key or number of at most 20 (free text scrolls in its box).
+QString LongestValue(const TextBox &box)
+{
+    if (box.Name().find("BillNo") != std::string::npos)
+        return QStringLiteral("A0000");
+    constexpr int kLongestKey = 20;
+    return box.MaxLength() > 0 && box.MaxLength() <= kLongestKey ? QString(box.MaxLength(), QLatin1Char('0'))
+                                                                  : QString();
+}
+
+bool Typeable(const Control &c)
+{
+    const auto *box = dynamic_cast<const TextBox *>(&c);
+    if (!c.Enabled() || !c.Visible() || (box && box->Locked()))
+        return false;
+    for (const Frame *f = c.Container(); f; f = f->Container())
+        if (!f->Enabled() || !f->Visible())
+            return false;
+    return true;
+}
+
+bool Shows(const Control &c)
+{
+    if (!c.VisibleFlag())
+        return false;
+    for (const Frame *f = c.Container(); f; f = f->Container())
+        if (!f->VisibleFlag())
+            return false;
+    return true;
+}
+
+std::string NameOf(const Control &c)
+{
+    return c.Index() >= 0 ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
+}
+
+void Leaves(MenuItem &item, std::vector<MenuItem *> &out)
+{
+    if (item.Items().empty()) {
+        if (item.Click && !item.IsSeparator())
+            out.push_back(&item);
+        return;
+    }
+    for (MenuItem *child : item.Items())
+        Leaves(*child, out);
+}
+
+class DesktopStyles : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "these tests need a real X server";
+        // The desktop's choice, made before any window opens.
+        if (std::get<DesktopStyle>(GetParam()) == DesktopStyle::WidePaddingDark) {
+            auto *style = new WidePaddingDarkStyle;
+            QApplication::setStyle(style);
+            QApplication::setPalette(style->standardPalette());
+        }
+        App().Reset();
+        ResetGlobalState();
+        edition_ = std::get<Program>(GetParam()).edition;
+        SetProgramEdition(edition_);
+        db_ = std::make_unique<fixtures::TempDatabase>(edition_, 20);
+        printing::InstallRecordingPrinters({{"LASER-1"}, {"Bill's O'Neil Printer"}, {"PDF"}}, 0);
+    }
+    void TearDown() override
+    {
+        if (view_) {
+            App().SetDialogService(view_ ? &*view_ : nullptr);
+            if (Instance<frmZivIduvezudu>().IsLoaded()) {
+                gcnDatabase.Close(); // no backup offer
+                Instance<frmZivIduvezudu>().Unload();
+            }
+            view_.reset();
+        }
+        gcnDatabase.Close();
+        App().Reset();
+        SetProgramEdition(Edition::County);
+    }
+
+    bool Dark() const { return std::get<DesktopStyle>(GetParam()) == DesktopStyle::WidePaddingDark; }
+    std::string StyleName() const { return Dark() ? "wide-dark" : "default"; }
+
+    frmZivIduvezudu &Start()
+    {
+        view_.emplace();
+        frmZivIduvezudu &main = Instance<frmZivIduvezudu>();
+        main.Load();
+        EXPECT_TRUE(main.IsLoaded());
+        QMainWindow *w = view_->MainWindow();
+        EXPECT_TRUE(realx::WaitUntil([w] { return w->isVisible(); }));
+        realx::Settle(200);
+        dialogs_.onModal = [this](Form &f) { Examine(f, "as opened"); };
+        App().SetDialogService(&dialogs_);
+        return main;
+    }
+
+    // The bill with every figure of its address and property filled, nothing paid.
+    std::string FullBill()
+    {
+        auto rs = gcnDatabase.Execute(
+            "Select BillNo from TCMaster where PayFlag = ' ' and AdjFlag = ' ' and CAddrFlag = ' ' and "
+            "State <> '' and ZipCode2 <> '' and DeedBook <> '' and LandUse <> '' order by BillNo");
+        return rs.Eof() ? std::string() : QString::fromStdString(rs["BillNo"].text()).trimmed().toStdString();
+    }
+
+    // What a box or a caption holds that does not show whole, or does not read.
+    void Examine(Form &form, const char *state)
+    {
+        realx::Settle(60);
+        const std::string where = form.Name() + " (" + state + ") ";
+        ++examined_;
+        for (Control *c : form.Controls()) {
+            QWidget *w = view_->WidgetOf(*c);
+            if (!w || !Shows(*c) || !w->isVisible())
+                continue;
+            const QFontMetrics fm = w->fontMetrics();
+            QStringList texts;
+            QRect room;
+            if (auto *e = qobject_cast<QLineEdit *>(w)) {
+                room = TextRect(e);
+                texts << e->text() << LongestValue(static_cast<TextBox &>(*c));
+            } else if (auto *cb = qobject_cast<QComboBox *>(w)) {
+                room = TextRect(cb);
+                texts << cb->currentText();
+                // A drive list's entries are the machine's mounts, free text.
+                if (c->Kind() == ControlKind::ComboBox)
+                    for (int i = 0; i < cb->count(); ++i)
+                        texts << cb->itemText(i);
+            }
+            for (const QString &text : texts)
+                if (!text.isEmpty() && (fm.horizontalAdvance(text) > room.width() || fm.height() > room.height()))
+                    cut_[where + NameOf(*c)] = "\"" + text.toStdString() + "\" needs " +
+                                               std::to_string(fm.horizontalAdvance(text)) + "x" +
+                                               std::to_string(fm.height()) + " px, has " +
+                                               std::to_string(room.width()) + "x" + std::to_string(room.height());
+            if (auto m = Unreadable(*c, w))
+                unreadable_[where + NameOf(*c)] = *m;
+            if (!texts.isEmpty())
+                ++boxes_;
+        }
+    }
+
+    // The colours a control's text is drawn in on its back, where it is below
+    // what reads. A box shows figures enabled or not; a disabled caption or
+    // button is greyed on purpose.
+    static std::optional<std::string> Unreadable(const Control &c, QWidget *w)
+    {
+        QPalette::ColorRole fore = QPalette::WindowText, back = QPalette::Window;
+        auto *combo = qobject_cast<QComboBox *>(w);
+        if (qobject_cast<QLineEdit *>(w) || combo) {
+            // A list-only combo draws its text in the box's text colour on a button's face.
+            fore = QPalette::Text;
+            back = combo && !combo->isEditable() ? QPalette::Button : QPalette::Base;
+        } else if (qobject_cast<QPushButton *>(w)) {
+            fore = QPalette::ButtonText;
+            back = QPalette::Button;
+        } else if (!qobject_cast<QLabel *>(w) && !qobject_cast<QAbstractButton *>(w)) {
+            return std::nullopt;
+        }
+        if (!w->isEnabled() && c.Kind() != ControlKind::TextBox && c.Kind() != ControlKind::ComboBox)
+            return std::nullopt;
+        const QPalette::ColorGroup group = w->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        const QColor f = w->palette().color(group, fore), b = w->palette().color(group, back);
+        const double ratio = Contrast(f, b);
+        if (ratio >= 4.5)
+            return std::nullopt;
+        return f.name().toStdString() + " on " + b.name().toStdString() + ": " + std::to_string(ratio);
+    }
+
+    void Walk(frmZivIduvezudu &main)
+    {
+        const std::string bill = FullBill();
+        ASSERT_FALSE(bill.empty());
+        std::vector<MenuItem *> items;
+        for (MenuItem *m : main.Menus())
+            Leaves(*m, items);
+        for (MenuItem *item : items) {
+            SCOPED_TRACE(item->Name());
+            App().MenuClick(*item);
+            for (Form *f : App().LoadedForms()) {
+                if (f == &main || f->Name() == "frmZendral" || !f->VisibleFlag())
+                    continue;
+                Examine(*f, "as opened");
+                // A bill looked up where the form takes one.
+                for (Control *c : f->Controls())
+                    if (c->Name() == "txtBillNo" && c->Kind() == ControlKind::TextBox && Typeable(*c) &&
+                        f->IsLoaded() && App().ActiveForm() == f) {
+                        driver_.Type(static_cast<TextBox &>(*c), bill);
+                        driver_.Tab();
+                        if (f->IsLoaded())
+                            Examine(*f, "bill looked up");
+                        break;
+                    }
+            }
+            App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral"});
+        }
+    }
+
+    void Screenshot(const Form &form, const std::string &name)
+    {
+        QDir().mkpath(QStringLiteral("realx-shots"));
+        view_->Grab(form).save(QString::fromStdString("realx-shots/" + name + ".png"));
+    }
+
+    static std::string Told(const std::map<std::string, std::string> &found)
+    {
+        std::string out;
+        for (const auto &[where, what] : found)
+            out += "  " + where + ": " + what + "\n";
+        return out;
+    }
+
+    Edition edition_ = Edition::County;
+    std::unique_ptr<fixtures::TempDatabase> db_;
+    std::optional<qt::View> view_;
+    Unattended dialogs_;
+    forms::testing::FormDriver driver_;
+    std::map<std::string, std::string> cut_, unreadable_;
+    int examined_ = 0, boxes_ = 0;
+};
+
+TEST_P(DesktopStyles, EveryBoxOfEveryFormShowsItsWholeTextAndReads)
+{
+    frmZivIduvezudu &main = Start();
+    Walk(main);
+    // The walk reached the forms and their boxes.
+    EXPECT_GT(examined_, 20);
+    EXPECT_GT(boxes_, 200);
+    EXPECT_TRUE(cut_.empty()) << cut_.size() << " boxes cut their text:\n" << Told(cut_);
+    EXPECT_TRUE(unreadable_.empty()) << unreadable_.size() << " texts do not read on their backs:\n"
+                                     << Told(unreadable_);
+}
+
+// How much of a widget's picture changes, by at least what a person sees.
+int ChangedPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())}) >= 48)
+                ++changed;
+        }
+    return changed;
+}
+
+double MeanLuminance(const QImage &image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += Luminance(image.pixelColor(x, y));
+    return sum / std::max(1, image.width() * image.height());
+}
+
+// The county payment form with a bill looked up: drawn in the desktop's light
+// or dark colours, and the focus seen on each kind of control that takes it.
+TEST_P(DesktopStyles, ThePaymentFormTakesTheDesktopsColoursAndShowsTheFocus)
+{
+    if (edition_ != Edition::County)
+        GTEST_SKIP() << "the county payment form";
+    Start();
+    App().MenuClick(*[&] {
+        for (MenuItem *m : Instance<frmZivIduvezudu>().Menus()) {
+            std::vector<MenuItem *> items;
+            Leaves(*m, items);
+            for (MenuItem *i : items)
+                if (i->Name() == "mnuPaymentsReceivePayments")
+                    return i;
+        }
+        return static_cast<MenuItem *>(nullptr);
+    }());
+    auto &pay = Instance<frmReceivePayment>();
+    ASSERT_TRUE(pay.IsLoaded());
+    driver_.Type(pay.txtBillNo, FullBill());
+    driver_.Tab();
+    ASSERT_FALSE(pay.txtName.Text().empty()) << "the bill was not looked up";
+    realx::Settle(200);
+    Screenshot(pay, "payment-" + StyleName());
+    Examine(pay, "bill looked up");
+    EXPECT_TRUE(cut_.empty()) << Told(cut_);
+    EXPECT_TRUE(unreadable_.empty()) << Told(unreadable_);
+
+    const double luminance = MeanLuminance(view_->GrabClient(pay));
+    if (Dark())
+        EXPECT_LT(luminance, 0.15) << "the form is not drawn in the desktop's dark colours";
+    else
+        EXPECT_GT(luminance, 0.4) << "the form is not drawn in the desktop's light colours";
+
+    // One control of each kind that takes the focus, as the form holds them.
+    std::map<ControlKind, Control *> firstOfKind;
+    for (Control *c : pay.Controls())
+        if (Typeable(*c) && view_->WidgetOf(*c) && view_->WidgetOf(*c)->isVisible() &&
+            (c->Kind() == ControlKind::TextBox || c->Kind() == ControlKind::ComboBox ||
+             c->Kind() == ControlKind::CommandButton || c->Kind() == ControlKind::CheckBox ||
+             c->Kind() == ControlKind::OptionButton))
+            firstOfKind.emplace(c->Kind(), c);
+    EXPECT_GE(firstOfKind.size(), 2u);
+    for (const auto &[kind, c] : firstOfKind) {
+        SCOPED_TRACE(NameOf(*c));
+        QWidget *w = view_->WidgetOf(*c);
+        // The focus elsewhere first: on another kind of control.
+        Control *other = nullptr;
+        for (const auto &[otherKind, o] : firstOfKind)
+            if (otherKind != kind && !other)
+                other = o;
+        driver_.Focus(*other);
+        realx::Settle(100);
+        const QImage without = w->grab().toImage();
+        driver_.Focus(*c);
+        realx::Settle(100);
+        ASSERT_EQ(App().Focused(), c);
+        const QImage with = w->grab().toImage();
+        // More than a caret's line: a frame or a mark around the caption.
+        EXPECT_GE(ChangedPixels(without, with), 2 * w->height()) << "the focus is not seen";
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case> &info)
+{
+    return std::string(std::get<DesktopStyle>(info.param) == DesktopStyle::Default ? "Default" : "WidePaddingDark") +
+           std::get<Program>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, DesktopStyles,
+                         ::testing::Combine(::testing::Values(DesktopStyle::Default, DesktopStyle::WidePaddingDark),
+                                            ::testing::ValuesIn(kPrograms)),
+                         CaseName);
+
+} // namespace
