@@ -239,9 +239,14 @@ QColor TextColour(Color fore, Color back, const QPalette &palette)
 
 QColor DisabledTextColour(const QColor &fore, const QColor &back)
 {
-    constexpr double kToward = 0x6D / 255.0;
-    auto mix = [](int f, int b) { return int(std::lround(f + (b - f) * kToward)); };
-    return QColor(mix(fore.red(), back.red()), mix(fore.green(), back.green()), mix(fore.blue(), back.blue()));
+    // Nearer the text where that much of the way leaves too little against the back.
+    for (double toward = 0x6D / 255.0;; toward -= 0.05) {
+        toward = std::max(0.0, toward);
+        auto mix = [toward](int f, int b) { return int(std::lround(f + (b - f) * toward)); };
+        const QColor grey(mix(fore.red(), back.red()), mix(fore.green(), back.green()), mix(fore.blue(), back.blue()));
+        if (toward == 0.0 || Contrast(grey, back) >= kReadableContrast)
+            return grey;
+    }
 }
 
 QFont ToQFont(const FontInfo &font)

@@ -680,6 +680,7 @@ struct View::Impl {
         case ControlKind::DriveListBox: {
             auto *cb = new QComboBox(parent);
             cb->setInsertPolicy(QComboBox::NoInsert);
+            cb->view(); // its list's window made now, to be drawn in the forms' style too
             QObject::connect(cb, &QComboBox::activated, q, [this, raw](int index) { Chosen(*raw, index); });
             w = cb;
             break;
