@@ -11,6 +11,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
+#include "Receipts.h"
 #include "TempDatabase.h"
 #include "apps/frmZivIduvezudu.h"
 #include "payments/frmReceivePayment.h"
@@ -39,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -249,6 +251,74 @@ void Leaves(MenuItem &item, std::vector<MenuItem *> &out)
         Leaves(*child, out);
 }
 
+Control *ControlOf(Form &f, const char *name)
+{
+    for (Control *c : f.Controls())
+        if (c->Name() == name)
+            return c;
+    return nullptr;
+}
+
+// What the walk fills a form with: the bill with every figure, its owner's
+// name, and a receipt of it.
+struct Sample {
+    std::string bill, name, receipt;
+};
+
+using forms::testing::FormDriver;
+
+// Types into the box where it takes typing, and leaves it as the collector does.
+bool TypeAndLeave(Form &f, const char *box, const std::string &text, FormDriver &driver)
+{
+    auto *b = dynamic_cast<TextBox *>(ControlOf(f, box));
+    if (!b || !Typeable(*b) || App().ActiveForm() != &f)
+        return false;
+    driver.Type(*b, text);
+    driver.Tab();
+    return true;
+}
+
+bool ClickIfThere(Form &f, const char *name, FormDriver &driver)
+{
+    Control *c = ControlOf(f, name);
+    if (!c || !Typeable(*c) || !f.IsLoaded() || App().ActiveForm() != &f)
+        return false;
+    driver.Click(*c);
+    return true;
+}
+
+// How a form is filled past its opening: its first search made, a receipt or a
+// bill brought up. A form not named takes the bill in its bill box.
+struct Fill {
+    const char *form;
+    bool (*fill)(Form &, FormDriver &, const Sample &);
+};
+const Fill kFills[] = {
+    {"frmAdjustTaxBill",
+     [](Form &f, FormDriver &driver, const Sample &s) {
+         if (auto *action = dynamic_cast<ComboBox *>(ControlOf(f, "cboAction")); action && Typeable(*action))
+             driver.Choose(*action, 0);
+         return TypeAndLeave(f, "txtBillNo", s.bill, driver);
+     }},
+    {"frmQueryTC",
+     [](Form &f, FormDriver &driver, const Sample &s) {
+         return TypeAndLeave(f, "txtName", s.name, driver) && ClickIfThere(f, "cmdSearch", driver);
+     }},
+    {"frmQueryIndividual", [](Form &f, FormDriver &driver, const Sample &) { return ClickIfThere(f, "cmdSearch", driver); }},
+    {"frmQueryReceipts",
+     [](Form &f, FormDriver &driver, const Sample &s) {
+         ClickIfThere(f, "optRecNum", driver);
+         return TypeAndLeave(f, "txtRecNum", s.receipt, driver) && ClickIfThere(f, "cmdSearch", driver);
+     }},
+    {"frmVoidReceipt", [](Form &f, FormDriver &driver, const Sample &s) { return TypeAndLeave(f, "txtRecnum", s.receipt, driver); }},
+    // The file picker it opens is looked at as a modal form.
+    {"frmMortgageCompanies",
+     [](Form &f, FormDriver &driver, const Sample &s) {
+         ClickIfThere(f, "cmdSelectFile", driver);
+         return TypeAndLeave(f, "txtBillNo", s.bill, driver);
+     }},
+};
+
 class DesktopStyles : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
@@ -299,13 +369,31 @@ protected:
         return main;
     }
 
-    // The bill with every figure of its address and property filled, nothing paid.
-    std::string FullBill()
+    // The bill with every figure of its address and property filled, nothing
+    // paid, and a receipt of it on file (the program not yet started).
+    Sample FullBill()
     {
-        auto rs = gcnDatabase.Execute(
-            "Select BillNo from TCMaster where PayFlag = ' ' and AdjFlag = ' ' and CAddrFlag = ' ' and "
-            "State <> '' and ZipCode2 <> '' and DeedBook <> '' and LandUse <> '' order by BillNo");
-        return rs.Eof() ? std::string() : QString::fromStdString(rs["BillNo"].text()).trimmed().toStdString();
+        db::Connection c = db_->open();
+        db::Recordset rs;
+        rs.Open("Select BillNo, Name, Control, Map from TCMaster where PayFlag = ' ' and AdjFlag = ' ' and "
+                "CAddrFlag = ' ' and State <> '' and ZipCode2 <> '' and DeedBook <> '' and LandUse <> '' order by BillNo",
+                c);
+        Sample s;
+        if (!rs.Eof()) {
+            s.bill = QString::fromStdString(rs["BillNo"].text()).trimmed().toStdString();
+            s.name = rs["Name"].text();
+            fixtures::Receipt r;
+            r.recNum = "201901020001";
+            r.billNo = rs["BillNo"].text();
+            r.name = s.name;
+            r.control = rs["Control"].text();
+            r.map = rs["Map"].text();
+            rs.Close();
+            fixtures::AddReceipt(c, edition_, r);
+            s.receipt = r.recNum;
+        }
+        c.Close();
+        return s;
     }
 
     // What a box or a caption holds that does not show whole, or does not read.
@@ -372,10 +460,9 @@ protected:
         return f.name().toStdString() + " on " + b.name().toStdString() + ": " + std::to_string(ratio);
     }
 
-    void Walk(frmZivIduvezudu &main)
+    void Walk(frmZivIduvezudu &main, const Sample &sample)
     {
-        const std::string bill = FullBill();
-        ASSERT_FALSE(bill.empty());
+        ASSERT_FALSE(sample.bill.empty());
         std::vector<MenuItem *> items;
         for (MenuItem *m : main.Menus())
             Leaves(*m, items);
@@ -386,16 +473,14 @@ protected:
                 if (f == &main || f->Name() == "frmZendral" || !f->VisibleFlag())
                     continue;
                 Examine(*f, "as opened");
-                // A bill looked up where the form takes one.
-                for (Control *c : f->Controls())
-                    if (c->Name() == "txtBillNo" && c->Kind() == ControlKind::TextBox && Typeable(*c) &&
-                        f->IsLoaded() && App().ActiveForm() == f) {
-                        driver_.Type(static_cast<TextBox &>(*c), bill);
-                        driver_.Tab();
-                        if (f->IsLoaded())
-                            Examine(*f, "bill looked up");
-                        break;
-                    }
+                auto fill = std::find_if(std::begin(kFills), std::end(kFills),
+                                         [&](const Fill &x) { return f->Name() == x.form; });
+                const bool filled = fill != std::end(kFills) ? fill->fill(*f, driver_, sample)
+                                                              : TypeAndLeave(*f, "txtBillNo", sample.bill, driver_);
+                if (filled && f->IsLoaded()) {
+                    Examine(*f, "filled");
+                    filled_.insert(f->Name());
+                }
             }
             App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral"});
         }
@@ -421,16 +506,21 @@ protected:
     Unattended dialogs_;
     forms::testing::FormDriver driver_;
     std::map<std::string, std::string> cut_, unreadable_;
+    std::set<std::string> filled_;
     int examined_ = 0, boxes_ = 0;
 };
 
 TEST_P(DesktopStyles, EveryBoxOfEveryFormShowsItsWholeTextAndReads)
 {
+    const Sample sample = FullBill();
     frmZivIduvezudu &main = Start();
-    Walk(main);
-    // The walk reached the forms and their boxes.
+    Walk(main, sample);
+    // The walk reached the forms, filled those that show a bill or a receipt,
+    // and looked at their boxes.
     EXPECT_GT(examined_, 20);
     EXPECT_GT(boxes_, 200);
+    for (const char *form : {"frmReceivePayment", "frmAdjustTaxBill", "frmVoidReceipt", "frmQueryTC", "frmQueryReceipts"})
+        EXPECT_TRUE(filled_.count(form)) << form << " was not filled";
     EXPECT_TRUE(cut_.empty()) << cut_.size() << " boxes cut their text:\n" << Told(cut_);
     EXPECT_TRUE(unreadable_.empty()) << unreadable_.size() << " texts do not read on their backs:\n"
                                      << Told(unreadable_);
@@ -466,6 +556,7 @@ TEST_P(DesktopStyles, ThePaymentFormTakesTheDesktopsColoursAndShowsTheFocus)
 {
     if (edition_ != Edition::County)
         GTEST_SKIP() << "the county payment form";
+    const Sample sample = FullBill();
     Start();
     App().MenuClick(*[&] {
         for (MenuItem *m : Instance<frmZivIduvezudu>().Menus()) {
@@ -479,7 +570,7 @@ TEST_P(DesktopStyles, ThePaymentFormTakesTheDesktopsColoursAndShowsTheFocus)
     }());
     auto &pay = Instance<frmReceivePayment>();
     ASSERT_TRUE(pay.IsLoaded());
-    driver_.Type(pay.txtBillNo, FullBill());
+    driver_.Type(pay.txtBillNo, sample.bill);
     driver_.Tab();
     ASSERT_FALSE(pay.txtName.Text().empty()) << "the bill was not looked up";
     realx::Settle(200);
