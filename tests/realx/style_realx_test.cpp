@@ -21,6 +21,8 @@
 #include "forms/Forms.h"
 #include "forms/qt/View.h"
 #include "printing/Recording.h"
+#include "vb/Currency.h"
+#include "vb/Runtime.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -139,10 +141,12 @@ void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
 class Unattended : public DialogService {
 public:
     std::function<void(Form &)> onModal;
+    bool yes = false; // a question answered Yes, to go on
     int MsgBox(const std::string &, int style, const std::string &) override
     {
         std::vector<int> answers = AnswersOf(style);
-        for (int safe : {vbNo, vbCancel, vbIgnore})
+        static const std::vector<int> kGoOn{vbYes}, kSafe{vbNo, vbCancel, vbIgnore};
+        for (int safe : yes ? kGoOn : kSafe)
             for (int a : answers)
                 if (a == safe)
                     return a;
@@ -370,13 +374,15 @@ protected:
     }
 
     // The bill with every figure of its address and property filled, nothing
-    // paid, and a receipt of it on file (the program not yet started).
+    // paid (a school bill in installments, whose boxes have colours of their
+    // own), and a receipt of it on file (the program not yet started).
     Sample FullBill()
     {
         db::Connection c = db_->open();
         db::Recordset rs;
-        rs.Open("Select BillNo, Name, Control, Map from TCMaster where PayFlag = ' ' and AdjFlag = ' ' and "
-                "CAddrFlag = ' ' and State <> '' and ZipCode2 <> '' and DeedBook <> '' and LandUse <> '' order by BillNo",
+        rs.Open(std::string("Select BillNo, Name, Control, Map from TCMaster where PayFlag = ' ' and AdjFlag = ' ' and "
+                            "CAddrFlag = ' ' and State <> '' and ZipCode2 <> '' and DeedBook <> '' and LandUse <> ''") +
+                    (edition_ == Edition::School ? " and Payment1 <> 0" : "") + " order by BillNo",
                 c);
         Sample s;
         if (!rs.Eof()) {
@@ -402,6 +408,7 @@ protected:
         realx::Settle(60);
         const std::string where = form.Name() + " (" + state + ") ";
         ++examined_;
+        examinedForms_.insert(form.Name());
         for (Control *c : form.Controls()) {
             QWidget *w = view_->WidgetOf(*c);
             if (!w || !Shows(*c) || !w->isVisible())
@@ -484,6 +491,38 @@ protected:
             }
             App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral"});
         }
+        OpenRefund(items, sample);
+    }
+
+    // The refund form, which a payment of more than the bill opens.
+    void OpenRefund(const std::vector<MenuItem *> &items, const Sample &sample)
+    {
+        SCOPED_TRACE("refund");
+        auto item = std::find_if(items.begin(), items.end(),
+                                 [](MenuItem *m) { return m->Name() == "mnuPaymentsReceivePayments"; });
+        ASSERT_NE(item, items.end());
+        App().MenuClick(**item);
+        const std::vector<Form *> loaded = App().LoadedForms();
+        auto pay = std::find_if(loaded.begin(), loaded.end(), [](Form *f) { return f->Name() == "frmReceivePayment"; });
+        ASSERT_TRUE(pay != loaded.end());
+        Form &f = **pay;
+        ASSERT_TRUE(TypeAndLeave(f, "txtBillNo", sample.bill, driver_));
+        std::string due;
+        for (char c : static_cast<TextBox *>(ControlOf(f, "txtAmount"))->Text())
+            if ((c >= '0' && c <= '9') || c == '.')
+                due += c;
+        const std::optional<vb::Currency> amount = vb::Currency::parse(due);
+        ASSERT_TRUE(amount) << due;
+        const std::string over = vb::Format(*amount + vb::Currency::fromCents(5000), "0.00");
+        for (const auto &[box, text] : {std::pair{"txtPayor", "OWNER"}, {"txtChecknum", "CASH"}, {"txtAmount", over.c_str()}}) {
+            static_cast<TextBox *>(ControlOf(f, box))->SetText("");
+            TypeAndLeave(f, box, text, driver_);
+        }
+        dialogs_.yes = true;
+        ClickIfThere(f, "cmdAccept", driver_);
+        dialogs_.yes = false;
+        EXPECT_TRUE(examinedForms_.count("frmRefund")) << "no refund form";
+        App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral"});
     }
 
     void Screenshot(const Form &form, const std::string &name)
@@ -506,7 +545,7 @@ protected:
     Unattended dialogs_;
     forms::testing::FormDriver driver_;
     std::map<std::string, std::string> cut_, unreadable_;
-    std::set<std::string> filled_;
+    std::set<std::string> filled_, examinedForms_;
     int examined_ = 0, boxes_ = 0;
 };
 
