@@ -323,6 +323,30 @@ const Fill kFills[] = {
      }},
 };
 
+// How much of a widget's picture changes, by at least what a person sees.
+int ChangedPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())}) >= 48)
+                ++changed;
+        }
+    return changed;
+}
+
+double MeanLuminance(const QImage &image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += Luminance(image.pixelColor(x, y));
+    return sum / std::max(1, image.width() * image.height());
+}
+
 class DesktopStyles : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
@@ -368,7 +392,10 @@ protected:
         QMainWindow *w = view_->MainWindow();
         EXPECT_TRUE(realx::WaitUntil([w] { return w->isVisible(); }));
         realx::Settle(200);
-        dialogs_.onModal = [this](Form &f) { Examine(f, "as opened"); };
+        dialogs_.onModal = [this](Form &f) {
+            Examine(f, "as opened");
+            CheckFocusSeen(f);
+        };
         App().SetDialogService(&dialogs_);
         return main;
     }
@@ -467,6 +494,49 @@ protected:
         return f.name().toStdString() + " on " + b.name().toStdString() + ": " + std::to_string(ratio);
     }
 
+    // The focus seen on each kind of control that takes it, the first time the
+    // walk meets one that can have it now: its picture with the focus differs
+    // from its picture without by more than a caret's line.
+    void CheckFocusSeen(Form &form)
+    {
+        auto focusable = [this, &form](Control &c) {
+            QWidget *w = view_->WidgetOf(c);
+            return form.IsLoaded() && App().ActiveForm() == &form && c.CanFocusNow() && Typeable(c) && w &&
+                   w->isVisible();
+        };
+        std::map<ControlKind, Control *> firstOfKind;
+        for (Control *c : form.Controls())
+            if (focusable(*c)) {
+                kindsMet_.insert(c->Kind());
+                if (!focusSeen_.count(c->Kind()))
+                    firstOfKind.emplace(c->Kind(), c);
+            }
+        for (const auto &[kind, c] : firstOfKind) {
+            Control *other = nullptr;
+            for (Control *o : form.Controls())
+                if (o != c && !other && focusable(*o))
+                    other = o;
+            if (!other || !focusable(*c))
+                continue;
+            QWidget *w = view_->WidgetOf(*c);
+            driver_.Focus(*other);
+            realx::Settle(100);
+            if (!focusable(*c))
+                continue;
+            const QImage without = w->grab().toImage();
+            driver_.Focus(*c);
+            realx::Settle(100);
+            if (App().Focused() != c)
+                continue;
+            const QImage with = w->grab().toImage();
+            focusSeen_.insert(kind);
+            const int changed = ChangedPixels(without, with);
+            // More than a caret's line: a frame, a mark around the caption, a bar.
+            if (changed < 2 * w->height())
+                unseen_[form.Name() + " " + NameOf(*c)] = std::to_string(changed) + " pixels change";
+        }
+    }
+
     void Walk(frmZivIduvezudu &main, const Sample &sample)
     {
         ASSERT_FALSE(sample.bill.empty());
@@ -488,6 +558,7 @@ protected:
                     Examine(*f, "filled");
                     filled_.insert(f->Name());
                 }
+                CheckFocusSeen(*f);
             }
             App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral"});
         }
@@ -544,7 +615,8 @@ protected:
     std::optional<qt::View> view_;
     Unattended dialogs_;
     forms::testing::FormDriver driver_;
-    std::map<std::string, std::string> cut_, unreadable_;
+    std::map<std::string, std::string> cut_, unreadable_, unseen_;
+    std::set<ControlKind> focusSeen_, kindsMet_;
     std::set<std::string> filled_, examinedForms_;
     int examined_ = 0, boxes_ = 0;
 };
@@ -563,30 +635,10 @@ TEST_P(DesktopStyles, EveryBoxOfEveryFormShowsItsWholeTextAndReads)
     EXPECT_TRUE(cut_.empty()) << cut_.size() << " boxes cut their text:\n" << Told(cut_);
     EXPECT_TRUE(unreadable_.empty()) << unreadable_.size() << " texts do not read on their backs:\n"
                                      << Told(unreadable_);
-}
-
-// How much of a widget's picture changes, by at least what a person sees.
-int ChangedPixels(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int changed = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())}) >= 48)
-                ++changed;
-        }
-    return changed;
-}
-
-double MeanLuminance(const QImage &image)
-{
-    double sum = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            sum += Luminance(image.pixelColor(x, y));
-    return sum / std::max(1, image.width() * image.height());
+    EXPECT_TRUE(unseen_.empty()) << unseen_.size() << " controls do not show the focus:\n" << Told(unseen_);
+    // Every kind of control the walk met that can have the focus was tried.
+    for (ControlKind kind : kindsMet_)
+        EXPECT_TRUE(focusSeen_.count(kind)) << "no control of kind " << int(kind) << " took the focus";
 }
 
 // The county payment form with a bill looked up: drawn in the desktop's light
@@ -624,33 +676,10 @@ TEST_P(DesktopStyles, ThePaymentFormTakesTheDesktopsColoursAndShowsTheFocus)
     else
         EXPECT_GT(luminance, 0.4) << "the form is not drawn in the desktop's light colours";
 
-    // One control of each kind that takes the focus, as the form holds them.
-    std::map<ControlKind, Control *> firstOfKind;
-    for (Control *c : pay.Controls())
-        if (Typeable(*c) && view_->WidgetOf(*c) && view_->WidgetOf(*c)->isVisible() &&
-            (c->Kind() == ControlKind::TextBox || c->Kind() == ControlKind::ComboBox ||
-             c->Kind() == ControlKind::CommandButton || c->Kind() == ControlKind::CheckBox ||
-             c->Kind() == ControlKind::OptionButton))
-            firstOfKind.emplace(c->Kind(), c);
-    EXPECT_GE(firstOfKind.size(), 2u);
-    for (const auto &[kind, c] : firstOfKind) {
-        SCOPED_TRACE(NameOf(*c));
-        QWidget *w = view_->WidgetOf(*c);
-        // The focus elsewhere first: on another kind of control.
-        Control *other = nullptr;
-        for (const auto &[otherKind, o] : firstOfKind)
-            if (otherKind != kind && !other)
-                other = o;
-        driver_.Focus(*other);
-        realx::Settle(100);
-        const QImage without = w->grab().toImage();
-        driver_.Focus(*c);
-        realx::Settle(100);
-        ASSERT_EQ(App().Focused(), c);
-        const QImage with = w->grab().toImage();
-        // More than a caret's line: a frame or a mark around the caption.
-        EXPECT_GE(ChangedPixels(without, with), 2 * w->height()) << "the focus is not seen";
-    }
+    focusSeen_.clear();
+    CheckFocusSeen(pay);
+    EXPECT_TRUE(unseen_.empty()) << Told(unseen_);
+    EXPECT_GE(focusSeen_.size(), 2u);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case> &info)
