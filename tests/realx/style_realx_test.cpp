@@ -643,10 +643,10 @@ TEST_P(DesktopStyles, EveryBoxOfEveryFormShowsItsWholeTextAndReads)
 
 // The county payment form with a bill looked up: drawn in the desktop's light
 // or dark colours, and the focus seen on each kind of control that takes it.
-TEST_P(DesktopStyles, ThePaymentFormTakesTheDesktopsColoursAndShowsTheFocus)
+class CountyPaymentForm : public DesktopStyles {};
+
+TEST_P(CountyPaymentForm, TakesTheDesktopsColoursAndShowsTheFocus)
 {
-    if (edition_ != Edition::County)
-        GTEST_SKIP() << "the county payment form";
     const Sample sample = FullBill();
     Start();
     App().MenuClick(*[&] {
@@ -691,6 +691,10 @@ std::string CaseName(const ::testing::TestParamInfo<Case> &info)
 INSTANTIATE_TEST_SUITE_P(Programs, DesktopStyles,
                          ::testing::Combine(::testing::Values(DesktopStyle::Default, DesktopStyle::WidePaddingDark),
                                             ::testing::ValuesIn(kPrograms)),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Styles, CountyPaymentForm,
+                         ::testing::Combine(::testing::Values(DesktopStyle::Default, DesktopStyle::WidePaddingDark),
+                                            ::testing::Values(kPrograms[0])),
                          CaseName);
 
 } // namespace
