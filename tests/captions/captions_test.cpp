@@ -111,7 +111,7 @@ std::optional<Misfit> ButtonMisfit(const Control &c, const std::string &caption)
 {
     QFontMetrics fm(qt::FontOf(c.Font()));
     QSize size = PixelsOf(c).size();
-    int room = qt::detail::CaptionRoom(c.Kind(), size, QApplication::style());
+    int room = qt::detail::CaptionRoom(c.Kind(), size, qt::detail::FormStyle());
     QString text = qt::detail::WrapCaption(qt::detail::BreakLines(caption), fm, room);
     int width = 0;
     QStringList lines = text.split(QLatin1Char('\n'));

@@ -2,8 +2,12 @@
 
 #include "printing/Faces.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStringList>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 
 #include <algorithm>
@@ -159,6 +163,90 @@ QColor ToQColor(Color color, const QPalette &palette)
         return palette.color(QPalette::Active, QPalette::Window);
     }
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+namespace {
+
+// The toolkit's own style, with a combo's drop-down button as narrow as the
+// desktop's scroll-bar arrow the forms were laid out for: a two-letter state
+// shows whole in a combo of 615 twips.
+class FormsStyle : public QProxyStyle {
+public:
+    FormsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex *opt, SubControl sc,
+                         const QWidget *w) const override
+    {
+        QRect r = QProxyStyle::subControlRect(cc, opt, sc, w);
+        if (cc != CC_ComboBox || (sc != SC_ComboBoxEditField && sc != SC_ComboBoxArrow))
+            return r;
+        const int arrow = QProxyStyle::subControlRect(cc, opt, SC_ComboBoxArrow, w).width();
+        const int narrower = std::max(0, arrow - kArrowWidth);
+        const bool ltr = opt->direction != Qt::RightToLeft;
+        if (sc == SC_ComboBoxEditField)
+            return ltr ? r.adjusted(0, 0, narrower, 0) : r.adjusted(-narrower, 0, 0, 0);
+        return ltr ? r.adjusted(narrower, 0, 0, 0) : r.adjusted(0, 0, -narrower, 0);
+    }
+
+private:
+    static constexpr int kArrowWidth = 16;
+};
+
+} // namespace
+
+QStyle *FormStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new FormsStyle;
+        style->setParent(qApp); // goes with the application, after its widgets
+    }
+    return style;
+}
+
+namespace {
+
+bool IsSystemColour(Color color) { return (color & 0x80000000u) != 0; }
+
+double Luminance(const QColor &c)
+{
+    auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double Contrast(const QColor &a, const QColor &b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What text needs against its back to be read with ease.
+constexpr double kReadableContrast = 4.5;
+
+} // namespace
+
+QColor TextColour(Color fore, Color back, const QPalette &palette)
+{
+    const QColor text = ToQColor(fore, palette);
+    if (!IsSystemColour(fore) || IsSystemColour(back))
+        return text;
+    const QColor b = ToQColor(back, palette);
+    if (Contrast(text, b) >= kReadableContrast)
+        return text;
+    const QColor black(Qt::black), white(Qt::white);
+    return Contrast(black, b) >= Contrast(white, b) ? black : white;
+}
+
+QColor DisabledTextColour(const QColor &fore, const QColor &back)
+{
+    // Nearer the text where that much of the way leaves too little against the back.
+    for (double toward = 0x6D / 255.0;; toward -= 0.05) {
+        toward = std::max(0.0, toward);
+        auto mix = [toward](int f, int b) { return int(std::lround(f + (b - f) * toward)); };
+        const QColor grey(mix(fore.red(), back.red()), mix(fore.green(), back.green()), mix(fore.blue(), back.blue()));
+        if (toward == 0.0 || Contrast(grey, back) >= kReadableContrast)
+            return grey;
+    }
 }
 
 QFont ToQFont(const FontInfo &font)

@@ -35,8 +35,22 @@ QString WrapCaption(const QString &caption, const QFontMetrics &fm, int width);
 // taken off.
 int CaptionRoom(ControlKind kind, QSize size, const QStyle *style);
 
+// The style every form's window and controls are drawn in, whatever style the
+// desktop gives the application: the forms' twip sizes hold their text within
+// its frames and margins, where a style with wider padding would cut figures.
+// Its colours are the desktop's: the widgets keep the application's palette.
+QStyle *FormStyle();
+
 // A model colour (0x00BBGGRR, or a system colour with the high bit set) on a palette.
 QColor ToQColor(Color color, const QPalette &palette);
+// A control's text colour on its back. The desktop's text colour on a back of
+// the form's own (a white or green payment box) becomes black or white,
+// whichever reads there, when the desktop's does not (a dark theme's light text).
+QColor TextColour(Color fore, Color back, const QPalette &palette);
+// The grey text of a disabled box: its text colour taken toward its back as far
+// as the desktop's grey (#6D6D6D) stands from black on white, so that it reads
+// on a dark back as on a white one.
+QColor DisabledTextColour(const QColor &fore, const QColor &back);
 // The font a control is drawn in: its face mapped to the installed face (the
 // printer's table, printing/Faces.h), any other name as given.
 QFont ToQFont(const FontInfo &font);

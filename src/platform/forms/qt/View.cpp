@@ -140,9 +140,6 @@ constexpr StandardPicture kStandardPictures[] = {
     {"arrow-right", QStyle::SP_ArrowRight},
 };
 
-// The desktop's grey text of a disabled box, on its white back.
-const QColor kDisabledBoxText(0x6D, 0x6D, 0x6D);
-
 int ShiftOf(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
@@ -174,6 +171,17 @@ void Tame(QWidget *w)
         x->setAcceptDrops(false);
         x->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
+}
+
+// The widget and all it holds drawn in the forms' style (a style set on a
+// widget does not pass to its children).
+void UseFormStyle(QWidget *w)
+{
+    QList<QWidget *> all = w->findChildren<QWidget *>();
+    all.prepend(w);
+    for (QWidget *x : all)
+        if (x->style() != FormStyle())
+            x->setStyle(FormStyle());
 }
 
 } // namespace
@@ -377,6 +385,8 @@ struct View::Impl {
             fv->window = surface;
         }
         Tame(fv->window);
+        if (!fv->isMain)
+            UseFormStyle(fv->window);
         fv->client->setFocusPolicy(Qt::NoFocus);
         widgets.insert(fv->window, {fv.get(), nullptr});
         widgets.insert(fv->client, {fv.get(), nullptr});
@@ -670,6 +680,7 @@ struct View::Impl {
         case ControlKind::DriveListBox: {
             auto *cb = new QComboBox(parent);
             cb->setInsertPolicy(QComboBox::NoInsert);
+            cb->view(); // its list's window made now, to be drawn in the forms' style too
             QObject::connect(cb, &QComboBox::activated, q, [this, raw](int index) { Chosen(*raw, index); });
             w = cb;
             break;
@@ -715,6 +726,7 @@ struct View::Impl {
         if (c.Kind() == ControlKind::Label)
             w->lower();
         Tame(w);
+        UseFormStyle(w);
         widgets.insert(w, {&fv, raw});
         fv.byControl[&c] = raw;
         fv.controls.push_back(std::move(cv));
@@ -738,7 +750,7 @@ struct View::Impl {
     {
         QPalette pal = w->palette();
         QColor back = ToQColor(c.BackColor(), QApplication::palette(w));
-        QColor fore = ToQColor(c.ForeColor(), QApplication::palette(w));
+        QColor fore = TextColour(c.ForeColor(), c.BackColor(), QApplication::palette(w));
         pal.setColor(backRole, back);
         // A disabled control keeps the desktop's grey text.
         pal.setColor(QPalette::Active, foreRole, fore);
@@ -747,11 +759,14 @@ struct View::Impl {
         // the runtime draws it: the captions of the amounts stay readable.
         if (c.Kind() == ControlKind::Label && c.EnabledFlag())
             pal.setColor(QPalette::Disabled, foreRole, fore);
-        if (c.Kind() == ControlKind::TextBox) {
-            // The collector reads amounts in disabled display boxes: their
-            // back stays the box's own and their grey text dark enough to read.
+        if (c.Kind() == ControlKind::TextBox || c.Kind() == ControlKind::ComboBox) {
+            // The collector reads amounts, states and land uses in disabled
+            // display boxes: their back stays the box's own (a list-only combo's
+            // face too) and their grey text far enough from it to read.
             pal.setColor(QPalette::Disabled, backRole, back);
-            pal.setColor(QPalette::Disabled, foreRole, kDisabledBoxText);
+            if (c.Kind() == ControlKind::ComboBox)
+                pal.setColor(QPalette::Disabled, QPalette::Button, back);
+            pal.setColor(QPalette::Disabled, foreRole, DisabledTextColour(fore, back));
         }
         w->setPalette(pal);
     }
@@ -1001,6 +1016,7 @@ struct View::Impl {
             if (cb->isEditable() != editable) {
                 cb->setEditable(editable);
                 Tame(cb);
+                UseFormStyle(cb);
                 if (cb->lineEdit())
                     cb->lineEdit()->setMaxLength(32767);
             }

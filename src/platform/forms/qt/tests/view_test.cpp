@@ -1,5 +1,6 @@
 // The Qt view under the offscreen platform, driven by real Qt events (QTest):
 // what the model gets, in what order, and what the widgets show.
+#include "forms/qt/Support.h"
 #include "forms/qt/View.h"
 
 #include "SampleForms.h"
@@ -22,8 +23,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -275,6 +279,89 @@ TEST_F(ViewTest, ModelChangesShowAtOnce)
     f.dtgList.SetDataSource(nullptr);
     EXPECT_EQ(As<QTableView>(f.dtgList)->model()->rowCount(), 0);
     EXPECT_EQ(As<QTableView>(f.dtgList)->model()->columnCount(), 3); // the layout stays
+}
+
+// The forms keep their own style, with its frames and margins, whatever style
+// the desktop sets before they open: every widget of a form, a combo's box too.
+TEST_F(ViewTest, FormsAreDrawnInTheirOwnStyleWhateverTheDesktopSets)
+{
+    view.reset();
+    QApplication::setStyle(new QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    view.emplace();
+    auto &f = OpenSample();
+    f.cboKind.SetStyle(ComboStyle::DropdownCombo);
+    QList<QWidget *> all = Sub(f)->findChildren<QWidget *>();
+    all.prepend(Sub(f));
+    for (QWidget *w : all) {
+        EXPECT_EQ(w->style(), qt::detail::FormStyle()) << w->metaObject()->className();
+    }
+    EXPECT_NE(view->MainWindow()->menuBar()->style(), qt::detail::FormStyle()) << "the menus are the desktop's";
+    view.reset();
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    view.emplace();
+}
+
+// A box's text reads on its back in the desktop's light or dark colours: the
+// desktop's text on a back of the form's own turns black or white, and a
+// disabled box's grey keeps its distance from the back (the desktop's #6D6D6D
+// on white).
+TEST_F(ViewTest, BoxTextReadsOnItsBackInALightOrADarkPalette)
+{
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    for (auto [role, colour] : {std::pair{QPalette::Base, QColor(0x2D, 0x2D, 0x2D)}, {QPalette::Text, QColor(0xEE, 0xEE, 0xEC)},
+                                {QPalette::Window, QColor(0x35, 0x35, 0x35)}, {QPalette::WindowText, QColor(0xEE, 0xEE, 0xEC)},
+                                {QPalette::Button, QColor(0x35, 0x35, 0x35)}, {QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEC)}})
+        dark.setColor(role, colour);
+    struct Case {
+        const char *name;
+        const QPalette *palette;
+        Color back;
+        QColor text;         // the enabled box's text
+        QColor disabledText; // invalid: any that reads
+    };
+    const Case cases[] = {
+        {"light, the desktop's back", &light, vbWindowBackground, light.color(QPalette::Text), QColor(0x6D, 0x6D, 0x6D)},
+        {"light, white of its own", &light, 0x00FFFFFF, light.color(QPalette::Text), QColor(0x6D, 0x6D, 0x6D)},
+        {"dark, the desktop's back", &dark, vbWindowBackground, QColor(0xEE, 0xEE, 0xEC), QColor()},
+        {"dark, white of its own", &dark, 0x00FFFFFF, QColor(Qt::black), QColor(0x6D, 0x6D, 0x6D)},
+        {"dark, yellow of its own", &dark, 0x0000FFFF, QColor(Qt::black), QColor()},
+        {"dark, green of its own", &dark, 0x0000FF00, QColor(Qt::black), QColor()},
+        {"dark, dark red of its own", &dark, 0x00000080, QColor(0xEE, 0xEE, 0xEC), QColor()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::setPalette(*c.palette);
+        auto &f = OpenSample();
+        for (Control *box : std::initializer_list<Control *>{&f.txtName, &f.cboKind}) {
+            SCOPED_TRACE(box->Name());
+            box->SetBackColor(c.back);
+            box->SetEnabled(true);
+            const QPalette p = W(*box)->palette();
+            EXPECT_EQ(p.color(QPalette::Active, QPalette::Text), c.text);
+            box->SetEnabled(false);
+            const QPalette d = W(*box)->palette();
+            const QColor grey = d.color(QPalette::Disabled, QPalette::Text);
+            if (c.disabledText.isValid()) {
+                EXPECT_EQ(grey, c.disabledText);
+            }
+            // Against the back it is drawn on, a list-only combo's face too.
+            for (QPalette::ColorRole back : {QPalette::Base, QPalette::Button})
+                if (box == &f.cboKind || back == QPalette::Base) {
+                    const QColor b = d.color(QPalette::Disabled, back);
+                    auto lum = [](const QColor &x) {
+                        auto l = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+                        return 0.2126 * l(x.redF()) + 0.7152 * l(x.greenF()) + 0.0722 * l(x.blueF());
+                    };
+                    const double ratio = (std::max(lum(grey), lum(b)) + 0.05) / (std::min(lum(grey), lum(b)) + 0.05);
+                    EXPECT_GE(ratio, 4.5) << grey.name().toStdString() << " on " << b.name().toStdString();
+                }
+        }
+        view.reset();
+        App().Reset();
+        view.emplace();
+    }
+    QApplication::setPalette(light);
 }
 
 TEST_F(ViewTest, RepaintAtOnceLetsNoQueuedInputThrough)
