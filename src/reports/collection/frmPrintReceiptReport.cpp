@@ -274,8 +274,7 @@ std::vector<vb::Currency> frmPrintReceiptReport::FigureBounds() const
     };
     add("Select " + sums + " from TCReceipt where RecNum >= ? and RecNum <= ?", {first, last});
     add("Select " + sums + " from TCVoidReceipt where " + std::string(receipt_ranges::kVoidsOfOtherRanges),
-        receipt_ranges::VoidParams(first, mstrEndKey.str(), reports::DateOfBox(txtStartDate),
-                                   reports::DateOfBox(txtEndDate)));
+        receipt_ranges::VoidParams(first, RangeDays(first, last)));
     return Figures(amounts);
 }
 
