@@ -194,7 +194,7 @@ void frmPrintReceiptReport::cmdOK_Click()
     ShowProgress({&lblRecnum, &txtRecnum, &txtVoid, &lblControl, &txtControl, &lblMap, &txtMap, &lblName, &txtName});
     if (!HaveInstallation())
         return;
-    if (reports::PrintOrDiscard(kCaption, [this] { PrintReport(); }))
+    if (reports::PrintOrCancel(kCaption, cmdCancel, [this] { PrintReport(); }) == reports::RunEnd::Printed)
         MsgBox("Printing Complete.", vbOKOnly, kCaption);
     Unload();
 }

@@ -171,7 +171,7 @@ void DistributionReportForm::cmdOK_Click()
     ShowProgress({&lblRecnum, &txtRecnum, &txtVoid, &lblControl, &txtControl, &lblMap, &txtMap, &lblName, &txtName});
     if (!HaveInstallation())
         return;
-    if (PrintOrDiscard(kTitle, [this] { PrintReport(); }))
+    if (PrintOrCancel(kTitle, cmdCancel, [this] { PrintReport(); }) == RunEnd::Printed)
         MsgBox("Printing Complete.", vbOKOnly, kTitle);
     Unload();
 }
