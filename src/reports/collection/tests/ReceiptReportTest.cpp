@@ -20,6 +20,8 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 #include <cmath>
 #include <cstdio>
 
@@ -736,6 +738,30 @@ TEST_P(ReceiptReport, CancelUnloadsAndActivateFocusesTheModesFirstBox)
     driver.Type(f.txtStartRecNum, "abc");
     EXPECT_EQ(f.txtStartRecNum.Text(), "ABC");
     driver.Click(f.cmdCancel);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+TEST_P(ReceiptReport, CancelPressedDuringTheRunDiscardsTheJobAndSaysNothing)
+{
+    for (int n = 10; n < 70; ++n)
+        AddReceipt(Paid("2019010200" + std::to_string(n), "  " + std::to_string(100 + n), "10"));
+    forms::App().SetPaintInterval(std::chrono::milliseconds(0));
+    frmPrintReceiptReport &f = Form();
+    driver.Type(f.txtStartDate, "01/02/2019");
+    driver.Type(f.txtEndDate, "01/02/2019");
+    int looks = 0;
+    std::string shown;
+    forms::App().SetDoEventsHandler([&] {
+        if (++looks == 20) {
+            shown = f.txtRecnum.Text();
+            driver.Click(f.cmdCancel);
+        }
+    });
+    driver.Click(f.cmdOK);
+    // Stopped at the next receipt: no later one was read, nothing printed, nothing said.
+    EXPECT_EQ(looks, 20);
+    EXPECT_FALSE(shown.empty());
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_TRUE(printing::RecordedJobs().empty());
 }

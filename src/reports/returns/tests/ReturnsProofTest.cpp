@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <tuple>
 
 using namespace returns::testing;
@@ -260,6 +261,23 @@ TEST_F(ReturnsProofTest, ABillLeftOffAfterAFullPageStartsNoPage)
     const printing::Job &job = Run();
     ASSERT_EQ(job.pages.size(), 2u);
     EXPECT_NE(job.pages[1].FindText("Number Of Returns:"), nullptr);
+}
+
+TEST_F(ReturnsProofTest, CancelPressedDuringTheRunDiscardsTheJobAndSaysNothing)
+{
+    for (int n = 1; n <= 30; ++n)
+        AddBill(Owing(std::string(5 - std::to_string(n).size(), ' ') + std::to_string(n), "OWNER " + std::to_string(n)));
+    forms::App().SetPaintInterval(std::chrono::milliseconds(0));
+    frmPrintReturnsProof &f = Form();
+    int looks = 0;
+    forms::App().SetDoEventsHandler([&] {
+        if (++looks == 10)
+            driver.Click(f.cmdCancel);
+    });
+    driver.Click(f.cmdOK);
+    EXPECT_EQ(looks, 10);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_TRUE(printing::RecordedJobs().empty());
 }
 
 TEST_F(ReturnsProofTest, NoReportPrinterStopsBeforeAnythingIsPrinted)

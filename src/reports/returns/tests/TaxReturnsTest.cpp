@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cmath>
 
 using namespace returns::testing;
@@ -324,6 +325,24 @@ TEST_F(TaxReturnsTest, OnlyBillsWhoseCurrentFacesAddUpToMoreThanZeroAreReturned)
     ASSERT_NE(count, nullptr);
     EXPECT_THAT(LineAt(totals, count->y), ElementsAre("Number Of Returns:", "2", "$150.00", "$.00", "$.00", "$.00",
                                                       "$.00", "$.00", "$.00", "$150.00"));
+}
+
+TEST_F(TaxReturnsTest, ExitPressedDuringTheRunDiscardsTheJobAndSaysNothing)
+{
+    for (int n = 1; n <= 30; ++n)
+        AddBill(Owing(std::string(5 - std::to_string(n).size(), ' ') + std::to_string(n), "OWNER " + std::to_string(n)));
+    forms::App().SetPaintInterval(std::chrono::milliseconds(0));
+    frmPrintLeftForCollectionReport &f = Form();
+    int looks = 0;
+    forms::App().SetDoEventsHandler([&] {
+        if (++looks == 10)
+            driver.Click(f.cmdExit);
+    });
+    driver.Click(f.cmdPrint);
+    EXPECT_EQ(looks, 10);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+    EXPECT_FALSE(gcnInterim1.IsOpen());
 }
 
 struct StopCase {
