@@ -145,7 +145,7 @@ void Application::Repaint(Form &form)
 
 // ---- long runs ---------------------------------------------------------------
 
-LongRun::LongRun(Form &form, Control &cancel) : form_(form), cancel_(cancel), outer_(App().run_)
+LongRun::LongRun(Form &form, Control *cancel) : form_(form), cancel_(cancel), outer_(App().run_)
 {
     App().run_ = this;
 }
@@ -511,7 +511,7 @@ bool Application::AcceptsInput(const Form &form) const
 bool Application::AcceptsInput(const Control &control) const
 {
     if (run_)
-        return &control == &run_->CancelControl() && control.IsUsable();
+        return &control == run_->CancelControl() && control.IsUsable();
     return AcceptsInput(control.Parent()) && control.IsUsable();
 }
 
@@ -565,7 +565,8 @@ CommandButton *FindButton(Form &form, bool cancel)
 bool Application::KeyPress(int key)
 {
     if (run_) {
-        if (key == vbKeyEscape)
+        // Esc presses the cancel button, where the form has one.
+        if (key == vbKeyEscape && run_->CancelControl() && run_->CancelControl()->IsUsable())
             run_->Cancel();
         return true;
     }
@@ -702,9 +703,12 @@ bool Application::AccessKey(char key)
 {
     if (run_) {
         const char k = char(std::toupper(static_cast<unsigned char>(key)));
-        if (run_->CancelControl().AccessKey() == k && run_->CancelControl().IsUsable())
+        Control *cancel = run_->CancelControl();
+        if (!cancel || cancel->AccessKey() != k)
+            return false;
+        if (cancel->IsUsable())
             run_->Cancel();
-        return run_->CancelControl().AccessKey() == k;
+        return true;
     }
     Form *form = active_;
     if (!form || !AcceptsInput(*form))
@@ -762,6 +766,13 @@ bool Application::MenuClick(MenuItem &item)
 
 bool Application::CloseBox(Form &form)
 {
+    if (run_) {
+        // Closing the running form asks its run to stop; the run closes it.
+        if (&form != &run_->RunForm())
+            return false;
+        run_->Cancel();
+        return true;
+    }
     if (!AcceptsInput(form))
         return false;
     form.Unload();

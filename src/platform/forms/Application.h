@@ -51,12 +51,14 @@ void DoEvents();
 
 // A long run of a form (a report, a bill run, a write of many rows) that holds
 // the program until it ends. While it lasts only its cancel button takes input:
-// a click of it, or Esc, asks the run to stop, and nothing else of any form runs
-// meanwhile. The run asks Cancelled() once per row; a few times a second, not
-// once per row, that draws the form and lets the waiting input in.
+// a click of it, Esc, or the form's close box asks the run to stop, and nothing
+// else of any form runs meanwhile. A form without a cancel button is stopped by
+// its close box alone. The run asks Cancelled() once per row; a few times a
+// second, not once per row, that draws the form and lets the waiting input in.
 class LongRun {
 public:
-    LongRun(Form &form, Control &cancel);
+    LongRun(Form &form, Control &cancel) : LongRun(form, &cancel) {}
+    LongRun(Form &form, Control *cancel);
     ~LongRun();
     LongRun(const LongRun &) = delete;
     LongRun &operator=(const LongRun &) = delete;
@@ -64,11 +66,11 @@ public:
     bool Cancelled();
     void Cancel() { cancelled_ = true; }
     Form &RunForm() const { return form_; }
-    Control &CancelControl() const { return cancel_; }
+    Control *CancelControl() const { return cancel_; }
 
 private:
     Form &form_;
-    Control &cancel_;
+    Control *cancel_;
     LongRun *outer_;
     bool cancelled_ = false;
 };

@@ -79,7 +79,6 @@ TEST_F(LongRunTest, OnlyTheCancelButtonTakesInputAndItStopsTheRunWithoutItsClick
             App().AccessKey('o');
             App().Tab(false);
             App().FocusRequest(f.cmdOK);
-            App().CloseBox(f);
         };
         EXPECT_FALSE(run.Cancelled());
         EXPECT_EQ(looks, 1);
@@ -100,15 +99,32 @@ TEST_F(LongRunTest, OnlyTheCancelButtonTakesInputAndItStopsTheRunWithoutItsClick
     EXPECT_EQ(f.oks, 1);
 }
 
-TEST_F(LongRunTest, EscAndTheCancelAccessKeyStopTheRunToo)
+TEST_F(LongRunTest, EscTheCancelAccessKeyAndTheCloseBoxStopTheRunToo)
 {
     App().SetPaintInterval(milliseconds(0));
-    for (auto press : {+[] { App().KeyPress(vbKeyEscape); }, +[] { App().AccessKey('c'); }}) {
+    for (auto press : {+[] { App().KeyPress(vbKeyEscape); }, +[] { App().AccessKey('c'); },
+                       +[] { App().CloseBox(Instance<frmRun>()); }}) {
         LongRun run(f, f.cmdCancel);
         App().SetDoEventsHandler(press);
         EXPECT_TRUE(run.Cancelled());
         EXPECT_EQ(f.cancels, 0);
+        EXPECT_TRUE(f.IsLoaded());
     }
+}
+
+TEST_F(LongRunTest, AFormWithoutACancelButtonIsStoppedByItsCloseBoxAlone)
+{
+    App().SetPaintInterval(milliseconds(0));
+    LongRun run(f, nullptr);
+    App().SetDoEventsHandler([this] {
+        App().KeyPress(vbKeyEscape);
+        App().Click(f.cmdCancel);
+    });
+    EXPECT_FALSE(run.Cancelled());
+    EXPECT_EQ(f.cancels, 0);
+    App().SetDoEventsHandler([this] { App().CloseBox(f); });
+    EXPECT_TRUE(run.Cancelled());
+    EXPECT_TRUE(f.IsLoaded());
 }
 
 TEST_F(LongRunTest, InputIsLookedAtOnlyWhenADrawingIsDue)
