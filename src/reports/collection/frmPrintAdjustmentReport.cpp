@@ -102,8 +102,14 @@ void frmPrintAdjustmentReport::cmdPrint_Click()
 {
     if (!StartRun(printing::vbPRORLandscape, 9))
         return;
-    if (reports::PrintOrDiscard(kCaption, [this] { PrintReport(); }))
-        MsgBox("Printing complete.", vbOKOnly, kCaption);
+    if (reports::PrintOrDiscard(kCaption, [this] { PrintReport(); })) {
+        // A range that holds no change (a start after its end included) prints
+        // nothing, and says so as the address report does.
+        if (mbPrinted)
+            MsgBox("Printing complete.", vbOKOnly, kCaption);
+        else
+            MsgBox("There are no adjustments made in this date range.", vbOKOnly | vbExclamation, kCaption);
+    }
     Unload();
 }
 

@@ -456,14 +456,23 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Editions, AdjustmentReport, ::testing::ValuesIn(kEditions),
                          [](const ::testing::TestParamInfo<EditionCase> &info) { return info.param.name; });
 
-TEST_P(AdjustmentReport, NothingInTheWindowSendsNoPage)
+TEST_P(AdjustmentReport, NothingInTheWindowSendsNoPageAndSaysSo)
 {
     AddBill(Version("    1", "100001", 1000, 2000, "100", "50"));
     AddAdjustment(Version("    1", "100001", 900, 2000, "90", "45"), 1, D(2019, 2, 10), "APPEAL", "A");
     AddAdjustment(Version("    1", "100001", 800, 2000, "80", "40"), 2, D(2019, 3, 10), "APPEAL", "A");
-    // A start after the end: nothing found, still "Printing complete."
-    Run(&frmPrintAdjustmentReport::optControl, "03/31/2019", "03/01/2019");
-    EXPECT_TRUE(printing::RecordedJobs().empty());
+    // A start after the end, and a range before every change.
+    for (auto [start, end] : {std::pair{"03/31/2019", "03/01/2019"}, {"01/01/2019", "01/31/2019"}}) {
+        frmPrintAdjustmentReport &f = forms::Instance<frmPrintAdjustmentReport>();
+        f.Show();
+        driver.Type(f.txtStartDate, start);
+        driver.Type(f.txtEndDate, end);
+        dialogs.ExpectMessage(
+            {"There are no adjustments made in this date range.", kTitle, forms::vbOKOnly | forms::vbExclamation});
+        driver.Click(f.cmdPrint);
+        EXPECT_FALSE(f.IsLoaded());
+        EXPECT_TRUE(printing::RecordedJobs().empty()) << start;
+    }
 }
 
 // Two bills on one parcel: an added bill on an existing parcel. Each change
