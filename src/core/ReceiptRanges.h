@@ -15,9 +15,36 @@
 #include "db/Connection.h"
 #include "vb/Date.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace receipt_ranges {
+
+// The recording date "yyyymmdd" at the head of a receipt number or range key,
+// when its first eight characters are digits that make a calendar date.
+inline std::optional<vb::Date> RecordingDateOf(std::string_view key)
+{
+    if (key.size() < 8 || !std::all_of(key.begin(), key.begin() + 8, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const std::string k(key.substr(0, 8));
+    return vb::Date::parse(k.substr(4, 2) + "/" + k.substr(6, 2) + "/" + k.substr(0, 4));
+}
+
+// A receipt number as typed, blanks around it aside: twelve digits whose first
+// eight are its recording date. Every form that takes one checks it alike:
+// "20190802E001" and "2019.8020001" are none.
+inline bool IsReceiptNumber(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return false;
+    const std::string_view number = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return number.size() == 12 &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           RecordingDateOf(number).has_value();
+}
 
 // The condition on TCVoidReceipt; VoidParams gives its values in order.
 inline constexpr const char *kVoidsOfOtherRanges =

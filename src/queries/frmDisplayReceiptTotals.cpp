@@ -31,21 +31,6 @@ const char *const kReceiptsSql =
 // The voids within the range's days of receipts counted in another range.
 const std::string kVoidsSql = std::string("Select * from TCVoidReceipt where ") + receipt_ranges::kVoidsOfOtherRanges;
 
-// Month, day and year of a receipt number's recording date, or nullopt when its
-// first eight digits are no calendar date.
-std::optional<vb::Date> RecordingDate(const std::string &recnum)
-{
-    std::string text = recnum.substr(4, 2) + "/" + recnum.substr(6, 2) + "/" + recnum.substr(0, 4);
-    if (!vb::IsDate(text))
-        return std::nullopt;
-    return vb::CDate(text);
-}
-
-bool IsReceiptNumber(const std::string &trimmed)
-{
-    return trimmed.size() == 12 && std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-           RecordingDate(trimmed).has_value();
-}
 
 // The please-wait form for the length of the calculation, however it ends.
 class CalculatingNotice {
@@ -243,21 +228,21 @@ void DisplayReceiptTotals::cmdOK_Click()
         high = vb::Format(lastDay, "yyyymmdd") + "9999";
     } else {
         const std::string start = vb::Trim(txtStartRecNum.Text());
-        if (!IsReceiptNumber(start)) {
+        if (!receipt_ranges::IsReceiptNumber(start)) {
             MsgBox("Start Receipt Number Must Be A Valid Receipt Number", vbExclamation, "Enter Start Receipt Number");
             txtStartRecNum.SetFocus();
             return;
         }
         const std::string end = vb::Trim(txtEndRecNum.Text());
-        if (!IsReceiptNumber(end)) {
+        if (!receipt_ranges::IsReceiptNumber(end)) {
             MsgBox("End Receipt Number Must Be A Valid Receipt Number", vbExclamation, "Enter End Receipt Number");
             txtEndRecNum.SetFocus();
             return;
         }
         low = start;
         high = end;
-        firstDay = *RecordingDate(start);
-        lastDay = *RecordingDate(end);
+        firstDay = *receipt_ranges::RecordingDateOf(start);
+        lastDay = *receipt_ranges::RecordingDateOf(end);
     }
 
     {

@@ -609,6 +609,11 @@ TEST_P(ReceiptReport, InvalidReceiptNumbersAreRefusedBeforePrinting)
          "Enter Start Receipt Number", "txtStartRecNum"},
         {"201901020001", "1.0102000E+1", "End Receipt Number Must Be A Valid Receipt Number",
          "Enter End Receipt Number", "txtEndRecNum"},
+        // Numbers to the runtime, no receipt numbers: refused as the receipt totals refuse them.
+        {"20190102E001", "201901050020", "Start Receipt Number Must Be A Valid Receipt Number",
+         "Enter Start Receipt Number", "txtStartRecNum"},
+        {"201901020001", "2019.1050020", "End Receipt Number Must Be A Valid Receipt Number",
+         "Enter End Receipt Number", "txtEndRecNum"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.start + std::string(" ") + c.end);
