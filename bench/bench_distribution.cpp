@@ -8,10 +8,16 @@
 
 #include "forms/Application.h"
 
+#include "BenchSupport.h"
+#include "InWindow.h"
+
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -77,9 +83,12 @@ Duplicate &duplicate()
     return d;
 }
 
-void BM_DistributionRun(benchmark::State &state)
+void DistributionRun(benchmark::State &state, bool window)
 {
     Duplicate &d = duplicate();
+    std::optional<bench::InWindow> shown;
+    if (window)
+        shown.emplace(d.dialogs);
     for (auto _ : state) {
         state.PauseTiming();
         d.Undistribute();
@@ -91,11 +100,17 @@ void BM_DistributionRun(benchmark::State &state)
     state.counters["receipts"] = double(rs["N"].toLong());
     rs.Close();
 }
+void BM_DistributionRun(benchmark::State &state) { DistributionRun(state, false); }
+void BM_DistributionRun_InWindow(benchmark::State &state) { DistributionRun(state, true); }
 BENCHMARK(BM_DistributionRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DistributionRun_InWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_DistributionFile(benchmark::State &state)
+void DistributionFile(benchmark::State &state, bool window)
 {
     Duplicate &d = duplicate();
+    std::optional<bench::InWindow> shown;
+    if (window)
+        shown.emplace(d.dialogs);
     d.Undistribute();
     d.Distribute();
     for (auto _ : state) {
@@ -110,8 +125,16 @@ void BM_DistributionFile(benchmark::State &state)
         bytes += e.file_size(ec);
     state.counters["bytes"] = double(bytes);
 }
+void BM_DistributionFile(benchmark::State &state) { DistributionFile(state, false); }
+void BM_DistributionFile_InWindow(benchmark::State &state) { DistributionFile(state, true); }
 BENCHMARK(BM_DistributionFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DistributionFile_InWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    return bench::runWithRatios(argc, argv, bench::kWindowTwin);
+}
