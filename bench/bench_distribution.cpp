@@ -5,6 +5,9 @@
 #include "tools/Setup.h"
 #include "distribution/frmCreateDistributionFile.h"
 #include "distribution/frmDistributeReceipts.h"
+#include "reports/distribution/frmPrintDistributionCounty.h"
+
+#include "printing/Recording.h"
 
 #include "forms/Application.h"
 
@@ -125,6 +128,34 @@ void DistributionFile(benchmark::State &state, bool window)
         bytes += e.file_size(ec);
     state.counters["bytes"] = double(bytes);
 }
+// The report of the distribution just made, on the recording printer.
+void DistributionReport(benchmark::State &state, bool window)
+{
+    Duplicate &d = duplicate();
+    d.Undistribute();
+    d.Distribute();
+    printing::InstallRecordingPrinters({{"Report"}});
+    gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
+    std::optional<bench::InWindow> shown;
+    if (window)
+        shown.emplace(d.dialogs);
+    for (auto _ : state) {
+        frmPrintDistributionCounty &f = forms::Instance<frmPrintDistributionCounty>();
+        f.Show();
+        f.txtPrintDisbNum.SetText("01");
+        f.cmdOK_Click();
+        state.PauseTiming();
+        const std::vector<printing::Job> &jobs = printing::RecordedJobs();
+        state.counters["pages"] = jobs.empty() ? 0 : double(jobs.back().pages.size());
+        printing::ClearRecordedJobs();
+        state.ResumeTiming();
+    }
+}
+void BM_DistributionReport(benchmark::State &state) { DistributionReport(state, false); }
+void BM_DistributionReport_InWindow(benchmark::State &state) { DistributionReport(state, true); }
+BENCHMARK(BM_DistributionReport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DistributionReport_InWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_DistributionFile(benchmark::State &state) { DistributionFile(state, false); }
 void BM_DistributionFile_InWindow(benchmark::State &state) { DistributionFile(state, true); }
 BENCHMARK(BM_DistributionFile)->Unit(benchmark::kMillisecond)->Iterations(3);
