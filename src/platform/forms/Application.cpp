@@ -121,11 +121,15 @@ void Application::DoEvents()
 
 bool Application::PaintDue()
 {
+    // The first requests of an interval are drawn at once: a form that repaints,
+    // shows its notice and repaints again before a long step is drawn as asked.
+    // Only a run asking for row after row waits for the next interval.
     const auto now = std::chrono::steady_clock::now();
-    if (lastPaint_ != std::chrono::steady_clock::time_point{} && now - lastPaint_ < paintInterval_)
-        return false;
-    lastPaint_ = now;
-    return true;
+    if (lastPaint_ == std::chrono::steady_clock::time_point{} || now - lastPaint_ >= paintInterval_) {
+        lastPaint_ = now;
+        paintsInInterval_ = 0;
+    }
+    return paintsInInterval_++ < kPaintsAtOnce;
 }
 
 void Application::Repaint(Form &form)
@@ -231,6 +235,7 @@ void Application::Reset()
     doEvents_ = {};
     paintInterval_ = kPaintInterval;
     lastPaint_ = {};
+    paintsInInterval_ = 0;
     paintPending_.clear();
     title_ = "quarvel";
     mousePointer_ = 0;

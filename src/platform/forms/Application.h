@@ -163,11 +163,12 @@ public:
     const std::vector<std::string> &PrintedForms() const { return printed_; }
     void SetDoEventsHandler(std::function<void()> handler) { doEvents_ = std::move(handler); }
     void DoEvents();
-    // A form is drawn at most once per interval however often it asks: a
-    // progress box set for every row is drawn at a rate a person can read.
+    // A form is drawn at most kPaintsAtOnce times per interval however often it
+    // asks: a progress box set for every row is drawn at a rate a person can read.
     // Tests set 0 to have every request drawn.
     void SetPaintInterval(std::chrono::milliseconds interval) { paintInterval_ = interval; }
     static constexpr std::chrono::milliseconds kPaintInterval{200};
+    static constexpr int kPaintsAtOnce = 2;
     LongRun *CurrentRun() const { return run_; }
     std::string Title() const { return title_; }
     void SetTitle(std::string value) { title_ = std::move(value); }
@@ -245,6 +246,7 @@ private:
     std::function<void()> doEvents_;
     std::chrono::milliseconds paintInterval_ = kPaintInterval;
     std::chrono::steady_clock::time_point lastPaint_{};
+    int paintsInInterval_ = 0;
     std::vector<Form *> paintPending_;
     LongRun *run_ = nullptr;
     std::string title_ = "quarvel";

@@ -47,15 +47,20 @@ protected:
 TEST_F(LongRunTest, RequestsInsideTheIntervalAreDrawnWithTheNextDueOne)
 {
     App().SetPaintInterval(hours(1));
+    // A notice shown between two repaints is drawn as asked; then rows wait.
+    f.Refresh();
+    f.txtRecnum.SetVisible(true);
+    f.Refresh();
+    EXPECT_EQ(repaints, Application::kPaintsAtOnce);
     for (int row = 0; row < 10000; ++row) {
         f.txtRecnum.SetText(std::to_string(row));
         f.txtRecnum.Refresh();
     }
-    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(repaints, Application::kPaintsAtOnce);
     App().SetPaintInterval(milliseconds(0));
     f.Refresh();
     f.txtRecnum.Refresh();
-    EXPECT_EQ(repaints, 3);
+    EXPECT_EQ(repaints, Application::kPaintsAtOnce + 2);
 }
 
 TEST_F(LongRunTest, OnlyTheCancelButtonTakesInputAndItStopsTheRunWithoutItsClick)
@@ -135,7 +140,7 @@ TEST_F(LongRunTest, InputIsLookedAtOnlyWhenADrawingIsDue)
     LongRun run(f, f.cmdCancel);
     for (int row = 0; row < 10000; ++row)
         EXPECT_FALSE(run.Cancelled());
-    EXPECT_EQ(looks, 1);
+    EXPECT_EQ(looks, Application::kPaintsAtOnce);
 }
 
 } // namespace
