@@ -80,6 +80,9 @@ inline const char *const kTaxpayerGridColumns =
     "(PCounty + PC1Face + PC2Face + PTwp + PS1Face + PS2Face + PS3Face) AS Penalty, "
     "Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag FROM TCMaster ";
 
+// The twin that runs the same form in a real window of the toolkit (InWindow.h).
+inline const std::string kWindowTwin = "_InWindow";
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit RatioReporter(std::string twin = "_RawSqlite") : twin_(std::move(twin)) {}
@@ -103,7 +106,7 @@ public:
     {
         ConsoleReporter::Finalize();
         // A twin is named by one of these after the function's name, before any "/argument".
-        std::vector<std::string> kTwins = {"_RawSqlite", "_SameConnection", "_WriteLimit"};
+        std::vector<std::string> kTwins = {"_RawSqlite", "_SameConnection", "_WriteLimit", kWindowTwin};
         if (std::find(kTwins.begin(), kTwins.end(), twin_) == kTwins.end()) kTwins.push_back(twin_);
         std::printf("\n%-56s %10s %10s %7s   %10s %10s %7s\n", "figure (best run) beside its twin", "CPU ours", "twin",
                     "ratio", "wall ours", "twin", "ratio");
@@ -113,10 +116,14 @@ public:
                 auto t = best_.find(name.substr(0, slash) + twinName + name.substr(slash));
                 if (t == best_.end()) continue;
                 const Best &raw = t->second;
+                // A window twin does more than its figure: its ratio is the
+                // window's time over the time without one (goal 1.2x).
+                const bool window = twinName == kWindowTwin;
+                const double cpu = window ? raw.cpu / ours.cpu : ours.cpu / raw.cpu;
+                const double wall = window ? raw.wall / ours.wall : ours.wall / raw.wall;
                 std::printf("%-56s %10s %10s %6.1fx   %10s %10s %6.1fx\n", (name + " " + twinName).c_str(),
-                            time(ours.cpu).c_str(),
-                            time(raw.cpu).c_str(), ours.cpu / raw.cpu, time(ours.wall).c_str(),
-                            time(raw.wall).c_str(), ours.wall / raw.wall);
+                            time(ours.cpu).c_str(), time(raw.cpu).c_str(), cpu, time(ours.wall).c_str(),
+                            time(raw.wall).c_str(), wall);
             }
         }
     }
@@ -126,7 +133,8 @@ private:
     {
         char b[32];
         if (seconds < 1e-3) std::snprintf(b, sizeof b, "%.1f us", seconds * 1e6);
-        else std::snprintf(b, sizeof b, "%.3f ms", seconds * 1e3);
+        else if (seconds < 10) std::snprintf(b, sizeof b, "%.3f ms", seconds * 1e3);
+        else std::snprintf(b, sizeof b, "%.2f s", seconds);
         return b;
     }
     struct Best {

@@ -13,7 +13,10 @@
 #include "printing/Recording.h"
 #include "vb/Runtime.h"
 
-#include <QGuiApplication>
+#include "BenchSupport.h"
+#include "InWindow.h"
+
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -77,7 +81,7 @@ std::string PaymentFile(const std::string &folder)
     return path;
 }
 
-void BM_MortgageCompanyUpdate(benchmark::State &state)
+void MortgageCompanyUpdate(benchmark::State &state, bool window)
 {
     Answers answers;
     forms::App().SetDialogService(&answers);
@@ -88,6 +92,9 @@ void BM_MortgageCompanyUpdate(benchmark::State &state)
         gcnDatabase.Open("DSN=TC2019-R");
         gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
         std::string file = PaymentFile(d.folder);
+        std::optional<bench::InWindow> shown;
+        if (window)
+            shown.emplace(answers);
         frmMortgageCompanies &form = forms::Instance<frmMortgageCompanies>();
         form.Show();
         form.txtFileName.SetText(file);
@@ -100,12 +107,16 @@ void BM_MortgageCompanyUpdate(benchmark::State &state)
         rs.Open("Select count(*) as N from TCReceipt", gcnDatabase);
         state.counters["receipts"] = double(rs["N"].toLong());
         rs.Close();
+        shown.reset();
         forms::App().Reset();
         gcnDatabase.Close();
         state.ResumeTiming();
     }
 }
+void BM_MortgageCompanyUpdate(benchmark::State &state) { MortgageCompanyUpdate(state, false); }
+void BM_MortgageCompanyUpdate_InWindow(benchmark::State &state) { MortgageCompanyUpdate(state, true); }
 BENCHMARK(BM_MortgageCompanyUpdate)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_MortgageCompanyUpdate_InWindow)->Unit(benchmark::kSecond)->Iterations(1);
 
 // A file of 10 MB that holds no record: one line without an end, or lines of a
 // thousand characters. Each line is refused and printed, as far as the page is
@@ -152,9 +163,6 @@ BENCHMARK_CAPTURE(BM_MortgageUnreadableFile, lines_of_1000, std::size_t(1000))
 int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    QApplication app(argc, argv);
+    return bench::runWithRatios(argc, argv, bench::kWindowTwin);
 }

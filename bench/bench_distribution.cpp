@@ -5,13 +5,22 @@
 #include "tools/Setup.h"
 #include "distribution/frmCreateDistributionFile.h"
 #include "distribution/frmDistributeReceipts.h"
+#include "reports/distribution/frmPrintDistributionCounty.h"
+
+#include "printing/Recording.h"
 
 #include "forms/Application.h"
 
+#include "BenchSupport.h"
+#include "InWindow.h"
+
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -77,9 +86,12 @@ Duplicate &duplicate()
     return d;
 }
 
-void BM_DistributionRun(benchmark::State &state)
+void DistributionRun(benchmark::State &state, bool window)
 {
     Duplicate &d = duplicate();
+    std::optional<bench::InWindow> shown;
+    if (window)
+        shown.emplace(d.dialogs);
     for (auto _ : state) {
         state.PauseTiming();
         d.Undistribute();
@@ -91,11 +103,17 @@ void BM_DistributionRun(benchmark::State &state)
     state.counters["receipts"] = double(rs["N"].toLong());
     rs.Close();
 }
+void BM_DistributionRun(benchmark::State &state) { DistributionRun(state, false); }
+void BM_DistributionRun_InWindow(benchmark::State &state) { DistributionRun(state, true); }
 BENCHMARK(BM_DistributionRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DistributionRun_InWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_DistributionFile(benchmark::State &state)
+void DistributionFile(benchmark::State &state, bool window)
 {
     Duplicate &d = duplicate();
+    std::optional<bench::InWindow> shown;
+    if (window)
+        shown.emplace(d.dialogs);
     d.Undistribute();
     d.Distribute();
     for (auto _ : state) {
@@ -110,8 +128,44 @@ void BM_DistributionFile(benchmark::State &state)
         bytes += e.file_size(ec);
     state.counters["bytes"] = double(bytes);
 }
+// The report of the distribution just made, on the recording printer.
+void DistributionReport(benchmark::State &state, bool window)
+{
+    Duplicate &d = duplicate();
+    d.Undistribute();
+    d.Distribute();
+    printing::InstallRecordingPrinters({{"Report"}});
+    gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
+    std::optional<bench::InWindow> shown;
+    if (window)
+        shown.emplace(d.dialogs);
+    for (auto _ : state) {
+        frmPrintDistributionCounty &f = forms::Instance<frmPrintDistributionCounty>();
+        f.Show();
+        f.txtPrintDisbNum.SetText("01");
+        f.cmdOK_Click();
+        state.PauseTiming();
+        const std::vector<printing::Job> &jobs = printing::RecordedJobs();
+        state.counters["pages"] = jobs.empty() ? 0 : double(jobs.back().pages.size());
+        printing::ClearRecordedJobs();
+        state.ResumeTiming();
+    }
+}
+void BM_DistributionReport(benchmark::State &state) { DistributionReport(state, false); }
+void BM_DistributionReport_InWindow(benchmark::State &state) { DistributionReport(state, true); }
+BENCHMARK(BM_DistributionReport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DistributionReport_InWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DistributionFile(benchmark::State &state) { DistributionFile(state, false); }
+void BM_DistributionFile_InWindow(benchmark::State &state) { DistributionFile(state, true); }
 BENCHMARK(BM_DistributionFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DistributionFile_InWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    return bench::runWithRatios(argc, argv, bench::kWindowTwin);
+}

@@ -14,11 +14,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include "BenchSupport.h"
+#include "InWindow.h"
+
+#include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -97,12 +101,15 @@ Duplicate &duplicate()
 }
 
 // Argument 0: receipt-number order; 1: bill-number order.
-void BM_ReceiptReport(benchmark::State &state)
+void ReceiptReport(benchmark::State &state, bool window)
 {
     duplicate();
     Answers answers;
     forms::App().SetDialogService(&answers);
     printing::InstallRecordingPrinters({{"Report"}});
+    std::optional<bench::InWindow> shown;
+    if (window)
+        shown.emplace(answers);
     for (auto _ : state) {
         gstrReceiptOrder = state.range(0) ? "BILL" : "RECN";
         frmPrintReceiptReport &form = forms::Instance<frmPrintReceiptReport>();
@@ -116,19 +123,20 @@ void BM_ReceiptReport(benchmark::State &state)
         printing::ClearRecordedJobs();
         state.ResumeTiming();
     }
+    shown.reset();
     forms::App().Reset();
     forms::App().SetDialogService(nullptr);
 }
+void BM_ReceiptReport(benchmark::State &state) { ReceiptReport(state, false); }
+void BM_ReceiptReport_InWindow(benchmark::State &state) { ReceiptReport(state, true); }
 BENCHMARK(BM_ReceiptReport)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ReceiptReport_InWindow)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    QApplication app(argc, argv);
+    return bench::runWithRatios(argc, argv, bench::kWindowTwin);
 }

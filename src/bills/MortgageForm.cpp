@@ -271,8 +271,14 @@ void MortgageForm::RunUpdate()
     }
     db::Transaction &run = *begun;
     std::size_t at = 0;
+    // The window's close box stops the run before the next record.
+    std::optional<forms::LongRun> longRun;
+    longRun.emplace(*this, nullptr);
+    bool cancelled = false;
     try {
         for (MortgageRecord next; records.Next(next); ++at) {
+            if ((cancelled = longRun->Cancelled()))
+                break;
             mRecord = std::move(next);
             const MortgageRecord &record = mRecord;
             if (!record.readable) {
@@ -327,8 +333,13 @@ void MortgageForm::RunUpdate()
             StopRun(RunStopped{txtBillNo.Text(), e.what()}, at);
         return;
     }
+    longRun.reset();
     if (!CommitPostings(run))
         return;
+    if (cancelled) {
+        CancelRun(at);
+        return;
+    }
     mbRunning = false;
     printing::PrinterObject &printer = printing::Printer();
     try {
@@ -366,25 +377,41 @@ bool MortgageForm::CommitPostings(db::Transaction &run)
     }
 }
 
-void MortgageForm::StopRun(const RunStopped &stop, std::size_t record)
+std::string MortgageForm::EndReportWith(const std::string &line)
 {
     // The records refused up to here are on the report, and its last line says
     // where the run stopped, so the collector knows which records to look at.
     printing::PrinterObject &p = printing::Printer();
-    std::string notPrinted;
     try {
         StartErrorLine();
         // The message names the whole reason; the report keeps its line on the page.
-        p.Print(reports::CutToWidth(p,
-                                    "The update stopped at record " + std::to_string(record + 1) + " (bill " +
-                                        vb::Trim(stop.billNo) + "): " + stop.reason,
-                                    p.ScaleWidth() - 100));
+        p.Print(reports::CutToWidth(p, line, p.ScaleWidth() - 100));
         p.NewPage();
         p.EndDoc();
     } catch (const vb::Error &e) {
         p.KillDoc();
-        notPrinted = "\r\nThe error report was not printed: " + e.description();
+        return "\r\nThe error report was not printed: " + e.description();
     }
+    return {};
+}
+
+void MortgageForm::CancelRun(std::size_t record)
+{
+    // Each payment posted before the record stands whole; none after it was begun.
+    const std::string where = "The update was cancelled at record " + std::to_string(record + 1) + ".";
+    const std::string notPrinted = EndReportWith(where);
+    mbRunning = false;
+    MsgBox(where + " The records before it were posted; the error report lists the records refused before it." +
+               notPrinted,
+           vbOKOnly | vbExclamation, kTitle);
+    mbBusy = false;
+    Unload();
+}
+
+void MortgageForm::StopRun(const RunStopped &stop, std::size_t record)
+{
+    const std::string notPrinted = EndReportWith("The update stopped at record " + std::to_string(record + 1) +
+                                                 " (bill " + vb::Trim(stop.billNo) + "): " + stop.reason);
     mbRunning = false;
     MsgBox("The update stopped at bill " + vb::Trim(stop.billNo) +
                ": its payment could not be posted. The records before it were posted; the error report lists the "

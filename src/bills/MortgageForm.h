@@ -114,6 +114,10 @@ private:
     // A report line at the left margin, in plain type, with a page under it.
     void StartErrorLine();
     void StopRun(const RunStopped &stop, std::size_t record);
+    void CancelRun(std::size_t record);
+    // The error report's last line, then the end of its job; what went wrong
+    // with the printing, for the message, or nothing.
+    std::string EndReportWith(const std::string &line);
     void StopRun(const std::string &message);
     // The postings committed, the report failed: said with the printer's reason.
     void ReportNotPrinted(const std::string &what, const std::string &reason);

@@ -34,6 +34,17 @@ std::optional<vb::Date> RecordingDay(const std::string &recNum)
     return vb::CDate(text);
 }
 
+bool IsReceiptNumber(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return false;
+    const std::string number(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    return number.size() == 12 &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           RecordingDay(number).has_value();
+}
+
 RangeDays DaysOf(db::Connection &connection, const std::string &first, const std::string &last,
                  const vb::Date &firstDay, const vb::Date &lastDay)
 {

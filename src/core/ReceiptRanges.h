@@ -21,12 +21,18 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace receipt_ranges {
 
 // The day a receipt number was recorded on (its first eight digits,
 // "yyyymmdd"), or nullopt when they are no calendar date.
 std::optional<vb::Date> RecordingDay(const std::string &recNum);
+
+// A receipt number as typed, blanks around it aside: twelve digits whose first
+// eight are its recording date. Every form that takes one checks it alike:
+// "20190802E001" and "2019.8020001" are none.
+bool IsReceiptNumber(std::string_view text);
 
 struct RangeDays {
     vb::Date voidsFrom; // the range's first day, or the next when the day began before it

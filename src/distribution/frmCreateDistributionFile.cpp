@@ -14,6 +14,7 @@
 #include "vb/Runtime.h"
 
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 using namespace forms;
@@ -114,6 +115,10 @@ void frmCreateDistributionFile::cmdCreate_Click()
 
     std::vector<OutputFile> files;
     std::string problem, stamp;
+    // The window's close box stops the run: no file is put in place then.
+    std::optional<LongRun> run;
+    run.emplace(*this, nullptr);
+    bool cancelled = false;
     try {
         const std::string taxYear = TaxYear();
         const std::string disbNum = taxYear + nn;
@@ -147,7 +152,9 @@ void frmCreateDistributionFile::cmdCreate_Click()
         for (db::Recordset *rs : {&voids, &receipts}) {
             const bool isVoid = rs == &voids;
             const DistributionLines lines(*rs, Layout());
-            for (; !rs->Eof() && problem.empty(); rs->MoveNext()) {
+            for (; !rs->Eof() && problem.empty() && !cancelled; rs->MoveNext()) {
+                if ((cancelled = run->Cancelled()))
+                    break;
                 txtRecnum.SetText(lines.RecNum());
                 txtRecnum.Refresh();
                 if (isVoid) {
@@ -168,6 +175,14 @@ void frmCreateDistributionFile::cmdCreate_Click()
         problem = e.description();
     }
 
+    run.reset();
+    if (cancelled) {
+        // Every file is dropped unfinished: the county office gets all of a
+        // distribution or none of it.
+        files.clear();
+        Unload();
+        return;
+    }
     // The stamp first: a file left as it was, should its commit fail, no longer
     // matches it, and is not sent as this batch's.
     if (problem.empty() && !files.empty())

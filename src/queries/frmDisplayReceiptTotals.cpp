@@ -27,11 +27,6 @@ const std::string kReceiptsSql =
 // The voids lying in the range of receipts counted in another range.
 const std::string kVoidsSql = std::string("Select * from TCVoidReceipt where ") + receipt_ranges::kVoidsOfOtherRanges;
 
-bool IsReceiptNumber(const std::string &trimmed)
-{
-    return trimmed.size() == 12 && std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-           receipt_ranges::RecordingDay(trimmed).has_value();
-}
 
 // The please-wait form for the length of the calculation, however it ends.
 class CalculatingNotice {
@@ -229,13 +224,13 @@ void DisplayReceiptTotals::cmdOK_Click()
         high = vb::Format(lastDay, "yyyymmdd") + "9999";
     } else {
         const std::string start = vb::Trim(txtStartRecNum.Text());
-        if (!IsReceiptNumber(start)) {
+        if (!receipt_ranges::IsReceiptNumber(start)) {
             MsgBox("Start Receipt Number Must Be A Valid Receipt Number", vbExclamation, "Enter Start Receipt Number");
             txtStartRecNum.SetFocus();
             return;
         }
         const std::string end = vb::Trim(txtEndRecNum.Text());
-        if (!IsReceiptNumber(end)) {
+        if (!receipt_ranges::IsReceiptNumber(end)) {
             MsgBox("End Receipt Number Must Be A Valid Receipt Number", vbExclamation, "Enter End Receipt Number");
             txtEndRecNum.SetFocus();
             return;

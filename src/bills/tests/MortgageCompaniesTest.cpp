@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -202,6 +204,31 @@ TEST_F(MortgageCompanies, AFailedPostingStopsTheRunWithoutUpdateComplete)
     std::vector<std::string> texts = Texts(printing::RecordedJobs()[0].pages.at(0));
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "888888"), 1);
     EXPECT_EQ(texts.back(), "The update stopped at record 3 (bill 2): disk full");
+}
+
+TEST_F(MortgageCompanies, ClosingTheWindowStopsTheRunWithEachPaymentWholeAndTheRestUnposted)
+{
+    Write("100001    1000014675CHK001FIRST BANK\r\n"
+          "88888888888000001000CHK004FOURTH BANK\r\n"
+          "100002    2000001100CHK006SIXTH BANK\r\n");
+    App().SetPaintInterval(std::chrono::milliseconds(0));
+    // Closed as the third record comes: the first is posted, the second refused, the third never begun.
+    int looks = 0;
+    App().SetDoEventsHandler([&] {
+        if (++looks == 3)
+            driver.Close(form);
+    });
+    dialogs.ExpectMessage({"The update was cancelled at record 3. The records before it were posted; the error "
+                           "report lists the records refused before it.",
+                           kTitle, vbExclamation});
+    driver.Click(form.cmdAccept);
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_EQ(Count("TCReceipt"), 1);
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '    2'").text(), " ");
+    ASSERT_EQ(printing::RecordedJobs().size(), 1u);
+    std::vector<std::string> texts = Texts(printing::RecordedJobs()[0].pages.at(0));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "888888"), 1);
+    EXPECT_EQ(texts.back(), "The update was cancelled at record 3.");
 }
 
 // Every message, answered OK, for a test whose prompts carry a count it finds out.

@@ -6,7 +6,9 @@
 
 #include "vb/Runtime.h"
 
+#include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 
 using namespace forms;
@@ -213,4 +215,28 @@ TEST(DistributionAmountTest, WrittenAsTheMaskWritesIt)
         AppendDistributionAmount(line, value);
         ASSERT_EQ(line, "x" + FormatRight(vb::Variant(value), "######.00")) << "raw " << raw;
     }
+}
+
+TEST_F(DistributionFileTest, ClosingTheWindowDuringTheRunLeavesNoFile)
+{
+    for (int n = 10; n < 40; ++n)
+        Distributed("TCDistribution", "2019030500" + std::to_string(n), {{"County", Money("5")}});
+    // An earlier file of the number stays as it was.
+    fs::create_directories(fs::path(File()).parent_path());
+    { std::ofstream(File()) << "EARLIER"; }
+    forms::App().SetPaintInterval(std::chrono::milliseconds(0));
+    frmCreateDistributionFile &f = Instance<frmCreateDistributionFile>();
+    int looks = 0;
+    forms::App().SetDoEventsHandler([&] {
+        if (++looks == 5)
+            driver.Close(f);
+    });
+    Create("5");
+    EXPECT_EQ(looks, 5);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(FileBytes(File()), "EARLIER");
+    std::size_t inFolder = 0;
+    for ([[maybe_unused]] const auto &e : fs::directory_iterator(fs::path(File()).parent_path()))
+        ++inFolder;
+    EXPECT_EQ(inFolder, 1u);
 }

@@ -120,6 +120,60 @@ void Application::DoEvents()
         doEvents_();
 }
 
+bool Application::PaintDue()
+{
+    // The first requests of an interval are drawn at once: a form that repaints,
+    // shows its notice and repaints again before a long step is drawn as asked.
+    // Only a run asking for row after row waits for the next interval.
+    const auto now = std::chrono::steady_clock::now();
+    if (lastPaint_ == std::chrono::steady_clock::time_point{} || now - lastPaint_ >= paintInterval_) {
+        lastPaint_ = now;
+        paintsInInterval_ = 0;
+    }
+    return paintsInInterval_++ < kPaintsAtOnce;
+}
+
+void Application::Repaint(Form &form)
+{
+    // A request inside the interval is drawn with the next one that is due (the
+    // view draws the whole window, so nothing asked for is lost on the way).
+    if (std::find(paintPending_.begin(), paintPending_.end(), &form) == paintPending_.end())
+        paintPending_.push_back(&form);
+    if (!PaintDue())
+        return;
+    std::vector<Form *> due;
+    due.swap(paintPending_);
+    for (Form *f : due)
+        if (f->IsLoaded())
+            RepaintRequested(*f);
+}
+
+// ---- long runs ---------------------------------------------------------------
+
+LongRun::LongRun(Form &form, Control *cancel) : form_(form), cancel_(cancel), outer_(App().run_)
+{
+    App().run_ = this;
+}
+
+LongRun::~LongRun() { App().run_ = outer_; }
+
+bool LongRun::Cancelled()
+{
+    Application &app = App();
+    if (!cancelled_ && app.PaintDue()) {
+        std::vector<Form *> due;
+        due.swap(app.paintPending_);
+        if (std::find(due.begin(), due.end(), &form_) == due.end())
+            due.push_back(&form_);
+        for (Form *f : due)
+            if (f->IsLoaded())
+                app.RepaintRequested(*f);
+        // Only the cancel button takes input meanwhile (AcceptsInput).
+        app.DoEvents();
+    }
+    return cancelled_;
+}
+
 void Application::SetMousePointer(int value)
 {
     if (mousePointer_ == value)
@@ -180,6 +234,10 @@ void Application::Reset()
     printHook_ = {};
     printed_.clear();
     doEvents_ = {};
+    paintInterval_ = kPaintInterval;
+    lastPaint_ = {};
+    paintsInInterval_ = 0;
+    paintPending_.clear();
     title_ = "quarvel";
     mousePointer_ = 0;
     RepaintRequested = {};
@@ -404,6 +462,7 @@ void Application::FormDestroyed(Form &form)
     Erase(loaded_, &form);
     Erase(zorder_, &form);
     Erase(modal_, &form);
+    Erase(paintPending_, &form);
     if (main_ == &form)
         main_ = nullptr;
 }
@@ -461,12 +520,16 @@ std::vector<Form *> Application::Instances() const
 
 bool Application::AcceptsInput(const Form &form) const
 {
+    if (run_)
+        return false;
     return form.IsLoaded() && form.VisibleFlag() && form.EnabledFlag() &&
            (modal_.empty() || modal_.back() == &form);
 }
 
 bool Application::AcceptsInput(const Control &control) const
 {
+    if (run_)
+        return &control == run_->CancelControl() && control.IsUsable();
     return AcceptsInput(control.Parent()) && control.IsUsable();
 }
 
@@ -519,6 +582,12 @@ CommandButton *FindButton(Form &form, bool cancel)
 
 bool Application::KeyPress(int key)
 {
+    if (run_) {
+        // Esc presses the cancel button, where the form has one.
+        if (key == vbKeyEscape && run_->CancelControl() && run_->CancelControl()->IsUsable())
+            run_->Cancel();
+        return true;
+    }
     Form *form = active_;
     if (!form || !AcceptsInput(*form))
         return false;
@@ -615,6 +684,12 @@ bool Application::MouseDown(Control &control, int button, int shift, double x, d
 {
     if (!AcceptsInput(control))
         return false;
+    if (run_) {
+        // The press of a run's cancel button moves no focus: no LostFocus check
+        // of the box left behind runs in the middle of the run.
+        pressed_ = &control;
+        return true;
+    }
     pressed_ = nullptr;
     // MouseDown comes first: before the LostFocus of the control losing the focus.
     if (control.MouseDown)
@@ -647,6 +722,11 @@ bool Application::MouseUp(Control &control, int button, int shift, double x, dou
     pressed_ = nullptr;
     if (!AcceptsInput(control))
         return false;
+    if (run_) {
+        if (clicked)
+            run_->Cancel();
+        return true;
+    }
     if (control.MouseUp)
         control.MouseUp(button, shift, x, y);
     if (clicked && control.IsUsable())
@@ -673,6 +753,15 @@ bool Application::DblClick(Control &control)
 
 bool Application::AccessKey(char key)
 {
+    if (run_) {
+        const char k = char(std::toupper(static_cast<unsigned char>(key)));
+        Control *cancel = run_->CancelControl();
+        if (!cancel || cancel->AccessKey() != k)
+            return false;
+        if (cancel->IsUsable())
+            run_->Cancel();
+        return true;
+    }
     Form *form = active_;
     if (!form || !AcceptsInput(*form))
         return false;
@@ -762,6 +851,13 @@ bool Application::MenuClick(MenuItem &item)
 
 bool Application::CloseBox(Form &form)
 {
+    if (run_) {
+        // Closing the running form asks its run to stop; the run closes it.
+        if (&form != &run_->RunForm())
+            return false;
+        run_->Cancel();
+        return true;
+    }
     if (!AcceptsInput(form))
         return false;
     form.Unload();

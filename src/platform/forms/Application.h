@@ -8,6 +8,7 @@
 #include "Form.h"
 #include "Signal.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,32 @@ std::vector<int> AnswersOf(int style);
 // The runtime's MsgBox; an empty title gives the application's title.
 int MsgBox(std::string_view prompt, int style = vbOKOnly, std::string_view title = {});
 void DoEvents();
+
+// A long run of a form (a report, a bill run, a write of many rows) that holds
+// the program until it ends. While it lasts only its cancel button takes input:
+// a click of it, Esc, or the form's close box asks the run to stop, and nothing
+// else of any form runs meanwhile. A form without a cancel button is stopped by
+// its close box alone. The run asks Cancelled() once per row; a few times a
+// second, not once per row, that draws the form and lets the waiting input in.
+class LongRun {
+public:
+    LongRun(Form &form, Control &cancel) : LongRun(form, &cancel) {}
+    LongRun(Form &form, Control *cancel);
+    ~LongRun();
+    LongRun(const LongRun &) = delete;
+    LongRun &operator=(const LongRun &) = delete;
+
+    bool Cancelled();
+    void Cancel() { cancelled_ = true; }
+    Form &RunForm() const { return form_; }
+    Control *CancelControl() const { return cancel_; }
+
+private:
+    Form &form_;
+    Control *cancel_;
+    LongRun *outer_;
+    bool cancelled_ = false;
+};
 
 class Application {
 public:
@@ -137,6 +164,13 @@ public:
     const std::vector<std::string> &PrintedForms() const { return printed_; }
     void SetDoEventsHandler(std::function<void()> handler) { doEvents_ = std::move(handler); }
     void DoEvents();
+    // A form is drawn at most kPaintsAtOnce times per interval however often it
+    // asks: a progress box set for every row is drawn at a rate a person can read.
+    // Tests set 0 to have every request drawn.
+    void SetPaintInterval(std::chrono::milliseconds interval) { paintInterval_ = interval; }
+    static constexpr std::chrono::milliseconds kPaintInterval{200};
+    static constexpr int kPaintsAtOnce = 2;
+    LongRun *CurrentRun() const { return run_; }
     std::string Title() const { return title_; }
     void SetTitle(std::string value) { title_ = std::move(value); }
     int MousePointer() const { return mousePointer_; }
@@ -163,6 +197,7 @@ private:
     friend class Control;
     friend class Form;
     friend class MdiForm;
+    friend class LongRun;
 
     struct Transfer {
         Form *form;
@@ -181,7 +216,9 @@ private:
     void FormDestroyed(Form &form);
     void RunModal(Form &form);
     void PrintForm(Form &form);
-    void Repaint(Form &form) { RepaintRequested(form); }
+    void Repaint(Form &form);
+    // Whether a drawing is due now; the clock then starts again.
+    bool PaintDue();
     Control *FirstFocusable(Form &form) const;
     // The options of the group `option` belongs to that can take the focus, in tab order.
     std::vector<Control *> OptionGroup(const Control &option) const;
@@ -217,6 +254,11 @@ private:
     std::function<void(Form &)> printHook_;
     std::vector<std::string> printed_;
     std::function<void()> doEvents_;
+    std::chrono::milliseconds paintInterval_ = kPaintInterval;
+    std::chrono::steady_clock::time_point lastPaint_{};
+    int paintsInInterval_ = 0;
+    std::vector<Form *> paintPending_;
+    LongRun *run_ = nullptr;
     std::string title_ = "quarvel";
     int mousePointer_ = 0;
 };

@@ -203,6 +203,10 @@ TEST_F(ReceiptTotalsTest, InvalidRangesAreRefusedAndReadNothing)
          "Enter Start Receipt Number", "txtStartRecNum"},
         {false, "201913010001", "201908010001", "Start Receipt Number Must Be A Valid Receipt Number",
          "Enter Start Receipt Number", "txtStartRecNum"}, // month 13: no recording date
+        {false, "20190802E001", "201908010001", "Start Receipt Number Must Be A Valid Receipt Number",
+         "Enter Start Receipt Number", "txtStartRecNum"},
+        {false, "201908010001", "2019.8020001", "End Receipt Number Must Be A Valid Receipt Number",
+         "Enter End Receipt Number", "txtEndRecNum"},
         {false, "201908010001", "201902300001", "End Receipt Number Must Be A Valid Receipt Number",
          "Enter End Receipt Number", "txtEndRecNum"}, // 30 February
     };

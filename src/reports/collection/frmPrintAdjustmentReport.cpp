@@ -102,8 +102,14 @@ void frmPrintAdjustmentReport::cmdPrint_Click()
 {
     if (!StartRun(printing::vbPRORLandscape, 9))
         return;
-    if (reports::PrintOrDiscard(kCaption, [this] { PrintReport(); }))
-        MsgBox("Printing complete.", vbOKOnly, kCaption);
+    if (reports::PrintOrDiscard(kCaption, [this] { PrintReport(); })) {
+        // A range that holds no change (a start after its end included) prints
+        // nothing, and says so as the address report does.
+        if (mbPrinted)
+            MsgBox("Printing complete.", vbOKOnly, kCaption);
+        else
+            MsgBox("There are no adjustments made in this date range.", vbOKOnly | vbExclamation, kCaption);
+    }
     Unload();
 }
 
@@ -263,6 +269,10 @@ void frmPrintAdjustmentReport::FillEntry(Section section, const db::Recordset &r
     const db::Recordset &identity = onFile ? mrsBill : row;
     mBill = {identity["Control"].text(), identity["Name"].text(), identity[BillColumn()].text(),
              identity["Map"].text(), onFile ? mrsBill["PayFlag"].text() : std::string()};
+    // In name order a change stands under its own row's name: it prints that
+    // name, so a renamed bill is found where the reader looks for it.
+    if (ChosenOrder() == NameOrder && section != Section::Added)
+        mBill.name = row["Name"].text();
     const Version billed = onFile ? VersionOf(mrsBill) : NoVersion();
 
     mintAdjNo = section == Section::Added ? 0 : Whole(row["AdjNo"]);

@@ -43,20 +43,8 @@ constexpr std::array<const char *, kRefund + 1> kCountyColumns = [] {
 
 std::string Money(vb::Currency amount) { return vb::Format(vb::Variant(amount), kMoney); }
 
-// The recording date "yyyymmdd" at the head of a receipt number or range key.
-std::optional<vb::Date> DateOfKey(const std::string &key)
-{
-    if (key.size() < 8 || !vb::IsNumeric(vb::Variant(key.substr(0, 8))))
-        return std::nullopt;
-    return vb::Date::parse(key.substr(4, 2) + "/" + key.substr(6, 2) + "/" + key.substr(0, 4));
-}
-
-bool ValidReceiptNumber(const std::string &text)
-{
-    const std::string number = vb::Trim(text);
-    // The date part must make a date too: the run's void window is taken from it.
-    return vb::Len(number) == 12 && vb::IsNumeric(vb::Variant(text)) && DateOfKey(number).has_value();
-}
+// The date part must make a date too: the run's void window is taken from it.
+std::optional<vb::Date> DateOfKey(const std::string &key) { return receipt_ranges::RecordingDay(key); }
 
 } // namespace
 
@@ -194,7 +182,7 @@ void frmPrintReceiptReport::cmdOK_Click()
     ShowProgress({&lblRecnum, &txtRecnum, &txtVoid, &lblControl, &txtControl, &lblMap, &txtMap, &lblName, &txtName});
     if (!HaveInstallation())
         return;
-    if (reports::PrintOrDiscard(kCaption, [this] { PrintReport(); }))
+    if (reports::PrintOrCancel(kCaption, cmdCancel, [this] { PrintReport(); }) == reports::RunEnd::Printed)
         MsgBox("Printing Complete.", vbOKOnly, kCaption);
     Unload();
 }
@@ -203,13 +191,13 @@ bool frmPrintReceiptReport::CheckRange()
 {
     if (optDate.Value())
         return reports::CheckDateBoxes(txtStartDate, txtEndDate);
-    if (!ValidReceiptNumber(txtStartRecNum.Text())) {
+    if (!receipt_ranges::IsReceiptNumber(txtStartRecNum.Text())) {
         MsgBox("Start Receipt Number Must Be A Valid Receipt Number", vbOKOnly | vbExclamation,
                "Enter Start Receipt Number");
         txtStartRecNum.SetFocus();
         return false;
     }
-    if (!ValidReceiptNumber(txtEndRecNum.Text())) {
+    if (!receipt_ranges::IsReceiptNumber(txtEndRecNum.Text())) {
         MsgBox("End Receipt Number Must Be A Valid Receipt Number", vbOKOnly | vbExclamation, "Enter End Receipt Number");
         txtEndRecNum.SetFocus();
         return false;

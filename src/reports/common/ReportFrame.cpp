@@ -314,6 +314,9 @@ bool PrintOrDiscard(std::string_view title, const std::function<void()> &print)
     try {
         print();
         return true;
+    } catch (const ReportCancelled &) {
+        printing::Printer().KillDoc();
+        return false;
     } catch (const std::exception &e) {
         reason = e.what();
     }
@@ -321,6 +324,20 @@ bool PrintOrDiscard(std::string_view title, const std::function<void()> &print)
     MsgBox("The report stopped before it was finished and nothing was printed.\r\n" + reason,
            vbOKOnly | vbCritical, title);
     return false;
+}
+
+RunEnd PrintOrCancel(std::string_view title, forms::Control &cancel, const std::function<void()> &print)
+{
+    forms::LongRun run(cancel.Parent(), cancel);
+    if (PrintOrDiscard(title, print))
+        return RunEnd::Printed;
+    return run.Cancelled() ? RunEnd::Cancelled : RunEnd::Stopped;
+}
+
+void CheckCancel()
+{
+    if (forms::LongRun *run = forms::App().CurrentRun(); run && run->Cancelled())
+        throw ReportCancelled{};
 }
 
 // ---------------------------------------------------------------- the report form
@@ -372,6 +389,7 @@ void ReportForm::Progress(TextBox &box, const vb::Variant &value)
 {
     box.SetText(value.text());
     box.Refresh();
+    CheckCancel();
 }
 
 bool ReportForm::HaveInstallation()

@@ -167,6 +167,16 @@ void EndReportJob(printing::PrinterObject &p, bool newPage = true);
 // collector in a message titled `title`; the result is false then. The job is
 // named by the report it holds (DocumentNameOf the title).
 bool PrintOrDiscard(std::string_view title, const std::function<void()> &print);
+// How a run of a report ended.
+enum class RunEnd { Printed, Stopped, Cancelled };
+// The same as a long run that `cancel` (the form's Cancel or Exit button) stops:
+// a press of it, or Esc, discards the job at the next progress box, so nothing
+// is printed and nothing is said printed.
+RunEnd PrintOrCancel(std::string_view title, forms::Control &cancel, const std::function<void()> &print);
+// Between the rows of a run: draws the progress when due, and leaves the printing
+// (by ReportCancelled, which PrintOrDiscard takes) once Cancel was pressed.
+void CheckCancel();
+struct ReportCancelled {};
 // What a report's printout holds, from its form's task: "Print Receipt Report"
 // holds the "Receipt Report".
 std::string DocumentNameOf(std::string_view title);
@@ -202,7 +212,7 @@ protected:
     void UnloadReportForm();
     // The form repaints, the progress controls become visible, it repaints again.
     void ShowProgress(std::initializer_list<forms::Control *> controls);
-    // A progress box shows the record being printed.
+    // A progress box shows the record being printed; a cancelled run stops there.
     static void Progress(forms::TextBox &box, const vb::Variant &value);
 
     // The installation's District, Ward and IntNo; false (after a message titled

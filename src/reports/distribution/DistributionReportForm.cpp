@@ -171,8 +171,14 @@ void DistributionReportForm::cmdOK_Click()
     ShowProgress({&lblRecnum, &txtRecnum, &txtVoid, &lblControl, &txtControl, &lblMap, &txtMap, &lblName, &txtName});
     if (!HaveInstallation())
         return;
-    if (PrintOrDiscard(kTitle, [this] { PrintReport(); }))
-        MsgBox("Printing Complete.", vbOKOnly, kTitle);
+    mbNothingDistributed = false;
+    if (PrintOrCancel(kTitle, cmdCancel, [this] { PrintReport(); }) == RunEnd::Printed) {
+        if (mbNothingDistributed)
+            MsgBox("There Are No Receipts Distributed For This Distribution Number.", vbOKOnly | vbExclamation,
+                   kTitle);
+        else
+            MsgBox("Printing Complete.", vbOKOnly, kTitle);
+    }
     Unload();
 }
 
@@ -184,6 +190,18 @@ void DistributionReportForm::PrintReport()
     mstrMunicipality = mstrTwpboro.str();
     mstrMunicipalKind = mstrBoroTwp.str();
     ReadBodyNames();
+    // A number never made (no date on file, no row under it) has no page to
+    // print: the run says so instead of sending pages of zero totals.
+    const std::string disbNum = TaxYearOfRun() + txtPrintDisbNum.Text();
+    mbNothingDistributed = !mbHaveRange;
+    for (const char *table : {"TCDistribution", "TCVoidDistribution"})
+        if (!gcnDatabase.Execute(std::string("Select Top 1 RecNum from ") + table + " where DisbNum = ?", {disbNum})
+                 .Eof())
+            mbNothingDistributed = false;
+    if (mbNothingDistributed) {
+        p.KillDoc();
+        return;
+    }
     mLayout = Layout();
     ClearSectionTotals();
     ClearGrandTotals();

@@ -128,6 +128,8 @@ protected:
     FixedString<10> mstrFromDate;
     FixedString<10> mstrToDate;
     bool mbHaveRange = true;
+    // The last run found no row under its number.
+    bool mbNothingDistributed = false;
     // TaxYear of the installation's Millfile row, read at load.
     FixedString<4> mstrInstallationTaxYear;
 

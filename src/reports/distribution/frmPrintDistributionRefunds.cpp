@@ -152,7 +152,7 @@ void frmPrintDistributionRefunds::cmdOK_Click()
         Unload();
         return;
     }
-    if (reports::PrintOrDiscard(kCaption, [this] { PrintRefunds(); })) {
+    if (reports::PrintOrCancel(kCaption, cmdCancel, [this] { PrintRefunds(); }) == reports::RunEnd::Printed) {
         mrsRefunds.Close();
         MsgBox("Printing Complete", vbOKOnly, kCaption);
     }

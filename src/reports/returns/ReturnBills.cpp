@@ -1,5 +1,6 @@
 #include "ReturnBills.h"
 
+#include "core/FlagConditions.h"
 #include "ledger/PeriodAmounts.h"
 
 namespace returns {
@@ -34,14 +35,9 @@ vb::Currency Sum(const BodyAmounts &amounts)
     return total;
 }
 
-std::string UnpaidFaceCondition()
-{
-    // A Null face is no reason to drop a bill that still owes its other faces.
-    std::string sum;
-    for (const BodyColumns &b : kBodies)
-        sum += std::string(sum.empty() ? "" : "+") + "nz(" + b.face + ",0)";
-    return sum + " > 0";
-}
+std::string UnpaidCondition() { return BlankFlag("PayFlag"); }
+
+bool Returned(const BodyAmounts &versionFaces) { return Sum(versionFaces) > vb::Currency(); }
 
 void SetUpProgressBoxes(const ProgressBoxes &b, bool withTips)
 {

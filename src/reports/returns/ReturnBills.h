@@ -28,9 +28,12 @@ BodyAmounts FacesOf(const db::Recordset &row);
 BodyAmounts PenaltyPeriodOf(const db::Recordset &row);
 vb::Currency Sum(const BodyAmounts &amounts);
 
-// The unpaid bills of a database as billed: the seven faces (Null as zero) add up
-// to more than zero.
-std::string UnpaidFaceCondition();
+// The bills the returns read, and the proof with them: neither paid nor
+// exonerated. Whether one is returned is for its current version to say.
+std::string UnpaidCondition();
+// A bill is returned when the faces of its current version add up to more than
+// zero: one billed at nothing and raised is, one adjusted down to nothing is not.
+bool Returned(const BodyAmounts &versionFaces);
 
 
 // An amount wider than its column gives way by one or two points. It keeps at

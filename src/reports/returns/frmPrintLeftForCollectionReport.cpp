@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <set>
 
 using namespace forms;
 
@@ -52,9 +53,22 @@ std::string UnpaidBills(const std::string &payCondition)
            payCondition + " Order by " + kMergeName + ", TCMaster.BillNo";
 }
 
-// The merge compares names by character code; a missing name compares false.
+// The merge compares names as each list is sorted: without regard to the case
+// of A to Z, then by character code; a missing name sorts first.
 using MergeName = std::optional<std::string>;
-bool Lower(const MergeName &a, const MergeName &b) { return a && b && *a < *b; }
+std::string Folded(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+bool Lower(const MergeName &a, const MergeName &b)
+{
+    if (!a || !b)
+        return !a && b;
+    return Folded(*a) < Folded(*b);
+}
 
 std::string Amount(const vb::Currency &amount) { return vb::Format(vb::Variant(amount), kAmountMask); }
 
@@ -204,16 +218,13 @@ void frmPrintLeftForCollectionReport::ReadNames()
 
 bool frmPrintLeftForCollectionReport::Blank(const vb::Variant &flag) { return BlankText(flag.text()); }
 
-std::string frmPrintLeftForCollectionReport::PayCondition(std::size_t) const
-{
-    return BlankFlag("PayFlag");
-}
+std::string frmPrintLeftForCollectionReport::PayCondition(std::size_t) const { return returns::UnpaidCondition(); }
 
 std::optional<frmPrintLeftForCollectionReport::ReturnTotals>
 frmPrintLeftForCollectionReport::AmountsOf(const db::Recordset &bill, const db::Recordset &version) const
 {
     const returns::BodyAmounts face = returns::FacesOf(version);
-    if (!Blank(bill["PayFlag"]) || returns::Sum(face) <= vb::Currency())
+    if (!Blank(bill["PayFlag"]) || !returns::Returned(face))
         return std::nullopt;
     const returns::BodyAmounts penaltyPeriod = returns::PenaltyPeriodOf(version);
     ReturnTotals amounts{1, {face.begin(), face.end()}, {}};
@@ -317,7 +328,7 @@ void frmPrintLeftForCollectionReport::cmdPrint_Click()
     Refresh();
 
     Outcome outcome = Outcome::Printed;
-    const bool printed = reports::PrintOrDiscard(kRunTitle, [&] {
+    const reports::RunEnd end = reports::PrintOrCancel(kRunTitle, cmdExit, [&] {
         ReadNames();
         Refresh();
         for (Control *c :
@@ -327,8 +338,10 @@ void frmPrintLeftForCollectionReport::cmdPrint_Click()
         outcome = PrintReturns();
     });
     CloseRecordsets();
-    if (!printed) {
+    if (end != reports::RunEnd::Printed) {
         CloseInterims();
+        if (end == reports::RunEnd::Cancelled)
+            Unload();
         return;
     }
     if (outcome != Outcome::Printed) {
@@ -368,9 +381,11 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
             return std::nullopt;
         return v.text();
     };
+    // A bill whose address changes share the latest AddrID (none given) comes once.
+    std::vector<std::set<std::string>> read(rsLists.size());
     for (;;) {
-        // Every list is in name order: the smallest name goes first, by character
-        // codes; a name in several databases goes to the earlier database first.
+        // Every list is in name order: the smallest name goes first; a name in
+        // several databases goes to the earlier database first.
         std::optional<std::size_t> take;
         for (std::size_t i = 0; i < rsLists.size(); ++i)
             if (!rsLists[i].Eof() && (!take || Lower(name(i), name(*take))))
@@ -381,14 +396,19 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
         rsCurrent = rsLists[mSource];
         const db::Connection &cn = *mLayout.sources[mSource].cn;
 
+        const vb::Variant billNo = rsCurrent["BillNo"];
+        if (!read[mSource].insert(billNo.text()).second) {
+            rsCurrent.MoveNext();
+            continue;
+        }
         txtControl.SetText(rsCurrent["Control"].text());
         txtMap.SetText(rsCurrent["Map"].text());
         txtName.SetText(rsCurrent["Name"].text());
         txtControl.Refresh();
         txtMap.Refresh();
         txtName.Refresh();
+        reports::CheckCancel();
 
-        const vb::Variant billNo = rsCurrent["BillNo"];
         mstrStopAt = (mSource == 0 ? std::string("Regular") : mLayout.sources[mSource].label) + " database, bill " +
                      vb::Trim(billNo.text());
         if (rsCurrent["CAddrFlag"].text() == "A") {
@@ -833,7 +853,8 @@ void frmPrintLeftForCollectionReport::PrintReturnEntry(const ReturnTotals &amoun
     const Row rows[6] = {
         {rsCurrent["District"].text() + "-" + rsCurrent["Ward"].text() + "-" + rsCurrent["Control"].text(),
          rsCurrent["Map"].text(), "Land", Whole(rsVersion["AssLand"])},
-        {rsNameAddress["Name"].text(), rsCurrent["Desc1"].text(), "", ""},
+        // The name the entry is sorted by.
+        {rsCurrent["MName"].text(), rsCurrent["Desc1"].text(), "", ""},
         {strAddressLine[1], rsCurrent["Desc2"].text(), "Impr", Whole(rsVersion["AssImpr"])},
         {strAddressLine[2], rsCurrent["Desc3"].text(), "", ""},
         {strAddressLine[3], "Deed Book/Page: " + rsCurrent["DeedBook"].text() + "/" + rsCurrent["DeedPage"].text(),

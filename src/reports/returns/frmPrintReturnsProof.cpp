@@ -112,14 +112,15 @@ bool frmPrintReturnsProof::Unpaid(const db::Recordset &bill) { return vb::Trim(b
 
 std::string frmPrintReturnsProof::Selection() const
 {
-    return "Select * from TCMaster where " + BlankFlag("PayFlag") + " and " +
-           returns::UnpaidFaceCondition() + " Order by BillNo";
+    return "Select * from TCMaster where " + returns::UnpaidCondition() + " Order by BillNo";
 }
 
 std::optional<frmPrintReturnsProof::Amounts> frmPrintReturnsProof::AmountsOf(const db::Recordset &,
                                                                             const db::Recordset &version) const
 {
     const returns::BodyAmounts face = returns::FacesOf(version);
+    if (!returns::Returned(face))
+        return std::nullopt;
     const returns::BodyAmounts penaltyPeriod = returns::PenaltyPeriodOf(version);
     return Amounts{{face.begin(), face.end()}, {penaltyPeriod.begin(), penaltyPeriod.end()}};
 }
@@ -136,7 +137,7 @@ void frmPrintReturnsProof::cmdOK_Click()
         return;
     printing::PrinterObject &p = printing::Printer();
     Outcome outcome = Outcome::Printed;
-    const bool printed = reports::PrintOrDiscard(kCaption, [&] {
+    const reports::RunEnd end = reports::PrintOrCancel(kCaption, cmdCancel, [&] {
         ReadNames();
         mLayout = PageLayout();
         reports::SetUpReportPage(p, mLayout.orientation, 9);
@@ -145,7 +146,9 @@ void frmPrintReturnsProof::cmdOK_Click()
     });
     rsUnpaid.Close();
     rsAdjust.Close();
-    if (!printed)
+    if (end == reports::RunEnd::Cancelled)
+        Unload();
+    if (end != reports::RunEnd::Printed)
         return;
     if (outcome == Outcome::IncompleteAdjustment) {
         // Totals without that bill's current version would be wrong: nothing is sent.
@@ -166,9 +169,6 @@ frmPrintReturnsProof::Outcome frmPrintReturnsProof::PrintProof()
     rsUnpaid.Open(Selection(), gcnDatabase);
     PrintReturnsPageHeader();
     for (; !rsUnpaid.Eof(); rsUnpaid.MoveNext()) {
-        // Tested for every row read, printed or not; a whole line must also fit.
-        if (reports::PastPageBreak(p, 1000) || !reports::Fits(p, p.TextHeight()))
-            PrintReturnsPageHeader();
         Progress(txtControl, rsUnpaid["Control"]);
         Progress(txtMap, rsUnpaid["Map"]);
         Progress(txtName, rsUnpaid["Name"]);
@@ -182,6 +182,10 @@ frmPrintReturnsProof::Outcome frmPrintReturnsProof::PrintProof()
         const std::optional<Amounts> amounts = AmountsOf(rsUnpaid, rsVersion);
         if (!amounts)
             continue;
+        // Only a line that prints may start a page: a bill left off after a full
+        // page leaves no page of its heading alone. A whole line must fit.
+        if (reports::PastPageBreak(p, 1000) || !reports::Fits(p, p.TextHeight()))
+            PrintReturnsPageHeader();
         PrintReturnLine(*amounts);
         AccumulateReturnTotals(*amounts);
     }

@@ -1,8 +1,8 @@
 #include "school_interim/printing/frmPrintReturnsProof.h"
 #include "ledger/PeriodAmounts.h"
 
-#include "core/FlagConditions.h"
 #include "reports/returns/ReturnBills.h"
+#include "school/reports/summary/SchoolReturnTexts.h"
 
 namespace school_interim {
 
@@ -21,14 +21,16 @@ frmPrintReturnsProof::Layout frmPrintReturnsProof::PageLayout() const
 
 std::string frmPrintReturnsProof::Selection() const
 {
-    // A Null face counts as none, so a bill still owing its other school tax is
-    // listed.
-    return "Select * from TCMaster where " + BlankFlag("PayFlag") + " and nz(School,0)+nz(School1,0) > 0 Order by BillNo";
+    // The bills the school returns read from an interim database; the current
+    // version says which are listed.
+    return "Select * from TCMaster where " + school::UnpaidCondition(false) + " Order by BillNo";
 }
 
 std::optional<frmPrintReturnsProof::Amounts> frmPrintReturnsProof::AmountsOf(const db::Recordset &,
                                                                            const db::Recordset &version) const
 {
+    if (!school::Returned(version))
+        return std::nullopt;
     return Amounts{{Amount(version["School"]), Amount(version["School1"])},
                    {Amount(ledger::PeriodValue(version, "SPenalty")), Amount(ledger::PeriodValue(version, "S1Penalty"))}};
 }

@@ -40,9 +40,11 @@
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTimer>
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 #include <exception>
 #include <optional>
 #include <unordered_map>
@@ -193,6 +195,7 @@ struct ControlView {
     QPointer<QWidget> widget; // the control's outer widget
     int conn = 0;
     bool pushing = false;     // a selection made with the mouse is being handed to the model
+    bool textPending = false; // a disabled box's text waits for the form's next drawing
 };
 
 struct FormView {
@@ -214,6 +217,7 @@ struct Target {
 };
 
 struct View::Impl {
+    bool textFlushQueued = false;
     View *q;
     Application &app;
     ViewOptions options;
@@ -779,6 +783,8 @@ struct View::Impl {
             return;
         switch (p) {
         case Prop::Enabled:
+            if (cv.textPending)
+                ApplyPendingText(cv);
             w->setEnabled(c.EnabledFlag());
             if (c.Kind() == ControlKind::Label)
                 ApplyColours(cv);
@@ -886,12 +892,23 @@ struct View::Impl {
                 Rebuild(cv);
             break;
         case Prop::Text:
+            // A disabled box on show (a run's progress box, set for every row),
+            // and any box while a long run holds the input, shows its latest
+            // text when the form is next drawn: laying out the widget's text for
+            // every row would cost more than the row.
+            if ((!box.EnabledFlag() || app.CurrentRun()) && w->isVisible()) {
+                DeferText(cv);
+                break;
+            }
+            cv.textPending = false;
             SetDisplayedText(w, DisplayText(box.Text(), plain != nullptr));
             ApplyTextBox(cv, Prop::Selection);
             break;
         case Prop::Selection: {
             if (cv.pushing)
                 break; // the widget already shows what the user selected
+            if (cv.textPending)
+                break; // set with the text when it is drawn
             std::string text = box.Text();
             int a = DisplayIndex(text, box.SelStart(), plain != nullptr);
             int b = DisplayIndex(text, box.SelStart() + box.SelLength(), plain != nullptr);
@@ -932,6 +949,35 @@ struct View::Impl {
         default:
             break;
         }
+    }
+
+    void DeferText(ControlView &cv)
+    {
+        cv.textPending = true;
+        if (std::exchange(textFlushQueued, true))
+            return;
+        // Drawn as soon as the event loop runs, if no repaint asks first.
+        QTimer::singleShot(0, q, [this] {
+            textFlushQueued = false;
+            for (auto &fv : forms)
+                ApplyPendingTexts(*fv);
+        });
+    }
+    void ApplyPendingText(ControlView &cv)
+    {
+        cv.textPending = false;
+        auto &box = static_cast<TextBox &>(*cv.control);
+        if (QWidget *w = cv.widget) {
+            SetDisplayedText(w, DisplayText(box.Text(), qobject_cast<QPlainTextEdit *>(w) != nullptr));
+            ApplyTextBox(cv, Prop::Selection);
+        }
+    }
+    void ApplyPendingTexts(FormView &fv)
+    {
+        Depth depth(applying);
+        for (auto &cv : fv.controls)
+            if (cv->textPending)
+                ApplyPendingText(*cv);
     }
 
     // A widget that cannot change its kind in place: build it again.
@@ -1928,9 +1974,12 @@ View::View(ViewOptions options, Application &app) : d(std::make_unique<Impl>(thi
         app.FocusChanged.Connect([impl](Control *) { impl->SyncFocus(); }),
         app.ActiveFormChanged.Connect([impl](Form *) { impl->SyncActive(); }),
         app.RepaintRequested.Connect([impl](Form &f) {
-            // At once, and nothing else: no queued input may run meanwhile.
-            if (FormView *fv = impl->Find(&f); fv && fv->window && fv->window->isVisible())
+            // At once, and nothing else: no queued input may run meanwhile. The
+            // model asks at a human rate, however often a run refreshes.
+            if (FormView *fv = impl->Find(&f); fv && fv->window && fv->window->isVisible()) {
+                impl->ApplyPendingTexts(*fv);
                 fv->window->repaint();
+            }
         }),
         app.MousePointerChanged.Connect([impl] { impl->SetPointer(); }),
         app.Beeped.Connect([] { QApplication::beep(); }),

@@ -299,6 +299,7 @@ TEST_F(Lifecycle, DoEventsAndRepaintAreHarmlessWithoutAView)
     int calls = 0, repaints = 0;
     App().SetDoEventsHandler([&] { ++calls; });
     App().RepaintRequested.Connect([&](Form &) { ++repaints; });
+    App().SetPaintInterval(std::chrono::milliseconds(0));
     DoEvents();
     child.txtBillNo.Refresh();
     EXPECT_EQ(calls, 1);

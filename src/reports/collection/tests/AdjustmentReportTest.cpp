@@ -244,6 +244,27 @@ TEST_F(AdjustmentReportTest, ExonerationAfterAdjustmentsTakesTheLastOfThem)
     EXPECT_THAT(TotalsLines(page)[0], "Total Transactions: 1|900|0|$90.00|0|0|$0.00|-$90.00");
 }
 
+TEST_F(AdjustmentReportTest, NameOrderPrintsTheNameEachChangeIsSortedBy)
+{
+    // Bill 1 was renamed by its adjustment: it stands, and prints, as YOUNG.
+    AddBill(Version("    1", "100001", 1000, 0, "100", "0", "ADAMS AMY"));
+    AddAdjustment(Version("    1", "100001", 900, 0, "90", "0", "YOUNG ZOE"), 1, D(2019, 3, 2), "SOLD", "A");
+    AddBill(Version("    2", "100002", 1000, 0, "100", "0", "MILLER MAX"));
+    AddAdjustment(Version("    2", "100002", 800, 0, "80", "0", "MILLER MAX"), 1, D(2019, 3, 3), "APPEAL", "A");
+    Run(&frmPrintAdjustmentReport::optName);
+    const printing::Page &page = OnlyJob().pages[0];
+    std::vector<std::string> names;
+    for (const char *control : {"100002", "100001"}) {
+        const std::vector<std::string> line = EntryLine(page, control);
+        ASSERT_GE(line.size(), 2u) << control;
+        names.push_back(line[1]);
+    }
+    EXPECT_THAT(names, ElementsAre("MILLER MAX", "YOUNG ZOE"));
+    ASSERT_NE(page.FindText("YOUNG ZOE"), nullptr);
+    EXPECT_LT(page.FindText("MILLER MAX")->y, page.FindText("YOUNG ZOE")->y);
+    EXPECT_EQ(page.FindText("ADAMS AMY"), nullptr);
+}
+
 TEST_F(AdjustmentReportTest, BlankBodyNamesPrintNoLine)
 {
     SetSpecialTaxes({"   "}, {});
@@ -456,14 +477,23 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Editions, AdjustmentReport, ::testing::ValuesIn(kEditions),
                          [](const ::testing::TestParamInfo<EditionCase> &info) { return info.param.name; });
 
-TEST_P(AdjustmentReport, NothingInTheWindowSendsNoPage)
+TEST_P(AdjustmentReport, NothingInTheWindowSendsNoPageAndSaysSo)
 {
     AddBill(Version("    1", "100001", 1000, 2000, "100", "50"));
     AddAdjustment(Version("    1", "100001", 900, 2000, "90", "45"), 1, D(2019, 2, 10), "APPEAL", "A");
     AddAdjustment(Version("    1", "100001", 800, 2000, "80", "40"), 2, D(2019, 3, 10), "APPEAL", "A");
-    // A start after the end: nothing found, still "Printing complete."
-    Run(&frmPrintAdjustmentReport::optControl, "03/31/2019", "03/01/2019");
-    EXPECT_TRUE(printing::RecordedJobs().empty());
+    // A start after the end, and a range before every change.
+    for (auto [start, end] : {std::pair{"03/31/2019", "03/01/2019"}, {"01/01/2019", "01/31/2019"}}) {
+        frmPrintAdjustmentReport &f = forms::Instance<frmPrintAdjustmentReport>();
+        f.Show();
+        driver.Type(f.txtStartDate, start);
+        driver.Type(f.txtEndDate, end);
+        dialogs.ExpectMessage(
+            {"There are no adjustments made in this date range.", kTitle, forms::vbOKOnly | forms::vbExclamation});
+        driver.Click(f.cmdPrint);
+        EXPECT_FALSE(f.IsLoaded());
+        EXPECT_TRUE(printing::RecordedJobs().empty()) << start;
+    }
 }
 
 // Two bills on one parcel: an added bill on an existing parcel. Each change

@@ -20,6 +20,8 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 #include <cmath>
 #include <cstdio>
 
@@ -635,6 +637,11 @@ TEST_P(ReceiptReport, InvalidReceiptNumbersAreRefusedBeforePrinting)
          "Enter Start Receipt Number", "txtStartRecNum"},
         {"201901020001", "1.0102000E+1", "End Receipt Number Must Be A Valid Receipt Number",
          "Enter End Receipt Number", "txtEndRecNum"},
+        // Numbers to the runtime, no receipt numbers: refused as the receipt totals refuse them.
+        {"20190102E001", "201901050020", "Start Receipt Number Must Be A Valid Receipt Number",
+         "Enter Start Receipt Number", "txtStartRecNum"},
+        {"201901020001", "2019.1050020", "End Receipt Number Must Be A Valid Receipt Number",
+         "Enter End Receipt Number", "txtEndRecNum"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.start + std::string(" ") + c.end);
@@ -764,6 +771,30 @@ TEST_P(ReceiptReport, CancelUnloadsAndActivateFocusesTheModesFirstBox)
     driver.Type(f.txtStartRecNum, "abc");
     EXPECT_EQ(f.txtStartRecNum.Text(), "ABC");
     driver.Click(f.cmdCancel);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+TEST_P(ReceiptReport, CancelPressedDuringTheRunDiscardsTheJobAndSaysNothing)
+{
+    for (int n = 10; n < 70; ++n)
+        AddReceipt(Paid("2019010200" + std::to_string(n), "  " + std::to_string(100 + n), "10"));
+    forms::App().SetPaintInterval(std::chrono::milliseconds(0));
+    frmPrintReceiptReport &f = Form();
+    driver.Type(f.txtStartDate, "01/02/2019");
+    driver.Type(f.txtEndDate, "01/02/2019");
+    int looks = 0;
+    std::string shown;
+    forms::App().SetDoEventsHandler([&] {
+        if (++looks == 20) {
+            shown = f.txtRecnum.Text();
+            driver.Click(f.cmdCancel);
+        }
+    });
+    driver.Click(f.cmdOK);
+    // Stopped at the next receipt: no later one was read, nothing printed, nothing said.
+    EXPECT_EQ(looks, 20);
+    EXPECT_FALSE(shown.empty());
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_TRUE(printing::RecordedJobs().empty());
 }

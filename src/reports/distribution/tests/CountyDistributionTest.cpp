@@ -296,8 +296,21 @@ TEST_F(CountyDistributionTest, AnEarlierDistributionIsHeadedWithItsOwnRange)
 
 // A number with no date on file prints its empty sections under a heading with
 // no range, not under the last distribution's.
+TEST_F(CountyDistributionTest, ANumberNeverMadeSaysSoAndPrintsNothing)
+{
+    frmPrintDistributionCounty &f = Form();
+    f.txtPrintDisbNum.SetText("");
+    driver.Type(f.txtPrintDisbNum, "7");
+    dialogs.ExpectMessage(
+        {"There Are No Receipts Distributed For This Distribution Number.", kTitle, vbOKOnly | vbExclamation});
+    driver.Click(f.cmdOK);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
 TEST_F(CountyDistributionTest, ANumberWithoutADateShowsNoRange)
 {
+    AddPayment("TCDistribution", Paid("201905010001", "  123", "100", "201907"));
     Run("7");
     const printing::Job &job = OnlyJob();
     for (const printing::Page &page : job.pages) {

@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <tuple>
 
 using namespace returns::testing;
@@ -87,19 +88,19 @@ TEST_F(ReturnsProofTest, ListsUnpaidBillsInBillOrderInTheirCurrentVersion)
         b.payFlag = flag;
         AddBill(b);
     }
-    // Billed at nothing and raised by an adjustment: not on the proof.
+    // Billed at nothing and raised by an adjustment: returned, so on the proof.
     Bill raised = Owing("    6", "RAISED", "0", "0");
     raised.adjFlag = "A";
     AddBill(raised);
     AddAdjustment(gcnDatabase(), Owing("    6", "RAISED", "40.00", "44.00"), 0);
-    // Adjusted down to nothing: still listed, with its zero amounts.
+    // Adjusted down to nothing: not returned, so not on the proof.
     Bill lowered = Owing("    7", "LOWERED", "80.00", "88.00");
     lowered.adjFlag = "A";
     AddBill(lowered);
     AddAdjustment(gcnDatabase(), Owing("    7", "LOWERED", "0", "0"), 0);
 
     const printing::Job &job = Run();
-    EXPECT_THAT(BillColumn(job), ElementsAre("1-03", "2", "7-00"));
+    EXPECT_THAT(BillColumn(job), ElementsAre("1-03", "2", "6-00"));
     const printing::Page &page = job.pages[0];
     const printing::Item *name = page.FindText("ADAMS AMY");
     ASSERT_NE(name, nullptr);
@@ -111,8 +112,8 @@ TEST_F(ReturnsProofTest, ListsUnpaidBillsInBillOrderInTheirCurrentVersion)
     const printing::Page &totals = job.pages.back();
     const printing::Item *count = totals.FindText("Number Of Returns:");
     ASSERT_NE(count, nullptr);
-    EXPECT_THAT(LineAt(totals, count->y), ElementsAre("Number Of Returns:", "3", "$170.00", "$.00", "$.00", "$.00",
-                                                      "$.00", "$.00", "$.00", "$170.00"));
+    EXPECT_THAT(LineAt(totals, count->y), ElementsAre("Number Of Returns:", "3", "$210.00", "$.00", "$.00", "$.00",
+                                                      "$.00", "$.00", "$.00", "$210.00"));
 }
 
 TEST_F(ReturnsProofTest, OneBillGivesTheFacePenaltyAndReturnedTotalsOnAPageOfTheirOwn)
@@ -236,6 +237,47 @@ TEST_F(ReturnsProofTest, PagesBreakBeforeALinePastTheReserveAndStayOnThePaper)
         }
     }
     EXPECT_EQ(lines, 130u);
+}
+
+TEST_F(ReturnsProofTest, ABillLeftOffAfterAFullPageStartsNoPage)
+{
+    auto number = [](int n) { return std::string(5 - std::to_string(n).size(), ' ') + std::to_string(n); };
+    for (int n = 1; n <= 60; ++n)
+        AddBill(Owing(number(n), "TAXPAYER " + std::to_string(n)));
+    std::size_t full = 0;
+    for (const printing::Item *item : Run().pages.at(0).Texts())
+        full += item->x == 3800 && item->text.rfind("TAXPAYER", 0) == 0;
+    ASSERT_GT(full, 1u);
+    ASSERT_LT(full, 60u);
+
+    // A page's worth of bills, then one adjusted down to nothing: not listed,
+    // so the totals page follows the full one at once.
+    Execute("Delete from TCMaster where BillNo > ?", {number(int(full))});
+    Bill lowered = Owing(number(int(full) + 1), "LOWERED");
+    lowered.adjFlag = "A";
+    AddBill(lowered);
+    AddAdjustment(gcnDatabase(), Owing(number(int(full) + 1), "LOWERED", "0", "0"), 0);
+    printing::ClearRecordedJobs();
+    const printing::Job &job = Run();
+    ASSERT_EQ(job.pages.size(), 2u);
+    EXPECT_NE(job.pages[1].FindText("Number Of Returns:"), nullptr);
+}
+
+TEST_F(ReturnsProofTest, CancelPressedDuringTheRunDiscardsTheJobAndSaysNothing)
+{
+    for (int n = 1; n <= 30; ++n)
+        AddBill(Owing(std::string(5 - std::to_string(n).size(), ' ') + std::to_string(n), "OWNER " + std::to_string(n)));
+    forms::App().SetPaintInterval(std::chrono::milliseconds(0));
+    frmPrintReturnsProof &f = Form();
+    int looks = 0;
+    forms::App().SetDoEventsHandler([&] {
+        if (++looks == 10)
+            driver.Click(f.cmdCancel);
+    });
+    driver.Click(f.cmdOK);
+    EXPECT_EQ(looks, 10);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_TRUE(printing::RecordedJobs().empty());
 }
 
 TEST_F(ReturnsProofTest, NoReportPrinterStopsBeforeAnythingIsPrinted)

@@ -4,6 +4,7 @@
 #include "ReturnsFixture.h"
 
 #include "reports/returns/frmPrintLeftForCollectionReport.h"
+#include "reports/returns/frmPrintReturnsProof.h"
 
 #include "core/Database.h"
 
@@ -11,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cmath>
 
 using namespace returns::testing;
@@ -130,26 +132,32 @@ TEST_F(TaxReturnsTest, NoReportPrinterKeepsTheFormForASecondRun)
 
 TEST_F(TaxReturnsTest, BillsOfBothDatabasesMergeInNameOrder)
 {
-    for (auto [billNo, name] : {std::pair{"    1", "BAKER"}, {"    2", "DAVIS"}, {"    3", "SMITH"}})
+    for (auto [billNo, name] : {std::pair{"    1", "BAKER"}, {"    2", "DAVIS"}, {"    3", "SMITH"}, {"    5", "EVANS"}})
         AddBill(Owing(billNo, name));
     // Placed by the name of its latest address change; the box shows the billed name.
     Bill moved = Owing("    4", "AARON");
     AddBill(moved);
     AddAddress(gcnDatabase(), {"    4", 1, "MIDDLE"});
     AddAddress(gcnDatabase(), {"    4", 2, "ZIMMER"});
+    // Its only address change has no AddrID: still returned, under that change's name.
+    AddBill(Owing("    6", "BILLED GARCIA"));
+    Execute("Insert into TCAddress (BillNo, AddrID, Name) values ('    6', Null, 'GARCIA')");
     // The same bill number as a main bill, in the interim database.
-    for (auto [billNo, name] : {std::pair{"    1", "ADAMS"}, {"    2", "CARTER"}, {"    9", "SMITH"}})
+    // A lower-case name sorts among the others, as each list sorts it.
+    for (auto [billNo, name] :
+         {std::pair{"    1", "ADAMS"}, {"    2", "CARTER"}, {"    9", "SMITH"}, {"    8", "de la Cruz ANA"}})
         AddBill(cnInterim, Owing(billNo, name, "20.00", "22.00"));
 
     const printing::Job &job = Run();
-    // AARON has no address-change flag: its entry shows the billed name, in ZIMMER's place.
-    EXPECT_THAT(Names(job), ElementsAre("I:ADAMS", "R:BAKER", "I:CARTER", "R:DAVIS", "R:SMITH", "I:SMITH", "R:AARON"));
-    EXPECT_THAT(ClosingLine(job, "Regular Totals: 4"), ElementsAre("Regular Totals: 4", "County R/E", "400.00",
-                                                                   "40.00", "440.00"));
-    EXPECT_THAT(ClosingLine(job, "Interim #1 Totals: 3"), ElementsAre("Interim #1 Totals: 3", "County R/E", "60.00",
-                                                                      "6.00", "66.00"));
-    EXPECT_THAT(ClosingLine(job, "District Totals: 7"), ElementsAre("District Totals: 7", "County R/E", "460.00",
-                                                                    "46.00", "506.00"));
+    // AARON has no address-change flag: its entry prints the name it is sorted by.
+    EXPECT_THAT(Names(job), ElementsAre("I:ADAMS", "R:BAKER", "I:CARTER", "R:DAVIS", "I:de la Cruz ANA", "R:EVANS",
+                                        "R:GARCIA", "R:SMITH", "I:SMITH", "R:ZIMMER"));
+    EXPECT_THAT(ClosingLine(job, "Regular Totals: 6"), ElementsAre("Regular Totals: 6", "County R/E", "600.00",
+                                                                   "60.00", "660.00"));
+    EXPECT_THAT(ClosingLine(job, "Interim #1 Totals: 4"), ElementsAre("Interim #1 Totals: 4", "County R/E", "80.00",
+                                                                      "8.00", "88.00"));
+    EXPECT_THAT(ClosingLine(job, "District Totals: 10"), ElementsAre("District Totals: 10", "County R/E", "680.00",
+                                                                     "68.00", "748.00"));
     EXPECT_FALSE(gcnInterim1.IsOpen());
 }
 
@@ -298,6 +306,43 @@ TEST_F(TaxReturnsTest, OnlyBillsWhoseCurrentFacesAddUpToMoreThanZeroAreReturned)
                                                                    "10.00", "160.00"));
     EXPECT_THAT(ClosingLine(job, "Interim #1 Totals: 0"), ElementsAre("Interim #1 Totals: 0", "County R/E", ".00",
                                                                       ".00", ".00"));
+
+    // The proof of the same database lists exactly the bills returned, at their
+    // current faces, so its total proves the returns'.
+    frmPrintReturnsProof &proof = forms::Instance<frmPrintReturnsProof>();
+    proof.Show();
+    dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
+    driver.Click(proof.cmdOK);
+    const printing::Job &proofJob = printing::RecordedJobs().back();
+    std::vector<std::string> listed;
+    for (const printing::Page &page : proofJob.pages)
+        for (const char *name : {"NOTHING DUE", "LOWERED TO ZERO", "RAISED FROM ZERO", "PAID", "NULL FACE"})
+            if (page.FindText(name))
+                listed.push_back(name);
+    EXPECT_THAT(listed, ElementsAre("RAISED FROM ZERO", "NULL FACE"));
+    const printing::Page &totals = proofJob.pages.back();
+    const printing::Item *count = totals.FindText("Number Of Returns:");
+    ASSERT_NE(count, nullptr);
+    EXPECT_THAT(LineAt(totals, count->y), ElementsAre("Number Of Returns:", "2", "$150.00", "$.00", "$.00", "$.00",
+                                                      "$.00", "$.00", "$.00", "$150.00"));
+}
+
+TEST_F(TaxReturnsTest, ExitPressedDuringTheRunDiscardsTheJobAndSaysNothing)
+{
+    for (int n = 1; n <= 30; ++n)
+        AddBill(Owing(std::string(5 - std::to_string(n).size(), ' ') + std::to_string(n), "OWNER " + std::to_string(n)));
+    forms::App().SetPaintInterval(std::chrono::milliseconds(0));
+    frmPrintLeftForCollectionReport &f = Form();
+    int looks = 0;
+    forms::App().SetDoEventsHandler([&] {
+        if (++looks == 10)
+            driver.Click(f.cmdExit);
+    });
+    driver.Click(f.cmdPrint);
+    EXPECT_EQ(looks, 10);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+    EXPECT_FALSE(gcnInterim1.IsOpen());
 }
 
 struct StopCase {

@@ -170,10 +170,11 @@ TEST_F(SchoolReportTest, AReceiptVoidedInTheSameDistributionPrintsNowhere)
     EXPECT_THAT(TotalsLine(job.pages[2]), ElementsAre("Number Of Transactions:  0", ".00", ".00", ".00", ".00", ".00"));
 }
 
-TEST_F(SchoolReportTest, ANumberWithoutRowsPrintsThreePagesAndAnInterimTitle)
+TEST_F(SchoolReportTest, ADistributionWithoutRowsPrintsThreePagesAndAnInterimTitle)
 {
+    // Made, with nothing distributed (a number never made says so instead).
     SetInstallation("12", "3", 2);
-    Run("7");
+    Run("5");
     const printing::Job &job = OnlyJob();
     ASSERT_EQ(job.pages.size(), 3u);
     EXPECT_NE(job.pages[0].FindText("***  NO RECEIPTS FOUND  ***"), nullptr);

@@ -2,6 +2,7 @@
 // What the school returns forms share: their message for a bill whose adjustment
 // flag promises a version that is not there (the others are the county forms'),
 // and what an unpaid installment is returned at.
+#include "core/FlagConditions.h"
 #include "db/Recordset.h"
 #include "vb/Currency.h"
 
@@ -20,6 +21,25 @@ inline vb::Currency ReturnedInstallment(const db::Recordset &version, int n)
     const std::string i = std::to_string(n);
     const vb::Currency withPenalty = version["PenPayment" + i].money();
     return withPenalty.isZero() ? version["Payment" + i].money() : withPenalty;
+}
+
+// The bills the school returns read from a database, and its proof with them:
+// unpaid, or (where the database holds installments) paid in part with an
+// installment still owing.
+inline std::string UnpaidCondition(bool withInstallments)
+{
+    const std::string unpaid = BlankFlag("PayFlag");
+    if (!withInstallments)
+        return unpaid;
+    return "(" + unpaid + " or (PayFlag = 'I' and (" + BlankFlag("Pay1Flag") + " or " + BlankFlag("Pay2Flag") + " or " +
+           BlankFlag("Pay3Flag") + ")))";
+}
+
+// Returned when the school levies of the bill's current version add up to more
+// than zero (a Null levy as none).
+inline bool Returned(const db::Recordset &version)
+{
+    return version["School"].money() + version["School1"].money() > vb::Currency();
 }
 
 } // namespace school

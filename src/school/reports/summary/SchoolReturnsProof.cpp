@@ -30,16 +30,14 @@ void frmPrintReturnsProof::ReadNames() { ReadMunicipality(); }
 
 std::string frmPrintReturnsProof::Selection() const
 {
-    // Bills paid in part by installments count their unpaid installments only. The
-    // amount test binds to the installment bills alone, as written.
-    return "Select * from TCMaster where " + BlankFlag("PayFlag") + " or (PayFlag = 'I' and (" + BlankFlag("Pay1Flag") +
-           " or " + BlankFlag("Pay2Flag") + " or " + BlankFlag("Pay3Flag") + ")) and School+School1 > 0 Order by BillNo";
+    // The bills the returns read; the current version says which are listed.
+    return "Select * from TCMaster where " + UnpaidCondition(true) + " Order by BillNo";
 }
 
 std::optional<frmPrintReturnsProof::Amounts> frmPrintReturnsProof::AmountsOf(const db::Recordset &bill,
                                                                             const db::Recordset &version) const
 {
-    if (version["School"].money() + version["School1"].money() <= vb::Currency())
+    if (!Returned(version))
         return std::nullopt;
     if (Unpaid(bill))
         return Amounts{{version["School"].money(), version["School1"].money()},

@@ -57,17 +57,13 @@ void frmPrintLeftForCollectionReport::ReadNames()
 std::string frmPrintLeftForCollectionReport::PayCondition(std::size_t source) const
 {
     // The interim databases hold no installments.
-    const std::string unpaid = BlankFlag("PayFlag");
-    if (source != 0)
-        return unpaid;
-    return "(" + unpaid + " or (PayFlag = 'I' and (" + BlankFlag("Pay1Flag") + " or " + BlankFlag("Pay2Flag") + " or " +
-           BlankFlag("Pay3Flag") + ")))";
+    return UnpaidCondition(source == 0);
 }
 
 std::optional<Amounts> frmPrintLeftForCollectionReport::AmountsOf(const db::Recordset &bill,
                                                                   const db::Recordset &v) const
 {
-    if (v["School"].money() + v["School1"].money() <= vb::Currency())
+    if (!Returned(v))
         return std::nullopt;
     Amounts a{1, {vb::Currency(), vb::Currency()}, {vb::Currency(), vb::Currency()}};
     if (Blank(bill["PayFlag"])) {

@@ -34,15 +34,16 @@ protected:
     static bool Has(const printing::Page &page, std::string_view text) { return page.FindText(text) != nullptr; }
 };
 
-TEST_F(SchoolInterimReturnsProof, ListsTheUnpaidBillsBilledWithSchoolTaxInTheirCurrentVersion)
+TEST_F(SchoolInterimReturnsProof, ListsTheBillsTheReturnsReturnInTheirCurrentVersion)
 {
-    // Bill 2: billed 100.00, adjusted down to nothing: still listed, as adjustment 01.
+    // Bill 2: billed 100.00, adjusted down to nothing: not returned, not listed.
     Execute("Update TCMaster set PayFlag = ' ', AdjFlag = 'A', Name = 'JONES MARY' where BillNo = '    2'");
     Execute("Insert into TCAdjust (BillNo, AdjNo, School, School1, SPenalty, S1Penalty, AdjFlag) "
             "values ('    2', 0, 50, 0, 55, 0, 'A'), ('    2', 1, 0, 0, 0, 0, 'A')");
-    // Bill 3: billed without school tax and adjusted upward: not listed.
-    Execute("Update TCMaster set PayFlag = ' ', AdjFlag = 'A', School = 0, Name = 'NOT LISTED' where BillNo = '    3'");
-    Execute("Insert into TCAdjust (BillNo, AdjNo, School, School1, AdjFlag) values ('    3', 0, 80, 0, 'A')");
+    // Bill 3: billed without school tax and adjusted upward: returned, so listed.
+    Execute("Update TCMaster set PayFlag = ' ', AdjFlag = 'A', School = 0, Name = 'RAISED LATER' where BillNo = 'X0001'");
+    Execute("Insert into TCAdjust (BillNo, AdjNo, School, School1, SPenalty, S1Penalty, AdjFlag) "
+            "values ('X0001', 0, 80, 0, 88, 0, 'A')");
     // A bill paid at penalty is never listed.
     Execute("Insert into TCMaster (BillNo, Control, Name, PayFlag, AdjFlag, School, School1, SPenalty, S1Penalty) "
             "values ('    9', '000009', 'PAID UP', 'P', ' ', 300, 0, 330, 0)");
@@ -52,15 +53,16 @@ TEST_F(SchoolInterimReturnsProof, ListsTheUnpaidBillsBilledWithSchoolTaxInTheirC
     const printing::Page &list = pages[0];
     const double W = list.width;
     EXPECT_EQ(One(list, "1").x + One(list, "1").width, 550);
-    One(list, "-01");
-    One(list, "JONES MARY");
-    EXPECT_FALSE(Has(list, "NOT LISTED"));
+    One(list, "-00");
+    One(list, "RAISED LATER");
+    EXPECT_EQ(All(list, "$80.00").size(), 2u); // its face, and the total face returned
+    EXPECT_FALSE(Has(list, "JONES MARY"));
     EXPECT_FALSE(Has(list, "PAID UP"));
     const auto faces = All(list, "$500.00");
     ASSERT_EQ(faces.size(), 2u);
     EXPECT_NEAR(faces[0]->x + faces[0]->width, W - 3000, 1);
     EXPECT_NEAR(faces[1]->x + faces[1]->width, W, 1);
-    EXPECT_EQ(All(list, "$.00").size(), 4u); // bill 1's second tax, bill 2's three amounts
+    EXPECT_EQ(All(list, "$.00").size(), 2u); // the second tax of each
     One(list, "Tax Collector Returns Proof Report - School Interim #1");
     EXPECT_EQ(list.orientation, printing::vbPRORPortrait);
 
@@ -70,9 +72,9 @@ TEST_F(SchoolInterimReturnsProof, ListsTheUnpaidBillsBilledWithSchoolTaxInTheirC
     const printing::Item &count = One(totals, "2");
     EXPECT_NEAR(count.x + count.width, 4500, 1);
     One(totals, "Total Face Amount:");
-    EXPECT_EQ(All(totals, "$500.00").size(), 3u);
-    One(totals, "$50.00");
-    const printing::Item &returned = One(totals, "$550.00");
+    EXPECT_EQ(All(totals, "$580.00").size(), 3u);
+    One(totals, "$58.00");
+    const printing::Item &returned = One(totals, "$638.00");
     EXPECT_EQ(returned.y, One(totals, "Total Returned:").y);
 }
 

@@ -34,6 +34,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -373,6 +375,37 @@ TEST_F(ViewTest, RepaintAtOnceLetsNoQueuedInputThrough)
     EXPECT_EQ(f.txtName.Text(), "");
     DoEvents(); // only the model's DoEvents lets the queue run
     EXPECT_EQ(f.txtName.Text(), "A");
+}
+
+TEST_F(ViewTest, ALongRunsBoxesAreDrawnWithTheirLatestTextAndOnlyItsCancelTakesAClick)
+{
+    auto &f = OpenSample();
+    App().SetPaintInterval(std::chrono::milliseconds(0));
+    // A disabled box set for every row shows the last row when the form is drawn.
+    f.txtDate.SetEnabled(false);
+    for (int row = 0; row <= 1000; ++row)
+        f.txtDate.SetText(std::to_string(row));
+    f.Refresh();
+    EXPECT_EQ(As<QLineEdit>(f.txtDate)->text(), "1000");
+    f.txtDate.SetText("later");
+    QCoreApplication::processEvents(); // the event loop draws it too
+    EXPECT_EQ(As<QLineEdit>(f.txtDate)->text(), "later");
+
+    {
+        LongRun run(f, f.cmdCancel);
+        f.txtName.SetText("RUN ROW 1");
+        Log().clear();
+        Click(f.cmdOK);
+        Click(f.cmdExit);
+        EXPECT_FALSE(run.Cancelled());
+        EXPECT_EQ(As<QLineEdit>(f.txtName)->text(), "RUN ROW 1");
+        Click(f.cmdCancel);
+        EXPECT_TRUE(run.Cancelled());
+        EXPECT_TRUE(f.IsLoaded());
+    }
+    EXPECT_TRUE(Log().empty()) << Log().front();
+    Click(f.cmdOK);
+    EXPECT_EQ(Log().back(), "cmdOK.Click");
 }
 
 // ---- input -----------------------------------------------------------------

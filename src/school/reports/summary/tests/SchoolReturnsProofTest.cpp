@@ -63,6 +63,18 @@ TEST_F(SchoolReturnsProofTest, ListsUnpaidBillsWithTheirCurrentVersionAndTotals)
     Bill paid = Owing("    5", "PAID PAT");
     paid.payFlag = "F";
     AddBill(paid);
+    // Paid in part by installments, its second levy Null: listed like GAMMA GUS.
+    Bill nullLevy = parts;
+    nullLevy.billNo = "    6";
+    nullLevy.name = "EPSILON EVE";
+    AddBill(nullLevy);
+    Execute("Update TCMaster set School1 = Null where BillNo = '    6'");
+    // Every installment paid: not owing, not listed.
+    Bill allPaid = parts;
+    allPaid.billNo = "    7";
+    allPaid.name = "ZETA ZOE";
+    allPaid.pay2 = allPaid.pay3 = "F";
+    AddBill(allPaid);
 
     school::frmPrintReturnsProof &f = Run();
     const printing::Job &job = OnlyJob();
@@ -76,8 +88,10 @@ TEST_F(SchoolReturnsProofTest, ListsUnpaidBillsWithTheirCurrentVersionAndTotals)
                                                 "$40.00"));
     EXPECT_THAT(LineOf(bills, "3"), ElementsAre("3", "100001", "02-001-001", "GAMMA GUS", "$200.00", "$.00",
                                                 "$200.00"));
-    EXPECT_EQ(bills.FindText("4"), nullptr);
-    EXPECT_EQ(bills.FindText("5"), nullptr);
+    EXPECT_THAT(LineOf(bills, "6"), ElementsAre("6", "100001", "02-001-001", "EPSILON EVE", "$200.00", "$.00",
+                                                "$200.00"));
+    for (const char *absent : {"4", "5", "7", "ZETA ZOE"})
+        EXPECT_EQ(bills.FindText(absent), nullptr) << absent;
 
     // The totals stand on a page of their own.
     const printing::Page &totals = job.pages[1];
@@ -85,18 +99,18 @@ TEST_F(SchoolReturnsProofTest, ListsUnpaidBillsWithTheirCurrentVersionAndTotals)
     const printing::Item *returns = totals.FindText("Number Of Returns:");
     ASSERT_NE(returns, nullptr);
     EXPECT_THAT(LineAt(totals, returns->y),
-                ElementsAre("Number Of Returns:", "3", "$340.00", "$10.00", "$350.00"));
+                ElementsAre("Number Of Returns:", "4", "$540.00", "$10.00", "$550.00"));
     const printing::Item *face = totals.FindText("Total Face Amount:");
     ASSERT_NE(face, nullptr);
-    EXPECT_THAT(LineAt(totals, face->y), ElementsAre("Total Face Amount:", "$350.00"));
-    // Returned: 110 + 11 + 44 + 220 (two installments with penalty).
+    EXPECT_THAT(LineAt(totals, face->y), ElementsAre("Total Face Amount:", "$550.00"));
+    // Returned: 110 + 11 + 44 + 220 + 220 (two installments with penalty, twice).
     const printing::Item *penalty = totals.FindText("Total Penalty Amount:");
     ASSERT_NE(penalty, nullptr);
-    EXPECT_THAT(LineAt(totals, penalty->y), ElementsAre("Total Penalty Amount:", "$35.00"));
+    EXPECT_THAT(LineAt(totals, penalty->y), ElementsAre("Total Penalty Amount:", "$55.00"));
     const printing::Item *returned = totals.FindText("Total Returned:");
     ASSERT_NE(returned, nullptr);
-    EXPECT_THAT(LineAt(totals, returned->y), ElementsAre("Total Returned:", "$385.00"));
-    EXPECT_EQ(f.ReturnTotals().Returns, 3);
+    EXPECT_THAT(LineAt(totals, returned->y), ElementsAre("Total Returned:", "$605.00"));
+    EXPECT_EQ(f.ReturnTotals().Returns, 4);
 }
 
 TEST_F(SchoolReturnsProofTest, NoUnpaidBillGivesHeaderPageAndZeroTotals)
