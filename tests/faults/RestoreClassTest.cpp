@@ -17,7 +17,7 @@
 #include "core/Database.h"
 #include "core/EditionSettings.h"
 #include "core/Globals.h"
-#include "distribution/DatabaseFile.h"
+#include "distribution/backup/BackupService.h"
 #include "tools/Schema.h"
 #include "tools/Setup.h"
 

@@ -1,4 +1,4 @@
-#include "distribution/DatabaseFile.h"
+#include "distribution/backup/BackupService.h"
 
 #include "DatabaseFileCheck.h"
 #include "TempDatabase.h"
