@@ -1,7 +1,9 @@
 #include "FileOperations.h"
+#include "TextTrim.h"
 
 #include "shell/FaultHook.h"
 #include "shell/Shell.h"
+#include "vb/Runtime.h"
 
 #include <sqlite3.h>
 
@@ -23,11 +25,7 @@ namespace db {
 
 namespace {
 
-std::string Lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
+std::string Lower(const std::string &s) { return vb::LCase(s); }
 
 bool IsBusy(int rc)
 {
@@ -170,6 +168,22 @@ std::string Damage(sqlite3 *db)
     return first == "ok" ? std::string() : first;
 }
 
+// The pages of `from`'s main database copied over `to`'s in one transaction of
+// `to`'s: a failure part-way rolls back. What stopped it is worded for `shown`.
+CopyOutcome Pages(sqlite3 *to, sqlite3 *from, const std::string &shown)
+{
+    sqlite3_backup *b = sqlite3_backup_init(to, "main", from, "main");
+    if (!b)
+        return {"Cannot write " + shown + ": " + sqlite3_errmsg(to)};
+    int rc = sqlite3_backup_step(b, -1);
+    const int finished = sqlite3_backup_finish(b);
+    if (rc == SQLITE_DONE)
+        rc = finished;
+    if (rc == SQLITE_OK)
+        return {};
+    return IsBusy(rc) ? InUse(rc) : CopyOutcome{"Cannot write " + shown + ": " + Reason(to, rc)};
+}
+
 // The pages of `from`'s main database copied into the new file `to` (shown as
 // `shown`); `check`: the copy must pass the integrity check as well.
 CopyOutcome CopyPages(sqlite3 *from, const std::string &to, const std::string &shown, bool check)
@@ -180,18 +194,10 @@ CopyOutcome CopyPages(sqlite3 *from, const std::string &to, const std::string &s
     if (rc == SQLITE_OK)
         // No journal: the file is nothing until it is whole, checked and renamed.
         rc = sqlite3_exec(dest, "PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK)
         out.problem = "Cannot write " + shown + ": " + Reason(dest, rc);
-    } else if (sqlite3_backup *b = sqlite3_backup_init(dest, "main", from, "main")) {
-        rc = sqlite3_backup_step(b, -1);
-        const int finished = sqlite3_backup_finish(b);
-        if (rc == SQLITE_DONE)
-            rc = finished;
-        if (rc != SQLITE_OK)
-            out = IsBusy(rc) ? InUse(rc) : CopyOutcome{"Cannot write " + shown + ": " + Reason(dest, rc)};
-    } else {
-        out.problem = "Cannot write " + shown + ": " + sqlite3_errmsg(dest);
-    }
+    else
+        out = Pages(dest, from, shown);
     if (out && check)
         if (std::string damage = Damage(dest); !damage.empty())
             out.problem = "The copy is damaged: " + damage;
@@ -208,14 +214,6 @@ std::string Squeezed(const std::string &text)
         if (!std::isspace(c))
             out += char(std::tolower(c));
     return out;
-}
-
-std::string Trimmed(const std::string &text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 // The items of a CREATE TABLE text (its columns and table constraints), split
@@ -245,13 +243,13 @@ std::optional<std::vector<std::string>> TableItems(const std::string &sql)
         } else if (c == ')') {
             --depth;
         } else if (c == ',' && depth == 0) {
-            items.push_back(Trimmed(item));
+            items.push_back(detail::Trimmed(item));
             item.clear();
             continue;
         }
         item += c;
     }
-    items.push_back(Trimmed(item));
+    items.push_back(detail::Trimmed(item));
     return items;
 }
 
@@ -385,13 +383,16 @@ std::string Text(sqlite3_stmt *st, int column)
 
 } // namespace
 
+void ReadOnlyFile::Closer::operator()(sqlite3 *db) const { sqlite3_close(db); }
+
 ReadOnlyFile::ReadOnlyFile(const std::string &path)
 {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        error_ = db_ ? sqlite3_errmsg(db_) : "cannot open";
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    db_.reset(db);
+    if (rc != SQLITE_OK)
+        error_ = db ? sqlite3_errmsg(db) : "cannot open";
 }
-
-ReadOnlyFile::~ReadOnlyFile() { sqlite3_close(db_); }
 
 bool ReadOnlyFile::Names(const std::string &sql, std::set<std::string> &out, int column,
                          const std::vector<std::string> &params)
@@ -409,8 +410,8 @@ bool ReadOnlyFile::Rows(const std::string &sql, std::vector<std::vector<std::str
                         const std::vector<std::string> &params)
 {
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        error_ = sqlite3_errmsg(db_);
+    if (sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        error_ = sqlite3_errmsg(db_.get());
         return false;
     }
     Bind(st, params);
@@ -423,7 +424,7 @@ bool ReadOnlyFile::Rows(const std::string &sql, std::vector<std::vector<std::str
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
-        error_ = sqlite3_errmsg(db_);
+        error_ = sqlite3_errmsg(db_.get());
         return false;
     }
     return true;
@@ -432,15 +433,15 @@ bool ReadOnlyFile::Rows(const std::string &sql, std::vector<std::vector<std::str
 std::optional<bool> ReadOnlyFile::Any(const std::string &sql, const std::vector<std::string> &params)
 {
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        error_ = sqlite3_errmsg(db_);
+    if (sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        error_ = sqlite3_errmsg(db_.get());
         return std::nullopt;
     }
     Bind(st, params);
     const int rc = sqlite3_step(st);
     sqlite3_finalize(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        error_ = sqlite3_errmsg(db_);
+        error_ = sqlite3_errmsg(db_.get());
         return std::nullopt;
     }
     return rc == SQLITE_ROW;
@@ -577,19 +578,10 @@ CopyOutcome ExclusiveHold::CopyFrom(const std::string &source)
     sqlite3 *from = nullptr;
     CopyOutcome out;
     int rc = sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK)
         out.problem = "Cannot read " + source + ": " + Reason(from, rc);
-    } else if (sqlite3_backup *b = sqlite3_backup_init(db_, "main", from, "main")) {
-        // One transaction of the held database's: a failure part-way rolls back.
-        rc = sqlite3_backup_step(b, -1);
-        const int finished = sqlite3_backup_finish(b);
-        if (rc == SQLITE_DONE)
-            rc = finished;
-        if (rc != SQLITE_OK)
-            out = IsBusy(rc) ? InUse(rc) : CopyOutcome{"Cannot write " + path_ + ": " + Reason(db_, rc)};
-    } else {
-        out.problem = "Cannot write " + path_ + ": " + sqlite3_errmsg(db_);
-    }
+    else
+        out = Pages(db_, from, path_);
     sqlite3_close(from);
     return out;
 }

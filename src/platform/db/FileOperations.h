@@ -3,6 +3,7 @@
 // online copy, SQLite's integrity check, its structure compared with an expected
 // one given as data, the exclusive hold of a file about to be replaced, and
 // taking a file's committed state. Nothing here knows what the tables hold.
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -76,9 +77,6 @@ private:
 class ReadOnlyFile {
 public:
     explicit ReadOnlyFile(const std::string &path);
-    ~ReadOnlyFile();
-    ReadOnlyFile(const ReadOnlyFile &) = delete;
-    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
 
     const std::string &Error() const { return error_; }
 
@@ -96,10 +94,13 @@ public:
     // whole, else its first finding (or why it could not be made).
     std::string Damage();
 
-    sqlite3 *Handle() const { return db_; }
+    sqlite3 *Handle() const { return db_.get(); }
 
 private:
-    sqlite3 *db_ = nullptr;
+    struct Closer {
+        void operator()(sqlite3 *db) const;
+    };
+    std::unique_ptr<sqlite3, Closer> db_;
     std::string error_;
 };
 
