@@ -53,7 +53,7 @@ Refusal FindBackup(const RestoreRequest &request)
 // backup from a CD is read-only).
 Refusal TakeCommittedState(const RestoreRequest &request, WorkingFile &working)
 {
-    db::CopyOutcome taken = db::TakeCommittedState(request.backup.string(), working.path.string());
+    db::CopyOutcome taken = db::TakeCommittedState(request.backup.string(), working.path.string(), "the backup");
     if (taken)
         return std::nullopt;
     return Refused(taken.notValid ? RestoreResult::NotValid : RestoreResult::NotRead, taken.problem);

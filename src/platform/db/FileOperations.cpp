@@ -586,12 +586,12 @@ CopyOutcome ExclusiveHold::CopyFrom(const std::string &source)
     return out;
 }
 
-CopyOutcome TakeCommittedState(const std::string &file, const std::string &into)
+CopyOutcome TakeCommittedState(const std::string &file, const std::string &into, const std::string &called)
 {
     if (shell::detail::FileFault(shell::detail::FileStep::Write, into))
         return {"Cannot write " + into + ": " + std::strerror(ENOSPC)};
     // Opened as any program opens it: the library rolls back the journal of a
-    // writer that died on the backup, or takes the committed changes of its WAL,
+    // writer that died on the file, or takes the committed changes of its WAL,
     // and waits for a writer still at work. One it cannot open so (a journal to
     // roll back on a CD) it refuses, with its reason.
     sqlite3 *from = nullptr;
@@ -605,7 +605,7 @@ CopyOutcome TakeCommittedState(const std::string &file, const std::string &into)
         const int primary = rc & 0xff;
         out.problem = primary == SQLITE_NOTADB    ? "The file is not an SQLite database: " + Reason(from, rc)
                       : primary == SQLITE_CORRUPT ? "The file is damaged: " + Reason(from, rc)
-                      : IsBusy(rc)                ? "Another program is using the backup: " + Reason(from, rc) + "."
+                      : IsBusy(rc)                ? "Another program is using " + called + ": " + Reason(from, rc) + "."
                                                   : "Cannot read " + file + ": " + Reason(from, rc);
         out.notValid = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
         sqlite3_close(from);
@@ -624,8 +624,8 @@ CopyOutcome TakeCommittedState(const std::string &file, const std::string &into)
     sqlite3_exec(from, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(from);
     if (out) {
-        // The page copy keeps the backup's journal kind; the database is the
-        // programs' own kind again, with no WAL to lose beside it.
+        // The page copy keeps the file's journal kind; the copy has a rollback
+        // journal, with no WAL to lose beside it.
         sqlite3 *copy = nullptr;
         rc = sqlite3_open_v2(into.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr);
         if (rc == SQLITE_OK)

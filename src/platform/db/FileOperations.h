@@ -42,8 +42,10 @@ CopyOutcome CheckedCopy(const std::string &database, const std::string &target);
 // writer's journal beside it rolled back, a WAL's committed changes taken),
 // copied by the online copy into the new file `into`, which is locked while it
 // is written and left with a rollback journal. A file that is no database or is
-// damaged is `notValid`.
-CopyOutcome TakeCommittedState(const std::string &file, const std::string &into);
+// damaged is `notValid`; a lock held longer than the wait is told as another
+// program using `called` (how the caller names the file).
+CopyOutcome TakeCommittedState(const std::string &file, const std::string &into,
+                               const std::string &called = "the file");
 
 // A database file held under the library's exclusive lock: while the hold lives
 // no other program reads or writes it, and a journal a dead writer left has been
