@@ -2,7 +2,7 @@
 
 #include "DatabaseFileLayout.h"
 #include "core/Database.h"
-#include "backup/BackupService.h"
+#include "distribution/backup/BackupService.h"
 #include "core/ProgramEdition.h"
 #include "core/frmZendral.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Backing up the edition's database: the window asks for the backup's name and
-// tells what the backup service (backup/BackupService.h) made of it: a checked
-// copy beside the database (and on the desktop when asked), made while the
-// connection stays open, then the title set again.
+// tells what the backup service (distribution/backup/BackupService.h) made of
+// it: a checked copy beside the database (and on the desktop when asked), made
+// while the connection stays open, then the title set again.
 #include "core/CommonForm.h"
 
 class frmBackupData : public CommonForm {

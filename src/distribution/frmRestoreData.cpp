@@ -1,14 +1,13 @@
 #include "frmRestoreData.h"
 
 #include "core/Database.h"
-#include "backup/BackupService.h"
+#include "distribution/backup/BackupService.h"
 #include "ledger/ShellStartup.h"
 #include "DatabaseFileLayout.h"
 #include "core/ProgramEdition.h"
 #include "core/frmZendral.h"
 
 #include "shell/Shell.h"
-#include "vb/Error.h"
 #include "vb/Runtime.h"
 
 using namespace forms;
