@@ -165,7 +165,8 @@ std::string CheckSchema(ReadOnlyFile &file, const std::set<std::string> &tables,
     for (setup::Edition other : {setup::Edition::County, setup::Edition::CountyInterim1, setup::Edition::School,
                                  setup::Edition::SchoolInterim1, setup::Edition::SchoolInterim2})
         if (other != *edition && EditionMismatch(columns, other).empty())
-            return std::string("The file is the database of another edition (") + setup::filesFor(other).description + ").";
+            return std::string("The file is the database of another edition (") + setup::filesFor(other).description +
+                   ").";
     return "The file is not this edition's database: " + mismatch;
 }
 
