@@ -2,7 +2,7 @@
 
 #include "DatabaseFileLayout.h"
 #include "core/Database.h"
-#include "DatabaseFile.h"
+#include "distribution/backup/BackupService.h"
 #include "core/ProgramEdition.h"
 #include "core/frmZendral.h"
 
@@ -49,52 +49,34 @@ void frmBackupData::Form_Load()
 void frmBackupData::cmdBackup_Click()
 {
     mbBusy = true;
-    const EditionSettings &settings = ProgramEdition();
-    std::string name = txtFileName.Text();
-    std::filesystem::path database = databasePath_;
-    // The name stays inside the backup folder (and the desktop) and never names
-    // the database itself or a file kept beside it.
-    const NameRefusals say{"The backup file cannot have the name of the database itself.",
-                           "The backup file cannot have the name of a file the database keeps beside it."};
-    std::string why = BackupNameProblem(name, txtFileLocation.Text(), database, say);
-    if (why.empty() && chkDesktop.Value() == vbChecked)
-        why = BackupNameProblem(name, shell::SpecialFolderPath(shell::SpecialFolder::Desktop), database, say);
-    if (!why.empty()) {
-        MsgBox(why, vbOKOnly | vbExclamation, kTitle);
+    BackupRequest request;
+    request.database = databasePath_;
+    request.name = txtFileName.Text();
+    request.folder = txtFileLocation.Text();
+    if (chkDesktop.Value() == vbChecked)
+        request.desktop = shell::SpecialFolderPath(shell::SpecialFolder::Desktop);
+    request.say = {"The backup file cannot have the name of the database itself.",
+                   "The backup file cannot have the name of a file the database keeps beside it."};
+    BackupOutcome made = BackUp(request, ProgramEdition(), [this] {
+        lblMessage.SetCaption(" ***  Backing Up Data  *** ***  Please Wait  ***");
+        lblMessage.SetVisible(true);
+        lblMessage.Refresh();
+        App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", Name()});
+        Refresh();
+    });
+    if (made.result == BackupResult::NameRefused) {
+        MsgBox(made.reason, vbOKOnly | vbExclamation, kTitle);
         txtFileName.SetFocus();
         mbBusy = false;
         return;
     }
 
-    lblMessage.SetCaption(" ***  Backing Up Data  *** ***  Please Wait  ***");
-    lblMessage.SetVisible(true);
-    lblMessage.Refresh();
-    App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", Name()});
-    Refresh();
-
-    // The library's online copy reads the committed data under its own lock,
-    // beside the connection, which stays open: a lock another program holds
-    // longer than the wait leaves the program on its database, and the backup
-    // not made.
-    shell::RemoveLeftoversBeside(database);
-    const std::filesystem::path target = std::filesystem::path(txtFileLocation.Text()) / name;
     std::string failure;
-    if (CopyOutcome made = BackUpDatabase(database.string(), target.string()); !made) {
-        failure = "The backup was not made.\r\n" + made.problem;
-    } else {
-        if (chkDesktop.Value() == vbChecked) {
-            std::string desktop = shell::SpecialFolderPath(shell::SpecialFolder::Desktop);
-            std::string copy = shell::EnsureFolder(desktop)
-                                   ? shell::CopyFileSafely(target, std::filesystem::path(desktop) / name)
-                                   : "The folder " + desktop + " cannot be created.";
-            if (!copy.empty())
-                failure = "The backup was made in " + txtFileLocation.Text() + " but not copied to the desktop.\r\n" +
-                          copy;
-        }
-        // The title as start-up sets it, from the data just backed up; a read
-        // refused now leaves the one the same database gave before.
-        SetTitleAgain(settings);
-    }
+    if (made.result == BackupResult::NotMade)
+        failure = "The backup was not made.\r\n" + made.reason;
+    else if (made.result == BackupResult::NotCopiedToDesktop)
+        failure = "The backup was made in " + txtFileLocation.Text() + " but not copied to the desktop.\r\n" +
+                  made.reason;
     lblMessage.SetVisible(false);
     if (!failure.empty()) {
         MsgBox(failure, vbOKOnly | vbCritical, kTitle);

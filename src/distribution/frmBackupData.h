@@ -1,7 +1,8 @@
 #pragma once
-// Backing up the edition's database: a checked copy beside it (and on the
-// desktop when asked), made by the database library's online copy while the
-// connection stays open, then the title set again.
+// Backing up the edition's database: the window asks for the backup's name and
+// tells what the backup service (distribution/backup/BackupService.h) made of
+// it: a checked copy beside the database (and on the desktop when asked), made
+// while the connection stays open, then the title set again.
 #include "core/CommonForm.h"
 
 class frmBackupData : public CommonForm {

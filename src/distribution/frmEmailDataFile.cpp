@@ -1,7 +1,7 @@
 #include "frmEmailDataFile.h"
 
 #include "core/Database.h"
-#include "DatabaseFile.h"
+#include "db/FileOperations.h"
 #include "ledger/Installation.h"
 #include "OutgoingMail.h"
 #include "ProgramPaths.h"
@@ -54,7 +54,7 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
         shell::ScratchFolder scratch(gcnDatabase.DatabasePath());
         const std::string copy = (scratch.Path() / fs::path(UnderProgramFolder(settings.DatabaseFileName)).filename()).string();
         failure = scratch.Path().empty() ? "no working folder beside the database"
-                                         : OnlineCopy(gcnDatabase.DatabasePath(), copy);
+                                         : db::OnlineCopy(gcnDatabase.DatabasePath(), copy);
         // Owner-only as the database is (the folder already hides it).
         std::error_code ec;
         fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, ec);

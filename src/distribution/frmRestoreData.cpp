@@ -1,14 +1,13 @@
 #include "frmRestoreData.h"
 
 #include "core/Database.h"
-#include "BatchFiles.h"
-#include "DatabaseFile.h"
+#include "distribution/backup/BackupService.h"
+#include "ledger/ShellStartup.h"
 #include "DatabaseFileLayout.h"
 #include "core/ProgramEdition.h"
 #include "core/frmZendral.h"
 
 #include "shell/Shell.h"
-#include "vb/Error.h"
 #include "vb/Runtime.h"
 
 using namespace forms;
@@ -17,6 +16,15 @@ namespace fs = std::filesystem;
 namespace {
 const char *kTitle = "Restore Tax Collector Database";
 const char *kNotValid = "This is not a valid tax collector database to restore!";
+
+// The program cannot go on without its database: says so with the reason and
+// ends, as start-up does when the database is not available.
+void DatabaseLost(const std::string &reason)
+{
+    SayDatabaseNotAvailable(reason);
+    if (forms::MdiForm *main = forms::App().MainWindow())
+        main->Unload();
+}
 } // namespace
 
 std::function<vb::Date()> frmRestoreData::Clock = [] { return vb::Date::now(); };
@@ -63,7 +71,6 @@ void frmRestoreData::cmdRestore_Click()
     reconnected_ = false;
     const EditionSettings &settings = ProgramEdition();
     const fs::path database = databasePath_;
-    const fs::path folder = database.parent_path();
     std::string name = txtFileName.Text();
     const fs::path from = chkDesktop.Value() == vbChecked
                               ? fs::path(shell::SpecialFolderPath(shell::SpecialFolder::Desktop))
@@ -89,120 +96,64 @@ void frmRestoreData::cmdRestore_Click()
     }
 
     const fs::path source = from / name;
-    if (!shell::FileExists(source)) {
-        MsgBox("There is no backup file " + source.string() + ". Nothing was restored.", vbOKOnly | vbExclamation,
-               kTitle);
-        mbBusy = false;
-        return;
-    }
-    shell::RemoveLeftoversBeside(database);
-
-    // The backup's committed state is copied beside the database and checked
-    // there, before anything is closed or replaced: a refused file leaves the
-    // database as it is. The copy is the program's own file, whatever the
-    // backup's owner and mode (a backup from a CD is read-only).
-    const fs::path candidate = shell::RestoringName(database);
-    if (CopyOutcome taken = TakeCommittedState(source.string(), candidate.string()); !taken) {
-        shell::DeleteFile(candidate);
-        if (taken.notValid) {
-            MsgBox(std::string(kNotValid) + "\r\n" + taken.problem, vbOKOnly | vbCritical, kTitle);
-            Unload();
-            return;
-        }
-        MsgBox("The backup could not be read; nothing was restored.\r\n" + taken.problem, vbOKOnly | vbCritical,
-               kTitle);
-        mbBusy = false;
-        return;
-    }
-    shell::FileClaim checking(candidate);
-    if (std::string why = CheckRestorable(candidate.string(), settings); !why.empty()) {
-        shell::DeleteFile(candidate);
-        MsgBox(std::string(kNotValid) + "\r\n" + why, vbOKOnly | vbCritical, kTitle);
+    const RestoreOutcome restored = RestoreBackup({database, source, Clock()}, settings, [this] {
+        lblMessage.SetCaption("  ***  Restoring Data  ***   ***  Please Wait  ***");
+        lblMessage.SetVisible(true);
+        lblMessage.Refresh();
+        App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", Name()});
+        Refresh();
+    });
+    reconnected_ = restored.reconnected;
+    if (!restored.lost.empty() && restored.result != RestoreResult::PutBack) {
         Unload();
+        DatabaseLost(restored.lost);
         return;
     }
-    if (std::string why = AddSpeedIndexes(candidate.string()); !why.empty()) {
-        shell::DeleteFile(candidate);
-        MsgBox("The backup could not be read; nothing was restored.\r\n" + why, vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
-        return;
-    }
-
-    lblMessage.SetCaption("  ***  Restoring Data  ***   ***  Please Wait  ***");
-    lblMessage.SetVisible(true);
-    lblMessage.Refresh();
-    App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", Name()});
-    Refresh();
-
-    // The database is replaced only under the library's exclusive lock: no other
-    // program reads or writes it meanwhile, and a journal a dead writer left is
-    // rolled back into the old data first, never into the restored one. While
-    // another program holds on, nothing is closed or changed.
-    ExclusiveHold hold(database.string());
-    if (!hold.Taken()) {
-        shell::DeleteFile(candidate);
-        lblMessage.SetVisible(false);
-        MsgBox("The backup could not be put in place; nothing was restored.\r\n" + hold.Taken().problem,
-               vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
-        return;
-    }
-    try {
-        gcnDatabase.Close();
-    } catch (const vb::Error &) {
-    }
-
-    std::string failure;
-    const fs::path safety = folder / SafetyCopyName(Clock());
-    if (CopyOutcome kept = hold.CopyTo(safety.string()); !kept)
-        failure = "The safety copy of the database could not be made; nothing was restored.\r\n" + kept.problem;
-    else if (CopyOutcome in = hold.CopyFrom(candidate.string()); !in)
-        failure = "The backup could not be put in place; nothing was restored.\r\n" + in.problem;
-    hold.Release();
-    shell::DeleteFile(candidate);
-    if (!failure.empty()) {
-        if (std::string lost = ReopenDatabase(settings); !lost.empty()) {
-            Unload();
-            DatabaseLost(lost);
-            return;
-        }
-        reconnected_ = true;
-        MsgBox(failure, vbOKOnly | vbCritical, kTitle);
-        Unload();
-        return;
-    }
-
-    std::string reopen = ReopenDatabase(settings);
-    if (reopen.empty()) {
-        reconnected_ = true;
-        RemoveStaleDistributionFiles(settings);
+    switch (restored.result) {
+    case RestoreResult::Restored:
         MsgBox("Your data has been restored successfully!", vbOKOnly | vbInformation, kTitle);
         Unload();
         return;
-    }
-
-    // The restored file does not open as this edition's database: the safety
-    // copy goes back where the database was, under the exclusive lock again.
-    MsgBox(std::string(kNotValid) + "\r\n" + reopen, vbOKOnly | vbCritical, kTitle);
-    try {
-        gcnDatabase.Close();
-    } catch (const vb::Error &) {
-    }
-    {
-        ExclusiveHold back(database.string());
-        CopyOutcome putBack = back.Taken() ? back.CopyFrom(safety.string()) : back.Taken();
-        if (!putBack)
-            MsgBox("The database could not be put back from its safety copy " + safety.string() + ".\r\n" +
-                       putBack.problem,
-                   vbOKOnly | vbCritical, kTitle);
-    }
-    if (std::string lost = ReopenDatabase(settings); !lost.empty()) {
+    case RestoreResult::NoBackupFile:
+        MsgBox("There is no backup file " + source.string() + ". Nothing was restored.", vbOKOnly | vbExclamation,
+               kTitle);
+        break;
+    case RestoreResult::NotValid:
+        MsgBox(std::string(kNotValid) + "\r\n" + restored.reason, vbOKOnly | vbCritical, kTitle);
         Unload();
-        DatabaseLost(lost);
+        return;
+    case RestoreResult::NotRead:
+        MsgBox("The backup could not be read; nothing was restored.\r\n" + restored.reason, vbOKOnly | vbCritical,
+               kTitle);
+        break;
+    case RestoreResult::NotHeld:
+        lblMessage.SetVisible(false);
+        MsgBox("The backup could not be put in place; nothing was restored.\r\n" + restored.reason,
+               vbOKOnly | vbCritical, kTitle);
+        break;
+    case RestoreResult::NoSafetyCopy:
+        MsgBox("The safety copy of the database could not be made; nothing was restored.\r\n" + restored.reason,
+               vbOKOnly | vbCritical, kTitle);
+        Unload();
+        return;
+    case RestoreResult::NotPutInPlace:
+        MsgBox("The backup could not be put in place; nothing was restored.\r\n" + restored.reason,
+               vbOKOnly | vbCritical, kTitle);
+        Unload();
+        return;
+    case RestoreResult::PutBack:
+        // The restored file did not open as this edition's database.
+        MsgBox(std::string(kNotValid) + "\r\n" + restored.reason, vbOKOnly | vbCritical, kTitle);
+        if (!restored.notPutBack.empty())
+            MsgBox("The database could not be put back from its safety copy " + restored.safetyCopy.string() +
+                       ".\r\n" + restored.notPutBack,
+                   vbOKOnly | vbCritical, kTitle);
+        Unload();
+        if (!restored.lost.empty())
+            DatabaseLost(restored.lost);
         return;
     }
-    reconnected_ = true;
-    Unload();
+    mbBusy = false;
 }
 
 void frmRestoreData::cmdCancel_Click() { Unload(); }

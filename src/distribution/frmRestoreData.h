@@ -1,7 +1,9 @@
 #pragma once
-// Restoring a backup over the edition's database, with a dated safety copy of the
-// database kept first, both made under the database library's exclusive lock,
-// and the connection given back afterwards.
+// Restoring a backup over the edition's database: the window asks for the
+// backup and the collector's yes, and tells what the restore service
+// (distribution/backup/BackupService.h) made of it; the service keeps a dated
+// safety copy of the database first, both made under the database library's
+// exclusive lock, and gives the connection back afterwards.
 #include "core/CommonForm.h"
 
 #include "vb/Date.h"

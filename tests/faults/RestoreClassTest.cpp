@@ -17,7 +17,7 @@
 #include "core/Database.h"
 #include "core/EditionSettings.h"
 #include "core/Globals.h"
-#include "distribution/DatabaseFile.h"
+#include "distribution/backup/BackupService.h"
 #include "tools/Schema.h"
 #include "tools/Setup.h"
 
@@ -37,6 +37,7 @@
 using namespace faults;
 using namespace forms;
 namespace fs = std::filesystem;
+using fixtures::Native;
 
 namespace {
 
@@ -50,29 +51,6 @@ const fixtures::BackupWindows kEditions[] = {
 
 const char *kInBackup = "IN THE BACKUP";
 const char *kLive = "LIVE";
-
-// Runs native `sql` on the file (?1, ?2 bound to the texts given).
-void Native(const std::string &path, const std::string &sql, const std::string &first = "",
-            const std::string &second = "")
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    const char *rest = sql.c_str();
-    while (*rest) {
-        sqlite3_stmt *st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, rest, -1, &st, &rest), SQLITE_OK) << sqlite3_errmsg(db) << ": " << sql;
-        if (!st)
-            break;
-        const int n = sqlite3_bind_parameter_count(st);
-        if (n >= 1)
-            sqlite3_bind_text(st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
-        if (n >= 2)
-            sqlite3_bind_text(st, 2, second.c_str(), -1, SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db) << ": " << sql;
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-}
 
 // The indexes of the set-up before the query orders and browse keys had theirs:
 // bills by Control and by Name, receipts by BillNo and DisbNum; the unique keys

@@ -1,7 +1,7 @@
 #include "ChildProcess.h"
 #include "DatabaseFileCheck.h"
 #include "core/Database.h"
-#include "distribution/DatabaseFile.h"
+#include "distribution/backup/BackupService.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "TempDatabase.h"

@@ -1,4 +1,4 @@
-#include "distribution/DatabaseFile.h"
+#include "distribution/backup/BackupService.h"
 
 #include "DatabaseFileCheck.h"
 #include "TempDatabase.h"
@@ -14,6 +14,8 @@
 #include <set>
 
 #include <sqlite3.h>
+
+using fixtures::Native;
 
 TEST(DatabaseFile, TheFolderAndNameComeFromTheDefaultDatabase)
 {
@@ -126,29 +128,6 @@ namespace {
 
 const Edition kEditions[] = {Edition::County, Edition::CountyInterim1, Edition::School, Edition::SchoolInterim1,
                              Edition::SchoolInterim2};
-
-// Runs native `sql` on the file, ?1 and ?2 bound to `first` and `second`.
-void Native(const std::string &path, const std::string &sql, const std::string &first = "",
-            const std::string &second = "")
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_stmt *st = nullptr;
-    const char *rest = sql.c_str();
-    while (*rest) {
-        ASSERT_EQ(sqlite3_prepare_v2(db, rest, -1, &st, &rest), SQLITE_OK) << sqlite3_errmsg(db) << ": " << sql;
-        if (!st)
-            break;
-        const int n = sqlite3_bind_parameter_count(st);
-        if (n >= 1)
-            sqlite3_bind_text(st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
-        if (n >= 2)
-            sqlite3_bind_text(st, 2, second.c_str(), -1, SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db) << ": " << sql;
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-}
 
 // A database of one edition and a scratch copy of it for each change tried.
 class EditionFileTest : public ::testing::TestWithParam<Edition> {

@@ -1,4 +1,5 @@
 #include "OdbcConfig.h"
+#include "TextTrim.h"
 
 #include <odbcinst.h>
 
@@ -36,13 +37,7 @@ std::string Lower(std::string s)
     return s;
 }
 
-std::string Trimmed(const std::string &s)
-{
-    const auto a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos)
-        return {};
-    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
+std::string Trimmed(const std::string &s) { return detail::Trimmed(s, " \t\r"); }
 
 // "[Name]" gives "name"; any other line nothing.
 std::string SectionOf(const std::string &line)

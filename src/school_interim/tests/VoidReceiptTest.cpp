@@ -1,6 +1,7 @@
 #include "InterimFixture.h"
 #include "Receipts.h"
 #include "Retype.h"
+#include "VoidSteps.h"
 
 #include "school_interim/frmReceivePayment.h"
 #include "school_interim/frmVoidReceipt.h"
@@ -20,9 +21,9 @@ namespace {
 
 constexpr const char *kTitle = "Void Receipt";
 
-class InterimVoidTest : public school_interim::testing::InterimTest {
+class InterimVoidTest : public fixtures::VoidSteps<frmVoidReceipt, school_interim::testing::InterimTest> {
 protected:
-    explicit InterimVoidTest(Edition edition = Edition::SchoolInterim1) : InterimTest(edition) {}
+    explicit InterimVoidTest(Edition edition = Edition::SchoolInterim1) : VoidSteps(edition) {}
 
     // A receipt of the bill; amounts School, SDiscount, SPenalty, School1, S1Discount, S1Penalty, Overage, Refund.
     void Receipt(const char *recNum, const char *payFlag, const db::Params &amounts, const char *disbNum = "      ")
@@ -50,30 +51,6 @@ protected:
     {
         Execute("Insert into TCRefund (BillNo, RecNum, RecNumID, Refund, DisbNum) values (?, ?, ?, 1, ?)",
                 {kBill, recNum, id, disbNum});
-    }
-    frmVoidReceipt &Open()
-    {
-        frmVoidReceipt &form = Instance<frmVoidReceipt>();
-        form.Show();
-        return form;
-    }
-    void LookUp(frmVoidReceipt &form, const std::string &recNum) { driver.Type(form.txtRecnum, recNum); }
-    void RetypeVoidDate(frmVoidReceipt &form, const std::string &date)
-    {
-        fixtures::TabIntoForRetype(driver, form.txtReason, form.txtVDate);
-        if (::testing::Test::HasFatalFailure())
-            return;
-        driver.Keys(date);
-    }
-    void Void(frmVoidReceipt &form, const std::string &recNum, const char *reason = "WRONG BILL")
-    {
-        LookUp(form, recNum);
-        driver.Type(form.txtReason, reason);
-        driver.Tab();
-        driver.Tab();
-        dialogs.ExpectMessage({"Receipt Voided", kTitle, vbOKOnly});
-        driver.Press(form.cmdAccept);
-        dialogs.Verify();
     }
     void ExpectVoidNegatesEveryAmount()
     {

@@ -1,6 +1,7 @@
 #include "SchoolFixture.h"
 #include "Receipts.h"
 #include "Retype.h"
+#include "VoidSteps.h"
 
 #include "TestHandOffs.h"
 #include "school/payments/frmVoidReceipt.h"
@@ -47,7 +48,7 @@ TEST(SchoolFlagsAfterVoid, TheBillReturnsToItsFlagsBeforeTheReceipt)
     }
 }
 
-class SchoolVoidReceiptTest : public school::testing::SchoolPaymentTest {
+class SchoolVoidReceiptTest : public fixtures::VoidSteps<frmVoidReceipt, school::testing::SchoolPaymentTest> {
 protected:
     // A receipt of bill 1; amounts: School, SDiscount, SPenalty, School1, S1Discount, S1Penalty, Payment1..3,
     // PenPayment1..3, Overage, Refund.
@@ -71,33 +72,6 @@ protected:
         for (std::size_t i = 0; i < amounts.size(); ++i)
             r.amounts[columns[i]] = amounts[i].money();
         fixtures::AddReceipt(gcnDatabase, Edition::School, r);
-    }
-    frmVoidReceipt &Open()
-    {
-        frmVoidReceipt &form = Instance<frmVoidReceipt>();
-        form.Show();
-        return form;
-    }
-    // The receipt number typed: its twelfth character looks it up, and the focus
-    // leaving the box for the reason looks it up once more.
-    void LookUp(frmVoidReceipt &form, const std::string &recNum) { driver.Type(form.txtRecnum, recNum); }
-    // Entered by Tab from the reason box, the date offered typed over.
-    void RetypeVoidDate(frmVoidReceipt &form, const std::string &date)
-    {
-        fixtures::TabIntoForRetype(driver, form.txtReason, form.txtVDate);
-        if (::testing::Test::HasFatalFailure())
-            return;
-        driver.Keys(date);
-    }
-    void Void(frmVoidReceipt &form, const std::string &recNum, const char *reason = "WRONG BILL")
-    {
-        LookUp(form, recNum);
-        driver.Type(form.txtReason, reason);
-        driver.Tab();                 // into the void date, filled with today
-        driver.Tab();                 // left with a valid date: Accept enabled
-        dialogs.ExpectMessage({"Receipt Voided", kTitle, vbOKOnly});
-        driver.Press(form.cmdAccept);
-        dialogs.Verify();
     }
 };
 

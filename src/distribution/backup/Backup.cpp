@@ -1,0 +1,89 @@
+#include "BackupService.h"
+
+#include "db/FileOperations.h"
+
+#include "shell/Shell.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+DatabaseLocation LocationOf(const std::string &defaultDatabase)
+{
+    size_t slash = defaultDatabase.find_last_of('/');
+    if (slash == std::string::npos)
+        return {"", defaultDatabase};
+    return {defaultDatabase.substr(0, slash + 1), defaultDatabase.substr(slash + 1)};
+}
+
+namespace {
+
+// One file, by its real path: a link, a second name or another spelling of
+// the folder names the same file.
+bool SameFile(const std::filesystem::path &a, const std::filesystem::path &b)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    const auto ra = std::filesystem::weakly_canonical(a, ec);
+    if (ec)
+        return false;
+    const auto rb = std::filesystem::weakly_canonical(b, ec);
+    return !ec && ra == rb;
+}
+
+} // namespace
+
+std::string BackupNameProblem(const std::string &name, const std::filesystem::path &folder,
+                              const std::filesystem::path &database, const NameRefusals &say)
+{
+    if (!shell::IsBareFileName(name))
+        return "The backup file name must be a name only, without a folder.";
+    const std::filesystem::path file = folder / name;
+    if (SameFile(file, database))
+        return say.itself;
+    // The files the library and the backup and restore keep beside the
+    // database: a backup under such a name is deleted at the next write or start.
+    if (!SameFile(folder, database.parent_path().empty() ? std::filesystem::path(".") : database.parent_path()))
+        return {};
+    const std::string base = database.filename().string();
+    const std::string companions[] = {base + "-journal", base + "-wal", base + "-shm",
+                                      shell::RestoringName(database).filename().string()};
+    if (std::find(std::begin(companions), std::end(companions), name) != std::end(companions) ||
+        !shell::PartialOf(name).empty())
+        return say.companion;
+    return {};
+}
+
+BackupOutcome BackUp(const BackupRequest &request, const EditionSettings &settings,
+                     const std::function<void()> &starting)
+{
+    // The name stays inside the backup folder (and the desktop) and never names
+    // the database itself or a file kept beside it.
+    std::string why = BackupNameProblem(request.name, request.folder, request.database, request.say);
+    if (why.empty() && !request.desktop.empty())
+        why = BackupNameProblem(request.name, request.desktop, request.database, request.say);
+    if (!why.empty())
+        return {BackupResult::NameRefused, why};
+    if (starting)
+        starting();
+
+    // The library's online copy reads the committed data under its own lock,
+    // beside the connection, which stays open.
+    shell::RemoveLeftoversBeside(request.database);
+    const fs::path target = request.folder / request.name;
+    if (db::CopyOutcome made = db::CheckedCopy(request.database.string(), target.string()); !made)
+        return {BackupResult::NotMade, made.problem};
+    BackupOutcome outcome;
+    if (!request.desktop.empty()) {
+        const std::string desktop = request.desktop.string();
+        std::string copy = shell::EnsureFolder(desktop) ? shell::CopyFileSafely(target, request.desktop / request.name)
+                                                        : "The folder " + desktop + " cannot be created.";
+        if (!copy.empty())
+            outcome = {BackupResult::NotCopiedToDesktop, copy};
+    }
+    // The title as start-up sets it, from the data just backed up; a read
+    // refused now leaves the one the same database gave before.
+    SetTitleAgain(settings);
+    return outcome;
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The backup and the restore of the edition's database, with their checks of
+// the office's rows: what the two windows ask for, done here, and what came of
+// it returned for them to tell. The file-level work (the online copy, the
+// integrity and structure checks, the exclusive hold) is db/FileOperations.h's.
+#include "core/EditionSettings.h"
+
+#include "vb/Date.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct DatabaseLocation {
+    std::string Folder; // up to and including the last "/"
+    std::string Name;   // the file name without ".mdb"
+};
+
+// Splits the connection's DefaultDatabase (the file's path without ".mdb").
+DatabaseLocation LocationOf(const std::string &defaultDatabase);
+
+// What the backup and the restore window say of a name they refuse.
+struct NameRefusals {
+    std::string itself;    // the name of the database file itself
+    std::string companion; // a file kept beside the database (journal, WAL, working or partial file)
+};
+
+// Why `name` in `folder` cannot be the backup file: not a bare name (a folder
+// would take it out of its folder), the database file itself (compared by real
+// paths: the same name in another folder is another file), or one of the files
+// kept beside the database. Empty when the name will do.
+std::string BackupNameProblem(const std::string &name, const std::filesystem::path &folder,
+                              const std::filesystem::path &database, const NameRefusals &say);
+
+// ---- The backup ----------------------------------------------------------
+
+struct BackupRequest {
+    std::filesystem::path database; // the file itself, as the connection had it
+    std::string name;               // the backup's file name
+    std::filesystem::path folder;   // where it goes
+    std::filesystem::path desktop;  // a second copy goes here too; empty: none
+    NameRefusals say;
+};
+
+enum class BackupResult {
+    Made,
+    NameRefused,       // nothing was done
+    NotMade,           // the database is as it was, the backup file too
+    NotCopiedToDesktop // made in the folder, not on the desktop
+};
+
+struct BackupOutcome {
+    BackupResult result = BackupResult::Made;
+    std::string reason; // why not, for the collector
+    explicit operator bool() const { return result == BackupResult::Made; }
+};
+
+// The backup: the name checked for the folder and the desktop, then the online
+// copy of what is committed, checked, into the folder (the connection stays
+// open: a lock another program holds longer than the wait leaves the backup not
+// made), copied to the desktop when asked, and the title read again from the
+// data backed up. `starting` runs once the name is accepted, before the copy.
+BackupOutcome BackUp(const BackupRequest &request, const EditionSettings &settings,
+                     const std::function<void()> &starting);
+
+// ---- The restore ---------------------------------------------------------
+
+// "Taxcoll 2019-12-01 09-05-07 AM.tmp"
+std::string SafetyCopyName(const vb::Date &now);
+
+struct RestoreRequest {
+    std::filesystem::path database; // the file itself, as the connection had it
+    std::filesystem::path backup;   // the backup file to restore
+    vb::Date now;                   // names the safety copy
+};
+
+enum class RestoreResult {
+    Restored,
+    NoBackupFile,     // nothing was done
+    NotValid,         // the backup is no database of the edition; nothing was restored
+    NotRead,          // the backup could not be read; nothing was restored
+    NotHeld,          // another program held the database; nothing was closed or restored
+    NoSafetyCopy,     // the safety copy could not be made; the database is as it was
+    NotPutInPlace,    // the copy in failed; the database is as it was
+    PutBack,          // the restored file did not open: the safety copy went back in its place
+};
+
+struct RestoreOutcome {
+    RestoreResult result = RestoreResult::Restored;
+    std::string reason;                // why not, for the collector
+    std::filesystem::path safetyCopy;  // PutBack: the safety copy
+    std::string notPutBack;            // PutBack: why the safety copy could not go back (empty: it went)
+    std::string lost;                  // the program has no database now: why (the program must end)
+    bool reconnected = false;          // the connection was closed and opened again
+    explicit operator bool() const { return result == RestoreResult::Restored; }
+};
+
+// Whether the file can stand in for the edition's database: an SQLite database
+// that passes SQLite's own integrity check (opened read-only), with every table
+// and column of the edition and no column only other editions carry (another
+// edition's database is named as such), each table and column as the edition
+// defines it, no table, view or trigger the edition does not have, exactly the
+// edition's unique keys (whatever their indexes are named; any other index only
+// speeds up the queries, and an earlier set-up made other ones), and every row
+// of NeededRows. Empty when it can, else why not, as a sentence for the collector.
+std::string CheckRestorable(const std::string &path, const EditionSettings &settings);
+
+// A row the programs cannot do the day's work without, as their readers read
+// it: the start-up's tax-year row, the installation, its municipality and its
+// Millfile row (a payment, an adjustment, a bill print), the receipt and the
+// added-bill counters each a number, the lists of states and land uses (an
+// adjustment, an address change) and the county's row (a bill print). Found by
+// "select 1 from TABLE where CONDITION" (native SQLite; ?1 is the installation's
+// District, ?2 its Ward); `what` tells the collector it is missing.
+struct NeededRow {
+    std::string table;
+    std::string condition;
+    std::string what;
+};
+std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::string &district,
+                                  const std::string &ward);
+
+// The restore, in its steps: the backup's committed state taken into a working
+// file beside the database and checked there (CheckRestorable) and the set-up's
+// indexes added to it, before anything is closed; then the database held under
+// the exclusive lock (no other program reads or writes it meanwhile, and a
+// journal a dead writer left is rolled back into the old data), the connection
+// closed, a dated safety copy kept and the working file copied in; the
+// connection opened again and the distribution files the restored tables no
+// longer hold removed. A restored file that does not open as the edition's
+// database has its safety copy put back. `replacing` runs once the backup is
+// accepted, before the database is held.
+RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSettings &settings,
+                             const std::function<void()> &replacing);
+
+// Opens gcnDatabase on the edition's data source, reads the tax year from the
+// first Millfile row (and the installation's BTFlag where the edition reads it)
+// and sets the main window's title and gstrTaxYear. Empty on success, else why
+// not; the connection is left closed then.
+std::string ReopenDatabase(const EditionSettings &settings);
+
+// Reads the title rows again on the open gcnDatabase and sets the main window's
+// title and gstrTaxYear from them. Empty on success, else why not; the title is
+// then left as it was.
+std::string SetTitleAgain(const EditionSettings &settings);

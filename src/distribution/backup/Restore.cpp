@@ -1,0 +1,216 @@
+#include "BackupService.h"
+
+#include "distribution/BatchFiles.h"
+
+#include "core/Database.h"
+#include "ledger/ShellStartup.h"
+
+#include "tools/Schema.h"
+
+#include "db/Connection.h"
+#include "db/FileOperations.h"
+
+#include "shell/Shell.h"
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTitleQuery = "Select * from Millfile";
+
+// The restore's working file beside the database: the backup's committed state,
+// checked there before anything is closed or replaced. Gone when the restore
+// ends, however it ends; claimed while it is checked and copied in, so that
+// another program's start leaves it.
+struct WorkingFile {
+    explicit WorkingFile(const fs::path &database) : path(shell::RestoringName(database)) {}
+    ~WorkingFile() { shell::DeleteFile(path); }
+    WorkingFile(const WorkingFile &) = delete;
+    WorkingFile &operator=(const WorkingFile &) = delete;
+
+    fs::path path;
+    std::optional<shell::FileClaim> claim;
+};
+
+using Refusal = std::optional<RestoreOutcome>;
+
+RestoreOutcome Refused(RestoreResult result, const std::string &reason) { return {result, reason, {}, {}, {}, false}; }
+
+Refusal FindBackup(const RestoreRequest &request)
+{
+    if (!shell::FileExists(request.backup))
+        return Refused(RestoreResult::NoBackupFile, request.backup.string());
+    return std::nullopt;
+}
+
+// The copy is the program's own file, whatever the backup's owner and mode (a
+// backup from a CD is read-only).
+Refusal TakeCommittedState(const RestoreRequest &request, WorkingFile &working)
+{
+    db::CopyOutcome taken = db::TakeCommittedState(request.backup.string(), working.path.string(), "the backup");
+    if (taken)
+        return std::nullopt;
+    return Refused(taken.notValid ? RestoreResult::NotValid : RestoreResult::NotRead, taken.problem);
+}
+
+Refusal CheckRestorable(WorkingFile &working, const EditionSettings &settings)
+{
+    working.claim.emplace(working.path);
+    if (std::string why = CheckRestorable(working.path.string(), settings); !why.empty())
+        return Refused(RestoreResult::NotValid, why);
+    return std::nullopt;
+}
+
+// The set-up's indexes the file lacks (an earlier set-up made others).
+Refusal AddSpeedIndexes(const WorkingFile &working)
+{
+    try {
+        db::Connection c;
+        c.Open("Database=" + working.path.string());
+        setup::addMissingIndexes(c);
+        c.Close();
+        return std::nullopt;
+    } catch (const std::exception &e) {
+        return Refused(RestoreResult::NotRead, e.what());
+    }
+}
+
+void CloseConnection()
+{
+    try {
+        gcnDatabase.Close();
+    } catch (const vb::Error &) {
+    }
+}
+
+// Under the hold: the database as it stands kept as the safety copy, then the
+// working file copied over it in one transaction.
+Refusal ReplaceHeldDatabase(db::ExclusiveHold &hold, const WorkingFile &working, const fs::path &safety)
+{
+    if (db::CopyOutcome kept = hold.CopyTo(safety.string()); !kept)
+        return Refused(RestoreResult::NoSafetyCopy, kept.problem);
+    if (db::CopyOutcome in = hold.CopyFrom(working.path.string()); !in)
+        return Refused(RestoreResult::NotPutInPlace, in.problem);
+    return std::nullopt;
+}
+
+// The connection opened again after the database was held; a database that no
+// longer opens leaves the program without one.
+RestoreOutcome Reconnected(RestoreOutcome outcome, const EditionSettings &settings)
+{
+    if (std::string lost = ReopenDatabase(settings); !lost.empty())
+        outcome.lost = lost;
+    else
+        outcome.reconnected = true;
+    return outcome;
+}
+
+// The restored file does not open as this edition's database: the safety copy
+// goes back where the database was, under the exclusive lock again.
+RestoreOutcome PutBackSafetyCopy(const RestoreRequest &request, const fs::path &safety, const std::string &why,
+                                 const EditionSettings &settings)
+{
+    RestoreOutcome outcome = Refused(RestoreResult::PutBack, why);
+    outcome.safetyCopy = safety;
+    CloseConnection();
+    {
+        db::ExclusiveHold back(request.database.string());
+        db::CopyOutcome putBack = back.Taken() ? back.CopyFrom(safety.string()) : back.Taken();
+        outcome.notPutBack = putBack.problem;
+    }
+    return Reconnected(outcome, settings);
+}
+
+// Once a restore lets go of its lock, another program that waited for it may
+// have it for a moment: the reopening waits as a statement would.
+std::string ReopenOnce(const EditionSettings &settings)
+{
+    try {
+        gcnDatabase.Close();
+        gcnDatabase.Open(settings.DataSourceName, "", "");
+        TitleRows rows = ReadTitleRows(gcnDatabase, settings, kTitleQuery);
+        if (rows.missing != MissingRow::None) {
+            gcnDatabase.Close();
+            return MissingRowMessage(rows, kTitleQuery);
+        }
+        ApplyTitle(settings, rows);
+        return {};
+    } catch (const vb::Error &e) {
+        CloseConnection();
+        return e.description();
+    }
+}
+
+} // namespace
+
+std::string SafetyCopyName(const vb::Date &now)
+{
+    return "Taxcoll " + vb::Format(now, "yyyy-mm-dd") + " " + vb::Format(now, "hh-mm-ss AMPM") + ".tmp";
+}
+
+std::string ReopenDatabase(const EditionSettings &settings)
+{
+    constexpr int kPause = 100;
+    for (int waited = 0;; waited += kPause) {
+        std::string why = ReopenOnce(settings);
+        if (why.empty() || why.find(db::LockedText()) == std::string::npos || waited >= db::kFileLockWaitMs)
+            return why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPause));
+    }
+}
+
+RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSettings &settings,
+                             const std::function<void()> &replacing)
+{
+    if (Refusal refused = FindBackup(request))
+        return *refused;
+    shell::RemoveLeftoversBeside(request.database);
+
+    // A refused file leaves the database as it is.
+    WorkingFile working(request.database);
+    if (Refusal refused = TakeCommittedState(request, working))
+        return *refused;
+    if (Refusal refused = CheckRestorable(working, settings))
+        return *refused;
+    if (Refusal refused = AddSpeedIndexes(working))
+        return *refused;
+    if (replacing)
+        replacing();
+
+    // While another program holds on, nothing is closed or changed.
+    db::ExclusiveHold hold(request.database.string());
+    if (!hold.Taken())
+        return Refused(RestoreResult::NotHeld, hold.Taken().problem);
+    CloseConnection();
+    const fs::path safety = request.database.parent_path() / SafetyCopyName(request.now);
+    Refusal failed = ReplaceHeldDatabase(hold, working, safety);
+    hold.Release();
+    if (failed)
+        return Reconnected(*failed, settings);
+
+    if (std::string reopen = ReopenDatabase(settings); !reopen.empty())
+        return PutBackSafetyCopy(request, safety, reopen, settings);
+    RemoveStaleDistributionFiles(settings);
+    RestoreOutcome restored;
+    restored.reconnected = true;
+    return restored;
+}
+
+std::string SetTitleAgain(const EditionSettings &settings)
+{
+    try {
+        TitleRows rows = ReadTitleRows(gcnDatabase, settings, kTitleQuery);
+        if (rows.missing != MissingRow::None)
+            return MissingRowMessage(rows, kTitleQuery);
+        ApplyTitle(settings, rows);
+        return {};
+    } catch (const vb::Error &e) {
+        return e.description();
+    }
+}

@@ -1,0 +1,140 @@
+#pragma once
+// What is done to an SQLite database file as a whole, beside any connection: its
+// online copy, SQLite's integrity check, its structure compared with an expected
+// one given as data, the exclusive hold of a file about to be replaced, and
+// taking a file's committed state. Nothing here knows what the tables hold.
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+// As long as a statement of the program waits for another program's lock.
+constexpr int kFileLockWaitMs = 2000;
+
+// The library's words for a lock another program holds, as a reason carries them.
+const char *LockedText();
+
+// How a copy of a database file ended: `problem` says why it was not made (a
+// lock another program held longer than the wait among them).
+struct CopyOutcome {
+    std::string problem;   // empty: done
+    bool notValid = false; // the file is no database, or a damaged one
+    explicit operator bool() const { return problem.empty(); }
+};
+
+// A plain online copy of `source` into `target`, whatever connection is open
+// on it. Empty on success, else why not; a failed copy leaves no `target`.
+std::string OnlineCopy(const std::string &source, const std::string &target);
+
+// The checked copy of the live database at `database` into `target`: the online
+// copy of what is committed (a journal a dead writer left is rolled back first,
+// as any connection to the file would), made into a partial file beside
+// `target`, checked by the integrity check and only then renamed over it. A
+// failed or refused copy leaves `target` as it was and nothing beside it.
+CopyOutcome CheckedCopy(const std::string &database, const std::string &target);
+
+// The committed state of the file at `file`, as the library reads it (a dead
+// writer's journal beside it rolled back, a WAL's committed changes taken),
+// copied by the online copy into the new file `into`, which is locked while it
+// is written and left with a rollback journal. A file that is no database or is
+// damaged is `notValid`; a lock held longer than the wait is told as another
+// program using `called` (how the caller names the file).
+CopyOutcome TakeCommittedState(const std::string &file, const std::string &into,
+                               const std::string &called = "the file");
+
+// A database file held under the library's exclusive lock: while the hold lives
+// no other program reads or writes it, and a journal a dead writer left has been
+// rolled back into the old data. Taken() tells whether the lock was had within
+// the wait. Close every other connection of this program to the file before
+// copying into it.
+class ExclusiveHold {
+public:
+    explicit ExclusiveHold(const std::string &database);
+    ~ExclusiveHold();
+    ExclusiveHold(const ExclusiveHold &) = delete;
+    ExclusiveHold &operator=(const ExclusiveHold &) = delete;
+
+    const CopyOutcome &Taken() const { return taken_; }
+    // The held database as it stands, copied whole to `target` (a partial file
+    // renamed into place).
+    CopyOutcome CopyTo(const std::string &target);
+    // The file at `source` copied over the held database in one transaction:
+    // the database is the old one or the whole new one.
+    CopyOutcome CopyFrom(const std::string &source);
+    void Release();
+
+private:
+    std::string path_;
+    sqlite3 *db_ = nullptr;
+    CopyOutcome taken_;
+};
+
+// A database file opened read-only, to be judged before it is used: SQLite's
+// own statements, values bound to ?1, ?2... Error() says why the last read failed.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::string &path);
+
+    const std::string &Error() const { return error_; }
+
+    // Lower-cased texts of `column` of every row; false on an error.
+    bool Names(const std::string &sql, std::set<std::string> &out, int column = 0,
+               const std::vector<std::string> &params = {});
+    // Every row, each column as text (Null as empty); false on an error.
+    bool Rows(const std::string &sql, std::vector<std::vector<std::string>> &out,
+              const std::vector<std::string> &params = {});
+    // Whether `sql` gives a row; nullopt on an error. Parameters the statement
+    // does not have are left out.
+    std::optional<bool> Any(const std::string &sql, const std::vector<std::string> &params = {});
+
+    // SQLite's integrity check of every page and index: empty when the file is
+    // whole, else its first finding (or why it could not be made).
+    std::string Damage();
+
+    sqlite3 *Handle() const { return db_.get(); }
+
+private:
+    struct Closer {
+        void operator()(sqlite3 *db) const;
+    };
+    std::unique_ptr<sqlite3, Closer> db_;
+    std::string error_;
+};
+
+// A table as the file is expected to hold it.
+struct ExpectedTable {
+    std::string name;
+    std::string createSql;                   // its CREATE TABLE text
+    std::vector<std::string> uniqueIndexSql; // the CREATE UNIQUE INDEX texts of its keys
+    std::set<std::string> addedLater;        // lower-cased columns a later version adds to an older file
+    std::set<std::string> keysAddedLater;    // lower-cased unique indexes a later version adds to an older file
+};
+
+// What differs first between a file's structure and the expected one. Only
+// tables, their columns and constraints, views, triggers and unique keys count;
+// any other index only speeds up the queries, whatever its name.
+struct StructureFinding {
+    enum class Kind {
+        None,
+        Unreadable,             // what: the list of tables, or "table NAME"'s indexes; detail: why
+        UnknownObject,          // a table, view or trigger not expected (type, name, on)
+        TableOtherwise,         // the table's text cannot be read as a table's columns
+        ColumnOtherwise,        // a column defined otherwise (type, collation, check, default)
+        UnknownColumn,          // a column not expected
+        UnknownConstraint,      // a table constraint not expected (detail: its text)
+        UnknownUniqueIndex,     // a unique index that keeps unique what no expected key does
+        MissingUniqueIndex,     // an expected key no index keeps
+    };
+    Kind kind = Kind::None;
+    std::string type, name, on, detail;
+    explicit operator bool() const { return kind != Kind::None; }
+};
+
+StructureFinding CompareStructure(ReadOnlyFile &file, const std::vector<ExpectedTable> &expected);
+
+} // namespace db
