@@ -14,6 +14,7 @@
 #include "printing/Printer.h"
 #include "reports/common/ReportFrame.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -262,7 +263,7 @@ void MortgageForm::RunUpdate()
     try {
         begun.emplace(gcnDatabase);
     } catch (const vb::Error &e) {
-        StopRun("The update was not saved: no payment of this file was posted.\r\n" + e.description());
+        StopRun(FailureMessage("The update was not saved: no payment of this file was posted.", e));
         return;
     }
     db::Transaction &run = *begun;
@@ -306,7 +307,7 @@ void MortgageForm::RunUpdate()
     } catch (const vb::Error &e) {
         if (e.number() != printing::PrinterError) {
             if (CommitPostings(run))
-                StopRun(RunStopped{txtBillNo.Text(), e.description()}, at);
+                StopRun(RunStopped{txtBillNo.Text(), FailureReason(e, " ")}, at);
             return;
         }
         // The report failed (the printer's device, a disk that is full): what was
@@ -357,7 +358,7 @@ bool MortgageForm::CommitPostings(db::Transaction &run)
         run.Commit();
         return true;
     } catch (const vb::Error &e) {
-        StopRun("The update was not saved: no payment of this file was posted.\r\n" + e.description());
+        StopRun(FailureMessage("The update was not saved: no payment of this file was posted.", e));
         return false;
     }
 }
@@ -450,7 +451,7 @@ bool MortgageForm::LookUpBill()
         // A report that cannot be printed is the run's to tell, not a failed read.
         if (e.number() == printing::PrinterError)
             throw;
-        throw RunStopped{txtBillNo.Text(), e.description()};
+        throw RunStopped{txtBillNo.Text(), FailureReason(e, " ")};
     }
 }
 

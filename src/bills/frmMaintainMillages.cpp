@@ -8,6 +8,7 @@
 #include "core/frmMessage.h"
 
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 using namespace forms;
 using vb::Variant;
@@ -171,7 +172,7 @@ void frmMaintainMillages::cmdAccept_Click()
         ExecuteOnFile(gstrSQL, local, NoRowFor(District(), Ward()));
         tx.Commit();
     } catch (const vb::Error &e) {
-        failure = e.description();
+        failure = FailureReason(e);
     }
     ReportSave(failure);
 }

@@ -5,6 +5,7 @@
 
 #include "printing/Printer.h"
 #include "vb/Error.h"
+#include "FailureMessage.h"
 
 using namespace forms;
 
@@ -135,7 +136,7 @@ void frmSelectPrinter::cmdOK_Click()
         ExecuteSQL(insert, {"Receipt", cboReceipt.Text()});
         transaction.Commit();
     } catch (const vb::Error &e) {
-        failure = e.description();
+        failure = FailureReason(e);
     }
 
     wait.lblMessage.SetCaption(kSearchingMessage);

@@ -10,6 +10,7 @@
 #include "shell/Shell.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -161,7 +162,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
         receipts.Close();
         voids.Close();
     } catch (const vb::Error &e) {
-        problem = e.description();
+        problem = FailureReason(e);
     }
 
     for (const OutputFile &f : files) {

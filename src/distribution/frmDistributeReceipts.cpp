@@ -9,6 +9,7 @@
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 using namespace forms;
 
@@ -253,7 +254,7 @@ void frmDistributeReceipts::cmdDistribute_Click()
             gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, date});
         transaction.Commit();
     } catch (const vb::Error &e) {
-        MsgBox("The distribution was not made; nothing of it was saved.\r\n" + e.description(),
+        MsgBox(FailureMessage("The distribution was not made; nothing of it was saved.", e),
                vbOKOnly | vbCritical, kTitle);
         mbBusy = false;
         return;

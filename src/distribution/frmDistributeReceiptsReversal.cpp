@@ -8,6 +8,7 @@
 #include "shell/Shell.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 using namespace forms;
 
@@ -91,7 +92,7 @@ void frmDistributeReceiptsReversal::cmdDistribute_Click()
         gcnDatabase.Execute("Delete from tbl_DisbDates where DisbNum = ?", {std::stol(nn)});
         transaction.Commit();
     } catch (const vb::Error &e) {
-        MsgBox("The distribution was not reversed; nothing was changed.\r\n" + e.description(), vbOKOnly | vbCritical,
+        MsgBox(FailureMessage("The distribution was not reversed; nothing was changed.", e), vbOKOnly | vbCritical,
                kTitle);
         mbBusy = false;
         return;

@@ -10,6 +10,7 @@
 #include "core/BillHistoryShown.h"
 
 #include "vb/Runtime.h"
+#include "core/AfterSave.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -214,7 +215,8 @@ void IndividualQuery::cmdSearch_Click()
         }
     gstrSQL = std::get<1>(*search)->search;
     mParams.assign(std::size_t(std::count(gstrSQL.begin(), gstrSQL.end(), '?')), std::get<2>(*search));
-    ShowRecord(Step::Search);
+    if (!ShowRecordOrTell(Step::Search))
+        return;
 
     if (firstSearch) {
         OptionButton &option = period == 'D' ? optDiscount : period == 'F' ? optFace : optPenalty;
@@ -244,8 +246,19 @@ void IndividualQuery::Browse(Step step)
     const IndividualKey *key = std::get<1>(*choice);
     gstrSQL = step == Step::Forward ? key->forward : key->backward;
     mParams = {std::get<2>(*choice)};
-    ShowRecord(step);
+    ShowRecordOrTell(step);
     mbBusy = false;
+}
+
+bool IndividualQuery::ShowRecordOrTell(Step step)
+{
+    // A read refused (another program's lock, a damaged file) is told; the
+    // search can be made again once the cause is gone.
+    if (ReadOrTell([&] { ShowRecord(step); }, kSearchNotMade, "Query Taxpayers"))
+        return true;
+    txtSearching.SetVisible(false);
+    mbBusy = false;
+    return false;
 }
 
 void IndividualQuery::cmdForward_Click() { Browse(Step::Forward); }

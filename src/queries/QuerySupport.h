@@ -10,6 +10,8 @@
 
 inline constexpr const char *kSearchingNotice = "***  SEARCHING  ***\r\nPlease Wait\r\n";
 inline constexpr const char *kNoBillsMessage = "There are no bills in the master file.";
+// The first line of what a query says when its search or browse could not read the file.
+inline constexpr const char *kSearchNotMade = "The search was not made.";
 
 namespace queries {
 

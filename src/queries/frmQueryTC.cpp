@@ -7,6 +7,7 @@
 #include "ledger/MdlPaymentInfo.h"
 #include "core/BillHistoryShown.h"
 #include "core/MdlPublicFunctions.h"
+#include "core/FailureMessage.h"
 
 #include <initializer_list>
 #include <tuple>
@@ -165,20 +166,28 @@ void frmQueryTC::cmdSearch_Click()
     db::Recordset rs;
     txtSearching.SetVisible(true);
     txtSearching.Refresh();
-    rs.Open(std::string(mEdition.select) + orderBy, gcnDatabase);
+    try {
+        rs.Open(std::string(mEdition.select) + orderBy, gcnDatabase);
 
-    // No bill to stand on: the grid stays empty and the search can be made again.
-    if (rs.RecordCount() == 0) {
+        // No bill to stand on: the grid stays empty and the search can be made again.
+        if (rs.RecordCount() == 0) {
+            txtSearching.SetVisible(false);
+            if (mEdition.sayNoBills)
+                MsgBox(kNoBillsMessage, vbExclamation, "Query Taxclaim Master File");
+            mbBusy = false;
+            return;
+        }
+
+        rsMaster = rs;
+        mCriteria = std::string(column) + " >= '" + DoubleApostrophes(typed) + "'";
+        queries::FindFirstAtOrAfter(rsMaster, mCriteria, column, typed);
+    } catch (const vb::Error &e) {
+        // Another program's lock or a damaged file: told, and the search can be made again.
         txtSearching.SetVisible(false);
-        if (mEdition.sayNoBills)
-            MsgBox(kNoBillsMessage, vbExclamation, "Query Taxclaim Master File");
+        MsgBox(FailureMessage(kSearchNotMade, e), vbOKOnly | vbCritical, "Query Taxclaim Master File");
         mbBusy = false;
         return;
     }
-
-    rsMaster = rs;
-    mCriteria = std::string(column) + " >= '" + DoubleApostrophes(typed) + "'";
-    queries::FindFirstAtOrAfter(rsMaster, mCriteria, column, typed);
 
     frame->SetEnabled(false);
     txtSearching.SetVisible(false);

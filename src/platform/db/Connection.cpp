@@ -7,6 +7,7 @@
 #include "Recordset.h"
 
 #include "../vb/Error.h"
+#include "../vb/SystemError.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,7 +54,7 @@ int busyTimeoutMs = kBusyTimeoutMs;
 void ConnectionImpl::injectFault(detail::StatementKind kind, const std::string &text) const
 {
     if (!detail::statementHook) return;
-    if (int rc = detail::statementHook(kind, path, text)) raiseDatabase(sqlite3_errstr(rc));
+    if (int rc = detail::statementHook(kind, path, text)) raiseCode(rc);
 }
 
 void ConnectionImpl::settle()
@@ -134,6 +135,63 @@ int lastFileErrno(sqlite3 *db)
     return sqlite3_system_errno(db);
 }
 
+bool startsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+struct Classified {
+    vb::Failure failure;
+    std::string reason; // empty: the library's own text is the only one there is
+};
+
+// What kind of failure SQLite's primary result `code` was, with a reason in
+// plain words where the library's own would say little to a person. `err` is
+// the system's error of the file's last read or write, 0 when none.
+Classified classify(int code, std::string_view message, int err)
+{
+    using vb::Failure;
+    switch (code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {Failure::InUse, {}};
+    case SQLITE_FULL:
+        return {Failure::DiskFull, {}};
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return {Failure::Damaged, {}};
+    case SQLITE_ERROR:
+        // A table or a column the program's statements name is not in the file.
+        if (startsWith(message, "no such table") || startsWith(message, "no such column"))
+            return {Failure::Damaged, {}};
+        return {Failure::Other, {}};
+    case SQLITE_IOERR:
+        if (err == ENOSPC || err == EDQUOT) return {Failure::DiskFull, {}};
+        return {Failure::Other, "The database file could not be read or written" +
+                                    (err ? " (" + vb::SystemErrorText(err) + ")" : std::string()) + "."};
+    case SQLITE_READONLY:
+        return {Failure::Other, "The database file cannot be written."};
+    case SQLITE_CANTOPEN:
+        return {Failure::Other, "The database file cannot be opened."};
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return {Failure::Other, "The program may not use the database file."};
+    case SQLITE_NOMEM:
+        return {Failure::Other, "The computer has no memory left for it."};
+    default:
+        return {Failure::Other, {}};
+    }
+}
+
+// The last failure on `db`, `said` its message.
+Classified classifyLast(sqlite3 *db, std::string_view said)
+{
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    return classify(code, said, code == SQLITE_IOERR ? lastFileErrno(db) : 0);
+}
+
+[[noreturn]] void raiseClassified(const std::string &text, const Classified &c)
+{
+    throw vb::Error(vb::ErrorNumber::Database, text, c.failure, c.reason);
+}
+
 } // namespace
 
 std::string failureText(sqlite3 *db, const char *said)
@@ -147,15 +205,29 @@ std::string failureText(sqlite3 *db, const char *said)
     if (err == 0 && code == SQLITE_FULL) err = ENOSPC;
     if (err == 0)
         return text;
-    const std::string reason = std::strerror(err);
+    const std::string reason = vb::SystemErrorText(err);
     return text.find(reason) == std::string::npos ? text + ": " + reason : text;
+}
+
+void raiseFailure(sqlite3 *db, const char *said)
+{
+    raiseClassified(failureText(db, said), classifyLast(db, said ? said : sqlite3_errmsg(db)));
+}
+
+void raiseCode(int rc)
+{
+    const char *text = sqlite3_errstr(rc);
+    raiseClassified(text, classify(rc & 0xff, text, 0));
 }
 
 void ConnectionImpl::fail(const std::string &what)
 {
-    std::string msg = db ? failureText(db) : "no connection";
+    if (!db) raiseDatabase(what.empty() ? "no connection" : what + ": no connection");
+    // Told before the recovery below runs statements of its own.
+    const std::string said = failureText(db);
+    const Classified kind = classifyLast(db, sqlite3_errmsg(db));
     noteFailure();
-    raiseDatabase(what.empty() ? msg : what + ": " + msg);
+    raiseClassified(what.empty() ? said : what + ": " + said, kind);
 }
 
 namespace {
@@ -305,7 +377,7 @@ bool readRows(sqlite3_stmt *st, Snapshot &snap, long limit)
     int rc = SQLITE_DONE;
     for (long n = 0; n != limit && (rc = sqlite3_step(st)) == SQLITE_ROW; ++n) appendRow(st, snap);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) raiseDatabase(failureText(sqlite3_db_handle(st)));
+    if (rc != SQLITE_DONE) raiseFailure(sqlite3_db_handle(st));
     return false;
 }
 
@@ -478,10 +550,12 @@ void ConnectionImpl::exec(const std::string &text, detail::StatementKind kind)
     injectFault(kind, text);
     char *err = nullptr;
     if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string msg = failureText(db, err ? err : "statement failed");
+        const std::string said = err ? err : "statement failed";
         sqlite3_free(err);
+        const std::string msg = failureText(db, said.c_str());
+        const Classified kind = classifyLast(db, said);
         noteFailure();
-        raiseDatabase(msg);
+        raiseClassified(msg, kind);
     }
 }
 
@@ -538,7 +612,7 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : "cannot open";
         sqlite3_close_v2(db);
-        raiseDatabase("Could not open '" + path + "': " + msg);
+        raiseClassified("Could not open '" + path + "': " + msg, classify(rc & 0xff, msg, 0));
     }
     impl_->db = db;
     impl_->path = path;
@@ -561,8 +635,9 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
         if (rc != SQLITE_OK) {
             std::string msg = err ? err : "";
             sqlite3_free(err);
-            if (rc == SQLITE_NOTADB) raiseDatabase("Unrecognized database format '" + path + "'.");
-            raiseDatabase("Could not open '" + path + "': " + msg);
+            const Classified kind = classify(rc & 0xff, msg, 0);
+            if (rc == SQLITE_NOTADB) raiseClassified("Unrecognized database format '" + path + "'.", kind);
+            raiseClassified("Could not open '" + path + "': " + msg, kind);
         }
         sqlite3_busy_timeout(db, detail::busyTimeoutMs);
         impl_->catalog.load(db);
@@ -655,7 +730,9 @@ void Transaction::Commit()
     } catch (const vb::Error &e) {
         // A commit that fails must not leave the unit open: everything after it
         // would join it and be lost with it.
-        if (!Undo()) raiseDatabase(e.description() + "\r\n" + kNotEnded);
+        if (!Undo())
+            throw vb::Error(vb::ErrorNumber::Database, e.description() + "\r\n" + kNotEnded, vb::Failure::Other,
+                            kNotEnded);
         throw;
     }
 }

@@ -3,6 +3,8 @@
 #include "Codec.h"
 #include "Internal.h"
 
+#include "../vb/Error.h"
+
 namespace db {
 
 struct CursorImpl {
@@ -48,9 +50,13 @@ struct CursorImpl {
         // The last row read: the statement lets go of the file.
         sqlite3_reset(st);
         if (rc != SQLITE_DONE) {
-            const std::string said = failureText(sqlite3_db_handle(st));
-            c.noteFailure();
-            raiseDatabase(said);
+            // Raised once the recovery below has run; what failed is read before it.
+            try {
+                raiseFailure(sqlite3_db_handle(st));
+            } catch (const vb::Error &) {
+                c.noteFailure();
+                throw;
+            }
         }
     }
 };

@@ -80,6 +80,11 @@ struct Snapshot {
 // the file the system's own reason too ("disk I/O error: File too large"): the
 // collector learns that the disk is full, not only that something failed.
 std::string failureText(sqlite3 *db, const char *said = nullptr);
+// Raises the last failure on `db` (or `said` of it) as a database error that
+// carries its kind and a short reason besides that text.
+[[noreturn]] void raiseFailure(sqlite3 *db, const char *said = nullptr);
+// Raises SQLite's result code `rc` as the library would have failed with it.
+[[noreturn]] void raiseCode(int rc);
 
 // The rows of a prepared, bound statement appended to `snap` (whose width is
 // set): every row, or at most `limit`. True when rows are left to read.

@@ -8,6 +8,7 @@
 #include "core/frmMessage.h"
 
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 #include <vector>
 
@@ -199,7 +200,7 @@ void frmMaintainMillages::cmdAccept_Click()
         ExecuteOnFile(gstrSQL, p, NoRowFor(District(), Ward()));
         tx.Commit();
     } catch (const vb::Error &e) {
-        failure = e.description();
+        failure = FailureReason(e);
     }
     ReportSave(failure);
 }
