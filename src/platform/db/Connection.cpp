@@ -159,7 +159,8 @@ Classified classify(int code, std::string_view message, int err)
         return {Failure::Damaged, {}};
     case SQLITE_ERROR:
         // A table or a column the program's statements name is not in the file.
-        if (startsWith(message, "no such table") || startsWith(message, "no such column"))
+        if (startsWith(message, "no such table") || startsWith(message, "no such column") ||
+            (startsWith(message, "table ") && message.find(" has no column named ") != std::string_view::npos))
             return {Failure::Damaged, {}};
         return {Failure::Other, {}};
     case SQLITE_IOERR:
