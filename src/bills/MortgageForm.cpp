@@ -321,7 +321,7 @@ void MortgageForm::RunUpdate()
         return;
     } catch (const std::exception &e) {
         if (CommitPostings(run))
-            StopRun(RunStopped{txtBillNo.Text(), e.what()}, at);
+            StopRun(RunStopped{txtBillNo.Text(), FailureReason(e, " ")}, at);
         return;
     }
     if (!CommitPostings(run))
@@ -509,7 +509,7 @@ void MortgageForm::PostPayment()
     try {
         ledger::RecordReceipt(r);
     } catch (const std::exception &e) {
-        throw RunStopped{txtBillNo.Text(), e.what()};
+        throw RunStopped{txtBillNo.Text(), FailureReason(e, " ")};
     }
 }
 

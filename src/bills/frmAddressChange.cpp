@@ -397,7 +397,7 @@ void frmAddressChange::AfterChange(const std::string &)
         try {
             PrintNewTaxBill();
         } catch (const vb::Error &e) {
-            MsgBox("The new tax bill was not printed.\r\n" + e.description(), vbOKOnly | vbCritical,
+            MsgBox(FailureMessage("The new tax bill was not printed.", e), vbOKOnly | vbCritical,
                    "Change Address");
         }
     }

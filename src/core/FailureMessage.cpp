@@ -1,5 +1,7 @@
 #include "FailureMessage.h"
 
+#include "vb/Error.h"
+
 namespace {
 
 struct Wording {
@@ -18,15 +20,18 @@ const Wording kWordings[] = {
 
 } // namespace
 
-std::string FailureReason(const vb::Error &e, const std::string &between)
+std::string FailureReason(const std::exception &e, const std::string &between)
 {
+    const auto *error = dynamic_cast<const vb::Error *>(&e);
+    if (!error)
+        return e.what();
     for (const Wording &w : kWordings)
-        if (w.failure == e.failure())
+        if (w.failure == error->failure())
             return std::string(w.why) + between + w.toDo;
-    return e.reason();
+    return error->reason();
 }
 
-std::string FailureMessage(const std::string &notDone, const vb::Error &e)
+std::string FailureMessage(const std::string &notDone, const std::exception &e)
 {
     return notDone + "\r\n" + FailureReason(e);
 }

@@ -225,7 +225,7 @@ void BillLookupForm::cmdOK_Click()
             printing::Printer().EndDoc();
         }
     } catch (const std::exception &e) {
-        failure = e.what();
+        failure = FailureReason(e);
     }
     if (!failure.empty()) {
         printing::Printer().KillDoc();

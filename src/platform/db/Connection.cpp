@@ -135,57 +135,65 @@ int lastFileErrno(sqlite3 *db)
     return sqlite3_system_errno(db);
 }
 
-bool startsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
-
 struct Classified {
     vb::Failure failure;
     std::string reason; // empty: the library's own text is the only one there is
 };
 
-// What kind of failure SQLite's primary result `code` was, with a reason in
-// plain words where the library's own would say little to a person. `err` is
-// the system's error of the file's last read or write, 0 when none.
+// The kinds of SQLite's result codes, with a reason in plain words where the
+// library's own would say little to a person. Extended codes come before the
+// primary code they refine.
+struct CodeKind {
+    int code;
+    vb::Failure failure;
+    const char *reason;
+};
+const CodeKind kCodeKinds[] = {
+    {SQLITE_BUSY, vb::Failure::InUse, nullptr},
+    {SQLITE_LOCKED, vb::Failure::InUse, nullptr},
+    {SQLITE_FULL, vb::Failure::DiskFull, nullptr},
+    {SQLITE_CORRUPT, vb::Failure::Damaged, nullptr},
+    {SQLITE_NOTADB, vb::Failure::Damaged, nullptr},
+    {SQLITE_READONLY, vb::Failure::Other, "The database file cannot be written."},
+    {SQLITE_CANTOPEN, vb::Failure::Other, "The database file cannot be opened."},
+    {SQLITE_PERM, vb::Failure::Other, "The program may not use the database file."},
+    {SQLITE_AUTH, vb::Failure::Other, "The program may not use the database file."},
+    {SQLITE_NOMEM, vb::Failure::Other, "The computer has no memory left for it."},
+    {SQLITE_TOOBIG, vb::Failure::Other, "A value is too large for the database file."},
+    {SQLITE_CONSTRAINT_UNIQUE, vb::Failure::Other, "The database file already holds a record with the same key."},
+    {SQLITE_CONSTRAINT_PRIMARYKEY, vb::Failure::Other,
+     "The database file already holds a record with the same key."},
+    {SQLITE_CONSTRAINT_NOTNULL, vb::Failure::Other, "A value the database file requires is missing."},
+};
+
+// A statement naming a table or a column the file does not have: the library
+// tells it only by its message.
+const char *const kMissingFromTheFile[] = {"no such table", "no such column", " has no column named "};
+
+// What kind of failure SQLite's result `code` (extended or primary) was.
+// `err` is the system's error of the file's last read or write, 0 when none.
 Classified classify(int code, std::string_view message, int err)
 {
-    using vb::Failure;
-    switch (code) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return {Failure::InUse, {}};
-    case SQLITE_FULL:
-        return {Failure::DiskFull, {}};
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return {Failure::Damaged, {}};
-    case SQLITE_ERROR:
-        // A table or a column the program's statements name is not in the file.
-        if (startsWith(message, "no such table") || startsWith(message, "no such column") ||
-            (startsWith(message, "table ") && message.find(" has no column named ") != std::string_view::npos))
-            return {Failure::Damaged, {}};
-        return {Failure::Other, {}};
-    case SQLITE_IOERR:
-        if (err == ENOSPC || err == EDQUOT) return {Failure::DiskFull, {}};
-        return {Failure::Other, "The database file could not be read or written" +
-                                    (err ? " (" + vb::SystemErrorText(err) + ")" : std::string()) + "."};
-    case SQLITE_READONLY:
-        return {Failure::Other, "The database file cannot be written."};
-    case SQLITE_CANTOPEN:
-        return {Failure::Other, "The database file cannot be opened."};
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return {Failure::Other, "The program may not use the database file."};
-    case SQLITE_NOMEM:
-        return {Failure::Other, "The computer has no memory left for it."};
-    default:
-        return {Failure::Other, {}};
+    const int primary = code & 0xff;
+    if (primary == SQLITE_ERROR)
+        for (const char *missing : kMissingFromTheFile)
+            if (message.find(missing) != std::string_view::npos) return {vb::Failure::Damaged, {}};
+    if (primary == SQLITE_IOERR) {
+        if (err == ENOSPC || err == EDQUOT) return {vb::Failure::DiskFull, {}};
+        return {vb::Failure::Other, "The database file could not be read or written" +
+                                        (err ? " (" + vb::SystemErrorText(err) + ")" : std::string()) + "."};
     }
+    for (int wanted : {code, primary})
+        for (const CodeKind &k : kCodeKinds)
+            if (k.code == wanted) return {k.failure, k.reason ? k.reason : std::string()};
+    return {vb::Failure::Other, {}};
 }
 
 // The last failure on `db`, `said` its message.
 Classified classifyLast(sqlite3 *db, std::string_view said)
 {
-    const int code = sqlite3_extended_errcode(db) & 0xff;
-    return classify(code, said, code == SQLITE_IOERR ? lastFileErrno(db) : 0);
+    const int code = sqlite3_extended_errcode(db);
+    return classify(code, said, (code & 0xff) == SQLITE_IOERR ? lastFileErrno(db) : 0);
 }
 
 [[noreturn]] void raiseClassified(const std::string &text, const Classified &c)
@@ -218,7 +226,7 @@ void raiseFailure(sqlite3 *db, const char *said)
 void raiseCode(int rc)
 {
     const char *text = sqlite3_errstr(rc);
-    raiseClassified(text, classify(rc & 0xff, text, 0));
+    raiseClassified(text, classify(rc, text, 0));
 }
 
 void ConnectionImpl::fail(const std::string &what)
@@ -613,7 +621,7 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : "cannot open";
         sqlite3_close_v2(db);
-        raiseClassified("Could not open '" + path + "': " + msg, classify(rc & 0xff, msg, 0));
+        raiseClassified("Could not open '" + path + "': " + msg, classify(rc, msg, 0));
     }
     impl_->db = db;
     impl_->path = path;
@@ -636,7 +644,7 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
         if (rc != SQLITE_OK) {
             std::string msg = err ? err : "";
             sqlite3_free(err);
-            const Classified kind = classify(rc & 0xff, msg, 0);
+            const Classified kind = classify(rc, msg, 0);
             if (rc == SQLITE_NOTADB) raiseClassified("Unrecognized database format '" + path + "'.", kind);
             raiseClassified("Could not open '" + path + "': " + msg, kind);
         }

@@ -153,7 +153,19 @@ const Case kCases[] = {
          c.Execute("Insert into TCAddress (Name) Values ('X')");
          c.Execute("Insert into TCAddress (Name) Values ('X')");
      },
-     Failure::Other, "", "UNIQUE constraint failed"},
+     Failure::Other, "The database file already holds a record with the same key.", "UNIQUE constraint failed"},
+    {"ValueRequired",
+     [](TempDatabase &, db::Connection &c) {
+         c.Execute("Create Table Required (Name Text Not Null)");
+         c.Execute("Insert into Required (Name) Values (Null)");
+     },
+     Failure::Other, "A value the database file requires is missing.", "NOT NULL constraint failed"},
+    {"AnyOtherRule",
+     [](TempDatabase &, db::Connection &c) {
+         c.Execute("Create Table Ruled (Amount Integer Check (Amount > 0))");
+         c.Execute("Insert into Ruled (Amount) Values (-1)");
+     },
+     Failure::Other, "", "CHECK constraint failed"},
     {"TheLayersOwnWords",
      [](TempDatabase &, db::Connection &c) { c.Execute("Select 1; Select 2"); }, Failure::Other, "",
      "Syntax error in statement"},
