@@ -12,6 +12,10 @@ inline constexpr const char *kSearchingNotice = "***  SEARCHING  ***\r\nPlease W
 inline constexpr const char *kNoBillsMessage = "There are no bills in the master file.";
 // The first line of what a query says when its search or browse could not read the file.
 inline constexpr const char *kSearchNotMade = "The search was not made.";
+// ... and when the list it shows could not be read again after a save.
+inline constexpr const char *kListNotRefreshed =
+    "The list on the screen could not be read again; what was saved stands, and the list is empty until the next "
+    "search.";
 
 namespace queries {
 

@@ -320,13 +320,18 @@ void frmQueryReceipts::Query_ReQuery()
 {
     if (!rsReceipts.IsOpen() || rsReceipts.Eof() || rsReceipts.Bof())
         return;
-    rsReceipts.Requery();
-    if (rsReceipts.RecordCount() > 0) {
-        rsReceipts.MoveFirst();
-        rsReceipts.Find(mCriteria);
-        // The search itself fell back to the last row: so does its requery.
-        if (rsReceipts.Eof())
-            rsReceipts.MoveLast();
+    try {
+        rsReceipts.Requery();
+        if (rsReceipts.RecordCount() > 0) {
+            rsReceipts.MoveFirst();
+            rsReceipts.Find(mCriteria);
+            // The search itself fell back to the last row: so does its requery.
+            if (rsReceipts.Eof())
+                rsReceipts.MoveLast();
+        }
+    } catch (const vb::Error &e) {
+        // The save that asked for it stands; the list shows what could be read.
+        MsgBox(FailureMessage(kListNotRefreshed, e), vbOKOnly | vbCritical, "Query Receipts");
     }
     if (dtgMasterList.DataSource())
         mSource.RowsChanged();

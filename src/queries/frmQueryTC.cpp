@@ -206,12 +206,17 @@ void frmQueryTC::Query_ReQuery()
 {
     if (!rsMaster.IsOpen() || rsMaster.Eof())
         return;
-    rsMaster.Requery();
-    if (rsMaster.RecordCount() > 0) {
-        rsMaster.MoveFirst();
-        rsMaster.Find(mCriteria);
-        if (rsMaster.Eof())
-            rsMaster.MoveLast();
+    try {
+        rsMaster.Requery();
+        if (rsMaster.RecordCount() > 0) {
+            rsMaster.MoveFirst();
+            rsMaster.Find(mCriteria);
+            if (rsMaster.Eof())
+                rsMaster.MoveLast();
+        }
+    } catch (const vb::Error &e) {
+        // The save that asked for it stands; the list shows what could be read.
+        MsgBox(FailureMessage(kListNotRefreshed, e), vbOKOnly | vbCritical, "Query Taxclaim Master File");
     }
     // Rebound, also after Clear Screen (which keeps the recordset open): the
     // grid shows the requeried rows on the found one.

@@ -11,7 +11,9 @@
 #include "queries/frmQueryReceipts.h"
 #include "queries/frmQueryTC.h"
 
+#include "OpenDatabase.h"
 #include "Receipts.h"
+#include "queries/QuerySupport.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "db/FaultHook.h"
@@ -318,5 +320,70 @@ INSTANTIATE_TEST_SUITE_P(Searches, FailureWords,
                          ::testing::Combine(::testing::ValuesIn(kSearches),
                                             ::testing::ValuesIn(std::begin(kCauses), std::end(kCauses) - 1)),
                          CaseName);
+
+// The list of a query read again after a save elsewhere, while another program
+// holds the file: told in the same words, no error leaves it, and once the lock
+// is gone a new search goes through.
+template <class Q>
+void RefillUnderLock(Edition edition, void (*type)(Session &, Q &))
+{
+    fixtures::TempDatabase database(edition, 3);
+    db::detail::busyTimeoutMs = 100;
+    StartAfresh(edition);
+    {
+        RecordingDialogs dialogs;
+        forms::testing::FormDriver driver;
+        Session run{database, dialogs, driver, database.folder()};
+        gcnDatabase.Open(database.connectionString());
+        Q &query = Instance<Q>();
+        query.Show();
+        type(run, query);
+        driver.Click(query.cmdSearch);
+        ASSERT_GT(query.dtgMasterList.RowCount(), 0);
+        {
+            LockHolder other(database.path(), Lock::Exclusive);
+            dialogs.prompts.clear();
+            try {
+                query.Query_ReQuery();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "an error left the form: " << e.what();
+            }
+            const std::string said = dialogs.Said();
+            for (const char *line : {kListNotRefreshed, kCauses[0].why, kCauses[0].toDo})
+                EXPECT_NE(said.find(line), std::string::npos) << "missing \"" << line << "\"; said " << said;
+            EXPECT_EQ(said.find("database is locked"), std::string::npos) << said;
+        }
+        // The list stays empty, as said, and the next refill finds nothing to read again.
+        EXPECT_EQ(query.dtgMasterList.RowCount(), 0);
+        dialogs.prompts.clear();
+        query.Query_ReQuery();
+        driver.Click(query.cmdClearScreen);
+        type(run, query);
+        driver.Click(query.cmdSearch);
+        EXPECT_GT(query.dtgMasterList.RowCount(), 0);
+        EXPECT_EQ(dialogs.Said(), "");
+        App().Reset();
+        gcnDatabase.Close();
+    }
+}
+
+TEST(FailureWordsRefill, TheTaxpayerListUnderAnotherProgramsLock)
+{
+    const int saved = db::detail::busyTimeoutMs;
+    RefillUnderLock<frmQueryTC>(Edition::County, [](Session &run, frmQueryTC &q) { ByName(run, q); });
+    db::detail::busyTimeoutMs = saved;
+}
+
+TEST(FailureWordsRefill, TheReceiptListUnderAnotherProgramsLock)
+{
+    const int saved = db::detail::busyTimeoutMs;
+    RefillUnderLock<frmQueryReceipts>(Edition::County, [](Session &run, frmQueryReceipts &q) {
+        if (fixtures::Count("TCReceipt") == 0)
+            fixtures::AddReceipt(gcnDatabase, Edition::County, fixtures::Receipt{});
+        run.driver.Click(q.optRecNum);
+        run.driver.Type(q.txtRecNum, "2019");
+    });
+    db::detail::busyTimeoutMs = saved;
+}
 
 } // namespace
