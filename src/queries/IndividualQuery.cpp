@@ -352,8 +352,10 @@ void IndividualQuery::cmdClearScreen_Click()
 void IndividualQuery::cmdPaymentInfo_Click()
 {
     mbBusy = true;
-    if (rsMaster.IsOpen() && !rsMaster.Eof())
-        ShowPaymentInfoText(HandOffs().PaymentInfo(rsMaster));
+    std::string info;
+    if (rsMaster.IsOpen() && !rsMaster.Eof() &&
+        ReadOrTell([&] { info = HandOffs().PaymentInfo(rsMaster); }, kPaymentInfoNotRead, "Query Taxpayers"))
+        ShowPaymentInfoText(info);
     mbBusy = false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/BillHistoryShown.h"
 #include "core/MdlPublicFunctions.h"
 #include "core/FailureMessage.h"
+#include "core/AfterSave.h"
 
 #include <initializer_list>
 #include <tuple>
@@ -250,5 +251,7 @@ void frmQueryTC::dtgMasterList_DblClick()
     // Before the first search there is no bill to tell about.
     if (!rsMaster.IsOpen() || rsMaster.Eof() || rsMaster.Bof())
         return;
-    ShowPaymentInfoText(HandOffs().PaymentInfo(rsMaster));
+    std::string info;
+    if (ReadOrTell([&] { info = HandOffs().PaymentInfo(rsMaster); }, kPaymentInfoNotRead, "Query Taxclaim Master File"))
+        ShowPaymentInfoText(info);
 }

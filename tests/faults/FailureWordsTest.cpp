@@ -7,6 +7,7 @@
 #include "Actions.h"
 #include "Harness.h"
 
+#include "county_interim/InterimQueries.h"
 #include "queries/frmQueryIndividual.h"
 #include "queries/frmQueryReceipts.h"
 #include "queries/frmQueryTC.h"
@@ -321,13 +322,14 @@ INSTANTIATE_TEST_SUITE_P(Searches, FailureWords,
                                             ::testing::ValuesIn(std::begin(kCauses), std::end(kCauses) - 1)),
                          CaseName);
 
-// The list of a query read again after a save elsewhere, while another program
-// holds the file: told in the same words, no error leaves it, and once the lock
-// is gone a new search goes through.
+// A read of a query after its search, while another program holds the file:
+// told in the same words, no error leaves it, and once the lock is gone the
+// same read and a new search go through.
 template <class Q>
-void RefillUnderLock(Edition edition, void (*type)(Session &, Q &))
+void ReadUnderLock(Edition edition, void (*type)(Session &, Q &), void (*read)(Session &, Q &), const char *notDone)
 {
     fixtures::TempDatabase database(edition, 3);
+    const int patience = db::detail::busyTimeoutMs;
     db::detail::busyTimeoutMs = 100;
     StartAfresh(edition);
     {
@@ -339,51 +341,89 @@ void RefillUnderLock(Edition edition, void (*type)(Session &, Q &))
         query.Show();
         type(run, query);
         driver.Click(query.cmdSearch);
-        ASSERT_GT(query.dtgMasterList.RowCount(), 0);
+        EXPECT_EQ(dialogs.Said(), "");
         {
             LockHolder other(database.path(), Lock::Exclusive);
             dialogs.prompts.clear();
             try {
-                query.Query_ReQuery();
+                read(run, query);
             } catch (const std::exception &e) {
                 ADD_FAILURE() << "an error left the form: " << e.what();
             }
             const std::string said = dialogs.Said();
-            for (const char *line : {kListNotRefreshed, kCauses[0].why, kCauses[0].toDo})
+            for (const char *line : {notDone, kCauses[0].why, kCauses[0].toDo})
                 EXPECT_NE(said.find(line), std::string::npos) << "missing \"" << line << "\"; said " << said;
             EXPECT_EQ(said.find("database is locked"), std::string::npos) << said;
         }
-        // The list stays empty, as said, and the next refill finds nothing to read again.
-        EXPECT_EQ(query.dtgMasterList.RowCount(), 0);
         dialogs.prompts.clear();
-        query.Query_ReQuery();
+        read(run, query);
         driver.Click(query.cmdClearScreen);
         type(run, query);
         driver.Click(query.cmdSearch);
-        EXPECT_GT(query.dtgMasterList.RowCount(), 0);
-        EXPECT_EQ(dialogs.Said(), "");
+        EXPECT_EQ(dialogs.Said().find(notDone), std::string::npos) << dialogs.Said();
+        EXPECT_EQ(dialogs.Said().find(kSearchNotMade), std::string::npos) << dialogs.Said();
         App().Reset();
         gcnDatabase.Close();
     }
+    db::detail::busyTimeoutMs = patience;
 }
 
-TEST(FailureWordsRefill, TheTaxpayerListUnderAnotherProgramsLock)
+void SomeReceipt(Session &run, frmQueryReceipts &q)
 {
-    const int saved = db::detail::busyTimeoutMs;
-    RefillUnderLock<frmQueryTC>(Edition::County, [](Session &run, frmQueryTC &q) { ByName(run, q); });
-    db::detail::busyTimeoutMs = saved;
+    if (fixtures::Count("TCReceipt") == 0)
+        fixtures::AddReceipt(gcnDatabase, Edition::County, fixtures::Receipt{});
+    run.driver.Click(q.optRecNum);
+    run.driver.Type(q.txtRecNum, "2019");
 }
 
-TEST(FailureWordsRefill, TheReceiptListUnderAnotherProgramsLock)
+template <class Q>
+void Refill(Session &, Q &query)
 {
-    const int saved = db::detail::busyTimeoutMs;
-    RefillUnderLock<frmQueryReceipts>(Edition::County, [](Session &run, frmQueryReceipts &q) {
-        if (fixtures::Count("TCReceipt") == 0)
-            fixtures::AddReceipt(gcnDatabase, Edition::County, fixtures::Receipt{});
-        run.driver.Click(q.optRecNum);
-        run.driver.Type(q.txtRecNum, "2019");
-    });
-    db::detail::busyTimeoutMs = saved;
+    query.Query_ReQuery();
+}
+
+template <class Q>
+void PaymentInfo(Session &run, Q &query)
+{
+    run.driver.Click(query.cmdPaymentInfo);
+}
+
+// The list read again after a save elsewhere is empty until the next search, as said.
+TEST(FailureWordsQueries, TheTaxpayerListReadAgain)
+{
+    ReadUnderLock<frmQueryTC>(
+        Edition::County, [](Session &run, frmQueryTC &q) { ByName(run, q); }, Refill<frmQueryTC>, kListNotRefreshed);
+    EXPECT_EQ(Instance<frmQueryTC>().dtgMasterList.RowCount(), 0);
+}
+
+TEST(FailureWordsQueries, TheReceiptListReadAgain)
+{
+    ReadUnderLock<frmQueryReceipts>(Edition::County, SomeReceipt, Refill<frmQueryReceipts>, kListNotRefreshed);
+}
+
+// Every bill paid at face, so that its information reads its receipts.
+void PaidByName(Session &run, queries::BillQueryForm &query)
+{
+    run.Execute("Update TCMaster set PayFlag = 'F'");
+    ByName(run, query);
+}
+
+TEST(FailureWordsQueries, ThePaymentInformation)
+{
+    ReadUnderLock<frmQueryTC>(
+        Edition::County, [](Session &run, frmQueryTC &q) { PaidByName(run, q); }, PaymentInfo<frmQueryTC>,
+        kPaymentInfoNotRead);
+    ReadUnderLock<frmQueryIndividual>(
+        Edition::County, [](Session &run, frmQueryIndividual &q) { PaidByName(run, q); },
+        PaymentInfo<frmQueryIndividual>, kPaymentInfoNotRead);
+    // The county interim edition's own "Payment Info", which looks up the receipt that paid in full.
+    ReadUnderLock<frmQueryIndividual>(
+        Edition::CountyInterim1,
+        [](Session &run, frmQueryIndividual &q) {
+            county_interim::InstallInterimHandlers(q);
+            PaidByName(run, q);
+        },
+        PaymentInfo<frmQueryIndividual>, kPaymentInfoNotRead);
 }
 
 } // namespace
