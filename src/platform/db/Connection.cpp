@@ -218,9 +218,10 @@ std::string failureText(sqlite3 *db, const char *said)
     return text.find(reason) == std::string::npos ? text + ": " + reason : text;
 }
 
-void raiseFailure(sqlite3 *db, const char *said)
+vb::Error failureOf(sqlite3 *db, const char *said)
 {
-    raiseClassified(failureText(db, said), classifyLast(db, said ? said : sqlite3_errmsg(db)));
+    const Classified kind = classifyLast(db, said ? said : sqlite3_errmsg(db));
+    return vb::Error(vb::ErrorNumber::Database, failureText(db, said), kind.failure, kind.reason);
 }
 
 void raiseCode(int rc)
@@ -232,11 +233,11 @@ void raiseCode(int rc)
 void ConnectionImpl::fail(const std::string &what)
 {
     if (!db) raiseDatabase(what.empty() ? "no connection" : what + ": no connection");
-    // Told before the recovery below runs statements of its own.
-    const std::string said = failureText(db);
-    const Classified kind = classifyLast(db, sqlite3_errmsg(db));
+    // Read before the recovery below runs statements of its own.
+    const vb::Error failed = failureOf(db);
     noteFailure();
-    raiseClassified(what.empty() ? said : what + ": " + said, kind);
+    if (what.empty()) throw failed;
+    throw vb::Error(failed.number(), what + ": " + failed.description(), failed.failure(), failed.reason());
 }
 
 namespace {
@@ -386,7 +387,7 @@ bool readRows(sqlite3_stmt *st, Snapshot &snap, long limit)
     int rc = SQLITE_DONE;
     for (long n = 0; n != limit && (rc = sqlite3_step(st)) == SQLITE_ROW; ++n) appendRow(st, snap);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) raiseFailure(sqlite3_db_handle(st));
+    if (rc != SQLITE_DONE) throw failureOf(sqlite3_db_handle(st));
     return false;
 }
 
@@ -561,10 +562,9 @@ void ConnectionImpl::exec(const std::string &text, detail::StatementKind kind)
     if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         const std::string said = err ? err : "statement failed";
         sqlite3_free(err);
-        const std::string msg = failureText(db, said.c_str());
-        const Classified kind = classifyLast(db, said);
+        const vb::Error failed = failureOf(db, said.c_str());
         noteFailure();
-        raiseClassified(msg, kind);
+        throw failed;
     }
 }
 

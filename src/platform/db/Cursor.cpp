@@ -3,8 +3,6 @@
 #include "Codec.h"
 #include "Internal.h"
 
-#include "../vb/Error.h"
-
 namespace db {
 
 struct CursorImpl {
@@ -50,13 +48,10 @@ struct CursorImpl {
         // The last row read: the statement lets go of the file.
         sqlite3_reset(st);
         if (rc != SQLITE_DONE) {
-            // Raised once the recovery below has run; what failed is read before it.
-            try {
-                raiseFailure(sqlite3_db_handle(st));
-            } catch (const vb::Error &) {
-                c.noteFailure();
-                throw;
-            }
+            // Read before the recovery runs statements of its own.
+            const vb::Error failed = failureOf(sqlite3_db_handle(st));
+            c.noteFailure();
+            throw failed;
         }
     }
 };
