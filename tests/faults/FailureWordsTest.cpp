@@ -317,9 +317,17 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Target, Cause>> &
 INSTANTIATE_TEST_SUITE_P(Saves, FailureWords,
                          ::testing::Combine(::testing::ValuesIn(kSaves), ::testing::ValuesIn(kCauses)), CaseName);
 // A search writes nothing: a full disk does not stop it.
+std::vector<Cause> CausesOfARead()
+{
+    std::vector<Cause> causes;
+    for (const Cause &c : kCauses)
+        if (c.kind != Kind::DiskFull)
+            causes.push_back(c);
+    return causes;
+}
+
 INSTANTIATE_TEST_SUITE_P(Searches, FailureWords,
-                         ::testing::Combine(::testing::ValuesIn(kSearches),
-                                            ::testing::ValuesIn(std::begin(kCauses), std::end(kCauses) - 1)),
+                         ::testing::Combine(::testing::ValuesIn(kSearches), ::testing::ValuesIn(CausesOfARead())),
                          CaseName);
 
 // A read of a query after its search, while another program holds the file:
