@@ -5,6 +5,7 @@
 
 #include "printing/Printer.h"
 #include "vb/Error.h"
+#include "core/FailureMessage.h"
 
 using namespace forms;
 
@@ -123,7 +124,7 @@ void frmSelectPrinter::cmdOK_Click()
             choices.push_back({role, mShown[role], combo->Text()});
         ledger::SavePrinterRoles(choices);
     } catch (const vb::Error &e) {
-        failure = e.description();
+        failure = FailureReason(e);
     }
 
     wait.lblMessage.SetCaption(kSearchingMessage);

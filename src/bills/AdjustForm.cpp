@@ -18,6 +18,7 @@
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 #include <cstdint>
 
@@ -391,7 +392,7 @@ void AdjustForm::cmdAccept_Click()
     try {
         status = Record(action);
     } catch (const vb::Error &e) {
-        failure = e.description();
+        failure = FailureReason(e);
     }
     if (!Recorded(status, failure, action))
         return;

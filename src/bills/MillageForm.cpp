@@ -3,6 +3,7 @@
 
 #include "core/TypedEntry.h"
 #include "core/AfterSave.h"
+#include "core/FailureMessage.h"
 #include "core/Database.h"
 #include "FormLayout.h"
 #include "FormSupport.h"
@@ -277,7 +278,7 @@ bool MillageForm::SaveRows(const std::vector<MillfileRowWrites> &rows)
     try {
         outcome = ledger::SaveMillages(changes);
     } catch (const vb::Error &e) {
-        failure = e.description();
+        failure = FailureReason(e);
     }
     switch (outcome.status) {
     case ledger::MillageStatus::Saved:

@@ -14,6 +14,7 @@
 #include "printing/Printer.h"
 #include "reports/common/ReportFrame.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -266,7 +267,7 @@ void MortgageForm::RunUpdate()
     try {
         begun.emplace(gcnDatabase);
     } catch (const vb::Error &e) {
-        StopRun("The update was not saved: no payment of this file was posted.\r\n" + e.description());
+        StopRun(FailureMessage("The update was not saved: no payment of this file was posted.", e));
         return;
     }
     db::Transaction &run = *begun;
@@ -316,7 +317,7 @@ void MortgageForm::RunUpdate()
     } catch (const vb::Error &e) {
         if (e.number() != printing::PrinterError) {
             if (CommitPostings(run))
-                StopRun(RunStopped{txtBillNo.Text(), e.description()}, at);
+                StopRun(RunStopped{txtBillNo.Text(), FailureReason(e, " ")}, at);
             return;
         }
         // The report failed (the printer's device, a disk that is full): what was
@@ -330,7 +331,7 @@ void MortgageForm::RunUpdate()
         return;
     } catch (const std::exception &e) {
         if (CommitPostings(run))
-            StopRun(RunStopped{txtBillNo.Text(), e.what()}, at);
+            StopRun(RunStopped{txtBillNo.Text(), FailureReason(e, " ")}, at);
         return;
     }
     longRun.reset();
@@ -372,7 +373,7 @@ bool MortgageForm::CommitPostings(db::Transaction &run)
         run.Commit();
         return true;
     } catch (const vb::Error &e) {
-        StopRun("The update was not saved: no payment of this file was posted.\r\n" + e.description());
+        StopRun(FailureMessage("The update was not saved: no payment of this file was posted.", e));
         return false;
     }
 }
@@ -481,7 +482,7 @@ bool MortgageForm::LookUpBill()
         // A report that cannot be printed is the run's to tell, not a failed read.
         if (e.number() == printing::PrinterError)
             throw;
-        throw RunStopped{txtBillNo.Text(), e.description()};
+        throw RunStopped{txtBillNo.Text(), FailureReason(e, " ")};
     }
 }
 
@@ -539,7 +540,7 @@ void MortgageForm::PostPayment()
     try {
         ledger::RecordReceipt(r);
     } catch (const std::exception &e) {
-        throw RunStopped{txtBillNo.Text(), e.what()};
+        throw RunStopped{txtBillNo.Text(), FailureReason(e, " ")};
     }
 }
 

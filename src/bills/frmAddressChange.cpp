@@ -17,6 +17,7 @@
 
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 
 
@@ -368,7 +369,7 @@ void frmAddressChange::cmdAccept_Click()
     try {
         recorded = ledger::RecordAddressChange(change);
     } catch (const vb::Error &e) {
-        failure = e.description();
+        failure = FailureReason(e);
     }
     if (!failure.empty()) {
         MsgBox("The change of address was not recorded.\r\n" + failure, vbOKOnly | vbCritical, "Change Address");
@@ -396,7 +397,7 @@ void frmAddressChange::AfterChange(const std::string &)
         try {
             PrintNewTaxBill();
         } catch (const vb::Error &e) {
-            MsgBox("The new tax bill was not printed.\r\n" + e.description(), vbOKOnly | vbCritical,
+            MsgBox(FailureMessage("The new tax bill was not printed.", e), vbOKOnly | vbCritical,
                    "Change Address");
         }
     }

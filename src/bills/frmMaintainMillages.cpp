@@ -5,6 +5,7 @@
 #include "core/frmMessage.h"
 
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 using namespace forms;
 using vb::Variant;

@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "forms/Constants.h"
 #include "vb/Error.h"
+#include "FailureMessage.h"
 
 void RefreshAfterSave(const std::function<void()> &refresh)
 {
@@ -18,7 +19,7 @@ bool ReadOrTell(const std::function<void()> &reads, const std::string &what, con
         reads();
         return true;
     } catch (const vb::Error &e) {
-        forms::MsgBox(what + "\r\n" + e.description(), forms::vbOKOnly | forms::vbCritical, title);
+        forms::MsgBox(FailureMessage(what, e), forms::vbOKOnly | forms::vbCritical, title);
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "frmZendral.h"
 
 #include "vb/Error.h"
+#include "FailureMessage.h"
 
 const char *const kFormNotRead =
     "The data of this form could not be read; nothing was changed. The form was closed: open it again to try once "
@@ -96,7 +97,7 @@ bool CommonForm::OpeningFailed(const std::exception &error)
     const auto *failed = dynamic_cast<const vb::Error *>(&error);
     if (!failed || failed->number() != vb::ErrorNumber::Database)
         return false;
-    forms::MsgBox(std::string(kFormNotRead) + "\r\n" + failed->description(), forms::vbOKOnly | forms::vbCritical,
+    forms::MsgBox(FailureMessage(kFormNotRead, *failed), forms::vbOKOnly | forms::vbCritical,
                   Caption());
     Unload();
     return true;

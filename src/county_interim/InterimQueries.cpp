@@ -7,6 +7,8 @@
 
 #include "forms/Forms.h"
 #include "vb/Runtime.h"
+#include "core/AfterSave.h"
+#include "queries/QuerySupport.h"
 
 #include <string>
 
@@ -37,7 +39,10 @@ void TellPaidInFull(const std::string &billNo, const std::string &periodFlag)
 {
     if (!IsPaidInFull(periodFlag))
         return;
-    Tell(PaidInFullText(billNo, periodFlag, CountyAmountColumns()));
+    std::string text;
+    if (ReadOrTell([&] { text = PaidInFullText(billNo, periodFlag, CountyAmountColumns()); }, kPaymentInfoNotRead,
+                   kTitle))
+        Tell(text);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "shell/Shell.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 #include <filesystem>
 #include <optional>
@@ -172,7 +173,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
         receipts.Close();
         voids.Close();
     } catch (const vb::Error &e) {
-        problem = e.description();
+        problem = FailureReason(e);
     }
 
     run.reset();

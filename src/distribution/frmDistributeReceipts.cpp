@@ -10,6 +10,7 @@
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 using namespace forms;
 
@@ -203,7 +204,7 @@ void frmDistributeReceipts::cmdDistribute_Click()
     try {
         outcome = ledger::DistributeReceipts(distribution);
     } catch (const vb::Error &e) {
-        MsgBox("The distribution was not made; nothing of it was saved.\r\n" + e.description(),
+        MsgBox(FailureMessage("The distribution was not made; nothing of it was saved.", e),
                vbOKOnly | vbCritical, kTitle);
         mbBusy = false;
         return;

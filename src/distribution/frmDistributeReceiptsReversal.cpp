@@ -9,6 +9,7 @@
 #include "shell/Shell.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 using namespace forms;
 
@@ -74,7 +75,7 @@ void frmDistributeReceiptsReversal::cmdDistribute_Click()
         outcome = ledger::ReverseLastDistribution(mLastBatch,
                                                   county ? ledger::TaxYearRow::CountyWide : ledger::TaxYearRow::First);
     } catch (const vb::Error &e) {
-        MsgBox("The distribution was not reversed; nothing was changed.\r\n" + e.description(), vbOKOnly | vbCritical,
+        MsgBox(FailureMessage("The distribution was not reversed; nothing was changed.", e), vbOKOnly | vbCritical,
                kTitle);
         mbBusy = false;
         return;

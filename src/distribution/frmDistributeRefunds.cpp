@@ -4,6 +4,7 @@
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 using namespace forms;
 
@@ -173,7 +174,7 @@ void frmDistributeRefunds::cmDistributeRefunds_Click()
         rs.Close();
     } catch (const vb::Error &e) {
         MsgBox("The refund on the screen was not distributed; those distributed before it keep Refund Distribution #" +
-                   number + ".\r\n" + e.description(),
+                   number + ".\r\n" + FailureReason(e),
                vbOKOnly | vbCritical, kTitle);
         mbBusy = false;
         return;

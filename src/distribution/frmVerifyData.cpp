@@ -10,6 +10,7 @@
 #include "printing/Printer.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 using namespace forms;
 
@@ -340,7 +341,7 @@ void frmVerifyData::cmdVerify_Click()
     } catch (const RunStopped &) {
         stopped = "The data verification was stopped when its window was closed.";
     } catch (const std::exception &e) {
-        stopped = std::string("The data verification stopped: ") + e.what();
+        stopped = std::string("The data verification stopped: ") + FailureReason(e);
     }
     if (!stopped.empty()) {
         // Nothing half-printed goes out; the repairs made stay, so they are named here.

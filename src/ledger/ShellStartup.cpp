@@ -7,6 +7,7 @@
 
 #include "db/Recordset.h"
 #include "shell/Shell.h"
+#include "vb/SystemError.h"
 
 #include <cerrno>
 #include <cstring>
@@ -25,7 +26,7 @@ std::string FolderProblem(const std::filesystem::path &database)
     if (folder.empty())
         folder = ".";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return "The folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+        return "The folder " + folder.string() + " cannot be written: " + vb::SystemErrorText(errno);
     return {};
 }
 

@@ -12,6 +12,7 @@
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 using namespace forms;
 using vb::Currency;
@@ -183,7 +184,7 @@ bool VoidReceiptForm::OpenReceiptToVoid(const std::string &recNum, db::Recordset
     try {
         refusal = refusalFor(ledger::ReadReceiptToVoid(recNum, receipt));
     } catch (const vb::Error &e) {
-        MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
+        MsgBox(FailureMessage("The receipt was not voided.", e), vbOKOnly | vbCritical, kTitle);
         mbBusy = false;
         return false;
     }
@@ -222,7 +223,7 @@ VoidReceiptForm::AcceptVoid(const std::function<ledger::VoidColumns(const db::Re
     try {
         result = ledger::VoidReceipt(recNum, columns(receipt), flags, txtVDate.Text(), txtReason.Text());
     } catch (const vb::Error &e) {
-        MsgBox("The receipt was not voided.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
+        MsgBox(FailureMessage("The receipt was not voided.", e), vbOKOnly | vbCritical, kTitle);
         mbBusy = false;
         return std::nullopt;
     }

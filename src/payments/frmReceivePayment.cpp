@@ -13,6 +13,7 @@
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 
 using namespace forms;
@@ -133,7 +134,7 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
     try {
         state = readBillState(gcnDatabase, txtBillNo.Text());
     } catch (const vb::Error &e) {
-        TellNotSaved(e.description());
+        TellNotSaved(FailureReason(e));
         return std::nullopt;
     }
     if (!state.found || !SameAsShown(state.payFlag, state.adjFlag, state.adjNo)) {
@@ -191,7 +192,7 @@ bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &rec
     } catch (const ledger::NoReceiptNumberFree &e) {
         MsgBox(e.what(), vbOKOnly | vbCritical, "Receive Payment");
     } catch (const vb::Error &e) {
-        TellNotSaved(e.description());
+        TellNotSaved(FailureReason(e));
     }
     return false;
 }

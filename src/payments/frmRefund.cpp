@@ -13,6 +13,7 @@
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 #include <optional>
 
@@ -177,7 +178,7 @@ bool frmRefund::RecordPayee(const Currency &amount, const std::string &name, con
                               .Amount = amount});
     } catch (const vb::Error &e) {
         // Nothing was recorded for this payee; the amount left stays as it was.
-        MsgBox("The refund was not saved.\r\n" + e.description(), vbOKOnly | vbCritical, "Apply Refund");
+        MsgBox(FailureMessage("The refund was not saved.", e), vbOKOnly | vbCritical, "Apply Refund");
         return false;
     }
     if (status != ledger::RefundStatus::Recorded) {

@@ -10,6 +10,7 @@
 #include "core/BillHistoryShown.h"
 
 #include "vb/Runtime.h"
+#include "core/AfterSave.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -215,7 +216,8 @@ void IndividualQuery::cmdSearch_Click()
         }
     gstrSQL = std::get<1>(*search)->search;
     mParams.assign(std::size_t(std::count(gstrSQL.begin(), gstrSQL.end(), '?')), std::get<2>(*search));
-    ShowRecord(Step::Search);
+    if (!ShowRecordOrTell(Step::Search))
+        return;
 
     if (firstSearch) {
         OptionButton &option = period == 'D' ? optDiscount : period == 'F' ? optFace : optPenalty;
@@ -245,8 +247,19 @@ void IndividualQuery::Browse(Step step)
     const IndividualKey *key = std::get<1>(*choice);
     gstrSQL = step == Step::Forward ? key->forward : key->backward;
     mParams = {std::get<2>(*choice)};
-    ShowRecord(step);
+    ShowRecordOrTell(step);
     mbBusy = false;
+}
+
+bool IndividualQuery::ShowRecordOrTell(Step step)
+{
+    // A read refused (another program's lock, a damaged file) is told; the
+    // search can be made again once the cause is gone.
+    if (ReadOrTell([&] { ShowRecord(step); }, kSearchNotMade, "Query Taxpayers"))
+        return true;
+    txtSearching.SetVisible(false);
+    mbBusy = false;
+    return false;
 }
 
 void IndividualQuery::cmdForward_Click() { Browse(Step::Forward); }
@@ -340,8 +353,10 @@ void IndividualQuery::cmdClearScreen_Click()
 void IndividualQuery::cmdPaymentInfo_Click()
 {
     mbBusy = true;
-    if (rsMaster.IsOpen() && !rsMaster.Eof())
-        ShowPaymentInfoText(HandOffs().PaymentInfo(rsMaster));
+    std::string info;
+    if (rsMaster.IsOpen() && !rsMaster.Eof() &&
+        ReadOrTell([&] { info = HandOffs().PaymentInfo(rsMaster); }, kPaymentInfoNotRead, "Query Taxpayers"))
+        ShowPaymentInfoText(info);
     mbBusy = false;
 }
 

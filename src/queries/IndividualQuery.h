@@ -89,6 +89,8 @@ protected:
 
     enum class Step { Search, Forward, Backward };
     void ShowRecord(Step step);
+    // ShowRecord, a failed read told instead of leaving the handler; false then.
+    bool ShowRecordOrTell(Step step);
 
     // What the edition shows: the amounts of rsBill for the period code (nothing
     // while no bill is shown), the paid or payment text of rsMaster, the

@@ -10,6 +10,14 @@
 
 inline constexpr const char *kSearchingNotice = "***  SEARCHING  ***\r\nPlease Wait\r\n";
 inline constexpr const char *kNoBillsMessage = "There are no bills in the master file.";
+// The first line of what a query says when its search or browse could not read the file.
+inline constexpr const char *kSearchNotMade = "The search was not made.";
+// ... when the payment information of a bill could not be read
+inline constexpr const char *kPaymentInfoNotRead = "The payment information could not be read.";
+// ... and when the list it shows could not be read again after a save.
+inline constexpr const char *kListNotRefreshed =
+    "The list on the screen could not be read again; what was saved stands, and the list is empty until the next "
+    "search.";
 
 namespace queries {
 

@@ -8,6 +8,7 @@
 #include "ledger/TaxingBodies.h"
 
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 #include <algorithm>
 #include <array>
@@ -241,7 +242,7 @@ void DisplayReceiptTotals::cmdOK_Click()
         lastDay = *receipt_ranges::RecordingDay(end);
     }
 
-    {
+    try {
         CalculatingNotice notice;
         ClearSectionTotals();
         ClearReportTotals();
@@ -261,6 +262,11 @@ void DisplayReceiptTotals::cmdOK_Click()
         rs.Close();
         ShowVoidTotals();
         ShowReportTotals();
+    } catch (const vb::Error &e) {
+        // Another program's lock or a damaged file: told, and the totals can be asked for again.
+        MsgBox(FailureMessage("The receipt totals were not calculated.", e), vbOKOnly | vbCritical,
+               "Display Receipt Totals");
+        return;
     }
     MsgBox("RECEIPT TOTALS CALCULATED.", vbOKOnly, "Display Receipt Totals");
 }

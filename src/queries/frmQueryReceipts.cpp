@@ -12,6 +12,7 @@
 #include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 #include <initializer_list>
 #include <tuple>
@@ -221,17 +222,25 @@ void frmQueryReceipts::cmdSearch_Click()
     std::string sql = mEdition.columns;
     if (search->upperName)
         sql += ", UCase(Name) as UName";
-    rs.Open(sql + " from TCReceipt" + search->orderBy, gcnDatabase);
+    try {
+        rs.Open(sql + " from TCReceipt" + search->orderBy, gcnDatabase);
 
-    if (rs.RecordCount() == 0) {
-        MsgBox("There are no receipts in the receipts file.", vbExclamation, "Query Receipts");
+        if (rs.RecordCount() == 0) {
+            MsgBox("There are no receipts in the receipts file.", vbExclamation, "Query Receipts");
+            txtSearching.SetVisible(false);
+            mbBusy = false;
+            return;
+        }
+
+        mCriteria = std::string(search->column) + " >= '" + DoubleApostrophes(typed) + "'";
+        queries::FindFirstAtOrAfter(rs, mCriteria, search->column, typed, search->walk);
+    } catch (const vb::Error &e) {
+        // Another program's lock or a damaged file: told, and the search can be made again.
         txtSearching.SetVisible(false);
+        MsgBox(FailureMessage(kSearchNotMade, e), vbOKOnly | vbCritical, "Query Receipts");
         mbBusy = false;
         return;
     }
-
-    mCriteria = std::string(search->column) + " >= '" + DoubleApostrophes(typed) + "'";
-    queries::FindFirstAtOrAfter(rs, mCriteria, search->column, typed, search->walk);
 
     search->frame->SetEnabled(false);
     txtSearching.SetVisible(false);
@@ -313,13 +322,18 @@ void frmQueryReceipts::Query_ReQuery()
 {
     if (!rsReceipts.IsOpen() || rsReceipts.Eof() || rsReceipts.Bof())
         return;
-    rsReceipts.Requery();
-    if (rsReceipts.RecordCount() > 0) {
-        rsReceipts.MoveFirst();
-        rsReceipts.Find(mCriteria);
-        // The search itself fell back to the last row: so does its requery.
-        if (rsReceipts.Eof())
-            rsReceipts.MoveLast();
+    try {
+        rsReceipts.Requery();
+        if (rsReceipts.RecordCount() > 0) {
+            rsReceipts.MoveFirst();
+            rsReceipts.Find(mCriteria);
+            // The search itself fell back to the last row: so does its requery.
+            if (rsReceipts.Eof())
+                rsReceipts.MoveLast();
+        }
+    } catch (const vb::Error &e) {
+        // The save that asked for it stands; the list shows what could be read.
+        MsgBox(FailureMessage(kListNotRefreshed, e), vbOKOnly | vbCritical, "Query Receipts");
     }
     if (dtgMasterList.DataSource())
         mSource.RowsChanged();

@@ -9,6 +9,8 @@
 #include "ledger/TaxingBodies.h"
 #include "core/BillHistoryShown.h"
 #include "core/MdlPublicFunctions.h"
+#include "core/FailureMessage.h"
+#include "core/AfterSave.h"
 
 #include <initializer_list>
 #include <tuple>
@@ -168,20 +170,28 @@ void frmQueryTC::cmdSearch_Click()
     db::Recordset rs;
     txtSearching.SetVisible(true);
     txtSearching.Refresh();
-    rs.Open(std::string(mEdition.select) + orderBy, gcnDatabase);
+    try {
+        rs.Open(std::string(mEdition.select) + orderBy, gcnDatabase);
 
-    // No bill to stand on: the grid stays empty and the search can be made again.
-    if (rs.RecordCount() == 0) {
+        // No bill to stand on: the grid stays empty and the search can be made again.
+        if (rs.RecordCount() == 0) {
+            txtSearching.SetVisible(false);
+            if (mEdition.sayNoBills)
+                MsgBox(kNoBillsMessage, vbExclamation, "Query Taxclaim Master File");
+            mbBusy = false;
+            return;
+        }
+
+        rsMaster = rs;
+        mCriteria = std::string(column) + " >= '" + DoubleApostrophes(typed) + "'";
+        queries::FindFirstAtOrAfter(rsMaster, mCriteria, column, typed);
+    } catch (const vb::Error &e) {
+        // Another program's lock or a damaged file: told, and the search can be made again.
         txtSearching.SetVisible(false);
-        if (mEdition.sayNoBills)
-            MsgBox(kNoBillsMessage, vbExclamation, "Query Taxclaim Master File");
+        MsgBox(FailureMessage(kSearchNotMade, e), vbOKOnly | vbCritical, "Query Taxclaim Master File");
         mbBusy = false;
         return;
     }
-
-    rsMaster = rs;
-    mCriteria = std::string(column) + " >= '" + DoubleApostrophes(typed) + "'";
-    queries::FindFirstAtOrAfter(rsMaster, mCriteria, column, typed);
 
     frame->SetEnabled(false);
     txtSearching.SetVisible(false);
@@ -200,12 +210,17 @@ void frmQueryTC::Query_ReQuery()
 {
     if (!rsMaster.IsOpen() || rsMaster.Eof())
         return;
-    rsMaster.Requery();
-    if (rsMaster.RecordCount() > 0) {
-        rsMaster.MoveFirst();
-        rsMaster.Find(mCriteria);
-        if (rsMaster.Eof())
-            rsMaster.MoveLast();
+    try {
+        rsMaster.Requery();
+        if (rsMaster.RecordCount() > 0) {
+            rsMaster.MoveFirst();
+            rsMaster.Find(mCriteria);
+            if (rsMaster.Eof())
+                rsMaster.MoveLast();
+        }
+    } catch (const vb::Error &e) {
+        // The save that asked for it stands; the list shows what could be read.
+        MsgBox(FailureMessage(kListNotRefreshed, e), vbOKOnly | vbCritical, "Query Taxclaim Master File");
     }
     // Rebound, also after Clear Screen (which keeps the recordset open): the
     // grid shows the requeried rows on the found one.
@@ -239,5 +254,7 @@ void frmQueryTC::dtgMasterList_DblClick()
     // Before the first search there is no bill to tell about.
     if (!rsMaster.IsOpen() || rsMaster.Eof() || rsMaster.Bof())
         return;
-    ShowPaymentInfoText(HandOffs().PaymentInfo(rsMaster));
+    std::string info;
+    if (ReadOrTell([&] { info = HandOffs().PaymentInfo(rsMaster); }, kPaymentInfoNotRead, "Query Taxclaim Master File"))
+        ShowPaymentInfoText(info);
 }

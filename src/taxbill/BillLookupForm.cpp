@@ -12,6 +12,7 @@
 #include "printing/Printer.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 
 using namespace forms;
@@ -78,7 +79,7 @@ void BillLookupForm::txtBillNo_LostFocus()
     try {
         LookUpBill(billNo);
     } catch (const vb::Error &e) {
-        MsgBox("The bill could not be read.\r\n" + e.description(), vbOKOnly | vbCritical, kTitle);
+        MsgBox(FailureMessage("The bill could not be read.", e), vbOKOnly | vbCritical, kTitle);
         cmdClearScreen_Click();
     }
 }
@@ -224,7 +225,7 @@ void BillLookupForm::cmdOK_Click()
             printing::Printer().EndDoc();
         }
     } catch (const std::exception &e) {
-        failure = e.what();
+        failure = FailureReason(e);
     }
     if (!failure.empty()) {
         printing::Printer().KillDoc();

@@ -5,6 +5,7 @@
 
 #include "db/Connection.h"
 #include "db/OdbcConfig.h"
+#include "vb/SystemError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,7 +41,7 @@ std::vector<std::string> makeFolder(const std::string &folder)
             if (::mkdir(path.c_str(), 0700) == 0) {
                 made.push_back(path);
             } else if (errno != EEXIST) {
-                const std::string why = std::strerror(errno);
+                const std::string why = vb::SystemErrorText(errno);
                 removeFolders(made);
                 throw SetupError("cannot create the folder " + path + ": " + why);
             }
@@ -93,7 +94,7 @@ std::string createDatabase(const SetupOptions &o)
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0) {
         if (errno == EEXIST) throw refuse(path + " already exists; it was not overwritten");
-        throw refuse("cannot create " + path + ": " + std::strerror(errno));
+        throw refuse("cannot create " + path + ": " + vb::SystemErrorText(errno));
     }
     ::close(fd);
     try {

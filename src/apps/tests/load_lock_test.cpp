@@ -87,7 +87,9 @@ private:
     DialogService *previous_;
 };
 
-const std::string kNotRead = std::string(kFormNotRead) + "\r\ndatabase is locked";
+// What a read refused by another program's lock says after its first line.
+const std::string kInUse = "Another program is using the database file.\r\nWait a moment, then try again.";
+const std::string kNotRead = std::string(kFormNotRead) + "\r\n" + kInUse;
 
 class LoadUnderLock : public ShellTest, public ::testing::WithParamInterface<Edition> {
 protected:
@@ -113,12 +115,13 @@ protected:
         // form stays open and usable). Other messages are the forms' own.
         bool closedUnread = false, toldLocked = false;
         for (const std::string &said : answers.prompts) {
-            if (said.find("database is locked") == std::string::npos)
+            EXPECT_EQ(said.find("database is locked"), std::string::npos) << "the library's text shown: " << said;
+            if (said.find(kInUse) == std::string::npos)
                 continue;
             toldLocked = true;
             closedUnread = closedUnread || said == kNotRead;
             EXPECT_TRUE(said == kNotRead || (said.find("could not be read") != std::string::npos &&
-                                             said.ends_with("\r\ndatabase is locked")))
+                                             said.ends_with("\r\n" + kInUse)))
                 << said;
         }
         if (closedUnread) {

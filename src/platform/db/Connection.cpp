@@ -7,6 +7,7 @@
 #include "Recordset.h"
 
 #include "../vb/Error.h"
+#include "../vb/SystemError.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,7 +54,7 @@ int busyTimeoutMs = kBusyTimeoutMs;
 void ConnectionImpl::injectFault(detail::StatementKind kind, const std::string &text) const
 {
     if (!detail::statementHook) return;
-    if (int rc = detail::statementHook(kind, path, text)) raiseDatabase(sqlite3_errstr(rc));
+    if (int rc = detail::statementHook(kind, path, text)) raiseCode(rc);
 }
 
 void ConnectionImpl::settle()
@@ -134,6 +135,72 @@ int lastFileErrno(sqlite3 *db)
     return sqlite3_system_errno(db);
 }
 
+struct Classified {
+    vb::Failure failure;
+    std::string reason; // empty: the library's own text is the only one there is
+};
+
+// The kinds of SQLite's result codes, with a reason in plain words where the
+// library's own would say little to a person. Extended codes come before the
+// primary code they refine.
+struct CodeKind {
+    int code;
+    vb::Failure failure;
+    const char *reason;
+};
+const CodeKind kCodeKinds[] = {
+    {SQLITE_BUSY, vb::Failure::InUse, nullptr},
+    {SQLITE_LOCKED, vb::Failure::InUse, nullptr},
+    {SQLITE_FULL, vb::Failure::DiskFull, nullptr},
+    {SQLITE_CORRUPT, vb::Failure::Damaged, nullptr},
+    {SQLITE_NOTADB, vb::Failure::Damaged, nullptr},
+    {SQLITE_READONLY, vb::Failure::Other, "The database file cannot be written."},
+    {SQLITE_CANTOPEN, vb::Failure::Other, "The database file cannot be opened."},
+    {SQLITE_PERM, vb::Failure::Other, "The program may not use the database file."},
+    {SQLITE_AUTH, vb::Failure::Other, "The program may not use the database file."},
+    {SQLITE_NOMEM, vb::Failure::Other, "The computer has no memory left for it."},
+    {SQLITE_TOOBIG, vb::Failure::Other, "A value is too large for the database file."},
+    {SQLITE_CONSTRAINT_UNIQUE, vb::Failure::Other, "The database file already holds a record with the same key."},
+    {SQLITE_CONSTRAINT_PRIMARYKEY, vb::Failure::Other,
+     "The database file already holds a record with the same key."},
+    {SQLITE_CONSTRAINT_NOTNULL, vb::Failure::Other, "A value the database file requires is missing."},
+};
+
+// A statement naming a table or a column the file does not have: the library
+// tells it only by its message.
+const char *const kMissingFromTheFile[] = {"no such table", "no such column", " has no column named "};
+
+// What kind of failure SQLite's result `code` (extended or primary) was.
+// `err` is the system's error of the file's last read or write, 0 when none.
+Classified classify(int code, std::string_view message, int err)
+{
+    const int primary = code & 0xff;
+    if (primary == SQLITE_ERROR)
+        for (const char *missing : kMissingFromTheFile)
+            if (message.find(missing) != std::string_view::npos) return {vb::Failure::Damaged, {}};
+    if (primary == SQLITE_IOERR) {
+        if (err == ENOSPC || err == EDQUOT) return {vb::Failure::DiskFull, {}};
+        return {vb::Failure::Other, "The database file could not be read or written" +
+                                        (err ? " (" + vb::SystemErrorText(err) + ")" : std::string()) + "."};
+    }
+    for (int wanted : {code, primary})
+        for (const CodeKind &k : kCodeKinds)
+            if (k.code == wanted) return {k.failure, k.reason ? k.reason : std::string()};
+    return {vb::Failure::Other, {}};
+}
+
+// The last failure on `db`, `said` its message.
+Classified classifyLast(sqlite3 *db, std::string_view said)
+{
+    const int code = sqlite3_extended_errcode(db);
+    return classify(code, said, (code & 0xff) == SQLITE_IOERR ? lastFileErrno(db) : 0);
+}
+
+[[noreturn]] void raiseClassified(const std::string &text, const Classified &c)
+{
+    throw vb::Error(vb::ErrorNumber::Database, text, c.failure, c.reason);
+}
+
 } // namespace
 
 std::string failureText(sqlite3 *db, const char *said)
@@ -147,15 +214,30 @@ std::string failureText(sqlite3 *db, const char *said)
     if (err == 0 && code == SQLITE_FULL) err = ENOSPC;
     if (err == 0)
         return text;
-    const std::string reason = std::strerror(err);
+    const std::string reason = vb::SystemErrorText(err);
     return text.find(reason) == std::string::npos ? text + ": " + reason : text;
+}
+
+vb::Error failureOf(sqlite3 *db, const char *said)
+{
+    const Classified kind = classifyLast(db, said ? said : sqlite3_errmsg(db));
+    return vb::Error(vb::ErrorNumber::Database, failureText(db, said), kind.failure, kind.reason);
+}
+
+void raiseCode(int rc)
+{
+    const char *text = sqlite3_errstr(rc);
+    raiseClassified(text, classify(rc, text, 0));
 }
 
 void ConnectionImpl::fail(const std::string &what)
 {
-    std::string msg = db ? failureText(db) : "no connection";
+    if (!db) raiseDatabase(what.empty() ? "no connection" : what + ": no connection");
+    // Read before the recovery below runs statements of its own.
+    const vb::Error failed = failureOf(db);
     noteFailure();
-    raiseDatabase(what.empty() ? msg : what + ": " + msg);
+    if (what.empty()) throw failed;
+    throw vb::Error(failed.number(), what + ": " + failed.description(), failed.failure(), failed.reason());
 }
 
 namespace {
@@ -305,7 +387,7 @@ bool readRows(sqlite3_stmt *st, Snapshot &snap, long limit)
     int rc = SQLITE_DONE;
     for (long n = 0; n != limit && (rc = sqlite3_step(st)) == SQLITE_ROW; ++n) appendRow(st, snap);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) raiseDatabase(failureText(sqlite3_db_handle(st)));
+    if (rc != SQLITE_DONE) throw failureOf(sqlite3_db_handle(st));
     return false;
 }
 
@@ -478,10 +560,11 @@ void ConnectionImpl::exec(const std::string &text, detail::StatementKind kind)
     injectFault(kind, text);
     char *err = nullptr;
     if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string msg = failureText(db, err ? err : "statement failed");
+        const std::string said = err ? err : "statement failed";
         sqlite3_free(err);
+        const vb::Error failed = failureOf(db, said.c_str());
         noteFailure();
-        raiseDatabase(msg);
+        throw failed;
     }
 }
 
@@ -538,7 +621,7 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : "cannot open";
         sqlite3_close_v2(db);
-        raiseDatabase("Could not open '" + path + "': " + msg);
+        raiseClassified("Could not open '" + path + "': " + msg, classify(rc, msg, 0));
     }
     impl_->db = db;
     impl_->path = path;
@@ -561,8 +644,9 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
         if (rc != SQLITE_OK) {
             std::string msg = err ? err : "";
             sqlite3_free(err);
-            if (rc == SQLITE_NOTADB) raiseDatabase("Unrecognized database format '" + path + "'.");
-            raiseDatabase("Could not open '" + path + "': " + msg);
+            const Classified kind = classify(rc, msg, 0);
+            if (rc == SQLITE_NOTADB) raiseClassified("Unrecognized database format '" + path + "'.", kind);
+            raiseClassified("Could not open '" + path + "': " + msg, kind);
         }
         sqlite3_busy_timeout(db, detail::busyTimeoutMs);
         impl_->catalog.load(db);
@@ -655,7 +739,9 @@ void Transaction::Commit()
     } catch (const vb::Error &e) {
         // A commit that fails must not leave the unit open: everything after it
         // would join it and be lost with it.
-        if (!Undo()) raiseDatabase(e.description() + "\r\n" + kNotEnded);
+        if (!Undo())
+            throw vb::Error(vb::ErrorNumber::Database, e.description() + "\r\n" + kNotEnded, vb::Failure::Other,
+                            kNotEnded);
         throw;
     }
 }

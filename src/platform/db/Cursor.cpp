@@ -48,9 +48,10 @@ struct CursorImpl {
         // The last row read: the statement lets go of the file.
         sqlite3_reset(st);
         if (rc != SQLITE_DONE) {
-            const std::string said = failureText(sqlite3_db_handle(st));
+            // Read before the recovery runs statements of its own.
+            const vb::Error failed = failureOf(sqlite3_db_handle(st));
             c.noteFailure();
-            raiseDatabase(said);
+            throw failed;
         }
     }
 };

@@ -5,6 +5,8 @@
 #include "db/FaultHook.h"
 #include "Translator.h"
 
+#include "../vb/Error.h"
+
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -80,6 +82,11 @@ struct Snapshot {
 // the file the system's own reason too ("disk I/O error: File too large"): the
 // collector learns that the disk is full, not only that something failed.
 std::string failureText(sqlite3 *db, const char *said = nullptr);
+// The last failure on `db` (or `said` of it) as the database error that tells
+// it: that text, its kind and a short reason for a person.
+vb::Error failureOf(sqlite3 *db, const char *said = nullptr);
+// Raises SQLite's result code `rc` as the library would have failed with it.
+[[noreturn]] void raiseCode(int rc);
 
 // The rows of a prepared, bound statement appended to `snap` (whose width is
 // set): every row, or at most `limit`. True when rows are left to read.

@@ -5,6 +5,7 @@
 
 #include "Backend.h"
 #include "QtSupport.h"
+#include "vb/SystemError.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -210,7 +211,7 @@ public:
     const QString &fileName() const { return path_; }
     void forget() { path_.clear(); }
     bool failed() const { return errno_ != 0; }
-    QString reason() const { return QString::fromLocal8Bit(std::strerror(errno_)); }
+    QString reason() const { return QString::fromStdString(vb::SystemErrorText(errno_)); }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
@@ -287,7 +288,7 @@ public:
         if (size == 0)
             fail("nothing was written");
         if (::rename(QFile::encodeName(file_->fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
-            fail("cannot rename " + file_->fileName() + ": " + QString::fromLocal8Bit(std::strerror(errno)));
+            fail("cannot rename " + file_->fileName() + ": " + QString::fromStdString(vb::SystemErrorText(errno)));
         file_.reset();
         last_ = path_.toStdString();
     }

@@ -1,5 +1,6 @@
 #include "Shell.h"
 #include "shell/FaultHook.h"
+#include "vb/SystemError.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -82,7 +83,7 @@ std::string WithoutTrailingSlash(std::string s)
 
 std::string ErrnoText(const std::string &what, const fs::path &path, int err)
 {
-    return what + " " + path.string() + ": " + std::strerror(err);
+    return what + " " + path.string() + ": " + vb::SystemErrorText(err);
 }
 
 // 0, or the errno of a rename that failed.

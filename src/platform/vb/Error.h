@@ -3,6 +3,7 @@
 // catch them the way the forms expect ("On Error" around opening files and data).
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vb {
 
@@ -16,15 +17,32 @@ enum class ErrorNumber : int {
     Database = 3021,
 };
 
+// What kind of failure a database error was, so that a person can be told what
+// to do about it.
+enum class Failure {
+    Other,
+    InUse,    // another program holds the file (busy, locked)
+    DiskFull, // the disk that holds the file is full
+    Damaged,  // the file is damaged or is not the database the program expects
+};
+
 class Error : public std::runtime_error {
 public:
-    Error(ErrorNumber number, const std::string &description)
-        : std::runtime_error(description), number_(number) {}
+    Error(ErrorNumber number, const std::string &description, Failure failure = Failure::Other,
+          std::string reason = {})
+        : std::runtime_error(description), number_(number), failure_(failure), reason_(std::move(reason)) {}
     ErrorNumber number() const { return number_; }
+    // Everything that is known, the database library's own words included: for the log.
     std::string description() const { return what(); }
+    Failure failure() const { return failure_; }
+    // The reason in a few plain words for a person, where there are better ones
+    // than the description's.
+    std::string reason() const { return reason_.empty() ? description() : reason_; }
 
 private:
     ErrorNumber number_;
+    Failure failure_;
+    std::string reason_;
 };
 
 } // namespace vb

@@ -9,6 +9,7 @@
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -318,7 +319,7 @@ bool PrintOrDiscard(std::string_view title, const std::function<void()> &print)
         printing::Printer().KillDoc();
         return false;
     } catch (const std::exception &e) {
-        reason = e.what();
+        reason = FailureReason(e);
     }
     printing::Printer().KillDoc();
     MsgBox("The report stopped before it was finished and nothing was printed.\r\n" + reason,

@@ -8,6 +8,7 @@
 #include "core/frmMessage.h"
 
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 #include <vector>
 

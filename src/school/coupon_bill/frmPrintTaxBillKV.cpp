@@ -13,6 +13,7 @@
 
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 #include <algorithm>
 #include <array>
@@ -347,7 +348,7 @@ void frmPrintTaxBillKV::cmdOK_Click()
     } catch (const std::exception &e) {
         // Nothing half-printed goes to the printer.
         printer.KillDoc();
-        MsgBox("The tax bill was not printed.\r\n" + std::string(e.what()), vbOKOnly | vbCritical, kTitle);
+        MsgBox(FailureMessage("The tax bill was not printed.", e), vbOKOnly | vbCritical, kTitle);
         mbBusy = false;
         return;
     }

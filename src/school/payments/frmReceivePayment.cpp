@@ -17,6 +17,7 @@
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 using namespace forms;
 using payments::MoneyIn;
@@ -436,7 +437,7 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
     try {
         state = ReadSchoolBillState(gcnDatabase, txtBillNo.Text());
     } catch (const vb::Error &e) {
-        TellNotSaved(e.description());
+        TellNotSaved(FailureReason(e));
         return std::nullopt;
     }
     if (!MatchesShown(state, ticked)) {
@@ -550,7 +551,7 @@ bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &rec
     } catch (const ledger::NoReceiptNumberFree &e) {
         MsgBox(e.what(), vbOKOnly | vbCritical, kTitle);
     } catch (const vb::Error &e) {
-        TellNotSaved(e.description());
+        TellNotSaved(FailureReason(e));
     }
     return false;
 }

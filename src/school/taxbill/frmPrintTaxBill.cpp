@@ -13,6 +13,7 @@
 
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
+#include "core/FailureMessage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -266,7 +267,7 @@ void frmPrintTaxBill::cmdOK_Click()
         // Nothing half printed is sent.
         printing::Printer().KillDoc();
         rsMaster.Close();
-        MsgBox(std::string("The tax bill was not printed.\r\n") + e.what(), vbOKOnly | vbCritical, kTitle);
+        MsgBox(FailureMessage("The tax bill was not printed.", e), vbOKOnly | vbCritical, kTitle);
         return;
     }
     rsMaster.Close();

@@ -78,7 +78,8 @@ TEST_P(FailedWrites, SayTheSystemsReasonAndTheNextSaveGoesThroughOnceTheCauseIsG
                 Rewrite(conn, "FIRST");
                 return "the write went through under the limit";
             } catch (const vb::Error &e) {
-                out = e.description();
+                // What the log keeps, then what a person is told.
+                out = e.description() + "\t" + e.reason();
             }
             // The limit gone: the same connection saves again.
             rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
@@ -109,6 +110,8 @@ TEST_P(FailedWrites, SayTheSystemsReasonAndTheNextSaveGoesThroughOnceTheCauseIsG
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     const std::string reason = std::strerror(EFBIG);
     EXPECT_NE(said.find(reason), std::string::npos) << said;
+    EXPECT_NE(said.find("\tThe database file could not be read or written (" + reason + ")."), std::string::npos)
+        << said;
     EXPECT_EQ(said.substr(said.find('\n')), "\n300\nok") << said;
 
     // Nothing of the failed write is in the file; the second is whole.
