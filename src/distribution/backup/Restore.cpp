@@ -3,6 +3,7 @@
 #include "distribution/BatchFiles.h"
 
 #include "core/Database.h"
+#include "core/FailureMessage.h"
 #include "ledger/ShellStartup.h"
 
 #include "tools/Schema.h"
@@ -143,7 +144,7 @@ std::string ReopenOnce(const EditionSettings &settings)
         return {};
     } catch (const vb::Error &e) {
         CloseConnection();
-        return e.description();
+        return FailureReason(e, " ");
     }
 }
 
@@ -211,6 +212,6 @@ std::string SetTitleAgain(const EditionSettings &settings)
         ApplyTitle(settings, rows);
         return {};
     } catch (const vb::Error &e) {
-        return e.description();
+        return FailureReason(e, " ");
     }
 }

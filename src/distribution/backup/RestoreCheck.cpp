@@ -272,7 +272,7 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
             return MissingRowMessage(none, settings.TaxYearQuery);
         }
     } catch (const vb::Error &e) {
-        return e.description();
+        return e.reason();
     }
     return {};
 }

@@ -1,3 +1,4 @@
+#include "vb/SystemError.h"
 #include "FileOperations.h"
 #include "TextTrim.h"
 
@@ -44,9 +45,9 @@ std::string Reason(sqlite3 *db, int rc)
 {
     const int primary = rc & 0xff;
     if (primary == SQLITE_FULL)
-        return std::strerror(ENOSPC);
+        return vb::SystemErrorText(ENOSPC);
     if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && db && sqlite3_system_errno(db) != 0)
-        return std::strerror(sqlite3_system_errno(db));
+        return vb::SystemErrorText(sqlite3_system_errno(db));
     if (db && sqlite3_errcode(db) != SQLITE_OK)
         return sqlite3_errmsg(db);
     return sqlite3_errstr(rc);
@@ -73,7 +74,7 @@ public:
         std::string pattern = (FolderOf(target) / ("." + target.filename().string() + ".partial-XXXXXX")).string();
         fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd_ < 0) {
-            problem_ = "Cannot write in " + FolderOf(target).string() + ": " + std::strerror(errno);
+            problem_ = "Cannot write in " + FolderOf(target).string() + ": " + vb::SystemErrorText(errno);
             return;
         }
         path_ = pattern;
@@ -100,7 +101,7 @@ public:
     {
         ::fchmod(fd_, mode);
         if (::fsync(fd_) != 0)
-            return "Cannot write " + target_.string() + ": " + std::strerror(errno);
+            return "Cannot write " + target_.string() + ": " + vb::SystemErrorText(errno);
         if (std::string failed = shell::RenameFile(path_, target_); !failed.empty())
             return failed;
         placed_ = true;
@@ -507,7 +508,7 @@ StructureFinding CompareStructure(ReadOnlyFile &file, const std::vector<Expected
 CopyOutcome CheckedCopy(const std::string &database, const std::string &target)
 {
     if (shell::detail::FileFault(shell::detail::FileStep::Write, target))
-        return {"Cannot write " + target + ": " + std::strerror(ENOSPC)};
+        return {"Cannot write " + target + ": " + vb::SystemErrorText(ENOSPC)};
     PartialFile partial(target);
     if (!partial.Problem().empty())
         return {partial.Problem()};
@@ -558,7 +559,7 @@ CopyOutcome ExclusiveHold::CopyTo(const std::string &target)
     if (!db_)
         return taken_.problem.empty() ? CopyOutcome{"The database is not held."} : taken_;
     if (shell::detail::FileFault(shell::detail::FileStep::Write, target))
-        return {"Cannot write " + target + ": " + std::strerror(ENOSPC)};
+        return {"Cannot write " + target + ": " + vb::SystemErrorText(ENOSPC)};
     PartialFile partial(target);
     if (!partial.Problem().empty())
         return {partial.Problem()};
@@ -574,7 +575,7 @@ CopyOutcome ExclusiveHold::CopyFrom(const std::string &source)
     if (!db_)
         return taken_.problem.empty() ? CopyOutcome{"The database is not held."} : taken_;
     if (shell::detail::FileFault(shell::detail::FileStep::Write, path_))
-        return {"Cannot write " + path_ + ": " + std::strerror(ENOSPC)};
+        return {"Cannot write " + path_ + ": " + vb::SystemErrorText(ENOSPC)};
     sqlite3 *from = nullptr;
     CopyOutcome out;
     int rc = sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
@@ -589,7 +590,7 @@ CopyOutcome ExclusiveHold::CopyFrom(const std::string &source)
 CopyOutcome TakeCommittedState(const std::string &file, const std::string &into, const std::string &called)
 {
     if (shell::detail::FileFault(shell::detail::FileStep::Write, into))
-        return {"Cannot write " + into + ": " + std::strerror(ENOSPC)};
+        return {"Cannot write " + into + ": " + vb::SystemErrorText(ENOSPC)};
     // Opened as any program opens it: the library rolls back the journal of a
     // writer that died on the file, or takes the committed changes of its WAL,
     // and waits for a writer still at work. One it cannot open so (a journal to
@@ -615,7 +616,7 @@ CopyOutcome TakeCommittedState(const std::string &file, const std::string &into,
     // start leaves it; closed only once the library has let go of it.
     const int fd = ::open(into.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        out.problem = "Cannot write " + into + ": " + std::strerror(errno);
+        out.problem = "Cannot write " + into + ": " + vb::SystemErrorText(errno);
     } else {
         ::flock(fd, LOCK_EX | LOCK_NB);
         out = CopyPages(from, into, into, false);
@@ -643,7 +644,7 @@ std::string OnlineCopy(const std::string &source, const std::string &target)
 {
     // A file the program writes like any other: a full disk can stop it too.
     if (shell::detail::FileFault(shell::detail::FileStep::Write, target))
-        return std::strerror(ENOSPC);
+        return vb::SystemErrorText(ENOSPC);
     sqlite3 *from = nullptr, *to = nullptr;
     std::string error;
     if (sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)

@@ -2,6 +2,7 @@
 // system's print service, added for the test and removed after it. The service is
 // started for the test when it is not running (and stopped again); as root a
 // service that cannot be started fails the test.
+#include "vb/SystemError.h"
 #include "TaxBillFixture.h"
 
 #include "reports/collection/frmPrintAddressReport.h"
@@ -290,7 +291,7 @@ TEST_F(CupsQueueTest, AJobThatCannotBeSpooledWholeIsNotSent)
             queue->EndDoc();
         } catch (const vb::Error &e) {
             const std::string what = e.what();
-            code = what.find(std::strerror(EFBIG)) != std::string::npos &&
+            code = what.find(vb::SystemErrorText(EFBIG)) != std::string::npos &&
                            what.find("Nothing was printed.") != std::string::npos
                        ? 0
                        : 2;

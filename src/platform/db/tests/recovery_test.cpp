@@ -3,6 +3,7 @@
 // next save goes through on the same connection, also when a read of the
 // connection was still open when the write failed. Each case runs in a child
 // process, so that only it has the limit.
+#include "vb/SystemError.h"
 #include "ChildProcess.h"
 #include "TempDatabase.h"
 
@@ -108,7 +109,7 @@ TEST_P(FailedWrites, SayTheSystemsReasonAndTheNextSaveGoesThroughOnceTheCauseIsG
         },
         &status);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    const std::string reason = std::strerror(EFBIG);
+    const std::string reason = vb::SystemErrorText(EFBIG);
     EXPECT_NE(said.find(reason), std::string::npos) << said;
     EXPECT_NE(said.find("\tThe database file could not be read or written (" + reason + ")."), std::string::npos)
         << said;

@@ -1,5 +1,6 @@
 // The PDF printer: a sample report drawn through the layer comes out as a PDF
 // that poppler reads and renders, with its texts where the recording has them.
+#include "vb/SystemError.h"
 #include "printing/Printer.h"
 #include "printing/Recording.h"
 
@@ -371,7 +372,7 @@ TEST_F(PdfPrinterTest, AFileThatCannotBeWrittenWholeIsNotPrinted)
                 p.EndDoc();
             } catch (const vb::Error &e) {
                 // The system's own reason, not a word that says nothing.
-                const std::string reason = std::string("was not printed: ") + std::strerror(EFBIG);
+                const std::string reason = std::string("was not printed: ") + vb::SystemErrorText(EFBIG);
                 code = std::string(e.what()).find(reason) == std::string::npos ? 2 : 0;
             }
             if (code == 0 && !filesIn(dir / "Printouts").empty())
