@@ -3,6 +3,7 @@
 // refuses, or hangs up at, each step of the conversation in turn. A failed
 // mailing says so, sends nothing, keeps the older archive or the whole new one,
 // and goes out when pressed again.
+#include "vb/SystemError.h"
 #include "Harness.h"
 #include "SmtpSink.h"
 
@@ -157,7 +158,7 @@ Action DataFileMail(const Mailing &m)
     a.checkFaulted = [](Session &run) {
         for (const std::string &p : run.dialogs.prompts)
             if (p.rfind("The data file was not zipped", 0) == 0) {
-                EXPECT_NE(p.find(std::strerror(ENOSPC)), std::string::npos) << p;
+                EXPECT_NE(p.find(vb::SystemErrorText(ENOSPC)), std::string::npos) << p;
             }
     };
     return a;
