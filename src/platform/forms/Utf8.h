@@ -1,5 +1,7 @@
 #pragma once
 // Character positions in UTF-8 text: the boxes count characters, not bytes.
+#include "vb/CodePage.h"
+
 #include <string>
 #include <string_view>
 
@@ -35,24 +37,8 @@ inline std::string Mid(std::string_view s, int start, int count)
 
 inline std::string Encode(int cp)
 {
-    std::string out;
-    auto u = static_cast<unsigned>(cp);
-    if (u < 0x80) {
-        out += char(u);
-    } else if (u < 0x800) {
-        out += char(0xC0 | (u >> 6));
-        out += char(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += char(0xE0 | (u >> 12));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
-    } else {
-        out += char(0xF0 | (u >> 18));
-        out += char(0x80 | ((u >> 12) & 0x3F));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
-    }
-    return out;
+    const char32_t one = static_cast<char32_t>(cp);
+    return vb::ToUtf8(std::u32string_view(&one, 1));
 }
 
 } // namespace forms::utf8

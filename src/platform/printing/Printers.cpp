@@ -241,6 +241,37 @@ private:
     QString path_;
 };
 
+// A job as the PDF writer makes it, into its file: a printout or a queue's spool.
+struct PdfDocument {
+    std::unique_ptr<PdfFile> file;
+    std::unique_ptr<QPdfWriter> writer;
+    std::unique_ptr<PagePainter<QPdfWriter>> pages;
+
+    // Once `file` is open.
+    void start(const Backend &backend, const QString &title)
+    {
+        writer = std::make_unique<QPdfWriter>(file.get());
+        writer->setResolution(1440);
+        writer->setCreator("quarvel");
+        if (!title.isEmpty())
+            writer->setTitle(title);
+        pages = std::make_unique<PagePainter<QPdfWriter>>(*writer, backend);
+    }
+
+    // A job that ends unfinished leaves no file.
+    void discard()
+    {
+        pages.reset();
+        writer.reset();
+        if (file) {
+            file->close();
+            if (!file->fileName().isEmpty())
+                QFile::remove(file->fileName());
+            file.reset();
+        }
+    }
+};
+
 class PdfBackend : public Backend {
 public:
     std::string deviceName() const override { return std::string(PdfPrinterName); }
@@ -257,53 +288,39 @@ public:
             throw vb::Error(PrinterError, "Printer error: cannot create " + folder.toStdString());
         path_ = freeName(folder, job.documentName);
         // Written under another name until it is whole, so a failed job leaves no file behind.
-        file_ = std::make_unique<PdfFile>();
-        if (!file_->create(path_ + ".part"))
-            fail(file_->reason());
-        writer_ = std::make_unique<QPdfWriter>(file_.get());
-        writer_->setResolution(1440);
-        writer_->setCreator("quarvel");
-        writer_->setTitle(QFileInfo(path_).completeBaseName());
-        pages_ = std::make_unique<PagePainter<QPdfWriter>>(*writer_, *this);
+        doc_.file = std::make_unique<PdfFile>();
+        if (!doc_.file->create(path_ + ".part"))
+            fail(doc_.file->reason());
+        doc_.start(*this, QFileInfo(path_).completeBaseName());
     }
 
     void sendPage(const Page &page) override
     {
-        pages_->paint(page);
+        doc_.pages->paint(page);
         check();
     }
 
     void endJob() override
     {
-        if (!pages_->end())
-            fail(file_->failed() ? file_->reason() : QString("the PDF could not be finished"));
-        pages_.reset();
-        writer_.reset();
+        if (!doc_.pages->end())
+            fail(doc_.file->failed() ? doc_.file->reason() : QString("the PDF could not be finished"));
+        doc_.pages.reset();
+        doc_.writer.reset();
         check();
         // Whole on the disk before it takes its name.
-        file_->sync();
-        const qint64 size = file_->written();
-        file_->close();
+        doc_.file->sync();
+        const qint64 size = doc_.file->written();
+        doc_.file->close();
         check();
         if (size == 0)
             fail("nothing was written");
-        if (::rename(QFile::encodeName(file_->fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
-            fail("cannot rename " + file_->fileName() + ": " + QString::fromStdString(vb::SystemErrorText(errno)));
-        file_.reset();
+        if (::rename(QFile::encodeName(doc_.file->fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
+            fail("cannot rename " + doc_.file->fileName() + ": " + QString::fromStdString(vb::SystemErrorText(errno)));
+        doc_.file.reset();
         last_ = path_.toStdString();
     }
 
-    void abortJob() override
-    {
-        pages_.reset();
-        writer_.reset();
-        if (file_) {
-            file_->close();
-            if (!file_->fileName().isEmpty())
-                QFile::remove(file_->fileName());
-            file_.reset();
-        }
-    }
+    void abortJob() override { doc_.discard(); }
 
 private:
     // A file that could not be written whole is no printout: it goes.
@@ -316,8 +333,8 @@ private:
 
     void check()
     {
-        if (file_ && file_->failed())
-            fail(file_->reason());
+        if (doc_.file && doc_.file->failed())
+            fail(doc_.file->reason());
     }
 
     // "Tax Bill 01610 20191217-104512.pdf": what it holds, then when; a second
@@ -334,10 +351,8 @@ private:
         return path;
     }
 
-    std::unique_ptr<PdfFile> file_;
+    PdfDocument doc_;
     QString path_;
-    std::unique_ptr<QPdfWriter> writer_;
-    std::unique_ptr<PagePainter<QPdfWriter>> pages_;
     std::string last_;
 };
 
@@ -447,34 +462,31 @@ public:
         abortJob();
         job_ = header(job);
         first_.reset();
-        file_ = std::make_unique<PdfFile>();
-        if (!file_->createTemporary(QDir::tempPath()))
-            fail("cannot spool the job: " + file_->reason().toStdString());
-        writer_ = std::make_unique<QPdfWriter>(file_.get());
-        writer_->setResolution(1440);
-        writer_->setCreator("quarvel");
-        pages_ = std::make_unique<PagePainter<QPdfWriter>>(*writer_, *this);
+        doc_.file = std::make_unique<PdfFile>();
+        if (!doc_.file->createTemporary(QDir::tempPath()))
+            fail("cannot spool the job: " + doc_.file->reason().toStdString());
+        doc_.start(*this, QString());
     }
 
     void sendPage(const Page &page) override
     {
         if (!first_)
             first_ = page;
-        pages_->paint(page);
+        doc_.pages->paint(page);
         checkSpool();
     }
 
     void endJob() override
     {
-        if (!pages_->end())
+        if (!doc_.pages->end())
             fail("cannot spool the job: " +
-                 (file_->failed() ? file_->reason() : QString("the job could not be finished")).toStdString());
-        pages_.reset();
-        writer_.reset();
+                 (doc_.file->failed() ? doc_.file->reason() : QString("the job could not be finished")).toStdString());
+        doc_.pages.reset();
+        doc_.writer.reset();
         checkSpool();
-        file_->sync();
-        const qint64 size = file_->written();
-        file_->close();
+        doc_.file->sync();
+        const qint64 size = doc_.file->written();
+        doc_.file->close();
         checkSpool();
         if (size == 0)
             fail("cannot spool the job: nothing was written");
@@ -482,17 +494,7 @@ public:
         abortJob();
     }
 
-    void abortJob() override
-    {
-        pages_.reset();
-        writer_.reset();
-        if (file_) {
-            file_->close();
-            if (!file_->fileName().isEmpty())
-                QFile::remove(file_->fileName());
-            file_.reset();
-        }
-    }
+    void abortJob() override { doc_.discard(); }
 
 private:
     [[noreturn]] void fail(const std::string &reason)
@@ -504,8 +506,8 @@ private:
 
     void checkSpool()
     {
-        if (file_ && file_->failed())
-            fail("cannot spool the job: " + file_->reason().toStdString());
+        if (doc_.file && doc_.file->failed())
+            fail("cannot spool the job: " + doc_.file->reason().toStdString());
     }
 
     // The job with its name, its paper and its orientation stated, portrait
@@ -524,7 +526,7 @@ private:
         for (const DuplexOption &d : duplexOptions)
             if (d.code == job_.duplex)
                 count = cupsAddOption("sides", d.sides, count, &options);
-        const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name_.c_str(), QFile::encodeName(file_->fileName()).constData(),
+        const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name_.c_str(), QFile::encodeName(doc_.file->fileName()).constData(),
                                        title.c_str(), count, options);
         cupsFreeOptions(count, options);
         if (job == 0)
@@ -556,9 +558,7 @@ private:
     std::string name_;
     Job job_;
     std::optional<Page> first_;
-    std::unique_ptr<PdfFile> file_;
-    std::unique_ptr<QPdfWriter> writer_;
-    std::unique_ptr<PagePainter<QPdfWriter>> pages_;
+    PdfDocument doc_;
 };
 
 void install(std::vector<std::unique_ptr<PrinterObject>> printers, std::size_t defaultIndex)
