@@ -307,17 +307,32 @@ int frmAdjustTaxBill::ComputeDiscountPenalty()
     return unreadable;
 }
 
+// Summed as exact money: through a double a total past fifteen digits lost its cents.
 void frmAdjustTaxBill::Totals()
 {
+    // A box that holds no number, or more than money holds, counts as nothing.
     auto value = [this](int b) {
         Variant v{FaceBox(b).Text()};
-        return vb::IsNumeric(v) ? bills::DoubleOf(v) : 0.0;
+        if (!vb::IsNumeric(v))
+            return Currency{};
+        try {
+            return vb::CCur(v);
+        } catch (const vb::Error &) {
+            return Currency{};
+        }
     };
-    double county = value(bills::County) + value(bills::C1Face) + value(bills::C2Face);
-    double twp = value(bills::Twp) + value(bills::S1Face) + value(bills::S2Face) + value(bills::S3Face);
-    txtCTotal.SetText(vb::DoubleToString(county));
-    txtTTotal.SetText(vb::DoubleToString(twp));
-    txtTotal.SetText(vb::DoubleToString(county + twp));
+    try {
+        Currency county = value(bills::County) + value(bills::C1Face) + value(bills::C2Face);
+        Currency twp = value(bills::Twp) + value(bills::S1Face) + value(bills::S2Face) + value(bills::S3Face);
+        Currency total = county + twp;
+        txtCTotal.SetText(county.toString());
+        txtTTotal.SetText(twp.toString());
+        txtTotal.SetText(total.toString());
+    } catch (const vb::Error &) {
+        // Faces no bill could carry: no total is shown rather than a wrong one.
+        for (TextBox *t : {&txtCTotal, &txtTTotal, &txtTotal})
+            t->SetText("");
+    }
 }
 
 void frmAdjustTaxBill::ShowAmountBoxes()

@@ -186,6 +186,40 @@ TEST_F(AdjustTaxBill, TypedHalfCentFacesHaveThePeriodAmountsOfTheStoredFace)
     }
 }
 
+// The totals are exact money: shown from the stored faces and worked out again
+// from typed ones, a total of sixteen digits keeps its cent.
+TEST_F(AdjustTaxBill, TheTotalsKeepEveryCentOfTheFaces)
+{
+    struct Case {
+        const char *county, *c1, *twp, *s1, *cTotal, *tTotal, *total;
+    } cases[] = {
+        {"0.10", "0", "0.20", "0", "$.10", "$.20", "$.30"},
+        {"1234.56", "0.01", "0", "0.99", "$1,234.57", "$.99", "$1,235.56"},
+        {"99999999999999.99", "0.01", "0", "0.03", "$100,000,000,000,000.00", "$.03", "$100,000,000,000,000.03"},
+        {"9000000000000.01", "0", "1000000000000", "0", "$9,000,000,000,000.01", "$1,000,000,000,000.00",
+         "$10,000,000,000,000.01"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.county);
+        driver.Click(form.cmdClearScreen);
+        Execute("Update TCMaster set County = ?, C1Face = ?, C2Face = 0, Twp = ?, S1Face = ?, S2Face = 0, "
+                "S3Face = 0 where BillNo = ?",
+                {M(c.county), M(c.c1), M(c.twp), M(c.s1), kBill});
+        LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+        EXPECT_EQ(form.txtCTotal.Text(), c.cTotal);
+        EXPECT_EQ(form.txtTTotal.Text(), c.tTotal);
+        EXPECT_EQ(form.txtTotal.Text(), c.total);
+    }
+    // Typed: leaving a face box works the totals out again from what the boxes show.
+    driver.Click(form.txtCounty); // leaving the assessment works the faces out first
+    Retype(form.txtCounty, "9000000000000.01");
+    Retype(form.txtTwp, "1000000000000");
+    Retype(form.txtSpecFace(1), "0");
+    Retype(form.txtReason, "REVIEW");
+    EXPECT_EQ(form.txtCTotal.Text(), "$9,000,000,000,000.01");
+    EXPECT_EQ(form.txtTotal.Text(), "$10,000,000,000,000.01");
+}
+
 TEST_F(AdjustTaxBill, AnAddedBillTakesTheNextFreeNumberAndBlanksForEmptyBoxes)
 {
     // The duplicate already holds A0001: the counter's number is passed over.

@@ -3,7 +3,7 @@
 // full-or-first-installment stub.
 #include "school/coupon_bill/frmPrintTaxBillKV.h"
 
-#include "school/coupon_bill/MdlPublicFunctions.h"
+#include "school/coupon_bill/JustifiedPrinting.h"
 #include "school/coupon_bill/PrintHelpers.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The justified line on a recording printer of its own.
-#include "school/coupon_bill/MdlPublicFunctions.h"
+#include "school/coupon_bill/JustifiedPrinting.h"
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"

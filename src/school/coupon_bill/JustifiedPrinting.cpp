@@ -1,4 +1,4 @@
-#include "school/coupon_bill/MdlPublicFunctions.h"
+#include "school/coupon_bill/JustifiedPrinting.h"
 
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
