@@ -8,6 +8,8 @@
 
 #include "shell/Shell.h"
 
+#include <optional>
+
 using namespace forms;
 
 namespace {
@@ -57,13 +59,27 @@ void frmBackupData::cmdBackup_Click()
         request.desktop = shell::SpecialFolderPath(shell::SpecialFolder::Desktop);
     request.say = {"The backup file cannot have the name of the database itself.",
                    "The backup file cannot have the name of a file the database keeps beside it."};
-    BackupOutcome made = BackUp(request, ProgramEdition(), [this] {
-        lblMessage.SetCaption(" ***  Backing Up Data  *** ***  Please Wait  ***");
-        lblMessage.SetVisible(true);
-        lblMessage.Refresh();
-        App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", Name()});
-        Refresh();
-    });
+    // Cancel (the button, Esc or the close box) stops the copy before it is put
+    // in place: no backup file is made and an earlier one stays as it was.
+    std::optional<LongRun> run;
+    run.emplace(*this, cmdCancel);
+    BackupOutcome made = BackUp(
+        request, ProgramEdition(),
+        [this] {
+            lblMessage.SetCaption(" ***  Backing Up Data  *** ***  Please Wait  ***");
+            lblMessage.SetVisible(true);
+            lblMessage.Refresh();
+            App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", Name()});
+            Refresh();
+        },
+        [&run] { return !run->Cancelled(); });
+    run.reset();
+    if (made.result == BackupResult::Stopped) {
+        lblMessage.SetVisible(false);
+        MsgBox("The backup was cancelled; no backup was made.", vbOKOnly | vbExclamation, kTitle);
+        cmdCancel_Click();
+        return;
+    }
     if (made.result == BackupResult::NameRefused) {
         MsgBox(made.reason, vbOKOnly | vbExclamation, kTitle);
         txtFileName.SetFocus();

@@ -10,6 +10,8 @@
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+
+#include <optional>
 #include "core/FailureMessage.h"
 
 using namespace forms;
@@ -199,14 +201,30 @@ void frmDistributeReceipts::cmdDistribute_Click()
     distribution.date = disbDate;
     distribution.columnsBefore = ColumnsBeforeNumber();
     distribution.columnsAfter = ColumnsAfterNumber();
-    distribution.progress = [this](const std::string &recNum, bool isVoid) { ShowProgress(recNum, isVoid); };
+    // Cancel (the button, Esc or the close box) stops the run before the next
+    // row; the batch is then rolled back whole.
+    std::optional<LongRun> run;
+    run.emplace(*this, cmdCancel);
+    distribution.progress = [this, &run](const std::string &recNum, bool isVoid) {
+        if (run->Cancelled())
+            return false;
+        ShowProgress(recNum, isVoid);
+        return true;
+    };
     ledger::BatchOutcome outcome;
     try {
         outcome = ledger::DistributeReceipts(distribution);
     } catch (const vb::Error &e) {
+        run.reset();
         MsgBox(FailureMessage("The distribution was not made; nothing of it was saved.", e),
                vbOKOnly | vbCritical, kTitle);
         mbBusy = false;
+        return;
+    }
+    run.reset();
+    if (outcome.status == ledger::BatchStatus::Stopped) {
+        MsgBox("The distribution was cancelled; nothing of it was saved.", vbOKOnly | vbExclamation, kTitle);
+        cmdCancel_Click();
         return;
     }
     if (outcome.status == ledger::BatchStatus::BatchesChanged) {

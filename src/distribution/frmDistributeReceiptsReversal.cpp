@@ -92,6 +92,7 @@ void frmDistributeReceiptsReversal::cmdDistribute_Click()
         MsgBox(BatchesChangedMessage(outcome.standing) + " Nothing was reversed.", vbOKOnly | vbExclamation, kTitle);
         mbBusy = false;
         return;
+    case ledger::BatchStatus::Stopped: // a reversal has no progress to stop it
     case ledger::BatchStatus::Done:
         break;
     }

@@ -10,6 +10,8 @@
 #include "shell/Shell.h"
 #include "vb/Runtime.h"
 
+#include <optional>
+
 using namespace forms;
 namespace fs = std::filesystem;
 
@@ -96,13 +98,22 @@ void frmRestoreData::cmdRestore_Click()
     }
 
     const fs::path source = from / name;
-    const RestoreOutcome restored = RestoreBackup({database, source, Clock()}, settings, [this] {
-        lblMessage.SetCaption("  ***  Restoring Data  ***   ***  Please Wait  ***");
-        lblMessage.SetVisible(true);
-        lblMessage.Refresh();
-        App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", Name()});
-        Refresh();
-    });
+    // Cancel (the button, Esc or the close box) is honoured until the database
+    // is held: the database then stays exactly as it was. Once held, the
+    // restore goes to its end.
+    std::optional<LongRun> run;
+    run.emplace(*this, cmdCancel);
+    const RestoreOutcome restored = RestoreBackup(
+        {database, source, Clock()}, settings,
+        [this] {
+            lblMessage.SetCaption("  ***  Restoring Data  ***   ***  Please Wait  ***");
+            lblMessage.SetVisible(true);
+            lblMessage.Refresh();
+            App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", Name()});
+            Refresh();
+        },
+        [&run] { return !run->Cancelled(); });
+    run.reset();
     reconnected_ = restored.reconnected;
     if (!restored.lost.empty() && restored.result != RestoreResult::PutBack) {
         Unload();
@@ -113,6 +124,11 @@ void frmRestoreData::cmdRestore_Click()
     case RestoreResult::Restored:
         MsgBox("Your data has been restored successfully!", vbOKOnly | vbInformation, kTitle);
         Unload();
+        return;
+    case RestoreResult::Stopped:
+        lblMessage.SetVisible(false);
+        MsgBox("The restore was cancelled; nothing was restored.", vbOKOnly | vbExclamation, kTitle);
+        cmdCancel_Click();
         return;
     case RestoreResult::NoBackupFile:
         MsgBox("There is no backup file " + source.string() + ". Nothing was restored.", vbOKOnly | vbExclamation,

@@ -122,16 +122,12 @@ void frmVerifyData::Form_Load()
     mbRunning = false;
 }
 
-void frmVerifyData::Count(TextBox &box)
-{
-    box.SetText(std::to_string(std::stol(box.Text()) + 1));
-    box.Refresh();
-}
+// The run draws the boxes a few times a second, whatever the rows.
+void frmVerifyData::Count(TextBox &box) { box.SetText(std::to_string(std::stol(box.Text()) + 1)); }
 
 void frmVerifyData::Pump()
 {
-    forms::DoEvents();
-    if (!IsLoaded())
+    if (mRun->Cancelled())
         throw RunStopped{};
 }
 
@@ -303,7 +299,11 @@ void frmVerifyData::PassDistributions()
 void frmVerifyData::Problem(const std::string &text, int buttons, const std::string &title)
 {
     ++mProblems;
+    // The message box takes the answer, and the boxes show the counts up to it.
+    mRun.reset();
+    Refresh();
     MsgBox(text, buttons, title);
+    mRun.emplace(*this, nullptr);
 }
 
 void frmVerifyData::cmdVerify_Click()
@@ -333,6 +333,9 @@ void frmVerifyData::cmdVerify_Click()
     p.FontUnderline(false);
 
     std::string stopped;
+    // The window's close box stops the run before the next row; each repair
+    // made before it is a statement of its own and stays.
+    mRun.emplace(*this, nullptr);
     try {
         PassBillFlags();
         PassReceipts();
@@ -343,6 +346,7 @@ void frmVerifyData::cmdVerify_Click()
     } catch (const std::exception &e) {
         stopped = std::string("The data verification stopped: ") + FailureReason(e);
     }
+    mRun.reset();
     if (!stopped.empty()) {
         // Nothing half-printed goes out; the repairs made stay, so they are named here.
         p.KillDoc();

@@ -8,6 +8,7 @@
 
 #include "db/Recordset.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,11 @@ private:
     void PrintRepair(const std::string &finding, const std::string &action);
     // A finding the run cannot mend: shown, and counted for the closing message.
     void Problem(const std::string &text, int buttons, const std::string &title);
-    // Lets the window work; stops the run when the form was closed meanwhile.
+    // Lets the window work at the run's rate; stops the run when its close box was pressed.
     void Pump();
 
     bool mbRunning = false;
+    std::optional<forms::LongRun> mRun; // while the passes run
     std::vector<std::string> mRepairs; // the findings printed so far in this run
     int mProblems = 0;                 // the findings shown for Support in this run
 };

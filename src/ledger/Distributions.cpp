@@ -31,8 +31,9 @@ std::string InsertStatement(const char *target, const std::vector<std::string> &
 }
 
 // Copies the undistributed rows of `source` recorded up to `key` into `target`
-// and stamps them with `disbNum`, in receipt-number order.
-void DistributeTable(const char *source, const char *target, bool voids, const std::string &key,
+// and stamps them with `disbNum`, in receipt-number order. Returns false when
+// the progress asked to stop.
+bool DistributeTable(const char *source, const char *target, bool voids, const std::string &key,
                      const std::string &disbNum, const ReceiptDistribution &d)
 {
     const std::string insert = InsertStatement(target, d.columnsBefore, d.columnsAfter);
@@ -49,8 +50,8 @@ void DistributeTable(const char *source, const char *target, bool voids, const s
         more = !rs.Eof();
         for (; !rs.Eof(); rs.MoveNext()) {
             last = rs["Recnum"];
-            if (d.progress)
-                d.progress(last.text(), voids);
+            if (d.progress && !d.progress(last.text(), voids))
+                return false;
             db::Params values;
             values.reserve(d.columnsBefore.size() + 1 + d.columnsAfter.size());
             for (const std::string &c : d.columnsBefore)
@@ -63,6 +64,7 @@ void DistributeTable(const char *source, const char *target, bool voids, const s
         }
         rs.Close();
     }
+    return true;
 }
 
 std::string TaxYear(TaxYearRow row)
@@ -116,8 +118,12 @@ BatchOutcome DistributeReceipts(const ReceiptDistribution &d)
     const std::string date = vb::Format(vb::Variant(d.date), "mm/dd/yyyy");
     // Receipt numbers begin with the day they were recorded: every one of the day sorts below its "9999".
     const std::string key = vb::Mid(date, 7, 4) + vb::Mid(date, 1, 2) + vb::Mid(date, 4, 2) + "9999";
-    DistributeTable("TCReceipt", "TCDistribution", false, key, disbNum, d);
-    DistributeTable("TCVoidReceipt", "TCVoidDistribution", true, key, disbNum, d);
+    // A stopped run is rolled back whole: a batch holds all its rows or none.
+    if (!DistributeTable("TCReceipt", "TCDistribution", false, key, disbNum, d) ||
+        !DistributeTable("TCVoidReceipt", "TCVoidDistribution", true, key, disbNum, d)) {
+        outcome.status = BatchStatus::Stopped;
+        return outcome;
+    }
     if (rerun)
         ExecuteOnFile("Update tbl_DisbDates set DisbDate = ? where DisbNum = ?", {date, d.number},
                       "Distribution #" + vb::Format(vb::Variant(d.number), "00") + " is no longer on file.");

@@ -47,8 +47,9 @@ struct ReceiptDistribution {
     // The columns a receipt or void copies into its distribution row, those before
     // DisbNum and those after it.
     std::vector<std::string> columnsBefore, columnsAfter;
-    // Told of each row as it is taken: its receipt number and whether it is a void.
-    std::function<void(const std::string &recNum, bool isVoid)> progress;
+    // Told of each row before it is taken: its receipt number and whether it is a
+    // void. It returns whether to go on: false stops the run with nothing written.
+    std::function<bool(const std::string &recNum, bool isVoid)> progress;
 };
 
 enum class BatchStatus {
@@ -57,6 +58,8 @@ enum class BatchStatus {
     BatchesChanged,
     // Reversal: no batch on file.
     NothingOnFile,
+    // Stopped by its progress before the end: nothing of the batch was written.
+    Stopped,
 };
 
 struct BatchOutcome {
@@ -67,8 +70,8 @@ struct BatchOutcome {
 
 // Gives every undistributed receipt and void recorded on or before the date the
 // batch's distribution number, copies them into the distribution tables, and
-// records or moves the batch's date. A database failure is raised with
-// everything rolled back.
+// records or moves the batch's date. A database failure, or a stop asked by
+// the progress, leaves everything rolled back.
 BatchOutcome DistributeReceipts(const ReceiptDistribution &distribution);
 
 // Undoes the last batch whole: its distribution rows deleted, its receipts and

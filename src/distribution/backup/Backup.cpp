@@ -56,7 +56,7 @@ std::string BackupNameProblem(const std::string &name, const std::filesystem::pa
 }
 
 BackupOutcome BackUp(const BackupRequest &request, const EditionSettings &settings,
-                     const std::function<void()> &starting)
+                     const std::function<void()> &starting, const db::GoOn &goOn)
 {
     // The name stays inside the backup folder (and the desktop) and never names
     // the database itself or a file kept beside it.
@@ -72,8 +72,8 @@ BackupOutcome BackUp(const BackupRequest &request, const EditionSettings &settin
     // beside the connection, which stays open.
     shell::RemoveLeftoversBeside(request.database);
     const fs::path target = request.folder / request.name;
-    if (db::CopyOutcome made = db::CheckedCopy(request.database.string(), target.string()); !made)
-        return {BackupResult::NotMade, made.problem};
+    if (db::CopyOutcome made = db::CheckedCopy(request.database.string(), target.string(), goOn); !made)
+        return {made.stopped ? BackupResult::Stopped : BackupResult::NotMade, made.problem};
     BackupOutcome outcome;
     if (!request.desktop.empty()) {
         const std::string desktop = request.desktop.string();

@@ -5,6 +5,8 @@
 // integrity and structure checks, the exclusive hold) is db/FileOperations.h's.
 #include "core/EditionSettings.h"
 
+#include "db/FileOperations.h"
+
 #include "vb/Date.h"
 
 #include <filesystem>
@@ -47,7 +49,8 @@ enum class BackupResult {
     Made,
     NameRefused,       // nothing was done
     NotMade,           // the database is as it was, the backup file too
-    NotCopiedToDesktop // made in the folder, not on the desktop
+    NotCopiedToDesktop, // made in the folder, not on the desktop
+    Stopped             // stopped by its GoOn: no backup file made, an earlier one as it was
 };
 
 struct BackupOutcome {
@@ -61,8 +64,10 @@ struct BackupOutcome {
 // open: a lock another program holds longer than the wait leaves the backup not
 // made), copied to the desktop when asked, and the title read again from the
 // data backed up. `starting` runs once the name is accepted, before the copy.
+// `goOn` is asked between the copy's steps; a no before the copy is put in
+// place stops it. Once in place, the desktop copy follows.
 BackupOutcome BackUp(const BackupRequest &request, const EditionSettings &settings,
-                     const std::function<void()> &starting);
+                     const std::function<void()> &starting, const db::GoOn &goOn = {});
 
 // ---- The restore ---------------------------------------------------------
 
@@ -84,6 +89,7 @@ enum class RestoreResult {
     NoSafetyCopy,     // the safety copy could not be made; the database is as it was
     NotPutInPlace,    // the copy in failed; the database is as it was
     PutBack,          // the restored file did not open: the safety copy went back in its place
+    Stopped,          // stopped by its GoOn before the database was held; nothing was restored
 };
 
 struct RestoreOutcome {
@@ -130,9 +136,11 @@ std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::st
 // connection opened again and the distribution files the restored tables no
 // longer hold removed. A restored file that does not open as the edition's
 // database has its safety copy put back. `replacing` runs once the backup is
-// accepted, before the database is held.
+// accepted, before the database is held. `goOn` is asked between the steps
+// (and the pages) up to the hold; a no stops the restore with the database as it
+// was. Once the database is held, the restore goes to its end.
 RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSettings &settings,
-                             const std::function<void()> &replacing);
+                             const std::function<void()> &replacing, const db::GoOn &goOn = {});
 
 // Opens gcnDatabase on the edition's data source, reads the tax year from the
 // first Millfile row (and the installation's BTFlag where the edition reads it)

@@ -52,12 +52,24 @@ Refusal FindBackup(const RestoreRequest &request)
 
 // The copy is the program's own file, whatever the backup's owner and mode (a
 // backup from a CD is read-only).
-Refusal TakeCommittedState(const RestoreRequest &request, WorkingFile &working)
+Refusal TakeCommittedState(const RestoreRequest &request, WorkingFile &working, const db::GoOn &goOn)
 {
-    db::CopyOutcome taken = db::TakeCommittedState(request.backup.string(), working.path.string(), "the backup");
+    db::CopyOutcome taken =
+        db::TakeCommittedState(request.backup.string(), working.path.string(), "the backup", goOn);
     if (taken)
         return std::nullopt;
-    return Refused(taken.notValid ? RestoreResult::NotValid : RestoreResult::NotRead, taken.problem);
+    return Refused(taken.stopped    ? RestoreResult::Stopped
+                   : taken.notValid ? RestoreResult::NotValid
+                                    : RestoreResult::NotRead,
+                   taken.problem);
+}
+
+// Between two steps before the hold: a no stops the restore with nothing changed.
+Refusal AskGoOn(const db::GoOn &goOn)
+{
+    if (goOn && !goOn())
+        return Refused(RestoreResult::Stopped, {});
+    return std::nullopt;
 }
 
 Refusal CheckRestorable(WorkingFile &working, const EditionSettings &settings)
@@ -167,7 +179,7 @@ std::string ReopenDatabase(const EditionSettings &settings)
 }
 
 RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSettings &settings,
-                             const std::function<void()> &replacing)
+                             const std::function<void()> &replacing, const db::GoOn &goOn)
 {
     if (Refusal refused = FindBackup(request))
         return *refused;
@@ -175,14 +187,23 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
 
     // A refused file leaves the database as it is.
     WorkingFile working(request.database);
-    if (Refusal refused = TakeCommittedState(request, working))
+    if (Refusal refused = TakeCommittedState(request, working, goOn))
+        return *refused;
+    if (Refusal refused = AskGoOn(goOn))
         return *refused;
     if (Refusal refused = CheckRestorable(working, settings))
         return *refused;
+    if (Refusal refused = AskGoOn(goOn))
+        return *refused;
     if (Refusal refused = AddSpeedIndexes(working))
+        return *refused;
+    if (Refusal refused = AskGoOn(goOn))
         return *refused;
     if (replacing)
         replacing();
+    // The last moment to stop: from the hold on, the restore goes to its end.
+    if (Refusal refused = AskGoOn(goOn))
+        return *refused;
 
     // While another program holds on, nothing is closed or changed.
     db::ExclusiveHold hold(request.database.string());

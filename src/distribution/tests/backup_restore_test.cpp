@@ -691,3 +691,128 @@ TEST_F(BackupRestoreTest, ABackupOverTheFileSizeLimitIsReportedLikeAFullDisk)
     EXPECT_EQ(report.rfind("refused: ", 0), 0u) << report;
     EXPECT_EQ(Marker(), "BEFORE");
 }
+
+// ---- Cancel while a backup or a restore runs ---------------------------------
+
+namespace {
+
+class CancelledCopy : public BackupRestoreTest {
+protected:
+    CancelledCopy()
+    {
+        // Rows enough for the copy to go in several steps.
+        gcnDatabase.ExecuteNative("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                                  "INSERT INTO TCDistribution (Recnum, Name, DisbNum) "
+                                  "SELECT printf('2019%08d', i), 'O''NEIL-WORTHINGTON MARY ELIZABETH', '201901' FROM n");
+        App().SetPaintInterval(std::chrono::milliseconds(0));
+    }
+    ~CancelledCopy() override { App().SetDoEventsHandler({}); }
+
+    long Pages() { return std::stol(fixtures::FirstValue(db.path(), "PRAGMA page_count")); }
+    // The run's looks at its Cancel counted; the one numbered `at` presses it (0: none).
+    int looks = 0;
+    void CancelAt(Control &cancel, int at)
+    {
+        looks = 0;
+        App().SetDoEventsHandler([this, &cancel, at] {
+            if (++looks == at)
+                driver.Click(cancel);
+        });
+    }
+    void ExpectNothingBeside()
+    {
+        for (auto &e : fs::directory_iterator(Folder())) {
+            const std::string name = e.path().filename().string();
+            EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
+            EXPECT_EQ(name.find(".restoring"), std::string::npos) << name;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(CancelledCopy, ACancelledBackupMakesNoFileAndLeavesTheEarlierOneAsItWas)
+{
+    ASSERT_GT(Pages(), 3 * db::kPagesPerStep);
+    SetMarker("FIRST BACKUP");
+    frmBackupData &form = Instance<frmBackupData>();
+    form.Show();
+    CancelAt(form.cmdCancel, 0);
+    dialogs.ExpectMessage(kBackedUp);
+    driver.Click(form.cmdBackup);
+    const int all = looks;
+    ASSERT_GT(all, 3);
+    const std::string bkp = Folder() + "/Taxcoll-R.bkp";
+    const std::string first = FileBytes(bkp);
+
+    SetMarker("SECOND BACKUP");
+    // Pressed at the first step, half-way, and at the last look before the copy is put in place.
+    for (const int at : {1, all / 2, all}) {
+        SCOPED_TRACE(at);
+        Instance<frmWorking>().Show();
+        form.Show();
+        CancelAt(form.cmdCancel, at);
+        dialogs.ExpectMessage(
+            {"The backup was cancelled; no backup was made.", kBackupTitle, vbOKOnly | vbExclamation});
+        driver.Click(form.cmdBackup);
+        EXPECT_EQ(looks, at);
+        EXPECT_FALSE(form.IsLoaded());
+        EXPECT_EQ(FileBytes(bkp), first);
+        ExpectNothingBeside();
+        ASSERT_TRUE(gcnDatabase.IsOpen());
+        EXPECT_EQ(Marker(), "SECOND BACKUP");
+    }
+    // With none before it, a cancelled backup leaves none.
+    fs::remove(bkp);
+    form.Show();
+    CancelAt(form.cmdCancel, 1);
+    dialogs.ExpectMessage("The backup was cancelled; no backup was made.");
+    driver.Click(form.cmdBackup);
+    EXPECT_FALSE(fs::exists(bkp));
+    ExpectNothingBeside();
+}
+
+TEST_F(CancelledCopy, ACancelledRestoreLeavesTheDatabaseExactlyAsItWas)
+{
+    SetMarker("IN THE BACKUP");
+    frmBackupData &backup = Instance<frmBackupData>();
+    backup.Show();
+    dialogs.ExpectMessage(kBackedUp);
+    driver.Click(backup.cmdBackup);
+    const std::string title = main.Caption();
+
+    // A restore run to its end, to count its looks at Cancel.
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    CancelAt(form.cmdCancel, 0);
+    ExpectRestoreQuestion(vbYes);
+    dialogs.ExpectMessage(kRestored);
+    driver.Click(form.cmdRestore);
+    const int all = looks;
+    ASSERT_GT(all, 3);
+
+    SetMarker("AFTER THE BACKUP");
+    // Pressed as the backup's first pages are taken, half-way, and at the last
+    // look before the database is held.
+    for (const int at : {1, all / 2, all}) {
+        SCOPED_TRACE(at);
+        gcnDatabase.Close();
+        const std::string before = FileBytes(db.path());
+        gcnDatabase.Open(db.connectionString());
+        form.Show();
+        CancelAt(form.cmdCancel, at);
+        ExpectRestoreQuestion(vbYes);
+        dialogs.ExpectMessage(
+            {"The restore was cancelled; nothing was restored.", kRestoreTitle, vbOKOnly | vbExclamation});
+        driver.Click(form.cmdRestore);
+        EXPECT_EQ(looks, at);
+        EXPECT_FALSE(form.IsLoaded());
+        ASSERT_TRUE(gcnDatabase.IsOpen());
+        EXPECT_EQ(Marker(), "AFTER THE BACKUP");
+        EXPECT_EQ(main.Caption(), title);
+        gcnDatabase.Close();
+        EXPECT_EQ(FileBytes(db.path()), before);
+        gcnDatabase.Open(db.connectionString());
+        ExpectNothingBeside();
+    }
+}

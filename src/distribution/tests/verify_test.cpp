@@ -283,3 +283,31 @@ TEST_F(VerifyTest, AControlStoredAsNullFindsItsRowsAsAnEmptyOneDoes)
         EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    1'", "CAddrFlag"), "A");
     }
 }
+
+TEST_F(VerifyTest, TheCloseBoxStopsTheRunKeepingTheRepairsMadeAndPrintingNothing)
+{
+    Flags("    1", "A", " ", " ");
+    Flags("    3", "A", " ", " ");
+    App().SetPaintInterval(std::chrono::milliseconds(0));
+    frmVerifyData &f = Instance<frmVerifyData>();
+    f.Show();
+    // Closed as bill 1 is done: the run, not the click, closes the window.
+    int looks = 0;
+    App().SetDoEventsHandler([&] {
+        if (++looks == 1) {
+            driver.Close(f);
+            EXPECT_TRUE(f.IsLoaded());
+        }
+    });
+    dialogs.ExpectMessage({"The data verification was stopped when its window was closed.\r\nRepairs made before it "
+                           "stopped:\r\nBill #     1 has an incomplete ADJUSTMENT.",
+                           "Verify Data Integrity", vbOKOnly | vbCritical});
+    driver.Click(f.cmdVerify);
+    App().SetDoEventsHandler({});
+    EXPECT_EQ(looks, 1);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+    // Each repair is its own: the one made stays, the next was never begun.
+    EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    1'", "AdjFlag"), " ");
+    EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    3'", "AdjFlag"), "A");
+}

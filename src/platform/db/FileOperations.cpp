@@ -169,14 +169,24 @@ std::string Damage(sqlite3 *db)
     return first == "ok" ? std::string() : first;
 }
 
+CopyOutcome Stopped() { return {"The copy was stopped before it was finished.", false, true}; }
+
 // The pages of `from`'s main database copied over `to`'s in one transaction of
-// `to`'s: a failure part-way rolls back. What stopped it is worded for `shown`.
-CopyOutcome Pages(sqlite3 *to, sqlite3 *from, const std::string &shown)
+// `to`'s: a failure part-way, or a stop, rolls back. With `goOn` the pages go in
+// steps, the source's read transaction keeping them one committed state. What
+// stopped it is worded for `shown`.
+CopyOutcome Pages(sqlite3 *to, sqlite3 *from, const std::string &shown, const GoOn &goOn = {})
 {
     sqlite3_backup *b = sqlite3_backup_init(to, "main", from, "main");
     if (!b)
         return {"Cannot write " + shown + ": " + sqlite3_errmsg(to)};
-    int rc = sqlite3_backup_step(b, -1);
+    int rc;
+    while ((rc = sqlite3_backup_step(b, goOn ? kPagesPerStep : -1)) == SQLITE_OK)
+        if (!goOn()) {
+            // An unfinished backup's finish rolls the destination back.
+            sqlite3_backup_finish(b);
+            return Stopped();
+        }
     const int finished = sqlite3_backup_finish(b);
     if (rc == SQLITE_DONE)
         rc = finished;
@@ -185,9 +195,33 @@ CopyOutcome Pages(sqlite3 *to, sqlite3 *from, const std::string &shown)
     return IsBusy(rc) ? InUse(rc) : CopyOutcome{"Cannot write " + shown + ": " + Reason(to, rc)};
 }
 
+// The integrity check of `db`, asking `goOn` every stretch of its work; a no
+// interrupts it. Empty when whole and not stopped.
+std::string Damage(sqlite3 *db, const GoOn &goOn, bool &stopped)
+{
+    constexpr int kStretch = 100000; // virtual machine steps between two questions
+    struct Asked {
+        const GoOn &goOn;
+        bool &stopped;
+    } asked{goOn, stopped};
+    if (goOn)
+        sqlite3_progress_handler(
+            db, kStretch,
+            [](void *p) {
+                auto *a = static_cast<Asked *>(p);
+                a->stopped = a->stopped || !a->goOn();
+                return a->stopped ? 1 : 0;
+            },
+            &asked);
+    std::string damage = Damage(db);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    return damage;
+}
+
 // The pages of `from`'s main database copied into the new file `to` (shown as
 // `shown`); `check`: the copy must pass the integrity check as well.
-CopyOutcome CopyPages(sqlite3 *from, const std::string &to, const std::string &shown, bool check)
+CopyOutcome CopyPages(sqlite3 *from, const std::string &to, const std::string &shown, bool check,
+                      const GoOn &goOn = {})
 {
     sqlite3 *dest = nullptr;
     CopyOutcome out;
@@ -198,10 +232,14 @@ CopyOutcome CopyPages(sqlite3 *from, const std::string &to, const std::string &s
     if (rc != SQLITE_OK)
         out.problem = "Cannot write " + shown + ": " + Reason(dest, rc);
     else
-        out = Pages(dest, from, shown);
-    if (out && check)
-        if (std::string damage = Damage(dest); !damage.empty())
+        out = Pages(dest, from, shown, goOn);
+    if (out && check) {
+        bool stopped = false;
+        if (std::string damage = Damage(dest, goOn, stopped); stopped)
+            out = Stopped();
+        else if (!damage.empty())
             out.problem = "The copy is damaged: " + damage;
+    }
     sqlite3_close(dest);
     return out;
 }
@@ -505,7 +543,7 @@ StructureFinding CompareStructure(ReadOnlyFile &file, const std::vector<Expected
     return {};
 }
 
-CopyOutcome CheckedCopy(const std::string &database, const std::string &target)
+CopyOutcome CheckedCopy(const std::string &database, const std::string &target, const GoOn &goOn)
 {
     if (shell::detail::FileFault(shell::detail::FileStep::Write, target))
         return {"Cannot write " + target + ": " + vb::SystemErrorText(ENOSPC)};
@@ -517,10 +555,13 @@ CopyOutcome CheckedCopy(const std::string &database, const std::string &target)
         Source source(database);
         if (!source.Outcome())
             return source.Outcome();
-        out = CopyPages(source.Db(), partial.Path(), target, true);
+        out = CopyPages(source.Db(), partial.Path(), target, true, goOn);
     }
     if (!out)
         return out;
+    // The last moment to stop: once renamed, the copy is the target.
+    if (goOn && !goOn())
+        return Stopped();
     if (std::string failed = partial.PutInPlace(ModeOf(database)); !failed.empty())
         return {failed};
     return {};
@@ -587,7 +628,8 @@ CopyOutcome ExclusiveHold::CopyFrom(const std::string &source)
     return out;
 }
 
-CopyOutcome TakeCommittedState(const std::string &file, const std::string &into, const std::string &called)
+CopyOutcome TakeCommittedState(const std::string &file, const std::string &into, const std::string &called,
+                               const GoOn &goOn)
 {
     if (shell::detail::FileFault(shell::detail::FileStep::Write, into))
         return {"Cannot write " + into + ": " + vb::SystemErrorText(ENOSPC)};
@@ -619,7 +661,7 @@ CopyOutcome TakeCommittedState(const std::string &file, const std::string &into,
         out.problem = "Cannot write " + into + ": " + vb::SystemErrorText(errno);
     } else {
         ::flock(fd, LOCK_EX | LOCK_NB);
-        out = CopyPages(from, into, into, false);
+        out = CopyPages(from, into, into, false, goOn);
         out.notValid = false;
     }
     sqlite3_exec(from, "ROLLBACK", nullptr, nullptr, nullptr);

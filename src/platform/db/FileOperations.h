@@ -3,6 +3,7 @@
 // online copy, SQLite's integrity check, its structure compared with an expected
 // one given as data, the exclusive hold of a file about to be replaced, and
 // taking a file's committed state. Nothing here knows what the tables hold.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -24,8 +25,17 @@ const char *LockedText();
 struct CopyOutcome {
     std::string problem;   // empty: done
     bool notValid = false; // the file is no database, or a damaged one
+    bool stopped = false;  // its GoOn said no: nothing was put in place
     explicit operator bool() const { return problem.empty(); }
 };
+
+// Asked between the steps of a long copy (a few hundred pages, or a stretch of
+// the integrity check) whether to go on; no answers stop it. Empty: the copy
+// runs to its end in one step.
+using GoOn = std::function<bool()>;
+
+// Pages a stepped copy takes between two questions.
+constexpr int kPagesPerStep = 256;
 
 // A plain online copy of `source` into `target`, whatever connection is open
 // on it. Empty on success, else why not; a failed copy leaves no `target`.
@@ -35,17 +45,18 @@ std::string OnlineCopy(const std::string &source, const std::string &target);
 // copy of what is committed (a journal a dead writer left is rolled back first,
 // as any connection to the file would), made into a partial file beside
 // `target`, checked by the integrity check and only then renamed over it. A
-// failed or refused copy leaves `target` as it was and nothing beside it.
-CopyOutcome CheckedCopy(const std::string &database, const std::string &target);
+// failed, refused or stopped copy leaves `target` as it was and nothing beside it.
+CopyOutcome CheckedCopy(const std::string &database, const std::string &target, const GoOn &goOn = {});
 
 // The committed state of the file at `file`, as the library reads it (a dead
 // writer's journal beside it rolled back, a WAL's committed changes taken),
 // copied by the online copy into the new file `into`, which is locked while it
 // is written and left with a rollback journal. A file that is no database or is
 // damaged is `notValid`; a lock held longer than the wait is told as another
-// program using `called` (how the caller names the file).
+// program using `called` (how the caller names the file). A stopped copy
+// leaves `into` unfinished, for the caller to remove.
 CopyOutcome TakeCommittedState(const std::string &file, const std::string &into,
-                               const std::string &called = "the file");
+                               const std::string &called = "the file", const GoOn &goOn = {});
 
 // A database file held under the library's exclusive lock: while the hold lives
 // no other program reads or writes it, and a journal a dead writer left has been
