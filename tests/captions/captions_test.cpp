@@ -8,6 +8,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
+#include "FormWalk.h"
 #include "TempDatabase.h"
 #include "core/frmMessage.h"
 #include "apps/frmZivIduvezudu.h"
@@ -173,16 +174,6 @@ std::string Twips(const QRectF &r)
     return "(" + n(r.left()) + ", " + n(r.top()) + ", " + n(r.width()) + " x " + n(r.height()) + ")";
 }
 
-bool Shows(const Control &c)
-{
-    if (!c.VisibleFlag())
-        return false;
-    for (const Frame *f = c.Container(); f; f = f->Container())
-        if (!f->VisibleFlag())
-            return false;
-    return true;
-}
-
 bool Holds(const Control &outer, const Control &inner)
 {
     for (const Frame *f = inner.Container(); f; f = f->Container())
@@ -218,7 +209,7 @@ std::vector<std::string> Collisions(const Form &form)
 {
     std::vector<const Control *> shown;
     for (const Control *c : form.Controls())
-        if (Shows(*c) && c->Width() > 0 && c->Height() > 0)
+        if (fixtures::Shows(*c) && c->Width() > 0 && c->Height() > 0)
             shown.push_back(c);
     std::vector<std::string> out;
     for (size_t i = 0; i < shown.size(); ++i) {
@@ -313,13 +304,13 @@ public:
         if (!form.IsLoaded())
             return; // only a form as it loads has its place and its boxes' places
         for (Control *c : form.Controls())
-            if (c->Kind() == ControlKind::DataGrid && Shows(*c)) {
+            if (c->Kind() == ControlKind::DataGrid && fixtures::Shows(*c)) {
                 ++grids_;
                 if (auto m = GridMisfit(static_cast<const DataGrid &>(*c)))
                     narrow_[edition + " " + form.Name() + "." + NameOf(*c)] = *m;
             }
         for (Control *c : form.Controls())
-            if (c->Kind() == ControlKind::TextBox && Shows(*c))
+            if (c->Kind() == ControlKind::TextBox && fixtures::Shows(*c))
                 if (auto m = TextBoxMisfit(static_cast<const TextBox &>(*c)))
                     narrow_[edition + " " + form.Name() + "." + NameOf(*c) + " (" +
                             std::to_string(static_cast<const TextBox &>(*c).MaxLength()) + " characters)"] = Told(*m);
@@ -346,17 +337,6 @@ private:
     std::set<std::string> measured_;
     int grids_ = 0;
 };
-
-void Leaves(MenuItem &item, std::vector<MenuItem *> &out)
-{
-    if (item.Items().empty()) {
-        if (item.Click && !item.IsSeparator())
-            out.push_back(&item);
-        return;
-    }
-    for (MenuItem *child : item.Items())
-        Leaves(*child, out);
-}
 
 struct EditionCase {
     Edition edition;
@@ -416,10 +396,7 @@ TEST_F(CaptionsTest, EveryCaptionOfEveryFormFitsItsControl)
         auto &main = Instance<frmZivIduvezudu>();
         main.Load();
         ASSERT_TRUE(main.IsLoaded());
-        std::vector<MenuItem *> items;
-        for (MenuItem *m : main.Menus())
-            Leaves(*m, items);
-        for (MenuItem *item : items) {
+        for (MenuItem *item : fixtures::MenuLeaves(main)) {
             SCOPED_TRACE(item->Name());
             App().MenuClick(*item);
             for (Form *f : App().LoadedForms())

@@ -4,6 +4,7 @@
 // action list moved through by the arrows, the bill found by a search standing
 // whole at the head of the grid that holds the focus, and the focus seen: on a
 // button apart from the default button, and in one box only.
+#include "Program.h"
 #include "XInput.h"
 
 #include "core/Database.h"
@@ -65,15 +66,7 @@ protected:
     }
     void TearDown() override
     {
-        if (view_) {
-            if (Instance<frmZivIduvezudu>().IsLoaded()) {
-                gcnDatabase.Close(); // no backup offer
-                Instance<frmZivIduvezudu>().Unload();
-            }
-            view_.reset();
-        }
-        gcnDatabase.Close();
-        App().Reset();
+        realx::CloseProgram(view_);
     }
     void UseEdition(Edition e, long bills)
     {
@@ -126,6 +119,44 @@ protected:
         return names;
     }
 
+    // Bill 1's cash receipt 201904150017 (on that map) being voided by the keys:
+    // the void form opened, the receipt looked up, a reason typed.
+    void TypeTheVoidReason(const std::string &map = fixtures::Receipt().map)
+    {
+        fixtures::Receipt r;
+        r.recNum = "201904150017";
+        r.billNo = "    1";
+        r.map = map;
+        r.payor = "SMITH";
+        r.checkNum = "CASH";
+        r.payFlag = "F";
+        r.disbNum = "      ";
+        r.amounts = {{"County", vb::Currency(100)}};
+        db::Connection setUp = db_->open();
+        fixtures::AddReceipt(setUp, Edition::County, r);
+        setUp.Close();
+        Start();
+        x.Keys({"alt+p", "v"});
+        auto &form = WaitForForm<frmVoidReceipt>();
+        x.Type("201904150017");
+        ASSERT_TRUE(WaitUntil([&] { return App().Focused() == &form.txtReason; })) << "the receipt was not looked up";
+        x.Type("wrong bill");
+    }
+    // Accept: the receipt is voided, and on that date.
+    void AcceptAndExpectVoidedOn(vb::Date date)
+    {
+        x.Keys({"alt+a"});
+        ASSERT_TRUE(WaitUntil([&] { return !x.Messages().empty(); }));
+        EXPECT_EQ(x.Messages(), std::vector<std::string>{"Receipt Voided"});
+        db::Connection c = db_->open();
+        db::Recordset rs;
+        rs.Open("Select VDate from TCVoidReceipt where Recnum = '201904150017'", c);
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs["VDate"].toDate(), date);
+        rs.Close();
+        c.Close();
+    }
+
     std::unique_ptr<fixtures::TempDatabase> db_;
     std::optional<qt::View> view_;
     realx::XInput x;
@@ -133,24 +164,8 @@ protected:
 
 TEST_F(RealXKeys, ADateTypedOverTheVoidDateOfferedReplacesItAndIsStored)
 {
-    fixtures::Receipt r;
-    r.recNum = "201904150017";
-    r.billNo = "    1";
-    r.map = "01-001";
-    r.payor = "SMITH";
-    r.checkNum = "CASH";
-    r.payFlag = "F";
-    r.disbNum = "      ";
-    r.amounts = {{"County", vb::Currency(100)}};
-    db::Connection setUp = db_->open();
-    fixtures::AddReceipt(setUp, Edition::County, r);
-    setUp.Close();
-    Start();
-    x.Keys({"alt+p", "v"});
-    auto &form = WaitForForm<frmVoidReceipt>();
-    x.Type("201904150017");
-    ASSERT_TRUE(WaitUntil([&] { return App().Focused() == &form.txtReason; })) << "the receipt was not looked up";
-    x.Type("wrong bill");
+    ASSERT_NO_FATAL_FAILURE(TypeTheVoidReason("01-001"));
+    auto &form = Instance<frmVoidReceipt>();
     x.Keys({"Tab"});
     ASSERT_TRUE(WaitUntil([&] { return App().Focused() == &form.txtVDate; }));
     // Today's date offered, selected; the reason box no longer shows a selection.
@@ -159,39 +174,15 @@ TEST_F(RealXKeys, ADateTypedOverTheVoidDateOfferedReplacesItAndIsStored)
     x.Type("12/17/2026");
     EXPECT_TRUE(WaitUntil([&] { return form.txtVDate.Text() == "12/17/2026"; })) << form.txtVDate.Text();
     EXPECT_EQ(App().Focused(), &form.txtVDate);
-    x.Keys({"alt+a"});
-    ASSERT_TRUE(WaitUntil([&] { return !x.Messages().empty(); }));
-    EXPECT_EQ(x.Messages(), std::vector<std::string>{"Receipt Voided"});
-    db::Connection c = db_->open();
-    db::Recordset rs;
-    rs.Open("Select VDate from TCVoidReceipt where Recnum = '201904150017'", c);
-    ASSERT_FALSE(rs.Eof());
-    EXPECT_EQ(rs["VDate"].toDate(), vb::Date::fromYMD(2026, 12, 17));
-    rs.Close();
-    c.Close();
+    AcceptAndExpectVoidedOn(vb::Date::fromYMD(2026, 12, 17));
 }
 
 // The box entered by a click on its offered date shows it selected, and the
 // date typed is the one stored.
 TEST_F(RealXKeys, ADateTypedIntoTheVoidDateClickedIntoReplacesItAndIsStored)
 {
-    fixtures::Receipt r;
-    r.recNum = "201904150017";
-    r.billNo = "    1";
-    r.payor = "SMITH";
-    r.checkNum = "CASH";
-    r.payFlag = "F";
-    r.disbNum = "      ";
-    r.amounts = {{"County", vb::Currency(100)}};
-    db::Connection setUp = db_->open();
-    fixtures::AddReceipt(setUp, Edition::County, r);
-    setUp.Close();
-    Start();
-    x.Keys({"alt+p", "v"});
-    auto &form = WaitForForm<frmVoidReceipt>();
-    x.Type("201904150017");
-    ASSERT_TRUE(WaitUntil([&] { return App().Focused() == &form.txtReason; })) << "the receipt was not looked up";
-    x.Type("wrong bill");
+    ASSERT_NO_FATAL_FAILURE(TypeTheVoidReason());
+    auto &form = Instance<frmVoidReceipt>();
     x.ClickCentre(W(form.txtVDate));
     ASSERT_TRUE(WaitUntil([&] { return App().Focused() == &form.txtVDate; }));
     realx::Settle();
@@ -200,16 +191,7 @@ TEST_F(RealXKeys, ADateTypedIntoTheVoidDateClickedIntoReplacesItAndIsStored)
     x.Type("12/16/2026");
     EXPECT_TRUE(WaitUntil([&] { return form.txtVDate.Text() == "12/16/2026"; })) << form.txtVDate.Text();
     EXPECT_EQ(App().Focused(), &form.txtVDate) << "a key went on to Accept";
-    x.Keys({"alt+a"});
-    ASSERT_TRUE(WaitUntil([&] { return !x.Messages().empty(); }));
-    EXPECT_EQ(x.Messages(), std::vector<std::string>{"Receipt Voided"});
-    db::Connection c = db_->open();
-    db::Recordset rs;
-    rs.Open("Select VDate from TCVoidReceipt where Recnum = '201904150017'", c);
-    ASSERT_FALSE(rs.Eof());
-    EXPECT_EQ(rs["VDate"].toDate(), vb::Date::fromYMD(2026, 12, 16));
-    rs.Close();
-    c.Close();
+    AcceptAndExpectVoidedOn(vb::Date::fromYMD(2026, 12, 16));
 }
 
 // The arrows move the search option within its group; then Bill # chosen, 3
@@ -265,13 +247,7 @@ TEST_F(RealXKeys, TheDataFileIsPickedByKeys)
     auto &update = WaitForForm<frmMortgageCompanies>();
     frmSelectFile &picker = Instance<frmSelectFile>();
     std::string shown;
-    QTimer watch;
-    watch.setInterval(50);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!picker.IsLoaded() || App().ActiveForm() != &picker)
-            return;
-        watch.stop();
-        realx::Settle(300);
+    realx::WhenActive watch(picker, [&] {
         for (int i = 0; i < 8 && App().Focused() != &picker.File1; ++i)
             x.Keys({"Tab"});
         x.Type("l");
@@ -281,7 +257,6 @@ TEST_F(RealXKeys, TheDataFileIsPickedByKeys)
             shown += " / " + list->currentItem()->text().toStdString();
         x.Keys({"Return"});
     });
-    watch.start();
     TabTo(update.cmdSelectFile);
     x.Keys({"Return"});
     EXPECT_TRUE(WaitUntil([&] { return !shown.empty() && !picker.IsLoaded(); })) << "the picker did not open or close";

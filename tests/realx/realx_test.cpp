@@ -5,6 +5,7 @@
 // payment taken by keys only, and the receipt report printed on the PDF printer;
 // boxes that take what is typed over them, forms left and menus reached by keys,
 // and a school installment refused at its tick.
+#include "Program.h"
 #include "XInput.h"
 
 #include "core/Database.h"
@@ -66,15 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        if (view_) {
-            if (Instance<frmZivIduvezudu>().IsLoaded()) {
-                gcnDatabase.Close(); // no backup offer
-                Instance<frmZivIduvezudu>().Unload();
-            }
-            view_.reset();
-        }
-        gcnDatabase.Close();
-        App().Reset();
+        realx::CloseProgram(view_);
     }
 
     // Another edition's program on a database of its own.
@@ -224,13 +217,7 @@ TEST_F(RealX, TheMortgageCompanyFileIsPickedInTheInstallationsFolder)
     // The picker is modal: it is looked at and picked from inside its own loop.
     frmSelectFile &picker = Instance<frmSelectFile>();
     std::string opened, drive;
-    QTimer watch;
-    watch.setInterval(50);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!picker.IsLoaded() || App().ActiveForm() != &picker)
-            return;
-        watch.stop();
-        realx::Settle(300);
+    realx::WhenActive watch(picker, [&] {
         opened = picker.Dir1.Path();
         drive = picker.Drive1.Drive();
         QDir().mkpath(QStringLiteral("realx-shots"));
@@ -242,7 +229,6 @@ TEST_F(RealX, TheMortgageCompanyFileIsPickedInTheInstallationsFolder)
             }
         x.ClickCentre(W(picker.cmdOK));
     });
-    watch.start();
     x.ClickCentre(W(update.cmdSelectFile));
     EXPECT_TRUE(WaitUntil([&] { return !opened.empty() && !picker.IsLoaded(); })) << "the picker did not open";
     EXPECT_EQ(opened, folder);

@@ -6,12 +6,14 @@
 // contents rect as the widget's own style lays it out; the boxes and captions
 // read on their backs in the desktop's colours (read-only and disabled boxes
 // too), and the focus is seen on each kind of control that takes it.
+#include "Program.h"
 #include "XInput.h"
 
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "Receipts.h"
+#include "FormWalk.h"
 #include "TempDatabase.h"
 #include "apps/frmZivIduvezudu.h"
 #include "payments/frmReceivePayment.h"
@@ -229,30 +231,9 @@ bool Typeable(const Control &c)
     return true;
 }
 
-bool Shows(const Control &c)
-{
-    if (!c.VisibleFlag())
-        return false;
-    for (const Frame *f = c.Container(); f; f = f->Container())
-        if (!f->VisibleFlag())
-            return false;
-    return true;
-}
-
 std::string NameOf(const Control &c)
 {
     return c.Index() >= 0 ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
-}
-
-void Leaves(MenuItem &item, std::vector<MenuItem *> &out)
-{
-    if (item.Items().empty()) {
-        if (item.Click && !item.IsSeparator())
-            out.push_back(&item);
-        return;
-    }
-    for (MenuItem *child : item.Items())
-        Leaves(*child, out);
 }
 
 Control *ControlOf(Form &f, const char *name)
@@ -367,16 +348,9 @@ protected:
     }
     void TearDown() override
     {
-        if (view_) {
-            App().SetDialogService(view_ ? &*view_ : nullptr);
-            if (Instance<frmZivIduvezudu>().IsLoaded()) {
-                gcnDatabase.Close(); // no backup offer
-                Instance<frmZivIduvezudu>().Unload();
-            }
-            view_.reset();
-        }
-        gcnDatabase.Close();
-        App().Reset();
+        if (view_)
+            App().SetDialogService(&*view_);
+        realx::CloseProgram(view_);
         SetProgramEdition(Edition::County);
     }
 
@@ -438,7 +412,7 @@ protected:
         examinedForms_.insert(form.Name());
         for (Control *c : form.Controls()) {
             QWidget *w = view_->WidgetOf(*c);
-            if (!w || !Shows(*c) || !w->isVisible())
+            if (!w || !fixtures::Shows(*c) || !w->isVisible())
                 continue;
             const QFontMetrics fm = w->fontMetrics();
             QStringList texts;
@@ -540,9 +514,7 @@ protected:
     void Walk(frmZivIduvezudu &main, const Sample &sample)
     {
         ASSERT_FALSE(sample.bill.empty());
-        std::vector<MenuItem *> items;
-        for (MenuItem *m : main.Menus())
-            Leaves(*m, items);
+        const std::vector<MenuItem *> items = fixtures::MenuLeaves(main);
         for (MenuItem *item : items) {
             SCOPED_TRACE(item->Name());
             App().MenuClick(*item);
@@ -650,13 +622,9 @@ TEST_P(CountyPaymentForm, TakesTheDesktopsColoursAndShowsTheFocus)
     const Sample sample = FullBill();
     Start();
     App().MenuClick(*[&] {
-        for (MenuItem *m : Instance<frmZivIduvezudu>().Menus()) {
-            std::vector<MenuItem *> items;
-            Leaves(*m, items);
-            for (MenuItem *i : items)
-                if (i->Name() == "mnuPaymentsReceivePayments")
-                    return i;
-        }
+        for (MenuItem *i : fixtures::MenuLeaves(Instance<frmZivIduvezudu>()))
+            if (i->Name() == "mnuPaymentsReceivePayments")
+                return i;
         return static_cast<MenuItem *>(nullptr);
     }());
     auto &pay = Instance<frmReceivePayment>();

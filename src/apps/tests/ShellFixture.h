@@ -14,10 +14,30 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+// The five programs, in the order the walks go through them.
+inline const Edition kPrograms[] = {Edition::County, Edition::CountyInterim1, Edition::School, Edition::SchoolInterim1,
+                                    Edition::SchoolInterim2};
+
+// A control as a fault names it: with its index when it is one of an array.
+inline std::string NameOf(const forms::Control &c)
+{
+    return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
+}
+
+// The faults of a walk, one a line, each under the place it was found.
+inline std::string Listed(const std::map<std::string, std::string> &faults)
+{
+    std::string report;
+    for (const auto &[where, what] : faults)
+        report += "  " + where + ": " + what + "\n";
+    return report;
+}
 
 // Answers every message with its first button and closes every modal form, so
 // the walk runs unattended; what was said is kept.
@@ -147,6 +167,16 @@ protected:
                     db_->edition() == Edition::SchoolInterim2))
             dialogs.ExpectMessage({kBackupQuestion, "Backup Data", forms::vbYesNo | forms::vbQuestion}, forms::vbNo);
         driver.Close(main);
+    }
+    // Closes the program as a walk leaves it: the backup offer answered No, the
+    // database closed and every form and global cleared for the next program.
+    void CloseProgram(frmZivIduvezudu &main)
+    {
+        CloseAnsweringNo(main);
+        dialogs.Verify();
+        gcnDatabase.Close();
+        forms::App().Reset();
+        ResetGlobalState();
     }
 
     std::unique_ptr<fixtures::TempDatabase> db_;

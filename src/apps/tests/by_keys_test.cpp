@@ -24,14 +24,6 @@ using namespace forms;
 
 namespace {
 
-const Edition kPrograms[] = {Edition::County, Edition::CountyInterim1, Edition::School, Edition::SchoolInterim1,
-                             Edition::SchoolInterim2};
-
-std::string NameOf(const Control &c)
-{
-    return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
-}
-
 std::string CaptionOf(const Control &c)
 {
     switch (c.Kind()) {
@@ -211,16 +203,9 @@ TEST_F(ByKeys, EveryOptionAndButtonOfEveryFormIsReachedFromTheKeyboard)
                 }
             });
         }
-        CloseAnsweringNo(main);
-        dialogs.Verify();
-        gcnDatabase.Close();
-        App().Reset();
-        ResetGlobalState();
+        CloseProgram(main);
     }
-    std::string report;
-    for (const auto &[where, what] : faults)
-        report += "  " + where + ": " + what + "\n";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " choices the keys cannot make:\n" << report;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " choices the keys cannot make:\n" << Listed(faults);
     EXPECT_GT(groups, 20);
     EXPECT_GT(buttons, 200);
 }
@@ -306,11 +291,7 @@ TEST_F(ByKeys, TheMortgageCompaniesFileIsChosenByTheKeys)
                 form.Unload();
         }
         std::filesystem::current_path(cwd);
-        CloseAnsweringNo(main);
-        dialogs.Verify();
-        gcnDatabase.Close();
-        App().Reset();
-        ResetGlobalState();
+        CloseProgram(main);
     }
 }
 

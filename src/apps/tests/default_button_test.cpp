@@ -19,14 +19,6 @@ using namespace forms;
 
 namespace {
 
-const Edition kPrograms[] = {Edition::County, Edition::CountyInterim1, Edition::School, Edition::SchoolInterim1,
-                             Edition::SchoolInterim2};
-
-std::string NameOf(const Control &c)
-{
-    return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
-}
-
 CommandButton *DefaultOf(Form &f)
 {
     for (Control *c : f.Controls())
@@ -131,15 +123,6 @@ protected:
         printing::ClearRecordedJobs();
         return Start();
     }
-    void CloseProgram(frmZivIduvezudu &main)
-    {
-        CloseAnsweringNo(main);
-        dialogs.Verify();
-        gcnDatabase.Close();
-        App().Reset();
-        ResetGlobalState();
-    }
-
     std::vector<Target> Targets(Edition e)
     {
         std::vector<Target> targets;
@@ -217,10 +200,7 @@ TEST_F(DefaultButton, EnterGivesWhatAClickOnTheDefaultButtonGives)
             }
         }
     }
-    std::string report;
-    for (const auto &[where, what] : faults)
-        report += "  " + where + ": " + what + "\n";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " presses differ:\n" << report;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " presses differ:\n" << Listed(faults);
     // Both bill queries, the receipt query and totals, the distributions, the reports.
     for (const char *form : {"frmQueryTC", "frmQueryIndividual", "frmQueryReceipts", "frmDisplayReceiptTotals",
                              "frmDistributeReceipts", "frmPrintReceiptReport"})

@@ -29,9 +29,6 @@ T &Named(Form &f, const std::string &name)
     return dynamic_cast<T &>(ControlOf(f, name));
 }
 
-const Edition kPrograms[] = {Edition::County, Edition::CountyInterim1, Edition::School, Edition::SchoolInterim1,
-                             Edition::SchoolInterim2};
-
 class Keys : public ShellTest, public ::testing::WithParamInterface<Edition> {
 protected:
     Form &Open(const char *item)

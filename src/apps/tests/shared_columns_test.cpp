@@ -19,9 +19,6 @@ using namespace forms;
 
 namespace {
 
-const Edition kPrograms[] = {Edition::County, Edition::CountyInterim1, Edition::School, Edition::SchoolInterim1,
-                             Edition::SchoolInterim2};
-
 // Writes every message down with its title and answers with the first button.
 class Said : public DialogService {
 public:

@@ -397,11 +397,6 @@ bool TakesText(const Control &c)
     return combo && combo->Style() != ComboStyle::DropdownList;
 }
 
-std::string NameOf(const Control &c)
-{
-    return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
-}
-
 // Writes every message down and answers with the button given; a modal form is
 // handed to `modal` (if set) before it is closed.
 class Answers : public DialogService {
@@ -427,9 +422,6 @@ private:
     bool first_;
     DialogService *previous_;
 };
-
-const Edition kPrograms[] = {Edition::County, Edition::CountyInterim1, Edition::School, Edition::SchoolInterim1,
-                             Edition::SchoolInterim2};
 
 class TypedBoxTable : public ShellTest {
 protected:
@@ -495,11 +487,7 @@ TEST_F(TypedBoxTable, EveryBoxOfEveryFormIsInTheTable)
                 }
             }
         }
-        CloseAnsweringNo(main);
-        dialogs.Verify();
-        gcnDatabase.Close();
-        App().Reset();
-        ResetGlobalState();
+        CloseProgram(main);
     }
     for (const Row &r : kRows)
         EXPECT_TRUE(seen.count({r.form, r.box})) << r.form << " " << r.box << " is in the table but on no form";
@@ -544,11 +532,7 @@ TEST_F(TypedBoxTable, APastedCellLeavesNoControlCharacterInAnyBox)
             });
             ShowRefund(e); // the refund's payee, which the payment form shows over itself
         }
-        CloseAnsweringNo(main);
-        dialogs.Verify();
-        gcnDatabase.Close();
-        App().Reset();
-        ResetGlobalState();
+        CloseProgram(main);
     }
     EXPECT_GT(pasted, 200);
 }

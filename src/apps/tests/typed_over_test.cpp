@@ -16,11 +16,6 @@ using namespace forms;
 
 namespace {
 
-std::string NameOf(const Control &c)
-{
-    return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
-}
-
 // What is typed into a box of that length: a date where a date fits, digits
 // otherwise (every box takes them; upper-casing leaves them as they are).
 std::string Sample(const TextBox &box)
@@ -32,9 +27,6 @@ std::string Sample(const TextBox &box)
         s += char('1' + i % 9);
     return s;
 }
-
-const Edition kPrograms[] = {Edition::County, Edition::CountyInterim1, Edition::School, Edition::SchoolInterim1,
-                             Edition::SchoolInterim2};
 
 class TypedOver : public ShellTest {
 protected:
@@ -136,16 +128,9 @@ TEST_P(TypedOverEntered, EveryBoxWithALengthTakesWhatIsTypedOverItsFullText)
                 }
             });
         }
-        CloseAnsweringNo(main);
-        dialogs.Verify();
-        gcnDatabase.Close();
-        App().Reset();
-        ResetGlobalState();
+        CloseProgram(main);
     }
-    std::string report;
-    for (const auto &[where, what] : faults)
-        report += "  " + where + ": " + what + "\n";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " boxes do not take what is typed over them:\n" << report;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " boxes do not take what is typed over them:\n" << Listed(faults);
     // The walk reached the boxes: every program's forms have many, most of them full when retyped.
     EXPECT_GT(tried, 100);
     EXPECT_GT(full, tried / 2);

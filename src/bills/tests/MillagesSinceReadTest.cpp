@@ -183,7 +183,22 @@ const EditionCase kEditions[] = {
 INSTANTIATE_TEST_SUITE_P(Editions, MillagesSinceRead, ::testing::ValuesIn(kEditions),
                          [](const ::testing::TestParamInfo<EditionCase> &i) { return std::string(i.param.name); });
 
-class AdjustmentRates : public bills::testing::BillsTest {};
+class AdjustmentRates : public bills::testing::BillsTest {
+protected:
+    // The adjustment form opened on bill 1 with a new land assessment and a reason typed.
+    frmAdjustTaxBill &OpenAndTypeAdjustment()
+    {
+        frmAdjustTaxBill &form = Instance<frmAdjustTaxBill>();
+        form.Show();
+        driver.Choose(form.cboAction, frmAdjustTaxBill::ActionAdjust);
+        driver.Keys("1");
+        driver.Tab();
+        Retype(form.txtAssLand, "10000");
+        driver.Tab();
+        Retype(form.txtReason, "APPEAL");
+        return form;
+    }
+};
 
 TEST_F(AdjustmentRates, AnAdjustmentWorkedOutFromRatesChangedSinceTheOpeningIsNotRecorded)
 {
@@ -199,14 +214,7 @@ TEST_F(AdjustmentRates, AnAdjustmentWorkedOutFromRatesChangedSinceTheOpeningIsNo
     };
     for (const Change &c : changes) {
         SCOPED_TRACE(c.name);
-        frmAdjustTaxBill &form = Instance<frmAdjustTaxBill>();
-        form.Show();
-        driver.Choose(form.cboAction, frmAdjustTaxBill::ActionAdjust);
-        driver.Keys("1");
-        driver.Tab();
-        Retype(form.txtAssLand, "10000");
-        driver.Tab();
-        Retype(form.txtReason, "APPEAL");
+        frmAdjustTaxBill &form = OpenAndTypeAdjustment();
         {
             db::Connection other;
             other.Open(database.connectionString());
@@ -227,14 +235,7 @@ TEST_F(AdjustmentRates, AnAdjustmentWorkedOutFromRatesChangedSinceTheOpeningIsNo
         Execute("Update Spectax set Mill = 0.75 where District <> '00'");
     }
     // The rates as they stand, read by a new opening, are recorded.
-    frmAdjustTaxBill &form = Instance<frmAdjustTaxBill>();
-    form.Show();
-    driver.Choose(form.cboAction, frmAdjustTaxBill::ActionAdjust);
-    driver.Keys("1");
-    driver.Tab();
-    Retype(form.txtAssLand, "10000");
-    driver.Tab();
-    Retype(form.txtReason, "APPEAL");
+    frmAdjustTaxBill &form = OpenAndTypeAdjustment();
     dialogs.ExpectMessage("Adjustment Recorded");
     driver.Click(form.cmdAccept);
     EXPECT_EQ(Count("TCAdjust"), 1);

@@ -11,6 +11,8 @@
 #include "printing/Printer.h"
 #include "printing/Recording.h"
 
+#include "ChildProcess.h"
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -274,12 +276,7 @@ TEST_F(CupsQueueTest, AJobThatCannotBeSpooledWholeIsNotSent)
             queue = p;
     ASSERT_NE(queue, nullptr);
     const std::string before = Shell("lpstat -W all -o " + queue_).text;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int status = fixtures::StatusOfChildOnAFullDisk([&] {
         int code = 1; // said printed
         try {
             for (int page = 1; page <= 20; ++page) {
@@ -296,10 +293,8 @@ TEST_F(CupsQueueTest, AJobThatCannotBeSpooledWholeIsNotSent)
                        ? 0
                        : 2;
         }
-        std::_Exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+        return code;
+    });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1 said printed, 2 another message";
     EXPECT_EQ(Shell("lpstat -W all -o " + queue_).text, before);

@@ -47,6 +47,24 @@ protected:
         s.SetRecipientDisplayName(s.RecipientAddress());
     }
 
+    // One message sent that the server must refuse: what the error says. A
+    // message it may have taken is no refusal.
+    std::string Refusal(const fs::path &attachment)
+    {
+        mail::Session s;
+        s.SignOn(settings);
+        ComposeOne(s, attachment);
+        try {
+            s.Send();
+            ADD_FAILURE() << "sent";
+        } catch (const mail::OutcomeUnknown &e) {
+            ADD_FAILURE() << e.what();
+        } catch (const mail::MailError &e) {
+            return e.what();
+        }
+        return {};
+    }
+
     SmtpSink sink;
     fs::path folder;
     mail::ServerSettings settings;
@@ -163,15 +181,8 @@ TEST_F(MailTest, RefusalsOfTheServerAreErrorsWithoutThePassword)
         settings.PasswordFile = Write("mail.pw", "Wrong-Pass-123");
         sink.OfferAuth("CRAM-MD5");
         sink.RefuseAuth(true);
-        mail::Session s;
-        s.SignOn(settings);
-        ComposeOne(s, attachment);
-        try {
-            s.Send();
-            ADD_FAILURE() << "sent";
-        } catch (const mail::MailError &e) {
-            EXPECT_EQ(std::string(e.what()).find("Wrong-Pass"), std::string::npos) << e.what();
-        }
+        const std::string said = Refusal(attachment);
+        EXPECT_EQ(said.find("Wrong-Pass"), std::string::npos) << said;
     }
     {
         settings.Account.clear();
@@ -278,17 +289,8 @@ TEST_F(MailTest, RefusalsSayTheServersOwnReason)
         SCOPED_TRACE(c.what);
         sink.RefuseRecipient(c.refuseRecipient);
         sink.LimitSize(c.sizeLimit);
-        mail::Session s;
-        s.SignOn(settings);
-        ComposeOne(s, attachment);
-        try {
-            s.Send();
-            ADD_FAILURE() << "sent";
-        } catch (const mail::OutcomeUnknown &e) {
-            ADD_FAILURE() << e.what();
-        } catch (const mail::MailError &e) {
-            EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
-        }
+        const std::string said = Refusal(attachment);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
         sink.WaitIdle();
     }
     EXPECT_TRUE(sink.Messages().empty());

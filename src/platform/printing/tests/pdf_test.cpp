@@ -4,6 +4,8 @@
 #include "printing/Printer.h"
 #include "printing/Recording.h"
 
+#include "ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -356,12 +358,7 @@ TEST_F(PdfPrinterTest, APrintoutIsNamedByWhatItHolds)
 TEST_F(PdfPrinterTest, AFileThatCannotBeWrittenWholeIsNotPrinted)
 {
     for (const int pages : {1, 40}) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{4096, 4096};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int status = fixtures::StatusOfChildOnAFullDisk([&] {
             int code = 1; // printed, as if whole
             try {
                 PrinterObject &p = Printer();
@@ -377,10 +374,8 @@ TEST_F(PdfPrinterTest, AFileThatCannotBeWrittenWholeIsNotPrinted)
             }
             if (code == 0 && !filesIn(dir / "Printouts").empty())
                 code = 3;
-            std::_Exit(code);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+            return code;
+        });
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 0) << pages << " pages: 1 reported printed, 2 another message, 3 a file left";
     }

@@ -29,7 +29,27 @@ using namespace bills::testing; // the cases and steps every edition shares
 using school_interim::testing::InterimPrintTest;
 using school_interim::testing::kBill;
 
-class InterimAddressChangeLayoutTest : public InterimPrintTest, public ::testing::WithParamInterface<NewAddress> {
+// The bill's address changed to `a` with its interim bill number and map, the
+// label printed and the new bill accepted.
+class InterimAddressChange : public InterimPrintTest {
+protected:
+    using InterimPrintTest::InterimPrintTest;
+    void ChangeAndPrint(const NewAddress &a)
+    {
+        Execute("Update TCMaster set IBillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
+        school_interim::frmAddressChange &form = Instance<school_interim::frmAddressChange>();
+        LookUpAndType(driver, form, "1", a);
+        PrintLabelAndTickBill(driver, dialogs, form);
+        // The bill form's lookup tells of the change it prints the bill at.
+        dialogs.ExpectMessage({"Address Changed.", "Change Address"})
+            .ExpectMessage({"Original Bill Before Address Change", "Print Tax Bill"})
+            .ExpectMessage({"Address Change Encountered", "Print Tax Bill"})
+            .ExpectMessage({"Printing Complete.", "Print School Real Estate Tax Bills"});
+        driver.Click(form.cmdAccept);
+    }
+};
+
+class InterimAddressChangeLayoutTest : public InterimAddressChange, public ::testing::WithParamInterface<NewAddress> {
 protected:
     // The interim program's own bill form prints the new bill.
     testsupport::TestHandOffs program{EditionHandOffs(Edition::SchoolInterim1)};
@@ -38,16 +58,7 @@ protected:
 TEST_P(InterimAddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
 {
     const NewAddress &a = GetParam();
-    Execute("Update TCMaster set IBillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
-    school_interim::frmAddressChange &form = Instance<school_interim::frmAddressChange>();
-    LookUpAndType(driver, form, "1", a);
-    PrintLabelAndTickBill(driver, dialogs, form);
-    // The bill form's lookup tells of the change it prints the bill at.
-    dialogs.ExpectMessage({"Address Changed.", "Change Address"})
-        .ExpectMessage({"Original Bill Before Address Change", "Print Tax Bill"})
-        .ExpectMessage({"Address Change Encountered", "Print Tax Bill"})
-        .ExpectMessage({"Printing Complete.", "Print School Real Estate Tax Bills"});
-    driver.Click(form.cmdAccept);
+    ChangeAndPrint(a);
 
     const std::vector<printing::Job> &jobs = printing::RecordedJobs();
     ASSERT_EQ(jobs.size(), 2u);
@@ -64,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Addresses, InterimAddressChangeLayoutTest, ::testing::V
 // address asks for is the interim bill, printed in every installation, of
 // either interim program, District "06" and "11" too.
 class InterimNewBillEveryDistrictTest
-    : public InterimPrintTest,
+    : public InterimAddressChange,
       public ::testing::WithParamInterface<std::tuple<Edition, const char *>> {
 protected:
-    InterimNewBillEveryDistrictTest() : InterimPrintTest(std::get<0>(GetParam())) {}
+    InterimNewBillEveryDistrictTest() : InterimAddressChange(std::get<0>(GetParam())) {}
     testsupport::TestHandOffs program{EditionHandOffs(std::get<0>(GetParam()))};
 };
 
@@ -77,15 +88,7 @@ TEST_P(InterimNewBillEveryDistrictTest, AChangeOfAddressPrintsTheInterimBill)
     for (const char *table : {"tbl_District", "tbl_Twpboro", "Millfile", "TCMaster"})
         Execute(std::string("Update ") + table + " set District = ?", {district});
     const NewAddress a = NewAddresses("   45").front();
-    Execute("Update TCMaster set IBillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
-    school_interim::frmAddressChange &form = Instance<school_interim::frmAddressChange>();
-    LookUpAndType(driver, form, "1", a);
-    PrintLabelAndTickBill(driver, dialogs, form);
-    dialogs.ExpectMessage({"Address Changed.", "Change Address"})
-        .ExpectMessage({"Original Bill Before Address Change", "Print Tax Bill"})
-        .ExpectMessage({"Address Change Encountered", "Print Tax Bill"})
-        .ExpectMessage({"Printing Complete.", "Print School Real Estate Tax Bills"});
-    driver.Click(form.cmdAccept);
+    ChangeAndPrint(a);
     dialogs.Verify();
     const std::vector<printing::Job> &jobs = printing::RecordedJobs();
     ASSERT_EQ(jobs.size(), 2u);
