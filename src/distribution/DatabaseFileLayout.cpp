@@ -46,3 +46,12 @@ void LayOutDatabaseFileForm(const DatabaseFileControls &c)
     c.go.SetTabIndex(2);
     c.cancel.SetTabIndex(3);
 }
+
+void WaitAlone(Form &form, Label &wait, const std::string &caption)
+{
+    wait.SetCaption(caption);
+    wait.SetVisible(true);
+    wait.Refresh();
+    App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", form.Name()});
+    form.Refresh();
+}

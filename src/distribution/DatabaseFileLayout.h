@@ -2,6 +2,8 @@
 // The backup and the restore forms share one layout (twips).
 #include "forms/Forms.h"
 
+#include <string>
+
 struct DatabaseFileControls {
     forms::Frame &info;
     forms::Image &picture;
@@ -22,3 +24,7 @@ struct DatabaseFileControls {
 };
 
 void LayOutDatabaseFileForm(const DatabaseFileControls &c);
+
+// The please-wait line shown on `form` and every other form closed but the
+// main window's: the database is about to be copied or replaced under them.
+void WaitAlone(forms::Form &form, forms::Label &wait, const std::string &caption);

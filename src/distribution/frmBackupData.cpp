@@ -65,13 +65,7 @@ void frmBackupData::cmdBackup_Click()
     run.emplace(*this, cmdCancel);
     BackupOutcome made = BackUp(
         request, ProgramEdition(),
-        [this] {
-            lblMessage.SetCaption(" ***  Backing Up Data  *** ***  Please Wait  ***");
-            lblMessage.SetVisible(true);
-            lblMessage.Refresh();
-            App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", Name()});
-            Refresh();
-        },
+        [this] { WaitAlone(*this, lblMessage, " ***  Backing Up Data  *** ***  Please Wait  ***"); },
         [&run] { return !run->Cancelled(); });
     run.reset();
     if (made.result == BackupResult::Stopped) {

@@ -105,13 +105,7 @@ void frmRestoreData::cmdRestore_Click()
     run.emplace(*this, cmdCancel);
     const RestoreOutcome restored = RestoreBackup(
         {database, source, Clock()}, settings,
-        [this] {
-            lblMessage.SetCaption("  ***  Restoring Data  ***   ***  Please Wait  ***");
-            lblMessage.SetVisible(true);
-            lblMessage.Refresh();
-            App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", Name()});
-            Refresh();
-        },
+        [this] { WaitAlone(*this, lblMessage, "  ***  Restoring Data  ***   ***  Please Wait  ***"); },
         [&run] { return !run->Cancelled(); });
     run.reset();
     reconnected_ = restored.reconnected;

@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
+#include "distribution/frmDistributeReceipts.h"
 #include "Receipts.h"
 #include "TempDatabase.h"
 #include "TestEnvironment.h"
@@ -53,6 +54,20 @@ protected:
     ~DistributionTest() override { gcnDatabase.Close(); }
 
     std::string Folder() const { return std::filesystem::path(db.path()).parent_path().string(); }
+
+    void Batch(long number, const char *date)
+    {
+        gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, date});
+    }
+    // Types the date and the number and presses Distribute.
+    void Run(frmDistributeReceipts &f, const char *date, const char *number)
+    {
+        f.txtDisbDate.SetText("");
+        driver.Type(f.txtDisbDate, date);
+        f.txtDisbNum.SetText("");
+        driver.Type(f.txtDisbNum, number);
+        driver.Click(f.cmdDistribute);
+    }
 
     // A receipt (or, with `table` TCVoidReceipt, a void) of bill "    1".
     void Receipt(const std::string &recNum, const Amounts &amounts = {}, const std::string &disbNum = "      ",

@@ -41,19 +41,9 @@ public:
         other.Execute("Delete from tbl_DisbDates where DisbNum = ?", {number});
         other.Execute("Update TCReceipt set DisbNum = '  ' where DisbNum = ?", {disbNum});
     }
-    void Batch(long number, const char *date)
-    {
-        gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, date});
-    }
-    void Run(frmDistributeReceipts &f, const char *date, const char *number)
-    {
-        f.txtDisbDate.SetText("");
-        driver.Type(f.txtDisbDate, date);
-        f.txtDisbNum.SetText("");
-        driver.Type(f.txtDisbNum, number);
-        driver.Click(f.cmdDistribute);
-    }
     long Rows(const std::string &table) { return CountOf("Select * from " + table); }
+    using DistributionTest::Batch;
+    using DistributionTest::Run;
 
     // The other program.
     db::Connection other;

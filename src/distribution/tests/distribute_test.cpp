@@ -22,19 +22,6 @@ protected:
         f.Show();
         return f;
     }
-    void Batch(long number, const char *date)
-    {
-        gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, date});
-    }
-    // Types the date and the number and presses Distribute.
-    void Run(frmDistributeReceipts &f, const char *date, const char *number)
-    {
-        f.txtDisbDate.SetText("");
-        driver.Type(f.txtDisbDate, date);
-        f.txtDisbNum.SetText("");
-        driver.Type(f.txtDisbNum, number);
-        driver.Click(f.cmdDistribute);
-    }
 };
 
 } // namespace
