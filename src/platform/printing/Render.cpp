@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace printing {
 
@@ -47,10 +50,77 @@ struct PaintedFont {
     bool set = false;
 };
 
-void paintText(QPainter &painter, const Item &item, double fontScale, PaintedFont &last)
+// Where a page has been drawn on so far, in bands across the page, so that an
+// opaque text's white cell is painted only where it can cover something: on the
+// untouched white of the paper it changes nothing, and the PDF engine pays dearly
+// for each fill.
+class DrawnAreas {
+public:
+    explicit DrawnAreas(const Page &page)
+        : bands_(std::size_t(std::max(0.0, page.height) / kBand) + 2) {}
+
+    bool overlaps(const QRectF &rect) const
+    {
+        const auto [first, last] = bandsOf(rect);
+        for (std::size_t b = first; b <= last; ++b)
+            for (const QRectF &drawn : bands_[b])
+                if (drawn.intersects(rect))
+                    return true;
+        return false;
+    }
+
+    void add(const QRectF &rect)
+    {
+        const auto [first, last] = bandsOf(rect);
+        for (std::size_t b = first; b <= last; ++b)
+            bands_[b].push_back(rect);
+    }
+
+private:
+    static constexpr double kBand = 720; // half an inch
+
+    // Anything above or below the page falls in the first or last band.
+    std::pair<std::size_t, std::size_t> bandsOf(const QRectF &rect) const
+    {
+        const auto band = [this](double y) {
+            const double b = std::floor(y / kBand) + 1;
+            return std::size_t(std::clamp(b, 0.0, double(bands_.size() - 1)));
+        };
+        return {band(rect.top()), band(rect.bottom())};
+    }
+
+    std::vector<std::vector<QRectF>> bands_;
+};
+
+// What an item can mark on the page, generously: a text's glyphs may reach out of
+// its cell, a line's square caps half its width beyond its ends.
+QRectF reachOf(const Item &item)
 {
-    if (!item.transparent)
-        painter.fillRect(QRectF(item.pageX, item.pageY, item.width, item.height), Qt::white);
+    switch (item.kind) {
+    case ItemKind::Text: {
+        const double side = item.height / 2, over = item.height / 8;
+        return QRectF(item.pageX, item.pageY, item.width, item.height).adjusted(-side, -over, side, over);
+    }
+    case ItemKind::Line:
+    case ItemKind::Box: {
+        const double reach = std::max(1, item.drawWidth) * TwipsPerDot;
+        return QRectF(QPointF(item.pageX, item.pageY), QPointF(item.pageX2, item.pageY2))
+            .normalized()
+            .adjusted(-reach, -reach, reach, reach);
+    }
+    case ItemKind::Picture:
+        return QRectF(QPointF(item.pageX, item.pageY), QPointF(item.pageX2, item.pageY2)).normalized();
+    }
+    return {};
+}
+
+void paintText(QPainter &painter, const Item &item, double fontScale, PaintedFont &last, const DrawnAreas &drawn)
+{
+    if (!item.transparent) {
+        const QRectF cell(item.pageX, item.pageY, item.width, item.height);
+        if (drawn.overlaps(cell))
+            painter.fillRect(cell, Qt::white);
+    }
     if (!last.set || last.scale != fontScale || !(last.font == item.font)) {
         painter.setFont(toQFont(item.font, fontScale));
         last = {item.font, fontScale, true};
@@ -138,13 +208,15 @@ void paintPage(QPainter &painter, const Page &page, double fontScale)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     PaintedFont last;
+    DrawnAreas drawn(page);
     for (const Item &item : page.items) {
         switch (item.kind) {
-        case ItemKind::Text: paintText(painter, item, fontScale, last); break;
+        case ItemKind::Text: paintText(painter, item, fontScale, last, drawn); break;
         case ItemKind::Line: paintLine(painter, item); break;
         case ItemKind::Box: paintBox(painter, item); break;
         case ItemKind::Picture: paintPicture(painter, item); break;
         }
+        drawn.add(reachOf(item));
     }
 }
 

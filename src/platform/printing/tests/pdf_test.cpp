@@ -24,6 +24,7 @@
 #include <sstream>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 using namespace printing;
 namespace fs = std::filesystem;
@@ -222,6 +223,71 @@ TEST_F(PdfPrinterTest, SampleReportIsAValidPdfMatchingTheRecording)
     EXPECT_GT(page.at(360 + 6300, 360 + 2305), 200);  // opaque cell's background, above the letters
     EXPECT_LT(page.at(360 + 8000, 360 + 2305), 60);   // the box beside the cell stays black
     EXPECT_LT(page.at(360 + 6300, 360 + 2650), 60);   // and below it
+}
+
+// An opaque text clears its cell over whatever of each kind of item was drawn
+// beneath it earlier on the page, however far above that item began.
+TEST_F(PdfPrinterTest, OpaqueTextClearsItsCellOverEveryKindOfItemBeneath)
+{
+    PrinterObject &p = Printer();
+    p.FontName("ARIAL");
+    p.FontSize(9);
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 4; ++i)
+        rgba.insert(rgba.end(), {0, 0, 0, 255});
+    const Picture square = Picture::FromRgba(2, 2, rgba, 500);
+    struct Case {
+        ItemKind beneath;
+        std::function<void()> draw;
+        double x, y; // the opaque text's cell
+    };
+    const std::vector<Case> cases{
+        {ItemKind::Box, [&] { p.Line(Point{500, 500}, Point{2500, 6000}, BF); }, 1000, 5000},
+        {ItemKind::Line, [&] {
+             p.DrawWidth(100);
+             p.Line(Point{3000, 1000}, Point{5500, 1000});
+             p.DrawWidth(1);
+         }, 3500, 900},
+        {ItemKind::Text, [&] {
+             p.FontSize(60);
+             p.CurrentX(6000);
+             p.CurrentY(300);
+             p.Print("MMMM");
+             p.FontSize(9);
+         }, 6200, 900},
+        {ItemKind::Picture, [&] { p.PaintPicture(square, 8000, 3000); }, 8200, 3400},
+    };
+    for (const Case &c : cases)
+        c.draw();
+    const std::string dots = "........";
+    const double w = p.TextWidth(dots), h = p.TextHeight(dots);
+    p.FontTransparent(false);
+    for (const Case &c : cases) {
+        p.CurrentX(c.x);
+        p.CurrentY(c.y);
+        p.Print(dots);
+    }
+    p.FontTransparent(true);
+    p.EndDoc();
+
+    // Every kind of item is covered.
+    for (ItemKind kind : {ItemKind::Text, ItemKind::Line, ItemKind::Box, ItemKind::Picture})
+        EXPECT_TRUE(std::ranges::any_of(cases, [&](const Case &c) { return c.beneath == kind; }));
+
+    const Gray page = render(Printer().LastDocument(), dir);
+    ASSERT_EQ(page.width, 612);
+    for (const Case &c : cases) {
+        // The upper part of the cell, above the dots, is white; beside it the item shows.
+        int dark = 0;
+        for (double y = c.y + 20; y < c.y + h * 0.4; y += 20)
+            for (double x = c.x + 20; x < c.x + w - 20; x += 20)
+                dark += page.at(360 + x, 360 + y) < 100;
+        EXPECT_EQ(dark, 0) << int(c.beneath);
+        int shown = 0;
+        for (double x = c.x - 400; x < c.x; x += 20)
+            shown += page.at(360 + x, 360 + c.y + h * 0.2) < 100;
+        EXPECT_GT(shown, 0) << int(c.beneath);
+    }
 }
 
 TEST_F(PdfPrinterTest, EachJobIsItsOwnFileAndEmptyJobsWriteNone)
