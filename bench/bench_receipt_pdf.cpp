@@ -4,6 +4,7 @@
 // for as many pages as the report printed (BM_ReceiptReportPdf_QtLimit/<receipts>).
 // Run: build/bench/bench_receipt_pdf [--benchmark_filter=/100000$]
 //      (each size's database is generated once; QUARVEL_BENCH_FOLDER keeps them)
+#include "BarePdf.h"
 #include "BenchSupport.h"
 #include "ReceiptDuplicate.h"
 
@@ -97,30 +98,13 @@ void BM_ReceiptReportPdf(benchmark::State &state)
 
 // ---------------------------------------------------------------- the Qt limit
 
-QFont fontOf(const printing::Font &f)
-{
-    using Key = std::tuple<std::string, double, bool>;
-    static std::map<Key, QFont> fonts;
-    auto [it, added] = fonts.try_emplace(Key{f.family, f.size, f.bold});
-    if (added) {
-        it->second = QFont(QString::fromStdString(f.family));
-        it->second.setPointSizeF(f.size);
-        it->second.setBold(f.bold);
-        it->second.setKerning(false);
-        it->second.setHintingPreference(QFont::PreferNoHinting);
-    }
-    return it->second;
-}
-
 void paint(QPainter &painter, const printing::Page &page)
 {
     QPen rule(Qt::black);
     rule.setWidthF(5 * printing::TwipsPerDot);
     for (const printing::Item &item : page.items) {
         if (item.kind == printing::ItemKind::Text) {
-            painter.setFont(fontOf(item.font));
-            painter.setPen(Qt::black);
-            painter.drawText(QPointF(item.pageX, item.pageY + item.ascent), QString::fromUtf8(item.text));
+            bench::PaintBareText(painter, item);
         } else {
             painter.setPen(rule);
             painter.drawLine(QPointF(item.pageX, item.pageY), QPointF(item.pageX2, item.pageY2));

@@ -19,6 +19,7 @@
 
 #include "BenchSupport.h"
 #include "InWindow.h"
+#include "ReturnsDuplicate.h"
 
 #include <QApplication>
 
@@ -31,47 +32,10 @@
 namespace {
 
 constexpr long kBills = 100000;
-constexpr long kInterimBills = 2000;
 
-class AnswerOK : public forms::DialogService {
-public:
-    int MsgBox(const std::string &, int, const std::string &) override { return forms::vbOK; }
-    void ShowModal(forms::Form &form) override { form.Unload(); }
-};
-
-struct Duplicate {
-    std::string folder;
-    Duplicate()
-    {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-returns-XXXXXX";
-        folder = ::mkdtemp(tmpl.data());
-        ::setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
-        for (auto [edition, bills, sub] : {std::tuple{setup::Edition::County, kBills, "/main"},
-                                           std::tuple{setup::Edition::CountyInterim1, kInterimBills, "/interim"}}) {
-            std::filesystem::create_directories(folder + sub);
-            setup::SetupOptions o;
-            o.edition = edition;
-            o.folder = folder + sub;
-            o.bills = bills;
-            o.seed = 42;
-            setup::createDatabase(o);
-        }
-        gcnDatabase.Open("DSN=TC2019-R");
-        // Two bills in three paid: a third is left to return.
-        gcnDatabase.ExecuteNative("UPDATE TCMaster SET PayFlag = 'F' WHERE rowid % 3 <> 0");
-        gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
-    }
-    ~Duplicate()
-    {
-        gcnDatabase.Close();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-Duplicate &duplicate()
+bench::ReturnsDuplicate &duplicate()
 {
-    static Duplicate d;
+    static bench::ReturnsDuplicate d(kBills, "returns", "Report");
     return d;
 }
 
@@ -80,7 +44,7 @@ template <class Form>
 void Run(benchmark::State &state, bool window, void (Form::*click)())
 {
     duplicate();
-    AnswerOK answers;
+    bench::AnswerOK answers;
     forms::App().SetDialogService(&answers);
     printing::InstallRecordingPrinters({{"Report"}});
     std::optional<bench::InWindow> shown;

@@ -16,7 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BarePdf.h"
 #include "BenchSupport.h"
+#include "ReturnsDuplicate.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -36,47 +38,10 @@
 namespace {
 
 constexpr long kBills = 30000;
-constexpr long kInterimBills = 2000;
 
-class AnswerOK : public forms::DialogService {
-public:
-    int MsgBox(const std::string &, int, const std::string &) override { return forms::vbOK; }
-    void ShowModal(forms::Form &form) override { form.Unload(); }
-};
-
-struct Duplicate {
-    std::string folder;
-    Duplicate()
-    {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-returns-pdf-XXXXXX";
-        folder = ::mkdtemp(tmpl.data());
-        ::setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
-        for (auto [edition, bills, sub] : {std::tuple{setup::Edition::County, kBills, "/main"},
-                                           std::tuple{setup::Edition::CountyInterim1, kInterimBills, "/interim"}}) {
-            std::filesystem::create_directories(folder + sub);
-            setup::SetupOptions o;
-            o.edition = edition;
-            o.folder = folder + sub;
-            o.bills = bills;
-            o.seed = 42;
-            setup::createDatabase(o);
-        }
-        gcnDatabase.Open("DSN=TC2019-R");
-        // Two bills in three paid: a third is left to return.
-        gcnDatabase.ExecuteNative("UPDATE TCMaster SET PayFlag = 'F' WHERE rowid % 3 <> 0");
-        gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'PDF' where PrinterType = 'Report'");
-    }
-    ~Duplicate()
-    {
-        gcnDatabase.Close();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-Duplicate &duplicate()
+bench::ReturnsDuplicate &duplicate()
 {
-    static Duplicate d;
+    static bench::ReturnsDuplicate d(kBills, "returns-pdf", "PDF");
     return d;
 }
 
@@ -89,8 +54,8 @@ void runReturns()
 
 void BM_TaxReturnsPdf(benchmark::State &state)
 {
-    Duplicate &d = duplicate();
-    AnswerOK answers;
+    bench::ReturnsDuplicate &d = duplicate();
+    bench::AnswerOK answers;
     forms::App().SetDialogService(&answers);
     printing::UseSystemPrinters();
     const std::string out = d.folder + "/printouts";
@@ -110,32 +75,13 @@ void BM_TaxReturnsPdf(benchmark::State &state)
 
 // ---------------------------------------------------------------- the Qt limit
 
-QFont fontOf(const printing::Font &f)
-{
-    using Key = std::tuple<std::string, double, bool>;
-    static std::map<Key, QFont> fonts;
-    auto [it, added] = fonts.try_emplace(Key{f.family, f.size, f.bold});
-    if (added) {
-        it->second = QFont(QString::fromStdString(f.family));
-        it->second.setPointSizeF(f.size);
-        it->second.setBold(f.bold);
-        it->second.setKerning(false);
-        it->second.setHintingPreference(QFont::PreferNoHinting);
-    }
-    return it->second;
-}
-
 // The items as they stand: texts, rules and boxes in black, no background.
 void paint(QPainter &painter, const printing::Page &page)
 {
     QPen rule(Qt::black);
     for (const printing::Item &item : page.items) {
         switch (item.kind) {
-        case printing::ItemKind::Text:
-            painter.setFont(fontOf(item.font));
-            painter.setPen(Qt::black);
-            painter.drawText(QPointF(item.pageX, item.pageY + item.ascent), QString::fromUtf8(item.text));
-            break;
+        case printing::ItemKind::Text: bench::PaintBareText(painter, item); break;
         case printing::ItemKind::Line:
         case printing::ItemKind::Box:
             rule.setWidthF(item.drawWidth * printing::TwipsPerDot);
@@ -149,8 +95,8 @@ void paint(QPainter &painter, const printing::Page &page)
 
 void BM_TaxReturnsPdf_QtLimit(benchmark::State &state)
 {
-    Duplicate &d = duplicate();
-    AnswerOK answers;
+    bench::ReturnsDuplicate &d = duplicate();
+    bench::AnswerOK answers;
     forms::App().SetDialogService(&answers);
     printing::InstallRecordingPrinters({{"PDF"}});
     runReturns();
