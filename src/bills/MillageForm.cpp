@@ -217,6 +217,13 @@ std::optional<db::Params> MillageForm::ReadDates(const std::vector<MillfileDate>
         }
         values.push_back(*date);
     }
+    // A discount date on or after the penalty date would give the discount to
+    // payments of the penalty period.
+    const std::optional<vb::Date> disc = EntryDate(txtDiscDate.Text()), pen = EntryDate(txtPenDate.Text());
+    if (disc && pen && disc->dateOnly() >= pen->dateOnly()) {
+        Refuse("Discount Date Must Be Before Penalty Date", "Enter Millage Dates", txtDiscDate);
+        return std::nullopt;
+    }
     return values;
 }
 

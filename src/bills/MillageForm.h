@@ -137,7 +137,8 @@ protected:
     frmMessage &StartSaving();
     void Refuse(const std::string &message, const std::string &title, forms::TextBox &box);
     // The dates as values; those after the first `required` are checked only when
-    // one of them is given and are otherwise stored as no dates. Nothing on a refusal.
+    // one of them is given and are otherwise stored as no dates; the discount date
+    // must come before the penalty date. Nothing on a refusal.
     std::optional<db::Params> ReadDates(const std::vector<MillfileDate> &dates, std::size_t required);
     // The rates followed by the tolerance, blanks written back as 0; each must be a
     // plain number. Nothing on a refusal.

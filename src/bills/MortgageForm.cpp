@@ -231,6 +231,27 @@ bool MortgageForm::ReadFile(std::ifstream &file)
     return false;
 }
 
+bool MortgageForm::TermsAllowRun()
+{
+    // The dates as they stand now, not as the form opened on them.
+    const ledger::Installation inst = ledger::InstallationOf(mrsDistrict);
+    ledger::OpenInstallationMillfile(mrsMillfile, inst.District, inst.Ward);
+    // Its receipts stand in the periods the installation's dates set out, as the
+    // desk's do: dates that set out none are set first.
+    if (const std::string refusal = ledger::CheckMillfileDates(mrsMillfile, ledger::kPeriodDates).Refusal();
+        !refusal.empty()) {
+        MsgBox("Nothing was posted.\r\n" + refusal, vbOKOnly | vbExclamation, kTitle);
+        return false;
+    }
+    if (const std::string refusal =
+            ledger::BeforeTaxYearRefusal("Date Received", mdtReceived, ledger::TaxYearStart(mrsMillfile));
+        !refusal.empty()) {
+        MsgBox("Nothing was posted.\r\n" + refusal, vbOKOnly | vbExclamation, kTitle);
+        return false;
+    }
+    return true;
+}
+
 bool MortgageForm::Refused(const db::Recordset &master) const
 {
     const std::string pay = master["PayFlag"].text();
@@ -242,6 +263,10 @@ bool MortgageForm::Refused(const db::Recordset &master) const
 void MortgageForm::RunUpdate()
 {
     mbBusy = true;
+    if (!TermsAllowRun()) {
+        mbBusy = false;
+        return;
+    }
     if (!SelectPrinterByRole("Report")) {
         mbBusy = false;
         return;

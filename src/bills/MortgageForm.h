@@ -97,6 +97,9 @@ protected:
     virtual const forms::TextBox &TotalBox() const = 0;
     // The run itself, for the edition's button.
     void RunUpdate();
+    // The installation's period dates and the tax year allow a run today; else
+    // the collector is told and nothing is read or posted.
+    bool TermsAllowRun();
 
     // The bill version on the form: mrsMaster, or mrsAdjust on its last row.
     const db::Recordset *mrsBill = nullptr;

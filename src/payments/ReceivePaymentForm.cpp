@@ -34,27 +34,27 @@ constexpr const char *kAmountsChanged =
 constexpr const char *kToleranceChanged =
     "The payment tolerance has changed since the payment was entered. Payment NOT applied. Accept again.";
 
-std::optional<vb::Date> DateOf(const vb::Variant &value)
-{
-    if (value.isNull() || value.isEmpty())
-        return std::nullopt;
-    return value.toDate();
-}
+constexpr const char *kPeriodUndecided = "The period of the date received cannot be decided.\r\n";
 
 struct Terms {
     vb::Date discDate, penDate;
     Currency tolerance;
+    // The dates as read: where they decide no period, no bill is paid on them.
+    ledger::MillfileDatesCheck dates;
+    std::optional<vb::Date> taxYearStart;
 };
 
-// Without a Millfile row every date falls at face and nothing is tolerated.
+// Without a Millfile row nothing is tolerated. Dates that decide no period stand
+// apart so the period code is always set, but no bill is taken on them.
 Terms TermsOf(const db::Recordset &millfile)
 {
-    Terms terms{vb::Date(), vb::Date::fromYMD(9999, 12, 31), Currency()};
-    if (!millfile.Eof()) {
-        terms.discDate = DateOf(millfile["DiscDate"]).value_or(terms.discDate);
-        terms.penDate = DateOf(millfile["PenDate"]).value_or(terms.penDate);
+    Terms terms{vb::Date(), vb::Date::fromYMD(9999, 12, 31), Currency(), {}, {}};
+    terms.dates = ledger::CheckMillfileDates(millfile, ledger::kPeriodDates);
+    terms.discDate = terms.dates.discDate.value_or(terms.discDate);
+    terms.penDate = terms.dates.penDate.value_or(terms.penDate);
+    terms.taxYearStart = ledger::TaxYearStart(millfile);
+    if (!millfile.Eof())
         terms.tolerance = millfile["Tolerance"].money();
-    }
     return terms;
 }
 
@@ -212,6 +212,7 @@ void ReceivePaymentForm::ReadTerms()
     discDate_ = terms.discDate;
     penDate_ = terms.penDate;
     tolerance_ = terms.tolerance;
+    taxYearStart_ = terms.taxYearStart;
     LoadEdition();
 }
 
@@ -296,6 +297,11 @@ void ReceivePaymentForm::LookUpBill()
         cmdClearScreen_Click();
         return;
     }
+    if (const std::string refusal = DatesRefusal(rsMillfile); !refusal.empty()) {
+        MsgBox(kPeriodUndecided + refusal, vbOKOnly | vbExclamation, kTitle);
+        cmdClearScreen_Click();
+        return;
+    }
 
     mbBusy = true;
     cmdAccept.SetEnabled(true);
@@ -361,8 +367,7 @@ void ReceivePaymentForm::txtDate_LostFocus()
         txtDate.SetFocus();
         return;
     }
-    if (const std::string refusal = AfterTodayRefusal("Date Received", EntryDateOf(txtDate.Text()));
-        !refusal.empty()) {
+    if (const std::string refusal = ReceivedDateRefusal(EntryDateOf(txtDate.Text())); !refusal.empty()) {
         MsgBox(refusal, vbOKOnly | vbExclamation, "Enter Date Received");
         txtDate.SetFocus();
         return;
@@ -413,13 +418,26 @@ void ReceivePaymentForm::txtAmount_LostFocus()
 bool ReceivePaymentForm::CheckDate()
 {
     const std::optional<vb::Date> typed = EntryDate(txtDate.Text());
-    const std::string refusal = typed ? AfterTodayRefusal("Date Received", *typed) : "Invalid Date Received";
+    const std::string refusal = typed ? ReceivedDateRefusal(*typed) : "Invalid Date Received";
     if (refusal.empty())
         return true;
     MsgBox(refusal, vbOKOnly | vbExclamation, "Enter Date Received");
     txtDate.SetEnabled(true);
     txtDate.SetFocus();
     return false;
+}
+
+std::string ReceivePaymentForm::ReceivedDateRefusal(const vb::Date &received) const
+{
+    std::string refusal = AfterTodayRefusal("Date Received", received);
+    if (refusal.empty())
+        refusal = ledger::BeforeTaxYearRefusal("Date Received", received, taxYearStart_);
+    return refusal;
+}
+
+std::string ReceivePaymentForm::DatesRefusal(const db::Recordset &millfile) const
+{
+    return ledger::CheckMillfileDates(millfile, {ledger::kPeriodDates, BillDatesNeeded()}).Refusal();
 }
 
 bool ReceivePaymentForm::CheckChecknum()
@@ -481,6 +499,8 @@ ReceivePaymentForm::Refusal ReceivePaymentForm::TermsStillHold(char decidedPerio
     db::Recordset millfile;
     OpenMillfileOf(rsDistrict, millfile);
     const Terms terms = TermsOf(millfile);
+    if (!DatesRefusal(millfile).empty())
+        return Refusal::DatesUnusable;
     const char period = PeriodOf(EntryDateOf(txtDate.Text()), terms.discDate, terms.penDate);
     if (period != decidedPeriod || dueNow(period, millfile) != decidedDue)
         return Refusal::AmountsChanged;
@@ -499,6 +519,15 @@ void ReceivePaymentForm::TellRefusal(Refusal refusal)
         ReadTerms();
         RetellAmountsDue();
         return;
+    case Refusal::DatesUnusable: {
+        ReadTerms();
+        MsgBox(kPeriodUndecided + DatesRefusal(rsMillfile), vbOKOnly | vbExclamation, kTitle);
+        const bool accepting = mbAccepting;
+        mbAccepting = false;
+        cmdClearScreen_Click();
+        mbAccepting = accepting;
+        return;
+    }
     case Refusal::ToleranceChanged:
         ReadTerms();
         MsgBox(kToleranceChanged, vbOKOnly | vbExclamation, kTitle);

@@ -10,6 +10,7 @@
 #include "core/CommonForm.h"
 #include "core/PropertyBoxes.h"
 
+#include "ledger/Installation.h"
 #include "ledger/Receipts.h"
 
 #include "db/Recordset.h"
@@ -99,6 +100,9 @@ protected:
     virtual void LoadEdition() {}
     // The amounts due of the version in rsBill for mstrPeriod, into the boxes.
     virtual void ShowAmountsDue() = 0;
+    // Dates of the installation the bill shown needs beyond the period dates (an
+    // installment's due date).
+    virtual std::vector<ledger::MillfileDate> BillDatesNeeded() const { return {}; }
     // The amount to pay after the amounts are shown; nothing by default.
     virtual void ComputePaymentAmount() {}
     // Boxes of the edition the clear empties (the amounts), after the common ones.
@@ -130,6 +134,7 @@ protected:
         BillChanged,      // paid, exonerated or adjusted since the lookup
         AmountsChanged,   // the period dates (or due dates) moved: other amounts are due
         ToleranceChanged, // the tolerance moved: the question asked is not the one it gives now
+        DatesUnusable,    // the installation's dates no longer decide a period
     };
     // Inside the save's unit of work, once the edition has found the bill as
     // shown: the Millfile row as it stands gives the period of the date received
@@ -154,9 +159,11 @@ protected:
     // dates and tolerance, and the edition's own terms (LoadEdition).
     void ReadTerms();
 
-    // The installation's period dates; without its Millfile row every date falls
-    // at face and nothing is tolerated.
+    // The installation's period dates; where they decide no period (not set, or
+    // the discount date not before the penalty date) no bill is taken.
     vb::Date discDate_, penDate_;
+    // The first day of the tax year collected: no money is received before it.
+    std::optional<vb::Date> taxYearStart_;
     vb::Currency tolerance_;
     // The last date received accepted (today at load), whatever the box holds now.
     vb::Date received_;
@@ -171,6 +178,11 @@ private:
     void LookUpBill(); // the reads of txtBillNo_LostFocus
     void ShowBillOnForm();
     void ShowChangedAddress();
+    // A date received after today or before the tax year; empty when it is taken.
+    std::string ReceivedDateRefusal(const vb::Date &received) const;
+    // What the installation's dates in `millfile` lack for the bill shown; empty
+    // when they decide its period.
+    std::string DatesRefusal(const db::Recordset &millfile) const;
     // The field checks of Accept; false after a refusal (focus moved).
     bool CheckDate();
     bool CheckChecknum();

@@ -57,6 +57,12 @@ std::string ReadReferenceValues(BillPrintContext &c)
     if (c.rsMillfile.Eof())
         return "There is no Millfile row for the installation.";
 
+    // A bill's dates tell the taxpayer what to pay when: one printed blank would
+    // mislead, so none of it prints until they are set.
+    if (const std::string refusal = ledger::CheckMillfileDates(c.rsMillfile, ledger::kBillDates).Refusal();
+        !refusal.empty())
+        return refusal;
+
     c.strBillTitleName = vb::RTrim(c.rsCounty["County"].text());
     c.strBillTitle = "REAL ESTATE TAX NOTICE FOR TAX YEAR " + c.rsMillfile["TaxYear"].text() + " - " +
                      c.strBillTitleName;

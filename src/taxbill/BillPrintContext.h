@@ -63,8 +63,9 @@ struct BillPrintContext : virtual BillRows {
 // The print run's reading of the reference values: the county-wide Millfile row
 // (millages, percentages, the second levy's name), the county special tax, the
 // county's name, the installation's municipality, Millfile row and special taxes,
-// and the bill's title. Returns what is missing, or "" when every row is there:
-// a bill without them would print half filled.
+// and the bill's title. Returns what is missing, or "" when every row is there
+// and the installation's dates the bill prints are set: a bill without them
+// would print half filled.
 std::string ReadReferenceValues(BillPrintContext &context);
 
 

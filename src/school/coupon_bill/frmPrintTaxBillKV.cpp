@@ -323,6 +323,12 @@ void frmPrintTaxBillKV::cmdOK_Click()
         mbBusy = false;
         return;
     }
+    // The stubs' dates tell the taxpayer what to pay when: none of the bill prints blank.
+    if (const std::string refusal = taxbill::BillDatesRefusal(rsMillfile, rsAmounts); !refusal.empty()) {
+        MsgBox("The tax bill was not printed.\r\n" + refusal, vbOKOnly | vbExclamation, kTitle);
+        mbBusy = false;
+        return;
+    }
 
     printing::PrinterObject &printer = printing::Printer();
     printer.PaperSize(printing::vbPRPSLetter);

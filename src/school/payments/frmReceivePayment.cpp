@@ -259,6 +259,14 @@ void frmReceivePayment::LoadEdition()
     dueDateTexts_ = due.texts;
 }
 
+std::vector<ledger::MillfileDate> frmReceivePayment::BillDatesNeeded() const
+{
+    // Each installment is priced by its own due date.
+    if (!edition_.Installments || !bill_.HasInstallments())
+        return {};
+    return {std::begin(ledger::kInstallmentDates), std::end(ledger::kInstallmentDates)};
+}
+
 void frmReceivePayment::ClearEdition()
 {
     for (TextBox *t : {&txtHSExclusion, &txtFSExclusion, &txtExcFace, &txtSchool, &txtSchool1, &txtTotal})

@@ -87,6 +87,7 @@ protected:
     explicit frmReceivePayment(const SchoolPaymentLayout &edition);
 
     void LoadEdition() override;
+    std::vector<ledger::MillfileDate> BillDatesNeeded() const override;
     void ShowAmountsDue() override;
     void ComputePaymentAmount() override;
     void ClearEdition() override;

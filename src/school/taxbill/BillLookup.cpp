@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "ledger/BillVersions.h"
+#include "ledger/Installation.h"
 
 #include "forms/Application.h"
 #include "forms/Constants.h"
@@ -63,6 +64,17 @@ bool SelectCurrentAddress(const db::Recordset &rsMaster, db::Recordset &rsAddres
         return false;
     rsCurrentAddress = rsAddress;
     return true;
+}
+
+std::string BillDatesRefusal(const db::Recordset &rsMillfile, const db::Recordset &rsAmounts)
+{
+    const bool installments = rsAmounts.IsOpen() && !rsAmounts.Eof() && rsAmounts.HasField("Payment1") &&
+                              !rsAmounts["Payment1"].money().isZero();
+    return ledger::CheckMillfileDates(rsMillfile, {ledger::kBillDates, installments
+                                                                         ? std::span<const ledger::MillfileDate>(
+                                                                               ledger::kInstallmentDates)
+                                                                         : std::span<const ledger::MillfileDate>()})
+        .Refusal();
 }
 
 } // namespace school::taxbill

@@ -1,8 +1,10 @@
 #pragma once
 // What the two school bill forms (the school bill and the district coupon bill)
-// read alike before they print: the installation's municipality row, and the
-// bill's current version and current address.
+// read alike before they print: the installation's municipality row, the bill's
+// current version and current address, and the dates the bill prints.
 #include "db/Recordset.h"
+
+#include <string>
 
 namespace school::taxbill {
 
@@ -20,5 +22,11 @@ bool SelectCurrentAmounts(const db::Recordset &rsMaster, db::Recordset &rsAdjust
 // its last TCAddress row (opened into rsAddress); false, after the message, for a
 // flag without rows.
 bool SelectCurrentAddress(const db::Recordset &rsMaster, db::Recordset &rsAddress, db::Recordset &rsCurrentAddress);
+
+// What the installation's Millfile row lacks of the dates the bill in rsAmounts
+// prints (the seven of every bill, and a bill payable in installments their due
+// dates), with where to set them; empty when none is missing and the discount
+// date comes before the penalty date.
+std::string BillDatesRefusal(const db::Recordset &rsMillfile, const db::Recordset &rsAmounts);
 
 } // namespace school::taxbill

@@ -258,6 +258,12 @@ void frmPrintTaxBill::cmdOK_Click()
             Unload();
             return;
         }
+        // The dates tell the taxpayer what to pay when: none of the bill prints blank.
+        if (const std::string refusal = taxbill::BillDatesRefusal(rsMillfile, rsAmounts); wantsBill && !refusal.empty()) {
+            MsgBox("The tax bill was not printed.\r\n" + refusal, vbOKOnly | vbExclamation, kTitle);
+            rsMaster.Close();
+            return;
+        }
         Refresh();
         rsTwpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase,
                        {rsMaster["District"], rsMaster["Ward"]});

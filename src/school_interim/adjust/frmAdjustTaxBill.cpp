@@ -305,12 +305,19 @@ bool frmAdjustTaxBill::CheckAmounts()
 {
     for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtOldLand, &txtOldImpr})
         ZeroIfBlank(*t);
-    const std::optional<vb::Date> intDate = EntryDate(txtIntDate.Text());
-    if (!intDate) {
-        txtIntDate.SetText("");
-        return Refuse("Invalid Interim Date", "Enter Interim Date", vbExclamation, &txtIntDate);
+    // Only an added bill's interim date is typed; an adjustment or an exoneration
+    // carries the version's date as it stands, Null included, as its box is not
+    // open to the collector.
+    if (cboAction.ListIndex() == ActionAdd) {
+        const std::optional<vb::Date> intDate = EntryDate(txtIntDate.Text());
+        if (!intDate) {
+            txtIntDate.SetText("");
+            return Refuse("Invalid Interim Date", "Enter Interim Date", vbExclamation, &txtIntDate);
+        }
+        intDate_ = *intDate;
+    } else {
+        intDate_ = mrsBill ? (*mrsBill)["IntDate"] : Variant();
     }
-    intDate_ = *intDate;
     if (!bills::MoneyOf(txtSchool.Text()))
         return Refuse("School Amounts must be numeric", kTitle, 0, &txtSchool);
     if (!bills::MoneyOf(txtSchool1.Text()))

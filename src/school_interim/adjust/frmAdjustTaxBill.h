@@ -82,7 +82,7 @@ private:
 
     vb::Variant mvIntNo;
     // The interim date the rows carry, once Accept has read it.
-    vb::Date intDate_;
+    vb::Variant intDate_;
 };
 
 } // namespace school_interim

@@ -138,6 +138,10 @@ std::string frmPrintTaxBill::ReadPrintValues()
     ledger::OpenInstallationMillfile(rsMillfile, district, ward);
     if (rsMillfile.Eof())
         return "There is no Millfile row for the installation.";
+    // The notice's dates tell the taxpayer what to pay when: none of it prints blank.
+    if (const std::string refusal = ledger::CheckMillfileDates(rsMillfile, ledger::kBillDates).Refusal();
+        !refusal.empty())
+        return refusal;
     mstrNoticeTitle = NoticeTitle(rsMillfile["TaxYear"].text(), rsTwpboro["SchoolName"].text());
     strBillTitleName = vb::RTrim(rsTwpboro["SchoolName"].text());
     return {};
