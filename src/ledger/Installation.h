@@ -60,11 +60,6 @@ const MillfileDateColumn &DateColumnOf(MillfileDate date);
 
 // The two dates the period of a payment is decided by.
 inline constexpr MillfileDate kPeriodDates[] = {MillfileDate::Discount, MillfileDate::Penalty};
-// The seven dates every installation keeps (Maintain Millages saves none without
-// them), which the bills print.
-inline constexpr MillfileDate kBillDates[] = {MillfileDate::Mail,    MillfileDate::Discount, MillfileDate::FirstFace,
-                                              MillfileDate::LastFace, MillfileDate::Penalty, MillfileDate::LastTax,
-                                              MillfileDate::TaxClaim};
 // The due dates of the three installments, for a bill payable in them.
 inline constexpr MillfileDate kInstallmentDates[] = {MillfileDate::Payment1, MillfileDate::Payment2,
                                                      MillfileDate::Payment3};

@@ -12,6 +12,12 @@ namespace taxbill {
 
 namespace {
 
+// The installation's dates the notice, the copies and the mailer print.
+constexpr ledger::MillfileDate kPrintedDates[] = {
+    ledger::MillfileDate::Mail,    ledger::MillfileDate::Discount, ledger::MillfileDate::FirstFace,
+    ledger::MillfileDate::LastFace, ledger::MillfileDate::Penalty, ledger::MillfileDate::LastTax,
+    ledger::MillfileDate::TaxClaim};
+
 // Missing values count as zero: a rate left empty prints as .000, never stops the bill.
 double Number(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0.0 : value.toDouble(); }
 
@@ -59,7 +65,7 @@ std::string ReadReferenceValues(BillPrintContext &c)
 
     // A bill's dates tell the taxpayer what to pay when: one printed blank would
     // mislead, so none of it prints until they are set.
-    if (const std::string refusal = ledger::CheckMillfileDates(c.rsMillfile, ledger::kBillDates).Refusal();
+    if (const std::string refusal = ledger::CheckMillfileDates(c.rsMillfile, kPrintedDates).Refusal();
         !refusal.empty())
         return refusal;
 

@@ -766,6 +766,9 @@ const std::map<std::pair<std::string, std::string>, std::vector<Good>> kOwnGood 
     {{"frmDistributeReceipts", "txtDisbNum"}, {{"2", int64_t(2)}, {" 2 ", int64_t(2)}}},
     {{"frmDistributeReceipts", "txtDisbDate"},
      {{"1/15/2020", vb::Date::fromYMD(2020, 1, 15)}, {" 01/15/2020 ", vb::Date::fromYMD(2020, 1, 15)}}},
+    // The penalty date follows the discount date, which is 8/31 in the school editions.
+    {{"frmMaintainMillages", "txtPenDate"},
+     {{"11/15/2019", vb::Date::fromYMD(2019, 11, 15)}, {" 11/15/2019 ", vb::Date::fromYMD(2019, 11, 15)}}},
 };
 
 class TypedBoxes : public TypedBoxTable, public ::testing::WithParamInterface<Edition> {

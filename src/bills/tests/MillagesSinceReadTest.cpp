@@ -103,7 +103,7 @@ TEST_P(MillagesSinceRead, ARowAnotherProgramChangedSinceTheOpeningIsNotWrittenOv
 TEST_P(MillagesSinceRead, OnlyTheBoxesTheCollectorChangedAreWritten)
 {
     // What the boxes show trimmed, or as the database reads it back, is kept as stored.
-    fixtures::Execute("Update Millfile set Line2 = '  OFFICE HOURS  ', PenDate = '2019-07-01 00:00:00' "
+    fixtures::Execute("Update Millfile set Line2 = '  OFFICE HOURS  ', PenDate = '2019-12-01 00:00:00' "
                       "where District = ? and Ward = ?",
                       {district, ward});
     const std::string penDate = Own("PenDate").text();

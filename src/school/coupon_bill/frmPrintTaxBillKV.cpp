@@ -27,6 +27,10 @@ namespace school {
 namespace {
 
 constexpr const char *kTitle = "Print Real Estate Tax Bills";
+// The installation's dates the two pages print (an installment's due date on the
+// stubs of a bill payable in installments).
+constexpr ledger::MillfileDate kPrintedDates[] = {ledger::MillfileDate::Mail, ledger::MillfileDate::Discount,
+                                                  ledger::MillfileDate::LastFace, ledger::MillfileDate::LastTax};
 constexpr int32_t kStubTop = 10200;
 
 struct DistrictLabel {
@@ -324,7 +328,7 @@ void frmPrintTaxBillKV::cmdOK_Click()
         return;
     }
     // The stubs' dates tell the taxpayer what to pay when: none of the bill prints blank.
-    if (const std::string refusal = taxbill::BillDatesRefusal(rsMillfile, rsAmounts); !refusal.empty()) {
+    if (const std::string refusal = taxbill::BillDatesRefusal(rsMillfile, kPrintedDates, rsAmounts); !refusal.empty()) {
         MsgBox("The tax bill was not printed.\r\n" + refusal, vbOKOnly | vbExclamation, kTitle);
         mbBusy = false;
         return;

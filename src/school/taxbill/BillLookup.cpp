@@ -66,15 +66,15 @@ bool SelectCurrentAddress(const db::Recordset &rsMaster, db::Recordset &rsAddres
     return true;
 }
 
-std::string BillDatesRefusal(const db::Recordset &rsMillfile, const db::Recordset &rsAmounts)
+std::string BillDatesRefusal(const db::Recordset &rsMillfile, std::span<const ledger::MillfileDate> printed,
+                             const db::Recordset &rsAmounts)
 {
     const bool installments = rsAmounts.IsOpen() && !rsAmounts.Eof() && rsAmounts.HasField("Payment1") &&
                               !rsAmounts["Payment1"].money().isZero();
-    return ledger::CheckMillfileDates(rsMillfile, {ledger::kBillDates, installments
-                                                                         ? std::span<const ledger::MillfileDate>(
-                                                                               ledger::kInstallmentDates)
-                                                                         : std::span<const ledger::MillfileDate>()})
-        .Refusal();
+    std::span<const ledger::MillfileDate> due;
+    if (installments)
+        due = ledger::kInstallmentDates;
+    return ledger::CheckMillfileDates(rsMillfile, {printed, due}).Refusal();
 }
 
 } // namespace school::taxbill

@@ -2,8 +2,11 @@
 // What the two school bill forms (the school bill and the district coupon bill)
 // read alike before they print: the installation's municipality row, the bill's
 // current version and current address, and the dates the bill prints.
+#include "ledger/Installation.h"
+
 #include "db/Recordset.h"
 
+#include <span>
 #include <string>
 
 namespace school::taxbill {
@@ -23,10 +26,11 @@ bool SelectCurrentAmounts(const db::Recordset &rsMaster, db::Recordset &rsAdjust
 // flag without rows.
 bool SelectCurrentAddress(const db::Recordset &rsMaster, db::Recordset &rsAddress, db::Recordset &rsCurrentAddress);
 
-// What the installation's Millfile row lacks of the dates the bill in rsAmounts
-// prints (the seven of every bill, and a bill payable in installments their due
+// What the installation's Millfile row lacks of the dates a bill prints (`printed`,
+// and for the bill in rsAmounts when it is payable in installments their due
 // dates), with where to set them; empty when none is missing and the discount
 // date comes before the penalty date.
-std::string BillDatesRefusal(const db::Recordset &rsMillfile, const db::Recordset &rsAmounts);
+std::string BillDatesRefusal(const db::Recordset &rsMillfile, std::span<const ledger::MillfileDate> printed,
+                             const db::Recordset &rsAmounts);
 
 } // namespace school::taxbill

@@ -29,6 +29,12 @@ using taxbill::Text;
 
 constexpr const char *kTitle = "Print Real Estate Tax Bills";
 constexpr const char *kSelectTitle = "Select Bill Number";
+// The installation's dates the bill and its coupons print (an installment's due
+// date on the coupons of a bill payable in installments).
+constexpr ledger::MillfileDate kPrintedDates[] = {
+    ledger::MillfileDate::Mail,    ledger::MillfileDate::Discount, ledger::MillfileDate::FirstFace,
+    ledger::MillfileDate::LastFace, ledger::MillfileDate::Penalty, ledger::MillfileDate::LastTax,
+    ledger::MillfileDate::TaxClaim};
 constexpr const char *kNoMillfile = "Township/Borough/City Millage Information not available for this tax year.";
 
 bool AllDigits(std::string_view s)
@@ -259,7 +265,7 @@ void frmPrintTaxBill::cmdOK_Click()
             return;
         }
         // The dates tell the taxpayer what to pay when: none of the bill prints blank.
-        if (const std::string refusal = taxbill::BillDatesRefusal(rsMillfile, rsAmounts); wantsBill && !refusal.empty()) {
+        if (const std::string refusal = taxbill::BillDatesRefusal(rsMillfile, kPrintedDates, rsAmounts); wantsBill && !refusal.empty()) {
             MsgBox("The tax bill was not printed.\r\n" + refusal, vbOKOnly | vbExclamation, kTitle);
             rsMaster.Close();
             return;

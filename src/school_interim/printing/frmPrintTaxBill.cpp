@@ -12,6 +12,14 @@ using namespace forms;
 
 namespace school_interim {
 
+namespace {
+
+// The installation's dates the notice's schedule prints.
+constexpr ledger::MillfileDate kPrintedDates[] = {ledger::MillfileDate::Discount, ledger::MillfileDate::FirstFace,
+                                                  ledger::MillfileDate::LastFace, ledger::MillfileDate::Penalty};
+
+} // namespace
+
 frmPrintTaxBill::frmPrintTaxBill()
     : BillLookupForm(5925, {"Enter Bill Number", "Print School Real Estate Tax Bills"}, ledger::kSchoolReceiptAmounts)
 {
@@ -139,7 +147,7 @@ std::string frmPrintTaxBill::ReadPrintValues()
     if (rsMillfile.Eof())
         return "There is no Millfile row for the installation.";
     // The notice's dates tell the taxpayer what to pay when: none of it prints blank.
-    if (const std::string refusal = ledger::CheckMillfileDates(rsMillfile, ledger::kBillDates).Refusal();
+    if (const std::string refusal = ledger::CheckMillfileDates(rsMillfile, kPrintedDates).Refusal();
         !refusal.empty())
         return refusal;
     mstrNoticeTitle = NoticeTitle(rsMillfile["TaxYear"].text(), rsTwpboro["SchoolName"].text());

@@ -188,7 +188,7 @@ TEST_F(LookupTest, EmptyColumnsShowEmptyAndPrintAsNothingOrZero)
     Execute("Update TCMaster set Name = NULL, Addr1 = NULL, City = NULL, Acreage = NULL, AssLand = NULL, "
             "County = NULL, DCounty = NULL, S1Face = NULL where BillNo = ?",
             {kBill});
-    Execute("Update Millfile set Line1 = NULL, TP = NULL, MailDate = NULL where District = '01'");
+    Execute("Update Millfile set Line1 = NULL, TP = NULL where District = '01'");
     frmPrintTaxBill &form = OpenForm();
     LookUp(form, "1");
     ASSERT_TRUE(form.bBillLoaded);
@@ -200,7 +200,6 @@ TEST_F(LookupTest, EmptyColumnsShowEmptyAndPrintAsNothingOrZero)
     ASSERT_EQ(printing::RecordedJobs().size(), 1u);
     const printing::Page &page = printing::RecordedJobs()[0].pages.at(0);
     EXPECT_NE(page.FindText("ACREAGE: "), nullptr);
-    EXPECT_NE(page.FindText("MAILING DATE: "), nullptr);
     EXPECT_NE(page.FindText("0"), nullptr); // the land assessment
     EXPECT_NE(page.FindText("98.00"), nullptr); // the face total without the county and FIRE amounts
 }

@@ -266,13 +266,13 @@ TEST_F(RunTest, ANonNumericYearIsRefusedForPageOne)
 
 TEST_F(RunTest, ARunThatFailsPartWayDiscardsItsJob)
 {
-    // Page 1 prints whole; the third installment stubs of page 2 cannot be read.
-    Execute("Alter table Millfile drop column Payment3Date");
+    // Page 1 prints whole; the third installment's amount on page 2 cannot be read.
+    Execute("Alter table TCMaster drop column Payment3");
     std::string failure;
     try {
         db::Recordset rs;
-        rs.Open("Select * from Millfile", gcnDatabase);
-        rs.Fields("Payment3Date");
+        rs.Open("Select * from TCMaster", gcnDatabase);
+        rs.Fields("Payment3");
     } catch (const std::exception &e) {
         failure = e.what();
     }

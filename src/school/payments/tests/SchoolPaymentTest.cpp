@@ -287,15 +287,18 @@ TEST_F(SchoolReceivePaymentTest, AfterTheFirstDueDateABillNotPaidByInstallmentsI
     EXPECT_EQ(r["Payment1"].money(), Money("0"));
     EXPECT_EQ(r["PenPayment1"].money(), Money("0"));
 
-    // Without a first due date there is no such limit.
+    // Without its due dates no installment is priced: the bill is not taken.
     Execute("Update TCMaster set PayFlag = ' ' where BillNo = ?", {kInstallmentBill});
-    Execute("Update Millfile set Payment1Date = Null");
+    Execute("Update Millfile set Payment1Date = Null, Payment3Date = Null");
     form.Unload();
     frmReceivePayment &undated = OpenPayment("06/15/2019");
+    dialogs.ExpectMessage({"The period of the date received cannot be decided.\r\nThe installation's Payment1 Date "
+                           "and Payment3 Date are not set.\r\nSet them under Utilities, Maintain Millages.",
+                           kTitle, vbOKOnly | vbExclamation});
     LookUp(undated, "1");
-    driver.Tick(undated.chkPay1);
-    EXPECT_EQ(Ticks(undated), "100");
-    EXPECT_EQ(undated.txtAmount.Text(), "$400.00");
+    dialogs.Verify();
+    EXPECT_EQ(undated.txtBillNo.Text(), "");
+    EXPECT_FALSE(undated.cmdAccept.Enabled());
 }
 
 TEST_F(SchoolReceivePaymentTest, AnInstallmentReopenedByAVoidIsOfferedFirst)

@@ -1,6 +1,7 @@
 // The bill page of both layouts, its coupons and the address page, read from the
 // items the recording printer kept.
 #include "SchoolBillFixture.h"
+#include "school/taxbill/frmPrintTaxBill.h"
 
 #include "core/MdlPublicFunctions.h"
 #include "printing/Recording.h"
@@ -170,10 +171,18 @@ TEST_F(BillPageTest, TaxTableHeadsPeriodsAndPercentagesDifferOnlyInTheRateHeadAn
     EXPECT_DOUBLE_EQ(One(general, "DISCOUNT AMOUNT").pageY, band + 25);
 }
 
-TEST_F(BillPageTest, AnEmptyDiscountDateLeavesItsLabelAlone)
+TEST_F(BillPageTest, AnEmptyDiscountDateStopsTheBill)
 {
+    // A discount line without its date would tell the taxpayer nothing.
     Execute("Update Millfile set DiscDate = Null");
-    One(Bill(), "Until ");
+    school::frmPrintTaxBill &form = OpenForm();
+    dialogs.ExpectMessage({"The tax bill was not printed.\r\nThe installation's Discount Date is not set.\r\n"
+                           "Set them under Utilities, Maintain Millages.",
+                           "Print Real Estate Tax Bills", forms::vbOKOnly | forms::vbExclamation});
+    driver.Type(form.txtBillNo, "1");
+    driver.Click(form.cmdOK);
+    dialogs.Verify();
+    EXPECT_EQ(Jobs(), 0u);
 }
 
 // ---- tax lines ----

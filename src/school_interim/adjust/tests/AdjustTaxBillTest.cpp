@@ -316,16 +316,30 @@ TEST_F(InterimAdjust, AConfirmedExonerationKeepsTheBillsFaces)
     EXPECT_EQ(Count("TCAdjust"), 1);
 }
 
-TEST_F(InterimAdjust, ABillWithoutInterimDateCannotBeExonerated)
+TEST_F(InterimAdjust, ABillWithoutInterimDateIsExoneratedAndAdjustedWithoutOne)
 {
+    // The date box is not open for a bill on file: the version's date, Null too,
+    // is carried as it stands rather than asked of the collector.
     Execute("Update TCMaster set IntDate = NULL where BillNo = ?", {kBill});
+    LookUp(kAdjust, "2");
+    EXPECT_EQ(form->txtIntDate.Text(), "");
+    Retype(form->txtReason, "REVIEW");
+    AcceptRecorded();
+    db::Recordset adjusted = Version(0);
+    ASSERT_FALSE(adjusted.Eof());
+    EXPECT_TRUE(adjusted["IntDate"].isNull());
+
+    dialogs.ExpectMessage("Original Bill Before Adjustment");
+    dialogs.ExpectMessage("Adjustment Encountered");
     dialogs.ExpectMessage("Do you want to exonerate this tax bill?", vbYes);
-    dialogs.ExpectMessage({"Invalid Interim Date", "Enter Interim Date", vbExclamation});
+    dialogs.ExpectMessage({"Adjustment Recorded", kTitle});
     LookUp(kExonerate, "2");
-    EXPECT_EQ(Count("TCAdjust"), 0);
-    EXPECT_EQ(Master()["PayFlag"].text(), " ");
-    // The date box is not open for a bill on file: the form lets the bill go.
-    EXPECT_EQ(form->cboAction.ListIndex(), -1);
+    dialogs.Verify();
+    db::Recordset exonerated = Version(1);
+    ASSERT_FALSE(exonerated.Eof());
+    EXPECT_EQ(exonerated["AdjFlag"].text(), "X");
+    EXPECT_TRUE(exonerated["IntDate"].isNull());
+    EXPECT_EQ(Master()["PayFlag"].text(), "X");
     EXPECT_FALSE(form->mbBusy);
 }
 
