@@ -117,6 +117,35 @@ TEST_P(MillagesSinceRead, OnlyTheBoxesTheCollectorChangedAreWritten)
     EXPECT_EQ(Own("PenDate").text(), penDate);
 }
 
+TEST_P(MillagesSinceRead, ADiscountDateNotBeforeThePenaltyDateIsRefused)
+{
+    // The discount test comes first: such dates would give the discount to payments
+    // of the penalty period.
+    const std::string discount = Own("DiscDate").text();
+    for (const char *typed : {"07/01/2019", "07/02/2019", "12/31/2019"}) {
+        SCOPED_TRACE(typed);
+        bills::MillageForm &f = Open();
+        Retype(f.txtPenDate, "07/01/2019");
+        Retype(f.txtDiscDate, typed);
+        dialogs.ExpectMessage({"Discount Date Must Be Before Penalty Date", "Enter Millage Dates",
+                               vbOKOnly | vbExclamation});
+        driver.Click(f.cmdAccept);
+        dialogs.Verify();
+        EXPECT_EQ(driver.FocusedName(), "txtDiscDate");
+        EXPECT_TRUE(f.IsLoaded());
+        EXPECT_EQ(Own("DiscDate").text(), discount);
+        f.Unload();
+    }
+    bills::MillageForm &f = Open();
+    Retype(f.txtPenDate, "07/01/2019");
+    Retype(f.txtDiscDate, "06/30/2019");
+    dialogs.ExpectMessage("Record Changed");
+    driver.Click(f.cmdAccept);
+    dialogs.Verify();
+    EXPECT_EQ(Own("DiscDate").toDate(), vb::Date::fromYMD(2019, 6, 30));
+    EXPECT_EQ(Own("PenDate").toDate(), vb::Date::fromYMD(2019, 7, 1));
+}
+
 TEST_P(MillagesSinceRead, ARowDeletedSinceTheOpeningIsSaidAndNothingIsWritten)
 {
     bills::MillageForm &f = Open();
