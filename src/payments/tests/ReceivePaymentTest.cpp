@@ -326,6 +326,34 @@ TEST_F(ReceivePaymentTest, ABillPaidOrAdjustedAfterTheLookupIsNotPaidAgain)
     }
 }
 
+TEST_F(ReceivePaymentTest, PeriodDatesUnsetSinceTheLookupAreRefusedAtAccept)
+{
+    // Looked up on good dates; another program then empties one or sets them out of order.
+    for (const char *change : {"Update Millfile set PenDate = Null", "Update Millfile set DiscDate = '07/01/2019'"}) {
+        SCOPED_TRACE(change);
+        Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019'");
+        frmReceivePayment &form = OpenPayment();
+        LookUp(form);
+        ASSERT_EQ(form.txtTotal.Text(), "$160.00");
+        Execute(change);
+        const std::string reason = std::string(change).find("Null") != std::string::npos
+                                       ? "The installation's Penalty Date is not set."
+                                       : "The installation's Discount Date 07/01/2019 is not before its Penalty "
+                                         "Date 07/01/2019.";
+        dialogs.ExpectMessage({"The period of the date received cannot be decided.\r\n" + reason +
+                                   "\r\nSet them under Utilities, Maintain Millages.",
+                               kTitle, vbOKOnly | vbExclamation});
+        Pay(form, "160");
+        dialogs.Verify();
+        EXPECT_EQ(Count("TCReceipt"), 0);
+        EXPECT_EQ(PayFlag(), " ");
+        EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), 17);
+        EXPECT_EQ(form.txtBillNo.Text(), "");
+        EXPECT_EQ(driver.FocusedName(), "txtBillNo");
+        form.Unload();
+    }
+}
+
 TEST_F(ReceivePaymentTest, AFailureInTheMiddleOfTheSaveLeavesNoTrace)
 {
     // The receipt insert fails after the bill flag and the counter were written.

@@ -14,9 +14,11 @@ namespace school_interim {
 
 namespace {
 
-// The installation's dates the notice's schedule prints.
-constexpr ledger::MillfileDate kPrintedDates[] = {ledger::MillfileDate::Discount, ledger::MillfileDate::FirstFace,
-                                                  ledger::MillfileDate::LastFace, ledger::MillfileDate::Penalty};
+// The installation's dates the notice, the copies and the mailer print.
+constexpr ledger::MillfileDate kPrintedDates[] = {
+    ledger::MillfileDate::Mail,    ledger::MillfileDate::Discount, ledger::MillfileDate::FirstFace,
+    ledger::MillfileDate::LastFace, ledger::MillfileDate::Penalty, ledger::MillfileDate::LastTax,
+    ledger::MillfileDate::TaxClaim};
 
 } // namespace
 
