@@ -39,19 +39,18 @@ constexpr const char *kPeriodUndecided = "The period of the date received cannot
 struct Terms {
     vb::Date discDate, penDate;
     Currency tolerance;
-    // The dates as read: where they decide no period, no bill is paid on them.
-    ledger::MillfileDatesCheck dates;
     std::optional<vb::Date> taxYearStart;
 };
 
-// Without a Millfile row nothing is tolerated. Dates that decide no period stand
-// apart so the period code is always set, but no bill is taken on them.
+// Without a Millfile row nothing is tolerated. A period date not set stands at
+// the end of the calendar so the period code is always set, but no bill is
+// taken on such dates (DatesRefusal).
 Terms TermsOf(const db::Recordset &millfile)
 {
-    Terms terms{vb::Date(), vb::Date::fromYMD(9999, 12, 31), Currency(), {}, {}};
-    terms.dates = ledger::CheckMillfileDates(millfile, ledger::kPeriodDates);
-    terms.discDate = terms.dates.discDate.value_or(terms.discDate);
-    terms.penDate = terms.dates.penDate.value_or(terms.penDate);
+    Terms terms{vb::Date(), vb::Date::fromYMD(9999, 12, 31), Currency(), {}};
+    const ledger::MillfileDatesCheck dates = ledger::CheckMillfileDates(millfile, ledger::kPeriodDates);
+    terms.discDate = dates.discDate.value_or(terms.discDate);
+    terms.penDate = dates.penDate.value_or(terms.penDate);
     terms.taxYearStart = ledger::TaxYearStart(millfile);
     if (!millfile.Eof())
         terms.tolerance = millfile["Tolerance"].money();
