@@ -20,15 +20,20 @@ const Wording kWordings[] = {
 
 } // namespace
 
+std::string FailureReason(vb::Failure failure, const std::string &otherwise, const std::string &between)
+{
+    for (const Wording &w : kWordings)
+        if (w.failure == failure)
+            return std::string(w.why) + between + w.toDo;
+    return otherwise;
+}
+
 std::string FailureReason(const std::exception &e, const std::string &between)
 {
     const auto *error = dynamic_cast<const vb::Error *>(&e);
     if (!error)
         return e.what();
-    for (const Wording &w : kWordings)
-        if (w.failure == error->failure())
-            return std::string(w.why) + between + w.toDo;
-    return error->reason();
+    return FailureReason(error->failure(), error->reason(), between);
 }
 
 std::string FailureMessage(const std::string &notDone, const std::exception &e)

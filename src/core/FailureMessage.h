@@ -3,12 +3,18 @@
 // not done (the form's own first line), why in the office's words, and what to
 // do about it. The database library's own text is kept for the log; it is said
 // only when nothing plainer is known.
+#include "vb/Error.h"
+
 #include <exception>
 #include <string>
 
 // The lines after the first: why, and what to do, `between` them. An error
 // that is not the database's (a printer's, a file's) says its own words.
 std::string FailureReason(const std::exception &e, const std::string &between = "\r\n");
+
+// The same for a failure known by its kind: `otherwise` for a kind without words
+// of its own (Other).
+std::string FailureReason(vb::Failure failure, const std::string &otherwise, const std::string &between = "\r\n");
 
 // `notDone` ("The payment was not saved."), then why and what to do, a line each.
 std::string FailureMessage(const std::string &notDone, const std::exception &e);

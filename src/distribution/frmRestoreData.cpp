@@ -73,7 +73,7 @@ void frmRestoreData::cmdRestore_Click()
     reconnected_ = false;
     const EditionSettings &settings = ProgramEdition();
     const fs::path database = databasePath_;
-    std::string name = txtFileName.Text();
+    const std::string name = shell::TypedFileName(txtFileName.Text());
     const fs::path from = chkDesktop.Value() == vbChecked
                               ? fs::path(shell::SpecialFolderPath(shell::SpecialFolder::Desktop))
                               : fs::path(txtFileLocation.Text());
@@ -133,21 +133,30 @@ void frmRestoreData::cmdRestore_Click()
         Unload();
         return;
     case RestoreResult::NotRead:
-        MsgBox("The backup could not be read; nothing was restored.\r\n" + restored.reason, vbOKOnly | vbCritical,
-               kTitle);
+        MsgBox("The backup " + restored.file.string() + " could not be read; nothing was restored.\r\n" +
+                   restored.reason,
+               vbOKOnly | vbCritical, kTitle);
+        break;
+    case RestoreResult::NotCopied:
+        MsgBox("The backup could not be copied to " + restored.file.string() +
+                   " beside the database; nothing was restored.\r\n" + restored.reason,
+               vbOKOnly | vbCritical, kTitle);
         break;
     case RestoreResult::NotHeld:
         lblMessage.SetVisible(false);
-        MsgBox("The backup could not be put in place; nothing was restored.\r\n" + restored.reason,
+        MsgBox("The database " + restored.file.string() + " could not be replaced; nothing was restored.\r\n" +
+                   restored.reason,
                vbOKOnly | vbCritical, kTitle);
         break;
     case RestoreResult::NoSafetyCopy:
-        MsgBox("The safety copy of the database could not be made; nothing was restored.\r\n" + restored.reason,
+        MsgBox("The safety copy " + restored.file.string() + " could not be made; nothing was restored.\r\n" +
+                   restored.reason,
                vbOKOnly | vbCritical, kTitle);
         Unload();
         return;
     case RestoreResult::NotPutInPlace:
-        MsgBox("The backup could not be put in place; nothing was restored.\r\n" + restored.reason,
+        MsgBox("The backup could not be copied over the database " + restored.file.string() +
+                   "; nothing was restored.\r\n" + restored.reason,
                vbOKOnly | vbCritical, kTitle);
         Unload();
         return;

@@ -1,5 +1,7 @@
 #include "BackupService.h"
 
+#include "core/FailureMessage.h"
+
 #include "db/FileOperations.h"
 
 #include "shell/Shell.h"
@@ -34,9 +36,12 @@ bool SameFile(const std::filesystem::path &a, const std::filesystem::path &b)
 
 } // namespace
 
-std::string BackupNameProblem(const std::string &name, const std::filesystem::path &folder,
+std::string BackupNameProblem(const std::string &typed, const std::filesystem::path &folder,
                               const std::filesystem::path &database, const NameRefusals &say)
 {
+    const std::string name = shell::TypedFileName(typed);
+    if (name.empty())
+        return "The backup file name is empty: type the name of the backup file.";
     if (!shell::IsBareFileName(name))
         return "The backup file name must be a name only, without a folder.";
     const std::filesystem::path file = folder / name;
@@ -60,9 +65,10 @@ BackupOutcome BackUp(const BackupRequest &request, const EditionSettings &settin
 {
     // The name stays inside the backup folder (and the desktop) and never names
     // the database itself or a file kept beside it.
-    std::string why = BackupNameProblem(request.name, request.folder, request.database, request.say);
+    const std::string name = shell::TypedFileName(request.name);
+    std::string why = BackupNameProblem(name, request.folder, request.database, request.say);
     if (why.empty() && !request.desktop.empty())
-        why = BackupNameProblem(request.name, request.desktop, request.database, request.say);
+        why = BackupNameProblem(name, request.desktop, request.database, request.say);
     if (!why.empty())
         return {BackupResult::NameRefused, why};
     if (starting)
@@ -71,13 +77,13 @@ BackupOutcome BackUp(const BackupRequest &request, const EditionSettings &settin
     // The library's online copy reads the committed data under its own lock,
     // beside the connection, which stays open.
     shell::RemoveLeftoversBeside(request.database);
-    const fs::path target = request.folder / request.name;
+    const fs::path target = request.folder / name;
     if (db::CopyOutcome made = db::CheckedCopy(request.database.string(), target.string(), goOn); !made)
-        return {made.stopped ? BackupResult::Stopped : BackupResult::NotMade, made.problem};
+        return {made.stopped ? BackupResult::Stopped : BackupResult::NotMade, FailureReason(made.failure, made.problem)};
     BackupOutcome outcome;
     if (!request.desktop.empty()) {
         const std::string desktop = request.desktop.string();
-        std::string copy = shell::EnsureFolder(desktop) ? shell::CopyFileSafely(target, request.desktop / request.name)
+        std::string copy = shell::EnsureFolder(desktop) ? shell::CopyFileSafely(target, request.desktop / name)
                                                         : "The folder " + desktop + " cannot be created.";
         if (!copy.empty())
             outcome = {BackupResult::NotCopiedToDesktop, copy};

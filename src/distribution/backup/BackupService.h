@@ -28,8 +28,9 @@ struct NameRefusals {
     std::string companion; // a file kept beside the database (journal, WAL, working or partial file)
 };
 
-// Why `name` in `folder` cannot be the backup file: not a bare name (a folder
-// would take it out of its folder), the database file itself (compared by real
+// Why `name` in `folder` cannot be the backup file: empty once the blanks at
+// its ends are gone (the name is taken without them, shell::TypedFileName),
+// not a bare name (a folder would take it out of its folder), the database file itself (compared by real
 // paths: the same name in another folder is another file), or one of the files
 // kept beside the database. Empty when the name will do.
 std::string BackupNameProblem(const std::string &name, const std::filesystem::path &folder,
@@ -39,7 +40,7 @@ std::string BackupNameProblem(const std::string &name, const std::filesystem::pa
 
 struct BackupRequest {
     std::filesystem::path database; // the file itself, as the connection had it
-    std::string name;               // the backup's file name
+    std::string name;               // the backup's file name as typed (taken without blanks at its ends)
     std::filesystem::path folder;   // where it goes
     std::filesystem::path desktop;  // a second copy goes here too; empty: none
     NameRefusals say;
@@ -85,6 +86,7 @@ enum class RestoreResult {
     NoBackupFile,     // nothing was done
     NotValid,         // the backup is no database of the edition; nothing was restored
     NotRead,          // the backup could not be read; nothing was restored
+    NotCopied,        // the backup's working copy beside the database could not be made; nothing was restored
     NotHeld,          // another program held the database; nothing was closed or restored
     NoSafetyCopy,     // the safety copy could not be made; the database is as it was
     NotPutInPlace,    // the copy in failed; the database is as it was
@@ -94,7 +96,8 @@ enum class RestoreResult {
 
 struct RestoreOutcome {
     RestoreResult result = RestoreResult::Restored;
-    std::string reason;                // why not, for the collector
+    std::string reason;                // why not and what to do, for the collector
+    std::filesystem::path file;        // the file the step that failed concerns
     std::filesystem::path safetyCopy;  // PutBack: the safety copy
     std::string notPutBack;            // PutBack: why the safety copy could not go back (empty: it went)
     std::string lost;                  // the program has no database now: why (the program must end)

@@ -41,12 +41,29 @@ struct WorkingFile {
 
 using Refusal = std::optional<RestoreOutcome>;
 
-RestoreOutcome Refused(RestoreResult result, const std::string &reason) { return {result, reason, {}, {}, {}, false}; }
+RestoreOutcome Refused(RestoreResult result, const std::string &reason, const fs::path &file = {})
+{
+    RestoreOutcome outcome;
+    outcome.result = result;
+    outcome.reason = reason;
+    outcome.file = file;
+    return outcome;
+}
+
+// Why a copy failed and what to do, in the words of a failed save for the
+// kinds they have words for.
+std::string WhyNot(const db::CopyOutcome &copy) { return FailureReason(copy.failure, copy.problem); }
+
+// A refusal of the step that `copy` failed at.
+RestoreOutcome Refused(RestoreResult result, const db::CopyOutcome &copy)
+{
+    return Refused(result, WhyNot(copy), copy.file);
+}
 
 Refusal FindBackup(const RestoreRequest &request)
 {
     if (!shell::FileExists(request.backup))
-        return Refused(RestoreResult::NoBackupFile, request.backup.string());
+        return Refused(RestoreResult::NoBackupFile, request.backup.string(), request.backup);
     return std::nullopt;
 }
 
@@ -58,17 +75,27 @@ Refusal TakeCommittedState(const RestoreRequest &request, WorkingFile &working, 
         db::TakeCommittedState(request.backup.string(), working.path.string(), "the backup", goOn);
     if (taken)
         return std::nullopt;
-    return Refused(taken.stopped    ? RestoreResult::Stopped
-                   : taken.notValid ? RestoreResult::NotValid
-                                    : RestoreResult::NotRead,
-                   taken.problem);
+    if (taken.stopped)
+        return Refused(RestoreResult::Stopped, std::string());
+    if (taken.notValid || taken.failure == vb::Failure::Damaged)
+        return Refused(RestoreResult::NotValid, taken.problem, request.backup);
+    if (taken.unfinishedReadOnly)
+        return Refused(RestoreResult::NotRead,
+                       "It was left in the middle of a change by another program, and the change cannot be undone "
+                       "where the backup lies: the file or its folder is read-only.\r\nMake the backup writable, or "
+                       "copy it to another folder first and restore that copy.",
+                       request.backup);
+    // What could not be written is the working copy beside the database.
+    if (taken.file != request.backup.string())
+        return Refused(RestoreResult::NotCopied, taken);
+    return Refused(RestoreResult::NotRead, taken);
 }
 
 // Between two steps before the hold: a no stops the restore with nothing changed.
 Refusal AskGoOn(const db::GoOn &goOn)
 {
     if (goOn && !goOn())
-        return Refused(RestoreResult::Stopped, {});
+        return Refused(RestoreResult::Stopped, std::string());
     return std::nullopt;
 }
 
@@ -90,7 +117,7 @@ Refusal AddSpeedIndexes(const WorkingFile &working)
         c.Close();
         return std::nullopt;
     } catch (const std::exception &e) {
-        return Refused(RestoreResult::NotRead, e.what());
+        return Refused(RestoreResult::NotCopied, FailureReason(e), working.path);
     }
 }
 
@@ -104,20 +131,29 @@ void CloseConnection()
 
 // Under the hold: the database as it stands kept as the safety copy, then the
 // working file copied over it in one transaction.
-Refusal ReplaceHeldDatabase(db::ExclusiveHold &hold, const WorkingFile &working, const fs::path &safety)
+Refusal ReplaceHeldDatabase(db::ExclusiveHold &hold, const WorkingFile &working, const fs::path &database,
+                            const fs::path &safety)
 {
     if (db::CopyOutcome kept = hold.CopyTo(safety.string()); !kept)
-        return Refused(RestoreResult::NoSafetyCopy, kept.problem);
+        return Refused(RestoreResult::NoSafetyCopy, WhyNot(kept), safety);
     if (db::CopyOutcome in = hold.CopyFrom(working.path.string()); !in)
-        return Refused(RestoreResult::NotPutInPlace, in.problem);
+        return Refused(RestoreResult::NotPutInPlace, WhyNot(in), database);
     return std::nullopt;
 }
+
+// How the connection's reopening ended: why not, and what kind of failure that was.
+struct Reopening {
+    std::string why; // empty: open, the title set
+    vb::Failure failure = vb::Failure::Other;
+};
+
+Reopening Reopen(const EditionSettings &settings);
 
 // The connection opened again after the database was held; a database that no
 // longer opens leaves the program without one.
 RestoreOutcome Reconnected(RestoreOutcome outcome, const EditionSettings &settings)
 {
-    if (std::string lost = ReopenDatabase(settings); !lost.empty())
+    if (std::string lost = Reopen(settings).why; !lost.empty())
         outcome.lost = lost;
     else
         outcome.reconnected = true;
@@ -142,7 +178,7 @@ RestoreOutcome PutBackSafetyCopy(const RestoreRequest &request, const fs::path &
 
 // Once a restore lets go of its lock, another program that waited for it may
 // have it for a moment: the reopening waits as a statement would.
-std::string ReopenOnce(const EditionSettings &settings)
+Reopening ReopenOnce(const EditionSettings &settings)
 {
     try {
         gcnDatabase.Close();
@@ -150,13 +186,29 @@ std::string ReopenOnce(const EditionSettings &settings)
         TitleRows rows = ReadTitleRows(gcnDatabase, settings, kTitleQuery);
         if (rows.missing != MissingRow::None) {
             gcnDatabase.Close();
-            return MissingRowMessage(rows, kTitleQuery);
+            return {MissingRowMessage(rows, kTitleQuery)};
         }
         ApplyTitle(settings, rows);
         return {};
     } catch (const vb::Error &e) {
         CloseConnection();
-        return FailureReason(e, " ");
+        return {FailureReason(e, " "), e.failure()};
+    }
+}
+
+// Another program's lock is waited out as long as a save waits for one: each
+// statement waits by itself, and an open refused for a lock is tried again
+// until the wait is over.
+Reopening Reopen(const EditionSettings &settings)
+{
+    constexpr auto kPause = std::chrono::milliseconds(100);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(db::kFileLockWaitMs);
+    for (;;) {
+        Reopening reopened = ReopenOnce(settings);
+        if (reopened.why.empty() || reopened.failure != vb::Failure::InUse ||
+            std::chrono::steady_clock::now() >= until)
+            return reopened;
+        std::this_thread::sleep_for(kPause);
     }
 }
 
@@ -167,16 +219,7 @@ std::string SafetyCopyName(const vb::Date &now)
     return "Taxcoll " + vb::Format(now, "yyyy-mm-dd") + " " + vb::Format(now, "hh-mm-ss AMPM") + ".tmp";
 }
 
-std::string ReopenDatabase(const EditionSettings &settings)
-{
-    constexpr int kPause = 100;
-    for (int waited = 0;; waited += kPause) {
-        std::string why = ReopenOnce(settings);
-        if (why.empty() || why.find(db::LockedText()) == std::string::npos || waited >= db::kFileLockWaitMs)
-            return why;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPause));
-    }
-}
+std::string ReopenDatabase(const EditionSettings &settings) { return Reopen(settings).why; }
 
 RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSettings &settings,
                              const std::function<void()> &replacing, const db::GoOn &goOn)
@@ -208,16 +251,27 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
     // While another program holds on, nothing is closed or changed.
     db::ExclusiveHold hold(request.database.string());
     if (!hold.Taken())
-        return Refused(RestoreResult::NotHeld, hold.Taken().problem);
+        return Refused(RestoreResult::NotHeld, hold.Taken());
     CloseConnection();
     const fs::path safety = request.database.parent_path() / SafetyCopyName(request.now);
-    Refusal failed = ReplaceHeldDatabase(hold, working, safety);
+    Refusal failed = ReplaceHeldDatabase(hold, working, request.database, safety);
     hold.Release();
     if (failed)
         return Reconnected(*failed, settings);
 
-    if (std::string reopen = ReopenDatabase(settings); !reopen.empty())
-        return PutBackSafetyCopy(request, safety, reopen, settings);
+    if (Reopening reopen = Reopen(settings); !reopen.why.empty()) {
+        // The restored file was checked whole before it went in: a lock held
+        // past the wait says nothing against it, and it stays.
+        if (reopen.failure == vb::Failure::InUse) {
+            RestoreOutcome restored;
+            restored.file = request.database;
+            restored.lost = "The backup was restored into " + request.database.string() +
+                            ", but the database could not be opened again.\r\n" +
+                            FailureReason(vb::Failure::InUse, reopen.why);
+            return restored;
+        }
+        return PutBackSafetyCopy(request, safety, reopen.why, settings);
+    }
     RemoveStaleDistributionFiles(settings);
     RestoreOutcome restored;
     restored.reconnected = true;

@@ -627,6 +627,9 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
     impl_->path = path;
     impl_->connectionString = connectionString;
     ++impl_->generation;
+    // In force from the first statement: one that meets another program's lock
+    // waits for it, as every later one does.
+    sqlite3_busy_timeout(db, detail::busyTimeoutMs);
     try {
         // A rollback journal keeps the database one whole file between statements,
         // so backup, restore and the data-file mail can copy it once closed. In
@@ -648,7 +651,6 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
             if (rc == SQLITE_NOTADB) raiseClassified("Unrecognized database format '" + path + "'.", kind);
             raiseClassified("Could not open '" + path + "': " + msg, kind);
         }
-        sqlite3_busy_timeout(db, detail::busyTimeoutMs);
         impl_->catalog.load(db);
     } catch (...) {
         impl_->close();

@@ -34,9 +34,47 @@ bool IsBusy(int rc)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-CopyOutcome InUse(int rc)
+// A failure of the kind `failure` concerning `file`.
+CopyOutcome Failed(std::string problem, vb::Failure failure, const std::string &file)
 {
-    return {std::string("Another program is using the database: ") + sqlite3_errstr(rc) + "."};
+    CopyOutcome out;
+    out.problem = std::move(problem);
+    out.failure = failure;
+    out.file = file;
+    return out;
+}
+
+vb::Failure KindOfErrno(int err)
+{
+    // A file-size limit stops a write as a full disk does.
+    return err == ENOSPC || err == EDQUOT || err == EFBIG ? vb::Failure::DiskFull : vb::Failure::Other;
+}
+
+// What kind of failure the result `rc` of a step on `db` was.
+vb::Failure KindOf(sqlite3 *db, int rc)
+{
+    const int primary = rc & 0xff;
+    if (IsBusy(rc))
+        return vb::Failure::InUse;
+    if (primary == SQLITE_FULL)
+        return vb::Failure::DiskFull;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        return vb::Failure::Damaged;
+    if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && db)
+        return KindOfErrno(sqlite3_system_errno(db));
+    return vb::Failure::Other;
+}
+
+CopyOutcome InUse(int rc, const std::string &file)
+{
+    return Failed(std::string("Another program is using the database: ") + sqlite3_errstr(rc) + ".",
+                  vb::Failure::InUse, file);
+}
+
+// The file was written past a full disk (the file seam's stand-in for one).
+CopyOutcome NoSpaceFor(const std::string &file)
+{
+    return Failed("Cannot write " + file + ": " + vb::SystemErrorText(ENOSPC), vb::Failure::DiskFull, file);
 }
 
 // What stopped a step on `db`, in the system's words where it has some (a full
@@ -74,6 +112,7 @@ public:
         std::string pattern = (FolderOf(target) / ("." + target.filename().string() + ".partial-XXXXXX")).string();
         fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd_ < 0) {
+            failure_ = KindOfErrno(errno);
             problem_ = "Cannot write in " + FolderOf(target).string() + ": " + vb::SystemErrorText(errno);
             return;
         }
@@ -93,17 +132,22 @@ public:
     PartialFile(const PartialFile &) = delete;
     PartialFile &operator=(const PartialFile &) = delete;
 
-    const std::string &Problem() const { return problem_; }
+    // Why it could not be made, as a copy's outcome; done when it was.
+    CopyOutcome Problem() const
+    {
+        return problem_.empty() ? CopyOutcome{} : Failed(problem_, failure_, FolderOf(target_).string());
+    }
     const std::string &Path() const { return path_; }
 
-    // Renamed over the target with `mode`; empty on success.
-    std::string PutInPlace(mode_t mode)
+    // Renamed over the target with `mode`.
+    CopyOutcome PutInPlace(mode_t mode)
     {
         ::fchmod(fd_, mode);
         if (::fsync(fd_) != 0)
-            return "Cannot write " + target_.string() + ": " + vb::SystemErrorText(errno);
+            return Failed("Cannot write " + target_.string() + ": " + vb::SystemErrorText(errno), KindOfErrno(errno),
+                          target_.string());
         if (std::string failed = shell::RenameFile(path_, target_); !failed.empty())
-            return failed;
+            return Failed(failed, vb::Failure::Other, target_.string());
         placed_ = true;
         int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folder >= 0) {
@@ -116,6 +160,7 @@ public:
 private:
     std::filesystem::path target_;
     std::string path_, problem_;
+    vb::Failure failure_ = vb::Failure::Other;
     int fd_ = -1;
     bool placed_ = false;
 };
@@ -133,7 +178,7 @@ public:
             rc = sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
         }
         if (rc != SQLITE_OK)
-            outcome_ = IsBusy(rc) ? InUse(rc) : CopyOutcome{"Cannot read " + path + ": " + Reason(db_, rc)};
+            outcome_ = IsBusy(rc) ? InUse(rc, path) : Failed("Cannot read " + path + ": " + Reason(db_, rc), KindOf(db_, rc), path);
     }
     ~Source()
     {
@@ -169,7 +214,13 @@ std::string Damage(sqlite3 *db)
     return first == "ok" ? std::string() : first;
 }
 
-CopyOutcome Stopped() { return {"The copy was stopped before it was finished.", false, true}; }
+CopyOutcome Stopped()
+{
+    CopyOutcome out;
+    out.problem = "The copy was stopped before it was finished.";
+    out.stopped = true;
+    return out;
+}
 
 // The pages of `from`'s main database copied over `to`'s in one transaction of
 // `to`'s: a failure part-way, or a stop, rolls back. With `goOn` the pages go in
@@ -179,7 +230,7 @@ CopyOutcome Pages(sqlite3 *to, sqlite3 *from, const std::string &shown, const Go
 {
     sqlite3_backup *b = sqlite3_backup_init(to, "main", from, "main");
     if (!b)
-        return {"Cannot write " + shown + ": " + sqlite3_errmsg(to)};
+        return Failed("Cannot write " + shown + ": " + sqlite3_errmsg(to), KindOf(to, sqlite3_errcode(to)), shown);
     int rc;
     while ((rc = sqlite3_backup_step(b, goOn ? kPagesPerStep : -1)) == SQLITE_OK)
         if (!goOn()) {
@@ -192,7 +243,7 @@ CopyOutcome Pages(sqlite3 *to, sqlite3 *from, const std::string &shown, const Go
         rc = finished;
     if (rc == SQLITE_OK)
         return {};
-    return IsBusy(rc) ? InUse(rc) : CopyOutcome{"Cannot write " + shown + ": " + Reason(to, rc)};
+    return IsBusy(rc) ? InUse(rc, shown) : Failed("Cannot write " + shown + ": " + Reason(to, rc), KindOf(to, rc), shown);
 }
 
 // The integrity check of `db`, asking `goOn` every stretch of its work; a no
@@ -230,7 +281,7 @@ CopyOutcome CopyPages(sqlite3 *from, const std::string &to, const std::string &s
         // No journal: the file is nothing until it is whole, checked and renamed.
         rc = sqlite3_exec(dest, "PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        out.problem = "Cannot write " + shown + ": " + Reason(dest, rc);
+        out = Failed("Cannot write " + shown + ": " + Reason(dest, rc), KindOf(dest, rc), shown);
     else
         out = Pages(dest, from, shown, goOn);
     if (out && check) {
@@ -238,7 +289,7 @@ CopyOutcome CopyPages(sqlite3 *from, const std::string &to, const std::string &s
         if (std::string damage = Damage(dest, goOn, stopped); stopped)
             out = Stopped();
         else if (!damage.empty())
-            out.problem = "The copy is damaged: " + damage;
+            out = Failed("The copy is damaged: " + damage, vb::Failure::Damaged, shown);
     }
     sqlite3_close(dest);
     return out;
@@ -402,8 +453,6 @@ bool HasKey(const UniqueKeys &keys, const std::string &key)
 
 } // namespace
 
-const char *LockedText() { return sqlite3_errstr(SQLITE_BUSY); }
-
 namespace {
 
 // Binds `params` to ?1, ?2...; those the statement does not have are left out.
@@ -546,10 +595,10 @@ StructureFinding CompareStructure(ReadOnlyFile &file, const std::vector<Expected
 CopyOutcome CheckedCopy(const std::string &database, const std::string &target, const GoOn &goOn)
 {
     if (shell::detail::FileFault(shell::detail::FileStep::Write, target))
-        return {"Cannot write " + target + ": " + vb::SystemErrorText(ENOSPC)};
+        return NoSpaceFor(target);
     PartialFile partial(target);
-    if (!partial.Problem().empty())
-        return {partial.Problem()};
+    if (CopyOutcome made = partial.Problem(); !made)
+        return made;
     CopyOutcome out;
     {
         Source source(database);
@@ -562,9 +611,7 @@ CopyOutcome CheckedCopy(const std::string &database, const std::string &target, 
     // The last moment to stop: once renamed, the copy is the target.
     if (goOn && !goOn())
         return Stopped();
-    if (std::string failed = partial.PutInPlace(ModeOf(database)); !failed.empty())
-        return {failed};
-    return {};
+    return partial.PutInPlace(ModeOf(database));
 }
 
 ExclusiveHold::ExclusiveHold(const std::string &database) : path_(database)
@@ -581,7 +628,8 @@ ExclusiveHold::ExclusiveHold(const std::string &database) : path_(database)
                           nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        taken_ = IsBusy(rc) ? InUse(rc) : CopyOutcome{"Cannot open " + database + ": " + Reason(db_, rc)};
+        taken_ = IsBusy(rc) ? InUse(rc, database)
+                            : Failed("Cannot open " + database + ": " + Reason(db_, rc), KindOf(db_, rc), database);
         Release();
     }
 }
@@ -598,30 +646,28 @@ void ExclusiveHold::Release()
 CopyOutcome ExclusiveHold::CopyTo(const std::string &target)
 {
     if (!db_)
-        return taken_.problem.empty() ? CopyOutcome{"The database is not held."} : taken_;
+        return taken_.problem.empty() ? Failed("The database is not held.", vb::Failure::Other, path_) : taken_;
     if (shell::detail::FileFault(shell::detail::FileStep::Write, target))
-        return {"Cannot write " + target + ": " + vb::SystemErrorText(ENOSPC)};
+        return NoSpaceFor(target);
     PartialFile partial(target);
-    if (!partial.Problem().empty())
-        return {partial.Problem()};
+    if (CopyOutcome made = partial.Problem(); !made)
+        return made;
     if (CopyOutcome out = CopyPages(db_, partial.Path(), target, false); !out)
         return out;
-    if (std::string failed = partial.PutInPlace(ModeOf(path_)); !failed.empty())
-        return {failed};
-    return {};
+    return partial.PutInPlace(ModeOf(path_));
 }
 
 CopyOutcome ExclusiveHold::CopyFrom(const std::string &source)
 {
     if (!db_)
-        return taken_.problem.empty() ? CopyOutcome{"The database is not held."} : taken_;
+        return taken_.problem.empty() ? Failed("The database is not held.", vb::Failure::Other, path_) : taken_;
     if (shell::detail::FileFault(shell::detail::FileStep::Write, path_))
-        return {"Cannot write " + path_ + ": " + vb::SystemErrorText(ENOSPC)};
+        return NoSpaceFor(path_);
     sqlite3 *from = nullptr;
     CopyOutcome out;
     int rc = sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK)
-        out.problem = "Cannot read " + source + ": " + Reason(from, rc);
+        out = Failed("Cannot read " + source + ": " + Reason(from, rc), KindOf(from, rc), source);
     else
         out = Pages(db_, from, path_);
     sqlite3_close(from);
@@ -632,7 +678,7 @@ CopyOutcome TakeCommittedState(const std::string &file, const std::string &into,
                                const GoOn &goOn)
 {
     if (shell::detail::FileFault(shell::detail::FileStep::Write, into))
-        return {"Cannot write " + into + ": " + vb::SystemErrorText(ENOSPC)};
+        return NoSpaceFor(into);
     // Opened as any program opens it: the library rolls back the journal of a
     // writer that died on the file, or takes the committed changes of its WAL,
     // and waits for a writer still at work. One it cannot open so (a journal to
@@ -646,11 +692,19 @@ CopyOutcome TakeCommittedState(const std::string &file, const std::string &into,
     CopyOutcome out;
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xff;
-        out.problem = primary == SQLITE_NOTADB    ? "The file is not an SQLite database: " + Reason(from, rc)
-                      : primary == SQLITE_CORRUPT ? "The file is damaged: " + Reason(from, rc)
-                      : IsBusy(rc)                ? "Another program is using " + called + ": " + Reason(from, rc) + "."
-                                                  : "Cannot read " + file + ": " + Reason(from, rc);
+        const int extended = from ? sqlite3_extended_errcode(from) : rc;
+        const int err = from ? sqlite3_system_errno(from) : 0;
+        out = Failed(primary == SQLITE_NOTADB    ? "The file is not an SQLite database: " + Reason(from, rc)
+                     : primary == SQLITE_CORRUPT ? "The file is damaged: " + Reason(from, rc)
+                     : IsBusy(rc)                ? "Another program is using " + called + ": " + Reason(from, rc) + "."
+                                                 : "Cannot read " + file + ": " + Reason(from, rc),
+                     KindOf(from, rc), file);
         out.notValid = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+        // The journal of a writer that died on it is rolled back before the
+        // first read: refused by a read-only file, or by a folder the journal
+        // cannot be deleted from.
+        out.unfinishedReadOnly = extended == SQLITE_READONLY_ROLLBACK || extended == SQLITE_READONLY_RECOVERY ||
+                                 (primary == SQLITE_IOERR && (err == EACCES || err == EPERM || err == EROFS));
         sqlite3_close(from);
         return out;
     }
@@ -658,7 +712,7 @@ CopyOutcome TakeCommittedState(const std::string &file, const std::string &into,
     // start leaves it; closed only once the library has let go of it.
     const int fd = ::open(into.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        out.problem = "Cannot write " + into + ": " + vb::SystemErrorText(errno);
+        out = Failed("Cannot write " + into + ": " + vb::SystemErrorText(errno), KindOfErrno(errno), into);
     } else {
         ::flock(fd, LOCK_EX | LOCK_NB);
         out = CopyPages(from, into, into, false, goOn);
@@ -674,7 +728,7 @@ CopyOutcome TakeCommittedState(const std::string &file, const std::string &into,
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
-            out.problem = "Cannot write " + into + ": " + Reason(copy, rc);
+            out = Failed("Cannot write " + into + ": " + Reason(copy, rc), KindOf(copy, rc), into);
         sqlite3_close(copy);
     }
     if (fd >= 0)

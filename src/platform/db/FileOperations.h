@@ -3,6 +3,8 @@
 // online copy, SQLite's integrity check, its structure compared with an expected
 // one given as data, the exclusive hold of a file about to be replaced, and
 // taking a file's committed state. Nothing here knows what the tables hold.
+#include "../vb/Error.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,15 +19,19 @@ namespace db {
 // As long as a statement of the program waits for another program's lock.
 constexpr int kFileLockWaitMs = 2000;
 
-// The library's words for a lock another program holds, as a reason carries them.
-const char *LockedText();
-
 // How a copy of a database file ended: `problem` says why it was not made (a
-// lock another program held longer than the wait among them).
+// lock another program held longer than the wait among them), `failure` what
+// kind of failure that was and `file` the file it concerns (the one that could
+// not be read, or the one that could not be written).
 struct CopyOutcome {
     std::string problem;   // empty: done
     bool notValid = false; // the file is no database, or a damaged one
     bool stopped = false;  // its GoOn said no: nothing was put in place
+    vb::Failure failure = vb::Failure::Other;
+    std::string file;
+    // `file` was left in the middle of a change by a writer that died, and the
+    // change cannot be undone where the file lies: it or its folder is read-only.
+    bool unfinishedReadOnly = false;
     explicit operator bool() const { return problem.empty(); }
 };
 

@@ -490,8 +490,17 @@ std::string ProgramFolder()
     return exe.parent_path().string();
 }
 
-bool IsBareFileName(const std::string &name)
+std::string TypedFileName(const std::string &typed)
 {
+    const std::size_t first = typed.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+}
+
+bool IsBareFileName(const std::string &typed)
+{
+    const std::string name = TypedFileName(typed);
     if (name.empty() || name == "." || name == "..")
         return false;
     return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&

@@ -132,7 +132,12 @@ std::string ProgramFolder();
 
 
 // A name typed for a file inside a fixed folder: not empty, no folder parts
-// ("/", "\"), not "." or "..".
+// ("/", "\"), not "." or "..". Blanks at its ends are no part of it (see
+// TypedFileName): a name of blanks only is empty.
 bool IsBareFileName(const std::string &name);
+
+// A typed file name as it is taken: without the blanks and tabs at its ends,
+// which no one means and which would make a second file beside the first.
+std::string TypedFileName(const std::string &typed);
 
 } // namespace shell
