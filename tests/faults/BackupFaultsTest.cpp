@@ -79,7 +79,7 @@ TEST_P(BackupFaults, Restore)
     // A failed restore closes its window: the collector opens it again.
     a.act = [&](Session &run) { run.driver.Click(c.restore().cmdRestore); };
     a.success = "Your data has been restored successfully!";
-    a.failure = "The backup could not|The safety copy of the database could not be made";
+    a.failure = "The backup could not|The safety copy ";
     RunAllFailurePoints(a);
     frmRestoreData::Clock = [] { return vb::Date::now(); };
 }

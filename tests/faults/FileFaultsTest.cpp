@@ -84,7 +84,7 @@ TEST(FileFaults, Restore)
         run.driver.Click(form.cmdRestore);
     };
     a.success = "Your data has been restored successfully!";
-    a.failure = "The backup could not|The safety copy of the database could not be made";
+    a.failure = "The backup could not|The safety copy ";
     RunAllFailurePoints(a);
     frmRestoreData::Clock = [] { return vb::Date::now(); };
 }

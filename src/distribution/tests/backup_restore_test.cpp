@@ -53,6 +53,7 @@ const char *kRestoreTitle = "Restore Tax Collector Database";
 const char *kBackedUp = "Your data has been backed up successfully!";
 const char *kRestored = "Your data has been restored successfully!";
 const char *kNotValid = "This is not a valid tax collector database to restore!";
+const char *kEmptyName = "The backup file name is empty: type the name of the backup file.";
 
 class BackupRestoreTest : public forms::testing::FormTest {
 protected:
@@ -190,8 +191,15 @@ TEST_F(BackupRestoreTest, BackupRefusesNamesOutsideTheFolderAndTheDatabasesOwnNa
     } cases[] = {
         {"../elsewhere.bkp", "The backup file name must be a name only, without a folder."},
         {"/tmp/x.bkp", "The backup file name must be a name only, without a folder."},
-        {"", "The backup file name must be a name only, without a folder."},
+        {" ../elsewhere.bkp", "The backup file name must be a name only, without a folder."},
         {"Taxcoll-R.mdb", "The backup file cannot have the name of the database itself."},
+        // The name is taken without the blanks at its ends.
+        {"  Taxcoll-R.mdb ", "The backup file cannot have the name of the database itself."},
+        {"", kEmptyName},
+        {" ", kEmptyName},
+        {"    ", kEmptyName},
+        {"\t", kEmptyName},
+        {" \t  \t", kEmptyName},
     };
     Instance<frmWorking>().Show();
     const std::string before = FolderListing();
@@ -547,10 +555,52 @@ TEST_F(BackupRestoreTest, ARefusedRestoreSaysWhyAndLeavesTheOldDataWorking)
     }
 }
 
+// A stray blank at either end makes no second file: the backup the restore
+// proposes is the one just made.
+TEST_F(BackupRestoreTest, ABackupNameIsTakenWithoutTheBlanksAtItsEnds)
+{
+    for (const char *typed : {" Taxcoll-R.bkp", "Taxcoll-R.bkp  ", "\t Taxcoll-R.bkp \t"}) {
+        SCOPED_TRACE(typed);
+        SetMarker(std::string("BACKED UP AS '") + typed + "'");
+        frmBackupData &form = Instance<frmBackupData>();
+        form.Show();
+        form.txtFileName.SetText(typed);
+        driver.Tick(form.chkDesktop);
+        dialogs.ExpectMessage(kBackedUp);
+        driver.Click(form.cmdBackup);
+        dialogs.Verify();
+        for (const std::string &folder : {Folder(), home + "/Desktop"}) {
+            std::set<std::string> backups;
+            for (auto &e : fs::directory_iterator(folder))
+                if (e.path().filename().string().find("bkp") != std::string::npos)
+                    backups.insert(e.path().filename().string());
+            EXPECT_EQ(backups, std::set<std::string>{"Taxcoll-R.bkp"}) << folder;
+        }
+    }
+    const std::string last = Marker();
+    SetMarker("AFTER THE BACKUPS");
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    EXPECT_EQ(form.txtFileName.Text(), "Taxcoll-R.bkp");
+    form.txtFileName.SetText("  Taxcoll-R.bkp ");
+    ExpectRestoreQuestion(vbYes);
+    dialogs.ExpectMessage(kRestored);
+    driver.Click(form.cmdRestore);
+    dialogs.Verify();
+    EXPECT_EQ(Marker(), last);
+}
+
 TEST_F(BackupRestoreTest, RestoreRefusesAMissingBackupAndTheDatabasesOwnName)
 {
     frmRestoreData &form = Instance<frmRestoreData>();
     form.Show();
+    for (const char *blank : {"", "   ", "\t \t"}) {
+        form.txtFileName.SetText(blank);
+        dialogs.ExpectMessage({kEmptyName, kRestoreTitle, vbOKOnly | vbExclamation});
+        driver.Click(form.cmdRestore);
+        dialogs.Verify();
+        EXPECT_TRUE(form.IsLoaded());
+    }
     form.txtFileName.SetText("Taxcoll-R.mdb");
     dialogs.ExpectMessage({"The database cannot be restored from itself: give the name of a backup.", kRestoreTitle,
                            vbOKOnly | vbExclamation});

@@ -28,6 +28,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The words of a lock another program holds, as every save says them.
+const std::string kInUse = "Another program is using the database file.\r\nWait a moment, then try again.";
+
 // second_program started on a file, holding on once the constructor returns.
 class SecondProgram : public fixtures::HeldProgram {
 public:
@@ -168,8 +171,7 @@ TEST_P(BesideAnotherProgram, TheDatabaseAndTheBackupStayWholeAndHoldWhatWasSaid)
             EXPECT_EQ(said.prompt, "Your data has been backed up successfully!");
             EXPECT_EQ(MarkerIn(BackupFile()), "THIS WEEK");
         } else {
-            EXPECT_EQ(said.prompt,
-                      "The backup was not made.\r\nAnother program is using the database: database is locked.");
+            EXPECT_EQ(said.prompt, "The backup was not made.\r\n" + kInUse);
             EXPECT_EQ(said.style, vbOKOnly | vbCritical);
             EXPECT_TRUE(form.IsLoaded()) << "the window stays for another try";
             EXPECT_TRUE(fixtures::ContentsOf(BackupFile()) == lastWeek)
@@ -192,8 +194,8 @@ TEST_P(BesideAnotherProgram, TheDatabaseAndTheBackupStayWholeAndHoldWhatWasSaid)
             EXPECT_EQ(MarkerIn(safety), "THIS WEEK");
             EXPECT_EQ(UncommittedIn(safety), nothing);
         } else {
-            EXPECT_EQ(said.prompt, "The backup could not be put in place; nothing was restored.\r\nAnother "
-                                   "program is using the database: database is locked.");
+            EXPECT_EQ(said.prompt, "The database " + db.path() + " could not be replaced; nothing was restored.\r\n" +
+                                       kInUse);
             EXPECT_EQ(said.style, vbOKOnly | vbCritical);
             EXPECT_TRUE(form.IsLoaded()) << "the window stays for another try";
             EXPECT_EQ(Marker(), "THIS WEEK");

@@ -46,8 +46,8 @@ CopyOutcome Failed(std::string problem, vb::Failure failure, const std::string &
 
 vb::Failure KindOfErrno(int err)
 {
-    // A file-size limit stops a write as a full disk does.
-    return err == ENOSPC || err == EDQUOT || err == EFBIG ? vb::Failure::DiskFull : vb::Failure::Other;
+    // A file-size limit is no full disk: its own words say it.
+    return err == ENOSPC || err == EDQUOT ? vb::Failure::DiskFull : vb::Failure::Other;
 }
 
 // What kind of failure the result `rc` of a step on `db` was.
