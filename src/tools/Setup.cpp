@@ -4,10 +4,14 @@
 #include "Schema.h"
 
 #include "db/Connection.h"
+#include "db/FileOperations.h"
 #include "db/OdbcConfig.h"
+#include "shell/Shell.h"
 #include "vb/SystemError.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +55,99 @@ std::vector<std::string> makeFolder(const std::string &folder)
     return made;
 }
 
+// "name" as a quoted identifier of SQLite's.
+std::string quoted(const std::string &name)
+{
+    std::string out = "\"";
+    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+// A database file that an earlier set-up began and was stopped in, before it
+// was whole: empty, or holding not one row in any table once the change it was
+// stopped in is rolled back (the office's database, and any set-up's that
+// finished, hold the counters at least). A file another program is using, or
+// one that is no database, is not one.
+bool leftUnfinished(const std::string &path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_size == 0) return true;
+    try {
+        // Opened as the programs open it: a dead writer's journal is rolled back.
+        db::Connection c;
+        c.Open("Database=" + path);
+        c.Close();
+    } catch (const std::exception &) {
+        return false;
+    }
+    db::ReadOnlyFile file(path);
+    std::vector<std::vector<std::string>> tables;
+    if (!file.Error().empty() || !file.Rows("select name from sqlite_master where type = 'table'", tables))
+        return false;
+    for (const std::vector<std::string> &t : tables) {
+        const std::optional<bool> any = file.Any("select 1 from " + quoted(t.at(0)) + " limit 1");
+        if (!any || *any) return false;
+    }
+    return true;
+}
+
+// The new database, built under a working name beside its place and put there
+// whole when done: a run stopped part-way leaves nothing in the way of the
+// next, only its working file, which the next run (or a program's start)
+// removes. Claimed while it is built, so that another run's clean-up leaves it.
+class WorkingDatabase {
+public:
+    explicit WorkingDatabase(const std::string &target) : target_(target)
+    {
+        const std::string name = std::filesystem::path(target).filename().string();
+        std::string pattern = std::filesystem::path(target).parent_path() / ("." + name + ".partial-XXXXXX");
+        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd_ < 0) throw SetupError("cannot create a file in " + std::filesystem::path(target).parent_path().string() +
+                                      ": " + vb::SystemErrorText(errno));
+        ::flock(fd_, LOCK_EX | LOCK_NB);
+        path_ = pattern;
+    }
+    ~WorkingDatabase()
+    {
+        if (!placed_) ::unlink(path_.c_str());
+        ::close(fd_);
+    }
+    WorkingDatabase(const WorkingDatabase &) = delete;
+    WorkingDatabase &operator=(const WorkingDatabase &) = delete;
+
+    const std::string &path() const { return path_; }
+
+    // Puts it in place: over `target` when `replacing` (an unfinished set-up's
+    // file), else only where no file stands.
+    void putInPlace(bool replacing)
+    {
+        if (::fsync(fd_) != 0) throw SetupError("cannot write " + path_ + ": " + vb::SystemErrorText(errno));
+        int rc = replacing ? ::rename(path_.c_str(), target_.c_str())
+                           : ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
+        if (rc != 0 && !replacing && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without the exclusive rename: a second name, taken only where none stands.
+            rc = ::link(path_.c_str(), target_.c_str());
+            if (rc == 0) ::unlink(path_.c_str());
+        }
+        if (rc != 0) {
+            if (errno == EEXIST) throw SetupError(target_ + " already exists; it was not overwritten");
+            throw SetupError("cannot create " + target_ + ": " + vb::SystemErrorText(errno));
+        }
+        placed_ = true;
+        const std::string folder = std::filesystem::path(target_).parent_path().string();
+        if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+
+private:
+    std::string target_, path_;
+    int fd_ = -1;
+    bool placed_ = false;
+};
+
 } // namespace
 
 std::string mailSettingsTemplate()
@@ -71,7 +168,7 @@ std::string mailSettingsTemplate()
            "support =\n";
 }
 
-std::string createDatabase(const SetupOptions &o)
+std::string createDatabase(const SetupOptions &o, std::string *notice)
 {
     if (o.folder.empty()) throw SetupError("no folder given");
     const std::vector<std::string> made = makeFolder(o.folder);
@@ -84,34 +181,44 @@ std::string createDatabase(const SetupOptions &o)
     if (!::realpath(o.folder.c_str(), real)) throw refuse("cannot find the folder " + o.folder);
     const EditionFiles &files = filesFor(o.edition);
     std::string path = std::string(real) + "/" + files.fileName;
+    // What killed runs left: their working files, and the configuration's.
+    shell::RemoveLeftoversIn(real, [&files](std::string_view name) { return shell::PartialOf(name) == files.fileName; });
+    if (o.registerDataSource) db::removeConfigurationLeftovers();
 
     if (o.registerDataSource && !o.replace)
         if (std::optional<std::string> now = db::lookupDataSource(files.dsn); now && !now->empty() && *now != path)
             throw refuse(std::string("the data source ") + files.dsn + " already points at " + *now +
                          "; nothing was created (--replace points it at the new database)");
 
-    // O_EXCL: an existing database is never overwritten, not even by a race.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST) throw refuse(path + " already exists; it was not overwritten");
-        throw refuse("cannot create " + path + ": " + vb::SystemErrorText(errno));
-    }
-    ::close(fd);
+    // An existing database is never overwritten, but for one a set-up left unfinished.
+    const bool replacing = ::access(path.c_str(), F_OK) == 0;
+    if (replacing && !leftUnfinished(path)) throw refuse(path + " already exists; it was not overwritten");
     try {
-        db::Connection c;
-        c.Open("Database=" + path);
-        // A file that does not survive its creation is deleted anyway: no syncing.
-        c.ExecuteNative("PRAGMA synchronous=OFF");
-        createSchema(c, o.edition);
-        if (o.bills >= 0) loadSample(c, o.edition, o.bills, o.seed);
-        else loadCounters(c);
-        if (!o.printer.empty()) assignPrinters(c, o.printer);
-        c.Close();
+        WorkingDatabase working(path);
+        {
+            db::Connection c;
+            c.Open("Database=" + working.path());
+            // A file that does not survive its creation is deleted anyway: no
+            // journal, no syncing until it is whole.
+            c.ExecuteNative("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
+            createSchema(c, o.edition);
+            if (o.bills >= 0) loadSample(c, o.edition, o.bills, o.seed);
+            else loadCounters(c);
+            if (!o.printer.empty()) assignPrinters(c, o.printer);
+            c.Close();
+        }
+        // The unfinished file's journal went as it was judged; one there now is
+        // another program's, and the file is not replaced under it.
+        if (replacing && (::access((path + "-journal").c_str(), F_OK) == 0 || ::access((path + "-wal").c_str(), F_OK) == 0))
+            throw SetupError(path + " is in use by another program; it was not overwritten");
+        working.putInPlace(replacing);
+    } catch (const SetupError &e) {
+        throw refuse(e.what());
     } catch (const std::exception &e) {
-        ::unlink(path.c_str());
-        ::unlink((path + "-journal").c_str());
         throw refuse(std::string("cannot set up the database: ") + e.what());
     }
+    if (replacing && notice)
+        *notice = path + " was left unfinished by an earlier set-up and held no data; it was replaced";
     // The settings file beside it, every key there to be filled in; one the
     // office already wrote is left as it is.
     const std::string settings = std::string(real) + "/quarvel-" + files.code + ".ini";

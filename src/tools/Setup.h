@@ -26,16 +26,20 @@ struct SetupError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Creates folder/Taxcoll-<code>.mdb (never over an existing file) with the
-// edition's schema, loads the sample when asked, and registers the data source
-// in the user's ODBC configuration. Refuses before creating anything when the
-// data source already names another database, unless `replace` says so.
+// Creates folder/Taxcoll-<code>.mdb with the edition's schema, loads the sample
+// when asked, and registers the data source in the user's ODBC configuration.
+// Refuses before creating anything when the data source already names another
+// database, unless `replace` says so. The database is built under a working
+// name beside it and put in place whole; an existing file is never
+// overwritten, but for one an earlier set-up left unfinished (no row in any
+// table), which is replaced and said so in `notice`. What killed runs left
+// (their working files, partial writes of the ODBC configuration) is removed.
 // Returns the database file's full path.
 // Files are created readable by their owner only. A failure leaves no file, nor
 // any folder that the run made for it.
 // Beside it, the installation's settings file quarvel-<code>.ini with every mail
 // setting present and empty (an existing one is kept).
-std::string createDatabase(const SetupOptions &options);
+std::string createDatabase(const SetupOptions &options, std::string *notice = nullptr);
 
 // The text of that settings file.
 std::string mailSettingsTemplate();

@@ -95,7 +95,9 @@ int main(int argc, char **argv)
     }
     if (!haveEdition || o.folder.empty()) return usage();
     try {
-        std::string path = setup::createDatabase(o);
+        std::string notice;
+        std::string path = setup::createDatabase(o, &notice);
+        if (!notice.empty()) std::printf("%s\n", notice.c_str());
         std::printf("Created %s and registered %s\n", path.c_str(), setup::filesFor(o.edition).dataSourceName);
         return 0;
     } catch (const std::exception &e) {

@@ -1,9 +1,12 @@
 #include "OdbcConfig.h"
 #include "TextTrim.h"
 
+#include "shell/Shell.h"
+
 #include <odbcinst.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,15 +109,22 @@ void DropInstallerCache()
     ::unlink(scratch.c_str());
 }
 
-// The configuration replaced in one step by a file written whole beside it,
-// with the old file's mode: a kill at any moment leaves the old file or the
-// new one, never a part. False when it cannot be read or written.
-bool Replace(const std::string &name, const std::string &driver, const std::vector<std::string> &section)
+// The configuration file itself, a link followed.
+fs::path ConfigurationFile()
 {
     std::error_code ec;
     fs::path file = UserConfiguration();
     if (fs::is_symlink(file, ec))
         file = fs::weakly_canonical(file, ec);
+    return file;
+}
+
+// The configuration replaced in one step by a file written whole beside it,
+// with the old file's mode: a kill at any moment leaves the old file or the
+// new one, never a part. False when it cannot be read or written.
+bool Replace(const std::string &name, const std::string &driver, const std::vector<std::string> &section)
+{
+    const fs::path file = ConfigurationFile();
     std::string old;
     mode_t mode = 0600;
     struct stat st {};
@@ -135,6 +145,8 @@ bool Replace(const std::string &name, const std::string &driver, const std::vect
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
+    // Claimed while it is written: the clean-up of another run leaves it.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     bool ok = ::fchmod(fd, mode) == 0;
     for (std::size_t at = 0; ok && at < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
@@ -144,12 +156,12 @@ bool Replace(const std::string &name, const std::string &driver, const std::vect
         at += ok ? std::size_t(n) : 0;
     }
     ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) {
+    if (!ok)
         ::unlink(temp.c_str());
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
         return false;
-    }
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -183,5 +195,13 @@ bool registerDataSource(const std::string &name, const std::string &driver, cons
 }
 
 bool removeDataSource(const std::string &name) { return Replace(name, "", {}); }
+
+void removeConfigurationLeftovers()
+{
+    const fs::path file = ConfigurationFile();
+    const std::string name = file.filename().string();
+    shell::RemoveLeftoversIn(file.parent_path().empty() ? fs::path(".") : file.parent_path(),
+                             [&name](std::string_view leftover) { return shell::PartialOf(leftover) == name; });
+}
 
 } // namespace db

@@ -15,4 +15,9 @@ bool registerDataSource(const std::string &name, const std::string &driver, cons
                         const std::string &description = "");
 bool removeDataSource(const std::string &name);
 
+// Removes the files a write of the user's configuration killed part-way left
+// beside it (".odbc.ini.partial-XXXXXX"), and only those: one a live write
+// still holds stays.
+void removeConfigurationLeftovers();
+
 } // namespace db

@@ -1,6 +1,7 @@
 #include "tools/SampleData.h"
 #include "tools/Schema.h"
 #include "tools/Setup.h"
+#include "DatabaseFileCheck.h"
 #include "TempDatabase.h"
 
 #include "core/InstallationSettings.h"
@@ -12,7 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
 
 #include <algorithm>
 #include <filesystem>
@@ -479,3 +489,207 @@ TEST(Sample, InterimEditionsCarryInterimNumbers)
 }
 
 } // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own, with its own ODBC configuration.
+struct TrialFolder {
+    TrialFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "quarvel-trial-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+        ini = folder + "/odbc.ini";
+        std::ofstream(ini) << kOtherSources;
+    }
+    ~TrialFolder() { fs::remove_all(folder); }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (auto &e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string Text(const std::string &name) const
+    {
+        std::ifstream in(folder + "/" + name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static constexpr const char *kOtherSources = "[ODBC Data Sources]\nOFFICE-OTHER=SQLite3\n\n"
+                                                 "[OFFICE-OTHER]\nDriver=SQLite3\nDatabase=/srv/other.mdb\n";
+    std::string folder, ini;
+};
+
+// The set-up tool run as the office runs it, with the trial's configuration;
+// its pid, its output read from `out`.
+pid_t StartSetup(const TrialFolder &trial, long bills, int &out)
+{
+    int pipeFds[2];
+    EXPECT_EQ(::pipe(pipeFds), 0);
+    const std::string billsText = std::to_string(bills);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::dup2(pipeFds[1], 2);
+        ::close(pipeFds[0]);
+        ::setenv("ODBCINI", trial.ini.c_str(), 1);
+        ::execl(QUARVEL_SETUP_TOOL, QUARVEL_SETUP_TOOL, "--edition", "R", "--folder", trial.folder.c_str(), "--bills",
+                billsText.c_str(), "--replace", static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    out = pipeFds[0];
+    return pid;
+}
+
+// The tool's whole output and whether it ended well.
+std::pair<std::string, bool> RunSetup(const TrialFolder &trial, long bills)
+{
+    int out = -1;
+    const pid_t pid = StartSetup(trial, bills, out);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
+    ::close(out);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {said, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+// The working file of a set-up under way, with something written into it.
+bool BuildingUnderWay(const TrialFolder &trial)
+{
+    for (const std::string &name : trial.Names())
+        if (name.rfind(".Taxcoll-R.mdb.partial-", 0) == 0 && fs::file_size(trial.folder + "/" + name) > 100000)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Killed at any moment while it fills a new database, the set-up leaves no
+// file of the database's name, and the configuration as it was; the next run
+// goes through and takes away what the killed ones left, and nothing else.
+TEST(SetupTool, AKilledSetUpLeavesNothingInTheWayOfTheNext)
+{
+    TrialFolder trial;
+    for (int afterMs : {0, 30, 120, 300}) {
+        SCOPED_TRACE(afterMs);
+        int out = -1;
+        const pid_t pid = StartSetup(trial, 60000, out);
+        bool underWay = false;
+        for (int i = 0; i < 1000 && !(underWay = BuildingUnderWay(trial)); ++i) ::usleep(2000);
+        ASSERT_TRUE(underWay) << "the set-up never began its database";
+        ::usleep(useconds_t(afterMs) * 1000);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(out);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the set-up ended before it was killed";
+        EXPECT_FALSE(fs::exists(trial.folder + "/Taxcoll-R.mdb"));
+        EXPECT_FALSE(fs::exists(trial.folder + "/Taxcoll-R.mdb-journal"));
+        EXPECT_EQ(trial.Text("odbc.ini"), TrialFolder::kOtherSources);
+    }
+
+    // A write of the configuration killed part-way leaves its partial file;
+    // the names alike that are not one stay, as does one a live write holds.
+    const std::vector<std::string> leftovers = {".odbc.ini.partial-Ab12Cd", ".odbc.ini.partial-000000"};
+    const std::vector<std::string> others = {".odbc.ini.partial-toolong1", ".other.ini.partial-Ab12Cd",
+                                             "odbc.ini.partial-Ab12Cd", ".odbc.ini.partial-Held00"};
+    for (const std::string &name : leftovers) std::ofstream(trial.folder + "/" + name) << "[TC2019-R]\nDatab";
+    for (const std::string &name : others) std::ofstream(trial.folder + "/" + name) << "kept";
+    const int held = ::open((trial.folder + "/.odbc.ini.partial-Held00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    const auto [said, ok] = RunSetup(trial, 20);
+    ::close(held);
+    ASSERT_TRUE(ok) << said;
+    EXPECT_EQ(said, "Created " + trial.folder + "/Taxcoll-R.mdb and registered DSN=TC2019-R\n");
+    std::vector<std::string> expected = {"Taxcoll-R.mdb", "odbc.ini", "quarvel-R.ini"};
+    expected.insert(expected.end(), others.begin(), others.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(trial.Names(), expected);
+    EXPECT_EQ(fixtures::IntegrityOf(trial.folder + "/Taxcoll-R.mdb"), "ok");
+    EXPECT_EQ(fixtures::FirstValue(trial.folder + "/Taxcoll-R.mdb", "select count(*) from TCMaster"), "20");
+    const std::string ini = trial.Text("odbc.ini");
+    EXPECT_NE(ini.find("[OFFICE-OTHER]\nDriver=SQLite3\nDatabase=/srv/other.mdb\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Database=" + trial.folder + "/Taxcoll-R.mdb\n"), std::string::npos) << ini;
+}
+
+// A database an earlier set-up was killed in (the schema committed, its rows
+// not: a journal to roll back beside it; or nothing written yet) is recognised,
+// replaced and said to be; a database that holds data never is.
+TEST(SetupTool, ADatabaseAnEarlierSetUpLeftUnfinishedIsReplacedAndSaidToBe)
+{
+    TrialFolder trial;
+    const std::string path = trial.folder + "/Taxcoll-R.mdb";
+    setup::SetupOptions o;
+    o.folder = trial.folder;
+    o.bills = 5;
+    o.registerDataSource = false;
+    const std::string replaced = path + " was left unfinished by an earlier set-up and held no data; it was replaced";
+
+    struct Case {
+        const char *name;
+        std::function<void()> leave;
+    } cases[] = {
+        {"nothing written", [&] { std::ofstream(path).flush(); }},
+        {"killed filling it",
+         [&] {
+             {
+                 db::Connection c;
+                 std::ofstream(path).flush();
+                 c.Open("Database=" + path);
+                 setup::createSchema(c, setup::Edition::County);
+                 c.Close();
+             }
+             const pid_t pid = ::fork();
+             if (pid == 0) {
+                 sqlite3 *db = nullptr;
+                 sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+                 sqlite3_exec(db,
+                              "PRAGMA cache_size=10; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                              "FROM n WHERE i < 4000) INSERT INTO tbl_LandUse (LandUse, Desc1) SELECT 'SPILL' || i, "
+                              "printf('%030d', i) FROM n;",
+                              nullptr, nullptr, nullptr);
+                 ::_exit(0); // dies inside the write
+             }
+             int status = 0;
+             ::waitpid(pid, &status, 0);
+             ASSERT_TRUE(fs::exists(path + "-journal"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        c.leave();
+        std::string notice;
+        EXPECT_EQ(setup::createDatabase(o, &notice), path);
+        EXPECT_EQ(notice, replaced);
+        EXPECT_FALSE(fs::exists(path + "-journal"));
+        EXPECT_EQ(fixtures::IntegrityOf(path), "ok");
+        EXPECT_EQ(fixtures::FirstValue(path, "select count(*) from TCMaster"), "5");
+        EXPECT_EQ(fixtures::FirstValue(path, "select count(*) from tbl_LandUse where LandUse like 'SPILL%'"), "0");
+    }
+
+    // What a finished set-up made holds rows: it stays as it is, whatever it holds.
+    for (long bills : {5L, -1L}) {
+        fs::remove(path);
+        setup::SetupOptions first = o;
+        first.bills = bills;
+        setup::createDatabase(first);
+        const std::string before = trial.Text("Taxcoll-R.mdb");
+        std::string notice;
+        try {
+            setup::createDatabase(o, &notice);
+            ADD_FAILURE() << "a finished database was overwritten";
+        } catch (const setup::SetupError &e) {
+            EXPECT_EQ(std::string(e.what()), path + " already exists; it was not overwritten");
+        }
+        EXPECT_EQ(notice, "");
+        EXPECT_TRUE(trial.Text("Taxcoll-R.mdb") == before);
+    }
+}
