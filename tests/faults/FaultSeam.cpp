@@ -30,6 +30,9 @@ bool Reached(int seen)
 int OnStatement(db::detail::StatementKind kind, const std::string &, const std::string &)
 {
     using K = db::detail::StatementKind;
+    // Opening a file is no step of an action's save.
+    if (kind == K::Open)
+        return SQLITE_OK;
     if (kind == K::Begin || kind == K::Commit || kind == K::Rollback) {
         // A lock held elsewhere refuses the step and every one after it, the
         // retries of the rollback included, until it is let go.

@@ -639,11 +639,11 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
         // the pages of the screens read before it, which a requery after a save
         // reads again. 8 MB holds a duplicate of 100,000 bills' indexes beside
         // them, and stays 8 MB at any size.
+        const char *const first = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_size=-8192; "
+                                  "SELECT count(*) FROM sqlite_master;";
+        impl_->injectFault(detail::StatementKind::Open, first);
         char *err = nullptr;
-        rc = sqlite3_exec(db,
-                          "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_size=-8192; "
-                          "SELECT count(*) FROM sqlite_master;",
-                          nullptr, nullptr, &err);
+        rc = sqlite3_exec(db, first, nullptr, nullptr, &err);
         if (rc != SQLITE_OK) {
             std::string msg = err ? err : "";
             sqlite3_free(err);

@@ -7,7 +7,8 @@
 
 namespace db::detail {
 
-enum class StatementKind { Read, Write, Begin, Commit, Rollback };
+// Open: the first statement of a connection, as it opens the file.
+enum class StatementKind { Read, Write, Begin, Commit, Rollback, Open };
 
 // Zero: the statement runs. Else the SQLite result code it fails with instead
 // (SQLITE_FULL, SQLITE_BUSY), with SQLite's own message.
