@@ -12,6 +12,7 @@
 #include "ledger/BatchStamps.h"
 
 #include "db/OdbcConfig.h"
+#include "shell/FaultHook.h"
 #include "shell/Shell.h"
 #include "vb/Runtime.h"
 #include "forms/FormDriver.h"
@@ -23,7 +24,11 @@
 #include <set>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace forms;
 namespace fs = std::filesystem;
@@ -865,4 +870,146 @@ TEST_F(CancelledCopy, ACancelledRestoreLeavesTheDatabaseExactlyAsItWas)
         gcnDatabase.Open(db.connectionString());
         ExpectNothingBeside();
     }
+}
+
+namespace {
+
+const std::string kDiskFull = "The disk that holds the database file is full.\r\nFree space on the disk, then try again.";
+
+std::string gFullAt;
+bool FullAt(shell::detail::FileStep step, const fs::path &target)
+{
+    return step == shell::detail::FileStep::Write && target.string() == gFullAt;
+}
+
+} // namespace
+
+// Each step of the restore that writes a file, the disk full as it writes:
+// the refusal names the step and its file and says what to do, and the
+// database is as it was.
+TEST_F(BackupRestoreTest, EachStepOfTheRestoreThatMeetsAFullDiskNamesItsFile)
+{
+    SetMarker("IN THE BACKUP");
+    frmBackupData &backup = Instance<frmBackupData>();
+    backup.Show();
+    dialogs.ExpectMessage(kBackedUp);
+    driver.Click(backup.cmdBackup);
+    SetMarker("CURRENT");
+    const std::string safety = Folder() + "/Taxcoll 2019-12-01 09-05-07 AM.tmp";
+    const std::string working = shell::RestoringName(db.path()).string();
+    const std::pair<std::string, std::string> steps[] = {
+        {working, "The backup could not be copied to " + working + " beside the database; nothing was restored."},
+        {safety, "The safety copy " + safety + " could not be made; nothing was restored."},
+        {db.path(), "The backup could not be copied over the database " + db.path() + "; nothing was restored."},
+    };
+    for (const auto &[file, said] : steps) {
+        SCOPED_TRACE(file);
+        frmRestoreData &form = Instance<frmRestoreData>();
+        form.Show();
+        ExpectRestoreQuestion(vbYes);
+        dialogs.ExpectMessage({said + "\r\n" + kDiskFull, kRestoreTitle, vbOKOnly | vbCritical});
+        gFullAt = file;
+        shell::detail::fileHook = FullAt;
+        driver.Click(form.cmdRestore);
+        shell::detail::fileHook = nullptr;
+        dialogs.Verify();
+        ASSERT_TRUE(gcnDatabase.IsOpen());
+        EXPECT_EQ(Marker(), "CURRENT");
+        EXPECT_FALSE(fs::exists(working));
+        App().Reset();
+        main.Show();
+    }
+}
+
+namespace {
+
+// As another account meets a file: the program's own account may be one that
+// passes over file modes. Nothing to do for any other.
+class AsAnotherAccount {
+public:
+    static constexpr uid_t kNobody = 65534;
+    AsAnotherAccount() : root_(::geteuid() == 0)
+    {
+        if (root_) {
+            EXPECT_EQ(::seteuid(kNobody), 0);
+        }
+    }
+    ~AsAnotherAccount()
+    {
+        if (root_) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    // The files the other account is to meet as its own.
+    static void Own(const fs::path &path)
+    {
+        if (::geteuid() == 0) {
+            EXPECT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+        }
+    }
+
+private:
+    bool root_;
+};
+
+} // namespace
+
+// A read-only backup (from a CD, or in a folder the program may not write)
+// beside which a program died mid-change: its change cannot be undone where it
+// lies, so it cannot be read; the refusal says so and what to do, not that the
+// file is no database.
+TEST_F(BackupRestoreTest, AReadOnlyBackupLeftMidChangeIsRefusedWithWhatToDo)
+{
+    const auto ro = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto rx = ro | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const auto rw = ro | fs::perms::owner_write;
+    struct Case {
+        const char *name;
+        fs::perms file, folder;
+    } cases[] = {{"read-only file", ro, rx | fs::perms::owner_write}, {"read-only folder", rw, rx}};
+    gcnDatabase.Close();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string pattern = (fs::temp_directory_path() / "quarvel-cd-XXXXXX").string();
+        const fs::path cd = ::mkdtemp(pattern.data());
+        const fs::path backup = cd / "Taxcoll-R.bkp";
+        fs::copy_file(db.path(), backup);
+        // A writer that dies inside its change, part of it already in the file.
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            sqlite3 *other = nullptr;
+            sqlite3_open_v2(backup.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(other,
+                         "PRAGMA cache_size=10; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 4000) INSERT INTO tbl_LandUse (LandUse, Desc1) SELECT 'SPILL' || i, "
+                         "printf('%030d', i) FROM n;",
+                         nullptr, nullptr, nullptr);
+            ::_exit(0);
+        }
+        ::waitpid(writer, nullptr, 0);
+        ASSERT_TRUE(fs::exists(backup.string() + "-journal"));
+        for (const fs::path &p : {cd, backup, fs::path(backup.string() + "-journal")})
+            AsAnotherAccount::Own(p);
+        fs::permissions(backup, c.file);
+        fs::permissions(cd, c.folder);
+        const std::string before = fixtures::ContentsOf(db.path());
+        RestoreOutcome outcome;
+        {
+            AsAnotherAccount other;
+            outcome = RestoreBackup({db.path(), backup, vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, 7)},
+                                    ProgramEdition(), {}, {});
+        }
+        EXPECT_EQ(int(outcome.result), int(RestoreResult::NotRead)) << outcome.reason;
+        EXPECT_EQ(outcome.file, backup);
+        EXPECT_EQ(outcome.reason,
+                  "It was left in the middle of a change by another program, and the change cannot be undone where "
+                  "the backup lies: the file or its folder is read-only.\r\nMake the backup writable, or copy it to "
+                  "another folder first and restore that copy.");
+        EXPECT_TRUE(fixtures::ContentsOf(db.path()) == before);
+        EXPECT_FALSE(fs::exists(shell::RestoringName(db.path())));
+        EXPECT_TRUE(fs::exists(backup.string() + "-journal")) << "the backup was changed";
+        fs::permissions(cd, rx | fs::perms::owner_write);
+        fs::remove_all(cd);
+    }
+    gcnDatabase.Open(db.connectionString());
 }
