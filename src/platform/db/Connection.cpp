@@ -166,18 +166,13 @@ const CodeKind kCodeKinds[] = {
     {SQLITE_CONSTRAINT_NOTNULL, vb::Failure::Other, "A value the database file requires is missing."},
 };
 
-// A statement naming a table or a column the file does not have: the library
-// tells it only by its message.
-const char *const kMissingFromTheFile[] = {"no such table", "no such column", " has no column named "};
-
 // What kind of failure SQLite's result `code` (extended or primary) was.
 // `err` is the system's error of the file's last read or write, 0 when none.
-Classified classify(int code, std::string_view message, int err)
+// (A statement naming what the file lacks is told apart where it is prepared:
+// failPreparing.)
+Classified classify(int code, int err)
 {
     const int primary = code & 0xff;
-    if (primary == SQLITE_ERROR)
-        for (const char *missing : kMissingFromTheFile)
-            if (message.find(missing) != std::string_view::npos) return {vb::Failure::Damaged, {}};
     if (primary == SQLITE_IOERR) {
         if (err == ENOSPC || err == EDQUOT) return {vb::Failure::DiskFull, {}};
         return {vb::Failure::Other, "The database file could not be read or written" +
@@ -189,11 +184,11 @@ Classified classify(int code, std::string_view message, int err)
     return {vb::Failure::Other, {}};
 }
 
-// The last failure on `db`, `said` its message.
-Classified classifyLast(sqlite3 *db, std::string_view said)
+// The last failure on `db`.
+Classified classifyLast(sqlite3 *db)
 {
     const int code = sqlite3_extended_errcode(db);
-    return classify(code, said, (code & 0xff) == SQLITE_IOERR ? lastFileErrno(db) : 0);
+    return classify(code, (code & 0xff) == SQLITE_IOERR ? lastFileErrno(db) : 0);
 }
 
 [[noreturn]] void raiseClassified(const std::string &text, const Classified &c)
@@ -220,14 +215,13 @@ std::string failureText(sqlite3 *db, const char *said)
 
 vb::Error failureOf(sqlite3 *db, const char *said)
 {
-    const Classified kind = classifyLast(db, said ? said : sqlite3_errmsg(db));
+    const Classified kind = classifyLast(db);
     return vb::Error(vb::ErrorNumber::Database, failureText(db, said), kind.failure, kind.reason);
 }
 
 void raiseCode(int rc)
 {
-    const char *text = sqlite3_errstr(rc);
-    raiseClassified(text, classify(rc, text, 0));
+    raiseClassified(sqlite3_errstr(rc), classify(rc, 0));
 }
 
 void ConnectionImpl::fail(const std::string &what)
@@ -238,6 +232,33 @@ void ConnectionImpl::fail(const std::string &what)
     noteFailure();
     if (what.empty()) throw failed;
     throw vb::Error(failed.number(), what + ": " + failed.description(), failed.failure(), failed.reason());
+}
+
+void ConnectionImpl::failPreparing(const Translation *t)
+{
+    if (!db) fail("");
+    const int code = sqlite3_errcode(db);
+    const vb::Error failed = failureOf(db);
+    noteFailure();
+    raiseJudged(failed, code, t);
+}
+
+void ConnectionImpl::raiseJudged(const vb::Error &failed, int code, const Translation *t)
+{
+    if (!db || !t || (code & 0xff) != SQLITE_ERROR) throw failed;
+    // Another program may have changed the structure since it was read: read
+    // again, and the statement judged against the file as it is now.
+    catalog.load(db);
+    translations.clear();
+    standing.clear();
+    bool missing = false;
+    try {
+        missing = translate(t->source, catalog).namesMissing;
+    } catch (const vb::Error &) {
+        // Not read as a statement at all: no table or column to judge.
+    }
+    if (missing) throw vb::Error(failed.number(), failed.description(), vb::Failure::Damaged);
+    throw failed;
 }
 
 namespace {
@@ -276,7 +297,7 @@ std::shared_ptr<const Translation> ConnectionImpl::translation(const std::string
     return t;
 }
 
-Prepared &ConnectionImpl::prepare(const std::string &text)
+Prepared &ConnectionImpl::prepare(const std::string &text, const Translation *t)
 {
     auto it = statements.find(text);
     if (it != statements.end()) {
@@ -290,7 +311,7 @@ Prepared &ConnectionImpl::prepare(const std::string &text)
     }
     sqlite3_stmt *st = nullptr;
     const char *tail = nullptr;
-    if (sqlite3_prepare_v2(db, text.c_str(), int(text.size()), &st, &tail) != SQLITE_OK) fail("");
+    if (sqlite3_prepare_v2(db, text.c_str(), int(text.size()), &st, &tail) != SQLITE_OK) failPreparing(t);
     if (!st) raiseDatabase("Empty statement.");
     while (tail && *tail && (*tail == ' ' || *tail == ';' || *tail == '\n' || *tail == '\t' || *tail == '\r')) ++tail;
     if (tail && *tail) {
@@ -426,7 +447,7 @@ std::shared_ptr<Snapshot> ConnectionImpl::step(const std::string &text, const st
     settle();
     if (!select) settleWindows(false);
     injectFault(select ? detail::StatementKind::Read : detail::StatementKind::Write, text);
-    Prepared &prepared = prepare(text);
+    Prepared &prepared = prepare(text, t);
     sqlite3_stmt *st = prepared.st;
     ResetOnExit reset{st};
     bind(st, paramTypes, params);
@@ -434,15 +455,16 @@ std::shared_ptr<Snapshot> ConnectionImpl::step(const std::string &text, const st
     if (!select || ncol == 0) {
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
-        if (rc != SQLITE_DONE) fail("");
+        if (rc != SQLITE_DONE) failPreparing(t);
         recordsAffected = long(sqlite3_changes(db));
         return nullptr;
     }
     try {
         return rowsOf(prepared, t, -1);
-    } catch (const vb::Error &) {
+    } catch (const vb::Error &e) {
+        const int code = sqlite3_errcode(db);
         noteFailure();
-        throw;
+        raiseJudged(e, code, t);
     }
 }
 
@@ -453,15 +475,16 @@ std::shared_ptr<Snapshot> ConnectionImpl::select(const std::string &text,
     requireOpen();
     settle();
     injectFault(detail::StatementKind::Read, text);
-    Prepared &prepared = prepare(text);
+    Prepared &prepared = prepare(text, t);
     sqlite3_stmt *st = prepared.st;
     ResetOnExit reset{st};
     if (bindValues) bindValues(st);
     try {
         return rowsOf(prepared, t, shown);
-    } catch (const vb::Error &) {
+    } catch (const vb::Error &e) {
+        const int code = sqlite3_errcode(db);
         noteFailure();
-        throw;
+        raiseJudged(e, code, t);
     }
 }
 
@@ -621,7 +644,7 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : "cannot open";
         sqlite3_close_v2(db);
-        raiseClassified("Could not open '" + path + "': " + msg, classify(rc, msg, 0));
+        raiseClassified("Could not open '" + path + "': " + msg, classify(rc, 0));
     }
     impl_->db = db;
     impl_->path = path;
@@ -647,7 +670,7 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
         if (rc != SQLITE_OK) {
             std::string msg = err ? err : "";
             sqlite3_free(err);
-            const Classified kind = classify(rc, msg, 0);
+            const Classified kind = classify(rc, 0);
             if (rc == SQLITE_NOTADB) raiseClassified("Unrecognized database format '" + path + "'.", kind);
             raiseClassified("Could not open '" + path + "': " + msg, kind);
         }

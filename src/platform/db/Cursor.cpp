@@ -75,7 +75,7 @@ void Cursor::Open(const std::string &sql, const Connection &connection, const Pa
     } else {
         if (sqlite3_prepare_v2(c.db, t->sql.c_str(), int(t->sql.size()), &r.st, nullptr) != SQLITE_OK) {
             r.st = nullptr;
-            c.fail("");
+            c.failPreparing(t.get());
         }
         r.text = t->sql;
         r.generation = c.generation;

@@ -151,7 +151,8 @@ struct ConnectionImpl {
     void close();
     void requireOpen() const;
     std::shared_ptr<const Translation> translation(const std::string &sql);
-    Prepared &prepare(const std::string &sqliteText);
+    // `t`: what the text was translated from, to tell a refusal for the file's structure.
+    Prepared &prepare(const std::string &sqliteText, const Translation *t = nullptr);
     void bind(sqlite3_stmt *st, const std::vector<ColumnType> &types, const Params &params);
     // Runs an Access-dialect statement: a snapshot for a SELECT, nullptr for anything else.
     std::shared_ptr<Snapshot> run(const std::string &sql, const Params &params);
@@ -177,6 +178,13 @@ struct ConnectionImpl {
     void injectFault(detail::StatementKind kind, const std::string &sqliteText) const;
     void execSchema(const std::string &sqliteText); // and read the structure again
     [[noreturn]] void fail(const std::string &what);
+    // The last failure, of a statement translated as `t` (nullptr: none): a
+    // damaged file's failure when the library refused it and the file lacks a
+    // table or a column it names, else as fail("") raises it.
+    [[noreturn]] void failPreparing(const Translation *t);
+    // `failed`, the library's refusal (`code`) of a statement translated as `t`,
+    // raised as a damaged file's when the file lacks a table or column it names.
+    [[noreturn]] void raiseJudged(const vb::Error &failed, int code, const Translation *t);
 
     // After a read or write of the file failed (a full disk, a file-size limit):
     // SQLite keeps the connection failing while any statement of it is still

@@ -341,7 +341,7 @@ struct RecordsetImpl {
         c.injectFault(detail::StatementKind::Read, t->sql);
         if (sqlite3_prepare_v2(c.db, t->sql.c_str(), int(t->sql.size()), &stream, nullptr) != SQLITE_OK) {
             endStream();
-            c.fail("");
+            c.failPreparing(t.get());
         }
         try {
             c.bind(stream, t->paramTypes, params);
@@ -350,12 +350,18 @@ struct RecordsetImpl {
             batch->width = std::size_t(sqlite3_column_count(stream));
             base = 0;
             snap = batch;
+            failedCode = SQLITE_OK;
             readBatch();
+        } catch (const vb::Error &e) {
+            endStream();
+            // A statement refused at its first step may name what the file lacks.
+            c.raiseJudged(e, failedCode, t.get());
         } catch (...) {
             endStream();
             throw;
         }
     }
+    int failedCode = SQLITE_OK; // the library's code of the last failed read of the stream
     // The next rows in place of those held, once the cursor is past them.
     void readBatch()
     {
@@ -369,6 +375,7 @@ struct RecordsetImpl {
         try {
             more = readRows(stream, *batch, kBatchRows);
         } catch (...) {
+            failedCode = sqlite3_errcode(conn().db);
             endStream();
             conn().noteFailure();
             throw;

@@ -589,6 +589,26 @@ private:
         return nullptr;
     }
 
+    // A table of the file's catalog (not a derived table, whose columns are
+    // known only in part, nor a missing one).
+    bool isCatalogTable(const CatalogTable *t) const { return t && catalog_.table(t->name) == t; }
+
+    // Whether a column no table in scope resolved is surely missing: its
+    // qualifier names nothing in scope, or a table of the file without it; an
+    // unqualified one, when every table in scope is a table of the file.
+    bool columnMissing(const Expr &e) const
+    {
+        const std::string q = lowerAscii(e.qual);
+        bool named = false;
+        for (auto f = frames_.rbegin(); f != frames_.rend(); ++f)
+            for (const auto &[key, table] : f->tables) {
+                if (!q.empty() && key != q) continue;
+                named = true;
+                if (!isCatalogTable(table)) return false;
+            }
+        return named || !q.empty();
+    }
+
     const SelectItem *aliasItem(const Expr &e)
     {
         if (!e.qual.empty() || frames_.empty() || !frames_.back().select) return nullptr;
@@ -861,7 +881,9 @@ std::string Emitter::emit(Expr &e, ColumnType want)
     switch (e.kind) {
     case Expr::Lit: return literal(e, want);
     case Expr::Param: setParam(e.param, want); return "?" + std::to_string(e.param + 1);
-    case Expr::Col: return e.qual.empty() ? name(e.text) : name(e.qual) + "." + name(e.text);
+    case Expr::Col:
+        if (!e.tableColumn && !aliasItem(e) && columnMissing(e)) out_.namesMissing = true;
+        return e.qual.empty() ? name(e.text) : name(e.qual) + "." + name(e.text);
     case Expr::Star: return e.qual.empty() ? "*" : name(e.qual) + ".*";
     case Expr::Func: return func(e, want);
     case Expr::Unary:
@@ -956,6 +978,7 @@ std::string Emitter::emitFrom(FromItem &f, Frame &frame)
     switch (f.kind) {
     case FromItem::Table: {
         const CatalogTable *t = catalog_.table(f.name);
+        if (!t) out_.namesMissing = true;
         frame.tables.emplace_back(lowerAscii(f.alias.empty() ? f.name : f.alias), t);
         s = name(f.name);
         if (!f.alias.empty()) s += " AS " + name(f.alias);
@@ -1099,9 +1122,11 @@ std::string Emitter::insertStmt(Parser &p)
     } else if (t) {
         for (const CatalogColumn &c : t->columns) cols.push_back(c.name);
     }
+    if (!t) out_.namesMissing = true;
     std::vector<ColumnType> types;
     for (const std::string &c : cols) {
         const CatalogColumn *cc = t ? t->column(c) : nullptr;
+        if (t && !cc) out_.namesMissing = true;
         types.push_back(cc ? cc->type : ColumnType::Unknown);
     }
     std::string out = "INSERT INTO " + name(table);
@@ -1143,6 +1168,7 @@ std::string Emitter::updateStmt(Parser &p)
     p.expectWord("update");
     std::string table = p.ident();
     const CatalogTable *t = catalog_.table(table);
+    if (!t) out_.namesMissing = true;
     Frame frame;
     frame.tables.emplace_back(lowerAscii(table), t);
     frames_.push_back(std::move(frame));
@@ -1155,6 +1181,7 @@ std::string Emitter::updateStmt(Parser &p)
         p.expectOp("=");
         ExprP v = p.expr();
         const CatalogColumn *c = t ? t->column(col) : nullptr;
+        if (t && !c) out_.namesMissing = true;
         out += (first ? "" : ", ") + name(col) + " = " + coerced(*v, c ? c->type : ColumnType::Unknown);
         first = false;
     } while (p.acceptOp(","));
@@ -1176,6 +1203,7 @@ std::string Emitter::deleteStmt(Parser &p)
     std::string table = p.ident();
     Frame frame;
     frame.tables.emplace_back(lowerAscii(table), catalog_.table(table));
+    if (!frame.tables.back().second) out_.namesMissing = true;
     frames_.push_back(std::move(frame));
     std::string out = "DELETE FROM " + name(table);
     if (p.acceptWord("where")) {
@@ -1252,6 +1280,7 @@ std::string WindowPlan::statement(bool reversed) const { return select + orderBy
 Translation translate(std::string_view sql, const Catalog &catalog)
 {
     Translation out;
+    out.source = std::string(sql);
     std::size_t b = 0;
     while (b < sql.size() && std::isspace(static_cast<unsigned char>(sql[b]))) ++b;
     std::string head = lowerAscii(sql.substr(b, 6));

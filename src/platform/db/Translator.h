@@ -47,6 +47,11 @@ struct Translation {
     std::vector<ColumnType> paramTypes;                        // per ?, in order
     std::unordered_map<std::string, ColumnType> computedTypes; // lower-case result name -> type
     std::shared_ptr<const WindowPlan> window;                  // null when the rows cannot be windowed
+    std::string source;                                        // the Access-dialect text it was made from
+    // It names a table the catalog does not hold, or a column that none of its
+    // tables holds: read again with the file's own catalog, it tells a statement
+    // the library refuses for the file's structure from any other refusal.
+    bool namesMissing = false;
 };
 
 // Raises a Database error for a statement it cannot read.

@@ -166,6 +166,16 @@ const Case kCases[] = {
          c.Execute("Insert into Ruled (Amount) Values (-1)");
      },
      Failure::Other, "", "CHECK constraint failed"},
+    // Refused by the library with every table and column it names on the file:
+    // told by the structure, not by the library's words, so no damaged file.
+    {"RefusedOnAWholeFile",
+     [](TempDatabase &, db::Connection &c) { c.Execute("Select Frobnicate(Name) from TCAddress"); },
+     Failure::Other, "", "no such function"},
+    {"RefusedOnAWholeFileInAWrite",
+     [](TempDatabase &, db::Connection &c) {
+         c.Execute("Update TCAddress set Name = Frobnicate(Name)");
+     },
+     Failure::Other, "", "no such function"},
     {"TheLayersOwnWords",
      [](TempDatabase &, db::Connection &c) { c.Execute("Select 1; Select 2"); }, Failure::Other, "",
      "Syntax error in statement"},

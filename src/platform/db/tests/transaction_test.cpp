@@ -110,7 +110,7 @@ TEST_F(TransactionTest, AWriterBegunElsewhereRefusesTheBeginItself)
         Transaction tx(c);
         FAIL() << "begun under another writer";
     } catch (const vb::Error &e) {
-        EXPECT_EQ(e.description(), "database is locked");
+        EXPECT_EQ(e.failure(), vb::Failure::InUse) << e.description();
     }
     writer.Release();
     Pay("    1");
@@ -124,8 +124,9 @@ TEST_F(TransactionTest, ARefusedRollbackStopsEverySaveUntilItGoesThrough)
         Pay("    1");
         FAIL() << "a refused commit passed";
     } catch (const vb::Error &e) {
-        EXPECT_EQ(e.description().rfind("database is locked\r\nThe database is not in a known state", 0), 0u)
-            << e.description();
+        // What the collector reads is the layer's own: the save could not be ended.
+        EXPECT_EQ(e.failure(), vb::Failure::Other) << e.description();
+        EXPECT_EQ(e.reason().rfind("The database is not in a known state", 0), 0u) << e.reason();
     }
     // Neither a save nor a read joins what the failed one left open.
     refused = {StatementKind::Rollback};
