@@ -246,14 +246,14 @@ void ConnectionImpl::failPreparing(const Translation *t)
 void ConnectionImpl::raiseJudged(const vb::Error &failed, int code, const Translation *t)
 {
     if (!db || !t || (code & 0xff) != SQLITE_ERROR) throw failed;
-    // Another program may have changed the structure since it was read: read
-    // again, and the statement judged against the file as it is now.
-    catalog.load(db);
-    translations.clear();
-    standing.clear();
+    // Another program may have changed the structure since it was read: the
+    // statement judged against the file as it is now. (The connection keeps
+    // the structure it read: what was taken away may come back.)
+    Catalog now;
+    now.load(db);
     bool missing = false;
     try {
-        missing = translate(t->source, catalog).namesMissing;
+        missing = translate(t->source, now).namesMissing;
     } catch (const vb::Error &) {
         // Not read as a statement at all: no table or column to judge.
     }
