@@ -190,9 +190,11 @@ std::string createDatabase(const SetupOptions &o, std::string *notice)
             throw refuse(std::string("the data source ") + files.dsn + " already points at " + *now +
                          "; nothing was created (--replace points it at the new database)");
 
-    // An existing database is never overwritten, but for one a set-up left unfinished.
+    // An existing database is never overwritten, but for one a set-up left
+    // unfinished; one the edition's data source names is the office's, whatever it holds.
     const bool replacing = ::access(path.c_str(), F_OK) == 0;
-    if (replacing && !leftUnfinished(path)) throw refuse(path + " already exists; it was not overwritten");
+    if (replacing && (db::lookupDataSource(files.dsn) == path || !leftUnfinished(path)))
+        throw refuse(path + " already exists; it was not overwritten");
     try {
         WorkingDatabase working(path);
         {

@@ -675,6 +675,17 @@ TEST(SetupTool, ADatabaseAnEarlierSetUpLeftUnfinishedIsReplacedAndSaidToBe)
         EXPECT_EQ(fixtures::FirstValue(path, "select count(*) from tbl_LandUse where LandUse like 'SPILL%'"), "0");
     }
 
+    // A file without a row that the edition's data source names is the office's.
+    {
+        TempDatabase configured(Edition::County, 0); // the tests' own ODBC configuration
+        fs::remove(path);
+        std::ofstream(path).flush();
+        ASSERT_TRUE(db::registerDataSource("TC2019-R", "SQLite3", path));
+        EXPECT_THROW(setup::createDatabase(o), setup::SetupError);
+        EXPECT_EQ(fs::file_size(path), 0u);
+        db::removeDataSource("TC2019-R");
+    }
+
     // What a finished set-up made holds rows: it stays as it is, whatever it holds.
     for (long bills : {5L, -1L}) {
         fs::remove(path);
