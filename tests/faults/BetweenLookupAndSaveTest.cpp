@@ -394,6 +394,7 @@ TEST_P(BetweenLookupAndSave, RefusedWithNothingWrittenOrRecordedAsItStands)
                 change();
             run.Retype(refund.txtRefund, "70");
             run.driver.Tab();
+            run.driver.Click(refund.cmdDisplayOwnersAddress);
             run.Retype(refund.txtDesc1, "OVERPAID");
             run.driver.Click(refund.cmdApplyRefund);
             if (refund.IsLoaded())

@@ -991,7 +991,11 @@ TEST_P(TypedBoxes, TheStateOfAnAddedBillOrARefundTakesTwoCharacters)
         bool refunded = false;
         answers.modal = [&](Form &refund) {
             TypeInto(refund, "txtRefund", "50");
+            // A whole payee: only the state is in question here.
             TypeInto(refund, "txtName", "OWNER");
+            TypeInto(refund, "txtAddr1", "1 MAIN ST");
+            TypeInto(refund, "txtCity", "VALCREST");
+            TypeInto(refund, "txtZipCode", "17401");
             TypeInto(refund, "txtDesc1", "OVERPAID");
             for (const auto &[state, said] : {std::pair{&tooLong, &saidOfLong}, {nullptr, &saidOfShort}}) {
                 const std::size_t from = answers.said.size();

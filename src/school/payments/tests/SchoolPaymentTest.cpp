@@ -483,6 +483,10 @@ TEST_F(SchoolReceivePaymentTest, ARefundIsSavedBeforeTheRefundFormOpens)
         EXPECT_EQ(refund.txtRefundLeft.Text(), "$2.50");
         Retype(refund.txtRefund, "2.5");
         driver.Type(refund.txtName, "SMITH");
+        driver.Type(refund.txtAddr1, "4 OAK LN");
+        driver.Type(refund.txtCity, "VALCREST");
+        refund.cboState.SetText("PA");
+        driver.Type(refund.txtZipCode, "17401");
         driver.Type(refund.txtDesc1, "overpaid");
         driver.Click(refund.cmdApplyRefund);
     });
