@@ -1,6 +1,6 @@
 // Another program on the same database between a form's lookup and its save:
-// each write against each change that program can make meanwhile, made through
-// a connection of its own. Every cell is either refused with nothing written
+// each write against each change that program can make meanwhile, made by a
+// real second process on a connection of its own. Every cell is either refused with nothing written
 // (the database as the other program left it, and the collector told why), or
 // recorded as the bill stands, where nothing the collector decided on changed;
 // the cell says which and why.
@@ -8,24 +8,32 @@
 #include "MortgageEntry.h"
 #include "PaymentEntry.h"
 
+#include "ChildProcess.h"
 #include "EnvScope.h"
 #include "Receipts.h"
 
 #include "bills/frmAddressChange.h"
 #include "bills/frmAdjustTaxBill.h"
 #include "bills/frmMortgageCompanies.h"
+#include "county_interim/frmAdjustTaxBill.h"
 #include "payments/frmReceivePayment.h"
 #include "payments/frmRefund.h"
 #include "payments/frmVoidReceipt.h"
 #include "school/bills/frmAdjustTaxBill.h"
 #include "school/payments/frmReceivePayment.h"
 #include "school/payments/frmVoidReceipt.h"
+#include "school_interim/adjust/frmAdjustTaxBill.h"
+#include "school_interim/frmReceivePayment.h"
 
 #include "core/Database.h"
+#include "DatabaseFileCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
+#include <set>
+#include <sstream>
 #include <ostream>
 
 using namespace faults;
@@ -39,6 +47,24 @@ using Change = std::function<void(db::Connection &other)>;
 Change Sql(std::string sql)
 {
     return [sql](db::Connection &other) { other.ExecuteNative(sql); };
+}
+
+// The change made by another process: the program's connection stays as it is,
+// and the other's locks are its own. Fails the test with what the other process
+// met when it could not make its change.
+void MadeBySecondProcess(const fixtures::TempDatabase &database, const Change &change)
+{
+    const std::string said = fixtures::OutputOfChild([&] {
+        try {
+            db::Connection other = database.open();
+            change(other);
+            other.Close();
+            return std::string("changed");
+        } catch (const std::exception &e) {
+            return std::string("not changed: ") + e.what();
+        }
+    });
+    EXPECT_EQ(said, "changed") << "the second process";
 }
 
 struct Cell {
@@ -254,7 +280,7 @@ const Cell kCells[] = {
     {"refund", "receipt voided", Edition::County, [](Session &run) { CountyPayment(run, "170.00"); },
      [](db::Connection &other) {
          fixtures::Receipt r;
-         r.recNum = ValueOf("Select Max(RecNum) from TCReceipt");
+         r.recNum = other.Execute("Select Max(RecNum) from TCReceipt").Fields(0).text();
          r.billNo = kBillTwo;
          fixtures::AddVoid(other, Edition::County, r, vb::Date::fromYMD(2019, 5, 15));
      },
@@ -382,9 +408,8 @@ TEST_P(BetweenLookupAndSave, RefusedWithNothingWrittenOrRecordedAsItStands)
                 gcnDatabase.Close();
             }
         } program(database.connectionString());
-        db::Connection other = database.open();
         auto change = [&] {
-            cell.other(other);
+            MadeBySecondProcess(database, cell.other);
             afterChange = DumpDatabase(database.path());
         };
         // The refund form is modal: the change comes while it is open.
@@ -422,7 +447,6 @@ TEST_P(BetweenLookupAndSave, RefusedWithNothingWrittenOrRecordedAsItStands)
         EXPECT_TRUE(said) << "said: " << dialogs.Said();
         if (cell.recorded && cell.asItStands)
             cell.asItStands(run);
-        other.Close();
     }
     if (!cell.recorded) {
         const Dump now = DumpDatabase(database.path());
@@ -438,5 +462,157 @@ INSTANTIATE_TEST_SUITE_P(Cells, BetweenLookupAndSave, ::testing::ValuesIn(kCells
             ch = '_';
     return name;
 });
+
+
+// ---------------------------------------------------------------- the rates under an adjustment
+
+// An adjustment, an exoneration and an added bill of every edition work their
+// amounts out from rates read when the form opened. Every rate of the file is
+// changed in turn by another process after the amounts were worked out: the
+// recording refuses, writing nothing, where the edition works from that rate,
+// and records as it stands where it does not.
+struct RatesCase {
+    const char *name;
+    Edition edition;
+    AdjustKind kind;
+};
+
+void PrintTo(const RatesCase &c, std::ostream *os) { *os << c.name; }
+
+// The rates each edition's adjustment works from (Millfile, and Spectax's Mill).
+bool WorksFrom(Edition edition, const std::string &table, const std::string &column)
+{
+    static const std::map<Edition, std::set<std::string>> kRates{
+        {Edition::County, {"Millfile.SMR", "Millfile.S1MR", "Millfile.SD", "Millfile.SP", "Millfile.TMR",
+                           "Millfile.TD", "Millfile.TP", "Spectax.Mill"}},
+        {Edition::CountyInterim1, {"Millfile.SMR", "Millfile.S1MR", "Millfile.SD", "Millfile.SP", "Millfile.TMR",
+                                   "Millfile.TD", "Millfile.TP", "Spectax.Mill"}},
+        {Edition::School, {"Millfile.SMR", "Millfile.S1MR", "Millfile.SD", "Millfile.SP"}},
+        // The interim faces are typed: only the Debt millage and the percentages count.
+        {Edition::SchoolInterim1, {"Millfile.S1MR", "Millfile.SD", "Millfile.SP"}},
+        {Edition::SchoolInterim2, {"Millfile.S1MR", "Millfile.SD", "Millfile.SP"}},
+    };
+    return kRates.at(edition).count(table + "." + column) > 0;
+}
+
+// The columns of the two tables that are no rate, by their kind, left out with
+// the reason; a column of any other kind fails the test until it is placed.
+const char *LeftOutBecause(const std::string &column, const std::string &type)
+{
+    if (column == "District" || column == "Ward" || column == "TaxKey")
+        return "the row's key";
+    if (type.find("char") != std::string::npos || type.find("text") != std::string::npos)
+        return "text (names, captions, printed lines): nothing is worked out from it";
+    if (type.find("date") != std::string::npos)
+        return "a payment's period dates: no adjustment reads them";
+    if (column == "Tolerance")
+        return "a payment's tolerance: no adjustment reads it";
+    return nullptr;
+}
+
+template <class F>
+void RatesUnderAdjustment(const RatesCase &c)
+{
+    fixtures::TempDatabase database(c.edition, 3);
+    const std::string home = database.folder() + "/home";
+    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
+    std::filesystem::create_directories(home + "/Desktop");
+    // Every number column of the rate tables, from the edition's own file.
+    std::vector<std::pair<std::string, std::string>> columns;
+    for (const char *table : {"Millfile", "Spectax"}) {
+        std::stringstream list(fixtures::FirstValue(
+            database.path(), std::string("select group_concat(name || ':' || lower(type), ',') from "
+                                         "pragma_table_info('") + table + "')"));
+        for (std::string item; std::getline(list, item, ',');) {
+            const std::string name = item.substr(0, item.find(':')), type = item.substr(item.find(':') + 1);
+            if (type.find("double") != std::string::npos || type.find("real") != std::string::npos ||
+                type.find("float") != std::string::npos)
+                columns.emplace_back(table, name);
+            else
+                EXPECT_TRUE(LeftOutBecause(name, type))
+                    << table << "." << name << " (" << type << ") is neither changed here nor left out";
+        }
+    }
+    ASSERT_FALSE(columns.empty());
+    const bool county = c.edition == Edition::County || c.edition == Edition::CountyInterim1;
+    int refusals = 0;
+    for (const auto &[table, column] : columns) {
+        const bool worksFrom = WorksFrom(c.edition, table, column);
+        SCOPED_TRACE(table + "." + column + (worksFrom ? ", a rate it works from" : ", no rate of its own"));
+        StartAfresh(c.edition);
+        RecordingDialogs dialogs;
+        forms::testing::FormDriver driver;
+        Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
+        gcnDatabase.Open(database.connectionString());
+        BillsAtKnownRates(run, c.kind);
+        run.Execute("Delete from TCMaster where BillNo in (Select BillNo from TCAdds)");
+        run.Execute("Delete from TCAdds");
+        run.Execute("Delete from Spectax");
+        if (county)
+            // A county-wide special tax and one of the installation's, so that Spectax rates count.
+            for (const char *key : {"00", ""})
+                run.Execute(std::string("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) Select ") +
+                            (*key ? "'00', '0'" : "District, Ward") + ", '1', 'LIBRARY', 0.5 from tbl_District");
+        if (c.kind == Exonerate)
+            ChooseAdjustAction<F>(run, Exonerate);
+        else
+            EnterAdjustment<F>(run, c.kind);
+        dialogs.prompts.clear();
+        MadeBySecondProcess(database, Sql("Update " + table + " set " + column + " = coalesce(" + column +
+                                          ", 0) + 1"));
+        const Dump afterChange = DumpDatabase(database.path());
+        if (c.kind == Exonerate)
+            LookUpBillTwo<F>(run);
+        else
+            run.Press();
+        if (worksFrom) {
+            ++refusals;
+            EXPECT_TRUE(dialogs.Saw("The millages have changed since this form was opened")) << dialogs.Said();
+            EXPECT_FALSE(dialogs.Saw("Adjustment Recorded")) << dialogs.Said();
+            EXPECT_TRUE(DumpDatabase(database.path()) == afterChange) << "written after the rate changed";
+        } else {
+            EXPECT_TRUE(dialogs.Saw("Adjustment Recorded")) << dialogs.Said();
+        }
+        App().Reset();
+        gcnDatabase.Close();
+    }
+    EXPECT_GT(refusals, 0) << "no rate the edition works from was found in its file";
+}
+
+class BetweenLookupAndSaveRates : public ::testing::TestWithParam<RatesCase> {};
+
+TEST_P(BetweenLookupAndSaveRates, EveryRateChangedMeanwhileIsRefusedWhereItCounts)
+{
+    const RatesCase &c = GetParam();
+    switch (c.edition) {
+    case Edition::County: return RatesUnderAdjustment<frmAdjustTaxBill>(c);
+    case Edition::CountyInterim1: return RatesUnderAdjustment<county_interim::frmAdjustTaxBill>(c);
+    case Edition::School: return RatesUnderAdjustment<school::frmAdjustTaxBill>(c);
+    case Edition::SchoolInterim1:
+    case Edition::SchoolInterim2: return RatesUnderAdjustment<school_interim::frmAdjustTaxBill>(c);
+    }
+}
+
+// The unexoneration is left out: it puts back a version as stored and works nothing out.
+const RatesCase kRatesCases[] = {
+    {"county_adjust", Edition::County, Adjust},
+    {"county_add", Edition::County, Add},
+    {"county_exonerate", Edition::County, Exonerate},
+    {"county_interim_adjust", Edition::CountyInterim1, Adjust},
+    {"county_interim_add", Edition::CountyInterim1, Add},
+    {"county_interim_exonerate", Edition::CountyInterim1, Exonerate},
+    {"school_adjust", Edition::School, Adjust},
+    {"school_add", Edition::School, Add},
+    {"school_exonerate", Edition::School, Exonerate},
+    {"school_interim1_adjust", Edition::SchoolInterim1, Adjust},
+    {"school_interim1_add", Edition::SchoolInterim1, Add},
+    {"school_interim1_exonerate", Edition::SchoolInterim1, Exonerate},
+    {"school_interim2_adjust", Edition::SchoolInterim2, Adjust},
+    {"school_interim2_add", Edition::SchoolInterim2, Add},
+    {"school_interim2_exonerate", Edition::SchoolInterim2, Exonerate},
+};
+
+INSTANTIATE_TEST_SUITE_P(Editions, BetweenLookupAndSaveRates, ::testing::ValuesIn(kRatesCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
