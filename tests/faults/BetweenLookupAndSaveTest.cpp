@@ -24,6 +24,7 @@
 #include "school/payments/frmVoidReceipt.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 #include "school_interim/frmReceivePayment.h"
+#include "school_interim/frmVoidReceipt.h"
 
 #include "core/Database.h"
 #include "DatabaseFileCheck.h"
@@ -83,7 +84,19 @@ struct Cell {
     const char *why;
 };
 
-void PrintTo(const Cell &c, std::ostream *os) { *os << c.write << " / " << c.change; }
+const char *EditionName(Edition e)
+{
+    switch (e) {
+    case Edition::County: return "county";
+    case Edition::CountyInterim1: return "county_interim";
+    case Edition::School: return "school";
+    case Edition::SchoolInterim1: return "school_interim1";
+    case Edition::SchoolInterim2: return "school_interim2";
+    }
+    return "";
+}
+
+void PrintTo(const Cell &c, std::ostream *os) { *os << c.write << " / " << c.change << " / " << EditionName(c.edition); }
 
 // The dialogs of the run, with the other program's change made while one waits.
 class DialogsBetween : public RecordingDialogs {
@@ -172,6 +185,34 @@ void AddBill(Session &run)
     EnterAdjustment<frmAdjustTaxBill>(run, Add);
 }
 
+// The same steps on another edition's forms.
+template <class Payment>
+void PayBillTwoOn(Session &run, const char *amount = "100.00")
+{
+    OneBillDue(run);
+    EnterPayment<Payment>(run, "2", amount);
+}
+
+template <class Void>
+void VoidOfBillOneOn(Session &run)
+{
+    OneBillDue(run);
+    const bool county = run.database.edition() == Edition::CountyInterim1;
+    ReceiptOf(run, county ? "County" : "School", county ? "Twp" : "School1");
+    auto &form = OpenForAccept<Void>(run);
+    run.driver.Type(form.txtRecnum, "201905150001");
+    run.driver.Type(form.txtReason, "WRONG BILL");
+    run.driver.Tab();
+    run.driver.Tab();
+}
+
+template <class Adjust>
+void AdjustBillOneOn(Session &run)
+{
+    BillsAtKnownRates(run);
+    EnterAdjustment<Adjust>(run, faults::Adjust);
+}
+
 void ChooseOnBillTwo(Session &run, AdjustKind kind)
 {
     BillsAtKnownRates(run, kind);
@@ -215,6 +256,25 @@ const Change kAdjusted = [](db::Connection &other) {
     other.ExecuteNative("Update TCMaster set AdjFlag = 'A' where BillNo = '    2'");
 };
 const Change kDeleted = Sql("Delete from TCMaster where BillNo = '    2'");
+Change ReceiptVoided(Edition edition)
+{
+    return [edition](db::Connection &other) {
+        fixtures::Receipt r;
+        r.recNum = "201905150001";
+        r.billNo = "    1";
+        fixtures::AddVoid(other, edition, r, vb::Date::fromYMD(2019, 5, 16));
+    };
+}
+// The newest receipt voided: the one the refund form is applying.
+Change NewestVoided(Edition edition)
+{
+    return [edition](db::Connection &other) {
+        fixtures::Receipt r;
+        r.recNum = other.Execute("Select Max(RecNum) from TCReceipt").Fields(0).text();
+        r.billNo = "    2";
+        fixtures::AddVoid(other, edition, r, vb::Date::fromYMD(2019, 5, 15));
+    };
+}
 Change OnBillOne(const std::string &sql)
 {
     return Sql(sql);
@@ -255,6 +315,9 @@ const Cell kCells[] = {
      },
      "Do you want to apply an overage", {}, false, "The payment tolerance has changed", {},
      "1.00 over is now a refund owed, not an overage kept"},
+    {"payment", "discount date moved past the date received", Edition::County, PayBillTwo,
+     Sql("Update Millfile set DiscDate = '2019-05-31'"), "", {}, false,
+     "The amounts due have changed for the date received.", {}, "at face it would take more than the discount due"},
     {"payment", "new owner recorded", Edition::County, PayBillTwo, Sold(kBillTwo), "", {}, true, "Payment Received",
      [](Session &) { EXPECT_EQ(ValueOf("Select Name from TCReceipt where BillNo = '    2'"), "NEW OWNER"); },
      "the amounts stand; the receipt names the owner as the bill stands"},
@@ -381,7 +444,81 @@ const Cell kCells[] = {
     {"address change", "bill deleted", Edition::County, ChangeAddressOfBillOne,
      OnBillOne("Delete from TCMaster where BillNo = '    1'"), "", {}, false,
      "The change of address was not recorded.", {}, "no bill to flag"},
+
+    // The county interim edition: the county's forms, its own adjustment.
+    {"payment", "bill paid", Edition::CountyInterim1, PayBillTwo, kPaid, "", {}, false, kBillChanged, {},
+     "a second receipt would pay the bill twice"},
+    {"payment", "bill adjusted", Edition::CountyInterim1, PayBillTwo, kAdjusted, "", {}, false, kBillChanged, {},
+     "the amounts shown are the old version's"},
+    {"refund", "receipt voided", Edition::CountyInterim1, [](Session &run) { CountyPayment(run, "170.00"); },
+     NewestVoided(Edition::CountyInterim1), "refund form", {}, false, "Receipt ", {},
+     "a refund distribution would refund a payment that no longer stands"},
+    {"void", "receipt voided", Edition::CountyInterim1, VoidOfBillOneOn<frmVoidReceipt>, ReceiptVoided(Edition::CountyInterim1), "", {},
+     false, "Receipt Has Already Been Voided", {}, "a second void row would take it off twice"},
+    {"adjustment", "bill paid", Edition::CountyInterim1, AdjustBillOneOn<county_interim::frmAdjustTaxBill>,
+     OnBillOne("Update TCMaster set PayFlag = 'F' where BillNo = '    1'"), "", {}, false,
+     "This tax bill has been paid since it was looked up.", {}, "a paid bill's amounts are settled"},
+    {"adjustment", "bill deleted", Edition::CountyInterim1, AdjustBillOneOn<county_interim::frmAdjustTaxBill>,
+     OnBillOne("Delete from TCMaster where BillNo = '    1'"), "", {}, false, "This tax bill is no longer on file.",
+     {}, "no bill to adjust"},
+
+    // The school edition.
+    {"payment", "discount date moved past the date received", Edition::School,
+     [](Session &run) { SchoolPayment(run, false); }, Sql("Update Millfile set DiscDate = '2019-05-31'"), "", {},
+     false, "The amounts due have changed for the date received.", {},
+     "at face it would take more than the discount due"},
+    {"adjustment", "bill deleted", Edition::School, AdjustBillOneOn<school::frmAdjustTaxBill>,
+     OnBillOne("Delete from TCMaster where BillNo = '    1'"), "", {}, false, "This tax bill is no longer on file.",
+     {}, "no bill to adjust"},
+    {"adjustment", "bill exonerated", Edition::School, AdjustBillOneOn<school::frmAdjustTaxBill>,
+     OnBillOne("Update TCMaster set PayFlag = 'X' where BillNo = '    1'"), "", {}, false,
+     "This tax bill has been exonerated since it was looked up.", {}, "nothing is owed to adjust"},
 };
+
+// Both school interim editions: their own payment, void and adjustment forms.
+std::vector<Cell> SchoolInterimCells()
+{
+    std::vector<Cell> cells;
+    for (Edition e : {Edition::SchoolInterim1, Edition::SchoolInterim2}) {
+        const Cell mine[] = {
+            {"payment", "bill paid", e, [](Session &run) { PayBillTwoOn<school_interim::frmReceivePayment>(run); },
+             kPaid, "", {}, false, kBillChanged, {}, "a second receipt would pay the bill twice"},
+            {"payment", "bill adjusted", e,
+             [](Session &run) { PayBillTwoOn<school_interim::frmReceivePayment>(run); },
+             Sql("Update TCMaster set AdjFlag = 'A', School = 80 where BillNo = '    2'"), "", {}, false,
+             kBillChanged, {}, "the amounts shown are the old version's"},
+            {"payment", "tolerance lowered while the overage is asked", e,
+             [](Session &run) { PayBillTwoOn<school_interim::frmReceivePayment>(run, "101.00"); },
+             [](db::Connection &other) {
+                 other.Execute("Update Millfile set Tolerance = ?", {vb::Currency::fromCents(50)});
+             },
+             "Do you want to apply an overage", {}, false, "The payment tolerance has changed", {},
+             "1.00 over is now a refund owed, not an overage kept"},
+            {"refund", "receipt voided", e,
+             [](Session &run) { PayBillTwoOn<school_interim::frmReceivePayment>(run, "170.00"); }, NewestVoided(e),
+             "refund form", {}, false, "Receipt ", {},
+             "a refund distribution would refund a payment that no longer stands"},
+            {"void", "receipt voided", e, VoidOfBillOneOn<school_interim::frmVoidReceipt>, ReceiptVoided(e), "", {},
+             false, "Receipt Has Already Been Voided", {}, "a second void row would take it off twice"},
+            {"adjustment", "bill paid", e, AdjustBillOneOn<school_interim::frmAdjustTaxBill>,
+             OnBillOne("Update TCMaster set PayFlag = 'F' where BillNo = '    1'"), "", {}, false,
+             "This tax bill has been paid since it was looked up.", {}, "a paid bill's amounts are settled"},
+            {"adjustment", "bill deleted", e, AdjustBillOneOn<school_interim::frmAdjustTaxBill>,
+             OnBillOne("Delete from TCMaster where BillNo = '    1'"), "", {}, false,
+             "This tax bill is no longer on file.", {}, "no bill to adjust"},
+        };
+        cells.insert(cells.end(), std::begin(mine), std::end(mine));
+    }
+    return cells;
+}
+
+std::vector<Cell> AllCells()
+{
+    std::vector<Cell> cells(std::begin(kCells), std::end(kCells));
+    for (Cell &c : SchoolInterimCells())
+        cells.push_back(std::move(c));
+    return cells;
+}
 
 class BetweenLookupAndSave : public ::testing::TestWithParam<Cell> {};
 
@@ -455,8 +592,8 @@ TEST_P(BetweenLookupAndSave, RefusedWithNothingWrittenOrRecordedAsItStands)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, BetweenLookupAndSave, ::testing::ValuesIn(kCells), [](const auto &info) {
-    std::string name = std::string(info.param.write) + "_" + info.param.change;
+INSTANTIATE_TEST_SUITE_P(Cells, BetweenLookupAndSave, ::testing::ValuesIn(AllCells()), [](const auto &info) {
+    std::string name = std::string(info.param.write) + "_" + info.param.change + "_" + EditionName(info.param.edition);
     for (char &ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
