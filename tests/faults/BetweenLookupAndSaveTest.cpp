@@ -3,7 +3,26 @@
 // real second process on a connection of its own. Every cell is either refused with nothing written
 // (the database as the other program left it, and the collector told why), or
 // recorded as the bill stands, where nothing the collector decided on changed;
-// the cell says which and why.
+// the cell says which and why. Then every rate of the file changed under every
+// edition's adjustment, exoneration and added bill, and two desks paying the
+// same bills at once.
+//
+// Left out of this table, with the reason:
+// - the unexoneration in any edition but the county's one cell: it puts back a
+//   version as stored and works nothing out; its refusals are the county's;
+// - the reversal and the refund distribution, and the distribution of the school
+//   interim editions: their refusals hold to the batches as they stand, one rule
+//   of the ledger for every edition, in distribution/tests/batches_since_read_test
+//   (another connection, not yet another process);
+// - the distribution file and its transfer, the data file by mail: they write
+//   no record the other program's change could contradict (the file is written
+//   from a batch already recorded);
+// - the school mortgage-company (diskette) update: the county's posting cell
+//   stands for it, one MortgageForm reading each bill inside its unit of work;
+// - the data verification's repairs: distribution/tests/verify_test, whose other
+//   program is a real process;
+// - a restore: it replaces the file whole under the exclusive hold, checked in
+//   distribution/tests/second_program_test and the restore tests.
 #include "BillEntry.h"
 #include "MortgageEntry.h"
 #include "PaymentEntry.h"
@@ -16,6 +35,9 @@
 #include "bills/frmAdjustTaxBill.h"
 #include "bills/frmMortgageCompanies.h"
 #include "county_interim/frmAdjustTaxBill.h"
+#include "distribution/frmDistributeReceipts.h"
+#include "printing/Recording.h"
+#include "school/distribution/frmDistributeReceipts.h"
 #include "payments/frmReceivePayment.h"
 #include "payments/frmRefund.h"
 #include "payments/frmVoidReceipt.h"
@@ -36,6 +58,9 @@
 #include <set>
 #include <sstream>
 #include <ostream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace faults;
 using namespace forms;
@@ -212,6 +237,34 @@ void AdjustBillOneOn(Session &run)
     BillsAtKnownRates(run);
     EnterAdjustment<Adjust>(run, faults::Adjust);
 }
+
+// Receipt 201905150001 undistributed, batch #01 of 05/01/2019 on file; the
+// distribution form open with the next batch typed, Distribute the press.
+template <class Distribute>
+void DistributionOfBillOne(Session &run)
+{
+    OneBillDue(run);
+    const bool county = run.database.edition() == Edition::County || run.database.edition() == Edition::CountyInterim1;
+    ReceiptOf(run, county ? "County" : "School", county ? "Twp" : "School1");
+    printing::InstallRecordingPrinters({{"Office Laser"}});
+    run.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    run.Execute("Delete from tbl_DisbDates");
+    run.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '2019-05-01')");
+    auto &form = Instance<Distribute>();
+    form.Show();
+    run.form = &form;
+    run.button = &form.cmdDistribute;
+    form.txtDisbDate.SetText("");
+    run.driver.Type(form.txtDisbDate, "05/20/2019");
+    form.txtDisbNum.SetText("");
+    run.driver.Type(form.txtDisbNum, "02");
+}
+
+// Another desk distributed the same receipts as #02 meanwhile.
+const Change kOtherBatch = [](db::Connection &other) {
+    other.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (2, '2019-05-18')");
+    other.Execute("Update TCReceipt set DisbNum = '201902' where Trim(DisbNum) = ''");
+};
 
 void ChooseOnBillTwo(Session &run, AdjustKind kind)
 {
@@ -444,6 +497,16 @@ const Cell kCells[] = {
     {"address change", "bill deleted", Edition::County, ChangeAddressOfBillOne,
      OnBillOne("Delete from TCMaster where BillNo = '    1'"), "", {}, false,
      "The change of address was not recorded.", {}, "no bill to flag"},
+
+    // A distribution decides on the last batch and the receipts not yet in one.
+    {"distribution", "another desk made the next batch", Edition::County,
+     DistributionOfBillOne<frmDistributeReceipts>, kOtherBatch, "", ClickAccept, false,
+     "Another program has recorded or reversed a distribution", {},
+     "the receipts would be distributed twice, under one number"},
+    {"distribution", "another desk made the next batch", Edition::School,
+     DistributionOfBillOne<school::frmDistributeReceipts>, kOtherBatch, "", ClickAccept, false,
+     "Another program has recorded or reversed a distribution", {},
+     "the receipts would be distributed twice, under one number"},
 
     // The county interim edition: the county's forms, its own adjustment.
     {"payment", "bill paid", Edition::CountyInterim1, PayBillTwo, kPaid, "", {}, false, kBillChanged, {},
@@ -751,5 +814,161 @@ const RatesCase kRatesCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Editions, BetweenLookupAndSaveRates, ::testing::ValuesIn(kRatesCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- two desks
+
+// Two desks, each a program of its own (a real process), paying the same bills
+// at the same time, each bill looked up and paid as the collector does. Each
+// bill ends with exactly one receipt, from one desk; the other desk is refused
+// with nothing written, whether its lookup came after the save or between the
+// other's lookup and save.
+constexpr int kDeskBills = 12;
+
+// One desk's work: every bill in turn, in the order given; a line per bill,
+// "received" or what refused it.
+std::string Desk(fixtures::TempDatabase &database, const std::vector<std::string> &bills, int readyFd, int goFd,
+                 bool backwards)
+{
+    StartAfresh(Edition::County);
+    RecordingDialogs dialogs;
+    forms::testing::FormDriver driver;
+    Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
+    gcnDatabase.Open(database.connectionString());
+    OpenPayment<frmReceivePayment>(run);
+    char c = 1;
+    (void)!::write(readyFd, &c, 1);
+    (void)!::read(goFd, &c, 1);
+    auto &form = Instance<frmReceivePayment>();
+    std::string report;
+    const int count = int(bills.size());
+    for (int n = 0; n < count; ++n) {
+        const std::string &bill = bills[std::size_t(backwards ? count - 1 - n : n)];
+        dialogs.prompts.clear();
+        LookUpPaidBill<frmReceivePayment>(run, bill);
+        if (form.cmdAccept.Enabled()) {
+            TypePayment<frmReceivePayment>(run, "100.00");
+            run.Press();
+        }
+        std::string said = dialogs.Said();
+        for (char &ch : said)
+            if (ch == '\n' || ch == '\r')
+                ch = ' ';
+        report += bill + ":" + (dialogs.Saw("Payment Received") ? "received" : "refused") + ":" +
+                  said + "\n";
+        if (form.cmdAccept.Enabled())
+            run.driver.Click(form.cmdClearScreen);
+    }
+    return report;
+}
+
+// One round: every bill open again, both desks at work; `meet` sends the second
+// desk from the last bill back, else both go the same way, bill for bill.
+void TwoDesksRound(fixtures::TempDatabase &database, bool meet)
+{
+    StartAfresh(Edition::County);
+    {
+        RecordingDialogs dialogs;
+        forms::testing::FormDriver driver;
+        Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
+        gcnDatabase.Open(database.connectionString());
+        OneBillDue(run);
+        run.Execute("Update TCMaster set County = 60, DCounty = 58.8, PCounty = 66, Twp = 40, DTwp = 39.2, "
+                    "PTwp = 44");
+        run.Execute("Delete from TCReceipt");
+        App().Reset();
+        // Neither desk inherits the test's connection: each opens its own.
+        gcnDatabase.Close();
+    }
+    const long counter = std::stol(fixtures::FirstValue(database.path(), "select ReceiptNum from TCReceiptNum"));
+    // The bills of the duplicate as numbers typed, the added ones ("A...") too.
+    std::vector<std::string> bills;
+    {
+        std::stringstream list(fixtures::FirstValue(database.path(), "select group_concat(trim(BillNo), ',') from "
+                                                                     "(select BillNo from TCMaster order by BillNo)"));
+        for (std::string b; std::getline(list, b, ',');)
+            bills.push_back(b);
+    }
+    ASSERT_EQ(bills.size(), std::size_t(kDeskBills));
+
+    // Both desks ready with the form open, then let go together: one from the
+    // first bill on, the other from the last back, so that they meet midway.
+    struct DeskProcess {
+        pid_t pid;
+        int out, go;
+    };
+    std::vector<DeskProcess> desks;
+    for (bool backwards : {false, meet}) {
+        int out[2], ready[2], go[2];
+        ASSERT_EQ(::pipe(out), 0);
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(out[0]);
+            ::close(ready[0]);
+            ::close(go[1]);
+            const std::string report = Desk(database, bills, ready[1], go[0], backwards);
+            (void)!::write(out[1], report.data(), report.size());
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        ::close(ready[1]);
+        ::close(go[0]);
+        char c = 0;
+        EXPECT_EQ(::read(ready[0], &c, 1), 1) << "a desk never opened its payment form";
+        ::close(ready[0]);
+        desks.push_back({pid, out[0], go[1]});
+    }
+    for (const DeskProcess &d : desks) {
+        const char c = 1;
+        (void)!::write(d.go, &c, 1);
+        ::close(d.go);
+    }
+    std::vector<std::string> reports;
+    for (const DeskProcess &d : desks) {
+        reports.push_back(fixtures::ReadToEnd(d.out));
+        ::close(d.out);
+        int status = 0;
+        ::waitpid(d.pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a desk ended abnormally";
+    }
+
+    // Each bill received by exactly one desk, and one receipt on file for it.
+    std::map<std::string, int> received;
+    for (const std::string &report : reports) {
+        std::stringstream lines(report);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(":received:") != std::string::npos)
+                ++received[line.substr(0, line.find(':'))];
+    }
+    for (const std::string &bill : bills) {
+        SCOPED_TRACE("bill " + bill);
+        EXPECT_EQ(received[bill], 1) << reports[0] << reports[1];
+        EXPECT_EQ(fixtures::FirstValue(database.path(),
+                                       "select count(*) from TCReceipt where trim(BillNo) = '" + bill + "'"),
+                  "1");
+    }
+    EXPECT_EQ(fixtures::FirstValue(database.path(), "select count(distinct Recnum) from TCReceipt"),
+              std::to_string(kDeskBills));
+    EXPECT_EQ(fixtures::FirstValue(database.path(), "select ReceiptNum from TCReceiptNum"),
+              std::to_string(counter + kDeskBills));
+    EXPECT_EQ(fixtures::IntegrityOf(database.path()), "ok");
+}
+
+TEST(BetweenLookupAndSaveDesks, TwoDesksPayingTheSameBillsGiveOneReceiptEach)
+{
+    fixtures::TempDatabase database(Edition::County, kDeskBills);
+    const std::string home = database.folder() + "/home";
+    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
+    std::filesystem::create_directories(home + "/Desktop");
+    for (int round = 0; round < 8 && !::testing::Test::HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TwoDesksRound(database, round % 2 == 0);
+    }
+}
 
 } // namespace
