@@ -1,7 +1,8 @@
 // Another program on the same database between a form's lookup and its save:
 // each write against each change that program can make meanwhile, made by a
-// real second process on a connection of its own. Every cell is either refused with nothing written
-// (the database as the other program left it, and the collector told why), or
+// real second process on a connection of its own. Every cell is either refused
+// with nothing written (the database as the other program left it, and the
+// collector told why), or
 // recorded as the bill stands, where nothing the collector decided on changed;
 // the cell says which and why. Then every rate of the file changed under every
 // edition's adjustment, exoneration and added bill, and two desks paying the
@@ -10,17 +11,17 @@
 // Left out of this table, with the reason:
 // - the unexoneration in any edition but the county's one cell: it puts back a
 //   version as stored and works nothing out; its refusals are the county's;
-// - the reversal and the refund distribution, and the distribution of the school
-//   interim editions: their refusals hold to the batches as they stand, one rule
-//   of the ledger for every edition, in distribution/tests/batches_since_read_test
-//   (another connection, not yet another process);
-// - the distribution file and its transfer, the data file by mail: they write
-//   no record the other program's change could contradict (the file is written
-//   from a batch already recorded);
+// - the distribution of the school interim editions, and the reversal and the
+//   refund distribution in the editions without a cell: one rule of the ledger
+//   (Distributions.h) holds every edition's batches, and the county and school
+//   cells stand for it; the further batch cells are in
+//   distribution/tests/batches_since_read_test (another connection);
+// - the distribution file and its transfer, the data file by mail: they change
+//   no record; the transfer holds the file to its batch as it stands
+//   (ledger/BatchStamps.h), in distribution/tests/transfer_test;
 // - the school mortgage-company (diskette) update: the county's posting cell
 //   stands for it, one MortgageForm reading each bill inside its unit of work;
-// - the data verification's repairs: distribution/tests/verify_test, whose other
-//   program is a real process;
+// - the data verification beyond its one cell: distribution/tests/verify_test;
 // - a restore: it replaces the file whole under the exclusive hold, checked in
 //   distribution/tests/second_program_test and the restore tests.
 #include "BillEntry.h"
@@ -36,6 +37,9 @@
 #include "bills/frmMortgageCompanies.h"
 #include "county_interim/frmAdjustTaxBill.h"
 #include "distribution/frmDistributeReceipts.h"
+#include "distribution/frmDistributeReceiptsReversal.h"
+#include "distribution/frmDistributeRefunds.h"
+#include "distribution/frmVerifyData.h"
 #include "printing/Recording.h"
 #include "school/distribution/frmDistributeReceipts.h"
 #include "payments/frmReceivePayment.h"
@@ -258,6 +262,59 @@ void DistributionOfBillOne(Session &run)
     run.driver.Type(form.txtDisbDate, "05/20/2019");
     form.txtDisbNum.SetText("");
     run.driver.Type(form.txtDisbNum, "02");
+}
+
+// Batch #01 of 05/01/2019 holding receipt 201905150001; the reversal form open
+// on it, Reverse the press.
+void ReversalOfBatchOne(Session &run)
+{
+    OneBillDue(run);
+    const bool county = run.database.edition() == Edition::County;
+    ReceiptOf(run, county ? "County" : "School", county ? "Twp" : "School1");
+    run.Execute("Update TCReceipt set DisbNum = '201901'");
+    run.Execute("Delete from tbl_DisbDates");
+    run.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '2019-05-01')");
+    auto &form = Instance<frmDistributeReceiptsReversal>();
+    form.Show();
+    run.form = &form;
+    run.button = &form.cmdDistribute;
+}
+
+// One undistributed refund of receipt 201905150001; the refund distribution
+// form open, its button the press, each refund asked about.
+void RefundDistribution(Session &run)
+{
+    OneBillDue(run);
+    const bool county = run.database.edition() == Edition::County || run.database.edition() == Edition::CountyInterim1;
+    ReceiptOf(run, county ? "County" : "School", county ? "Twp" : "School1");
+    run.Execute("Delete from TCRefund");
+    run.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, City, State, "
+                "ZipCode, Refund, DisbNum, Desc1) values ('000001', '    1', 0, '201905150001', 1, '01-001', 'PAYEE', "
+                "'1 MAIN ST', 'VALCREST', 'PA', '17401', 12.5, 0, 'OVERPAID')");
+    auto &form = Instance<frmDistributeRefunds>();
+    form.Show();
+    run.form = &form;
+    run.button = &form.cmDistributeRefunds;
+}
+
+// The verification's findings: an adjustment of a bill not on file (shown, for
+// Support: its message is where the other program steps in), and bill 2
+// exonerated without its flag.
+void VerificationOfBillTwo(Session &run)
+{
+    printing::InstallRecordingPrinters({{"Office Laser"}});
+    run.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' '");
+    for (const char *table : {"TCAdjust", "TCReceipt", "TCVoidReceipt", "TCAddress", "TCDistribution"})
+        run.Execute(std::string("Delete from ") + table);
+    run.Execute("Insert into TCAdjust (BillNo, Control, AdjNo, AdjFlag) values ('    0', '000000', 0, 'A')");
+    run.Execute("Insert into TCAdjust (BillNo, Control, AdjNo, AdjFlag) Select BillNo, Control, 0, 'X' from TCMaster "
+                "where BillNo = '    2'");
+    run.Execute("Update TCMaster set PayFlag = 'X' where BillNo = '    2'");
+    auto &form = Instance<frmVerifyData>();
+    form.Show();
+    run.form = &form;
+    run.button = &form.cmdVerify;
 }
 
 // Another desk distributed the same receipts as #02 meanwhile.
@@ -507,6 +564,30 @@ const Cell kCells[] = {
      DistributionOfBillOne<school::frmDistributeReceipts>, kOtherBatch, "", ClickAccept, false,
      "Another program has recorded or reversed a distribution", {},
      "the receipts would be distributed twice, under one number"},
+
+    // A reversal decides on the last batch.
+    {"reversal", "another desk made the next batch", Edition::County, ReversalOfBatchOne, kOtherBatch, "",
+     ClickAccept, false, "Another program has recorded or reversed a distribution", {},
+     "the batch shown is no longer the last: reversing it would leave a gap"},
+    {"reversal", "another desk made the next batch", Edition::School, ReversalOfBatchOne, kOtherBatch, "",
+     ClickAccept, false, "Another program has recorded or reversed a distribution", {},
+     "the batch shown is no longer the last: reversing it would leave a gap"},
+    // A refund distribution decides on each open refund as it asks about it.
+    {"refund distribution", "refund distributed while asked", Edition::County, RefundDistribution,
+     Sql("Update TCRefund set DisbNum = 5"), "Do you want to distribute this refund?", ClickAccept, false,
+     "Another program has distributed this refund", {}, "the cheque would be written twice"},
+    {"refund distribution", "receipt voided while asked", Edition::SchoolInterim1, RefundDistribution,
+     Sql("Delete from TCRefund"), "Do you want to distribute this refund?", ClickAccept, false,
+     "This refund is no longer on file", {}, "a refund of a payment that no longer stands"},
+    // The verification repairs only what still needs it, each in its own unit of work.
+    {"data verification", "bill unexonerated while a finding waits", Edition::County, VerificationOfBillTwo,
+     [](db::Connection &other) {
+         other.ExecuteNative("Delete from TCAdjust where BillNo = '    2'");
+         other.ExecuteNative("Update TCMaster set AdjFlag = ' ', PayFlag = ' ' where BillNo = '    2'");
+     },
+     "Adjustments for Bill #     0 have no bill on file.", ClickAccept, true, "Data Integrity Check Completed.",
+     [](Session &) { EXPECT_EQ(ValueOf("Select AdjFlag from TCMaster where BillNo = '    2'"), " "); },
+     "a flag set on a bill with no version would make every form look for one"},
 
     // The county interim edition: the county's forms, its own adjustment.
     {"payment", "bill paid", Edition::CountyInterim1, PayBillTwo, kPaid, "", {}, false, kBillChanged, {},
