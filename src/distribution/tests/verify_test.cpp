@@ -253,8 +253,8 @@ TEST_F(VerifyTest, AFailureMidRunDiscardsThePrintoutAndNamesTheRepairsMade)
     EXPECT_EQ(any.messages[0].title, "Verify Data Integrity");
     EXPECT_EQ(any.messages[0].prompt.rfind("The data verification stopped: ", 0), 0u);
     // In the office's words, not the database layer's.
-    EXPECT_NE(any.messages[0].prompt.find("Run the verification again"), std::string::npos) << any.messages[0].prompt;
-    EXPECT_EQ(any.messages[0].prompt.find("TCVoidReceipt"), std::string::npos) << any.messages[0].prompt;
+    for (const char *words : {"TCVoidReceipt", "no such table"})
+        EXPECT_EQ(any.messages[0].prompt.find(words), std::string::npos) << any.messages[0].prompt;
     EXPECT_NE(any.messages[0].prompt.find("Bill #     1 has an incomplete ADJUSTMENT."), std::string::npos);
     EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    1'", "AdjFlag"), " ");
 }
