@@ -23,7 +23,12 @@
 //   stands for it, one MortgageForm reading each bill inside its unit of work;
 // - the data verification beyond its one cell: distribution/tests/verify_test;
 // - a restore: it replaces the file whole under the exclusive hold, checked in
-//   distribution/tests/second_program_test and the restore tests.
+//   distribution/tests/second_program_test and the restore tests;
+// - the printer assignment: it decides on nothing it read (the three roles are
+//   written as chosen), so another program's choice meanwhile is simply replaced;
+// - the millage save and the change of address in the editions without a cell:
+//   one MillageForm and one address form under every edition's, and the
+//   millages' own cells in bills/tests/MillagesSinceReadTest.
 #include "BillEntry.h"
 #include "MortgageEntry.h"
 #include "PaymentEntry.h"
@@ -34,6 +39,7 @@
 
 #include "bills/frmAddressChange.h"
 #include "bills/frmAdjustTaxBill.h"
+#include "bills/frmMaintainMillages.h"
 #include "bills/frmMortgageCompanies.h"
 #include "county_interim/frmAdjustTaxBill.h"
 #include "distribution/frmDistributeReceipts.h"
@@ -45,10 +51,14 @@
 #include "payments/frmReceivePayment.h"
 #include "payments/frmRefund.h"
 #include "payments/frmVoidReceipt.h"
+#include "school/bills/frmAddressChange.h"
 #include "school/bills/frmAdjustTaxBill.h"
+#include "school/bills/frmMaintainMillages.h"
 #include "school/payments/frmReceivePayment.h"
 #include "school/payments/frmVoidReceipt.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
+#include "school_interim/bills/frmAddressChange.h"
+#include "school_interim/utilities/frmMaintainMillages.h"
 #include "school_interim/frmReceivePayment.h"
 #include "school_interim/frmVoidReceipt.h"
 
@@ -588,6 +598,32 @@ const Cell kCells[] = {
      "Adjustments for Bill #     0 have no bill on file.", ClickAccept, true, "Data Integrity Check Completed.",
      [](Session &) { EXPECT_EQ(ValueOf("Select AdjFlag from TCMaster where BillNo = '    2'"), " "); },
      "a flag set on a bill with no version would make every form look for one"},
+
+    // A millage save decides on the rows as the form read them.
+    {"millage save", "a rate changed by another program", Edition::County, MillagesUpToAccept<frmMaintainMillages>,
+     Sql("Update Millfile set SD = 3"), "", {}, false, "The millages were not saved.\r\nAnother program has changed the millages", {},
+     "the other program's rate would be overwritten unseen"},
+    {"millage save", "a rate changed by another program", Edition::School,
+     MillagesUpToAccept<school::frmMaintainMillages>, Sql("Update Millfile set SD = 3"), "", {}, false,
+     "The millages were not saved.\r\nAnother program has changed the millages", {}, "the other program's rate would be overwritten unseen"},
+    {"millage save", "a rate changed by another program", Edition::SchoolInterim2,
+     MillagesUpToAccept<school_interim::frmMaintainMillages>, Sql("Update Millfile set SD = 3"), "", {}, false,
+     "The millages were not saved.\r\nAnother program has changed the millages", {}, "the other program's rate would be overwritten unseen"},
+    // The school editions' change of address.
+    {"address change", "another change recorded", Edition::School,
+     [](Session &run) {
+         SchoolAddressColumns(run);
+         EnterAddressChange<school::frmAddressChange>(run);
+     },
+     OnBillOne("Insert into TCAddress (BillNo, AddrID, Name) values ('    1', 1, 'NEW OWNER')"), "", {}, false,
+     "Another change of address was recorded", {}, "the old owner would be put back over the sale"},
+    {"address change", "bill deleted", Edition::SchoolInterim1,
+     [](Session &run) {
+         SchoolAddressColumns(run);
+         EnterAddressChange<school_interim::frmAddressChange>(run);
+     },
+     OnBillOne("Delete from TCMaster where BillNo = '    1'"), "", {}, false, "The change of address was not recorded.",
+     {}, "no bill to flag"},
 
     // The county interim edition: the county's forms, its own adjustment.
     {"payment", "bill paid", Edition::CountyInterim1, PayBillTwo, kPaid, "", {}, false, kBillChanged, {},
