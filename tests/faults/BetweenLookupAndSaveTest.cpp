@@ -19,8 +19,8 @@
 // - the distribution file and its transfer, the data file by mail: they change
 //   no record; the transfer holds the file to its batch as it stands
 //   (ledger/BatchStamps.h), in distribution/tests/transfer_test;
-// - the school mortgage-company (diskette) update: the county's posting cell
-//   stands for it, one MortgageForm reading each bill inside its unit of work;
+// - the interim editions' mortgage-company update: the county and school cells
+//   stand for it, one MortgageForm reading each bill inside its unit of work;
 // - the data verification beyond its one cell: distribution/tests/verify_test;
 // - a restore: it replaces the file whole under the exclusive hold, checked in
 //   distribution/tests/second_program_test and the restore tests;
@@ -54,6 +54,7 @@
 #include "school/bills/frmAddressChange.h"
 #include "school/bills/frmAdjustTaxBill.h"
 #include "school/bills/frmMaintainMillages.h"
+#include "school/bills/frmMortgageCompanies.h"
 #include "school/payments/frmReceivePayment.h"
 #include "school/payments/frmVoidReceipt.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
@@ -343,6 +344,18 @@ void LookUpBillTwoToConfirm(Session &run) { LookUpBillTwo<frmAdjustTaxBill>(run)
 
 void ChangeAddressOfBillOne(Session &run) { EnterAddressChange<frmAddressChange>(run); }
 
+// The school's diskette paying bills 1 and 2, chosen in its file list, up to Update.
+void SchoolMortgageFile(Session &run)
+{
+    MortgageBills(run);
+    auto &form = Instance<school::frmMortgageCompanies>();
+    form.Show();
+    form.Dir1.SetPath(run.database.folder());
+    form.File1.SetPath(run.database.folder());
+    run.driver.SelectFile(form.File1, "payments.txt");
+    run.button = &form.cmdUpdate;
+}
+
 // The county's mortgage-company file paying bills 1 and 2, up to Accept.
 void MortgageFile(Session &run)
 {
@@ -451,6 +464,13 @@ const Cell kCells[] = {
      "the installment is late now: not payable on its own at its face"},
 
     // The mortgage-company run reads each bill inside its one unit of work.
+    {"mortgage posting", "bill paid after the form opened", Edition::School, SchoolMortgageFile,
+     OnBillOne("Update TCMaster set PayFlag = 'F' where BillNo = '    1'"), "", ClickAccept, true, "Update Complete",
+     [](Session &) {
+         EXPECT_EQ(Receipts("BillNo = '    1'"), 0);
+         EXPECT_EQ(Receipts("BillNo = '    2'"), 1);
+     },
+     "read under the run's lock: the paid bill is an error line, the other bill posts"},
     {"mortgage posting", "bill paid after the form opened", Edition::County, MortgageFile,
      OnBillOne("Update TCMaster set PayFlag = 'F' where BillNo = '    1'"), "", ClickAccept, true, "Update Complete",
      [](Session &) {
