@@ -8,17 +8,6 @@
 
 namespace bills {
 
-namespace {
-
-bool Refuse(forms::Control &box, const char *message, const char *title)
-{
-    forms::MsgBox(message, forms::vbOKOnly | forms::vbExclamation, title);
-    box.SetFocus();
-    return false;
-}
-
-} // namespace
-
 void ShowAddress(const AddressBoxes &boxes, const db::Recordset &rs)
 {
     boxes.name.SetText(Trimmed(rs, "Name"));
@@ -50,20 +39,6 @@ void ChooseLookup(bool &busy, forms::OptionButton &chosen, forms::OptionButton &
     chosenBox.SetEnabled(true);
     otherBox.SetEnabled(false);
     busy = false;
-}
-
-bool CheckNameEntered(forms::TextBox &name)
-{
-    if (!vb::Trim(name.Text()).empty())
-        return true;
-    return Refuse(name, "Name Must Be Specified", "Enter Name");
-}
-
-bool CheckCityEntered(forms::TextBox &city)
-{
-    if (!vb::Trim(city.Text()).empty())
-        return true;
-    return Refuse(city, "City Must Be Specified", "Enter City");
 }
 
 bool CheckAddedBillAddress(const AddressBoxes &boxes)

@@ -28,11 +28,9 @@ void CopyAddress(const AddressBoxes &from, const AddressBoxes &to);
 void ChooseLookup(bool &busy, forms::OptionButton &chosen, forms::OptionButton &other, forms::TextBox &chosenBox,
                   forms::TextBox &otherBox);
 
-// Each check says what is wrong, puts the focus back into its box and returns
-// false.
-bool CheckNameEntered(forms::TextBox &name);
-bool CheckCityEntered(forms::TextBox &city);
-// The ZIP code and state checks are every address form's (core/AddressChecks.h).
+// The checks of a typed address are every address form's (core/AddressChecks.h).
+using ::CheckCityEntered;
+using ::CheckNameEntered;
 using ::CheckStateListed;
 using ::CheckZipCode;
 using ::CheckZipCodeExtension;

@@ -35,6 +35,10 @@ const char *kTitle = "Adjust Tax Bill";
 const char *kNotSaved[] = {"The adjustment was not recorded.", "The new tax bill was not added.",
                            "The exoneration was not recorded.", "The unexoneration was not recorded."};
 
+const char *kRatesChanged =
+    "The millages have changed since this form was opened, so the amounts shown were worked out from others. "
+    "Nothing was recorded: close Adjust Tax Bill and open it again to work them out from the millages as they stand.";
+
 // What the recording says of a bill changed since its lookup, by status.
 std::string ChangedSinceLookUp(ledger::AdjustmentStatus status, const std::string &billNo)
 {
@@ -49,6 +53,7 @@ std::string ChangedSinceLookUp(ledger::AdjustmentStatus status, const std::strin
     case S::AlreadyOnFile:
         return "Bill number " + vb::Trim(billNo) + " is already on file. The new tax bill was not added.";
     case S::ChangedSinceLookUp: return "This tax bill has been changed since it was looked up. Nothing was recorded.";
+    case S::RatesChangedSinceRead: return kRatesChanged;
     }
     return "";
 }
@@ -383,7 +388,7 @@ void AdjustForm::cmdAccept_Click()
         return;
     ComputeAmounts();
     mbBusy = true;
-    if (!CheckComputedAmounts() || !CheckDescription(action))
+    if (!CheckComputedAmounts() || !CheckRatesAsRead(action) || !CheckDescription(action))
         return;
 
     const std::string billNo = txtBillNo.Text();
@@ -415,6 +420,17 @@ bool AdjustForm::ReadBeforeRecording(const std::function<void()> &read)
         return true;
     EndPress();
     return false;
+}
+
+bool AdjustForm::CheckRatesAsRead(int action)
+{
+    // An unexoneration puts back a version as stored: it works nothing out.
+    if (action == ActionUnexonerate)
+        return true;
+    bool asRead = true;
+    if (!ReadBeforeRecording([&] { asRead = RatesAsRead(); }))
+        return false;
+    return asRead || Refuse(kRatesChanged, kTitle, vbExclamation, nullptr);
 }
 
 bool AdjustForm::CheckDescription(int action)
@@ -508,6 +524,7 @@ ledger::AdjustmentStatus AdjustForm::Record(int action)
         append(bill.Note, EditionColumns(RecordedRow::AddedBillNote));
         if (!TypedBillNumbers())
             bill.Counter = mlngProposedBillNum;
+        bill.Rates = [this] { return RatesAsRead(); };
         return ledger::RecordAddedBill(bill);
     }
     ledger::BillVersion version;
@@ -518,6 +535,7 @@ ledger::AdjustmentStatus AdjustForm::Record(int action)
     version.Row.push_back({"Reason", ReasonBox().Text()});
     version.More = VersionColumnsFromBill();
     version.Seen = mSeen;
+    version.Rates = [this] { return RatesAsRead(); };
     return action == ActionAdjust ? ledger::RecordAdjustment(version) : ledger::RecordExoneration(version);
 }
 

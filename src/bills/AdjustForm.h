@@ -128,6 +128,10 @@ protected:
     virtual void ComputeAmounts() = 0;
     // The numbers the computation leaves for the rows.
     virtual bool CheckComputedAmounts() { return true; }
+    // The rates and percentages the amounts shown were worked out from, read
+    // again from the file: false when another program changed one since the form
+    // read them. Asked before the recording and again inside it.
+    virtual bool RatesAsRead() { return true; }
 
     // The rows a recording writes.
     enum class RecordedRow { AddedBill /* TCMaster */, AddedBillNote /* TCAdds */, Version /* TCAdjust */ };
@@ -196,6 +200,9 @@ private:
     // address and acreage; the blanks of an added bill's empty boxes.
     bool CheckDescription(int action);
     bool CheckNewBill();
+    // An adjustment, an exoneration or an added bill holds to the rates its
+    // amounts were worked out from; false, refused, when they changed.
+    bool CheckRatesAsRead(int action);
     // The columns every edition records of the bill on the form.
     ledger::Columns DescriptionColumns() const;
     ledger::AdjustmentStatus Record(int action);

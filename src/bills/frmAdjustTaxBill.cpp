@@ -114,10 +114,6 @@ TextBox &frmAdjustTaxBill::FaceBox(int body)
     }
 }
 
-const char *const frmAdjustTaxBill::kRatesChanged =
-    "The millages have changed since this form was opened, so the amounts shown were worked out from others. "
-    "Nothing was recorded: close Adjust Tax Bill and open it again to work them out from the millages as they stand.";
-
 void frmAdjustTaxBill::Form_Load()
 {
     SizeAndCentre(9765, 7650, true);
@@ -403,24 +399,13 @@ bool frmAdjustTaxBill::CheckComputedAmounts()
     if (unreadable_ >= 0)
         return Refuse(unreadable_ == bills::County ? "County Amounts must be numeric" : "Amounts must be numeric",
                       kTitle, vbExclamation, &FaceBox(unreadable_));
-    // The amounts shown were worked out from the rates read when the form opened.
-    bool changed = false;
-    if (!ReadBeforeRecording([&] { changed = ledger::ReadCountyLevyRates(mstrDistrict, mstrWard) != mRatesRead; }))
-        return false;
-    if (changed)
-        return Refuse(kRatesChanged, kTitle, vbExclamation, nullptr);
     return true;
 }
 
-ledger::VersionColumnsOf frmAdjustTaxBill::VersionColumnsFromBill()
+bool frmAdjustTaxBill::RatesAsRead()
 {
-    // Read again within the recording, so that no other program's new rate slips in
-    // between the check above and the write.
-    return [this](const db::Recordset &) {
-        if (ledger::ReadCountyLevyRates(mstrDistrict, mstrWard) != mRatesRead)
-            throw vb::Error(vb::ErrorNumber::Database, kRatesChanged);
-        return ledger::Columns{};
-    };
+    // The amounts shown were worked out from the rates read when the form opened.
+    return ledger::ReadCountyLevyRates(mstrDistrict, mstrWard) == mRatesRead;
 }
 
 ledger::Columns frmAdjustTaxBill::EditionColumns(RecordedRow row)

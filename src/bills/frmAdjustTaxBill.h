@@ -64,9 +64,7 @@ public:
 protected:
     // The county interim edition records its interim numbers beside these.
     ledger::Columns EditionColumns(RecordedRow row) override;
-    // Refuses, within the recording, rates changed since the form read them.
-    ledger::VersionColumnsOf VersionColumnsFromBill() override;
-    static const char *const kRatesChanged;
+    bool RatesAsRead() override;
 
 private:
     forms::TextBox &ReasonBox() override { return txtReason; }

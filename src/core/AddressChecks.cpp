@@ -26,6 +26,27 @@ bool Refuse(forms::Control &box, const char *message, const char *title)
 
 } // namespace
 
+bool CheckNameEntered(forms::TextBox &name)
+{
+    return !vb::Trim(name.Text()).empty() || Refuse(name, "Name Must Be Specified", "Enter Name");
+}
+
+bool CheckCityEntered(forms::TextBox &city)
+{
+    return !vb::Trim(city.Text()).empty() || Refuse(city, "City Must Be Specified", "Enter City");
+}
+
+bool CheckStreetEntered(forms::TextBox &addr1, forms::TextBox &addr2)
+{
+    return !vb::Trim(addr1.Text()).empty() || !vb::Trim(addr2.Text()).empty() ||
+           Refuse(addr1, "Address Must Be Specified", "Enter Address Line 1");
+}
+
+bool CheckStateEntered(forms::ComboBox &state)
+{
+    return !vb::Trim(state.Text()).empty() || Refuse(state, "State Must Be Specified", "Enter State");
+}
+
 bool CheckZipCode(forms::TextBox &zipCode)
 {
     std::string zip = zipCode.Text();

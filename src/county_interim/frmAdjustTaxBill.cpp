@@ -28,13 +28,10 @@ ledger::Columns frmAdjustTaxBill::EditionColumns(RecordedRow row)
 
 ledger::VersionColumnsOf frmAdjustTaxBill::VersionColumnsFromBill()
 {
-    // The bill's interim number as it stands now, within the recording, after the
-    // county form's own check.
-    return [this, county = ::frmAdjustTaxBill::VersionColumnsFromBill()](const db::Recordset &bill) {
-        ledger::Columns columns = county(bill);
+    // The bill's interim number as it stands now, within the recording.
+    return [this](const db::Recordset &bill) {
         mstrIBillNo = AdjustmentIBillNo(bill["IBillNo"].text());
-        columns.push_back({"IBillNo", mstrIBillNo});
-        return columns;
+        return ledger::Columns{{"IBillNo", mstrIBillNo}};
     };
 }
 

@@ -7,10 +7,15 @@
 #include "core/Database.h"
 #include "core/PrinterRoles.h"
 
+#include "db/Catalog.h"
 #include "printing/Printer.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 #include "core/FailureMessage.h"
+
+#include <stdexcept>
+#include <string_view>
+#include <vector>
 
 using namespace forms;
 
@@ -18,16 +23,59 @@ namespace {
 
 const char *kTitle = "Verify Data Integrity";
 const char *kWarnTitle = "Verify Data";
+const char *kUnreadable = "a record could not be read as the verification expects it.\r\n"
+                          "Run the verification again; if it stops again, call Support.";
 // The seven county face columns, compared without their D and P companions.
 constexpr auto kFaces = ledger::ColumnOfEach(&ledger::BodyColumns::face);
 
 // The form was closed while the run let the window work.
 struct RunStopped {};
 
-// A control number stored as Null finds the rows whose control is Null or empty.
-db::Params BillKey(const db::Recordset &rs) { return {rs["BillNo"], rs["Control"].text()}; }
+// The rows a pass walks, read whole as they stood when it began. A finding's
+// message lets other programs work on the file meanwhile: a walk read as it goes
+// would skip a row taken away, or run off its end.
+class Walk {
+public:
+    explicit Walk(const std::string &sql)
+    {
+        db::Recordset rs;
+        rs.Open(sql, gcnDatabase);
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            names_.push_back(db::lowerAscii(rs.FieldName(i)));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::vector<vb::Variant> row;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                row.push_back(rs.Fields(i));
+            rows_.push_back(std::move(row));
+        }
+        rs.Close();
+    }
+    bool Eof() const { return at_ >= rows_.size(); }
+    void MoveNext() { ++at_; }
+    vb::Variant operator[](std::string_view name) const
+    {
+        const std::string lower = db::lowerAscii(std::string(name));
+        for (std::size_t i = 0; i < names_.size(); ++i)
+            if (names_[i] == lower)
+                return rows_[at_][i];
+        throw std::logic_error("the walk reads no column " + lower);
+    }
 
-bool FacesDiffer(const db::Recordset &a, const db::Recordset &b)
+private:
+    std::vector<std::string> names_;
+    std::vector<std::vector<vb::Variant>> rows_;
+    std::size_t at_ = 0;
+};
+
+// A control number stored as Null finds the rows whose control is Null or empty.
+template <class Row>
+db::Params BillKey(const Row &rs)
+{
+    return {rs["BillNo"], rs["Control"].text()};
+}
+
+template <class A, class B>
+bool FacesDiffer(const A &a, const B &b)
 {
     for (const char *f : kFaces)
         if (a[f].money() != b[f].money())
@@ -38,7 +86,7 @@ bool FacesDiffer(const db::Recordset &a, const db::Recordset &b)
 // Each live receipt of the bill (no void row carries its number) against the
 // version it paid: the TCAdjust row of its AdjNo, or the bill as billed when
 // the receipt came before the first adjustment.
-bool LiveReceiptDiffersFromItsVersion(const db::Recordset &adjustment)
+bool LiveReceiptDiffersFromItsVersion(const Walk &adjustment)
 {
     db::Recordset live;
     live.Open("Select TCReceipt.* from TCReceipt left join TCVoidReceipt on TCReceipt.Recnum = TCVoidReceipt.RecNum "
@@ -131,10 +179,10 @@ void frmVerifyData::Pump()
         throw RunStopped{};
 }
 
-void frmVerifyData::PrintRepair(const std::string &finding, const std::string &action)
+void frmVerifyData::PrintRepair(const std::string &finding, const std::string &status, const std::string &action)
 {
     printing::PrinterObject &p = printing::Printer();
-    const std::string lines[] = {finding, "Status: REPAIRED", action, ""};
+    const std::string lines[] = {finding, status, action, ""};
     double needed = 0;
     for (const std::string &l : lines)
         needed += p.TextHeight(l.empty() ? " " : l);
@@ -144,59 +192,76 @@ void frmVerifyData::PrintRepair(const std::string &finding, const std::string &a
         p.CurrentX(0);
         p.Print(l);
     }
-    mRepairs.push_back(finding);
+}
+
+void frmVerifyData::Repaired(ledger::Repair outcome, TextBox &corrected, const std::string &finding,
+                             const std::string &action)
+{
+    // The repair read the bill again in its own unit of work: another program
+    // may have set it straight, or taken away what the finding was about.
+    struct Told {
+        ledger::Repair outcome;
+        const char *status, *why; // nullptr: the action as found
+    };
+    static constexpr Told kTold[] = {
+        {ledger::Repair::Made, "Status: REPAIRED", nullptr},
+        {ledger::Repair::RowsGone, "Status: NOT REPAIRED",
+         "The rows were removed by another program meanwhile: nothing to repair."},
+        {ledger::Repair::BillGone, "Status: NOT REPAIRED",
+         "The bill was removed by another program meanwhile: nothing to repair."},
+    };
+    for (const Told &t : kTold) {
+        if (t.outcome != outcome)
+            continue;
+        if (outcome == ledger::Repair::Made) {
+            Count(corrected);
+            mRepairs.push_back(finding);
+        }
+        PrintRepair(finding, t.status, t.why ? t.why : action);
+    }
 }
 
 void frmVerifyData::PassBillFlags()
 {
     struct Flag {
         ledger::BillFlag flag;
-        const char *table;
         TextBox &count;
         TextBox &corrected;
         const char *prefix, *suffix, *action;
     };
     const Flag flags[] = {
-        {ledger::BillFlag::AdjFlag, "TCAdjust", txtREAdjustments, txtREAdjCorrected, "Bill # ",
+        {ledger::BillFlag::AdjFlag, txtREAdjustments, txtREAdjCorrected, "Bill # ",
          " has an incomplete ADJUSTMENT.", "Action required by user: Re-enter the adjustment."},
-        {ledger::BillFlag::CAddrFlag, "TCAddress", txtREAddresses, txtREAddrCorrected, "Real Estate Bill # ",
+        {ledger::BillFlag::CAddrFlag, txtREAddresses, txtREAddrCorrected, "Real Estate Bill # ",
          " has an incomplete ADDRESS CHANGE.", "Action required by user: Re-enter the address change."},
-        {ledger::BillFlag::PayFlag, "TCReceipt", txtREReceipts, txtRERecCorrected, "Real Estate Bill # ",
+        {ledger::BillFlag::PayFlag, txtREReceipts, txtRERecCorrected, "Real Estate Bill # ",
          " has an incomplete RECEIPT.", "Action required by user: Re-enter the county receipt."},
     };
-    db::Recordset bills;
-    bills.Open("Select * from TCMaster order by Billno", gcnDatabase);
+    Walk bills("Select BillNo, Control, AdjFlag, CAddrFlag, PayFlag from TCMaster order by Billno");
     for (; !bills.Eof(); bills.MoveNext()) {
         Count(txtREBills);
+        const vb::Variant billNo = bills["BillNo"], control = bills["Control"];
         for (const Flag &f : flags) {
-            const std::string value = bills[ledger::ColumnOf(f.flag)].text();
-            const bool flagged = f.flag == ledger::BillFlag::PayFlag ? !vb::Trim(value).empty() && value != "X"
-                                                                      : value == "A";
-            if (!flagged)
+            if (!ledger::Flagged(f.flag, bills[ledger::ColumnOf(f.flag)].text()))
                 continue;
             db::Recordset rows;
-            rows.Open(std::string("Select * from ") + f.table + " where Billno = ? and nz(Control) = ?", gcnDatabase,
-                      BillKey(bills));
+            rows.Open(std::string("Select * from ") + ledger::TableOf(f.flag) + " where Billno = ? and nz(Control) = ?",
+                      gcnDatabase, {billNo, control.text()});
             const bool none = rows.Eof();
             rows.Close();
             Count(f.count);
-            if (!none)
-                continue;
-            if (!ledger::SetBillFlag(f.flag, bills["BillNo"], bills["Control"], " "))
-                continue;
-            Count(f.corrected);
-            PrintRepair(f.prefix + bills["BillNo"].text() + f.suffix, f.action);
+            if (none)
+                Repaired(ledger::ClearFlagWithoutRows(f.flag, billNo, control), f.corrected,
+                         f.prefix + billNo.text() + f.suffix, f.action);
         }
         Pump();
     }
-    bills.Close();
 }
 
 void frmVerifyData::PassReceipts()
 {
     enum class Prev { None, Live, Voided };
-    db::Recordset receipts;
-    receipts.Open("Select * from TCReceipt where " + SetFlag("PayFlag") + " order by Billno, Recnum", gcnDatabase);
+    Walk receipts("Select BillNo, Control from TCReceipt where " + SetFlag("PayFlag") + " order by Billno, Recnum");
     for (; !receipts.Eof(); receipts.MoveNext()) {
         Count(txtREReceipts2);
         db::Recordset bill;
@@ -231,13 +296,11 @@ void frmVerifyData::PassReceipts()
             Problem("Receipts for Bill # " + receipts["BillNo"].text() + " do not match. Call Support.", vbOKOnly, "");
         Pump();
     }
-    receipts.Close();
 }
 
 void frmVerifyData::PassAdjustments()
 {
-    db::Recordset adjustments;
-    adjustments.Open("Select * from TCAdjust order by Billno, AdjNo", gcnDatabase);
+    Walk adjustments("Select BillNo, Control from TCAdjust order by Billno, AdjNo");
     for (; !adjustments.Eof(); adjustments.MoveNext()) {
         Count(txtREAdjustments2);
         const std::string billNo = adjustments["BillNo"].text();
@@ -255,25 +318,22 @@ void frmVerifyData::PassAdjustments()
         if (!adjusted) {
             // The rows are the bill's versions: losing them loses a year of
             // adjustments. The flag that should point at them is what is missing.
-            if (!ledger::SetBillFlag(ledger::BillFlag::AdjFlag, adjustments["BillNo"], adjustments["Control"], "A")) {
-                Pump();
-                continue;
-            }
-            Count(txtREAdjCorrected2);
-            PrintRepair("Real Estate Bill # " + billNo + " has adjustments but no adjustment flag.",
-                        "Adjustment flag set.");
+            Repaired(ledger::FlagAdjustedBill(adjustments["BillNo"], adjustments["Control"]), txtREAdjCorrected2,
+                     "Real Estate Bill # " + billNo + " has adjustments but no adjustment flag.",
+                     "Adjustment flag set.");
         } else if (LiveReceiptDiffersFromItsVersion(adjustments)) {
             Problem("RE Receipts for Bill # " + billNo + " do not match adjusted amounts. Call Support.", vbOKOnly, "");
         }
         Pump();
     }
-    adjustments.Close();
 }
 
 void frmVerifyData::PassDistributions()
 {
-    db::Recordset receipts;
-    receipts.Open("Select * from TCReceipt order by Recnum", gcnDatabase);
+    std::string columns = "Recnum, DisbNum, BillNo, PayFlag";
+    for (const char *f : kFaces)
+        columns += std::string(", ") + f;
+    Walk receipts("Select " + columns + " from TCReceipt order by Recnum");
     for (; !receipts.Eof(); receipts.MoveNext()) {
         Count(txtREDistributions);
         if (!vb::Trim(receipts["DisbNum"].text()).empty()) {
@@ -293,7 +353,6 @@ void frmVerifyData::PassDistributions()
         }
         Pump();
     }
-    receipts.Close();
 }
 
 void frmVerifyData::Problem(const std::string &text, int buttons, const std::string &title)
@@ -343,6 +402,11 @@ void frmVerifyData::cmdVerify_Click()
         PassDistributions();
     } catch (const RunStopped &) {
         stopped = "The data verification was stopped when its window was closed.";
+    } catch (const vb::Error &e) {
+        // The file's own trouble (held, full, damaged) in the office's words; any
+        // other is a record that could not be read as the run expects it.
+        stopped = std::string("The data verification stopped: ") +
+                  (e.failure() == vb::Failure::Other ? kUnreadable : FailureReason(e));
     } catch (const std::exception &e) {
         stopped = std::string("The data verification stopped: ") + FailureReason(e);
     }

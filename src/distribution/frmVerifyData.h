@@ -6,6 +6,8 @@
 // shown for support to look at, never changed.
 #include "core/CommonForm.h"
 
+#include "ledger/BillFlags.h"
+
 #include "db/Recordset.h"
 
 #include <optional>
@@ -53,7 +55,11 @@ private:
 
     void Count(forms::TextBox &box);
     // Prints one repair entry; a new page first when the whole entry would not fit.
-    void PrintRepair(const std::string &finding, const std::string &action);
+    void PrintRepair(const std::string &finding, const std::string &status, const std::string &action);
+    // What a repair came to, counted and printed: made, or not made because the
+    // bill or its rows went meanwhile; nothing when it was no longer needed.
+    void Repaired(ledger::Repair outcome, forms::TextBox &corrected, const std::string &finding,
+                  const std::string &action);
     // A finding the run cannot mend: shown, and counted for the closing message.
     void Problem(const std::string &text, int buttons, const std::string &title);
     // Lets the window work at the run's rate; stops the run when its close box was pressed.

@@ -54,6 +54,8 @@ AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
     // version under it is a change since the lookup, not a failure of the file.
     if (VersionOnFile(v.BillNo, v.AdjNo))
         return AdjustmentStatus::ChangedSinceLookUp;
+    if (v.Rates && !v.Rates())
+        return AdjustmentStatus::RatesChangedSinceRead;
     Columns row{{"BillNo", v.BillNo}, {"AdjNo", v.AdjNo}};
     if (v.More)
         for (Column &c : v.More(bill))
@@ -104,6 +106,8 @@ AdjustmentStatus RecordAddedBill(const AddedBill &added)
     db::Transaction transaction(gcnDatabase);
     if (BillOnFile(added.BillNo))
         return AdjustmentStatus::AlreadyOnFile;
+    if (added.Rates && !added.Rates())
+        return AdjustmentStatus::RatesChangedSinceRead;
     if (added.Counter)
         AdvanceAddedBillCounter(*added.Counter);
     Columns bill{{"BillNo", added.BillNo}};

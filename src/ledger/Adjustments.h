@@ -25,7 +25,13 @@ enum class AdjustmentStatus {
     AlreadyOnFile,         // an added bill whose number the duplicate holds
     ChangedSinceLookUp,    // anything else the form was shown changed meanwhile (a version,
                            // an installment paid, an amount)
+    RatesChangedSinceRead, // a millage or percentage the amounts were worked out from
 };
+
+// The rates and percentages the form worked the amounts out from, read again
+// inside the unit of work: false when another program changed one since the
+// form read them. None: the recording computed nothing from a rate.
+using RatesAsRead = std::function<bool()>;
 
 // The columns an edition adds to a version from the bill's TCMaster row as it
 // stands inside the unit of work (the county interim's interim bill number).
@@ -41,6 +47,7 @@ struct BillVersion {
     VersionColumnsOf More;
     // The bill as the form was shown it at the lookup; nothing: no lookup to hold to.
     std::optional<BillSeen> Seen;
+    RatesAsRead Rates;
 };
 
 // A new version of an open bill, AdjFlag "A" on it and on its TCMaster row; the
@@ -64,6 +71,7 @@ struct AddedBill {
     // The TCBillNum value the number was made from, which the counter moves past;
     // none for a number the collector typed.
     std::optional<long> Counter;
+    RatesAsRead Rates;
 };
 
 // The TCMaster and TCAdds rows and the counter moved on; AlreadyOnFile when the

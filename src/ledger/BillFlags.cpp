@@ -2,29 +2,92 @@
 
 #include "core/Database.h"
 
+#include "db/Recordset.h"
+#include "vb/Runtime.h"
+
 namespace ledger {
 
-const char *ColumnOf(BillFlag flag)
+namespace {
+
+struct FlagTable {
+    const char *column, *table;
+};
+
+constexpr FlagTable kFlags[] = {
+    {"AdjFlag", "TCAdjust"}, // BillFlag::AdjFlag
+    {"CAddrFlag", "TCAddress"},
+    {"PayFlag", "TCReceipt"},
+};
+
+db::Params Key(const vb::Variant &billNo, const vb::Variant &control) { return {billNo, control.text()}; }
+
+// The bill's flag as it stands; nothing when the bill is gone.
+std::optional<std::string> FlagNow(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control)
 {
-    switch (flag) {
-    case BillFlag::AdjFlag:
-        return "AdjFlag";
-    case BillFlag::CAddrFlag:
-        return "CAddrFlag";
-    case BillFlag::PayFlag:
-        break;
-    }
-    return "PayFlag";
+    db::Recordset bill;
+    bill.Open(std::string("Select ") + ColumnOf(flag) + " from TCMaster where Billno = ? and nz(Control) = ?",
+              gcnDatabase, Key(billNo, control));
+    if (bill.Eof())
+        return std::nullopt;
+    return bill.Fields(0).text();
 }
 
-bool SetBillFlag(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control, const std::string &value)
+bool RowsOnFile(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control)
+{
+    db::Recordset rows;
+    rows.Open(std::string("Select count(*) from ") + TableOf(flag) + " where Billno = ? and nz(Control) = ?",
+              gcnDatabase, Key(billNo, control));
+    return rows.Fields(0).toLong() > 0;
+}
+
+void SetFlag(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control, const char *value)
+{
+    db::Params params{std::string(value)};
+    for (vb::Variant &v : Key(billNo, control))
+        params.push_back(std::move(v));
+    gcnDatabase.Execute(std::string("Update TCMaster set ") + ColumnOf(flag) + " = ? where Billno = ? and nz(Control) = ?",
+                        params);
+}
+
+} // namespace
+
+const char *ColumnOf(BillFlag flag) { return kFlags[int(flag)].column; }
+
+const char *TableOf(BillFlag flag) { return kFlags[int(flag)].table; }
+
+bool Flagged(BillFlag flag, const std::string &value)
+{
+    if (flag == BillFlag::PayFlag)
+        return !vb::Trim(value).empty() && value != "X";
+    return value == "A";
+}
+
+Repair ClearFlagWithoutRows(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control)
 {
     db::Transaction transaction(gcnDatabase);
-    gcnDatabase.Execute(std::string("Update TCMaster set ") + ColumnOf(flag) + " = ? where Billno = ? and nz(Control) = ?",
-                        {value, billNo, control.text()});
-    const bool changed = gcnDatabase.RecordsAffected() > 0;
+    const std::optional<std::string> now = FlagNow(flag, billNo, control);
+    if (!now)
+        return Repair::BillGone;
+    if (!Flagged(flag, *now) || RowsOnFile(flag, billNo, control))
+        return Repair::NoLongerNeeded;
+    SetFlag(flag, billNo, control, " ");
     transaction.Commit();
-    return changed;
+    return Repair::Made;
+}
+
+Repair FlagAdjustedBill(const vb::Variant &billNo, const vb::Variant &control)
+{
+    db::Transaction transaction(gcnDatabase);
+    const std::optional<std::string> now = FlagNow(BillFlag::AdjFlag, billNo, control);
+    if (!now)
+        return Repair::BillGone;
+    if (!vb::Trim(*now).empty())
+        return Repair::NoLongerNeeded;
+    if (!RowsOnFile(BillFlag::AdjFlag, billNo, control))
+        return Repair::RowsGone;
+    SetFlag(BillFlag::AdjFlag, billNo, control, "A");
+    transaction.Commit();
+    return Repair::Made;
 }
 
 } // namespace ledger

@@ -12,11 +12,28 @@ enum class BillFlag { AdjFlag, CAddrFlag, PayFlag };
 
 // "AdjFlag", "CAddrFlag", "PayFlag".
 const char *ColumnOf(BillFlag flag);
+// The table of the rows the flag points at: "TCAdjust", "TCAddress", "TCReceipt".
+const char *TableOf(BillFlag flag);
+// Whether the flag as stored says the bill has such rows: "A" for an adjustment
+// or a change of address; a paid code for a receipt, where "X" (exonerated)
+// points at no receipt.
+bool Flagged(BillFlag flag, const std::string &value);
 
-// Sets the flag of the bill of that number and control to `value` in its own
-// unit of work; a control stored as Null is the empty one. True when it changed
-// the bill's row, false when no bill has that number and control. A database
-// failure is raised with nothing written.
-bool SetBillFlag(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control, const std::string &value);
+// What a repair found when it read the bill again in its own unit of work.
+enum class Repair {
+    Made,
+    NoLongerNeeded, // the flag or the rows were set straight meanwhile
+    RowsGone,       // the rows the finding was about are no longer on file
+    BillGone,       // no bill has that number and control any more
+};
+
+// The bill of that number and control: a control stored as Null is the empty one.
+// Each reads the bill and its rows again and writes only where the repair is
+// still needed; a database failure is raised with nothing written.
+//
+// Sets the flag blank where it still says there are rows and none are on file.
+Repair ClearFlagWithoutRows(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control);
+// Sets AdjFlag "A" where it is still blank and the bill's versions are on file.
+Repair FlagAdjustedBill(const vb::Variant &billNo, const vb::Variant &control);
 
 } // namespace ledger

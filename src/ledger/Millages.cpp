@@ -4,6 +4,7 @@
 
 #include "db/Catalog.h"
 #include "db/Recordset.h"
+#include "vb/Error.h"
 
 namespace ledger {
 
@@ -92,9 +93,25 @@ MillageOutcome SaveMillages(const std::vector<MillfileChange> &rows)
     return outcome;
 }
 
+namespace {
+
+// A rate stored as Null, or as no number, is no rate, as the forms take it.
+double RateOf(const vb::Variant &v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    try {
+        return v.toDouble();
+    } catch (const vb::Error &) {
+        return 0;
+    }
+}
+
+} // namespace
+
 CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::string &ward)
 {
-    auto number = [](const vb::Variant &v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); };
+    const auto number = RateOf;
     CountyLevyRates r;
     db::Recordset rs;
     rs.Open("Select * from Millfile where District = '00' and Ward = '0'", gcnDatabase);
@@ -121,6 +138,17 @@ CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::stri
         r.specMill[n] = number(rs["Mill"]);
         r.specName[n] = rs["Desc1"].text();
     }
+    rs.Close();
+    return r;
+}
+
+SchoolLevyRates ReadSchoolLevyRates(const std::string &district, const std::string &ward)
+{
+    SchoolLevyRates r;
+    db::Recordset rs;
+    rs.Open("Select SMR, S1MR, SD, SP from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    if (!rs.Eof())
+        r = {RateOf(rs["SMR"]), RateOf(rs["S1MR"]), RateOf(rs["SD"]), RateOf(rs["SP"])};
     rs.Close();
     return r;
 }

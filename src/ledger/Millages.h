@@ -65,4 +65,14 @@ struct CountyLevyRates {
 
 CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::string &ward);
 
+// The rates the school editions work a bill's amounts out from: the
+// installation's own row's School and Debt millages and its percentages.
+struct SchoolLevyRates {
+    double smr = 0, s1mr = 0, sd = 0, sp = 0;
+
+    bool operator==(const SchoolLevyRates &) const = default;
+};
+
+SchoolLevyRates ReadSchoolLevyRates(const std::string &district, const std::string &ward);
+
 } // namespace ledger

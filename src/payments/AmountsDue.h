@@ -58,6 +58,9 @@ enum class ToleranceOutcome {
     OutOfRange, // d < -T, refused
 };
 ToleranceOutcome DecideTolerance(vb::Currency difference, vb::Currency tolerance);
+// The tolerance as stored, to the cent its box shows, half away from zero: an
+// older file's 0.005 (what an earlier Maintain Millages kept as typed) is $.01.
+vb::Currency ToleranceAsShown(vb::Currency stored);
 
 // The question asked for an outcome (empty for Exact), its title, and the refusal.
 std::string ToleranceQuestion(ToleranceOutcome outcome, vb::Currency difference);

@@ -53,7 +53,7 @@ Terms TermsOf(const db::Recordset &millfile)
     terms.penDate = dates.penDate.value_or(terms.penDate);
     terms.taxYearStart = ledger::TaxYearStart(millfile);
     if (!millfile.Eof())
-        terms.tolerance = millfile["Tolerance"].money();
+        terms.tolerance = ToleranceAsShown(millfile["Tolerance"].money());
     return terms;
 }
 

@@ -240,6 +240,25 @@ void frmRefund::cmdDisplayOwnersAddress_Click()
     txtZipCode2.SetText(payment.zipCode2);
 }
 
+bool frmRefund::CheckPayee()
+{
+    // The refund is a cheque mailed to the payee: a name and a whole mailing
+    // address, checked as a bill's address is (a state of the list, a five-digit
+    // ZIP code, a four-digit extension when given). Without a list (it could not
+    // be read) the state only has to fit its column.
+    if (!CheckNameEntered(txtName) || !CheckStreetEntered(txtAddr1, txtAddr2) || !CheckCityEntered(txtCity) ||
+        !CheckStateEntered(cboState))
+        return false;
+    if (cboState.ListCount() > 0 ? !CheckStateListed(cboState) : !FitsColumn(cboState.Text(), 2)) {
+        if (cboState.ListCount() == 0) {
+            MsgBox("Invalid State", vbOKOnly | vbExclamation, "Enter State");
+            cboState.SetFocus();
+        }
+        return false;
+    }
+    return CheckZipCode(txtZipCode) && CheckZipCodeExtension(txtZipCode2);
+}
+
 void frmRefund::cmdApplyRefund_Click()
 {
     const std::optional<Currency> amount = payments::TypedAmount(txtRefund.Text());
@@ -259,19 +278,7 @@ void frmRefund::cmdApplyRefund_Click()
         return;
     }
 
-    // The payee's address is checked as a bill's address is: a state of the
-    // list, a five-digit ZIP code and a four-digit extension, each when given.
-    // Without a list (it could not be read) the state only has to fit its column.
-    const bool stateOk = cboState.ListCount() > 0 ? vb::Trim(cboState.Text()).empty() || CheckStateListed(cboState)
-                                                  : FitsColumn(cboState.Text(), 2);
-    if (!stateOk) {
-        if (cboState.ListCount() == 0) {
-            MsgBox("Invalid State", vbOKOnly | vbExclamation, "Enter State");
-            cboState.SetFocus();
-        }
-        return;
-    }
-    if ((!vb::Trim(txtZipCode.Text()).empty() && !CheckZipCode(txtZipCode)) || !CheckZipCodeExtension(txtZipCode2))
+    if (!CheckPayee())
         return;
 
     if (!RecordPayee(*amount, txtName.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(), cboState.Text(),

@@ -73,6 +73,8 @@ protected:
     virtual std::string RefundLeftAtLoad();
 
 private:
+    // The payee's name and mailing address; false, with what is missing said.
+    bool CheckPayee();
     // One payee's row of the receipt's refund; false, with the failure said, when not saved.
     bool RecordPayee(const vb::Currency &amount, const std::string &name, const std::string &addr1,
                      const std::string &addr2, const std::string &city, const std::string &state,

@@ -1,32 +1,81 @@
 // Another program on the same database between a form's lookup and its save:
-// each write against each change that program can make meanwhile, made through
-// a connection of its own. Every cell is either refused with nothing written
-// (the database as the other program left it, and the collector told why), or
+// each write against each change that program can make meanwhile, made by a
+// real second process on a connection of its own. Every cell is either refused
+// with nothing written (the database as the other program left it, and the
+// collector told why), or
 // recorded as the bill stands, where nothing the collector decided on changed;
-// the cell says which and why.
+// the cell says which and why. Then every rate of the file changed under every
+// edition's adjustment, exoneration and added bill, and two desks paying the
+// same bills at once.
+//
+// Left out of this table, with the reason:
+// - the unexoneration in any edition but the county's one cell: it puts back a
+//   version as stored and works nothing out; its refusals are the county's;
+// - the distribution of the school interim editions, and the reversal and the
+//   refund distribution in the editions without a cell: one rule of the ledger
+//   (Distributions.h) holds every edition's batches, and the county and school
+//   cells stand for it; the further batch cells are in
+//   distribution/tests/batches_since_read_test (another connection);
+// - the distribution file and its transfer, the data file by mail: they change
+//   no record; the transfer holds the file to its batch as it stands
+//   (ledger/BatchStamps.h), in distribution/tests/transfer_test;
+// - the interim editions' mortgage-company update: the county and school cells
+//   stand for it, one MortgageForm reading each bill inside its unit of work;
+// - the data verification beyond its one cell: distribution/tests/verify_test;
+// - a restore: it replaces the file whole under the exclusive hold, checked in
+//   distribution/tests/second_program_test and the restore tests;
+// - the printer assignment: it decides on nothing it read (the three roles are
+//   written as chosen), so another program's choice meanwhile is simply replaced;
+// - the millage save and the change of address in the editions without a cell:
+//   one MillageForm and one address form under every edition's, and the
+//   millages' own cells in bills/tests/MillagesSinceReadTest.
 #include "BillEntry.h"
 #include "MortgageEntry.h"
 #include "PaymentEntry.h"
 
+#include "ChildProcess.h"
 #include "EnvScope.h"
 #include "Receipts.h"
 
 #include "bills/frmAddressChange.h"
 #include "bills/frmAdjustTaxBill.h"
+#include "bills/frmMaintainMillages.h"
 #include "bills/frmMortgageCompanies.h"
+#include "county_interim/frmAdjustTaxBill.h"
+#include "distribution/frmDistributeReceipts.h"
+#include "distribution/frmDistributeReceiptsReversal.h"
+#include "distribution/frmDistributeRefunds.h"
+#include "distribution/frmVerifyData.h"
+#include "printing/Recording.h"
+#include "school/distribution/frmDistributeReceipts.h"
 #include "payments/frmReceivePayment.h"
 #include "payments/frmRefund.h"
 #include "payments/frmVoidReceipt.h"
+#include "school/bills/frmAddressChange.h"
 #include "school/bills/frmAdjustTaxBill.h"
+#include "school/bills/frmMaintainMillages.h"
+#include "school/bills/frmMortgageCompanies.h"
 #include "school/payments/frmReceivePayment.h"
 #include "school/payments/frmVoidReceipt.h"
+#include "school_interim/adjust/frmAdjustTaxBill.h"
+#include "school_interim/bills/frmAddressChange.h"
+#include "school_interim/utilities/frmMaintainMillages.h"
+#include "school_interim/frmReceivePayment.h"
+#include "school_interim/frmVoidReceipt.h"
 
 #include "core/Database.h"
+#include "DatabaseFileCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
+#include <set>
+#include <sstream>
 #include <ostream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace faults;
 using namespace forms;
@@ -39,6 +88,24 @@ using Change = std::function<void(db::Connection &other)>;
 Change Sql(std::string sql)
 {
     return [sql](db::Connection &other) { other.ExecuteNative(sql); };
+}
+
+// The change made by another process: the program's connection stays as it is,
+// and the other's locks are its own. Fails the test with what the other process
+// met when it could not make its change.
+void MadeBySecondProcess(const fixtures::TempDatabase &database, const Change &change)
+{
+    const std::string said = fixtures::OutputOfChild([&] {
+        try {
+            db::Connection other = database.open();
+            change(other);
+            other.Close();
+            return std::string("changed");
+        } catch (const std::exception &e) {
+            return std::string("not changed: ") + e.what();
+        }
+    });
+    EXPECT_EQ(said, "changed") << "the second process";
 }
 
 struct Cell {
@@ -57,7 +124,19 @@ struct Cell {
     const char *why;
 };
 
-void PrintTo(const Cell &c, std::ostream *os) { *os << c.write << " / " << c.change; }
+const char *EditionName(Edition e)
+{
+    switch (e) {
+    case Edition::County: return "county";
+    case Edition::CountyInterim1: return "county_interim";
+    case Edition::School: return "school";
+    case Edition::SchoolInterim1: return "school_interim1";
+    case Edition::SchoolInterim2: return "school_interim2";
+    }
+    return "";
+}
+
+void PrintTo(const Cell &c, std::ostream *os) { *os << c.write << " / " << c.change << " / " << EditionName(c.edition); }
 
 // The dialogs of the run, with the other program's change made while one waits.
 class DialogsBetween : public RecordingDialogs {
@@ -146,6 +225,115 @@ void AddBill(Session &run)
     EnterAdjustment<frmAdjustTaxBill>(run, Add);
 }
 
+// The same steps on another edition's forms.
+template <class Payment>
+void PayBillTwoOn(Session &run, const char *amount = "100.00")
+{
+    OneBillDue(run);
+    EnterPayment<Payment>(run, "2", amount);
+}
+
+template <class Void>
+void VoidOfBillOneOn(Session &run)
+{
+    OneBillDue(run);
+    const bool county = run.database.edition() == Edition::CountyInterim1;
+    ReceiptOf(run, county ? "County" : "School", county ? "Twp" : "School1");
+    auto &form = OpenForAccept<Void>(run);
+    run.driver.Type(form.txtRecnum, "201905150001");
+    run.driver.Type(form.txtReason, "WRONG BILL");
+    run.driver.Tab();
+    run.driver.Tab();
+}
+
+template <class Adjust>
+void AdjustBillOneOn(Session &run)
+{
+    BillsAtKnownRates(run);
+    EnterAdjustment<Adjust>(run, faults::Adjust);
+}
+
+// Receipt 201905150001 undistributed, batch #01 of 05/01/2019 on file; the
+// distribution form open with the next batch typed, Distribute the press.
+template <class Distribute>
+void DistributionOfBillOne(Session &run)
+{
+    OneBillDue(run);
+    const bool county = run.database.edition() == Edition::County || run.database.edition() == Edition::CountyInterim1;
+    ReceiptOf(run, county ? "County" : "School", county ? "Twp" : "School1");
+    printing::InstallRecordingPrinters({{"Office Laser"}});
+    run.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    run.Execute("Delete from tbl_DisbDates");
+    run.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '2019-05-01')");
+    auto &form = Instance<Distribute>();
+    form.Show();
+    run.form = &form;
+    run.button = &form.cmdDistribute;
+    form.txtDisbDate.SetText("");
+    run.driver.Type(form.txtDisbDate, "05/20/2019");
+    form.txtDisbNum.SetText("");
+    run.driver.Type(form.txtDisbNum, "02");
+}
+
+// Batch #01 of 05/01/2019 holding receipt 201905150001; the reversal form open
+// on it, Reverse the press.
+void ReversalOfBatchOne(Session &run)
+{
+    OneBillDue(run);
+    const bool county = run.database.edition() == Edition::County;
+    ReceiptOf(run, county ? "County" : "School", county ? "Twp" : "School1");
+    run.Execute("Update TCReceipt set DisbNum = '201901'");
+    run.Execute("Delete from tbl_DisbDates");
+    run.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '2019-05-01')");
+    auto &form = Instance<frmDistributeReceiptsReversal>();
+    form.Show();
+    run.form = &form;
+    run.button = &form.cmdDistribute;
+}
+
+// One undistributed refund of receipt 201905150001; the refund distribution
+// form open, its button the press, each refund asked about.
+void RefundDistribution(Session &run)
+{
+    OneBillDue(run);
+    const bool county = run.database.edition() == Edition::County || run.database.edition() == Edition::CountyInterim1;
+    ReceiptOf(run, county ? "County" : "School", county ? "Twp" : "School1");
+    run.Execute("Delete from TCRefund");
+    run.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, City, State, "
+                "ZipCode, Refund, DisbNum, Desc1) values ('000001', '    1', 0, '201905150001', 1, '01-001', 'PAYEE', "
+                "'1 MAIN ST', 'VALCREST', 'PA', '17401', 12.5, 0, 'OVERPAID')");
+    auto &form = Instance<frmDistributeRefunds>();
+    form.Show();
+    run.form = &form;
+    run.button = &form.cmDistributeRefunds;
+}
+
+// The verification's findings: an adjustment of a bill not on file (shown, for
+// Support: its message is where the other program steps in), and bill 2
+// exonerated without its flag.
+void VerificationOfBillTwo(Session &run)
+{
+    printing::InstallRecordingPrinters({{"Office Laser"}});
+    run.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    run.Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ', CAddrFlag = ' '");
+    for (const char *table : {"TCAdjust", "TCReceipt", "TCVoidReceipt", "TCAddress", "TCDistribution"})
+        run.Execute(std::string("Delete from ") + table);
+    run.Execute("Insert into TCAdjust (BillNo, Control, AdjNo, AdjFlag) values ('    0', '000000', 0, 'A')");
+    run.Execute("Insert into TCAdjust (BillNo, Control, AdjNo, AdjFlag) Select BillNo, Control, 0, 'X' from TCMaster "
+                "where BillNo = '    2'");
+    run.Execute("Update TCMaster set PayFlag = 'X' where BillNo = '    2'");
+    auto &form = Instance<frmVerifyData>();
+    form.Show();
+    run.form = &form;
+    run.button = &form.cmdVerify;
+}
+
+// Another desk distributed the same receipts as #02 meanwhile.
+const Change kOtherBatch = [](db::Connection &other) {
+    other.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (2, '2019-05-18')");
+    other.Execute("Update TCReceipt set DisbNum = '201902' where Trim(DisbNum) = ''");
+};
+
 void ChooseOnBillTwo(Session &run, AdjustKind kind)
 {
     BillsAtKnownRates(run, kind);
@@ -155,6 +343,18 @@ void ChooseOnBillTwo(Session &run, AdjustKind kind)
 void LookUpBillTwoToConfirm(Session &run) { LookUpBillTwo<frmAdjustTaxBill>(run); }
 
 void ChangeAddressOfBillOne(Session &run) { EnterAddressChange<frmAddressChange>(run); }
+
+// The school's diskette paying bills 1 and 2, chosen in its file list, up to Update.
+void SchoolMortgageFile(Session &run)
+{
+    MortgageBills(run);
+    auto &form = Instance<school::frmMortgageCompanies>();
+    form.Show();
+    form.Dir1.SetPath(run.database.folder());
+    form.File1.SetPath(run.database.folder());
+    run.driver.SelectFile(form.File1, "payments.txt");
+    run.button = &form.cmdUpdate;
+}
 
 // The county's mortgage-company file paying bills 1 and 2, up to Accept.
 void MortgageFile(Session &run)
@@ -189,6 +389,25 @@ const Change kAdjusted = [](db::Connection &other) {
     other.ExecuteNative("Update TCMaster set AdjFlag = 'A' where BillNo = '    2'");
 };
 const Change kDeleted = Sql("Delete from TCMaster where BillNo = '    2'");
+Change ReceiptVoided(Edition edition)
+{
+    return [edition](db::Connection &other) {
+        fixtures::Receipt r;
+        r.recNum = "201905150001";
+        r.billNo = "    1";
+        fixtures::AddVoid(other, edition, r, vb::Date::fromYMD(2019, 5, 16));
+    };
+}
+// The newest receipt voided: the one the refund form is applying.
+Change NewestVoided(Edition edition)
+{
+    return [edition](db::Connection &other) {
+        fixtures::Receipt r;
+        r.recNum = other.Execute("Select Max(RecNum) from TCReceipt").Fields(0).text();
+        r.billNo = "    2";
+        fixtures::AddVoid(other, edition, r, vb::Date::fromYMD(2019, 5, 15));
+    };
+}
 Change OnBillOne(const std::string &sql)
 {
     return Sql(sql);
@@ -229,6 +448,9 @@ const Cell kCells[] = {
      },
      "Do you want to apply an overage", {}, false, "The payment tolerance has changed", {},
      "1.00 over is now a refund owed, not an overage kept"},
+    {"payment", "discount date moved past the date received", Edition::County, PayBillTwo,
+     Sql("Update Millfile set DiscDate = '2019-05-31'"), "", {}, false,
+     "The amounts due have changed for the date received.", {}, "at face it would take more than the discount due"},
     {"payment", "new owner recorded", Edition::County, PayBillTwo, Sold(kBillTwo), "", {}, true, "Payment Received",
      [](Session &) { EXPECT_EQ(ValueOf("Select Name from TCReceipt where BillNo = '    2'"), "NEW OWNER"); },
      "the amounts stand; the receipt names the owner as the bill stands"},
@@ -242,6 +464,13 @@ const Cell kCells[] = {
      "the installment is late now: not payable on its own at its face"},
 
     // The mortgage-company run reads each bill inside its one unit of work.
+    {"mortgage posting", "bill paid after the form opened", Edition::School, SchoolMortgageFile,
+     OnBillOne("Update TCMaster set PayFlag = 'F' where BillNo = '    1'"), "", ClickAccept, true, "Update Complete",
+     [](Session &) {
+         EXPECT_EQ(Receipts("BillNo = '    1'"), 0);
+         EXPECT_EQ(Receipts("BillNo = '    2'"), 1);
+     },
+     "read under the run's lock: the paid bill is an error line, the other bill posts"},
     {"mortgage posting", "bill paid after the form opened", Edition::County, MortgageFile,
      OnBillOne("Update TCMaster set PayFlag = 'F' where BillNo = '    1'"), "", ClickAccept, true, "Update Complete",
      [](Session &) {
@@ -254,7 +483,7 @@ const Cell kCells[] = {
     {"refund", "receipt voided", Edition::County, [](Session &run) { CountyPayment(run, "170.00"); },
      [](db::Connection &other) {
          fixtures::Receipt r;
-         r.recNum = ValueOf("Select Max(RecNum) from TCReceipt");
+         r.recNum = other.Execute("Select Max(RecNum) from TCReceipt").Fields(0).text();
          r.billNo = kBillTwo;
          fixtures::AddVoid(other, Edition::County, r, vb::Date::fromYMD(2019, 5, 15));
      },
@@ -355,7 +584,141 @@ const Cell kCells[] = {
     {"address change", "bill deleted", Edition::County, ChangeAddressOfBillOne,
      OnBillOne("Delete from TCMaster where BillNo = '    1'"), "", {}, false,
      "The change of address was not recorded.", {}, "no bill to flag"},
+
+    // A distribution decides on the last batch and the receipts not yet in one.
+    {"distribution", "another desk made the next batch", Edition::County,
+     DistributionOfBillOne<frmDistributeReceipts>, kOtherBatch, "", ClickAccept, false,
+     "Another program has recorded or reversed a distribution", {},
+     "the receipts would be distributed twice, under one number"},
+    {"distribution", "another desk made the next batch", Edition::School,
+     DistributionOfBillOne<school::frmDistributeReceipts>, kOtherBatch, "", ClickAccept, false,
+     "Another program has recorded or reversed a distribution", {},
+     "the receipts would be distributed twice, under one number"},
+
+    // A reversal decides on the last batch.
+    {"reversal", "another desk made the next batch", Edition::County, ReversalOfBatchOne, kOtherBatch, "",
+     ClickAccept, false, "Another program has recorded or reversed a distribution", {},
+     "the batch shown is no longer the last: reversing it would leave a gap"},
+    {"reversal", "another desk made the next batch", Edition::School, ReversalOfBatchOne, kOtherBatch, "",
+     ClickAccept, false, "Another program has recorded or reversed a distribution", {},
+     "the batch shown is no longer the last: reversing it would leave a gap"},
+    // A refund distribution decides on each open refund as it asks about it.
+    {"refund distribution", "refund distributed while asked", Edition::County, RefundDistribution,
+     Sql("Update TCRefund set DisbNum = 5"), "Do you want to distribute this refund?", ClickAccept, false,
+     "Another program has distributed this refund", {}, "the cheque would be written twice"},
+    {"refund distribution", "receipt voided while asked", Edition::SchoolInterim1, RefundDistribution,
+     Sql("Delete from TCRefund"), "Do you want to distribute this refund?", ClickAccept, false,
+     "This refund is no longer on file", {}, "a refund of a payment that no longer stands"},
+    // The verification repairs only what still needs it, each in its own unit of work.
+    {"data verification", "bill unexonerated while a finding waits", Edition::County, VerificationOfBillTwo,
+     [](db::Connection &other) {
+         other.ExecuteNative("Delete from TCAdjust where BillNo = '    2'");
+         other.ExecuteNative("Update TCMaster set AdjFlag = ' ', PayFlag = ' ' where BillNo = '    2'");
+     },
+     "Adjustments for Bill #     0 have no bill on file.", ClickAccept, true, "Data Integrity Check Completed.",
+     [](Session &) { EXPECT_EQ(ValueOf("Select AdjFlag from TCMaster where BillNo = '    2'"), " "); },
+     "a flag set on a bill with no version would make every form look for one"},
+
+    // A millage save decides on the rows as the form read them.
+    {"millage save", "a rate changed by another program", Edition::County, MillagesUpToAccept<frmMaintainMillages>,
+     Sql("Update Millfile set SD = 3"), "", {}, false, "The millages were not saved.\r\nAnother program has changed the millages", {},
+     "the other program's rate would be overwritten unseen"},
+    {"millage save", "a rate changed by another program", Edition::School,
+     MillagesUpToAccept<school::frmMaintainMillages>, Sql("Update Millfile set SD = 3"), "", {}, false,
+     "The millages were not saved.\r\nAnother program has changed the millages", {}, "the other program's rate would be overwritten unseen"},
+    {"millage save", "a rate changed by another program", Edition::SchoolInterim2,
+     MillagesUpToAccept<school_interim::frmMaintainMillages>, Sql("Update Millfile set SD = 3"), "", {}, false,
+     "The millages were not saved.\r\nAnother program has changed the millages", {}, "the other program's rate would be overwritten unseen"},
+    // The school editions' change of address.
+    {"address change", "another change recorded", Edition::School,
+     [](Session &run) {
+         SchoolAddressColumns(run);
+         EnterAddressChange<school::frmAddressChange>(run);
+     },
+     OnBillOne("Insert into TCAddress (BillNo, AddrID, Name) values ('    1', 1, 'NEW OWNER')"), "", {}, false,
+     "Another change of address was recorded", {}, "the old owner would be put back over the sale"},
+    {"address change", "bill deleted", Edition::SchoolInterim1,
+     [](Session &run) {
+         SchoolAddressColumns(run);
+         EnterAddressChange<school_interim::frmAddressChange>(run);
+     },
+     OnBillOne("Delete from TCMaster where BillNo = '    1'"), "", {}, false, "The change of address was not recorded.",
+     {}, "no bill to flag"},
+
+    // The county interim edition: the county's forms, its own adjustment.
+    {"payment", "bill paid", Edition::CountyInterim1, PayBillTwo, kPaid, "", {}, false, kBillChanged, {},
+     "a second receipt would pay the bill twice"},
+    {"payment", "bill adjusted", Edition::CountyInterim1, PayBillTwo, kAdjusted, "", {}, false, kBillChanged, {},
+     "the amounts shown are the old version's"},
+    {"refund", "receipt voided", Edition::CountyInterim1, [](Session &run) { CountyPayment(run, "170.00"); },
+     NewestVoided(Edition::CountyInterim1), "refund form", {}, false, "Receipt ", {},
+     "a refund distribution would refund a payment that no longer stands"},
+    {"void", "receipt voided", Edition::CountyInterim1, VoidOfBillOneOn<frmVoidReceipt>, ReceiptVoided(Edition::CountyInterim1), "", {},
+     false, "Receipt Has Already Been Voided", {}, "a second void row would take it off twice"},
+    {"adjustment", "bill paid", Edition::CountyInterim1, AdjustBillOneOn<county_interim::frmAdjustTaxBill>,
+     OnBillOne("Update TCMaster set PayFlag = 'F' where BillNo = '    1'"), "", {}, false,
+     "This tax bill has been paid since it was looked up.", {}, "a paid bill's amounts are settled"},
+    {"adjustment", "bill deleted", Edition::CountyInterim1, AdjustBillOneOn<county_interim::frmAdjustTaxBill>,
+     OnBillOne("Delete from TCMaster where BillNo = '    1'"), "", {}, false, "This tax bill is no longer on file.",
+     {}, "no bill to adjust"},
+
+    // The school edition.
+    {"payment", "discount date moved past the date received", Edition::School,
+     [](Session &run) { SchoolPayment(run, false); }, Sql("Update Millfile set DiscDate = '2019-05-31'"), "", {},
+     false, "The amounts due have changed for the date received.", {},
+     "at face it would take more than the discount due"},
+    {"adjustment", "bill deleted", Edition::School, AdjustBillOneOn<school::frmAdjustTaxBill>,
+     OnBillOne("Delete from TCMaster where BillNo = '    1'"), "", {}, false, "This tax bill is no longer on file.",
+     {}, "no bill to adjust"},
+    {"adjustment", "bill exonerated", Edition::School, AdjustBillOneOn<school::frmAdjustTaxBill>,
+     OnBillOne("Update TCMaster set PayFlag = 'X' where BillNo = '    1'"), "", {}, false,
+     "This tax bill has been exonerated since it was looked up.", {}, "nothing is owed to adjust"},
 };
+
+// Both school interim editions: their own payment, void and adjustment forms.
+std::vector<Cell> SchoolInterimCells()
+{
+    std::vector<Cell> cells;
+    for (Edition e : {Edition::SchoolInterim1, Edition::SchoolInterim2}) {
+        const Cell mine[] = {
+            {"payment", "bill paid", e, [](Session &run) { PayBillTwoOn<school_interim::frmReceivePayment>(run); },
+             kPaid, "", {}, false, kBillChanged, {}, "a second receipt would pay the bill twice"},
+            {"payment", "bill adjusted", e,
+             [](Session &run) { PayBillTwoOn<school_interim::frmReceivePayment>(run); },
+             Sql("Update TCMaster set AdjFlag = 'A', School = 80 where BillNo = '    2'"), "", {}, false,
+             kBillChanged, {}, "the amounts shown are the old version's"},
+            {"payment", "tolerance lowered while the overage is asked", e,
+             [](Session &run) { PayBillTwoOn<school_interim::frmReceivePayment>(run, "101.00"); },
+             [](db::Connection &other) {
+                 other.Execute("Update Millfile set Tolerance = ?", {vb::Currency::fromCents(50)});
+             },
+             "Do you want to apply an overage", {}, false, "The payment tolerance has changed", {},
+             "1.00 over is now a refund owed, not an overage kept"},
+            {"refund", "receipt voided", e,
+             [](Session &run) { PayBillTwoOn<school_interim::frmReceivePayment>(run, "170.00"); }, NewestVoided(e),
+             "refund form", {}, false, "Receipt ", {},
+             "a refund distribution would refund a payment that no longer stands"},
+            {"void", "receipt voided", e, VoidOfBillOneOn<school_interim::frmVoidReceipt>, ReceiptVoided(e), "", {},
+             false, "Receipt Has Already Been Voided", {}, "a second void row would take it off twice"},
+            {"adjustment", "bill paid", e, AdjustBillOneOn<school_interim::frmAdjustTaxBill>,
+             OnBillOne("Update TCMaster set PayFlag = 'F' where BillNo = '    1'"), "", {}, false,
+             "This tax bill has been paid since it was looked up.", {}, "a paid bill's amounts are settled"},
+            {"adjustment", "bill deleted", e, AdjustBillOneOn<school_interim::frmAdjustTaxBill>,
+             OnBillOne("Delete from TCMaster where BillNo = '    1'"), "", {}, false,
+             "This tax bill is no longer on file.", {}, "no bill to adjust"},
+        };
+        cells.insert(cells.end(), std::begin(mine), std::end(mine));
+    }
+    return cells;
+}
+
+std::vector<Cell> AllCells()
+{
+    std::vector<Cell> cells(std::begin(kCells), std::end(kCells));
+    for (Cell &c : SchoolInterimCells())
+        cells.push_back(std::move(c));
+    return cells;
+}
 
 class BetweenLookupAndSave : public ::testing::TestWithParam<Cell> {};
 
@@ -382,9 +745,8 @@ TEST_P(BetweenLookupAndSave, RefusedWithNothingWrittenOrRecordedAsItStands)
                 gcnDatabase.Close();
             }
         } program(database.connectionString());
-        db::Connection other = database.open();
         auto change = [&] {
-            cell.other(other);
+            MadeBySecondProcess(database, cell.other);
             afterChange = DumpDatabase(database.path());
         };
         // The refund form is modal: the change comes while it is open.
@@ -394,6 +756,7 @@ TEST_P(BetweenLookupAndSave, RefusedWithNothingWrittenOrRecordedAsItStands)
                 change();
             run.Retype(refund.txtRefund, "70");
             run.driver.Tab();
+            run.driver.Click(refund.cmdDisplayOwnersAddress);
             run.Retype(refund.txtDesc1, "OVERPAID");
             run.driver.Click(refund.cmdApplyRefund);
             if (refund.IsLoaded())
@@ -421,7 +784,6 @@ TEST_P(BetweenLookupAndSave, RefusedWithNothingWrittenOrRecordedAsItStands)
         EXPECT_TRUE(said) << "said: " << dialogs.Said();
         if (cell.recorded && cell.asItStands)
             cell.asItStands(run);
-        other.Close();
     }
     if (!cell.recorded) {
         const Dump now = DumpDatabase(database.path());
@@ -430,12 +792,320 @@ TEST_P(BetweenLookupAndSave, RefusedWithNothingWrittenOrRecordedAsItStands)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, BetweenLookupAndSave, ::testing::ValuesIn(kCells), [](const auto &info) {
-    std::string name = std::string(info.param.write) + "_" + info.param.change;
+INSTANTIATE_TEST_SUITE_P(Cells, BetweenLookupAndSave, ::testing::ValuesIn(AllCells()), [](const auto &info) {
+    std::string name = std::string(info.param.write) + "_" + info.param.change + "_" + EditionName(info.param.edition);
     for (char &ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
     return name;
 });
+
+
+// ---------------------------------------------------------------- the rates under an adjustment
+
+// An adjustment, an exoneration and an added bill of every edition work their
+// amounts out from rates read when the form opened. Every rate of the file is
+// changed in turn by another process after the amounts were worked out: the
+// recording refuses, writing nothing, where the edition works from that rate,
+// and records as it stands where it does not.
+struct RatesCase {
+    const char *name;
+    Edition edition;
+    AdjustKind kind;
+};
+
+void PrintTo(const RatesCase &c, std::ostream *os) { *os << c.name; }
+
+// The rates each edition's adjustment works from (Millfile, and Spectax's Mill).
+bool WorksFrom(Edition edition, const std::string &table, const std::string &column)
+{
+    static const std::map<Edition, std::set<std::string>> kRates{
+        {Edition::County, {"Millfile.SMR", "Millfile.S1MR", "Millfile.SD", "Millfile.SP", "Millfile.TMR",
+                           "Millfile.TD", "Millfile.TP", "Spectax.Mill"}},
+        {Edition::CountyInterim1, {"Millfile.SMR", "Millfile.S1MR", "Millfile.SD", "Millfile.SP", "Millfile.TMR",
+                                   "Millfile.TD", "Millfile.TP", "Spectax.Mill"}},
+        {Edition::School, {"Millfile.SMR", "Millfile.S1MR", "Millfile.SD", "Millfile.SP"}},
+        // The interim faces are typed: only the Debt millage and the percentages count.
+        {Edition::SchoolInterim1, {"Millfile.S1MR", "Millfile.SD", "Millfile.SP"}},
+        {Edition::SchoolInterim2, {"Millfile.S1MR", "Millfile.SD", "Millfile.SP"}},
+    };
+    return kRates.at(edition).count(table + "." + column) > 0;
+}
+
+// The columns of the two tables that are no rate, by their kind, left out with
+// the reason; a column of any other kind fails the test until it is placed.
+const char *LeftOutBecause(const std::string &column, const std::string &type)
+{
+    if (column == "District" || column == "Ward" || column == "TaxKey")
+        return "the row's key";
+    if (type.find("char") != std::string::npos || type.find("text") != std::string::npos)
+        return "text (names, captions, printed lines): nothing is worked out from it";
+    if (type.find("date") != std::string::npos)
+        return "a payment's period dates: no adjustment reads them";
+    if (column == "Tolerance")
+        return "a payment's tolerance: no adjustment reads it";
+    return nullptr;
+}
+
+template <class F>
+void RatesUnderAdjustment(const RatesCase &c)
+{
+    fixtures::TempDatabase database(c.edition, 3);
+    const std::string home = database.folder() + "/home";
+    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
+    std::filesystem::create_directories(home + "/Desktop");
+    // Every number column of the rate tables, from the edition's own file.
+    std::vector<std::pair<std::string, std::string>> columns;
+    for (const char *table : {"Millfile", "Spectax"}) {
+        std::stringstream list(fixtures::FirstValue(
+            database.path(), std::string("select group_concat(name || ':' || lower(type), ',') from "
+                                         "pragma_table_info('") + table + "')"));
+        for (std::string item; std::getline(list, item, ',');) {
+            const std::string name = item.substr(0, item.find(':')), type = item.substr(item.find(':') + 1);
+            if (type.find("double") != std::string::npos || type.find("real") != std::string::npos ||
+                type.find("float") != std::string::npos)
+                columns.emplace_back(table, name);
+            else
+                EXPECT_TRUE(LeftOutBecause(name, type))
+                    << table << "." << name << " (" << type << ") is neither changed here nor left out";
+        }
+    }
+    ASSERT_FALSE(columns.empty());
+    const bool county = c.edition == Edition::County || c.edition == Edition::CountyInterim1;
+    int refusals = 0;
+    for (const auto &[table, column] : columns) {
+        const bool worksFrom = WorksFrom(c.edition, table, column);
+        SCOPED_TRACE(table + "." + column + (worksFrom ? ", a rate it works from" : ", no rate of its own"));
+        StartAfresh(c.edition);
+        RecordingDialogs dialogs;
+        forms::testing::FormDriver driver;
+        Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
+        gcnDatabase.Open(database.connectionString());
+        BillsAtKnownRates(run, c.kind);
+        run.Execute("Delete from TCMaster where BillNo in (Select BillNo from TCAdds)");
+        run.Execute("Delete from TCAdds");
+        run.Execute("Delete from Spectax");
+        if (county)
+            // A county-wide special tax and one of the installation's, so that Spectax rates count.
+            for (const char *key : {"00", ""})
+                run.Execute(std::string("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) Select ") +
+                            (*key ? "'00', '0'" : "District, Ward") + ", '1', 'LIBRARY', 0.5 from tbl_District");
+        if (c.kind == Exonerate)
+            ChooseAdjustAction<F>(run, Exonerate);
+        else
+            EnterAdjustment<F>(run, c.kind);
+        dialogs.prompts.clear();
+        MadeBySecondProcess(database, Sql("Update " + table + " set " + column + " = coalesce(" + column +
+                                          ", 0) + 1"));
+        const Dump afterChange = DumpDatabase(database.path());
+        if (c.kind == Exonerate)
+            LookUpBillTwo<F>(run);
+        else
+            run.Press();
+        if (worksFrom) {
+            ++refusals;
+            EXPECT_TRUE(dialogs.Saw("The millages have changed since this form was opened")) << dialogs.Said();
+            EXPECT_FALSE(dialogs.Saw("Adjustment Recorded")) << dialogs.Said();
+            EXPECT_TRUE(DumpDatabase(database.path()) == afterChange) << "written after the rate changed";
+        } else {
+            EXPECT_TRUE(dialogs.Saw("Adjustment Recorded")) << dialogs.Said();
+        }
+        App().Reset();
+        gcnDatabase.Close();
+    }
+    EXPECT_GT(refusals, 0) << "no rate the edition works from was found in its file";
+}
+
+class BetweenLookupAndSaveRates : public ::testing::TestWithParam<RatesCase> {};
+
+TEST_P(BetweenLookupAndSaveRates, EveryRateChangedMeanwhileIsRefusedWhereItCounts)
+{
+    const RatesCase &c = GetParam();
+    switch (c.edition) {
+    case Edition::County: return RatesUnderAdjustment<frmAdjustTaxBill>(c);
+    case Edition::CountyInterim1: return RatesUnderAdjustment<county_interim::frmAdjustTaxBill>(c);
+    case Edition::School: return RatesUnderAdjustment<school::frmAdjustTaxBill>(c);
+    case Edition::SchoolInterim1:
+    case Edition::SchoolInterim2: return RatesUnderAdjustment<school_interim::frmAdjustTaxBill>(c);
+    }
+}
+
+// The unexoneration is left out: it puts back a version as stored and works nothing out.
+const RatesCase kRatesCases[] = {
+    {"county_adjust", Edition::County, Adjust},
+    {"county_add", Edition::County, Add},
+    {"county_exonerate", Edition::County, Exonerate},
+    {"county_interim_adjust", Edition::CountyInterim1, Adjust},
+    {"county_interim_add", Edition::CountyInterim1, Add},
+    {"county_interim_exonerate", Edition::CountyInterim1, Exonerate},
+    {"school_adjust", Edition::School, Adjust},
+    {"school_add", Edition::School, Add},
+    {"school_exonerate", Edition::School, Exonerate},
+    {"school_interim1_adjust", Edition::SchoolInterim1, Adjust},
+    {"school_interim1_add", Edition::SchoolInterim1, Add},
+    {"school_interim1_exonerate", Edition::SchoolInterim1, Exonerate},
+    {"school_interim2_adjust", Edition::SchoolInterim2, Adjust},
+    {"school_interim2_add", Edition::SchoolInterim2, Add},
+    {"school_interim2_exonerate", Edition::SchoolInterim2, Exonerate},
+};
+
+INSTANTIATE_TEST_SUITE_P(Editions, BetweenLookupAndSaveRates, ::testing::ValuesIn(kRatesCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- two desks
+
+// Two desks, each a program of its own (a real process), paying the same bills
+// at the same time, each bill looked up and paid as the collector does. Each
+// bill ends with exactly one receipt, from one desk; the other desk is refused
+// with nothing written, whether its lookup came after the save or between the
+// other's lookup and save.
+constexpr int kDeskBills = 12;
+
+// One desk's work: every bill in turn, in the order given; a line per bill,
+// "received" or what refused it.
+std::string Desk(fixtures::TempDatabase &database, const std::vector<std::string> &bills, int readyFd, int goFd,
+                 bool backwards)
+{
+    StartAfresh(Edition::County);
+    RecordingDialogs dialogs;
+    forms::testing::FormDriver driver;
+    Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
+    gcnDatabase.Open(database.connectionString());
+    OpenPayment<frmReceivePayment>(run);
+    char c = 1;
+    (void)!::write(readyFd, &c, 1);
+    (void)!::read(goFd, &c, 1);
+    auto &form = Instance<frmReceivePayment>();
+    std::string report;
+    const int count = int(bills.size());
+    for (int n = 0; n < count; ++n) {
+        const std::string &bill = bills[std::size_t(backwards ? count - 1 - n : n)];
+        dialogs.prompts.clear();
+        LookUpPaidBill<frmReceivePayment>(run, bill);
+        if (form.cmdAccept.Enabled()) {
+            TypePayment<frmReceivePayment>(run, "100.00");
+            run.Press();
+        }
+        std::string said = dialogs.Said();
+        for (char &ch : said)
+            if (ch == '\n' || ch == '\r')
+                ch = ' ';
+        report += bill + ":" + (dialogs.Saw("Payment Received") ? "received" : "refused") + ":" +
+                  said + "\n";
+        if (form.cmdAccept.Enabled())
+            run.driver.Click(form.cmdClearScreen);
+    }
+    return report;
+}
+
+// One round: every bill open again, both desks at work; `meet` sends the second
+// desk from the last bill back, else both go the same way, bill for bill.
+void TwoDesksRound(fixtures::TempDatabase &database, bool meet)
+{
+    StartAfresh(Edition::County);
+    {
+        RecordingDialogs dialogs;
+        forms::testing::FormDriver driver;
+        Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
+        gcnDatabase.Open(database.connectionString());
+        OneBillDue(run);
+        run.Execute("Update TCMaster set County = 60, DCounty = 58.8, PCounty = 66, Twp = 40, DTwp = 39.2, "
+                    "PTwp = 44");
+        run.Execute("Delete from TCReceipt");
+        App().Reset();
+        // Neither desk inherits the test's connection: each opens its own.
+        gcnDatabase.Close();
+    }
+    const long counter = std::stol(fixtures::FirstValue(database.path(), "select ReceiptNum from TCReceiptNum"));
+    // The bills of the duplicate as numbers typed, the added ones ("A...") too.
+    std::vector<std::string> bills;
+    {
+        std::stringstream list(fixtures::FirstValue(database.path(), "select group_concat(trim(BillNo), ',') from "
+                                                                     "(select BillNo from TCMaster order by BillNo)"));
+        for (std::string b; std::getline(list, b, ',');)
+            bills.push_back(b);
+    }
+    ASSERT_EQ(bills.size(), std::size_t(kDeskBills));
+
+    // Both desks ready with the form open, then let go together: one from the
+    // first bill on, the other from the last back, so that they meet midway.
+    struct DeskProcess {
+        pid_t pid;
+        int out, go;
+    };
+    std::vector<DeskProcess> desks;
+    for (bool backwards : {false, meet}) {
+        int out[2], ready[2], go[2];
+        ASSERT_EQ(::pipe(out), 0);
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(out[0]);
+            ::close(ready[0]);
+            ::close(go[1]);
+            const std::string report = Desk(database, bills, ready[1], go[0], backwards);
+            (void)!::write(out[1], report.data(), report.size());
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        ::close(ready[1]);
+        ::close(go[0]);
+        char c = 0;
+        EXPECT_EQ(::read(ready[0], &c, 1), 1) << "a desk never opened its payment form";
+        ::close(ready[0]);
+        desks.push_back({pid, out[0], go[1]});
+    }
+    for (const DeskProcess &d : desks) {
+        const char c = 1;
+        (void)!::write(d.go, &c, 1);
+        ::close(d.go);
+    }
+    std::vector<std::string> reports;
+    for (const DeskProcess &d : desks) {
+        reports.push_back(fixtures::ReadToEnd(d.out));
+        ::close(d.out);
+        int status = 0;
+        ::waitpid(d.pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a desk ended abnormally";
+    }
+
+    // Each bill received by exactly one desk, and one receipt on file for it.
+    std::map<std::string, int> received;
+    for (const std::string &report : reports) {
+        std::stringstream lines(report);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(":received:") != std::string::npos)
+                ++received[line.substr(0, line.find(':'))];
+    }
+    for (const std::string &bill : bills) {
+        SCOPED_TRACE("bill " + bill);
+        EXPECT_EQ(received[bill], 1) << reports[0] << reports[1];
+        EXPECT_EQ(fixtures::FirstValue(database.path(),
+                                       "select count(*) from TCReceipt where trim(BillNo) = '" + bill + "'"),
+                  "1");
+    }
+    EXPECT_EQ(fixtures::FirstValue(database.path(), "select count(distinct Recnum) from TCReceipt"),
+              std::to_string(kDeskBills));
+    EXPECT_EQ(fixtures::FirstValue(database.path(), "select ReceiptNum from TCReceiptNum"),
+              std::to_string(counter + kDeskBills));
+    EXPECT_EQ(fixtures::IntegrityOf(database.path()), "ok");
+}
+
+TEST(BetweenLookupAndSaveDesks, TwoDesksPayingTheSameBillsGiveOneReceiptEach)
+{
+    fixtures::TempDatabase database(Edition::County, kDeskBills);
+    const std::string home = database.folder() + "/home";
+    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
+    std::filesystem::create_directories(home + "/Desktop");
+    for (int round = 0; round < 8 && !::testing::Test::HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TwoDesksRound(database, round % 2 == 0);
+    }
+}
 
 } // namespace

@@ -237,6 +237,7 @@ TEST(PaymentFaults, RefundEntry)
         auto apply = [&] {
             run.Retype(refund.txtRefund, "20");
             run.driver.Tab();
+            run.driver.Click(refund.cmdDisplayOwnersAddress);
             run.Retype(refund.txtDesc1, "OVERPAID");
             run.driver.Click(refund.cmdApplyRefund);
         };

@@ -991,7 +991,21 @@ TEST_P(TypedBoxes, TheStateOfAnAddedBillOrARefundTakesTwoCharacters)
         bool refunded = false;
         answers.modal = [&](Form &refund) {
             TypeInto(refund, "txtRefund", "50");
+            // No cheque without an address to mail it to, in every program.
             TypeInto(refund, "txtName", "OWNER");
+            TypeInto(refund, "txtDesc1", "OVERPAID");
+            {
+                const std::size_t from = answers.said.size();
+                driver.Click(*ControlOf(refund, "cmdApplyRefund"));
+                ASSERT_GT(answers.said.size(), from) << "a payee without an address was not refused";
+                EXPECT_NE(answers.said[from].find("Address Must Be Specified"), std::string::npos)
+                    << answers.said[from];
+                EXPECT_TRUE(gcnDatabase.Execute("Select * from TCRefund").Eof());
+            }
+            // A whole payee: only the state is in question from here.
+            TypeInto(refund, "txtAddr1", "1 MAIN ST");
+            TypeInto(refund, "txtCity", "VALCREST");
+            TypeInto(refund, "txtZipCode", "17401");
             TypeInto(refund, "txtDesc1", "OVERPAID");
             for (const auto &[state, said] : {std::pair{&tooLong, &saidOfLong}, {nullptr, &saidOfShort}}) {
                 const std::size_t from = answers.said.size();

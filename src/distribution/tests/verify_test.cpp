@@ -1,6 +1,9 @@
 #include "DistributionFixture.h"
 #include "distribution/frmVerifyData.h"
 
+#include "ChildProcess.h"
+#include "TestEnvironment.h"
+
 #include "printing/Printer.h"
 #include "printing/Recording.h"
 
@@ -249,6 +252,9 @@ TEST_F(VerifyTest, AFailureMidRunDiscardsThePrintoutAndNamesTheRepairsMade)
     ASSERT_EQ(any.messages.size(), 1u);
     EXPECT_EQ(any.messages[0].title, "Verify Data Integrity");
     EXPECT_EQ(any.messages[0].prompt.rfind("The data verification stopped: ", 0), 0u);
+    // In the office's words, not the database layer's.
+    for (const char *words : {"TCVoidReceipt", "no such table"})
+        EXPECT_EQ(any.messages[0].prompt.find(words), std::string::npos) << any.messages[0].prompt;
     EXPECT_NE(any.messages[0].prompt.find("Bill #     1 has an incomplete ADJUSTMENT."), std::string::npos);
     EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    1'", "AdjFlag"), " ");
 }
@@ -310,4 +316,81 @@ TEST_F(VerifyTest, TheCloseBoxStopsTheRunKeepingTheRepairsMadeAndPrintingNothing
     // Each repair is its own: the one made stays, the next was never begun.
     EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    1'", "AdjFlag"), " ");
     EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    3'", "AdjFlag"), "A");
+}
+
+namespace {
+
+// The run's messages, answered OK; while the one starting so waits, another
+// program (a real second process) makes its change.
+class MessagesBetween : public AnyMessages {
+public:
+    std::string when;
+    std::function<void()> meanwhile;
+    int MsgBox(const std::string &prompt, int style, const std::string &title) override
+    {
+        if (meanwhile && prompt.rfind(when, 0) == 0)
+            std::exchange(meanwhile, nullptr)();
+        return AnyMessages::MsgBox(prompt, style, title);
+    }
+};
+
+// Statements run by another process on its own connection to the file; its
+// answer is "done" or what went wrong.
+std::string InSecondProcess(const std::string &connection, const std::vector<std::string> &statements)
+{
+    return fixtures::OutputOfChild([&] {
+        try {
+            db::Connection other;
+            other.Open(connection);
+            for (const std::string &sql : statements)
+                other.ExecuteNative(sql);
+            other.Close();
+            return std::string("done");
+        } catch (const std::exception &e) {
+            return std::string(e.what());
+        }
+    });
+}
+
+} // namespace
+
+// Each repair reads again, in its own unit of work, what it is about to change:
+// while a finding's message waits, another program sets a bill straight or takes
+// its rows away. The run repairs only what still needs it, prints a repair that
+// came to nothing with its reason, and goes on to its end.
+TEST_F(VerifyTest, ARepairReadsAgainWhatAnotherProgramChangedMeanwhile)
+{
+    // Bill 0 is not on file: its adjustment is a finding for Support, and its
+    // message is where the other program steps in.
+    Adjustment("    0", 0, {}, "000000");
+    // Bill 2 exonerated, without its flag: the pass would set it back.
+    Adjustment("    2", 0);
+    gcnDatabase.Execute("Update TCAdjust set AdjFlag = 'X' where BillNo = '    2'");
+    Flags("    2", " ", " ", "X");
+    // Bill 3 the same, left alone: repaired.
+    Adjustment("    3", 0);
+    MessagesBetween messages;
+    messages.when = "Adjustments for Bill #     0 have no bill on file.";
+    messages.meanwhile = [&] {
+        // Bill 2 unexonerated: its only version goes.
+        EXPECT_EQ(InSecondProcess(db.connectionString(),
+                                  {"Delete from TCAdjust where BillNo = '    2'",
+                                   "Update TCMaster set AdjFlag = ' ', PayFlag = ' ' where BillNo = '    2'"}),
+                  "done");
+    };
+    frmVerifyData &f = Run();
+    EXPECT_FALSE(messages.meanwhile) << "the other program's change was never made";
+    EXPECT_FALSE(f.IsLoaded());
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_EQ(messages.messages.back().prompt, Found(1).prompt);
+    for (const auto &m : messages.messages)
+        EXPECT_EQ(m.prompt.find("BOF"), std::string::npos) << m.prompt;
+    EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    2'", "AdjFlag"), " ");
+    EXPECT_EQ(Value("Select * from TCMaster where BillNo = '    3'", "AdjFlag"), "A");
+    EXPECT_EQ(Printed(),
+              (std::vector<std::string>{"Real Estate Bill #     2 has adjustments but no adjustment flag.",
+                                        "Status: NOT REPAIRED",
+                                        "The rows were removed by another program meanwhile: nothing to repair.",
+                                        "Real Estate Bill #     3 has adjustments but no adjustment flag.",
+                                        "Status: REPAIRED", "Adjustment flag set."}));
 }

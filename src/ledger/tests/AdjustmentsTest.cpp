@@ -40,7 +40,7 @@ std::string Flags()
 
 BillVersion NewVersion(int adjNo)
 {
-    return {kBill, adjNo, {{"Control", "012345"}, {"Name", "O'NEIL"}, {"Reason", "APPEAL"}}, {}, {}};
+    return {kBill, adjNo, {{"Control", "012345"}, {"Name", "O'NEIL"}, {"Reason", "APPEAL"}}, {}, {}, {}};
 }
 
 class Adjustments : public ::testing::Test {
@@ -71,7 +71,8 @@ protected:
         return {"A0041",
                 {{"Control", "654321"}, {"Name", "NEW OWNER"}, {"AdjFlag", " "}, {"PayFlag", " "}, {"CAddrFlag", " "}},
                 {{"Control", "654321"}, {"Reason", "NEW HOUSE"}},
-                41L};
+                41L,
+                {}};
     }
     AdjustmentStatus Record(Kind k)
     {
@@ -118,6 +119,28 @@ TEST_F(Adjustments, ABillChangedSinceItsLookupIsRefusedWithItsReason)
         EXPECT_EQ(Flags(), before);
         EXPECT_EQ(Count("TCAdjust"), versions);
     }
+}
+
+// The rates the amounts were worked out from are asked again inside the unit of
+// work, after the bill: changed, nothing is written, the counter included.
+TEST_F(Adjustments, RatesChangedBeforeTheWriteAreRefused)
+{
+    Bill(" ");
+    int asked = 0;
+    const RatesAsRead changed = [&] { return ++asked, false; };
+    BillVersion version = NewVersion(0);
+    version.Rates = changed;
+    AddedBill added = NewBill();
+    added.Rates = changed;
+    EXPECT_EQ(RecordAdjustment(version), AdjustmentStatus::RatesChangedSinceRead);
+    EXPECT_EQ(RecordExoneration(version), AdjustmentStatus::RatesChangedSinceRead);
+    EXPECT_EQ(RecordAddedBill(added), AdjustmentStatus::RatesChangedSinceRead);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(Flags(), "  ");
+    EXPECT_EQ(Count("TCAdjust"), 0);
+    EXPECT_EQ(Count("TCAdds"), 0);
+    EXPECT_EQ(Count("TCMaster"), 1);
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 41);
 }
 
 TEST_F(Adjustments, AnAddedBillWhoseNumberIsTakenIsRefused)

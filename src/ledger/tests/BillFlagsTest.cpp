@@ -39,7 +39,7 @@ TEST_F(BillFlags, ARepairSetsOneFlagOfTheOneBillOfThatNumberAndControl)
     for (BillFlag flag : {BillFlag::AdjFlag, BillFlag::CAddrFlag, BillFlag::PayFlag}) {
         SCOPED_TRACE(ColumnOf(flag));
         Execute("Update TCMaster set AdjFlag = 'A', CAddrFlag = 'A', PayFlag = 'F'");
-        EXPECT_TRUE(SetBillFlag(flag, "   22", "000777", " "));
+        EXPECT_EQ(ClearFlagWithoutRows(flag, "   22", "000777"), Repair::Made);
         for (BillFlag other : {BillFlag::AdjFlag, BillFlag::CAddrFlag, BillFlag::PayFlag}) {
             const std::string was = other == BillFlag::PayFlag ? "F" : "A";
             EXPECT_EQ(Flag(other, "   22"), other == flag ? " " : was) << ColumnOf(other);
@@ -47,8 +47,54 @@ TEST_F(BillFlags, ARepairSetsOneFlagOfTheOneBillOfThatNumberAndControl)
             EXPECT_EQ(Flag(other, "   23"), was) << ColumnOf(other);
         }
         // A number with another bill's control matches no bill, and says so.
-        EXPECT_FALSE(SetBillFlag(flag, "   23", "000777", " "));
+        EXPECT_EQ(ClearFlagWithoutRows(flag, "   23", "000777"), Repair::BillGone);
         EXPECT_EQ(Flag(flag, "   23"), flag == BillFlag::PayFlag ? "F" : "A");
+    }
+}
+
+// Each repair reads the bill and its rows again in its own unit of work and
+// writes only where the finding still holds: what another program did since
+// the finding decides.
+TEST_F(BillFlags, ARepairIsMadeOnlyWhereItIsStillNeeded)
+{
+    const char *kVersion = "Insert into TCAdjust (BillNo, Control, AdjNo) values ('   22', '000777', 1)";
+    struct Case {
+        bool flagAdjusted;       // else the clearing of a flag without its rows
+        const char *meanwhile;   // after the finding
+        Repair repair;
+        const char *flagAfter;   // AdjFlag of bill 22; nullptr: the bill is gone
+    } cases[] = {
+        // Found: AdjFlag "A" and no versions.
+        {false, "", Repair::Made, " "},
+        {false, "Update TCMaster set AdjFlag = ' ' where BillNo = '   22'", Repair::NoLongerNeeded, " "},
+        {false, kVersion, Repair::NoLongerNeeded, "A"},
+        {false, "Delete from TCMaster where BillNo = '   22'", Repair::BillGone, nullptr},
+        // Found: AdjFlag blank with a version on file.
+        {true, "", Repair::Made, "A"},
+        {true, "Update TCMaster set AdjFlag = 'A' where BillNo = '   22'", Repair::NoLongerNeeded, "A"},
+        {true, "Delete from TCAdjust", Repair::RowsGone, " "},
+        {true, "Delete from TCMaster where BillNo = '   22'", Repair::BillGone, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.flagAdjusted ? "flag adjusted bill: " : "clear flag: ") +
+                     (*c.meanwhile ? c.meanwhile : "nothing meanwhile"));
+        Execute("Delete from TCAdjust");
+        Execute("Delete from TCMaster where BillNo = '   22'");
+        Execute("Insert into TCMaster (BillNo, Control, AdjFlag, CAddrFlag, PayFlag) values ('   22', '000777', ?, "
+                "'A', 'F')",
+                {std::string(c.flagAdjusted ? " " : "A")});
+        if (c.flagAdjusted)
+            Execute(kVersion);
+        if (*c.meanwhile)
+            Execute(c.meanwhile);
+        EXPECT_EQ(c.flagAdjusted ? FlagAdjustedBill("   22", "000777")
+                                 : ClearFlagWithoutRows(BillFlag::AdjFlag, "   22", "000777"),
+                  c.repair);
+        if (c.flagAfter)
+            EXPECT_EQ(Flag(BillFlag::AdjFlag, "   22"), c.flagAfter);
+        else
+            EXPECT_EQ(Value("Select count(*) from TCMaster where BillNo = '   22'").toLong(), 0);
+        EXPECT_EQ(Flag(BillFlag::AdjFlag, "   21"), "A") << "the parcel's other bill";
     }
 }
 
@@ -56,9 +102,9 @@ TEST_F(BillFlags, ARepairSetsOneFlagOfTheOneBillOfThatNumberAndControl)
 TEST_F(BillFlags, ANullControlIsRepairedAsTheEmptyOne)
 {
     Execute("Update TCMaster set Control = Null where BillNo = '   23'");
-    EXPECT_TRUE(SetBillFlag(BillFlag::PayFlag, "   23", vb::Null, " "));
+    EXPECT_EQ(ClearFlagWithoutRows(BillFlag::PayFlag, "   23", vb::Null), Repair::Made);
     EXPECT_EQ(Flag(BillFlag::PayFlag, "   23"), " ");
-    EXPECT_TRUE(SetBillFlag(BillFlag::AdjFlag, "   23", std::string(), " "));
+    EXPECT_EQ(ClearFlagWithoutRows(BillFlag::AdjFlag, "   23", std::string()), Repair::Made);
     EXPECT_EQ(Flag(BillFlag::AdjFlag, "   23"), " ");
 }
 

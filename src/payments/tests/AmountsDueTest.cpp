@@ -92,4 +92,13 @@ TEST(Tolerance, TheTableAtItsEdges)
     EXPECT_EQ(OutOfToleranceMessage(money("0")), "Payment must be within $.00 of total due.");
 }
 
+TEST(Tolerance, StoredIsTheCentItsBoxShows)
+{
+    for (const auto &[stored, shown] : {std::pair{"0.005", "0.01"}, {"0.0049", "0"}, {"0.0051", "0.01"},
+                                        {"4.995", "5"}, {"5", "5"}, {"0", "0"}, {"-0.005", "-0.01"}}) {
+        SCOPED_TRACE(stored);
+        EXPECT_EQ(ToleranceAsShown(money(stored)), money(shown));
+    }
+}
+
 } // namespace

@@ -159,6 +159,11 @@ TEST_F(ReceivePaymentTest, TheToleranceTableAtItsEdges)
         {"0", "160.01", "Do you want to apply a refund of $0.01 ?", vbNo, "Payment NOT applied.", nullptr, nullptr},
         {"0", "159.99", "", 0, "Payment must be within $.00 of total due.", nullptr, nullptr},
         {"0.5", "159.49", "", 0, "Payment must be within $.50 of total due.", nullptr, nullptr},
+        // An older file's tolerance kept with a fraction of a cent counts as the cent its box shows.
+        {"0.005", "160.01", "Do you want to apply an overage of  $0.01 ?", vbYes, "Payment Received", "0.01", "0"},
+        {"0.005", "159.99", "Do you want to apply an underage of  -$0.01 ?", vbYes, "Payment Received", "-0.01", "0"},
+        {"0.005", "159.98", "", 0, "Payment must be within $.01 of total due.", nullptr, nullptr},
+        {"0.0049", "160.01", "Do you want to apply a refund of $0.01 ?", vbNo, "Payment NOT applied.", nullptr, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.amount) + " within " + c.tolerance);

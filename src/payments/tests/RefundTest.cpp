@@ -37,14 +37,24 @@ protected:
         });
         Pay(form, amount);
     }
+    // A payee to mail the cheque to: the name given, at a whole address; with no
+    // name, whoever the boxes hold already, else the default payee.
     void Apply(frmRefund &f, const std::string &amount, const std::string &reason, const std::string &name = "")
     {
         Retype(f.txtRefund, amount);
         driver.Tab();
-        if (!name.empty())
-            Retype(f.txtName, name);
+        if (!name.empty() || vb::Trim(f.txtName.Text()).empty())
+            Payee(f, name.empty() ? "DOE JANE" : name);
         Retype(f.txtDesc1, reason);
         driver.Click(f.cmdApplyRefund);
+    }
+    void Payee(frmRefund &f, const std::string &name)
+    {
+        Retype(f.txtName, name);
+        Retype(f.txtAddr1, "12 ELM ST");
+        Retype(f.txtCity, "VALCREST");
+        f.cboState.SetText("PA");
+        Retype(f.txtZipCode, "17401");
     }
     db::Recordset Refunds() { return Query("Select * from TCRefund order by RecNum, RecNumID"); }
 };
@@ -164,13 +174,13 @@ TEST_F(RefundTest, ThePayeesStateAndZipCodeAreCheckedAsABillsAddressIs)
             {"PA", "17401", "12A4", "Zip Code Extension Must Be Numeric", "Enter Zip Code Extension", "txtZipCode2"},
             {"PA", "17401", "123", "Invalid Zip Code Extension", "Enter Zip Code Extension", "txtZipCode2"},
             {"PA", "17401", "1234", nullptr, nullptr, nullptr},
-            {"", "", "", nullptr, nullptr, nullptr},
+            {"PA", "17401", "", nullptr, nullptr, nullptr},
         };
         int applied = 0;
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.state) + "/" + c.zip + "-" + c.zip2);
             Retype(f.txtRefund, "10");
-            Retype(f.txtName, "DOE JANE");
+            Payee(f, "DOE JANE");
             f.cboState.SetText(c.state);
             f.txtZipCode.SetText(c.zip);
             f.txtZipCode2.SetText(c.zip2);
@@ -186,6 +196,7 @@ TEST_F(RefundTest, ThePayeesStateAndZipCodeAreCheckedAsABillsAddressIs)
             EXPECT_EQ(Count("TCRefund"), applied);
         }
         Retype(f.txtRefund, "30");
+        Payee(f, "DOE JANE");
         Retype(f.txtDesc1, "OVERPAID");
         dialogs.ExpectMessage("The total amount of the refund has been applied.");
         driver.Click(f.cmdApplyRefund);
@@ -196,6 +207,69 @@ TEST_F(RefundTest, ThePayeesStateAndZipCodeAreCheckedAsABillsAddressIs)
     EXPECT_EQ(r["State"].text(), "PA");
     EXPECT_EQ(r["ZipCode"].text(), "17401");
     EXPECT_EQ(r["ZipCode2"].text(), "1234");
+}
+
+// A refund is a cheque in the mail: no row without a payee's name and a whole
+// address, each box blank in every way refused with what is missing; the owner's
+// address shown on the payment form passes as it stands.
+TEST_F(RefundTest, NoRefundWithoutAPayeeToMailItTo)
+{
+    PayWithRefund("210", "Do you want to apply a refund of $50.00 ?", [this](frmRefund &f) {
+        struct Case {
+            TextBox *blanked; // the box left out; the street needs both lines blank
+            const char *message, *title, *focus;
+        } cases[] = {
+            {&f.txtName, "Name Must Be Specified", "Enter Name", "txtName"},
+            {&f.txtAddr1, "Address Must Be Specified", "Enter Address Line 1", "txtAddr1"},
+            {&f.txtCity, "City Must Be Specified", "Enter City", "txtCity"},
+            {nullptr, "State Must Be Specified", "Enter State", "cboState"},
+            {&f.txtZipCode, "Zip Code Must Be Specified", "Enter Zip Code", "txtZipCode"},
+        };
+        for (const Case &c : cases)
+            for (const char *blank : {"", " ", "    "}) {
+                SCOPED_TRACE(std::string(c.message) + " [" + blank + "]");
+                Retype(f.txtRefund, "10");
+                driver.Tab();
+                Payee(f, "DOE JANE");
+                if (c.blanked)
+                    c.blanked->SetText(blank);
+                else
+                    f.cboState.SetText(blank);
+                Retype(f.txtDesc1, "OVERPAID");
+                dialogs.ExpectMessage({c.message, c.title, vbOKOnly | vbExclamation});
+                driver.Click(f.cmdApplyRefund);
+                dialogs.Verify();
+                EXPECT_EQ(driver.FocusedName(), c.focus);
+                EXPECT_EQ(Count("TCRefund"), 0);
+                EXPECT_EQ(f.PayeeCount(), 0);
+            }
+        // The street or box may stand on the second line alone.
+        Retype(f.txtRefund, "10");
+        driver.Tab();
+        Payee(f, "DOE JANE");
+        f.txtAddr1.SetText("");
+        Retype(f.txtAddr2, "PO BOX 7");
+        Retype(f.txtDesc1, "OVERPAID");
+        driver.Click(f.cmdApplyRefund);
+        EXPECT_EQ(Count("TCRefund"), 1);
+        // The owner's address as the bill has it, taken whole.
+        Retype(f.txtRefund, "40");
+        driver.Tab();
+        driver.Click(f.cmdDisplayOwnersAddress);
+        Retype(f.txtDesc1, "OVERPAID");
+        dialogs.ExpectMessage("The total amount of the refund has been applied.");
+        driver.Click(f.cmdApplyRefund);
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    dialogs.Verify();
+    db::Recordset r = Refunds();
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r["Addr2"].text(), "PO BOX 7");
+    r.MoveNext();
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r["Name"].text(), kOwner);
+    for (const char *column : {"Addr1", "City", "State", "ZipCode"})
+        EXPECT_FALSE(vb::Trim(r[column].text()).empty()) << column;
 }
 
 // A payment or a refund typed with a half cent counts as its box shows it: the
@@ -209,6 +283,7 @@ TEST_F(RefundTest, HalfCentAmountsCountAsTheirBoxesShowThem)
         EXPECT_EQ(f.txtRefundLeft.Text(), "$30.01");
         // Typed again and Apply clicked with the refund box not left since.
         Retype(f.txtRefund, "30");
+        Payee(f, "DOE JANE");
         Retype(f.txtDesc1, "OVERPAID");
         f.txtRefund.SetText("30.005");
         dialogs.ExpectMessage("The total amount of the refund has been applied.");

@@ -1,5 +1,7 @@
 #include "school/bills/frmAdjustTaxBill.h"
 
+#include "ledger/Millages.h"
+
 #include "ledger/InstallmentsPaid.h"
 #include "ledger/MdlPaymentInfo.h"
 #include "ledger/Receipts.h"
@@ -159,6 +161,7 @@ void frmAdjustTaxBill::Form_Load()
     mbAcceptPressed = false;
     mrsBill = nullptr;
     ReadInstallation();
+    mRatesRead = ledger::ReadSchoolLevyRates(mstrDistrict, mstrWard);
 
     FillStateAndLandUseLists();
 
@@ -298,15 +301,10 @@ void frmAdjustTaxBill::ShowBillAmounts()
 
 SchoolRates frmAdjustTaxBill::Rates() const
 {
-    SchoolRates r;
-    if (mrsMillfile.IsOpen() && !mrsMillfile.Eof()) {
-        r.smr = bills::DoubleOf(mrsMillfile["SMR"]);
-        r.s1mr = bills::DoubleOf(mrsMillfile["S1MR"]);
-        r.sd = bills::DoubleOf(mrsMillfile["SD"]);
-        r.sp = bills::DoubleOf(mrsMillfile["SP"]);
-    }
-    return r;
+    return {mRatesRead.smr, mRatesRead.s1mr, mRatesRead.sd, mRatesRead.sp};
 }
+
+bool frmAdjustTaxBill::RatesAsRead() { return ledger::ReadSchoolLevyRates(mstrDistrict, mstrWard) == mRatesRead; }
 
 bool frmAdjustTaxBill::IsInstallmentBill() const
 {

@@ -7,6 +7,7 @@
 #include "SchoolAmounts.h"
 
 #include "bills/AdjustForm.h"
+#include "ledger/Millages.h"
 #include "bills/FormLayout.h"
 
 #include "db/Recordset.h"
@@ -130,12 +131,15 @@ private:
     bool CheckAmounts() override;
     void ComputeAmounts() override { ComputeDiscountPenalty(); }
     bool CheckComputedAmounts() override;
+    bool RatesAsRead() override;
     ledger::Columns EditionColumns(RecordedRow row) override;
     void AfterRecorded(const std::string &billNo) override;
     void AfterCleared() override;
 
     void ShowBillAmounts();
+    // The rates as the form read them at its opening, which every amount is worked out from.
     SchoolRates Rates() const;
+    ledger::SchoolLevyRates mRatesRead;
     PaidInstallments PaidSoFar() const;
     void SplitTotal(bool keepPaid);
     void ShowInstallments(const std::array<vb::Currency, 3> &payments);

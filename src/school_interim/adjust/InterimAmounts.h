@@ -10,6 +10,8 @@ struct InterimRates {
     double sd = 0;   // discount percent, as stored
     double sp = 0;   // penalty percent, as stored
     double s1mr = 0; // Debt millage; 0: the installation has no second levy
+
+    bool operator==(const InterimRates &) const = default;
 };
 
 struct InterimAmounts {

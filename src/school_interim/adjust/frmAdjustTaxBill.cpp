@@ -1,5 +1,7 @@
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 
+#include "ledger/Millages.h"
+
 #include "school_interim/InterimPaymentInfo.h"
 
 #include "school/bills/frmAdjustTaxBill.h"
@@ -120,6 +122,7 @@ void frmAdjustTaxBill::Form_Load()
     mrsBill = nullptr;
 
     ReadInstallation();
+    mRatesRead = ledger::ReadSchoolLevyRates(mstrDistrict, mstrWard);
     mvIntNo = mrsDistrict.Eof() ? Variant() : mrsDistrict["IntNo"];
 
     FillStateAndLandUseLists();
@@ -200,16 +203,15 @@ void frmAdjustTaxBill::ShowBillAmounts()
 
 // ---------------------------------------------------------------- amounts
 
-InterimRates frmAdjustTaxBill::Rates() const
+InterimRates frmAdjustTaxBill::RatesOf(const ledger::SchoolLevyRates &rates)
 {
-    InterimRates r;
-    if (mrsMillfile.IsOpen() && !mrsMillfile.Eof()) {
-        r.sd = bills::DoubleOf(mrsMillfile["SD"]);
-        r.sp = bills::DoubleOf(mrsMillfile["SP"]);
-        r.s1mr = bills::DoubleOf(mrsMillfile["S1MR"]);
-    }
-    return r;
+    // The faces are typed: the School millage works nothing out here.
+    return {rates.sd, rates.sp, rates.s1mr};
 }
+
+InterimRates frmAdjustTaxBill::Rates() const { return RatesOf(mRatesRead); }
+
+bool frmAdjustTaxBill::RatesAsRead() { return RatesOf(ledger::ReadSchoolLevyRates(mstrDistrict, mstrWard)) == Rates(); }
 
 void frmAdjustTaxBill::ComputeDiscountPenalty()
 {

@@ -5,6 +5,7 @@
 // the new assessment; its School and Debt faces are typed, never worked out.
 #include "InterimAmounts.h"
 #include "bills/AdjustForm.h"
+#include "ledger/Millages.h"
 
 #include "db/Recordset.h"
 #include "vb/Date.h"
@@ -72,11 +73,15 @@ private:
     bool CheckAmounts() override;
     void ComputeAmounts() override { ComputeDiscountPenalty(); }
     bool CheckComputedAmounts() override;
+    bool RatesAsRead() override;
     ledger::Columns EditionColumns(RecordedRow row) override;
     ledger::VersionColumnsOf VersionColumnsFromBill() override;
 
     void ShowBillAmounts();
+    // The rates as the form read them at its opening, which the amounts are worked out from.
     InterimRates Rates() const;
+    static InterimRates RatesOf(const ledger::SchoolLevyRates &rates);
+    ledger::SchoolLevyRates mRatesRead;
     void AssessmentLeft(forms::TextBox &box, const char *message);
     void OldAssessmentLeft(forms::TextBox &box, const char *message);
 

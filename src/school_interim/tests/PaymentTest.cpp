@@ -145,6 +145,10 @@ TEST_F(InterimPaymentTest, TheToleranceDecidesBetweenOverageUnderageRefundAndRef
         {"5", "555.01", "Do you want to apply a refund of $5.01 ?", vbNo, "Payment NOT applied.", nullptr},
         {"5", "555.00", "Do you want to apply an overage of  $5.00 ?", vbNo, "Payment NOT applied.", nullptr},
         {"0", "549.99", "", 0, "Payment must be within $.00 of total due.", nullptr},
+        // An older file's half cent is the cent its box shows.
+        {"0.005", "550.01", "Do you want to apply an overage of  $0.01 ?", vbYes, "Payment Received", "0.01"},
+        {"0.005", "549.99", "Do you want to apply an underage of  -$0.01 ?", vbYes, "Payment Received", "-0.01"},
+        {"0.005", "549.98", "", 0, "Payment must be within $.01 of total due.", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.amount) + " within " + c.tolerance);

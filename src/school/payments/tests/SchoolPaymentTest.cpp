@@ -429,6 +429,10 @@ TEST_F(SchoolReceivePaymentTest, TheToleranceDecidesBetweenOverageUnderageRefund
         {"0", "549.99", "", 0, "Payment must be within $.00 of total due.", nullptr, nullptr},
         {"0.5", "549.49", "", 0, "Payment must be within $.50 of total due.", nullptr, nullptr},
         {"0", "550.01", "Do you want to apply a refund of $0.01 ?", vbNo, "Payment NOT applied.", nullptr, nullptr},
+        // An older file's half cent is the cent its box shows.
+        {"0.005", "550.01", "Do you want to apply an overage of  $0.01 ?", vbYes, "Payment Received", "0.01", "0"},
+        {"0.005", "549.99", "Do you want to apply an underage of  -$0.01 ?", vbYes, "Payment Received", "-0.01", "0"},
+        {"0.005", "549.98", "", 0, "Payment must be within $.01 of total due.", nullptr, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.amount) + " within " + c.tolerance);
@@ -483,6 +487,10 @@ TEST_F(SchoolReceivePaymentTest, ARefundIsSavedBeforeTheRefundFormOpens)
         EXPECT_EQ(refund.txtRefundLeft.Text(), "$2.50");
         Retype(refund.txtRefund, "2.5");
         driver.Type(refund.txtName, "SMITH");
+        driver.Type(refund.txtAddr1, "4 OAK LN");
+        driver.Type(refund.txtCity, "VALCREST");
+        refund.cboState.SetText("PA");
+        driver.Type(refund.txtZipCode, "17401");
         driver.Type(refund.txtDesc1, "overpaid");
         driver.Click(refund.cmdApplyRefund);
     });
