@@ -6,11 +6,15 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <random>
+#include <algorithm>
+#include <chrono>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -58,9 +62,6 @@ struct Easy {
     curl_mime *mime = nullptr;
     ~Easy()
     {
-        // The goodbye to a server that stopped answering is not waited for long.
-        if (h)
-            curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 3L);
         curl_slist_free_all(recipients);
         curl_slist_free_all(headers);
         if (mime)
@@ -86,16 +87,19 @@ std::string dateHeader()
 }
 
 // What the server said, as far as the outcome needs it: its AUTH line, its
-// last refusal, and whether it answered after it took the message's data.
-// Only the server's lines are looked at: what the client sends (the sign-on
-// among it) is never kept.
+// last refusal and the command it answered, and what it said once it had the
+// message's text. Only the server's lines and the client's verbs are looked
+// at: what the client sends (the sign-on among it) is never kept.
 struct Conversation {
     std::string authLine;
-    std::string lastRefusal;  // "550 5.1.1 ... User unknown", the last 4xx/5xx line
-    std::string refusedStep;  // the command the refusal answered, "RCPT", "MAIL", "DATA"
-    std::string lastCommand;  // the command verb last sent
+    std::string lastRefusal;   // "550 5.1.1 ... User unknown", the last 4xx/5xx line
+    std::string refusedStep;   // what the refusal answered: "rcpt", "mail", "data", "auth"...
+    std::string lastCommand;   // the command verb last sent
+    bool signingOn = false;    // an AUTH exchange is under way: the client's lines are its credentials
     bool dataAccepted = false; // the server said 354: the message's text went out after it
     bool answeredAfterData = false;
+    bool messageAccepted = false; // its answer to the end of the text was 2xx
+    bool heard = false;        // the server said anything at all
 };
 
 void ReadLines(std::string_view text, const std::function<void(std::string_view)> &each)
@@ -112,33 +116,125 @@ void ReadLines(std::string_view text, const std::function<void(std::string_view)
     }
 }
 
+void Hear(Conversation &c, std::string_view line)
+{
+    if (line.size() < 3)
+        return;
+    c.heard = true;
+    if (line.size() > 8 && lower(line.substr(4, 4)) == "auth")
+        c.authLine += std::string(line.substr(4)) + "\n";
+    // "250-..." continues a reply; "250 ..." or a bare "250" ends it.
+    if (line.size() > 3 && line[3] == '-')
+        return;
+    const bool refusal = line[0] == '4' || line[0] == '5';
+    if (c.dataAccepted) {
+        if (!c.answeredAfterData)
+            c.messageAccepted = line[0] == '2';
+        c.answeredAfterData = true;
+    }
+    if (line.substr(0, 3) == "354")
+        c.dataAccepted = true;
+    if (refusal) {
+        c.lastRefusal = std::string(line);
+        // A refusal inside the sign-on's exchange answers the sign-on whichever
+        // of its lines it came after; 530 refuses a command for want of one.
+        if (c.signingOn || line.substr(0, 3) == "530")
+            c.refusedStep = "auth";
+        else
+            c.refusedStep = c.dataAccepted ? "data" : c.lastCommand;
+    }
+    if (line.substr(0, 3) != "334")
+        c.signingOn = false;
+}
+
+// What moves on the connection, for the limit on the server's silence: its
+// clock starts again whenever the server says something, the system takes
+// more of the message from us, or the server acknowledges bytes the system was
+// still holding for it. Time the system spends sending what it already has is
+// not silence.
+struct Watch {
+    using Clock = std::chrono::steady_clock;
+    explicit Watch(long seconds) : limit(std::chrono::seconds(seconds)) {}
+
+    Conversation said;
+    Clock::duration limit;
+    Clock::time_point lastMoved = Clock::now();
+    std::vector<curl_socket_t> sockets; // open, as the library made them
+    curl_off_t handed = 0;  // bytes of the message the system has taken
+    long held = 0;          // bytes the system holds unacknowledged, as last seen
+    bool gaveUp = false;    // the server was silent for the whole limit
+
+    void Moved() { lastMoved = Clock::now(); }
+    // Unacknowledged bytes in the system's send queues.
+    long Held() const
+    {
+        long total = 0;
+        for (curl_socket_t s : sockets) {
+            int n = 0;
+            if (::ioctl(s, SIOCOUTQ, &n) == 0)
+                total += n;
+        }
+        return total;
+    }
+};
+
 int RecordConversation(CURL *, curl_infotype type, char *data, size_t size, void *user)
 {
-    auto &c = *static_cast<Conversation *>(user);
+    auto &w = *static_cast<Watch *>(user);
+    Conversation &c = w.said;
     std::string_view text(data, size);
+    if (type != CURLINFO_TEXT)
+        w.Moved();
     if (type == CURLINFO_HEADER_OUT) {
-        // Only the verb: an AUTH line carries the credentials.
+        // Only the verb, and nothing of a line of the sign-on's exchange: those
+        // carry the credentials.
+        if (c.signingOn)
+            return 0;
         std::string verb = lower(text.substr(0, text.find_first_of(" \r\n")));
         c.lastCommand = verb;
+        c.signingOn = verb == "auth";
         return 0;
     }
     if (type != CURLINFO_HEADER_IN)
         return 0;
-    ReadLines(text, [&c](std::string_view line) {
-        if (line.size() < 3)
-            return;
-        if (c.dataAccepted)
-            c.answeredAfterData = true;
-        if (line.size() > 8 && lower(line.substr(4, 4)) == "auth")
-            c.authLine += std::string(line.substr(4)) + "\n";
-        if (line.substr(0, 3) == "354")
-            c.dataAccepted = true;
-        if ((line[0] == '4' || line[0] == '5') && (line.size() == 3 || line[3] == ' ' || line[3] == '-')) {
-            c.lastRefusal = std::string(line);
-            c.refusedStep = c.dataAccepted ? "data" : c.lastCommand;
-        }
-    });
+    ReadLines(text, [&c](std::string_view line) { Hear(c, line); });
     return 0;
+}
+
+// Called about once a second whatever the connection does: ends the transfer
+// when there is nothing more to wait for.
+int WatchProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+{
+    auto &w = *static_cast<Watch *>(user);
+    // Taken, or refused: its goodbye tells nothing more.
+    if (w.gaveUp || w.said.messageAccepted || w.said.lastCommand == "quit")
+        return 1;
+    const long held = w.Held();
+    if (uploaded > w.handed || held < w.held)
+        w.Moved();
+    w.handed = uploaded;
+    w.held = held;
+    if (Watch::Clock::now() - w.lastMoved >= w.limit) {
+        w.gaveUp = true;
+        return 1;
+    }
+    return 0;
+}
+
+int OpenedSocket(void *user, curl_socket_t socket, curlsocktype)
+{
+    static_cast<Watch *>(user)->sockets.push_back(socket);
+    return CURL_SOCKOPT_OK;
+}
+
+int ClosingSocket(void *user, curl_socket_t socket)
+{
+    auto &w = *static_cast<Watch *>(user);
+    // The last look at what the system still held for the server.
+    if (w.sockets.size() == 1 && w.sockets[0] == socket)
+        w.held = w.Held();
+    std::erase(w.sockets, socket);
+    return ::close(socket);
 }
 
 // An identifier no other message has: the time, this process and a random
@@ -174,11 +270,16 @@ bool ParseSecurity(std::string_view text, std::optional<Security> &out)
     return true;
 }
 
-Security SecurityFor(const ServerSettings &settings)
+Encryption EncryptionFor(const ServerSettings &settings, bool confidential)
 {
-    if (settings.security)
-        return *settings.security;
-    return settings.Account.empty() ? Security::None : Security::StartTls;
+    switch (settings.security.value_or(Security::StartTls)) {
+    case Security::Tls: return Encryption::FromFirstByte;
+    case Security::None: return Encryption::WhereOffered;
+    case Security::StartTls: break;
+    }
+    if (settings.security || confidential || !settings.Account.empty())
+        return Encryption::Required;
+    return Encryption::WhereOffered;
 }
 
 std::string ReadPasswordFile(const fs::path &path)
@@ -216,9 +317,10 @@ std::string BareAddress(std::string_view address)
 namespace {
 
 // Why a send failed, in the server's own words where it gave some.
-std::string RefusalText(CURLcode rc, const char *errorText, const Conversation &said, const std::string &to,
-                        const std::string &from)
+std::string RefusalText(CURLcode rc, const char *errorText, const Watch &watch, const std::string &server,
+                        const std::string &to, const std::string &from, const std::filesystem::path &caFile)
 {
+    const Conversation &said = watch.said;
     const std::string &reply = said.lastRefusal;
     if (!reply.empty()) {
         const bool tooLarge = reply.rfind("552", 0) == 0 || reply.find("5.3.4") != std::string::npos;
@@ -232,8 +334,16 @@ std::string RefusalText(CURLcode rc, const char *errorText, const Conversation &
             return "The message was not sent: the mail server refused the sign-on (" + reply + ").";
         return "The message was not sent: the mail server said " + reply;
     }
-    if (rc == CURLE_OPERATION_TIMEDOUT)
-        return "The message was not sent: the mail server stopped answering.";
+    if (watch.gaveUp || rc == CURLE_OPERATION_TIMEDOUT)
+        return said.heard ? "The message was not sent: the mail server stopped answering."
+                          : "The message was not sent: the mail server " + server + " did not answer.";
+    if (rc == CURLE_USE_SSL_FAILED)
+        return "The message was not sent: the mail server " + server +
+               " does not offer encryption (STARTTLS), and this message goes only encrypted. Write security=none "
+               "in the mail settings if it may go in clear text.";
+    if (rc == CURLE_SSL_CACERT_BADFILE)
+        return "The message was not sent: the certificate authority file " + caFile.string() +
+               " holds no certificate that can be used.";
     return "The message was not sent: " + std::string(errorText[0] ? errorText : curl_easy_strerror(rc));
 }
 
@@ -248,6 +358,13 @@ void Session::SignOn(const ServerSettings &settings)
         throw MailError("The mail server's port " + std::to_string(settings.Port) + " is not a port.");
     if (trim(settings.Sender).empty())
         throw MailError("No sender address is set for the mail.");
+    if (!settings.CaFile.empty()) {
+        std::error_code ec;
+        if (!fs::exists(settings.CaFile, ec))
+            throw MailError("The certificate authority file " + settings.CaFile.string() + " cannot be found.");
+        if (!fs::is_regular_file(settings.CaFile, ec) || !std::ifstream(settings.CaFile, std::ios::binary))
+            throw MailError("The certificate authority file " + settings.CaFile.string() + " cannot be read.");
+    }
     std::string password;
     if (!settings.Account.empty())
         password = ReadPasswordFile(settings.PasswordFile);
@@ -274,6 +391,7 @@ void Session::Compose()
     displayName_.clear();
     attachmentName_.clear();
     attachmentPath_.clear();
+    confidential_ = false;
 }
 
 void Session::Send()
@@ -292,32 +410,43 @@ void Session::Send()
     if (!e.h)
         throw MailError("The mail transport cannot be started.");
     char errorText[CURL_ERROR_SIZE] = {};
-    const Security security = SecurityFor(settings_);
+    const Encryption encryption = EncryptionFor(settings_, confidential_);
     const bool signsOn = !settings_.Account.empty();
-    const std::string scheme = security == Security::Tls ? "smtps://" : "smtp://";
-    const std::string url = scheme + std::string(trim(settings_.Server)) + ":" + std::to_string(settings_.Port);
+    const std::string server = std::string(trim(settings_.Server));
+    const std::string scheme = encryption == Encryption::FromFirstByte ? "smtps://" : "smtp://";
+    const std::string url = scheme + server + ":" + std::to_string(settings_.Port);
     const std::string from = "<" + BareAddress(settings_.Sender) + ">";
     curl_easy_setopt(e.h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(e.h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e.h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e.h, CURLOPT_CONNECTTIMEOUT, 30L);
-    // A limit on silence, not on the whole send: a big file over a slow link
-    // may take many minutes and still arrive.
-    curl_easy_setopt(e.h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e.h, CURLOPT_LOW_SPEED_TIME, settings_.SilenceSeconds);
-    curl_easy_setopt(e.h, CURLOPT_SERVER_RESPONSE_TIMEOUT, settings_.SilenceSeconds);
+    // The connection ends with this send, its goodbye under the watch below
+    // rather than at a clean-up nobody waits for.
+    curl_easy_setopt(e.h, CURLOPT_FORBID_REUSE, 1L);
+    // The watch is the one limit, on the server's silence: the library's own
+    // timer on an answer counts from when the last bytes went to the system,
+    // which on a slow link may be minutes before the server has them.
+    Watch watch(settings_.SilenceSeconds);
+    curl_easy_setopt(e.h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 7L * 24 * 3600);
+    curl_easy_setopt(e.h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e.h, CURLOPT_XFERINFOFUNCTION, &WatchProgress);
+    curl_easy_setopt(e.h, CURLOPT_XFERINFODATA, &watch);
+    curl_easy_setopt(e.h, CURLOPT_SOCKOPTFUNCTION, &OpenedSocket);
+    curl_easy_setopt(e.h, CURLOPT_SOCKOPTDATA, &watch);
+    curl_easy_setopt(e.h, CURLOPT_CLOSESOCKETFUNCTION, &ClosingSocket);
+    curl_easy_setopt(e.h, CURLOPT_CLOSESOCKETDATA, &watch);
     if (!settings_.CaFile.empty())
         curl_easy_setopt(e.h, CURLOPT_CAINFO, settings_.CaFile.c_str());
-    if (security == Security::StartTls)
-        curl_easy_setopt(e.h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    Conversation said;
+    if (encryption != Encryption::FromFirstByte)
+        curl_easy_setopt(e.h, CURLOPT_USE_SSL,
+                         static_cast<long>(encryption == Encryption::Required ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(e.h, CURLOPT_DEBUGFUNCTION, &RecordConversation);
-    curl_easy_setopt(e.h, CURLOPT_DEBUGDATA, &said);
+    curl_easy_setopt(e.h, CURLOPT_DEBUGDATA, &watch);
     curl_easy_setopt(e.h, CURLOPT_VERBOSE, 1L);
     if (signsOn) {
         curl_easy_setopt(e.h, CURLOPT_USERNAME, settings_.Account.c_str());
         curl_easy_setopt(e.h, CURLOPT_PASSWORD, password_.c_str());
-        if (security == Security::None)
+        // security=none: the connection may be clear, so no password in plain text.
+        if (encryption == Encryption::WhereOffered)
             curl_easy_setopt(e.h, CURLOPT_LOGIN_OPTIONS, "AUTH=CRAM-MD5");
     }
     curl_easy_setopt(e.h, CURLOPT_MAIL_FROM, from.c_str());
@@ -347,26 +476,29 @@ void Session::Send()
     }
     curl_easy_setopt(e.h, CURLOPT_MIMEPOST, e.mime);
 
-    CURLcode rc = curl_easy_perform(e.h);
-    if (rc == CURLE_OK)
+    const CURLcode rc = curl_easy_perform(e.h);
+    const Conversation &said = watch.said;
+    // Taken is sent, whatever became of the goodbye after it.
+    if (rc == CURLE_OK || said.messageAccepted)
         return;
-    if (rc == CURLE_LOGIN_DENIED && signsOn && security == Security::None &&
+    if (rc == CURLE_LOGIN_DENIED && signsOn && encryption == Encryption::WhereOffered &&
         lower(said.authLine).find("cram-md5") == std::string::npos)
         throw MailError("The mail server takes the password only in plain text and the connection is not "
                         "encrypted, so the password was not sent. Set security=starttls or security=tls for "
                         "this server.");
-    const std::string server = std::string(trim(settings_.Server));
     if (said.dataAccepted && !said.answeredAfterData) {
         curl_off_t sent = 0, whole = -1;
         curl_easy_getinfo(e.h, CURLINFO_SIZE_UPLOAD_T, &sent);
         curl_easy_getinfo(e.h, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &whole);
-        // Cut off before the whole text went out, the server drops the message.
-        if (whole < 0 || sent >= whole)
+        // Only a server that had the whole text may have taken it: cut off
+        // before all of it went out, or while the system still held some of it
+        // for the server, the server drops the message.
+        if ((whole < 0 || sent >= whole) && watch.held == 0)
             throw OutcomeUnknown("The message went to the mail server " + server +
                                  ", which did not say whether it took it: it may have been delivered. Ask " + to +
                                  " whether it arrived before sending it again.");
     }
-    throw MailError(RefusalText(rc, errorText, said, to, from));
+    throw MailError(RefusalText(rc, errorText, watch, server, to, from, settings_.CaFile));
 }
 
 } // namespace mail

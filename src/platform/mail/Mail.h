@@ -14,33 +14,44 @@
 namespace mail {
 
 enum class Security {
-    None,     // plain SMTP (a relay on the machine or the office network)
+    None,     // clear text allowed where the server offers no encryption
     StartTls, // SMTP upgraded to TLS before anything else is said
     Tls,      // TLS from the first byte (SMTPS)
 };
 
 // "none", "starttls", "tls" (any case): out set; empty: out left unset (the
-// default of SecurityFor); false for anything else.
+// default of EncryptionFor); false for anything else.
 bool ParseSecurity(std::string_view text, std::optional<Security> &out);
 
 struct ServerSettings {
     std::string Server = "localhost";
     int Port = 25;
-    // Unset: none without an account, STARTTLS required with one, so a password
-    // never goes out unencrypted unless the installation writes security=none.
+    // Unset: STARTTLS wherever the server offers it, and required with an
+    // account or for a confidential message, so neither goes out unencrypted
+    // unless the installation writes security=none.
     std::optional<Security> security;
     std::string Account;                 // empty: no authentication
     std::string Sender;                  // the envelope and From address
     std::filesystem::path PasswordFile;  // needed when Account is set
-    // A send gives up after this long without a byte moving either way, however
-    // long the whole message takes on a slow link.
+    // A send gives up after the server has been silent this long: it said
+    // nothing and took none of the bytes the system holds for it, however long
+    // the whole message takes on a slow link.
     long SilenceSeconds = 60;
-    // Certificates to trust besides the system's (empty: the system's alone).
+    // Certificates to trust besides the system's (empty: the system's alone);
+    // read only when set.
     std::filesystem::path CaFile;
 };
 
-// What the connection is: the setting, or its default.
-Security SecurityFor(const ServerSettings &settings);
+// How the connection is encrypted.
+enum class Encryption {
+    FromFirstByte, // TLS from the first byte
+    Required,      // STARTTLS, and nothing is sent to a server that does not offer it
+    WhereOffered,  // STARTTLS when the server offers it, clear text when it does not
+};
+
+// What a message goes over: the setting, or its default for an account and for
+// a confidential message (one that must not go in clear text unless told).
+Encryption EncryptionFor(const ServerSettings &settings, bool confidential);
 
 struct MailError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -85,10 +96,14 @@ public:
     void SetRecipientAddress(std::string value) { recipient_ = std::move(value); }
     const std::string &RecipientAddress() const { return recipient_; }
     void SetRecipientDisplayName(std::string value) { displayName_ = std::move(value); }
+    // The message goes only encrypted unless the settings allow clear text.
+    void SetConfidential(bool value) { confidential_ = value; }
 
     // Sends the composed message; MailError with the server's own reason (or the
-    // transport's) when it does not go out, OutcomeUnknown when it went out and
-    // the server fell silent before saying it took it. Over a connection that is not encrypted an
+    // transport's) when it does not go out, OutcomeUnknown when the server had
+    // the whole message and then fell silent or hung up before saying whether it
+    // took it. A message the server took is sent: its goodbye is not waited for.
+    // Over a connection that is not encrypted an
     // account signs on only by challenge (CRAM-MD5): a server that would take the
     // password itself in plain text is refused before it is sent.
     void Send();
@@ -99,6 +114,7 @@ private:
     std::string password_;
     std::string subject_, text_, recipient_, displayName_, attachmentName_;
     std::filesystem::path attachmentPath_;
+    bool confidential_ = false;
 };
 
 } // namespace mail

@@ -14,10 +14,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +73,10 @@ public:
         listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        // Segments of an Ethernet link rather than loopback's 64 kB, so that a
+        // slowly read conversation flows steadily instead of in bursts.
+        int segment = 1460;
+        ::setsockopt(listen_, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -127,6 +133,11 @@ public:
     void LimitSize(std::size_t bytes) { sizeLimit_ = bytes; }
     // Every answer goes out this many milliseconds late.
     void AnswerLate(int milliseconds) { lateMs_ = milliseconds; }
+    // The next conversations are read at about this many bytes a second through a
+    // receive buffer of a few kilobytes, as over a slow link: what the client
+    // has handed to its system waits there, unacknowledged, until the sink reads
+    // it. 0 reads as fast as it comes.
+    void ReadAt(int bytesPerSecond) { readRate_ = bytesPerSecond; }
     bool StepRefused() const { return stepRefused_; }
     int StepsSeen() const { return steps_; }
     // Until no conversation is under way or waiting to be taken (at most 5 s):
@@ -163,6 +174,10 @@ private:
             serving_ = true;
             int c = ::accept(listen_, nullptr, nullptr);
             if (c >= 0) {
+                if (readRate_ > 0) {
+                    int small = getenv("RCVBUF") ? atoi(getenv("RCVBUF")) : 32768;
+                    ::setsockopt(c, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+                }
                 {
                     Conn conn;
                     conn.fd = c;
@@ -245,7 +260,12 @@ private:
             if (!(c.ssl && SSL_pending(c.ssl) > 0) && (::poll(&p, 1, 5000) <= 0 || stop_))
                 return false;
             char chunk[4096];
-            ssize_t n = c.ssl ? SSL_read(c.ssl, chunk, sizeof chunk) : ::recv(c.fd, chunk, sizeof chunk, 0);
+            // A slow link: a tenth of a second's worth at a time, every tenth of a second.
+            const int rate = readRate_;
+            const std::size_t want = rate > 0 ? std::min<std::size_t>(sizeof chunk, std::max(rate / 10, 1)) : sizeof chunk;
+            if (rate > 0)
+                ::usleep(useconds_t(want) * 1000000 / useconds_t(rate));
+            ssize_t n = c.ssl ? SSL_read(c.ssl, chunk, int(want)) : ::recv(c.fd, chunk, want, 0);
             if (n <= 0)
                 return false;
             buffer.append(chunk, std::size_t(n));
@@ -426,7 +446,7 @@ private:
     SinkTls tls_;
     SSL_CTX *ctx_ = nullptr;
     std::string certFile_;
-    std::atomic<int> plainAuths_{0}, lateMs_{0};
+    std::atomic<int> plainAuths_{0}, lateMs_{0}, readRate_{0};
     std::atomic<bool> silent_{false};
     std::atomic<std::size_t> sizeLimit_{0};
     int listen_ = -1;

@@ -379,11 +379,26 @@ TEST(MailAddress, PrefixAndSecurityTexts)
     EXPECT_FALSE(s.has_value()) << "not written: the default";
     EXPECT_FALSE(mail::ParseSecurity("maybe", s));
 
-    // Not written, the connection is encrypted exactly when a password goes over it.
-    mail::ServerSettings settings;
-    EXPECT_EQ(mail::SecurityFor(settings), mail::Security::None);
-    settings.Account = "collector";
-    EXPECT_EQ(mail::SecurityFor(settings), mail::Security::StartTls);
-    settings.security = mail::Security::None;
-    EXPECT_EQ(mail::SecurityFor(settings), mail::Security::None);
+    // STARTTLS wherever offered; required unless security=none says clear text
+    // will do, and by default for an account and a confidential message.
+    using mail::Encryption;
+    struct Case {
+        std::optional<mail::Security> security;
+        bool account, confidential;
+        Encryption expected;
+    } cases[] = {
+        {std::nullopt, false, false, Encryption::WhereOffered},
+        {std::nullopt, true, false, Encryption::Required},
+        {std::nullopt, false, true, Encryption::Required},
+        {mail::Security::None, true, true, Encryption::WhereOffered},
+        {mail::Security::StartTls, false, false, Encryption::Required},
+        {mail::Security::Tls, false, false, Encryption::FromFirstByte},
+    };
+    for (const Case &c : cases) {
+        mail::ServerSettings settings;
+        settings.security = c.security;
+        settings.Account = c.account ? "collector" : "";
+        EXPECT_EQ(mail::EncryptionFor(settings, c.confidential), c.expected)
+            << (c.security ? int(*c.security) : -1) << " " << c.account << " " << c.confidential;
+    }
 }
