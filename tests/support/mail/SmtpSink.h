@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +69,9 @@ class SmtpSink {
 public:
     explicit SmtpSink(SinkTls tls = SinkTls::None) : tls_(tls)
     {
+        // A client that hangs up in the middle of a TLS record must not end the
+        // test: the sink's writes to it fail instead.
+        std::signal(SIGPIPE, SIG_IGN);
         if (tls_ != SinkTls::None)
             MakeCertificate();
         listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -138,6 +142,20 @@ public:
     // has handed to its system waits there, unacknowledged, until the sink reads
     // it. 0 reads as fast as it comes.
     void ReadAt(int bytesPerSecond) { readRate_ = bytesPerSecond; }
+    // From this many bytes of the message's text on, the sink reads nothing
+    // for `milliseconds`, as a server that hangs in the middle of a message,
+    // then reads what is left to its end and answers nothing; 0 reads it all.
+    void StallAfter(std::size_t bytes, int milliseconds)
+    {
+        stallAfter_ = bytes;
+        stallMs_ = milliseconds;
+    }
+    // QUIT is answered this many milliseconds late, unless the client has gone
+    // by then; also in silence.
+    void HoldGoodbye(int milliseconds) { goodbyeMs_ = milliseconds; }
+    // Of the goodbyes held, how many the client stayed for.
+    int GoodbyesWaitedFor() const { return goodbyesWaitedFor_; }
+    int GoodbyesHeld() const { return goodbyesHeld_; }
     bool StepRefused() const { return stepRefused_; }
     int StepsSeen() const { return steps_; }
     // Until no conversation is under way or waiting to be taken (at most 5 s):
@@ -175,7 +193,9 @@ private:
             int c = ::accept(listen_, nullptr, nullptr);
             if (c >= 0) {
                 if (readRate_ > 0) {
-                    int small = getenv("RCVBUF") ? atoi(getenv("RCVBUF")) : 32768;
+                    // Small enough that the client's system holds what the
+                    // sink has not read, large enough for a steady flow.
+                    int small = 8192;
                     ::setsockopt(c, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
                 }
                 {
@@ -283,12 +303,39 @@ private:
         else
             ::send(c.fd, t.data(), t.size(), MSG_NOSIGNAL);
     }
+    // Until the client hangs up (true) or `milliseconds` pass, reading nothing.
+    bool ClientGoes(Conn &c, int milliseconds)
+    {
+        for (int waited = 0; !stop_ && (milliseconds < 0 || waited < milliseconds); waited += 20) {
+            pollfd p{c.fd, POLLRDHUP, 0};
+            if (::poll(&p, 1, 20) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+                return true;
+        }
+        return false;
+    }
+    // QUIT: answered, after the hold if one is set and the client stays for it.
+    void Goodbye(Conn &c, bool answer)
+    {
+        if (goodbyeMs_ > 0) {
+            ++goodbyesHeld_;
+            if (ClientGoes(c, goodbyeMs_))
+                return;
+            ++goodbyesWaitedFor_;
+        }
+        if (answer)
+            Say(c, "221 Bye");
+    }
     // Reads whatever comes and answers nothing, until the client goes.
     void Silence(Conn &c, std::string &buffer)
     {
         std::string line;
         while (!stop_) {
-            if (!ReadLine(c, buffer, line)) {
+            if (ReadLine(c, buffer, line)) {
+                if (Upper(line.substr(0, 4)) == "QUIT") {
+                    Goodbye(c, false);
+                    return;
+                }
+            } else {
                 pollfd p{c.fd, POLLIN, 0};
                 if (::poll(&p, 1, 0) > 0) {
                     char probe;
@@ -338,7 +385,7 @@ private:
         Say(c, "220 sink ESMTP");
         while (ReadLine(c, buffer, line)) {
             if (Upper(line.substr(0, 4)) == "QUIT" && broken) {
-                Say(c, "221 Bye");
+                Goodbye(c, true);
                 return;
             }
             if (const Answer a = Step(counting, broken); a != Answer::Go) {
@@ -410,8 +457,16 @@ private:
             } else if (cmd == "DATA") {
                 Say(c, "354 End data with <CR><LF>.<CR><LF>");
                 std::string data;
-                while (ReadLine(c, buffer, line) && line != ".")
+                while (ReadLine(c, buffer, line) && line != ".") {
                     data += (line.rfind("..", 0) == 0 ? line.substr(1) : line) + "\r\n";
+                    if (stallAfter_ > 0 && data.size() >= stallAfter_) {
+                        // The client's system may still hold bytes for the sink, and sends
+                        // its end only after them: read them once the stall is over.
+                        if (!ClientGoes(c, stallMs_))
+                            Silence(c, buffer);
+                        return;
+                    }
+                }
                 m.data = data;
                 if (const Answer a = Step(counting, broken); a != Answer::Go) {
                     if (a == Answer::HangUp)
@@ -435,7 +490,7 @@ private:
             } else if (cmd == "RSET") {
                 Say(c, "250 OK");
             } else if (cmd == "QUIT") {
-                Say(c, "221 Bye");
+                Goodbye(c, true);
                 return;
             } else {
                 Say(c, "502 Command not implemented");
@@ -446,7 +501,10 @@ private:
     SinkTls tls_;
     SSL_CTX *ctx_ = nullptr;
     std::string certFile_;
-    std::atomic<int> plainAuths_{0}, lateMs_{0}, readRate_{0};
+    std::atomic<int> plainAuths_{0}, lateMs_{0}, readRate_{0}, goodbyeMs_{0};
+    std::atomic<int> goodbyesWaitedFor_{0}, goodbyesHeld_{0};
+    std::atomic<std::size_t> stallAfter_{0};
+    std::atomic<int> stallMs_{0};
     std::atomic<bool> silent_{false};
     std::atomic<std::size_t> sizeLimit_{0};
     int listen_ = -1;

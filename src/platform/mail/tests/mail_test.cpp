@@ -274,6 +274,8 @@ TEST_F(MailTest, OverTlsTheAccountSignsOnOnlyWithACertificateItTrusts)
 TEST_F(MailTest, RefusalsSayTheServersOwnReason)
 {
     const fs::path attachment = Write("a.zip", std::string(4000, 'x'));
+    // A refusal is told at once, not after the server's goodbye.
+    sink.HoldGoodbye(3000);
     struct Case {
         const char *what;
         bool refuseRecipient;
@@ -294,6 +296,7 @@ TEST_F(MailTest, RefusalsSayTheServersOwnReason)
         sink.WaitIdle();
     }
     EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_EQ(sink.GoodbyesWaitedFor(), 0);
 }
 
 TEST_F(MailTest, EveryMessageCarriesAnIdOfItsOwn)
@@ -315,24 +318,41 @@ TEST_F(MailTest, EveryMessageCarriesAnIdOfItsOwn)
 }
 
 // Steps of the sink's conversation without an account: 1 greeting, 2 EHLO,
-// 3 MAIL, 4 RCPT, 5 DATA, 6 the end of the message's text.
-TEST_F(MailTest, ASilentServerEndsTheSendAndAMessageHandedOverIsNotSaidUnsent)
+// 3 MAIL, 4 RCPT, 5 DATA, 6 the end of the message's text. Only a server that
+// had the whole text and then said nothing may have taken it; and once the
+// limit is spent, the goodbye is not waited for on top of it.
+TEST_F(MailTest, ASilentServerEndsTheSendAndOnlyOneThatHadTheWholeTextMayHaveTakenIt)
 {
-    settings.SilenceSeconds = 2;
+    settings.SilenceSeconds = 3;
+    // Answered after 2 s: a client that waited for it would get it.
+    sink.HoldGoodbye(2000);
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes += char(i * 131 % 251);
     struct Case {
         const char *what;
-        int silentAt;
+        int silentAt;              // 0: not at a step
+        std::size_t stallsAt;      // 0: reads the whole text
         bool handedOver;
+        const char *said;          // part of a refusal
     } cases[] = {
-        {"silent before the recipient is taken", 4, false},
-        {"silent once the whole message went over", 6, true},
+        {"silent from the start", 1, 0, false, "the mail server 127.0.0.1 did not answer"},
+        {"silent before the recipient is taken", 4, 0, false, "stopped answering"},
+        // Its system holds the rest of the text: nothing was delivered.
+        {"hangs in the middle of the text", 0, 20000, false, "stopped answering"},
+        {"silent once the whole message went over", 6, 0, true, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         sink.FallSilentAt(c.silentAt);
+        // Stalled for longer than the limit, through a small receive buffer:
+        // the client's system holds what the sink did not read.
+        sink.StallAfter(c.stallsAt, 5000);
+        sink.ReadAt(c.stallsAt ? 200000 : 0);
+        const int waitedBefore = sink.GoodbyesWaitedFor();
         mail::Session s;
         s.SignOn(settings);
-        ComposeOne(s, Write("a.zip", "zip"));
+        ComposeOne(s, Write("a.zip", bytes));
         try {
             s.Send();
             ADD_FAILURE() << "said sent";
@@ -343,9 +363,180 @@ TEST_F(MailTest, ASilentServerEndsTheSendAndAMessageHandedOverIsNotSaidUnsent)
             EXPECT_NE(text.find("Ask distributions@county.example"), std::string::npos) << text;
         } catch (const mail::MailError &e) {
             EXPECT_FALSE(c.handedOver) << e.what();
-            EXPECT_NE(std::string(e.what()).find("stopped answering"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
         }
         sink.WaitIdle();
+        EXPECT_EQ(sink.GoodbyesWaitedFor(), waitedBefore) << "the goodbye of a silent server was waited for";
+    }
+}
+
+// A link held to about 20 kB/s: the message needs several times the limit on
+// silence to cross, most of it waiting in the system's send queue long after
+// the program handed it over. The server takes it, and it is sent.
+TEST_F(MailTest, OnASlowLinkAMessageIsSentHoweverLongItTakesToCross)
+{
+    settings.SilenceSeconds = 2;
+    sink.ReadAt(20000);
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes += char(i * 131 % 251);
+    mail::Session s;
+    s.SignOn(settings);
+    ComposeOne(s, Write("County-130-05.zip", bytes));
+    EXPECT_NO_THROW(s.Send());
+    sink.WaitIdle();
+    const auto messages = sink.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(testing_smtp::AttachmentNamed(messages[0].data, "County-130-05.zip"), bytes);
+}
+
+TEST_F(MailTest, AMessageTheServerTookIsSentWithoutWaitingForItsGoodbye)
+{
+    // The minute of the settings: a send that waited for the goodbye would
+    // still be there when the sink answers it.
+    settings.SilenceSeconds = 60;
+    sink.HoldGoodbye(3000);
+    mail::Session s;
+    s.SignOn(settings);
+    ComposeOne(s, Write("a.zip", "zip"));
+    EXPECT_NO_THROW(s.Send());
+    sink.WaitIdle();
+    EXPECT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.GoodbyesHeld(), 1);
+    EXPECT_EQ(sink.GoodbyesWaitedFor(), 0);
+}
+
+// STARTTLS is used wherever the server offers it; a confidential message goes
+// no other way unless security=none says clear text will do.
+TEST_F(MailTest, StartTlsWhereverOfferedAndAConfidentialMessageOnlyEncryptedUnlessSecurityNone)
+{
+    enum Outcome { Encrypted, Clear, Refused };
+    struct Case {
+        const char *what;
+        SinkTls tls;
+        std::optional<mail::Security> security;
+        bool confidential;
+        Outcome outcome;
+    } cases[] = {
+        {"offered, security not written", SinkTls::StartTls, std::nullopt, false, Encrypted},
+        {"offered, security=none, confidential", SinkTls::StartTls, mail::Security::None, true, Encrypted},
+        {"not offered, security not written", SinkTls::None, std::nullopt, false, Clear},
+        {"not offered, confidential", SinkTls::None, std::nullopt, true, Refused},
+        {"not offered, confidential, security=none", SinkTls::None, mail::Security::None, true, Clear},
+        {"not offered, security=starttls", SinkTls::None, mail::Security::StartTls, false, Refused},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SmtpSink server(c.tls);
+        mail::ServerSettings over = settings;
+        over.Port = server.port();
+        over.security = c.security;
+        over.CaFile = server.CertificateFile();
+        mail::Session s;
+        s.SignOn(over);
+        ComposeOne(s, Write("a.zip", "zip"));
+        s.SetConfidential(c.confidential);
+        try {
+            s.Send();
+            EXPECT_NE(c.outcome, Refused) << "sent";
+        } catch (const mail::MailError &e) {
+            EXPECT_EQ(c.outcome, Refused) << e.what();
+            EXPECT_NE(std::string(e.what()).find("does not offer encryption (STARTTLS)"), std::string::npos)
+                << e.what();
+        }
+        server.WaitIdle();
+        const auto messages = server.Messages();
+        if (c.outcome == Refused) {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(server.Transcript().find("MAIL FROM"), std::string::npos) << "the envelope went in clear";
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].encrypted, c.outcome == Encrypted);
+        }
+    }
+}
+
+TEST_F(MailTest, TheCertificateAuthorityFileIsReadOnlyWhenSetAndOneThatCannotServeIsNamed)
+{
+    SmtpSink server(SinkTls::StartTls);
+    settings.Port = server.port();
+    settings.security = mail::Security::StartTls;
+    struct Case {
+        const char *what;
+        fs::path file;
+        bool atSignOn;
+        const char *said;
+    } cases[] = {
+        {"missing", folder / "office-ca.pem", true, "cannot be found"},
+        {"a folder", folder, true, "cannot be read"},
+        {"no certificate in it", Write("text.pem", "not a certificate\n"), false, "holds no certificate"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.CaFile = c.file;
+        mail::Session s;
+        try {
+            s.SignOn(settings);
+            EXPECT_FALSE(c.atSignOn) << "signed on";
+            ComposeOne(s, Write("a.zip", "zip"));
+            s.Send();
+            ADD_FAILURE() << "sent";
+        } catch (const mail::MailError &e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(c.file.string()), std::string::npos) << text;
+            EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        }
+        server.WaitIdle();
+    }
+    EXPECT_TRUE(server.Messages().empty());
+}
+
+// The credentials go on a line of their own, after the AUTH command: the
+// refusal that answers them is still the sign-on's. So is 530, a command
+// refused for want of a sign-on.
+TEST_F(MailTest, ARefusedSignOnIsSaidSoWhicheverLineItAnswered)
+{
+    const fs::path password = Write("mail.pw", "Wrong-Pass-123");
+    struct Case {
+        const char *what;
+        SinkTls tls;
+        const char *offered; // nullptr: no account
+        const char *said;
+    } cases[] = {
+        {"PLAIN", SinkTls::StartTls, "PLAIN", "(535 5.7.8 Authentication credentials invalid)"},
+        {"LOGIN", SinkTls::StartTls, "LOGIN", "(535 5.7.8 Authentication credentials invalid)"},
+        {"CRAM-MD5 over clear text", SinkTls::None, "CRAM-MD5", "(535 5.7.8 Authentication credentials invalid)"},
+        {"no account, the server wants one", SinkTls::None, nullptr, "(530 5.7.0 Authentication required)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SmtpSink server(c.tls);
+        server.RequireAuth(true);
+        server.RefuseAuth(true);
+        mail::ServerSettings over = settings;
+        over.Port = server.port();
+        over.CaFile = server.CertificateFile();
+        if (c.offered) {
+            server.OfferAuth(c.offered);
+            over.Account = "collector";
+            over.PasswordFile = password;
+            if (c.tls == SinkTls::None)
+                over.security = mail::Security::None;
+        }
+        mail::Session s;
+        s.SignOn(over);
+        ComposeOne(s, Write("a.zip", "zip"));
+        try {
+            s.Send();
+            ADD_FAILURE() << "sent";
+        } catch (const mail::MailError &e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("the mail server refused the sign-on " + std::string(c.said)), std::string::npos)
+                << text;
+            EXPECT_EQ(text.find("Wrong-Pass"), std::string::npos) << text;
+        }
+        server.WaitIdle();
+        EXPECT_TRUE(server.Messages().empty());
     }
 }
 
