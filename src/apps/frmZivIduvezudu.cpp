@@ -6,12 +6,16 @@
 #include "core/ProgramEdition.h"
 #include "ledger/ShellStartup.h"
 #include "distribution/frmBackupData.h"
+#include "distribution/OutgoingMail.h"
 #include "school/shell/SchoolShell.h"
 #include "school_interim/InterimShell.h"
 
 using namespace forms;
 
 namespace {
+
+const char *kClosingAfterMail =
+    "A message is still being sent. The program closes once it has gone and you have been told how it went.";
 
 struct MenuEntry {
     const char *parent; // nullptr: on the menu bar
@@ -133,6 +137,21 @@ void frmZivIduvezudu::MDIForm_Load()
         school_interim::MainWindowLoad(*this, settings_);
         break;
     }
+}
+
+bool frmZivIduvezudu::MDIForm_QueryUnload()
+{
+    if (!MailBeingSent())
+        return true;
+    if (!mbCloseAfterMail) {
+        mbCloseAfterMail = true;
+        WhenMailSent([this] {
+            mbCloseAfterMail = false;
+            Unload();
+        });
+    }
+    MsgBox(kClosingAfterMail, vbOKOnly | vbInformation);
+    return false;
 }
 
 void frmZivIduvezudu::MDIForm_Unload()

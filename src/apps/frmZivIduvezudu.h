@@ -18,6 +18,9 @@ public:
 
     void MDIForm_Load() override;
     void MDIForm_Unload() override;
+    // Closed while a message is being sent: the program ends once it has gone
+    // and its form has told how it went.
+    bool MDIForm_QueryUnload() override;
 
     // A menu item by its name ("mnuPaymentsReceivePayments"); nullptr when the
     // edition does not carry it.
@@ -29,4 +32,5 @@ private:
     const EditionSettings &settings_;
     std::vector<std::unique_ptr<forms::MenuItem>> items_;
     std::map<std::string, forms::MenuItem *> byName_;
+    bool mbCloseAfterMail = false;
 };

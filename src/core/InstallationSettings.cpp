@@ -149,6 +149,7 @@ MailServerSettings MailServerSettings::From(const SettingsFile &file)
     m.Security = file.Value("mail", "security", "");
     m.Account = file.Value("mail", "account", "");
     m.PasswordFile = file.Value("mail", "password_file", "");
+    m.CaFile = file.Value("mail", "ca_file", "");
     m.Sender = file.Value("mail", "sender", "");
 
     // The server as an office may write it: a bare host, host:port, or a URL.

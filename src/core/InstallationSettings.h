@@ -38,20 +38,26 @@ std::filesystem::path SettingsFilePath(const EditionSettings &settings, const st
 //   server=        the SMTP server, "host", "host:587" or "smtp://host:587"
 //                  ("smtps://host" means security=tls)
 //   port=          its port (default 25, or what the server's own ":port" says)
-//   security=      none, starttls or tls; when not written: starttls with an
-//                  account (the password goes encrypted), none without one
+//   security=      none, starttls or tls; STARTTLS is used wherever the server
+//                  offers it. When not written, a server that does not offer
+//                  it is refused with an account and for the data file; none
+//                  says plainly that clear text will do there.
 //   account=       the account to sign on with; empty: no sign-on (default)
 //   password_file= the file holding the account's password on its first line,
 //                  readable by its owner only; a relative path is taken from the
 //                  program folder. The password itself never stands in this file.
+//   ca_file=       the certificate of the office's own certificate authority,
+//                  trusted for the server besides the system's (a relative
+//                  path is taken from the program folder); read only when set
 //   sender=        the From address
 //   county_office= the county office's mailbox (the distribution files)
 //   support=       the support mailbox (the data file)
 inline constexpr int kDefaultMailPort = 25;
 
 // Every key of [mail], in the order a new installation's file lists them.
-inline constexpr std::string_view kMailSettingKeys[] = {"server",   "port",   "security",      "account",
-                                                        "password_file", "sender", "county_office", "support"};
+inline constexpr std::string_view kMailSettingKeys[] = {"server",        "port",    "security", "account",
+                                                        "password_file", "ca_file", "sender",   "county_office",
+                                                        "support"};
 
 struct MailServerSettings {
     std::string Server; // the host alone, as written or taken from a URL
@@ -59,6 +65,7 @@ struct MailServerSettings {
     std::string Security; // as written (or "tls" for an smtps:// server); empty when not
     std::string Account;
     std::string PasswordFile;
+    std::string CaFile;
     std::string Sender;
     // Empty, or why these settings cannot be used, naming the setting as written.
     std::string Problem;

@@ -7,10 +7,12 @@
 #include "forms/Application.h"
 #include "mail/Mail.h"
 
-#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -40,25 +42,50 @@ mail::ServerSettings ServerSettingsFrom(const SettingsFile &file, Mailbox to)
         throw mail::MailError("The mail setting security=" + m.Security + " is not none, starttls or tls.");
     s.Account = m.Account;
     s.Sender = m.Sender;
-    if (!m.PasswordFile.empty()) {
-        fs::path p = m.PasswordFile;
-        s.PasswordFile = p.is_absolute() ? p : ProgramFolder() / p;
-    }
+    auto fromProgramFolder = [](const std::string &written) {
+        const fs::path p = written;
+        return p.empty() || p.is_absolute() ? p : ProgramFolder() / p;
+    };
+    s.PasswordFile = fromProgramFolder(m.PasswordFile);
+    s.CaFile = fromProgramFolder(m.CaFile);
     return s;
 }
 
 } // namespace
 
+namespace {
+
+bool gbMailing = false;
+std::vector<std::function<void()>> gAfterMailing;
+
+} // namespace
+
+MailPress::MailPress() : held_(!gbMailing) { gbMailing = true; }
+
+MailPress::~MailPress()
+{
+    if (!held_)
+        return;
+    gbMailing = false;
+    for (auto after = std::exchange(gAfterMailing, {}); auto &then : after)
+        then();
+}
+
+bool MailBeingSent() { return gbMailing; }
+
+void WhenMailSent(std::function<void()> then)
+{
+    if (!gbMailing)
+        return then();
+    gAfterMailing.push_back(std::move(then));
+}
+
 void SendOneMessage(const OutgoingMail &m)
 {
-    // One message at a time: a second press while the window is kept alive
-    // below must not start another send of the same file.
-    static std::atomic<bool> sending{false};
-    if (sending.exchange(true))
-        throw mail::MailError("A message is still being sent; wait until it has gone.");
-    struct Done {
-        ~Done() { sending = false; }
-    } done;
+    // A caller that holds no press of its own still sends one message at a time.
+    std::optional<MailPress> own;
+    if (!MailBeingSent())
+        own.emplace();
 
     const SettingsFile settings = SettingsFile::Load(InstallationSettingsPath());
     auto session = std::make_shared<mail::Session>();
@@ -69,6 +96,7 @@ void SendOneMessage(const OutgoingMail &m)
     session->SetAttachment(m.AttachmentPath, m.AttachmentName);
     session->SetRecipientAddress(MailRecipient(MailboxAddresses::From(settings).Of(m.To), m.SmtpPrefix));
     session->SetRecipientDisplayName(session->RecipientAddress());
+    session->SetConfidential(m.Confidential);
     // The conversation with the server goes on beside the window's thread, which
     // keeps drawing the please-wait form and the menus however slow the server.
     std::future<void> sent = std::async(std::launch::async, [session] { session->Send(); });

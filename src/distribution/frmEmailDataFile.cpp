@@ -40,6 +40,14 @@ void frmEmailDataFile::Form_Load()
 void frmEmailDataFile::cmdZipAndEmail_Click()
 {
     mbBusy = true;
+    // One mailing at a time: a press while one goes out touches nothing of it,
+    // neither its archive nor its please-wait.
+    MailPress press;
+    if (!press.Held()) {
+        MsgBox(kStillMailing, vbOKOnly | vbInformation, "Email Data File");
+        mbBusy = false;
+        return;
+    }
     const EditionSettings &settings = ProgramEdition();
     const std::string zipName = settings.ZipFileName;
     const std::string zipFile = UnderProgramFolder("\\" + zipName);
@@ -82,8 +90,9 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
         if (!mbInstallation)
             throw vb::Error(vb::ErrorNumber::Database, "No current record.");
         const std::string subject = settings.DataFileMailSubject + mstrDistrict + "-" + mstrWard;
-        SendOneMessage(
-            {subject, subject, zipFile, zipName, settings.DataFileRecipient, settings.DataFileRecipientSmtpPrefix});
+        // Every taxpayer's name, address and amounts: never in clear text unless told.
+        SendOneMessage({subject, subject, zipFile, zipName, settings.DataFileRecipient,
+                        settings.DataFileRecipientSmtpPrefix, true});
     } catch (const mail::OutcomeUnknown &e) {
         ClosePleaseWait();
         MsgBox(e.what(), vbOKOnly | vbExclamation, "Email Data File");

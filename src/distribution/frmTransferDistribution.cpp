@@ -17,6 +17,7 @@
 #include "vb/Runtime.h"
 
 #include <filesystem>
+#include <optional>
 
 using namespace forms;
 namespace fs = std::filesystem;
@@ -79,6 +80,14 @@ void TransferDistributionForm::ZipDistributionFile()
 void TransferDistributionForm::cmdTransfer_Click()
 {
     mbBusy = true;
+    // One mailing at a time: a press while one goes out touches nothing of it,
+    // neither its archive nor its please-wait.
+    std::optional<MailPress> press;
+    if (Mails() && !press.emplace().Held()) {
+        MsgBox(kStillMailing, vbOKOnly | vbInformation, MessageTitle());
+        mbBusy = false;
+        return;
+    }
     auto refuse = [this](const std::string &message) {
         MsgBox(message, vbOKOnly | vbExclamation, kNumberTitle);
         txtDisbNum.SetText("");

@@ -29,6 +29,8 @@ protected:
     virtual std::string DoneMessage(const std::string &nn) const = 0;
     // Whether the file goes zipped (into mstrZipFile, named mstrZipName) or as it stands.
     virtual bool ZipsTheFile() const { return true; }
+    // Whether the transfer mails the file: one mailing at a time.
+    virtual bool Mails() const { return false; }
 
     // Packs the distribution file into the archive beside it; throws on failure.
     void ZipDistributionFile();
@@ -49,6 +51,7 @@ protected:
     std::string FailureMessage() const override;
     std::string MessageTitle() const override { return "Transfer Distribution By EMail"; }
     std::string DoneMessage(const std::string &nn) const override;
+    bool Mails() const override { return true; }
 };
 
 class frmTransferDistributionDesktop : public TransferDistributionForm {

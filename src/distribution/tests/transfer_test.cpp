@@ -45,7 +45,12 @@ protected:
                  std::string file)
         : DistributionTest(edition, district, ward), folder_(std::move(folder)), file_(std::move(file))
     {
-        WriteMailSettings(sink.port());
+        WriteSettings();
+    }
+    // The sink's server, and its certificate as the office's own authority.
+    void WriteSettings(const std::string &extra = "")
+    {
+        WriteMailSettings(sink.port(), "ca_file=" + sink.CertificateFile() + "\n" + extra);
     }
     std::string Dist(const char *ext) { return Folder() + "/" + folder_ + "/" + file_ + "." + ext; }
     std::string DistName(const char *ext) { return file_ + "." + ext; }
@@ -66,7 +71,8 @@ protected:
         driver.Click(f.cmdTransfer);
         return f;
     }
-    SmtpSink sink;
+    // As an office's server: STARTTLS offered, with a certificate of its own.
+    SmtpSink sink{testing_smtp::SinkTls::StartTls};
     std::string folder_, file_;
 };
 
@@ -106,6 +112,7 @@ TEST_P(DistributionTransfer, EmailZipsTheFileBesideItAndMailsItToTheCountyOffice
     EXPECT_EQ(testing_smtp::Header(messages[0].data, "Subject"),
               Kind() + " Distribution #05 - District " + GetParam().district + "-" + GetParam().ward);
     EXPECT_EQ(testing_smtp::AttachmentNamed(messages[0].data, DistName("zip")), FileBytes(Dist("zip")));
+    EXPECT_TRUE(messages[0].encrypted) << "STARTTLS where the server offers it";
 }
 
 // A send takes its server, sender and mailbox from the installation's settings
@@ -290,7 +297,7 @@ TEST_F(TransferTest, EveryMailFailureKeepsTheFixedTextAndSaysWhyOnASecondLine)
                                      "distribution file and have entered the correct distribution number.";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        WriteMailSettings(sink.port(), c.settings);
+        WriteSettings(c.settings);
         fs::permissions(Folder() + "/mail.pw", fs::perms::owner_read | fs::perms::others_read);
         sink.RefuseRecipient(c.refuseRecipient);
         {
@@ -397,6 +404,7 @@ TEST_F(TransferTest, DataFileIsZippedInTheProgramFolderAndMailedToSupport)
     EXPECT_EQ(testing_smtp::Header(messages[0].data, "Subject"), "County Data File - District 04-2");
     EXPECT_EQ(zipfile::EntryNames(Folder() + "/Taxcoll-R.zip"), std::vector<std::string>{"Taxcoll-R.mdb"});
     EXPECT_FALSE(testing_smtp::AttachmentNamed(messages[0].data, "Taxcoll-R.zip").empty());
+    EXPECT_TRUE(messages[0].encrypted);
 }
 
 TEST_F(TransferTest, DataFileSendsACommittedCopyOfTheDataSourcesOwnFile)
@@ -455,4 +463,166 @@ TEST_F(TransferTest, DataFileFailuresKeepTheFormOpen)
     fs::rename(db.path() + ".away", db.path());
     EXPECT_TRUE(f.IsLoaded());
     EXPECT_TRUE(sink.Messages().empty());
+}
+
+// STARTTLS where offered; the data file, or a send with an account, to a server
+// that offers none goes only when security=none says clear text will do.
+TEST_F(TransferTest, ClearTextOnlyWhereTheSettingsSaySo)
+{
+    WriteDistributionFile();
+    SmtpSink clear; // offers no STARTTLS
+    std::ofstream(Folder() + "/mail.pw") << "secret\n";
+    fs::permissions(Folder() + "/mail.pw", fs::perms::owner_read | fs::perms::owner_write);
+    const std::string refused = "The message was not sent: the mail server 127.0.0.1 does not offer encryption "
+                                "(STARTTLS), and this message goes only encrypted.";
+    struct Case {
+        const char *what;
+        bool dataFile;
+        const char *settings;
+        const char *said; // the start of the prompt
+    } cases[] = {
+        {"the data file", true, "", "Error Sending Email.\r\n"},
+        {"the data file, security=none", true, "security=none\n", "County Data File has been E-Mailed"},
+        {"a distribution file", false, "", "County Distribution #05 has been E-Mailed as a zipped file."},
+        {"a distribution file with an account", false, "account=collector\npassword_file=mail.pw\n",
+         "Error Sending Email - Please make sure"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteMailSettings(clear.port(), c.settings);
+        const std::size_t before = clear.Messages().size();
+        AnyMessages any;
+        if (c.dataFile) {
+            frmEmailDataFile &f = Instance<frmEmailDataFile>();
+            f.Show();
+            driver.Click(f.cmdZipAndEmail);
+        } else {
+            Transfer<frmTransferDistributionEMail>("05");
+        }
+        ASSERT_EQ(any.messages.size(), 1u);
+        const std::string &prompt = any.messages[0].prompt;
+        EXPECT_EQ(prompt.rfind(c.said, 0), 0u) << prompt;
+        const bool sent = prompt.find("has been E-Mailed") != std::string::npos;
+        if (!sent) {
+            EXPECT_NE(prompt.find(refused), std::string::npos) << prompt;
+        }
+        clear.WaitIdle();
+        const auto messages = clear.Messages();
+        ASSERT_EQ(messages.size(), before + (sent ? 1 : 0));
+        if (sent) {
+            EXPECT_FALSE(messages.back().encrypted);
+        }
+        App().UnloadAllExcept({});
+    }
+    EXPECT_EQ(clear.Transcript().find("secret"), std::string::npos);
+    EXPECT_EQ(clear.PlainAuths(), 0);
+}
+
+// The office's own authority, named in the settings (from the installation's
+// folder when relative): a file that cannot serve is named and nothing is sent.
+TEST_F(TransferTest, TheOfficesCertificateAuthorityIsTheSettingsCaFile)
+{
+    fs::copy_file(sink.CertificateFile(), Folder() + "/office-ca.pem");
+    struct Case {
+        const char *what;
+        const char *settings;
+        const char *said; // part of the prompt
+        bool spoken;      // the server was spoken to
+    } cases[] = {
+        {"relative to the installation's folder", "ca_file=office-ca.pem\n", "County Data File has been E-Mailed",
+         true},
+        {"missing", "ca_file=missing.pem\n", "/missing.pem cannot be found", false},
+        {"not written: the server's certificate is nobody's the machine trusts", "", "certificate", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteMailSettings(sink.port(), c.settings);
+        const std::size_t heard = sink.Transcript().size();
+        AnyMessages any;
+        frmEmailDataFile &f = Instance<frmEmailDataFile>();
+        f.Show();
+        driver.Click(f.cmdZipAndEmail);
+        ASSERT_EQ(any.messages.size(), 1u);
+        const std::string &prompt = any.messages[0].prompt;
+        EXPECT_NE(prompt.find(c.said), std::string::npos) << prompt;
+        if (std::string(c.said).find("missing") != std::string::npos) {
+            EXPECT_NE(prompt.find(Folder() + "/missing.pem"), std::string::npos) << prompt;
+        }
+        sink.WaitIdle();
+        EXPECT_EQ(sink.Transcript().size() > heard, c.spoken);
+        App().UnloadAllExcept({});
+    }
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].encrypted);
+}
+
+// A press while a message goes out (the form closed and opened again from the
+// menu, then Space): it says so, without "Error", and touches nothing: the
+// running send's please-wait stays, its archive is not made again, one message
+// goes out.
+TEST_F(TransferTest, APressWhileAMessageGoesOutSaysSoAndTouchesNothing)
+{
+    WriteDistributionFile();
+    sink.AnswerLate(100);
+    struct Case {
+        const char *what;
+        const char *form;
+        std::string archive, done, title;
+        std::function<CommandButton &()> open; // shown, ready to press with Space
+    } cases[] = {
+        {"the data file", "frmEmailDataFile", Folder() + "/Taxcoll-R.zip", "County Data File has been E-Mailed", "Email Data File",
+         [this]() -> CommandButton & {
+             frmEmailDataFile &f = Instance<frmEmailDataFile>();
+             f.Show();
+             return f.cmdZipAndEmail;
+         }},
+        {"a distribution file", "frmTransferDistributionEMail", Dist("zip"), "County Distribution #05 has been E-Mailed as a zipped file.",
+         "Transfer Distribution By EMail",
+         [this]() -> CommandButton & {
+             auto &f = Instance<frmTransferDistributionEMail>();
+             f.Show();
+             f.txtDisbNum.SetText("");
+             driver.Type(f.txtDisbNum, "05");
+             return f.cmdTransfer;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = sink.Messages().size();
+        bool pressed = false, waitKept = false, archiveKept = false;
+        std::vector<AnyMessages::Message> said;
+        App().SetDoEventsHandler([&] {
+            const bool sending = Instance<frmMessage>().IsLoaded() &&
+                                 Instance<frmMessage>().lblMessage.Caption() ==
+                                     " ***  Emailing File  *** ***  Please Wait  ***";
+            if (pressed || !sending)
+                return;
+            pressed = true;
+            const std::string bytes = FileBytes(c.archive);
+            const auto written = fs::last_write_time(c.archive);
+            App().FindLoadedForm(c.form)->Unload();
+            CommandButton &button = c.open();
+            EXPECT_EQ(driver.FocusedName(), button.Name());
+            AnyMessages any;
+            driver.Key(' ');
+            said = any.messages;
+            waitKept = Instance<frmMessage>().IsLoaded() &&
+                       Instance<frmMessage>().lblMessage.Caption() == " ***  Emailing File  *** ***  Please Wait  ***";
+            archiveKept = FileBytes(c.archive) == bytes && fs::last_write_time(c.archive) == written;
+        });
+        dialogs.ExpectMessage(c.done);
+        driver.Click(c.open());
+        App().SetDoEventsHandler({});
+        ASSERT_TRUE(pressed);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].prompt, "A message is still being sent; wait until it has gone.");
+        EXPECT_EQ(said[0].title, c.title);
+        EXPECT_EQ(said[0].style, vbOKOnly | vbInformation);
+        EXPECT_TRUE(waitKept) << "the running send's please-wait was taken down";
+        EXPECT_TRUE(archiveKept) << "the archive was made again under the running send";
+        sink.WaitIdle();
+        EXPECT_EQ(sink.Messages().size(), before + 1);
+        EXPECT_FALSE(Instance<frmMessage>().IsLoaded());
+        App().UnloadAllExcept({});
+    }
 }

@@ -860,7 +860,8 @@ bool Application::CloseBox(Form &form)
     }
     if (!AcceptsInput(form))
         return false;
-    form.Unload();
+    if (form.Form_QueryUnload())
+        form.Unload();
     return true;
 }
 

@@ -128,6 +128,9 @@ public:
     virtual void Form_Activate() {}
     virtual void Form_Deactivate() {}
     virtual void Form_Unload() {}
+    // The user asked to close the form (its close box): false keeps it open,
+    // the form having said why. An Unload from code is never asked.
+    virtual bool Form_QueryUnload() { return true; }
     // Form_Load or Form_Activate raised an error: true when the form has dealt
     // with it (told the user, closed itself), false to pass it on.
     virtual bool OpeningFailed(const std::exception &) { return false; }
@@ -179,7 +182,7 @@ private:
 // The multiple-document main window. Its client area is an input of the model
 // (the view sets it from the real window; headless runs have a fixed default).
 // Closing it unloads every child form first (each runs its own Form_Unload),
-// then runs MDIForm_Unload; it cannot be cancelled.
+// then runs MDIForm_Unload; only its close box is asked first (MDIForm_QueryUnload).
 class MdiForm : public Form {
 public:
     explicit MdiForm(std::string name);
@@ -191,8 +194,10 @@ public:
 
     virtual void MDIForm_Load() {}
     virtual void MDIForm_Unload() {}
+    virtual bool MDIForm_QueryUnload() { return true; }
     void Form_Load() final { MDIForm_Load(); }
     void Form_Unload() final { MDIForm_Unload(); }
+    bool Form_QueryUnload() final { return MDIForm_QueryUnload(); }
 
 protected:
     void BeforeUnload() override;
