@@ -150,7 +150,7 @@ bool frmZivIduvezudu::MDIForm_QueryUnload()
             Unload();
         });
     }
-    MsgBox(kClosingAfterMail, vbOKOnly | vbInformation);
+    MsgBox(kClosingAfterMail, vbOKOnly | vbInformation, "Tax Collector System");
     return false;
 }
 

@@ -1,6 +1,10 @@
 #include "ShellFixture.h"
 
 #include "distribution/frmBackupData.h"
+#include "distribution/frmEmailDataFile.h"
+#include "core/frmMessage.h"
+#include "core/InstallationSettings.h"
+#include "SmtpSink.h"
 #include "apps/frmSelectPrinter.h"
 #include "core/frmZendral.h"
 #include "apps/EditionHandOffs.h"
@@ -244,6 +248,47 @@ TEST_F(ShellTest, YesAtTheBackupQuestionShowsTheBackupModallyThenCloses)
     EXPECT_FALSE(gcnDatabase.IsOpen());
     EXPECT_TRUE(std::filesystem::exists(db.folder() + "/Taxcoll-R.bkp"));
     EXPECT_FALSE(Instance<frmZendral>().IsLoaded());
+}
+
+// Closed while the data file goes out: the main window stays, says so, the
+// mailing ends and tells how it went, and then the program closes as closed.
+TEST_F(ShellTest, ClosingWhileAMessageGoesOutWaitsForItAndTellsHowItWent)
+{
+    auto &db = Database();
+    testing_smtp::SmtpSink sink(testing_smtp::SinkTls::StartTls);
+    sink.AnswerLate(100);
+    std::ofstream(SettingsFilePath(ProgramEdition(), db.folder()))
+        << "[mail]\nserver=127.0.0.1\nport=" << sink.port() << "\nca_file=" << sink.CertificateFile()
+        << "\nsender=collector@office.example\nsupport=help@support.example\n";
+    frmZivIduvezudu &main = Start();
+    frmEmailDataFile &f = Instance<frmEmailDataFile>();
+    f.Show();
+    const char *closing =
+        "A message is still being sent. The program closes once it has gone and you have been told how it went.";
+    int closes = 0;
+    bool keptWhileSending = true;
+    App().SetDoEventsHandler([&] {
+        if (closes == 2 || !Instance<frmMessage>().IsLoaded())
+            return;
+        // Closed twice over: said twice, closed once.
+        ++closes;
+        driver.Close(main);
+        keptWhileSending = keptWhileSending && main.IsLoaded() && f.IsLoaded() && gcnDatabase.IsOpen() &&
+                           Instance<frmMessage>().lblMessage.Caption() ==
+                               " ***  Emailing File  *** ***  Please Wait  ***";
+    });
+    dialogs.ExpectMessage({closing, "Tax Collector System", vbOKOnly | vbInformation})
+        .ExpectMessage({closing, "Tax Collector System", vbOKOnly | vbInformation})
+        .ExpectMessage({"County Data File has been E-Mailed", "Zip And E-Mail Data File", vbOKOnly})
+        .ExpectMessage({kBackupQuestion, "Backup Data", vbYesNo | vbQuestion}, vbNo);
+    driver.Click(f.cmdZipAndEmail);
+    App().SetDoEventsHandler({});
+    EXPECT_EQ(closes, 2);
+    EXPECT_TRUE(keptWhileSending);
+    EXPECT_FALSE(main.IsLoaded());
+    EXPECT_FALSE(gcnDatabase.IsOpen());
+    sink.WaitIdle();
+    EXPECT_EQ(sink.Messages().size(), 1u);
 }
 
 TEST_F(ShellTest, ReceiptReportOrderIsTheLastChosen)
