@@ -34,9 +34,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// As an office's server: STARTTLS offered, with a certificate of its own that
+// the installation's settings trust.
 SmtpSink &Sink()
 {
-    static SmtpSink sink;
+    static SmtpSink sink(testing_smtp::SinkTls::StartTls);
     return sink;
 }
 
@@ -48,6 +50,7 @@ void Installation(Session &run)
     run.Execute("Update Millfile set TaxYear = '2019'");
     std::ofstream(SettingsFilePath(ProgramEdition(), ProgramFolder()))
         << "[mail]\nserver=127.0.0.1\nport=" << Sink().port()
+        << "\nca_file=" << Sink().CertificateFile()
         << "\nsender=collector@office.example\ncounty_office=county@office.example\nsupport=help@support.example\n";
 }
 
