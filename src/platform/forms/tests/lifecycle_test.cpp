@@ -24,6 +24,13 @@ public:
     frmMain();
     void MDIForm_Load() override;
     void MDIForm_Unload() override { gLog.push_back("frmMain.MDIForm_Unload"); }
+    bool MDIForm_QueryUnload() override
+    {
+        ++asked;
+        return !keepOpen;
+    }
+    bool keepOpen = false;
+    int asked = 0;
 };
 
 // The logo backdrop: a disabled child filling the client area.
@@ -245,6 +252,24 @@ TEST_F(Lifecycle, ClosingMainWindowUnloadsChildrenFirst)
     driver.Close(main);
     EXPECT_EQ(gLog, (std::vector<std::string>{"frmOther.Form_Unload", "frmChild.Form_Unload",
                                               "frmBackdrop.Form_Unload", "frmMain.MDIForm_Unload"}));
+    EXPECT_TRUE(App().LoadedForms().empty());
+}
+
+// The close box asks the main window first, which may keep itself open; an
+// Unload from code is never asked.
+TEST_F(Lifecycle, TheCloseBoxAsksTheMainWindowFirstAndUnloadFromCodeDoesNot)
+{
+    auto &main = Instance<frmMain>();
+    main.Show();
+    Instance<frmChild>().Show();
+    main.keepOpen = true;
+    driver.Close(main);
+    EXPECT_EQ(main.asked, 1);
+    EXPECT_TRUE(main.IsLoaded());
+    EXPECT_TRUE(Instance<frmChild>().IsLoaded());
+    EXPECT_TRUE(gLog.empty()) << "nothing unloaded";
+    main.Unload();
+    EXPECT_EQ(main.asked, 1);
     EXPECT_TRUE(App().LoadedForms().empty());
 }
 
