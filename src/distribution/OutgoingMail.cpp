@@ -10,7 +10,6 @@
 #include <chrono>
 #include <future>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,42 +50,33 @@ mail::ServerSettings ServerSettingsFrom(const SettingsFile &file, Mailbox to)
     return s;
 }
 
-} // namespace
-
-namespace {
-
-bool gbMailing = false;
-std::vector<std::function<void()>> gAfterMailing;
+bool pressHeld = false;
+std::vector<std::function<void()>> afterPress;
 
 } // namespace
 
-MailPress::MailPress() : held_(!gbMailing) { gbMailing = true; }
+MailPress::MailPress() : held_(!pressHeld) { pressHeld = true; }
 
 MailPress::~MailPress()
 {
     if (!held_)
         return;
-    gbMailing = false;
-    for (auto after = std::exchange(gAfterMailing, {}); auto &then : after)
+    pressHeld = false;
+    for (auto after = std::exchange(afterPress, {}); auto &then : after)
         then();
 }
 
-bool MailBeingSent() { return gbMailing; }
+bool MailBeingSent() { return pressHeld; }
 
 void WhenMailSent(std::function<void()> then)
 {
-    if (!gbMailing)
+    if (!pressHeld)
         return then();
-    gAfterMailing.push_back(std::move(then));
+    afterPress.push_back(std::move(then));
 }
 
 void SendOneMessage(const OutgoingMail &m)
 {
-    // A caller that holds no press of its own still sends one message at a time.
-    std::optional<MailPress> own;
-    if (!MailBeingSent())
-        own.emplace();
-
     const SettingsFile settings = SettingsFile::Load(InstallationSettingsPath());
     auto session = std::make_shared<mail::Session>();
     session->SignOn(ServerSettingsFrom(settings, m.To));

@@ -2,19 +2,20 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <mutex>
 #include <random>
-#include <algorithm>
-#include <chrono>
+#include <vector>
+
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -483,9 +484,9 @@ void Session::Send()
         return;
     if (rc == CURLE_LOGIN_DENIED && signsOn && encryption == Encryption::WhereOffered &&
         lower(said.authLine).find("cram-md5") == std::string::npos)
-        throw MailError("The mail server takes the password only in plain text and the connection is not "
-                        "encrypted, so the password was not sent. Set security=starttls or security=tls for "
-                        "this server.");
+        throw MailError("The mail server takes the password only in plain text, which security=none never "
+                        "sends, so the password was not sent. Set security=starttls or security=tls for this "
+                        "server.");
     if (said.dataAccepted && !said.answeredAfterData) {
         curl_off_t sent = 0, whole = -1;
         curl_easy_getinfo(e.h, CURLINFO_SIZE_UPLOAD_T, &sent);
