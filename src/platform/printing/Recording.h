@@ -2,6 +2,9 @@
 // The recording back end: printers that keep every finished job in memory, so a
 // report is tested by the texts and positions it produces.
 #include "printing/Page.h"
+#include "printing/Printer.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -11,6 +14,16 @@ namespace printing {
 struct RecordingPrinter {
     std::string deviceName;
     bool canDuplex = true;
+    // The unprintable edges its driver declares, twips, for the paper upright;
+    // none: the PDF printer's quarter inch all round.
+    struct Margins {
+        double left = 360, top = 360, right = 360, bottom = 360;
+    };
+    std::optional<Margins> margins{};
+    // Not empty: the printer refuses every job with this reason, as a queue
+    // that rejects jobs does.
+    std::string refusal{};
+    Refusal refusalKind = Refusal::Refused;
 };
 
 // Replaces the installed printers by recording printers with these names, in this

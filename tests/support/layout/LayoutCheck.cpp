@@ -253,14 +253,18 @@ Rect rectOf(const Item &it)
 
 std::string printableArea(const printing::Page &page)
 {
-    char area[64];
-    std::snprintf(area, sizeof area, " leaves the printable area [x 0-%.0f, y 0-%.0f]", page.width, page.height);
+    char area[96];
+    std::snprintf(area, sizeof area, " leaves the printable area [x %.0f-%.0f, y %.0f-%.0f]", page.areaLeft,
+                  page.areaLeft + page.width, page.areaTop, page.areaTop + page.height);
     return area;
 }
 
+// Outside what the page's printer prints: on a page placed on the sheet, the
+// printable area need not begin at the origin.
 bool outside(const printing::Page &page, double x, double y)
 {
-    return x < -Slack || y < -Slack || x > page.width + Slack || y > page.height + Slack;
+    return x < page.areaLeft - Slack || y < page.areaTop - Slack || x > page.areaLeft + page.width + Slack ||
+           y > page.areaTop + page.height + Slack;
 }
 
 // What the layout is told about the text under each fill: the fill drawn last
