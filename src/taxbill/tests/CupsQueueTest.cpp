@@ -12,6 +12,7 @@
 #include "printing/Recording.h"
 
 #include "ChildProcess.h"
+#include "layout/WidestCountyBill.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -201,11 +202,12 @@ TEST_F(CupsQueueTest, ABillAndAReportPrintThroughAPdfQueue)
 }
 
 // The bill printed through the form on the queue; the messages it shows.
-std::vector<std::string> PrintThroughForm(forms::testing::FormDriver &driver, forms::testing::ScriptedDialogs &dialogs)
+std::vector<std::string> PrintThroughForm(forms::testing::FormDriver &driver, forms::testing::ScriptedDialogs &dialogs,
+                                          const std::string &typed = "1")
 {
     auto &form = forms::Instance<frmPrintTaxBill>();
     form.Show();
-    driver.Type(form.txtBillNo, "1");
+    driver.Type(form.txtBillNo, typed);
     dialogs.ClearRecord();
     driver.Click(form.cmdOK);
     form.Unload();
@@ -274,48 +276,47 @@ TEST_F(CupsQueueTest, EveryJobStatesItsPaperOrientationAndName)
     EXPECT_NE(written_[0].filename().string().find("Tax_Bill_1"), std::string::npos) << written_[0];
 }
 
-// A queue whose driver declares half an inch at the top and the bottom of
-// letter paper: a report paginates into its area and prints; a bill keeps its
-// place on the sheet, and where that falls outside the area, nothing is sent
-// and the collector is told which printer and why.
-TEST_F(CupsQueueTest, ABillOutsideWhatTheQueuePrintsIsNotSentAndSaysWhy)
+// Queues whose drivers declare wider margins than the PDF printer's. At half
+// an inch at the top and the bottom of letter paper (as an office colour MFP's
+// driver does) a report paginates into the area, and the widest bill keeps its
+// place on the sheet and prints whole; at three quarters of an inch the bill's
+// mailer falls outside the area: nothing is sent, and the collector is told
+// which printer and why.
+TEST_F(CupsQueueTest, ABillKeepsItsPlaceOnTheSheetOrIsNotSentAndSaysWhy)
 {
-    const fs::path ppd = fs::temp_directory_path() / (queue_ + ".ppd");
-    {
-        std::ifstream in("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-        std::ofstream out(ppd);
-        for (std::string line; std::getline(in, line);) {
-            if (line.starts_with("*ImageableArea Letter/"))
-                line = "*ImageableArea Letter/US Letter: \"18 36 594 756\"";
-            out << line << "\n";
+    const auto useDriverMargins = [&](const std::string &area) {
+        const fs::path ppd = fs::temp_directory_path() / (queue_ + ".ppd");
+        {
+            std::ifstream in("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+            std::ofstream out(ppd);
+            for (std::string line; std::getline(in, line);) {
+                if (line.starts_with("*ImageableArea Letter/"))
+                    line = "*ImageableArea Letter/US Letter: \"" + area + "\"";
+                out << line << "\n";
+            }
         }
-    }
-    const Output added = Shell("lpadmin -p " + queue_ + " -E -v cups-pdf:/ -P " + ppd.string());
-    fs::remove(ppd);
-    ASSERT_EQ(added.status, 0) << added.text;
-    printing::UseSystemPrinters();
+        const Output added = Shell("lpadmin -p " + queue_ + " -E -v cups-pdf:/ -P " + ppd.string());
+        fs::remove(ppd);
+        EXPECT_EQ(added.status, 0) << added.text;
+        printing::UseSystemPrinters();
+    };
     Execute("Update tbl_Printers set DeviceName = ? where PrinterType in ('TaxBill', 'Report')", {queue_});
+    const std::string widest = testsupport::PrepareCountyBill(testsupport::kCountyBillCases[1], kBill);
+    fs::create_directories(pdfFolder_);
+
+    useDriverMargins("18 36 594 756");
     for (printing::PrinterObject *p : printing::Printers())
         if (p->DeviceName() == queue_) {
             ASSERT_DOUBLE_EQ(p->ScaleHeight(), 14400) << "the queue does not declare its margins";
         }
-
-    const std::string before = Shell("lpstat -W all -o " + queue_).text;
-    const std::string unexpected = "unexpected message";
+    auto since = fs::file_time_type::clock::now() - 2s;
     std::vector<std::string> prompts;
-    EXPECT_NONFATAL_FAILURE(prompts = PrintThroughForm(driver, dialogs), unexpected);
-    ASSERT_EQ(prompts.size(), 1u);
-    EXPECT_EQ(prompts[0].rfind("The tax bill was not printed.\r\nThe printer \"" + queue_ +
-                                   "\" cannot print where this document prints on the paper: it prints no nearer "
-                                   "the edge of the paper than 0.50 in at the bottom",
-                               0),
-              0u)
-        << prompts[0];
-    EXPECT_NE(prompts[0].find("Nothing was printed."), std::string::npos) << prompts[0];
-    EXPECT_EQ(Shell("lpstat -W all -o " + queue_).text, before);
+    EXPECT_NONFATAL_FAILURE(prompts = PrintThroughForm(driver, dialogs, widest), "unexpected message");
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.back(), "Printing Complete.");
+    EXPECT_FALSE(WaitForPdf(since, "BILL # A9999").empty());
 
-    fs::create_directories(pdfFolder_);
-    const auto since = fs::file_time_type::clock::now() - 2s;
+    since = fs::file_time_type::clock::now() - 2s;
     Execute("Insert into TCAddress (Control, BillNo, AddrID, Name, Map, Addr1, Addr2, City, State, ZipCode, "
             "ZipCode2, ADate, Reason, Reportable) values ('012345', ?, 1, 'NEW OWNER', '01-02-003', '9 ELM ST', '', "
             "'HARRISBURG', 'PA', '17101', '', ?, 'MOVED', 0)",
@@ -327,7 +328,21 @@ TEST_F(CupsQueueTest, ABillOutsideWhatTheQueuePrintsIsNotSentAndSaysWhy)
     dialogs.ExpectMessage({"Printing complete.", "Print Change Of Address Report", forms::vbOKOnly});
     driver.Click(report.cmdPrint);
     dialogs.Verify();
+    report.Unload();
     EXPECT_FALSE(WaitForPdf(since, "Tax Collector Address Change Report").empty());
+
+    useDriverMargins("18 54 594 738");
+    const std::string before = Shell("lpstat -W all -o " + queue_).text;
+    EXPECT_NONFATAL_FAILURE(prompts = PrintThroughForm(driver, dialogs, widest), "unexpected message");
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.back().rfind("The tax bill was not printed.\r\nThe printer \"" + queue_ +
+                                       "\" cannot print where this document prints on the paper: it prints no "
+                                       "nearer the edge of the paper than 0.75 in at the ",
+                                   0),
+              0u)
+        << prompts.back();
+    EXPECT_NE(prompts.back().find("Nothing was printed."), std::string::npos) << prompts.back();
+    EXPECT_EQ(Shell("lpstat -W all -o " + queue_).text, before);
 }
 
 // A job whose spool file cannot be written whole (the temporary folder full)
