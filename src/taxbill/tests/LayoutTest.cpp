@@ -25,6 +25,9 @@ TEST_P(TaxBillLayoutTest, BillIsClean)
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
     const std::string billNo = GetParam().widest ? "A9999" : kBill;
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), testsupport::TextsPrintedWhole(billNo)));
+    if (GetParam().pasted) {
+        EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {testsupport::kPastedName}));
+    }
     // On a queue with wider margins the bill keeps its place on the sheet, or says why not.
     testsupport::ExpectSamePlaceOrRefused(
         [&] {
