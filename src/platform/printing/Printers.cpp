@@ -43,6 +43,7 @@ struct Registry {
     bool built = false;
     std::string printoutsFolder = "Printouts";
     std::vector<Job> recorded;
+    std::optional<RecordingPrinter::Margins> recordingMargins;
 };
 
 Registry &registry()
@@ -709,11 +710,19 @@ void SetPrinter(PrinterObject &printer)
 void SetPrintoutsFolder(const std::string &folder) { registry().printoutsFolder = folder; }
 std::string PrintoutsFolder() { return registry().printoutsFolder; }
 
+void DefaultRecordingMargins(std::optional<RecordingPrinter::Margins> margins)
+{
+    registry().recordingMargins = margins;
+}
+
 void InstallRecordingPrinters(const std::vector<RecordingPrinter> &specs, std::size_t defaultIndex)
 {
     std::vector<std::unique_ptr<PrinterObject>> printers;
-    for (const RecordingPrinter &spec : specs)
+    for (RecordingPrinter spec : specs) {
+        if (!spec.margins)
+            spec.margins = registry().recordingMargins;
         printers.push_back(std::make_unique<PrinterObject>(std::make_unique<RecordingBackend>(spec)));
+    }
     install(std::move(printers), defaultIndex);
     registry().recorded.clear();
 }

@@ -32,6 +32,11 @@ struct RecordingPrinter {
 void InstallRecordingPrinters(const std::vector<RecordingPrinter> &printers,
                               std::size_t defaultIndex = 0);
 
+// The margins of a recording printer installed without its own, for the
+// printers installed after it: none, the PDF printer's. A test run checks its
+// documents on a queue's wider margins so.
+void DefaultRecordingMargins(std::optional<RecordingPrinter::Margins> margins);
+
 // Every job the recording printers sent, oldest first.
 const std::vector<Job> &RecordedJobs();
 void ClearRecordedJobs();
