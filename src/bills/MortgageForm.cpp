@@ -352,7 +352,7 @@ void MortgageForm::RunUpdate()
             ReportNotPrinted("The update stopped at record " + std::to_string(at + 1) +
                                  ": the error report could not be printed. The payments posted before it were "
                                  "recorded.",
-                             e.description());
+                             FailureReason(e));
         return;
     } catch (const std::exception &e) {
         if (CommitPostings(run))
@@ -375,7 +375,7 @@ void MortgageForm::RunUpdate()
     } catch (const vb::Error &e) {
         // The postings are committed: only the report is missing.
         ReportNotPrinted("The payments of this file were posted and recorded, but the error report was not printed.",
-                         e.description());
+                         FailureReason(e));
         Unload();
         return;
     }
@@ -416,7 +416,7 @@ std::string MortgageForm::EndReportWith(const std::string &line)
         p.EndDoc();
     } catch (const vb::Error &e) {
         p.KillDoc();
-        return "\r\nThe error report was not printed: " + e.description();
+        return "\r\nThe error report was not printed.\r\n" + FailureReason(e);
     }
     return {};
 }

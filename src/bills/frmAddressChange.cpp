@@ -420,13 +420,20 @@ void frmAddressChange::cmdPrintLabel_Click()
     printing::PrinterObject &p = printing::Printer();
     // Named as every job is, for the queue's list and the PDF printer's file.
     p.DocumentName("Address Label " + vb::Trim(txtBillNo.Text()));
-    p.Print(txtNewName.Text());
-    p.Print(txtNewAddr1.Text());
-    p.Print(txtNewAddr2.Text());
-    p.Print(vb::Trim(txtNewCity.Text()) + ", " + cboNewState.Text() + ".  " + txtNewZipCode.Text());
-    p.Print("");
-    p.Print("");
-    p.EndDoc();
+    try {
+        p.Print(txtNewName.Text());
+        p.Print(txtNewAddr1.Text());
+        p.Print(txtNewAddr2.Text());
+        p.Print(vb::Trim(txtNewCity.Text()) + ", " + cboNewState.Text() + ".  " + txtNewZipCode.Text());
+        p.Print("");
+        p.Print("");
+        p.EndDoc();
+    } catch (const std::exception &e) {
+        p.KillDoc();
+        MsgBox(FailureMessage("The label was not printed.", e), vbOKOnly | vbCritical, "Change Address");
+        busy(false);
+        return;
+    }
     MsgBox("Label Printed.", vbOKOnly, "Change Address");
     busy(false);
 }

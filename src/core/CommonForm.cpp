@@ -82,8 +82,18 @@ void CommonForm::PrintScreen()
 {
     mbBusy = true;
     if (SelectPrinterByRole("Report", PrinterCheck::RowOnly))
-        PrintForm();
+        PrintFormOrTell();
     mbBusy = false;
+}
+
+void CommonForm::PrintFormOrTell()
+{
+    try {
+        PrintForm();
+    } catch (const std::exception &e) {
+        forms::MsgBox(FailureMessage("The screen was not printed.", e), forms::vbOKOnly | forms::vbCritical,
+                      Caption());
+    }
 }
 
 void CommonForm::ExitForm()

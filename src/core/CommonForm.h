@@ -48,6 +48,8 @@ protected:
     // The whole of a "&Print Screen" button's Click: the form's image on the
     // report printer, or the printer message when no report printer is assigned.
     void PrintScreen();
+    // The form's image on the current printer; a job the printer does not take is told.
+    void PrintFormOrTell();
     // The whole of an "E&xit" button's Click: the form closes, nothing is asked.
     void ExitForm();
 

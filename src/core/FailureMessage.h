@@ -8,13 +8,18 @@
 #include <exception>
 #include <string>
 
-// The lines after the first: why, and what to do, `between` them. An error
-// that is not the database's (a printer's, a file's) says its own words.
+// The lines after the first: why, and what to do, `between` them. A job a
+// printer did not print says which printer, why, that nothing was printed and
+// what to do; another error that is not the database's (a file's) says its own words.
 std::string FailureReason(const std::exception &e, const std::string &between = "\r\n");
 
 // The same for a failure known by its kind: `otherwise` for a kind without words
 // of its own (Other).
 std::string FailureReason(vb::Failure failure, const std::string &otherwise, const std::string &between = "\r\n");
+
+// Whether the error is a printer's that did not print a job (a refused job, a
+// removed queue, a page it cannot print): the run was whole, the printer said no.
+bool IsPrintRefusal(const std::exception &e);
 
 // `notDone` ("The payment was not saved."), then why and what to do, a line each.
 std::string FailureMessage(const std::string &notDone, const std::exception &e);

@@ -184,11 +184,17 @@ std::vector<std::string> WrapToWidth(const printing::PrinterObject &p, std::stri
     std::vector<std::string> lines;
     std::string line;
     std::size_t at = 0;
+    // A line breaks at any kind of blank: a pasted non-breaking space between
+    // the words of an address is no part of a word.
     while (at < text.size()) {
-        const std::size_t start = text.find_first_not_of(' ', at);
-        if (start == std::string_view::npos)
+        std::size_t start = at;
+        while (start < text.size() && vb::BlankAt(text, start))
+            start += vb::BlankAt(text, start);
+        if (start >= text.size())
             break;
-        const std::size_t end = std::min(text.find(' ', start), text.size());
+        std::size_t end = start;
+        while (end < text.size() && !vb::BlankAt(text, end))
+            ++end;
         const std::string word(text.substr(start, end - start));
         const std::string longer = line.empty() ? word : line + " " + word;
         if (!line.empty() && p.TextWidth(longer) > width) {

@@ -426,7 +426,23 @@ void frmVerifyData::cmdVerify_Click()
             Unload();
         return;
     }
-    p.EndDoc();
+    try {
+        p.EndDoc();
+    } catch (const std::exception &e) {
+        // The checks ran whole; the printer did not take their report.
+        p.KillDoc();
+        std::string text = FailureMessage("The data verification report was not printed.", e);
+        if (!mRepairs.empty()) {
+            text += "\r\nRepairs made:";
+            for (const std::string &r : mRepairs)
+                text += "\r\n" + r;
+        }
+        MsgBox(text, vbOKOnly | vbCritical, kTitle);
+        mbRunning = false;
+        if (IsLoaded())
+            Unload();
+        return;
+    }
     if (mProblems == 0)
         MsgBox("Data Integrity Check Completed Succesfully!", vbOKOnly | vbInformation, kTitle);
     else

@@ -322,7 +322,7 @@ void DisplayReceiptTotals::ShowReportTotals() { ShowColumn(mReport, Total); }
 void DisplayReceiptTotals::cmdPrintScreen_Click()
 {
     if (SelectPrinterByRole("Report", PrinterCheck::RowOnly))
-        PrintForm();
+        PrintFormOrTell();
 }
 
 void DisplayReceiptTotals::cmdExit_Click() { Unload(); }

@@ -211,6 +211,8 @@ void BillLookupForm::cmdOK_Click()
     // The bill is a letter portrait page whatever the printer printed before.
     printing::Printer().PaperSize(printing::vbPRPSLetter);
     printing::Printer().Orientation(printing::vbPRORPortrait);
+    // Its sections keep their places on the sheet whatever margins the printer declares.
+    printing::Printer().SheetPlacement(true);
 
     // Nothing of a bill that cannot be printed whole is sent.
     std::string failure;

@@ -262,7 +262,9 @@ TEST_F(MortgageCompanies, AReportThatFailsAfterThePostingsSaysThemRecorded)
     const std::string notAFolder = pdf.folder() + "/plain-file";
     std::ofstream(notAFolder) << "x";
     printing::SetPrintoutsFolder(notAFolder + "/Printouts");
-    const std::string reason = "\r\nPrinter error: cannot create " + notAFolder + "/Printouts";
+    const std::string reason = "\r\nThe PDF printer could not write the printout: the folder " + notAFolder +
+                               "/Printouts cannot be made.\r\nNothing was printed.\r\nMake sure the printouts "
+                               "folder can be written to and its disk has free space, then print again.";
 
     Write("100001    1000014675CHK001FIRST BANK\r\n"
           "NOT A RECORD\r\n");

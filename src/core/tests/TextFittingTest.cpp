@@ -5,15 +5,29 @@
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"
+#include "vb/CodePage.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace printing;
 
 namespace {
+
+std::string Unblanked(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();)
+        if (const std::size_t blank = vb::BlankAt(text, i))
+            i += blank;
+        else
+            out += text[i++];
+    return out;
+}
 
 class TextFittingTest : public ::testing::Test {
 protected:
@@ -137,14 +151,65 @@ TEST_F(TextFittingTest, NoHelperPartsTheBytesOfALetter)
                         EXPECT_TRUE(IsUtf8(it.text)) << it.text;
                         printed += it.text;
                     }
-                // A room of at least a few letters loses none of them (blanks at a break go).
+                // A room of at least a few letters loses none of them (blanks of
+                // any kind at a break go).
                 const bool keeps = std::string_view(name) == "wrapped" || std::string_view(name) == "packed";
                 if (keeps && room >= 400) {
-                    std::string letters = text;
-                    std::erase(letters, ' ');
-                    std::erase(printed, ' ');
-                    EXPECT_EQ(printed, letters);
+                    EXPECT_EQ(Unblanked(printed), Unblanked(text));
                 }
                 ClearRecordedJobs();
             }
 }
+
+namespace {
+
+// The words of a text, split at every kind of blank.
+std::vector<std::string> WordsOf(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t blank = vb::BlankAt(text, i)) {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+            i += blank;
+            continue;
+        }
+        word += text[i++];
+    }
+    if (!word.empty())
+        words.push_back(word);
+    return words;
+}
+
+// A pasted line whose blanks are non-breaking (or any other kind) breaks
+// between its words as one of plain blanks does, never inside a word or a number.
+TEST_F(TextFittingTest, EveryKindOfBlankBreaksALineBetweenWords)
+{
+    using Print = std::function<int(PrinterObject &, double, std::string_view, double)>;
+    const std::pair<const char *, Print> printers[] = {{"wrapped", core::PrintWrapped}, {"packed", core::PrintPacked}};
+    const std::pair<const char *, const char *> blanks[] = {
+        {"blank", " "},           {"tab", "\t"},          {"no-break space", "\u00A0"},
+        {"narrow no-break", "\u202F"}, {"figure space", "\u2007"}, {"ideographic", "\u3000"},
+    };
+    for (const auto &[blankName, blank] : blanks)
+        for (const auto &[printName, print] : printers) {
+            SCOPED_TRACE(std::string(blankName) + ", " + printName);
+            std::string text;
+            for (const char *word : {"1234", "SOUTH", "SUSQUEHANNA", "TRAIL,", "PO", "BOX", "1411"})
+                text += (text.empty() ? "" : blank) + std::string(word);
+            auto &p = Printer();
+            EXPECT_GT(print(p, 500, text, 2600), 1);
+            p.EndDoc();
+            std::vector<std::string> printed;
+            for (const Item &it : RecordedJobs().back().pages.front().items)
+                if (it.kind == ItemKind::Text)
+                    for (const std::string &w : WordsOf(it.text))
+                        printed.push_back(w);
+            EXPECT_EQ(printed, WordsOf(text));
+            ClearRecordedJobs();
+        }
+}
+
+} // namespace

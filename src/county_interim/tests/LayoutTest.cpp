@@ -4,6 +4,8 @@
 #include "InterimFixture.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/SheetPlacement.h"
+#include "county_interim/frmPrintTaxBill.h"
 #include "layout/WidestCountyBill.h"
 
 #include "core/Database.h"
@@ -19,10 +21,20 @@ class InterimBillLayoutTest : public InterimTest, public ::testing::WithParamInt
 TEST_P(InterimBillLayoutTest, BillIsClean)
 {
     const testsupport::CountyBillCase &bill = GetParam();
-    const printing::Page &page = PrintBill(testsupport::PrepareCountyBill(bill, kBill, "BillNo,IBillNo"));
+    const std::string typed = testsupport::PrepareCountyBill(bill, kBill, "BillNo,IBillNo");
+    const printing::Page &page = PrintBill(typed);
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
     // The notice's bill number and interim number stand on one line.
     EXPECT_NE(page.FindText(bill.widest ? "BILL # A9999  I1-A9999" : "BILL #     1  I1-107"), nullptr);
+    // On a queue with wider margins the bill keeps its place on the sheet, or says why not.
+    testsupport::ExpectSamePlaceOrRefused(
+        [&] {
+            auto &form = forms::Instance<county_interim::frmPrintTaxBill>();
+            form.Show();
+            driver.Type(form.txtBillNo, typed);
+            driver.Click(form.cmdOK);
+        },
+        testsupport::kCountyBillCuts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, InterimBillLayoutTest, ::testing::ValuesIn(testsupport::kCountyBillCases),

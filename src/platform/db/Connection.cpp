@@ -6,6 +6,7 @@
 #include "OdbcConfig.h"
 #include "Recordset.h"
 
+#include "../vb/CodePage.h"
 #include "../vb/Error.h"
 #include "../vb/SystemError.h"
 
@@ -370,6 +371,15 @@ std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt *st, const Translation *
     return shape;
 }
 
+namespace {
+bool isAscii(const char *p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+} // namespace
+
 void appendRow(sqlite3_stmt *st, Snapshot &snap)
 {
     const int ncol = int(snap.width);
@@ -390,6 +400,14 @@ void appendRow(sqlite3_stmt *st, Snapshot &snap)
             const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
             int n = sqlite3_value_bytes(v);
             cell.kind = SQLITE_TEXT;
+            // A text an older program wrote in its own code page is read as
+            // Windows-1252, so that every form, printout and file shows its letters.
+            std::string decoded;
+            if (p && !isAscii(p, n) && !vb::IsUtf8(std::string_view(p, std::size_t(n)))) {
+                decoded = vb::FromWindows1252(std::string_view(p, std::size_t(n)));
+                p = decoded.data();
+                n = int(decoded.size());
+            }
             if (snap.arena.capacity() < snap.arena.size() + std::size_t(n))
                 snap.arena.reserve(std::max({snap.arena.size() * 2, snap.arena.size() + std::size_t(n),
                                              std::size_t(256)}));

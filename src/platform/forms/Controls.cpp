@@ -33,16 +33,19 @@ std::string FirstLine(std::string_view text)
     return std::string(text.substr(0, end));
 }
 
-// What a box keeps of pasted text: a tab (a spreadsheet's cell break) becomes
-// a blank, other control characters go, so none is ever stored or printed; a
+// What a box keeps of pasted text: a tab (a spreadsheet's cell break) or any
+// other kind of blank (a web page's non-breaking space) becomes a plain one,
+// other control characters go, so none is ever stored or printed; a
 // multi-line box keeps its line breaks.
 std::string PastedText(std::string_view text, bool multiLine)
 {
     std::string in = multiLine ? std::string(text) : FirstLine(text), out;
     for (size_t i = 0; i < in.size(); ++i) {
         unsigned char c = in[i];
-        if (c == '\t')
+        if (const size_t blank = vb::BlankAt(in, i)) {
             out += ' ';
+            i += blank - 1;
+        }
         else if (multiLine && (c == '\r' || c == '\n'))
             out += char(c);
         else if (c < 32 || c == 127)

@@ -53,7 +53,8 @@ enum class ItemKind { Text, Line, Box, Picture };
 
 // One item of a page. x, y (and x2, y2) are in the program's coordinates, the
 // scale that was in force; pageX, pageY (pageX2, pageY2) the same points in twips
-// from the top left of the printable area.
+// from the page's origin: the top left of the printable area, or on a page that
+// keeps its place on the sheet, the PDF printer's (Page::areaLeft).
 struct Item {
     ItemKind kind = ItemKind::Text;
     double x = 0, y = 0, x2 = 0, y2 = 0;
@@ -82,6 +83,17 @@ struct Page {
     int paperSize = 1;
     double width = 0;        // printable area, twips
     double height = 0;
+    // Where the printable area begins from the page's origin: 0, 0 but on a page
+    // that keeps its place on the sheet (PrinterObject::SheetPlacement) of a
+    // printer whose margins are not the PDF printer's.
+    double areaLeft = 0;
+    double areaTop = 0;
+    // The paper and the printable area's margins from its edges, twips; 0 where
+    // the page was made without a printer (the back end's own geometry holds).
+    double paperWidth = 0;
+    double paperHeight = 0;
+    double marginLeft = 0;
+    double marginTop = 0;
     std::vector<Item> items;
 
     // Every item on one line each, in drawing order.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -23,6 +24,16 @@ Color QBColor(int number)
     if (number < 0 || number >= int(colours.size()))
         throw vb::Error(vb::ErrorNumber::InvalidProcedureCall, "Invalid procedure call or argument");
     return colours[number];
+}
+
+PrintFailure::PrintFailure(Refusal kind, std::string printer, std::string why, std::string description)
+    : vb::Error(PrinterError,
+                description.empty() ? "Printer error: " + printer + " did not print the job: " + why +
+                                          ". Nothing was printed."
+                                    : description,
+                vb::Failure::Other, why),
+      kind_(kind), printer_(std::move(printer)), why_(std::move(why))
+{
 }
 
 namespace {
@@ -116,6 +127,9 @@ struct PrinterObject::Impl {
     std::vector<Cut> cuts;
 
     mutable std::optional<PageGeometry> geometry;
+    // The job keeps its place on the sheet: it is laid out on the PDF printer's geometry.
+    bool onSheet = false;
+    mutable std::optional<PageGeometry> sheet;
 
     // A font's metrics and the widths of the texts measured in it: a report
     // measures the same text to fit, to place and to draw it, and prints the
@@ -151,6 +165,16 @@ struct PrinterObject::Impl {
         return *geometry;
     }
 
+    // What the job is laid out on: the device's printable area, or the sheet's.
+    const PageGeometry &layout() const
+    {
+        if (!onSheet)
+            return geom();
+        if (!sheet)
+            sheet = laserGeometry(s.paperSize, s.orientation);
+        return *sheet;
+    }
+
     Measured &measuredFont() const
     {
         if (lastMeasured && lastMeasured->font == s.font)
@@ -183,8 +207,15 @@ struct PrinterObject::Impl {
     {
         page.orientation = s.orientation;
         page.paperSize = s.paperSize;
-        page.width = geom().width;
-        page.height = geom().height;
+        const PageGeometry &device = geom();
+        page.width = device.width;
+        page.height = device.height;
+        page.paperWidth = device.paperWidth;
+        page.paperHeight = device.paperHeight;
+        page.marginLeft = device.left;
+        page.marginTop = device.top;
+        page.areaLeft = device.left - layout().left;
+        page.areaTop = device.top - layout().top;
     }
 
     void startPage()
@@ -217,6 +248,8 @@ struct PrinterObject::Impl {
             return;
         }
         guarded([&] {
+            if (onSheet)
+                checkPrintable(current);
             if (!sending) {
                 job.documentName = documentName;
                 job.duplex = s.duplex;
@@ -252,6 +285,7 @@ struct PrinterObject::Impl {
     void paperChanged()
     {
         geometry.reset();
+        sheet.reset();
         if (jobOpen && current.items.empty())
             applyGeometry(current);
     }
@@ -382,8 +416,73 @@ struct PrinterObject::Impl {
         s.currentY = y2;
     }
 
+    // A page placed on the sheet goes to a printer only where every item lies
+    // on what the printer can print.
+    void checkPrintable(const JobPage &pg) const
+    {
+        constexpr double slack = 1;
+        // How far items reach past the printable area at each edge: left, top, right, bottom.
+        std::array<double, 4> past{};
+        for (const Item &it : pg.items) {
+            const std::optional<QRectF> ink = inkOf(it);
+            if (!ink)
+                continue;
+            past[0] = std::max(past[0], pg.areaLeft - ink->left());
+            past[1] = std::max(past[1], pg.areaTop - ink->top());
+            past[2] = std::max(past[2], ink->right() - (pg.areaLeft + pg.width));
+            past[3] = std::max(past[3], ink->bottom() - (pg.areaTop + pg.height));
+        }
+        const std::array<double, 4> margins{pg.marginLeft, pg.marginTop,
+                                            pg.paperWidth - pg.marginLeft - pg.width,
+                                            pg.paperHeight - pg.marginTop - pg.height};
+        static constexpr std::array<const char *, 4> edges{"left", "top", "right", "bottom"};
+        std::string parts;
+        int count = 0, edgesPast = 0;
+        for (int i : {1, 3, 0, 2})
+            edgesPast += past[std::size_t(i)] > slack;
+        for (int i : {1, 3, 0, 2}) {
+            if (past[std::size_t(i)] <= slack)
+                continue;
+            char part[48];
+            std::snprintf(part, sizeof part, "%.2f in at the %s", margins[std::size_t(i)] / 1440, edges[std::size_t(i)]);
+            parts += std::string(count == 0 ? "" : count + 1 == edgesPast ? " and " : ", ") + part;
+            ++count;
+        }
+        if (count == 0)
+            return;
+        throw PrintFailure(Refusal::OutsideArea, backend->deviceName(),
+                           "it prints no nearer the edge of the paper than " + parts +
+                               ", and this job prints nearer");
+    }
+
+    // Where an item marks the paper, in its page's coordinates: a text by its
+    // glyphs' ink (blanks print nothing), a rule with half its width about it.
+    static std::optional<QRectF> inkOf(const Item &it)
+    {
+        switch (it.kind) {
+        case ItemKind::Text: {
+            const QRectF ink = twipMetrics(toQFont(it.font)).tightBoundingRect(toQString(it.text));
+            if (ink.isEmpty())
+                return std::nullopt;
+            return ink.translated(it.pageX, it.pageY + it.ascent);
+        }
+        case ItemKind::Line:
+        case ItemKind::Box: {
+            const double half = std::max(1, it.drawWidth) * TwipsPerDot / 2;
+            return QRectF(QPointF(it.pageX, it.pageY), QPointF(it.pageX2, it.pageY2))
+                .normalized()
+                .adjusted(-half, -half, half, half);
+        }
+        case ItemKind::Picture:
+            return QRectF(QPointF(it.pageX, it.pageY), QPointF(it.pageX2, it.pageY2)).normalized();
+        }
+        return std::nullopt;
+    }
+
     void discardJob()
     {
+        onSheet = false;
+        sheet.reset();
         if (sending)
             backend->abortJob();
         sending = false;
@@ -443,20 +542,20 @@ void PrinterObject::ScaleTop(double top)
 }
 // The extent follows the paper: the scale keeps its unit, so a change of
 // orientation gives the new printable area in the same units.
-double PrinterObject::ScaleWidth() const { return d->geom().width / d->s.unitX; }
+double PrinterObject::ScaleWidth() const { return d->layout().width / d->s.unitX; }
 void PrinterObject::ScaleWidth(double width)
 {
     if (width == 0)
         invalidValue();
-    d->s.unitX = d->geom().width / width;
+    d->s.unitX = d->layout().width / width;
     d->s.scaleMode = vbUser;
 }
-double PrinterObject::ScaleHeight() const { return d->geom().height / d->s.unitY; }
+double PrinterObject::ScaleHeight() const { return d->layout().height / d->s.unitY; }
 void PrinterObject::ScaleHeight(double height)
 {
     if (height == 0)
         invalidValue();
-    d->s.unitY = d->geom().height / height;
+    d->s.unitY = d->layout().height / height;
     d->s.scaleMode = vbUser;
 }
 
@@ -526,6 +625,15 @@ void PrinterObject::Duplex(int duplex)
         invalidValue();
     d->s.duplex = duplex;
 }
+
+void PrinterObject::SheetPlacement(bool on)
+{
+    d->onSheet = on;
+    d->sheet.reset();
+    if (d->jobOpen && d->current.items.empty())
+        d->applyGeometry(d->current);
+}
+bool PrinterObject::SheetPlacement() const { return d->onSheet; }
 
 void PrinterObject::Print(std::string_view text) { d->print(text, true); }
 void PrinterObject::PrintKeepLine(std::string_view text) { d->print(text, false); }

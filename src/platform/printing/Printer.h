@@ -79,6 +79,33 @@ enum class Shape { Line, B, BF };
 inline constexpr Shape B = Shape::B;
 inline constexpr Shape BF = Shape::BF;
 
+// Why a printer did not print a job. Nothing of the job was printed.
+enum class Refusal {
+    Refused,     // the queue refuses jobs, or took the job and threw it away
+    Removed,     // the queue is no longer installed
+    Spool,       // the job could not be written whole on its way to the queue
+    OutsideArea, // an item of a page placed on the sheet lies where the printer cannot print
+    File,        // the PDF printer could not write its file
+};
+
+// A printer's PrinterError with what a person needs to be told: which printer,
+// what kind of refusal, and why in the print service's or the system's words
+// ("paper jam", "No space left on device"). what() keeps the whole for the log.
+class PrintFailure : public vb::Error {
+public:
+    // `description`: what() when the standard one ("Printer error: <printer> did
+    // not print the job: <why>. Nothing was printed.") does not fit.
+    PrintFailure(Refusal kind, std::string printer, std::string why, std::string description = {});
+    Refusal kind() const { return kind_; }
+    const std::string &printer() const { return printer_; }
+    const std::string &why() const { return why_; }
+
+private:
+    Refusal kind_;
+    std::string printer_;
+    std::string why_;
+};
+
 class Backend;
 
 class PrinterObject {
@@ -139,6 +166,15 @@ public:
     void PaperSize(int size);          // vbPRPSLetter, vbPRPSLegal
     int Duplex() const;
     void Duplex(int duplex);           // raises InvalidPropertyValue on a printer that cannot
+
+    // A job whose items keep their place on the sheet whatever margins the
+    // printer declares (a bill on preprinted or folded stock): its positions and
+    // ScaleWidth, ScaleHeight are the PDF printer's, from a quarter inch in from
+    // the paper's edge; a page holding an item where this printer cannot print
+    // is not sent, and the job ends with a PrintFailure (OutsideArea). Set
+    // before the job's first item; it lasts until the job ends or is killed.
+    void SheetPlacement(bool on);
+    bool SheetPlacement() const;
 
     // Text. Print ends the line: CurrentX back to ScaleLeft, CurrentY down one
     // line of the current font. PrintKeepLine leaves the position at the end of

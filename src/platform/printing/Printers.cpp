@@ -28,6 +28,8 @@
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
+#include <map>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -41,12 +43,29 @@ struct Registry {
     bool built = false;
     std::string printoutsFolder = "Printouts";
     std::vector<Job> recorded;
+    std::optional<RecordingPrinter::Margins> recordingMargins;
 };
 
 Registry &registry()
 {
     static Registry r;
     return r;
+}
+
+// The page's own paper and margins, as its printer declared them when it was
+// drawn; the back end's for a page made without one.
+PageGeometry geometryOf(const Page &page, const Backend &backend)
+{
+    if (page.paperWidth <= 0 || page.paperHeight <= 0)
+        return backend.geometry(page.paperSize, page.orientation);
+    PageGeometry g;
+    g.paperWidth = page.paperWidth;
+    g.paperHeight = page.paperHeight;
+    g.left = page.marginLeft;
+    g.top = page.marginTop;
+    g.width = page.width;
+    g.height = page.height;
+    return g;
 }
 
 QPageLayout layoutFor(const Page &page, const PageGeometry &g)
@@ -71,14 +90,16 @@ public:
 
     void paint(const Page &page)
     {
-        device_.setPageLayout(layoutFor(page, backend_.geometry(page.paperSize, page.orientation)));
+        device_.setPageLayout(layoutFor(page, geometryOf(page, backend_)));
         if (!painter_.isActive()) {
             if (!painter_.begin(&device_))
-                throw vb::Error(PrinterError, "Printer error: cannot start the job on " + backend_.deviceName());
+                throw PrintFailure(Refusal::Refused, backend_.deviceName(), "the job could not be started");
         } else {
             device_.newPage();
         }
         painter_.save();
+        // The painter's origin is the printable area's; the items' may lie before it.
+        painter_.translate(-page.areaLeft, -page.areaTop);
         paintPage(painter_, page);
         painter_.restore();
     }
@@ -107,8 +128,29 @@ public:
     explicit RecordingBackend(RecordingPrinter spec) : spec_(std::move(spec)) {}
     std::string deviceName() const override { return spec_.deviceName; }
     bool canDuplex() const override { return spec_.canDuplex; }
+    // The paper as a laser printer's, inside the margins its driver would declare.
+    PageGeometry geometry(int paperSize, int orientation) const override
+    {
+        PageGeometry g = laserGeometry(paperSize, orientation);
+        if (!spec_.margins)
+            return g;
+        // Given for the paper upright; a landscape page turns them with it.
+        const RecordingPrinter::Margins m = *spec_.margins;
+        const bool landscape = orientation == vbPRORLandscape;
+        g.left = landscape ? m.top : m.left;
+        g.top = landscape ? m.left : m.top;
+        const double right = landscape ? m.bottom : m.right, bottom = landscape ? m.right : m.bottom;
+        g.width = g.paperWidth - g.left - right;
+        g.height = g.paperHeight - g.top - bottom;
+        return g;
+    }
     // The whole job is kept, for the tests to read.
-    void beginJob(const Job &job) override { job_ = header(job); }
+    void beginJob(const Job &job) override
+    {
+        if (!spec_.refusal.empty())
+            throw PrintFailure(spec_.refusalKind, spec_.deviceName, spec_.refusal);
+        job_ = header(job);
+    }
     void sendPage(const Page &page) override { job_.pages.push_back(page); }
     bool keepsCuts() const override { return true; }
     void recordCuts(std::vector<Cut> cuts) override { job_.cuts = std::move(cuts); }
@@ -285,7 +327,8 @@ public:
         abortJob();
         const QString folder = QString::fromStdString(registry().printoutsFolder);
         if (!MakeOwnFolder(folder.toStdString()))
-            throw vb::Error(PrinterError, "Printer error: cannot create " + folder.toStdString());
+            throw PrintFailure(Refusal::File, deviceName(), "the folder " + folder.toStdString() + " cannot be made",
+                               "Printer error: cannot create " + folder.toStdString());
         path_ = freeName(folder, job.documentName);
         // Written under another name until it is whole, so a failed job leaves no file behind.
         doc_.file = std::make_unique<PdfFile>();
@@ -328,7 +371,8 @@ private:
     {
         const std::string path = path_.toStdString();
         abortJob();
-        throw vb::Error(PrinterError, "Printer error: " + path + " was not printed: " + reason.toStdString());
+        throw PrintFailure(Refusal::File, deviceName(), path + " could not be written: " + reason.toStdString(),
+                           "Printer error: " + path + " was not printed: " + reason.toStdString());
     }
 
     void check()
@@ -435,6 +479,8 @@ public:
     PageGeometry geometry(int paperSize, int orientation) const override
     {
         const PageGeometry paper = laserGeometry(paperSize, orientation);
+        if (const std::optional<PageGeometry> declared = declaredGeometry(paper, paperSize, orientation))
+            return *declared;
         QPrinter printer(info_, QPrinter::HighResolution);
         const QSizeF portrait = orientation == vbPRORLandscape ? QSizeF(paper.paperHeight, paper.paperWidth)
                                                                : QSizeF(paper.paperWidth, paper.paperHeight);
@@ -464,7 +510,7 @@ public:
         first_.reset();
         doc_.file = std::make_unique<PdfFile>();
         if (!doc_.file->createTemporary(QDir::tempPath()))
-            fail("cannot spool the job: " + doc_.file->reason().toStdString());
+            fail(Refusal::Spool, doc_.file->reason().toStdString());
         doc_.start(*this, QString());
     }
 
@@ -479,7 +525,7 @@ public:
     void endJob() override
     {
         if (!doc_.pages->end())
-            fail("cannot spool the job: " +
+            fail(Refusal::Spool,
                  (doc_.file->failed() ? doc_.file->reason() : QString("the job could not be finished")).toStdString());
         doc_.pages.reset();
         doc_.writer.reset();
@@ -489,7 +535,7 @@ public:
         doc_.file->close();
         checkSpool();
         if (size == 0)
-            fail("cannot spool the job: nothing was written");
+            fail(Refusal::Spool, "nothing was written");
         submit();
         abortJob();
     }
@@ -497,17 +543,56 @@ public:
     void abortJob() override { doc_.discard(); }
 
 private:
-    [[noreturn]] void fail(const std::string &reason)
+    // The printable area the queue's driver declares for the paper, as the
+    // print service states it; none when the service does not say.
+    std::optional<PageGeometry> declaredGeometry(const PageGeometry &paper, int paperSize, int orientation) const
+    {
+        const auto media = std::find_if(mediaOptions.begin(), mediaOptions.end(),
+                                        [&](const MediaOption &m) { return m.code == paperSize; });
+        if (media == mediaOptions.end())
+            return std::nullopt;
+        auto &known = declared_[media->media];
+        if (!known) {
+            cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name_.c_str(), nullptr);
+            if (!dest)
+                return std::nullopt;
+            cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+            cups_size_t size{};
+            const bool found = info && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, media->media,
+                                                              CUPS_MEDIA_FLAGS_DEFAULT, &size);
+            if (info)
+                cupsFreeDestInfo(info);
+            cupsFreeDests(1, dest);
+            if (!found)
+                return std::nullopt;
+            // Hundredths of a millimetre.
+            const auto twips = [](int v) { return v * 1440.0 / 2540.0; };
+            known = std::array<double, 4>{twips(size.left), twips(size.top), twips(size.right), twips(size.bottom)};
+        }
+        const auto &[left, top, right, bottom] = *known;
+        PageGeometry g = paper;
+        // The upright paper's margins turn with a landscape page.
+        const bool landscape = orientation == vbPRORLandscape;
+        g.left = landscape ? top : left;
+        g.top = landscape ? left : top;
+        g.width = g.paperWidth - g.left - (landscape ? bottom : right);
+        g.height = g.paperHeight - g.top - (landscape ? right : bottom);
+        return g;
+    }
+
+    [[noreturn]] void fail(Refusal kind, const std::string &reason)
     {
         abortJob();
-        throw vb::Error(PrinterError, "Printer error: " + name_ + " did not print the job: " + reason +
-                                          ". Nothing was printed.");
+        const std::string said = kind == Refusal::Spool ? "cannot spool the job: " + reason : reason;
+        throw PrintFailure(kind, name_, reason, "Printer error: " + name_ + " did not print the job: " + said +
+                                                    ". Nothing was printed.");
     }
+    [[noreturn]] void fail(const std::pair<Refusal, std::string> &refused) { fail(refused.first, refused.second); }
 
     void checkSpool()
     {
         if (doc_.file && doc_.file->failed())
-            fail("cannot spool the job: " + doc_.file->reason().toStdString());
+            fail(Refusal::Spool, doc_.file->reason().toStdString());
     }
 
     // The job with its name, its paper and its orientation stated, portrait
@@ -541,21 +626,24 @@ private:
         }
     }
 
-    // The service's reason, with the queue's own word on why it refuses.
-    std::string refusal(const std::string &reason) const
+    // The service's reason, with the queue's own word on why it refuses; a
+    // queue that went is told as gone (the service's words then are the
+    // system's for a missing file).
+    std::pair<Refusal, std::string> refusal(const std::string &reason) const
     {
         if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name_.c_str(), nullptr))
             cupsFreeDests(1, dest);
         else
-            return "the printer is no longer installed (" + reason + ")";
+            return {Refusal::Removed, "the printer is no longer installed"};
         const std::string message = QueueMessage(name_);
         if (message.empty() || reason.find(message) != std::string::npos)
-            return reason;
-        return reason + " (" + message + ")";
+            return {Refusal::Refused, reason};
+        return {Refusal::Refused, reason + " (" + message + ")"};
     }
 
     QPrinterInfo info_;
     std::string name_;
+    mutable std::map<std::string, std::optional<std::array<double, 4>>> declared_;
     Job job_;
     std::optional<Page> first_;
     PdfDocument doc_;
@@ -622,11 +710,19 @@ void SetPrinter(PrinterObject &printer)
 void SetPrintoutsFolder(const std::string &folder) { registry().printoutsFolder = folder; }
 std::string PrintoutsFolder() { return registry().printoutsFolder; }
 
+void DefaultRecordingMargins(std::optional<RecordingPrinter::Margins> margins)
+{
+    registry().recordingMargins = margins;
+}
+
 void InstallRecordingPrinters(const std::vector<RecordingPrinter> &specs, std::size_t defaultIndex)
 {
     std::vector<std::unique_ptr<PrinterObject>> printers;
-    for (const RecordingPrinter &spec : specs)
+    for (RecordingPrinter spec : specs) {
+        if (!spec.margins)
+            spec.margins = registry().recordingMargins;
         printers.push_back(std::make_unique<PrinterObject>(std::make_unique<RecordingBackend>(spec)));
+    }
     install(std::move(printers), defaultIndex);
     registry().recorded.clear();
 }

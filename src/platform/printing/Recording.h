@@ -2,6 +2,9 @@
 // The recording back end: printers that keep every finished job in memory, so a
 // report is tested by the texts and positions it produces.
 #include "printing/Page.h"
+#include "printing/Printer.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -11,6 +14,16 @@ namespace printing {
 struct RecordingPrinter {
     std::string deviceName;
     bool canDuplex = true;
+    // The unprintable edges its driver declares, twips, for the paper upright;
+    // none: the PDF printer's quarter inch all round.
+    struct Margins {
+        double left = 360, top = 360, right = 360, bottom = 360;
+    };
+    std::optional<Margins> margins{};
+    // Not empty: the printer refuses every job with this reason, as a queue
+    // that rejects jobs does.
+    std::string refusal{};
+    Refusal refusalKind = Refusal::Refused;
 };
 
 // Replaces the installed printers by recording printers with these names, in this
@@ -18,6 +31,11 @@ struct RecordingPrinter {
 // previous collection become invalid. Clears the recorded jobs.
 void InstallRecordingPrinters(const std::vector<RecordingPrinter> &printers,
                               std::size_t defaultIndex = 0);
+
+// The margins of a recording printer installed without its own, for the
+// printers installed after it: none, the PDF printer's. A test run checks its
+// documents on a queue's wider margins so.
+void DefaultRecordingMargins(std::optional<RecordingPrinter::Margins> margins);
 
 // Every job the recording printers sent, oldest first.
 const std::vector<Job> &RecordedJobs();

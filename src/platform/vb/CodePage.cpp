@@ -97,6 +97,23 @@ std::string FromWindows1252(std::string_view bytes)
     return ToUtf8(text);
 }
 
+std::size_t BlankAt(std::string_view utf8, std::size_t at)
+{
+    if (at >= utf8.size())
+        return 0;
+    const unsigned char c = static_cast<unsigned char>(utf8[at]);
+    if (c == ' ' || c == '\t')
+        return 1;
+    if (c < 0xC2)
+        return 0;
+    bool ok = true;
+    std::size_t next = at;
+    const char32_t u = Next(utf8, next, ok);
+    const bool blank = u == 0xA0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A) || u == 0x202F || u == 0x205F ||
+                       u == 0x3000;
+    return ok && blank ? next - at : 0;
+}
+
 std::string FromFileText(std::string_view bytes) { return IsUtf8(bytes) ? std::string(bytes) : FromWindows1252(bytes); }
 
 std::string ToWindows1252(std::string_view utf8)

@@ -18,6 +18,12 @@ std::string FromWindows1252(std::string_view bytes);
 // A text read from a file: as it stands when it is UTF-8, else read as Windows-1252.
 std::string FromFileText(std::string_view bytes);
 
+// How many bytes of UTF-8 text at `at` are one blank: a space, a tab, a
+// non-breaking space (pasted from a web page or a spreadsheet) or any other of
+// Unicode's spaces; 0 where none begins. Where a text breaks or a box takes
+// pasted text, each is a blank.
+std::size_t BlankAt(std::string_view utf8, std::size_t at);
+
 // The code points of UTF-8 text, a malformed byte read as U+FFFD.
 std::u32string CodePoints(std::string_view utf8);
 std::string ToUtf8(std::u32string_view text);

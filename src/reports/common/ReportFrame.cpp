@@ -311,7 +311,7 @@ std::string DocumentNameOf(std::string_view title)
 bool PrintOrDiscard(std::string_view title, const std::function<void()> &print)
 {
     printing::Printer().DocumentName(DocumentNameOf(title));
-    std::string reason;
+    std::string message;
     try {
         print();
         return true;
@@ -319,11 +319,13 @@ bool PrintOrDiscard(std::string_view title, const std::function<void()> &print)
         printing::Printer().KillDoc();
         return false;
     } catch (const std::exception &e) {
-        reason = FailureReason(e);
+        // A report the printer refused was finished: the printer said no.
+        message = IsPrintRefusal(e) ? "The report was not printed.\r\n" + FailureReason(e)
+                                    : "The report stopped before it was finished and nothing was printed.\r\n" +
+                                          FailureReason(e);
     }
     printing::Printer().KillDoc();
-    MsgBox("The report stopped before it was finished and nothing was printed.\r\n" + reason,
-           vbOKOnly | vbCritical, title);
+    MsgBox(message, vbOKOnly | vbCritical, title);
     return false;
 }
 

@@ -337,6 +337,8 @@ void frmPrintTaxBillKV::cmdOK_Click()
     printing::PrinterObject &printer = printing::Printer();
     printer.PaperSize(printing::vbPRPSLetter);
     printer.Orientation(printing::vbPRORPortrait);
+    // The stubs keep their places on the sheet whatever margins the printer declares.
+    printer.SheetPlacement(true);
     try {
         for (rsMaster.MoveFirst(); !rsMaster.Eof(); rsMaster.MoveNext()) {
             txtDistrict.SetText(rsMaster["District"].text());

@@ -295,6 +295,8 @@ void frmPrintTaxBill::PrintBills()
     printing::PrinterObject &printer = printing::Printer();
     printer.PaperSize(printing::vbPRPSLetter);
     printer.Orientation(printing::vbPRORPortrait);
+    // The coupons keep their places on the sheet whatever margins the printer declares.
+    printer.SheetPlacement(true);
     HeadingInfo.DistrictWard = "";
     TaxYear = txtYear.Text();
     const taxbill::Layout layout = taxbill::LayoutOf(Text(rsTwpboro, "SchoolName"));

@@ -12,6 +12,7 @@
 #include "printing/Recording.h"
 
 #include "ChildProcess.h"
+#include "layout/WidestCountyBill.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -201,11 +202,12 @@ TEST_F(CupsQueueTest, ABillAndAReportPrintThroughAPdfQueue)
 }
 
 // The bill printed through the form on the queue; the messages it shows.
-std::vector<std::string> PrintThroughForm(forms::testing::FormDriver &driver, forms::testing::ScriptedDialogs &dialogs)
+std::vector<std::string> PrintThroughForm(forms::testing::FormDriver &driver, forms::testing::ScriptedDialogs &dialogs,
+                                          const std::string &typed = "1")
 {
     auto &form = forms::Instance<frmPrintTaxBill>();
     form.Show();
-    driver.Type(form.txtBillNo, "1");
+    driver.Type(form.txtBillNo, typed);
     dialogs.ClearRecord();
     driver.Click(form.cmdOK);
     form.Unload();
@@ -213,16 +215,21 @@ std::vector<std::string> PrintThroughForm(forms::testing::FormDriver &driver, fo
 }
 
 // A queue that refuses the job, or that went after the program listed it, is
-// told as not printed, with the service's reason; the form never says complete.
+// told as not printed in the office's words: which printer, why, that nothing
+// was printed and what to do; the form never says complete.
 TEST_F(CupsQueueTest, AJobTheQueueDoesNotTakeIsToldAsNotPrintedWithTheReason)
 {
     struct Case {
         const char *label;
         std::string command; // run after the printers are listed
-        std::string reason;  // the words of the service the message carries
+        std::string said;    // the line after the first
+        std::string toDo;
     } cases[] = {
-        {"refused", "cupsreject -r 'paper jam' " + queue_, "paper jam"},
-        {"removed", "lpadmin -x " + queue_, "the printer is no longer installed"},
+        {"refused", "cupsreject -r 'paper jam' " + queue_, "The printer \"" + queue_ + "\" refused the job: ",
+         "Check the printer (paper, power, a paused or stopped queue) or choose another in Printers, then print "
+         "again."},
+        {"removed", "lpadmin -x " + queue_, "The printer \"" + queue_ + "\" is no longer installed on this computer.",
+         "Choose another printer in Printers, then print again."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -235,9 +242,13 @@ TEST_F(CupsQueueTest, AJobTheQueueDoesNotTakeIsToldAsNotPrintedWithTheReason)
         EXPECT_NONFATAL_FAILURE(prompts = PrintThroughForm(driver, dialogs), unexpected);
         ASSERT_EQ(prompts.size(), 1u);
         const std::string &said = prompts[0];
-        EXPECT_EQ(said.rfind("The tax bill was not printed.\r\nPrinter error: " + queue_, 0), 0u) << said;
-        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
-        EXPECT_NE(said.find("Nothing was printed."), std::string::npos) << said;
+        EXPECT_EQ(said.rfind("The tax bill was not printed.\r\n" + c.said, 0), 0u) << said;
+        if (std::string(c.label) == "refused") {
+            EXPECT_NE(said.find("paper jam"), std::string::npos) << said;
+        }
+        EXPECT_TRUE(said.ends_with("\r\nNothing was printed.\r\n" + c.toDo)) << said;
+        // The service's words for a queue that went are the system's for a missing file.
+        EXPECT_EQ(said.find("No such file"), std::string::npos) << said;
         Shell("cupsaccept " + queue_);
     }
 }
@@ -263,6 +274,75 @@ TEST_F(CupsQueueTest, EveryJobStatesItsPaperOrientationAndName)
     EXPECT_TRUE(std::regex_search(info.text, std::regex("Page size: +612 x 792 pts"))) << info.text;
     EXPECT_TRUE(std::regex_search(info.text, std::regex("Page rot: +0\n"))) << info.text;
     EXPECT_NE(written_[0].filename().string().find("Tax_Bill_1"), std::string::npos) << written_[0];
+}
+
+// Queues whose drivers declare wider margins than the PDF printer's. At half
+// an inch at the top and the bottom of letter paper (as an office colour MFP's
+// driver does) a report paginates into the area, and the widest bill keeps its
+// place on the sheet and prints whole; at three quarters of an inch the bill's
+// mailer falls outside the area: nothing is sent, and the collector is told
+// which printer and why.
+TEST_F(CupsQueueTest, ABillKeepsItsPlaceOnTheSheetOrIsNotSentAndSaysWhy)
+{
+    const auto useDriverMargins = [&](const std::string &area) {
+        const fs::path ppd = fs::temp_directory_path() / (queue_ + ".ppd");
+        {
+            std::ifstream in("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+            std::ofstream out(ppd);
+            for (std::string line; std::getline(in, line);) {
+                if (line.starts_with("*ImageableArea Letter/"))
+                    line = "*ImageableArea Letter/US Letter: \"" + area + "\"";
+                out << line << "\n";
+            }
+        }
+        const Output added = Shell("lpadmin -p " + queue_ + " -E -v cups-pdf:/ -P " + ppd.string());
+        fs::remove(ppd);
+        EXPECT_EQ(added.status, 0) << added.text;
+        printing::UseSystemPrinters();
+    };
+    Execute("Update tbl_Printers set DeviceName = ? where PrinterType in ('TaxBill', 'Report')", {queue_});
+    const std::string widest = testsupport::PrepareCountyBill(testsupport::kCountyBillCases[1], kBill);
+    fs::create_directories(pdfFolder_);
+
+    useDriverMargins("18 36 594 756");
+    for (printing::PrinterObject *p : printing::Printers())
+        if (p->DeviceName() == queue_) {
+            ASSERT_DOUBLE_EQ(p->ScaleHeight(), 14400) << "the queue does not declare its margins";
+        }
+    auto since = fs::file_time_type::clock::now() - 2s;
+    std::vector<std::string> prompts;
+    EXPECT_NONFATAL_FAILURE(prompts = PrintThroughForm(driver, dialogs, widest), "unexpected message");
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.back(), "Printing Complete.");
+    EXPECT_FALSE(WaitForPdf(since, "BILL # A9999").empty());
+
+    since = fs::file_time_type::clock::now() - 2s;
+    Execute("Insert into TCAddress (Control, BillNo, AddrID, Name, Map, Addr1, Addr2, City, State, ZipCode, "
+            "ZipCode2, ADate, Reason, Reportable) values ('012345', ?, 1, 'NEW OWNER', '01-02-003', '9 ELM ST', '', "
+            "'HARRISBURG', 'PA', '17101', '', ?, 'MOVED', 0)",
+            {kBill, vb::Variant(vb::Date::fromYMD(2019, 3, 4))});
+    auto &report = forms::Instance<frmPrintAddressReport>();
+    report.Show();
+    driver.Type(report.txtStartDate, "03/01/2019");
+    driver.Type(report.txtEndDate, "03/31/2019");
+    dialogs.ExpectMessage({"Printing complete.", "Print Change Of Address Report", forms::vbOKOnly});
+    driver.Click(report.cmdPrint);
+    dialogs.Verify();
+    report.Unload();
+    EXPECT_FALSE(WaitForPdf(since, "Tax Collector Address Change Report").empty());
+
+    useDriverMargins("18 54 594 738");
+    const std::string before = Shell("lpstat -W all -o " + queue_).text;
+    EXPECT_NONFATAL_FAILURE(prompts = PrintThroughForm(driver, dialogs, widest), "unexpected message");
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.back().rfind("The tax bill was not printed.\r\nThe printer \"" + queue_ +
+                                       "\" cannot print where this document prints on the paper: it prints no "
+                                       "nearer the edge of the paper than 0.75 in at the ",
+                                   0),
+              0u)
+        << prompts.back();
+    EXPECT_NE(prompts.back().find("Nothing was printed."), std::string::npos) << prompts.back();
+    EXPECT_EQ(Shell("lpstat -W all -o " + queue_).text, before);
 }
 
 // A job whose spool file cannot be written whole (the temporary folder full)

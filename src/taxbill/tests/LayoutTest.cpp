@@ -4,6 +4,8 @@
 #include "TaxBillFixture.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/SheetPlacement.h"
+#include "taxbill/frmPrintTaxBill.h"
 #include "layout/WidestCountyBill.h"
 
 #include "core/Database.h"
@@ -23,6 +25,18 @@ TEST_P(TaxBillLayoutTest, BillIsClean)
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
     const std::string billNo = GetParam().widest ? "A9999" : kBill;
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), testsupport::TextsPrintedWhole(billNo)));
+    if (GetParam().pasted) {
+        EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {testsupport::kPastedName}));
+    }
+    // On a queue with wider margins the bill keeps its place on the sheet, or says why not.
+    testsupport::ExpectSamePlaceOrRefused(
+        [&] {
+            auto &form = forms::Instance<frmPrintTaxBill>();
+            form.Show();
+            driver.Type(form.txtBillNo, typed);
+            driver.Click(form.cmdOK);
+        },
+        testsupport::kCountyBillCuts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, TaxBillLayoutTest, ::testing::ValuesIn(testsupport::kCountyBillCases),

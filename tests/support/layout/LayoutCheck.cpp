@@ -5,6 +5,7 @@
 #include "printing/Printer.h"
 #include "printing/QtSupport.h"
 #include "printing/Recording.h"
+#include "vb/CodePage.h"
 #include "vb/Runtime.h"
 
 #include <algorithm>
@@ -253,14 +254,18 @@ Rect rectOf(const Item &it)
 
 std::string printableArea(const printing::Page &page)
 {
-    char area[64];
-    std::snprintf(area, sizeof area, " leaves the printable area [x 0-%.0f, y 0-%.0f]", page.width, page.height);
+    char area[96];
+    std::snprintf(area, sizeof area, " leaves the printable area [x %.0f-%.0f, y %.0f-%.0f]", page.areaLeft,
+                  page.areaLeft + page.width, page.areaTop, page.areaTop + page.height);
     return area;
 }
 
+// Outside what the page's printer prints: on a page placed on the sheet, the
+// printable area need not begin at the origin.
 bool outside(const printing::Page &page, double x, double y)
 {
-    return x < -Slack || y < -Slack || x > page.width + Slack || y > page.height + Slack;
+    return x < page.areaLeft - Slack || y < page.areaTop - Slack || x > page.areaLeft + page.width + Slack ||
+           y > page.areaTop + page.height + Slack;
 }
 
 // What the layout is told about the text under each fill: the fill drawn last
@@ -435,42 +440,118 @@ void writeForViewing(const printing::Job &job)
     return failure;
 }
 
-std::vector<std::string> MissingTexts(const printing::Job &job, const std::vector<std::string> &wholes)
+namespace {
+
+// A text as a reader compares it: every kind of blank one plain blank, runs of
+// them one, none at the ends, in capitals.
+std::string Normalized(std::string_view text)
 {
-    const auto squeezed = [](std::string_view text) {
-        std::string out;
-        for (char c : text)
-            if (c != ' ')
-                out += c;
-        return vb::UCase(out);
-    };
-    std::vector<std::string> pages;
-    for (const printing::Page &page : job.pages) {
+    std::string out;
+    bool blank = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t n = vb::BlankAt(text, i)) {
+            blank = !out.empty();
+            i += n;
+            continue;
+        }
+        if (blank)
+            out += ' ';
+        blank = false;
+        out += text[i++];
+    }
+    return vb::UCase(out);
+}
+
+struct PrintedText {
+    std::string text; // normalized
+    const Item *item;
+};
+
+// Whether `whole` prints from the text at `first` on: within it, or broken
+// onto the texts drawn after it at its blanks. A line that holds no blank (one
+// word wider than its room) may go on inside the word; a word is never broken
+// where a blank is near.
+// The last text it takes, or none.
+std::optional<std::size_t> PrintsFrom(const std::vector<PrintedText> &texts, std::size_t first,
+                                      const std::string &whole, std::size_t words)
+{
+    struct Step {
+        std::size_t next;
         std::string joined;
+    };
+    std::vector<Step> open{{first + 1, texts[first].text}};
+    while (!open.empty()) {
+        Step step = std::move(open.back());
+        open.pop_back();
+        if (step.joined.find(whole) != std::string::npos)
+            return step.next - 1;
+        // Only a start of the whole text, at its end, can go on.
+        if (step.next >= texts.size() || step.next - first > words + 1)
+            continue;
+        const bool goesOn = [&] {
+            for (std::size_t n = std::min(whole.size(), step.joined.size()); n > 0; --n)
+                if (step.joined.compare(step.joined.size() - n, n, whole, 0, n) == 0)
+                    return true;
+            return false;
+        }();
+        if (!goesOn)
+            continue;
+        const std::string &before = texts[step.next - 1].text, &after = texts[step.next].text;
+        open.push_back({step.next + 1, step.joined + " " + after});
+        if (before.find(' ') == std::string::npos)
+            open.push_back({step.next + 1, step.joined + after});
+    }
+    return std::nullopt;
+}
+
+// Each text of `wholes` that does not print whole, with why.
+std::vector<std::pair<std::string, std::string>> WholeTextFaults(const printing::Job &job,
+                                                                 const std::vector<std::string> &wholes)
+{
+    std::vector<std::vector<PrintedText>> pages;
+    for (const printing::Page &page : job.pages) {
+        std::vector<PrintedText> texts;
         for (const Item &it : page.items)
             if (it.kind == ItemKind::Text)
-                joined += squeezed(it.text);
-        pages.push_back(joined);
+                if (std::string t = Normalized(it.text); !t.empty())
+                    texts.push_back({std::move(t), &it});
+        pages.push_back(std::move(texts));
     }
+    std::vector<std::pair<std::string, std::string>> faults;
+    for (const std::string &raw : wholes) {
+        const std::string whole = Normalized(raw);
+        if (whole.empty())
+            continue;
+        const std::size_t words = std::size_t(std::count(whole.begin(), whole.end(), ' ')) + 1;
+        bool found = false;
+        for (std::size_t p = 0; p < pages.size() && !found; ++p)
+            for (std::size_t i = 0; i < pages[p].size() && !found; ++i)
+                found = PrintsFrom(pages[p], i, whole, words).has_value();
+        if (!found)
+            faults.emplace_back(raw, "not printed whole");
+    }
+    return faults;
+}
+
+} // namespace
+
+std::vector<std::string> MissingTexts(const printing::Job &job, const std::vector<std::string> &wholes)
+{
     std::vector<std::string> missing;
-    for (const std::string &whole : wholes) {
-        const std::string w = squeezed(whole);
-        if (!w.empty() && std::none_of(pages.begin(), pages.end(),
-                                       [&](const std::string &p) { return p.find(w) != std::string::npos; }))
-            missing.push_back(whole);
-    }
+    for (const auto &[whole, why] : WholeTextFaults(job, wholes))
+        missing.push_back(whole);
     return missing;
 }
 
 ::testing::AssertionResult PrintsWhole(const printing::Job &job, const std::vector<std::string> &wholes)
 {
-    const auto missing = MissingTexts(job, wholes);
-    if (missing.empty())
+    const auto faults = WholeTextFaults(job, wholes);
+    if (faults.empty())
         return ::testing::AssertionSuccess();
     auto failure = ::testing::AssertionFailure();
     failure << "the job on " << job.deviceName << " does not print whole:";
-    for (const auto &m : missing)
-        failure << "\n  \"" << m << "\"";
+    for (const auto &[whole, why] : faults)
+        failure << "\n  \"" << whole << "\": " << why;
     return failure;
 }
 

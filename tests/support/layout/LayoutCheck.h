@@ -77,8 +77,9 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules
 std::vector<std::string> CheckLayout(const printing::Job &job, const std::vector<LayoutException> &exceptions);
 
 // The texts of `wholes` (the data a job printed from) that no page of the job
-// holds whole, whatever cut them: a text broken onto the next line counts as
-// whole, blanks aside; a Null or blank text is never missing.
+// holds whole, whatever cut them. A text broken onto the lines after it at its blanks (of any kind)
+// counts as whole; broken inside a word only where its line holds no blank (a
+// word wider than its room). A Null or blank text is never missing.
 std::vector<std::string> MissingTexts(const printing::Job &job, const std::vector<std::string> &wholes);
 ::testing::AssertionResult PrintsWhole(const printing::Job &job, const std::vector<std::string> &wholes);
 

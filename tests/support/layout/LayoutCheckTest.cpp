@@ -242,18 +242,27 @@ TEST_F(LayoutCheckTest, ExcusesNoCutOfWhatMustPrintWhole)
 }
 
 // A text cut by taking its first letters (no cut the printer knows of) is
-// seen against the data it came from; one broken onto the next line is whole.
+// seen against the data it came from; one broken onto the next line at a
+// blank of any kind is whole, one broken inside a word where a blank was near
+// is not.
 TEST_F(LayoutCheckTest, SeesATextNotPrintedWholeHoweverItWasCut)
 {
     text(500, 500, "COUNTY OF N");
     text(500, 800, "1200 MARKET STREET APART");
     text(500, 1000, "MENT 14");
     text(500, 1300, "WILKES BARRE PA  18702");
+    text(500, 1600, "1234 SOUTH SUSQUEHANNA");
+    text(500, 1800, "TRAIL, PO BOX 1411");
+    text(500, 2100, "WWWWWWWWWWWWWWWWWWWWWWW");
+    text(500, 2300, "WWWWWWW");
+    text(500, 2600, "NORTH SEWICKLEY TOWNSHIP");
     const Job &job = finish();
     EXPECT_TRUE(job.cuts.empty());
     EXPECT_EQ(MissingTexts(job, {"NORTHUMBERLAND COUNTY", "1200 MARKET STREET APARTMENT 14", "WILKES BARRE  ", "",
-                                 "18702-1234"}),
-              (std::vector<std::string>{"NORTHUMBERLAND COUNTY", "18702-1234"}));
+                                 "18702-1234", "1234\u00A0SOUTH\u00A0SUSQUEHANNA\u00A0TRAIL,\u00A0PO\u00A0BOX 1411",
+                                 std::string(30, 'W'), "NORTH SEWICKLEY TOWNSHIP TAX COLLECTOR", "NORTH SEWICKLEY"}),
+              (std::vector<std::string>{"NORTHUMBERLAND COUNTY", "1200 MARKET STREET APARTMENT 14", "18702-1234",
+                                        "NORTH SEWICKLEY TOWNSHIP TAX COLLECTOR"}));
 }
 
 // Two figures on one line keep at least a blank between them; texts that are

@@ -27,14 +27,21 @@ struct CountyBillCase {
     const char *ward;
     bool payeeLines = true; // false: the collector's Line1-3 all empty
     bool nullTexts = false;  // every text of the bill's row but its keys stored as Null
+    // Text as another program left it: the address's blanks non-breaking spaces
+    // (pasted from a web page), the name in Windows-1252 bytes.
+    bool pasted = false;
 };
+
+// The pasted case's name as it must print.
+inline constexpr const char *kPastedName = "MAR\u00CDA N\u00DA\u00D1EZ-PE\u00D1A";
 
 inline const CountyBillCase kCountyBillCases[] = {{"Ordinary", false, "", ""},
                                                   {"Widest", true, "", ""},
                                                   {"WidestWithPermit", true, "02", "0"},
                                                   {"WithoutPayeeLines", false, "", "", false},
                                                   {"WidestWithoutPayeeLines", true, "", "", false},
-                                                  {"NullTexts", false, "", "", true, true}};
+                                                  {"NullTexts", false, "", "", true, true},
+                                                  {"PastedText", false, "", "", true, false, true}};
 
 // Whether the open database's table has the column (a name of the schema's).
 inline bool HasColumn(const std::string &table, const std::string &column)
@@ -84,6 +91,10 @@ inline std::string PrepareCountyBill(const CountyBillCase &c, const std::string 
             fixtures::Execute("Update TCMaster set" + assignments + " where BillNo = ?", {billNo});
         }
     };
+    if (c.pasted)
+        fixtures::Execute("Update TCMaster set Name = ?, Addr1 = ?, Addr2 = ?, City = ? where BillNo = ?",
+                          {"MAR\xCD" "A N\xDA\xD1" "EZ-PE\xD1" "A", "1234\u00A0SOUTH\u00A0SUSQUEHANNA\u00A0TRAIL",
+                           "PO\u00A0BOX\u00A01411", "SELINSGROVE\u00A0PA", billNo});
     if (!c.widest) {
         payee();
         return vb::Trim(billNo);

@@ -130,6 +130,38 @@ TEST_F(DialectTest, TextKeepsItsBlanksAndComparesWithoutCase)
     EXPECT_EQ(rows(c, "Select BillNo from TCMaster where billno = 'a0001'"), std::vector<std::string>{"A0001"});
 }
 
+// A text an older program wrote in Windows-1252 reads as its letters, however
+// the file holds it (text or blob, whole or with UTF-8 beside it); UTF-8 and
+// ASCII read as they stand.
+TEST_F(DialectTest, TextInAnotherCodePageReadsAsWindows1252)
+{
+    const struct {
+        const char *stored; // an SQL expression
+        const char *read;
+    } cases[] = {
+        {"'MAR' || char(205) || 'A'", "MARÍA"},                                     // already UTF-8
+        {"cast(X'4D4152CD41204EDAD1455A2D5045D141' as text)", "MARÍA NÚÑEZ-PEÑA"}, // 1252 bytes as text
+        {"X'4D4152CD4120C94147414E'", "MARÍA ÉAGAN"},                               // as a blob
+        {"cast(X'93514D9420C3A9' as text)", "“QM” Ã©"}, // not UTF-8 as a whole: every byte is 1252's
+        {"cast(X'A0' as text)", "\u00A0"},
+        {"'O''NEIL  '", "O'NEIL  "},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.stored);
+        // Written past the program, as another program writes the file.
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(tmp.path().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const std::string sql = std::string("Update TCMaster set Name = ") + k.stored + " where BillNo = '    1'";
+        EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+        EXPECT_EQ(rows(c, "Select Name from TCMaster where BillNo = '    1'"), std::vector<std::string>{k.read});
+        Recordset rs;
+        rs.Open("Select Name, BillNo from TCMaster order by BillNo", c);
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(*rs.Fields("Name").asString(), k.read);
+    }
+}
+
 TEST_F(DialectTest, MoneyIsExactThroughSumsAndComputedColumns)
 {
     // 10,000 receipts of 0.01 and one of 0.0001: binary floats would drift.

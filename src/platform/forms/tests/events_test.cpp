@@ -485,7 +485,9 @@ TEST_F(FormTest, APasteKeepsNoControlCharacter)
     } cases[] = {
         {"M\xC3\x9CLLER\tHANS", false, "M\xC3\x9CLLER HANS"},
         {"M\xC3\x9CLLER\tHANS\r\n", false, "M\xC3\x9CLLER HANS"},
-        {"A\x01""B\x1B""C\x7F""D\xC2\x85""E\xC2\xA0""F", false, "ABCDE\xC2\xA0""F"},
+        // A non-breaking or any other kind of blank is a blank, as a tab is.
+        {"A\x01""B\x1B""C\x7F""D\xC2\x85""E\xC2\xA0""F", false, "ABCDE F"},
+        {"1234\xC2\xA0SOUTH\xE2\x80\xAFST\xE3\x80\x80PO\xE2\x80\x87""BOX", false, "1234 SOUTH ST PO BOX"},
         {"\t\t", false, "  "},
         {"LINE 1\tA\r\nLINE\x0B 2", true, "LINE 1 A\r\nLINE 2"},
     };

@@ -447,6 +447,36 @@ TEST_F(PdfPrinterTest, AFileThatCannotBeWrittenWholeIsNotPrinted)
     }
 }
 
+// On paper a job placed on the sheet prints where the PDF printer prints it,
+// whatever margins its printer declares; a report starts inside them.
+TEST_F(PdfPrinterTest, AJobPlacedOnTheSheetPrintsAtItsPlaceOnThePaper)
+{
+    using M = RecordingPrinter::Margins;
+    InstallRecordingPrinters({{"Laser"}, {"Wide Margins", true, M{360, 720, 360, 720}}});
+    fs::create_directories(dir);
+    const auto wordAt = [&](std::size_t printer, bool onSheet) {
+        PrinterObject &p = *Printers()[printer];
+        ClearRecordedJobs();
+        p.SheetPlacement(onSheet);
+        p.FontName("ARIAL");
+        p.FontSize(10);
+        p.CurrentX(1000);
+        p.CurrentY(2000);
+        p.Print("PLACED");
+        p.EndDoc();
+        const std::string file = (dir / ("job" + std::to_string(printer) + (onSheet ? "s" : "r") + ".pdf")).string();
+        WritePdf(RecordedJobs().at(0), file);
+        const std::vector<Word> found = words(file, 1);
+        EXPECT_EQ(found.size(), 1u) << file;
+        return found.empty() ? Word{} : found[0];
+    };
+    const Word laser = wordAt(0, true), sheet = wordAt(1, true), report = wordAt(1, false);
+    EXPECT_NEAR(sheet.xMin, laser.xMin, 0.1);
+    EXPECT_NEAR(sheet.yMin, laser.yMin, 0.1);
+    // A report's origin is the printable area's: a quarter inch (18 pt) lower.
+    EXPECT_NEAR(report.yMin - laser.yMin, 18, 0.1);
+}
+
 TEST_F(PdfPrinterTest, FormImageRendersAsOnePage)
 {
     std::vector<std::uint8_t> rgba(200 * 100 * 4);

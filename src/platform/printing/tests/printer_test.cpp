@@ -468,6 +468,81 @@ TEST_F(PrinterTest, PrintableAreaOfLetterAndLegal)
     EXPECT_EQ(p.PaperSize(), vbPRPSLegal);
 }
 
+// A job placed on the sheet is laid out on the PDF printer's area whatever the
+// printer declares; where an item falls outside what this printer prints, the
+// job is not sent and the failure names the printer and the edges.
+TEST_F(PrinterTest, AJobPlacedOnTheSheetKeepsItsPlaceOrIsNotSent)
+{
+    using M = RecordingPrinter::Margins;
+    struct Case {
+        const char *label;
+        M margins;
+        int orientation;
+        double x, y;        // where one text is drawn, in twips of the sheet's area
+        const char *refused; // the edges the failure names; null: printed
+    } cases[] = {
+        {"inside wide margins", {360, 720, 360, 720}, vbPRORPortrait, 1000, 7000, nullptr},
+        {"below", {360, 720, 360, 720}, vbPRORPortrait, 1000, 14900, "0.50 in at the bottom"},
+        {"above", {360, 720, 360, 720}, vbPRORPortrait, 1000, 100, "0.50 in at the top"},
+        {"left", {1080, 360, 360, 360}, vbPRORPortrait, 200, 7000, "0.75 in at the left"},
+        {"right", {360, 360, 720, 360}, vbPRORPortrait, 10500, 7000, "0.50 in at the right"},
+        // Turned with the paper: the upright top and bottom are a landscape page's sides.
+        {"landscape", {360, 720, 360, 720}, vbPRORLandscape, 100, 5000, "0.50 in at the left"},
+        {"the PDF printer's own", {360, 360, 360, 360}, vbPRORPortrait, 10000, 14900, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        InstallRecordingPrinters({{"Office MFP", true, c.margins}});
+        PrinterObject &p = prt();
+        p.Orientation(c.orientation);
+        p.SheetPlacement(true);
+        const bool landscape = c.orientation == vbPRORLandscape;
+        EXPECT_DOUBLE_EQ(p.ScaleWidth(), landscape ? 15120 : 11520);
+        EXPECT_DOUBLE_EQ(p.ScaleHeight(), landscape ? 11520 : 15120);
+        p.FontName("ARIAL");
+        p.FontSize(10);
+        p.CurrentX(c.x);
+        p.CurrentY(c.y);
+        p.Print("BILL # 12345");
+        try {
+            p.EndDoc();
+            EXPECT_EQ(c.refused, nullptr) << "printed";
+            ASSERT_EQ(RecordedJobs().size(), 1u);
+            const Page &page = RecordedJobs()[0].pages.at(0);
+            EXPECT_DOUBLE_EQ(page.items.at(0).pageY, c.y);
+            EXPECT_DOUBLE_EQ(page.areaTop + 360, landscape ? c.margins.left : c.margins.top);
+        } catch (const PrintFailure &e) {
+            ASSERT_NE(c.refused, nullptr) << e.what();
+            EXPECT_EQ(e.kind(), Refusal::OutsideArea);
+            EXPECT_EQ(e.printer(), "Office MFP");
+            EXPECT_NE(e.why().find(c.refused), std::string::npos) << e.why();
+            EXPECT_TRUE(RecordedJobs().empty());
+        }
+        // The next job is the printer's own again.
+        EXPECT_FALSE(p.SheetPlacement());
+        p.Orientation(vbPRORPortrait);
+        EXPECT_DOUBLE_EQ(p.ScaleHeight(), 15840 - c.margins.top - c.margins.bottom);
+    }
+}
+
+// A printer that refuses every job, as a rejecting queue does: the job ends
+// with its refusal and nothing of it is kept.
+TEST_F(PrinterTest, ARefusingPrinterKeepsNothingOfTheJob)
+{
+    InstallRecordingPrinters({{"Stopped Queue", true, std::nullopt, "paper jam"}});
+    PrinterObject &p = prt();
+    p.Print("REPORT");
+    try {
+        p.EndDoc();
+        FAIL() << "the job was taken";
+    } catch (const PrintFailure &e) {
+        EXPECT_EQ(e.kind(), Refusal::Refused);
+        EXPECT_EQ(e.why(), "paper jam");
+        EXPECT_EQ(e.number(), PrinterError);
+    }
+    EXPECT_TRUE(RecordedJobs().empty());
+}
+
 TEST_F(PrinterTest, PaperSetBeforeAPageIsDrawnOnAppliesToIt)
 {
     auto &p = prt();

@@ -3,6 +3,8 @@
 #include "CouponBillFixture.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/SheetPlacement.h"
+#include "school/coupon_bill/frmPrintTaxBillKV.h"
 #include "layout/WidestCountyBill.h"
 #include "layout/WidestData.h"
 #include "tools/Schema.h"
@@ -46,6 +48,18 @@ testsupport::LayoutRules WithCuts(testsupport::LayoutRules rules)
 
 class CouponBillLayoutTest : public CouponBillTest {
 protected:
+    // On a queue with wider margins both pages keep their places on the sheet, or say why not.
+    void ExpectSamePlaceOrRefused(const std::string &typed, const testsupport::LayoutRules &rules)
+    {
+        testsupport::ExpectSamePlaceOrRefused(
+            [&] {
+                school::frmPrintTaxBillKV &form = OpenForm();
+                driver.Click(form.optEntireBill);
+                driver.Type(form.txtBillNo, typed);
+                driver.Click(form.cmdOK);
+            },
+            rules);
+    }
     // The county's name as stored: the header and every stub print it whole.
     std::string CountyName() { return Value("Select County from tbl_County").text(); }
 };
@@ -54,6 +68,7 @@ TEST_F(CouponBillLayoutTest, OrdinaryBillIsClean)
 {
     EXPECT_LAYOUT_CLEAN(Print("42"), kDrawnOver);
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
+    ExpectSamePlaceOrRefused("42", kDrawnOver);
 }
 
 // Every text of the bill's row but its keys stored as Null prints as an empty text.
@@ -87,6 +102,7 @@ TEST_F(CouponBillLayoutTest, WidestBillIsClean)
     testsupport::WidenDatabase(gcnDatabase, {"HomesteadFlag", "FarmsteadFlag"});
     EXPECT_LAYOUT_CLEAN(Print("A9999"), WithCuts(kDrawnOver));
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
+    ExpectSamePlaceOrRefused("A9999", WithCuts(kDrawnOver));
 }
 
 // The widest bill with its address lines each one unbroken word (pasted with

@@ -5,6 +5,8 @@
 #include "school/taxbill/BillPage.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/SheetPlacement.h"
+#include "school/taxbill/frmPrintTaxBill.h"
 #include "layout/SchoolBillCuts.h"
 #include "layout/WidestData.h"
 
@@ -90,6 +92,17 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
         for (const char *column : {"Address1", "Address2", "City", "ZipCode"})
             wholes.push_back(Value(std::string("Select ") + column + " from tbl_County").text());
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), wholes));
+    // On a queue with wider margins the bill and its coupons keep their places
+    // on the sheet, or say why not.
+    testsupport::ExpectSamePlaceOrRefused(
+        [&] {
+            school::frmPrintTaxBill &form = OpenForm();
+            form.optBillAddress.SetValue(true);
+            form.txtBillNo.SetText("");
+            driver.Type(form.txtBillNo, c.bill == Bill::Widest ? "A9999" : "1");
+            driver.Click(form.cmdOK);
+        },
+        testsupport::kSchoolBillCuts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, SchoolBillLayoutTest,

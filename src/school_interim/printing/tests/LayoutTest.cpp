@@ -4,6 +4,8 @@
 
 #include "layout/CountyBillCuts.h"
 #include "layout/LayoutCheck.h"
+#include "layout/SheetPlacement.h"
+#include "school_interim/printing/frmPrintTaxBill.h"
 #include "layout/WidestData.h"
 
 #include "core/Database.h"
@@ -24,6 +26,15 @@ TEST_P(InterimBillLayoutTest, OrdinaryBillIsClean)
 {
     PrintBill("1");
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
+    // On a queue with wider margins the bill keeps its place on the sheet, or says why not.
+    testsupport::ExpectSamePlaceOrRefused(
+        [&] {
+            auto &form = forms::Instance<frmPrintTaxBill>();
+            form.Show();
+            driver.Type(form.txtBillNo, "1");
+            driver.Click(form.cmdOK);
+        },
+        testsupport::kCountyBillCuts);
 }
 
 // Every text at the length the file stores, amounts of 9,999,999.99, both levies
@@ -37,6 +48,15 @@ TEST_P(InterimBillLayoutTest, WidestBillIsClean)
     testsupport::WidenDatabase(gcnDatabase);
     PrintBill("1");
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
+    // On a queue with wider margins the bill keeps its place on the sheet, or says why not.
+    testsupport::ExpectSamePlaceOrRefused(
+        [&] {
+            auto &form = forms::Instance<frmPrintTaxBill>();
+            form.Show();
+            driver.Type(form.txtBillNo, "1");
+            driver.Click(form.cmdOK);
+        },
+        testsupport::kCountyBillCuts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InterimBillLayoutTest,

@@ -1,0 +1,124 @@
+// Every print of every program on a printer that refuses the job, as a queue
+// that rejects jobs does: every report, proof, tax return and distribution
+// report of the menus, and at the desk a tax bill, a change of address label,
+// and the data verification's report. Each tells the collector
+// what was not printed, which printer refused it and why, that nothing was
+// printed and what to do; none says it printed, and no "Run-time error" or
+// "stopped before it was finished" is ever read for a job the printer refused.
+//
+// Left out: the mortgage companies' error report (its file must be chosen in
+// the file picker; its refusal is the same failure, told by MortgageForm and
+// tested beside it with a printer that cannot write its file); the Print Screen
+// buttons (a form without a window has no image to print; the view's tests
+// print it).
+#include "MenuRuns.h"
+
+#include "Retype.h"
+#include "vb/Runtime.h"
+
+using namespace forms;
+using namespace menu_runs;
+
+namespace {
+
+constexpr const char *kRefused = "The printer \"LASER-1\" refused the job: paper jam.\r\nNothing was printed.\r\n"
+                                 "Check the printer (paper, power, a paused or stopped queue) or choose another in "
+                                 "Printers, then print again.";
+
+class RefusedPrintsTest : public MenuRunsTest {
+protected:
+    void DeskRuns(Edition e, std::vector<std::string> &log) override
+    {
+        const std::string bill = vb::Trim(gcnDatabase.Execute("Select BillNo from TCMaster order by BillNo")["BillNo"].text());
+        Desk(e, "mnuReportsPrintTaxBill", log, [&](Form &f) {
+            fixtures::Retype(driver, Box(f, "txtBillNo"), bill);
+            driver.Tab();
+            if (f.IsLoaded())
+                Press(f, "cmdOK");
+        });
+        Desk(e, "mnuPaymentsChangeAddress", log, [&](Form &f) {
+            fixtures::Retype(driver, Box(f, "txtBillNo"), bill);
+            driver.Tab();
+            Press(f, "cmdPrintLabel");
+        });
+        Desk(e, "mnuUtilitiesVerifyData", log, [&](Form &f) {
+            // A flag without its rows: the report has a line to print, and the repair
+            // (answered Yes) leaves the file as the runs after it read it.
+            gcnDatabase.Execute("Update TCMaster set AdjFlag = 'A' where BillNo = (Select max(BillNo) from TCMaster)");
+            Press(f, "cmdVerify");
+        });
+    }
+
+    void Desk(Edition e, const char *item, std::vector<std::string> &log, const std::function<void(Form &)> &work)
+    {
+        MenuAction action = MenuActionFor(e, item);
+        if (!action)
+            return;
+        log.push_back(std::string("run ") + item);
+        for (Form *f : OpenedBy(action)) {
+            if (f->IsLoaded())
+                work(*f);
+            if (f->IsLoaded())
+                f->Unload();
+        }
+    }
+
+    static TextBox &Box(Form &f, const char *name) { return dynamic_cast<TextBox &>(Named(f, name)); }
+    void Press(Form &f, const char *name) { driver.Click(Named(f, name)); }
+    static Control &Named(Form &f, const char *name)
+    {
+        for (Control *c : f.Controls())
+            if (c->Name() == name)
+                return *c;
+        throw std::logic_error(f.Name() + " has no " + name);
+    }
+};
+
+TEST_P(RefusedPrintsTest, EveryPrintTellsTheRefusalInTheOfficesWords)
+{
+    const std::vector<std::string> log = RunAll(GetParam(), [](db::Connection &, Edition) {
+        // The report printer of every role refuses every job from here on.
+        printing::InstallRecordingPrinters({{"LASER-1", true, std::nullopt, "paper jam"}, {"PDF"}}, 0);
+    }, true);
+    std::string run;
+    std::vector<std::string> said;
+    std::size_t runs = 0;
+    const auto check = [&] {
+        if (run.empty() || kUnprinted.count(run))
+            return;
+        ++runs;
+        SCOPED_TRACE(run);
+        const auto refused = std::find_if(said.begin(), said.end(), [](const std::string &m) {
+            return m.find(" was not printed.\r\n" + std::string(kRefused)) != std::string::npos;
+        });
+        EXPECT_NE(refused, said.end()) << "no refusal among " << said.size() << " messages"
+                                       << (said.empty() ? std::string() : ": " + said.back());
+        for (const std::string &m : said) {
+            std::string lower = vb::LCase(m);
+            EXPECT_EQ(lower.find("printing complete"), std::string::npos) << m;
+            EXPECT_EQ(lower.find("label printed"), std::string::npos) << m;
+            EXPECT_EQ(lower.find("run-time error"), std::string::npos) << m;
+            EXPECT_EQ(lower.find("stopped before it was finished"), std::string::npos) << m;
+        }
+    };
+    for (const std::string &line : log) {
+        if (line.starts_with("run ")) {
+            check();
+            run = line.substr(4);
+            said.clear();
+        } else if (line.starts_with("message ")) {
+            said.push_back(line.substr(line.find("] ") + 2));
+        }
+        EXPECT_FALSE(line.starts_with("job ")) << run << " sent " << line;
+    }
+    check();
+    EXPECT_GT(runs, 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RefusedPrintsTest,
+                         ::testing::Values(Program{Edition::County}, Program{Edition::CountyInterim1},
+                                           Program{Edition::School}, Program{Edition::School, "06"},
+                                           Program{Edition::SchoolInterim1}, Program{Edition::SchoolInterim2}),
+                         ProgramName);
+
+} // namespace
