@@ -37,18 +37,41 @@ bool IsKey(const std::string &column)
 // receipt's are differences, and read as 0).
 bool IsBillTable(const std::string &table) { return table == "TCMaster" || table == "TCAdjust"; }
 
-// Texts and flags ('' their own), numbers and amounts (0), a bill's period amounts (its face).
-enum class Group { Text, Number, PeriodAmount };
+// Texts and flags ('' their own), numbers and amounts (0), a bill's period
+// amounts (its face), and each text key alone ('').
+enum class Group { Text, Number, PeriodAmount, Key };
 const char *NameOf(Group g)
 {
-    static const char *const kNames[] = {"texts", "numbers", "period amounts"};
+    static const char *const kNames[] = {"texts", "numbers", "period amounts", "key"};
     return kNames[int(g)];
+}
+
+// A column of one of the table's unique keys: '' may stand on one row only.
+bool InUniqueKey(const setup::TableDef &t, const std::string &column)
+{
+    for (const setup::IndexDef &ix : t.indexes)
+        if (ix.unique)
+            for (const std::string &c : ix.columns)
+                if (vb::UCase(c) == vb::UCase(column))
+                    return true;
+    return false;
 }
 
 std::optional<Group> GroupOf(const setup::TableDef &t, const setup::ColumnDef &c)
 {
-    if (IsKey(c.name))
+    // A printer's device name Null is "no printer assigned", '' a name no
+    // printer has: the two are told apart on purpose.
+    if (vb::UCase(c.name) == "DEVICENAME")
         return std::nullopt;
+    // The installation's rows, found by District and Ward: without them, blank
+    // or Null alike, no program starts (the restore refuses such a file and the
+    // start-up names the row; both are tried in their own tests).
+    const std::string installationKey = vb::UCase(c.name);
+    if ((installationKey == "DISTRICT" || installationKey == "WARD") &&
+        (t.name == "tbl_District" || t.name == "Millfile" || t.name == "tbl_Twpboro"))
+        return std::nullopt;
+    if (IsKey(c.name))
+        return c.kind == setup::Kind::Text ? std::optional<Group>(Group::Key) : std::nullopt;
     switch (c.kind) {
     case setup::Kind::Text:
     case setup::Kind::Flag:
@@ -71,7 +94,8 @@ struct Variant {
     std::string table;
     Group group;
     std::vector<std::string> columns;
-    std::string Name() const { return table + " " + NameOf(group); }
+    bool oneRow = false; // a unique key's: the first row alone
+    std::string Name() const { return table + " " + NameOf(group) + (group == Group::Key ? " " + columns[0] : ""); }
 };
 
 // Every group of columns of the edition's schema, table by table.
@@ -83,8 +107,14 @@ std::vector<Variant> Variants(Edition e)
         for (const setup::ColumnDef &c : setup::columnsFor(t, SetupEdition(e)))
             if (std::optional<Group> g = GroupOf(t, c))
                 groups[*g].push_back(c.name);
-        for (auto &[g, columns] : groups)
-            out.push_back({t.name, g, columns});
+        for (auto &[g, columns] : groups) {
+            if (g != Group::Key) {
+                out.push_back({t.name, g, columns});
+                continue;
+            }
+            for (const std::string &c : columns)
+                out.push_back({t.name, g, {c}, InUniqueKey(t, c)});
+        }
     }
     return out;
 }
@@ -95,6 +125,7 @@ std::string OwnValue(Group g, const std::string &column)
 {
     switch (g) {
     case Group::Text:
+    case Group::Key:
         return "''";
     case Group::PeriodAmount:
         return ledger::FaceOfPeriodColumn(column);
@@ -128,7 +159,8 @@ protected:
                                (toNull ? std::string("Null") : OwnValue(v->group, c.name));
                 if (set.empty())
                     return;
-                cn.Execute("Update " + v->table + " set " + set + " where rowid Mod 2 = 1");
+                cn.Execute("Update " + v->table + " set " + set + " where " +
+                           (v->oneRow ? "rowid = (Select min(rowid) from " + v->table + ")" : "rowid Mod 2 = 1"));
             },
             true);
     }
@@ -234,6 +266,11 @@ TEST_P(NullColumnsTest, NullReadsAsTheProgramsOwnEmptyTextZeroOrFace)
         const std::vector<std::string> nulls = Run(program, &v, true);
         if (own == nulls)
             continue;
+        if (const char *dump = std::getenv("NULL_COLUMNS_DUMP")) {
+            std::ofstream a(std::string(dump) + "/" + v.Name() + ".own"), b(std::string(dump) + "/" + v.Name() + ".null");
+            for (const auto &l : own) a << l << "\n";
+            for (const auto &l : nulls) b << l << "\n";
+        }
         for (std::size_t i = 0; i < std::max(own.size(), nulls.size()); ++i) {
             const std::string a = i < own.size() ? own[i] : "(none)";
             const std::string b = i < nulls.size() ? nulls[i] : "(none)";
