@@ -1,12 +1,16 @@
 // The programs write '' and 0 themselves, but a file made elsewhere may hold Null
-// in any column. Every column of every table of the schema (dates and the keys
-// the rows are found by aside) is turned Null against its own '' or 0, and a
-// bill's discount or penalty amount Null against its face; each program then
-// runs its desk (the payment lookup in the discount and the penalty period, the
-// taxpayer and receipt lists, the tax bills, the data verification) and every
-// report, proof, tax return and distribution run. What was said, shown, printed
-// and written must be the same. The columns go in groups (one table, one kind of
-// value) on every other row, so a run of a program takes seconds.
+// in any column. Every column of every table of the schema is turned Null
+// against its own '' or 0, a bill's discount or penalty amount against its face,
+// a key the rows are found by ('' stands for it on one row of a unique key)
+// against '', and a date against the date it holds (its printed and shown dates
+// taken out of both); each program then runs its desk (the payment lookup in the
+// discount and the penalty period, the taxpayer and receipt lists, the tax
+// bills, the data verification) and every report, proof, tax return and
+// distribution run. What was said, shown, printed and written must be the same.
+// The columns go in groups (one table, one kind of value; each key alone), on
+// every other row and on every row, so a run of a program takes seconds.
+// Left out, each with its reason where GroupOf leaves it: a printer's device
+// name, the installation rows' District and Ward, the installation's dates.
 #include "MenuRuns.h"
 
 #include "ledger/PeriodAmounts.h"
@@ -16,14 +20,15 @@
 #include "vb/Runtime.h"
 
 #include <optional>
+#include <regex>
 
 using namespace forms;
 using namespace menu_runs;
 
 namespace {
 
-// The columns the rows are found and told apart by: a Null there is no row of
-// the programs' own, and the fixture's rows are reached through them.
+// The text columns the rows are found and told apart by: each is tried alone, as
+// a Null there and an empty one find the same rows (none).
 bool IsKey(const std::string &column)
 {
     static const char *const kKeys[] = {"BillNo", "District", "Ward", "RecNum", "PrinterType", "DeviceName", "State"};
@@ -39,10 +44,10 @@ bool IsBillTable(const std::string &table) { return table == "TCMaster" || table
 
 // Texts and flags ('' their own), numbers and amounts (0), a bill's period
 // amounts (its face), and each text key alone ('').
-enum class Group { Text, Number, PeriodAmount, Key };
+enum class Group { Text, Number, PeriodAmount, Key, Date };
 const char *NameOf(Group g)
 {
-    static const char *const kNames[] = {"texts", "numbers", "period amounts", "key"};
+    static const char *const kNames[] = {"texts", "numbers", "period amounts", "key", "dates"};
     return kNames[int(g)];
 }
 
@@ -62,6 +67,12 @@ std::optional<Group> GroupOf(const setup::TableDef &t, const setup::ColumnDef &c
     // A printer's device name Null is "no printer assigned", '' a name no
     // printer has: the two are told apart on purpose.
     if (vb::UCase(c.name) == "DEVICENAME")
+        return std::nullopt;
+    // The installation's dates. DiscDate and PenDate decide a payment's period:
+    // without them the payment, the millage form and the restore refuse, in
+    // their own tests. The others print on the bills, right-aligned after their
+    // words, so a bill without them cannot be compared with one that has them.
+    if (t.name == "Millfile" && c.kind == setup::Kind::Date)
         return std::nullopt;
     // The installation's rows, found by District and Ward: without them, blank
     // or Null alike, no program starts (the restore refuses such a file and the
@@ -84,7 +95,7 @@ std::optional<Group> GroupOf(const setup::TableDef &t, const setup::ColumnDef &c
     case setup::Kind::Currency:
         return IsBillTable(t.name) && ledger::FaceOfPeriodColumn(c.name) ? Group::PeriodAmount : Group::Number;
     case setup::Kind::Date:
-        break;
+        return Group::Date;
     }
     return std::nullopt;
 }
@@ -94,8 +105,21 @@ struct Variant {
     std::string table;
     Group group;
     std::vector<std::string> columns;
-    bool oneRow = false; // a unique key's: the first row alone
-    std::string Name() const { return table + " " + NameOf(group) + (group == Group::Key ? " " + columns[0] : ""); }
+    // The rows set: every other row (some Null, some not, the desk's bills among
+    // the others), every row (the desk's bills too, and sums of nothing but
+    // Null), or a unique key's first row alone ('' may stand once).
+    const char *rows = "odd rows";
+    std::string Name() const
+    {
+        return table + " " + NameOf(group) + (group == Group::Key ? " " + columns[0] : "") + ", " + rows;
+    }
+    std::string Where() const
+    {
+        static const std::map<std::string, std::string> kWhere = {
+            {"odd rows", "rowid Mod 2 = 1"}, {"every row", "1 = 1"}, {"first row", ""}};
+        const std::string &w = kWhere.at(rows);
+        return w.empty() ? "rowid = (Select min(rowid) from " + table + ")" : w;
+    }
 };
 
 // Every group of columns of the edition's schema, table by table.
@@ -108,12 +132,19 @@ std::vector<Variant> Variants(Edition e)
             if (std::optional<Group> g = GroupOf(t, c))
                 groups[*g].push_back(c.name);
         for (auto &[g, columns] : groups) {
-            if (g != Group::Key) {
-                out.push_back({t.name, g, columns});
-                continue;
+            std::vector<std::vector<std::string>> sets = {columns};
+            if (g == Group::Key) // each key alone: the rows are found by it
+                sets.assign(columns.size(), {});
+            for (std::size_t k = 0; g == Group::Key && k < columns.size(); ++k)
+                sets[k] = {columns[k]};
+            for (const std::vector<std::string> &set : sets) {
+                if (g == Group::Key && InUniqueKey(t, set[0])) {
+                    out.push_back({t.name, g, set, "first row"});
+                    continue;
+                }
+                for (const char *rows : {"odd rows", "every row"})
+                    out.push_back({t.name, g, set, rows});
             }
-            for (const std::string &c : columns)
-                out.push_back({t.name, g, {c}, InUniqueKey(t, c)});
         }
     }
     return out;
@@ -129,6 +160,8 @@ std::string OwnValue(Group g, const std::string &column)
         return "''";
     case Group::PeriodAmount:
         return ledger::FaceOfPeriodColumn(column);
+    case Group::Date:
+        return column;
     default:
         return "0";
     }
@@ -159,8 +192,7 @@ protected:
                                (toNull ? std::string("Null") : OwnValue(v->group, c.name));
                 if (set.empty())
                     return;
-                cn.Execute("Update " + v->table + " set " + set + " where " +
-                           (v->oneRow ? "rowid = (Select min(rowid) from " + v->table + ")" : "rowid Mod 2 = 1"));
+                cn.Execute("Update " + v->table + " set " + set + " where " + v->Where());
             },
             true);
     }
@@ -257,20 +289,39 @@ protected:
     }
 };
 
+// A date has no empty value of its own: the run with the row's date is the
+// one compared, its printed and shown dates taken out of both (and a printed
+// item left blank by that). The data verification names a change without its
+// date, which is no fault of the change: its own test reads that report.
+void WithoutDates(std::vector<std::string> &log)
+{
+    static const std::regex kDate(R"(\b\d{1,2}/\d{1,2}/\d{4}\b|\b\d{4}-\d{2}-\d{2}\b)");
+    static const std::regex kBlankItem(R"(^page \d+ at [-0-9.]+,[-0-9.]+: *$)");
+    std::vector<std::string> kept;
+    bool verifying = false;
+    for (std::string &line : log) {
+        if (line.starts_with("desk ") || line.starts_with("run "))
+            verifying = line == "desk mnuUtilitiesVerifyData";
+        line = std::regex_replace(line, kDate, "");
+        if (!verifying && !std::regex_match(line, kBlankItem))
+            kept.push_back(line);
+    }
+    log = std::move(kept);
+}
+
 TEST_P(NullColumnsTest, NullReadsAsTheProgramsOwnEmptyTextZeroOrFace)
 {
     const Program &program = GetParam();
     for (const Variant &v : Variants(program.edition)) {
         SCOPED_TRACE(v.Name());
-        const std::vector<std::string> own = Run(program, &v, false);
-        const std::vector<std::string> nulls = Run(program, &v, true);
+        std::vector<std::string> own = Run(program, &v, false);
+        std::vector<std::string> nulls = Run(program, &v, true);
+        if (v.group == Group::Date) {
+            WithoutDates(own);
+            WithoutDates(nulls);
+        }
         if (own == nulls)
             continue;
-        if (const char *dump = std::getenv("NULL_COLUMNS_DUMP")) {
-            std::ofstream a(std::string(dump) + "/" + v.Name() + ".own"), b(std::string(dump) + "/" + v.Name() + ".null");
-            for (const auto &l : own) a << l << "\n";
-            for (const auto &l : nulls) b << l << "\n";
-        }
         for (std::size_t i = 0; i < std::max(own.size(), nulls.size()); ++i) {
             const std::string a = i < own.size() ? own[i] : "(none)";
             const std::string b = i < nulls.size() ? nulls[i] : "(none)";
