@@ -19,7 +19,7 @@ struct Need {
 };
 
 const char *const kByBill[] = {"BillNo", "Control", nullptr};
-const char *const kByControl[] = {"Control", "Name", nullptr};
+const char *const kByControl[] = {"Control", nullptr};
 const char *const kByReceipt[] = {"Recnum", "Control", nullptr};
 const char *const kByVersion[] = {"BillNo", "AdjNo", nullptr};
 const char *const kByChange[] = {"BillNo", "AddrID", nullptr};
