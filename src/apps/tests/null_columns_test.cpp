@@ -10,7 +10,9 @@
 // The columns go in groups (one table, one kind of value; each key alone), on
 // every other row and on every row, so a run of a program takes seconds.
 // Left out, each with its reason where GroupOf leaves it: a printer's device
-// name, the installation rows' District and Ward, the installation's dates.
+// name, the installation rows' District and Ward, the counters, the
+// installation's dates. The desk saves a payment, a change of address and a
+// void, and every stored row is compared as the programs read it.
 #include "MenuRuns.h"
 
 #include "ledger/PeriodAmounts.h"
@@ -67,6 +69,10 @@ std::optional<Group> GroupOf(const setup::TableDef &t, const setup::ColumnDef &c
     // A printer's device name Null is "no printer assigned", '' a name no
     // printer has: the two are told apart on purpose.
     if (vb::UCase(c.name) == "DEVICENAME")
+        return std::nullopt;
+    // The counters: Null gives no next number, and the payment says so in its
+    // own words (the counter faults' test); the restore refuses such a file.
+    if (t.name == "TCReceiptNum" || t.name == "TCBillNum")
         return std::nullopt;
     // The installation's dates. DiscDate and PenDate decide a payment's period:
     // without them the payment, the millage form and the restore refuse, in
@@ -178,6 +184,7 @@ protected:
 
     std::vector<std::string> Run(const Program &program, const Variant *v, bool toNull)
     {
+        current_ = program.edition;
         return RunAll(
             program,
             [&](db::Connection &cn, Edition e) {
@@ -235,7 +242,79 @@ protected:
             Shown(f, log);
         });
         Desk(e, "mnuUtilitiesVerifyData", log, [&](Form &f) { Press(f, "cmdVerify"); });
+        // The saves, each through its own form: the bill unpaid again after its
+        // void paid, the adjusted bill's owner moved, that payment voided.
+        Desk(e, "mnuPaymentsReceivePayments", log, [&](Form &f) {
+            fixtures::Retype(driver, Box(f, "txtDate"), "04/15/2019");
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtBillNo"), bills[3]);
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtPayor"), "O");
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtChecknum"), "1234");
+            driver.Tab();
+            TextBox &amount = Box(f, "txtAmount");
+            fixtures::Retype(driver, amount, amount.Text());
+            driver.Tab();
+            Press(f, "cmdAccept");
+            Shown(f, log);
+        });
+        Desk(e, "mnuPaymentsChangeAddress", log, [&](Form &f) {
+            fixtures::Retype(driver, Box(f, "txtBillNo"), bills[1]);
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtNewName"), "O'BRIEN PAT");
+            fixtures::Retype(driver, Box(f, "txtNewAddr1"), "12 MAIN ST");
+            fixtures::Retype(driver, Box(f, "txtNewCity"), "VALCREST");
+            auto &state = dynamic_cast<ComboBox &>(Named(f, "cboNewState"));
+            state.SetText("");
+            driver.Type(state, "PA");
+            fixtures::Retype(driver, Box(f, "txtNewZipCode"), "17001");
+            Press(f, "cmdAccept");
+        });
+        Desk(e, "mnuPaymentsVoidReceipt", log, [&](Form &f) {
+            db::Recordset last = gcnDatabase.Execute("Select Recnum from TCReceipt order by rowid desc");
+            const std::string recNum = last.Eof() ? std::string() : last["Recnum"].text();
+            last.Close();
+            fixtures::Retype(driver, Box(f, "txtRecnum"), recNum);
+            fixtures::Retype(driver, Box(f, "txtVDate"), vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"));
+            // The school editions ask why.
+            for (Control *c : f.Controls())
+                if (c->Name() == "txtReason")
+                    fixtures::Retype(driver, Box(f, "txtReason"), "KEYED TWICE");
+            Press(f, "cmdAccept");
+        });
     }
+
+    // Every row of every table, each value as the programs read it: a text
+    // stored Null as an empty one, a number or an amount as 0, a bill's period
+    // amount as its face.
+    void Stored(std::vector<std::string> &log) override
+    {
+        for (const setup::TableDef &t : setup::tables()) {
+            const std::vector<setup::ColumnDef> columns = setup::columnsFor(t, SetupEdition(current_));
+            if (columns.empty())
+                continue;
+            for (db::Recordset rs = gcnDatabase.Execute("Select * from " + t.name + " order by rowid"); !rs.Eof();
+                 rs.MoveNext()) {
+                std::string row = "row " + t.name + ":";
+                for (const setup::ColumnDef &c : columns) {
+                    if (!rs.HasField(c.name))
+                        continue;
+                    vb::Variant v = rs[c.name];
+                    if (v.isNull() && IsBillTable(t.name) && ledger::FaceOfPeriodColumn(c.name))
+                        v = rs[ledger::FaceOfPeriodColumn(c.name)];
+                    const bool number = c.kind != setup::Kind::Text && c.kind != setup::Kind::Flag &&
+                                        c.kind != setup::Kind::Date;
+                    const vb::Variant none = c.kind == setup::Kind::YesNo ? vb::Variant(false)
+                                             : number                     ? vb::Variant(0)
+                                                                          : vb::Variant(std::string());
+                    row += " | " + (v.isNull() || v.isEmpty() ? none.text() : v.text());
+                }
+                log.push_back(row);
+            }
+        }
+    }
+    Edition current_ = Edition::County;
 
     void Desk(Edition e, const char *item, std::vector<std::string> &log, const std::function<void(Form &)> &work)
     {
@@ -254,7 +333,14 @@ protected:
     }
 
     static TextBox &Box(Form &f, const char *name) { return dynamic_cast<TextBox &>(Named(f, name)); }
-    void Press(Form &f, const char *name) { driver.Click(Named(f, name)); }
+    // A button the form left disabled (a lookup it refused) is not pressed, in
+    // either run: the log says so.
+    void Press(Form &f, const char *name)
+    {
+        Control &button = Named(f, name);
+        if (button.Enabled())
+            driver.Click(button);
+    }
     static Control &Named(Form &f, const char *name)
     {
         for (Control *c : f.Controls())
@@ -348,6 +434,11 @@ TEST_P(NullColumnsTest, TheDeskAndTheRunsShowTheFixture)
     EXPECT_TRUE(has("job "));
     EXPECT_TRUE(has("dtgMasterList row 0:"));
     EXPECT_TRUE(has("txtTotal: $"));
+    // The saves were made: the desk's messages say so.
+    for (const char *said : {"Payment Received", "Address Changed.", "Receipt Voided"})
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                                [&](const std::string &l) { return l.starts_with("message [") && l.ends_with(said); }))
+            << said << " not said:\n" << ::testing::PrintToString(log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, NullColumnsTest,
