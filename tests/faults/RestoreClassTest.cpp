@@ -178,6 +178,16 @@ std::vector<Case> CasesFor(const fixtures::TempDatabase &live)
                                  [=](const std::string &backup) { Native(backup, sql, district, ward); },
                                  notValid + value.what});
             }
+    // Period dates a payment cannot price by.
+    for (const char *set : {"DiscDate = Null", "PenDate = Null", "DiscDate = PenDate"}) {
+        const std::string sql = std::string("update Millfile set ") + set + " where District = ?1 and Ward = ?2";
+        cases.push_back({std::string("Millfile ") + set,
+                         [=](const std::string &backup) { Native(backup, sql, district, ward); },
+                         notValid + "The installation's " +
+                             (std::string(set).starts_with("DiscDate = Null") ? "Discount Date is not set."
+                              : std::string(set).starts_with("PenDate")       ? "Penalty Date is not set."
+                                                                              : "Discount Date ")});
+    }
     // The files kept beside the database, by name.
     const std::string base = fs::path(live.path()).filename().string();
     for (const std::string &name : {base + "-journal", base + "-wal", base + "-shm", "." + base + ".restoring",

@@ -111,8 +111,10 @@ struct RestoreOutcome {
 // edition's database is named as such), each table and column as the edition
 // defines it, no table, view or trigger the edition does not have, exactly the
 // edition's unique keys (whatever their indexes are named; any other index only
-// speeds up the queries, and an earlier set-up made other ones), and every row
-// of NeededRows. Empty when it can, else why not, as a sentence for the collector.
+// speeds up the queries, and an earlier set-up made other ones), every row of
+// NeededRows with its values, and period dates a payment can price by (the
+// payment's own check). Empty when it can, else why not, as a sentence for the
+// collector.
 std::string CheckRestorable(const std::string &path, const EditionSettings &settings);
 
 // A row the programs cannot do the day's work without, as their readers read

@@ -246,16 +246,6 @@ std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::st
             {column, column + " <= " + std::to_string(largest), said(ledger::CounterFault::TooLarge)},
         };
     };
-    // The period of a payment: on or before DiscDate the discount, on or after
-    // PenDate the penalty. Without either, or with the discount on or after the
-    // penalty, the dates decide no period (stored as ISO text, compared by day).
-    const std::string millfile = "The Millfile row for " + installation;
-    const std::vector<NeededValue> periods = {
-        {"DiscDate", "DiscDate is not null", millfile + " has no discount date (DiscDate)."},
-        {"PenDate", "PenDate is not null", millfile + " has no penalty date (PenDate)."},
-        {"DiscDate", "substr(DiscDate, 1, 10) < substr(PenDate, 1, 10)",
-         millfile + " has its discount date (DiscDate) on or after its penalty date (PenDate)."},
-    };
     // The rest, by their readers (grep the forms for the table's name):
     //   Millfile of the installation   payment (periods, tolerance), adjustment, bill print
     //   tbl_Twpboro of the installation start (title), payment, adjustment, bill print
@@ -265,8 +255,9 @@ std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::st
     //   tbl_LandUse                    adjustment (the land use must be listed)
     //   tbl_County                     bill print (the county's name and address)
     const NeededRow rest[] = {
+        // Its period dates are checked as the payment reads them (CheckRestorable).
         {"Millfile", "District = ?1 and Ward = ?2", "The database has no Millfile row for " + installation + ".",
-         periods},
+         {}},
         {"tbl_Twpboro", "District = ?1 and Ward = ?2", noTwpboro, {}},
         {"TCReceiptNum", firstRow + "TCReceiptNum)", "The receipt counter (TCReceiptNum) has no row.",
          aCounter("ReceiptNum", "The receipt counter (TCReceiptNum)", ledger::kLargestReceiptCounter)},
@@ -305,8 +296,17 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
         db::Connection candidate;
         candidate.Open("Database=" + path);
         TitleRows rows = ReadTitleRows(candidate, settings, settings.TaxYearQuery);
-        bool installation = rows.missing != MissingRow::None || settings.ReadsBTFlag ||
-                            ledger::ReadInstallation(candidate).found;
+        const ledger::Installation found = ledger::ReadInstallation(candidate);
+        bool installation = rows.missing != MissingRow::None || settings.ReadsBTFlag || found.found;
+        // Dates that decide no period would refuse every payment: the payment's own check.
+        std::string periods;
+        if (found.found) {
+            db::Recordset millfile;
+            ledger::OpenInstallationMillfile(millfile, found.District, found.Ward, candidate);
+            if (!millfile.Eof())
+                periods = ledger::CheckMillfileDates(millfile, ledger::kPeriodDates).Reason();
+            millfile.Close();
+        }
         candidate.Close();
         if (rows.missing != MissingRow::None)
             return MissingRowMessage(rows, settings.TaxYearQuery);
@@ -315,6 +315,8 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
             none.missing = MissingRow::District;
             return MissingRowMessage(none, settings.TaxYearQuery);
         }
+        if (!periods.empty())
+            return periods;
     } catch (const vb::Error &e) {
         return e.reason();
     }

@@ -214,6 +214,33 @@ TEST_P(EditionFileTest, RefusesAFileWhoseNeededValueCannotBeUsed)
             }
         }
     EXPECT_GT(tried, 0);
+    // The period dates of the installation's row, as a payment reads them.
+    const struct {
+        const char *set;
+        const char *reason; // empty: restorable
+    } periods[] = {
+        {"DiscDate = Null", "The installation's Discount Date is not set."},
+        {"PenDate = Null", "The installation's Penalty Date is not set."},
+        {"DiscDate = Null, PenDate = Null", "The installation's Discount Date and Penalty Date are not set."},
+        {"DiscDate = PenDate", "is not before its Penalty Date"},
+        {"DiscDate = substr(PenDate, 1, 10) || ' 00:00:00'", "is not before its Penalty Date"},
+        {"DiscDate = date(PenDate, '+1 day')", "is not before its Penalty Date"},
+        {"DiscDate = date(PenDate, '-1 day')", ""},
+    };
+    for (const auto &k : periods) {
+        SCOPED_TRACE(k.set);
+        const std::string why = CheckRestorable(
+            Changed(std::string("update Millfile set ") + k.set + " where District = ?1 and Ward = ?2", district, ward),
+            settings);
+        if (!*k.reason)
+            EXPECT_EQ(why, "");
+        else if (std::string(k.reason).starts_with("The "))
+            EXPECT_EQ(why, k.reason);
+        else
+            EXPECT_TRUE(why.starts_with("The installation's Discount Date ") && why.ends_with(".") &&
+                        why.find(k.reason) != std::string::npos)
+                << why;
+    }
     // A list needs one code among its rows, not every row's.
     for (const char *sql : {"insert into tbl_LandUse (LandUse, Desc1) values (Null, Null);"
                             "update tbl_LandUse set LandUse = '' where rowid > (select min(rowid) from tbl_LandUse)",
