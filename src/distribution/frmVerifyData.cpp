@@ -199,7 +199,7 @@ void frmVerifyData::PrintEntry(const std::vector<std::string> &lines)
     }
 }
 
-void frmVerifyData::Repaired((ledger::Repair outcome, TextBox &corrected, const std::string &finding,
+void frmVerifyData::Repaired(ledger::Repair outcome, TextBox &corrected, const std::string &finding,
                              const std::string &action)
 {
     // The repair read the bill again in its own unit of work: another program

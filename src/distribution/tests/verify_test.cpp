@@ -394,6 +394,8 @@ TEST_F(VerifyTest, ARepairReadsAgainWhatAnotherProgramChangedMeanwhile)
                                         "The rows were removed by another program meanwhile: nothing to repair.",
                                         "Real Estate Bill #     3 has adjustments but no adjustment flag.",
                                         "Status: REPAIRED", "Adjustment flag set."}));
+}
+
 // A row the reports cannot place, by each key its readers find it by (stored
 // Null or blank) and each date of a change (Null): printed for Support, said
 // once, and nothing repaired. The numbers of a version, a change and a payee
