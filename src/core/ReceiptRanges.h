@@ -54,8 +54,9 @@ inline constexpr const char *kVoidedInRange =
     "And (TCVoidReceipt.VDate is null Or TCVoidReceipt.VDate <= ?))";
 
 // The condition on TCVoidReceipt for the voids taken off in a range; VoidParams
-// gives its values in order.
-inline constexpr const char *kVoidsOfOtherRanges = "RecNum < ? And VDate >= ? And VDate <= ?";
+// gives its values in order. A void without a receipt number lies with no
+// receipt, so it is taken off where it was made, as an empty number would be.
+inline constexpr const char *kVoidsOfOtherRanges = "(RecNum Is Null Or RecNum < ?) And VDate >= ? And VDate <= ?";
 
 inline db::Params VoidParams(const std::string &first, const RangeDays &days)
 {

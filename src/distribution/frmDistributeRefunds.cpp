@@ -109,7 +109,7 @@ void frmDistributeRefunds::ShowRefund(const db::Recordset &rs)
     txtControl.SetText(rs["Control"].text());
     txtMap.SetText(rs["Map"].text());
     txtBillNo.SetText(rs["BillNo"].text());
-    txtAdjNo.SetText(rs["AdjNo"].text());
+    txtAdjNo.SetText(std::to_string(rs["AdjNo"].whole()));
     txtRecnum.SetText(rs["RecNum"].text());
     txtRecnumID.SetText(rs["RecNumID"].text());
     txtRefund.SetText(rs["Refund"].text());

@@ -4,6 +4,7 @@
 #include "ledger/BillVersions.h"
 #include "ledger/BillFlags.h"
 #include "ledger/TaxingBodies.h"
+#include "ledger/UnplacedRows.h"
 #include "core/Database.h"
 #include "core/PrinterRoles.h"
 
@@ -181,8 +182,12 @@ void frmVerifyData::Pump()
 
 void frmVerifyData::PrintRepair(const std::string &finding, const std::string &status, const std::string &action)
 {
+    PrintEntry({finding, status, action, ""});
+}
+
+void frmVerifyData::PrintEntry(const std::vector<std::string> &lines)
+{
     printing::PrinterObject &p = printing::Printer();
-    const std::string lines[] = {finding, status, action, ""};
     double needed = 0;
     for (const std::string &l : lines)
         needed += p.TextHeight(l.empty() ? " " : l);
@@ -241,6 +246,9 @@ void frmVerifyData::PassBillFlags()
     for (; !bills.Eof(); bills.MoveNext()) {
         Count(txtREBills);
         const vb::Variant billNo = bills["BillNo"], control = bills["Control"];
+        // A bill without its number is named by PassKeysAndDates; its rows cannot be told from another's.
+        if (vb::Trim(billNo.text()).empty())
+            continue;
         for (const Flag &f : flags) {
             if (!ledger::Flagged(f.flag, bills[ledger::ColumnOf(f.flag)].text()))
                 continue;
@@ -355,6 +363,29 @@ void frmVerifyData::PassDistributions()
     }
 }
 
+// Rows the reports cannot place: printed one by one for support, and said once.
+void frmVerifyData::PassKeysAndDates()
+{
+    const std::vector<ledger::UnplacedRow> rows = ledger::RowsWithoutKeyOrDate();
+    for (const ledger::UnplacedRow &r : rows) {
+        PrintEntry({r.table + " row of " + r.named + " has no " + r.missing + " (" + r.column + ").",
+                    "Status: NOT REPAIRED",
+                    r.missing == "date" ? "Action required by user: Call Support. Until it has its date it is "
+                                          "listed on every report, whatever the report's dates."
+                                        : "Action required by user: Call Support. The reports and distributions "
+                                          "that go by this number leave the row out.",
+                    ""});
+        Pump();
+    }
+    if (rows.empty())
+        return;
+    mProblems += int(rows.size()) - 1;
+    Problem(std::to_string(rows.size()) + (rows.size() == 1 ? " row has" : " rows have") +
+                " no bill number, receipt number or date to be placed by. They are listed on the report. Call "
+                "Support.",
+            vbOKOnly, "");
+}
+
 void frmVerifyData::Problem(const std::string &text, int buttons, const std::string &title)
 {
     ++mProblems;
@@ -400,6 +431,7 @@ void frmVerifyData::cmdVerify_Click()
         PassReceipts();
         PassAdjustments();
         PassDistributions();
+        PassKeysAndDates();
     } catch (const RunStopped &) {
         stopped = "The data verification was stopped when its window was closed.";
     } catch (const vb::Error &e) {

@@ -52,6 +52,7 @@ private:
     void PassReceipts();
     void PassAdjustments();
     void PassDistributions();
+    void PassKeysAndDates();
 
     void Count(forms::TextBox &box);
     // Prints one repair entry; a new page first when the whole entry would not fit.
@@ -60,6 +61,8 @@ private:
     // bill or its rows went meanwhile; nothing when it was no longer needed.
     void Repaired(ledger::Repair outcome, forms::TextBox &corrected, const std::string &finding,
                   const std::string &action);
+    // Prints the lines of one entry, on a new page when they would not fit.
+    void PrintEntry(const std::vector<std::string> &lines);
     // A finding the run cannot mend: shown, and counted for the closing message.
     void Problem(const std::string &text, int buttons, const std::string &title);
     // Lets the window work at the run's rate; stops the run when its close box was pressed.

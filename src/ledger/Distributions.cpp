@@ -39,7 +39,9 @@ bool DistributeTable(const char *source, const char *target, bool voids, const s
     const std::string insert = InsertStatement(target, d.columnsBefore, d.columnsAfter);
     const std::string stamp = std::string("Update ") + source + " set DisbNum = ? where Recnum = ?";
     const std::string top = "Select Top " + std::to_string(kRowsPerRead) + " * from " + source + " where ";
-    const std::string rest = "Recnum <= ? and (DisbNum Is Null or Trim(DisbNum) = '') order by Recnum";
+    // A row without a receipt number has no day to be placed by: it waits, and
+    // the data verification names it.
+    const std::string rest = "Recnum > '' and Recnum <= ? and (DisbNum Is Null or Trim(DisbNum) = '') order by Recnum";
     vb::Variant last;
     for (bool more = true; more;) {
         db::Recordset rs;
@@ -181,7 +183,8 @@ RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::
     db::Recordset row;
     // A payee number stored as Null is 0, as the programs write a missing one.
     const vb::Variant payee(recNumID.whole());
-    row.Open("Select DisbNum from TCRefund where RecNum = ? and nz(RecNumID) = ?", gcnDatabase, {recNum, payee});
+    // A receipt number stored as Null is an empty one, as the refund walk shows it.
+    row.Open("Select DisbNum from TCRefund where nz(RecNum) = ? and nz(RecNumID) = ?", gcnDatabase, {recNum, payee});
     if (row.Eof()) {
         outcome.status = RefundDistributionStatus::NotOnFile;
         return outcome;
@@ -205,7 +208,7 @@ RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::
         outcome.distributedIn = highest;
         return outcome;
     }
-    ExecuteOnFile("Update TCRefund set DisbNum = ? where RecNum = ? and nz(RecNumID) = ?", {number, recNum, payee},
+    ExecuteOnFile("Update TCRefund set DisbNum = ? where nz(RecNum) = ? and nz(RecNumID) = ?", {number, recNum, payee},
                   "The refund is no longer on file.");
     transaction.Commit();
     outcome.distributedIn = number;

@@ -65,7 +65,8 @@ void ShowReceiptFields(const ReceiptBoxes &b, const db::Recordset &r, const Curr
 {
     b.control.SetText(r["Control"].text());
     b.billNo.SetText(r["BillNo"].text());
-    b.adjNo.SetText(r["AdjNo"].text());
+    // A version number stored as Null is version 0, as the programs write it.
+    b.adjNo.SetText(std::to_string(r["AdjNo"].whole()));
     b.map.SetText(r["Map"].text());
     b.name.SetText(r["Name"].text());
     b.date.SetText(dateText(r["RDate"]));

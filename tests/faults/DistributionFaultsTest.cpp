@@ -143,8 +143,8 @@ TEST(DistributionFaults, VerificationRepairs)
         Installation(run);
         // Flags without their rows (reset) and a version of a bill never adjusted (deleted).
         run.Execute("Update TCMaster set AdjFlag = 'A', CAddrFlag = 'A', PayFlag = 'F' where BillNo = '    1'");
-        run.Execute("Insert into TCAdjust (BillNo, Control, AdjNo) "
-                    "select BillNo, Control, 1 from TCMaster where BillNo = '    2'");
+        run.Execute("Insert into TCAdjust (BillNo, Control, AdjNo, AdjDate) "
+                    "select BillNo, Control, 1, '02/01/2019' from TCMaster where BillNo = '    2'");
     };
     a.act = [](Session &run) {
         auto &f = Instance<frmVerifyData>();

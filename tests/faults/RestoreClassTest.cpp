@@ -1,8 +1,10 @@
 // Every kind of backup this system can make or meet, restored in every edition
 // through the edition's own window: today's set-up, an earlier set-up's indexes
 // (with and without the set-up tool's --add-indexes), each row the programs
-// read missing in turn, each counter Null, a dead writer's journal or a WAL
-// beside it, and the names of the files kept beside the database. A backup is
+// read missing in turn, each value they need unusable (a counter Null or past
+// its range, a list without a code, period dates that decide nothing), a dead
+// writer's journal or a WAL beside it, and the names of the files kept beside
+// the database. A backup is
 // restored with the data it holds, after which a payment, an adjustment and a
 // change of address go through; or it is refused with its reason, and the
 // database is as it was.
@@ -13,6 +15,7 @@
 #include "DatabaseFileCheck.h"
 #include "EnvScope.h"
 #include "HeldProgram.h"
+#include "NeededValueTries.h"
 
 #include "core/Database.h"
 #include "core/EditionSettings.h"
@@ -165,17 +168,26 @@ std::vector<Case> CasesFor(const fixtures::TempDatabase &live)
         c.anyMissingRow = true;
         cases.push_back(c);
     }
-    // Each counter Null.
-    const std::pair<const char *, const char *> counters[] = {
-        {"TCReceiptNum", "The receipt counter (TCReceiptNum) is not a number."},
-        {"TCBillNum", "The added-bill counter (TCBillNum) is not a number."},
-    };
-    for (const auto &[table, reason] : counters)
-        for (const setup::ColumnDef &c : setup::findTable(table)->columns) {
-            const std::string sql = std::string("update ") + table + " set " + c.name + " = Null";
-            cases.push_back({std::string(table) + "." + c.name + " Null",
-                             [=](const std::string &backup) { Native(backup, sql); }, notValid + reason});
-        }
+    // Each value those rows' readers need, unusable in each way a file can hold it.
+    for (const NeededRow &row : NeededRows(settings, district, ward))
+        for (const NeededValue &value : row.values)
+            for (const std::string &literal : fixtures::UnusableLiterals(value)) {
+                const std::string sql =
+                    "update " + row.table + " set " + value.column + " = " + literal + " where " + row.condition;
+                cases.push_back({row.table + "." + value.column + " = " + literal,
+                                 [=](const std::string &backup) { Native(backup, sql, district, ward); },
+                                 notValid + value.what});
+            }
+    // Period dates a payment cannot price by.
+    for (const char *set : {"DiscDate = Null", "PenDate = Null", "DiscDate = PenDate"}) {
+        const std::string sql = std::string("update Millfile set ") + set + " where District = ?1 and Ward = ?2";
+        cases.push_back({std::string("Millfile ") + set,
+                         [=](const std::string &backup) { Native(backup, sql, district, ward); },
+                         notValid + "The installation's " +
+                             (std::string(set).starts_with("DiscDate = Null") ? "Discount Date is not set."
+                              : std::string(set).starts_with("PenDate")       ? "Penalty Date is not set."
+                                                                              : "Discount Date ")});
+    }
     // The files kept beside the database, by name.
     const std::string base = fs::path(live.path()).filename().string();
     for (const std::string &name : {base + "-journal", base + "-wal", base + "-shm", "." + base + ".restoring",

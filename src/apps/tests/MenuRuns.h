@@ -262,6 +262,7 @@ protected:
                 Printed(log);
             }
         }
+        Stored(log);
         Written(log, db);
         for (std::string &line : log)
             for (std::size_t at; (at = line.find(db.folder())) != std::string::npos;)
@@ -272,6 +273,8 @@ protected:
 
     // The desk's readers, in the variant run's log: overridden by a test that reads them.
     virtual void DeskRuns(Edition, std::vector<std::string> &) {}
+    // The rows the runs leave, in the log: overridden by a test that compares them.
+    virtual void Stored(std::vector<std::string> &) {}
     // Every report run is expected to print something (the fixture as filled).
     bool checkPrinted = false;
 

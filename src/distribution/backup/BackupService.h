@@ -111,21 +111,31 @@ struct RestoreOutcome {
 // edition's database is named as such), each table and column as the edition
 // defines it, no table, view or trigger the edition does not have, exactly the
 // edition's unique keys (whatever their indexes are named; any other index only
-// speeds up the queries, and an earlier set-up made other ones), and every row
-// of NeededRows. Empty when it can, else why not, as a sentence for the collector.
+// speeds up the queries, and an earlier set-up made other ones), every row of
+// NeededRows with its values, and period dates a payment can price by (the
+// payment's own check). Empty when it can, else why not, as a sentence for the
+// collector.
 std::string CheckRestorable(const std::string &path, const EditionSettings &settings);
 
 // A row the programs cannot do the day's work without, as their readers read
 // it: the start-up's tax-year row, the installation, its municipality and its
 // Millfile row (a payment, an adjustment, a bill print), the receipt and the
-// added-bill counters each a number, the lists of states and land uses (an
-// adjustment, an address change) and the county's row (a bill print). Found by
-// "select 1 from TABLE where CONDITION" (native SQLite; ?1 is the installation's
-// District, ?2 its Ward); `what` tells the collector it is missing.
+// added-bill counters, the lists of states and land uses (an adjustment, an
+// address change) and the county's row (a bill print). Found by "select 1 from
+// TABLE where CONDITION" (native SQLite; ?1 is the installation's District, ?2
+// its Ward); `what` tells the collector it is missing. `values` are what its
+// readers take from it and cannot work without (a code, a counter, a date): each
+// holds when a row of the condition also meets its `test`, tried in order.
+struct NeededValue {
+    std::string column; // the column the test is on
+    std::string test;   // native SQL on the row
+    std::string what;   // tells the collector why the value cannot be used
+};
 struct NeededRow {
     std::string table;
     std::string condition;
     std::string what;
+    std::vector<NeededValue> values;
 };
 std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::string &district,
                                   const std::string &ward);

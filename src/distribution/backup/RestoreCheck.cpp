@@ -1,6 +1,8 @@
 #include "BackupService.h"
 
+#include "ledger/BillNumbers.h"
 #include "ledger/Installation.h"
+#include "ledger/ReceiptNumbers.h"
 #include "ledger/ShellStartup.h"
 
 #include "tools/Schema.h"
@@ -188,6 +190,15 @@ std::string MissingNeededRow(ReadOnlyFile &file, const EditionSettings &settings
             return "The file's table " + row.table + " cannot be read: " + file.Error();
         if (!*there)
             return row.what;
+        for (const NeededValue &value : row.values) {
+            std::optional<bool> usable = file.Any("select 1 from " + row.table + " where (" + row.condition +
+                                                      ") and (" + value.test + ") limit 1",
+                                                  {district, ward});
+            if (!usable)
+                return "The file's table " + row.table + " cannot be read: " + file.Error();
+            if (!*usable)
+                return value.what;
+        }
     }
     return {};
 }
@@ -208,36 +219,60 @@ std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::st
     std::vector<NeededRow> rows;
     // The start-up's tax year and title.
     if (settings.TaxYearQuery.find("'000'") != std::string::npos)
-        rows.push_back({"Millfile", "District = '00' and Ward = '0'", missing(MissingRow::Millfile)});
+        rows.push_back({"Millfile", "District = '00' and Ward = '0'", missing(MissingRow::Millfile), {}});
     else
-        rows.push_back({"Millfile", "1", missing(MissingRow::Millfile)});
-    rows.push_back({"tbl_District", "1", missing(MissingRow::District)});
+        rows.push_back({"Millfile", "1", missing(MissingRow::Millfile), {}});
+    // A code the readers look up or list: Null or blank in every row lists nothing.
+    auto aCode = [](const std::string &column, const std::string &what) {
+        return NeededValue{column, "trim(coalesce(" + column + ", '')) <> ''", what};
+    };
+    rows.push_back({"tbl_District",
+                    "1",
+                    missing(MissingRow::District),
+                    {aCode("District", "The installation's row (tbl_District) has no District."),
+                     aCode("Ward", "The installation's row (tbl_District) has no Ward.")}});
     const std::string noTwpboro = settings.ReadsBTFlag
                                       ? missing(MissingRow::Twpboro)
                                       : "The database has no tbl_Twpboro row for " + installation + ".";
-    // The counters are read as the first row's number; a Null stops every
-    // receipt ("Invalid use of Null") and every added bill.
-    const std::string firstRow = " and rowid = (select min(rowid) from ";
+    // A counter is read as the first row's number, and a next number made from
+    // it: the words are those a payment says (ledger::CounterFaultWords).
+    const std::string firstRow = "rowid = (select min(rowid) from ";
+    auto aCounter = [](const std::string &column, const std::string &name, int64_t largest) {
+        auto said = [&](ledger::CounterFault f) { return name + " " + ledger::CounterFaultWords(f, largest) + "."; };
+        // The column's CHECK keeps any other kind of value out.
+        return std::vector<NeededValue>{
+            {column, column + " is not null", said(ledger::CounterFault::Blank)},
+            {column, column + " >= 0", said(ledger::CounterFault::Negative)},
+            {column, column + " <= " + std::to_string(largest), said(ledger::CounterFault::TooLarge)},
+        };
+    };
     // The rest, by their readers (grep the forms for the table's name):
     //   Millfile of the installation   payment (periods, tolerance), adjustment, bill print
     //   tbl_Twpboro of the installation start (title), payment, adjustment, bill print
     //   TCReceiptNum                   payment (the receipt's number)
-    //   TCBillNum                      adjustment (an added bill's number)
+    //   TCBillNum                      adjustment (an added bill's number, A0001 to A9999)
     //   tbl_States                     adjustment, address change (the state must be listed)
     //   tbl_LandUse                    adjustment (the land use must be listed)
     //   tbl_County                     bill print (the county's name and address)
     const NeededRow rest[] = {
-        {"Millfile", "District = ?1 and Ward = ?2", "The database has no Millfile row for " + installation + "."},
-        {"tbl_Twpboro", "District = ?1 and Ward = ?2", noTwpboro},
-        {"TCReceiptNum", "1", "The receipt counter (TCReceiptNum) has no row."},
-        {"TCReceiptNum", "typeof(ReceiptNum) = 'integer'" + firstRow + "TCReceiptNum)",
-         "The receipt counter (TCReceiptNum) is not a number."},
-        {"TCBillNum", "1", "The added-bill counter (TCBillNum) has no row."},
-        {"TCBillNum", "typeof(BillNum) = 'integer'" + firstRow + "TCBillNum)",
-         "The added-bill counter (TCBillNum) is not a number."},
-        {"tbl_States", "1", "The list of states (tbl_States) has no row."},
-        {"tbl_LandUse", "1", "The list of land uses (tbl_LandUse) has no row."},
-        {"tbl_County", "1", "The county's row (tbl_County) is missing."},
+        // Its period dates are checked as the payment reads them (CheckRestorable).
+        {"Millfile", "District = ?1 and Ward = ?2", "The database has no Millfile row for " + installation + ".",
+         {}},
+        {"tbl_Twpboro", "District = ?1 and Ward = ?2", noTwpboro, {}},
+        {"TCReceiptNum", firstRow + "TCReceiptNum)", "The receipt counter (TCReceiptNum) has no row.",
+         aCounter("ReceiptNum", "The receipt counter (TCReceiptNum)", ledger::kLargestReceiptCounter)},
+        // One past A9999 is the counter after the last added bill.
+        {"TCBillNum", firstRow + "TCBillNum)", "The added-bill counter (TCBillNum) has no row.",
+         aCounter("BillNum", "The added-bill counter (TCBillNum)", ledger::kLastAddedBill + 1)},
+        {"tbl_States",
+         "1",
+         "The list of states (tbl_States) has no row.",
+         {aCode("State", "The list of states (tbl_States) has no state: every State is blank.")}},
+        {"tbl_LandUse",
+         "1",
+         "The list of land uses (tbl_LandUse) has no row.",
+         {aCode("LandUse", "The list of land uses (tbl_LandUse) has no code: every LandUse is blank.")}},
+        {"tbl_County", "1", "The county's row (tbl_County) is missing.", {}},
     };
     rows.insert(rows.end(), std::begin(rest), std::end(rest));
     return rows;
@@ -261,8 +296,17 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
         db::Connection candidate;
         candidate.Open("Database=" + path);
         TitleRows rows = ReadTitleRows(candidate, settings, settings.TaxYearQuery);
-        bool installation = rows.missing != MissingRow::None || settings.ReadsBTFlag ||
-                            ledger::ReadInstallation(candidate).found;
+        const ledger::Installation found = ledger::ReadInstallation(candidate);
+        bool installation = rows.missing != MissingRow::None || settings.ReadsBTFlag || found.found;
+        // Dates that decide no period would refuse every payment: the payment's own check.
+        std::string periods;
+        if (found.found) {
+            db::Recordset millfile;
+            ledger::OpenInstallationMillfile(millfile, found.District, found.Ward, candidate);
+            if (!millfile.Eof())
+                periods = ledger::CheckMillfileDates(millfile, ledger::kPeriodDates).Reason();
+            millfile.Close();
+        }
         candidate.Close();
         if (rows.missing != MissingRow::None)
             return MissingRowMessage(rows, settings.TaxYearQuery);
@@ -271,6 +315,8 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
             none.missing = MissingRow::District;
             return MissingRowMessage(none, settings.TaxYearQuery);
         }
+        if (!periods.empty())
+            return periods;
     } catch (const vb::Error &e) {
         return e.reason();
     }

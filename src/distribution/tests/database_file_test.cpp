@@ -1,6 +1,7 @@
 #include "distribution/backup/BackupService.h"
 
 #include "DatabaseFileCheck.h"
+#include "NeededValueTries.h"
 #include "TempDatabase.h"
 
 #include "tools/Schema.h"
@@ -182,6 +183,69 @@ TEST_P(EditionFileTest, RefusesAFileWithoutARowTheProgramsNeed)
               "The receipt counter (TCReceiptNum) has no row.");
     EXPECT_EQ(CheckRestorable(Changed("delete from TCBillNum"), settings),
               "The added-bill counter (TCBillNum) has no row.");
+}
+
+// Each value a needed row's readers take from it made unusable in every way a
+// file can hold it (Null, blank, out of its range, dates that decide no
+// period): refused with that value's reason; at the ends of its range, taken.
+TEST_P(EditionFileTest, RefusesAFileWhoseNeededValueCannotBeUsed)
+{
+    const std::string district = fixtures::FirstValue(pristine.path(), "select District from tbl_District");
+    const std::string ward = fixtures::FirstValue(pristine.path(), "select Ward from tbl_District");
+    int tried = 0;
+    for (const NeededRow &row : NeededRows(settings, district, ward))
+        for (const NeededValue &value : row.values) {
+            SCOPED_TRACE(row.table + "." + value.column + ": " + value.test);
+            const std::vector<std::string> unusable = fixtures::UnusableLiterals(value);
+            EXPECT_FALSE(unusable.empty()) << "no unusable value is tried";
+            auto set = [&](const std::string &literal) {
+                return Changed("update " + row.table + " set " + value.column + " = " + literal + " where " +
+                                   row.condition,
+                               district, ward);
+            };
+            for (const std::string &literal : unusable) {
+                SCOPED_TRACE(literal);
+                EXPECT_EQ(CheckRestorable(set(literal), settings), value.what);
+                ++tried;
+            }
+            for (const std::string &literal : fixtures::UsableLiterals(value)) {
+                SCOPED_TRACE(literal);
+                EXPECT_EQ(CheckRestorable(set(literal), settings), "");
+            }
+        }
+    EXPECT_GT(tried, 0);
+    // The period dates of the installation's row, as a payment reads them.
+    const struct {
+        const char *set;
+        const char *reason; // empty: restorable
+    } periods[] = {
+        {"DiscDate = Null", "The installation's Discount Date is not set."},
+        {"PenDate = Null", "The installation's Penalty Date is not set."},
+        {"DiscDate = Null, PenDate = Null", "The installation's Discount Date and Penalty Date are not set."},
+        {"DiscDate = PenDate", "is not before its Penalty Date"},
+        {"DiscDate = substr(PenDate, 1, 10) || ' 00:00:00'", "is not before its Penalty Date"},
+        {"DiscDate = date(PenDate, '+1 day')", "is not before its Penalty Date"},
+        {"DiscDate = date(PenDate, '-1 day')", ""},
+    };
+    for (const auto &k : periods) {
+        SCOPED_TRACE(k.set);
+        const std::string why = CheckRestorable(
+            Changed(std::string("update Millfile set ") + k.set + " where District = ?1 and Ward = ?2", district, ward),
+            settings);
+        if (!*k.reason)
+            EXPECT_EQ(why, "");
+        else if (std::string(k.reason).starts_with("The "))
+            EXPECT_EQ(why, k.reason);
+        else
+            EXPECT_TRUE(why.starts_with("The installation's Discount Date ") && why.ends_with(".") &&
+                        why.find(k.reason) != std::string::npos)
+                << why;
+    }
+    // A list needs one code among its rows, not every row's.
+    for (const char *sql : {"insert into tbl_LandUse (LandUse, Desc1) values (Null, Null);"
+                            "update tbl_LandUse set LandUse = '' where rowid > (select min(rowid) from tbl_LandUse)",
+                            "insert into tbl_States (State) values (Null)"})
+        EXPECT_EQ(CheckRestorable(Changed(sql), settings), "") << sql;
 }
 
 // Every table of the schema given a trigger, a column and a unique index of its

@@ -40,7 +40,7 @@ TEST_P(VerifyLayoutTest, TheRepairsAreClean)
                             "(?, ?, ?, 'A', 'A', 'F')",
                             {billNo, std::to_string(900000 + i), testsupport::WidestText("TCMaster", "Name")});
     }
-    gcnDatabase.Execute("Insert into TCAdjust (BillNo, Control, AdjNo) values ('    1', ?, 1)", {ControlOf("    1")});
+    gcnDatabase.Execute("Insert into TCAdjust (BillNo, Control, AdjNo, AdjDate) values ('    1', ?, 1, '02/01/2019')", {ControlOf("    1")});
     dialogs.ExpectMessage({"Data Integrity Check Completed Succesfully!", "Verify Data Integrity"});
     frmVerifyData &f = Instance<frmVerifyData>();
     f.Show();

@@ -3,6 +3,7 @@
 
 #include "ChildProcess.h"
 #include "TestEnvironment.h"
+#include "DatabaseFileCheck.h"
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"
@@ -39,7 +40,7 @@ protected:
     }
     void Adjustment(const char *billNo, int adjNo, const Amounts &amounts = {}, const char *control = nullptr)
     {
-        std::string columns = "BillNo, Control, AdjNo", marks = "?, ?, ?";
+        std::string columns = "BillNo, Control, AdjNo, AdjDate", marks = "?, ?, ?, '02/01/2019'";
         db::Params p = {billNo, control ? std::string(control) : ControlOf(billNo), adjNo};
         for (const auto &[c, v] : amounts) {
             columns += ", " + c;
@@ -84,7 +85,7 @@ TEST_F(VerifyTest, FlagsWithoutTheirRowsAreResetAndPrintedInBillOrder)
     Flags("    2", "A", " ", "X"); // an adjustment of another Control does not count; X is not looked up
     Adjustment("    2", 1, {}, "999999");
     Flags("    3", " ", "A", "F"); // its address row and its voided receipt exist
-    gcnDatabase.Execute("Insert into TCAddress (BillNo, Control, AddrID) values ('    3', ?, 1)", {ControlOf("    3")});
+    gcnDatabase.Execute("Insert into TCAddress (BillNo, Control, AddrID, ADate) values ('    3', ?, 1, '03/01/2019')", {ControlOf("    3")});
     Receipt("201903050001", {}, "      ", "TCReceipt", "X", 0, "    3");
     Void("201903050001");
     gcnDatabase.Execute("Update TCVoidReceipt set BillNo = '    3', Control = ?", {ControlOf("    3")});
@@ -275,7 +276,7 @@ TEST_F(VerifyTest, AControlStoredAsNullFindsItsRowsAsAnEmptyOneDoes)
         Flags("    1", "A", "A", "F");
         Receipt("201903050001", {}, "      ", "TCReceipt", "SMITH JOHN", 1, "    1");
         Adjustment("    1", 1);
-        gcnDatabase.Execute("Insert into TCAddress (BillNo, Control, AddrID) values ('    1', '', 1)");
+        gcnDatabase.Execute("Insert into TCAddress (BillNo, Control, AddrID, ADate) values ('    1', '', 1, '03/01/2019')");
         gcnDatabase.Execute("Update TCMaster set Control = ? where BillNo = '    1'", {c.bill});
         for (const char *t : {"TCReceipt", "TCAdjust", "TCAddress"})
             gcnDatabase.Execute(std::string("Update ") + t + " set Control = ?", {c.rows});
@@ -393,4 +394,84 @@ TEST_F(VerifyTest, ARepairReadsAgainWhatAnotherProgramChangedMeanwhile)
                                         "The rows were removed by another program meanwhile: nothing to repair.",
                                         "Real Estate Bill #     3 has adjustments but no adjustment flag.",
                                         "Status: REPAIRED", "Adjustment flag set."}));
+}
+
+// A row the reports cannot place, by each key its readers find it by (stored
+// Null or blank) and each date of a change (Null): printed for Support, said
+// once, and nothing repaired. The numbers of a version, a change and a payee
+// are not among them: stored Null they are 0, as the programs write them.
+TEST_F(VerifyTest, RowsWithoutAKeyOrADateAreNamedForSupport)
+{
+    struct Case {
+        const char *table, *column;
+        const char *insert; // the row, its key or date given as ?
+        const char *named;  // how the report names it
+        const char *adjFlag = " "; // bill 1's, as its rows have it
+        const char *before = nullptr; // what an earlier pass says of the row
+    } cases[] = {
+        {"TCMaster", "BillNo", nullptr, "Control # 100001"},
+        {"TCAdjust", "BillNo", "Insert into TCAdjust (BillNo, Control, AdjNo, AdjDate) values (?, '100009', 1, '02/01/2019')",
+         "Control # 100009", " ", "Adjustments for Bill # "},
+        {"TCAdjust", "AdjDate", "Insert into TCAdjust (BillNo, Control, AdjNo, AdjDate) values ('    1', '100001', 1, ?)",
+         "Bill # 1, Adjustment # 1", "A"},
+        {"TCAdds", "BillNo", "Insert into TCAdds (BillNo, Control, AdjDate) values (?, '100009', '02/01/2019')",
+         "Control # 100009"},
+        {"TCAdds", "AdjDate", "Insert into TCAdds (BillNo, Control, AdjDate) values ('    1', '100001', ?)",
+         "Bill # 1, Control # 100001"},
+        {"TCAddress", "BillNo", "Insert into TCAddress (BillNo, Control, AddrID, ADate) values (?, '100009', 1, '02/01/2019')",
+         "Control # 100009"},
+        {"TCAddress", "ADate", "Insert into TCAddress (BillNo, Control, AddrID, ADate) values ('    1', '100001', 2, ?)",
+         "Bill # 1, Address change # 2"},
+        {"TCReceipt", "Recnum", "Insert into TCReceipt (BillNo, Control, Recnum) values ('    1', '100001', ?)",
+         "Bill # 1, Control # 100001"},
+        {"TCReceipt", "BillNo", "Insert into TCReceipt (BillNo, Control, Recnum) values (?, '100009', '201903050001')",
+         "Receipt # 201903050001, Control # 100009"},
+        {"TCVoidReceipt", "Recnum", "Insert into TCVoidReceipt (BillNo, Control, Recnum) values ('    1', '100001', ?)",
+         "Bill # 1, Control # 100001"},
+        {"TCDistribution", "Recnum", "Insert into TCDistribution (BillNo, Control, Recnum) values ('    1', '100001', ?)",
+         "Bill # 1, Control # 100001"},
+        {"TCVoidDistribution", "Recnum",
+         "Insert into TCVoidDistribution (BillNo, Control, Recnum) values ('    1', '100001', ?)",
+         "Bill # 1, Control # 100001"},
+        {"TCRefund", "RecNum", "Insert into TCRefund (BillNo, Control, RecNum, RecNumID) values ('    1', '100001', ?, 1)",
+         "Bill # 1, Control # 100001"},
+    };
+    const vb::Variant null = vb::Null, blank = std::string("     ");
+    for (const Case &c : cases) {
+        const bool isDate = std::string(c.column).find("Date") != std::string::npos;
+        for (const vb::Variant &stored : {null, blank}) {
+            if (isDate && !stored.isNull())
+                continue; // a date column holds a date or nothing
+            SCOPED_TRACE(std::string(c.table) + "." + c.column + (stored.isNull() ? " Null" : " blank"));
+            for (const char *t : {"TCReceipt", "TCVoidReceipt", "TCAdjust", "TCAdds", "TCAddress", "TCDistribution",
+                                  "TCVoidDistribution", "TCRefund"})
+                gcnDatabase.Execute(std::string("Delete from ") + t);
+            gcnDatabase.Execute("Update TCMaster set BillNo = '    1', Control = '100001' where Control = '100001'");
+            Flags("    1", c.adjFlag, " ", " ");
+            if (c.insert)
+                gcnDatabase.Execute(c.insert, {stored});
+            else
+                gcnDatabase.Execute("Update TCMaster set BillNo = ? where BillNo = '    1'", {stored});
+            const std::string finding = std::string(c.table) + " row of " + c.named + " has no " +
+                                        (isDate ? "date" : std::string(c.column).starts_with("Rec") ? "receipt number"
+                                                                                                     : "bill number") +
+                                        " (" + c.column + ").";
+            printing::ClearRecordedJobs();
+            const std::string before = fixtures::ContentsOf(db.path());
+            if (c.before)
+                dialogs.ExpectMessage({std::string(c.before) + (stored.isNull() ? "" : stored.text()) +
+                                           " have no bill on file. Call Support.",
+                                       App().Title(), vbOKOnly});
+            dialogs.ExpectMessage({"1 row has no bill number, receipt number or date to be placed by. They are listed "
+                                   "on the report. Call Support.",
+                                   App().Title(), vbOKOnly});
+            dialogs.ExpectMessage(Found(c.before ? 2 : 1));
+            Run();
+            dialogs.Verify();
+            const std::vector<std::string> printed = Printed();
+            EXPECT_NE(std::find(printed.begin(), printed.end(), finding), printed.end())
+                << finding << " not among:\n" << ::testing::PrintToString(printed);
+            EXPECT_TRUE(fixtures::ContentsOf(db.path()) == before) << "the run changed the records";
+        }
+    }
 }

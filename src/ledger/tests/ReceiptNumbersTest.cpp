@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using ledger::TakeReceiptNumber;
 
 namespace {
@@ -101,6 +104,46 @@ TEST_F(ReceiptNumberTest, AMissingCounterRowIsAnError)
     c.Execute("Delete from TCReceiptNum");
     db::Transaction tx(c);
     EXPECT_THROW(TakeReceiptNumber(c, day), vb::Error);
+}
+
+// What another tool may have stored, as the reader gives it: only a whole number
+// from 0 to the counter's largest counts on.
+TEST(CounterFault, OnlyAWholeNumberInItsRangeCountsOn)
+{
+    using ledger::CounterFault;
+    const struct {
+        vb::Variant value;
+        CounterFault fault;
+    } cases[] = {
+        {vb::Variant(), CounterFault::Blank},
+        {vb::Variant(vb::Null), CounterFault::Blank},
+        {vb::Variant(std::string("")), CounterFault::Blank},
+        {vb::Variant(std::string("  ")), CounterFault::Blank},
+        {vb::Variant(std::string("17")), CounterFault::None},
+        {vb::Variant(std::string("-0")), CounterFault::None},
+        {vb::Variant(std::string("1.5")), CounterFault::NotWhole},
+        {vb::Variant(std::string("1E3")), CounterFault::NotWhole},
+        {vb::Variant(std::string("-")), CounterFault::NotWhole},
+        {vb::Variant(std::string("-3")), CounterFault::Negative},
+        {vb::Variant(std::string("99999999999999999999999")), CounterFault::TooLarge},
+        {vb::Variant(17.0), CounterFault::None},
+        {vb::Variant(17.5), CounterFault::NotWhole},
+        {vb::Variant(std::nan("")), CounterFault::NotWhole},
+        {vb::Variant(1e300), CounterFault::TooLarge},
+        {vb::Variant(vb::Currency::fromRaw(170000)), CounterFault::None},
+        {vb::Variant(vb::Currency::fromRaw(170001)), CounterFault::NotWhole},
+        {vb::Variant(true), CounterFault::NotWhole},
+        {vb::Variant(static_cast<long long>(0)), CounterFault::None},
+        {vb::Variant(static_cast<long long>(-1)), CounterFault::Negative},
+        {vb::Variant(static_cast<long long>(ledger::kLargestReceiptCounter)), CounterFault::None},
+        {vb::Variant(static_cast<long long>(ledger::kLargestReceiptCounter) + 1), CounterFault::TooLarge},
+        {vb::Variant(std::numeric_limits<long long>::max()), CounterFault::TooLarge},
+        {vb::Variant(std::numeric_limits<long long>::min()), CounterFault::Negative},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.value.isNull() ? std::string("Null") : k.value.text());
+        EXPECT_EQ(ledger::CounterFaultOf(k.value, ledger::kLargestReceiptCounter), k.fault);
+    }
 }
 
 } // namespace

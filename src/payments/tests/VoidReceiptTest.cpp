@@ -154,6 +154,19 @@ TEST_F(VoidReceiptTest, TheTenderedLabelFollowsTheOverage)
     }
 }
 
+// A version number stored as Null is version 0, shown as the programs write it.
+TEST_F(VoidReceiptTest, AVersionNumberStoredAsNullShowsAsZero)
+{
+    frmVoidReceipt &form = Open();
+    for (const char *adjNo : {"Null", "0"}) {
+        SCOPED_TRACE(adjNo);
+        Execute(std::string("Update TCReceipt set AdjNo = ") + adjNo);
+        driver.Click(form.cmdClearScreen);
+        LookUpReceipt(form);
+        EXPECT_EQ(form.txtAdjNo.Text(), "0");
+    }
+}
+
 TEST_F(VoidReceiptTest, RefundsGoWithTheVoidOnlyWhenNoneIsDistributed)
 {
     struct Case {

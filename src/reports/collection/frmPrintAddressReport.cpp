@@ -77,7 +77,7 @@ bool frmPrintAddressReport::PrintChanges()
     const Order *order = &kOrders[ChosenOrder()];
     const bool reportable = chkReportable.Value() == vbChecked;
     mrsAddress = db::Recordset();
-    mrsAddress.Open(std::string("Select * from TCAddress where ADate >= ? and ADate <= ?") +
+    mrsAddress.Open("Select * from TCAddress where " + reports::InDateRange("ADate") +
                         (reportable ? " and reportable" : "") + " order by " + order->orderBy,
                     gcnDatabase,
                     {vb::Variant(reports::DateOfBox(txtStartDate)), vb::Variant(reports::DateOfBox(txtEndDate))});

@@ -199,17 +199,17 @@ void frmPrintAdjustmentReport::PrintSection(Section section)
         // every bill they add the same interim number, which would pair each
         // addition with all of them.
         sql = "Select TCMaster.*, TCAdds.Reason, TCAdds.AdjDate from TCAdds inner join TCMaster on "
-              "(TCAdds.BillNo=TCMaster.BillNo) where AdjDate >= ? and AdjDate <= ? order by " +
+              "(TCAdds.BillNo=TCMaster.BillNo) where " + reports::InDateRange("TCAdds.AdjDate") + " order by " +
               std::string(order.added) + "TCMaster." + bill;
         break;
     case Section::Adjusted:
         // A change without a flag is an adjustment: it is not left out of both sections.
-        sql = "Select * from TCAdjust where AdjDate >= ? and AdjDate <= ? and " + FlagOtherThan("AdjFlag", 'X') +
+        sql = "Select * from TCAdjust where " + reports::InDateRange("AdjDate") + " and " + FlagOtherThan("AdjFlag", 'X') +
               " order by " +
               std::string(order.adjusted) + bill + ", AdjNo";
         break;
     case Section::Exonerated:
-        sql = "Select * from TCAdjust where AdjDate >= ? and AdjDate <= ? and AdjFlag = 'X' order by " +
+        sql = "Select * from TCAdjust where " + reports::InDateRange("AdjDate") + " and AdjFlag = 'X' order by " +
               std::string(order.adjusted) + bill + ", AdjNo";
         break;
     }

@@ -39,6 +39,11 @@ bool CheckDateBoxes(TextBox &txtStartDate, TextBox &txtEndDate)
            NormaliseDateBox(txtEndDate, "End Date Must Be A Valid Date", "Enter End Date");
 }
 
+std::string InDateRange(const std::string &column)
+{
+    return "(" + column + " Is Null Or (" + column + " >= ? And " + column + " <= ?))";
+}
+
 vb::Date DateOfBox(const TextBox &box)
 {
     std::optional<vb::Date> date = EntryDate(box.Text());

@@ -39,6 +39,12 @@ bool CheckDateBoxes(forms::TextBox &txtStartDate, forms::TextBox &txtEndDate);
 // The date a checked box holds.
 vb::Date DateOfBox(const forms::TextBox &box);
 
+// The condition that a change dated by `column` lies in a report's range, the
+// first and the last day bound in that order. A change stored without a date
+// could have been made on any day: it is listed on every report, whatever its
+// range, never left off all of them (the data verification names it).
+std::string InDateRange(const std::string &column);
+
 // A box whose text reaches `length` characters hands the focus to `next`;
 // `onlyWhileEnabled` keeps a box the program fills while disabled from doing so.
 void MoveFocusWhenFull(forms::TextBox &box, forms::Control &next, std::size_t length, bool onlyWhileEnabled);

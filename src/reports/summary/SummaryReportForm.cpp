@@ -118,7 +118,8 @@ void SummaryReportForm::OpenAggregate(Figure f, const char *table, const std::st
 
 void SummaryReportForm::OpenDuplicateFigures()
 {
-    OpenAggregate(Billed, "TCMaster", "left(Billno,1) <> 'A'");
+    // A bill number stored as Null is an empty one: billed, not added.
+    OpenAggregate(Billed, "TCMaster", "left(nz(Billno),1) <> 'A'");
     if (mEdition.nonTaxableLine)
         OpenAggregate(NonTaxable, "TCMaster", "left(Billno,1) = 'X'");
     OpenAggregate(Added, "TCMaster", "left(Billno,1) = 'A'");

@@ -495,3 +495,27 @@ TEST_P(AddressReport, ABillSharingItsParcelShowsItsOwnBilledAddress)
     const auto roe = std::find(left.begin(), left.end(), "ROE RICHARD");
     EXPECT_LT(doe, roe);
 }
+
+// A change stored without its date could have been made on any day: it is
+// listed whatever the report's dates, a dated one only in its range.
+TEST_P(AddressReport, AChangeWithoutItsDateIsListedOnEveryReport)
+{
+    Change undated;
+    undated.name = "UNDATED OWNER";
+    Change dated;
+    dated.control = "100002";
+    dated.billNo = "    2";
+    dated.name = "DATED OWNER";
+    AddChange(undated);
+    AddChange(dated);
+    Execute("Update TCAddress set ADate = Null where Control = '100001'");
+    for (auto [start, end] : {std::pair{"03/01/2019", "03/31/2019"}, {"01/01/2030", "12/31/2030"}}) {
+        SCOPED_TRACE(start);
+        printing::ClearRecordedJobs();
+        Run(&frmPrintAddressReport::optControl, false, start, end);
+        dialogs.Verify();
+        const printing::Page &page = OnlyJob().pages[0];
+        EXPECT_NE(page.FindText("UNDATED OWNER"), nullptr);
+        EXPECT_EQ(page.FindText("DATED OWNER") != nullptr, std::string(start) == "03/01/2019");
+    }
+}

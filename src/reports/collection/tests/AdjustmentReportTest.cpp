@@ -537,3 +537,30 @@ TEST_P(AdjustmentReport, ARunThatFailsPartWaySendsNothing)
 }
 
 } // namespace
+
+// A change stored without its date could have been made on any day: each
+// section lists it whatever the report's dates, and leaves a dated change out
+// of a range it is not in.
+TEST_P(AdjustmentReport, AChangeWithoutItsDateIsListedOnEveryReport)
+{
+    AddBill(Version("    1", "100001", 1000, 2000, "100", "50"));
+    AddBill(Version("    2", "100002", 1000, 2000, "100", "50"));
+    AddBill(Version("A0001", "100003", 300, 0, "30", "0", "ADDED OWNER"));
+    AddAdjustment(Version("    1", "100001", 900, 2000, "90", "45"), 1, D(2019, 3, 10), "APPEAL", "A");
+    AddAdjustment(Version("    2", "100002", 0, 0, "0", "0"), 1, D(2019, 3, 10), "RAZED", "X");
+    AddAddition("A0001", D(2019, 3, 10), "NEW HOUSE");
+    Execute("Update TCAdjust set AdjDate = Null");
+    Execute("Update TCAdds set AdjDate = Null");
+    AddBill(Version("    3", "100004", 1000, 2000, "100", "50"));
+    AddAdjustment(Version("    3", "100004", 800, 2000, "80", "40"), 1, D(2019, 3, 10), "DATED", "A");
+    for (auto [start, end] : {std::pair{"03/01/2019", "03/31/2019"}, {"01/01/2030", "12/31/2030"}}) {
+        SCOPED_TRACE(start);
+        printing::ClearRecordedJobs();
+        Run(&frmPrintAdjustmentReport::optControl, start, end);
+        dialogs.Verify();
+        const std::vector<std::string> texts = Texts(OnlyJob());
+        for (const char *listed : {"APPEAL", "RAZED", "NEW HOUSE"})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), listed), texts.end()) << listed;
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "DATED") != texts.end(), std::string(start) == "03/01/2019");
+    }
+}

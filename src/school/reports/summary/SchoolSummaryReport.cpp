@@ -37,8 +37,9 @@ void frmPrintSummaryReport::OpenDuplicateFigures()
     const std::string master = std::string(kSums) + " from TCMaster";
     OpenFigure(Billed, master);
     OpenFigure(NonTaxable, master + " where left(Billno,1) = 'X'");
-    OpenFigure(ZeroHomestead, master + " where left(Billno,1) <> 'X' and nz(School) = 0 and nz(ExcFace) > 0");
-    OpenFigure(ZeroValue, master + " where left(Billno,1) <> 'X' and nz(School) = 0 and nz(ExcFace) = 0");
+    // A bill number stored as Null is an empty one: not a non-taxable bill.
+    OpenFigure(ZeroHomestead, master + " where left(nz(Billno),1) <> 'X' and nz(School) = 0 and nz(ExcFace) > 0");
+    OpenFigure(ZeroValue, master + " where left(nz(Billno),1) <> 'X' and nz(School) = 0 and nz(ExcFace) = 0");
     OpenFigure(Added, "Select count(*) as TBills, sum(TCMaster.School) as TSchool, sum(TCMaster.School1) as TSch1Face "
                       "from TCAdds inner join TCMaster on TCAdds.BillNo = TCMaster.BillNo");
 }
