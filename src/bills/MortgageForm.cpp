@@ -36,30 +36,12 @@ struct Fill {
     const char *field;
 };
 
-// The printer set for the error report: letter portrait, duplex where the printer
-// has it, 9 point bold Arial.
+// The printer set for the error report: the report page, portrait, 9 point.
 void SetUpErrorReportPage()
 {
     printing::PrinterObject &p = printing::Printer();
     p.DocumentName("Mortgage Company Error Report");
-    p.Orientation(printing::vbPRORPortrait);
-    p.PaperSize(printing::vbPRPSLetter);
-    try {
-        p.Duplex(printing::vbPRDPVertical);
-    } catch (const vb::Error &) {
-        // A printer without duplex keeps its own setting.
-    }
-    p.DrawWidth(5);
-    p.ScaleMode(printing::vbUser);
-    p.ScaleLeft(0);
-    p.ScaleTop(0);
-    p.CurrentX(0);
-    p.FontItalic(false);
-    p.FontStrikethru(false);
-    p.FontUnderline(false);
-    p.FontName("ARIAL");
-    p.FontSize(9);
-    p.FontBold(true);
+    reports::SetUpReportPage(p, printing::vbPRORPortrait, 9);
 }
 
 // No more characters than the narrowest could fill `width` with (at half its

@@ -4,7 +4,6 @@
 #include "core/Database.h"
 #include "distribution/backup/BackupService.h"
 #include "core/ProgramEdition.h"
-#include "core/frmZendral.h"
 
 #include "shell/Shell.h"
 
@@ -19,15 +18,12 @@ const char *kTitle = "Backup Tax Collector Database";
 frmBackupData::frmBackupData() : CommonForm("frmBackupData")
 {
     SetCaption("BACKUP Tax Collector Data");
-    fraCurrentDatabaseInfo.SetCaption("Current Database Information");
     lblBackupMessage.SetCaption("  You are about to make a backup of your Tax Collector database.   Use the RESTORE "
                                 "option in the UTILITIES menu to retrieve your data.");
     fraBackupDatabase.SetCaption("Backup Tax Collector Database");
     chkDesktop.SetCaption("   Copy the Tax Collector database backup to your desktop.             (This is useful "
                           "if you plan to make a copy of the data file on CD");
     cmdBackup.SetCaption("&Backup");
-    cmdCancel.SetCaption("&Cancel");
-    imgBackup.SetPicture(kLogoPicture);
     LayOutDatabaseFileForm({fraCurrentDatabaseInfo, imgBackup, lblBackupMessage, lblFileNameCaption, lblFileName1,
                             lblLocationCaption, lblLocation1, lblMessage, fraBackupDatabase, lblBackupFileNameCaption,
                             txtFileName, lblBackupLocationCaption, txtFileLocation, chkDesktop, cmdBackup, cmdCancel});

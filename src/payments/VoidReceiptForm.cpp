@@ -105,6 +105,20 @@ void VoidReceiptForm::txtRecnum_Change()
         txtRecnum_LostFocus();
 }
 
+void VoidReceiptForm::cmdClearScreen_Click()
+{
+    mbBusy = true;
+    for (TextBox *t : {&txtRecnum, &txtReason, &txtVDate})
+        t->SetText("");
+    ClearReceiptFields(Shown());
+    for (TextBox *t : AmountBoxes())
+        t->SetText("");
+    AcceptButton().SetEnabled(false);
+    mrsReceipt.Close();
+    txtRecnum.SetFocus();
+    mbBusy = false;
+}
+
 void VoidReceiptForm::txtRecnum_LostFocus()
 {
     if (mbBusy)

@@ -86,18 +86,10 @@ void frmVoidReceipt::Form_Load()
     mbRefundsDistributed = false;
 }
 
-void frmVoidReceipt::cmdClearScreen_Click()
+std::vector<TextBox *> frmVoidReceipt::AmountBoxes()
 {
-    mbBusy = true;
-    for (TextBox *t : {&txtRecnum, &txtReason, &txtVDate})
-        t->SetText("");
-    payments::ClearReceiptFields(Shown());
-    for (TextBox *t : {&txtCounty, &txtC1Face, &txtC2Face, &txtTwp, &txtSpecFace(1), &txtSpecFace(2), &txtSpecFace(3),
-                       &txtCTotal, &txtTTotal, &txtTotal})
-        t->SetText("");
-    cmdAccept.SetEnabled(false);
-    txtRecnum.SetFocus();
-    mbBusy = false;
+    return {&txtCounty, &txtC1Face, &txtC2Face, &txtTwp, &txtSpecFace(1), &txtSpecFace(2), &txtSpecFace(3),
+            &txtCTotal, &txtTTotal, &txtTotal};
 }
 
 payments::ReceiptBoxes frmVoidReceipt::Shown()

@@ -136,19 +136,9 @@ void frmVoidReceipt::Form_Load()
     mbRefundsDistributed = false;
 }
 
-void frmVoidReceipt::cmdClearScreen_Click()
+std::vector<TextBox *> frmVoidReceipt::AmountBoxes()
 {
-    mbBusy = true;
-    for (TextBox *t : {&txtRecnum, &txtReason, &txtVDate})
-        t->SetText("");
-    payments::ClearReceiptFields(Shown());
-    for (TextBox *t : {&txtSchool, &txtSchool1, &txtTotal})
-        t->SetText("");
-    // No receipt is shown: nothing for Accept to void.
-    cmdAccept.SetEnabled(false);
-    mrsReceipt.Close();
-    txtRecnum.SetFocus();
-    mbBusy = false;
+    return {&txtSchool, &txtSchool1, &txtTotal};
 }
 
 payments::ReceiptBoxes frmVoidReceipt::Shown()

@@ -57,7 +57,6 @@ public:
     forms::CommandButton cmdExit{this, "cmdExit"};
     forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
 
-    void cmdClearScreen_Click() override;
     void Form_Load() override;
     void cmdAccept_Click();
     void cmdQuery_Click();
@@ -68,7 +67,8 @@ private:
     forms::CommandButton &AcceptButton() override { return cmdAccept; }
     void ShowReceipt(const db::Recordset &receipt) override;
     void ReadReceiptBill(const db::Recordset &receipt) override;
-    payments::ReceiptBoxes Shown();
+    payments::ReceiptBoxes Shown() override;
+    std::vector<forms::TextBox *> AmountBoxes() override;
 
     db::Recordset mrsMaster;
 };
