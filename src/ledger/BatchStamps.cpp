@@ -15,7 +15,13 @@ namespace {
 // The rows' values, each ended by its length, so that no two rows run together.
 struct Digest {
     TextDigest text;
-    void Add(const std::string &value) { text.Add(value + "\x1f" + std::to_string(value.size()) + "\x1e"); }
+    void Add(const std::string &value)
+    {
+        text.Add(value);
+        text.Add("\x1f");
+        text.Add(std::to_string(value.size()));
+        text.Add("\x1e");
+    }
     std::string Hex() const { return text.Hex(); }
 };
 
