@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "distribution/backup/BackupService.h"
 #include "core/ProgramEdition.h"
+#include "core/StartUpScreens.h"
 
 #include "shell/Shell.h"
 
@@ -64,6 +65,8 @@ void frmBackupData::cmdBackup_Click()
         [this] { WaitAlone(*this, lblMessage, " ***  Backing Up Data  *** ***  Please Wait  ***"); },
         [&run] { return !run->Cancelled(); });
     run.reset();
+    if (made.titleRead)
+        ApplyTitle(ProgramEdition(), made.title.TaxYear, made.title.Borough);
     if (made.result == BackupResult::Stopped) {
         lblMessage.SetVisible(false);
         MsgBox("The backup was cancelled; no backup was made.", vbOKOnly | vbExclamation, kTitle);

@@ -5,6 +5,7 @@
 #include "ledger/ShellStartup.h"
 #include "DatabaseFileLayout.h"
 #include "core/ProgramEdition.h"
+#include "core/StartUpScreens.h"
 
 #include "shell/Shell.h"
 #include "vb/Runtime.h"
@@ -105,6 +106,8 @@ void frmRestoreData::cmdRestore_Click()
         [&run] { return !run->Cancelled(); });
     run.reset();
     reconnected_ = restored.reconnected;
+    if (restored.reconnected)
+        ApplyTitle(settings, restored.title.TaxYear, restored.title.Borough);
     if (!restored.lost.empty() && restored.result != RestoreResult::PutBack) {
         Unload();
         DatabaseLost(restored.lost);
