@@ -1,4 +1,5 @@
 #include "ledger/BillVersions.h"
+#include "ledger/ReferenceRows.h"
 #include "ledger/Installation.h"
 #include "MortgageForm.h"
 
@@ -167,7 +168,7 @@ void MortgageForm::Form_Load()
     const std::string &district = inst.District, &ward = inst.Ward;
     ledger::OpenInstallationMillfile(mrsMillfile, district, ward);
     db::Recordset twpboro;
-    twpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
+    ledger::OpenMunicipality(twpboro, district, ward);
     mstrMunicipality = vb::FixedLength(twpboro.Eof() ? "" : twpboro["Twpboro"].text(), 30);
 
     mRecord = {};
@@ -458,7 +459,7 @@ bool MortgageForm::LookUpBill()
         ledger::OpenBill(mrsMaster, gcnDatabase, txtBillNo.Text());
         if (mrsMaster.Eof() && mEdition.lookupByControl) {
             // The file's control number names the bill when its number does not.
-            mrsMaster.Open("Select * from TCMaster where Control=?", gcnDatabase, {mRecord.control});
+            ledger::OpenBillsOfControl(mrsMaster, mRecord.control);
             if (!mrsMaster.Eof())
                 txtBillNo.SetText(mrsMaster["BillNo"].text());
         }
