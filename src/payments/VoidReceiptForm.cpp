@@ -220,9 +220,7 @@ bool VoidReceiptForm::OpenReceiptToVoid(const std::string &recNum, db::Recordset
     return true;
 }
 
-std::optional<ledger::VoidResult>
-VoidReceiptForm::AcceptVoid(const std::function<ledger::VoidColumns(const db::Recordset &)> &columns,
-                            const ledger::FlagsAfterVoid &flags)
+std::optional<ledger::VoidResult> VoidReceiptForm::AcceptVoid(const ledger::VoidEdition &edition)
 {
     // The receipt as it is now, by the number in the box.
     const std::string recNum = txtRecnum.Text();
@@ -235,7 +233,7 @@ VoidReceiptForm::AcceptVoid(const std::function<ledger::VoidColumns(const db::Re
     const bool warnedRemoved = !mbRefundsDistributed && mrsRefund.IsOpen() && !mrsRefund.Eof();
     ledger::VoidResult result;
     try {
-        result = ledger::VoidReceipt(recNum, columns(receipt), flags, txtVDate.Text(), txtReason.Text());
+        result = ledger::VoidReceipt({recNum, txtVDate.Text(), txtReason.Text()}, edition);
     } catch (const vb::Error &e) {
         MsgBox(FailureMessage("The receipt was not voided.", e), vbOKOnly | vbCritical, kTitle);
         mbBusy = false;

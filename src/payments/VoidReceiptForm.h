@@ -79,12 +79,10 @@ protected:
     bool OpenReceiptToVoid(const std::string &recNum, db::Recordset &receipt);
     // Accept after the edition's own checks: the receipt in the box read again
     // and refused as the lookup refuses it, the void date checked, the void
-    // recorded through the ledger with the edition's columns (chosen from the
-    // receipt) and flags, the receipt query requeried and "Receipt Voided" said,
-    // the form cleared. The ledger's result when the receipt was voided.
-    std::optional<ledger::VoidResult>
-    AcceptVoid(const std::function<ledger::VoidColumns(const db::Recordset &receipt)> &columns,
-               const ledger::FlagsAfterVoid &flags);
+    // asked of the ledger for the edition (its columns and flag rule are the
+    // ledger's), the receipt query requeried and "Receipt Voided" said, the form
+    // cleared. The ledger's result when the receipt was voided.
+    std::optional<ledger::VoidResult> AcceptVoid(const ledger::VoidEdition &edition);
 
     db::Recordset mrsReceipt, mrsRefund;
 

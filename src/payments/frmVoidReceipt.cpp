@@ -128,15 +128,7 @@ void frmVoidReceipt::ShowReceipt(const db::Recordset &r)
 void frmVoidReceipt::cmdAccept_Click()
 {
     mbBusy = true;
-    AcceptVoid(
-        [](const db::Recordset &) {
-            ledger::VoidColumns columns{{ledger::kCountyReceiptAmounts.begin(), ledger::kCountyReceiptAmounts.end()},
-                                        {"Payor", "Checknum", "PayFlag"}};
-            columns.negated.insert(columns.negated.end(), {"Overage", "Refund"});
-            return columns;
-        },
-        // Paid in full or not at all: the bill is unpaid again.
-        [](const db::Recordset &, const db::Recordset &) { return ledger::Columns{{"PayFlag", std::string(" ")}}; });
+    AcceptVoid(ledger::kCountyVoid);
 }
 
 void frmVoidReceipt::cmdPrintScreen_Click() { PrintScreen(); }

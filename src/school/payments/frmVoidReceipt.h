@@ -11,18 +11,6 @@
 
 namespace school {
 
-// The bill's flags after a void of one receipt: PayFlag and the three
-// installment flags, and which installment flags the update writes.
-struct FlagsAfterVoid {
-    std::string PayFlag;
-    std::array<std::string, 3> PayNFlag{};
-    std::array<bool, 3> Written{};
-};
-// billPayFlag and billPayNFlag as the bill holds them; receiptPayNFlag as the
-// receipt holds them.
-FlagsAfterVoid FlagsAfterVoiding(const std::string &billPayFlag, const std::array<std::string, 3> &billPayNFlag,
-                                 const std::array<std::string, 3> &receiptPayNFlag);
-
 class frmVoidReceipt : public payments::VoidReceiptForm {
 public:
     frmVoidReceipt();
