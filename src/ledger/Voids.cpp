@@ -5,7 +5,6 @@
 #include "ledger/Rows.h"
 
 #include "core/Database.h"
-#include "core/RowChecks.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
