@@ -5,8 +5,10 @@
 // and read again by later runs (a profiler's run then need not generate it under
 // the profiler); one subfolder per tag, as each benchmark fills its own.
 #include "tools/Editions.h"
+#include "tools/Schema.h"
 #include "tools/Setup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -52,5 +54,37 @@ struct CountyDuplicate {
         std::filesystem::remove_all(folder, ec);
     }
 };
+
+// A copy of a duplicate's file in a temporary folder of its own, for a run that
+// changes the records and must start from the same duplicate each time; the
+// folder goes with it.
+struct WorkingCopy {
+    std::string folder, path;
+    explicit WorkingCopy(const std::string &duplicate)
+    {
+        std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-work-XXXXXX";
+        folder = ::mkdtemp(tmpl.data());
+        path = folder + "/" + std::filesystem::path(duplicate).filename().string();
+        std::filesystem::copy_file(duplicate, path);
+    }
+    ~WorkingCopy()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    WorkingCopy(const WorkingCopy &) = delete;
+    WorkingCopy &operator=(const WorkingCopy &) = delete;
+};
+
+// The key of a TCMaster index as the set-up creates it ("(...) COLLATE NOCASE"
+// for the joined keys), so a twin seeks the very index the program's statement
+// uses.
+inline std::string IndexExpression(const std::string &index)
+{
+    for (const setup::IndexDef &ix : setup::findTable("TCMaster")->indexes)
+        if (ix.name == index) return ix.columns.front();
+    std::fprintf(stderr, "no index %s\n", index.c_str());
+    return {};
+}
 
 } // namespace bench

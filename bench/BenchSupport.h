@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace bench {
 
 // Every column of the statement's current row, read as plain SQLite gives it.
@@ -72,6 +74,31 @@ struct RawStatement {
         return rows;
     }
 };
+
+// A distribution file's write limit: the void and receipt rows of `disbNum`
+// read as SQLite gives them, and a line of `width` characters and its line end
+// written for each to a file beside the database, put in place as the program
+// puts its file: nothing else.
+inline void WriteLimitFile(const std::string &database, const std::string &disbNum, std::size_t width)
+{
+    const std::string target = database.substr(0, database.find_last_of('/')) + "/write-limit.txt";
+    RawStatement voids(database, "SELECT * FROM TCVoidDistribution WHERE DisbNum = ?1");
+    RawStatement receipts(voids, "SELECT * FROM TCDistribution WHERE DisbNum = ?1");
+    std::FILE *out = std::fopen((target + ".part").c_str(), "wb");
+    std::string line(width, ' ');
+    line += "\r\n";
+    for (RawStatement *r : {&voids, &receipts}) {
+        sqlite3_bind_text(r->st, 1, disbNum.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(r->st) == SQLITE_ROW) {
+            readEveryColumn(r->st);
+            std::fwrite(line.data(), 1, line.size(), out);
+        }
+    }
+    std::fflush(out);
+    ::fsync(::fileno(out));
+    std::fclose(out);
+    std::rename((target + ".part").c_str(), target.c_str());
+}
 
 // What the taxpayer grid shows of a bill, as plain SQLite selects it.
 inline const char *const kTaxpayerGridColumns =

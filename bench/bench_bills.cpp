@@ -2,8 +2,6 @@
 // payment file of 10,000 records, every one at its bill's discount total, posted
 // as receipts through the update form. Target: the whole run within 10 s.
 // Run: build/bin/bench_bills
-#include "tools/Setup.h"
-
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "bills/frmMortgageCompanies.h"
@@ -13,8 +11,10 @@
 #include "printing/Recording.h"
 #include "vb/Runtime.h"
 
+#include "BenchDuplicate.h"
 #include "BenchSupport.h"
 #include "InWindow.h"
+#include "QuietDialogs.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -33,33 +33,12 @@ namespace {
 constexpr long kBills = 100000;
 constexpr long kRecords = 10000;
 
-// Every message is answered with its first button.
-class Answers : public forms::DialogService {
-public:
-    int MsgBox(const std::string &, int style, const std::string &) override { return forms::AnswersOf(style).front(); }
-    void ShowModal(forms::Form &) override {}
-};
-
-struct Duplicate {
-    std::string folder, path;
-    Duplicate()
-    {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-bills-XXXXXX";
-        folder = ::mkdtemp(tmpl.data());
-        ::setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
-        setup::SetupOptions o;
-        o.edition = setup::Edition::County;
-        o.folder = folder;
-        o.bills = kBills;
-        o.seed = 42;
-        path = setup::createDatabase(o);
-    }
-    ~Duplicate()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
+// The duplicate, generated once; each run works on a copy of it.
+const bench::CountyDuplicate &duplicate()
+{
+    static bench::CountyDuplicate d("bills", kBills);
+    return d;
+}
 
 // Control, bill number, the discount total in cents, check number and payor.
 std::string PaymentFile(const std::string &folder)
@@ -83,13 +62,13 @@ std::string PaymentFile(const std::string &folder)
 
 void MortgageCompanyUpdate(benchmark::State &state, bool window)
 {
-    Answers answers;
+    bench::QuietDialogs answers;
     forms::App().SetDialogService(&answers);
     printing::InstallRecordingPrinters({{"Report"}});
     for (auto _ : state) {
         state.PauseTiming();
-        Duplicate d;
-        gcnDatabase.Open("DSN=TC2019-R");
+        bench::WorkingCopy d(duplicate().path);
+        gcnDatabase.Open("Database=" + d.path);
         gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
         std::string file = PaymentFile(d.folder);
         std::optional<bench::InWindow> shown;
@@ -123,11 +102,11 @@ BENCHMARK(BM_MortgageCompanyUpdate_InWindow)->Unit(benchmark::kSecond)->Iteratio
 // wide, on the error report. Target: under 2 s.
 void BM_MortgageUnreadableFile(benchmark::State &state, std::size_t lineLength)
 {
-    Answers answers;
+    bench::QuietDialogs answers;
     forms::App().SetDialogService(&answers);
     printing::InstallRecordingPrinters({{"Report"}});
-    Duplicate d;
-    gcnDatabase.Open("DSN=TC2019-R");
+    bench::WorkingCopy d(duplicate().path);
+    gcnDatabase.Open("Database=" + d.path);
     gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
     const std::string file = d.folder + "/unreadable.txt";
     {

@@ -21,13 +21,9 @@ const char *kGrid =
     "County+C1Face+C2Face+Twp+S1Face+S2Face+S3Face as Face, "
     "PCounty+PC1Face+PC2Face+PTwp+PS1Face+PS2Face+PS3Face as Penalty, * from TCMaster Order by Name, BillNo";
 
-struct Duplicate : bench::CountyDuplicate {
-    Duplicate() : CountyDuplicate("db", kBills) {}
-};
-
-Duplicate &duplicate()
+bench::CountyDuplicate &duplicate()
 {
-    static Duplicate d;
+    static bench::CountyDuplicate d("db", kBills);
     return d;
 }
 
@@ -79,7 +75,10 @@ void BM_ReadOneBill_RawSqlite(benchmark::State &state)
         std::string no = std::to_string(1 + (n++ * 7919) % 99000);
         no = std::string(5 - no.size(), ' ') + no;
         sqlite3_bind_text(st, 1, no.data(), int(no.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("bill not found");
+        if (sqlite3_step(st) != SQLITE_ROW) {
+            state.SkipWithError("bill not found");
+            break;
+        }
         std::string s(reinterpret_cast<const char *>(sqlite3_column_text(st, name)));
         benchmark::DoNotOptimize(s);
         benchmark::DoNotOptimize(sqlite3_column_int64(st, county));
@@ -102,7 +101,10 @@ void BM_TaxpayerGrid(benchmark::State &state)
         long rows = 0;
         for (; !rs.Eof(); rs.MoveNext(), ++rows)
             for (int i = 0; i < fields; ++i) benchmark::DoNotOptimize(rs.Fields(i));
-        if (rows != kBills) state.SkipWithError("wrong row count");
+        if (rows != kBills) {
+            state.SkipWithError("wrong row count");
+            break;
+        }
     }
 }
 BENCHMARK(BM_TaxpayerGrid)->Unit(benchmark::kMillisecond);
@@ -122,7 +124,10 @@ void BM_TaxpayerGrid_RawSqlite(benchmark::State &state)
         long rows = 0;
         for (; sqlite3_step(st) == SQLITE_ROW; ++rows) bench::readEveryColumn(st);
         sqlite3_finalize(st);
-        if (rows != kBills) state.SkipWithError("wrong row count");
+        if (rows != kBills) {
+            state.SkipWithError("wrong row count");
+            break;
+        }
     }
     sqlite3_close(db);
 }

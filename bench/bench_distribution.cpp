@@ -2,7 +2,6 @@
 // the distribution file written from it.
 // Run: build/bin/bench_distribution   (the duplicate is generated once, in a temporary folder)
 #include "core/Database.h"
-#include "tools/Setup.h"
 #include "distribution/frmCreateDistributionFile.h"
 #include "distribution/frmDistributeReceipts.h"
 #include "reports/distribution/frmPrintDistributionCounty.h"
@@ -11,8 +10,10 @@
 
 #include "forms/Application.h"
 
+#include "BenchDuplicate.h"
 #include "BenchSupport.h"
 #include "InWindow.h"
+#include "QuietDialogs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,43 +29,30 @@ namespace {
 
 constexpr long kBills = 100000;
 
-// Every message is answered with its first button.
-class QuietDialogs : public forms::DialogService {
-public:
-    int MsgBox(const std::string &, int style, const std::string &) override { return forms::AnswersOf(style).front(); }
-    void ShowModal(forms::Form &) override {}
-};
+// One receipt per bill, at most 9,000 a day, all in March 2019, none distributed.
+void AddReceipts(const std::string &path)
+{
+    db::Connection c;
+    c.Open("Database=" + path);
+    c.ExecuteNative("DELETE FROM TCReceipt; DELETE FROM TCVoidReceipt; DELETE FROM tbl_DisbDates;"
+                    "DELETE FROM TCDistribution; DELETE FROM TCVoidDistribution;");
+    c.ExecuteNative("INSERT INTO TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, County, DCounty, C1Face, Twp, "
+                    "DTwp, S1Face, Overage, PayFlag, DisbNum) SELECT Control, BillNo, 0, printf('201903%02d%04d', "
+                    "rowid / 9000 + 1, rowid % 9000), Name, Map, County, DCounty, C1Face, Twp, DTwp, S1Face, 0, 'D', "
+                    "'      ' FROM TCMaster");
+    c.Close();
+}
 
-struct Duplicate {
-    std::string folder, path;
-    QuietDialogs dialogs;
-    Duplicate()
+// The duplicate with its receipts, open on the shared connection.
+struct Distributions {
+    bench::CountyDuplicate duplicate{"distribution", kBills, AddReceipts};
+    bench::QuietDialogs dialogs;
+    Distributions()
     {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-XXXXXX";
-        folder = ::mkdtemp(tmpl.data());
-        ::setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
-        setup::SetupOptions o;
-        o.edition = setup::Edition::County;
-        o.folder = folder;
-        o.bills = kBills;
-        o.seed = 42;
-        path = setup::createDatabase(o);
         forms::App().SetDialogService(&dialogs);
-        gcnDatabase.Open("DSN=TC2019-R");
-        gcnDatabase.ExecuteNative("DELETE FROM TCReceipt; DELETE FROM TCVoidReceipt; DELETE FROM tbl_DisbDates;"
-                                  "DELETE FROM TCDistribution; DELETE FROM TCVoidDistribution;");
-        // One receipt per bill, at most 9,000 a day, all in March 2019.
-        gcnDatabase.ExecuteNative(
-            "INSERT INTO TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, County, DCounty, C1Face, Twp, DTwp, "
-            "S1Face, Overage, PayFlag, DisbNum) SELECT Control, BillNo, 0, printf('201903%02d%04d', rowid / 9000 + 1, "
-            "rowid % 9000), Name, Map, County, DCounty, C1Face, Twp, DTwp, S1Face, 0, 'D', '      ' FROM TCMaster");
+        gcnDatabase.Open("Database=" + duplicate.path);
     }
-    ~Duplicate()
-    {
-        gcnDatabase.Close();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    ~Distributions() { gcnDatabase.Close(); }
     void Undistribute()
     {
         gcnDatabase.ExecuteNative("DELETE FROM TCDistribution; DELETE FROM tbl_DisbDates;"
@@ -80,15 +68,15 @@ struct Duplicate {
     }
 };
 
-Duplicate &duplicate()
+Distributions &duplicate()
 {
-    static Duplicate d;
+    static Distributions d;
     return d;
 }
 
 void DistributionRun(benchmark::State &state, bool window)
 {
-    Duplicate &d = duplicate();
+    Distributions &d = duplicate();
     std::optional<bench::InWindow> shown;
     if (window)
         shown.emplace(d.dialogs);
@@ -110,7 +98,7 @@ BENCHMARK(BM_DistributionRun_InWindow)->Unit(benchmark::kMillisecond)->Iteration
 
 void DistributionFile(benchmark::State &state, bool window)
 {
-    Duplicate &d = duplicate();
+    Distributions &d = duplicate();
     std::optional<bench::InWindow> shown;
     if (window)
         shown.emplace(d.dialogs);
@@ -124,14 +112,14 @@ void DistributionFile(benchmark::State &state, bool window)
     }
     std::uintmax_t bytes = 0;
     std::error_code ec;
-    for (const auto &e : std::filesystem::directory_iterator(d.folder + "/Dist-R", ec))
-        bytes += e.file_size(ec);
+    for (const auto &e : std::filesystem::directory_iterator(d.duplicate.folder + "/Dist-R", ec))
+        if (e.path().extension() == ".txt") bytes += e.file_size(ec);
     state.counters["bytes"] = double(bytes);
 }
 // The report of the distribution just made, on the recording printer.
 void DistributionReport(benchmark::State &state, bool window)
 {
-    Duplicate &d = duplicate();
+    Distributions &d = duplicate();
     d.Undistribute();
     d.Distribute();
     printing::InstallRecordingPrinters({{"Report"}});
@@ -160,6 +148,18 @@ void BM_DistributionFile(benchmark::State &state) { DistributionFile(state, fals
 void BM_DistributionFile_InWindow(benchmark::State &state) { DistributionFile(state, true); }
 BENCHMARK(BM_DistributionFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DistributionFile_InWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The rows read as SQLite gives them and as many lines written to a file put
+// in place: nothing else.
+void BM_DistributionFile_WriteLimit(benchmark::State &state)
+{
+    Distributions &d = duplicate();
+    d.Undistribute();
+    d.Distribute();
+    for (auto _ : state)
+        bench::WriteLimitFile(d.duplicate.path, "201901", 200);
+}
+BENCHMARK(BM_DistributionFile_WriteLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

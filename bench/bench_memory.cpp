@@ -4,6 +4,8 @@
 //   receipt-report     the receipt report of every receipt, to the PDF printer
 //   distribution-run   the distribution of ROWS undistributed receipts
 //   distribution-file  the distribution file of a distribution of ROWS rows
+//   distribution-zip   that file (written before the peak counts) zipped and
+//                      copied to the desktop by the desktop transfer
 //   mortgage-update    a mortgage-company file of ROWS records (those past the
 //                      bills that five-character numbers reach are refused and
 //                      listed on the error report)
@@ -12,6 +14,7 @@
 // folder, and read again by later runs, else in a temporary folder; each job
 // works on a copy of it. The receipt report's duplicate holds ROWS receipts, a
 // hundredth of them voided, on 100,000 bills at most.
+#include "QuietDialogs.h"
 #include "ReceiptDuplicate.h"
 #include "SizedDuplicate.h"
 
@@ -19,6 +22,7 @@
 #include "core/Globals.h"
 #include "distribution/frmCreateDistributionFile.h"
 #include "distribution/frmDistributeReceipts.h"
+#include "distribution/frmTransferDistribution.h"
 #include "bills/frmMortgageCompanies.h"
 #include "reports/collection/frmPrintReceiptReport.h"
 
@@ -43,13 +47,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Every message is answered with its first button.
-class QuietDialogs : public forms::DialogService {
-public:
-    int MsgBox(const std::string &, int style, const std::string &) override { return forms::AnswersOf(style).front(); }
-    void ShowModal(forms::Form &) override {}
-};
 
 // The peak resident memory since the last reset, in MB.
 double PeakMB()
@@ -80,6 +77,25 @@ void DistributionFile(long)
     f.Show();
     f.txtDisbNum.SetText("02");
     f.cmdCreate_Click();
+}
+
+void DistributionZip(long rows)
+{
+    DistributionFile(rows);
+    // The desktop in the job's own folder.
+    const fs::path home = fs::path(gcnDatabase.DatabasePath()).parent_path();
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    frmTransferDistributionDesktop &f = forms::Instance<frmTransferDistributionDesktop>();
+    f.Show();
+    f.txtDisbNum.SetText("02");
+    ResetPeak();
+    f.cmdTransfer_Click();
+    std::error_code ec;
+    bool zipped = false;
+    for (const fs::directory_entry &e : fs::directory_iterator(home / "Desktop", ec))
+        zipped = zipped || e.path().extension() == ".zip";
+    if (!zipped) std::fprintf(stderr, "distribution-zip: no archive\n");
 }
 
 // ROWS records at the discount totals of the bills in bill-number order, the
@@ -139,9 +155,11 @@ int main(int argc, char **argv)
     const std::map<std::string, Job> jobs = {{"receipt-report", {ReceiptReport, DuplicatePath<bench::ReceiptDuplicate>}},
                                              {"distribution-run", {DistributionRun, bills}},
                                              {"distribution-file", {DistributionFile, bills}},
+                                             {"distribution-zip", {DistributionZip, bills}},
                                              {"mortgage-update", {MortgageUpdate, bills}}};
     if (argc != 3 || !jobs.count(argv[1]) || std::atol(argv[2]) <= 0) {
-        std::fprintf(stderr, "usage: bench_memory receipt-report|distribution-run|distribution-file|mortgage-update "
+        std::fprintf(stderr, "usage: bench_memory receipt-report|distribution-run|distribution-file|distribution-zip|"
+                             "mortgage-update "
                              "ROWS\n");
         return 2;
     }
@@ -179,7 +197,7 @@ int main(int argc, char **argv)
         fs::copy_file(duplicate, work + "/" + fs::path(duplicate).filename().string());
         work += "/" + fs::path(duplicate).filename().string();
     }
-    QuietDialogs dialogs;
+    bench::QuietDialogs dialogs;
     forms::App().SetDialogService(&dialogs);
     printing::SetPrintoutsFolder(fs::path(work).parent_path().string());
     gcnDatabase.Open("Database=" + work);

@@ -4,7 +4,7 @@
 // Run: build/bin/bench_payments
 #include "payments/frmReceivePayment.h"
 
-#include "tools/Setup.h"
+#include "BenchDuplicate.h"
 
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -33,32 +33,17 @@ public:
     void ShowModal(forms::Form &form) override { form.Unload(); }
 };
 
-struct Duplicate {
-    std::string folder;
-    Duplicate()
-    {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-pay-XXXXXX";
-        folder = ::mkdtemp(tmpl.data());
-        ::setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
-        setup::SetupOptions o;
-        o.edition = setup::Edition::County;
-        o.folder = folder;
-        o.bills = kBills;
-        o.seed = 42;
-        setup::createDatabase(o);
-        gcnDatabase.Open("DSN=TC2019-R");
-    }
-    ~Duplicate()
-    {
-        gcnDatabase.Close();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+// The duplicate, generated once, and the copy the payments are saved in.
+struct Payments {
+    bench::CountyDuplicate duplicate{"payments", kBills};
+    bench::WorkingCopy copy{duplicate.path};
+    Payments() { gcnDatabase.Open("Database=" + copy.path); }
+    ~Payments() { gcnDatabase.Close(); }
 };
 
 void BM_AcceptPayment(benchmark::State &state)
 {
-    static Duplicate duplicate;
+    static Payments payments;
     AnswerYes dialogs;
     forms::App().SetDialogService(&dialogs);
     frmReceivePayment &form = forms::Instance<frmReceivePayment>();

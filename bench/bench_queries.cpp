@@ -26,42 +26,33 @@ namespace {
 
 constexpr long kBills = 100000;
 
-struct Duplicate : bench::CountyDuplicate {
-    Duplicate()
-        : CountyDuplicate("queries", kBills, [](const std::string &) {
-              gcnDatabase.Open("DSN=TC2019-R");
-              AddReceipts();
-              gcnDatabase.Close();
-          })
-    {
-        gcnDatabase.Open("DSN=TC2019-R");
-    }
-    ~Duplicate() { gcnDatabase.Close(); }
-
-    // One receipt per bill, numbered 10,000 a day from 1 July on.
-    static void AddReceipts()
-    {
-        db::Transaction transaction(gcnDatabase);
-        db::Recordset bills;
-        bills.Open("Select Control, BillNo, Name, Map, County, Twp from TCMaster", gcnDatabase);
-        long n = 0;
-        for (; !bills.Eof(); bills.MoveNext(), ++n) {
-            vb::Date day = vb::Date::fromYMD(2019, 7, 1).addDays(int(n / 10000));
-            char recnum[16];
-            std::snprintf(recnum, sizeof recnum, "%04d%02d%02d%04ld", day.year(), day.month(), day.day(), n % 10000);
-            gcnDatabase.Execute(
-                "Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, County, Twp, Payor, "
-                "Checknum, PayFlag, DisbNum) values (?, ?, 0, ?, ?, ?, ?, ?, ?, 'BENCH', '1', 'F', '  ')",
-                {bills["Control"], bills["BillNo"], std::string(recnum), bills["Name"], bills["Map"], day,
-                 bills["County"], bills["Twp"]});
-        }
-        transaction.Commit();
-    }
-};
-
-Duplicate &duplicate()
+// One receipt per bill, numbered 10,000 a day from 1 July on.
+void AddReceipts(const std::string &path)
 {
-    static Duplicate d;
+    gcnDatabase.Open("Database=" + path);
+    db::Transaction transaction(gcnDatabase);
+    db::Recordset bills;
+    bills.Open("Select Control, BillNo, Name, Map, County, Twp from TCMaster", gcnDatabase);
+    long n = 0;
+    for (; !bills.Eof(); bills.MoveNext(), ++n) {
+        vb::Date day = vb::Date::fromYMD(2019, 7, 1).addDays(int(n / 10000));
+        char recnum[16];
+        std::snprintf(recnum, sizeof recnum, "%04d%02d%02d%04ld", day.year(), day.month(), day.day(), n % 10000);
+        gcnDatabase.Execute(
+            "Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, County, Twp, Payor, "
+            "Checknum, PayFlag, DisbNum) values (?, ?, 0, ?, ?, ?, ?, ?, ?, 'BENCH', '1', 'F', '  ')",
+            {bills["Control"], bills["BillNo"], std::string(recnum), bills["Name"], bills["Map"], day,
+             bills["County"], bills["Twp"]});
+    }
+    transaction.Commit();
+    gcnDatabase.Close();
+}
+
+// The duplicate with its receipts, open on the shared connection.
+bench::CountyDuplicate &duplicate()
+{
+    static bench::CountyDuplicate d("queries", kBills, AddReceipts);
+    if (!gcnDatabase.IsOpen()) gcnDatabase.Open("Database=" + d.path);
     return d;
 }
 
@@ -114,8 +105,10 @@ void BM_TaxpayerSearch(benchmark::State &state, const TaxpayerKey *key)
         form.cmdSearch_Click();
         drawScreen(form.dtgMasterList);
         state.PauseTiming();
-        if (form.dtgMasterList.RowCount() != kBills)
+        if (form.dtgMasterList.RowCount() != kBills) {
             state.SkipWithError("wrong row count");
+            break;
+        }
         form.cmdClearScreen_Click();
         state.ResumeTiming();
     }
@@ -130,8 +123,10 @@ void BM_TaxpayerSearch_RawSqlite(benchmark::State &state, const TaxpayerKey *key
 {
     Raw raw(std::string(kGridColumns) + key->rawWhere + " LIMIT " + std::to_string(kScreenRows));
     for (auto _ : state)
-        if (raw.read(key == &kBill ? "50000" : key->typed) != kScreenRows)
+        if (raw.read(key == &kBill ? "50000" : key->typed) != kScreenRows) {
             state.SkipWithError("short screen");
+            break;
+        }
 }
 BENCHMARK_CAPTURE(BM_TaxpayerSearch_RawSqlite, name, &kName)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TaxpayerSearch_RawSqlite, bill, &kBill)->Unit(benchmark::kMillisecond);
@@ -158,8 +153,10 @@ void BM_TaxpayerRequery_RawSqlite(benchmark::State &state)
 {
     Raw raw(std::string(kGridColumns) + kName.rawWhere + " LIMIT " + std::to_string(kScreenRows));
     for (auto _ : state)
-        if (raw.read("M") != kScreenRows)
+        if (raw.read("M") != kScreenRows) {
             state.SkipWithError("short screen");
+            break;
+        }
 }
 BENCHMARK(BM_TaxpayerRequery_RawSqlite)->Unit(benchmark::kMillisecond);
 
@@ -178,8 +175,10 @@ void BM_ReceiptSearch(benchmark::State &state)
         form.cmdSearch_Click();
         drawScreen(form.dtgMasterList);
         state.PauseTiming();
-        if (form.dtgMasterList.RowCount() != kBills)
+        if (form.dtgMasterList.RowCount() != kBills) {
             state.SkipWithError("wrong row count");
+            break;
+        }
         form.cmdClearScreen_Click();
         state.ResumeTiming();
     }
@@ -192,8 +191,10 @@ void ReceiptScreen_RawSqlite(benchmark::State &state)
 {
     Raw raw(kReceiptScreen);
     for (auto _ : state)
-        if (raw.read("20190705") != kScreenRows)
+        if (raw.read("20190705") != kScreenRows) {
             state.SkipWithError("short screen");
+            break;
+        }
 }
 BENCHMARK(ReceiptScreen_RawSqlite)->Name("BM_ReceiptSearch_RawSqlite")->Unit(benchmark::kMillisecond);
 
@@ -220,7 +221,7 @@ struct Step {
     const char *forward, *backward;
     const char *start; // the key of the bill to start from
     std::string (*key)(const db::Recordset &);
-    const char *rawKey; // the same key in SQL, for the plain-SQLite twin
+    const char *index; // the set-up's index of the key, which the plain-SQLite twin seeks
 };
 std::string trimmedNameKey(const db::Recordset &rs) { return vb::RTrim(rs["Name"].text()) + rs["BillNo"].text(); }
 std::string controlKey(const db::Recordset &rs) { return rs["Control"].text() + rs["BillNo"].text(); }
@@ -228,16 +229,16 @@ std::string mapKey(const db::Recordset &rs) { return rs["Map"].text() + rs["Bill
 std::string billKey(const db::Recordset &rs) { return rs["BillNo"].text(); }
 const Step kStepName{"Select Top 1 * from TCMaster where rtrim(nz(Name)) + BillNo > ? Order by rtrim(nz(Name)) + BillNo",
                      "Select Top 1 * from TCMaster where rtrim(nz(Name)) + BillNo < ? Order by rtrim(nz(Name)) + BillNo Desc",
-                     "M", trimmedNameKey, "rtrim(Name) || BillNo"};
+                     "M", trimmedNameKey, "TCMaster_TrimmedNameJoin"};
 const Step kStepControl{"Select Top 1 * from TCMaster where nz(Control) + BillNo > ? Order by nz(Control) + BillNo",
                         "Select Top 1 * from TCMaster where nz(Control) + BillNo < ? Order by nz(Control) + BillNo Desc",
                         "150000",
-                        controlKey, "Control || BillNo"};
+                        controlKey, "TCMaster_ControlJoin"};
 const Step kStepMap{"Select Top 1 * from TCMaster where nz(Map) + BillNo > ? Order by nz(Map) + BillNo",
                     "Select Top 1 * from TCMaster where nz(Map) + BillNo < ? Order by nz(Map) + BillNo Desc", "05-871", mapKey,
-                    "Map || BillNo"};
+                    "TCMaster_MapJoin"};
 const Step kStepBill{"Select Top 1 * from TCMaster where BillNo > ? Order by BillNo",
-                     "Select Top 1 * from TCMaster where BillNo < ? Order by BillNo Desc", "50000", billKey, "BillNo"};
+                     "Select Top 1 * from TCMaster where BillNo < ? Order by BillNo Desc", "50000", billKey, "TCMaster_BillNo"};
 
 void BM_IndividualStep(benchmark::State &state, const Step *step)
 {
@@ -264,9 +265,10 @@ BENCHMARK_CAPTURE(BM_IndividualStep, bill, &kStepBill)->Unit(benchmark::kMillise
 void BM_IndividualStep_RawSqlite(benchmark::State &state, const Step *step)
 {
     // The key read back as the last column of the row.
+    const std::string indexed = bench::IndexExpression(step->index);
     auto sql = [&](const char *op, const char *dir) {
-        return std::string("SELECT *, ") + step->rawKey + " FROM TCMaster WHERE (" + step->rawKey +
-               ") COLLATE NOCASE " + op + " ?1 ORDER BY (" + step->rawKey + ") COLLATE NOCASE " + dir + " LIMIT 1";
+        return "SELECT *, " + indexed + " FROM TCMaster INDEXED BY " + step->index + " WHERE " + indexed + " " + op +
+               " ?1 ORDER BY " + indexed + " " + dir + " LIMIT 1";
     };
     Raw forwardStep(sql(">", "")), backwardStep(sql("<", "DESC"));
     int keyColumn = sqlite3_column_count(forwardStep.st) - 1;

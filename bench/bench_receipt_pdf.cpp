@@ -80,8 +80,10 @@ void BM_ReceiptReportPdf(benchmark::State &state)
         runReport(bench::kFirstDay, bench::kLastDay);
         state.PauseTiming();
         const std::string pdf = printing::Printer().LastDocument();
-        if (pdf.empty() || !std::filesystem::exists(pdf))
+        if (pdf.empty() || !std::filesystem::exists(pdf)) {
             state.SkipWithError("no PDF was written");
+            break;
+        }
         std::filesystem::remove_all(out);
         state.ResumeTiming();
     }

@@ -1,7 +1,7 @@
 // The receipt report over 100,000 receipts (a thousand of them voided within
 // the period) on the recording printer, in receipt-number and bill-number order.
 // Run: build/bin/bench_reports   (the data is generated once, in a temporary folder)
-#include "tools/Setup.h"
+#include "ReceiptDuplicate.h"
 
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -36,67 +36,21 @@ public:
     void ShowModal(forms::Form &form) override { form.Hide(); }
 };
 
-struct Duplicate {
-    std::string folder, path;
-    Duplicate()
+// One receipt per bill, every hundredth voided, open on the shared connection
+// with the report printer assigned.
+struct Receipts {
+    bench::ReceiptDuplicate duplicate{kBills};
+    Receipts()
     {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/quarvel-bench-reports-XXXXXX";
-        folder = ::mkdtemp(tmpl.data());
-        ::setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
-        setup::SetupOptions o;
-        o.edition = setup::Edition::County;
-        o.folder = folder;
-        o.bills = kBills;
-        o.seed = 42;
-        path = setup::createDatabase(o);
-        gcnDatabase.Open("DSN=TC2019-R");
-        AddReceipts();
+        gcnDatabase.Open("Database=" + duplicate.path);
         gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
     }
-    ~Duplicate()
-    {
-        gcnDatabase.Close();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    // One receipt per bill, 10,000 a day from 1 July on; every hundredth voided
-    // on the day after it was recorded.
-    void AddReceipts()
-    {
-        db::Transaction transaction(gcnDatabase);
-        db::Recordset bills;
-        bills.Open("Select Control, BillNo, Name, Map, County, DCounty, Twp, DTwp from TCMaster", gcnDatabase);
-        long n = 0;
-        for (; !bills.Eof(); bills.MoveNext(), ++n) {
-            vb::Date day = vb::Date::fromYMD(2019, 7, 1).addDays(int(n / 10000));
-            char recnum[16];
-            std::snprintf(recnum, sizeof recnum, "%04d%02d%02d%04ld", day.year(), day.month(), day.day(), n % 10000);
-            const vb::Currency county = bills["County"].money(), twp = bills["Twp"].money();
-            const vb::Currency dCounty = bills["DCounty"].money() - county, dTwp = bills["DTwp"].money() - twp;
-            db::Params row{bills["Control"], bills["BillNo"], std::string(recnum), bills["Name"], bills["Map"],
-                           day,              county,          dCounty,             twp,           dTwp};
-            gcnDatabase.Execute(
-                "Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, County, DCounty, Twp, DTwp, "
-                "Payor, Checknum, PayFlag, DisbNum) values (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, 'BENCH', '1', 'D', '  ')",
-                row);
-            if (n % 100 == 0) {
-                row[5] = day.addDays(1);
-                for (std::size_t i = 6; i < row.size(); ++i)
-                    row[i] = -row[i].money();
-                gcnDatabase.Execute("Insert into TCVoidReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, VDate, "
-                                    "County, DCounty, Twp, DTwp, Payor, Checknum, PayFlag) values (?, ?, 0, ?, ?, "
-                                    "?, ?, ?, ?, ?, ?, 'BENCH', '1', 'D')",
-                                    row);
-            }
-        }
-        transaction.Commit();
-    }
+    ~Receipts() { gcnDatabase.Close(); }
 };
 
-Duplicate &duplicate()
+Receipts &duplicate()
 {
-    static Duplicate d;
+    static Receipts d;
     return d;
 }
 

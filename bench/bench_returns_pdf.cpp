@@ -64,8 +64,10 @@ void BM_TaxReturnsPdf(benchmark::State &state)
         runReturns();
         state.PauseTiming();
         const std::string pdf = printing::Printer().LastDocument();
-        if (pdf.empty() || !std::filesystem::exists(pdf))
+        if (pdf.empty() || !std::filesystem::exists(pdf)) {
             state.SkipWithError("no PDF was written");
+            break;
+        }
         std::filesystem::remove_all(out);
         state.ResumeTiming();
     }

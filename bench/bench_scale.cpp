@@ -5,6 +5,7 @@
 // Run: build/bin/bench_scale   (the duplicates are generated in a temporary folder,
 // or kept under QUARVEL_BENCH_FOLDER; the 1,000,000 one takes about a minute)
 #include "BenchSupport.h"
+#include "QuietDialogs.h"
 #include "SizedDuplicate.h"
 
 #include "core/Database.h"
@@ -30,18 +31,11 @@
 
 namespace {
 
-// Every message is answered with its first button.
-class QuietDialogs : public forms::DialogService {
-public:
-    int MsgBox(const std::string &, int style, const std::string &) override { return forms::AnswersOf(style).front(); }
-    void ShowModal(forms::Form &) override {}
-};
-
 // The duplicate of `bills`, the shared connection open on it.
 bench::SizedDuplicate &duplicate(long bills)
 {
     static std::map<long, std::unique_ptr<bench::SizedDuplicate>> made;
-    static QuietDialogs dialogs;
+    static bench::QuietDialogs dialogs;
     static long open = -1;
     auto &d = made[bills];
     if (!d) d = std::make_unique<bench::SizedDuplicate>(bills);
@@ -134,7 +128,10 @@ void rawScreen(benchmark::State &state, const char *beside)
         count.read({});
         first.read({name, billNo});
         state.ResumeTiming();
-        if (raw.read({name, billNo}) != kScreenRows) state.SkipWithError("short screen");
+        if (raw.read({name, billNo}) != kScreenRows) {
+            state.SkipWithError("short screen");
+            break;
+        }
     }
 }
 
@@ -174,7 +171,10 @@ void sameConnectionScreen(benchmark::State &state, const char *beside, int heldR
         before.read({kTypedName});
         first.read({name, billNo});
         state.ResumeTiming();
-        if (raw.read({heldName, heldBillNo}) != kScreenRows) state.SkipWithError("short screen");
+        if (raw.read({heldName, heldBillNo}) != kScreenRows) {
+            state.SkipWithError("short screen");
+            break;
+        }
     }
 }
 
@@ -196,10 +196,10 @@ BENCHMARK(BM_ScrollUp_SameConnection)->Apply(sizes);
 struct FirstSearch {
     const queries::IndividualKey *key;
     const char *typed;
-    const char *joined; // the key joined with the bill number, as its index holds it
+    const char *index; // the set-up's index of the key joined with the bill number
 };
-const FirstSearch kByName{&queries::kNameTrimmed, "ZIMMERMAN", "rtrim(Name) || BillNo"};
-const FirstSearch kByMap{&queries::kMapKey, "39-9", "Map || BillNo"};
+const FirstSearch kByName{&queries::kNameTrimmed, "ZIMMERMAN", "TCMaster_TrimmedNameJoin"};
+const FirstSearch kByMap{&queries::kMapKey, "39-9", "TCMaster_MapJoin"};
 
 void BM_IndividualFirstSearch(benchmark::State &state, const FirstSearch *search)
 {
@@ -223,15 +223,30 @@ BENCHMARK_CAPTURE(BM_IndividualFirstSearch, map, &kByMap)->Apply(sizes);
 void BM_IndividualFirstSearch_RawSqlite(benchmark::State &state, const FirstSearch *search)
 {
     const std::string path = duplicate(state.range(0)).path;
-    Raw raw(path, std::string("SELECT * FROM TCMaster WHERE (") + search->joined + ") COLLATE NOCASE >= ?1 ORDER BY (" +
-                      search->joined + ") COLLATE NOCASE LIMIT 1");
+    const std::string key = bench::IndexExpression(search->index);
+    Raw raw(path, "SELECT * FROM TCMaster INDEXED BY " + std::string(search->index) + " WHERE " + key + " >= ?1 ORDER BY " +
+                      key + " LIMIT 1");
     for (auto _ : state)
-        if (raw.read({search->typed}) != 1) state.SkipWithError("nothing found");
+        if (raw.read({search->typed}) != 1) {
+            state.SkipWithError("nothing found");
+            break;
+        }
 }
 BENCHMARK_CAPTURE(BM_IndividualFirstSearch_RawSqlite, name, &kByName)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_IndividualFirstSearch_RawSqlite, map, &kByMap)->Apply(sizes);
 
 // ---------------------------------------------------------------- the distribution file
+
+// The bytes of the distribution files in the folder (their stamps not counted).
+std::uintmax_t distributionFileBytes()
+{
+    std::uintmax_t bytes = 0;
+    std::error_code ec;
+    for (const auto &e : std::filesystem::directory_iterator(
+             std::filesystem::path(gcnDatabase.DatabasePath()).parent_path() / "Dist-R", ec))
+        if (e.path().extension() == ".txt") bytes += e.file_size(ec);
+    return bytes;
+}
 
 // Distribution 02: one row for every bill.
 void BM_DistributionFile(benchmark::State &state)
@@ -244,12 +259,12 @@ void BM_DistributionFile(benchmark::State &state)
         f.txtDisbNum.SetText("02");
         f.cmdCreate_Click();
         state.PauseTiming();
-        bytes = 0;
-        std::error_code ec;
-        for (const auto &e : std::filesystem::directory_iterator(
-                 std::filesystem::path(gcnDatabase.DatabasePath()).parent_path() / "Dist-R", ec))
-            bytes += e.file_size(ec);
-        if (bytes != std::uintmax_t(state.range(0)) * 202) state.SkipWithError("the file was not written whole");
+        bytes = distributionFileBytes();
+        if (bytes != std::uintmax_t(state.range(0)) * 202) {
+            // Skipped runs take no more timing calls.
+            state.SkipWithError("the file was not written whole");
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["bytes"] = double(bytes);
@@ -261,25 +276,8 @@ BENCHMARK(BM_DistributionFile)->Apply(sizes)->Unit(benchmark::kMillisecond);
 void BM_DistributionFile_WriteLimit(benchmark::State &state)
 {
     const std::string path = duplicate(state.range(0)).path;
-    const std::string target = std::filesystem::path(path).parent_path() / "write-limit.txt";
-    for (auto _ : state) {
-        Raw raw(path, "SELECT * FROM TCVoidDistribution WHERE DisbNum = ?1");
-        Raw rows(path, "SELECT * FROM TCDistribution WHERE DisbNum = ?1");
-        std::FILE *out = std::fopen((target + ".part").c_str(), "wb");
-        std::string line(200, ' ');
-        line += "\r\n";
-        for (Raw *r : {&raw, &rows}) {
-            sqlite3_bind_text(r->st, 1, "201902", -1, SQLITE_STATIC);
-            while (sqlite3_step(r->st) == SQLITE_ROW) {
-                bench::readEveryColumn(r->st);
-                std::fwrite(line.data(), 1, line.size(), out);
-            }
-        }
-        std::fflush(out);
-        ::fsync(::fileno(out));
-        std::fclose(out);
-        std::filesystem::rename(target + ".part", target);
-    }
+    for (auto _ : state)
+        bench::WriteLimitFile(path, "201902", 200);
 }
 BENCHMARK(BM_DistributionFile_WriteLimit)->Apply(sizes)->Unit(benchmark::kMillisecond);
 

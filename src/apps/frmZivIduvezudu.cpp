@@ -4,6 +4,7 @@
 
 #include "apps/EditionHandOffs.h"
 #include "core/ProgramEdition.h"
+#include "core/StartUpScreens.h"
 #include "ledger/ShellStartup.h"
 #include "distribution/frmBackupData.h"
 #include "distribution/OutgoingMail.h"

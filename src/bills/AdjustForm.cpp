@@ -1,4 +1,5 @@
 #include "bills/AdjustForm.h"
+#include "ledger/ReferenceRows.h"
 
 #include "AddressEntry.h"
 #include "FormSupport.h"
@@ -137,7 +138,7 @@ void AdjustForm::FillStateAndLandUseLists()
     cboState.Clear();
     cboLandUse.Clear();
     db::Recordset rs;
-    rs.Open("Select State from tbl_States", gcnDatabase);
+    ledger::OpenStates(rs);
     for (; !rs.Eof(); rs.MoveNext())
         cboState.AddItem(rs["State"].text());
     rs.Open("Select LandUse from tbl_LandUse", gcnDatabase);

@@ -1,4 +1,5 @@
 #include "ledger/BillVersions.h"
+#include "ledger/ReferenceRows.h"
 #include "ledger/Installation.h"
 #include "MortgageForm.h"
 
@@ -36,30 +37,12 @@ struct Fill {
     const char *field;
 };
 
-// The printer set for the error report: letter portrait, duplex where the printer
-// has it, 9 point bold Arial.
+// The printer set for the error report: the report page, portrait, 9 point.
 void SetUpErrorReportPage()
 {
     printing::PrinterObject &p = printing::Printer();
     p.DocumentName("Mortgage Company Error Report");
-    p.Orientation(printing::vbPRORPortrait);
-    p.PaperSize(printing::vbPRPSLetter);
-    try {
-        p.Duplex(printing::vbPRDPVertical);
-    } catch (const vb::Error &) {
-        // A printer without duplex keeps its own setting.
-    }
-    p.DrawWidth(5);
-    p.ScaleMode(printing::vbUser);
-    p.ScaleLeft(0);
-    p.ScaleTop(0);
-    p.CurrentX(0);
-    p.FontItalic(false);
-    p.FontStrikethru(false);
-    p.FontUnderline(false);
-    p.FontName("ARIAL");
-    p.FontSize(9);
-    p.FontBold(true);
+    reports::SetUpReportPage(p, printing::vbPRORPortrait, 9);
 }
 
 // No more characters than the narrowest could fill `width` with (at half its
@@ -185,7 +168,7 @@ void MortgageForm::Form_Load()
     const std::string &district = inst.District, &ward = inst.Ward;
     ledger::OpenInstallationMillfile(mrsMillfile, district, ward);
     db::Recordset twpboro;
-    twpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
+    ledger::OpenMunicipality(twpboro, district, ward);
     mstrMunicipality = vb::FixedLength(twpboro.Eof() ? "" : twpboro["Twpboro"].text(), 30);
 
     mRecord = {};
@@ -476,7 +459,7 @@ bool MortgageForm::LookUpBill()
         ledger::OpenBill(mrsMaster, gcnDatabase, txtBillNo.Text());
         if (mrsMaster.Eof() && mEdition.lookupByControl) {
             // The file's control number names the bill when its number does not.
-            mrsMaster.Open("Select * from TCMaster where Control=?", gcnDatabase, {mRecord.control});
+            ledger::OpenBillsOfControl(mrsMaster, mRecord.control);
             if (!mrsMaster.Eof())
                 txtBillNo.SetText(mrsMaster["BillNo"].text());
         }

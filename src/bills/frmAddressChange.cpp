@@ -1,4 +1,5 @@
 #include "bills/frmAddressChange.h"
+#include "ledger/ReferenceRows.h"
 
 #include "AddressEntry.h"
 #include "core/AfterSave.h"
@@ -163,7 +164,7 @@ void frmAddressChange::Form_Load()
     mbBusy = false;
     cboNewState.Clear();
     db::Recordset rs;
-    rs.Open("Select State from tbl_States", gcnDatabase);
+    ledger::OpenStates(rs);
     for (; !rs.Eof(); rs.MoveNext())
         cboNewState.AddItem(rs["State"].text());
     rs.Close();
@@ -214,7 +215,7 @@ void frmAddressChange::txtControl_LostFocus()
     const std::string control = txtControl.Text();
     LookUpBy(
         [&] {
-            mrsMaster.Open("Select * from TCMaster where Control=?", gcnDatabase, {control});
+            ledger::OpenBillsOfControl(mrsMaster, control);
             return !mrsMaster.Eof();
         },
         "Control Number Not On File");

@@ -1,4 +1,5 @@
 #include "bills/frmAdjustTaxBill.h"
+#include "ledger/ReferenceRows.h"
 
 #include "CountyAmountsLayout.h"
 #include "FormLayout.h"
@@ -140,7 +141,7 @@ void frmAdjustTaxBill::Form_Load()
     }
 
     db::Recordset rs;
-    rs.Open("Select * from Spectax where District='00' and Ward='0' order by TaxKey", gcnDatabase);
+    ledger::OpenCountySpecialTaxes(rs);
     mdblC2Mill = 0;
     if (!rs.Eof()) {
         mdblC2Mill = bills::DoubleOf(rs["Mill"]);
@@ -152,7 +153,7 @@ void frmAdjustTaxBill::Form_Load()
 
     ledger::OpenInstallationMillfile(mrsMillfile, district, ward);
 
-    rs.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
+    ledger::OpenMunicipality(rs, district, ward);
     lblTwp.SetCaption(!rs.Eof() && rs["BTFlag"].text() == "T" ? "Twp:" : "Boro:");
     rs.Close();
 
@@ -160,7 +161,7 @@ void frmAdjustTaxBill::Form_Load()
         mstrSpecName[n] = std::string(10, ' ');
         mdblSpecMill[n] = 0;
     }
-    rs.Open("Select * from Spectax where District=? and Ward=? order by TaxKey", gcnDatabase, {district, ward});
+    ledger::OpenSpecialTaxes(rs, district, ward);
     for (int n = 1; n <= 3 && !rs.Eof(); ++n, rs.MoveNext()) {
         mstrSpecName[n - 1] = vb::FixedLength(rs["Desc1"].text(), 10);
         mdblSpecMill[n - 1] = bills::DoubleOf(rs["Mill"]);

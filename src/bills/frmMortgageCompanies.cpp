@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/ReferenceRows.h"
 #include "ledger/PeriodAmounts.h"
 #include "bills/frmMortgageCompanies.h"
 
@@ -69,17 +70,17 @@ void frmMortgageCompanies::Form_Load()
         lblC1Face.SetVisible(true);
         txtC1Face.SetVisible(true);
     }
-    rs.Open("Select * from Spectax where District='00' and Ward='0' order by TaxKey", gcnDatabase);
+    ledger::OpenCountySpecialTaxes(rs);
     if (!rs.Eof()) {
         lblC2Face.SetCaption(bills::Trimmed(rs, "Desc1") + ":");
         lblC2Face.SetVisible(true);
         txtC2Face.SetVisible(true);
     }
-    rs.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
+    ledger::OpenMunicipality(rs, district, ward);
     const bool township = !rs.Eof() && rs["BTFlag"].text() == "T";
     mstrMunicipalityKind = township ? "Township" : "Borough";
     lblTwp.SetCaption(township ? "Twp:" : "Boro:");
-    rs.Open("Select * from Spectax where District=? and Ward=? order by TaxKey", gcnDatabase, {district, ward});
+    ledger::OpenSpecialTaxes(rs, district, ward);
     for (int n = 1; n <= 3 && !rs.Eof(); ++n, rs.MoveNext()) {
         lblSpecFace(n).SetCaption(bills::Trimmed(rs, "Desc1") + ":");
         lblSpecFace(n).SetVisible(true);

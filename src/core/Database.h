@@ -1,5 +1,6 @@
 #pragma once
-// The shared connections and recordsets of the whole program, and ExecuteSQL.
+// The shared connections and recordsets of the whole program. Writing to the
+// records is the ledger's alone (ledger/Rows.h: ExecuteSQL, ExecuteOnFile, InsertRow).
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "vb/Variant.h"
@@ -12,15 +13,10 @@ extern db::Connection gcnDatabase;
 // The interim editions' databases, opened by the tax returns report.
 extern db::Connection gcnInterim1;
 extern db::Connection gcnInterim2;
-// Carries ExecuteSQL's statements.
+// Carries ExecuteSQL's statements (ledger/Rows.h).
 extern db::Recordset grsGlobal;
 // School editions: the installation's tbl_District row, open for the whole run.
 extern db::Recordset grsDistrict;
-
-// Runs a statement that returns no rows on gcnDatabase through grsGlobal, which
-// is left closed for the next call. Values go in as ? placeholders. Errors reach
-// the caller unchanged. The result is always empty.
-vb::Variant ExecuteSQL(const std::string &sql, const db::Params &params = {});
 
 // "?, ?, ?": the placeholders of n bound values, for a statement whose columns
 // are listed by the caller.

@@ -1,6 +1,6 @@
 #pragma once
-// The procedures every form shares. ExecuteSQL lives with the database access
-// (Database.h).
+// The procedures every form shares. The write primitives are the ledger's
+// (ledger/Rows.h).
 #include "vb/Variant.h"
 
 #include <string>

@@ -9,11 +9,11 @@
 
 #include <filesystem>
 
-void ApplyTitle(const EditionSettings &settings, const TitleRows &rows)
+void ApplyTitle(const EditionSettings &settings, const std::string &taxYear, bool borough)
 {
     if (forms::MdiForm *main = forms::App().MainWindow())
-        main->SetCaption(MainWindowTitle(settings, rows.TaxYear, rows.Borough));
-    gstrTaxYear = rows.TaxYear;
+        main->SetCaption(MainWindowTitle(settings, taxYear, borough));
+    gstrTaxYear = taxYear;
 }
 
 void SayDatabaseNotAvailable(const std::string &reason)
@@ -21,28 +21,30 @@ void SayDatabaseNotAvailable(const std::string &reason)
     forms::MsgBox("Tax Collector Database Not Available\r\n" + reason, forms::vbOKOnly, "Tax Collector System");
 }
 
-bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings,
-                    StartUpFindings (*open)(const EditionSettings &))
+void ShowStartUpWindows(forms::MdiForm &main)
 {
     main.Show();
     frmZendral &backdrop = forms::Instance<frmZendral>();
     backdrop.Show();
     backdrop.Refresh();
     gbFromQuery = false;
+}
 
-    const StartUpFindings found = open(settings);
-    if (!found.unavailable.empty() || found.unreadable) {
-        SayDatabaseNotAvailable(found.unavailable.empty() ? found.problem : found.unavailable);
+bool TellStartUpFindings(forms::MdiForm &main, const EditionSettings &settings, const std::string &unavailable,
+                         const std::string &problem, bool unreadable, const std::string &taxYear, bool borough)
+{
+    if (!unavailable.empty() || unreadable) {
+        SayDatabaseNotAvailable(unavailable.empty() ? problem : unavailable);
         main.Unload();
         return false;
     }
     // Without the rows of its title the program cannot work on this database at all.
-    if (!found.problem.empty()) {
-        forms::MsgBox(found.problem, forms::vbOKOnly | forms::vbCritical, "Tax Collector System");
+    if (!problem.empty()) {
+        forms::MsgBox(problem, forms::vbOKOnly | forms::vbCritical, "Tax Collector System");
         main.Unload();
         return false;
     }
-    ApplyTitle(settings, found.rows);
+    ApplyTitle(settings, taxYear, borough);
     // PDF printouts go beside the database, in the program folder.
     printing::SetPrintoutsFolder(
         (std::filesystem::path(gcnDatabase.DatabasePath()).parent_path() / "Printouts").string());

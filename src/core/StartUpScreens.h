@@ -10,35 +10,13 @@
 
 #include <string>
 
-enum class MissingRow { None, Millfile, District, Twpboro };
-
-// The rows that title the main window: the tax year, and in the editions that
-// read BTFlag the installation and its municipality.
-struct TitleRows {
-    MissingRow missing = MissingRow::None;
-    std::string TaxYear{};
-    std::string District{};
-    std::string Ward{};
-    bool Borough = false;
-};
-
-// What opening the edition's database for start-up found.
-struct StartUpFindings {
-    // Not empty: the database cannot be opened or written at all (why).
-    std::string unavailable;
-    // Not empty: it opened but cannot be worked on (why); `unreadable` when it is
-    // no collector's database at all.
-    std::string problem;
-    bool unreadable = false;
-    TitleRows rows;
-};
-
 inline constexpr const char *kBackupQuestion =
     "It is recommended that you back up your data to avoid any accidentalal data loss. Would you like to backup "
     "your data now?";
 
-// The main window's caption from the rows, and gstrTaxYear.
-void ApplyTitle(const EditionSettings &settings, const TitleRows &rows);
+// The main window's caption from the tax year (and the municipality's kind
+// where the edition reads it), and gstrTaxYear.
+void ApplyTitle(const EditionSettings &settings, const std::string &taxYear, bool borough);
 
 // "Tax Collector Database Not Available", titled "Tax Collector System", with
 // the reason on a second line.
@@ -48,9 +26,25 @@ void SayDatabaseNotAvailable(const std::string &reason);
 // gbFromQuery cleared, then `open` (the ledger's OpenDatabaseForStartUp) run; the
 // title and gstrTaxYear set from what it read, and the printouts folder beside
 // the database. False when the program cannot go on: the collector has been
-// told why and the main window unloaded.
-bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings,
-                    StartUpFindings (*open)(const EditionSettings &));
+// told why and the main window unloaded. What `open` finds is the ledger's type;
+// this shows its fields.
+template <class Findings>
+bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings, Findings (*open)(const EditionSettings &));
+
+// The two halves of OpenForStartUp: the windows shown before the database is
+// opened, and what was found told.
+void ShowStartUpWindows(forms::MdiForm &main);
+bool TellStartUpFindings(forms::MdiForm &main, const EditionSettings &settings, const std::string &unavailable,
+                         const std::string &problem, bool unreadable, const std::string &taxYear, bool borough);
+
+template <class Findings>
+bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings, Findings (*open)(const EditionSettings &))
+{
+    ShowStartUpWindows(main);
+    const Findings found = open(settings);
+    return TellStartUpFindings(main, settings, found.unavailable, found.problem, found.unreadable, found.rows.TaxYear,
+                               found.rows.Borough);
+}
 
 // The exit every edition shares: the backup offered while the connection is
 // open (`showBackup` shows the edition's backup window modally on Yes), then

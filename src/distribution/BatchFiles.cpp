@@ -30,9 +30,30 @@ std::string Contents(const fs::path &path, bool &read)
     return text.str();
 }
 
+// The digest of a file read a piece at a time: a file of a million lines is
+// never held whole.
+std::string DigestOfFile(const fs::path &path, bool &read)
+{
+    std::ifstream in(path, std::ios::binary);
+    read = bool(in);
+    ledger::TextDigest digest;
+    std::string piece(64 * 1024, '\0');
+    while (in) {
+        in.read(piece.data(), std::streamsize(piece.size()));
+        digest.Add(std::string_view(piece.data(), std::size_t(in.gcount())));
+    }
+    read = read && in.eof();
+    return digest.Hex();
+}
+
 } // namespace
 
 std::string RecordBatchWritten(const std::string &file, const std::string &stamp, std::string_view bytes)
+{
+    return RecordBatchDigest(file, stamp, ledger::DigestOf(bytes));
+}
+
+std::string RecordBatchDigest(const std::string &file, const std::string &stamp, const std::string &digest)
 {
     try {
         // Another program may have distributed meanwhile: then the file holds
@@ -42,7 +63,7 @@ std::string RecordBatchWritten(const std::string &file, const std::string &stamp
     } catch (const vb::Error &e) {
         return e.description();
     }
-    return shell::WriteFileSafely(BatchStampPath(file), stamp + "\n" + ledger::DigestOf(bytes) + "\n");
+    return shell::WriteFileSafely(BatchStampPath(file), stamp + "\n" + digest + "\n");
 }
 
 bool HoldsBatchAsItStands(const std::string &file)
@@ -53,8 +74,8 @@ bool HoldsBatchAsItStands(const std::string &file)
     if (!read || end == std::string::npos)
         return false;
     const std::string stamp = kept.substr(0, end);
-    const std::string bytes = Contents(file, read);
-    if (!read || kept != stamp + "\n" + ledger::DigestOf(bytes) + "\n")
+    const std::string digest = DigestOfFile(file, read);
+    if (!read || kept != stamp + "\n" + digest + "\n")
         return false;
     try {
         return ledger::BatchStamp(stamp.substr(0, stamp.find(' '))) == stamp;

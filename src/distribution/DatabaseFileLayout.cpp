@@ -1,9 +1,14 @@
 #include "DatabaseFileLayout.h"
 
+#include "core/frmZendral.h"
+
 using namespace forms;
 
 void LayOutDatabaseFileForm(const DatabaseFileControls &c)
 {
+    c.info.SetCaption("Current Database Information");
+    c.cancel.SetCaption("&Cancel");
+    c.picture.SetPicture(kLogoPicture);
     c.info.Move(120, 120, 6375, 2895);
     c.picture.Move(240, 360, 735, 735);
     c.picture.SetStretch(true);

@@ -1,5 +1,6 @@
 #pragma once
-// The backup and the restore forms share one layout (twips).
+// The backup and the restore forms share one layout (twips), and the captions
+// and picture their constructors set alike.
 #include "forms/Forms.h"
 
 #include <string>
@@ -23,6 +24,8 @@ struct DatabaseFileControls {
     forms::CommandButton &cancel;
 };
 
+// Places every control; captions the current database's frame and the Cancel
+// button and shows the logo.
 void LayOutDatabaseFileForm(const DatabaseFileControls &c);
 
 // The please-wait line shown on `form` and every other form closed but the

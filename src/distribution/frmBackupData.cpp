@@ -4,7 +4,7 @@
 #include "core/Database.h"
 #include "distribution/backup/BackupService.h"
 #include "core/ProgramEdition.h"
-#include "core/frmZendral.h"
+#include "core/StartUpScreens.h"
 
 #include "shell/Shell.h"
 
@@ -19,15 +19,12 @@ const char *kTitle = "Backup Tax Collector Database";
 frmBackupData::frmBackupData() : CommonForm("frmBackupData")
 {
     SetCaption("BACKUP Tax Collector Data");
-    fraCurrentDatabaseInfo.SetCaption("Current Database Information");
     lblBackupMessage.SetCaption("  You are about to make a backup of your Tax Collector database.   Use the RESTORE "
                                 "option in the UTILITIES menu to retrieve your data.");
     fraBackupDatabase.SetCaption("Backup Tax Collector Database");
     chkDesktop.SetCaption("   Copy the Tax Collector database backup to your desktop.             (This is useful "
                           "if you plan to make a copy of the data file on CD");
     cmdBackup.SetCaption("&Backup");
-    cmdCancel.SetCaption("&Cancel");
-    imgBackup.SetPicture(kLogoPicture);
     LayOutDatabaseFileForm({fraCurrentDatabaseInfo, imgBackup, lblBackupMessage, lblFileNameCaption, lblFileName1,
                             lblLocationCaption, lblLocation1, lblMessage, fraBackupDatabase, lblBackupFileNameCaption,
                             txtFileName, lblBackupLocationCaption, txtFileLocation, chkDesktop, cmdBackup, cmdCancel});
@@ -68,6 +65,8 @@ void frmBackupData::cmdBackup_Click()
         [this] { WaitAlone(*this, lblMessage, " ***  Backing Up Data  *** ***  Please Wait  ***"); },
         [&run] { return !run->Cancelled(); });
     run.reset();
+    if (made.titleRead)
+        ApplyTitle(ProgramEdition(), made.title.TaxYear, made.title.Borough);
     if (made.result == BackupResult::Stopped) {
         lblMessage.SetVisible(false);
         MsgBox("The backup was cancelled; no backup was made.", vbOKOnly | vbExclamation, kTitle);

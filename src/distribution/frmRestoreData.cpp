@@ -5,7 +5,7 @@
 #include "ledger/ShellStartup.h"
 #include "DatabaseFileLayout.h"
 #include "core/ProgramEdition.h"
-#include "core/frmZendral.h"
+#include "core/StartUpScreens.h"
 
 #include "shell/Shell.h"
 #include "vb/Runtime.h"
@@ -34,15 +34,12 @@ std::function<vb::Date()> frmRestoreData::Clock = [] { return vb::Date::now(); }
 frmRestoreData::frmRestoreData() : CommonForm("frmRestoreData")
 {
     SetCaption("RESTORE Tax Collector Data");
-    fraCurrentDatabaseInfo.SetCaption("Current Database Information");
     lblRestoreMessage.SetCaption("You are about to restore a previous backup of your Tax Collector database. Using "
                                  "the feature will destroy all data currently in your database.");
     fraRestoreDatabase.SetCaption("Restore Tax Collector Database");
     chkDesktop.SetCaption("   Copy the Tax Collector database backup from your desktop.          (This is useful if "
                           "you plan to restore the data file from a CD.)");
     cmdRestore.SetCaption("&Restore");
-    cmdCancel.SetCaption("&Cancel");
-    imgBackup.SetPicture(kLogoPicture);
     LayOutDatabaseFileForm({fraCurrentDatabaseInfo, imgBackup, lblRestoreMessage, lblFileNameCaption, lblFileName1,
                             lblLocationCaption, lblLocation1, lblMessage, fraRestoreDatabase,
                             lblRestoreFileNameCaption, txtFileName, lblRestoreLocationCaption, txtFileLocation,
@@ -109,6 +106,8 @@ void frmRestoreData::cmdRestore_Click()
         [&run] { return !run->Cancelled(); });
     run.reset();
     reconnected_ = restored.reconnected;
+    if (restored.reconnected)
+        ApplyTitle(settings, restored.title.TaxYear, restored.title.Borough);
     if (!restored.lost.empty() && restored.result != RestoreResult::PutBack) {
         Unload();
         DatabaseLost(restored.lost);

@@ -1,7 +1,7 @@
 #include "ledger/AddressChanges.h"
+#include "ledger/Rows.h"
 
 #include "core/Database.h"
-#include "core/RowChecks.h"
 
 #include "vb/Runtime.h"
 

@@ -6,7 +6,6 @@
 #include "ledger/Rows.h"
 
 #include "core/Database.h"
-#include "core/RowChecks.h"
 
 #include "vb/Runtime.h"
 

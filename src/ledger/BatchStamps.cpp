@@ -12,39 +12,59 @@ namespace ledger {
 
 namespace {
 
-// 64-bit FNV-1a.
+// The rows' values, each ended by its length, so that no two rows run together.
 struct Digest {
-    uint64_t h = 14695981039346656037ull;
-    void Bytes(std::string_view text)
+    TextDigest text;
+    void Add(const std::string &value)
     {
-        for (unsigned char c : text) {
-            h ^= c;
-            h *= 1099511628211ull;
-        }
+        text.Add(value);
+        text.Add("\x1f");
+        text.Add(std::to_string(value.size()));
+        text.Add("\x1e");
     }
-    // Each value ended by its length, so that no two rows run together.
-    void Add(const std::string &text) { Bytes(text + "\x1f" + std::to_string(text.size()) + "\x1e"); }
-    std::string Hex() const
-    {
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-        return hex;
-    }
+    std::string Hex() const { return text.Hex(); }
 };
 
+const char *TableName(DistributedTable table)
+{
+    return table == DistributedTable::Voids ? "TCVoidDistribution" : "TCDistribution";
+}
+
 } // namespace
+
+void TextDigest::Add(std::string_view text)
+{
+    for (unsigned char c : text) {
+        h_ ^= c;
+        h_ *= 1099511628211ull;
+    }
+}
+
+std::string TextDigest::Hex() const
+{
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h_));
+    return hex;
+}
+
+db::Recordset OpenDistributedRows(DistributedTable table, const std::string &disbNum, bool withReceipt)
+{
+    const std::string name = TableName(table);
+    if (!withReceipt)
+        return gcnDatabase.Execute("Select * from " + name + " where DisbNum = ?", {disbNum});
+    return gcnDatabase.Execute("Select " + name + ".*, TCReceipt.Payor, TCReceipt.Checknum from " + name +
+                                   " left join TCReceipt on " + name + ".Recnum = TCReceipt.Recnum where " + name +
+                                   ".DisbNum = ? order by " + name + ".Recnum",
+                               {disbNum});
+}
 
 std::string BatchStamp(const std::string &disbNum)
 {
     Digest digest;
     long rows = 0;
-    for (const char *table : {"TCVoidDistribution", "TCDistribution"}) {
-        db::Recordset rs = gcnDatabase.Execute(std::string("Select ") + table +
-                                                   ".*, TCReceipt.Payor, TCReceipt.Checknum from " + table +
-                                                   " left join TCReceipt on " + table + ".Recnum = TCReceipt.Recnum"
-                                                   " where " + table + ".DisbNum = ? order by " + table + ".Recnum",
-                                               {disbNum});
-        digest.Add(table);
+    for (DistributedTable table : {DistributedTable::Voids, DistributedTable::Receipts}) {
+        db::Recordset rs = OpenDistributedRows(table, disbNum, true);
+        digest.Add(TableName(table));
         for (; !rs.Eof(); rs.MoveNext()) {
             ++rows;
             for (int i = 0; i < rs.FieldCount(); ++i) {
@@ -61,8 +81,8 @@ std::string BatchStamp(const std::string &disbNum)
 
 std::string DigestOf(std::string_view text)
 {
-    Digest digest;
-    digest.Bytes(text);
+    TextDigest digest;
+    digest.Add(text);
     return digest.Hex();
 }
 

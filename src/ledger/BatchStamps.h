@@ -2,10 +2,22 @@
 // What a distribution file was written from: one text that tells whether a
 // batch's rows are still as they were when its file was written. A batch is
 // changed by a run or a re-run under its number, a reversal and a restore.
+#include "db/Recordset.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace ledger {
+
+// The two tables a batch's rows lie in, voids first as every file writes them.
+enum class DistributedTable { Voids, Receipts };
+
+// The rows of one table of the batch `disbNum`, read as they are written. With
+// the receipt: each row with the payor and check number of its receipt (empty
+// when it has none), in receipt-number order; without it, every column as the
+// table returns them.
+db::Recordset OpenDistributedRows(DistributedTable table, const std::string &disbNum, bool withReceipt);
 
 // The batch `disbNum` (tax year and number, "201901") as the tables hold it
 // now: the count and a digest of its distribution and void-distribution rows,
@@ -13,7 +25,18 @@ namespace ledger {
 // Texts compare as they print: a Null as an empty text, trailing blanks not at all.
 std::string BatchStamp(const std::string &disbNum);
 
-// A digest of any text (64-bit FNV-1a, in hexadecimal).
+// A digest of any text (64-bit FNV-1a, in hexadecimal), taken piece by piece
+// as the text is written, so that nothing of it need be held.
+class TextDigest {
+public:
+    void Add(std::string_view text);
+    std::string Hex() const;
+
+private:
+    uint64_t h_ = 14695981039346656037ull;
+};
+
+// The digest of a whole text: TextDigest over it at once.
 std::string DigestOf(std::string_view text);
 
 } // namespace ledger

@@ -1,7 +1,7 @@
 #include "ledger/Distributions.h"
+#include "ledger/Rows.h"
 
 #include "core/Database.h"
-#include "core/RowChecks.h"
 #include "ledger/Installation.h"
 
 #include "vb/Runtime.h"

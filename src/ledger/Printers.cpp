@@ -1,4 +1,5 @@
 #include "ledger/Printers.h"
+#include "ledger/Rows.h"
 
 #include "core/Database.h"
 

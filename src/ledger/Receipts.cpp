@@ -4,7 +4,6 @@
 #include "ledger/Rows.h"
 
 #include "core/Database.h"
-#include "core/RowChecks.h"
 
 #include "vb/Runtime.h"
 

@@ -1,4 +1,5 @@
 #include "ledger/Refunds.h"
+#include "ledger/Rows.h"
 
 #include "core/Database.h"
 

@@ -1,10 +1,24 @@
 #pragma once
-// A row the ledger writes, column by column.
+// The write primitives: only the ledger changes the office's records, each
+// change inside its own unit of work.
 #include "ledger/Receipts.h"
+
+#include "db/Connection.h"
+#include "vb/Variant.h"
 
 #include <string>
 
 namespace ledger {
+
+// Runs a statement that returns no rows on gcnDatabase through grsGlobal, which
+// is left closed for the next call. Values go in as ? placeholders. Errors reach
+// the caller unchanged. The result is always empty.
+vb::Variant ExecuteSQL(const std::string &sql, const db::Params &params = {});
+
+// ExecuteSQL for an UPDATE of rows a save relies on: when it changed none (the
+// row is not on file) it raises a Database error saying `missing`, so the save
+// is rolled back and tells it instead of saying it was made.
+void ExecuteOnFile(const std::string &sql, const db::Params &params, const std::string &missing);
 
 // Inserts the row into `table` on the shared connection. The column names are
 // the program's own; only the values are bound.

@@ -4,11 +4,33 @@
 // the editions that read BTFlag the installation and its municipality. What the
 // collector is shown of it is the shell's (core/StartUpScreens.h).
 #include "core/EditionSettings.h"
-#include "core/StartUpScreens.h"
 
 #include "db/Connection.h"
 
 #include <string>
+
+enum class MissingRow { None, Millfile, District, Twpboro };
+
+// The rows that title the main window: the tax year, and in the editions that
+// read BTFlag the installation and its municipality.
+struct TitleRows {
+    MissingRow missing = MissingRow::None;
+    std::string TaxYear{};
+    std::string District{};
+    std::string Ward{};
+    bool Borough = false;
+};
+
+// What opening the edition's database for start-up found.
+struct StartUpFindings {
+    // Not empty: the database cannot be opened or written at all (why).
+    std::string unavailable;
+    // Not empty: it opened but cannot be worked on (why); `unreadable` when it is
+    // no collector's database at all.
+    std::string problem;
+    bool unreadable = false;
+    TitleRows rows;
+};
 
 // `taxYearQuery` gives the tax year from its first row: the edition's
 // TaxYearQuery at start-up, "Select * from Millfile" after a backup or restore.

@@ -1,17 +1,61 @@
 #include "ledger/Voids.h"
 
 #include "ledger/BillVersions.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "ledger/Rows.h"
 
 #include "core/Database.h"
-#include "core/RowChecks.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
 namespace ledger {
 
+const VoidEdition kCountyVoid{kCountyReceiptAmounts, VoidFlagRule::Unpaid};
+const VoidEdition kSchoolVoid{kSchoolReceiptAmounts, VoidFlagRule::Installments};
+
 namespace {
+
+const char *const kFlagColumns[3] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
+
+bool Blank(const std::string &flag) { return vb::Trim(flag).empty(); }
+
+// What the void row carries of the receipt: the columns negated, and those copied.
+struct VoidColumns {
+    std::vector<const char *> negated, kept;
+};
+
+VoidColumns ColumnsOf(const VoidEdition &edition, const db::Recordset &receipt)
+{
+    VoidColumns c{{edition.amounts.begin(), edition.amounts.end()}, {"Payor", "Checknum", "PayFlag"}};
+    // The interim editions' receipts carry no installments.
+    if (edition.flags == VoidFlagRule::Installments && receipt.HasField(kFlagColumns[0])) {
+        c.negated.insert(c.negated.end(),
+                         {"Payment1", "Payment2", "Payment3", "PenPayment1", "PenPayment2", "PenPayment3"});
+        c.kept.insert(c.kept.end(), std::begin(kFlagColumns), std::end(kFlagColumns));
+    }
+    c.negated.insert(c.negated.end(), {"Overage", "Refund"});
+    return c;
+}
+
+// The bill's flag columns once the receipt is voided, by the edition's rule.
+Columns FlagsAfter(const VoidEdition &edition, const db::Recordset &bill, const db::Recordset &receipt)
+{
+    if (edition.flags == VoidFlagRule::Unpaid)
+        return {{"PayFlag", std::string(" ")}};
+    const bool installments = receipt.HasField(kFlagColumns[0]);
+    std::array<std::string, 3> billFlags, receiptFlags;
+    for (int n = 0; n < 3 && installments; ++n) {
+        billFlags[n] = bill[kFlagColumns[n]].text();
+        receiptFlags[n] = receipt[kFlagColumns[n]].text();
+    }
+    const FlagsAfterVoid after = FlagsAfterVoiding(bill["PayFlag"].text(), billFlags, receiptFlags);
+    Columns set = {{"PayFlag", after.PayFlag}};
+    for (int n = 0; n < 3; ++n)
+        if (after.Written[n])
+            set.push_back({kFlagColumns[n], after.PayNFlag[n]});
+    return set;
+}
 
 // The void row, and the refunds that go with the receipt; true when a refund
 // had been distributed (then they all stay).
@@ -48,6 +92,30 @@ bool RecordVoid(const db::Recordset &receipt, const VoidColumns &v, const std::s
 
 } // namespace
 
+FlagsAfterVoid FlagsAfterVoiding(const std::string &billPayFlag, const std::array<std::string, 3> &billPayNFlag,
+                                 const std::array<std::string, 3> &receiptPayNFlag)
+{
+    FlagsAfterVoid f;
+    f.PayFlag = billPayFlag;
+    f.PayNFlag = billPayNFlag;
+    if (IsPaidInFull(billPayFlag)) {
+        f.PayFlag = " ";
+        return f;
+    }
+    // The installments this receipt paid are unpaid again.
+    for (int n = 0; n < 3; ++n) {
+        if (Blank(receiptPayNFlag[n]))
+            continue;
+        f.PayNFlag[n] = " ";
+        f.Written[n] = true;
+    }
+    // An exonerated bill stays exonerated; only an installment bill whose last
+    // paid installment goes becomes unpaid.
+    if (billPayFlag == "I" && Blank(f.PayNFlag[0]) && Blank(f.PayNFlag[1]) && Blank(f.PayNFlag[2]))
+        f.PayFlag = " ";
+    return f;
+}
+
 VoidResult ReadReceiptToVoid(const std::string &recNum, db::Recordset &receipt)
 {
     VoidResult result;
@@ -64,12 +132,11 @@ VoidResult ReadReceiptToVoid(const std::string &recNum, db::Recordset &receipt)
     return result;
 }
 
-VoidResult VoidReceipt(const std::string &recNum, const VoidColumns &columns, const FlagsAfterVoid &flags,
-                       const std::string &voidDate, const std::string &reason)
+VoidResult VoidReceipt(const VoidRequest &request, const VoidEdition &edition)
 {
     db::Transaction transaction(gcnDatabase);
     db::Recordset receipt;
-    VoidResult result = ReadReceiptToVoid(recNum, receipt);
+    VoidResult result = ReadReceiptToVoid(request.recNum, receipt);
     if (result.status != VoidStatus::Voidable)
         return result;
 
@@ -78,7 +145,7 @@ VoidResult VoidReceipt(const std::string &recNum, const VoidColumns &columns, co
     // The bill's flags are set back with the void: without the bill there is no void.
     if (!OpenBill(bill, gcnDatabase, billNo))
         throw vb::Error(vb::ErrorNumber::Database, "Bill " + billNo.text() + " is not on file.");
-    const Columns after = flags(bill, receipt);
+    const Columns after = FlagsAfter(edition, bill, receipt);
     bill.Close();
     if (!after.empty()) {
         std::string sql = "Update TCMaster set ";
@@ -90,10 +157,9 @@ VoidResult VoidReceipt(const std::string &recNum, const VoidColumns &columns, co
         sql += " where Billno = ?";
         p.push_back(billNo);
         ExecuteOnFile(sql, p, "Bill " + billNo.text() + " is not on file.");
-        result.billUpdate = sql;
     }
 
-    result.refundsDistributed = RecordVoid(receipt, columns, voidDate, reason);
+    result.refundsDistributed = RecordVoid(receipt, ColumnsOf(edition, receipt), request.voidDate, request.reason);
     transaction.Commit();
     result.status = VoidStatus::Voided;
     return result;

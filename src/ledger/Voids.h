@@ -8,21 +8,48 @@
 #include "db/Recordset.h"
 #include "vb/Variant.h"
 
-#include <functional>
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace ledger {
 
-// What the void row carries of an edition's receipt: the columns it holds
-// multiplied by -1, and those it copies.
-struct VoidColumns {
-    std::vector<const char *> negated, kept;
+// How the bill's flags go back when one of its receipts is voided.
+enum class VoidFlagRule {
+    Unpaid,      // paid in full or not at all: PayFlag blank again
+    Installments // the installments the receipt paid unpaid again (FlagsAfterVoiding)
 };
 
-// The bill's flags once the receipt is voided, from the bill and the receipt as
-// they stand inside the unit of work: each flag column and the value it takes.
-using FlagsAfterVoid = std::function<Columns(const db::Recordset &bill, const db::Recordset &receipt)>;
+// An edition's void, as data: the receipt's amount columns (negated on the
+// void row, with Overage and Refund, and the installment columns where the
+// receipt carries them) and the rule of the bill's flags. The void row copies
+// Payor, Checknum, PayFlag (and the installment flags) as they stand.
+struct VoidEdition {
+    std::span<const char *const> amounts;
+    VoidFlagRule flags;
+};
+extern const VoidEdition kCountyVoid;
+extern const VoidEdition kSchoolVoid;
+
+// The school bill's flags after a void of one receipt: PayFlag and the three
+// installment flags, and which installment flags the update writes.
+struct FlagsAfterVoid {
+    std::string PayFlag;
+    std::array<std::string, 3> PayNFlag{};
+    std::array<bool, 3> Written{};
+};
+// billPayFlag and billPayNFlag as the bill holds them; receiptPayNFlag as the
+// receipt holds them. A bill paid in full is unpaid again; an installment bill
+// loses the installments the receipt paid, and is unpaid once none is left; an
+// exonerated bill stays exonerated.
+FlagsAfterVoid FlagsAfterVoiding(const std::string &billPayFlag, const std::array<std::string, 3> &billPayNFlag,
+                                 const std::array<std::string, 3> &receiptPayNFlag);
+
+// What the collector asked for: the receipt, the void date and the reason typed.
+struct VoidRequest {
+    std::string recNum, voidDate, reason;
+};
 
 enum class VoidStatus { Voidable, NotOnFile, AlreadyVoided, Voided };
 
@@ -32,8 +59,6 @@ struct VoidResult {
     vb::Variant voidedOn;
     // Voided: a refund of the receipt had been distributed, so all of them stay.
     bool refundsDistributed = false;
-    // Voided: the statement that set the bill's flags back ("" when the bill is gone).
-    std::string billUpdate;
 };
 
 // Opens `receipt` on the TCReceipt row of the number and says whether it can be
@@ -41,11 +66,11 @@ struct VoidResult {
 VoidResult ReadReceiptToVoid(const std::string &recNum, db::Recordset &receipt);
 
 // Voids the receipt in one unit of work: read again, refused as above when it is
-// no longer voidable; else the bill's flags set back, the receipt stamped with
-// today, the void row written with `voidDate` and `reason`, and the receipt's
+// no longer voidable; else the bill's flags set back by the edition's rule from
+// the bill and the receipt as they stand, the receipt stamped with today, the
+// void row written with the request's date and reason, and the receipt's
 // refunds deleted unless one of them has been distributed. A database failure is
 // raised with everything rolled back.
-VoidResult VoidReceipt(const std::string &recNum, const VoidColumns &columns, const FlagsAfterVoid &flags,
-                       const std::string &voidDate, const std::string &reason);
+VoidResult VoidReceipt(const VoidRequest &request, const VoidEdition &edition);
 
 } // namespace ledger

@@ -106,6 +106,20 @@ void VoidReceiptForm::txtRecnum_Change()
         txtRecnum_LostFocus();
 }
 
+void VoidReceiptForm::cmdClearScreen_Click()
+{
+    mbBusy = true;
+    for (TextBox *t : {&txtRecnum, &txtReason, &txtVDate})
+        t->SetText("");
+    ClearReceiptFields(Shown());
+    for (TextBox *t : AmountBoxes())
+        t->SetText("");
+    AcceptButton().SetEnabled(false);
+    mrsReceipt.Close();
+    txtRecnum.SetFocus();
+    mbBusy = false;
+}
+
 void VoidReceiptForm::txtRecnum_LostFocus()
 {
     if (mbBusy)
@@ -207,9 +221,7 @@ bool VoidReceiptForm::OpenReceiptToVoid(const std::string &recNum, db::Recordset
     return true;
 }
 
-std::optional<ledger::VoidResult>
-VoidReceiptForm::AcceptVoid(const std::function<ledger::VoidColumns(const db::Recordset &)> &columns,
-                            const ledger::FlagsAfterVoid &flags)
+std::optional<ledger::VoidResult> VoidReceiptForm::AcceptVoid(const ledger::VoidEdition &edition)
 {
     // The receipt as it is now, by the number in the box.
     const std::string recNum = txtRecnum.Text();
@@ -222,7 +234,7 @@ VoidReceiptForm::AcceptVoid(const std::function<ledger::VoidColumns(const db::Re
     const bool warnedRemoved = !mbRefundsDistributed && mrsRefund.IsOpen() && !mrsRefund.Eof();
     ledger::VoidResult result;
     try {
-        result = ledger::VoidReceipt(recNum, columns(receipt), flags, txtVDate.Text(), txtReason.Text());
+        result = ledger::VoidReceipt({recNum, txtVDate.Text(), txtReason.Text()}, edition);
     } catch (const vb::Error &e) {
         MsgBox(FailureMessage("The receipt was not voided.", e), vbOKOnly | vbCritical, kTitle);
         mbBusy = false;

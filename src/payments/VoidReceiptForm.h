@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The account of the receipt on a void form: control, bill and version numbers,
 // map number and name, each with its label, in the frame the edition names.
@@ -49,7 +50,9 @@ public:
 
     // Public: the receipt query's hand-off clears the form and writes a receipt
     // number into txtRecnum, which looks it up at its twelfth character.
-    virtual void cmdClearScreen_Click() = 0;
+    // Every box emptied, Accept disabled (no receipt is shown to void), the
+    // focus on the receipt number.
+    void cmdClearScreen_Click();
     void txtRecnum_LostFocus();
 
     void txtRecnum_Change();
@@ -65,6 +68,9 @@ protected:
     // The edition's Accept button and how it shows the receipt looked up.
     virtual forms::CommandButton &AcceptButton() = 0;
     virtual void ShowReceipt(const db::Recordset &receipt) = 0;
+    // The account and payment boxes, and the edition's amount boxes.
+    virtual ReceiptBoxes Shown() = 0;
+    virtual std::vector<forms::TextBox *> AmountBoxes() = 0;
     // What an edition reads of the receipt's bill before its refunds.
     virtual void ReadReceiptBill(const db::Recordset &) {}
 
@@ -73,12 +79,10 @@ protected:
     bool OpenReceiptToVoid(const std::string &recNum, db::Recordset &receipt);
     // Accept after the edition's own checks: the receipt in the box read again
     // and refused as the lookup refuses it, the void date checked, the void
-    // recorded through the ledger with the edition's columns (chosen from the
-    // receipt) and flags, the receipt query requeried and "Receipt Voided" said,
-    // the form cleared. The ledger's result when the receipt was voided.
-    std::optional<ledger::VoidResult>
-    AcceptVoid(const std::function<ledger::VoidColumns(const db::Recordset &receipt)> &columns,
-               const ledger::FlagsAfterVoid &flags);
+    // asked of the ledger for the edition (its columns and flag rule are the
+    // ledger's), the receipt query requeried and "Receipt Voided" said, the form
+    // cleared. The ledger's result when the receipt was voided.
+    std::optional<ledger::VoidResult> AcceptVoid(const ledger::VoidEdition &edition);
 
     db::Recordset mrsReceipt, mrsRefund;
 

@@ -1,4 +1,5 @@
 #include "ledger/BillVersions.h"
+#include "ledger/ReferenceRows.h"
 #include "ledger/ReceiptNumbers.h"
 #include "ledger/TaxingBodies.h"
 #include "payments/frmReceivePayment.h"
@@ -95,10 +96,8 @@ void frmReceivePayment::LoadEdition()
 {
     const ledger::LevyLabels levies = ledger::ReadLevyLabels(gcnDatabase);
     payments::ShowLevyLabels(*this, levies);
-    rsTwpboro.Open("Select * from tbl_Twpboro where District = ? and Ward = ?", gcnDatabase,
-                   {levies.District, levies.Ward});
-    rsSpectax.Open("Select * from Spectax where District = ? and Ward = ? order by TaxKey", gcnDatabase,
-                   {levies.District, levies.Ward});
+    ledger::OpenMunicipality(rsTwpboro, levies.District, levies.Ward);
+    ledger::OpenSpecialTaxes(rsSpectax, levies.District, levies.Ward);
 }
 
 void frmReceivePayment::ClearEdition()

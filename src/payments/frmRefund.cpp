@@ -1,4 +1,5 @@
 #include "payments/frmRefund.h"
+#include "ledger/ReferenceRows.h"
 
 #include "core/TypedEntry.h"
 #include "AmountsDue.h"
@@ -123,7 +124,8 @@ void frmRefund::Form_Load()
     // The receipt is saved by now: a list that cannot be read leaves the box
     // empty for the state to be typed, and the refund can still be applied.
     try {
-        db::Recordset states = gcnDatabase.Execute("Select State from tbl_States");
+        db::Recordset states;
+        ledger::OpenStates(states);
         for (; !states.Eof(); states.MoveNext())
             cboState.AddItem(states["State"].text());
         states.Close();

@@ -86,18 +86,10 @@ void frmVoidReceipt::Form_Load()
     mbRefundsDistributed = false;
 }
 
-void frmVoidReceipt::cmdClearScreen_Click()
+std::vector<TextBox *> frmVoidReceipt::AmountBoxes()
 {
-    mbBusy = true;
-    for (TextBox *t : {&txtRecnum, &txtReason, &txtVDate})
-        t->SetText("");
-    payments::ClearReceiptFields(Shown());
-    for (TextBox *t : {&txtCounty, &txtC1Face, &txtC2Face, &txtTwp, &txtSpecFace(1), &txtSpecFace(2), &txtSpecFace(3),
-                       &txtCTotal, &txtTTotal, &txtTotal})
-        t->SetText("");
-    cmdAccept.SetEnabled(false);
-    txtRecnum.SetFocus();
-    mbBusy = false;
+    return {&txtCounty, &txtC1Face, &txtC2Face, &txtTwp, &txtSpecFace(1), &txtSpecFace(2), &txtSpecFace(3),
+            &txtCTotal, &txtTTotal, &txtTotal};
 }
 
 payments::ReceiptBoxes frmVoidReceipt::Shown()
@@ -136,15 +128,7 @@ void frmVoidReceipt::ShowReceipt(const db::Recordset &r)
 void frmVoidReceipt::cmdAccept_Click()
 {
     mbBusy = true;
-    AcceptVoid(
-        [](const db::Recordset &) {
-            ledger::VoidColumns columns{{ledger::kCountyReceiptAmounts.begin(), ledger::kCountyReceiptAmounts.end()},
-                                        {"Payor", "Checknum", "PayFlag"}};
-            columns.negated.insert(columns.negated.end(), {"Overage", "Refund"});
-            return columns;
-        },
-        // Paid in full or not at all: the bill is unpaid again.
-        [](const db::Recordset &, const db::Recordset &) { return ledger::Columns{{"PayFlag", std::string(" ")}}; });
+    AcceptVoid(ledger::kCountyVoid);
 }
 
 void frmVoidReceipt::cmdPrintScreen_Click() { PrintScreen(); }

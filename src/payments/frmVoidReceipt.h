@@ -34,7 +34,6 @@ public:
     forms::CommandButton cmdClearScreen{this, "cmdClearScreen"};
     forms::CommandButton cmdExit{this, "cmdExit"};
 
-    void cmdClearScreen_Click() override;
     void Form_Load() override;
     void cmdAccept_Click();
     void cmdPrintScreen_Click();
@@ -43,5 +42,6 @@ public:
 private:
     forms::CommandButton &AcceptButton() override { return cmdAccept; }
     void ShowReceipt(const db::Recordset &receipt) override;
-    payments::ReceiptBoxes Shown();
+    payments::ReceiptBoxes Shown() override;
+    std::vector<forms::TextBox *> AmountBoxes() override;
 };

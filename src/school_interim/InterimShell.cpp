@@ -2,6 +2,7 @@
 
 #include "school/shell/SchoolShell.h"
 
+#include "core/StartUpScreens.h"
 #include "ledger/ShellStartup.h"
 
 namespace school_interim {

@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/ReferenceRows.h"
 #include "BillPrintContext.h"
 
 #include "core/Database.h"
@@ -42,7 +43,7 @@ std::string ReadReferenceValues(BillPrintContext &c)
     c.intCountyPenalty = WholePercent(c.rsMillfile["SP"]);
     c.strCounty1TaxName = c.rsMillfile["S1TaxName"].text();
 
-    c.rsSpectax.Open("Select * from Spectax where District='00' and Ward='0' order by TaxKey", gcnDatabase);
+    ledger::OpenCountySpecialTaxes(c.rsSpectax);
     c.adblSpecMill[0] = 0;
     c.astrSpecName[0] = "";
     if (!c.rsSpectax.Eof()) {
@@ -50,12 +51,12 @@ std::string ReadReferenceValues(BillPrintContext &c)
         c.astrSpecName[0] = c.rsSpectax["Desc1"].text();
     }
 
-    c.rsCounty.Open("Select * from tbl_County", gcnDatabase);
+    ledger::OpenCountyRow(c.rsCounty);
     if (c.rsCounty.Eof())
         return "There is no county row in tbl_County.";
     c.udtMunicipality.County = c.rsCounty["County"].text();
 
-    c.rsTwpboro.Open("Select * from tbl_Twpboro where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    ledger::OpenMunicipality(c.rsTwpboro, district, ward);
     if (c.rsTwpboro.Eof())
         return "There is no tbl_Twpboro row for the installation.";
 
@@ -73,8 +74,7 @@ std::string ReadReferenceValues(BillPrintContext &c)
     c.strBillTitle = "REAL ESTATE TAX NOTICE FOR TAX YEAR " + c.rsMillfile["TaxYear"].text() + " - " +
                      c.strBillTitleName;
 
-    c.rsSpectax.Open("Select * from Spectax where District = ? and Ward = ? order by TaxKey", gcnDatabase,
-                     {c.rsTwpboro["District"].text(), c.rsTwpboro["Ward"].text()});
+    ledger::OpenSpecialTaxes(c.rsSpectax, c.rsTwpboro["District"].text(), c.rsTwpboro["Ward"].text());
     for (std::size_t slot = 1; slot <= 3; ++slot) {
         c.adblSpecMill[slot] = 0;
         c.astrSpecName[slot] = "";

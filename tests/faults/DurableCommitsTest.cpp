@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
+#include "core/StartUpScreens.h"
 #include "ledger/ShellStartup.h"
 #include "reports/returns/frmPrintLeftForCollectionReport.h"
 #include "school/reports/summary/SchoolTaxReturns.h"

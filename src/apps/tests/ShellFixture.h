@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
+#include "core/StartUpScreens.h"
 #include "ledger/ShellStartup.h"
 #include "Receipts.h"
 #include "TempDatabase.h"

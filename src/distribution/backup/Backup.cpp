@@ -70,7 +70,7 @@ BackupOutcome BackUp(const BackupRequest &request, const EditionSettings &settin
     if (why.empty() && !request.desktop.empty())
         why = BackupNameProblem(name, request.desktop, request.database, request.say);
     if (!why.empty())
-        return {BackupResult::NameRefused, why};
+        return {BackupResult::NameRefused, why, {}, false};
     if (starting)
         starting();
 
@@ -79,17 +79,17 @@ BackupOutcome BackUp(const BackupRequest &request, const EditionSettings &settin
     shell::RemoveLeftoversBeside(request.database);
     const fs::path target = request.folder / name;
     if (db::CopyOutcome made = db::CheckedCopy(request.database.string(), target.string(), goOn); !made)
-        return {made.stopped ? BackupResult::Stopped : BackupResult::NotMade, FailureReason(made.failure, made.problem)};
+        return {made.stopped ? BackupResult::Stopped : BackupResult::NotMade, FailureReason(made.failure, made.problem), {}, false};
     BackupOutcome outcome;
     if (!request.desktop.empty()) {
         const std::string desktop = request.desktop.string();
         std::string copy = shell::EnsureFolder(desktop) ? shell::CopyFileSafely(target, request.desktop / name)
                                                         : "The folder " + desktop + " cannot be created.";
         if (!copy.empty())
-            outcome = {BackupResult::NotCopiedToDesktop, copy};
+            outcome = {BackupResult::NotCopiedToDesktop, copy, {}, false};
     }
     // The title as start-up sets it, from the data just backed up; a read
     // refused now leaves the one the same database gave before.
-    SetTitleAgain(settings);
+    outcome.titleRead = ReadTitleAgain(settings, outcome.title).empty();
     return outcome;
 }

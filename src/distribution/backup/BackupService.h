@@ -4,6 +4,7 @@
 // it returned for them to tell. The file-level work (the online copy, the
 // integrity and structure checks, the exclusive hold) is db/FileOperations.h's.
 #include "core/EditionSettings.h"
+#include "ledger/ShellStartup.h"
 
 #include "db/FileOperations.h"
 
@@ -57,14 +58,18 @@ enum class BackupResult {
 struct BackupOutcome {
     BackupResult result = BackupResult::Made;
     std::string reason; // why not, for the collector
+    // Read again from the data backed up, for the main window's title (when
+    // titleRead; else the title stays as it was).
+    TitleRows title;
+    bool titleRead = false;
     explicit operator bool() const { return result == BackupResult::Made; }
 };
 
 // The backup: the name checked for the folder and the desktop, then the online
 // copy of what is committed, checked, into the folder (the connection stays
 // open: a lock another program holds longer than the wait leaves the backup not
-// made), copied to the desktop when asked, and the title read again from the
-// data backed up. `starting` runs once the name is accepted, before the copy.
+// made), copied to the desktop when asked, and the title's rows read again from
+// the data backed up (the window sets the title). `starting` runs once the name is accepted, before the copy.
 // `goOn` is asked between the copy's steps; a no before the copy is put in
 // place stops it. Once in place, the desktop copy follows.
 BackupOutcome BackUp(const BackupRequest &request, const EditionSettings &settings,
@@ -102,6 +107,7 @@ struct RestoreOutcome {
     std::string notPutBack;            // PutBack: why the safety copy could not go back (empty: it went)
     std::string lost;                  // the program has no database now: why (the program must end)
     bool reconnected = false;          // the connection was closed and opened again
+    TitleRows title;                   // reconnected: the rows for the main window's title
     explicit operator bool() const { return result == RestoreResult::Restored; }
 };
 
@@ -147,21 +153,22 @@ std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::st
 // journal a dead writer left is rolled back into the old data), the connection
 // closed, a dated safety copy kept and the working file copied in; the
 // connection opened again and the distribution files the restored tables no
-// longer hold removed. A restored file that does not open as the edition's
-// database has its safety copy put back. `replacing` runs once the backup is
+// longer hold removed. Each time the connection opens again the file gets what
+// an earlier set-up's file gains as it is opened (ledger/FileUpgrade.h), in every
+// edition, and the title's rows are read for the window to show. A restored
+// file that does not open as the edition's database has its safety copy put back. `replacing` runs once the backup is
 // accepted, before the database is held. `goOn` is asked between the steps
 // (and the pages) up to the hold; a no stops the restore with the database as it
 // was. Once the database is held, the restore goes to its end.
 RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSettings &settings,
                              const std::function<void()> &replacing, const db::GoOn &goOn = {});
 
-// Opens gcnDatabase on the edition's data source, reads the tax year from the
-// first Millfile row (and the installation's BTFlag where the edition reads it)
-// and sets the main window's title and gstrTaxYear. Empty on success, else why
+// Opens gcnDatabase on the edition's data source, brings the file up to date
+// and reads the tax year from the first Millfile row (and the installation's
+// BTFlag where the edition reads it) into `title`. Empty on success, else why
 // not; the connection is left closed then.
-std::string ReopenDatabase(const EditionSettings &settings);
+std::string ReopenDatabase(const EditionSettings &settings, TitleRows &title);
 
-// Reads the title rows again on the open gcnDatabase and sets the main window's
-// title and gstrTaxYear from them. Empty on success, else why not; the title is
-// then left as it was.
-std::string SetTitleAgain(const EditionSettings &settings);
+// Reads the title rows again on the open gcnDatabase. Empty on success, else why
+// not; `title` is then left as it was.
+std::string ReadTitleAgain(const EditionSettings &settings, TitleRows &title);

@@ -4,6 +4,7 @@
 
 #include "core/Database.h"
 #include "core/FailureMessage.h"
+#include "ledger/FileUpgrade.h"
 #include "ledger/ShellStartup.h"
 
 #include "tools/Schema.h"
@@ -143,8 +144,9 @@ Refusal ReplaceHeldDatabase(db::ExclusiveHold &hold, const WorkingFile &working,
 
 // How the connection's reopening ended: why not, and what kind of failure that was.
 struct Reopening {
-    std::string why; // empty: open, the title set
+    std::string why; // empty: open, the file up to date, the title's rows read
     vb::Failure failure = vb::Failure::Other;
+    TitleRows title;
 };
 
 Reopening Reopen(const EditionSettings &settings);
@@ -153,10 +155,13 @@ Reopening Reopen(const EditionSettings &settings);
 // longer opens leaves the program without one.
 RestoreOutcome Reconnected(RestoreOutcome outcome, const EditionSettings &settings)
 {
-    if (std::string lost = Reopen(settings).why; !lost.empty())
-        outcome.lost = lost;
-    else
+    Reopening reopened = Reopen(settings);
+    if (!reopened.why.empty()) {
+        outcome.lost = reopened.why;
+    } else {
         outcome.reconnected = true;
+        outcome.title = reopened.title;
+    }
     return outcome;
 }
 
@@ -186,13 +191,16 @@ Reopening ReopenOnce(const EditionSettings &settings)
         TitleRows rows = ReadTitleRows(gcnDatabase, settings, kTitleQuery);
         if (rows.missing != MissingRow::None) {
             gcnDatabase.Close();
-            return {MissingRowMessage(rows, kTitleQuery)};
+            return {MissingRowMessage(rows, kTitleQuery), vb::Failure::Other, {}};
         }
-        ApplyTitle(settings, rows);
-        return {};
+        // A file restored from an earlier set-up gets what start-up adds, whoever restored it.
+        ledger::BringFileUpToDate(gcnDatabase, settings.EditionId);
+        Reopening opened;
+        opened.title = rows;
+        return opened;
     } catch (const vb::Error &e) {
         CloseConnection();
-        return {FailureReason(e, " "), e.failure()};
+        return {FailureReason(e, " "), e.failure(), {}};
     }
 }
 
@@ -219,7 +227,13 @@ std::string SafetyCopyName(const vb::Date &now)
     return "Taxcoll " + vb::Format(now, "yyyy-mm-dd") + " " + vb::Format(now, "hh-mm-ss AMPM") + ".tmp";
 }
 
-std::string ReopenDatabase(const EditionSettings &settings) { return Reopen(settings).why; }
+std::string ReopenDatabase(const EditionSettings &settings, TitleRows &title)
+{
+    Reopening reopened = Reopen(settings);
+    if (reopened.why.empty())
+        title = reopened.title;
+    return reopened.why;
+}
 
 RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSettings &settings,
                              const std::function<void()> &replacing, const db::GoOn &goOn)
@@ -259,7 +273,8 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
     if (failed)
         return Reconnected(*failed, settings);
 
-    if (Reopening reopen = Reopen(settings); !reopen.why.empty()) {
+    Reopening reopen = Reopen(settings);
+    if (!reopen.why.empty()) {
         // The restored file was checked whole before it went in: a lock held
         // past the wait says nothing against it, and it stays.
         if (reopen.failure == vb::Failure::InUse) {
@@ -275,16 +290,17 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
     RemoveStaleDistributionFiles(settings);
     RestoreOutcome restored;
     restored.reconnected = true;
+    restored.title = reopen.title;
     return restored;
 }
 
-std::string SetTitleAgain(const EditionSettings &settings)
+std::string ReadTitleAgain(const EditionSettings &settings, TitleRows &title)
 {
     try {
         TitleRows rows = ReadTitleRows(gcnDatabase, settings, kTitleQuery);
         if (rows.missing != MissingRow::None)
             return MissingRowMessage(rows, kTitleQuery);
-        ApplyTitle(settings, rows);
+        title = rows;
         return {};
     } catch (const vb::Error &e) {
         return FailureReason(e, " ");

@@ -2,6 +2,9 @@
 #include "distribution/frmCreateDistributionFile.h"
 #include "distribution/BatchFiles.h"
 #include "distribution/DistributionLine.h"
+#include "distribution/file/DistributionFileService.h"
+#include "core/ProgramEdition.h"
+#include "ledger/BatchStamps.h"
 #include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"
@@ -239,4 +242,40 @@ TEST_F(DistributionFileTest, ClosingTheWindowDuringTheRunLeavesNoFile)
     for ([[maybe_unused]] const auto &e : fs::directory_iterator(fs::path(File()).parent_path()))
         ++inFolder;
     EXPECT_EQ(inFolder, 1u);
+}
+
+// The service without its window: each row told before its line, the stamp's
+// digest that of the bytes as they lie in the file, and a run stopped part-way
+// leaving nothing under the name.
+TEST_F(DistributionFileTest, TheServiceTellsEachRowStampsWhatItWroteAndAStopLeavesNothing)
+{
+    Distributed("TCVoidDistribution", "201903050007", {{"County", Money("-12.50")}});
+    Distributed("TCDistribution", "201903050001", {{"County", Money("100")}});
+    Distributed("TCDistribution", "201903050002", {{"Twp", Money("3")}});
+    std::vector<std::string> told;
+    DistributionFileRequest request{"2019", "05", [&](const std::string &recNum, bool isVoid) {
+                                        told.push_back(recNum + (isVoid ? " V" : ""));
+                                        return told.size() < 2;
+                                    }};
+    DistributionFileOutcome outcome = WriteDistributionFile(request, ProgramEdition(), kCountyDistributionFile);
+    EXPECT_EQ(outcome.result, DistributionFileResult::Stopped);
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_FALSE(fs::exists(BatchStampPath(File())));
+
+    told.clear();
+    request.row = [&](const std::string &recNum, bool isVoid) {
+        told.push_back(recNum + (isVoid ? " V" : ""));
+        return true;
+    };
+    outcome = WriteDistributionFile(request, ProgramEdition(), kCountyDistributionFile);
+    ASSERT_TRUE(outcome) << outcome.reason;
+    EXPECT_EQ(outcome.files, std::vector<std::string>{File()});
+    EXPECT_EQ(told, (std::vector<std::string>{"201903050007 V", "201903050001", "201903050002"}));
+    ASSERT_EQ(Lines(File()).size(), 3u);
+    EXPECT_TRUE(HoldsBatchAsItStands(File()));
+    EXPECT_NE(FileBytes(BatchStampPath(File())).find(ledger::DigestOf(FileBytes(File()))), std::string::npos);
+
+    request.nn = "06";
+    EXPECT_EQ(WriteDistributionFile(request, ProgramEdition(), kCountyDistributionFile).result,
+              DistributionFileResult::NoRows);
 }

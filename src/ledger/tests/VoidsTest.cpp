@@ -39,13 +39,7 @@ protected:
     }
     void TearDown() override { fixtures::CloseProgramDatabase(); }
 
-    VoidResult Void(const FlagsAfterVoid &flags = unpaid)
-    {
-        return VoidReceipt("201903010001",
-                           {{"County", "DCounty", "Overage", "Refund"}, {"Payor", "Checknum", "PayFlag"}}, flags,
-                           "03/05/2019", "WRONG BILL");
-    }
-    static Columns unpaid(const db::Recordset &, const db::Recordset &) { return {{"PayFlag", std::string(" ")}}; }
+    VoidResult Void() { return VoidReceipt({"201903010001", "03/05/2019", "WRONG BILL"}, kCountyVoid); }
     void Refund(int disbNum)
     {
         Execute("Insert into TCRefund (RecNum, RecNumID, DisbNum) values ('201903010001', ?, ?)", {++refunds, disbNum});
@@ -91,9 +85,10 @@ TEST_F(Voids, ADistributedRefundKeepsEveryRefundOfTheReceipt)
 TEST_F(Voids, AFailingStepLeavesTheReceiptAsItWas)
 {
     Refund(0);
-    // The void row names a column the table does not have: its insert fails after
-    // the bill and the receipt were already written inside the unit of work.
-    EXPECT_ANY_THROW(VoidReceipt("201903010001", {{"County", "NoSuchColumn"}, {}}, unpaid, "03/05/2019", "X"));
+    // The void row names a column the tables do not have: it fails after the bill
+    // and the receipt were already written inside the unit of work.
+    static const char *const broken[] = {"County", "NoSuchColumn"};
+    EXPECT_ANY_THROW(VoidReceipt({"201903010001", "03/05/2019", "X"}, {broken, VoidFlagRule::Unpaid}));
     EXPECT_EQ(Count("TCVoidReceipt"), 0);
     EXPECT_EQ(Count("TCRefund"), 1);
     EXPECT_TRUE(Value("Select VDate from TCReceipt where RecNum = '201903010001'").isNull());
@@ -102,7 +97,7 @@ TEST_F(Voids, AFailingStepLeavesTheReceiptAsItWas)
 
 TEST_F(Voids, AReceiptNotOnFileOrAlreadyVoidedIsRefusedAndNothingIsWritten)
 {
-    EXPECT_EQ(VoidReceipt("201903019999", {{"County"}, {}}, unpaid, "03/05/2019", "X").status, VoidStatus::NotOnFile);
+    EXPECT_EQ(VoidReceipt({"201903019999", "03/05/2019", "X"}, kCountyVoid).status, VoidStatus::NotOnFile);
     EXPECT_EQ(Count("TCVoidReceipt"), 0);
 
     ASSERT_EQ(Void().status, VoidStatus::Voided);
@@ -114,20 +109,12 @@ TEST_F(Voids, AReceiptNotOnFileOrAlreadyVoidedIsRefusedAndNothingIsWritten)
     EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '   12'").text(), "D") << "the bill is left alone";
 }
 
-TEST_F(Voids, TheBillTakesTheFlagsTheEditionWorksOutFromTheBillAndTheReceipt)
+TEST_F(Voids, TheCountyBillIsUnpaidAgainAndItsOtherFlagsStay)
 {
     Execute("Update TCMaster set AdjFlag = 'A' where BillNo = '   12'");
-    std::string seenBill, seenReceipt;
-    const VoidResult result = Void([&](const db::Recordset &bill, const db::Recordset &receipt) {
-        seenBill = bill["PayFlag"].text();
-        seenReceipt = receipt["RecNum"].text();
-        return Columns{{"PayFlag", std::string("I")}, {"AdjFlag", std::string(" ")}};
-    });
-    EXPECT_EQ(seenBill, "D");
-    EXPECT_EQ(seenReceipt, "201903010001");
-    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '   12'").text(), "I");
-    EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = '   12'").text(), " ");
-    EXPECT_EQ(result.billUpdate, "Update TCMaster set PayFlag = ?, AdjFlag = ? where Billno = ?");
+    ASSERT_EQ(Void().status, VoidStatus::Voided);
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '   12'").text(), " ");
+    EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = '   12'").text(), "A");
 }
 
 } // namespace

@@ -313,10 +313,34 @@ bool SafeFileWriter::Flush()
     return out_ >= 0;
 }
 
+bool SafeFileWriter::WriteAt(std::uint64_t offset, std::string_view bytes)
+{
+    if (!Flush())
+        return false;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(out_, bytes.data() + done, bytes.size() - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            Fail(n < 0 ? errno : EIO);
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    size_ = std::max<std::uint64_t>(size_, offset + bytes.size());
+    // Later writes go on at the end again.
+    if (::lseek(out_, off_t(size_), SEEK_SET) < 0) {
+        Fail(errno);
+        return false;
+    }
+    return true;
+}
+
 bool SafeFileWriter::Write(std::string_view bytes)
 {
     if (out_ < 0)
         return false;
+    size_ += bytes.size();
     // Written in pieces of about this size: few calls, little held.
     constexpr std::size_t kPiece = 64 * 1024;
     if (buffer_.size() + bytes.size() < kPiece) {

@@ -4,6 +4,7 @@
 // new one, existence, deletion and a file's last-change time.
 #include "vb/Date.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -43,6 +44,11 @@ public:
 
     // False once a write failed; Problem() says what went wrong.
     bool Write(std::string_view bytes);
+    // Writes over (or on past) what is written from `offset` on, for a writer
+    // that goes back to fill in what it knows only later.
+    bool WriteAt(std::uint64_t offset, std::string_view bytes);
+    // How many bytes the file holds so far.
+    std::uint64_t Size() const { return size_; }
     // Empty when the whole file is in place, else what went wrong.
     std::string Commit();
     const std::string &Problem() const { return problem_; }
@@ -53,6 +59,7 @@ private:
     std::filesystem::path to_, temp_;
     int out_ = -1;
     std::string buffer_;
+    std::uint64_t size_ = 0;
     std::string problem_;
 };
 

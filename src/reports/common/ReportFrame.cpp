@@ -1,4 +1,5 @@
 #include "ReportFrame.h"
+#include "ledger/ReferenceRows.h"
 #include "ledger/Installation.h"
 
 #include "core/TypedEntry.h"
@@ -156,11 +157,11 @@ SpecialTaxNames ReadSpecialTaxNames(const vb::Variant &district, const vb::Varia
 {
     SpecialTaxNames names{std::string(county), std::move(municipal)};
     db::Recordset rs;
-    rs.Open("Select * from Spectax where District='00' and Ward='0' order by TaxKey", gcnDatabase);
+    ledger::OpenCountySpecialTaxes(rs);
     if (!rs.Eof())
         names.county = rs["Desc1"].text();
     rs = db::Recordset();
-    rs.Open("Select * from Spectax where District=? and Ward=? order by TaxKey", gcnDatabase, {district, ward});
+    ledger::OpenSpecialTaxes(rs, district, ward);
     for (std::size_t slot = 0; slot < names.municipal.size() && !rs.Eof(); ++slot, rs.MoveNext())
         names.municipal[slot] = rs["Desc1"].text();
     return names;
@@ -414,7 +415,7 @@ vb::Variant ReportForm::IntNo() const { return mrsDistrict["IntNo"]; }
 
 void ReportForm::ReadMunicipality()
 {
-    mrsTwpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {District(), Ward()});
+    ledger::OpenMunicipality(mrsTwpboro, District(), Ward());
     if (mrsTwpboro.Eof()) {
         mstrTwpboro = "";
         mstrBoroTwp = BoroTwpOf(vb::Null);

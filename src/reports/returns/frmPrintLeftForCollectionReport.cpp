@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/ReferenceRows.h"
 #include "ledger/BillVersions.h"
 #include "frmPrintLeftForCollectionReport.h"
 
@@ -196,9 +197,9 @@ void frmPrintLeftForCollectionReport::ReadNames()
     const std::string &district = inst.District, &ward = inst.Ward;
 
     rsCounty = db::Recordset();
-    rsCounty.Open("Select * from tbl_County", gcnDatabase);
+    ledger::OpenCountyRow(rsCounty);
     rsTwpboro = db::Recordset();
-    rsTwpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
+    ledger::OpenMunicipality(rsTwpboro, district, ward);
 
     rsMillfile = db::Recordset();
     ledger::OpenCountyMillfile(rsMillfile);

@@ -1,7 +1,6 @@
 #include "school/bills/frmMaintainMillages.h"
 
 #include "core/Database.h"
-#include "core/RowChecks.h"
 #include "bills/FormLayout.h"
 #include "bills/FormSupport.h"
 #include "core/Globals.h"

@@ -19,10 +19,11 @@ constexpr std::string_view kLongLine = "_____________________________________";
 
 } // namespace
 
-void frmPrintTaxBillKV::PrintSecondInstallmentStub()
+void frmPrintTaxBillKV::PrintInstallmentPlanRow(const std::string &title, const char *dateField,
+                                                const char *caption, const char *amountField)
 {
     const double x = lngPrintX;
-    PrintStubHeader("Second Installment");
+    PrintStubHeader(title);
     lngTopY = Whole(P().CurrentY());
     lngLineY = lngTopY;
     MoveY(100);
@@ -32,10 +33,16 @@ void frmPrintTaxBillKV::PrintSecondInstallmentStub()
     P().FontBold(false);
     MoveY(100);
     lngBottomY = Whole(P().CurrentY());
-    PrintDateAndAmountCells("Payment2Date", "Second Payment", "Payment2", true);
+    PrintDateAndAmountCells(dateField, caption, amountField, true);
     P().CurrentY(lngBottomY);
     Rule(x, P().CurrentY(), kStubWidth);
     lngLineY = Whole(P().CurrentY());
+}
+
+void frmPrintTaxBillKV::PrintSecondInstallmentStub()
+{
+    const double x = lngPrintX;
+    PrintInstallmentPlanRow("Second Installment", "Payment2Date", "Second Payment", "Payment2");
 
     P().CurrentY(lngLineY + 100);
     P().FontSize(7);
@@ -64,20 +71,7 @@ void frmPrintTaxBillKV::PrintSecondInstallmentStub()
 void frmPrintTaxBillKV::PrintThirdInstallmentStub()
 {
     const double x = lngPrintX;
-    PrintStubHeader("Third Installment");
-    lngTopY = Whole(P().CurrentY());
-    lngLineY = lngTopY;
-    MoveY(100);
-    Font("ARIAL", 9, true);
-    At(x + 50, "Installment");
-    At(x + 50, "Plan");
-    P().FontBold(false);
-    MoveY(100);
-    lngBottomY = Whole(P().CurrentY());
-    PrintDateAndAmountCells("Payment3Date", "Third Payment", "Payment3", true);
-    P().CurrentY(lngBottomY);
-    Rule(x, P().CurrentY(), kStubWidth);
-    lngLineY = Whole(P().CurrentY());
+    PrintInstallmentPlanRow("Third Installment", "Payment3Date", "Third Payment", "Payment3");
 
     // The notice runs across all three columns.
     P().CurrentY(lngLineY + 100);

@@ -1,4 +1,5 @@
 #include "core/TypedEntry.h"
+#include "ledger/ReferenceRows.h"
 #include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
 #include "ledger/BillNumbers.h"
@@ -295,7 +296,7 @@ void frmPrintTaxBillKV::cmdOK_Click()
         return;
     }
     ShowDisplayBoxes(true);
-    rsCounty.Open("Select * from tbl_County", gcnDatabase);
+    ledger::OpenCountyRow(rsCounty);
 
     if (!ledger::OpenBill(rsMaster, gcnDatabase, *billNo)) {
         MsgBox("There are no tax bills for the selected districts and billing time frame. Make sure that you have "
@@ -312,8 +313,7 @@ void frmPrintTaxBillKV::cmdOK_Click()
     Refresh();
 
     const std::string district = rsMaster["District"].text();
-    rsTwpboro.Open("Select * from tbl_Twpboro where District = ? and Ward = ?", gcnDatabase,
-                   {district, rsMaster["Ward"].text()});
+    ledger::OpenMunicipality(rsTwpboro, district, rsMaster["Ward"].text());
     // Every bill its own label: blank for a district that has none.
     strDistrictLabel.clear();
     for (const DistrictLabel &d : kDistrictLabels)

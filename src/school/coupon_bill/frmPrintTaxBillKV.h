@@ -89,6 +89,10 @@ public:
     void PrintStubHeader(const std::string &title);
     void PrintStubFooter();
     void PrintFullOrFirstStub();
+    // The second and third stubs' heading and their "Installment Plan" row, up to
+    // the rule under it (lngLineY).
+    void PrintInstallmentPlanRow(const std::string &title, const char *dateField, const char *caption,
+                                 const char *amountField);
     void PrintSecondInstallmentStub();
     void PrintThirdInstallmentStub();
     void PrintAddressChangeForm();

@@ -19,38 +19,6 @@ using vb::Currency;
 
 namespace school {
 
-namespace {
-
-const char *const kFlagColumns[3] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
-
-bool blank(const std::string &flag) { return vb::Trim(flag).empty(); }
-
-} // namespace
-
-FlagsAfterVoid FlagsAfterVoiding(const std::string &billPayFlag, const std::array<std::string, 3> &billPayNFlag,
-                                 const std::array<std::string, 3> &receiptPayNFlag)
-{
-    FlagsAfterVoid f;
-    f.PayFlag = billPayFlag;
-    f.PayNFlag = billPayNFlag;
-    if (IsPaidInFull(billPayFlag)) {
-        f.PayFlag = " ";
-        return f;
-    }
-    // The installments this receipt paid are unpaid again.
-    for (int n = 0; n < 3; ++n) {
-        if (blank(receiptPayNFlag[n]))
-            continue;
-        f.PayNFlag[n] = " ";
-        f.Written[n] = true;
-    }
-    // An exonerated bill stays exonerated; only an installment bill whose last
-    // paid installment goes becomes unpaid.
-    if (billPayFlag == "I" && blank(f.PayNFlag[0]) && blank(f.PayNFlag[1]) && blank(f.PayNFlag[2]))
-        f.PayFlag = " ";
-    return f;
-}
-
 frmVoidReceipt::frmVoidReceipt()
 {
     using payments::CaptionBefore;
@@ -136,19 +104,9 @@ void frmVoidReceipt::Form_Load()
     mbRefundsDistributed = false;
 }
 
-void frmVoidReceipt::cmdClearScreen_Click()
+std::vector<TextBox *> frmVoidReceipt::AmountBoxes()
 {
-    mbBusy = true;
-    for (TextBox *t : {&txtRecnum, &txtReason, &txtVDate})
-        t->SetText("");
-    payments::ClearReceiptFields(Shown());
-    for (TextBox *t : {&txtSchool, &txtSchool1, &txtTotal})
-        t->SetText("");
-    // No receipt is shown: nothing for Accept to void.
-    cmdAccept.SetEnabled(false);
-    mrsReceipt.Close();
-    txtRecnum.SetFocus();
-    mbBusy = false;
+    return {&txtSchool, &txtSchool1, &txtTotal};
 }
 
 payments::ReceiptBoxes frmVoidReceipt::Shown()
@@ -182,35 +140,7 @@ void frmVoidReceipt::cmdAccept_Click()
         mbBusy = false;
         return;
     }
-    // The interim editions' receipts carry no installments.
-    auto columns = [](const db::Recordset &receipt) {
-        const bool installments = receipt.HasField(kFlagColumns[0]);
-        ledger::VoidColumns c{{ledger::kSchoolReceiptAmounts.begin(), ledger::kSchoolReceiptAmounts.end()},
-                              {"Payor", "Checknum", "PayFlag"}};
-        if (installments) {
-            c.negated.insert(c.negated.end(),
-                             {"Payment1", "Payment2", "Payment3", "PenPayment1", "PenPayment2", "PenPayment3"});
-            c.kept.insert(c.kept.end(), std::begin(kFlagColumns), std::end(kFlagColumns));
-        }
-        c.negated.insert(c.negated.end(), {"Overage", "Refund"});
-        return c;
-    };
-    auto flags = [](const db::Recordset &bill, const db::Recordset &receipt) {
-        const bool installments = receipt.HasField(kFlagColumns[0]);
-        std::array<std::string, 3> billFlags, receiptFlags;
-        for (int n = 0; n < 3 && installments; ++n) {
-            billFlags[n] = bill[kFlagColumns[n]].text();
-            receiptFlags[n] = receipt[kFlagColumns[n]].text();
-        }
-        const FlagsAfterVoid after = FlagsAfterVoiding(bill["PayFlag"].text(), billFlags, receiptFlags);
-        ledger::Columns set = {{"PayFlag", after.PayFlag}};
-        for (int n = 0; n < 3; ++n)
-            if (after.Written[n])
-                set.push_back({kFlagColumns[n], after.PayNFlag[n]});
-        return set;
-    };
-    if (const std::optional<ledger::VoidResult> voided = AcceptVoid(columns, flags))
-        gstrSQL = voided->billUpdate;
+    AcceptVoid(ledger::kSchoolVoid);
 }
 
 void frmVoidReceipt::cmdQuery_Click()

@@ -11,18 +11,6 @@
 
 namespace school {
 
-// The bill's flags after a void of one receipt: PayFlag and the three
-// installment flags, and which installment flags the update writes.
-struct FlagsAfterVoid {
-    std::string PayFlag;
-    std::array<std::string, 3> PayNFlag{};
-    std::array<bool, 3> Written{};
-};
-// billPayFlag and billPayNFlag as the bill holds them; receiptPayNFlag as the
-// receipt holds them.
-FlagsAfterVoid FlagsAfterVoiding(const std::string &billPayFlag, const std::array<std::string, 3> &billPayNFlag,
-                                 const std::array<std::string, 3> &receiptPayNFlag);
-
 class frmVoidReceipt : public payments::VoidReceiptForm {
 public:
     frmVoidReceipt();
@@ -57,7 +45,6 @@ public:
     forms::CommandButton cmdExit{this, "cmdExit"};
     forms::CommandButton cmdPrintScreen{this, "cmdPrintScreen"};
 
-    void cmdClearScreen_Click() override;
     void Form_Load() override;
     void cmdAccept_Click();
     void cmdQuery_Click();
@@ -68,7 +55,8 @@ private:
     forms::CommandButton &AcceptButton() override { return cmdAccept; }
     void ShowReceipt(const db::Recordset &receipt) override;
     void ReadReceiptBill(const db::Recordset &receipt) override;
-    payments::ReceiptBoxes Shown();
+    payments::ReceiptBoxes Shown() override;
+    std::vector<forms::TextBox *> AmountBoxes() override;
 
     db::Recordset mrsMaster;
 };

@@ -4,7 +4,6 @@
 
 #include "core/Database.h"
 #include "core/ProgramEdition.h"
-#include "ledger/FileUpgrade.h"
 
 namespace school {
 
@@ -14,8 +13,6 @@ void AfterReconnect()
     // database leaves it closed (the program is ending then).
     if (!gcnDatabase.IsOpen())
         return;
-    // A file restored from an earlier set-up gets what start-up adds.
-    ledger::BringFileUpToDate(gcnDatabase, ProgramEdition().EditionId);
     // The interim editions keep no installation row.
     if (ProgramEdition().EditionId != Edition::School)
         return;

@@ -1,16 +1,15 @@
 #pragma once
 // Backup and restore of the school databases: the county edition's windows, whose
-// copies, checks and reconnection they keep, with what the school edition sets up
-// again once a restore has given the connection back (grsDistrict, the address
-// columns).
+// copies, checks and reconnection they keep (the address columns a restored file
+// lacks are the restore's), with the installation row the school edition keeps
+// open, set up again once a restore has given the connection back.
 #include "distribution/frmBackupData.h"
 #include "distribution/frmRestoreData.h"
 
 namespace school {
 
 // Run after a restore has given the connection back: the school edition reopens
-// its installation row and upgrades the address columns of a restored file that
-// predates them.
+// its installation row.
 void AfterReconnect();
 
 // The backup keeps the connection, and the installation row on it, open: the

@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "db/Connection.h"
 #include "core/Globals.h"
+#include "core/StartUpScreens.h"
 #include "ledger/ShellStartup.h"
 #include "core/ShowForm.h"
 

@@ -1,4 +1,5 @@
 #include "core/TypedEntry.h"
+#include "ledger/ReferenceRows.h"
 #include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
 #include "ledger/BillNumbers.h"
@@ -249,7 +250,7 @@ void frmPrintTaxBill::cmdOK_Click()
     ShowDisplayBoxes(true);
 
     try {
-        rsCounty.Open("Select * from tbl_County", gcnDatabase);
+        ledger::OpenCountyRow(rsCounty);
         HeadingInfo.County = rsCounty.Eof() ? std::string() : Text(rsCounty, "County");
         if (!ledger::OpenBill(rsMaster, gcnDatabase, txtBillNo.Text())) {
             MsgBox("There are no tax bills for the selected districts and billing time frame. Make sure that you have "
@@ -271,8 +272,7 @@ void frmPrintTaxBill::cmdOK_Click()
             return;
         }
         Refresh();
-        rsTwpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase,
-                       {rsMaster["District"], rsMaster["Ward"]});
+        ledger::OpenMunicipality(rsTwpboro, rsMaster["District"], rsMaster["Ward"]);
         HeadingInfo.Twpboro = rsTwpboro.Eof() ? std::string() : Text(rsTwpboro, "Twpboro");
         PrintBills();
     } catch (const std::exception &e) {

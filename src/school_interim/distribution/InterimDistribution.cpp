@@ -41,7 +41,12 @@ std::pair<int, int> frmDistributeReceipts::FormSize() const { return {6225, 2760
 
 std::pair<int, int> frmCreateDistributionFile::FormSize() const { return {4920, 3737}; }
 
-const DistributionLayout &frmCreateDistributionFile::Layout() const { return school::kSchoolInterimLayout; }
+const DistributionFileEdition &frmCreateDistributionFile::FileEdition() const
+{
+    // The rows as the tables return them, as the county's.
+    static const DistributionFileEdition interim{&school::kSchoolInterimLayout, false};
+    return interim;
+}
 
 frmTransferDistributionDesktop::frmTransferDistributionDesktop()
     : TransferDistributionForm("frmTransferDistributionDesktop", "Transfer Distribution File - Desktop",

@@ -22,7 +22,7 @@ protected:
 class frmCreateDistributionFile : public ::frmCreateDistributionFile {
 protected:
     std::pair<int, int> FormSize() const override;
-    const DistributionLayout &Layout() const override;
+    const DistributionFileEdition &FileEdition() const override;
 };
 
 // Copies the distribution file itself to the desktop; nothing is zipped.

@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/ReferenceRows.h"
 #include "ledger/TaxingBodies.h"
 #include "school_interim/printing/frmPrintTaxBill.h"
 
@@ -132,12 +133,12 @@ std::string frmPrintTaxBill::ReadPrintValues()
     const std::string &district = inst.District, &ward = inst.Ward;
 
     rsTwpboro = db::Recordset();
-    rsTwpboro.Open("Select * from tbl_Twpboro where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    ledger::OpenMunicipality(rsTwpboro, district, ward);
     Refresh();
     if (rsTwpboro.Eof())
         return "There is no tbl_Twpboro row for the installation.";
     rsCounty = db::Recordset();
-    rsCounty.Open("Select * from tbl_County", gcnDatabase);
+    ledger::OpenCountyRow(rsCounty);
     if (rsCounty.Eof())
         return "There is no county row in tbl_County.";
     mstrCounty = rsCounty["County"].text();

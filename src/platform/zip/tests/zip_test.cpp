@@ -73,3 +73,23 @@ TEST_F(ZipTest, FolderNamesKeptWhenAsked)
     ASSERT_EQ(zipfile::EntryNames(archive).size(), 1u);
     EXPECT_EQ(zipfile::EntryNames(archive)[0], file.relative_path().generic_string());
 }
+
+// The archive goes to its file as it is made: an entry bigger than the writer's
+// pieces, which libzip heads before its data and fills in after, reads back
+// whole (incompressible bytes keep the archive as big as the file).
+TEST_F(ZipTest, AnEntryBiggerThanTheWritersPiecesReadsBackWhole)
+{
+    std::string content(3 * 1024 * 1024 + 17, '\0');
+    uint32_t x = 12345;
+    for (char &c : content) {
+        x = x * 1664525u + 1013904223u;
+        c = char(x >> 24);
+    }
+    fs::path file = Write(folder / "big.bin", content);
+    fs::path archive = folder / "big.zip";
+    ASSERT_EQ(zipfile::WriteArchive(archive, {file}), "");
+    EXPECT_EQ(zipfile::EntryBytes(archive, "big.bin"), content);
+    EXPECT_GT(fs::file_size(archive), content.size());
+    for (const fs::directory_entry &e : fs::directory_iterator(folder))
+        EXPECT_TRUE(e.path() == file || e.path() == archive || e.path().filename() == "sub") << e.path();
+}

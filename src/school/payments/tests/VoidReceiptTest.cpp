@@ -9,10 +9,11 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 
+#include "ledger/Voids.h"
 #include "vb/Runtime.h"
 
 using namespace forms;
-using school::FlagsAfterVoiding;
+using ledger::FlagsAfterVoiding;
 using school::frmVoidReceipt;
 using school::testing::kInstallmentBill;
 using school::testing::Money;
@@ -39,7 +40,7 @@ TEST(SchoolFlagsAfterVoid, TheBillReturnsToItsFlagsBeforeTheReceipt)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bill);
         auto flag = [](const char *s, int i) { return std::string(1, s[i]); };
-        const school::FlagsAfterVoid f =
+        const ledger::FlagsAfterVoid f =
             FlagsAfterVoiding(flag(c.bill, 0), {flag(c.bill, 1), flag(c.bill, 2), flag(c.bill, 3)},
                               {flag(c.receipt, 0), flag(c.receipt, 1), flag(c.receipt, 2)});
         EXPECT_EQ(f.PayFlag + f.PayNFlag[0] + f.PayNFlag[1] + f.PayNFlag[2], c.after);

@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/ReferenceRows.h"
 #include "ledger/PeriodAmounts.h"
 #include "SchoolTaxReturns.h"
 
@@ -46,9 +47,9 @@ void frmPrintLeftForCollectionReport::ReadNames()
     const ledger::Installation inst = ledger::InstallationOf(rsDistrict);
     const std::string &district = inst.District, &ward = inst.Ward;
     rsCounty = db::Recordset();
-    rsCounty.Open("Select * from tbl_County", gcnDatabase);
+    ledger::OpenCountyRow(rsCounty);
     rsTwpboro = db::Recordset();
-    rsTwpboro.Open("Select * from tbl_Twpboro where District=? and Ward=?", gcnDatabase, {district, ward});
+    ledger::OpenMunicipality(rsTwpboro, district, ward);
     rsMillfile = db::Recordset();
     ledger::OpenInstallationMillfile(rsMillfile, district, ward);
     strS1TaxName = rsMillfile.Eof() ? std::string() : rsMillfile["S1TaxName"].text();

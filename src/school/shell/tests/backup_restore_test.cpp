@@ -5,6 +5,8 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/ProgramEdition.h"
+#include "distribution/backup/BackupService.h"
 #include "school/shell/SchoolBackupRestore.h"
 #include "school/shell/SchoolShell.h"
 #include "school/shell/SchoolTaxBillForms.h"
@@ -150,6 +152,28 @@ TEST_F(BackupRestoreTest, ARefusedRestoreLeavesThePreviousInstallationConnected)
         EXPECT_EQ(school::InstallationDistrict(), "11");
         form.Unload();
     }
+}
+
+
+// The upgrade is the restore's, whoever asks for it: the service called without
+// the school's window gives the restored file its address columns, and returns
+// the title's rows rather than setting the main window's caption itself.
+TEST_F(BackupRestoreTest, TheRestoreServiceUpgradesTheFileAndReturnsTheTitleWithoutAWindow)
+{
+    SetDistrict("01");
+    MakeBackup("OTHER.BKP", {"Update Millfile set TaxYear = '2021'"});
+    ASSERT_FALSE(HasAddressColumns());
+    main.SetCaption("BEFORE");
+    grsDistrict.Close();
+    const RestoreOutcome restored =
+        RestoreBackup({db.path(), Folder() + "/OTHER.BKP", vb::Date::fromYMDHMS(2019, 7, 15, 15, 42, 10)},
+                      ProgramEdition(), {});
+    ASSERT_TRUE(restored) << restored.reason;
+    EXPECT_TRUE(restored.reconnected);
+    EXPECT_TRUE(HasAddressColumns());
+    EXPECT_EQ(restored.title.TaxYear, "2021");
+    EXPECT_EQ(main.Caption(), "BEFORE");
+    school::OpenInstallation();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/StartUpScreens.h"
 #include "ledger/ShellStartup.h"
 #include "core/ProgramEdition.h"
 #include "core/frmZendral.h"

@@ -1,0 +1,112 @@
+#include "distribution/file/DistributionFileService.h"
+
+#include "distribution/BatchFiles.h"
+#include "distribution/ProgramPaths.h"
+
+#include "core/FailureMessage.h"
+#include "ledger/BatchStamps.h"
+#include "ledger/Installation.h"
+
+#include "shell/Shell.h"
+#include "vb/Error.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+const DistributionFileEdition kCountyDistributionFile{&kCountyLayout, false};
+
+namespace {
+
+// One file of the run: its bytes go to the writer and into the digest as they
+// are made, and are never kept.
+struct OutputFile {
+    std::string path;
+    std::unique_ptr<shell::SafeFileWriter> writer;
+    ledger::TextDigest digest;
+    void Add(std::string_view line)
+    {
+        writer->Write(line);
+        writer->Write("\r\n");
+        digest.Add(line);
+        digest.Add("\r\n");
+    }
+};
+
+using Result = DistributionFileResult;
+
+DistributionFileOutcome Outcome(Result result, std::string reason, const std::vector<OutputFile> &files)
+{
+    DistributionFileOutcome outcome{result, std::move(reason), {}};
+    for (const OutputFile &f : files)
+        outcome.files.push_back(f.path);
+    return outcome;
+}
+
+} // namespace
+
+DistributionFileOutcome WriteDistributionFile(const DistributionFileRequest &request, const EditionSettings &settings,
+                                              const DistributionFileEdition &edition)
+{
+    std::vector<OutputFile> files;
+    std::string problem, stamp;
+    try {
+        const std::string disbNum = request.taxYear + request.nn;
+        const ledger::Installation inst = ledger::ReadInstallation();
+        // The batch as the rows are read: what the file will hold.
+        stamp = ledger::BatchStamp(disbNum);
+        db::Recordset receipts = ledger::OpenDistributedRows(ledger::DistributedTable::Receipts, disbNum,
+                                                             edition.withReceipt);
+        db::Recordset voids = ledger::OpenDistributedRows(ledger::DistributedTable::Voids, disbNum,
+                                                          edition.withReceipt);
+        if (receipts.Eof() && voids.Eof())
+            return Outcome(Result::NoRows, {}, files);
+
+        files.push_back({DistributionFilePath(settings, inst, request.nn), {}, {}});
+        const SecondDistributionFile &second = edition.second;
+        const bool writesSecond = second.writes && second.writes(inst.District);
+        if (writesSecond)
+            files.push_back({second.path(inst.District, request.taxYear, request.nn), {}, {}});
+        for (OutputFile &f : files) {
+            const fs::path target = f.path;
+            if (!shell::EnsureFolder(target.parent_path()))
+                return Outcome(Result::NotWritten,
+                               "The folder " + target.parent_path().string() + " cannot be created.", files);
+            f.writer = std::make_unique<shell::SafeFileWriter>(target);
+            if (!f.writer->Problem().empty())
+                return Outcome(Result::NotWritten, f.writer->Problem(), files);
+        }
+        for (db::Recordset *rs : {&voids, &receipts}) {
+            const bool isVoid = rs == &voids;
+            const DistributionLines lines(*rs, *edition.layout);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                if (request.row && !request.row(lines.RecNum(), isVoid))
+                    return Outcome(Result::Stopped, {}, files);
+                const std::string line = lines.Line(isVoid, problem);
+                if (!problem.empty())
+                    return Outcome(Result::NotWritten, problem, files);
+                files[0].Add(line);
+                if (writesSecond)
+                    files[1].Add(second.line(*rs, inst.District, inst.Ward));
+                for (const OutputFile &f : files)
+                    if (!f.writer->Problem().empty())
+                        return Outcome(Result::NotWritten, f.writer->Problem(), files);
+            }
+        }
+    } catch (const vb::Error &e) {
+        return Outcome(Result::NotWritten, FailureReason(e), files);
+    }
+
+    // The stamp first: a file left as it was, should its commit fail, no longer
+    // matches it, and is not sent as this batch's.
+    problem = RecordBatchDigest(files.front().path, stamp, files.front().digest.Hex());
+    for (const OutputFile &f : files) {
+        if (!problem.empty())
+            break;
+        problem = f.writer->Commit();
+    }
+    if (!problem.empty())
+        return Outcome(Result::NotWritten, problem, files);
+    return Outcome(Result::Written, {}, files);
+}

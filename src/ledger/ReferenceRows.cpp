@@ -1,0 +1,31 @@
+#include "ledger/ReferenceRows.h"
+
+#include "core/Database.h"
+
+namespace ledger {
+
+void OpenCountyRow(db::Recordset &rs) { rs.Open("Select * from tbl_County", gcnDatabase); }
+
+void OpenMunicipality(db::Recordset &rs, const vb::Variant &district, const vb::Variant &ward)
+{
+    rs.Open("Select * from tbl_Twpboro where District = ? and Ward = ?", gcnDatabase, {district, ward});
+}
+
+void OpenCountySpecialTaxes(db::Recordset &rs)
+{
+    rs.Open("Select * from Spectax where District = '00' and Ward = '0' order by TaxKey", gcnDatabase);
+}
+
+void OpenSpecialTaxes(db::Recordset &rs, const vb::Variant &district, const vb::Variant &ward)
+{
+    rs.Open("Select * from Spectax where District = ? and Ward = ? order by TaxKey", gcnDatabase, {district, ward});
+}
+
+void OpenStates(db::Recordset &rs) { rs.Open("Select State from tbl_States", gcnDatabase); }
+
+void OpenBillsOfControl(db::Recordset &rs, const vb::Variant &control)
+{
+    rs.Open("Select * from TCMaster where Control = ?", gcnDatabase, {control});
+}
+
+} // namespace ledger
