@@ -396,6 +396,20 @@ void frmVerifyData::Problem(const std::string &text, int buttons, const std::str
     mRun.emplace(*this, nullptr);
 }
 
+void frmVerifyData::EndUnreported(std::string text, const char *heading)
+{
+    printing::Printer().KillDoc();
+    if (!mRepairs.empty()) {
+        text += std::string("\r\n") + heading;
+        for (const std::string &r : mRepairs)
+            text += "\r\n" + r;
+    }
+    MsgBox(text, vbOKOnly | vbCritical, kTitle);
+    mbRunning = false;
+    if (IsLoaded())
+        Unload();
+}
+
 void frmVerifyData::cmdVerify_Click()
 {
     // One run at a time: the window keeps working while it runs.
@@ -444,35 +458,14 @@ void frmVerifyData::cmdVerify_Click()
     }
     mRun.reset();
     if (!stopped.empty()) {
-        // Nothing half-printed goes out; the repairs made stay, so they are named here.
-        p.KillDoc();
-        std::string text = stopped;
-        if (!mRepairs.empty()) {
-            text += "\r\nRepairs made before it stopped:";
-            for (const std::string &r : mRepairs)
-                text += "\r\n" + r;
-        }
-        MsgBox(text, vbOKOnly | vbCritical, kTitle);
-        mbRunning = false;
-        if (IsLoaded())
-            Unload();
+        EndUnreported(stopped, "Repairs made before it stopped:");
         return;
     }
     try {
         p.EndDoc();
     } catch (const std::exception &e) {
         // The checks ran whole; the printer did not take their report.
-        p.KillDoc();
-        std::string text = FailureMessage("The data verification report was not printed.", e);
-        if (!mRepairs.empty()) {
-            text += "\r\nRepairs made:";
-            for (const std::string &r : mRepairs)
-                text += "\r\n" + r;
-        }
-        MsgBox(text, vbOKOnly | vbCritical, kTitle);
-        mbRunning = false;
-        if (IsLoaded())
-            Unload();
+        EndUnreported(FailureMessage("The data verification report was not printed.", e), "Repairs made:");
         return;
     }
     if (mProblems == 0)

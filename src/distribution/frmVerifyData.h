@@ -67,6 +67,9 @@ private:
     void Problem(const std::string &text, int buttons, const std::string &title);
     // Lets the window work at the run's rate; stops the run when its close box was pressed.
     void Pump();
+    // A run that did not end in its report: nothing half-printed goes out, and
+    // the repairs made stay, so they are named under `heading` after `text`.
+    void EndUnreported(std::string text, const char *heading);
 
     bool mbRunning = false;
     std::optional<forms::LongRun> mRun; // while the passes run

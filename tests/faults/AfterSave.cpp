@@ -58,14 +58,7 @@ void RunAfterSave(const AfterSaveCase &c)
                     armed.emplace(kind, n);
                 else
                     tally.emplace();
-                try {
-                    if (c.act)
-                        c.act(run);
-                    else
-                        run.Press();
-                } catch (const std::exception &e) {
-                    ADD_FAILURE() << "an error left the form: " << e.what();
-                }
+                AsHandler(c.act ? c.act : [](Session &s) { s.Press(); }, run);
                 if (tally)
                     statements = kind == Count::Statements ? tally->statements() : tally->transactions();
                 const bool fired = armed && armed->Fired();

@@ -54,7 +54,6 @@
 #include "school/bills/frmAddressChange.h"
 #include "school/bills/frmAdjustTaxBill.h"
 #include "school/bills/frmMaintainMillages.h"
-#include "school/bills/frmMortgageCompanies.h"
 #include "school/payments/frmReceivePayment.h"
 #include "school/payments/frmVoidReceipt.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
@@ -253,6 +252,13 @@ void AdjustBillOneOn(Session &run)
     EnterAdjustment<Adjust>(run, faults::Adjust);
 }
 
+// Batch #01 of 05/01/2019 the only one on file.
+void BatchOneOnFile(Session &run)
+{
+    run.Execute("Delete from tbl_DisbDates");
+    run.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '2019-05-01')");
+}
+
 // Receipt 201905150001 undistributed, batch #01 of 05/01/2019 on file; the
 // distribution form open with the next batch typed, Distribute the press.
 template <class Distribute>
@@ -263,12 +269,8 @@ void DistributionOfBillOne(Session &run)
     ReceiptOf(run, county ? "County" : "School", county ? "Twp" : "School1");
     printing::InstallRecordingPrinters({{"Office Laser"}});
     run.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
-    run.Execute("Delete from tbl_DisbDates");
-    run.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '2019-05-01')");
-    auto &form = Instance<Distribute>();
-    form.Show();
-    run.form = &form;
-    run.button = &form.cmdDistribute;
+    BatchOneOnFile(run);
+    auto &form = OpenForPress<Distribute>(run, &Distribute::cmdDistribute);
     form.txtDisbDate.SetText("");
     run.driver.Type(form.txtDisbDate, "05/20/2019");
     form.txtDisbNum.SetText("");
@@ -283,12 +285,8 @@ void ReversalOfBatchOne(Session &run)
     const bool county = run.database.edition() == Edition::County;
     ReceiptOf(run, county ? "County" : "School", county ? "Twp" : "School1");
     run.Execute("Update TCReceipt set DisbNum = '201901'");
-    run.Execute("Delete from tbl_DisbDates");
-    run.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '2019-05-01')");
-    auto &form = Instance<frmDistributeReceiptsReversal>();
-    form.Show();
-    run.form = &form;
-    run.button = &form.cmdDistribute;
+    BatchOneOnFile(run);
+    OpenForPress<frmDistributeReceiptsReversal>(run, &frmDistributeReceiptsReversal::cmdDistribute);
 }
 
 // One undistributed refund of receipt 201905150001; the refund distribution
@@ -302,10 +300,7 @@ void RefundDistribution(Session &run)
     run.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, City, State, "
                 "ZipCode, Refund, DisbNum, Desc1) values ('000001', '    1', 0, '201905150001', 1, '01-001', 'PAYEE', "
                 "'1 MAIN ST', 'VALCREST', 'PA', '17401', 12.5, 0, 'OVERPAID')");
-    auto &form = Instance<frmDistributeRefunds>();
-    form.Show();
-    run.form = &form;
-    run.button = &form.cmDistributeRefunds;
+    OpenForPress<frmDistributeRefunds>(run, &frmDistributeRefunds::cmDistributeRefunds);
 }
 
 // The verification's findings: an adjustment of a bill not on file (shown, for
@@ -322,10 +317,7 @@ void VerificationOfBillTwo(Session &run)
     run.Execute("Insert into TCAdjust (BillNo, Control, AdjNo, AdjFlag) Select BillNo, Control, 0, 'X' from TCMaster "
                 "where BillNo = '    2'");
     run.Execute("Update TCMaster set PayFlag = 'X' where BillNo = '    2'");
-    auto &form = Instance<frmVerifyData>();
-    form.Show();
-    run.form = &form;
-    run.button = &form.cmdVerify;
+    OpenForPress<frmVerifyData>(run, &frmVerifyData::cmdVerify);
 }
 
 // Another desk distributed the same receipts as #02 meanwhile.
@@ -343,28 +335,6 @@ void ChooseOnBillTwo(Session &run, AdjustKind kind)
 void LookUpBillTwoToConfirm(Session &run) { LookUpBillTwo<frmAdjustTaxBill>(run); }
 
 void ChangeAddressOfBillOne(Session &run) { EnterAddressChange<frmAddressChange>(run); }
-
-// The school's diskette paying bills 1 and 2, chosen in its file list, up to Update.
-void SchoolMortgageFile(Session &run)
-{
-    MortgageBills(run);
-    auto &form = Instance<school::frmMortgageCompanies>();
-    form.Show();
-    form.Dir1.SetPath(run.database.folder());
-    form.File1.SetPath(run.database.folder());
-    run.driver.SelectFile(form.File1, "payments.txt");
-    run.button = &form.cmdUpdate;
-}
-
-// The county's mortgage-company file paying bills 1 and 2, up to Accept.
-void MortgageFile(Session &run)
-{
-    MortgageBills(run);
-    auto &form = Instance<frmMortgageCompanies>();
-    form.Show();
-    form.txtFileName.SetText(run.database.folder() + "/payments.txt");
-    run.button = &form.cmdAccept;
-}
 
 void ClickAccept(Session &run) { run.driver.Click(*run.button); }
 
@@ -464,14 +434,14 @@ const Cell kCells[] = {
      "the installment is late now: not payable on its own at its face"},
 
     // The mortgage-company run reads each bill inside its one unit of work.
-    {"mortgage posting", "bill paid after the form opened", Edition::School, SchoolMortgageFile,
+    {"mortgage posting", "bill paid after the form opened", Edition::School, SchoolMortgageFileUpToUpdate,
      OnBillOne("Update TCMaster set PayFlag = 'F' where BillNo = '    1'"), "", ClickAccept, true, "Update Complete",
      [](Session &) {
          EXPECT_EQ(Receipts("BillNo = '    1'"), 0);
          EXPECT_EQ(Receipts("BillNo = '    2'"), 1);
      },
      "read under the run's lock: the paid bill is an error line, the other bill posts"},
-    {"mortgage posting", "bill paid after the form opened", Edition::County, MortgageFile,
+    {"mortgage posting", "bill paid after the form opened", Edition::County, MortgageFileUpToAccept<frmMortgageCompanies>,
      OnBillOne("Update TCMaster set PayFlag = 'F' where BillNo = '    1'"), "", ClickAccept, true, "Update Complete",
      [](Session &) {
          EXPECT_EQ(Receipts("BillNo = '    1'"), 0);
@@ -727,9 +697,7 @@ TEST_P(BetweenLookupAndSave, RefusedWithNothingWrittenOrRecordedAsItStands)
     const Cell &cell = GetParam();
     SCOPED_TRACE(cell.why);
     fixtures::TempDatabase database(cell.edition, 3);
-    const std::string home = database.folder() + "/home";
-    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
-    std::filesystem::create_directories(home + "/Desktop");
+    const OwnHome home(database.folder());
     StartAfresh(cell.edition);
     Dump afterChange;
     {
@@ -851,9 +819,7 @@ template <class F>
 void RatesUnderAdjustment(const RatesCase &c)
 {
     fixtures::TempDatabase database(c.edition, 3);
-    const std::string home = database.folder() + "/home";
-    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
-    std::filesystem::create_directories(home + "/Desktop");
+    const OwnHome home(database.folder());
     // Every number column of the rate tables, from the edition's own file.
     std::vector<std::pair<std::string, std::string>> columns;
     for (const char *table : {"Millfile", "Spectax"}) {
@@ -1099,9 +1065,7 @@ void TwoDesksRound(fixtures::TempDatabase &database, bool meet)
 TEST(BetweenLookupAndSaveDesks, TwoDesksPayingTheSameBillsGiveOneReceiptEach)
 {
     fixtures::TempDatabase database(Edition::County, kDeskBills);
-    const std::string home = database.folder() + "/home";
-    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
-    std::filesystem::create_directories(home + "/Desktop");
+    const OwnHome home(database.folder());
     for (int round = 0; round < 8 && !::testing::Test::HasFailure(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         TwoDesksRound(database, round % 2 == 0);

@@ -7,13 +7,11 @@
 #include "Harness.h"
 
 #include "DatabaseFileCheck.h"
-#include "EnvScope.h"
 
 #include "core/Database.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 using namespace faults;
 using namespace forms;
@@ -49,29 +47,13 @@ TEST_P(CounterFaults, APaymentNamesTheCounterAndSavesNothing)
     for (const Stored &k : kCounters) {
         SCOPED_TRACE(k.literal);
         fixtures::TempDatabase database(action.edition, 3);
-        const std::string home = database.folder() + "/home";
-        EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
-        std::filesystem::create_directories(home + "/Desktop");
+        const OwnHome home(database.folder());
         fixtures::Native(database.path(), std::string("update TCReceiptNum set ReceiptNum = ") + k.literal);
         StartAfresh(action.edition);
-        RecordingDialogs dialogs;
-        dialogs.answers = action.answers;
-        forms::testing::FormDriver driver;
-        Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
-        if (action.modal)
-            dialogs.modal = [&](Form &form) { action.modal(form, run); };
-        gcnDatabase.Open(database.connectionString());
-        action.prepare(run);
+        ActionRun payment(action, database);
+        const RecordingDialogs &dialogs = payment.dialogs;
         const Dump before = DumpDatabase(database.path());
-        dialogs.prompts.clear();
-        try {
-            if (action.act)
-                action.act(run);
-            else
-                run.Press();
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << "an error left the form: " << e.what();
-        }
+        payment.Press();
         EXPECT_FALSE(dialogs.Saw("Invalid use of Null")) << dialogs.Said();
         EXPECT_FALSE(dialogs.Saw("Overflow")) << dialogs.Said();
         if (*k.words) {

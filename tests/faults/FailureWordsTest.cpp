@@ -353,11 +353,7 @@ void ReadUnderLock(Edition edition, void (*type)(Session &, Q &), void (*read)(S
         {
             LockHolder other(database.path(), Lock::Exclusive);
             dialogs.prompts.clear();
-            try {
-                read(run, query);
-            } catch (const std::exception &e) {
-                ADD_FAILURE() << "an error left the form: " << e.what();
-            }
+            AsHandler([&](Session &s) { read(s, query); }, run);
             const std::string said = dialogs.Said();
             for (const char *line : {notDone, kCauses[0].why, kCauses[0].toDo})
                 EXPECT_NE(said.find(line), std::string::npos) << "missing \"" << line << "\"; said " << said;

@@ -221,14 +221,9 @@ Outcome RunOnce(const Action &action, const Sweep &sweep, int n, const Outcome *
             main->EndDesign();
             main->Show();
         }
-        RecordingDialogs dialogs;
-        dialogs.answers = action.answers;
-        forms::testing::FormDriver driver;
-        Session run{database, dialogs, driver, fs::path(database.folder()), nullptr, nullptr, {}, {}};
-        if (action.modal)
-            dialogs.modal = [&](forms::Form &form) { action.modal(form, run); };
-        gcnDatabase.Open(database.connectionString());
-        action.prepare(run);
+        ActionRun one(action, database);
+        RecordingDialogs &dialogs = one.dialogs;
+        Session &run = one.run;
 
         Dump before;
         FileDump filesBefore;
@@ -297,17 +292,9 @@ Outcome RunOnce(const Action &action, const Sweep &sweep, int n, const Outcome *
         if (!action.armsItself)
             run.Arm();
         auto press = action.act ? action.act : [](Session &s) { s.Press(); };
-        // An error that leaves a handler would end the program.
-        auto act = [&](const std::function<void(Session &)> &f) {
-            try {
-                f(run);
-            } catch (const std::exception &e) {
-                ADD_FAILURE() << "an error left the form: " << e.what();
-            }
-        };
-        act(press);
+        AsHandler(press, run);
         if (!action.armsItself && run.Disarm())
-            act(action.retry ? action.retry : press); // the form stays usable
+            AsHandler(action.retry ? action.retry : press, run); // the form stays usable
         run.Disarm();
 
         out.after = DumpDatabase(database.path());
@@ -357,6 +344,38 @@ const auto *closing = ::testing::AddGlobalTestEnvironment(new Closing);
 
 } // namespace
 
+OwnHome::OwnHome(const std::string &folder, bool desktop)
+    : home_("HOME", folder + "/home"), config_("XDG_CONFIG_HOME", folder + "/home/.config")
+{
+    if (desktop)
+        fs::create_directories(folder + "/home/Desktop");
+}
+
+void AsHandler(const std::function<void(Session &)> &step, Session &run)
+{
+    try {
+        step(run);
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "an error left the form: " << e.what();
+    }
+}
+
+ActionRun::ActionRun(const Action &a, fixtures::TempDatabase &database)
+    : action(a), run{database, dialogs, driver, fs::path(database.folder()), nullptr, nullptr, {}, {}}
+{
+    dialogs.answers = action.answers;
+    if (action.modal)
+        dialogs.modal = [this](forms::Form &form) { action.modal(form, run); };
+    gcnDatabase.Open(database.connectionString());
+    action.prepare(run);
+}
+
+void ActionRun::Press()
+{
+    dialogs.prompts.clear();
+    AsHandler(action.act ? action.act : [](Session &s) { s.Press(); }, run);
+}
+
 void StartAfresh(Edition edition)
 {
     forms::App().Reset();
@@ -369,8 +388,7 @@ int RunAllFailurePoints(const Action &action)
     fixtures::TempDatabase database(action.edition, 3);
     // The desktop and the settings of each run are the run's own (each run
     // makes the folder afresh).
-    const std::string home = database.folder() + "/home";
-    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
+    const OwnHome home(database.folder(), false);
     const std::string pristine = FileBytes(database.path());
     int points = RunSweep(action, Sweep{action.counted, outsideFault}, database, pristine);
     EXPECT_GT(points, 0) << "the action never reached a failure point";
@@ -397,8 +415,7 @@ void RunUnderLock(const Action &action, const LockHold &hold)
     // Well inside the connection's wait of two seconds.
     constexpr int kShorterMs = 400;
     fixtures::TempDatabase database(action.edition, 3);
-    const std::string home = database.folder() + "/home";
-    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
+    const OwnHome home(database.folder(), false);
     const std::string pristine = FileBytes(database.path());
     std::unique_ptr<LockHolder> holder;
     const OutsideFault lock{[&](int n) {

@@ -10,6 +10,7 @@
 #include "FaultSeam.h"
 #include "LockHolder.h"
 
+#include "EnvScope.h"
 #include "TempDatabase.h"
 #include "TestHandOffs.h"
 #include "apps/EditionHandOffs.h"
@@ -107,15 +108,48 @@ struct Action {
     bool transactionsAside = false;
 };
 
-// The form shown as the action's, its Accept the press that writes.
+// HOME and the settings folder under `folder` while the scope lives: the
+// desktop and the settings a run writes are its own. `desktop`: the desktop
+// folder made now (a run that clears its folder makes it itself).
+class OwnHome {
+public:
+    explicit OwnHome(const std::string &folder, bool desktop = true);
+
+private:
+    EnvScope home_, config_;
+};
+
+// A step of a form run as its event handler: an error that leaves it would end
+// the program, so it fails the test.
+void AsHandler(const std::function<void(Session &)> &step, Session &run);
+
+// One run of an action on its own, outside the sweeps: its answers and its
+// modal forms worked, the database open and the form filled in by prepare.
+struct ActionRun {
+    ActionRun(const Action &action, fixtures::TempDatabase &database);
+    const Action &action;
+    RecordingDialogs dialogs;
+    forms::testing::FormDriver driver;
+    Session run;
+    // The press that writes (the action's act, or Session::Press) as a handler,
+    // what was said before it forgotten.
+    void Press();
+};
+
+// The form shown as the action's, its `press` the press that writes.
 template <class F>
-F &OpenForAccept(Session &run)
+F &OpenForPress(Session &run, forms::CommandButton F::*press)
 {
     F &form = forms::Instance<F>();
     form.Show();
     run.form = &form;
-    run.button = &form.cmdAccept;
+    run.button = &(form.*press);
     return form;
+}
+template <class F>
+F &OpenForAccept(Session &run)
+{
+    return OpenForPress<F>(run, &F::cmdAccept);
 }
 
 // The program as it stands before its main window loads: nothing open, the

@@ -8,7 +8,6 @@
 #include "BillEntry.h"
 #include "Harness.h"
 
-#include "EnvScope.h"
 
 #include "bills/frmAddressChange.h"
 #include "bills/frmMaintainMillages.h"
@@ -21,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 using namespace faults;
 using namespace forms;
@@ -128,31 +126,15 @@ TEST_P(MissingRows, TheSaveSaysSoAndWritesNothing)
     const MissingRow &c = GetParam();
     const Action action = c.make();
     fixtures::TempDatabase database(action.edition, 3);
-    const std::string home = database.folder() + "/home";
-    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
-    std::filesystem::create_directories(home + "/Desktop");
+    const OwnHome home(database.folder());
     StartAfresh(action.edition);
     {
-        RecordingDialogs dialogs;
-        dialogs.answers = action.answers;
-        forms::testing::FormDriver driver;
-        Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
-        if (action.modal)
-            dialogs.modal = [&](Form &form) { action.modal(form, run); };
-        gcnDatabase.Open(database.connectionString());
-        action.prepare(run);
+        ActionRun save(action, database);
+        const RecordingDialogs &dialogs = save.dialogs;
         ASSERT_FALSE(dialogs.Saw(action.success));
-        c.remove(run);
+        c.remove(save.run);
         const Dump before = DumpDatabase(database.path());
-        dialogs.prompts.clear();
-        try {
-            if (action.act)
-                action.act(run);
-            else
-                run.Press();
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << "an error left the form: " << e.what();
-        }
+        save.Press();
         EXPECT_FALSE(dialogs.Saw(action.success)) << "said saved; said " << dialogs.Said();
         EXPECT_FALSE(dialogs.prompts.empty()) << "nothing said";
         if (c.saysNotSaved) {

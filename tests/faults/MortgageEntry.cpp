@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "db/Recordset.h"
 #include "printing/Recording.h"
+#include "school/bills/frmMortgageCompanies.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,17 @@
 #include <vector>
 
 namespace faults {
+
+void SchoolMortgageFileUpToUpdate(Session &run)
+{
+    MortgageBills(run);
+    auto &form = forms::Instance<school::frmMortgageCompanies>();
+    form.Show();
+    form.Dir1.SetPath(run.database.folder());
+    form.File1.SetPath(run.database.folder());
+    run.driver.SelectFile(form.File1, "payments.txt");
+    run.button = &form.cmdUpdate;
+}
 
 // Bills 1 and 2 unpaid, in the discount period whatever today is: 98.00 and 9.80.
 void MortgageBills(Session &run)

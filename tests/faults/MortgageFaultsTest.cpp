@@ -4,9 +4,7 @@
 #include "MortgageEntry.h"
 
 #include "bills/frmMortgageCompanies.h"
-#include "school/bills/frmMortgageCompanies.h"
 #include "school_interim/bills/frmMortgageCompanies.h"
-
 
 #include <gtest/gtest.h>
 
@@ -14,27 +12,6 @@ using namespace faults;
 using namespace forms;
 
 namespace {
-
-template <class F>
-void Open(Session &run)
-{
-    MortgageBills(run);
-    F &form = Instance<F>();
-    form.Show();
-    form.txtFileName.SetText(run.database.folder() + "/payments.txt");
-    run.button = &form.cmdAccept;
-}
-
-void OpenSchool(Session &run)
-{
-    MortgageBills(run);
-    auto &form = Instance<school::frmMortgageCompanies>();
-    form.Show();
-    form.Dir1.SetPath(run.database.folder());
-    form.File1.SetPath(run.database.folder());
-    run.driver.SelectFile(form.File1, "payments.txt");
-    run.button = &form.cmdUpdate;
-}
 
 struct MortgageCase {
     const char *name;
@@ -52,10 +29,10 @@ TEST_P(MortgageFaults, EveryWriteOfEveryPosting)
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, MortgageFaults,
-    ::testing::Values(MortgageCase{"county", Edition::County, Open<frmMortgageCompanies>},
-                      MortgageCase{"county_interim", Edition::CountyInterim1, Open<frmMortgageCompanies>},
-                      MortgageCase{"school", Edition::School, OpenSchool},
-                      MortgageCase{"interim", Edition::SchoolInterim1, Open<school_interim::frmMortgageCompanies>}),
+    ::testing::Values(MortgageCase{"county", Edition::County, MortgageFileUpToAccept<frmMortgageCompanies>},
+                      MortgageCase{"county_interim", Edition::CountyInterim1, MortgageFileUpToAccept<frmMortgageCompanies>},
+                      MortgageCase{"school", Edition::School, SchoolMortgageFileUpToUpdate},
+                      MortgageCase{"interim", Edition::SchoolInterim1, MortgageFileUpToAccept<school_interim::frmMortgageCompanies>}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

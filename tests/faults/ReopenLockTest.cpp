@@ -5,6 +5,7 @@
 // restore's backup, checked whole before it went in, stays in place.
 #include "Harness.h"
 #include "LockHolder.h"
+#include "RestoreWindow.h"
 
 #include "BackupWindows.h"
 #include "DatabaseFileCheck.h"
@@ -70,8 +71,7 @@ TEST_P(StartLocks, TheStartWaitsForAWriterOrSaysAnotherProgramIsUsingTheFile)
 {
     const auto &[edition, hold] = GetParam();
     fixtures::TempDatabase database(edition, 3);
-    const std::string home = database.folder() + "/home";
-    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
+    const OwnHome home(database.folder(), false);
     StartAfresh(edition);
     RecordingDialogs dialogs;
     LockHolder writer(database.path(), Lock::Exclusive, hold.ms);
@@ -126,29 +126,20 @@ TEST_P(RestoreLocks, TheReopeningWaitsForAWriterOrSaysAnotherProgramIsUsingTheFi
     const auto &[windows, hold] = GetParam();
     fixtures::TempDatabase live(windows.edition, 3);
     const std::string folder = live.folder();
-    const std::string home = folder + "/home";
-    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
+    const OwnHome home(folder, false);
     const std::string backup = folder + "/WEEK.BKP";
     fixtures::Native(live.path(), "update tbl_County set County = 'IN THE BACKUP'");
     fs::copy_file(live.path(), backup);
     fixtures::Native(live.path(), "update tbl_County set County = 'LIVE'");
 
-    StartAfresh(windows.edition);
-    MdiForm main("frmZivIduvezudu");
-    main.EndDesign();
-    main.Show();
-    RecordingDialogs dialogs;
-    forms::testing::FormDriver driver;
-    frmRestoreData::Clock = [] { return vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, 7); };
-    gcnDatabase.Open(live.connectionString());
-    frmRestoreData &form = windows.restore();
-    form.txtFileName.SetText("WEEK.BKP");
+    RestoreWindow window(windows, live, "WEEK.BKP");
+    const RecordingDialogs &dialogs = window.dialogs;
+    const MdiForm &main = window.main;
     gDatabase = live.path();
     gHoldMs = hold.ms;
     db::detail::statementHook = WriterAtTheReopen;
-    driver.Click(form.cmdRestore);
+    window.Restore();
     db::detail::statementHook = nullptr;
-    frmRestoreData::Clock = [] { return vb::Date::now(); };
     ASSERT_TRUE(gWriter) << "the restore did not open the database again; " << dialogs.Said();
     gWriter.reset();
 

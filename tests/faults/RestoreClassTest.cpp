@@ -10,6 +10,7 @@
 // database is as it was.
 #include "Actions.h"
 #include "Harness.h"
+#include "RestoreWindow.h"
 
 #include "BackupWindows.h"
 #include "DatabaseFileCheck.h"
@@ -208,9 +209,7 @@ TEST_P(RestoreClass, EveryBackupIsRestoredWithItsDataOrRefusedWithItsReason)
     const fixtures::BackupWindows &edition = GetParam();
     fixtures::TempDatabase live(edition.edition, 3);
     const std::string folder = live.folder();
-    const std::string home = folder + "/home";
-    EnvScope homeScope("HOME", home), configScope("XDG_CONFIG_HOME", home + "/.config");
-    fs::create_directories(home + "/Desktop");
+    const OwnHome home(folder);
     const std::string pristine = folder + "/pristine";
     fs::copy_file(live.path(), pristine);
     const std::vector<Case> cases = CasesFor(live);
@@ -239,18 +238,9 @@ TEST_P(RestoreClass, EveryBackupIsRestoredWithItsDataOrRefusedWithItsReason)
             EXPECT_NE(std::find(refusals.begin(), refusals.end(), c.refusal), refusals.end());
         }
 
-        StartAfresh(edition.edition);
-        MdiForm main("frmZivIduvezudu");
-        main.EndDesign();
-        main.Show();
-        RecordingDialogs dialogs;
-        forms::testing::FormDriver driver;
-        frmRestoreData::Clock = [] { return vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, 7); };
-        gcnDatabase.Open(live.connectionString());
-        frmRestoreData &form = edition.restore();
-        form.txtFileName.SetText(c.fileName);
-        driver.Click(form.cmdRestore);
-        frmRestoreData::Clock = [] { return vb::Date::now(); };
+        RestoreWindow window(edition, live, c.fileName);
+        const RecordingDialogs &dialogs = window.dialogs;
+        window.Restore();
         ASSERT_TRUE(gcnDatabase.IsOpen()) << dialogs.Said();
 
         if (!c.refusal.empty()) {

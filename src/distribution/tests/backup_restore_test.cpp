@@ -89,6 +89,14 @@ protected:
         return v;
     }
     void SetMarker(const std::string &v) { gcnDatabase.Execute("Update tbl_County set County = ?", {v}); }
+    // A backup under the name the form proposes, said to be made.
+    void BackUp()
+    {
+        frmBackupData &backup = Instance<frmBackupData>();
+        backup.Show();
+        dialogs.ExpectMessage(kBackedUp);
+        driver.Click(backup.cmdBackup);
+    }
     void SetTaxYear(const std::string &year) { gcnDatabase.Execute("Update Millfile set TaxYear = ?", {year}); }
 
     std::string Folder() const { return fs::path(db.path()).parent_path().string(); }
@@ -336,10 +344,7 @@ TEST_F(BackupRestoreTest, RestorePutsTheBackupBackAndKeepsTheDatabaseAsASafetyCo
     gcnDatabase.Execute("Update tbl_Twpboro set BTFlag = 'B'");
     SetTaxYear("2019");
     SetMarker("IN THE BACKUP");
-    frmBackupData &backup = Instance<frmBackupData>();
-    backup.Show();
-    dialogs.ExpectMessage(kBackedUp);
-    driver.Click(backup.cmdBackup);
+    BackUp();
 
     SetMarker("AFTER THE BACKUP");
     SetTaxYear("2021");
@@ -371,10 +376,7 @@ TEST_F(BackupRestoreTest, RestorePutsTheBackupBackAndKeepsTheDatabaseAsASafetyCo
 // restored tables do not: the restore leaves none behind to be sent for it.
 TEST_F(BackupRestoreTest, RestoreLeavesNoDistributionFileOfABatchTheBackupDoesNotHold)
 {
-    frmBackupData &backup = Instance<frmBackupData>();
-    backup.Show();
-    dialogs.ExpectMessage(kBackedUp);
-    driver.Click(backup.cmdBackup);
+    BackUp();
 
     db::Recordset inst = gcnDatabase.Execute("Select District, Ward from tbl_District");
     const std::string dist = Folder() + "/Dist-R/County-" + inst["District"].text() + inst["Ward"].text() + "-";
@@ -445,10 +447,7 @@ TEST_F(BackupRestoreTest, TheDesktopBoxHidesTheLocationAndTheDesktopCopyIsRestor
 TEST_F(BackupRestoreTest, AReadOnlyBackupIsRestoredAndTheDatabaseStaysWritable)
 {
     SetMarker("FROM THE CD");
-    frmBackupData &backup = Instance<frmBackupData>();
-    backup.Show();
-    dialogs.ExpectMessage(kBackedUp);
-    driver.Click(backup.cmdBackup);
+    BackUp();
     const std::string cd = Folder() + "/Taxcoll-R.bkp";
     fs::permissions(cd, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto mode = fs::status(db.path()).permissions();
@@ -623,10 +622,7 @@ TEST_F(BackupRestoreTest, RestoreRefusesAMissingBackupAndTheDatabasesOwnName)
 TEST_F(BackupRestoreTest, WhenTheDataSourceWillNotReopenTheSafetyCopyGoesBackAndTheProgramEnds)
 {
     SetMarker("ORIGINAL");
-    frmBackupData &backup = Instance<frmBackupData>();
-    backup.Show();
-    dialogs.ExpectMessage(kBackedUp);
-    driver.Click(backup.cmdBackup);
+    BackUp();
     SetMarker("CHANGED");
     gcnDatabase.Close();
     std::string current = fixtures::ContentsOf(db.path());
@@ -676,10 +672,7 @@ TEST_F(BackupRestoreTest, BackupAndRestoreRemoveWhatAKilledRunLeftBesideTheDatab
         std::ofstream(desktop + "/" + kDesktopLeftovers[1]).close();
     };
     leave();
-    frmBackupData &backup = Instance<frmBackupData>();
-    backup.Show();
-    dialogs.ExpectMessage(kBackedUp);
-    driver.Click(backup.cmdBackup);
+    BackUp();
     for (const char *n : kLeftovers)
         EXPECT_FALSE(fs::exists(Folder() + "/" + n)) << "after the backup: " << n;
     for (const char *n : kDesktopLeftovers)
@@ -830,10 +823,7 @@ TEST_F(CancelledCopy, ACancelledBackupMakesNoFileAndLeavesTheEarlierOneAsItWas)
 TEST_F(CancelledCopy, ACancelledRestoreLeavesTheDatabaseExactlyAsItWas)
 {
     SetMarker("IN THE BACKUP");
-    frmBackupData &backup = Instance<frmBackupData>();
-    backup.Show();
-    dialogs.ExpectMessage(kBackedUp);
-    driver.Click(backup.cmdBackup);
+    BackUp();
     const std::string title = main.Caption();
 
     // A restore run to its end, to count its looks at Cancel.
@@ -890,10 +880,7 @@ bool FullAt(shell::detail::FileStep step, const fs::path &target)
 TEST_F(BackupRestoreTest, EachStepOfTheRestoreThatMeetsAFullDiskNamesItsFile)
 {
     SetMarker("IN THE BACKUP");
-    frmBackupData &backup = Instance<frmBackupData>();
-    backup.Show();
-    dialogs.ExpectMessage(kBackedUp);
-    driver.Click(backup.cmdBackup);
+    BackUp();
     SetMarker("CURRENT");
     const std::string safety = Folder() + "/Taxcoll 2019-12-01 09-05-07 AM.tmp";
     const std::string working = shell::RestoringName(db.path()).string();
@@ -974,19 +961,7 @@ TEST_F(BackupRestoreTest, AReadOnlyBackupLeftMidChangeIsRefusedWithWhatToDo)
         const fs::path cd = ::mkdtemp(pattern.data());
         const fs::path backup = cd / "Taxcoll-R.bkp";
         fs::copy_file(db.path(), backup);
-        // A writer that dies inside its change, part of it already in the file.
-        const pid_t writer = ::fork();
-        if (writer == 0) {
-            sqlite3 *other = nullptr;
-            sqlite3_open_v2(backup.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
-            sqlite3_exec(other,
-                         "PRAGMA cache_size=10; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                         "WHERE i < 4000) INSERT INTO tbl_LandUse (LandUse, Desc1) SELECT 'SPILL' || i, "
-                         "printf('%030d', i) FROM n;",
-                         nullptr, nullptr, nullptr);
-            ::_exit(0);
-        }
-        ::waitpid(writer, nullptr, 0);
+        fixtures::DieMidWrite(backup.string());
         ASSERT_TRUE(fs::exists(backup.string() + "-journal"));
         for (const fs::path &p : {cd, backup, fs::path(backup.string() + "-journal")})
             AsAnotherAccount::Own(p);

@@ -646,19 +646,7 @@ TEST(SetupTool, ADatabaseAnEarlierSetUpLeftUnfinishedIsReplacedAndSaidToBe)
                  setup::createSchema(c, setup::Edition::County);
                  c.Close();
              }
-             const pid_t pid = ::fork();
-             if (pid == 0) {
-                 sqlite3 *db = nullptr;
-                 sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-                 sqlite3_exec(db,
-                              "PRAGMA cache_size=10; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                              "FROM n WHERE i < 4000) INSERT INTO tbl_LandUse (LandUse, Desc1) SELECT 'SPILL' || i, "
-                              "printf('%030d', i) FROM n;",
-                              nullptr, nullptr, nullptr);
-                 ::_exit(0); // dies inside the write
-             }
-             int status = 0;
-             ::waitpid(pid, &status, 0);
+             fixtures::DieMidWrite(path);
              ASSERT_TRUE(fs::exists(path + "-journal"));
          }},
     };

@@ -47,6 +47,18 @@ protected:
         s.SetRecipientDisplayName(s.RecipientAddress());
     }
 
+    // One message sent with the settings as they stand, which must go through:
+    // what the sink received once the session is over.
+    std::vector<testing_smtp::ReceivedMessage> SendOne(const fs::path &attachment)
+    {
+        mail::Session s;
+        s.SignOn(settings);
+        ComposeOne(s, attachment);
+        EXPECT_NO_THROW(s.Send());
+        sink.WaitIdle();
+        return sink.Messages();
+    }
+
     // One message sent that the server must refuse: what the error says. A
     // message it may have taken is no refusal.
     std::string Refusal(const fs::path &attachment)
@@ -380,12 +392,7 @@ TEST_F(MailTest, OnASlowLinkAMessageIsSentHoweverLongItTakesToCross)
     std::string bytes;
     for (int i = 0; i < 100000; ++i)
         bytes += char(i * 131 % 251);
-    mail::Session s;
-    s.SignOn(settings);
-    ComposeOne(s, Write("County-130-05.zip", bytes));
-    EXPECT_NO_THROW(s.Send());
-    sink.WaitIdle();
-    const auto messages = sink.Messages();
+    const auto messages = SendOne(Write("County-130-05.zip", bytes));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(testing_smtp::AttachmentNamed(messages[0].data, "County-130-05.zip"), bytes);
 }
@@ -396,12 +403,7 @@ TEST_F(MailTest, AMessageTheServerTookIsSentWithoutWaitingForItsGoodbye)
     // still be there when the sink answers it.
     settings.SilenceSeconds = 60;
     sink.HoldGoodbye(3000);
-    mail::Session s;
-    s.SignOn(settings);
-    ComposeOne(s, Write("a.zip", "zip"));
-    EXPECT_NO_THROW(s.Send());
-    sink.WaitIdle();
-    EXPECT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(SendOne(Write("a.zip", "zip")).size(), 1u);
     EXPECT_EQ(sink.GoodbyesHeld(), 1);
     EXPECT_EQ(sink.GoodbyesWaitedFor(), 0);
 }
@@ -546,12 +548,7 @@ TEST_F(MailTest, ASlowServerIsWaitedForHoweverLongTheWholeSendTakes)
     // limit on silence, and is never cut for it.
     settings.SilenceSeconds = 2;
     sink.AnswerLate(700);
-    mail::Session s;
-    s.SignOn(settings);
-    ComposeOne(s, Write("a.zip", "zip"));
-    EXPECT_NO_THROW(s.Send());
-    sink.WaitIdle();
-    EXPECT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(SendOne(Write("a.zip", "zip")).size(), 1u);
 }
 
 TEST(MailAddress, PrefixAndSecurityTexts)
