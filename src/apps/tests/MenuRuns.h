@@ -115,6 +115,29 @@ inline std::string ProgramName(const ::testing::TestParamInfo<Program> &info)
     return name;
 }
 
+// Every program, and the school district's installation moved to 06.
+inline const Program kEveryProgram[] = {{Edition::County},       {Edition::CountyInterim1}, {Edition::School},
+                                        {Edition::School, "06"}, {Edition::SchoolInterim1}, {Edition::SchoolInterim2}};
+
+// The installation moved to `district`: its rows and its bills go with it.
+inline void MoveInstallation(db::Connection &cn, const char *district)
+{
+    db::Recordset rs = cn.Execute("Select * from tbl_District");
+    const db::Params moved{district, rs["District"].text()};
+    for (const char *t : {"tbl_District", "tbl_Twpboro", "Millfile", "TCMaster"})
+        cn.Execute(std::string("Update ") + t + " set District = ? where District = ?", moved);
+}
+
+// A form's control by its name; one the form lacks is a fault of the test.
+inline Control &Named(Form &f, const char *name)
+{
+    for (Control *c : f.Controls())
+        if (c->Name() == name)
+            return *c;
+    throw std::logic_error(f.Name() + " has no " + name);
+}
+inline TextBox &Box(Form &f, const char *name) { return dynamic_cast<TextBox &>(Named(f, name)); }
+
 class MenuRunsTest : public ShellTest, public ::testing::WithParamInterface<Program> {
 protected:
     // Copies a TCMaster row into another table, columns as that table has them.
@@ -228,12 +251,8 @@ protected:
             Fill(cn, e);
             change(cn, e);
             cn.Execute("Update tbl_Printers set DeviceName = 'LASER-1'");
-            if (program.district) {
-                db::Recordset rs = cn.Execute("Select * from tbl_District");
-                const db::Params moved{program.district, rs["District"].text()};
-                for (const char *t : {"tbl_District", "tbl_Twpboro", "Millfile", "TCMaster"})
-                    cn.Execute(std::string("Update ") + t + " set District = ? where District = ?", moved);
-            }
+            if (program.district)
+                MoveInstallation(cn, program.district);
             cn.Close();
         }
         std::vector<std::string> log;

@@ -78,10 +78,6 @@ TEST_P(BlankFlagsTest, NullAndEmptyBlanksReadAsBlanksInEveryRun)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, BlankFlagsTest,
-                         ::testing::Values(Program{Edition::County}, Program{Edition::CountyInterim1},
-                                           Program{Edition::School}, Program{Edition::School, "06"},
-                                           Program{Edition::SchoolInterim1}, Program{Edition::SchoolInterim2}),
-                         ProgramName);
+INSTANTIATE_TEST_SUITE_P(Programs, BlankFlagsTest, ::testing::ValuesIn(kEveryProgram), ProgramName);
 
 } // namespace

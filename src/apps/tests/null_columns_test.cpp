@@ -332,7 +332,6 @@ protected:
         Printed(log);
     }
 
-    static TextBox &Box(Form &f, const char *name) { return dynamic_cast<TextBox &>(Named(f, name)); }
     // A button the form left disabled (a lookup it refused) is not pressed, in
     // either run: the log says so.
     void Press(Form &f, const char *name)
@@ -340,13 +339,6 @@ protected:
         Control &button = Named(f, name);
         if (button.Enabled())
             driver.Click(button);
-    }
-    static Control &Named(Form &f, const char *name)
-    {
-        for (Control *c : f.Controls())
-            if (c->Name() == name)
-                return *c;
-        throw std::logic_error(f.Name() + " has no " + name);
     }
 
     // Every box, label and list cell the form shows.
@@ -441,10 +433,6 @@ TEST_P(NullColumnsTest, TheDeskAndTheRunsShowTheFixture)
             << said << " not said:\n" << ::testing::PrintToString(log);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, NullColumnsTest,
-                         ::testing::Values(Program{Edition::County}, Program{Edition::CountyInterim1},
-                                           Program{Edition::School}, Program{Edition::School, "06"},
-                                           Program{Edition::SchoolInterim1}, Program{Edition::SchoolInterim2}),
-                         ProgramName);
+INSTANTIATE_TEST_SUITE_P(Programs, NullColumnsTest, ::testing::ValuesIn(kEveryProgram), ProgramName);
 
 } // namespace

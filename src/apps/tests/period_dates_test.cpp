@@ -34,12 +34,8 @@ protected:
         db::Connection cn = db.open();
         cn.Execute("Update tbl_Printers set DeviceName = 'LASER-1'");
         cn.Execute("Update TCMaster set PayFlag = ' ', AdjFlag = ' ', CAddrFlag = ' '");
-        if (p.district) {
-            db::Recordset rs = cn.Execute("Select * from tbl_District");
-            const db::Params moved{p.district, rs["District"].text()};
-            for (const char *t : {"tbl_District", "tbl_Twpboro", "Millfile", "TCMaster"})
-                cn.Execute(std::string("Update ") + t + " set District = ? where District = ?", moved);
-        }
+        if (p.district)
+            MoveInstallation(cn, p.district);
         if (p.edition == Edition::School)
             // Bill 1 payable in installments: its coupons and stubs print their due dates.
             cn.Execute("Update TCMaster set Payment1 = 40, Payment2 = 30, Payment3 = 30, PenPayment1 = 44, "
@@ -73,14 +69,6 @@ protected:
             throw std::logic_error(std::string(item) + " opened nothing");
         return *opened.front();
     }
-    static Control &Named(Form &f, const char *name)
-    {
-        for (Control *c : f.Controls())
-            if (c->Name() == name)
-                return *c;
-        throw std::logic_error(f.Name() + " has no " + name);
-    }
-    static TextBox &Box(Form &f, const char *name) { return dynamic_cast<TextBox &>(Named(f, name)); }
 
     // Receive Payment with the date typed and left, then bill 1 looked up; what
     // was said, and whether the bill was taken for payment.
@@ -242,9 +230,6 @@ TEST_P(PeriodDates, EveryDateABillPrintsIsSetBeforeTheBillPrints)
     EXPECT_GE(refused, 2);
 }
 
-const Program kPeriodPrograms[] = {{Edition::County},         {Edition::CountyInterim1}, {Edition::School},
-                                   {Edition::School, "06"},   {Edition::SchoolInterim1}, {Edition::SchoolInterim2}};
-
-INSTANTIATE_TEST_SUITE_P(Programs, PeriodDates, ::testing::ValuesIn(kPeriodPrograms), ProgramName);
+INSTANTIATE_TEST_SUITE_P(Programs, PeriodDates, ::testing::ValuesIn(kEveryProgram), ProgramName);
 
 } // namespace

@@ -63,15 +63,7 @@ protected:
         }
     }
 
-    static TextBox &Box(Form &f, const char *name) { return dynamic_cast<TextBox &>(Named(f, name)); }
     void Press(Form &f, const char *name) { driver.Click(Named(f, name)); }
-    static Control &Named(Form &f, const char *name)
-    {
-        for (Control *c : f.Controls())
-            if (c->Name() == name)
-                return *c;
-        throw std::logic_error(f.Name() + " has no " + name);
-    }
 };
 
 TEST_P(RefusedPrintsTest, EveryPrintTellsTheRefusalInTheOfficesWords)
@@ -115,10 +107,6 @@ TEST_P(RefusedPrintsTest, EveryPrintTellsTheRefusalInTheOfficesWords)
     EXPECT_GT(runs, 5u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, RefusedPrintsTest,
-                         ::testing::Values(Program{Edition::County}, Program{Edition::CountyInterim1},
-                                           Program{Edition::School}, Program{Edition::School, "06"},
-                                           Program{Edition::SchoolInterim1}, Program{Edition::SchoolInterim2}),
-                         ProgramName);
+INSTANTIATE_TEST_SUITE_P(Programs, RefusedPrintsTest, ::testing::ValuesIn(kEveryProgram), ProgramName);
 
 } // namespace

@@ -71,6 +71,14 @@ protected:
         driver.Click(f.cmdTransfer);
         return f;
     }
+    // The installation's data file zipped and mailed from its own form.
+    frmEmailDataFile &EmailDataFile()
+    {
+        frmEmailDataFile &f = Instance<frmEmailDataFile>();
+        f.Show();
+        driver.Click(f.cmdZipAndEmail);
+        return f;
+    }
     // As an office's server: STARTTLS offered, with a certificate of its own.
     SmtpSink sink{testing_smtp::SinkTls::StartTls};
     std::string folder_, file_;
@@ -316,9 +324,7 @@ TEST_F(TransferTest, EveryMailFailureKeepsTheFixedTextAndSaysWhyOnASecondLine)
         }
         {
             AnyMessages any;
-            frmEmailDataFile &f = Instance<frmEmailDataFile>();
-            f.Show();
-            driver.Click(f.cmdZipAndEmail);
+            frmEmailDataFile &f = EmailDataFile();
             ASSERT_EQ(any.messages.size(), 1u);
             const std::string &prompt = any.messages[0].prompt;
             EXPECT_EQ(prompt.rfind("Error Sending Email.\r\n", 0), 0u) << prompt;
@@ -493,9 +499,7 @@ TEST_F(TransferTest, ClearTextOnlyWhereTheSettingsSaySo)
         const std::size_t before = clear.Messages().size();
         AnyMessages any;
         if (c.dataFile) {
-            frmEmailDataFile &f = Instance<frmEmailDataFile>();
-            f.Show();
-            driver.Click(f.cmdZipAndEmail);
+            EmailDataFile();
         } else {
             Transfer<frmTransferDistributionEMail>("05");
         }
@@ -539,9 +543,7 @@ TEST_F(TransferTest, TheOfficesCertificateAuthorityIsTheSettingsCaFile)
         WriteMailSettings(sink.port(), c.settings);
         const std::size_t heard = sink.Transcript().size();
         AnyMessages any;
-        frmEmailDataFile &f = Instance<frmEmailDataFile>();
-        f.Show();
-        driver.Click(f.cmdZipAndEmail);
+        EmailDataFile();
         ASSERT_EQ(any.messages.size(), 1u);
         const std::string &prompt = any.messages[0].prompt;
         EXPECT_NE(prompt.find(c.said), std::string::npos) << prompt;

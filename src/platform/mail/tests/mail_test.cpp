@@ -37,6 +37,16 @@ protected:
         return p;
     }
 
+    // 100 kB of every byte value in no repeating run: an attachment the sink
+    // takes long enough to read to be stalled or held in the middle of.
+    static std::string Binary()
+    {
+        std::string bytes;
+        for (int i = 0; i < 100000; ++i)
+            bytes += char(i * 131 % 251);
+        return bytes;
+    }
+
     void ComposeOne(mail::Session &s, const fs::path &attachment)
     {
         s.Compose();
@@ -338,9 +348,7 @@ TEST_F(MailTest, ASilentServerEndsTheSendAndOnlyOneThatHadTheWholeTextMayHaveTak
     settings.SilenceSeconds = 3;
     // Answered after 2 s: a client that waited for it would get it.
     sink.HoldGoodbye(2000);
-    std::string bytes;
-    for (int i = 0; i < 100000; ++i)
-        bytes += char(i * 131 % 251);
+    const std::string bytes = Binary();
     struct Case {
         const char *what;
         int silentAt;              // 0: not at a step
@@ -389,9 +397,7 @@ TEST_F(MailTest, OnASlowLinkAMessageIsSentHoweverLongItTakesToCross)
 {
     settings.SilenceSeconds = 2;
     sink.ReadAt(20000);
-    std::string bytes;
-    for (int i = 0; i < 100000; ++i)
-        bytes += char(i * 131 % 251);
+    const std::string bytes = Binary();
     const auto messages = SendOne(Write("County-130-05.zip", bytes));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(testing_smtp::AttachmentNamed(messages[0].data, "County-130-05.zip"), bytes);

@@ -20,21 +20,27 @@ namespace {
 class InterimBillLayoutTest : public InterimPrintTest, public ::testing::WithParamInterface<Edition> {
 protected:
     InterimBillLayoutTest() : InterimPrintTest(GetParam()) {}
+
+    // Bill 1 printed clean, and on a queue with wider margins it keeps its
+    // place on the sheet, or says why not.
+    void ExpectBillOneClean()
+    {
+        PrintBill("1");
+        EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
+        testsupport::ExpectSamePlaceOrRefused(
+            [&] {
+                auto &form = forms::Instance<frmPrintTaxBill>();
+                form.Show();
+                driver.Type(form.txtBillNo, "1");
+                driver.Click(form.cmdOK);
+            },
+            testsupport::kCountyBillCuts);
+    }
 };
 
 TEST_P(InterimBillLayoutTest, OrdinaryBillIsClean)
 {
-    PrintBill("1");
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
-    // On a queue with wider margins the bill keeps its place on the sheet, or says why not.
-    testsupport::ExpectSamePlaceOrRefused(
-        [&] {
-            auto &form = forms::Instance<frmPrintTaxBill>();
-            form.Show();
-            driver.Type(form.txtBillNo, "1");
-            driver.Click(form.cmdOK);
-        },
-        testsupport::kCountyBillCuts);
+    ExpectBillOneClean();
 }
 
 // Every text at the length the file stores, amounts of 9,999,999.99, both levies
@@ -46,17 +52,7 @@ TEST_P(InterimBillLayoutTest, WidestBillIsClean)
             "where BillNo = ?",
             {kBill});
     testsupport::WidenDatabase(gcnDatabase);
-    PrintBill("1");
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
-    // On a queue with wider margins the bill keeps its place on the sheet, or says why not.
-    testsupport::ExpectSamePlaceOrRefused(
-        [&] {
-            auto &form = forms::Instance<frmPrintTaxBill>();
-            form.Show();
-            driver.Type(form.txtBillNo, "1");
-            driver.Click(form.cmdOK);
-        },
-        testsupport::kCountyBillCuts);
+    ExpectBillOneClean();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InterimBillLayoutTest,
