@@ -16,6 +16,7 @@ namespace faults {
 
 struct RestoreWindow {
     RestoreWindow(const fixtures::BackupWindows &windows, fixtures::TempDatabase &live, const std::string &fileName)
+        // The program afresh before its main window is made.
         : main((StartAfresh(windows.edition), "frmZivIduvezudu"))
     {
         main.EndDesign();
