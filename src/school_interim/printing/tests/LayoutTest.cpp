@@ -2,6 +2,7 @@
 // and with the widest one, on both interim files.
 #include "InterimPrintFixture.h"
 
+#include "core/Database.h"
 #include "layout/CountyBillCuts.h"
 #include "layout/LayoutCheck.h"
 #include "layout/SheetPlacement.h"
@@ -25,7 +26,7 @@ protected:
 TEST_P(InterimBillLayoutTest, OrdinaryBillIsClean)
 {
     PrintBill("1");
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
     // On a queue with wider margins the bill keeps its place on the sheet, or says why not.
     testsupport::ExpectSamePlaceOrRefused(
         [&] {
@@ -34,7 +35,7 @@ TEST_P(InterimBillLayoutTest, OrdinaryBillIsClean)
             driver.Type(form.txtBillNo, "1");
             driver.Click(form.cmdOK);
         },
-        testsupport::kCountyBillCuts);
+        testsupport::CountyBillCuts(gcnDatabase));
 }
 
 // Every text at the length the file stores, amounts of 9,999,999.99, both levies
@@ -47,7 +48,7 @@ TEST_P(InterimBillLayoutTest, WidestBillIsClean)
             {kBill});
     testsupport::WidenDatabase(gcnDatabase);
     PrintBill("1");
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
     // On a queue with wider margins the bill keeps its place on the sheet, or says why not.
     testsupport::ExpectSamePlaceOrRefused(
         [&] {
@@ -56,7 +57,7 @@ TEST_P(InterimBillLayoutTest, WidestBillIsClean)
             driver.Type(form.txtBillNo, "1");
             driver.Click(form.cmdOK);
         },
-        testsupport::kCountyBillCuts);
+        testsupport::CountyBillCuts(gcnDatabase));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InterimBillLayoutTest,
