@@ -9,6 +9,7 @@
 
 #include "AddressChangeLayoutCases.h"
 
+#include "core/Database.h"
 #include "layout/CountyBillCuts.h"
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"
@@ -42,7 +43,7 @@ TEST_P(AddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
     const printing::Job *bill = LabelAndBill(1);
     ASSERT_NE(bill, nullptr);
     EXPECT_NE(bill->pages[0].FindText(a.newName), nullptr);
-    EXPECT_LAYOUT_CLEAN(*bill, testsupport::kCountyBillCuts);
+    EXPECT_LAYOUT_CLEAN(*bill, testsupport::CountyBillCuts(gcnDatabase));
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, AddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),

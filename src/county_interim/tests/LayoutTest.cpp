@@ -3,6 +3,7 @@
 // at one that prints a postage imprint.
 #include "InterimFixture.h"
 
+#include "core/Database.h"
 #include "layout/LayoutCheck.h"
 #include "layout/SheetPlacement.h"
 #include "county_interim/frmPrintTaxBill.h"
@@ -23,7 +24,7 @@ TEST_P(InterimBillLayoutTest, BillIsClean)
     const testsupport::CountyBillCase &bill = GetParam();
     const std::string typed = testsupport::PrepareCountyBill(bill, kBill, "BillNo,IBillNo");
     const printing::Page &page = PrintBill(typed);
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
     // The notice's bill number and interim number stand on one line.
     EXPECT_NE(page.FindText(bill.widest ? "BILL # A9999  I1-A9999" : "BILL #     1  I1-107"), nullptr);
     // On a queue with wider margins the bill keeps its place on the sheet, or says why not.
@@ -34,7 +35,7 @@ TEST_P(InterimBillLayoutTest, BillIsClean)
             driver.Type(form.txtBillNo, typed);
             driver.Click(form.cmdOK);
         },
-        testsupport::kCountyBillCuts);
+        testsupport::CountyBillCuts(gcnDatabase));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, InterimBillLayoutTest, ::testing::ValuesIn(testsupport::kCountyBillCases),

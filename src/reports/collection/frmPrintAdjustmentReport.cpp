@@ -389,7 +389,7 @@ void frmPrintAdjustmentReport::PrintAdjustmentLine()
     const double W = p.ScaleWidth();
     p.FontBold(false);
 
-    // The name, the map and the reason keep to their columns: a long one is cut.
+    // The name and the reason keep to their columns: a long one loses its tail.
     const double landLeft = W - 9900 - p.TextWidth(Assessed(mPrev.land));
     PrintLeft(p, 0, mBill.control);
     PrintLeft(p, 900, reports::CutToWidth(p, vb::Trim(mBill.name), landLeft - 60 - 900));
@@ -414,11 +414,8 @@ void frmPrintAdjustmentReport::PrintAdjustmentLine()
     } else {
         PrintLeft(p, 0, vb::Trim(mBill.billNo) + (mintAdjNo != 0 ? "-" + std::to_string(mintAdjNo) : ""));
     }
-    double labelLeft = W;
-    for (const Body &body : mBodies)
-        if (!body.label.empty())
-            labelLeft = std::min(labelLeft, W - 10900 - p.TextWidth(body.label));
-    PrintLeft(p, 900, reports::CutToWidth(p, vb::Trim(mBill.map), labelLeft - 60 - 900), LineEnd::End);
+    // The map is a number and has its line to itself: it prints whole.
+    PrintLeft(p, 900, vb::Trim(mBill.map), LineEnd::End);
 
     std::string paid;
     for (const auto &k : kPaid)

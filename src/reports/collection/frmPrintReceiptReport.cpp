@@ -217,6 +217,7 @@ void frmPrintReceiptReport::PrintReport()
     ReadTaxingBodyNames();
     SetRangeKeys();
     mLayout = PageLayout();
+    FitColumnsToWidth();
     ClearSectionTotals();
     ClearReportTotals();
     PrintReceiptsSection(p);
@@ -243,15 +244,15 @@ void frmPrintReceiptReport::ReadTaxingBodyNames()
 // The most any figure of the run can be in each of the thirteen columns, the
 // totals too: each amount column's values without their signs, added up over
 // the receipts of the range and the voids the report lists besides.
-std::vector<vb::Currency> frmPrintReceiptReport::FigureBounds() const
+std::vector<vb::Currency> frmPrintReceiptReport::FigureBounds(const std::vector<std::string> &columns) const
 {
     std::string sums;
-    for (const char *column : kCountyColumns)
+    for (const std::string &column : columns)
         sums += std::string(sums.empty() ? "" : ", ") + "Sum(Abs(" + column + "))";
     const bool byDate = optDate.Value();
     const std::string first = byDate ? mstrStartKey.str() : vb::Trim(txtStartRecNum.Text());
     const std::string last = byDate ? mstrEndKey.str() : vb::Trim(txtEndRecNum.Text());
-    std::vector<vb::Currency> amounts(kCountyColumns.size());
+    std::vector<vb::Currency> amounts(columns.size());
     const auto add = [&](const std::string &sql, const db::Params &params) {
         db::Recordset rs;
         rs.Open(sql, gcnDatabase, params);
@@ -264,6 +265,87 @@ std::vector<vb::Currency> frmPrintReceiptReport::FigureBounds() const
     add("Select " + sums + " from TCVoidReceipt where " + std::string(receipt_ranges::kVoidsOfOtherRanges),
         receipt_ranges::VoidParams(first, RangeDays(first, last)));
     return Figures(amounts);
+}
+
+// What the entries of the run need of the line: where the first figure may
+// end at the earliest (after the control number and the map, two points
+// smaller at the most, each a little apart, and the figure itself), and the
+// least room each figure keeps before the column ahead (its widest, two points
+// smaller, and a blank).
+frmPrintReceiptReport::EntryNeeds frmPrintReceiptReport::MeasureEntries() const
+{
+    printing::PrinterObject &p = printing::Printer();
+    const double size = p.FontSize();
+    const bool bold = p.FontBold();
+    p.FontSize(8);
+    p.FontBold(false);
+    std::string columns = "Control, Map";
+    for (const std::string &column : mLayout.columns)
+        columns += ", " + column;
+    EntryNeeds needs{0, std::vector<double>(mLayout.edgeBack.size(), 0.0)};
+    const double blank = reports::Blank(p);
+    const auto measure = [&](const std::string &from, const db::Params &params) {
+        db::Recordset rs;
+        rs.Open("Select Distinct " + columns + " from " + from, gcnDatabase, params);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::vector<vb::Currency> amounts;
+            for (const std::string &column : mLayout.columns)
+                amounts.push_back(rs[column].money());
+            const std::vector<vb::Currency> figures = Figures(amounts);
+            const double controlEnd = 800 + p.TextWidth(vb::Trim(rs["Control"].text()));
+            needs.firstEnd = std::max(needs.firstEnd, controlEnd + 60 + core::ShrunkWidth(p, vb::Trim(rs["Map"].text())) +
+                                                          60 + p.TextWidth(Money(figures[0])));
+            for (std::size_t i = 0; i < figures.size() && i < needs.least.size(); ++i)
+                needs.least[i] = std::max(needs.least[i], core::ShrunkWidth(p, Money(figures[i])) + blank);
+        }
+    };
+    const bool byDate = optDate.Value();
+    const std::string first = byDate ? mstrStartKey.str() : vb::Trim(txtStartRecNum.Text());
+    const std::string last = byDate ? mstrEndKey.str() : vb::Trim(txtEndRecNum.Text());
+    measure("TCReceipt where RecNum >= ? and RecNum <= ?", {first, last});
+    measure("TCVoidReceipt where " + std::string(receipt_ranges::kVoidsOfOtherRanges),
+            receipt_ranges::VoidParams(first, RangeDays(first, last)));
+    p.FontSize(size);
+    p.FontBold(bold);
+    return needs;
+}
+
+// On a printer whose printable width is narrower than the columns were laid
+// out for (a queue that declares wide margins), the money columns draw closer
+// together just so far that the map and the first figure still fit whole
+// beside each other: each gap gives in proportion to the room it has beyond
+// its widest figure. Where the width suffices they keep their places.
+void frmPrintReceiptReport::FitColumnsToWidth()
+{
+    const double W = printing::Printer().ScaleWidth();
+    std::vector<double> &e = mLayout.edgeBack;
+    if (e.size() < 2)
+        return;
+    const EntryNeeds needs = MeasureEntries();
+    // A twip over what the widths add up to, so that a map that just fits is not
+    // cut by the rounding of its measure.
+    const double shortfall = needs.firstEnd + 1 - (W - e[0]);
+    if (shortfall <= 0)
+        return;
+    std::vector<double> spare(e.size(), 0.0);
+    double allSpare = 0;
+    for (std::size_t i = 1; i < e.size(); ++i) {
+        spare[i] = std::max(0.0, e[i - 1] - e[i] - needs.least[i]);
+        allSpare += spare[i];
+    }
+    if (allSpare <= 0)
+        return;
+    const double share = std::min(1.0, shortfall / allSpare);
+    const std::vector<double> before = e;
+    for (std::size_t i = e.size() - 1; i > 0; --i)
+        e[i - 1] = e[i] + (before[i - 1] - before[i]) - spare[i] * share;
+    for (Head &head : mLayout.heads)
+        if (head.align == 'R')
+            for (std::size_t i = 0; i < before.size(); ++i)
+                if (head.at == before[i]) {
+                    head.at = e[i];
+                    break;
+                }
 }
 
 frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
@@ -280,7 +362,7 @@ frmPrintReceiptReport::Layout frmPrintReceiptReport::PageLayout() const
         printing::PrinterObject &p = printing::Printer();
         const double size = p.FontSize();
         p.FontSize(8);
-        const std::vector<vb::Currency> bounds = FigureBounds();
+        const std::vector<vb::Currency> bounds = FigureBounds({std::begin(kCountyColumns), std::end(kCountyColumns)});
         bool fits = true;
         for (std::size_t i = 1; i < e.size() && i < bounds.size(); ++i)
             fits = fits && p.TextWidth(Money(-bounds[i])) + p.TextWidth(" ") <= e[i - 1] - e[i];
@@ -458,6 +540,18 @@ void frmPrintReceiptReport::PrintReceiptPageHeader()
     reports::Rule(p);
     p.CurrentY(p.CurrentY() + 25);
     const std::vector<Head> &heads = mLayout.heads;
+    // A centred head stops a blank short of the right-aligned head after it:
+    // on a narrow printable width the first money column comes nearer.
+    std::vector<double> at(heads.size());
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        at[i] = heads[i].at;
+        if (heads[i].align != 'C' || i + 1 == heads.size() || heads[i + 1].align != 'R')
+            continue;
+        const double half = std::max(p.TextWidth(heads[i].row1), p.TextWidth(heads[i].row2)) / 2;
+        const double nextLeft =
+            W - heads[i + 1].at - std::max(p.TextWidth(heads[i + 1].row1), p.TextWidth(heads[i + 1].row2));
+        at[i] = std::min(at[i], nextLeft - reports::Blank(p) - half);
+    }
     for (int row = 1; row <= 2; ++row) {
         for (std::size_t i = 0; i < heads.size(); ++i) {
             mstrPrintLine = row == 1 ? heads[i].row1 : heads[i].row2;
@@ -477,7 +571,7 @@ void frmPrintReceiptReport::PrintReceiptPageHeader()
             }
             switch (heads[i].align) {
             case 'L': PrintLeft(p, heads[i].at, mstrPrintLine, end); break;
-            case 'C': PrintCentredOn(p, heads[i].at, mstrPrintLine, end); break;
+            case 'C': PrintCentredOn(p, at[i], mstrPrintLine, end); break;
             default: PrintRight(p, W - heads[i].at, mstrPrintLine, end); break;
             }
         }

@@ -84,8 +84,17 @@ protected:
         std::vector<Head> heads;
     };
     virtual Layout PageLayout() const;
-    // The widest each figure of the run can be, one per edge.
-    std::vector<vb::Currency> FigureBounds() const;
+    // The widest each figure of the run can be, one per edge, from the sums of
+    // its money `columns`.
+    std::vector<vb::Currency> FigureBounds(const std::vector<std::string> &columns) const;
+    // What the run's entries need of a line, for FitColumnsToWidth.
+    struct EntryNeeds {
+        double firstEnd;           // where the first figure may end at the earliest
+        std::vector<double> least; // per figure: the least room before the column ahead
+    };
+    EntryNeeds MeasureEntries() const;
+    // The money columns drawn closer where the printable width is too narrow.
+    void FitColumnsToWidth();
     // The figures of an entry or totals line from its columns' amounts, one per edge.
     virtual std::vector<vb::Currency> Figures(const std::vector<vb::Currency> &amounts) const;
     // The title's tail after "Report - ".

@@ -3,6 +3,7 @@
 // that prints the stamp frame.
 #include "TaxBillFixture.h"
 
+#include "core/Database.h"
 #include "layout/LayoutCheck.h"
 #include "layout/SheetPlacement.h"
 #include "taxbill/frmPrintTaxBill.h"
@@ -22,7 +23,7 @@ TEST_P(TaxBillLayoutTest, BillIsClean)
 {
     const std::string typed = testsupport::PrepareCountyBill(GetParam(), kBill);
     PrintBill(typed);
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
     const std::string billNo = GetParam().widest ? "A9999" : kBill;
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), testsupport::TextsPrintedWhole(billNo)));
     if (GetParam().pasted) {
@@ -36,7 +37,7 @@ TEST_P(TaxBillLayoutTest, BillIsClean)
             driver.Type(form.txtBillNo, typed);
             driver.Click(form.cmdOK);
         },
-        testsupport::kCountyBillCuts);
+        testsupport::CountyBillCuts(gcnDatabase));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, TaxBillLayoutTest, ::testing::ValuesIn(testsupport::kCountyBillCases),

@@ -3,6 +3,9 @@
 // print and the school interim edition prints with its own title.
 #include "LayoutCheck.h"
 
+#include <string>
+#include <vector>
+
 namespace testsupport {
 
 // Where the county bill cuts a name or a description to its room: a one-word
@@ -16,17 +19,31 @@ inline ItemMatcher InPropertyBlock(double x0, double x1)
                const printing::Item &it) { return notice(it) || collector(it); };
 }
 
-inline const LayoutRules kCountyBillCuts{
-    {},
-    {
-        {"a tax's name in the tax table, short of its rate", "", TextWithin(600, 600, 2375, 4425)},
-        {"the taxpayer's name on the notice", "", TextWithin(1000, 1000, 4850, 6375)},
-        {"the taxpayer's name on the collector copy", "", TextWithin(500, 500, 7600, 7700)},
-        {"the school's or municipality's name in the collector copy's title", "", TextWithin(500, 500, 7100, 7600)},
-        {"the land description in the property block", "",
-         WithoutCaption(InPropertyBlock(4700, 4700), {"Control #:", "Map #:", "ASSESSED"})},
-        {"a description or the municipality in the property block's right column", "",
-         WithoutCaption(InPropertyBlock(7500, 8050), {"ACREAGE:", "DEED REF:"})},
-    }};
+// The taxpayer's names the bills print from: a cut of one is excused in its
+// place, a cut of an address line under it is not.
+inline const std::vector<std::string> kTaxpayerNames{"TCMaster.Name", "TCAddress.Name"};
+
+// `cn` holds the data the bills were printed from.
+inline LayoutRules CountyBillCuts(db::Connection cn)
+{
+    LayoutRules rules{
+        {},
+        {
+            {"a tax's name in the tax table, short of its rate", "", TextWithin(600, 600, 2375, 4425)},
+            {"the school's or municipality's name in the collector copy's title", "",
+             TextWithin(500, 500, 7100, 7600)},
+            {"the land description in the property block", "",
+             WithoutCaption(InPropertyBlock(4700, 4700), {"Control #:", "Map #:", "ASSESSED"})},
+            {"a description or the municipality in the property block's right column", "",
+             WithoutCaption(InPropertyBlock(7500, 8050), {"ACREAGE:", "DEED REF:"})},
+        }};
+    for (const AllowedCut &cut : CutsOfRole(cn, "the taxpayer's name on the notice", kTaxpayerNames,
+                                            TextWithin(1000, 1000, 4850, 6375)))
+        rules.cuts.push_back(cut);
+    for (const AllowedCut &cut : CutsOfRole(cn, "the taxpayer's name on the collector copy", kTaxpayerNames,
+                                            TextWithin(500, 500, 7600, 7700)))
+        rules.cuts.push_back(cut);
+    return rules;
+}
 
 } // namespace testsupport

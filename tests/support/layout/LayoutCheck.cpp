@@ -1,6 +1,7 @@
 #include "LayoutCheck.h"
 #include "WidestData.h"
 
+#include "db/Recordset.h"
 #include "printing/Backend.h"
 #include "printing/Printer.h"
 #include "printing/QtSupport.h"
@@ -61,6 +62,30 @@ ItemMatcher AfterCaption(ItemMatcher where, std::string caption)
     return [where = std::move(where), caption = std::move(caption)](const Item &it) {
         return where(it) && it.text.compare(0, caption.size(), caption) == 0;
     };
+}
+
+std::vector<AllowedCut> CutsOfRole(db::Connection cn, const std::string &name, const std::vector<std::string> &columns,
+                                   const ItemMatcher &where)
+{
+    std::vector<AllowedCut> cuts;
+    std::vector<std::string> seen;
+    for (const std::string &column : columns) {
+        const std::size_t dot = column.find('.');
+        db::Recordset rs;
+        try {
+            rs.Open("Select Distinct " + column.substr(dot + 1) + " from " + column.substr(0, dot), cn);
+        } catch (const std::exception &) {
+            continue; // a file of another edition
+        }
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::string text = vb::Trim(rs.Fields(0).text());
+            if (text.empty() || std::find(seen.begin(), seen.end(), text) != seen.end())
+                continue;
+            seen.push_back(text);
+            cuts.push_back({name, text, where});
+        }
+    }
+    return cuts;
 }
 
 ItemMatcher TextOver(double x, double y)

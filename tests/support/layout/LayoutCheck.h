@@ -11,6 +11,7 @@
 // over its whole cell (it paints that white).
 // Rules are Line items and the four edges of Box items; pictures are not checked.
 // Touching is not overlapping: boxes must share more than a twip to collide.
+#include "db/Connection.h"
 #include "printing/Page.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,14 @@ ItemMatcher TextWithin(double x0, double x1, double y0, double y1);
 ItemMatcher WithoutCaption(ItemMatcher where, std::vector<std::string> captions);
 // A text `where` picks out that starts with `caption`: a field printed after its caption.
 ItemMatcher AfterCaption(ItemMatcher where, std::string caption);
+
+// The cuts a text's role allows: the tail of any text the data in `cn` holds
+// in one of `columns` ("Table.Column", a table or column the file lacks being
+// left out) may go where `where` picks it out (anywhere when empty). A text of
+// another role printed in the same place, an address line under a name, is not
+// excused by it.
+std::vector<AllowedCut> CutsOfRole(db::Connection cn, const std::string &name, const std::vector<std::string> &columns,
+                                   const ItemMatcher &where = {});
 
 struct LayoutRules {
     std::vector<LayoutException> exceptions;

@@ -194,6 +194,29 @@ TEST_F(LayoutCheckTest, ExcusesACutOnlyWhereTheLayoutCutsIt)
     EXPECT_EQ(CheckLayout(job, LayoutRules{{}, {{"anywhere", name, {}}}}).size(), 0u);
 }
 
+// An excuse by role covers the texts the data holds in its columns, in its
+// place: the taxpayer's name cut in the name's place passes, an address line
+// cut in that same place does not, nor the name cut in another place.
+TEST_F(LayoutCheckTest, ExcusesACutByTheRoleOfItsText)
+{
+    fixtures::TempDatabase file(Edition::County);
+    db::Connection cn = file.open();
+    const std::string name = "C/O ESTATE OF MARIA NUNEZ-PENA", address = "NORTH SEWICKLEY TOWNSHIP OFFICE";
+    cn.Execute("Insert into TCMaster (BillNo, Name, Addr1) values ('00001', ?, ?)", {name, address});
+    auto &p = Printer();
+    text(900, 500, p.CutToWidth(name, 1500));
+    text(900, 800, p.CutToWidth(address, 1500));
+    text(3000, 1100, p.CutToWidth(name, 1500));
+    const Job &job = finish();
+    ASSERT_EQ(job.cuts.size(), 3u);
+    const LayoutRules rules{{}, CutsOfRole(cn, "the taxpayer's name", {"TCMaster.Name", "NoSuchTable.Name"},
+                                           TextStartingAt(900))};
+    const auto faults = CheckLayout(job, rules);
+    ASSERT_EQ(faults.size(), 2u) << ::testing::PrintToString(faults);
+    EXPECT_NE(faults[0].find("the cut of \"" + address + "\""), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("(3000,"), std::string::npos) << faults[1];
+}
+
 // A name of one word of wide capitals has no leave of its own: its cut too is a
 // fault wherever the layout does not declare that it cuts there.
 TEST_F(LayoutCheckTest, ExcusesNoNameForItsShape)

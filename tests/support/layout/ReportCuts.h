@@ -3,6 +3,9 @@
 // column: a one-word text too wide even a point or two smaller loses its tail
 // there. Every other text of a report keeps all it holds.
 #include "LayoutCheck.h"
+#include "WidestData.h"
+
+#include "vb/Runtime.h"
 
 namespace testsupport {
 
@@ -15,10 +18,19 @@ inline AllowedCut ColumnHeadCut(double y)
 
 inline const LayoutRules kReceiptReportCuts{{}, {ColumnHeadCut(899)}};
 
-inline const LayoutRules kAdjustmentReportCuts{
-    {},
-    {{"the taxpayer's name, short of the assessments", "", TextStartingAt(900)},
-     {"the reason, short of the adjust date", "", TextStartingAt(11420)}}};
+// The adjustment report cuts a name or a reason by what it is, wherever the
+// printable width puts its column: the taxpayer's name and the reason for the
+// change, as the widest data holds them. The map beside the name is a number
+// and is never cut.
+inline LayoutRules AdjustmentReportCuts()
+{
+    LayoutRules rules;
+    for (const char *table : {"TCMaster", "TCAdjust"})
+        rules.cuts.push_back({"the taxpayer's name, short of the assessments", vb::Trim(WidestText(table, "Name"))});
+    for (const char *table : {"TCAdjust", "TCAdds"})
+        rules.cuts.push_back({"the reason, short of the adjust date", vb::Trim(WidestText(table, "Reason"))});
+    return rules;
+}
 
 inline const LayoutRules kAddressReportCuts{
     {}, {{"the reason for the change", "", AfterCaption(TextStartingAt(6010), "Reason: ")}}};

@@ -14,12 +14,20 @@ inline ItemMatcher InTaxpayerBlock()
                const printing::Item &it) { return at750(it) || at500(it); };
 }
 
-inline const LayoutRules kSchoolBillCuts{
-    {},
-    {{"the school's name in the title bar", "", AfterCaption(TextWithin(0, 1e9, 0, 1e9), "SCHOOL REAL ESTATE")},
-     {"a tax's name in the tax table, moved left to the box's edge", "", TextWithin(510, 550, 0, 1e9)},
-     {"the taxpayer's name", "", InTaxpayerBlock()},
-     {"a name or description in the property block", "",
-      WithoutCaption(TextStartingAt(7750), {"Control #:", "Parcel #:", "Map #:", "Deed Ref:", "Acreage:"})}}};
+// `cn` holds the data the bills were printed from: a cut of the taxpayer's
+// name is excused in the taxpayer block, a cut of an address line there is not.
+inline LayoutRules SchoolBillCuts(db::Connection cn)
+{
+    LayoutRules rules{
+        {},
+        {{"the school's name in the title bar", "", AfterCaption(TextWithin(0, 1e9, 0, 1e9), "SCHOOL REAL ESTATE")},
+         {"a tax's name in the tax table, moved left to the box's edge", "", TextWithin(510, 550, 0, 1e9)},
+         {"a name or description in the property block", "",
+          WithoutCaption(TextStartingAt(7750), {"Control #:", "Parcel #:", "Map #:", "Deed Ref:", "Acreage:"})}}};
+    for (const AllowedCut &cut :
+         CutsOfRole(cn, "the taxpayer's name", {"TCMaster.Name", "TCAddress.Name"}, InTaxpayerBlock()))
+        rules.cuts.push_back(cut);
+    return rules;
+}
 
 } // namespace testsupport

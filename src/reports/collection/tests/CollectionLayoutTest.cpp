@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using namespace reports::testing;
@@ -184,6 +185,17 @@ TEST_P(CollectionLayoutTest, ReceiptReport)
     RunReceipts();
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job, testsupport::kReceiptReportCuts);
+    if (!Widest()) {
+        // Where the entries fit, the money columns keep their places from the
+        // right edge on any printable width: the county face ends 11300 before it.
+        const printing::Page &page = job.pages.front();
+        const double countyEdge = page.areaLeft + page.width - 11300;
+        const auto endsAtCounty = [&](const printing::Item &it) {
+            return it.kind == printing::ItemKind::Text && it.text == "123.45" &&
+                   std::abs(it.pageX + it.width - countyEdge) < 1;
+        };
+        EXPECT_TRUE(std::any_of(page.items.begin(), page.items.end(), endsAtCounty));
+    }
     if (Widest() && testsupport::WidestShape() == testsupport::Shape::Wide) {
         // The receipts section's totals are the sums of its 61 entries: nine
         // and more digits, beside the count, with the widest on the line above.
@@ -244,7 +256,7 @@ TEST_P(CollectionLayoutTest, AdjustmentReport)
     }
     RunAdjustments();
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job, testsupport::kAdjustmentReportCuts);
+    EXPECT_LAYOUT_CLEAN(job, testsupport::AdjustmentReportCuts());
     if (Widest() && testsupport::WidestShape() == testsupport::Shape::Wide) {
         // Each adjusted bill's change is its whole tax, and the section's the
         // sum of 21 such: ten figures, which stand on the free line above the

@@ -13,6 +13,7 @@
 
 #include "AddressChangeLayoutCases.h"
 
+#include "core/Database.h"
 #include "layout/LayoutCheck.h"
 #include "layout/SchoolBillCuts.h"
 #include "printing/Recording.h"
@@ -50,7 +51,7 @@ TEST_P(SchoolAddressChangeLayoutTest, TheLabelTheNewBillAndItsAddressPageAreClea
     for (const printing::Page &page : bill->pages)
         // The bill page cuts the name to its box: it starts as typed.
         fixtures::TextStarting(page, a.newName.substr(0, 10));
-    EXPECT_LAYOUT_CLEAN(*bill, testsupport::kSchoolBillCuts);
+    EXPECT_LAYOUT_CLEAN(*bill, testsupport::SchoolBillCuts(gcnDatabase));
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, SchoolAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),

@@ -4,6 +4,7 @@
 
 #include "school/taxbill/BillPage.h"
 
+#include "core/Database.h"
 #include "layout/LayoutCheck.h"
 #include "layout/SheetPlacement.h"
 #include "school/taxbill/frmPrintTaxBill.h"
@@ -80,7 +81,7 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
         MakeNullTexts();
     const auto pages = Print(c.bill == Bill::Widest ? "A9999" : "1", 2);
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kSchoolBillCuts);
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::SchoolBillCuts(gcnDatabase));
     // The taxpayer's address, city and ZIP code and (on the general layout,
     // the only one that prints it) the tax claim bureau's address print whole,
     // however a layout would cut them.
@@ -102,7 +103,7 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
             driver.Type(form.txtBillNo, c.bill == Bill::Widest ? "A9999" : "1");
             driver.Click(form.cmdOK);
         },
-        testsupport::kSchoolBillCuts);
+        testsupport::SchoolBillCuts(gcnDatabase));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, SchoolBillLayoutTest,

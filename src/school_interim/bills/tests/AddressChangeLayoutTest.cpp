@@ -13,6 +13,7 @@
 
 #include "AddressChangeLayoutCases.h"
 
+#include "core/Database.h"
 #include "layout/CountyBillCuts.h"
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"
@@ -62,10 +63,10 @@ TEST_P(InterimAddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
 
     const std::vector<printing::Job> &jobs = printing::RecordedJobs();
     ASSERT_EQ(jobs.size(), 2u);
-    EXPECT_LAYOUT_CLEAN(jobs[0], testsupport::kCountyBillCuts);
+    EXPECT_LAYOUT_CLEAN(jobs[0], testsupport::CountyBillCuts(gcnDatabase));
     ASSERT_EQ(jobs[1].pages.size(), 1u);
     fixtures::TextStarting(jobs[1].pages[0], a.newName.substr(0, 10));
-    EXPECT_LAYOUT_CLEAN(jobs[1], testsupport::kCountyBillCuts);
+    EXPECT_LAYOUT_CLEAN(jobs[1], testsupport::CountyBillCuts(gcnDatabase));
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, InterimAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses("   45")),

@@ -2,13 +2,12 @@
 // and with the widest one, on both interim files.
 #include "InterimPrintFixture.h"
 
+#include "core/Database.h"
 #include "layout/CountyBillCuts.h"
 #include "layout/LayoutCheck.h"
 #include "layout/SheetPlacement.h"
 #include "school_interim/printing/frmPrintTaxBill.h"
 #include "layout/WidestData.h"
-
-#include "core/Database.h"
 
 #include "printing/Recording.h"
 
@@ -26,7 +25,7 @@ protected:
     void ExpectBillOneClean()
     {
         PrintBill("1");
-        EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::kCountyBillCuts);
+        EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
         testsupport::ExpectSamePlaceOrRefused(
             [&] {
                 auto &form = forms::Instance<frmPrintTaxBill>();
@@ -34,7 +33,7 @@ protected:
                 driver.Type(form.txtBillNo, "1");
                 driver.Click(form.cmdOK);
             },
-            testsupport::kCountyBillCuts);
+            testsupport::CountyBillCuts(gcnDatabase));
     }
 };
 

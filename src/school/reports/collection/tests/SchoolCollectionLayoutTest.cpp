@@ -115,7 +115,7 @@ protected:
         adjustments.Show();
         PrintAndCheck(adjustments.txtStartDate, adjustments.txtEndDate, "03/01/2019", "03/31/2019",
                       adjustments.cmdPrint, "Printing complete.", "Print Adjustment Report",
-                      "Tax Collector Adjustment Report - School", testsupport::kAdjustmentReportCuts);
+                      "Tax Collector Adjustment Report - School", testsupport::AdjustmentReportCuts());
         auto &addresses = forms::Instance<school::frmPrintAddressReport>();
         addresses.Show();
         PrintAndCheck(addresses.txtStartDate, addresses.txtEndDate, "03/01/2019", "03/31/2019", addresses.cmdPrint,
