@@ -701,11 +701,13 @@ bool Application::MouseDown(Control &control, int button, int shift, double x, d
         const bool arriving = focus_ != &control;
         if (arriving && !TransferFocus(&form, &control))
             return true; // the focus went elsewhere (a LostFocus kept it): no click
-        if (arriving && focus_ == &control && control.Kind() == ControlKind::TextBox) {
+        if (focus_ == &control && control.Kind() == ControlKind::TextBox) {
             // A full box (a proposed date) would refuse every key at a caret:
-            // a click into it selects its text, so what is typed replaces it.
+            // a click into it selects its text, so what is typed replaces it,
+            // whether the click brings the focus or finds it there (the form
+            // opened in the box).
             auto &box = static_cast<TextBox &>(control);
-            if (box.MaxLength() > 0 && utf8::Length(box.Text()) >= box.MaxLength())
+            if (box.Full())
                 box.SelectAllText();
         }
     } else if (active_ != &form) {

@@ -1688,8 +1688,9 @@ struct View::Impl {
                 const bool arriving = app.Focused() != &c;
                 pressTo(c);
                 ControlView *now = Find(&c);
-                if (arriving && now && now == &cv && app.Focused() == &c && WholeTextSelected(static_cast<TextBox &>(c)))
-                    return true; // the model selected a full box's text: no caret from the click
+                auto &box = static_cast<TextBox &>(c);
+                if ((arriving || box.Full()) && now && now == &cv && app.Focused() == &c && WholeTextSelected(box))
+                    return true; // the model selected the box's text (a full box's): no caret from the click
                 if (now && now == &cv && app.Focused() == &c) {
                     mouseSelecting = now;
                     return false; // the box puts the caret where the click was
