@@ -27,6 +27,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -1274,6 +1275,12 @@ struct View::Impl {
                     if (c->Kind() == ControlKind::TextBox)
                         Apply(*cv, Prop::Selection);
                 }
+                // Again once the workspace has laid out a form just shown or moved.
+                ScrollIntoView(w);
+                QTimer::singleShot(0, q, [this, p = QPointer<QWidget>(w)] {
+                    if (p && p->hasFocus())
+                        ScrollIntoView(p);
+                });
             }
             return;
         }
@@ -1282,6 +1289,25 @@ struct View::Impl {
         // Enter and Esc still reach its default and cancel buttons.
         if (FormView *fv = Find(app.ActiveForm()); fv && fv->client && fv->client->isEnabled())
             fv->client->setFocus(Qt::OtherFocusReason);
+    }
+
+    // A child form taller or wider than the workspace (a small screen, a large
+    // scale) makes it scroll: the workspace scrolls by the least that brings the
+    // control with the focus into view, its top left first where it is larger.
+    void ScrollIntoView(QWidget *w)
+    {
+        if (!mdi || !w->isVisible() || !mdi->viewport()->isAncestorOf(w))
+            return;
+        constexpr int kMargin = 4; // the box's frame and a little of what surrounds it
+        const QRect r = QRect(w->mapTo(mdi->viewport(), QPoint(0, 0)), w->size()).adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        const QRect area = mdi->viewport()->rect();
+        auto scroll = [](QScrollBar *bar, int low, int high, int size) {
+            const int by = low < 0 || high - low > size ? low : high > size ? high - size : 0;
+            if (by != 0)
+                bar->setValue(bar->value() + by);
+        };
+        scroll(mdi->verticalScrollBar(), r.top(), r.bottom() + 1, area.height());
+        scroll(mdi->horizontalScrollBar(), r.left(), r.right() + 1, area.width());
     }
 
     void SyncActive()
