@@ -159,8 +159,13 @@ LongRun::~LongRun() { App().run_ = outer_; }
 
 bool LongRun::Cancelled()
 {
+    // Its own clock, not the paints': a run whose rows ask for drawing before
+    // each look would otherwise spend every interval's paints first and never
+    // let the cancel, or what a shown caption waits for, in.
     Application &app = App();
-    if (!cancelled_ && app.PaintDue()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!cancelled_ && (lastLook_ == std::chrono::steady_clock::time_point{} || now - lastLook_ >= app.paintInterval_)) {
+        lastLook_ = now;
         std::vector<Form *> due;
         due.swap(app.paintPending_);
         if (std::find(due.begin(), due.end(), &form_) == due.end())

@@ -1422,6 +1422,10 @@ struct View::Impl {
 
     bool ClaimsAccessKey(char k) const
     {
+        // A running job takes every Alt+letter: its cancel button's stops it,
+        // and no other (a menu's) opens anything meanwhile.
+        if (app.CurrentRun())
+            return k != 0;
         Form *form = app.ActiveForm();
         if (!form || !app.AcceptsInput(*form))
             return false;
