@@ -20,8 +20,6 @@
 #include "vb/Runtime.h"
 #include "core/FailureMessage.h"
 
-#include <utility>
-
 
 
 using namespace forms;
@@ -181,16 +179,6 @@ void frmAddressChange::Form_Load()
                                                        &chkReportable, &chkPrintBill, &cmdAccept})
         c->SetEnabled(false);
     cmdQuery.SetEnabled(true);
-    mbOpening = true;
-}
-
-// The form opens ready for the bill number, as the payment form opens in its
-// date: what is typed at once goes into the bill box, not onto the option
-// button before it. A query handing a bill over puts it there itself.
-void frmAddressChange::Form_Activate()
-{
-    if (std::exchange(mbOpening, false) && !gbFromQuery)
-        txtBillNo.SetFocus();
 }
 
 void frmAddressChange::Form_Unload() { mrsMaster.Close(); }
