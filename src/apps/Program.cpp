@@ -10,11 +10,39 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
+
+// Set while the toolkit starts: a fatal message then means it could not open
+// the windowing system, which it ends on with an abort and its own words.
+const char *gStartingProgram = nullptr;
+// The toolkit's warnings while it starts, said once it has started: a start
+// that fails is told in the program's words alone.
+QStringList gStartWarnings;
+
+void ToolkitStartFailed(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        gStartWarnings << qFormatLogMessage(type, context, message);
+        return;
+    }
+    const char *display = std::getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "%s cannot start: it shows its windows on a graphical desktop, and it could not reach one "
+                 "(%s%s).\n"
+                 "Start it from the desktop's menu or a terminal of the desktop, or set DISPLAY to the desktop's "
+                 "display.\n",
+                 gStartingProgram, display && *display ? "DISPLAY is " : "DISPLAY is not set",
+                 display && *display ? display : "");
+    std::fflush(stderr);
+    std::_Exit(3);
+}
 
 void Settle()
 {
@@ -57,11 +85,24 @@ int RunProgram(const char *editionCode, int argc, char **argv)
             std::fputs(usage.c_str(), stdout);
             return 0;
         }
-        if (arg == "--screenshot")
+        if (arg == "--screenshot") {
             ++i; // its file may be named like an option
+            continue;
+        }
+        // The toolkit's own options (-platform, -display, -style ...) are its to judge.
+        if (!arg.starts_with("-") || arg.starts_with("--")) {
+            std::fputs(usage.c_str(), stderr);
+            return 2;
+        }
     }
 
+    gStartingProgram = settings.DeliverableName.c_str();
+    const QtMessageHandler toolkitsOwn = qInstallMessageHandler(ToolkitStartFailed);
     QApplication app(argc, argv);
+    qInstallMessageHandler(toolkitsOwn);
+    gStartingProgram = nullptr;
+    for (const QString &warning : std::as_const(gStartWarnings))
+        std::fprintf(stderr, "%s\n", qPrintable(warning));
     QApplication::setApplicationName(QString::fromStdString(settings.DeliverableName));
     QApplication::setApplicationVersion(QString::fromStdString(settings.Version.ToString()));
     QApplication::setWindowIcon(QIcon(":/quarvel/icon.png"));

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/frmZendral.h"
 
+#include "db/OdbcConfig.h"
 #include "forms/Application.h"
 #include "printing/Printer.h"
 
@@ -30,11 +31,33 @@ void ShowStartUpWindows(forms::MdiForm &main)
     gbFromQuery = false;
 }
 
+std::string StartUpFailureReason(const EditionSettings &settings, vb::Failure failure, const std::string &detail)
+{
+    std::string dataSource = settings.DataSourceName;
+    if (dataSource.starts_with("DSN="))
+        dataSource.erase(0, 4);
+    const std::string setUp = "quarvel-setup --edition " + settings.Code + " --folder FOLDER";
+    switch (failure) {
+    case vb::Failure::NotSetUp:
+        return "The data source " + dataSource + " is not set up on this computer, or the database file it names " +
+               "is not there.\r\nTo set it up, run " + setUp + " (FOLDER: where the database is to be kept). It " +
+               "makes the database and registers " + dataSource + " in the ODBC configuration: the file that " +
+               "ODBCINI names, else ~/.odbc.ini.\r\nDetails: " + detail;
+    case vb::Failure::Damaged:
+        return "The database file " + db::lookupDataSource(dataSource).value_or(dataSource) +
+               " is empty, damaged, or not this program's database.\r\nPut a good copy of it in its place (the last " +
+               "backup), or run " + setUp + " to make a new one.\r\nDetails: " + detail;
+    default:
+        return detail;
+    }
+}
+
 bool TellStartUpFindings(forms::MdiForm &main, const EditionSettings &settings, const std::string &unavailable,
-                         const std::string &problem, bool unreadable, const std::string &taxYear, bool borough)
+                         const std::string &problem, bool unreadable, vb::Failure failure, const std::string &taxYear,
+                         bool borough)
 {
     if (!unavailable.empty() || unreadable) {
-        SayDatabaseNotAvailable(unavailable.empty() ? problem : unavailable);
+        SayDatabaseNotAvailable(StartUpFailureReason(settings, failure, unavailable.empty() ? problem : unavailable));
         main.Unload();
         return false;
     }

@@ -7,6 +7,7 @@
 #include "core/EditionSettings.h"
 
 #include "forms/Forms.h"
+#include "vb/Error.h"
 
 #include <string>
 
@@ -22,6 +23,13 @@ void ApplyTitle(const EditionSettings &settings, const std::string &taxYear, boo
 // the reason on a second line.
 void SayDatabaseNotAvailable(const std::string &reason);
 
+// Why the program cannot start on its database and what to do, in the office's
+// words, from the kind of failure found (`detail`, the database library's own
+// text, last, for support): a data source or file not set up names the set-up
+// command and the ODBC configuration it writes; a file that is empty, damaged
+// or another program's says to put a good copy back or make a new one.
+std::string StartUpFailureReason(const EditionSettings &settings, vb::Failure failure, const std::string &detail);
+
 // The start-up every edition shares: the main window and the backdrop shown,
 // gbFromQuery cleared, then `open` (the ledger's OpenDatabaseForStartUp) run; the
 // title and gstrTaxYear set from what it read, and the printouts folder beside
@@ -35,15 +43,16 @@ bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings, Findi
 // opened, and what was found told.
 void ShowStartUpWindows(forms::MdiForm &main);
 bool TellStartUpFindings(forms::MdiForm &main, const EditionSettings &settings, const std::string &unavailable,
-                         const std::string &problem, bool unreadable, const std::string &taxYear, bool borough);
+                         const std::string &problem, bool unreadable, vb::Failure failure, const std::string &taxYear,
+                         bool borough);
 
 template <class Findings>
 bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings, Findings (*open)(const EditionSettings &))
 {
     ShowStartUpWindows(main);
     const Findings found = open(settings);
-    return TellStartUpFindings(main, settings, found.unavailable, found.problem, found.unreadable, found.rows.TaxYear,
-                               found.rows.Borough);
+    return TellStartUpFindings(main, settings, found.unavailable, found.problem, found.unreadable, found.failure,
+                               found.rows.TaxYear, found.rows.Borough);
 }
 
 // The exit every edition shares: the backup offered while the connection is

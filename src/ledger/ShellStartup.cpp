@@ -7,6 +7,7 @@
 
 #include "db/Recordset.h"
 #include "shell/Shell.h"
+#include "vb/Error.h"
 #include "vb/SystemError.h"
 
 #include <cerrno>
@@ -91,6 +92,8 @@ StartUpFindings OpenDatabaseForStartUp(const EditionSettings &settings)
         found.unavailable = FolderProblem(gcnDatabase.DatabasePath());
     } catch (const std::exception &e) {
         found.unavailable = e.what();
+        if (const auto *error = dynamic_cast<const vb::Error *>(&e))
+            found.failure = error->failure();
     }
     if (!found.unavailable.empty()) {
         gcnDatabase.Close();
@@ -107,6 +110,8 @@ StartUpFindings OpenDatabaseForStartUp(const EditionSettings &settings)
         // An empty or foreign file opens but is no collector's database at all.
         found.problem = std::string("The database cannot be read: ") + e.what();
         found.unreadable = true;
+        if (const auto *error = dynamic_cast<const vb::Error *>(&e))
+            found.failure = error->failure();
     }
     if (!found.problem.empty()) {
         gcnDatabase.Close();

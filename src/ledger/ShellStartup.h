@@ -6,6 +6,7 @@
 #include "core/EditionSettings.h"
 
 #include "db/Connection.h"
+#include "vb/Error.h"
 
 #include <string>
 
@@ -25,6 +26,8 @@ struct TitleRows {
 struct StartUpFindings {
     // Not empty: the database cannot be opened or written at all (why).
     std::string unavailable;
+    // What kind of failure made it unavailable or unreadable.
+    vb::Failure failure = vb::Failure::Other;
     // Not empty: it opened but cannot be worked on (why); `unreadable` when it is
     // no collector's database at all.
     std::string problem;

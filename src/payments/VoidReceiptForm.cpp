@@ -48,14 +48,21 @@ std::string voidDateRefusal(const vb::Date &voided, const db::Recordset *receipt
         return refusal;
     if (!receipt || !receipt->IsOpen() || receipt->Eof())
         return {};
+    // The later of the day the receipt was recorded and its date received (an
+    // old file may hold a date received after the recording), named as which
+    // it is: the form shows the date received, not the recording day.
     std::optional<vb::Date> taken = receipt_ranges::RecordingDay((*receipt)["RecNum"].text());
+    bool byReceived = false;
     const vb::Variant received = (*receipt)["RDate"];
     if (!received.isNull() && !received.isEmpty() && vb::IsDate(received) &&
-        (!taken || vb::CDate(received) > *taken))
+        (!taken || vb::CDate(received) > *taken)) {
         taken = vb::CDate(received);
+        byReceived = true;
+    }
     if (!taken || voided >= *taken)
         return {};
-    return "Void Date " + vb::Format(vb::Variant(voided)) + " is before the receipt's date " +
+    return "Void Date " + vb::Format(vb::Variant(voided)) +
+           (byReceived ? " is before the receipt's date received " : " is before the receipt was recorded on ") +
            vb::Format(vb::Variant(*taken)) + ".";
 }
 

@@ -1,11 +1,13 @@
-// The forms under whatever style the desktop gives the toolkit before the
-// window opens: the toolkit's default, and a dark one with wide padding (the
-// frames and margins of a GNOME dark theme, its dark palette). Over every form
-// of the five programs, as it opens and with a bill looked up, every shown box
-// holds its text, its longest value and each entry of its list whole inside its
-// contents rect as the widget's own style lays it out; the boxes and captions
-// read on their backs in the desktop's colours (read-only and disabled boxes
-// too), and the focus is seen on each kind of control that takes it.
+// The forms under every style the desktop can give the toolkit before the
+// window opens: each style the machine offers (the toolkit's own and those of
+// the desktop's style packages, a GNOME desktop's Adwaita and Adwaita-Dark
+// among them), and a dark one with wide padding (the frames and margins of a
+// GNOME dark theme at their widest). Over every form of the five programs, as
+// it opens and with a bill looked up, every shown box holds its text, its
+// longest value and each entry of its list whole inside its contents rect as
+// the widget's own style lays it out; the boxes and captions read on their
+// backs in the desktop's colours (read-only and disabled boxes too), and the
+// focus is seen on each kind of control that takes it.
 #include "Program.h"
 #include "XInput.h"
 
@@ -119,7 +121,31 @@ public:
     }
 };
 
-enum class DesktopStyle { Default, WidePaddingDark };
+// The desktop's style: a name of QStyleFactory, or the wide dark one above.
+constexpr const char *kWidePaddingDark = "wide-padding-dark";
+
+// The style and its colours given to the application as a desktop gives them
+// (QT_STYLE_OVERRIDE): set before any window opens.
+void UseDesktopStyle(const QString &name)
+{
+    QStyle *style = name == QLatin1String(kWidePaddingDark) ? new WidePaddingDarkStyle : QStyleFactory::create(name);
+    ASSERT_TRUE(style) << name.toStdString();
+    QApplication::setStyle(style);
+    QApplication::setPalette(style->standardPalette());
+}
+
+// Every style the machine offers, then the wide dark one. The desktop's style
+// packages are part of the suite's set-up: a machine without them fails here
+// rather than pass untried.
+QStringList EveryDesktopStyle()
+{
+    QStringList styles = QStyleFactory::keys();
+    for (const char *packaged : {"Adwaita", "Adwaita-Dark"})
+        EXPECT_TRUE(styles.contains(QLatin1String(packaged), Qt::CaseInsensitive))
+            << packaged << " is not installed (scripts/setup-deps installs the desktop's style packages)";
+    styles << QLatin1String(kWidePaddingDark);
+    return styles;
+}
 
 struct Program {
     Edition edition;
@@ -133,9 +159,6 @@ constexpr Program kPrograms[] = {
     {Edition::SchoolInterim2, "SchoolInterim2"},
 };
 
-using Case = std::tuple<DesktopStyle, Program>;
-
-void PrintTo(DesktopStyle s, std::ostream *os) { *os << (s == DesktopStyle::Default ? "default" : "wide-padding-dark"); }
 void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
 
 // Message boxes take their safe answer; a modal form is shown by the view,
@@ -328,34 +351,48 @@ double MeanLuminance(const QImage &image)
     return sum / std::max(1, image.width() * image.height());
 }
 
-class DesktopStyles : public ::testing::TestWithParam<Case> {
+// The program of one edition on a real X server under a desktop style, walked
+// form by form; what is found is kept under the style's name.
+class StyledForms : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "these tests need a real X server";
-        // The desktop's choice, made before any window opens.
-        if (std::get<DesktopStyle>(GetParam()) == DesktopStyle::WidePaddingDark) {
-            auto *style = new WidePaddingDarkStyle;
-            QApplication::setStyle(style);
-            QApplication::setPalette(style->standardPalette());
-        }
-        App().Reset();
-        ResetGlobalState();
-        edition_ = std::get<Program>(GetParam()).edition;
-        SetProgramEdition(edition_);
-        db_ = std::make_unique<fixtures::TempDatabase>(edition_, 20);
+        originalStyle_ = QApplication::style()->name();
+        originalPalette_ = QApplication::palette();
         printing::InstallRecordingPrinters({{"LASER-1"}, {"Bill's O'Neil Printer"}, {"PDF"}}, 0);
     }
     void TearDown() override
     {
-        if (view_)
-            App().SetDialogService(&*view_);
-        realx::CloseProgram(view_);
+        CloseProgram();
+        QApplication::setStyle(originalStyle_);
+        QApplication::setPalette(originalPalette_);
         SetProgramEdition(Edition::County);
     }
 
-    bool Dark() const { return std::get<DesktopStyle>(GetParam()) == DesktopStyle::WidePaddingDark; }
-    std::string StyleName() const { return Dark() ? "wide-dark" : "default"; }
+    // The desktop's choice, made before the program starts on a database of its own.
+    void Prepare(Edition e, const QString &style)
+    {
+        CloseProgram();
+        if (!style.isEmpty())
+            UseDesktopStyle(style);
+        style_ = style.isEmpty() ? std::string("default") : style.toStdString();
+        App().Reset();
+        ResetGlobalState();
+        edition_ = e;
+        SetProgramEdition(edition_);
+        db_ = std::make_unique<fixtures::TempDatabase>(edition_, 20);
+        focusSeen_.clear();
+        kindsMet_.clear();
+    }
+    void CloseProgram()
+    {
+        if (view_)
+            App().SetDialogService(&*view_);
+        realx::CloseProgram(view_);
+    }
+
+    bool Dark() const { return QApplication::palette().color(QPalette::Window).lightnessF() < 0.5; }
 
     frmZivIduvezudu &Start()
     {
@@ -407,7 +444,7 @@ protected:
     void Examine(Form &form, const char *state)
     {
         realx::Settle(60);
-        const std::string where = form.Name() + " (" + state + ") ";
+        const std::string where = style_ + ": " + form.Name() + " (" + state + ") ";
         ++examined_;
         examinedForms_.insert(form.Name());
         for (Control *c : form.Controls()) {
@@ -507,7 +544,7 @@ protected:
             const int changed = ChangedPixels(without, with);
             // More than a caret's line: a frame, a mark around the caption, a bar.
             if (changed < 2 * w->height())
-                unseen_[form.Name() + " " + NameOf(*c)] = std::to_string(changed) + " pixels change";
+                unseen_[style_ + ": " + form.Name() + " " + NameOf(*c)] = std::to_string(changed) + " pixels change";
         }
     }
 
@@ -583,6 +620,9 @@ protected:
     }
 
     Edition edition_ = Edition::County;
+    std::string style_;
+    QString originalStyle_;
+    QPalette originalPalette_;
     std::unique_ptr<fixtures::TempDatabase> db_;
     std::optional<qt::View> view_;
     Unattended dialogs_;
@@ -593,12 +633,21 @@ protected:
     int examined_ = 0, boxes_ = 0;
 };
 
+class DesktopStyles : public StyledForms, public ::testing::WithParamInterface<Program> {};
+
 TEST_P(DesktopStyles, EveryBoxOfEveryFormShowsItsWholeTextAndReads)
 {
-    const Sample sample = FullBill();
-    frmZivIduvezudu &main = Start();
-    Walk(main, sample);
-    // The walk reached the forms, filled those that show a bill or a receipt,
+    for (const QString &style : EveryDesktopStyle()) {
+        SCOPED_TRACE(style.toStdString());
+        Prepare(GetParam().edition, style);
+        const Sample sample = FullBill();
+        frmZivIduvezudu &main = Start();
+        Walk(main, sample);
+        // Every kind of control the walk met that can have the focus was tried.
+        for (ControlKind kind : kindsMet_)
+            EXPECT_TRUE(focusSeen_.count(kind)) << "no control of kind " << int(kind) << " took the focus";
+    }
+    // The walks reached the forms, filled those that show a bill or a receipt,
     // and looked at their boxes.
     EXPECT_GT(examined_, 20);
     EXPECT_GT(boxes_, 200);
@@ -608,17 +657,16 @@ TEST_P(DesktopStyles, EveryBoxOfEveryFormShowsItsWholeTextAndReads)
     EXPECT_TRUE(unreadable_.empty()) << unreadable_.size() << " texts do not read on their backs:\n"
                                      << Told(unreadable_);
     EXPECT_TRUE(unseen_.empty()) << unseen_.size() << " controls do not show the focus:\n" << Told(unseen_);
-    // Every kind of control the walk met that can have the focus was tried.
-    for (ControlKind kind : kindsMet_)
-        EXPECT_TRUE(focusSeen_.count(kind)) << "no control of kind " << int(kind) << " took the focus";
 }
 
 // The county payment form with a bill looked up: drawn in the desktop's light
 // or dark colours, and the focus seen on each kind of control that takes it.
-class CountyPaymentForm : public DesktopStyles {};
+// "" is the style the machine starts with.
+class CountyPaymentForm : public StyledForms, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(CountyPaymentForm, TakesTheDesktopsColoursAndShowsTheFocus)
 {
+    Prepare(Edition::County, QLatin1String(GetParam()));
     const Sample sample = FullBill();
     Start();
     App().MenuClick(*[&] {
@@ -633,7 +681,7 @@ TEST_P(CountyPaymentForm, TakesTheDesktopsColoursAndShowsTheFocus)
     driver_.Tab();
     ASSERT_FALSE(pay.txtName.Text().empty()) << "the bill was not looked up";
     realx::Settle(200);
-    Screenshot(pay, "payment-" + StyleName());
+    Screenshot(pay, "payment-" + style_);
     Examine(pay, "bill looked up");
     EXPECT_TRUE(cut_.empty()) << Told(cut_);
     EXPECT_TRUE(unreadable_.empty()) << Told(unreadable_);
@@ -650,19 +698,14 @@ TEST_P(CountyPaymentForm, TakesTheDesktopsColoursAndShowsTheFocus)
     EXPECT_GE(focusSeen_.size(), 2u);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<Case> &info)
-{
-    return std::string(std::get<DesktopStyle>(info.param) == DesktopStyle::Default ? "Default" : "WidePaddingDark") +
-           std::get<Program>(info.param).name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Programs, DesktopStyles,
-                         ::testing::Combine(::testing::Values(DesktopStyle::Default, DesktopStyle::WidePaddingDark),
-                                            ::testing::ValuesIn(kPrograms)),
-                         CaseName);
-INSTANTIATE_TEST_SUITE_P(Styles, CountyPaymentForm,
-                         ::testing::Combine(::testing::Values(DesktopStyle::Default, DesktopStyle::WidePaddingDark),
-                                            ::testing::Values(kPrograms[0])),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Programs, DesktopStyles, ::testing::ValuesIn(kPrograms),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Styles, CountyPaymentForm, ::testing::Values("", "Adwaita-Dark", kWidePaddingDark),
+                         [](const auto &info) {
+                             const std::string style = info.param;
+                             return style.empty() ? std::string("Default")
+                                    : style == kWidePaddingDark ? std::string("WidePaddingDark")
+                                                                : std::string("AdwaitaDark");
+                         });
 
 } // namespace

@@ -131,13 +131,32 @@ TEST_F(ShellTest, ADatabaseThatCannotBeOpenedSaysWhyInItsOneMessageAndEnds)
         std::function<void(const fs::path &)> spoil;
         std::string reason; // "@" stands for the database's path, "%" for its folder
     } cases[] = {
-        {"missing file", [](const fs::path &p) { fs::remove(p); }, "Could not find file '@'."},
+        // A file not there, or no collector's database at all: what is wrong and what to do, the library's words last.
+        {"missing file", [](const fs::path &p) { fs::remove(p); },
+         "The data source TC2019-R is not set up on this computer, or the database file it names is not there.\r\n"
+         "To set it up, run quarvel-setup --edition R --folder FOLDER (FOLDER: where the database is to be kept). It "
+         "makes the database and registers TC2019-R in the ODBC configuration: the file that ODBCINI names, else "
+         "~/.odbc.ini.\r\nDetails: Could not find file '@'."},
         {"read-only file", [](const fs::path &p) { fs::permissions(p, fs::perms::owner_read); },
          "The database file '@' cannot be opened for reading and writing."},
         {"not a database", [](const fs::path &p) { std::ofstream(p, std::ios::trunc) << std::string(8192, 'x'); },
-         "Unrecognized database format '@'."},
+         "The database file @ is empty, damaged, or not this program's database.\r\nPut a good copy of it in its "
+         "place (the last backup), or run quarvel-setup --edition R --folder FOLDER to make a new one.\r\n"
+         "Details: Unrecognized database format '@'."},
         {"empty file", [](const fs::path &p) { std::ofstream(p, std::ios::trunc); },
-         "The database cannot be read: no such table: Millfile"},
+         "The database file @ is empty, damaged, or not this program's database.\r\nPut a good copy of it in its "
+         "place (the last backup), or run quarvel-setup --edition R --folder FOLDER to make a new one.\r\n"
+         "Details: The database cannot be read: no such table: Millfile"},
+        {"another program's database", [](const fs::path &p) {
+             fs::remove(p);
+             sqlite3 *other = nullptr;
+             sqlite3_open(p.c_str(), &other);
+             sqlite3_exec(other, "Create table Invoices (Id integer)", nullptr, nullptr, nullptr);
+             sqlite3_close(other);
+         },
+         "The database file @ is empty, damaged, or not this program's database.\r\nPut a good copy of it in its "
+         "place (the last backup), or run quarvel-setup --edition R --folder FOLDER to make a new one.\r\n"
+         "Details: The database cannot be read: no such table: Millfile"},
         {"locked by another process", nullptr, "Could not open '@': database is locked"},
         {"read-only folder",
          [](const fs::path &p) {
@@ -172,7 +191,7 @@ TEST_F(ShellTest, ADatabaseThatCannotBeOpenedSaysWhyInItsOneMessageAndEnds)
         fs::permissions(path.parent_path(), fs::perms::owner_all);
 
         std::string reason = c.reason;
-        if (auto at = reason.find('@'); at != std::string::npos)
+        for (auto at = reason.find('@'); at != std::string::npos; at = reason.find('@', at + path.string().size()))
             reason.replace(at, 1, path.string());
         if (auto folder = reason.find('%'); folder != std::string::npos)
             reason.replace(folder, 1, path.parent_path().string());

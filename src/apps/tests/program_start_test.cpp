@@ -68,6 +68,62 @@ TEST(ProgramStart, UsageAndVersionNeedNoDisplay)
     }
 }
 
+// Started where no display can be reached (none set, or one that is not there),
+// with or without an argument, a program says in its own words that it needs
+// the desktop and ends with an error of its own, not the toolkit's abort; a
+// wrong argument is told by the usage before any display is looked for.
+TEST(ProgramStart, WithoutADisplayAProgramSaysItNeedsTheDesktopAndEndsWithAnError)
+{
+    struct Case {
+        const char *display; // nullptr: not set
+        const char *arg;     // nullptr: none
+        int status;
+        const char *says;
+    } cases[] = {
+        {nullptr, nullptr, 3, "DISPLAY is not set"},
+        {":9871", nullptr, 3, "DISPLAY is :9871"},
+        {nullptr, "--screenshot", 3, "DISPLAY is not set"},
+        {nullptr, "--bogus", 2, "usage: "},
+        {":9871", "bogus", 2, "usage: "},
+    };
+    for (const Program &p : kPrograms) {
+        const std::string program = std::string(QUARVEL_PROGRAM_FOLDER) + "/" + p.name;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(p.name) + " DISPLAY=" + (c.display ? c.display : "(none)") + " " +
+                         (c.arg ? c.arg : ""));
+            int err[2];
+            ASSERT_EQ(::pipe(err), 0);
+            const std::string display = c.display ? std::string("DISPLAY=") + c.display : "";
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                ::dup2(err[1], STDERR_FILENO);
+                ::close(err[0]);
+                char *const argv[] = {const_cast<char *>(program.c_str()), const_cast<char *>(c.arg),
+                                      c.arg && std::string(c.arg) == "--screenshot" ? const_cast<char *>("x.png") : nullptr,
+                                      nullptr};
+                char *const env[] = {const_cast<char *>("PATH=/usr/bin:/bin"), const_cast<char *>("HOME=/nonexistent"),
+                                     c.display ? const_cast<char *>(display.c_str()) : nullptr, nullptr};
+                ::execve(program.c_str(), argv, env);
+                ::_exit(127);
+            }
+            ::close(err[1]);
+            const std::string said = fixtures::ReadToEnd(err[0]);
+            ::close(err[0]);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": " << said;
+            EXPECT_EQ(WEXITSTATUS(status), c.status) << said;
+            EXPECT_NE(said.find(c.says), std::string::npos) << said;
+            if (c.status == 3) {
+                EXPECT_NE(said.find(std::string(p.name) + " cannot start: it shows its windows on a graphical desktop"),
+                          std::string::npos)
+                    << said;
+                EXPECT_EQ(said.find("Reinstalling"), std::string::npos) << "the toolkit's words: " << said;
+            }
+        }
+    }
+}
+
 // Every program ignores SIGXFSZ from its first line: under a file-size limit the
 // writes fail (here the screenshot, larger than the limit, and the school
 // start-up's upgrade of its database) and the program ends by itself, saying so.

@@ -1,7 +1,8 @@
 // Every box with a length, in every form the menus of the five programs open:
-// filled, then entered as by Tab (its text selected), or left and clicked into
-// again while full (a proposed date), and typed over with as many characters as
-// it holds. What is typed replaces the text key by key, and no rule of a full
+// filled, then entered as by Tab (its text selected), left and clicked into
+// again while full, or clicked into while full and still holding the focus (a
+// form that opens in its proposed date), and typed over with as many characters
+// as it holds. What is typed replaces the text key by key, and no rule of a full
 // box (a lookup, a move to the next control) comes before the last character is in.
 #include "ShellFixture.h"
 
@@ -64,7 +65,7 @@ protected:
     }
 };
 
-enum class Entry { ByKeys, ByClick };
+enum class Entry { ByKeys, ByClick, ByClickInPlace };
 
 class TypedOverEntered : public TypedOver, public ::testing::WithParamInterface<Entry> {};
 
@@ -79,7 +80,7 @@ Control *Elsewhere(Form &f, const Control &box)
 
 TEST_P(TypedOverEntered, EveryBoxWithALengthTakesWhatIsTypedOverItsFullText)
 {
-    const bool byClick = GetParam() == Entry::ByClick;
+    const bool byClick = GetParam() == Entry::ByClick, inPlace = GetParam() == Entry::ByClickInPlace;
     std::map<std::string, std::string> faults;
     int tried = 0, full = 0;
     for (Edition e : kPrograms) {
@@ -113,11 +114,18 @@ TEST_P(TypedOverEntered, EveryBoxWithALengthTakesWhatIsTypedOverItsFullText)
                             driver.Click(*box);
                             if (App().Focused() != box)
                                 continue;
+                        } else if (inPlace) {
+                            // Still in the box, the caret after the last key: a click into it.
+                            if (!box->Full())
+                                continue;
+                            driver.Click(*box);
+                            if (App().Focused() != box)
+                                continue;
                         }
                         ++tried;
                         full += box->Text() == sample;
                         // Entered as by Tab: the whole text selected, then typed over.
-                        if (!byClick)
+                        if (!byClick && !inPlace)
                             App().SelectAll();
                         const std::string fault = TypeOver(*box, sample);
                         if (!fault.empty())
@@ -136,7 +144,9 @@ TEST_P(TypedOverEntered, EveryBoxWithALengthTakesWhatIsTypedOverItsFullText)
     EXPECT_GT(full, tried / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, TypedOverEntered, ::testing::Values(Entry::ByKeys, Entry::ByClick),
-                         [](const auto &info) { return info.param == Entry::ByKeys ? "ByKeys" : "ByClick"; });
+INSTANTIATE_TEST_SUITE_P(Ways, TypedOverEntered, ::testing::Values(Entry::ByKeys, Entry::ByClick, Entry::ByClickInPlace),
+                         [](const auto &info) {
+                             return info.param == Entry::ByKeys ? "ByKeys" : info.param == Entry::ByClick ? "ByClick" : "ByClickInPlace";
+                         });
 
 } // namespace

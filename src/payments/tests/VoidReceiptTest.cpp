@@ -249,9 +249,10 @@ TEST_F(VoidReceiptTest, AVoidIsNeverDatedInTheFutureOrBeforeItsReceipt)
         {"04/15/2019", vb::Format(vb::Variant(tomorrow), "mm/dd/yyyy"),
          "Void Date " + vb::Format(vb::Variant(tomorrow)) + " is after today's date " + todayText + "."},
         {"04/15/2019", "12/31/9999", "Void Date 12/31/9999 is after today's date " + todayText + "."},
-        {"04/15/2019", "04/14/2019", "Void Date 4/14/2019 is before the receipt's date 4/15/2019."},
-        {"04/10/2019", "04/14/2019", "Void Date 4/14/2019 is before the receipt's date 4/15/2019."},
-        {"04/20/2019", "04/19/2019", "Void Date 4/19/2019 is before the receipt's date 4/20/2019."},
+        // The message names the date it compares: the recording day, or a later date received.
+        {"04/15/2019", "04/14/2019", "Void Date 4/14/2019 is before the receipt was recorded on 4/15/2019."},
+        {"04/10/2019", "04/14/2019", "Void Date 4/14/2019 is before the receipt was recorded on 4/15/2019."},
+        {"04/20/2019", "04/19/2019", "Void Date 4/19/2019 is before the receipt's date received 4/20/2019."},
         {"04/20/2019", "04/20/2019", ""},
         {"04/15/2019", "04/15/2019", ""},
     };

@@ -646,15 +646,18 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
         }
         b = e + 1;
     }
+    // What is not set up yet: the data source, or the file it names.
+    const Classified notSetUp{vb::Failure::NotSetUp, {}};
     if (!havePath) {
-        if (dsn.empty()) raiseDatabase("Data source name not found and no default driver specified");
+        if (dsn.empty()) raiseClassified("Data source name not found and no default driver specified", notSetUp);
         auto found = lookupDataSource(dsn);
-        if (!found) raiseDatabase("Data source name not found and no default driver specified: " + dsn);
+        if (!found) raiseClassified("Data source name not found and no default driver specified: " + dsn, notSetUp);
         path = *found;
-        if (path.empty()) raiseDatabase("The data source " + dsn + " names no database file.");
+        if (path.empty()) raiseClassified("The data source " + dsn + " names no database file.", notSetUp);
     }
     struct stat sb;
-    if (::stat(path.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) raiseDatabase("Could not find file '" + path + "'.");
+    if (::stat(path.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode))
+        raiseClassified("Could not find file '" + path + "'.", notSetUp);
     if (::access(path.c_str(), R_OK | W_OK) != 0)
         raiseDatabase("The database file '" + path + "' cannot be opened for reading and writing.");
     sqlite3 *db = nullptr;

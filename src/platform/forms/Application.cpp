@@ -159,8 +159,13 @@ LongRun::~LongRun() { App().run_ = outer_; }
 
 bool LongRun::Cancelled()
 {
+    // Its own clock, not the paints': a run whose rows ask for drawing before
+    // each look would otherwise spend every interval's paints first and never
+    // let the cancel, or what a shown caption waits for, in.
     Application &app = App();
-    if (!cancelled_ && app.PaintDue()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!cancelled_ && (lastLook_ == std::chrono::steady_clock::time_point{} || now - lastLook_ >= app.paintInterval_)) {
+        lastLook_ = now;
         std::vector<Form *> due;
         due.swap(app.paintPending_);
         if (std::find(due.begin(), due.end(), &form_) == due.end())
@@ -701,11 +706,13 @@ bool Application::MouseDown(Control &control, int button, int shift, double x, d
         const bool arriving = focus_ != &control;
         if (arriving && !TransferFocus(&form, &control))
             return true; // the focus went elsewhere (a LostFocus kept it): no click
-        if (arriving && focus_ == &control && control.Kind() == ControlKind::TextBox) {
+        if (focus_ == &control && control.Kind() == ControlKind::TextBox) {
             // A full box (a proposed date) would refuse every key at a caret:
-            // a click into it selects its text, so what is typed replaces it.
+            // a click into it selects its text, so what is typed replaces it,
+            // whether the click brings the focus or finds it there (the form
+            // opened in the box).
             auto &box = static_cast<TextBox &>(control);
-            if (box.MaxLength() > 0 && utf8::Length(box.Text()) >= box.MaxLength())
+            if (box.Full())
                 box.SelectAllText();
         }
     } else if (active_ != &form) {

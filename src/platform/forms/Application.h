@@ -74,6 +74,7 @@ private:
     Control *cancel_;
     LongRun *outer_;
     bool cancelled_ = false;
+    std::chrono::steady_clock::time_point lastLook_{}; // when the run last drew its form and let input in
 };
 
 class Application {

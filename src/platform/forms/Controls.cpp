@@ -83,6 +83,7 @@ void TextBox::SetText(std::string value)
 
 int TextBox::MaxLength() const { Touch(); return s_.maxLength; }
 void TextBox::SetMaxLength(int value) { SetAndNotify(s_.maxLength, std::max(0, value), Prop::MaxLength); }
+bool TextBox::Full() const { return MaxLength() > 0 && utf8::Length(Text()) >= MaxLength(); }
 bool TextBox::Locked() const { Touch(); return s_.locked; }
 void TextBox::SetLocked(bool value) { SetAndNotify(s_.locked, value, Prop::Locked); }
 bool TextBox::MultiLine() const { Touch(); return s_.multiLine; }

@@ -20,6 +20,8 @@ public:
     void SetText(std::string value);
     int MaxLength() const;
     void SetMaxLength(int value); // 0: no limit
+    // As long as MaxLength allows: a key typed at a caret would be refused.
+    bool Full() const;
     bool Locked() const;
     void SetLocked(bool value);
     bool MultiLine() const;

@@ -24,6 +24,7 @@ enum class Failure {
     InUse,    // another program holds the file (busy, locked)
     DiskFull, // the disk that holds the file is full
     Damaged,  // the file is damaged or is not the database the program expects
+    NotSetUp, // the data source is not configured, or the database file it names is not there
 };
 
 class Error : public std::runtime_error {

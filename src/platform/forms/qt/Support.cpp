@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStringList>
@@ -186,6 +189,36 @@ public:
         if (sc == SC_ComboBoxEditField)
             return ltr ? r.adjusted(0, 0, narrower, 0) : r.adjusted(-narrower, 0, 0, 0);
         return ltr ? r.adjusted(narrower, 0, 0, 0) : r.adjusted(0, 0, -narrower, 0);
+    }
+
+    // A desktop style that polished a box before it came to this style may
+    // have left its own text margins on it (a combo's edit field padded to
+    // leave a pixel for its text): the forms' boxes keep the margins of this
+    // style alone.
+    void polish(QWidget *w) override
+    {
+        QProxyStyle::polish(w);
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setTextMargins(0, 0, 0, 0);
+    }
+    using QProxyStyle::polish;
+
+    // The current entry of a list or grid with the focus framed in a solid
+    // line: the toolkit's translucent frame all but vanishes on a dark back.
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
+    {
+        const auto *focus = qstyleoption_cast<const QStyleOptionFocusRect *>(opt);
+        if (pe != PE_FrameFocusRect || !focus || !qobject_cast<const QAbstractItemView *>(w) ||
+            !(opt->state & State_KeyboardFocusChange)) {
+            QProxyStyle::drawPrimitive(pe, opt, p, w);
+            return;
+        }
+        const bool onHighlight = opt->state & State_Selected;
+        p->save();
+        p->setPen(QPen(opt->palette.color(onHighlight ? QPalette::HighlightedText : QPalette::Highlight), 1));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(opt->rect.adjusted(0, 0, -1, -1));
+        p->restore();
     }
 
 private:

@@ -27,6 +27,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -1274,6 +1275,12 @@ struct View::Impl {
                     if (c->Kind() == ControlKind::TextBox)
                         Apply(*cv, Prop::Selection);
                 }
+                // Again once the workspace has laid out a form just shown or moved.
+                ScrollIntoView(w);
+                QTimer::singleShot(0, q, [this, p = QPointer<QWidget>(w)] {
+                    if (p && p->hasFocus())
+                        ScrollIntoView(p);
+                });
             }
             return;
         }
@@ -1282,6 +1289,25 @@ struct View::Impl {
         // Enter and Esc still reach its default and cancel buttons.
         if (FormView *fv = Find(app.ActiveForm()); fv && fv->client && fv->client->isEnabled())
             fv->client->setFocus(Qt::OtherFocusReason);
+    }
+
+    // A child form taller or wider than the workspace (a small screen, a large
+    // scale) makes it scroll: the workspace scrolls by the least that brings the
+    // control with the focus into view, its top left first where it is larger.
+    void ScrollIntoView(QWidget *w)
+    {
+        if (!mdi || !w->isVisible() || !mdi->viewport()->isAncestorOf(w))
+            return;
+        constexpr int kMargin = 4; // the box's frame and a little of what surrounds it
+        const QRect r = QRect(w->mapTo(mdi->viewport(), QPoint(0, 0)), w->size()).adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        const QRect area = mdi->viewport()->rect();
+        auto scroll = [](QScrollBar *bar, int low, int high, int size) {
+            const int by = low < 0 || high - low > size ? low : high > size ? high - size : 0;
+            if (by != 0)
+                bar->setValue(bar->value() + by);
+        };
+        scroll(mdi->verticalScrollBar(), r.top(), r.bottom() + 1, area.height());
+        scroll(mdi->horizontalScrollBar(), r.left(), r.right() + 1, area.width());
     }
 
     void SyncActive()
@@ -1396,6 +1422,10 @@ struct View::Impl {
 
     bool ClaimsAccessKey(char k) const
     {
+        // A running job takes every Alt+letter: its cancel button's stops it,
+        // and no other (a menu's) opens anything meanwhile.
+        if (app.CurrentRun())
+            return k != 0;
         Form *form = app.ActiveForm();
         if (!form || !app.AcceptsInput(*form))
             return false;
@@ -1688,8 +1718,9 @@ struct View::Impl {
                 const bool arriving = app.Focused() != &c;
                 pressTo(c);
                 ControlView *now = Find(&c);
-                if (arriving && now && now == &cv && app.Focused() == &c && WholeTextSelected(static_cast<TextBox &>(c)))
-                    return true; // the model selected a full box's text: no caret from the click
+                auto &box = static_cast<TextBox &>(c);
+                if ((arriving || box.Full()) && now && now == &cv && app.Focused() == &c && WholeTextSelected(box))
+                    return true; // the model selected the box's text (a full box's): no caret from the click
                 if (now && now == &cv && app.Focused() == &c) {
                     mouseSelecting = now;
                     return false; // the box puts the caret where the click was

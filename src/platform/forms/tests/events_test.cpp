@@ -400,6 +400,8 @@ const Arrival kArrivals[] = {
     {"CtrlA", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Click(f.txtBillNo); d.Nav(NavKey::End); EXPECT_TRUE(App().SelectAll()); }, true},
     // A full box clicked into would refuse every key at a caret: its text is selected.
     {"ClickIntoAFullBox", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Nav(NavKey::End); d.Focus(f.txtPayor); d.Click(f.txtBillNo); }, true},
+    // The form opened in it and the caret was moved: the click finds the focus there.
+    {"ClickIntoTheFullBoxThatHasTheFocus", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Nav(NavKey::End); d.Click(f.txtBillNo); }, true},
     {"CodesSetFocus", [](FormDriver &d, frmEventLog &f) { f.Show(); d.Nav(NavKey::End); d.Focus(f.txtPayor); f.txtBillNo.SetFocus(); }, false},
 };
 
@@ -438,9 +440,11 @@ TEST_F(FormTest, AClickIntoABoxWithRoomLeavesTheCaret)
     driver.Click(form.txtBillNo);
     EXPECT_EQ(form.txtBillNo.SelLength(), 0);
     driver.Click(form.txtBillNo); // a click in a box that has the focus keeps its caret too
+    EXPECT_EQ(form.txtBillNo.SelLength(), 0);
+    // Once full, a click where the focus already is selects the text: a caret there would refuse every key.
     form.txtBillNo.SetText("12345");
     driver.Click(form.txtBillNo);
-    EXPECT_EQ(form.txtBillNo.SelLength(), 0);
+    EXPECT_EQ(form.txtBillNo.SelLength(), 5);
 }
 
 // Every way a box refuses input is heard: a full box, a locked one, a paste

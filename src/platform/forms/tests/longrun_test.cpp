@@ -132,15 +132,31 @@ TEST_F(LongRunTest, AFormWithoutACancelButtonIsStoppedByItsCloseBoxAlone)
     EXPECT_TRUE(f.IsLoaded());
 }
 
-TEST_F(LongRunTest, InputIsLookedAtOnlyWhenADrawingIsDue)
+// Input is let in once an interval, on the run's own clock: rows that ask for
+// their boxes to be drawn before each look (spending the interval's drawings)
+// still let the cancel in at the interval's first look, and the form is drawn then.
+TEST_F(LongRunTest, InputIsLookedAtOnceAnIntervalHoweverTheRowsAskForDrawing)
 {
     App().SetPaintInterval(hours(1));
     int looks = 0;
     App().SetDoEventsHandler([&] { ++looks; });
-    LongRun run(f, f.cmdCancel);
-    for (int row = 0; row < 10000; ++row)
-        EXPECT_FALSE(run.Cancelled());
-    EXPECT_EQ(looks, Application::kPaintsAtOnce);
+    for (bool rowsRefresh : {false, true}) {
+        SCOPED_TRACE(rowsRefresh ? "rows ask for drawing first" : "rows only look");
+        looks = repaints = 0;
+        App().SetPaintInterval(milliseconds(0)); // a fresh interval for each case
+        f.Refresh();
+        App().SetPaintInterval(hours(1));
+        repaints = 0;
+        LongRun run(f, f.cmdCancel);
+        for (int row = 0; row < 10000; ++row) {
+            if (rowsRefresh)
+                for (int box = 0; box < 3; ++box)
+                    f.txtRecnum.Refresh();
+            EXPECT_FALSE(run.Cancelled());
+        }
+        EXPECT_EQ(looks, 1);
+        EXPECT_GE(repaints, 1) << "the form is not drawn at the look";
+    }
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST_F(SchoolVoidReceiptTest, AVoidDateBeforeTheReceiptOrAfterTodayIsRefused)
     Receipt("201904150001", "D", "   ", {1000, -20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     const vb::Date tomorrow = vb::Date::today().addDays(1);
     const std::pair<std::string, std::string> cases[] = {
-        {"04/30/2019", "Void Date 4/30/2019 is before the receipt's date 5/1/2019."},
+        {"04/30/2019", "Void Date 4/30/2019 is before the receipt's date received 5/1/2019."},
         {vb::Format(vb::Variant(tomorrow), "mm/dd/yyyy"), "Void Date " + vb::Format(vb::Variant(tomorrow)) +
                                                                " is after today's date " +
                                                                vb::Format(vb::Variant(vb::Date::today())) + "."},
