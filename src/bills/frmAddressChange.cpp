@@ -20,6 +20,8 @@
 #include "vb/Runtime.h"
 #include "core/FailureMessage.h"
 
+#include <utility>
+
 
 
 using namespace forms;
@@ -179,6 +181,16 @@ void frmAddressChange::Form_Load()
                                                        &chkReportable, &chkPrintBill, &cmdAccept})
         c->SetEnabled(false);
     cmdQuery.SetEnabled(true);
+    mbOpening = true;
+}
+
+// The form opens ready for the bill number, as the payment form opens in its
+// date: what is typed at once goes into the bill box, not onto the option
+// button before it. A query handing a bill over puts it there itself.
+void frmAddressChange::Form_Activate()
+{
+    if (std::exchange(mbOpening, false) && !gbFromQuery)
+        txtBillNo.SetFocus();
 }
 
 void frmAddressChange::Form_Unload() { mrsMaster.Close(); }
@@ -202,6 +214,10 @@ void frmAddressChange::optControl_MouseDown() { mbBusy = true; }
 void frmAddressChange::txtBillNo_LostFocus()
 {
     if (mbBusy)
+        return;
+    // The form opens in this box: left empty, it looks nothing up, so Tab can
+    // pass on to the choice of a lookup by control number.
+    if (vb::Trim(txtBillNo.Text()).empty())
         return;
     txtBillNo.SetText(ledger::BillNumberForLookup(txtBillNo.Text()));
     const std::string billNo = txtBillNo.Text();

@@ -71,6 +71,7 @@ public:
     forms::CommandButton cmdExit{this, "cmdExit"};
 
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Unload() override;
 
     void txtBillNo_LostFocus();
@@ -119,6 +120,7 @@ protected:
     db::Recordset mrsMaster; // the bill loaded
 
 private:
+    bool mbOpening = false; // loaded and not yet shown: the first activation puts the focus in the bill box
     bills::AddressBoxes OldAddress();
     bills::AddressBoxes NewAddress();
     void LoadBill();

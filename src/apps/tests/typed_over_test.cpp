@@ -7,6 +7,7 @@
 #include "ShellFixture.h"
 
 #include "core/EditionSettings.h"
+#include "db/Recordset.h"
 
 #include <functional>
 #include <map>
@@ -142,6 +143,49 @@ TEST_P(TypedOverEntered, EveryBoxWithALengthTakesWhatIsTypedOverItsFullText)
     // The walk reached the boxes: every program's forms have many, most of them full when retyped.
     EXPECT_GT(tried, 100);
     EXPECT_GT(full, tried / 2);
+}
+
+// Change Address opens ready for the bill number, as the payment form opens in
+// its date: a number typed at once and Tab look that bill up, in every program.
+TEST_F(TypedOver, ChangeAddressOpensReadyForTheBillNumber)
+{
+    for (Edition e : kPrograms) {
+        const std::string program = EditionSettingsFor(e).DeliverableName;
+        SCOPED_TRACE(program);
+        fixtures::TempDatabase &db = Database(e, 5);
+        std::string bill;
+        {
+            db::Connection c = db.open();
+            db::Recordset rs;
+            rs.Open("Select BillNo, Name from TCMaster where CAddrFlag = ' ' and AdjFlag = ' ' order by BillNo", c);
+            ASSERT_FALSE(rs.Eof());
+            bill = rs["BillNo"].text();
+            rs.Close();
+            c.Close();
+        }
+        frmZivIduvezudu &main = Start();
+        Form *form = nullptr;
+        ForEachLeafItem(main, [&](MenuItem &item) {
+            if (item.Name() == "mnuPaymentsChangeAddress")
+                for (Form *f : OpenedBy([&] { driver.Menu(item); }))
+                    form = f;
+        });
+        ASSERT_NE(form, nullptr);
+        ASSERT_NE(App().Focused(), nullptr);
+        EXPECT_EQ(App().Focused()->Name(), "txtBillNo");
+        for (char k : bill)
+            if (k != ' ')
+                driver.Key(static_cast<unsigned char>(k));
+        driver.Tab();
+        TextBox *newName = nullptr;
+        for (Control *c : form->Controls())
+            if (c->Name() == "txtNewName")
+                newName = dynamic_cast<TextBox *>(c);
+        ASSERT_NE(newName, nullptr);
+        EXPECT_FALSE(newName->Text().empty()) << "bill " << bill << " was not looked up";
+        form->Unload();
+        CloseProgram(main);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, TypedOverEntered, ::testing::Values(Entry::ByKeys, Entry::ByClick, Entry::ByClickInPlace),
