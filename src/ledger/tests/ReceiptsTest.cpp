@@ -95,13 +95,14 @@ TEST_P(CountyReceipts, TheFlagTheNumberAndEveryBodysColumnsGoTogether)
 
 TEST_P(CountyReceipts, ABillChangedSinceItWasShownGetsNothingAndSpendsNoNumber)
 {
-    bool asked = false;
-    const std::optional<std::string> number = RecordReceipt(ReceiptOfBillOne("F"), [&](Receipt &) {
-        asked = true;
-        return false;
-    });
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(number, std::nullopt);
+    // Shown paid at a discount, on file unpaid: not the bill the collector saw.
+    PaymentRequest request;
+    request.receipt = ReceiptOfBillOne("F");
+    request.shown.payFlag = "D";
+    request.period = 'F';
+    const PaymentResult result = RecordPayment(request, kCountyPayment);
+    EXPECT_EQ(result.refusal, PaymentRefusal::BillChanged);
+    EXPECT_EQ(result.receiptNumber, "");
     EXPECT_EQ(Count("TCReceipt"), 0);
     EXPECT_EQ(Value("Select count(*) from TCMaster where PayFlag = 'F'").toLong(), 0);
     EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), 41);
