@@ -17,7 +17,6 @@
 #include "vb/Currency.h"
 #include "vb/Date.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
