@@ -1,11 +1,17 @@
 #include "ledger/Receipts.h"
 
+#include "ledger/BillVersions.h"
+#include "ledger/Installation.h"
+#include "ledger/MdlPaymentInfo.h"
 #include "ledger/ReceiptNumbers.h"
 #include "ledger/Rows.h"
 
 #include "core/Database.h"
 
 #include "vb/Runtime.h"
+
+#include <functional>
+#include <span>
 
 namespace ledger {
 
@@ -78,12 +84,10 @@ Columns InstallmentColumns(const std::array<vb::Currency, kInstallments> &paymen
     return columns;
 }
 
-std::optional<std::string> RecordReceipt(Receipt r, const std::function<bool(Receipt &)> &unchanged)
-{
-    db::Transaction transaction(gcnDatabase);
-    if (unchanged && !unchanged(r))
-        return std::nullopt;
+namespace {
 
+std::string WriteReceipt(const Receipt &r)
+{
     std::string flags = "PayFlag = ?";
     db::Params update = {r.PayFlag};
     for (const Column &c : r.BillFlags) {
@@ -105,8 +109,139 @@ std::optional<std::string> RecordReceipt(Receipt r, const std::function<bool(Rec
                            {"PayFlag", vb::Variant(r.PayFlag)},
                            {"DisbNum", vb::Variant(std::string(6, ' '))}});
     InsertRow("TCReceipt", row);
-    transaction.Commit();
     return number.RecNum;
+}
+
+using payments::ToleranceOutcome;
+using namespace school::due;
+
+// The amount due in a period, as the bill and the installation's row stand;
+// nothing where the bill is not payable so.
+using DueIn = std::function<std::optional<vb::Currency>(char period)>;
+
+// The installation's Millfile row as it stands against what Accept decided on.
+PaymentRefusal TermsRefusal(const PaymentRequest &q, const db::Recordset &millfile,
+                            std::span<const MillfileDate> datesNeeded, const DueIn &dueIn)
+{
+    const MillfileDatesCheck dates = CheckMillfileDates(millfile, {kPeriodDates, datesNeeded});
+    if (!dates.Usable())
+        return PaymentRefusal::DatesUnusable;
+    const char period = payments::PeriodOf(q.received, *dates.discDate, *dates.penDate);
+    if (period != q.period || dueIn(period) != q.amountDue)
+        return PaymentRefusal::AmountsChanged;
+    const vb::Currency tolerance = payments::ToleranceAsShown(millfile["Tolerance"].money());
+    if (payments::DecideTolerance(q.difference, tolerance) != q.tolerance)
+        return PaymentRefusal::ToleranceChanged;
+    return PaymentRefusal::None;
+}
+
+PaymentRefusal SettleCounty(const PaymentRequest &q, const db::Recordset &millfile, Receipt &r)
+{
+    const payments::BillState bill = payments::ReadBillState(gcnDatabase, r.BillNo.text());
+    if (!bill.found || !StillAsShown(q.shown, bill.payFlag, bill.adjFlag, bill.adjNo))
+        return PaymentRefusal::BillChanged;
+    payments::AmountsDue due;
+    const PaymentRefusal refusal = TermsRefusal(q, millfile, {}, [&](char period) -> std::optional<vb::Currency> {
+        due = payments::ComputeAmountsDue(bill.amounts, period);
+        return due.total;
+    });
+    if (refusal != PaymentRefusal::None)
+        return refusal;
+    r.Amounts = CountyReceiptColumns(bill.amounts.face, due.discountDifference, due.penaltyDifference);
+    r.PayFlag = std::string(1, q.period);
+    r.BillFlags.clear();
+    return PaymentRefusal::None;
+}
+
+PaymentRefusal SettleSchool(const PaymentRequest &q, const PaymentEdition &edition, const db::Recordset &millfile,
+                            Receipt &r)
+{
+    const std::string billNo = r.BillNo.text();
+    SchoolBillState state = ReadSchoolBillState(gcnDatabase, billNo);
+    // An old file's version without its paid installments is read as the form showed it.
+    state.Amounts = WithPaidKeptOnFile(state.Amounts, state.PayNFlag, gcnDatabase, billNo, millfile);
+    if (!state.Found || !StillAsShown(q.shown, state.PayFlag, state.AdjFlag, state.AdjNo) ||
+        state.PayNFlag != q.shown.payNFlags)
+        return PaymentRefusal::BillChanged;
+    // A ticked installment must still be unpaid.
+    for (int n = 0; n < kInstallments; ++n)
+        if (q.ticked[n] && !IsBlankFlag(state.PayNFlag[n]))
+            return PaymentRefusal::BillChanged;
+
+    // Each installment is priced by its own due date, as the row holds them.
+    const bool byInstallments = edition.installments && state.Amounts.HasInstallments();
+    const std::span<const MillfileDate> datesNeeded =
+        byInstallments ? std::span<const MillfileDate>(kInstallmentDates) : std::span<const MillfileDate>();
+    const InstallmentDates dueDates = edition.installments ? DueDatesOf(millfile).dates : InstallmentDates{};
+    std::optional<ReceiptMoney> money;
+    const PaymentRefusal refusal =
+        TermsRefusal(q, millfile, datesNeeded, [&](char period) -> std::optional<vb::Currency> {
+            if (AnyTicked(q.ticked) && !InstallmentsAllowed(state.PayFlag, dueDates, q.received))
+                return std::nullopt;
+            const InstallmentPanel panel = state.Amounts.HasInstallments()
+                                               ? PanelFor(state.Amounts, state.PayNFlag, dueDates, q.received)
+                                               : InstallmentPanel{};
+            money = ReceiptFor(state.Amounts, period, panel, q.ticked);
+            return money->AmountDue;
+        });
+    if (refusal != PaymentRefusal::None)
+        return refusal;
+    SettleSchoolReceipt(r, *money, q.ticked, edition.installments);
+    return PaymentRefusal::None;
+}
+
+} // namespace
+
+std::optional<std::string> RecordReceipt(Receipt r)
+{
+    db::Transaction transaction(gcnDatabase);
+    const std::string number = WriteReceipt(r);
+    transaction.Commit();
+    return number;
+}
+
+bool StillAsShown(const ShownBill &shown, const std::string &payFlag, const std::string &adjFlag, int adjNo)
+{
+    return payFlag == shown.payFlag && adjFlag == shown.adjFlag && adjNo == shown.adjNo && payFlag != "X" &&
+           !IsPaidInFull(payFlag);
+}
+
+void SettleSchoolReceipt(Receipt &r, const ReceiptMoney &money, const Ticks &ticked, bool installments)
+{
+    static const char *const kPayNFlag[kInstallments] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
+    r.Amounts = SchoolReceiptColumns({money.School, money.School1}, {money.SDiscount, money.S1Discount},
+                                     {money.SPenalty, money.S1Penalty});
+    if (installments) {
+        std::array<std::string, kInstallments> flags;
+        for (int n = 0; n < kInstallments; ++n)
+            flags[n] = ticked[n] ? std::string(1, money.InstPeriod[n]) : std::string(" ");
+        for (Column &c : InstallmentColumns(money.Payment, money.PenPayment, flags))
+            r.Amounts.push_back(c);
+    }
+    r.PayFlag = money.PayFlag;
+    r.BillFlags.clear();
+    for (int n = 0; n < kInstallments; ++n)
+        if (ticked[n])
+            r.BillFlags.push_back({kPayNFlag[n], std::string(1, money.InstPeriod[n])});
+}
+
+PaymentResult RecordPayment(const PaymentRequest &q, const PaymentEdition &edition)
+{
+    db::Transaction transaction(gcnDatabase);
+    db::Recordset millfile;
+    const Installation installation = ReadInstallation(gcnDatabase);
+    OpenInstallationMillfile(millfile, installation.District, installation.Ward, gcnDatabase);
+
+    Receipt r = q.receipt;
+    const PaymentRefusal refusal =
+        edition.rule == PaymentRule::County ? SettleCounty(q, millfile, r) : SettleSchool(q, edition, millfile, r);
+    if (refusal != PaymentRefusal::None)
+        return {refusal, {}};
+    // The owner's name as the bill stands, whatever the form still shows.
+    r.Name = vb::Trim(NameAsItStands(gcnDatabase, r.BillNo));
+    const std::string number = WriteReceipt(r);
+    transaction.Commit();
+    return {PaymentRefusal::None, number};
 }
 
 } // namespace ledger

@@ -3,13 +3,14 @@
 // and the TCReceipt row go together in one unit of work under the write lock,
 // so a bill is never marked paid without its receipt, nor a number spent on a
 // receipt that was not saved.
+#include "ledger/AmountsDue.h"
+#include "ledger/SchoolAmountsDue.h"
 #include "ledger/TaxingBodies.h"
 
 #include "vb/Currency.h"
 #include "vb/Variant.h"
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,13 +67,71 @@ Columns InstallmentColumns(const std::array<vb::Currency, kInstallments> &paymen
                            const std::array<vb::Currency, kInstallments> &penPayment,
                            const std::array<std::string, kInstallments> &flags);
 
-// Records the receipt on the program's connection. `unchanged`, when given, runs
-// first inside the unit of work: when it finds the bill, or what the form
-// decided on (the period, the tolerance), no longer as the collector was shown
-// it, nothing is written and nothing is returned; it may settle the receipt's
-// columns from the rows as they stand (the owner's name). Else the receipt
-// number. A database failure, or no receipt number left for the day
-// (NoReceiptNumberFree), is raised with everything rolled back.
-std::optional<std::string> RecordReceipt(Receipt receipt, const std::function<bool(Receipt &)> &unchanged = {});
+// Records the receipt on the program's connection as it is given: the receipt
+// number, or a database failure, or no receipt number left for the day
+// (NoReceiptNumberFree), raised with everything rolled back.
+std::optional<std::string> RecordReceipt(Receipt receipt);
+
+// What the collector was shown of the bill at its lookup: its flags and the
+// version shown (AdjNo -1: as billed), and the installments it showed paid.
+struct ShownBill {
+    std::string payFlag, adjFlag;
+    int adjNo = -1;
+    std::array<std::string, kInstallments> payNFlags{};
+};
+// The bill's flags and version as they stand still those shown, and it still
+// takes a payment (neither exonerated nor paid in full).
+bool StillAsShown(const ShownBill &shown, const std::string &payFlag, const std::string &adjFlag, int adjNo);
+
+// How an edition prices a payment: a county bill body by body, a school bill by
+// its levies (and, where the edition has them, by its installments).
+enum class PaymentRule { County, School };
+struct PaymentEdition {
+    PaymentRule rule;
+    bool installments;
+};
+inline constexpr PaymentEdition kCountyPayment{PaymentRule::County, false};
+
+// A payment as the collector accepted it: the receipt's leading columns, payor,
+// check number, overage and refund as the form shows them; the bill as shown;
+// and what Accept decided on the date received.
+struct PaymentRequest {
+    Receipt receipt;
+    ShownBill shown;
+    vb::Date received;
+    char period = payments::kFace;
+    vb::Currency amountDue;
+    // The typed amount less the amount due, and the tolerance's answer to it.
+    vb::Currency difference;
+    payments::ToleranceOutcome tolerance = payments::ToleranceOutcome::Exact;
+    school::due::Ticks ticked{};
+};
+
+// What the payment finds, inside its unit of work, of what Accept decided on.
+enum class PaymentRefusal {
+    None,
+    BillChanged,      // paid, exonerated or adjusted since the lookup
+    AmountsChanged,   // the period dates (or due dates) moved: other amounts are due
+    ToleranceChanged, // the tolerance moved: the question asked is not the one it gives now
+    DatesUnusable,    // the installation's dates no longer decide a period
+};
+struct PaymentResult {
+    PaymentRefusal refusal = PaymentRefusal::None;
+    std::string receiptNumber; // when recorded
+};
+
+// Records the payment in one unit of work: the bill as it stands must be the
+// one shown, and the installation's Millfile row as it stands must still give
+// the period, the amount due and the tolerance's answer decided on; then the
+// receipt is written with the amounts and the owner's name as the bill stands,
+// and the bill's flags set. A refusal writes nothing and spends no number. A
+// database failure, or no receipt number left (NoReceiptNumberFree), is raised
+// with everything rolled back.
+PaymentResult RecordPayment(const PaymentRequest &request, const PaymentEdition &edition);
+
+// The school receipt of `money`: the levy columns, the installment columns
+// where the edition has them, the period flag and the installments ticked.
+void SettleSchoolReceipt(Receipt &receipt, const school::due::ReceiptMoney &money, const school::due::Ticks &ticked,
+                         bool installments);
 
 } // namespace ledger

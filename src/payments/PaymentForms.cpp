@@ -1,7 +1,7 @@
 #include "PaymentForms.h"
 
 #include "core/TypedEntry.h"
-#include "AmountsDue.h"
+#include "ledger/AmountsDue.h"
 
 #include "core/MdlPublicFunctions.h"
 

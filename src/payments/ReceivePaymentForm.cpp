@@ -3,10 +3,12 @@
 #include "ledger/BillHistory.h"
 #include "core/BillHistoryShown.h"
 #include "ledger/BillNumbers.h"
+#include "ledger/ReceiptNumbers.h"
+#include "core/FailureMessage.h"
 #include "ReceivePaymentForm.h"
 
 #include "core/TypedEntry.h"
-#include "AmountsDue.h"
+#include "ledger/AmountsDue.h"
 #include "PaymentForms.h"
 
 #include "core/AfterSave.h"
@@ -488,25 +490,42 @@ bool ReceivePaymentForm::AcceptDifference(Currency difference, Currency &overage
 
 bool ReceivePaymentForm::SameAsShown(const std::string &payFlag, const std::string &adjFlag, int adjNo) const
 {
-    return payFlag == shownPayFlag_ && adjFlag == shownAdjFlag_ && adjNo == shownAdjNo_ && payFlag != "X" &&
-           !IsPaidInFull(payFlag);
+    return ledger::StillAsShown({shownPayFlag_, shownAdjFlag_, shownAdjNo_, {}}, payFlag, adjFlag, adjNo);
 }
 
-ReceivePaymentForm::Refusal ReceivePaymentForm::TermsStillHold(char decidedPeriod, Currency decidedDue,
-                                                               const DueIn &dueNow, ledger::Receipt &receipt) const
+ledger::PaymentRequest ReceivePaymentForm::PaymentAccepted(char period, Currency due, Currency overage,
+                                                           Currency refund) const
 {
-    db::Recordset millfile;
-    OpenMillfileOf(rsDistrict, millfile);
-    const Terms terms = TermsOf(millfile);
-    if (!DatesRefusal(millfile).empty())
-        return Refusal::DatesUnusable;
-    const char period = PeriodOf(EntryDateOf(txtDate.Text()), terms.discDate, terms.penDate);
-    if (period != decidedPeriod || dueNow(period, millfile) != decidedDue)
-        return Refusal::AmountsChanged;
-    if (DecideTolerance(difference_, terms.tolerance) != decided_)
-        return Refusal::ToleranceChanged;
-    receipt.Name = vb::Trim(ledger::NameAsItStands(gcnDatabase, txtBillNo.Text()));
-    return Refusal::None;
+    ledger::PaymentRequest request;
+    request.receipt = ShownReceipt();
+    request.receipt.Overage = overage;
+    request.receipt.Refund = refund;
+    request.shown = {shownPayFlag_, shownAdjFlag_, shownAdjNo_, {}};
+    request.received = EntryDateOf(txtDate.Text());
+    request.period = period;
+    request.amountDue = due;
+    request.difference = difference_;
+    request.tolerance = decided_;
+    return request;
+}
+
+bool ReceivePaymentForm::RecordPayment(const ledger::PaymentRequest &request, const ledger::PaymentEdition &edition,
+                                       std::string &receipt)
+{
+    try {
+        const ledger::PaymentResult result = ledger::RecordPayment(request, edition);
+        if (result.refusal != Refusal::None) {
+            TellRefusal(result.refusal);
+            return false;
+        }
+        receipt = result.receiptNumber;
+        return true;
+    } catch (const ledger::NoReceiptNumberFree &e) {
+        MsgBox(e.what(), vbOKOnly | vbCritical, kTitle);
+    } catch (const vb::Error &e) {
+        TellNotSaved(FailureReason(e));
+    }
+    return false;
 }
 
 void ReceivePaymentForm::TellRefusal(Refusal refusal)

@@ -5,7 +5,7 @@
 // questions. An edition adds its amount boxes and says, through the hooks below,
 // what a bill asks in the period of the date received and how its receipt is
 // written.
-#include "payments/AmountsDue.h"
+#include "ledger/AmountsDue.h"
 
 #include "core/CommonForm.h"
 #include "core/PropertyBoxes.h"
@@ -17,7 +17,6 @@
 #include "vb/Currency.h"
 #include "vb/Date.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,21 +128,14 @@ protected:
     bool SameAsShown(const std::string &payFlag, const std::string &adjFlag, int adjNo) const;
 
     // What a save finds, inside its unit of work, of what Accept decided on.
-    enum class Refusal {
-        None,
-        BillChanged,      // paid, exonerated or adjusted since the lookup
-        AmountsChanged,   // the period dates (or due dates) moved: other amounts are due
-        ToleranceChanged, // the tolerance moved: the question asked is not the one it gives now
-        DatesUnusable,    // the installation's dates no longer decide a period
-    };
-    // Inside the save's unit of work, once the edition has found the bill as
-    // shown: the Millfile row as it stands gives the period of the date received
-    // (`dueNow` the amount due in it, from that row; nothing: not payable so)
-    // and the tolerance's answer to the difference; the receipt takes the
-    // owner's name as the bill stands.
-    using DueIn = std::function<std::optional<vb::Currency>(char period, const db::Recordset &millfile)>;
-    Refusal TermsStillHold(char decidedPeriod, vb::Currency decidedDue, const DueIn &dueNow,
-                           ledger::Receipt &receipt) const;
+    using Refusal = ledger::PaymentRefusal;
+    // The payment as Accept decided it on the bill shown: `period` and `due` as
+    // the edition found them, on the date in the box.
+    ledger::PaymentRequest PaymentAccepted(char period, vb::Currency due, vb::Currency overage,
+                                           vb::Currency refund) const;
+    // Records the payment; false after its message (a refusal, a failure).
+    bool RecordPayment(const ledger::PaymentRequest &request, const ledger::PaymentEdition &edition,
+                       std::string &receipt);
     // Says the refusal and leaves the form ready to accept again on the terms as
     // they stand (the amounts shown again where they changed).
     void TellRefusal(Refusal refusal);

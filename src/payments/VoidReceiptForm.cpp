@@ -1,7 +1,7 @@
 #include "payments/VoidReceiptForm.h"
 
 #include "core/TypedEntry.h"
-#include "AmountsDue.h"
+#include "ledger/AmountsDue.h"
 #include "PaymentForms.h"
 
 #include "core/AfterSave.h"

@@ -23,34 +23,6 @@ using vb::Currency;
 
 namespace {
 
-// The bill as it stands in the database now: its flags and its current version.
-struct BillState {
-    bool found = false;
-    std::string payFlag, adjFlag;
-    int adjNo = -1; // AdjNo of the last TCAdjust row; -1 for the bill as billed
-    payments::BillAmounts amounts;
-};
-
-BillState readBillState(db::Connection &c, const std::string &billNo)
-{
-    BillState s;
-    db::Recordset rs;
-    if (!ledger::OpenBill(rs, c, billNo))
-        return s;
-    s.found = true;
-    s.payFlag = rs["PayFlag"].text();
-    s.adjFlag = rs["AdjFlag"].text();
-    s.amounts = payments::ReadBillAmounts(rs);
-    if (s.adjFlag == "A") {
-        if (ledger::OpenCurrentVersion(rs, c, billNo)) {
-            s.adjNo = int(rs["AdjNo"].whole());
-            s.amounts = payments::ReadBillAmounts(rs);
-        }
-    }
-    rs.Close();
-    return s;
-}
-
 const payments::ReceivePaymentForm::Layout kCountyLayout = {
     9765, 8355, 3135, 2640, 6720, 9375, 7680, "Enter Check Number or \"C\" for Cash", CountyAmountColumns()};
 
@@ -129,9 +101,9 @@ void frmReceivePayment::ShowAmountsDue()
 std::optional<Currency> frmReceivePayment::AmountDueNow()
 {
     // The bill as it is now, for the date now in the box.
-    BillState state;
+    payments::BillState state;
     try {
-        state = readBillState(gcnDatabase, txtBillNo.Text());
+        state = payments::ReadBillState(gcnDatabase, txtBillNo.Text());
     } catch (const vb::Error &e) {
         TellNotSaved(FailureReason(e));
         return std::nullopt;
@@ -154,46 +126,8 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
 
 bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &receipt)
 {
-    ledger::Receipt r = ShownReceipt();
-    r.Amounts = ledger::CountyReceiptColumns(bill_.face, due_.discountDifference, due_.penaltyDifference);
-    r.Overage = overage;
-    r.Refund = refund;
-    r.PayFlag = mstrPeriod;
-    Refusal refusal = Refusal::None;
-    try {
-        const std::optional<std::string> number = ledger::RecordReceipt(r, [&](ledger::Receipt &now) {
-            const BillState bill = readBillState(gcnDatabase, txtBillNo.Text());
-            if (!bill.found || !SameAsShown(bill.payFlag, bill.adjFlag, bill.adjNo)) {
-                refusal = Refusal::BillChanged;
-                return false;
-            }
-            payments::AmountsDue due;
-            refusal = TermsStillHold(
-                mstrPeriod.empty() ? ' ' : mstrPeriod[0], due_.total,
-                [&](char period, const db::Recordset &) -> std::optional<Currency> {
-                    due = payments::ComputeAmountsDue(bill.amounts, period);
-                    return due.total;
-                },
-                now);
-            if (refusal != Refusal::None)
-                return false;
-            // The amounts as the bill stands, which the collector was shown.
-            now.Amounts =
-                ledger::CountyReceiptColumns(bill.amounts.face, due.discountDifference, due.penaltyDifference);
-            return true;
-        });
-        if (!number) {
-            TellRefusal(refusal);
-            return false;
-        }
-        receipt = *number;
-        return true;
-    } catch (const ledger::NoReceiptNumberFree &e) {
-        MsgBox(e.what(), vbOKOnly | vbCritical, "Receive Payment");
-    } catch (const vb::Error &e) {
-        TellNotSaved(FailureReason(e));
-    }
-    return false;
+    return RecordPayment(PaymentAccepted(mstrPeriod.empty() ? ' ' : mstrPeriod[0], due_.total, overage, refund),
+                         ledger::kCountyPayment, receipt);
 }
 
 void frmReceivePayment::ShowRefundForm() { Instance<frmRefund>().Show(vbModal); }

@@ -3,7 +3,7 @@
 // a bill number, sees the bill as it now stands (each adjustment and change of
 // address shown and announced in turn), enters payor, check number and amount,
 // and accepts; the receipt is recorded, an overpayment handed to the refund form.
-#include "AmountsDue.h"
+#include "ledger/AmountsDue.h"
 #include "core/PropertyBoxes.h"
 #include "ReceivePaymentForm.h"
 

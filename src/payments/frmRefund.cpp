@@ -2,7 +2,7 @@
 #include "ledger/ReferenceRows.h"
 
 #include "core/TypedEntry.h"
-#include "AmountsDue.h"
+#include "ledger/AmountsDue.h"
 #include "PaymentForms.h"
 #include "payments/frmReceivePayment.h"
 

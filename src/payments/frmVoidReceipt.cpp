@@ -2,7 +2,7 @@
 
 #include "ledger/Voids.h"
 
-#include "AmountsDue.h"
+#include "ledger/AmountsDue.h"
 #include "PaymentForms.h"
 
 #include "core/Database.h"

@@ -2,7 +2,7 @@
 
 #include "school_interim/frmReceivePayment.h"
 
-#include "payments/AmountsDue.h"
+#include "ledger/AmountsDue.h"
 #include "payments/PaymentForms.h"
 
 namespace school_interim {

@@ -95,13 +95,14 @@ TEST_P(CountyReceipts, TheFlagTheNumberAndEveryBodysColumnsGoTogether)
 
 TEST_P(CountyReceipts, ABillChangedSinceItWasShownGetsNothingAndSpendsNoNumber)
 {
-    bool asked = false;
-    const std::optional<std::string> number = RecordReceipt(ReceiptOfBillOne("F"), [&](Receipt &) {
-        asked = true;
-        return false;
-    });
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(number, std::nullopt);
+    // Shown paid at a discount, on file unpaid: not the bill the collector saw.
+    PaymentRequest request;
+    request.receipt = ReceiptOfBillOne("F");
+    request.shown.payFlag = "D";
+    request.period = 'F';
+    const PaymentResult result = RecordPayment(request, kCountyPayment);
+    EXPECT_EQ(result.refusal, PaymentRefusal::BillChanged);
+    EXPECT_EQ(result.receiptNumber, "");
     EXPECT_EQ(Count("TCReceipt"), 0);
     EXPECT_EQ(Value("Select count(*) from TCMaster where PayFlag = 'F'").toLong(), 0);
     EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), 41);
@@ -138,6 +139,39 @@ TEST_P(SchoolReceipts, WholeBillPaymentsCarryTheSchoolColumns)
 
 INSTANTIATE_TEST_SUITE_P(Editions, SchoolReceipts,
                          ::testing::Values(Edition::School, Edition::SchoolInterim1, Edition::SchoolInterim2));
+
+// The ledger's own re-check of what Accept decided: an amount due other than
+// what the bill as it stands asks in the period is refused in every edition,
+// with nothing written and no number spent.
+TEST_P(Receipts, AnAmountDueTheBillNoLongerAsksIsRefused)
+{
+    Execute("Update TCMaster set AdjFlag = ' ' where BillNo = '    1'");
+    Execute("Update Millfile set DiscDate = '2019-02-01', PenDate = '2019-06-01', Tolerance = 0");
+    PaymentRequest request;
+    request.receipt = ReceiptOfBillOne("D");
+    request.shown.adjFlag = " ";
+    request.shown.payFlag = " ";
+    db::Recordset bill = fixtures::Query("Select * from TCMaster where BillNo = '    1'");
+    for (int n = 0; n < kInstallments; ++n)
+        if (const std::string column = "Pay" + std::to_string(n + 1) + "Flag"; bill.HasField(column))
+            request.shown.payNFlags[n] = bill[column].text();
+    bill.Close();
+    request.received = vb::Date::fromYMD(2019, 3, 1);
+    request.period = 'F';
+    request.amountDue = Currency(); // the bill asks its face
+    const bool county = GetParam() == Edition::County || GetParam() == Edition::CountyInterim1;
+    const PaymentEdition edition =
+        county ? kCountyPayment : PaymentEdition{PaymentRule::School, GetParam() == Edition::School};
+
+    EXPECT_EQ(RecordPayment(request, edition).refusal, PaymentRefusal::AmountsChanged);
+    EXPECT_EQ(Count("TCReceipt"), 0);
+    EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '    1'").text(), " ");
+    EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), 41);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, Receipts,
+                         ::testing::Values(Edition::County, Edition::CountyInterim1, Edition::School,
+                                           Edition::SchoolInterim1, Edition::SchoolInterim2));
 
 TEST(InstallmentReceipts, TheInstallmentsPaidAreFlaggedOnTheBillAndTheReceipt)
 {

@@ -1,4 +1,4 @@
-#include "payments/AmountsDue.h"
+#include "ledger/AmountsDue.h"
 #include "payments/PaymentForms.h"
 
 #include <gtest/gtest.h>

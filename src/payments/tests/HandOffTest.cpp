@@ -2,7 +2,7 @@
 // after the save each requeries the query that is open.
 #include "PaymentFixture.h"
 
-#include "payments/AmountsDue.h"
+#include "ledger/AmountsDue.h"
 #include "payments/frmReceivePayment.h"
 #include "payments/frmVoidReceipt.h"
 

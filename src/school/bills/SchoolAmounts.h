@@ -3,7 +3,7 @@
 // and the installation's millages, the homestead/farmstead exclusion that
 // reduces the School levy, the discount and penalty amounts, and the split of
 // an installment bill into three installments.
-#include "school/payments/SchoolAmountsDue.h"
+#include "ledger/SchoolAmountsDue.h"
 
 #include "vb/Currency.h"
 

@@ -4,7 +4,7 @@
 #include "bills/FormLayout.h"
 #include "bills/FormSupport.h"
 
-#include "school/payments/SchoolAmountsDue.h"
+#include "ledger/SchoolAmountsDue.h"
 
 #include "printing/Printer.h"
 #include "vb/Runtime.h"

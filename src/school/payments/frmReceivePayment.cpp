@@ -4,7 +4,7 @@
 #include "SchoolPaymentInfo.h"
 #include "school/payments/frmRefund.h"
 
-#include "payments/AmountsDue.h"
+#include "ledger/AmountsDue.h"
 #include "payments/PaymentForms.h"
 #include "ledger/InstallmentsPaid.h"
 #include "ledger/ReceiptNumbers.h"
@@ -40,29 +40,6 @@ constexpr Color kGreen = 0x0000FF00;
 constexpr Color kYellow = 0x0000FFFF;
 
 const char *const kPayNFlag[kInstallments] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
-
-// The installments' due dates of a Millfile row, and their texts as shown.
-struct DueDates {
-    InstallmentDates dates;
-    std::array<std::string, kInstallments> texts;
-};
-
-DueDates DueDatesOf(const db::Recordset &millfile)
-{
-    DueDates due;
-    if (millfile.Eof())
-        return due;
-    const char *columns[] = {"Payment1Date", "Payment2Date", "Payment3Date"};
-    for (int n = 0; n < kInstallments; ++n) {
-        const vb::Variant date = millfile[columns[n]];
-        if (date.isNull() || date.isEmpty())
-            continue;
-        due.dates[n] = date.toDate();
-        due.texts[n] = vb::Format(date);
-    }
-    return due;
-}
-
 } // namespace
 
 frmReceivePayment::frmReceivePayment()
@@ -238,14 +215,7 @@ std::array<std::string, kInstallments> frmReceivePayment::ShownPayNFlags() const
 due::SchoolBillAmounts frmReceivePayment::WithPaidKept(const due::SchoolBillAmounts &bill,
                                                        const std::array<std::string, kInstallments> &flags) const
 {
-    for (int n = 0; n < kInstallments; ++n) {
-        if (IsBlankFlag(flags[n]) || !bill.Payment[n].isZero())
-            continue;
-        const double sp = rsMillfile.IsOpen() && !rsMillfile.Eof() ? rsMillfile["SP"].toDouble() : 0.0;
-        return due::WithPaidInstallmentsKept(bill, flags, ledger::InstallmentsTook(gcnDatabase, txtBillNo.Text()),
-                                             sp);
-    }
-    return bill;
+    return due::WithPaidKeptOnFile(bill, flags, gcnDatabase, txtBillNo.Text(), rsMillfile);
 }
 
 void frmReceivePayment::LoadEdition()
@@ -489,79 +459,12 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
     return money.AmountDue;
 }
 
-ledger::Receipt frmReceivePayment::ReceiptWith(const ReceiptMoney &money, const Ticks &ticked, Currency overage,
-                                               Currency refund) const
-{
-    ledger::Receipt r = ShownReceipt();
-    r.Amounts = ledger::SchoolReceiptColumns({money.School, money.School1}, {money.SDiscount, money.S1Discount},
-                                             {money.SPenalty, money.S1Penalty});
-    if (edition_.Installments) {
-        std::array<std::string, kInstallments> flags;
-        for (int n = 0; n < kInstallments; ++n)
-            flags[n] = ticked[n] ? std::string(1, money.InstPeriod[n]) : std::string(" ");
-        for (ledger::Column &c : ledger::InstallmentColumns(money.Payment, money.PenPayment, flags))
-            r.Amounts.push_back(c);
-    }
-    r.Overage = overage;
-    r.Refund = refund;
-    r.PayFlag = money.PayFlag;
-    for (int n = 0; n < kInstallments; ++n)
-        if (ticked[n])
-            r.BillFlags.push_back({kPayNFlag[n], std::string(1, money.InstPeriod[n])});
-    return r;
-}
-
 bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &receipt)
 {
-    const Ticks ticked = Ticked();
-    Refusal refusal = Refusal::None;
-    try {
-        const std::optional<std::string> number =
-            ledger::RecordReceipt(ReceiptWith(money_, ticked, overage, refund), [&](ledger::Receipt &now) {
-                SchoolBillState state = ReadSchoolBillState(gcnDatabase, txtBillNo.Text());
-                // An old file's version without its paid installments is read as the form showed it.
-                state.Amounts = WithPaidKept(state.Amounts, state.PayNFlag);
-                if (!MatchesShown(state, ticked)) {
-                    refusal = Refusal::BillChanged;
-                    return false;
-                }
-                const vb::Date received = EntryDateOf(txtDate.Text());
-                std::optional<ReceiptMoney> money;
-                refusal = TermsStillHold(
-                    period_, money_.AmountDue,
-                    [&](char period, const db::Recordset &millfile) -> std::optional<Currency> {
-                        // The installments' due dates as they stand decide them too.
-                        const InstallmentDates dates = edition_.Installments ? DueDatesOf(millfile).dates
-                                                                             : InstallmentDates{};
-                        if (AnyTicked(ticked) && !due::InstallmentsAllowed(state.PayFlag, dates, received))
-                            return std::nullopt;
-                        const InstallmentPanel panel = state.Amounts.HasInstallments()
-                                                           ? PanelFor(state.Amounts, state.PayNFlag, dates, received)
-                                                           : InstallmentPanel{};
-                        money = ReceiptFor(state.Amounts, period, panel, ticked);
-                        return money->AmountDue;
-                    },
-                    now);
-                if (refusal != Refusal::None)
-                    return false;
-                // The receipt as the bill and its terms stand; the owner's name as settled.
-                const std::string name = now.Name.text();
-                now = ReceiptWith(*money, ticked, overage, refund);
-                now.Name = name;
-                return true;
-            });
-        if (!number) {
-            TellRefusal(refusal);
-            return false;
-        }
-        receipt = *number;
-        return true;
-    } catch (const ledger::NoReceiptNumberFree &e) {
-        MsgBox(e.what(), vbOKOnly | vbCritical, kTitle);
-    } catch (const vb::Error &e) {
-        TellNotSaved(FailureReason(e));
-    }
-    return false;
+    ledger::PaymentRequest request = PaymentAccepted(period_, money_.AmountDue, overage, refund);
+    request.shown.payNFlags = ShownPayNFlags();
+    request.ticked = Ticked();
+    return RecordPayment(request, {ledger::PaymentRule::School, edition_.Installments}, receipt);
 }
 
 std::string frmReceivePayment::PaymentInfo(db::Recordset &master) { return GetPaymentInfo(master); }

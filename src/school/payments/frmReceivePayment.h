@@ -7,7 +7,7 @@
 // the whole bill, enters payor, check number and amount, and accepts. The school
 // interim editions, whose bills carry no installments or exclusions, derive
 // their form from this one.
-#include "SchoolAmountsDue.h"
+#include "ledger/SchoolAmountsDue.h"
 
 #include "payments/ReceivePaymentForm.h"
 
@@ -130,9 +130,6 @@ private:
     due::ReceiptMoney money_;
     // The period of the date received the amounts were decided in.
     char period_ = 'F';
-    // The receipt of the money Accept decided on.
-    ledger::Receipt ReceiptWith(const due::ReceiptMoney &money, const due::Ticks &ticked, vb::Currency overage,
-                                vb::Currency refund) const;
 };
 
 } // namespace school

@@ -4,7 +4,7 @@
 
 #include "core/Globals.h"
 
-#include "payments/AmountsDue.h"
+#include "ledger/AmountsDue.h"
 
 namespace school {
 

@@ -5,7 +5,7 @@
 #include "ledger/BillVersions.h"
 #include "ledger/Voids.h"
 
-#include "payments/AmountsDue.h"
+#include "ledger/AmountsDue.h"
 #include "payments/PaymentForms.h"
 
 #include "ledger/MdlPaymentInfo.h"

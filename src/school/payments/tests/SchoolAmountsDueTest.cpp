@@ -1,4 +1,4 @@
-#include "school/payments/SchoolAmountsDue.h"
+#include "ledger/SchoolAmountsDue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "ledger/BillVersions.h"
+#include "ledger/InstallmentsPaid.h"
 #include "ledger/PeriodAmounts.h"
-#include "SchoolAmountsDue.h"
+#include "ledger/SchoolAmountsDue.h"
 
 #include "core/MdlPublicFunctions.h"
 #include "db/Connection.h"
@@ -235,6 +236,34 @@ SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::strin
     }
     rs.Close();
     return s;
+}
+
+SchoolBillAmounts WithPaidKeptOnFile(const SchoolBillAmounts &bill, const std::array<std::string, kInstallments> &paidFlags,
+                                     const db::Connection &cn, const std::string &billNo, const db::Recordset &millfile)
+{
+    for (int n = 0; n < kInstallments; ++n) {
+        if (IsBlankFlag(paidFlags[n]) || !bill.Payment[n].isZero())
+            continue;
+        const double sp = millfile.IsOpen() && !millfile.Eof() ? millfile["SP"].toDouble() : 0.0;
+        return WithPaidInstallmentsKept(bill, paidFlags, ledger::InstallmentsTook(cn, billNo), sp);
+    }
+    return bill;
+}
+
+DueDates DueDatesOf(const db::Recordset &millfile)
+{
+    DueDates due;
+    if (millfile.Eof())
+        return due;
+    const char *columns[] = {"Payment1Date", "Payment2Date", "Payment3Date"};
+    for (int n = 0; n < kInstallments; ++n) {
+        const vb::Variant date = millfile[columns[n]];
+        if (date.isNull() || date.isEmpty())
+            continue;
+        due.dates[n] = date.toDate();
+        due.texts[n] = vb::Format(date);
+    }
+    return due;
 }
 
 } // namespace school::due

@@ -1,5 +1,6 @@
-#include "AmountsDue.h"
+#include "ledger/AmountsDue.h"
 
+#include "ledger/BillVersions.h"
 #include "ledger/PeriodAmounts.h"
 
 #include "db/Recordset.h"
@@ -26,6 +27,24 @@ BillAmounts ReadBillAmounts(const db::Recordset &bill)
         a.penalty[i] = ledger::PeriodAmount(bill, kBodyColumns[i].penalty);
     }
     return a;
+}
+
+BillState ReadBillState(const db::Connection &connection, const std::string &billNo)
+{
+    BillState s;
+    db::Recordset rs;
+    if (!ledger::OpenBill(rs, connection, billNo))
+        return s;
+    s.found = true;
+    s.payFlag = rs["PayFlag"].text();
+    s.adjFlag = rs["AdjFlag"].text();
+    s.amounts = ReadBillAmounts(rs);
+    if (s.adjFlag == "A" && ledger::OpenCurrentVersion(rs, connection, billNo)) {
+        s.adjNo = int(rs["AdjNo"].whole());
+        s.amounts = ReadBillAmounts(rs);
+    }
+    rs.Close();
+    return s;
 }
 
 AmountsDue ComputeAmountsDue(const BillAmounts &bill, char period)

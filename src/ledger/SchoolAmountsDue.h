@@ -120,6 +120,19 @@ struct SchoolBillState {
 };
 SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::string &billNo);
 
+// A version read with its paid installments kept (WithPaidInstallmentsKept),
+// what they took read from the bill's receipts on `cn`, the penalty at the
+// SP of `millfile`; any other version as it is.
+SchoolBillAmounts WithPaidKeptOnFile(const SchoolBillAmounts &bill, const std::array<std::string, kInstallments> &paidFlags,
+                                     const db::Connection &cn, const std::string &billNo, const db::Recordset &millfile);
+
+// The installments' due dates of a Millfile row, and their texts as shown.
+struct DueDates {
+    InstallmentDates dates;
+    std::array<std::string, kInstallments> texts;
+};
+DueDates DueDatesOf(const db::Recordset &millfile);
+
 // Installment flags compared as the form compares them: trimmed.
 bool IsBlankFlag(const std::string &flag);
 

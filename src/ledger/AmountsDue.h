@@ -9,6 +9,7 @@
 #include <string>
 
 namespace db {
+class Connection;
 class Recordset;
 }
 
@@ -40,6 +41,15 @@ struct BillAmounts {
 // Read from the current row of a TCMaster or TCAdjust recordset; a Null face
 // reads as 0, a Null discount or penalty amount as its face.
 BillAmounts ReadBillAmounts(const db::Recordset &bill);
+
+// The bill as the database holds it now: its flags and its current version.
+struct BillState {
+    bool found = false;
+    std::string payFlag, adjFlag;
+    int adjNo = -1; // AdjNo of the last TCAdjust row; -1 for the bill as billed
+    BillAmounts amounts;
+};
+BillState ReadBillState(const db::Connection &connection, const std::string &billNo);
 
 // What is due per body in a period, and the differences the receipt row keeps
 // (discount negative or zero, penalty positive or zero; the other one 0).
