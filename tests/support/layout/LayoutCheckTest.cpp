@@ -270,6 +270,29 @@ TEST(LayoutRuleSets, ExcuseOnlyTheTextsOfANameOrDescription)
     }
 }
 
+// A text of the data prints whole or its cut is reported: a cut made through
+// the printer passes, as does a text the program shortened before the printer
+// cut it again; one the program shortened by itself, or left out, is a loss,
+// shown by the longest start of it at a word boundary that prints.
+TEST_F(LayoutCheckTest, SeesATextLostWithoutACut)
+{
+    auto &p = Printer();
+    const std::string cut = "UPPER MOUNT BETHEL TOWNSHIP", shortened = "NORTH SEWICKLEY TOWNSHIP TAX COLLECTOR",
+                      whole = "C/O ESTATE OF MARIA NUNEZ-PENA", refitted = "WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW",
+                      left = "LEFT OUT OF THE PAGE", wrapped = "WILKES BARRE TOWNSHIP";
+    text(900, 500, p.CutToWidth(cut, 1500));
+    text(900, 800, shortened.substr(0, 20));
+    text(900, 1100, whole);
+    text(900, 1400, p.CutToWidth(refitted.substr(0, 21), 1000));
+    text(900, 1700, "WILKES BARRE");
+    text(900, 2000, "TOWNSHIP");
+    const Job &job = finish();
+    const auto losses = UnreportedLosses(job, {cut, shortened, whole, refitted, left, wrapped, ""});
+    ASSERT_EQ(losses.size(), 2u) << ::testing::PrintToString(losses);
+    EXPECT_NE(losses[0].find("prints only as \"NORTH SEWICKLEY\""), std::string::npos) << losses[0];
+    EXPECT_NE(losses[1].find("\"" + left + "\" is not printed"), std::string::npos) << losses[1];
+}
+
 // A name of one word of wide capitals has no leave of its own: its cut too is a
 // fault wherever the layout does not declare that it cuts there.
 TEST_F(LayoutCheckTest, ExcusesNoNameForItsShape)

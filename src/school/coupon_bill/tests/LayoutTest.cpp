@@ -108,6 +108,8 @@ TEST_F(CouponBillLayoutTest, WidestBillIsClean)
     testsupport::WidenDatabase(gcnDatabase, {"HomesteadFlag", "FarmsteadFlag"});
     EXPECT_LAYOUT_CLEAN(Print("A9999"), WithCuts(kDrawnOver));
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
+    EXPECT_TRUE(
+        testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), testsupport::NamesOfBill("A9999")));
     ExpectSamePlaceOrRefused("A9999", WithCuts(kDrawnOver));
 }
 
@@ -126,6 +128,8 @@ TEST_F(CouponBillLayoutTest, WidestBillWithUnbrokenAddressesAndABrokenPayeeLineI
     Execute("Update TCAddress set Addr1 = ?, Addr2 = ?", {word, word});
     EXPECT_LAYOUT_CLEAN(Print("A9999"), WithCuts(kDrawnOver));
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
+    EXPECT_TRUE(
+        testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), testsupport::NamesOfBill("A9999")));
 }
 
 } // namespace
