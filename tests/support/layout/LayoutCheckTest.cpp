@@ -262,9 +262,10 @@ TEST(LayoutRuleSets, ExcuseOnlyTheTextsOfANameOrDescription)
         for (const auto &[document, rules] : sets)
             for (const AllowedCut &cut : rules.cuts) {
                 EXPECT_FALSE(cut.text.empty()) << document << ": \"" << cut.name << "\" excuses any text";
-                if (offered.contains(cut.text))
+                if (offered.contains(cut.text)) {
                     EXPECT_TRUE(roles.contains(cut.text))
                         << document << ": \"" << cut.name << "\" excuses " << cut.text << ", edition " << int(edition);
+                }
             }
         EXPECT_FALSE(CountyBillCuts(cn).cuts.empty());
     }
