@@ -4,6 +4,7 @@
 // an added bill's number, check number and payor of wide letters, and every
 // tenth line an unreadable one of 150 wide letters), 70 lines so pages break.
 #include "layout/LayoutCheck.h"
+#include "layout/ReportCuts.h"
 
 #include <string>
 
@@ -14,21 +15,36 @@ inline const std::string kShortMortgageFile = "999999    1000014675CHK001FIRST B
 
 inline const std::string kUnreadableRecord(150, 'W');
 
+// The payor of the widest records: one word of wide letters at the 30 a record carries.
+inline const std::string kWidestPayor(30, 'W');
+
 inline std::string WidestMortgageFile()
 {
     std::string file;
     for (int i = 0; i < 70; ++i)
-        file += (i % 10 == 9 ? kUnreadableRecord : "999999A9999999999999WWWWWW" + std::string(30, 'W')) + "\r\n";
+        file += (i % 10 == 9 ? kUnreadableRecord : "999999A9999999999999WWWWWW" + kWidestPayor) + "\r\n";
     return file;
 }
 
 // The error report prints an unreadable line as it was read, cut at the page's
 // edge; a payor and the heading's municipality of one word too wide for their
 // room lose their tail there.
-inline const testsupport::LayoutRules kMortgageReportRules{
-    {},
-    {{"an unreadable record cut at the page's edge", kUnreadableRecord},
-     {"the payor, short of the amount", "", testsupport::TextStartingAt(4500)},
-     {"the heading's municipality, short of the title", "", testsupport::TextWithin(0, 0, 0, 500)}}};
+// `cn` holds the installation the report heads.
+inline testsupport::LayoutRules MortgageReportRules(db::Connection cn)
+{
+    testsupport::LayoutRules rules{{},
+                                   {{"an unreadable record cut at the page's edge", kUnreadableRecord},
+                                    {"the payor, short of the amount", kWidestPayor, testsupport::TextStartingAt(4500)}}};
+    testsupport::LayoutRules names;
+    testsupport::AddCutsOfRole(names, {cn}, "the heading's municipality, short of the title",
+                               {"tbl_Twpboro.Twpboro", "tbl_Twpboro.SchoolName"}, testsupport::TextWithin(0, 0, 0, 500));
+    // The form holds the municipality in 30 characters before the title cuts it further.
+    for (testsupport::AllowedCut &cut : names.cuts) {
+        rules.cuts.push_back(cut);
+        cut.text = vb::RTrim(cut.text.substr(0, 30));
+        rules.cuts.push_back(std::move(cut));
+    }
+    return rules;
+}
 
 } // namespace bills::testing

@@ -67,7 +67,7 @@ TEST_F(MortgageLayoutTest, TheWidestRecordsOverSeveralPagesAreClean)
     MakeWidest();
     const printing::Job &job = Run(bills::testing::WidestMortgageFile());
     ASSERT_GE(job.pages.size(), 2u);
-    EXPECT_LAYOUT_CLEAN(job, bills::testing::kMortgageReportRules);
+    EXPECT_LAYOUT_CLEAN(job, bills::testing::MortgageReportRules(gcnDatabase));
     // Every page has its header.
     for (const printing::Page &page : job.pages)
         EXPECT_NE(page.FindText("Tax Collector Mortgage Company Error Report"), nullptr);

@@ -25,6 +25,8 @@ TEST_P(InterimBillLayoutTest, BillIsClean)
     const std::string typed = testsupport::PrepareCountyBill(bill, kBill, "BillNo,IBillNo");
     const printing::Page &page = PrintBill(typed);
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
+    EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(),
+                                                        testsupport::NamesOfBill(bill.widest ? "A9999" : kBill)));
     // The notice's bill number and interim number stand on one line.
     EXPECT_NE(page.FindText(bill.widest ? "BILL # A9999  I1-A9999" : "BILL #     1  I1-107"), nullptr);
     // On a queue with wider margins the bill keeps its place on the sheet, or says why not.

@@ -26,6 +26,8 @@ TEST_P(TaxBillLayoutTest, BillIsClean)
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
     const std::string billNo = GetParam().widest ? "A9999" : kBill;
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), testsupport::TextsPrintedWhole(billNo)));
+    EXPECT_TRUE(
+        testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), testsupport::NamesOfBill(billNo)));
     if (GetParam().pasted) {
         EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {testsupport::kPastedName}));
     }

@@ -2,6 +2,7 @@
 // The cuts of the county bill's layout, which the county and interim editions
 // print and the school interim edition prints with its own title.
 #include "LayoutCheck.h"
+#include "ReportCuts.h"
 
 #include <string>
 #include <vector>
@@ -26,23 +27,19 @@ inline const std::vector<std::string> kTaxpayerNames{"TCMaster.Name", "TCAddress
 // `cn` holds the data the bills were printed from.
 inline LayoutRules CountyBillCuts(db::Connection cn)
 {
-    LayoutRules rules{
-        {},
-        {
-            {"a tax's name in the tax table, short of its rate", "", TextWithin(600, 600, 2375, 4425)},
-            {"the school's or municipality's name in the collector copy's title", "",
-             TextWithin(500, 500, 7100, 7600)},
-            {"the land description in the property block", "",
-             WithoutCaption(InPropertyBlock(4700, 4700), {"Control #:", "Map #:", "ASSESSED"})},
-            {"a description or the municipality in the property block's right column", "",
-             WithoutCaption(InPropertyBlock(7500, 8050), {"ACREAGE:", "DEED REF:"})},
-        }};
-    for (const AllowedCut &cut : CutsOfRole(cn, "the taxpayer's name on the notice", kTaxpayerNames,
-                                            TextWithin(1000, 1000, 4850, 6375)))
-        rules.cuts.push_back(cut);
-    for (const AllowedCut &cut : CutsOfRole(cn, "the taxpayer's name on the collector copy", kTaxpayerNames,
-                                            TextWithin(500, 500, 7600, 7700)))
-        rules.cuts.push_back(cut);
+    LayoutRules rules;
+    AddCutsOfRole(rules, {cn}, "a tax's name in the tax table, short of its rate", kTaxNames,
+                  TextWithin(600, 600, 2375, 4425));
+    AddCutsOfRole(rules, {cn}, "the school's or municipality's name in the collector copy's title",
+                  {"tbl_Twpboro.Twpboro", "tbl_Twpboro.SchoolName", "tbl_County.County"},
+                  TextWithin(500, 500, 7100, 7600));
+    AddCutsOfRole(rules, {cn}, "the land description in the property block", kPropertyTexts,
+                  WithoutCaption(InPropertyBlock(4700, 4700), {"Control #:", "Map #:", "ASSESSED"}));
+    AddCutsOfRole(rules, {cn}, "a description or the municipality in the property block's right column",
+                  kPropertyTexts, WithoutCaption(InPropertyBlock(7500, 8050), {"ACREAGE:", "DEED REF:"}));
+    AddCutsOfRole(rules, {cn}, "the taxpayer's name on the notice", kTaxpayerNames, TextWithin(1000, 1000, 4850, 6375));
+    AddCutsOfRole(rules, {cn}, "the taxpayer's name on the collector copy", kTaxpayerNames,
+                  TextWithin(500, 500, 7600, 7700));
     return rules;
 }
 

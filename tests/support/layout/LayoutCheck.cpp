@@ -580,6 +580,42 @@ std::vector<std::string> MissingTexts(const printing::Job &job, const std::vecto
     return failure;
 }
 
+std::vector<std::string> UnreportedLosses(const printing::Job &job, const std::vector<std::string> &texts)
+{
+    std::vector<std::string> losses;
+    for (const auto &[raw, why] : WholeTextFaults(job, texts)) {
+        const std::string whole = Normalized(raw);
+        const bool cutReported = std::any_of(job.cuts.begin(), job.cuts.end(), [&](const printing::Cut &cut) {
+            const std::string handed = Normalized(cut.text);
+            return !handed.empty() && whole.starts_with(handed);
+        });
+        if (cutReported)
+            continue;
+        // The longest start of it at a word boundary that the job prints.
+        std::string shown;
+        for (std::size_t end = whole.rfind(' '); end != std::string::npos && shown.empty();
+             end = end == 0 ? std::string::npos : whole.rfind(' ', end - 1))
+            if (MissingTexts(job, {whole.substr(0, end)}).empty())
+                shown = whole.substr(0, end);
+        losses.push_back("\"" + raw + "\" " +
+                         (shown.empty() ? std::string("is not printed") : "prints only as \"" + shown + "\"") +
+                         " and no cut of it is reported");
+    }
+    return losses;
+}
+
+::testing::AssertionResult PrintsWholeOrReportsItsCut(const printing::Job &job, const std::vector<std::string> &texts)
+{
+    const auto losses = UnreportedLosses(job, texts);
+    if (losses.empty())
+        return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure();
+    failure << "the job on " << job.deviceName << " loses texts unseen:";
+    for (const auto &loss : losses)
+        failure << "\n  " << loss;
+    return failure;
+}
+
 ::testing::AssertionResult LayoutIsClean(const printing::Job &job, const std::vector<LayoutException> &exceptions)
 {
     return LayoutIsClean(job, LayoutRules{exceptions, {}});

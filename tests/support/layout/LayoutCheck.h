@@ -92,6 +92,13 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const std::vector
 std::vector<std::string> MissingTexts(const printing::Job &job, const std::vector<std::string> &wholes);
 ::testing::AssertionResult PrintsWhole(const printing::Job &job, const std::vector<std::string> &wholes);
 
+// The texts of `texts` (what a document prints of its data) that print neither
+// whole nor with their cut reported: one line each, with the longest start of
+// it, at a word boundary, that the job prints. A text the program shortened
+// before the printer cut it again counts as cut. A Null or blank text is never missing.
+std::vector<std::string> UnreportedLosses(const printing::Job &job, const std::vector<std::string> &texts);
+::testing::AssertionResult PrintsWholeOrReportsItsCut(const printing::Job &job, const std::vector<std::string> &texts);
+
 // For gtest: success, or a failure listing every fault. When QUARVEL_LAYOUT_PDF
 // names a folder, the job is also written there as a PDF named by the test.
 ::testing::AssertionResult LayoutIsClean(const printing::Job &job, const LayoutRules &rules = {});

@@ -1,6 +1,9 @@
 // The layout check on small hand-made jobs: each fault it exists for, a clean
 // layout, and a declared exception.
+#include "layout/CountyBillCuts.h"
 #include "layout/LayoutCheck.h"
+#include "layout/ReportCuts.h"
+#include "layout/SchoolBillCuts.h"
 #include "layout/WidestData.h"
 
 #include "tools/Schema.h"
@@ -14,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 using namespace printing;
 using namespace testsupport;
@@ -215,6 +220,78 @@ TEST_F(LayoutCheckTest, ExcusesACutByTheRoleOfItsText)
     ASSERT_EQ(faults.size(), 2u) << ::testing::PrintToString(faults);
     EXPECT_NE(faults[0].find("the cut of \"" + address + "\""), std::string::npos) << faults[0];
     EXPECT_NE(faults[1].find("(3000,"), std::string::npos) << faults[1];
+}
+
+// The documents' excuses are by role: on a file whose every text column holds
+// its own name, the cuts the shared rule sets excuse are texts of names and
+// descriptions only, and none is excused for any text at all. Every text column
+// of the schema is offered; the mortgage report's payor (a text of the payment
+// file, not of the data) and the coupon bill's rules (in its own test) are not
+// among these sets.
+TEST(LayoutRuleSets, ExcuseOnlyTheTextsOfANameOrDescription)
+{
+    const std::set<std::string> roles{"TCMaster.Name",     "TCAdjust.Name",      "TCAddress.Name",
+                                      "TCMaster.Desc1",    "TCMaster.Desc2",     "TCMaster.Desc3",
+                                      "TCMaster.LDesc",    "TCAdjust.Desc1",     "TCAdjust.Desc2",
+                                      "TCAdjust.Desc3",    "TCAdjust.LDesc",     "TCAddress.Reason",
+                                      "Spectax.Desc1",     "Millfile.S1TaxName", "tbl_LandUse.Desc1",
+                                      "tbl_Twpboro.Twpboro", "tbl_Twpboro.SchoolName", "tbl_County.County"};
+    for (const Edition edition : kEveryEdition) {
+        fixtures::TempDatabase file(edition);
+        db::Connection cn = file.open();
+        std::set<std::string> offered;
+        for (const setup::TableDef &t : setup::tables()) {
+            std::string columns, marks;
+            db::Params texts;
+            for (const setup::ColumnDef &c : setup::columnsFor(t, edition)) {
+                if (c.kind != setup::Kind::Text)
+                    continue;
+                columns += (columns.empty() ? "" : ", ") + c.name;
+                marks += marks.empty() ? "?" : ", ?";
+                texts.push_back(vb::Variant(t.name + "." + c.name));
+                offered.insert(t.name + "." + c.name);
+            }
+            if (!columns.empty())
+                cn.Execute("Insert into " + t.name + " (" + columns + ") values (" + marks + ")", texts);
+        }
+        const std::map<std::string, LayoutRules> sets{
+            {"county bill", CountyBillCuts(cn)},       {"school bill", SchoolBillCuts(cn)},
+            {"receipt report", ReceiptReportCuts(cn)}, {"address report", AddressReportCuts(cn)},
+            {"distribution", DistributionReportCuts(cn)}, {"returns proof", ReturnsProofCuts({cn})},
+            {"tax returns", TaxReturnsCuts({cn})}};
+        for (const auto &[document, rules] : sets)
+            for (const AllowedCut &cut : rules.cuts) {
+                EXPECT_FALSE(cut.text.empty()) << document << ": \"" << cut.name << "\" excuses any text";
+                if (offered.contains(cut.text)) {
+                    EXPECT_TRUE(roles.contains(cut.text))
+                        << document << ": \"" << cut.name << "\" excuses " << cut.text << ", edition " << int(edition);
+                }
+            }
+        EXPECT_FALSE(CountyBillCuts(cn).cuts.empty());
+    }
+}
+
+// A text of the data prints whole or its cut is reported: a cut made through
+// the printer passes, as does a text the program shortened before the printer
+// cut it again; one the program shortened by itself, or left out, is a loss,
+// shown by the longest start of it at a word boundary that prints.
+TEST_F(LayoutCheckTest, SeesATextLostWithoutACut)
+{
+    auto &p = Printer();
+    const std::string cut = "UPPER MOUNT BETHEL TOWNSHIP", shortened = "NORTH SEWICKLEY TOWNSHIP TAX COLLECTOR",
+                      whole = "C/O ESTATE OF MARIA NUNEZ-PENA", refitted = "WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW",
+                      left = "LEFT OUT OF THE PAGE", wrapped = "WILKES BARRE TOWNSHIP";
+    text(900, 500, p.CutToWidth(cut, 1500));
+    text(900, 800, shortened.substr(0, 20));
+    text(900, 1100, whole);
+    text(900, 1400, p.CutToWidth(refitted.substr(0, 21), 1000));
+    text(900, 1700, "WILKES BARRE");
+    text(900, 2000, "TOWNSHIP");
+    const Job &job = finish();
+    const auto losses = UnreportedLosses(job, {cut, shortened, whole, refitted, left, wrapped, ""});
+    ASSERT_EQ(losses.size(), 2u) << ::testing::PrintToString(losses);
+    EXPECT_NE(losses[0].find("prints only as \"NORTH SEWICKLEY\""), std::string::npos) << losses[0];
+    EXPECT_NE(losses[1].find("\"" + left + "\" is not printed"), std::string::npos) << losses[1];
 }
 
 // A name of one word of wide capitals has no leave of its own: its cut too is a

@@ -4,6 +4,7 @@
 // Every other text of the bill, its payee and address lines among them, keeps
 // all it holds.
 #include "LayoutCheck.h"
+#include "ReportCuts.h"
 
 namespace testsupport {
 
@@ -18,15 +19,14 @@ inline ItemMatcher InTaxpayerBlock()
 // name is excused in the taxpayer block, a cut of an address line there is not.
 inline LayoutRules SchoolBillCuts(db::Connection cn)
 {
-    LayoutRules rules{
-        {},
-        {{"the school's name in the title bar", "", AfterCaption(TextWithin(0, 1e9, 0, 1e9), "SCHOOL REAL ESTATE")},
-         {"a tax's name in the tax table, moved left to the box's edge", "", TextWithin(510, 550, 0, 1e9)},
-         {"a name or description in the property block", "",
-          WithoutCaption(TextStartingAt(7750), {"Control #:", "Parcel #:", "Map #:", "Deed Ref:", "Acreage:"})}}};
-    for (const AllowedCut &cut :
-         CutsOfRole(cn, "the taxpayer's name", {"TCMaster.Name", "TCAddress.Name"}, InTaxpayerBlock()))
-        rules.cuts.push_back(cut);
+    LayoutRules rules;
+    AddCutsOfRole(rules, {cn}, "the school's name in the title bar", {"tbl_Twpboro.SchoolName", "tbl_Twpboro.Twpboro"},
+                  AfterCaption(TextWithin(0, 1e9, 0, 1e9), "SCHOOL REAL ESTATE"));
+    AddCutsOfRole(rules, {cn}, "a tax's name in the tax table, moved left to the box's edge", kTaxNames,
+                  TextWithin(510, 550, 0, 1e9));
+    AddCutsOfRole(rules, {cn}, "a name or description in the property block", kPropertyTexts,
+                  WithoutCaption(TextStartingAt(7750), {"Control #:", "Parcel #:", "Map #:", "Deed Ref:", "Acreage:"}));
+    AddCutsOfRole(rules, {cn}, "the taxpayer's name", {"TCMaster.Name", "TCAddress.Name"}, InTaxpayerBlock());
     return rules;
 }
 

@@ -184,7 +184,7 @@ TEST_P(CollectionLayoutTest, ReceiptReport)
     }
     RunReceipts();
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job, testsupport::kReceiptReportCuts);
+    EXPECT_LAYOUT_CLEAN(job, testsupport::ReceiptReportCuts(gcnDatabase));
     if (!Widest()) {
         // Where the entries fit, the money columns keep their places from the
         // right edge on any printable width: the county face ends 11300 before it.
@@ -222,7 +222,7 @@ TEST_P(CollectionLayoutTest, TenThousandReceipts)
     }
     RunReceipts("01/03/2019");
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job, testsupport::kReceiptReportCuts);
+    EXPECT_LAYOUT_CLEAN(job, testsupport::ReceiptReportCuts(gcnDatabase));
     EXPECT_NE(job.pages.back().FindText("Number Of Transactions:  10,000"), nullptr);
 }
 
@@ -290,7 +290,7 @@ TEST_P(CollectionLayoutTest, AddressChangeReport)
                  line, line, city, vb::Variant(D(2019, 3, 4)), Widest() ? kWideReason : "SOLD"});
     }
     RunAddresses();
-    EXPECT_LAYOUT_CLEAN(OnlyJob(), testsupport::kAddressReportCuts);
+    EXPECT_LAYOUT_CLEAN(OnlyJob(), testsupport::AddressReportCuts(gcnDatabase));
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, CollectionLayoutTest,

@@ -37,14 +37,14 @@ inline std::string RecNum(const char *day, int n)
     return recNum;
 }
 
-// The one job a run printed passes the layout check; LAYOUT_DUMP=1 shows its
+// The one job a run printed from `cn` passes the layout check; LAYOUT_DUMP=1 shows its
 // pages when it does not.
-inline void ExpectClean(const char *report, const Data &data, std::size_t minPages)
+inline void ExpectClean(db::Connection cn, const char *report, const Data &data, std::size_t minPages)
 {
     ASSERT_EQ(printing::RecordedJobs().size(), 1u) << report << ", " << data.name;
     const printing::Job &job = printing::RecordedJobs().back();
     EXPECT_GE(job.pages.size(), minPages) << report << ", " << data.name;
-    EXPECT_LAYOUT_CLEAN(job, testsupport::kDistributionReportCuts) << report << ", " << data.name;
+    EXPECT_LAYOUT_CLEAN(job, testsupport::DistributionReportCuts(cn)) << report << ", " << data.name;
     if (::testing::Test::HasFailure() && std::getenv("LAYOUT_DUMP"))
         for (const printing::Page &page : job.pages)
             std::cerr << page.Dump();

@@ -112,11 +112,11 @@ TEST_F(DistributionLayoutTest, EveryReportOnOrdinaryAndWidestData)
         // and the grand totals take one more.
         const std::size_t sections = data.widest ? 5 : 3;
         RunDistribution<frmPrintDistributionCounty>();
-        ExpectClean("county", data, sections);
+        ExpectClean(gcnDatabase, "county", data, sections);
         RunDistribution<frmPrintDistributionTwp>();
-        ExpectClean("township", data, sections);
+        ExpectClean(gcnDatabase, "township", data, sections);
         RunRefunds();
-        ExpectClean("refunds", data, data.widest ? 2 : 1);
+        ExpectClean(gcnDatabase, "refunds", data, data.widest ? 2 : 1);
         for (const char *table : {"TCDistribution", "TCVoidDistribution", "TCRefund"})
             Execute(std::string("Delete from ") + table);
     }

@@ -116,7 +116,7 @@ TEST_P(ReturnsLayoutTest, ReturnsProof)
     dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
     driver.Click(f.cmdOK);
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job, testsupport::kReturnsProofCuts);
+    EXPECT_LAYOUT_CLEAN(job, testsupport::ReturnsProofCuts({gcnDatabase(), cnInterim}));
     ExpectHeadingOnEveryPage(job, GetParam().wide ? "Tax Collector Returns Proof Report - County/Borough Interim #1"
                                                   : "Tax Collector Returns Proof Report - County/Township");
     if (GetParam().wide) {
@@ -132,7 +132,7 @@ TEST_P(ReturnsLayoutTest, TaxReturns)
     dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
     driver.Click(f.cmdPrint);
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{SumRules(job), testsupport::kTaxReturnsCuts.cuts});
+    EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{SumRules(job), testsupport::TaxReturnsCuts({gcnDatabase(), cnInterim}).cuts});
     ExpectHeadingOnEveryPage(job, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR");
     if (GetParam().wide) {
         // Entries break before the page totals of several pages, and the
@@ -264,7 +264,7 @@ TEST_F(ReturnsFitTest, AFigureStandsBackABlankFromASevenDigitAmountAfterIt)
     dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
     driver.Click(f.cmdPrint);
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{SumRules(job), testsupport::kTaxReturnsCuts.cuts});
+    EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{SumRules(job), testsupport::TaxReturnsCuts({gcnDatabase(), cnInterim}).cuts});
     const printing::Page &page = job.pages.front();
     const auto texts = page.Texts();
     // `text` on the line of the bill's block that `label` heads.

@@ -3,6 +3,7 @@
 #include "CouponBillFixture.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/ReportCuts.h"
 #include "layout/SheetPlacement.h"
 #include "school/coupon_bill/frmPrintTaxBillKV.h"
 #include "layout/WidestCountyBill.h"
@@ -34,14 +35,19 @@ const testsupport::LayoutRules kDrawnOver{
 // from its left at 500 or 600 on the left half, 7410 on the right.
 testsupport::LayoutRules WithCuts(testsupport::LayoutRules rules)
 {
+    using testsupport::AddCutsOfRole;
     using testsupport::TextStartingAt;
-    rules.cuts.push_back({"the taxpayer's name in the bill's address block", "", TextStartingAt(1250)});
+    const std::vector<std::string> names{"TCMaster.Name", "TCAddress.Name"};
+    AddCutsOfRole(rules, {gcnDatabase}, "the taxpayer's name in the bill's address block", names,
+                  TextStartingAt(1250));
     // Beside a county's name at its stored length the district's name may lose its tail.
     rules.cuts.push_back({"the district's name beside a long county", "E KELVASTONIA / PELLWORTH TWP"});
-    rules.cuts.push_back({"the taxpayer's name in the second page's address block", "", TextStartingAt(2000)});
+    AddCutsOfRole(rules, {gcnDatabase}, "the taxpayer's name in the second page's address block", names,
+                  TextStartingAt(2000));
     for (const double stub : {500.0, 600.0, 7410.0}) {
-        rules.cuts.push_back({"a stub's property description", "", TextStartingAt(stub + 300)});
-        rules.cuts.push_back({"a stub's taxpayer name", "", TextStartingAt(stub + 1750)});
+        AddCutsOfRole(rules, {gcnDatabase}, "a stub's property description", testsupport::kPropertyTexts,
+                      TextStartingAt(stub + 300));
+        AddCutsOfRole(rules, {gcnDatabase}, "a stub's taxpayer name", names, TextStartingAt(stub + 1750));
     }
     return rules;
 }
@@ -102,6 +108,8 @@ TEST_F(CouponBillLayoutTest, WidestBillIsClean)
     testsupport::WidenDatabase(gcnDatabase, {"HomesteadFlag", "FarmsteadFlag"});
     EXPECT_LAYOUT_CLEAN(Print("A9999"), WithCuts(kDrawnOver));
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
+    EXPECT_TRUE(
+        testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), testsupport::NamesOfBill("A9999")));
     ExpectSamePlaceOrRefused("A9999", WithCuts(kDrawnOver));
 }
 
@@ -120,6 +128,8 @@ TEST_F(CouponBillLayoutTest, WidestBillWithUnbrokenAddressesAndABrokenPayeeLineI
     Execute("Update TCAddress set Addr1 = ?, Addr2 = ?", {word, word});
     EXPECT_LAYOUT_CLEAN(Print("A9999"), WithCuts(kDrawnOver));
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
+    EXPECT_TRUE(
+        testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), testsupport::NamesOfBill("A9999")));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "core/Database.h"
 #include "layout/LayoutCheck.h"
+#include "layout/WidestCountyBill.h"
 #include "layout/SheetPlacement.h"
 #include "school/taxbill/frmPrintTaxBill.h"
 #include "layout/SchoolBillCuts.h"
@@ -93,6 +94,11 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
         for (const char *column : {"Address1", "Address2", "City", "ZipCode"})
             wholes.push_back(Value(std::string("Select ") + column + " from tbl_County").text());
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), wholes));
+    // The KV layout prints the first description alone.
+    std::vector<std::string> names = testsupport::NamesOfBill(billNo);
+    if (!std::string_view(c.name).starts_with("General"))
+        names.resize(2);
+    EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), names));
     // On a queue with wider margins the bill and its coupons keep their places
     // on the sheet, or say why not.
     testsupport::ExpectSamePlaceOrRefused(

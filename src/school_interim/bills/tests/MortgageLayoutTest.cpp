@@ -6,6 +6,7 @@
 #include "school_interim/bills/frmMortgageCompanies.h"
 
 #include "MortgageLayoutCases.h"
+#include "core/Database.h"
 
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"
@@ -54,7 +55,7 @@ TEST_P(InterimMortgageLayoutTest, TheErrorReportIsClean)
     ASSERT_EQ(printing::RecordedJobs().size(), 1u);
     const printing::Job &job = printing::RecordedJobs()[0];
     EXPECT_EQ(job.pages.size(), c.pages);
-    EXPECT_LAYOUT_CLEAN(job, bills::testing::kMortgageReportRules);
+    EXPECT_LAYOUT_CLEAN(job, bills::testing::MortgageReportRules(gcnDatabase));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InterimMortgageLayoutTest,

@@ -119,7 +119,7 @@ protected:
         auto &addresses = forms::Instance<school::frmPrintAddressReport>();
         addresses.Show();
         PrintAndCheck(addresses.txtStartDate, addresses.txtEndDate, "03/01/2019", "03/31/2019", addresses.cmdPrint,
-                      "Printing complete.", "Print Change Of Address Report", "School", testsupport::kAddressReportCuts);
+                      "Printing complete.", "Print Change Of Address Report", "School", testsupport::AddressReportCuts(gcnDatabase));
     }
 };
 

@@ -131,7 +131,7 @@ TEST_P(SchoolReturnsLayoutTest, TaxReturns)
     dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
     driver.Click(f.cmdPrint);
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job, testsupport::kTaxReturnsCuts);
+    EXPECT_LAYOUT_CLEAN(job, testsupport::TaxReturnsCuts({Main(), cn1, cn2}));
     ExpectHeadingOnEveryPage(job, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR");
     if (GetParam().wide) {
         EXPECT_GE(PagesWith(job, "Page Totals: "), 3u);
