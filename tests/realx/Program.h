@@ -1,22 +1,94 @@
 #pragma once
 // What the tests on a real X server do alike with the program they drive: the
-// program closed as a test leaves it, and a modal form acted on from inside
-// the event loop it runs.
+// five programs, the program started and closed as a test leaves it, dialogs
+// answered unattended, and a modal form acted on from inside the event loop it runs.
 #include "XInput.h"
 
 #include "core/Database.h"
+#include "core/ProgramEdition.h"
+#include "TempDatabase.h"
 #include "apps/frmZivIduvezudu.h"
 
+#include "db/Connection.h"
 #include "forms/Forms.h"
 #include "forms/qt/View.h"
 
+#include <QMainWindow>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace realx {
+
+// The five programs, named for the cases run over each.
+struct Program {
+    Edition edition;
+    const char *name;
+};
+constexpr Program kPrograms[] = {
+    {Edition::County, "County"},
+    {Edition::CountyInterim1, "CountyInterim1"},
+    {Edition::School, "School"},
+    {Edition::SchoolInterim1, "SchoolInterim1"},
+    {Edition::SchoolInterim2, "SchoolInterim2"},
+};
+inline void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
+
+// Every printer of the database on the recording printer the tests install.
+inline void UseRecordedPrinter(fixtures::TempDatabase &db)
+{
+    db::Connection c = db.open();
+    c.Execute("Update tbl_Printers set DeviceName = 'LASER-1'");
+    c.Close();
+}
+
+// The main window loaded in a new view, standing active and settled.
+inline frmZivIduvezudu &StartProgram(std::optional<forms::qt::View> &view)
+{
+    view.emplace();
+    frmZivIduvezudu &main = forms::Instance<frmZivIduvezudu>();
+    main.Load();
+    EXPECT_TRUE(main.IsLoaded());
+    QMainWindow *w = view->MainWindow();
+    EXPECT_TRUE(WaitUntil([w] { return w->isVisible() && w->isActiveWindow(); }));
+    Settle(300);
+    return main;
+}
+
+// Message boxes take their safe answer (or Yes, to go on); a modal form is
+// shown by the view, handed to `onModal` once it stands, and closed.
+class Unattended : public forms::DialogService {
+public:
+    std::function<void(forms::Form &)> onModal;
+    bool yes = false;
+    int MsgBox(const std::string &, int style, const std::string &) override
+    {
+        const std::vector<int> answers = forms::AnswersOf(style);
+        static const std::vector<int> kGoOn{forms::vbYes}, kSafe{forms::vbNo, forms::vbCancel, forms::vbIgnore};
+        for (int safe : yes ? kGoOn : kSafe)
+            for (int a : answers)
+                if (a == safe)
+                    return a;
+        return answers.front();
+    }
+    void ShowModal(forms::Form &form) override
+    {
+        QTimer::singleShot(200, [this, &form] {
+            if (onModal && form.IsLoaded())
+                onModal(form);
+            if (form.IsLoaded())
+                form.Unload();
+        });
+        forms::qt::View::Current()->ShowModal(form);
+    }
+};
 
 // The main window unloaded without the backup offer (the database is closed
 // first), its view gone, and the forms cleared for the next test.

@@ -77,17 +77,7 @@ protected:
         db_ = std::make_unique<fixtures::TempDatabase>(e, 20);
     }
 
-    frmZivIduvezudu &Start()
-    {
-        view_.emplace();
-        frmZivIduvezudu &main = Instance<frmZivIduvezudu>();
-        main.Load();
-        EXPECT_TRUE(main.IsLoaded());
-        QMainWindow *w = view_->MainWindow();
-        EXPECT_TRUE(WaitUntil([w] { return w->isVisible() && w->isActiveWindow(); }));
-        realx::Settle(300);
-        return main;
-    }
+    frmZivIduvezudu &Start() { return realx::StartProgram(view_); }
 
     template <class F>
     F &WaitForForm()

@@ -78,19 +78,8 @@ protected:
     frmZivIduvezudu &Start(long bills, Edition e = Edition::County)
     {
         db_ = std::make_unique<fixtures::TempDatabase>(e, bills);
-        {
-            db::Connection c = db_->open();
-            c.Execute("Update tbl_Printers set DeviceName = 'LASER-1'");
-            c.Close();
-        }
-        view_.emplace();
-        frmZivIduvezudu &main = Instance<frmZivIduvezudu>();
-        main.Load();
-        EXPECT_TRUE(main.IsLoaded());
-        QMainWindow *w = view_->MainWindow();
-        EXPECT_TRUE(WaitUntil([w] { return w->isVisible() && w->isActiveWindow(); }));
-        realx::Settle(300);
-        return main;
+        realx::UseRecordedPrinter(*db_);
+        return realx::StartProgram(view_);
     }
     void Menu(const char *name)
     {
@@ -119,6 +108,31 @@ protected:
     {
         const QPoint at = w->mapToGlobal(QPoint(0, 0));
         return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
+    }
+
+    // The form the menu item opens, its run started by `start` and cancelled
+    // by Esc: its captions and the boxes the run fills are on the screen while
+    // it runs.
+    template <class F>
+    void DrawnWholeWhileRunning(const char *menu, CommandButton F::*start)
+    {
+        Menu(menu);
+        auto &form = Instance<F>();
+        ASSERT_TRUE(WaitUntil([&] { return form.IsLoaded() && App().ActiveForm() == &form; }));
+        realx::Settle();
+        std::map<std::string, int> ink;
+        WhileRunning([&] {
+            for (Control *c : std::initializer_list<Control *>{&form.lblControl, &form.lblMap, &form.lblName,
+                                                               &form.txtControl, &form.txtMap, &form.txtName})
+                ink[c->Name()] = Ink(OnScreen(view_->WidgetOf(*c)));
+            x.Keys({"Escape"});
+        });
+        x.ClickCentre(view_->WidgetOf(form.*start));
+        EXPECT_TRUE(WaitUntil([&] { return !form.IsLoaded(); })) << "the run was not cancelled";
+        EXPECT_EQ(x.Messages(), std::vector<std::string>{});
+        ASSERT_EQ(ink.size(), 6u) << "the run was never seen";
+        for (const auto &[name, pixels] : ink)
+            EXPECT_GT(pixels, 10) << name << " is not drawn while the run goes on";
     }
 
     std::unique_ptr<fixtures::TempDatabase> db_;
@@ -201,23 +215,7 @@ TEST_F(Runs, EveryRunsCancelButtonTakesItsAccessKeyAndEsc)
 TEST_F(Runs, TheReturnsProofIsDrawnWholeWhileItRuns)
 {
     Start(4000);
-    Menu("mnuReportsPrintReturnsProof");
-    auto &form = Instance<frmPrintReturnsProof>();
-    ASSERT_TRUE(WaitUntil([&] { return form.IsLoaded() && App().ActiveForm() == &form; }));
-    realx::Settle();
-    std::map<std::string, int> ink;
-    WhileRunning([&] {
-        for (Control *c : std::initializer_list<Control *>{&form.lblControl, &form.lblMap, &form.lblName,
-                                                           &form.txtControl, &form.txtMap, &form.txtName})
-            ink[c->Name()] = Ink(OnScreen(view_->WidgetOf(*c)));
-        x.Keys({"Escape"});
-    });
-    x.ClickCentre(view_->WidgetOf(form.cmdOK));
-    EXPECT_TRUE(WaitUntil([&] { return !form.IsLoaded(); })) << "the run was not cancelled";
-    EXPECT_EQ(x.Messages(), std::vector<std::string>{});
-    ASSERT_EQ(ink.size(), 6u) << "the run was never seen";
-    for (const auto &[name, pixels] : ink)
-        EXPECT_GT(pixels, 10) << name << " is not drawn while the run goes on";
+    DrawnWholeWhileRunning<frmPrintReturnsProof>("mnuReportsPrintReturnsProof", &frmPrintReturnsProof::cmdOK);
 }
 
 // The tax returns, over the main and the interim #1 databases: the same.
@@ -225,23 +223,8 @@ TEST_F(Runs, TheTaxReturnsAreDrawnWholeWhileTheyRun)
 {
     fixtures::TempDatabase interim(Edition::CountyInterim1, 20);
     Start(4000);
-    Menu("mnuReportsPrintLeftForCollectionReport");
-    auto &form = Instance<frmPrintLeftForCollectionReport>();
-    ASSERT_TRUE(WaitUntil([&] { return form.IsLoaded() && App().ActiveForm() == &form; }));
-    realx::Settle();
-    std::map<std::string, int> ink;
-    WhileRunning([&] {
-        for (Control *c : std::initializer_list<Control *>{&form.lblControl, &form.lblMap, &form.lblName,
-                                                           &form.txtControl, &form.txtMap, &form.txtName})
-            ink[c->Name()] = Ink(OnScreen(view_->WidgetOf(*c)));
-        x.Keys({"Escape"});
-    });
-    x.ClickCentre(view_->WidgetOf(form.cmdPrint));
-    EXPECT_TRUE(WaitUntil([&] { return !form.IsLoaded(); })) << "the run was not cancelled";
-    EXPECT_EQ(x.Messages(), std::vector<std::string>{});
-    ASSERT_EQ(ink.size(), 6u) << "the run was never seen";
-    for (const auto &[name, pixels] : ink)
-        EXPECT_GT(pixels, 10) << name << " is not drawn while the run goes on";
+    DrawnWholeWhileRunning<frmPrintLeftForCollectionReport>("mnuReportsPrintLeftForCollectionReport",
+                                                            &frmPrintLeftForCollectionReport::cmdPrint);
 }
 
 } // namespace

@@ -37,43 +37,12 @@
 
 using namespace forms;
 using realx::WaitUntil;
+using realx::kPrograms;
+using realx::Program;
+using realx::Unattended;
 
 namespace {
 
-class Unattended : public DialogService {
-public:
-    int MsgBox(const std::string &, int style, const std::string &) override
-    {
-        const std::vector<int> answers = AnswersOf(style);
-        for (int safe : {vbNo, vbCancel, vbIgnore})
-            for (int a : answers)
-                if (a == safe)
-                    return a;
-        return answers.front();
-    }
-    void ShowModal(Form &form) override
-    {
-        QTimer::singleShot(200, [&form] {
-            if (form.IsLoaded())
-                form.Unload();
-        });
-        qt::View::Current()->ShowModal(form);
-    }
-};
-
-struct Program {
-    Edition edition;
-    const char *name;
-};
-constexpr Program kPrograms[] = {
-    {Edition::County, "County"},
-    {Edition::CountyInterim1, "CountyInterim1"},
-    {Edition::School, "School"},
-    {Edition::SchoolInterim1, "SchoolInterim1"},
-    {Edition::SchoolInterim2, "SchoolInterim2"},
-};
-
-void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
 
 class SmallScreen : public ::testing::Test {
 protected:
@@ -100,17 +69,7 @@ protected:
         SetProgramEdition(e);
         db_ = std::make_unique<fixtures::TempDatabase>(e, 20);
     }
-    frmZivIduvezudu &Start()
-    {
-        view_.emplace();
-        frmZivIduvezudu &main = Instance<frmZivIduvezudu>();
-        main.Load();
-        EXPECT_TRUE(main.IsLoaded());
-        QMainWindow *w = view_->MainWindow();
-        EXPECT_TRUE(WaitUntil([w] { return w->isVisible() && w->isActiveWindow(); }));
-        realx::Settle(300);
-        return main;
-    }
+    frmZivIduvezudu &Start() { return realx::StartProgram(view_); }
     MenuItem *Item(const char *name)
     {
         for (MenuItem *i : fixtures::MenuLeaves(Instance<frmZivIduvezudu>()))

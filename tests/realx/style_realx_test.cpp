@@ -55,6 +55,10 @@
 
 using namespace forms;
 
+using realx::kPrograms;
+using realx::Program;
+using realx::Unattended;
+
 namespace {
 
 // Wide frames and paddings around every box, button and indicator, and a dark
@@ -146,48 +150,6 @@ QStringList EveryDesktopStyle()
     styles << QLatin1String(kWidePaddingDark);
     return styles;
 }
-
-struct Program {
-    Edition edition;
-    const char *name;
-};
-constexpr Program kPrograms[] = {
-    {Edition::County, "County"},
-    {Edition::CountyInterim1, "CountyInterim1"},
-    {Edition::School, "School"},
-    {Edition::SchoolInterim1, "SchoolInterim1"},
-    {Edition::SchoolInterim2, "SchoolInterim2"},
-};
-
-void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
-
-// Message boxes take their safe answer; a modal form is shown by the view,
-// looked at once it stands, and closed.
-class Unattended : public DialogService {
-public:
-    std::function<void(Form &)> onModal;
-    bool yes = false; // a question answered Yes, to go on
-    int MsgBox(const std::string &, int style, const std::string &) override
-    {
-        std::vector<int> answers = AnswersOf(style);
-        static const std::vector<int> kGoOn{vbYes}, kSafe{vbNo, vbCancel, vbIgnore};
-        for (int safe : yes ? kGoOn : kSafe)
-            for (int a : answers)
-                if (a == safe)
-                    return a;
-        return answers.front();
-    }
-    void ShowModal(Form &form) override
-    {
-        QTimer::singleShot(200, [this, &form] {
-            if (onModal && form.IsLoaded())
-                onModal(form);
-            if (form.IsLoaded())
-                form.Unload();
-        });
-        qt::View::Current()->ShowModal(form);
-    }
-};
 
 double Luminance(const QColor &c)
 {

@@ -3,15 +3,14 @@
 #include "core/Database.h"
 
 #include "OpenDatabase.h"
+#include "SourceWalk.h"
 #include "TempDatabase.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
+#include <string>
 #include <vector>
 
 namespace ledger {
@@ -66,37 +65,17 @@ TEST_F(BillVersions, ABillIsOpenedByItsNumberInPlaceAndByItsControlOnlyWhenItSti
 // it again would miss the next mend of it. Split literals are joined first.
 TEST(BillReads, NoSourceOutsideTheLedgerReadsABillByItsNumberItself)
 {
-    namespace fs = std::filesystem;
-    const char *root = std::getenv("QUARVEL_SOURCE_DIR");
-    ASSERT_NE(root, nullptr) << "QUARVEL_SOURCE_DIR names the source tree";
-    const fs::path src = fs::path(root) / "src";
     const std::regex read(R"(from\s+TCMaster\s+where\s+Bill_?No\s*=)", std::regex::icase);
-    const std::regex joined(R"("\s*")");
-
     std::vector<std::string> spelled;
     bool ledgerSpellsIt = false;
-    int scanned = 0;
-    for (const fs::directory_entry &e : fs::recursive_directory_iterator(src)) {
-        const fs::path &p = e.path();
-        if (!e.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h"))
-            continue;
-        const fs::path relative = p.lexically_relative(src);
-        bool test = p.stem().string().ends_with("_test");
-        for (const fs::path &part : relative)
-            test = test || part == "tests";
-        if (test)
-            continue;
-        std::ifstream in(p);
-        std::stringstream text;
-        text << in.rdbuf();
-        ++scanned;
-        if (!std::regex_search(std::regex_replace(text.str(), joined, ""), read))
-            continue;
+    const int scanned = sourcewalk::WalkSources([&](const std::filesystem::path &relative, const std::string &source) {
+        if (!std::regex_search(source, read))
+            return;
         if (*relative.begin() == "ledger")
             ledgerSpellsIt = true;
         else
             spelled.push_back(relative.string());
-    }
+    });
     EXPECT_GT(scanned, 100);
     EXPECT_TRUE(ledgerSpellsIt) << "the pattern no longer finds the ledger's own read";
     EXPECT_EQ(spelled, std::vector<std::string>{});

@@ -2,6 +2,7 @@
 // installation row kept open, TCAddress left alone, the backup offer on exit.
 #include "school_interim/InterimShell.h"
 
+#include "MissingDataSource.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/StartUpScreens.h"
@@ -119,14 +120,7 @@ TEST_F(InterimStartupTest, AMissingDataSourceEndsTheProgramWithoutABackupQuestio
     };
     Main &main = Instance<Main>();
     main.settings = &settings;
-    // What is missing and what to do, the library's own words last.
-    dialogs.ExpectMessage({"Tax Collector Database Not Available\r\nThe data source TC2019-NOWHERE is not set up on this "
-                           "computer, or the database file it names is not there.\r\nTo set it up, run quarvel-setup "
-                           "--edition " + settings.Code + " --folder FOLDER (FOLDER: where the database is to be kept). "
-                           "It makes the database and registers TC2019-NOWHERE in the ODBC configuration: the file that "
-                           "ODBCINI names, else ~/.odbc.ini.\r\nDetails: Data source name not found and no default "
-                           "driver specified: TC2019-NOWHERE",
-                           "Tax Collector System", vbOKOnly});
+    dialogs.ExpectMessage({fixtures::MissingDataSourceMessage(settings.Code), "Tax Collector System", vbOKOnly});
     main.Load();
     EXPECT_FALSE(main.IsLoaded());
     EXPECT_FALSE(gcnDatabase.IsOpen());

@@ -156,6 +156,24 @@ protected:
         return found;
     }
 
+    // A change of address in March 2019, printed through the report's form.
+    frmPrintAddressReport &PrintAddressChangeReport(forms::testing::FormDriver &driver,
+                                                    forms::testing::ScriptedDialogs &dialogs)
+    {
+        Execute("Insert into TCAddress (Control, BillNo, AddrID, Name, Map, Addr1, Addr2, City, State, ZipCode, "
+                "ZipCode2, ADate, Reason, Reportable) values ('012345', ?, 1, 'NEW OWNER', '01-02-003', '9 ELM ST', '', "
+                "'HARRISBURG', 'PA', '17101', '', ?, 'MOVED', 0)",
+                {kBill, vb::Variant(vb::Date::fromYMD(2019, 3, 4))});
+        auto &report = forms::Instance<frmPrintAddressReport>();
+        report.Show();
+        driver.Type(report.txtStartDate, "03/01/2019");
+        driver.Type(report.txtEndDate, "03/31/2019");
+        dialogs.ExpectMessage({"Printing complete.", "Print Change Of Address Report", forms::vbOKOnly});
+        driver.Click(report.cmdPrint);
+        dialogs.Verify();
+        return report;
+    }
+
     pid_t cupsd_ = 0;
     std::string queue_;
     bool queueAdded_ = false;
@@ -184,18 +202,8 @@ TEST_F(CupsQueueTest, ABillAndAReportPrintThroughAPdfQueue)
     ASSERT_FALSE(bill.empty()) << "no PDF of the bill in " << pdfFolder_;
     EXPECT_NE(bill.find("SMITH JOHN"), std::string::npos);
 
-    Execute("Insert into TCAddress (Control, BillNo, AddrID, Name, Map, Addr1, Addr2, City, State, ZipCode, "
-            "ZipCode2, ADate, Reason, Reportable) values ('012345', ?, 1, 'NEW OWNER', '01-02-003', '9 ELM ST', '', "
-            "'HARRISBURG', 'PA', '17101', '', ?, 'MOVED', 0)",
-            {kBill, vb::Variant(vb::Date::fromYMD(2019, 3, 4))});
     since = fs::file_time_type::clock::now() - 2s;
-    auto &report = forms::Instance<frmPrintAddressReport>();
-    report.Show();
-    driver.Type(report.txtStartDate, "03/01/2019");
-    driver.Type(report.txtEndDate, "03/31/2019");
-    dialogs.ExpectMessage({"Printing complete.", "Print Change Of Address Report", forms::vbOKOnly});
-    driver.Click(report.cmdPrint);
-    dialogs.Verify();
+    PrintAddressChangeReport(driver, dialogs);
     const std::string text = WaitForPdf(since, "Tax Collector Address Change Report");
     ASSERT_FALSE(text.empty()) << "no PDF of the report in " << pdfFolder_;
     EXPECT_NE(text.find("NEW OWNER"), std::string::npos);
@@ -317,18 +325,7 @@ TEST_F(CupsQueueTest, ABillKeepsItsPlaceOnTheSheetOrIsNotSentAndSaysWhy)
     EXPECT_FALSE(WaitForPdf(since, "BILL # A9999").empty());
 
     since = fs::file_time_type::clock::now() - 2s;
-    Execute("Insert into TCAddress (Control, BillNo, AddrID, Name, Map, Addr1, Addr2, City, State, ZipCode, "
-            "ZipCode2, ADate, Reason, Reportable) values ('012345', ?, 1, 'NEW OWNER', '01-02-003', '9 ELM ST', '', "
-            "'HARRISBURG', 'PA', '17101', '', ?, 'MOVED', 0)",
-            {kBill, vb::Variant(vb::Date::fromYMD(2019, 3, 4))});
-    auto &report = forms::Instance<frmPrintAddressReport>();
-    report.Show();
-    driver.Type(report.txtStartDate, "03/01/2019");
-    driver.Type(report.txtEndDate, "03/31/2019");
-    dialogs.ExpectMessage({"Printing complete.", "Print Change Of Address Report", forms::vbOKOnly});
-    driver.Click(report.cmdPrint);
-    dialogs.Verify();
-    report.Unload();
+    PrintAddressChangeReport(driver, dialogs).Unload();
     EXPECT_FALSE(WaitForPdf(since, "Tax Collector Address Change Report").empty());
 
     useDriverMargins("18 54 594 738");
