@@ -5,20 +5,26 @@
 #include "XInput.h"
 
 #include "core/Database.h"
+#include "core/Globals.h"
 #include "core/ProgramEdition.h"
+#include "FormWalk.h"
 #include "TempDatabase.h"
 #include "apps/frmZivIduvezudu.h"
 
 #include "db/Connection.h"
 #include "forms/Forms.h"
 #include "forms/qt/View.h"
+#include "printing/Recording.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -40,6 +46,7 @@ constexpr Program kPrograms[] = {
     {Edition::SchoolInterim2, "SchoolInterim2"},
 };
 inline void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
+inline std::string ProgramName(const ::testing::TestParamInfo<Program> &info) { return info.param.name; }
 
 // Every printer of the database on the recording printer the tests install.
 inline void UseRecordedPrinter(fixtures::TempDatabase &db)
@@ -47,6 +54,15 @@ inline void UseRecordedPrinter(fixtures::TempDatabase &db)
     db::Connection c = db.open();
     c.Execute("Update tbl_Printers set DeviceName = 'LASER-1'");
     c.Close();
+}
+
+// A fresh start for the edition's program, on a database of its own.
+inline std::unique_ptr<fixtures::TempDatabase> FreshProgram(Edition e, long bills = 20)
+{
+    forms::App().Reset();
+    ResetGlobalState();
+    SetProgramEdition(e);
+    return std::make_unique<fixtures::TempDatabase>(e, bills);
 }
 
 // The main window loaded in a new view, standing active and settled.
@@ -104,6 +120,76 @@ inline void CloseProgram(std::optional<forms::qt::View> &view)
     gcnDatabase.Close();
     forms::App().Reset();
 }
+
+// Closed with the view's own dialogs again: the unattended ones a test set
+// may be gone by then.
+inline void CloseProgramWithItsDialogs(std::optional<forms::qt::View> &view)
+{
+    if (view)
+        forms::App().SetDialogService(&*view);
+    CloseProgram(view);
+}
+
+// A control a user can type into: enabled, visible and unlocked, in frames that are too.
+inline bool Typeable(const forms::Control &c)
+{
+    const auto *box = dynamic_cast<const forms::TextBox *>(&c);
+    if (!c.Enabled() || !c.Visible() || (box && box->Locked()))
+        return false;
+    for (const forms::Frame *f = c.Container(); f; f = f->Container())
+        if (!f->Enabled() || !f->Visible())
+            return false;
+    return true;
+}
+
+// Each form a menu item of the main window leaves shown (the main and the
+// start-up forms aside), handed to `visit`; all else closed before the next item.
+inline void ForEachFormTheMenusShow(frmZivIduvezudu &main, const std::function<void(forms::Form *)> &visit)
+{
+    for (forms::MenuItem *item : fixtures::MenuLeaves(main)) {
+        forms::App().MenuClick(*item);
+        for (forms::Form *f : forms::App().LoadedForms())
+            if (f != &main && f->Name() != "frmZendral" && f->VisibleFlag())
+                visit(f);
+        forms::App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral"});
+    }
+}
+
+// The faults found, one a line, for a failure's message.
+inline std::string Listed(const std::map<std::string, std::string> &faults)
+{
+    std::string listed;
+    for (const auto &[where, what] : faults)
+        listed += "  " + where + ": " + what + "\n";
+    return listed;
+}
+
+// A test of one of the programs on the X server, its printers recorded.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "these tests need a real X server";
+        printing::InstallRecordingPrinters({{"LASER-1"}}, 0);
+    }
+    void TearDown() override
+    {
+        CloseProgramWithItsDialogs(view_);
+        SetProgramEdition(Edition::County);
+    }
+    frmZivIduvezudu &Start() { return StartProgram(view_); }
+    forms::MenuItem *Item(const char *name)
+    {
+        for (forms::MenuItem *i : fixtures::MenuLeaves(forms::Instance<frmZivIduvezudu>()))
+            if (i->Name() == name)
+                return i;
+        return nullptr;
+    }
+
+    std::unique_ptr<fixtures::TempDatabase> db_;
+    std::optional<forms::qt::View> view_;
+    XInput x;
+};
 
 // Once the form stands active and its input has settled, `act` runs, once;
 // for a modal form that is inside its own loop. Made before what opens the form.

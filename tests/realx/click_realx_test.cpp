@@ -38,21 +38,10 @@ using namespace forms;
 using realx::WaitUntil;
 using realx::kPrograms;
 using realx::Program;
+using realx::Typeable;
 using realx::Unattended;
 
 namespace {
-
-
-bool Typeable(const Control &c)
-{
-    const auto *box = dynamic_cast<const TextBox *>(&c);
-    if (!c.Enabled() || !c.Visible() || (box && box->Locked()))
-        return false;
-    for (const Frame *f = c.Container(); f; f = f->Container())
-        if (!f->Enabled() || !f->Visible())
-            return false;
-    return true;
-}
 
 bool IsDateBox(const TextBox &box) { return box.MaxLength() == 10 && box.Name().find("Date") != std::string::npos; }
 
@@ -77,41 +66,14 @@ std::string TypedOver(const TextBox &box)
     return s;
 }
 
-class ClickedIntoTheFocus : public ::testing::Test {
+class ClickedIntoTheFocus : public realx::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "these tests need a real X server";
-        printing::InstallRecordingPrinters({{"LASER-1"}}, 0);
-    }
-    void TearDown() override
-    {
-        if (view_)
-            App().SetDialogService(&*view_);
-        realx::CloseProgram(view_);
-        SetProgramEdition(Edition::County);
-    }
     void Use(Edition e)
     {
-        App().Reset();
-        ResetGlobalState();
-        SetProgramEdition(e);
-        db_ = std::make_unique<fixtures::TempDatabase>(e, 20);
+        db_ = realx::FreshProgram(e);
         realx::UseRecordedPrinter(*db_);
     }
-    frmZivIduvezudu &Start() { return realx::StartProgram(view_); }
-    MenuItem *Item(const char *name)
-    {
-        for (MenuItem *i : fixtures::MenuLeaves(Instance<frmZivIduvezudu>()))
-            if (i->Name() == name)
-                return i;
-        return nullptr;
-    }
     QWidget *W(const Control &c) { return view_->WidgetOf(c); }
-
-    std::unique_ptr<fixtures::TempDatabase> db_;
-    std::optional<qt::View> view_;
-    realx::XInput x;
 };
 
 // The form opens in "Date Received", today's date selected; the caret moved
@@ -163,61 +125,52 @@ TEST_P(EveryFullBox, ClickedIntoWhileItHasTheFocusTakesWhatIsTypedOverIt)
     forms::testing::FormDriver driver;
     std::map<std::string, std::string> faults;
     int tried = 0;
-    for (MenuItem *item : fixtures::MenuLeaves(main)) {
-        App().MenuClick(*item);
-        for (Form *f : App().LoadedForms()) {
-            if (f == &main || f->Name() == "frmZendral" || !f->VisibleFlag())
+    realx::ForEachFormTheMenusShow(main, [&](Form *f) {
+        for (Control *c : f->Controls()) {
+            auto *box = dynamic_cast<TextBox *>(c);
+            if (!box || box->MaxLength() == 0 || !f->IsLoaded() || App().ActiveForm() != f || !Typeable(*box) ||
+                !box->CanFocusNow() || !W(*box) || !W(*box)->isVisible())
                 continue;
-            for (Control *c : f->Controls()) {
-                auto *box = dynamic_cast<TextBox *>(c);
-                if (!box || box->MaxLength() == 0 || !f->IsLoaded() || App().ActiveForm() != f || !Typeable(*box) ||
-                    !box->CanFocusNow() || !W(*box) || !W(*box)->isVisible())
-                    continue;
-                // Filled by keys, the caret after the last: whatever its rule does with a full box, it does.
-                if (!App().FocusRequest(*box))
-                    continue;
-                driver.Keys(Filling(*box));
-                // A box whose rule sends the focus on when full is entered again.
-                if (!f->IsLoaded() || !box->CanFocusNow() || (App().Focused() != box && !App().FocusRequest(*box)) ||
-                    App().Focused() != box || !box->Full())
-                    continue;
-                // The caret inside the text, no selection: as a first click leaves a box.
-                box->SetSelStart(utf8::Length(box->Text()) / 2);
-                box->SetSelLength(0);
-                realx::Settle(60);
-                const std::string typed = TypedOver(*box);
-                // Every text the box comes to as the keys arrive.
-                std::vector<std::string> seen;
-                std::function<void()> rule = box->Change;
-                box->Change = [&seen, box, rule] {
-                    seen.push_back(box->Text());
-                    if (rule)
-                        rule();
-                };
-                ++tried;
-                x.ClickCentre(W(*box));
-                const bool focusStayed = App().Focused() == box;
-                x.Type(QString::fromStdString(typed));
-                if (f->IsLoaded())
-                    box->Change = rule;
-                const std::string where = f->Name() + "." + box->Name();
-                if (!focusStayed)
-                    faults[where] = "the click moved the focus";
-                else if (std::find(seen.begin(), seen.end(), typed) == seen.end())
-                    faults[where] = "typed \"" + typed + "\", it holds \"" + box->Text() + "\"";
-            }
+            // Filled by keys, the caret after the last: whatever its rule does with a full box, it does.
+            if (!App().FocusRequest(*box))
+                continue;
+            driver.Keys(Filling(*box));
+            // A box whose rule sends the focus on when full is entered again.
+            if (!f->IsLoaded() || !box->CanFocusNow() || (App().Focused() != box && !App().FocusRequest(*box)) ||
+                App().Focused() != box || !box->Full())
+                continue;
+            // The caret inside the text, no selection: as a first click leaves a box.
+            box->SetSelStart(utf8::Length(box->Text()) / 2);
+            box->SetSelLength(0);
+            realx::Settle(60);
+            const std::string typed = TypedOver(*box);
+            // Every text the box comes to as the keys arrive.
+            std::vector<std::string> seen;
+            std::function<void()> rule = box->Change;
+            box->Change = [&seen, box, rule] {
+                seen.push_back(box->Text());
+                if (rule)
+                    rule();
+            };
+            ++tried;
+            x.ClickCentre(W(*box));
+            const bool focusStayed = App().Focused() == box;
+            x.Type(QString::fromStdString(typed));
+            if (f->IsLoaded())
+                box->Change = rule;
+            const std::string where = f->Name() + "." + box->Name();
+            if (!focusStayed)
+                faults[where] = "the click moved the focus";
+            else if (std::find(seen.begin(), seen.end(), typed) == seen.end())
+                faults[where] = "typed \"" + typed + "\", it holds \"" + box->Text() + "\"";
         }
-        App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral"});
-    }
-    std::string listed;
-    for (const auto &[where, what] : faults)
-        listed += "  " + where + ": " + what + "\n";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " boxes do not take what is typed after a click:\n" << listed;
+    });
+    EXPECT_TRUE(faults.empty()) << faults.size() << " boxes do not take what is typed after a click:\n"
+                                << realx::Listed(faults);
     // The walk reached the program's boxes.
     EXPECT_GT(tried, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, EveryFullBox, ::testing::ValuesIn(kPrograms),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, EveryFullBox, ::testing::ValuesIn(kPrograms), realx::ProgramName);
 
 } // namespace

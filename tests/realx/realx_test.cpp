@@ -60,10 +60,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "these tests need a real X server";
-        App().Reset();
-        ResetGlobalState();
-        SetProgramEdition(Edition::County);
-        db_ = std::make_unique<fixtures::TempDatabase>(Edition::County, 20);
+        db_ = realx::FreshProgram(Edition::County);
     }
     void TearDown() override
     {

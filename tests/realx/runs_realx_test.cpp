@@ -203,10 +203,7 @@ TEST_F(Runs, EveryRunsCancelButtonTakesItsAccessKeyAndEsc)
             App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral"});
         }
     }
-    std::string listed;
-    for (const auto &[where, what] : faults)
-        listed += "  " + where + ": " + what + "\n";
-    EXPECT_TRUE(faults.empty()) << listed;
+    EXPECT_TRUE(faults.empty()) << realx::Listed(faults);
     EXPECT_GT(tried, 20);
 }
 

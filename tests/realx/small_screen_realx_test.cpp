@@ -43,40 +43,19 @@ using realx::Unattended;
 
 namespace {
 
-
-class SmallScreen : public ::testing::Test {
+class SmallScreen : public realx::ProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "these tests need a real X server";
+        ProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         QScreen *screen = QGuiApplication::primaryScreen();
         ASSERT_EQ(screen->devicePixelRatio(), 1.5) << "run with QT_SCALE_FACTOR=1.5";
         const QSize pixels = screen->geometry().size() * screen->devicePixelRatio(); // rounded from whole points
         ASSERT_LE(std::abs(pixels.width() - 1366) + std::abs(pixels.height() - 768), 2) << "run on a 1366x768 screen";
-        printing::InstallRecordingPrinters({{"LASER-1"}}, 0);
     }
-    void TearDown() override
-    {
-        if (view_)
-            App().SetDialogService(&*view_);
-        realx::CloseProgram(view_);
-        SetProgramEdition(Edition::County);
-    }
-    void Use(Edition e)
-    {
-        App().Reset();
-        ResetGlobalState();
-        SetProgramEdition(e);
-        db_ = std::make_unique<fixtures::TempDatabase>(e, 20);
-    }
-    frmZivIduvezudu &Start() { return realx::StartProgram(view_); }
-    MenuItem *Item(const char *name)
-    {
-        for (MenuItem *i : fixtures::MenuLeaves(Instance<frmZivIduvezudu>()))
-            if (i->Name() == name)
-                return i;
-        return nullptr;
-    }
+    void Use(Edition e) { db_ = realx::FreshProgram(e); }
     std::string UnpaidBill()
     {
         db::Connection c = db_->open();
@@ -125,10 +104,6 @@ protected:
             x.Keys({"Tab"});
         ASSERT_EQ(App().Focused(), &c);
     }
-
-    std::unique_ptr<fixtures::TempDatabase> db_;
-    std::optional<qt::View> view_;
-    realx::XInput x;
 };
 
 // The payment form is taller than the workspace. Tab from "Date Received" down
@@ -185,34 +160,26 @@ TEST_P(EveryForm, EachControlTheTabKeyReachesIsInViewWithTheFocus)
     forms::testing::FormDriver driver;
     std::map<std::string, std::string> faults;
     int rounds = 0;
-    for (MenuItem *item : fixtures::MenuLeaves(main)) {
-        App().MenuClick(*item);
-        for (Form *f : App().LoadedForms()) {
-            if (f == &main || f->Name() == "frmZendral" || !f->VisibleFlag() || !f->IsMDIChild())
-                continue;
-            realx::Settle(60);
-            TabRound(*f, "as opened", faults);
-            ++rounds;
-            // With a bill looked up where the form has a bill box.
-            for (Control *c : f->Controls())
-                if (auto *box = dynamic_cast<TextBox *>(c); box && box->Name() == "txtBillNo" && f->IsLoaded() &&
-                                                            App().ActiveForm() == f && box->CanFocusNow()) {
-                    driver.Type(*box, bill);
-                    driver.Tab();
-                    TabRound(*f, "bill looked up", faults);
-                    break;
-                }
-        }
-        App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral"});
-    }
-    std::string listed;
-    for (const auto &[where, what] : faults)
-        listed += "  " + where + ": " + what + "\n";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " controls out of view with the focus:\n" << listed;
+    realx::ForEachFormTheMenusShow(main, [&](Form *f) {
+        if (!f->IsMDIChild())
+            return;
+        realx::Settle(60);
+        TabRound(*f, "as opened", faults);
+        ++rounds;
+        // With a bill looked up where the form has a bill box.
+        for (Control *c : f->Controls())
+            if (auto *box = dynamic_cast<TextBox *>(c); box && box->Name() == "txtBillNo" && f->IsLoaded() &&
+                                                        App().ActiveForm() == f && box->CanFocusNow()) {
+                driver.Type(*box, bill);
+                driver.Tab();
+                TabRound(*f, "bill looked up", faults);
+                break;
+            }
+    });
+    EXPECT_TRUE(faults.empty()) << faults.size() << " controls out of view with the focus:\n" << realx::Listed(faults);
     EXPECT_GT(rounds, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, EveryForm, ::testing::ValuesIn(kPrograms),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, EveryForm, ::testing::ValuesIn(kPrograms), realx::ProgramName);
 
 } // namespace

@@ -57,6 +57,7 @@ using namespace forms;
 
 using realx::kPrograms;
 using realx::Program;
+using realx::Typeable;
 using realx::Unattended;
 
 namespace {
@@ -205,17 +206,6 @@ QString LongestValue(const TextBox &box)
                                                                   : QString();
 }
 
-bool Typeable(const Control &c)
-{
-    const auto *box = dynamic_cast<const TextBox *>(&c);
-    if (!c.Enabled() || !c.Visible() || (box && box->Locked()))
-        return false;
-    for (const Frame *f = c.Container(); f; f = f->Container())
-        if (!f->Enabled() || !f->Visible())
-            return false;
-    return true;
-}
-
 std::string NameOf(const Control &c)
 {
     return c.Index() >= 0 ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
@@ -339,20 +329,12 @@ protected:
         if (!style.isEmpty())
             UseDesktopStyle(style);
         style_ = style.isEmpty() ? std::string("default") : style.toStdString();
-        App().Reset();
-        ResetGlobalState();
         edition_ = e;
-        SetProgramEdition(edition_);
-        db_ = std::make_unique<fixtures::TempDatabase>(edition_, 20);
+        db_ = realx::FreshProgram(edition_);
         focusSeen_.clear();
         kindsMet_.clear();
     }
-    void CloseProgram()
-    {
-        if (view_)
-            App().SetDialogService(&*view_);
-        realx::CloseProgram(view_);
-    }
+    void CloseProgram() { realx::CloseProgramWithItsDialogs(view_); }
 
     bool Dark() const { return QApplication::palette().color(QPalette::Window).lightnessF() < 0.5; }
 
@@ -660,8 +642,7 @@ TEST_P(CountyPaymentForm, TakesTheDesktopsColoursAndShowsTheFocus)
     EXPECT_GE(focusSeen_.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, DesktopStyles, ::testing::ValuesIn(kPrograms),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, DesktopStyles, ::testing::ValuesIn(kPrograms), realx::ProgramName);
 INSTANTIATE_TEST_SUITE_P(Styles, CountyPaymentForm, ::testing::Values("", "Adwaita-Dark", kWidePaddingDark),
                          [](const auto &info) {
                              const std::string style = info.param;
