@@ -3,6 +3,7 @@
 #include "forms/Forms.h"
 
 #include "core/TypedEntry.h"
+#include "ledger/Millages.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -23,16 +24,7 @@ int64_t WholeOf(const vb::Variant &v)
     }
 }
 
-double DoubleOf(const vb::Variant &v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    try {
-        return v.toDouble();
-    } catch (const vb::Error &) {
-        return 0;
-    }
-}
+double DoubleOf(const vb::Variant &v) { return ledger::RateOf(v); }
 
 std::optional<vb::Currency> MoneyOf(std::string_view text) { return EntryAmount(text); }
 

@@ -93,9 +93,6 @@ MillageOutcome SaveMillages(const std::vector<MillfileChange> &rows)
     return outcome;
 }
 
-namespace {
-
-// A rate stored as Null, or as no number, is no rate, as the forms take it.
 double RateOf(const vb::Variant &v)
 {
     if (v.isNull() || v.isEmpty())
@@ -106,8 +103,6 @@ double RateOf(const vb::Variant &v)
         return 0;
     }
 }
-
-} // namespace
 
 CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::string &ward)
 {

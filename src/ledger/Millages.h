@@ -63,6 +63,9 @@ struct CountyLevyRates {
     bool operator==(const CountyLevyRates &) const = default;
 };
 
+// A rate stored as Null, or as no number, is no rate, as the forms take it.
+double RateOf(const vb::Variant &v);
+
 CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::string &ward);
 
 // The rates the school editions work a bill's amounts out from: the
