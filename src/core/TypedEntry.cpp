@@ -123,15 +123,7 @@ std::optional<vb::Currency> EntryCents(std::string_view text, bool negativeAllow
     const std::optional<vb::Currency> amount = EntryAmount(text, negativeAllowed);
     if (!amount)
         return std::nullopt;
-    // Ten-thousandths to cents, the half away from zero: exact, no float between.
-    const int64_t raw = amount->raw(), perCent = vb::Currency::Scale / 100;
-    int64_t cents = raw / perCent;
-    const int64_t rest = raw % perCent;
-    if (rest >= perCent / 2)
-        ++cents;
-    else if (rest <= -perCent / 2)
-        --cents;
-    return vb::Currency::fromCents(cents);
+    return amount->toCents();
 }
 
 std::optional<double> EntryRate(std::string_view text, bool negativeAllowed)

@@ -81,17 +81,7 @@ ToleranceOutcome DecideTolerance(vb::Currency difference, vb::Currency tolerance
     return ToleranceOutcome::OutOfRange;
 }
 
-vb::Currency ToleranceAsShown(vb::Currency stored)
-{
-    const int64_t perCent = vb::Currency::Scale / 100;
-    const int64_t raw = stored.raw(), rest = raw % perCent;
-    int64_t cents = raw / perCent;
-    if (rest >= perCent / 2)
-        ++cents;
-    else if (rest <= -perCent / 2)
-        --cents;
-    return vb::Currency::fromCents(cents);
-}
+vb::Currency ToleranceAsShown(vb::Currency stored) { return stored.toCents(); }
 
 namespace {
 

@@ -48,6 +48,18 @@ Currency Currency::fromDouble(double value)
     return fromRaw(int64_t(rounded));
 }
 
+Currency Currency::toCents() const
+{
+    constexpr int64_t perCent = Scale / 100;
+    int64_t cents = raw_ / perCent;
+    const int64_t rest = raw_ % perCent;
+    if (rest >= perCent / 2)
+        ++cents;
+    else if (rest <= -perCent / 2)
+        --cents;
+    return fromCents(cents);
+}
+
 Currency Currency::fromCents(int64_t cents)
 {
     return fromRaw(checked(__int128(cents) * 100));

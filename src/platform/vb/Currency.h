@@ -46,6 +46,8 @@ public:
     constexpr bool operator==(const Currency &) const = default;
 
     bool isZero() const { return raw_ == 0; }
+    // To the cent, the half away from zero: exact, no float between.
+    Currency toCents() const;
 
 private:
     int64_t raw_ = 0;
