@@ -64,27 +64,34 @@ ItemMatcher AfterCaption(ItemMatcher where, std::string caption)
     };
 }
 
-std::vector<AllowedCut> CutsOfRole(db::Connection cn, const std::string &name, const std::vector<std::string> &columns,
-                                   const ItemMatcher &where)
+std::vector<std::string> TextsOf(db::Connection cn, const std::vector<std::string> &columns, const std::string &where)
 {
-    std::vector<AllowedCut> cuts;
-    std::vector<std::string> seen;
+    std::vector<std::string> texts;
     for (const std::string &column : columns) {
         const std::size_t dot = column.find('.');
         db::Recordset rs;
         try {
-            rs.Open("Select Distinct " + column.substr(dot + 1) + " from " + column.substr(0, dot), cn);
+            rs.Open("Select Distinct " + column.substr(dot + 1) + " from " + column.substr(0, dot) +
+                        (where.empty() ? std::string() : " where " + where),
+                    cn);
         } catch (const std::exception &) {
             continue; // a file of another edition
         }
         for (; !rs.Eof(); rs.MoveNext()) {
             const std::string text = vb::Trim(rs.Fields(0).text());
-            if (text.empty() || std::find(seen.begin(), seen.end(), text) != seen.end())
-                continue;
-            seen.push_back(text);
-            cuts.push_back({name, text, where});
+            if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end())
+                texts.push_back(text);
         }
     }
+    return texts;
+}
+
+std::vector<AllowedCut> CutsOfRole(db::Connection cn, const std::string &name, const std::vector<std::string> &columns,
+                                   const ItemMatcher &where)
+{
+    std::vector<AllowedCut> cuts;
+    for (std::string &text : TextsOf(std::move(cn), columns))
+        cuts.push_back({name, std::move(text), where});
     return cuts;
 }
 

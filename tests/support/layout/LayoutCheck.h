@@ -68,6 +68,13 @@ ItemMatcher WithoutCaption(ItemMatcher where, std::vector<std::string> captions)
 // A text `where` picks out that starts with `caption`: a field printed after its caption.
 ItemMatcher AfterCaption(ItemMatcher where, std::string caption);
 
+// The distinct texts, trimmed and not blank, that the data in `cn` holds in
+// `columns` ("Table.Column"; a table or column the file lacks is left out), on
+// the rows `where` picks out (an SQL condition of the test's own, every row when
+// empty): what a document prints from, for PrintsWholeOrReportsItsCut.
+std::vector<std::string> TextsOf(db::Connection cn, const std::vector<std::string> &columns,
+                                 const std::string &where = {});
+
 // The cuts a text's role allows: the tail of any text the data in `cn` holds
 // in one of `columns` ("Table.Column", a table or column the file lacks being
 // left out) may go where `where` picks it out (anywhere when empty). A text of
