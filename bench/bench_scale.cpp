@@ -198,8 +198,8 @@ struct FirstSearch {
     const char *typed;
     const char *index; // the set-up's index of the key joined with the bill number
 };
-const FirstSearch kByName{&queries::kNameTrimmed, "ZIMMERMAN", "TCMaster_TrimmedNameJoin"};
-const FirstSearch kByMap{&queries::kMapKey, "39-9", "TCMaster_MapJoin"};
+const FirstSearch kByName{&queries::kNameTrimmed, "ZIMMERMAN", "TCMaster_TrimmedNameJoinBill"};
+const FirstSearch kByMap{&queries::kMapKey, "39-9", "TCMaster_MapJoinBill"};
 
 void BM_IndividualFirstSearch(benchmark::State &state, const FirstSearch *search)
 {

@@ -437,8 +437,9 @@ bool AdjustForm::CheckRatesAsRead(int action)
 bool AdjustForm::CheckDescription(int action)
 {
     // Nothing is written yet when this read fails; the collector may press Accept again.
+    // A code stored as Null is listed as the empty code, and found as it.
     db::Recordset landUse;
-    if (!ReadOrTell([&] { landUse.Open("Select * from tbl_LandUse where LandUse=?", gcnDatabase, {cboLandUse.Text()}); },
+    if (!ReadOrTell([&] { landUse.Open("Select * from tbl_LandUse where nz(LandUse)=?", gcnDatabase, {cboLandUse.Text()}); },
                     kNotSaved[action], kTitle)) {
         EndPress();
         return false;

@@ -141,7 +141,8 @@ bool MillageForm::LoadMillfileRow(const std::string &district, const std::string
         return false;
     mRowsRead.push_back({district, ward, *row});
     for (const MillfileBox &f : boxes) {
-        f.box.SetText(vb::Trim(ledger::ColumnOf(*row, f.column).text()));
+        const Variant stored = ledger::ColumnOf(*row, f.column);
+        f.box.SetText(f.number && stored.isNull() ? std::string("0") : vb::Trim(stored.text()));
         mShown[&f.box] = f.box.Text();
     }
     return true;

@@ -24,6 +24,8 @@ namespace bills {
 struct MillfileBox {
     forms::TextBox &box;
     const char *column;
+    // A rate, a tolerance or an exclusion: stored as Null, it shows as 0.
+    bool number = false;
 };
 struct MillfileDate {
     forms::TextBox &box;

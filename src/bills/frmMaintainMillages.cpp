@@ -91,23 +91,23 @@ void frmMaintainMillages::Form_Load()
     if (!ReadRowsOrClose([&] {
             OpenInstallation();
             if (!LoadMillfileRow("00", "0",
-                                 {{txtCMR, "SMR"},
-                                  {txtCMO, "SMO"},
-                                  {txtCPC, "SPC"},
-                                  {txtCD, "SD"},
-                                  {txtCP, "SP"},
-                                  {txtC1MR, "S1MR"},
+                                 {{txtCMR, "SMR", true},
+                                  {txtCMO, "SMO", true},
+                                  {txtCPC, "SPC", true},
+                                  {txtCD, "SD", true},
+                                  {txtCP, "SP", true},
+                                  {txtC1MR, "S1MR", true},
                                   {txtC1TaxName, "S1TaxName"}}))
                 missing.emplace_back("00", "0");
             if (!LoadMillfileRow(District(), Ward(),
-                                 {{txtTMR, "TMR"},           {txtTMO, "TMO"},          {txtTPC, "TPC"},
-                                  {txtTD, "TD"},             {txtTP, "TP"},            {txtLine1, "Line1"},
-                                  {txtLine2, "Line2"},       {txtLine3, "Line3"},      {txtLine4, "Line4"},
-                                  {txtLine5, "Line5"},       {txtLine6, "Line6"},      {txtLine7, "Line7"},
-                                  {txtPLine1, "PLine1"},     {txtPLine2, "PLine2"},    {txtMailDate, "MailDate"},
-                                  {txtDiscDate, "DiscDate"}, {txtFaceDate1, "FaceDate1"}, {txtFaceDate2, "FaceDate2"},
-                                  {txtPenDate, "PenDate"},   {txtLastDate, "LastDate"}, {txtTaxDate, "TaxDate"},
-                                  {txtTolerance, "Tolerance"}}) &&
+                                 {{txtTMR, "TMR", true},      {txtTMO, "TMO", true},       {txtTPC, "TPC", true},
+                                  {txtTD, "TD", true},        {txtTP, "TP", true},         {txtLine1, "Line1"},
+                                  {txtLine2, "Line2"},        {txtLine3, "Line3"},         {txtLine4, "Line4"},
+                                  {txtLine5, "Line5"},        {txtLine6, "Line6"},         {txtLine7, "Line7"},
+                                  {txtPLine1, "PLine1"},      {txtPLine2, "PLine2"},       {txtMailDate, "MailDate"},
+                                  {txtDiscDate, "DiscDate"},  {txtFaceDate1, "FaceDate1"}, {txtFaceDate2, "FaceDate2"},
+                                  {txtPenDate, "PenDate"},    {txtLastDate, "LastDate"},   {txtTaxDate, "TaxDate"},
+                                  {txtTolerance, "Tolerance", true}}) &&
                 !(District() == "00" && Ward() == "0"))
                 missing.emplace_back(District(), Ward());
         }))

@@ -24,24 +24,26 @@ namespace queries {
 // number. Every key at or after the typed value joins to a text at or after it,
 // so the joined key bounds the search as well: its index finds the first bill by
 // one seek, where the key alone is tested bill by bill along the order. Each ? of
-// a search takes the typed value. A key stored as Null is the empty text, so
-// that bill is reached in its place of the order.
+// a search takes the typed value. A key or a bill number stored as Null is the
+// empty text, so that bill is reached in its place of the order.
 const IndividualKey kNameTrimmed{
-    "Select Top 1 * from TCMaster where RTrim(nz(Name)) + BillNo >= ? And RTrim(nz(Name)) >= ? Order by RTrim(nz(Name)) + BillNo",
-    "Select Top 1 * from TCMaster where RTrim(nz(Name)) + BillNo > ? Order by RTrim(nz(Name)) + BillNo",
-    "Select Top 1 * from TCMaster where RTrim(nz(Name)) + BillNo < ? Order by RTrim(nz(Name)) + BillNo Desc"};
+    "Select Top 1 * from TCMaster where RTrim(nz(Name)) + nz(BillNo) >= ? And RTrim(nz(Name)) >= ? Order by RTrim(nz(Name)) + nz(BillNo)",
+    "Select Top 1 * from TCMaster where RTrim(nz(Name)) + nz(BillNo) > ? Order by RTrim(nz(Name)) + nz(BillNo)",
+    "Select Top 1 * from TCMaster where RTrim(nz(Name)) + nz(BillNo) < ? Order by RTrim(nz(Name)) + nz(BillNo) Desc"};
 const IndividualKey kNameAsStored{
-    "Select Top 1 * from TCMaster where nz(Name) + BillNo >= ? And nz(Name) >= ? Order by nz(Name) + BillNo",
-    "Select Top 1 * from TCMaster where nz(Name) + BillNo > ? Order by nz(Name) + BillNo",
-    "Select Top 1 * from TCMaster where nz(Name) + BillNo < ? Order by nz(Name) + BillNo Desc"};
+    "Select Top 1 * from TCMaster where nz(Name) + nz(BillNo) >= ? And nz(Name) >= ? Order by nz(Name) + nz(BillNo)",
+    "Select Top 1 * from TCMaster where nz(Name) + nz(BillNo) > ? Order by nz(Name) + nz(BillNo)",
+    "Select Top 1 * from TCMaster where nz(Name) + nz(BillNo) < ? Order by nz(Name) + nz(BillNo) Desc"};
 const IndividualKey kControlKey{
-    "Select Top 1 * from TCMaster where nz(Control) + BillNo >= ? Order by nz(Control) + BillNo",
-    "Select Top 1 * from TCMaster where nz(Control) + BillNo > ? Order by nz(Control) + BillNo",
-    "Select Top 1 * from TCMaster where nz(Control) + BillNo < ? Order by nz(Control) + BillNo Desc"};
+    "Select Top 1 * from TCMaster where nz(Control) + nz(BillNo) >= ? Order by nz(Control) + nz(BillNo)",
+    "Select Top 1 * from TCMaster where nz(Control) + nz(BillNo) > ? Order by nz(Control) + nz(BillNo)",
+    "Select Top 1 * from TCMaster where nz(Control) + nz(BillNo) < ? Order by nz(Control) + nz(BillNo) Desc"};
 const IndividualKey kMapKey{
-    "Select Top 1 * from TCMaster where nz(Map) + BillNo >= ? And nz(Map) >= ? Order by nz(Map) + BillNo",
-    "Select Top 1 * from TCMaster where nz(Map) + BillNo > ? Order by nz(Map) + BillNo",
-    "Select Top 1 * from TCMaster where nz(Map) + BillNo < ? Order by nz(Map) + BillNo Desc"};
+    "Select Top 1 * from TCMaster where nz(Map) + nz(BillNo) >= ? And nz(Map) >= ? Order by nz(Map) + nz(BillNo)",
+    "Select Top 1 * from TCMaster where nz(Map) + nz(BillNo) > ? Order by nz(Map) + nz(BillNo)",
+    "Select Top 1 * from TCMaster where nz(Map) + nz(BillNo) < ? Order by nz(Map) + nz(BillNo) Desc"};
+// By the bill number itself, on its unique index: a bill without one is
+// reached by its other keys.
 const IndividualKey kBillKey{"Select Top 1 * from TCMaster where BillNo >= ? Order by BillNo",
                              "Select Top 1 * from TCMaster where BillNo > ? Order by BillNo",
                              "Select Top 1 * from TCMaster where BillNo < ? Order by BillNo Desc"};

@@ -1,6 +1,7 @@
 #include "queries/frmQueryIndividual.h"
 
 #include "core/Database.h"
+#include "ledger/PeriodAmounts.h"
 #include "ledger/TaxingBodies.h"
 #include "ledger/LevyLabels.h"
 
@@ -141,7 +142,7 @@ void frmQueryIndividual::ShowAmounts()
     TextBox *boxes[7] = {&txtCounty, &txtC1Face, &txtC2Face, &txtTwp, &txtSpecFace(1), &txtSpecFace(2), &txtSpecFace(3)};
     vb::Currency amounts[7];
     for (int i = 0; i < 7; ++i) {
-        amounts[i] = rsBill[period->columns[i]].money();
+        amounts[i] = ledger::PeriodAmount(rsBill, period->columns[i]);
         boxes[i]->SetText(vb::Format(amounts[i], kAmountMask));
     }
     // Hidden boxes hold their amounts and count in the totals.

@@ -88,17 +88,18 @@ TableDef tcMaster()
     c.push_back(date("IntDate", SchoolInterims));
     // The query grids read the bills in these orders a screen at a time; the
     // individual query steps through the bills by the joined keys, as the
-    // statement's translation writes them (text joined, compared without case).
+    // statement's translation writes them (text joined, compared without case,
+    // a Null key or bill number joined as the empty text).
     return {"TCMaster",
             c,
             {{"TCMaster_BillNo", {"BillNo"}, true},
              {"TCMaster_Name_BillNo", {"Name", "BillNo"}},
              {"TCMaster_Control_BillNo", {"Control", "BillNo"}},
              {"TCMaster_Map_BillNo", {"Map", "BillNo"}},
-             {"TCMaster_TrimmedNameJoin", {"(rtrim(coalesce(Name, '')) || BillNo) COLLATE NOCASE"}},
-             {"TCMaster_NameJoin", {"(coalesce(Name, '') || BillNo) COLLATE NOCASE"}},
-             {"TCMaster_ControlJoin", {"(coalesce(Control, '') || BillNo) COLLATE NOCASE"}},
-             {"TCMaster_MapJoin", {"(coalesce(Map, '') || BillNo) COLLATE NOCASE"}}}};
+             {"TCMaster_TrimmedNameJoinBill", {"(rtrim(coalesce(Name, '')) || coalesce(BillNo, '')) COLLATE NOCASE"}},
+             {"TCMaster_NameJoinBill", {"(coalesce(Name, '') || coalesce(BillNo, '')) COLLATE NOCASE"}},
+             {"TCMaster_ControlJoinBill", {"(coalesce(Control, '') || coalesce(BillNo, '')) COLLATE NOCASE"}},
+             {"TCMaster_MapJoinBill", {"(coalesce(Map, '') || coalesce(BillNo, '')) COLLATE NOCASE"}}}};
 }
 
 TableDef tcAdjust()

@@ -38,10 +38,12 @@ using Values = std::map<std::string, vb::Variant, CaseLess>;
 using Change = std::function<void(db::Connection &, Edition)>;
 
 // Answers each message with its first button (OK, Yes: the run goes on) and
-// writes it down; a modal form is written down and closed.
+// writes it down; a modal form is written down, worked in by `modal` when one
+// is given, and closed.
 class GoAhead : public DialogService {
 public:
-    explicit GoAhead(std::vector<std::string> &log) : log_(log), previous_(App().GetDialogService())
+    explicit GoAhead(std::vector<std::string> &log, const std::function<void(Form &)> *modal = nullptr)
+        : log_(log), modal_(modal), previous_(App().GetDialogService())
     {
         App().SetDialogService(this);
     }
@@ -54,11 +56,15 @@ public:
     void ShowModal(Form &form) override
     {
         log_.push_back("modal " + form.Name());
-        form.Unload();
+        if (modal_ && *modal_ && form.IsLoaded())
+            (*modal_)(form);
+        if (form.IsLoaded())
+            form.Unload();
     }
 
 private:
     std::vector<std::string> &log_;
+    const std::function<void(Form &)> *modal_;
     DialogService *previous_;
 };
 
@@ -257,11 +263,11 @@ protected:
         }
         std::vector<std::string> log;
         frmZivIduvezudu &main = Start();
-        const std::set<std::string> carried = MenuItemNames(main);
+        carried = MenuItemNames(main);
         if (checkPrinted)
             EveryReportItemIsARun(main);
         {
-            GoAhead answers(log);
+            GoAhead answers(log, &modal);
             if (desk)
                 DeskRuns(e, log);
             for (const char *item : kRuns) {
@@ -280,6 +286,7 @@ protected:
                 }
                 Printed(log);
             }
+            AfterRuns(e, log);
         }
         Stored(log);
         Written(log, db);
@@ -292,8 +299,14 @@ protected:
 
     // The desk's readers, in the variant run's log: overridden by a test that reads them.
     virtual void DeskRuns(Edition, std::vector<std::string> &) {}
+    // What follows the runs, on what they made (a distribution to take back).
+    virtual void AfterRuns(Edition, std::vector<std::string> &) {}
     // The rows the runs leave, in the log: overridden by a test that compares them.
     virtual void Stored(std::vector<std::string> &) {}
+    // The menu items the program's main window carries, as the run started it.
+    std::set<std::string> carried;
+    // What a run does in a modal form before it is closed (nothing: closed at once).
+    std::function<void(Form &)> modal;
     // Every report run is expected to print something (the fixture as filled).
     bool checkPrinted = false;
 

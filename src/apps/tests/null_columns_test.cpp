@@ -3,22 +3,33 @@
 // against its own '' or 0, a bill's discount or penalty amount against its face,
 // a key the rows are found by ('' stands for it on one row of a unique key)
 // against '', and a date against the date it holds (its printed and shown dates
-// taken out of both); each program then runs its desk (the payment lookup in the
-// discount and the penalty period, the taxpayer and receipt lists, the tax
-// bills, the data verification) and every report, proof, tax return and
-// distribution run. What was said, shown, printed and written must be the same.
+// taken out of both); each program then runs its desk and every report, proof,
+// tax return and distribution run. What was said, shown, printed and written
+// must be the same, and every stored row after, as the programs read it.
+// The desk looks bills up for payment in the discount and the penalty period,
+// lists taxpayers and receipts, steps through the individual query, shows the
+// receipt totals, prints tax bills and verifies the data; it saves through
+// every form of the menus that writes: a payment, one overpaid with its refund
+// (a payee, and the rest to the owner), a change of address, a void, an
+// adjustment, an added bill and an exoneration (and in the county editions an
+// unexoneration), a mortgage company's payment file, a millage change, the
+// printers of the roles; after the runs, where the program reverses
+// distributions, the one they made.
 // The columns go in groups (one table, one kind of value; each key alone), on
 // every other row and on every row, so a run of a program takes seconds.
 // Left out, each with its reason where GroupOf leaves it: a printer's device
 // name, the installation rows' District and Ward, the counters, the
-// installation's dates. The desk saves a payment, a change of address and a
-// void, and every stored row is compared as the programs read it.
+// installation's dates. The menu items no desk or run works in are in
+// kLeftOut, each with its reason.
 #include "MenuRuns.h"
+
+#include "bills/AdjustForm.h"
 
 #include "ledger/PeriodAmounts.h"
 
 #include "Retype.h"
 #include "forms/DataGrid.h"
+#include "forms/FileLists.h"
 #include "vb/Runtime.h"
 
 #include <optional>
@@ -43,6 +54,16 @@ bool IsKey(const std::string &column)
 // The tables whose discount and penalty columns are a bill's period amounts (a
 // receipt's are differences, and read as 0).
 bool IsBillTable(const std::string &table) { return table == "TCMaster" || table == "TCAdjust"; }
+
+// The menu items whose forms write and that the desk does not work in, each
+// with its reason.
+const std::map<std::string, std::string> kLeftOut = {
+    {"mnuUtilitiesBackup", "copies the database file as it stands; no row is read or written"},
+    {"mnuUtilitiesRestore",
+     "replaces the database file with a backup, which its check takes whole or refuses; its own tests try "
+     "backups holding unusable values"},
+    {"mnuUtilitiesZipAndEmail", "zips the database file and sends it; no row is read or written"},
+};
 
 // Texts and flags ('' their own), numbers and amounts (0), a bill's period
 // amounts (its face), and each text key alone ('').
@@ -241,6 +262,16 @@ protected:
             Press(f, "cmdSearch");
             Shown(f, log);
         });
+        Desk(e, "mnuQueryIndividual", log, [&](Form &f) {
+            for (int bill = 0; bill < 4 && f.IsLoaded(); ++bill) {
+                Shown(f, log);
+                Press(f, "cmdForward");
+            }
+        });
+        Desk(e, "mnuQueryDisplayReceiptTotals", log, [&](Form &f) {
+            StartRun(f);
+            Shown(f, log);
+        });
         Desk(e, "mnuUtilitiesVerifyData", log, [&](Form &f) { Press(f, "cmdVerify"); });
         // The saves, each through its own form: the bill unpaid again after its
         // void paid, the adjusted bill's owner moved, that payment voided.
@@ -283,6 +314,143 @@ protected:
                     fixtures::Retype(driver, Box(f, "txtReason"), "KEYED TWICE");
             Press(f, "cmdAccept");
         });
+        // The bill adjustment form's recordings: the moved bill's assessment
+        // adjusted, a bill added, the adjusted bill exonerated and, where the
+        // edition undoes exonerations, another bill exonerated and restored.
+        Desk(e, "mnuPaymentsAdjustTaxBill", log, [&](Form &f) {
+            auto &action = dynamic_cast<ComboBox &>(Named(f, "cboAction"));
+            auto lookUp = [&](int index, const std::string &bill) {
+                Press(f, "cmdClearScreen");
+                driver.Choose(action, index);
+                fixtures::Retype(driver, Box(f, "txtBillNo"), bill);
+                driver.Tab();
+            };
+            lookUp(bills::AdjustForm::ActionAdjust, bills[2]);
+            Shown(f, log);
+            TextBox &land = Box(f, "txtAssLand");
+            fixtures::Retype(driver, land, std::to_string(vb::CLng(vb::Variant(land.Text())) + 1000));
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtReason"), "REASSESSED");
+            Press(f, "cmdAccept");
+
+            Press(f, "cmdClearScreen");
+            driver.Choose(action, bills::AdjustForm::ActionAdd);
+            for (const auto &[box, text] :
+                 {std::pair{"txtControl", "100099"}, {"txtName", "NEW OWNER"}, {"txtAddr1", "7 ELM ST"},
+                  {"txtCity", "VALCREST"}, {"txtZipCode", "17001"}, {"txtAssLand", "1000"},
+                  {"txtAssImpr", "2000"}, {"txtOldLand", "500"}, {"txtOldImpr", "500"},
+                  {"txtIntDate", "07/01/2019"}, {"txtReason", "NEW HOUSE"}}) {
+                if (!Has(f, box))
+                    continue;
+                fixtures::Retype(driver, Box(f, box), text);
+                driver.Tab();
+            }
+            // The first state and land use of the lists as the form read them.
+            for (const char *combo : {"cboState", "cboLandUse"}) {
+                auto &list = dynamic_cast<ComboBox &>(Named(f, combo));
+                if (list.ListCount() > 0)
+                    driver.Choose(list, 0);
+            }
+            Press(f, "cmdAccept");
+
+            lookUp(bills::AdjustForm::ActionExonerate, bills[1]);
+            if (action.ListCount() > bills::AdjustForm::ActionUnexonerate) {
+                lookUp(bills::AdjustForm::ActionExonerate, bills[5]);
+                lookUp(bills::AdjustForm::ActionUnexonerate, bills[5]);
+            }
+        });
+        // An overpayment of the last bill refunded: part to a payee at the
+        // owner's address, the rest left to the owner as the refund closes.
+        modal = [&](Form &refund) {
+            fixtures::Retype(driver, Box(refund, "txtRefund"), "20.00");
+            driver.Tab();
+            Press(refund, "cmdDisplayOwnersAddress");
+            fixtures::Retype(driver, Box(refund, "txtDesc1"), "OVERPAID");
+            Shown(refund, log);
+            Press(refund, "cmdApplyRefund");
+        };
+        Desk(e, "mnuPaymentsReceivePayments", log, [&](Form &f) {
+            fixtures::Retype(driver, Box(f, "txtDate"), "04/15/2019");
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtBillNo"), bills.back());
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtPayor"), "O");
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtChecknum"), "1235");
+            driver.Tab();
+            const std::optional<vb::Currency> total =
+                vb::Currency::parse(vb::Replace(vb::Replace(Box(f, "txtTotal").Text(), ",", ""), "$", ""));
+            fixtures::Retype(driver, Box(f, "txtAmount"),
+                             vb::Format(vb::Variant(total.value_or(vb::Currency()) + vb::Currency::fromCents(5000)),
+                                        "0.00"));
+            driver.Tab();
+            Press(f, "cmdAccept");
+        });
+        modal = nullptr;
+        // A mortgage company's file paying the adjusted bill its face total, as
+        // the payment form asks it in the face period, on the control number the
+        // form shows.
+        std::string control, total;
+        Desk(e, "mnuPaymentsReceivePayments", log, [&](Form &f) {
+            fixtures::Retype(driver, Box(f, "txtDate"), "06/01/2019");
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtBillNo"), bills[2]);
+            driver.Tab();
+            Shown(f, log);
+            control = Box(f, "txtControl").Text();
+            total = vb::Replace(vb::Replace(Box(f, "txtTotal").Text(), ",", ""), "$", "");
+        });
+        Desk(e, "mnuPaymentsMortgageCompanies", log, [&](Form &f) {
+            const std::optional<vb::Currency> amount = vb::Currency::parse(total);
+            const int64_t cents = amount ? amount->raw() / (vb::Currency::Scale / 100) : 0;
+            const std::string folder = db_->folder() + "/mortgage";
+            fs::create_directories(folder);
+            std::ofstream(folder + "/payments.txt", std::ios::binary)
+                << vb::FixedLength(control, 6) << std::string(5 - std::min<std::size_t>(bills[2].size(), 5), ' ') << bills[2]
+                << vb::Format(vb::Variant(cents), "000000000")
+                << "CHK900FIRST BANK\r\n";
+            if (Has(f, "cmdUpdate") && Named(f, "cmdUpdate").Visible()) {
+                // The school district's form picks the file in lists of its own.
+                dynamic_cast<DirListBox &>(Named(f, "Dir1")).SetPath(folder);
+                auto &files = dynamic_cast<FileListBox &>(Named(f, "File1"));
+                files.SetPath(folder);
+                driver.SelectFile(files, "payments.txt");
+                Press(f, "cmdUpdate");
+                return;
+            }
+            modal = [&](Form &picker) {
+                dynamic_cast<DirListBox &>(Named(picker, "Dir1")).SetPath(folder);
+                driver.SelectFile(dynamic_cast<FileListBox &>(Named(picker, "File1")), "payments.txt", true);
+            };
+            Press(f, "cmdSelectFile");
+            modal = nullptr;
+            Press(f, "cmdAccept");
+        });
+        // A rate and a printed line of the installation changed.
+        Desk(e, "mnuUtilitiesMillages", log, [&](Form &f) {
+            Shown(f, log);
+            for (const char *rate : {"txtCMR", "txtSMR"})
+                if (Has(f, rate))
+                    fixtures::Retype(driver, Box(f, rate), "12.5");
+            fixtures::Retype(driver, Box(f, "txtLine1"), "OFFICE HOURS 9 TO 5");
+            Press(f, "cmdAccept");
+        });
+        // The printers of the three roles assigned again, the one the runs print on.
+        Desk(e, "mnuPrinters", log, [&](Form &f) {
+            Shown(f, log);
+            for (const char *role : {"cboReport", "cboTaxBill", "cboReceipt"})
+                driver.Choose(dynamic_cast<ComboBox &>(Named(f, role)), "LASER-1");
+            Press(f, "cmdOK");
+        });
+    }
+
+    // The distribution the runs made, taken back through its form.
+    void AfterRuns(Edition e, std::vector<std::string> &log) override
+    {
+        Desk(e, "mnuDistributionReverseDistribution", log, [&](Form &f) {
+            Shown(f, log);
+            Press(f, "cmdDistribute");
+        });
     }
 
     // Every row of every table, each value as the programs read it: a text
@@ -319,8 +487,9 @@ protected:
     void Desk(Edition e, const char *item, std::vector<std::string> &log, const std::function<void(Form &)> &work)
     {
         MenuAction action = MenuActionFor(e, item);
-        if (!action)
+        if (!action || !carried.count(item))
             return;
+        driven.insert(item);
         log.push_back(std::string("desk ") + item);
         printing::ClearRecordedJobs();
         for (Form *f : OpenedBy(action)) {
@@ -330,6 +499,17 @@ protected:
                 f->Unload();
         }
         Printed(log);
+    }
+
+    // The items the desk worked in, this run.
+    std::set<std::string> driven;
+
+    static bool Has(Form &f, const char *name)
+    {
+        for (Control *c : f.Controls())
+            if (c->Name() == name)
+                return true;
+        return false;
     }
 
     // A button the form left disabled (a lookup it refused) is not pressed, in
@@ -349,6 +529,8 @@ protected:
                 continue;
             if (auto *box = dynamic_cast<TextBox *>(c))
                 log.push_back(box->Name() + ": " + box->Text());
+            else if (auto *list = dynamic_cast<ComboBox *>(c))
+                log.push_back(list->Name() + ": " + list->Text());
             else if (auto *label = dynamic_cast<Label *>(c))
                 log.push_back(label->Name() + ": " + label->Caption());
             else if (auto *grid = dynamic_cast<DataGrid *>(c))
@@ -426,11 +608,59 @@ TEST_P(NullColumnsTest, TheDeskAndTheRunsShowTheFixture)
     EXPECT_TRUE(has("job "));
     EXPECT_TRUE(has("dtgMasterList row 0:"));
     EXPECT_TRUE(has("txtTotal: $"));
-    // The saves were made: the desk's messages say so.
-    for (const char *said : {"Payment Received", "Address Changed.", "Receipt Voided"})
-        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
-                                [&](const std::string &l) { return l.starts_with("message [") && l.ends_with(said); }))
-            << said << " not said:\n" << ::testing::PrintToString(log);
+    // The saves were made: the desk's messages say so, each as often as it saves.
+    auto said = [&](const std::string &end) {
+        return std::count_if(log.begin(), log.end(),
+                             [&](const std::string &l) { return l.starts_with("message [") && l.ends_with(end); });
+    };
+    const bool unexonerates = GetParam().edition == Edition::County || GetParam().edition == Edition::CountyInterim1;
+    const std::pair<const char *, long> kSaves[] = {
+        {"Payment Received", 2},
+        {"Address Changed.", 1},
+        {"Receipt Voided", 1},
+        {"Adjustment Recorded", unexonerates ? 5 : 3},
+        {"at the address of the bill.", 1}, // the refund's rest, to the owner
+        {"Record Changed", 1},
+        {"Update Complete", 1}, // the mortgage company's file
+    };
+    for (const auto &[end, times] : kSaves)
+        EXPECT_EQ(said(end), times) << end << ":\n" << ::testing::PrintToString(log);
+    EXPECT_TRUE(std::find(log.begin(), log.end(), "desk mnuDistributionReverseDistribution") == log.end() ||
+                said("Distibution Reversal Complete.") == 1);
+    // The refund's first payee, at the owner's address.
+    EXPECT_TRUE(std::find(log.begin(), log.end(), "txtRefundLeft: $50.00") != log.end());
+    // What the desk's form of an item said and printed.
+    auto section = [&](const std::string &item) {
+        std::vector<std::string> lines;
+        auto at = std::find(log.begin(), log.end(), "desk " + item);
+        EXPECT_NE(at, log.end()) << item;
+        for (; at != log.end() && ++at != log.end() && !at->starts_with("desk ") && !at->starts_with("run ");)
+            if (at->starts_with("message [") || at->starts_with("job "))
+                lines.push_back(*at);
+        return lines;
+    };
+    // The mortgage company's record was posted: no error report.
+    EXPECT_EQ(section("mnuPaymentsMortgageCompanies"),
+              std::vector<std::string>{"message [Update From Mortgage Companies] Update Complete"});
+    // The printers were saved: the form closes without a word.
+    EXPECT_EQ(section("mnuPrinters"), std::vector<std::string>{});
+}
+
+// Every item of every menu the program carries is worked in by the desk or a
+// run, or named with the reason it is not.
+TEST_P(NullColumnsTest, EveryMenuItemIsWorkedInOrNamed)
+{
+    // The desk and the runs, as the fixture's run drives them.
+    Run(GetParam(), nullptr, false);
+    const Edition e = GetParam().edition;
+    for (const std::string &item : carried) {
+        if (!MenuActionFor(e, item) || driven.count(item) ||
+            std::find(std::begin(kRuns), std::end(kRuns), item) != std::end(kRuns))
+            continue;
+        EXPECT_TRUE(kLeftOut.count(item) || kNotRuns.count(item)) << item << " is neither worked in nor named";
+    }
+    for (const auto &[item, why] : kLeftOut)
+        EXPECT_FALSE(driven.count(item)) << item << " is named as left out but worked in";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, NullColumnsTest, ::testing::ValuesIn(kEveryProgram), ProgramName);

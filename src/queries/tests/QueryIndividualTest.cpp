@@ -125,6 +125,30 @@ TEST_F(QueryIndividualTest, ABillWhoseKeyIsNullIsReachedWhereAnEmptyKeyIs)
     }
 }
 
+// A bill whose number is Null is still a bill of every joined order: it is
+// reached by its name, control or map number, going forward and back.
+TEST_F(QueryIndividualTest, ABillWhoseNumberIsNullIsReachedByItsOtherKeys)
+{
+    AddBill({.billNo = "  401", .name = "X", .control = "000001", .map = "X"});
+    Exec("Update TCMaster set BillNo = Null where BillNo = '  401'");
+    for (const char *key : {"Name", "Map", "Control"}) {
+        SCOPED_TRACE(key);
+        frmQueryIndividual &form = Open();
+        const std::string k = key;
+        driver.Click(k == "Name" ? form.optName : k == "Map" ? form.optMap : form.optControl);
+        dialogs.ExpectMessage({"You have reached the end of the file", kTitle, vbExclamation});
+        driver.Click(form.cmdSearch);
+        std::vector<std::string> forward = Walk(form, true);
+        EXPECT_EQ(forward.size(), 8u);
+        EXPECT_EQ(std::count(forward.begin(), forward.end(), ""), 1);
+        dialogs.ExpectMessage({"You have reached the beginning of the file", kTitle, vbExclamation});
+        std::vector<std::string> backward = Walk(form, false);
+        EXPECT_EQ(backward, std::vector<std::string>(forward.rbegin(), forward.rend()));
+        dialogs.Verify();
+        form.Unload();
+    }
+}
+
 TEST_F(QueryIndividualTest, SearchesLandOnTheFirstBillAtOrAfterTheTypedValue)
 {
     struct Case {
@@ -170,12 +194,12 @@ TEST_F(QueryIndividualTest, FirstSearchFindsTheBillTheKeyAloneFindsThroughOneSee
     };
     const Case cases[] = {
         {queries::kNameTrimmed.search,
-         "Select Top 1 * from TCMaster where RTrim(nz(Name)) >= ? Order by RTrim(nz(Name)) + BillNo",
-         "TrimmedNameJoin"},
-        {queries::kNameAsStored.search, "Select Top 1 * from TCMaster where nz(Name) >= ? Order by nz(Name) + BillNo",
-         "NameJoin"},
-        {queries::kMapKey.search, "Select Top 1 * from TCMaster where nz(Map) >= ? Order by nz(Map) + BillNo",
-         "MapJoin"},
+         "Select Top 1 * from TCMaster where RTrim(nz(Name)) >= ? Order by RTrim(nz(Name)) + nz(BillNo)",
+         "TrimmedNameJoinBill"},
+        {queries::kNameAsStored.search, "Select Top 1 * from TCMaster where nz(Name) >= ? Order by nz(Name) + nz(BillNo)",
+         "NameJoinBill"},
+        {queries::kMapKey.search, "Select Top 1 * from TCMaster where nz(Map) >= ? Order by nz(Map) + nz(BillNo)",
+         "MapJoinBill"},
     };
     // "SMITHA" and "12-3A" lie between a key and that key joined with the bill number "A0001".
     const char *const typed[] = {"",       "SMITH",    "smith",  "SMITH ", "SMITHA", "SMITH J", "SMITH JR",

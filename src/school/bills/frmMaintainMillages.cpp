@@ -109,20 +109,20 @@ void frmMaintainMillages::Form_Load()
     wait.Show();
     wait.Refresh();
     std::vector<bills::MillfileBox> boxes{
-        {txtSMR, "SMR"},           {txtSMO, "SMO"},           {txtSPC, "SPC"},
-        {txtSD, "SD"},             {txtSP, "SP"},             {txtS1MR, "S1MR"},
-        {txtS1TaxName, "S1TaxName"}, {txtLine1, "Line1"},     {txtLine2, "Line2"},
-        {txtLine3, "Line3"},       {txtLine4, "Line4"},       {txtLine5, "Line5"},
-        {txtLine6, "Line6"},       {txtLine7, "Line7"},       {txtMailDate, "MailDate"},
-        {txtDiscDate, "DiscDate"}, {txtFaceDate1, "FaceDate1"}, {txtFaceDate2, "FaceDate2"},
-        {txtPenDate, "PenDate"},   {txtLastDate, "LastDate"}, {txtTaxDate, "TaxDate"},
-        {txtPLine1, "PLine1"},     {txtPLine2, "PLine2"},     {txtTolerance, "Tolerance"}};
+        {txtSMR, "SMR", true},       {txtSMO, "SMO", true},       {txtSPC, "SPC", true},
+        {txtSD, "SD", true},         {txtSP, "SP", true},         {txtS1MR, "S1MR", true},
+        {txtS1TaxName, "S1TaxName"}, {txtLine1, "Line1"},         {txtLine2, "Line2"},
+        {txtLine3, "Line3"},         {txtLine4, "Line4"},         {txtLine5, "Line5"},
+        {txtLine6, "Line6"},         {txtLine7, "Line7"},         {txtMailDate, "MailDate"},
+        {txtDiscDate, "DiscDate"},   {txtFaceDate1, "FaceDate1"}, {txtFaceDate2, "FaceDate2"},
+        {txtPenDate, "PenDate"},     {txtLastDate, "LastDate"},   {txtTaxDate, "TaxDate"},
+        {txtPLine1, "PLine1"},       {txtPLine2, "PLine2"},       {txtTolerance, "Tolerance", true}};
     if (mEdition.installments)
         for (bills::MillfileBox b : {bills::MillfileBox{txtPayment1Date, "Payment1Date"},
                                      bills::MillfileBox{txtPayment2Date, "Payment2Date"},
                                      bills::MillfileBox{txtPayment3Date, "Payment3Date"},
-                                     bills::MillfileBox{txtHSExclusion, "HSExclusion"},
-                                     bills::MillfileBox{txtFSExclusion, "FSExclusion"}})
+                                     bills::MillfileBox{txtHSExclusion, "HSExclusion", true},
+                                     bills::MillfileBox{txtFSExclusion, "FSExclusion", true}})
             boxes.push_back(b);
     bool onFile = true;
     if (!ReadRowsOrClose([&] {

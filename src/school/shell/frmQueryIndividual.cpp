@@ -1,5 +1,6 @@
 #include "school/shell/frmQueryIndividual.h"
 #include "ledger/Installation.h"
+#include "ledger/PeriodAmounts.h"
 #include "ledger/TaxingBodies.h"
 
 #include "core/FormHandOffs.h"
@@ -110,8 +111,8 @@ void frmQueryIndividual::ShowAmounts()
     for (const PeriodColumns &p : kPeriods)
         if (mPeriod == p.code)
             columns = &p;
-    const vb::Currency schoolAmount = rsBill[columns->school].money();
-    const vb::Currency debtAmount = rsBill[columns->debt].money();
+    const vb::Currency schoolAmount = ledger::PeriodAmount(rsBill, columns->school);
+    const vb::Currency debtAmount = ledger::PeriodAmount(rsBill, columns->debt);
     txtSchool.SetText(vb::Format(schoolAmount, kAmountMask));
     txtSchool1.SetText(vb::Format(debtAmount, kAmountMask));
     txtTotal.SetText(vb::Format(AsShown(schoolAmount) + AsShown(debtAmount), kAmountMask));

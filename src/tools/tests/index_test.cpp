@@ -57,17 +57,17 @@ TEST_F(IndexTest, BrowseStepsSeekTheIndexOfTheirJoinedKey)
         const char *index;
     };
     const Case cases[] = {
-        {"Select Top 1 * from TCMaster where rtrim(nz(Name)) + BillNo > ? Order by rtrim(nz(Name)) + BillNo",
-         "TCMaster_TrimmedNameJoin"},
-        {"Select Top 1 * from TCMaster where rtrim(nz(Name)) + BillNo < ? Order by rtrim(nz(Name)) + BillNo Desc",
-         "TCMaster_TrimmedNameJoin"},
-        {"Select Top 1 * from TCMaster where nz(Name) + BillNo > ? Order by nz(Name) + BillNo", "TCMaster_NameJoin"},
-        {"Select Top 1 * from TCMaster where nz(Name) + BillNo < ? Order by nz(Name) + BillNo Desc", "TCMaster_NameJoin"},
-        {"Select Top 1 * from TCMaster where nz(Control) + BillNo > ? Order by nz(Control) + BillNo", "TCMaster_ControlJoin"},
-        {"Select Top 1 * from TCMaster where nz(Control) + BillNo < ? Order by nz(Control) + BillNo Desc",
-         "TCMaster_ControlJoin"},
-        {"Select Top 1 * from TCMaster where nz(Map) + BillNo > ? Order by nz(Map) + BillNo", "TCMaster_MapJoin"},
-        {"Select Top 1 * from TCMaster where nz(Map) + BillNo < ? Order by nz(Map) + BillNo Desc", "TCMaster_MapJoin"},
+        {"Select Top 1 * from TCMaster where rtrim(nz(Name)) + nz(BillNo) > ? Order by rtrim(nz(Name)) + nz(BillNo)",
+         "TCMaster_TrimmedNameJoinBill"},
+        {"Select Top 1 * from TCMaster where rtrim(nz(Name)) + nz(BillNo) < ? Order by rtrim(nz(Name)) + nz(BillNo) Desc",
+         "TCMaster_TrimmedNameJoinBill"},
+        {"Select Top 1 * from TCMaster where nz(Name) + nz(BillNo) > ? Order by nz(Name) + nz(BillNo)", "TCMaster_NameJoinBill"},
+        {"Select Top 1 * from TCMaster where nz(Name) + nz(BillNo) < ? Order by nz(Name) + nz(BillNo) Desc", "TCMaster_NameJoinBill"},
+        {"Select Top 1 * from TCMaster where nz(Control) + nz(BillNo) > ? Order by nz(Control) + nz(BillNo)", "TCMaster_ControlJoinBill"},
+        {"Select Top 1 * from TCMaster where nz(Control) + nz(BillNo) < ? Order by nz(Control) + nz(BillNo) Desc",
+         "TCMaster_ControlJoinBill"},
+        {"Select Top 1 * from TCMaster where nz(Map) + nz(BillNo) > ? Order by nz(Map) + nz(BillNo)", "TCMaster_MapJoinBill"},
+        {"Select Top 1 * from TCMaster where nz(Map) + nz(BillNo) < ? Order by nz(Map) + nz(BillNo) Desc", "TCMaster_MapJoinBill"},
         {"Select Top 1 * from TCMaster where BillNo > ? Order by BillNo", "TCMaster_BillNo"},
         {"Select Top 1 * from TCMaster where BillNo < ? Order by BillNo Desc", "TCMaster_BillNo"},
         {"Select * from TCMaster where BillNo = ?", "TCMaster_BillNo"},
@@ -123,15 +123,15 @@ TEST_F(IndexTest, AnOlderDatabaseGetsTheMissingIndexesAndReadsTheSameWithout)
         return out;
     };
     const std::vector<std::string> indexed = read();
-    sqlite3_exec(raw, "DROP INDEX TCMaster_Name_BillNo; DROP INDEX TCMaster_MapJoin; DROP INDEX TCReceipt_Map", nullptr,
+    sqlite3_exec(raw, "DROP INDEX TCMaster_Name_BillNo; DROP INDEX TCMaster_MapJoinBill; DROP INDEX TCReceipt_Map", nullptr,
                  nullptr, nullptr);
     EXPECT_EQ(read(), indexed);
 
     std::vector<std::string> added = setup::addIndexes(db.path());
-    EXPECT_EQ(added, (std::vector<std::string>{"TCMaster_Name_BillNo", "TCMaster_MapJoin", "TCReceipt_Map"}));
+    EXPECT_EQ(added, (std::vector<std::string>{"TCMaster_Name_BillNo", "TCMaster_MapJoinBill", "TCReceipt_Map"}));
     EXPECT_TRUE(setup::addIndexes(db.path()).empty());
-    std::string p = plan(translated("Select Top 1 * from TCMaster where nz(Map) + BillNo > ? Order by nz(Map) + BillNo"));
-    EXPECT_NE(p.find("TCMaster_MapJoin"), std::string::npos) << p;
+    std::string p = plan(translated("Select Top 1 * from TCMaster where nz(Map) + nz(BillNo) > ? Order by nz(Map) + nz(BillNo)"));
+    EXPECT_NE(p.find("TCMaster_MapJoinBill"), std::string::npos) << p;
     EXPECT_THROW(setup::addIndexes(db.folder() + "/missing.mdb"), setup::SetupError);
 }
 
