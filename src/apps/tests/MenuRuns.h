@@ -85,7 +85,7 @@ const char *const kRuns[] = {
 const std::set<std::string> kNotRuns = {
     "mnuDistributionTransferEmail",       // zips and sends the file the create run wrote
     "mnuDistributionTransferDesktop",     // zips and copies that file
-    "mnuDistributionReverseDistribution", // takes back one numbered distribution
+    "mnuDistributionReverseDistribution", // takes back the last distribution: after the runs (AfterRuns)
     "mnuReportsPrintTaxBill",             // one bill, by its number
     "mnuReportsPrintVoidedReceipts",      // shows nothing
 };

@@ -225,7 +225,8 @@ protected:
             true);
     }
 
-    // The desk: what the forms show and say as a collector looks bills up.
+    // The desk: what the forms show and say as a collector looks bills up, and
+    // what each form of the menus that writes saves.
     void DeskRuns(Edition e, std::vector<std::string> &log) override
     {
         std::vector<std::string> bills;
@@ -378,11 +379,8 @@ protected:
             driver.Tab();
             fixtures::Retype(driver, Box(f, "txtChecknum"), "1235");
             driver.Tab();
-            const std::optional<vb::Currency> total =
-                vb::Currency::parse(vb::Replace(vb::Replace(Box(f, "txtTotal").Text(), ",", ""), "$", ""));
-            fixtures::Retype(driver, Box(f, "txtAmount"),
-                             vb::Format(vb::Variant(total.value_or(vb::Currency()) + vb::Currency::fromCents(5000)),
-                                        "0.00"));
+            const vb::Currency overpaid = MoneyShown(Box(f, "txtTotal")) + vb::Currency::fromCents(5000);
+            fixtures::Retype(driver, Box(f, "txtAmount"), vb::Format(vb::Variant(overpaid), "0.00"));
             driver.Tab();
             Press(f, "cmdAccept");
         });
@@ -390,7 +388,8 @@ protected:
         // A mortgage company's file paying the adjusted bill its face total, as
         // the payment form asks it in the face period, on the control number the
         // form shows.
-        std::string control, total;
+        std::string control;
+        vb::Currency total;
         Desk(e, "mnuPaymentsReceivePayments", log, [&](Form &f) {
             fixtures::Retype(driver, Box(f, "txtDate"), "06/01/2019");
             driver.Tab();
@@ -398,16 +397,16 @@ protected:
             driver.Tab();
             Shown(f, log);
             control = Box(f, "txtControl").Text();
-            total = vb::Replace(vb::Replace(Box(f, "txtTotal").Text(), ",", ""), "$", "");
+            total = MoneyShown(Box(f, "txtTotal"));
         });
         Desk(e, "mnuPaymentsMortgageCompanies", log, [&](Form &f) {
-            const std::optional<vb::Currency> amount = vb::Currency::parse(total);
-            const int64_t cents = amount ? amount->raw() / (vb::Currency::Scale / 100) : 0;
+            // Control number, bill number right-justified, the amount in cents,
+            // cheque and payor.
             const std::string folder = db_->folder() + "/mortgage";
             fs::create_directories(folder);
             std::ofstream(folder + "/payments.txt", std::ios::binary)
-                << vb::FixedLength(control, 6) << std::string(5 - std::min<std::size_t>(bills[2].size(), 5), ' ') << bills[2]
-                << vb::Format(vb::Variant(cents), "000000000")
+                << vb::FixedLength(control, 6) << std::string(5 - std::min<std::size_t>(bills[2].size(), 5), ' ')
+                << bills[2] << vb::Format(vb::Variant(total.raw() / (vb::Currency::Scale / 100)), "000000000")
                 << "CHK900FIRST BANK\r\n";
             if (Has(f, "cmdUpdate") && Named(f, "cmdUpdate").Visible()) {
                 // The school district's form picks the file in lists of its own.
@@ -503,6 +502,12 @@ protected:
 
     // The items the desk worked in, this run.
     std::set<std::string> driven;
+
+    // An amount as a box shows it: "$1,481.44"; 0 when it shows none.
+    static vb::Currency MoneyShown(const TextBox &box)
+    {
+        return vb::Currency::parse(vb::Replace(vb::Replace(box.Text(), ",", ""), "$", "")).value_or(vb::Currency());
+    }
 
     static bool Has(Form &f, const char *name)
     {
