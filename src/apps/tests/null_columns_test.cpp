@@ -443,9 +443,11 @@ protected:
         });
     }
 
-    // The distribution the runs made, taken back through its form.
+    // The distribution the runs made, taken back through its form; the files
+    // first, as the runs wrote them: the reversal deletes the batch's file.
     void AfterRuns(Edition e, std::vector<std::string> &log) override
     {
+        Written(log, *db_);
         Desk(e, "mnuDistributionReverseDistribution", log, [&](Form &f) {
             Shown(f, log);
             Press(f, "cmdDistribute");
@@ -649,6 +651,10 @@ TEST_P(NullColumnsTest, TheDeskAndTheRunsShowTheFixture)
               std::vector<std::string>{"message [Update From Mortgage Companies] Update Complete"});
     // The printers were saved: the form closes without a word.
     EXPECT_EQ(section("mnuPrinters"), std::vector<std::string>{});
+    // The distribution file is compared as the runs wrote it, before the reversal deletes it.
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string &l) {
+        return l.starts_with("file Dist-") && l.find("/.") == std::string::npos; // not the batch's stamp
+    }));
 }
 
 // Every item of every menu the program carries is worked in by the desk or a
