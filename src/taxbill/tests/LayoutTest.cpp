@@ -9,7 +9,6 @@
 #include "taxbill/frmPrintTaxBill.h"
 #include "layout/WidestCountyBill.h"
 
-#include "core/Database.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +16,20 @@
 namespace taxbill::testing {
 namespace {
 
+const testsupport::BillDocument kCountyBill{"the county bill", Edition::County, testsupport::CountyBillColumns()};
+
 class TaxBillLayoutTest : public TaxBillTest, public ::testing::WithParamInterface<testsupport::CountyBillCase> {};
+
+// The bill's list of printed columns is what its drawing code prints, on the
+// widest bill (every tax line and description filled).
+TEST_F(TaxBillTest, TheBillPrintsTheColumnsOfItsList)
+{
+    testsupport::ExpectColumnsInSchema(kCountyBill);
+    const std::string typed = testsupport::PrepareCountyBill({"Tagged", true, "", ""}, kBill);
+    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::County, testsupport::kCountyBillTables, {});
+    PrintBill(typed);
+    testsupport::ExpectListMatchesDrawing(kCountyBill, printing::RecordedJobs().back(), tags);
+}
 
 TEST_P(TaxBillLayoutTest, BillIsClean)
 {
@@ -26,20 +38,20 @@ TEST_P(TaxBillLayoutTest, BillIsClean)
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
     const std::string billNo = GetParam().widest ? "A9999" : kBill;
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), testsupport::TextsPrintedWhole(billNo)));
-    EXPECT_TRUE(
-        testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), testsupport::NamesOfBill(billNo)));
+    const std::vector<std::string> texts = testsupport::TextsPrinted(gcnDatabase, kCountyBill, billNo);
+    EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
     if (GetParam().pasted) {
         EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {testsupport::kPastedName}));
     }
     // On a queue with wider margins the bill keeps its place on the sheet, or says why not.
-    testsupport::ExpectSamePlaceOrRefused(
+    testsupport::ExpectOnWideMarginsToo(
         [&] {
             auto &form = forms::Instance<frmPrintTaxBill>();
             form.Show();
             driver.Type(form.txtBillNo, typed);
             driver.Click(form.cmdOK);
         },
-        testsupport::CountyBillCuts(gcnDatabase));
+        testsupport::CountyBillCuts(gcnDatabase), texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, TaxBillLayoutTest, ::testing::ValuesIn(testsupport::kCountyBillCases),

@@ -1,0 +1,281 @@
+#pragma once
+// What a bill prints of the data. Each bill document lists the text columns its
+// drawing code prints ("Table.Column", with the rows it reads them from); the
+// texts the data holds there must print whole or with their cut reported. A
+// column the list leaves out says why.
+//
+// The list is held against the drawing code by the tagged data: every text
+// column of the tables a bill reads holds a word of its own, and the words the
+// job prints name the columns it printed. A printed column the list lacks, or a
+// listed one the bill does not print, fails.
+#include "LayoutCheck.h"
+#include "SheetPlacement.h"
+
+#include "edition/Edition.h"
+#include "db/Recordset.h"
+#include "printing/Recording.h"
+#include "tools/Schema.h"
+#include "vb/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The rows of its table a bill prints a column from.
+enum class Rows {
+    Address,      // the bill's name and address as it stands: its last TCAddress row when its address changed
+                  // (CAddrFlag 'A'), else its current version
+    Bill,         // the bill's current version: its last TCAdjust row, else its TCMaster row
+    Installation, // the installation's row: tbl_District's District and Ward
+    CountyWide,   // the county's own row: District '00', Ward '0'
+    First,        // the table's first row (tbl_County)
+    SpecialTaxes, // the installation's special taxes in TaxKey order, the first three, each where its amount
+                  // on the bill (S1Face to S3Face) is not zero
+};
+
+struct PrintedColumn {
+    std::string column; // "Table.Column"; for Address and Bill the TCMaster column
+    Rows rows;
+    std::string leftOut = {}; // why the check leaves it out; empty: checked
+    std::string amount = {};  // a column of the bill's current version: the text prints only where it is not zero
+};
+
+struct BillDocument {
+    std::string name;
+    Edition edition;
+    std::vector<PrintedColumn> columns;
+};
+
+namespace billtexts {
+
+inline std::string Quoted(const std::string &text)
+{
+    std::string q = "'";
+    for (char ch : text)
+        q += ch == '\'' ? std::string("''") : std::string(1, ch);
+    return q + "'";
+}
+
+inline bool Any(db::Connection cn, const std::string &sql)
+{
+    try {
+        db::Recordset rs;
+        rs.Open(sql, cn);
+        return !rs.Eof();
+    } catch (const std::exception &) {
+        return false; // a table the file's edition lacks
+    }
+}
+
+// The table and condition a column of `rows` is read from, for the bill `billNo`.
+inline std::pair<std::string, std::string> Source(db::Connection cn, const PrintedColumn &c, const std::string &billNo)
+{
+    const std::string table = c.column.substr(0, c.column.find('.'));
+    const std::string bill = "BillNo = " + Quoted(billNo);
+    const auto last = [&](const std::string &t, const std::string &key) {
+        return std::pair{t, bill + " and " + key + " = (Select Max(" + key + ") from " + t + " where " + bill + ")"};
+    };
+    const auto current = [&] {
+        return Any(cn, "Select 1 from TCAdjust where " + bill) ? last("TCAdjust", "AdjNo")
+                                                               : std::pair{std::string("TCMaster"), bill};
+    };
+    switch (c.rows) {
+    case Rows::Address:
+        if (Any(cn, "Select 1 from TCMaster where CAddrFlag = 'A' and " + bill))
+            return last("TCAddress", "AddrID");
+        return current();
+    case Rows::Bill:
+        return current();
+    case Rows::Installation:
+        return {table, "District = (Select District from tbl_District) and Ward = (Select Ward from tbl_District)"};
+    case Rows::CountyWide:
+        return {table, "District = '00' and Ward = '0'"};
+    case Rows::First:
+    case Rows::SpecialTaxes:
+        break;
+    }
+    return {table, "rowid = (Select Min(rowid) from " + table + ")"};
+}
+
+inline std::string ColumnName(const std::string &column) { return column.substr(column.find('.') + 1); }
+inline std::string TableName(const std::string &column) { return column.substr(0, column.find('.')); }
+
+} // namespace billtexts
+
+// Every column of the document stands in the schema of its edition, as a text.
+inline void ExpectColumnsInSchema(const BillDocument &doc)
+{
+    for (const PrintedColumn &c : doc.columns) {
+        const setup::TableDef *table = setup::findTable(billtexts::TableName(c.column));
+        ASSERT_NE(table, nullptr) << doc.name << ": " << c.column;
+        const std::vector<setup::ColumnDef> columns = setup::columnsFor(*table, doc.edition);
+        const auto def = std::find_if(columns.begin(), columns.end(), [&](const setup::ColumnDef &d) {
+            return vb::UCase(d.name) == vb::UCase(billtexts::ColumnName(c.column));
+        });
+        ASSERT_NE(def, columns.end()) << doc.name << ": " << c.column << " is not a column of its edition";
+        EXPECT_EQ(def->kind, setup::Kind::Text) << doc.name << ": " << c.column;
+    }
+}
+
+namespace billtexts {
+
+// Whether the bill's current version holds a non-zero amount in `column`.
+inline bool Owes(db::Connection cn, const std::string &column, const std::string &billNo)
+{
+    const auto [table, where] = Source(cn, {"TCMaster." + column, Rows::Bill}, billNo);
+    return Any(cn, "Select 1 from " + table + " where " + where + " and Coalesce(" + column + ", 0) <> 0");
+}
+
+} // namespace billtexts
+
+// The texts `cn` holds in the document's checked columns for the bill `billNo`.
+inline std::vector<std::string> TextsPrinted(db::Connection cn, const BillDocument &doc, const std::string &billNo)
+{
+    std::vector<std::string> texts;
+    const auto add = [&](std::vector<std::string> found) {
+        for (std::string &text : found)
+            if (std::find(texts.begin(), texts.end(), text) == texts.end())
+                texts.push_back(std::move(text));
+    };
+    for (const PrintedColumn &c : doc.columns) {
+        if (!c.leftOut.empty() || (!c.amount.empty() && !billtexts::Owes(cn, c.amount, billNo)))
+            continue;
+        if (c.rows == Rows::SpecialTaxes) {
+            db::Recordset rs;
+            rs.Open("Select TaxKey from Spectax where District = (Select District from tbl_District) and "
+                    "Ward = (Select Ward from tbl_District) order by TaxKey",
+                    cn);
+            for (int slot = 1; slot <= 3 && !rs.Eof(); ++slot, rs.MoveNext())
+                if (billtexts::Owes(cn, "S" + std::to_string(slot) + "Face", billNo))
+                    add(TextsOf(cn, {c.column},
+                                "District = (Select District from tbl_District) and Ward = (Select Ward from "
+                                "tbl_District) and TaxKey = " +
+                                    billtexts::Quoted(rs.Fields(0).text())));
+            continue;
+        }
+        const auto [table, where] = billtexts::Source(cn, c, billNo);
+        add(TextsOf(cn, {table + "." + billtexts::ColumnName(c.column)}, where));
+    }
+    return texts;
+}
+
+// ExpectSamePlaceOrRefused, and on the queue with wider margins, where it
+// prints the bill, every text of `texts` prints whole or its cut is reported.
+inline void ExpectOnWideMarginsToo(const std::function<void()> &print, const LayoutRules &rules,
+                                   const std::vector<std::string> &texts)
+{
+    ExpectSamePlaceOrRefused(print, rules);
+    if (!printing::RecordedJobs().empty()) {
+        EXPECT_TRUE(PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts)) << "with wide margins";
+    }
+}
+
+// The tagged data: every text column of every row of `tables` holding two
+// characters or more, but the keys and the columns of `keep`, set to a word of
+// its own ("QA" for a two-letter column, "QAB" for a longer one). Returns each
+// word with its "Table.Column".
+inline std::map<std::string, std::string> TagTexts(db::Connection cn, Edition edition,
+                                                   const std::vector<std::string> &tables,
+                                                   const std::vector<std::string> &keep)
+{
+    static const std::vector<std::string> kKeys{"District", "Ward",  "BillNo", "IBillNo",    "AdjNo",
+                                                "AddrID",   "TaxKey", "TaxYear", "PrinterType", "DeviceName",
+                                                "LandUse"};
+    const auto among = [](const std::vector<std::string> &names, const std::string &name) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string &n) { return vb::UCase(n) == vb::UCase(name); });
+    };
+    std::map<std::string, std::string> tags;
+    int shortOnes = 0, longOnes = 0;
+    for (const std::string &table : tables) {
+        const setup::TableDef *def = setup::findTable(table);
+        if (!def)
+            continue;
+        std::string assignments;
+        db::Params values;
+        for (const setup::ColumnDef &c : setup::columnsFor(*def, edition)) {
+            if (c.kind != setup::Kind::Text || c.width < 2 || among(kKeys, c.name) ||
+                among(keep, table + "." + c.name))
+                continue;
+            std::string tag = "Q";
+            if (c.width == 2) {
+                tag += char('A' + shortOnes++ % 26);
+            } else {
+                tag += char('A' + longOnes / 26 % 26);
+                tag += char('A' + longOnes % 26);
+                ++longOnes;
+            }
+            tags[tag] = table + "." + c.name;
+            assignments += (assignments.empty() ? "" : ", ") + c.name + " = ?";
+            values.push_back(vb::Variant(tag));
+        }
+        if (!assignments.empty())
+            cn.Execute("Update " + table + " set " + assignments, values);
+    }
+    return tags;
+}
+
+// The columns whose words of `tags` the job prints (a word of the page between
+// blanks or marks).
+inline std::set<std::string> ColumnsPrinted(const printing::Job &job, const std::map<std::string, std::string> &tags)
+{
+    std::set<std::string> printed;
+    for (const printing::Page &page : job.pages)
+        for (const printing::Item &it : page.items) {
+            if (it.kind != printing::ItemKind::Text)
+                continue;
+            std::string word;
+            const auto flush = [&] {
+                if (const auto tag = tags.find(vb::UCase(word)); tag != tags.end())
+                    printed.insert(tag->second);
+                word.clear();
+            };
+            for (char ch : it.text) {
+                if (std::isalnum(static_cast<unsigned char>(ch)))
+                    word += ch;
+                else
+                    flush();
+            }
+            flush();
+        }
+    return printed;
+}
+
+// The document's list against what its job printed of the tagged data: each
+// column it printed is in the list, and each column of the list is printed (the
+// list's columns of Address and Bill rows named as TCMaster's, the tagged bill
+// having no other rows). `notShown` names listed columns this bill does not
+// print, with why.
+inline void ExpectListMatchesDrawing(const BillDocument &doc, const printing::Job &job,
+                                     const std::map<std::string, std::string> &tags,
+                                     const std::map<std::string, std::string> &notShown = {})
+{
+    const std::set<std::string> printed = ColumnsPrinted(job, tags);
+    const auto listed = [&](const std::string &column) {
+        return std::any_of(doc.columns.begin(), doc.columns.end(), [&](const PrintedColumn &c) {
+            return vb::UCase(c.column) == vb::UCase(column);
+        });
+    };
+    for (const std::string &column : printed)
+        EXPECT_TRUE(listed(column)) << doc.name << " prints " << column << ", which its list lacks";
+    std::set<std::string> tagged;
+    for (const auto &[tag, column] : tags)
+        tagged.insert(vb::UCase(column));
+    for (const PrintedColumn &c : doc.columns) {
+        if (!tagged.count(vb::UCase(c.column)) || notShown.count(c.column))
+            continue;
+        EXPECT_TRUE(std::any_of(printed.begin(), printed.end(),
+                                [&](const std::string &p) { return vb::UCase(p) == vb::UCase(c.column); }))
+            << doc.name << " lists " << c.column << ", which it does not print";
+    }
+}
+
+} // namespace testsupport
