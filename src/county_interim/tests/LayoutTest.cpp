@@ -9,7 +9,6 @@
 #include "county_interim/frmPrintTaxBill.h"
 #include "layout/WidestCountyBill.h"
 
-#include "core/Database.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +16,25 @@
 namespace interim::testing {
 namespace {
 
+// The county bill's columns and the interim bill number beside the bill's.
+const testsupport::BillDocument kInterimBill{"the county interim bill", Edition::CountyInterim1, [] {
+                                                 auto columns = testsupport::CountyBillColumns();
+                                                 columns.push_back({"TCMaster.IBillNo", testsupport::Rows::Bill});
+                                                 return columns;
+                                             }()};
+
 class InterimBillLayoutTest : public InterimTest, public ::testing::WithParamInterface<testsupport::CountyBillCase> {};
+
+// The bill's list of printed columns is what its drawing code prints, on the
+// widest bill (every tax line and description filled).
+TEST_F(InterimTest, TheBillPrintsTheColumnsOfItsList)
+{
+    testsupport::ExpectColumnsInSchema(kInterimBill);
+    const std::string typed = testsupport::PrepareCountyBill({"Tagged", true, "", ""}, kBill, "BillNo,IBillNo");
+    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::CountyInterim1, testsupport::kCountyBillTables, {});
+    PrintBill(typed);
+    testsupport::ExpectListMatchesDrawing(kInterimBill, printing::RecordedJobs().back(), tags);
+}
 
 TEST_P(InterimBillLayoutTest, BillIsClean)
 {
@@ -25,19 +42,20 @@ TEST_P(InterimBillLayoutTest, BillIsClean)
     const std::string typed = testsupport::PrepareCountyBill(bill, kBill, "BillNo,IBillNo");
     const printing::Page &page = PrintBill(typed);
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
-    EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(),
-                                                        testsupport::NamesOfBill(bill.widest ? "A9999" : kBill)));
+    const std::vector<std::string> texts =
+        testsupport::TextsPrinted(gcnDatabase, kInterimBill, bill.widest ? "A9999" : kBill);
+    EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
     // The notice's bill number and interim number stand on one line.
     EXPECT_NE(page.FindText(bill.widest ? "BILL # A9999  I1-A9999" : "BILL #     1  I1-107"), nullptr);
     // On a queue with wider margins the bill keeps its place on the sheet, or says why not.
-    testsupport::ExpectSamePlaceOrRefused(
+    testsupport::ExpectOnWideMarginsToo(
         [&] {
             auto &form = forms::Instance<county_interim::frmPrintTaxBill>();
             form.Show();
             driver.Type(form.txtBillNo, typed);
             driver.Click(form.cmdOK);
         },
-        testsupport::CountyBillCuts(gcnDatabase));
+        testsupport::CountyBillCuts(gcnDatabase), texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, InterimBillLayoutTest, ::testing::ValuesIn(testsupport::kCountyBillCases),

@@ -115,13 +115,18 @@ inline void ExpectColumnsInSchema(const BillDocument &doc)
 {
     for (const PrintedColumn &c : doc.columns) {
         const setup::TableDef *table = setup::findTable(billtexts::TableName(c.column));
-        ASSERT_NE(table, nullptr) << doc.name << ": " << c.column;
+        if (!table) {
+            ADD_FAILURE() << doc.name << ": " << c.column << " is not a table of the schema";
+            continue;
+        }
         const std::vector<setup::ColumnDef> columns = setup::columnsFor(*table, doc.edition);
         const auto def = std::find_if(columns.begin(), columns.end(), [&](const setup::ColumnDef &d) {
             return vb::UCase(d.name) == vb::UCase(billtexts::ColumnName(c.column));
         });
-        ASSERT_NE(def, columns.end()) << doc.name << ": " << c.column << " is not a column of its edition";
-        EXPECT_EQ(def->kind, setup::Kind::Text) << doc.name << ": " << c.column;
+        if (def == columns.end())
+            ADD_FAILURE() << doc.name << ": " << c.column << " is not a column of its edition";
+        else
+            EXPECT_EQ(def->kind, setup::Kind::Text) << doc.name << ": " << c.column;
     }
 }
 

@@ -4,21 +4,43 @@
 
 #include "core/Database.h"
 #include "layout/CountyBillCuts.h"
+#include "layout/WidestCountyBill.h"
 #include "layout/LayoutCheck.h"
 #include "layout/SheetPlacement.h"
 #include "school_interim/printing/frmPrintTaxBill.h"
 #include "layout/WidestData.h"
 
 #include "printing/Recording.h"
+#include "tools/Schema.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
 namespace school_interim::testing {
 namespace {
 
+// The county bill's columns as the interim bill prints them: its own levies'
+// names, the interim bill number.
+testsupport::BillDocument InterimBill(Edition edition)
+{
+    using testsupport::Rows;
+    // No special tax nor county levy is the school's, and the interim file keeps no telephone.
+    const std::vector<std::string> notPrinted{"Spectax.Desc1", "Millfile.S1TaxName", "Millfile.TCPhone"};
+    std::vector<testsupport::PrintedColumn> columns;
+    for (const testsupport::PrintedColumn &c : testsupport::CountyBillColumns())
+        if (std::find(notPrinted.begin(), notPrinted.end(), c.column) == notPrinted.end())
+            columns.push_back(c);
+    columns.push_back({"TCMaster.IBillNo", Rows::Bill});
+    columns.push_back({"tbl_Twpboro.SchoolName", Rows::Installation});
+    return {edition == Edition::SchoolInterim1 ? "the interim bill of file 1" : "the interim bill of file 2", edition,
+            columns};
+}
+
 class InterimBillLayoutTest : public InterimPrintTest, public ::testing::WithParamInterface<Edition> {
 protected:
     InterimBillLayoutTest() : InterimPrintTest(GetParam()) {}
+    const testsupport::BillDocument bill = InterimBill(GetParam());
 
     // Bill 1 printed clean, and on a queue with wider margins it keeps its
     // place on the sheet, or says why not.
@@ -26,16 +48,33 @@ protected:
     {
         PrintBill("1");
         EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
-        testsupport::ExpectSamePlaceOrRefused(
+        const std::vector<std::string> texts = testsupport::TextsPrinted(gcnDatabase, bill, kBill);
+        EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
+        testsupport::ExpectOnWideMarginsToo(
             [&] {
                 auto &form = forms::Instance<frmPrintTaxBill>();
                 form.Show();
                 driver.Type(form.txtBillNo, "1");
                 driver.Click(form.cmdOK);
             },
-            testsupport::CountyBillCuts(gcnDatabase));
+            testsupport::CountyBillCuts(gcnDatabase), texts);
     }
 };
+
+// The bill's list of printed columns is what its drawing code prints, on the
+// widest bill.
+TEST_P(InterimBillLayoutTest, TheBillPrintsTheColumnsOfItsList)
+{
+    testsupport::ExpectColumnsInSchema(bill);
+    Execute("Update Millfile set SMR = 99.9999, S1MR = 99.9999");
+    Execute("Update TCMaster set IBillNo = 'A9999', AssLand = 99999999, AssImpr = 99999999, OldImpr = 99999999 "
+            "where BillNo = ?",
+            {kBill});
+    testsupport::WidenDatabase(gcnDatabase);
+    const auto tags = testsupport::TagTexts(gcnDatabase, GetParam(), testsupport::kCountyBillTables, {});
+    PrintBill("1");
+    testsupport::ExpectListMatchesDrawing(bill, printing::RecordedJobs().back(), tags);
+}
 
 TEST_P(InterimBillLayoutTest, OrdinaryBillIsClean)
 {
@@ -51,6 +90,30 @@ TEST_P(InterimBillLayoutTest, WidestBillIsClean)
             "where BillNo = ?",
             {kBill});
     testsupport::WidenDatabase(gcnDatabase);
+    ExpectBillOneClean();
+}
+
+// Every text of the bill's row but its keys stored as Null prints as an empty text.
+TEST_P(InterimBillLayoutTest, ABillWithNullTextsIsClean)
+{
+    std::string assignments;
+    for (const setup::ColumnDef &c : setup::columnsFor(*setup::findTable("TCMaster"), GetParam()))
+        if (c.kind == setup::Kind::Text && c.name != "BillNo" && c.name != "IBillNo" && c.name != "District" &&
+            c.name != "Ward")
+            assignments += (assignments.empty() ? "" : ", ") + c.name + " = Null";
+    Execute("Update TCMaster set " + assignments + " where BillNo = ?", {kBill});
+    ExpectBillOneClean();
+}
+
+// Text as another program left it: the address's blanks non-breaking spaces
+// (pasted from a web page), the name in Windows-1252 bytes.
+TEST_P(InterimBillLayoutTest, PastedTextIsClean)
+{
+    Execute("Update TCMaster set Name = ?, Addr1 = ?, Addr2 = ?, City = ? where BillNo = ?",
+            {"MAR\xCD" "A N\xDA\xD1" "EZ-PE\xD1" "A", "1234\u00A0SOUTH\u00A0SUSQUEHANNA\u00A0TRAIL",
+             "PO\u00A0BOX\u00A01411", "SELINSGROVE\u00A0PA", kBill});
+    PrintBill("1");
+    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {testsupport::kPastedName}));
     ExpectBillOneClean();
 }
 
