@@ -31,7 +31,7 @@ TEST_F(InterimTest, TheBillPrintsTheColumnsOfItsList)
 {
     testsupport::ExpectColumnsInSchema(kInterimBill);
     const std::string typed = testsupport::PrepareCountyBill({"Tagged", true, "", ""}, kBill, "BillNo,IBillNo");
-    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::CountyInterim1, testsupport::kCountyBillTables, {});
+    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::CountyInterim1, testsupport::kBillTables, {});
     PrintBill(typed);
     testsupport::ExpectListMatchesDrawing(kInterimBill, printing::RecordedJobs().back(), tags);
 }

@@ -26,7 +26,7 @@ TEST_F(TaxBillTest, TheBillPrintsTheColumnsOfItsList)
 {
     testsupport::ExpectColumnsInSchema(kCountyBill);
     const std::string typed = testsupport::PrepareCountyBill({"Tagged", true, "", ""}, kBill);
-    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::County, testsupport::kCountyBillTables, {});
+    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::County, testsupport::kBillTables, {});
     PrintBill(typed);
     testsupport::ExpectListMatchesDrawing(kCountyBill, printing::RecordedJobs().back(), tags);
 }

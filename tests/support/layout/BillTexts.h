@@ -183,6 +183,10 @@ inline void ExpectOnWideMarginsToo(const std::function<void()> &print, const Lay
     }
 }
 
+// The tables a bill reads its texts from.
+inline const std::vector<std::string> kBillTables{"TCMaster",    "Millfile",   "Spectax",
+                                                  "tbl_Twpboro", "tbl_County", "tbl_LandUse"};
+
 // The tagged data: every text column of every row of `tables` holding two
 // characters or more, but the keys and the columns of `keep`, set to a word of
 // its own ("QA" for a two-letter column, "QAB" for a longer one). Returns each
@@ -202,7 +206,8 @@ inline std::map<std::string, std::string> TagTexts(db::Connection cn, Edition ed
     int shortOnes = 0, longOnes = 0;
     for (const std::string &table : tables) {
         const setup::TableDef *def = setup::findTable(table);
-        if (!def)
+        if (!def || !billtexts::Any(cn, "Select 1 from sqlite_master where type = 'table' and name = " +
+                                            billtexts::Quoted(table)))
             continue;
         std::string assignments;
         db::Params values;
@@ -270,16 +275,17 @@ inline void ExpectListMatchesDrawing(const BillDocument &doc, const printing::Jo
         });
     };
     for (const std::string &column : printed)
-        EXPECT_TRUE(listed(column)) << doc.name << " prints " << column << ", which its list lacks";
+        if (!listed(column))
+            ADD_FAILURE() << doc.name << " prints " << column << ", which its list lacks";
     std::set<std::string> tagged;
     for (const auto &[tag, column] : tags)
         tagged.insert(vb::UCase(column));
     for (const PrintedColumn &c : doc.columns) {
         if (!tagged.count(vb::UCase(c.column)) || notShown.count(c.column))
             continue;
-        EXPECT_TRUE(std::any_of(printed.begin(), printed.end(),
-                                [&](const std::string &p) { return vb::UCase(p) == vb::UCase(c.column); }))
-            << doc.name << " lists " << c.column << ", which it does not print";
+        if (std::none_of(printed.begin(), printed.end(),
+                         [&](const std::string &p) { return vb::UCase(p) == vb::UCase(c.column); }))
+            ADD_FAILURE() << doc.name << " lists " << c.column << ", which it does not print";
     }
 }
 

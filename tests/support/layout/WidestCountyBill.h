@@ -102,10 +102,6 @@ inline std::vector<PrintedColumn> CountyBillColumns()
     return columns;
 }
 
-// The tables a county bill reads its texts from.
-inline const std::vector<std::string> kCountyBillTables{"TCMaster", "Millfile", "Spectax", "tbl_Twpboro",
-                                                        "tbl_County"};
-
 // Readies the case on the open database and returns the bill number to type.
 // The widest bill `billNo` has every text at its stored length, every amount at
 // 9,999,999.99, every special-tax slot filled and named at its length, its

@@ -23,7 +23,41 @@ namespace school::taxbill::testing {
 namespace {
 
 
-enum class Bill { Ordinary, SecondLevy, LongBureau, Widest, NullAddressLines, NullTexts };
+using testsupport::Rows;
+
+// The text columns the school bill prints (school/taxbill/BillPage.cpp, its
+// coupons in HorizontalCoupons.cpp and its address page). The general layout
+// prints no ZIP code extension; the KV layout prints no property description
+// but the first, and not the tax claim bureau's address.
+std::vector<testsupport::PrintedColumn> SchoolBillColumns(bool general)
+{
+    std::vector<testsupport::PrintedColumn> columns;
+    for (const char *c : {"Name", "Addr1", "Addr2", "City", "State", "ZipCode"})
+        columns.push_back({std::string("TCMaster.") + c, Rows::Address});
+    if (!general)
+        columns.push_back({"TCMaster.ZipCode2", Rows::Address});
+    for (const char *c : {"BillNo", "Control", "Map", "Desc1"})
+        columns.push_back({std::string("TCMaster.") + c, Rows::Bill});
+    if (general)
+        for (const char *c : {"LDesc", "Desc2", "Desc3", "Acreage", "DeedBook", "DeedPage"})
+            columns.push_back({std::string("TCMaster.") + c, Rows::Bill});
+    for (const char *c : {"Line1", "Line2", "Line3", "TCPhone", "Line4", "Line5", "Line6", "Line7", "PLine1",
+                          "PLine2"})
+        columns.push_back({std::string("Millfile.") + c, Rows::Installation});
+    columns.push_back({"Millfile.S1TaxName", Rows::Installation, {}, "School1"});
+    for (const char *c : {"Twpboro", "SchoolName"})
+        columns.push_back({std::string("tbl_Twpboro.") + c, Rows::Installation});
+    columns.push_back({"tbl_County.County", Rows::First});
+    if (general)
+        for (const char *c : {"Address1", "Address2", "City", "State", "ZipCode"})
+            columns.push_back({std::string("tbl_County.") + c, Rows::First});
+    return columns;
+}
+
+const testsupport::BillDocument kGeneralBill{"the school bill", Edition::School, SchoolBillColumns(true)};
+const testsupport::BillDocument kKVBill{"the school bill's KV layout", Edition::School, SchoolBillColumns(false)};
+
+enum class Bill { Ordinary, SecondLevy, LongBureau, Widest, NullAddressLines, NullTexts, Pasted };
 
 struct Case {
     const char *name;
@@ -64,6 +98,31 @@ protected:
     }
 };
 
+// Each layout's list of printed columns is what its drawing code prints, on the
+// widest bill with its second levy.
+class SchoolBillListTest : public SchoolBillLayoutTest {};
+
+TEST_P(SchoolBillListTest, TheBillPrintsTheColumnsOfItsList)
+{
+    const Case &c = GetParam();
+    const bool general = std::string_view(c.name).starts_with("General");
+    const testsupport::BillDocument &doc = general ? kGeneralBill : kKVBill;
+    testsupport::ExpectColumnsInSchema(doc);
+    MakeWorstCase(c.schoolName);
+    SetBill("School1 = 50.5, S1Discount = 49.49, S1Penalty = 55.55");
+    // The KV layout is the one chosen by the school's name.
+    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::School, testsupport::kBillTables,
+                                            general ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{"tbl_Twpboro.SchoolName"});
+    Print("A9999", 2);
+    testsupport::ExpectListMatchesDrawing(doc, printing::RecordedJobs().back(), tags);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SchoolBillListTest,
+                         ::testing::Values(Case{"General", "", Bill::Widest},
+                                           Case{"KV", "EAST KELVASTONIA ", Bill::Widest}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
 {
     const Case &c = GetParam();
@@ -80,6 +139,12 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
         SetBill("Addr1 = Null, Addr2 = Null");
     if (c.bill == Bill::NullTexts)
         MakeNullTexts();
+    // Text as another program left it: the address's blanks non-breaking
+    // spaces, the name in Windows-1252 bytes.
+    if (c.bill == Bill::Pasted)
+        SetBill("Name = ?, Addr1 = ?, Addr2 = ?, City = ?",
+                {"MAR\xCD" "A N\xDA\xD1" "EZ-PE\xD1" "A", "1234\u00A0SOUTH\u00A0SUSQUEHANNA\u00A0TRAIL",
+                 "PO\u00A0BOX\u00A01411", "SELINSGROVE\u00A0PA"});
     const auto pages = Print(c.bill == Bill::Widest ? "A9999" : "1", 2);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::SchoolBillCuts(gcnDatabase));
@@ -94,14 +159,15 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
         for (const char *column : {"Address1", "Address2", "City", "ZipCode"})
             wholes.push_back(Value(std::string("Select ") + column + " from tbl_County").text());
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), wholes));
-    // The KV layout prints the first description alone.
-    std::vector<std::string> names = testsupport::NamesOfBill(billNo);
-    if (!std::string_view(c.name).starts_with("General"))
-        names.resize(2);
-    EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), names));
+    const bool general = std::string_view(c.name).starts_with("General");
+    const std::vector<std::string> texts = testsupport::TextsPrinted(gcnDatabase, general ? kGeneralBill : kKVBill, billNo);
+    EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
+    if (c.bill == Bill::Pasted) {
+        EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {testsupport::kPastedName}));
+    }
     // On a queue with wider margins the bill and its coupons keep their places
     // on the sheet, or say why not.
-    testsupport::ExpectSamePlaceOrRefused(
+    testsupport::ExpectOnWideMarginsToo(
         [&] {
             school::frmPrintTaxBill &form = OpenForm();
             form.optBillAddress.SetValue(true);
@@ -109,7 +175,7 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
             driver.Type(form.txtBillNo, c.bill == Bill::Widest ? "A9999" : "1");
             driver.Click(form.cmdOK);
         },
-        testsupport::SchoolBillCuts(gcnDatabase));
+        testsupport::SchoolBillCuts(gcnDatabase), texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, SchoolBillLayoutTest,
@@ -119,11 +185,13 @@ INSTANTIATE_TEST_SUITE_P(Bills, SchoolBillLayoutTest,
                                            Case{"GeneralWidest", "", Bill::Widest},
                                            Case{"GeneralNullAddressLines", "VALCREST AREA", Bill::NullAddressLines},
                                            Case{"GeneralNullTexts", "VALCREST AREA", Bill::NullTexts},
+                                           Case{"GeneralPasted", "VALCREST AREA", Bill::Pasted},
                                            Case{"KV", "EAST KELVASTONIA AREA", Bill::Ordinary},
                                            Case{"KVSecondLevy", "EAST KELVASTONIA AREA", Bill::SecondLevy},
                                            Case{"KVWidest", "EAST KELVASTONIA ", Bill::Widest},
                                            Case{"KVNullAddressLines", "EAST KELVASTONIA AREA", Bill::NullAddressLines},
-                                           Case{"KVNullTexts", "EAST KELVASTONIA AREA", Bill::NullTexts}),
+                                           Case{"KVNullTexts", "EAST KELVASTONIA AREA", Bill::NullTexts},
+                                           Case{"KVPasted", "EAST KELVASTONIA AREA", Bill::Pasted}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

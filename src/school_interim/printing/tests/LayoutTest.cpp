@@ -71,7 +71,7 @@ TEST_P(InterimBillLayoutTest, TheBillPrintsTheColumnsOfItsList)
             "where BillNo = ?",
             {kBill});
     testsupport::WidenDatabase(gcnDatabase);
-    const auto tags = testsupport::TagTexts(gcnDatabase, GetParam(), testsupport::kCountyBillTables, {});
+    const auto tags = testsupport::TagTexts(gcnDatabase, GetParam(), testsupport::kBillTables, {});
     PrintBill("1");
     testsupport::ExpectListMatchesDrawing(bill, printing::RecordedJobs().back(), tags);
 }
