@@ -233,8 +233,7 @@ inline std::map<std::string, std::string> TagTexts(db::Connection cn, Edition ed
     return tags;
 }
 
-// The columns whose words of `tags` the job prints (a word of the page between
-// blanks or marks).
+// The columns whose words of `tags` the job prints.
 inline std::set<std::string> ColumnsPrinted(const printing::Job &job, const std::map<std::string, std::string> &tags)
 {
     std::set<std::string> printed;
@@ -248,11 +247,15 @@ inline std::set<std::string> ColumnsPrinted(const printing::Job &job, const std:
                     printed.insert(tag->second);
                 word.clear();
             };
+            // A word ends at a blank or mark, and where letters follow digits:
+            // a code glued to its district and ward ("061QAB").
             for (char ch : it.text) {
+                const bool alpha = std::isalpha(static_cast<unsigned char>(ch)) != 0;
+                if (!std::isalnum(static_cast<unsigned char>(ch)) ||
+                    (alpha && !word.empty() && std::isdigit(static_cast<unsigned char>(word.back()))))
+                    flush();
                 if (std::isalnum(static_cast<unsigned char>(ch)))
                     word += ch;
-                else
-                    flush();
             }
             flush();
         }

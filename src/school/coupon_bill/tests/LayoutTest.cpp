@@ -52,29 +52,72 @@ testsupport::LayoutRules WithCuts(testsupport::LayoutRules rules)
     return rules;
 }
 
+using testsupport::Rows;
+
+// The text columns the district coupon bill prints (school/coupon_bill/BillPage1.cpp
+// and BillPage2.cpp); the map number it does not print.
+const testsupport::BillDocument kCouponBill{"the district coupon bill", Edition::School, [] {
+    std::vector<testsupport::PrintedColumn> columns;
+    for (const char *c : {"Name", "Addr1", "Addr2", "Addr3", "Addr4", "City", "State", "ZipCode", "ZipCode2"})
+        columns.push_back({std::string("TCMaster.") + c, Rows::Address});
+    for (const char *c : {"BillNo", "Control", "Desc1"})
+        columns.push_back({std::string("TCMaster.") + c, Rows::Bill});
+    for (const char *c : {"Line1", "Line2", "Line3", "TCPhone", "Line4", "Line5", "Line6", "Line7"})
+        columns.push_back({std::string("Millfile.") + c, Rows::Installation});
+    columns.push_back({"tbl_Twpboro.Twpboro", Rows::Installation});
+    columns.push_back({"tbl_County.County", Rows::First});
+    return columns;
+}()};
+
 class CouponBillLayoutTest : public CouponBillTest {
 protected:
-    // On a queue with wider margins both pages keep their places on the sheet, or say why not.
-    void ExpectSamePlaceOrRefused(const std::string &typed, const testsupport::LayoutRules &rules)
+    // The bill printed clean under `rules`, every text of its columns whole or
+    // its cut reported; and on a queue with wider margins both pages keep
+    // their places on the sheet, or say why not.
+    void ExpectClean(const std::string &typed, const testsupport::LayoutRules &rules)
     {
-        testsupport::ExpectSamePlaceOrRefused(
+        EXPECT_LAYOUT_CLEAN(Print(typed), rules);
+        const std::string billNo = typed == "A9999" ? typed : kBill;
+        const std::vector<std::string> texts = testsupport::TextsPrinted(gcnDatabase, kCouponBill, billNo);
+        EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
+        EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
+        testsupport::ExpectOnWideMarginsToo(
             [&] {
                 school::frmPrintTaxBillKV &form = OpenForm();
                 driver.Click(form.optEntireBill);
                 driver.Type(form.txtBillNo, typed);
                 driver.Click(form.cmdOK);
             },
-            rules);
+            rules, texts);
+    }
+    // Every text at its stored length, amounts of 9,999,999.99, an added bill's
+    // number, both exclusions and the widest millage.
+    void MakeWidest()
+    {
+        Execute("Update TCMaster set BillNo = 'A9999', Assland = 99999999, AssImpr = 99999999, HomesteadFlag = 'H', "
+                "FarmsteadFlag = 'F', HSExclusion = 99999999, FSExclusion = 99999999 where BillNo = ?",
+                {kBill});
+        Execute("Update Millfile set SMR = 99.9999");
+        testsupport::WidenDatabase(gcnDatabase, {"HomesteadFlag", "FarmsteadFlag"});
     }
     // The county's name as stored: the header and every stub print it whole.
     std::string CountyName() { return Value("Select County from tbl_County").text(); }
 };
 
+// The bill's list of printed columns is what its drawing code prints, on the
+// widest bill.
+TEST_F(CouponBillLayoutTest, TheBillPrintsTheColumnsOfItsList)
+{
+    testsupport::ExpectColumnsInSchema(kCouponBill);
+    MakeWidest();
+    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::School, testsupport::kBillTables, {});
+    Print("A9999");
+    testsupport::ExpectListMatchesDrawing(kCouponBill, printing::RecordedJobs().back(), tags);
+}
+
 TEST_F(CouponBillLayoutTest, OrdinaryBillIsClean)
 {
-    EXPECT_LAYOUT_CLEAN(Print("42"), kDrawnOver);
-    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
-    ExpectSamePlaceOrRefused("42", kDrawnOver);
+    ExpectClean("42", kDrawnOver);
 }
 
 // Every text of the bill's row but its keys stored as Null prints as an empty text.
@@ -86,31 +129,33 @@ TEST_F(CouponBillLayoutTest, ABillWithNullTextsIsClean)
             assignments.find(" " + col.name + " =") == std::string::npos && testsupport::HasColumn("TCMaster", col.name))
             assignments += (assignments.empty() ? " " : ", ") + col.name + " = Null";
     Execute("Update TCMaster set" + assignments + " where BillNo = ?", {kBill});
-    EXPECT_LAYOUT_CLEAN(Print("42"), kDrawnOver);
+    ExpectClean("42", kDrawnOver);
+}
+
+// Text as another program left it: the address's blanks non-breaking spaces
+// (pasted from a web page), the name in Windows-1252 bytes.
+TEST_F(CouponBillLayoutTest, PastedTextIsClean)
+{
+    Execute("Update TCMaster set Name = ?, Addr1 = ?, Addr2 = ?, City = ? where BillNo = ?",
+            {"MAR\xCD" "A N\xDA\xD1" "EZ-PE\xD1" "A", "1234\u00A0SOUTH\u00A0SUSQUEHANNA\u00A0TRAIL",
+             "PO\u00A0BOX\u00A01411", "SELINSGROVE\u00A0PA", kBill});
+    EXPECT_TRUE(testsupport::PrintsWhole(Print("42"), {testsupport::kPastedName}));
+    ExpectClean("42", kDrawnOver);
 }
 
 // A real long county's name, stored unpadded, prints whole beside the district's.
 TEST_F(CouponBillLayoutTest, ALongCountyIsClean)
 {
     Execute("Update tbl_County set County = 'NORTHUMBERLAND COUNTY'");
-    EXPECT_LAYOUT_CLEAN(Print("42"), kDrawnOver);
-    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
+    ExpectClean("42", kDrawnOver);
 }
 
 // Every text at its stored length, amounts of 9,999,999.99, an added bill's
 // number, both exclusions and the widest millage.
 TEST_F(CouponBillLayoutTest, WidestBillIsClean)
 {
-    Execute("Update TCMaster set BillNo = 'A9999', Assland = 99999999, AssImpr = 99999999, HomesteadFlag = 'H', "
-            "FarmsteadFlag = 'F', HSExclusion = 99999999, FSExclusion = 99999999 where BillNo = ?",
-            {kBill});
-    Execute("Update Millfile set SMR = 99.9999");
-    testsupport::WidenDatabase(gcnDatabase, {"HomesteadFlag", "FarmsteadFlag"});
-    EXPECT_LAYOUT_CLEAN(Print("A9999"), WithCuts(kDrawnOver));
-    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
-    EXPECT_TRUE(
-        testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), testsupport::NamesOfBill("A9999")));
-    ExpectSamePlaceOrRefused("A9999", WithCuts(kDrawnOver));
+    MakeWidest();
+    ExpectClean("A9999", WithCuts(kDrawnOver));
 }
 
 // The widest bill with its address lines each one unbroken word (pasted with
@@ -118,18 +163,11 @@ TEST_F(CouponBillLayoutTest, WidestBillIsClean)
 // page and the taxpayer block clear of the notices.
 TEST_F(CouponBillLayoutTest, WidestBillWithUnbrokenAddressesAndABrokenPayeeLineIsClean)
 {
-    Execute("Update TCMaster set BillNo = 'A9999', Assland = 99999999, AssImpr = 99999999, HomesteadFlag = 'H', "
-            "FarmsteadFlag = 'F', HSExclusion = 99999999, FSExclusion = 99999999 where BillNo = ?",
-            {kBill});
-    Execute("Update Millfile set SMR = 99.9999");
-    testsupport::WidenDatabase(gcnDatabase, {"HomesteadFlag", "FarmsteadFlag"});
+    MakeWidest();
     const std::string word(30, 'W');
     Execute("Update TCMaster set Addr1 = ?, Addr2 = ?", {word, word});
     Execute("Update TCAddress set Addr1 = ?, Addr2 = ?", {word, word});
-    EXPECT_LAYOUT_CLEAN(Print("A9999"), WithCuts(kDrawnOver));
-    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
-    EXPECT_TRUE(
-        testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), testsupport::NamesOfBill("A9999")));
+    ExpectClean("A9999", WithCuts(kDrawnOver));
 }
 
 } // namespace
