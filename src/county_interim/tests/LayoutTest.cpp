@@ -16,12 +16,8 @@
 namespace interim::testing {
 namespace {
 
-// The county bill's columns and the interim bill number beside the bill's.
-const testsupport::BillDocument kInterimBill{"the county interim bill", Edition::CountyInterim1, [] {
-                                                 auto columns = testsupport::CountyBillColumns();
-                                                 columns.push_back({"TCMaster.IBillNo", testsupport::Rows::Bill});
-                                                 return columns;
-                                             }()};
+const testsupport::BillDocument kInterimBill{"the county interim bill", Edition::CountyInterim1,
+                                             testsupport::CountyInterimBillColumns()};
 
 class InterimBillLayoutTest : public InterimTest, public ::testing::WithParamInterface<testsupport::CountyBillCase> {};
 

@@ -189,7 +189,7 @@ inline const std::vector<std::string> kBillTables{"TCMaster",    "Millfile",   "
 
 // The tagged data: every text column of every row of `tables` holding two
 // characters or more, but the keys and the columns of `keep`, set to a word of
-// its own ("QA" for a two-letter column, "QAB" for a longer one). Returns each
+// its own ("XA" for a two-letter column, "XAB" for a longer one). Returns each
 // word with its "Table.Column".
 inline std::map<std::string, std::string> TagTexts(db::Connection cn, Edition edition,
                                                    const std::vector<std::string> &tables,
@@ -215,12 +215,16 @@ inline std::map<std::string, std::string> TagTexts(db::Connection cn, Edition ed
             if (c.kind != setup::Kind::Text || c.width < 2 || among(kKeys, c.name) ||
                 among(keep, table + "." + c.name))
                 continue;
-            std::string tag = "Q";
+            // Capitals that ink nothing below the line, as most stored texts:
+            // a bill whose last line inks lower may be refused on a queue
+            // with wide margins.
+            static const std::string kLetters = "ABCDEFGHIKLMNOPRSTUVWYZ";
+            std::string tag = "X";
             if (c.width == 2) {
-                tag += char('A' + shortOnes++ % 26);
+                tag += kLetters[std::size_t(shortOnes++) % kLetters.size()];
             } else {
-                tag += char('A' + longOnes / 26 % 26);
-                tag += char('A' + longOnes % 26);
+                tag += kLetters[std::size_t(longOnes) / kLetters.size() % kLetters.size()];
+                tag += kLetters[std::size_t(longOnes) % kLetters.size()];
                 ++longOnes;
             }
             tags[tag] = table + "." + c.name;
@@ -248,7 +252,7 @@ inline std::set<std::string> ColumnsPrinted(const printing::Job &job, const std:
                 word.clear();
             };
             // A word ends at a blank or mark, and where letters follow digits:
-            // a code glued to its district and ward ("061QAB").
+            // a code glued to its district and ward ("061XAB").
             for (char ch : it.text) {
                 const bool alpha = std::isalpha(static_cast<unsigned char>(ch)) != 0;
                 if (!std::isalnum(static_cast<unsigned char>(ch)) ||

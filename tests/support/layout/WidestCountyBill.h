@@ -2,7 +2,7 @@
 // The layout cases of the county editions' tax bills: an ordinary bill or the
 // widest one, at the test's own installation (no postage permit) or at one
 // that prints a permit imprint.
-#include "BillTexts.h"
+#include "BillColumns.h"
 #include "CountyBillCuts.h"
 #include "WidestData.h"
 
@@ -77,29 +77,6 @@ inline std::vector<std::string> NamesOfBill(const std::string &billNo)
         names.push_back(
             fixtures::Value(std::string("Select ") + column + " from TCMaster where BillNo = ?", {billNo}).text());
     return names;
-}
-
-// The text columns the county bill prints (taxbill/BillSections.cpp and
-// BillDrawing.h), which the county interim bill prints too and the school
-// interim bill with its own title and levies.
-inline std::vector<PrintedColumn> CountyBillColumns()
-{
-    std::vector<PrintedColumn> columns;
-    for (const char *c : {"Name", "Addr1", "Addr2", "City", "State", "ZipCode", "ZipCode2"})
-        columns.push_back({std::string("TCMaster.") + c, Rows::Address});
-    for (const char *c : {"BillNo", "Control", "Map", "LDesc", "Desc1", "Desc2", "Desc3", "Acreage", "DeedBook",
-                          "DeedPage"})
-        columns.push_back({std::string("TCMaster.") + c, Rows::Bill});
-    for (const char *c : {"Line1", "Line2", "Line3", "TCPhone", "Line4", "Line5", "Line6", "Line7"})
-        columns.push_back({std::string("Millfile.") + c, Rows::Installation});
-    // A county levy and the special taxes are named only on the tax lines of the bill's amounts.
-    columns.push_back({"Millfile.S1TaxName", Rows::CountyWide, {}, "C1Face"});
-    columns.push_back({"Spectax.Desc1", Rows::CountyWide, {}, "C2Face"});
-    columns.push_back({"Spectax.Desc1", Rows::SpecialTaxes});
-    columns.push_back({"tbl_Twpboro.Twpboro", Rows::Installation});
-    for (const char *c : {"County", "Address2", "City", "State", "ZipCode"})
-        columns.push_back({std::string("tbl_County.") + c, Rows::First});
-    return columns;
 }
 
 // Readies the case on the open database and returns the bill number to type.

@@ -52,22 +52,8 @@ testsupport::LayoutRules WithCuts(testsupport::LayoutRules rules)
     return rules;
 }
 
-using testsupport::Rows;
-
-// The text columns the district coupon bill prints (school/coupon_bill/BillPage1.cpp
-// and BillPage2.cpp); the map number it does not print.
-const testsupport::BillDocument kCouponBill{"the district coupon bill", Edition::School, [] {
-    std::vector<testsupport::PrintedColumn> columns;
-    for (const char *c : {"Name", "Addr1", "Addr2", "Addr3", "Addr4", "City", "State", "ZipCode", "ZipCode2"})
-        columns.push_back({std::string("TCMaster.") + c, Rows::Address});
-    for (const char *c : {"BillNo", "Control", "Desc1"})
-        columns.push_back({std::string("TCMaster.") + c, Rows::Bill});
-    for (const char *c : {"Line1", "Line2", "Line3", "TCPhone", "Line4", "Line5", "Line6", "Line7"})
-        columns.push_back({std::string("Millfile.") + c, Rows::Installation});
-    columns.push_back({"tbl_Twpboro.Twpboro", Rows::Installation});
-    columns.push_back({"tbl_County.County", Rows::First});
-    return columns;
-}()};
+const testsupport::BillDocument kCouponBill{"the district coupon bill", Edition::School,
+                                            testsupport::CouponBillColumns()};
 
 class CouponBillLayoutTest : public CouponBillTest {
 protected:

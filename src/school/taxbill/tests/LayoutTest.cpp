@@ -23,39 +23,8 @@ namespace school::taxbill::testing {
 namespace {
 
 
-using testsupport::Rows;
-
-// The text columns the school bill prints (school/taxbill/BillPage.cpp, its
-// coupons in HorizontalCoupons.cpp and its address page). The general layout
-// prints no ZIP code extension; the KV layout prints no property description
-// but the first, and not the tax claim bureau's address.
-std::vector<testsupport::PrintedColumn> SchoolBillColumns(bool general)
-{
-    std::vector<testsupport::PrintedColumn> columns;
-    for (const char *c : {"Name", "Addr1", "Addr2", "City", "State", "ZipCode"})
-        columns.push_back({std::string("TCMaster.") + c, Rows::Address});
-    if (!general)
-        columns.push_back({"TCMaster.ZipCode2", Rows::Address});
-    for (const char *c : {"BillNo", "Control", "Map", "Desc1"})
-        columns.push_back({std::string("TCMaster.") + c, Rows::Bill});
-    if (general)
-        for (const char *c : {"LDesc", "Desc2", "Desc3", "Acreage", "DeedBook", "DeedPage"})
-            columns.push_back({std::string("TCMaster.") + c, Rows::Bill});
-    for (const char *c : {"Line1", "Line2", "Line3", "TCPhone", "Line4", "Line5", "Line6", "Line7", "PLine1",
-                          "PLine2"})
-        columns.push_back({std::string("Millfile.") + c, Rows::Installation});
-    columns.push_back({"Millfile.S1TaxName", Rows::Installation, {}, "School1"});
-    for (const char *c : {"Twpboro", "SchoolName"})
-        columns.push_back({std::string("tbl_Twpboro.") + c, Rows::Installation});
-    columns.push_back({"tbl_County.County", Rows::First});
-    if (general)
-        for (const char *c : {"Address1", "Address2", "City", "State", "ZipCode"})
-            columns.push_back({std::string("tbl_County.") + c, Rows::First});
-    return columns;
-}
-
-const testsupport::BillDocument kGeneralBill{"the school bill", Edition::School, SchoolBillColumns(true)};
-const testsupport::BillDocument kKVBill{"the school bill's KV layout", Edition::School, SchoolBillColumns(false)};
+const testsupport::BillDocument kGeneralBill{"the school bill", Edition::School, testsupport::SchoolBillColumns(true)};
+const testsupport::BillDocument kKVBill{"the school bill's KV layout", Edition::School, testsupport::SchoolBillColumns(false)};
 
 enum class Bill { Ordinary, SecondLevy, LongBureau, Widest, NullAddressLines, NullTexts, Pasted };
 

@@ -20,21 +20,10 @@
 namespace school_interim::testing {
 namespace {
 
-// The county bill's columns as the interim bill prints them: its own levies'
-// names, the interim bill number.
 testsupport::BillDocument InterimBill(Edition edition)
 {
-    using testsupport::Rows;
-    // No special tax nor county levy is the school's, and the interim file keeps no telephone.
-    const std::vector<std::string> notPrinted{"Spectax.Desc1", "Millfile.S1TaxName", "Millfile.TCPhone"};
-    std::vector<testsupport::PrintedColumn> columns;
-    for (const testsupport::PrintedColumn &c : testsupport::CountyBillColumns())
-        if (std::find(notPrinted.begin(), notPrinted.end(), c.column) == notPrinted.end())
-            columns.push_back(c);
-    columns.push_back({"TCMaster.IBillNo", Rows::Bill});
-    columns.push_back({"tbl_Twpboro.SchoolName", Rows::Installation});
     return {edition == Edition::SchoolInterim1 ? "the interim bill of file 1" : "the interim bill of file 2", edition,
-            columns};
+            testsupport::SchoolInterimBillColumns()};
 }
 
 class InterimBillLayoutTest : public InterimPrintTest, public ::testing::WithParamInterface<Edition> {
