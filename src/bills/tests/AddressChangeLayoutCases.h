@@ -5,7 +5,9 @@
 // bill's printed number ("A9999" an added bill's) and a 20-character map number.
 #include "PaymentEntry.h"
 
+#include "core/Database.h"
 #include "forms/FormDriver.h"
+#include "layout/BillColumns.h"
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"
 
@@ -77,6 +79,24 @@ inline const printing::Job *LabelAndBill(std::size_t pages)
     EXPECT_EQ(jobs[1].deviceName, "Tax Bills");
     EXPECT_EQ(jobs[1].pages.size(), pages);
     return jobs[1].pages.size() == pages ? &jobs[1] : nullptr;
+}
+
+// What the label and the new bill of the change just accepted print of it,
+// and of the bill's other rows: each text whole or its cut reported. The
+// label's texts are the change's TCAddress row, as typed.
+inline void ExpectTextsOfTheChange(const printing::Job &label, const printing::Job &bill,
+                                   const testsupport::BillDocument &billDocument, const std::string &billNo)
+{
+    const testsupport::BillDocument labelDocument{"the address label", billDocument.edition,
+                                                  testsupport::AddressLabelColumns()};
+    testsupport::ExpectColumnsInSchema(labelDocument);
+    testsupport::ExpectColumnsInSchema(billDocument);
+    const std::vector<std::string> typed = testsupport::TextsPrinted(gcnDatabase, labelDocument, billNo);
+    EXPECT_FALSE(typed.empty());
+    EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(label, typed)) << labelDocument.name;
+    EXPECT_TRUE(
+        testsupport::PrintsWholeOrReportsItsCut(bill, testsupport::TextsPrinted(gcnDatabase, billDocument, billNo)))
+        << billDocument.name;
 }
 
 } // namespace bills::testing

@@ -44,6 +44,10 @@ TEST_P(AddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
     ASSERT_NE(bill, nullptr);
     EXPECT_NE(bill->pages[0].FindText(a.newName), nullptr);
     EXPECT_LAYOUT_CLEAN(*bill, testsupport::CountyBillCuts(gcnDatabase));
+    ExpectTextsOfTheChange(printing::RecordedJobs()[0], *bill,
+                           {"the county bill at the changed address", Edition::County,
+                            testsupport::CountyBillColumns()},
+                           a.number);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, AddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),

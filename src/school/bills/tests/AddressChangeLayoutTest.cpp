@@ -52,6 +52,11 @@ TEST_P(SchoolAddressChangeLayoutTest, TheLabelTheNewBillAndItsAddressPageAreClea
         // The bill page cuts the name to its box: it starts as typed.
         fixtures::TextStarting(page, a.newName.substr(0, 10));
     EXPECT_LAYOUT_CLEAN(*bill, testsupport::SchoolBillCuts(gcnDatabase));
+    // The installation's school prints the general layout.
+    ExpectTextsOfTheChange(printing::RecordedJobs()[0], *bill,
+                           {"the school bill at the changed address", Edition::School,
+                            testsupport::SchoolBillColumns(true)},
+                           a.number);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, SchoolAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),

@@ -67,6 +67,10 @@ TEST_P(InterimAddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
     ASSERT_EQ(jobs[1].pages.size(), 1u);
     fixtures::TextStarting(jobs[1].pages[0], a.newName.substr(0, 10));
     EXPECT_LAYOUT_CLEAN(jobs[1], testsupport::CountyBillCuts(gcnDatabase));
+    ExpectTextsOfTheChange(jobs[0], jobs[1],
+                           {"the interim bill at the changed address", Edition::SchoolInterim1,
+                            testsupport::SchoolInterimBillColumns()},
+                           kBill);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, InterimAddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses("   45")),
