@@ -11,7 +11,12 @@
 
 #include "printing/Recording.h"
 
+#include "layout/WidestData.h"
+#include "vb/Runtime.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace taxbill::testing {
 namespace {
@@ -52,6 +57,24 @@ TEST_P(TaxBillLayoutTest, BillIsClean)
             driver.Click(form.cmdOK);
         },
         testsupport::CountyBillCuts(gcnDatabase), texts);
+}
+
+// A bill adjusted and moved prints its last adjustment's property texts and its
+// last change's name and address, each at its stored length, whole or with its
+// cut reported; the first version's texts it does not print.
+TEST_F(TaxBillTest, AnAdjustedAndMovedBillPrintsItsCurrentTexts)
+{
+    AddAdjustment(1, "FIRST ADJ", 11000, "170");
+    AddAddress(1, "NEW OWNER", "9 ELM ST");
+    for (const char *table : {"TCAdjust", "TCAddress", "Millfile", "Spectax", "tbl_Twpboro", "tbl_County"})
+        testsupport::WidenTexts(gcnDatabase, table);
+    const std::vector<std::string> texts = testsupport::TextsPrinted(gcnDatabase, kCountyBill, kBill);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), vb::Trim(testsupport::WidestText("TCAddress", "Name"))),
+              texts.end());
+    PrintBill("1", {"Original Bill Before Adjustment", "Adjustment Encountered", "Address Change Encountered"});
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
+    EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
+    EXPECT_EQ(printing::RecordedJobs().back().pages[0].FindText("SMITH JOHN"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, TaxBillLayoutTest, ::testing::ValuesIn(testsupport::kCountyBillCases),

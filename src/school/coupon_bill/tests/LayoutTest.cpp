@@ -13,7 +13,11 @@
 #include "core/Database.h"
 #include "printing/Recording.h"
 
+#include "vb/Runtime.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace coupon_bill::testing {
 namespace {
@@ -154,6 +158,22 @@ TEST_F(CouponBillLayoutTest, WidestBillWithUnbrokenAddressesAndABrokenPayeeLineI
     Execute("Update TCMaster set Addr1 = ?, Addr2 = ?", {word, word});
     Execute("Update TCAddress set Addr1 = ?, Addr2 = ?", {word, word});
     ExpectClean("A9999", WithCuts(kDrawnOver));
+}
+
+// A bill adjusted and moved prints its last adjustment's texts and its last
+// change's name and four address lines, each at its stored length, whole or
+// with its cut reported.
+TEST_F(CouponBillLayoutTest, AnAdjustedAndMovedBillPrintsItsCurrentTexts)
+{
+    AddAdjustment(1, 30000, "999.99");
+    AddAddress(1, "new owner", "9 ELM ST", "");
+    for (const char *table : {"TCAdjust", "TCAddress", "Millfile", "tbl_Twpboro", "tbl_County"})
+        testsupport::WidenTexts(gcnDatabase, table);
+    const std::vector<std::string> texts = testsupport::TextsPrinted(gcnDatabase, kCouponBill, kBill);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), vb::Trim(testsupport::WidestText("TCAddress", "Addr4"))),
+              texts.end());
+    EXPECT_LAYOUT_CLEAN(Print("42"), WithCuts(kDrawnOver));
+    EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
 }
 
 } // namespace

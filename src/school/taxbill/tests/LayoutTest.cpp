@@ -17,7 +17,11 @@
 
 #include "printing/Recording.h"
 
+#include "vb/Runtime.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace school::taxbill::testing {
 namespace {
@@ -145,6 +149,25 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
             driver.Click(form.cmdOK);
         },
         testsupport::SchoolBillCuts(gcnDatabase), texts);
+}
+
+// A bill adjusted and moved prints its last adjustment's property texts and its
+// last change's name and address, each at its stored length, whole or with its
+// cut reported.
+TEST_F(SchoolBillTest, AnAdjustedAndMovedBillPrintsItsCurrentTexts)
+{
+    SetSchoolName("VALCREST AREA");
+    AddAdjustment(1, "FIRST ADJ", "900");
+    AddAddress(1, "new owner", "9 ELM ST", "APT 2");
+    for (const char *table : {"TCAdjust", "TCAddress", "Millfile", "tbl_County"})
+        testsupport::WidenTexts(gcnDatabase, table);
+    const std::vector<std::string> texts = testsupport::TextsPrinted(gcnDatabase, kGeneralBill, kBill);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), vb::Trim(testsupport::WidestText("TCAdjust", "Desc1"))),
+              texts.end());
+    const auto pages = Print("1", 2);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::SchoolBillCuts(gcnDatabase));
+    EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, SchoolBillLayoutTest,
