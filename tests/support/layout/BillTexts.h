@@ -237,6 +237,61 @@ inline std::map<std::string, std::string> TagTexts(db::Connection cn, Edition ed
     return tags;
 }
 
+// Makes every text of `tables` that starts with a letter and is seven
+// characters or longer differ from every other: its first seven letters become
+// a code of wide capitals (W, M, O, G) of its own, the rest kept. The widest data
+// holds the same letters in many columns, so a text one column loses unseen
+// is found whole, or its cut reported, where another column prints the same.
+// Keys and the columns of `keep` stay.
+inline void MakeTextsDistinct(db::Connection cn, const std::vector<std::string> &tables,
+                              const std::vector<std::string> &keep = {})
+{
+    static const std::vector<std::string> kKeys{"District", "Ward",  "BillNo", "IBillNo",    "AdjNo",
+                                                "AddrID",   "TaxKey", "TaxYear", "PrinterType", "DeviceName",
+                                                "LandUse"};
+    const auto among = [](const std::vector<std::string> &names, const std::string &name) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string &n) { return vb::UCase(n) == vb::UCase(name); });
+    };
+    constexpr std::size_t kCode = 7;
+    unsigned next = 0;
+    for (const std::string &table : tables) {
+        const setup::TableDef *def = setup::findTable(table);
+        if (!def || !billtexts::Any(cn, "Select 1 from sqlite_master where type = 'table' and name = " +
+                                            billtexts::Quoted(table)))
+            continue;
+        // The file's own columns: the schema declares some once per group of editions.
+        db::Recordset present = cn.Execute("Select * from " + table + " where 1 = 0");
+        std::vector<std::string> done;
+        for (const setup::ColumnDef &c : def->columns) {
+            if (c.kind != setup::Kind::Text || among(kKeys, c.name) || among(keep, table + "." + c.name) ||
+                !present.HasField(c.name) || among(done, c.name))
+                continue;
+            done.push_back(c.name);
+            db::Recordset rs;
+            rs.Open("Select rowid, " + c.name + " from " + table, cn);
+            std::vector<std::pair<long long, std::string>> rows;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const std::string text = rs.Fields(1).text();
+                if (text.size() >= kCode && std::isalpha(static_cast<unsigned char>(text[0]))) {
+                    // Never starting with a W: no tail of wide capitals before
+                    // it, glued to another text, spells it.
+                    std::string code(1, "MOG"[next % 3]);
+                    for (unsigned rest = next / 3; code.size() < kCode; rest /= 4)
+                        code += "WMOG"[rest % 4];
+                    ++next;
+                    rows.emplace_back(rs.Fields(0).toLong(), code + text.substr(kCode));
+                }
+            }
+            rs.Close();
+            for (const auto &[rowid, text] : rows)
+                cn.Execute("Update " + table + " set " + c.name + " = ? where rowid = ?",
+                           {vb::Variant(text), vb::Variant(rowid)});
+        }
+    }
+    EXPECT_LE(next, 3u << 2 * (kCode - 1)) << "more texts than codes";
+}
+
 // The columns whose words of `tags` the job prints.
 inline std::set<std::string> ColumnsPrinted(const printing::Job &job, const std::map<std::string, std::string> &tags)
 {

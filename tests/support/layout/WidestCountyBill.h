@@ -31,6 +31,8 @@ struct CountyBillCase {
     // Text as another program left it: the address's blanks non-breaking spaces
     // (pasted from a web page), the name in Windows-1252 bytes.
     bool pasted = false;
+    // The widest texts each made to differ from every other (MakeTextsDistinct).
+    bool distinct = false;
 };
 
 // The pasted case's name as it must print.
@@ -42,7 +44,10 @@ inline const CountyBillCase kCountyBillCases[] = {{"Ordinary", false, "", ""},
                                                   {"WithoutPayeeLines", false, "", "", false},
                                                   {"WidestWithoutPayeeLines", true, "", "", false},
                                                   {"NullTexts", false, "", "", true, true},
-                                                  {"PastedText", false, "", "", true, false, true}};
+                                                  {"PastedText", false, "", "", true, false, true},
+                                                  {"WidestDistinct", true, "", "", true, false, false, true},
+                                                  {"WidestWithPermitDistinct", true, "02", "0", true, false, false,
+                                                   true}};
 
 // Whether the open database's table has the column (a name of the schema's).
 inline bool HasColumn(const std::string &table, const std::string &column)
@@ -125,6 +130,8 @@ inline std::string PrepareCountyBill(const CountyBillCase &c, const std::string 
                           "AssLand = 99999999, AssImpr = 99999999 where BillNo = ?",
                       {billNo});
     WidenDatabase(gcnDatabase);
+    if (c.distinct)
+        MakeTextsDistinct(gcnDatabase, kBillTables);
     payee();
     return "A9999";
 }
