@@ -274,11 +274,13 @@ inline void MakeTextsDistinct(db::Connection cn, const std::vector<std::string> 
             for (; !rs.Eof(); rs.MoveNext()) {
                 const std::string text = rs.Fields(1).text();
                 if (text.size() >= kCode && std::isalpha(static_cast<unsigned char>(text[0]))) {
-                    // Never starting with a W: no tail of wide capitals before
-                    // it, glued to another text, spells it.
+                    // Never starting with a W, no tail of wide capitals glued
+                    // before it spells it; ending in a G, a letter no widest
+                    // text holds, no start of it lies inside another.
                     std::string code(1, "MOG"[next % 3]);
-                    for (unsigned rest = next / 3; code.size() < kCode; rest /= 4)
+                    for (unsigned rest = next / 3; code.size() < kCode - 1; rest /= 4)
                         code += "WMOG"[rest % 4];
+                    code += 'G';
                     ++next;
                     rows.emplace_back(rs.Fields(0).toLong(), code + text.substr(kCode));
                 }
@@ -289,7 +291,7 @@ inline void MakeTextsDistinct(db::Connection cn, const std::vector<std::string> 
                            {vb::Variant(text), vb::Variant(rowid)});
         }
     }
-    EXPECT_LE(next, 3u << 2 * (kCode - 1)) << "more texts than codes";
+    EXPECT_LE(next, 3u << 2 * (kCode - 2)) << "more texts than codes";
 }
 
 // The columns whose words of `tags` the job prints.

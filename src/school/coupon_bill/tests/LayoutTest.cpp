@@ -11,6 +11,7 @@
 #include "tools/Schema.h"
 
 #include "core/Database.h"
+#include "printing/Printer.h"
 #include "printing/Recording.h"
 
 #include "vb/Runtime.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace coupon_bill::testing {
 namespace {
@@ -36,7 +38,8 @@ const testsupport::LayoutRules kDrawnOver{
       }()}}};
 
 // Where the bill cuts a name or a description to its room; a stub's lines start
-// from its left at 500 or 600 on the left half, 7410 on the right.
+// from its left at 500 or 600 on the left half, on the right at half the
+// printable width and 200 more, as the bill places its right half.
 testsupport::LayoutRules WithCuts(testsupport::LayoutRules rules)
 {
     using testsupport::AddCutsOfRole;
@@ -48,7 +51,8 @@ testsupport::LayoutRules WithCuts(testsupport::LayoutRules rules)
     rules.cuts.push_back({"the district's name beside a long county", "E KELVASTONIA / PELLWORTH TWP"});
     AddCutsOfRole(rules, {gcnDatabase}, "the taxpayer's name in the second page's address block", names,
                   TextStartingAt(2000));
-    for (const double stub : {500.0, 600.0, 7410.0}) {
+    const double rightHalf = std::nearbyint(printing::Printer().ScaleWidth() / 2 + 200);
+    for (const double stub : {500.0, 600.0, rightHalf}) {
         AddCutsOfRole(rules, {gcnDatabase}, "a stub's property description", testsupport::kPropertyTexts,
                       TextStartingAt(stub + 300));
         AddCutsOfRole(rules, {gcnDatabase}, "a stub's taxpayer name", names, TextStartingAt(stub + 1750));
@@ -145,6 +149,14 @@ TEST_F(CouponBillLayoutTest, ALongCountyIsClean)
 TEST_F(CouponBillLayoutTest, WidestBillIsClean)
 {
     MakeWidest();
+    ExpectClean("A9999", WithCuts(kDrawnOver));
+}
+
+// The widest bill with every text distinct from the others.
+TEST_F(CouponBillLayoutTest, WidestBillWithDistinctTextsIsClean)
+{
+    MakeWidest();
+    testsupport::MakeTextsDistinct(gcnDatabase, testsupport::kBillTables);
     ExpectClean("A9999", WithCuts(kDrawnOver));
 }
 

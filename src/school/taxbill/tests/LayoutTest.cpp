@@ -30,7 +30,7 @@ namespace {
 const testsupport::BillDocument kGeneralBill{"the school bill", Edition::School, testsupport::SchoolBillColumns(true)};
 const testsupport::BillDocument kKVBill{"the school bill's KV layout", Edition::School, testsupport::SchoolBillColumns(false)};
 
-enum class Bill { Ordinary, SecondLevy, LongBureau, Widest, NullAddressLines, NullTexts, Pasted };
+enum class Bill { Ordinary, SecondLevy, LongBureau, Widest, WidestDistinct, NullAddressLines, NullTexts, Pasted };
 
 struct Case {
     const char *name;
@@ -99,13 +99,17 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SchoolBillListTest,
 TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
 {
     const Case &c = GetParam();
+    const bool widest = c.bill == Bill::Widest || c.bill == Bill::WidestDistinct;
     SetSchoolName(c.schoolName);
     if (c.bill == Bill::SecondLevy) {
         Execute("Update Millfile set S1MR = 0.5, S1TaxName = 'DEBT'");
         SetBill("School1 = 50.5, S1Discount = 49.49, S1Penalty = 55.55");
     }
-    if (c.bill == Bill::Widest)
+    if (c.bill == Bill::Widest || c.bill == Bill::WidestDistinct)
         MakeWorstCase(c.schoolName);
+    // Each text distinct from the others; the school's name chooses the layout.
+    if (c.bill == Bill::WidestDistinct)
+        testsupport::MakeTextsDistinct(gcnDatabase, testsupport::kBillTables, {"tbl_Twpboro.SchoolName"});
     if (c.bill == Bill::LongBureau)
         MakeLongBureau();
     if (c.bill == Bill::NullAddressLines)
@@ -118,14 +122,14 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
         SetBill("Name = ?, Addr1 = ?, Addr2 = ?, City = ?",
                 {"MAR\xCD" "A N\xDA\xD1" "EZ-PE\xD1" "A", "1234\u00A0SOUTH\u00A0SUSQUEHANNA\u00A0TRAIL",
                  "PO\u00A0BOX\u00A01411", "SELINSGROVE\u00A0PA"});
-    const auto pages = Print(c.bill == Bill::Widest ? "A9999" : "1", 2);
+    const auto pages = Print(widest ? "A9999" : "1", 2);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::SchoolBillCuts(gcnDatabase));
     // The taxpayer's address, city and ZIP code and (on the general layout,
     // the only one that prints it) the tax claim bureau's address print whole,
     // however a layout would cut them.
     std::vector<std::string> wholes;
-    const std::string billNo = c.bill == Bill::Widest ? "A9999" : kBill;
+    const std::string billNo = widest ? "A9999" : kBill;
     for (const char *column : {"Addr1", "Addr2", "City", "ZipCode"})
         wholes.push_back(Value(std::string("Select ") + column + " from TCMaster where BillNo = ?", {billNo}).text());
     if (std::string_view(c.name).starts_with("General"))
@@ -145,7 +149,7 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
             school::frmPrintTaxBill &form = OpenForm();
             form.optBillAddress.SetValue(true);
             form.txtBillNo.SetText("");
-            driver.Type(form.txtBillNo, c.bill == Bill::Widest ? "A9999" : "1");
+            driver.Type(form.txtBillNo, widest ? "A9999" : "1");
             driver.Click(form.cmdOK);
         },
         testsupport::SchoolBillCuts(gcnDatabase), texts);
@@ -175,12 +179,14 @@ INSTANTIATE_TEST_SUITE_P(Bills, SchoolBillLayoutTest,
                                            Case{"GeneralSecondLevy", "VALCREST AREA", Bill::SecondLevy},
                                            Case{"GeneralLongBureau", "VALCREST AREA", Bill::LongBureau},
                                            Case{"GeneralWidest", "", Bill::Widest},
+                                           Case{"GeneralWidestDistinct", "", Bill::WidestDistinct},
                                            Case{"GeneralNullAddressLines", "VALCREST AREA", Bill::NullAddressLines},
                                            Case{"GeneralNullTexts", "VALCREST AREA", Bill::NullTexts},
                                            Case{"GeneralPasted", "VALCREST AREA", Bill::Pasted},
                                            Case{"KV", "EAST KELVASTONIA AREA", Bill::Ordinary},
                                            Case{"KVSecondLevy", "EAST KELVASTONIA AREA", Bill::SecondLevy},
                                            Case{"KVWidest", "EAST KELVASTONIA ", Bill::Widest},
+                                           Case{"KVWidestDistinct", "EAST KELVASTONIA ", Bill::WidestDistinct},
                                            Case{"KVNullAddressLines", "EAST KELVASTONIA AREA", Bill::NullAddressLines},
                                            Case{"KVNullTexts", "EAST KELVASTONIA AREA", Bill::NullTexts},
                                            Case{"KVPasted", "EAST KELVASTONIA AREA", Bill::Pasted}),

@@ -82,6 +82,18 @@ TEST_P(InterimBillLayoutTest, WidestBillIsClean)
     ExpectBillOneClean();
 }
 
+// The widest bill with every text distinct from the others.
+TEST_P(InterimBillLayoutTest, WidestBillWithDistinctTextsIsClean)
+{
+    Execute("Update Millfile set SMR = 99.9999, S1MR = 99.9999");
+    Execute("Update TCMaster set IBillNo = 'A9999', AssLand = 99999999, AssImpr = 99999999, OldImpr = 99999999 "
+            "where BillNo = ?",
+            {kBill});
+    testsupport::WidenDatabase(gcnDatabase);
+    testsupport::MakeTextsDistinct(gcnDatabase, testsupport::kBillTables);
+    ExpectBillOneClean();
+}
+
 // Every text of the bill's row but its keys stored as Null prints as an empty text.
 TEST_P(InterimBillLayoutTest, ABillWithNullTextsIsClean)
 {
