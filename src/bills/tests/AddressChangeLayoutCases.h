@@ -1,8 +1,9 @@
 #pragma once
 // The new addresses the layout tests of every edition's change of address type:
 // an ordinary one and the widest the boxes take (30 wide letters in the name
-// and both address lines, a 25-letter city, the zip code's extension), with the
-// bill's printed number ("A9999" an added bill's) and a 20-character map number.
+// and both address lines, a 25-letter city, the zip code's extension), once alike
+// and once each line starting apart, with the bill's printed number ("A9999" an
+// added bill's) and a 20-character map number.
 #include "PaymentEntry.h"
 
 #include "core/Database.h"
@@ -15,6 +16,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace bills::testing {
 
@@ -25,12 +27,19 @@ struct NewAddress {
 
 inline void PrintTo(const NewAddress &a, std::ostream *os) { *os << a.name; }
 
-// The two cases; `ordinaryNumber` is the printed number of the edition's bill.
+// The cases; `ordinaryNumber` is the printed number of the edition's bill.
 inline std::vector<NewAddress> NewAddresses(const std::string &ordinaryNumber)
 {
     const std::string wide(30, 'W');
+    // The widest again, each text starting apart, so that no line's text is
+    // found whole where another line prints the same.
+    const auto apart = [](const char *start, std::size_t length) {
+        return start + std::string(length - std::string_view(start).size(), 'W');
+    };
     return {{"Ordinary", ordinaryNumber, "01-02-003", "JONES MARY", "14 ELM ST", "", "VALCREST", ""},
-            {"Widest", "A9999", "99-999-99-9999-99999", wide, wide, wide, std::string(25, 'W'), "9999"}};
+            {"Widest", "A9999", "99-999-99-9999-99999", wide, wide, wide, std::string(25, 'W'), "9999"},
+            {"WidestApart", "A9999", "99-999-99-9999-99999", apart("MG", 30), apart("OG", 30), apart("GG", 30),
+             apart("MMG", 25), "9999"}};
 }
 
 // Types the new address into a change of address form that shows its bill.

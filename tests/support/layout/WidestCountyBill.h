@@ -73,17 +73,6 @@ inline std::vector<std::string> TextsPrintedWhole(const std::string &billNo)
     return wholes;
 }
 
-// The bill's name and descriptions (Name, Desc1, Desc2, Desc3), which a bill may cut to their room: each
-// prints whole or its cut is reported.
-inline std::vector<std::string> NamesOfBill(const std::string &billNo)
-{
-    std::vector<std::string> names;
-    for (const char *column : {"Name", "Desc1", "Desc2", "Desc3"})
-        names.push_back(
-            fixtures::Value(std::string("Select ") + column + " from TCMaster where BillNo = ?", {billNo}).text());
-    return names;
-}
-
 // Readies the case on the open database and returns the bill number to type.
 // The widest bill `billNo` has every text at its stored length, every amount at
 // 9,999,999.99, every special-tax slot filled and named at its length, its
