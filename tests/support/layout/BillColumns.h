@@ -13,6 +13,9 @@
 //   it prints at the changed address (the edition's own bill above). In the
 //   coupon bill's districts the change of address prints no bill: it shows the
 //   coupon bill's form with the bill number, which prints as above.
+// Left out as documents of their own, being these bills printed by the same
+// forms: the school adjustment's new bill, and the bill a taxpayer query hands
+// to the edition's bill form (both through the edition's hand-offs).
 #include "BillTexts.h"
 
 #include <algorithm>
