@@ -1,6 +1,8 @@
 #pragma once
 // The text columns each bill document prints, read from its drawing code and
-// held against it by the tagged data (BillTexts.h): one list per document.
+// held against it by the tagged data (BillTexts.h): one list per document. The
+// keys a bill prints (the installation's District and Ward, the tax year) are
+// listed too, though the tagged data leaves them as they are.
 //
 // Every bill of every edition prints from one of these lists:
 // - the county bill (taxbill), the county interim bill (county_interim), the
@@ -24,6 +26,14 @@
 
 namespace testsupport {
 
+// The installation's District and Ward and the tax year, which every bill prints.
+inline void AddKeys(std::vector<PrintedColumn> &columns)
+{
+    columns.push_back({"tbl_District.District", Rows::First});
+    columns.push_back({"tbl_District.Ward", Rows::First});
+    columns.push_back({"Millfile.TaxYear", Rows::Installation});
+}
+
 // The text columns the county bill prints (taxbill/BillSections.cpp and
 // BillDrawing.h), which the county interim bill prints too and the school
 // interim bill with its own title and levies.
@@ -38,12 +48,13 @@ inline std::vector<PrintedColumn> CountyBillColumns()
     for (const char *c : {"Line1", "Line2", "Line3", "TCPhone", "Line4", "Line5", "Line6", "Line7"})
         columns.push_back({std::string("Millfile.") + c, Rows::Installation});
     // A county levy and the special taxes are named only on the tax lines of the bill's amounts.
-    columns.push_back({"Millfile.S1TaxName", Rows::CountyWide, {}, "C1Face"});
-    columns.push_back({"Spectax.Desc1", Rows::CountyWide, {}, "C2Face"});
+    columns.push_back({"Millfile.S1TaxName", Rows::CountyWide, "C1Face"});
+    columns.push_back({"Spectax.Desc1", Rows::CountyWide, "C2Face"});
     columns.push_back({"Spectax.Desc1", Rows::SpecialTaxes});
     columns.push_back({"tbl_Twpboro.Twpboro", Rows::Installation});
     for (const char *c : {"County", "Address2", "City", "State", "ZipCode"})
         columns.push_back({std::string("tbl_County.") + c, Rows::First});
+    AddKeys(columns);
     return columns;
 }
 
@@ -90,13 +101,14 @@ inline std::vector<PrintedColumn> SchoolBillColumns(bool general)
     for (const char *c : {"Line1", "Line2", "Line3", "TCPhone", "Line4", "Line5", "Line6", "Line7", "PLine1",
                           "PLine2"})
         columns.push_back({std::string("Millfile.") + c, Rows::Installation});
-    columns.push_back({"Millfile.S1TaxName", Rows::Installation, {}, "School1"});
+    columns.push_back({"Millfile.S1TaxName", Rows::Installation, "School1"});
     for (const char *c : {"Twpboro", "SchoolName"})
         columns.push_back({std::string("tbl_Twpboro.") + c, Rows::Installation});
     columns.push_back({"tbl_County.County", Rows::First});
     if (general)
         for (const char *c : {"Address1", "Address2", "City", "State", "ZipCode"})
             columns.push_back({std::string("tbl_County.") + c, Rows::First});
+    AddKeys(columns);
     return columns;
 }
 
@@ -113,6 +125,7 @@ inline std::vector<PrintedColumn> CouponBillColumns()
         columns.push_back({std::string("Millfile.") + c, Rows::Installation});
     columns.push_back({"tbl_Twpboro.Twpboro", Rows::Installation});
     columns.push_back({"tbl_County.County", Rows::First});
+    AddKeys(columns);
     return columns;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // What a bill prints of the data. Each bill document lists the text columns its
 // drawing code prints ("Table.Column", with the rows it reads them from); the
-// texts the data holds there must print whole or with their cut reported. A
-// column the list leaves out says why.
+// texts the data holds there must print whole or with their cut reported.
 //
 // The list is held against the drawing code by the tagged data: every text
 // column of the tables a bill reads holds a word of its own, and the words the
@@ -44,8 +43,7 @@ enum class Rows {
 struct PrintedColumn {
     std::string column; // "Table.Column"; for Address and Bill the TCMaster column
     Rows rows;
-    std::string leftOut = {}; // why the check leaves it out; empty: checked
-    std::string amount = {};  // a column of the bill's current version: the text prints only where it is not zero
+    std::string amount = {}; // a column of the bill's current version: the text prints only where it is not zero
 };
 
 struct BillDocument {
@@ -151,7 +149,7 @@ inline std::vector<std::string> TextsPrinted(db::Connection cn, const BillDocume
                 texts.push_back(std::move(text));
     };
     for (const PrintedColumn &c : doc.columns) {
-        if (!c.leftOut.empty() || (!c.amount.empty() && !billtexts::Owes(cn, c.amount, billNo)))
+        if (!c.amount.empty() && !billtexts::Owes(cn, c.amount, billNo))
             continue;
         if (c.rows == Rows::SpecialTaxes) {
             db::Recordset rs;

@@ -26,9 +26,10 @@
 namespace school::taxbill::testing {
 namespace {
 
-
+// The two layouts' lists of printed columns.
 const testsupport::BillDocument kGeneralBill{"the school bill", Edition::School, testsupport::SchoolBillColumns(true)};
-const testsupport::BillDocument kKVBill{"the school bill's KV layout", Edition::School, testsupport::SchoolBillColumns(false)};
+const testsupport::BillDocument kKVBill{"the school bill's KV layout", Edition::School,
+                                        testsupport::SchoolBillColumns(false)};
 
 enum class Bill { Ordinary, SecondLevy, LongBureau, Widest, WidestDistinct, NullAddressLines, NullTexts, Pasted };
 
@@ -137,7 +138,8 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
             wholes.push_back(Value(std::string("Select ") + column + " from tbl_County").text());
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), wholes));
     const bool general = std::string_view(c.name).starts_with("General");
-    const std::vector<std::string> texts = testsupport::TextsPrinted(gcnDatabase, general ? kGeneralBill : kKVBill, billNo);
+    const std::vector<std::string> texts =
+        testsupport::TextsPrinted(gcnDatabase, general ? kGeneralBill : kKVBill, billNo);
     EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
     if (c.bill == Bill::Pasted) {
         EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {testsupport::kPastedName}));
