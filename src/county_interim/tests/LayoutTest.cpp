@@ -1,6 +1,9 @@
 // The county interim tax bill through the layout check, with an ordinary bill
 // and with the widest one, at an installation that prints the stamp frame and
 // at one that prints a postage imprint.
+// Every text the data holds that the bill prints (its list in layout/BillColumns.h)
+// prints whole or its cut is reported, on the PDF printer's geometry and on a
+// queue's with wider margins.
 #include "InterimFixture.h"
 
 #include "core/Database.h"

@@ -1,6 +1,9 @@
 // The county tax bill through the layout check, with an ordinary bill and with
 // the widest one, at an installation that prints a postage imprint and at one
 // that prints the stamp frame.
+// Every text the data holds that the bill prints (its list in layout/BillColumns.h)
+// prints whole or its cut is reported, on the PDF printer's geometry and on a
+// queue's with wider margins.
 #include "TaxBillFixture.h"
 
 #include "core/Database.h"

@@ -1,5 +1,8 @@
 // Both pages of the district coupon bill through the layout check, with an
 // ordinary bill and with the widest one.
+// Every text the data holds that the bill prints (its list in layout/BillColumns.h)
+// prints whole or its cut is reported, on the PDF printer's geometry and on a
+// queue's with wider margins.
 #include "CouponBillFixture.h"
 
 #include "layout/LayoutCheck.h"

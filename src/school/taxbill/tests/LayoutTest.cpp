@@ -1,5 +1,8 @@
 // The school bill page, its coupons and the address page through the layout
 // check, in both layouts, with an ordinary bill and with the widest one.
+// Every text the data holds that the bill prints (its list in layout/BillColumns.h)
+// prints whole or its cut is reported, on the PDF printer's geometry and on a
+// queue's with wider margins.
 #include "SchoolBillFixture.h"
 
 #include "school/taxbill/BillPage.h"
