@@ -32,7 +32,7 @@ TEST_F(InterimTest, TheBillPrintsTheColumnsOfItsList)
     const std::string typed = testsupport::PrepareCountyBill({"Tagged", true, "", ""}, kBill, "BillNo,IBillNo");
     const auto tags = testsupport::TagTexts(gcnDatabase, Edition::CountyInterim1, testsupport::kBillTables, {});
     PrintBill(typed);
-    testsupport::ExpectListMatchesDrawing(kInterimBill, printing::RecordedJobs().back(), tags);
+    testsupport::ExpectListMatchesDrawing(gcnDatabase, kInterimBill, "A9999", printing::RecordedJobs().back(), tags);
 }
 
 TEST_P(InterimBillLayoutTest, BillIsClean)

@@ -36,7 +36,18 @@ TEST_F(TaxBillTest, TheBillPrintsTheColumnsOfItsList)
     const std::string typed = testsupport::PrepareCountyBill({"Tagged", true, "", ""}, kBill);
     const auto tags = testsupport::TagTexts(gcnDatabase, Edition::County, testsupport::kBillTables, {});
     PrintBill(typed);
-    testsupport::ExpectListMatchesDrawing(kCountyBill, printing::RecordedJobs().back(), tags);
+    testsupport::ExpectListMatchesDrawing(gcnDatabase, kCountyBill, "A9999", printing::RecordedJobs().back(), tags);
+}
+
+// The same of a bill adjusted and moved: its property texts from its last
+// adjustment, its name and address from its last change.
+TEST_F(TaxBillTest, AnAdjustedAndMovedBillPrintsTheColumnsOfItsList)
+{
+    AddAdjustment(1, "FIRST ADJ", 11000, "170");
+    AddAddress(1, "NEW OWNER", "9 ELM ST");
+    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::County, testsupport::kBillTables, {});
+    PrintBill("1", {"Original Bill Before Adjustment", "Adjustment Encountered", "Address Change Encountered"});
+    testsupport::ExpectListMatchesDrawing(gcnDatabase, kCountyBill, kBill, printing::RecordedJobs().back(), tags);
 }
 
 TEST_P(TaxBillLayoutTest, BillIsClean)

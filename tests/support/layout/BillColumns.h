@@ -93,7 +93,9 @@ inline std::vector<PrintedColumn> SchoolBillColumns(bool general)
         columns.push_back({std::string("TCMaster.") + c, Rows::Address});
     if (!general)
         columns.push_back({"TCMaster.ZipCode2", Rows::Address});
-    for (const char *c : {"BillNo", "Control", "Map", "Desc1"})
+    // An adjusted bill's parcel key stays its first billing's.
+    columns.push_back({"TCMaster.Control", Rows::Billed});
+    for (const char *c : {"BillNo", "Map", "Desc1"})
         columns.push_back({std::string("TCMaster.") + c, Rows::Bill});
     if (general)
         for (const char *c : {"LDesc", "Desc2", "Desc3", "Acreage", "DeedBook", "DeedPage"})

@@ -33,6 +33,7 @@ enum class Rows {
     Address,      // the bill's name and address as it stands: its last TCAddress row when its address changed
                   // (CAddrFlag 'A'), else its current version
     Bill,         // the bill's current version: its last TCAdjust row, else its TCMaster row
+    Billed,       // the bill as first billed: its TCMaster row, whatever its adjustments
     Installation, // the installation's row: tbl_District's District and Ward
     CountyWide,   // the county's own row: District '00', Ward '0'
     First,        // the table's first row (tbl_County)
@@ -41,7 +42,7 @@ enum class Rows {
 };
 
 struct PrintedColumn {
-    std::string column; // "Table.Column"; for Address and Bill the TCMaster column
+    std::string column; // "Table.Column"; for Address, Bill and Billed the TCMaster column
     Rows rows;
     std::string amount = {}; // a column of the bill's current version: the text prints only where it is not zero
 };
@@ -92,6 +93,8 @@ inline std::pair<std::string, std::string> Source(db::Connection cn, const Print
         return current();
     case Rows::Bill:
         return current();
+    case Rows::Billed:
+        return {"TCMaster", bill};
     case Rows::Installation:
         return {table, "District = (Select District from tbl_District) and Ward = (Select Ward from tbl_District)"};
     case Rows::CountyWide:
@@ -105,6 +108,13 @@ inline std::pair<std::string, std::string> Source(db::Connection cn, const Print
 
 inline std::string ColumnName(const std::string &column) { return column.substr(column.find('.') + 1); }
 inline std::string TableName(const std::string &column) { return column.substr(0, column.find('.')); }
+
+// Whether the bill's current version holds a non-zero amount in `column`.
+inline bool Owes(db::Connection cn, const std::string &column, const std::string &billNo)
+{
+    const auto [table, where] = Source(cn, {"TCMaster." + column, Rows::Bill}, billNo);
+    return Any(cn, "Select 1 from " + table + " where " + where + " and Coalesce(" + column + ", 0) <> 0");
+}
 
 } // namespace billtexts
 
@@ -128,45 +138,36 @@ inline void ExpectColumnsInSchema(const BillDocument &doc)
     }
 }
 
-namespace billtexts {
-
-// Whether the bill's current version holds a non-zero amount in `column`.
-inline bool Owes(db::Connection cn, const std::string &column, const std::string &billNo)
+// The texts `cn` holds in one column of a bill document for the bill `billNo`.
+inline std::vector<std::string> TextsOfColumn(db::Connection cn, const PrintedColumn &c, const std::string &billNo)
 {
-    const auto [table, where] = Source(cn, {"TCMaster." + column, Rows::Bill}, billNo);
-    return Any(cn, "Select 1 from " + table + " where " + where + " and Coalesce(" + column + ", 0) <> 0");
+    if (!c.amount.empty() && !billtexts::Owes(cn, c.amount, billNo))
+        return {};
+    if (c.rows != Rows::SpecialTaxes) {
+        const auto [table, where] = billtexts::Source(cn, c, billNo);
+        return TextsOf(cn, {table + "." + billtexts::ColumnName(c.column)}, where);
+    }
+    std::vector<std::string> texts;
+    db::Recordset rs;
+    const std::string installation =
+        "District = (Select District from tbl_District) and Ward = (Select Ward from tbl_District)";
+    rs.Open("Select TaxKey from Spectax where " + installation + " order by TaxKey", cn);
+    for (int slot = 1; slot <= 3 && !rs.Eof(); ++slot, rs.MoveNext())
+        if (billtexts::Owes(cn, "S" + std::to_string(slot) + "Face", billNo))
+            for (std::string &text :
+                 TextsOf(cn, {c.column}, installation + " and TaxKey = " + billtexts::Quoted(rs.Fields(0).text())))
+                texts.push_back(std::move(text));
+    return texts;
 }
 
-} // namespace billtexts
-
-// The texts `cn` holds in the document's checked columns for the bill `billNo`.
+// The texts `cn` holds in the document's columns for the bill `billNo`.
 inline std::vector<std::string> TextsPrinted(db::Connection cn, const BillDocument &doc, const std::string &billNo)
 {
     std::vector<std::string> texts;
-    const auto add = [&](std::vector<std::string> found) {
-        for (std::string &text : found)
+    for (const PrintedColumn &c : doc.columns)
+        for (std::string &text : TextsOfColumn(cn, c, billNo))
             if (std::find(texts.begin(), texts.end(), text) == texts.end())
                 texts.push_back(std::move(text));
-    };
-    for (const PrintedColumn &c : doc.columns) {
-        if (!c.amount.empty() && !billtexts::Owes(cn, c.amount, billNo))
-            continue;
-        if (c.rows == Rows::SpecialTaxes) {
-            db::Recordset rs;
-            rs.Open("Select TaxKey from Spectax where District = (Select District from tbl_District) and "
-                    "Ward = (Select Ward from tbl_District) order by TaxKey",
-                    cn);
-            for (int slot = 1; slot <= 3 && !rs.Eof(); ++slot, rs.MoveNext())
-                if (billtexts::Owes(cn, "S" + std::to_string(slot) + "Face", billNo))
-                    add(TextsOf(cn, {c.column},
-                                "District = (Select District from tbl_District) and Ward = (Select Ward from "
-                                "tbl_District) and TaxKey = " +
-                                    billtexts::Quoted(rs.Fields(0).text())));
-            continue;
-        }
-        const auto [table, where] = billtexts::Source(cn, c, billNo);
-        add(TextsOf(cn, {table + "." + billtexts::ColumnName(c.column)}, where));
-    }
     return texts;
 }
 
@@ -182,8 +183,8 @@ inline void ExpectOnWideMarginsToo(const std::function<void()> &print, const Lay
 }
 
 // The tables a bill reads its texts from.
-inline const std::vector<std::string> kBillTables{"TCMaster",    "Millfile",   "Spectax",
-                                                  "tbl_Twpboro", "tbl_County", "tbl_LandUse"};
+inline const std::vector<std::string> kBillTables{"TCMaster", "TCAdjust",    "TCAddress",  "Millfile",
+                                                  "Spectax",  "tbl_Twpboro", "tbl_County", "tbl_LandUse"};
 
 // The tagged data: every text column of every row of `tables` holding two
 // characters or more, but the keys and the columns of `keep`, set to a word of
@@ -321,34 +322,32 @@ inline std::set<std::string> ColumnsPrinted(const printing::Job &job, const std:
     return printed;
 }
 
-// The document's list against what its job printed of the tagged data: each
-// column it printed is in the list, and each column of the list is printed (the
-// list's columns of Address and Bill rows named as TCMaster's, the tagged bill
-// having no other rows). `notShown` names listed columns this bill does not
-// print, with why.
-inline void ExpectListMatchesDrawing(const BillDocument &doc, const printing::Job &job,
-                                     const std::map<std::string, std::string> &tags,
-                                     const std::map<std::string, std::string> &notShown = {})
+// The document's list against what its job printed of the tagged data for the
+// bill `billNo`: each column it printed is in the list, and each column of the
+// list is printed where the bill has a text of it (a tax's name only beside its
+// amount). A listed column of Address or Bill rows is read from the row the
+// bill stands on (TCMaster's, or its last TCAddress or TCAdjust row's).
+inline void ExpectListMatchesDrawing(db::Connection cn, const BillDocument &doc, const std::string &billNo,
+                                     const printing::Job &job, const std::map<std::string, std::string> &tags)
 {
-    const std::set<std::string> printed = ColumnsPrinted(job, tags);
-    const auto listed = [&](const std::string &column) {
-        return std::any_of(doc.columns.begin(), doc.columns.end(), [&](const PrintedColumn &c) {
-            return vb::UCase(c.column) == vb::UCase(column);
-        });
-    };
-    for (const std::string &column : printed)
-        if (!listed(column))
-            ADD_FAILURE() << doc.name << " prints " << column << ", which its list lacks";
-    std::set<std::string> tagged;
-    for (const auto &[tag, column] : tags)
-        tagged.insert(vb::UCase(column));
+    // Each listed column as the bill reads it, and those it has a text to print of.
+    std::set<std::string> listed, shown;
     for (const PrintedColumn &c : doc.columns) {
-        if (!tagged.count(vb::UCase(c.column)) || notShown.count(c.column))
-            continue;
-        if (std::none_of(printed.begin(), printed.end(),
-                         [&](const std::string &p) { return vb::UCase(p) == vb::UCase(c.column); }))
-            ADD_FAILURE() << doc.name << " lists " << c.column << ", which it does not print";
+        const std::string column =
+            vb::UCase(billtexts::Source(cn, c, billNo).first + "." + billtexts::ColumnName(c.column));
+        listed.insert(column);
+        if (!TextsOfColumn(cn, c, billNo).empty())
+            shown.insert(column);
     }
+    std::set<std::string> printed;
+    for (const std::string &column : ColumnsPrinted(job, tags)) {
+        printed.insert(vb::UCase(column));
+        if (!listed.count(vb::UCase(column)))
+            ADD_FAILURE() << doc.name << " prints " << column << ", which its list lacks";
+    }
+    for (const auto &[tag, column] : tags)
+        if (shown.count(vb::UCase(column)) && !printed.count(vb::UCase(column)))
+            ADD_FAILURE() << doc.name << " lists " << column << ", which it does not print";
 }
 
 } // namespace testsupport

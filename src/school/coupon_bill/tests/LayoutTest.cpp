@@ -109,7 +109,18 @@ TEST_F(CouponBillLayoutTest, TheBillPrintsTheColumnsOfItsList)
     MakeWidest();
     const auto tags = testsupport::TagTexts(gcnDatabase, Edition::School, testsupport::kBillTables, {});
     Print("A9999");
-    testsupport::ExpectListMatchesDrawing(kCouponBill, printing::RecordedJobs().back(), tags);
+    testsupport::ExpectListMatchesDrawing(gcnDatabase, kCouponBill, "A9999", printing::RecordedJobs().back(), tags);
+}
+
+// The same of a bill adjusted and moved: its texts from its last adjustment,
+// its name and address from its last change.
+TEST_F(CouponBillLayoutTest, AnAdjustedAndMovedBillPrintsTheColumnsOfItsList)
+{
+    AddAdjustment(1, 30000, "999.99");
+    AddAddress(1, "new owner", "9 ELM ST", "");
+    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::School, testsupport::kBillTables, {});
+    Print("42");
+    testsupport::ExpectListMatchesDrawing(gcnDatabase, kCouponBill, kBill, printing::RecordedJobs().back(), tags);
 }
 
 TEST_F(CouponBillLayoutTest, OrdinaryBillIsClean)

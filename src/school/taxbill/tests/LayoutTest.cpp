@@ -92,7 +92,19 @@ TEST_P(SchoolBillListTest, TheBillPrintsTheColumnsOfItsList)
                                             general ? std::vector<std::string>{}
                                                     : std::vector<std::string>{"tbl_Twpboro.SchoolName"});
     Print("A9999", 2);
-    testsupport::ExpectListMatchesDrawing(doc, printing::RecordedJobs().back(), tags);
+    testsupport::ExpectListMatchesDrawing(gcnDatabase, doc, "A9999", printing::RecordedJobs().back(), tags);
+}
+
+// The same of a bill adjusted and moved: its property texts from its last
+// adjustment, its name and address from its last change.
+TEST_F(SchoolBillTest, AnAdjustedAndMovedBillPrintsTheColumnsOfItsList)
+{
+    SetSchoolName("VALCREST AREA");
+    AddAdjustment(1, "FIRST ADJ", "900");
+    AddAddress(1, "new owner", "9 ELM ST", "APT 2");
+    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::School, testsupport::kBillTables, {});
+    Print("1", 2);
+    testsupport::ExpectListMatchesDrawing(gcnDatabase, kGeneralBill, kBill, printing::RecordedJobs().back(), tags);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SchoolBillListTest,

@@ -65,7 +65,7 @@ TEST_P(InterimBillLayoutTest, TheBillPrintsTheColumnsOfItsList)
     testsupport::WidenDatabase(gcnDatabase);
     const auto tags = testsupport::TagTexts(gcnDatabase, GetParam(), testsupport::kBillTables, {});
     PrintBill("1");
-    testsupport::ExpectListMatchesDrawing(bill, printing::RecordedJobs().back(), tags);
+    testsupport::ExpectListMatchesDrawing(gcnDatabase, bill, kBill, printing::RecordedJobs().back(), tags);
 }
 
 TEST_P(InterimBillLayoutTest, OrdinaryBillIsClean)
