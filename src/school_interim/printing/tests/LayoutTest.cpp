@@ -68,6 +68,17 @@ TEST_P(InterimBillLayoutTest, TheBillPrintsTheColumnsOfItsList)
     testsupport::ExpectListMatchesDrawing(gcnDatabase, bill, kBill, printing::RecordedJobs().back(), tags);
 }
 
+// The same of a bill adjusted and moved: its property texts from its last
+// adjustment, its name and address from its last change.
+TEST_P(InterimBillLayoutTest, AnAdjustedAndMovedBillPrintsTheColumnsOfItsList)
+{
+    AddAdjustment(1, "420");
+    AddAddress(1, "NEW OWNER");
+    const auto tags = testsupport::TagTexts(gcnDatabase, GetParam(), testsupport::kBillTables, {});
+    PrintBill("1", {"Original Bill Before Adjustment", "Adjustment Encountered", "Address Change Encountered"});
+    testsupport::ExpectListMatchesDrawing(gcnDatabase, bill, kBill, printing::RecordedJobs().back(), tags);
+}
+
 TEST_P(InterimBillLayoutTest, OrdinaryBillIsClean)
 {
     ExpectBillOneClean();
