@@ -24,6 +24,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -108,6 +109,17 @@ inline std::pair<std::string, std::string> Source(db::Connection cn, const Print
 
 inline std::string ColumnName(const std::string &column) { return column.substr(column.find('.') + 1); }
 inline std::string TableName(const std::string &column) { return column.substr(0, column.find('.')); }
+
+// The columns that join rows or select them, which the tagged and distinct
+// data leave as they are.
+inline const std::vector<std::string> kKeys{"District", "Ward",    "BillNo",      "IBillNo",    "AdjNo",  "AddrID",
+                                            "TaxKey",   "TaxYear", "PrinterType", "DeviceName", "LandUse"};
+
+inline bool Among(const std::vector<std::string> &names, const std::string &name)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string &n) { return vb::UCase(n) == vb::UCase(name); });
+}
 
 // Whether the bill's current version holds a non-zero amount in `column`.
 inline bool Owes(db::Connection cn, const std::string &column, const std::string &billNo)
@@ -194,13 +206,6 @@ inline std::map<std::string, std::string> TagTexts(db::Connection cn, Edition ed
                                                    const std::vector<std::string> &tables,
                                                    const std::vector<std::string> &keep)
 {
-    static const std::vector<std::string> kKeys{"District", "Ward",  "BillNo", "IBillNo",    "AdjNo",
-                                                "AddrID",   "TaxKey", "TaxYear", "PrinterType", "DeviceName",
-                                                "LandUse"};
-    const auto among = [](const std::vector<std::string> &names, const std::string &name) {
-        return std::any_of(names.begin(), names.end(),
-                           [&](const std::string &n) { return vb::UCase(n) == vb::UCase(name); });
-    };
     std::map<std::string, std::string> tags;
     int shortOnes = 0, longOnes = 0;
     for (const std::string &table : tables) {
@@ -211,8 +216,8 @@ inline std::map<std::string, std::string> TagTexts(db::Connection cn, Edition ed
         std::string assignments;
         db::Params values;
         for (const setup::ColumnDef &c : setup::columnsFor(*def, edition)) {
-            if (c.kind != setup::Kind::Text || c.width < 2 || among(kKeys, c.name) ||
-                among(keep, table + "." + c.name))
+            if (c.kind != setup::Kind::Text || c.width < 2 || billtexts::Among(billtexts::kKeys, c.name) ||
+                billtexts::Among(keep, table + "." + c.name))
                 continue;
             // Capitals that ink nothing below the line, as most stored texts:
             // a bill whose last line inks lower may be refused on a queue
@@ -245,13 +250,6 @@ inline std::map<std::string, std::string> TagTexts(db::Connection cn, Edition ed
 inline void MakeTextsDistinct(db::Connection cn, const std::vector<std::string> &tables,
                               const std::vector<std::string> &keep = {})
 {
-    static const std::vector<std::string> kKeys{"District", "Ward",  "BillNo", "IBillNo",    "AdjNo",
-                                                "AddrID",   "TaxKey", "TaxYear", "PrinterType", "DeviceName",
-                                                "LandUse"};
-    const auto among = [](const std::vector<std::string> &names, const std::string &name) {
-        return std::any_of(names.begin(), names.end(),
-                           [&](const std::string &n) { return vb::UCase(n) == vb::UCase(name); });
-    };
     constexpr std::size_t kCode = 7;
     unsigned next = 0;
     for (const std::string &table : tables) {
@@ -263,8 +261,9 @@ inline void MakeTextsDistinct(db::Connection cn, const std::vector<std::string> 
         db::Recordset present = cn.Execute("Select * from " + table + " where 1 = 0");
         std::vector<std::string> done;
         for (const setup::ColumnDef &c : def->columns) {
-            if (c.kind != setup::Kind::Text || among(kKeys, c.name) || among(keep, table + "." + c.name) ||
-                !present.HasField(c.name) || among(done, c.name))
+            if (c.kind != setup::Kind::Text || billtexts::Among(billtexts::kKeys, c.name) ||
+                billtexts::Among(keep, table + "." + c.name) || !present.HasField(c.name) ||
+                billtexts::Among(done, c.name))
                 continue;
             done.push_back(c.name);
             db::Recordset rs;
