@@ -169,7 +169,7 @@ void MortgageForm::Form_Load()
     ledger::OpenInstallationMillfile(mrsMillfile, district, ward);
     db::Recordset twpboro;
     ledger::OpenMunicipality(twpboro, district, ward);
-    mstrMunicipality = vb::FixedLength(twpboro.Eof() ? "" : twpboro["Twpboro"].text(), 30);
+    mstrMunicipality = twpboro.Eof() ? "" : twpboro["Twpboro"].text();
 
     mRecord = {};
     mdtReceived = vb::Date::today();
@@ -620,7 +620,7 @@ void MortgageForm::PrintErrorPageHeader()
     p.CurrentX(0);
     p.Print("Date: " + vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"));
     // A long name prints a point or two smaller rather than lose its tail.
-    core::PrintFitted(p, 0, vb::RTrim(mstrMunicipality), titleLeft - 100);
+    core::PrintFitted(p, 0, vb::RTrim(p.CutToLength(mstrMunicipality, 30)), titleLeft - 100);
     p.CurrentY(top);
     const std::string page = "Page: " + FormatRight(vb::Variant(p.Page()), "###0");
     p.CurrentX(p.ScaleWidth() - p.TextWidth(page));

@@ -104,7 +104,7 @@ protected:
     // The bill version on the form: mrsMaster, or mrsAdjust on its last row.
     const db::Recordset *mrsBill = nullptr;
     db::Recordset mrsDistrict, mrsMillfile, mrsMaster, mrsAdjust, mrsAddress;
-    std::string mstrMunicipality; // 30 characters
+    std::string mstrMunicipality; // as stored; the header prints its first 30 characters
     vb::Date mdtReceived;
 
 private:

@@ -671,6 +671,18 @@ std::string PrinterObject::CutToWidth(std::string_view text, double width) const
     return std::string(text.substr(0, fits));
 }
 
+std::string PrinterObject::CutToLength(std::string_view text, std::size_t letters) const
+{
+    std::size_t end = 0;
+    for (std::size_t n = 0; end < text.size() && n < letters; ++n)
+        do
+            ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+    if (end < text.size() && d->backend->keepsCuts())
+        d->cuts.push_back({Page(), std::string(text), end, d->current.items.size()});
+    return std::string(text.substr(0, end));
+}
+
 double PrinterObject::TextHeight(std::string_view text) const
 {
     const double lines = text.find_first_of("\r\n") == std::string_view::npos ? 1 : double(splitLines(text).size());

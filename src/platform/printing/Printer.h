@@ -185,6 +185,9 @@ public:
     double TextHeight(std::string_view text = {}) const;
     // The longest start of text no wider than width at the current font.
     std::string CutToWidth(std::string_view text, double width) const;
+    // The first `letters` letters of text (a field the layout keeps to so many
+    // characters), the rest cut as CutToWidth cuts: kept with a recorded job.
+    std::string CutToLength(std::string_view text, std::size_t letters) const;
 
     // Line from the current position, or from a first corner; afterwards the
     // current position is the far corner. The colour defaults to ForeColor.

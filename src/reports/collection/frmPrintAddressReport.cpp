@@ -115,7 +115,7 @@ void frmPrintAddressReport::PrintAddressPageHeader()
     const double W = p.ScaleWidth();
     BeginPage(p);
     const std::string county = WithInterim(MunicipalityLine());
-    reports::PrintHeaderTop(p, mstrTwpboro.str(), mstrOrderCaption.str(),
+    reports::PrintHeaderTop(p, Municipality(p), mstrOrderCaption.str(),
                             chkReportable.Value() == vbChecked ? "Tax Collector Reportable Address Change Report"
                                                                : "Tax Collector Address Change Report",
                             county);

@@ -306,7 +306,7 @@ void frmPrintAdjustmentReport::PrintAdjustmentPageHeader()
     const double W = p.ScaleWidth();
     BeginPage(p);
     const std::string range = RangeLine();
-    reports::PrintHeaderTop(p, mstrTwpboro.str(), vb::RTrim(mstrOrderCaption.str()), WithInterim(mLayout.title),
+    reports::PrintHeaderTop(p, Municipality(p), vb::RTrim(mstrOrderCaption.str()), WithInterim(mLayout.title),
                             range);
     p.FontSize(10);
     PrintLeft(p, 0, mstrSectionTitle.str(), LineEnd::End);

@@ -532,7 +532,7 @@ void frmPrintReceiptReport::PrintReceiptPageHeader()
     const bool byDate = optDate.Value();
     const std::string range = "Transactions From " + vb::Trim(byDate ? txtStartDate.Text() : txtStartRecNum.Text()) +
                               " To " + vb::Trim(byDate ? txtEndDate.Text() : txtEndRecNum.Text());
-    reports::PrintHeaderTop(p, mstrTwpboro.str(), mstrOrderCaption.str(),
+    reports::PrintHeaderTop(p, Municipality(p), mstrOrderCaption.str(),
                             (mstrSection == "R" ? mLayout.receiptTitle : mLayout.voidTitle) + TitleTail(), range);
     p.Print();
 

@@ -8,6 +8,7 @@
 #include "core/PrinterRoles.h"
 #include "core/TextFitting.h"
 
+#include "vb/CodePage.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 #include "core/FailureMessage.h"
@@ -418,11 +419,20 @@ void ReportForm::ReadMunicipality()
     ledger::OpenMunicipality(mrsTwpboro, District(), Ward());
     if (mrsTwpboro.Eof()) {
         mstrTwpboro = "";
+        mstrTwpboroStored.clear();
         mstrBoroTwp = BoroTwpOf(vb::Null);
         return;
     }
-    mstrTwpboro = mrsTwpboro["Twpboro"].text();
+    mstrTwpboroStored = mrsTwpboro["Twpboro"].text();
+    mstrTwpboro = mstrTwpboroStored;
     mstrBoroTwp = BoroTwpOf(mrsTwpboro.HasField("BTFlag") ? mrsTwpboro["BTFlag"] : vb::Null);
+}
+
+std::string ReportForm::Municipality(const printing::PrinterObject &p) const
+{
+    std::string name = p.CutToLength(mstrTwpboroStored, FixedString<30>::size());
+    name.append(FixedString<30>::size() - std::min(FixedString<30>::size(), vb::CodePoints(name).size()), ' ');
+    return name;
 }
 
 std::string ReportForm::WithInterim(std::string title) const

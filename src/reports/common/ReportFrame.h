@@ -236,11 +236,15 @@ protected:
     std::string WithInterim(std::string title) const;
     // The page header's first step: a new page, except for the first header.
     void BeginPage(printing::PrinterObject &p);
+    // The municipality as the page header prints it: its first 30 letters,
+    // padded with blanks, a longer stored name's cut reported to the printer.
+    std::string Municipality(const printing::PrinterObject &p) const;
 
     db::Recordset mrsDistrict;
     db::Recordset mrsTwpboro;
     bool mbFirstPage = true;
     FixedString<30> mstrTwpboro;
+    std::string mstrTwpboroStored; // the name as tbl_Twpboro holds it, whole
     FixedString<8> mstrBoroTwp;
     std::string mstrPrintLine;
 };

@@ -330,7 +330,7 @@ void DistributionReportForm::PrintDistributionHeader()
     std::string distributionLine = "Distribution #" + vb::Format(vb::Variant(txtPrintDisbNum.Text()), "00");
     if (mbHaveRange)
         distributionLine += " from " + mstrFromDate.str() + " To " + mstrToDate.str();
-    mintHeadingTop = int(PrintHeaderTop(p, mstrMunicipality.str(), "", mstrPrintLine, distributionLine));
+    mintHeadingTop = int(PrintHeaderTop(p, Municipality(p), "", mstrPrintLine, distributionLine));
     p.Print();
 
     p.FontSize(8);

@@ -197,7 +197,7 @@ void frmPrintDistributionRefunds::PrintRefundHeader()
     BeginPage(p);
     const std::string title = WithInterim(ReportTitle());
     mstrPrintLine = "Distribution # " + vb::Format(vb::Variant(vb::Trim(txtDisbNum.Text())), "##0");
-    mintHeadingTop = int(reports::PrintHeaderTop(p, mstrMunicipality.str(), "", title, mstrPrintLine));
+    mintHeadingTop = int(reports::PrintHeaderTop(p, Municipality(p), "", title, mstrPrintLine));
     p.Print();
     p.FontSize(8);
     p.CurrentX(0);

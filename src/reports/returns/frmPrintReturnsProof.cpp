@@ -222,7 +222,7 @@ void frmPrintReturnsProof::PrintReturnsPageHeader()
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
     BeginPage(p);
-    reports::PrintHeaderTop(p, mstrTwpboro.str(), "", WithInterim(mLayout.title));
+    reports::PrintHeaderTop(p, Municipality(p), "", WithInterim(mLayout.title));
     p.Print();
     p.FontSize(8);
 

@@ -263,7 +263,7 @@ void SummaryReportForm::Empty(int lines)
 void SummaryReportForm::PrintHeading()
 {
     printing::PrinterObject &p = printing::Printer();
-    p.Print(District() + "-" + Ward() + "  " + mstrMunicipality.str() +
+    p.Print(District() + "-" + Ward() + "  " + Municipality(p) +
             "     Tax Collector Balance Summary Report For " + mstrBodyName.str() + std::string(33, ' ') +
             "Page: " + std::to_string(p.Page()));
     p.Print(RuleLine());

@@ -28,11 +28,19 @@ inline void AddCutsOfRole(LayoutRules &rules, const std::vector<db::Connection> 
             rules.cuts.push_back(std::move(cut));
 }
 
+// The municipality's name in a report's page header, which keeps its first
+// 30 characters of the 40 the file stores.
+inline void AddMunicipalityCuts(LayoutRules &rules, const std::vector<db::Connection> &cns)
+{
+    AddCutsOfRole(rules, cns, "the municipality's name, kept to 30 characters", {"tbl_Twpboro.Twpboro"}, {});
+}
+
 // A tax's name as a column head, on the head row whose top is at y, short of
 // the head before it.
 inline LayoutRules ColumnHeadCuts(db::Connection cn, double y)
 {
     LayoutRules rules;
+    AddMunicipalityCuts(rules, {cn});
     AddCutsOfRole(rules, {cn}, "a tax's name as a column head", kTaxNames, TextWithin(0, 1e9, y, y + 1));
     return rules;
 }
@@ -47,6 +55,7 @@ inline LayoutRules ReceiptReportCuts(db::Connection cn) { return ColumnHeadCuts(
 inline LayoutRules AdjustmentReportCuts()
 {
     LayoutRules rules;
+    rules.cuts.push_back({"the municipality's name, kept to 30 characters", vb::Trim(WidestText("tbl_Twpboro", "Twpboro"))});
     for (const char *table : {"TCMaster", "TCAdjust"})
         rules.cuts.push_back({"the taxpayer's name, short of the assessments", vb::Trim(WidestText(table, "Name"))});
     for (const char *table : {"TCAdjust", "TCAdds"})
@@ -57,6 +66,7 @@ inline LayoutRules AdjustmentReportCuts()
 inline LayoutRules AddressReportCuts(db::Connection cn)
 {
     LayoutRules rules;
+    AddMunicipalityCuts(rules, {cn});
     AddCutsOfRole(rules, {cn}, "the reason for the change", {"TCAddress.Reason"},
                   AfterCaption(TextStartingAt(6010), "Reason: "));
     return rules;

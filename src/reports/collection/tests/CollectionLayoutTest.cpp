@@ -16,6 +16,7 @@
 
 #include "layout/LayoutCheck.h"
 #include "layout/ReportCuts.h"
+#include "layout/ReportTexts.h"
 #include "layout/WidestData.h"
 #include "layout/WidestTexts.h"
 #include "printing/Recording.h"
@@ -93,6 +94,15 @@ protected:
         Execute("Update tbl_District set IntNo = 1");
         Execute("Update Millfile set S1TaxName = 'WWWWWWWWWW' where District = '00' and Ward = '0'");
         SetSpecialTaxes({"WWWWWWWWWW"}, {"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"});
+    }
+
+    // The rows every report prints from the installation: its municipality,
+    // its own and the county's special taxes and the county's row of rates.
+    testsupport::RowsPrinted InstallationRows() const
+    {
+        const std::string own = "District = '" + district + "' and Ward = '" + ward + "'";
+        const std::string county = "District = '00' and Ward = '0'";
+        return {{"tbl_Twpboro", own}, {"Spectax", "(" + own + ") or (" + county + ")"}, {"Millfile", county}};
     }
 
     Receipt MakeReceipt(const char *date, int n, const char *amount, int sign) const
@@ -185,6 +195,7 @@ TEST_P(CollectionLayoutTest, ReceiptReport)
     RunReceipts();
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job, testsupport::ReceiptReportCuts(gcnDatabase));
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, {gcnDatabase}, "receipt report", InstallationRows()));
     if (!Widest()) {
         // Where the entries fit, the money columns keep their places from the
         // right edge on any printable width: the county face ends 11300 before it.
@@ -257,6 +268,7 @@ TEST_P(CollectionLayoutTest, AdjustmentReport)
     RunAdjustments();
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job, testsupport::AdjustmentReportCuts());
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, {gcnDatabase}, "adjustment report", InstallationRows()));
     if (Widest() && testsupport::WidestShape() == testsupport::Shape::Wide) {
         // Each adjusted bill's change is its whole tax, and the section's the
         // sum of 21 such: ten figures, which stand on the free line above the
@@ -291,6 +303,7 @@ TEST_P(CollectionLayoutTest, AddressChangeReport)
     }
     RunAddresses();
     EXPECT_LAYOUT_CLEAN(OnlyJob(), testsupport::AddressReportCuts(gcnDatabase));
+    EXPECT_TRUE(testsupport::PrintsItsTexts(OnlyJob(), {gcnDatabase}, "address change report", InstallationRows()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, CollectionLayoutTest,

@@ -1,0 +1,174 @@
+#include "ReportTexts.h"
+
+#include "db/Recordset.h"
+#include "vb/Runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+// What every report's page header prints of the data.
+const char *const kMunicipality = "tbl_Twpboro.Twpboro";
+// The taxing bodies' names the amount columns are headed with.
+const std::vector<std::string> kTaxHeads{"Millfile.S1TaxName", "Spectax.Desc1"};
+// The frame every report shares, with the municipality and the special taxes' names.
+const char *const kFrame = "src/reports/common/ReportFrame.cpp";
+
+// Why a column the sources name prints nothing of its own text.
+const std::pair<std::string, std::string> kKeys{"District",
+                                                "a key that picks the installation's rows; printed only as "
+                                                "its code beside the ward"};
+const std::pair<std::string, std::string> kWard{"Ward", "a key, as District"};
+const std::pair<std::string, std::string> kFlags{"PayFlag", "a flag that picks the rows; never printed"};
+const std::pair<std::string, std::string> kAdjFlag{"AdjFlag", "a flag that picks the bill's version; never printed"};
+const std::pair<std::string, std::string> kAddrFlag{"CAddrFlag",
+                                                    "a flag that picks the bill's address; never printed"};
+const std::pair<std::string, std::string> kBTFlag{"BTFlag", "printed as \"Borough\" or \"Township\", not as stored"};
+const std::pair<std::string, std::string> kTaxYear{"TaxYear", "a key of the distribution number; printed as digits"};
+const std::pair<std::string, std::string> kDisbNum{"DisbNum", "a key that picks the distribution's rows"};
+const std::pair<std::string, std::string> kCounty{"County",
+                                                  "a money column and a caption here, not tbl_County's name"};
+
+std::vector<std::string> Columns(std::initializer_list<const char *> tables, std::initializer_list<const char *> columns)
+{
+    std::vector<std::string> out;
+    for (const char *t : tables)
+        for (const char *c : columns)
+            out.push_back(std::string(t) + "." + c);
+    return out;
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> lists)
+{
+    std::vector<std::string> out;
+    for (const auto &l : lists)
+        out.insert(out.end(), l.begin(), l.end());
+    return out;
+}
+
+const std::vector<ReportColumns> kReports = [] {
+    const std::vector<std::string> heads = Joined({kTaxHeads, {kMunicipality}});
+    std::vector<ReportColumns> r;
+    r.push_back({"receipt report",
+                 {"src/reports/collection/frmPrintReceiptReport.cpp",
+                  "src/school/reports/collection/SchoolReceiptReport.cpp", kFrame},
+                 Joined({Columns({"TCReceipt", "TCVoidReceipt"}, {"Control", "BillNo", "Map", "Name", "RecNum", "CheckNum"}),
+                         heads}),
+                 {kKeys, kWard, kBTFlag, kCounty}});
+    r.push_back({"address change report",
+                 {"src/reports/collection/frmPrintAddressReport.cpp", "src/reports/collection/OrderedReportForm.cpp",
+                  "src/school/reports/collection/SchoolAddressReport.cpp", kFrame},
+                 Joined({Columns({"TCAddress"}, {"Name", "Map", "Addr1", "Addr2", "City", "State", "ZipCode",
+                                                 "ZipCode2", "Reason"}),
+                         Columns({"TCMaster"}, {"Control", "Name", "Addr1", "Addr2", "City", "State", "ZipCode",
+                                                "ZipCode2"}),
+                         {kMunicipality}}),
+                 {kKeys, kWard, kBTFlag, {"BillNo", "shown in the progress box only"}}});
+    r.push_back({"adjustment report",
+                 {"src/reports/collection/frmPrintAdjustmentReport.cpp",
+                  "src/reports/collection/OrderedReportForm.cpp",
+                  "src/school/reports/collection/SchoolAdjustmentReport.cpp", kFrame},
+                 Joined({Columns({"TCAdjust"}, {"Control", "BillNo", "Name", "Map", "Reason"}),
+                         Columns({"TCAdds"}, {"Reason"}), Columns({"TCMaster"}, {"Control", "BillNo", "Name", "Map"}),
+                         heads}),
+                 {kKeys, kWard, kBTFlag, kFlags, kCounty}});
+    r.push_back({"distribution report",
+                 {"src/reports/distribution/DistributionReportForm.cpp",
+                  "src/reports/distribution/frmPrintDistributionCounty.cpp",
+                  "src/reports/distribution/frmPrintDistributionTwp.cpp",
+                  "src/school/distribution/frmPrintDistributionSchool.cpp", kFrame},
+                 Joined({Columns({"TCDistribution", "TCVoidDistribution"}, {"Control", "BillNo", "Map", "Name", "RecNum"}),
+                         heads}),
+                 {kKeys, kWard, kBTFlag, kTaxYear, kDisbNum, kCounty}});
+    r.push_back({"distributed refunds report",
+                 {"src/reports/distribution/frmPrintDistributionRefunds.cpp",
+                  "src/school/distribution/frmPrintDistributionRefunds.cpp", kFrame},
+                 Joined({Columns({"TCRefund"}, {"Control", "BillNo", "Name", "Addr1", "Addr2", "City", "State",
+                                                "ZipCode", "ZipCode2", "Desc1", "RecNum"}),
+                         {kMunicipality}}),
+                 {kKeys, kWard, kBTFlag, kDisbNum, {"Map", "shown in the progress box only"}}});
+    r.push_back({"summary report",
+                 {"src/reports/summary/SummaryReportForm.cpp", "src/reports/summary/frmPrintSummaryReport.cpp",
+                  "src/school/reports/summary/SchoolSummaryReport.cpp",
+                  "src/school_interim/printing/frmPrintSummaryReport.cpp", kFrame},
+                 heads,
+                 {kKeys, kWard, kBTFlag, kFlags, kAdjFlag, kCounty}});
+    r.push_back({"returns proof",
+                 {"src/reports/returns/frmPrintReturnsProof.cpp", "src/school/reports/summary/SchoolReturnsProof.cpp",
+                  "src/school_interim/printing/frmPrintReturnsProof.cpp", kFrame},
+                 Joined({Columns({"TCMaster"}, {"Control", "BillNo", "Map", "Name"}), heads}),
+                 {kKeys, kWard, kBTFlag, kFlags, kAdjFlag, kCounty}});
+    r.push_back({"tax returns",
+                 {"src/reports/returns/frmPrintLeftForCollectionReport.cpp", "src/reports/returns/ReturnBills.cpp",
+                  "src/school/reports/summary/SchoolTaxReturns.cpp"},
+                 Joined({Columns({"TCMaster"}, {"Control", "BillNo", "Map", "MName", "Desc1", "Desc2", "Desc3",
+                                                "DeedBook", "DeedPage", "LandUse"}),
+                         Columns({"TCMaster", "TCAddress"}, {"Addr1", "Addr2", "City", "State", "ZipCode", "ZipCode2"}),
+                         {"tbl_County.County", "Millfile.S1TaxName", "Spectax.Desc1", kMunicipality}}),
+                 {kKeys, kWard, kBTFlag, kFlags, kAdjFlag, kAddrFlag,
+                  {"Name", "shown in the progress box only; the entry prints MName, the name it is sorted by"}}});
+    r.push_back({"data verification report",
+                 {"src/distribution/frmVerifyData.cpp"},
+                 Joined({Columns({"TCMaster"}, {"Control", "BillNo"}), Columns({"TCReceipt"}, {"RecNum"})}),
+                 {kFlags, kAdjFlag, kDisbNum}});
+    r.push_back({"mortgage company error report",
+                 {"src/bills/MortgageForm.cpp", "src/bills/frmMortgageCompanies.cpp",
+                  "src/school/bills/frmMortgageCompanies.cpp"},
+                 {kMunicipality},
+                 {kFlags, kAdjFlag, kAddrFlag, kBTFlag,
+                  {"Control", "the payment file's, printed as the file holds it"},
+                  {"BillNo", "the payment file's, printed as the file holds it"},
+                  {"State", "read into the form's boxes, not printed"},
+                  {"LandUse", "read into the form's boxes, not printed"}}});
+    return r;
+}();
+
+} // namespace
+
+const std::vector<ReportColumns> &Reports() { return kReports; }
+
+const ReportColumns &ReportNamed(const std::string &report)
+{
+    for (const ReportColumns &r : kReports)
+        if (report == r.report)
+            return r;
+    throw std::logic_error("no report named " + report);
+}
+
+std::vector<std::string> TextsOfColumns(db::Connection cn, const std::vector<std::string> &columns,
+                                        const RowsPrinted &rows)
+{
+    std::vector<std::string> texts;
+    for (const std::string &column : columns) {
+        const auto where = rows.find(column.substr(0, column.find('.')));
+        for (std::string &t : TextsOf(cn, {column}, where == rows.end() ? std::string() : where->second))
+            if (std::find(texts.begin(), texts.end(), t) == texts.end())
+                texts.push_back(std::move(t));
+    }
+    return texts;
+}
+
+std::vector<std::string> TextsOfReport(const std::vector<db::Connection> &cns, const std::string &report,
+                                       const RowsPrinted &rows)
+{
+    std::vector<std::string> texts;
+    for (const db::Connection &cn : cns)
+        for (std::string &t : TextsOfColumns(cn, ReportNamed(report).printed, rows))
+            if (std::find(texts.begin(), texts.end(), t) == texts.end())
+                texts.push_back(std::move(t));
+    return texts;
+}
+
+::testing::AssertionResult PrintsItsTexts(const printing::Job &job, const std::vector<db::Connection> &cns,
+                                          const std::string &report, const RowsPrinted &rows)
+{
+    auto result = PrintsWholeOrReportsItsCut(job, TextsOfReport(cns, report, rows));
+    if (!result)
+        result << " (the " << report << ")";
+    return result;
+}
+
+} // namespace testsupport

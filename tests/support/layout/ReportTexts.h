@@ -1,0 +1,51 @@
+#pragma once
+// What each report prints of the data, by the columns its drawing code reads
+// the texts from ("Table.Column"): every text a run prints from them must be
+// found whole on the job or its cut reported (PrintsWholeOrReportsItsCut).
+// A column the code reads but that prints nothing of its own text is named
+// with the reason in the report's `unprinted`; ReportTextsTest holds each list
+// against the schema and the report's sources.
+#include "LayoutCheck.h"
+
+#include "db/Connection.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+struct ReportColumns {
+    const char *report;
+    // The files of the code that reads and prints the report's rows, from the
+    // source root.
+    std::vector<std::string> sources;
+    std::vector<std::string> printed;
+    // A column name the sources name, with why its text is not looked for.
+    std::vector<std::pair<std::string, std::string>> unprinted;
+};
+
+// Every report of the five programs that prints the data, by the menu item or
+// button that prints it.
+const std::vector<ReportColumns> &Reports();
+const ReportColumns &ReportNamed(const std::string &report);
+
+// The rows a run prints, by table: an SQL condition of the test's own on that
+// table; a table not named gives every row.
+using RowsPrinted = std::map<std::string, std::string>;
+
+// The texts the data in `cn` holds in `columns` on the rows `rows` picks.
+std::vector<std::string> TextsOfColumns(db::Connection cn, const std::vector<std::string> &columns,
+                                        const RowsPrinted &rows = {});
+
+// The texts of the report on the data in each of `cns` (the main database and
+// the interim ones a run reads).
+std::vector<std::string> TextsOfReport(const std::vector<db::Connection> &cns, const std::string &report,
+                                       const RowsPrinted &rows = {});
+
+// Texts the report printed in `job` from the data in `cns`: each whole, or its cut reported.
+::testing::AssertionResult PrintsItsTexts(const printing::Job &job, const std::vector<db::Connection> &cns,
+                                          const std::string &report, const RowsPrinted &rows = {});
+
+} // namespace testsupport
