@@ -500,25 +500,42 @@ struct PrintedText {
 };
 
 // Whether `whole` prints from the text at `first` on: within it, or broken
-// onto the texts drawn after it at its blanks. A line that holds no blank (one
-// word wider than its room) may go on inside the word; a word is never broken
-// where a blank is near.
+// onto the texts after it at its blanks, each the next text drawn or one on
+// the lines just under it that shares its columns (heads side by side wrap
+// line by line). A line that holds no blank (one word wider than its room) may
+// go on inside the word; a word is never broken where a blank is near.
 // The last text it takes, or none.
 std::optional<std::size_t> PrintsFrom(const std::vector<PrintedText> &texts, std::size_t first,
                                       const std::string &whole, std::size_t words)
 {
     struct Step {
-        std::size_t next;
+        std::size_t last;
+        std::size_t pieces;
         std::string joined;
     };
-    std::vector<Step> open{{first + 1, texts[first].text}};
+    // The texts a piece may go on in: the next drawn, and those under it.
+    const auto nextOf = [&](std::size_t at) {
+        std::vector<std::size_t> next;
+        if (at + 1 < texts.size())
+            next.push_back(at + 1);
+        const Item &above = *texts[at].item;
+        for (std::size_t j = at + 2; j < texts.size(); ++j) {
+            const Item &it = *texts[j].item;
+            const double down = it.pageY - above.pageY;
+            if (down > above.height / 2 && down < above.height * 2.5 && it.pageX < above.pageX + above.width &&
+                it.pageX + it.width > above.pageX)
+                next.push_back(j);
+        }
+        return next;
+    };
+    std::vector<Step> open{{first, 1, texts[first].text}};
     while (!open.empty()) {
         Step step = std::move(open.back());
         open.pop_back();
         if (step.joined.find(whole) != std::string::npos)
-            return step.next - 1;
+            return step.last;
         // Only a start of the whole text, at its end, can go on.
-        if (step.next >= texts.size() || step.next - first > words + 1)
+        if (step.pieces > words + 1)
             continue;
         const bool goesOn = [&] {
             for (std::size_t n = std::min(whole.size(), step.joined.size()); n > 0; --n)
@@ -528,10 +545,12 @@ std::optional<std::size_t> PrintsFrom(const std::vector<PrintedText> &texts, std
         }();
         if (!goesOn)
             continue;
-        const std::string &before = texts[step.next - 1].text, &after = texts[step.next].text;
-        open.push_back({step.next + 1, step.joined + " " + after});
-        if (before.find(' ') == std::string::npos)
-            open.push_back({step.next + 1, step.joined + after});
+        const std::string &before = texts[step.last].text;
+        for (std::size_t j : nextOf(step.last)) {
+            open.push_back({j, step.pieces + 1, step.joined + " " + texts[j].text});
+            if (before.find(' ') == std::string::npos)
+                open.push_back({j, step.pieces + 1, step.joined + texts[j].text});
+        }
     }
     return std::nullopt;
 }

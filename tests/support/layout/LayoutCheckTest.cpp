@@ -294,6 +294,29 @@ TEST_F(LayoutCheckTest, SeesATextLostWithoutACut)
     EXPECT_NE(losses[1].find("\"" + left + "\" is not printed"), std::string::npos) << losses[1];
 }
 
+// Heads side by side that wrap line by line print whole, each down its own
+// column, never joined across to its neighbour's line; a text kept to its first
+// letters by CutToLength is a cut reported, which never parts a letter.
+TEST_F(LayoutCheckTest, FollowsATextDownItsColumnAndSeesACutToALength)
+{
+    auto &p = Printer();
+    const double line = p.TextHeight("W");
+    text(4000, 500, "WWWWWW");
+    text(5500, 500, "SCHOOL");
+    text(4000, 500 + line, "TOT");
+    text(5500, 500 + line, "DIST");
+    const std::string municipality = "SOUTH CENTRE TOWNSHIP \u00D1ORTHUMBERLAND";
+    const std::string kept = p.CutToLength(municipality, 24);
+    text(900, 1400, kept);
+    const Job &job = finish();
+    EXPECT_EQ(kept, "SOUTH CENTRE TOWNSHIP \u00D1O");
+    ASSERT_EQ(job.cuts.size(), 1u);
+    EXPECT_EQ(job.cuts[0].text, municipality);
+    EXPECT_EQ(MissingTexts(job, {"WWWWWW TOT", "SCHOOL DIST", "WWWWWW DIST", "TOT SCHOOL"}),
+              (std::vector<std::string>{"WWWWWW DIST", "TOT SCHOOL"}));
+    EXPECT_TRUE(UnreportedLosses(job, {municipality}).empty());
+}
+
 // A name of one word of wide capitals has no leave of its own: its cut too is a
 // fault wherever the layout does not declare that it cuts there.
 TEST_F(LayoutCheckTest, ExcusesNoNameForItsShape)

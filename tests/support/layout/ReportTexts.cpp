@@ -138,6 +138,19 @@ const ReportColumns &ReportNamed(const std::string &report)
     throw std::logic_error("no report named " + report);
 }
 
+RowsPrinted InstallationRows(const std::string &district, const std::string &ward)
+{
+    const std::string own = "District = '" + district + "' and Ward = '" + ward + "'";
+    const std::string county = "District = '00' and Ward = '0'";
+    // The special taxes fill the slots of the county's one tax and the three
+    // local ones in TaxKey order; a row beyond them names nothing.
+    const auto slots = [](const std::string &rows, int n) {
+        return "(" + rows + " and TaxKey in (Select TaxKey from Spectax where " + rows + " order by TaxKey limit " +
+               std::to_string(n) + "))";
+    };
+    return {{"tbl_Twpboro", own}, {"Spectax", slots(own, 3) + " or " + slots(county, 1)}, {"Millfile", county}};
+}
+
 std::vector<std::string> TextsOfColumns(db::Connection cn, const std::vector<std::string> &columns,
                                         const RowsPrinted &rows)
 {
@@ -151,21 +164,27 @@ std::vector<std::string> TextsOfColumns(db::Connection cn, const std::vector<std
     return texts;
 }
 
-std::vector<std::string> TextsOfReport(const std::vector<db::Connection> &cns, const std::string &report,
-                                       const RowsPrinted &rows)
+RowsPrinted BillRowsOnly(RowsPrinted rows)
+{
+    for (const char *table : {"tbl_Twpboro", "Spectax", "Millfile", "tbl_County"})
+        rows[table] = "0 = 1";
+    return rows;
+}
+
+std::vector<std::string> TextsOfReport(const std::string &report, const std::vector<PrintedFrom> &from)
 {
     std::vector<std::string> texts;
-    for (const db::Connection &cn : cns)
-        for (std::string &t : TextsOfColumns(cn, ReportNamed(report).printed, rows))
+    for (const PrintedFrom &f : from)
+        for (std::string &t : TextsOfColumns(f.cn, ReportNamed(report).printed, f.rows))
             if (std::find(texts.begin(), texts.end(), t) == texts.end())
                 texts.push_back(std::move(t));
     return texts;
 }
 
-::testing::AssertionResult PrintsItsTexts(const printing::Job &job, const std::vector<db::Connection> &cns,
-                                          const std::string &report, const RowsPrinted &rows)
+::testing::AssertionResult PrintsItsTexts(const printing::Job &job, const std::string &report,
+                                          const std::vector<PrintedFrom> &from)
 {
-    auto result = PrintsWholeOrReportsItsCut(job, TextsOfReport(cns, report, rows));
+    auto result = PrintsWholeOrReportsItsCut(job, TextsOfReport(report, from));
     if (!result)
         result << " (the " << report << ")";
     return result;

@@ -35,17 +35,28 @@ const ReportColumns &ReportNamed(const std::string &report);
 // table; a table not named gives every row.
 using RowsPrinted = std::map<std::string, std::string>;
 
+// The installation's rows a report prints from: its municipality, its own and
+// the county's special taxes and the county's row of rates.
+RowsPrinted InstallationRows(const std::string &district, const std::string &ward);
+
 // The texts the data in `cn` holds in `columns` on the rows `rows` picks.
 std::vector<std::string> TextsOfColumns(db::Connection cn, const std::vector<std::string> &columns,
                                         const RowsPrinted &rows = {});
 
-// The texts of the report on the data in each of `cns` (the main database and
-// the interim ones a run reads).
-std::vector<std::string> TextsOfReport(const std::vector<db::Connection> &cns, const std::string &report,
-                                       const RowsPrinted &rows = {});
+// A database a run printed from, with the rows it printed.
+struct PrintedFrom {
+    db::Connection cn;
+    RowsPrinted rows;
+};
+// An interim database the tax returns read: its bills only, the heads and the
+// municipality being the main database's.
+RowsPrinted BillRowsOnly(RowsPrinted rows = {});
 
-// Texts the report printed in `job` from the data in `cns`: each whole, or its cut reported.
-::testing::AssertionResult PrintsItsTexts(const printing::Job &job, const std::vector<db::Connection> &cns,
-                                          const std::string &report, const RowsPrinted &rows = {});
+// The texts of the report on the data it printed from.
+std::vector<std::string> TextsOfReport(const std::string &report, const std::vector<PrintedFrom> &from);
+
+// The texts the report printed in `job` from its data: each whole, or its cut reported.
+::testing::AssertionResult PrintsItsTexts(const printing::Job &job, const std::string &report,
+                                          const std::vector<PrintedFrom> &from);
 
 } // namespace testsupport

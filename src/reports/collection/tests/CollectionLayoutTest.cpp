@@ -96,14 +96,7 @@ protected:
         SetSpecialTaxes({"WWWWWWWWWW"}, {"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"});
     }
 
-    // The rows every report prints from the installation: its municipality,
-    // its own and the county's special taxes and the county's row of rates.
-    testsupport::RowsPrinted InstallationRows() const
-    {
-        const std::string own = "District = '" + district + "' and Ward = '" + ward + "'";
-        const std::string county = "District = '00' and Ward = '0'";
-        return {{"tbl_Twpboro", own}, {"Spectax", "(" + own + ") or (" + county + ")"}, {"Millfile", county}};
-    }
+    testsupport::RowsPrinted InstallationRows() const { return testsupport::InstallationRows(district, ward); }
 
     Receipt MakeReceipt(const char *date, int n, const char *amount, int sign) const
     {
@@ -195,7 +188,7 @@ TEST_P(CollectionLayoutTest, ReceiptReport)
     RunReceipts();
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job, testsupport::ReceiptReportCuts(gcnDatabase));
-    EXPECT_TRUE(testsupport::PrintsItsTexts(job, {gcnDatabase}, "receipt report", InstallationRows()));
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "receipt report", {{gcnDatabase, InstallationRows()}}));
     if (!Widest()) {
         // Where the entries fit, the money columns keep their places from the
         // right edge on any printable width: the county face ends 11300 before it.
@@ -268,7 +261,7 @@ TEST_P(CollectionLayoutTest, AdjustmentReport)
     RunAdjustments();
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job, testsupport::AdjustmentReportCuts());
-    EXPECT_TRUE(testsupport::PrintsItsTexts(job, {gcnDatabase}, "adjustment report", InstallationRows()));
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "adjustment report", {{gcnDatabase, InstallationRows()}}));
     if (Widest() && testsupport::WidestShape() == testsupport::Shape::Wide) {
         // Each adjusted bill's change is its whole tax, and the section's the
         // sum of 21 such: ten figures, which stand on the free line above the
@@ -303,7 +296,7 @@ TEST_P(CollectionLayoutTest, AddressChangeReport)
     }
     RunAddresses();
     EXPECT_LAYOUT_CLEAN(OnlyJob(), testsupport::AddressReportCuts(gcnDatabase));
-    EXPECT_TRUE(testsupport::PrintsItsTexts(OnlyJob(), {gcnDatabase}, "address change report", InstallationRows()));
+    EXPECT_TRUE(testsupport::PrintsItsTexts(OnlyJob(), "address change report", {{gcnDatabase, InstallationRows()}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, CollectionLayoutTest,

@@ -12,6 +12,7 @@
 
 #include "layout/LayoutCheck.h"
 #include "layout/ReportCuts.h"
+#include "layout/ReportTexts.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,8 @@ TEST_P(ReturnsLayoutTest, ReturnsProof)
     driver.Click(f.cmdOK);
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job, testsupport::ReturnsProofCuts({gcnDatabase(), cnInterim}));
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "returns proof",
+                                            {{gcnDatabase(), testsupport::InstallationRows(district, ward)}}));
     ExpectHeadingOnEveryPage(job, GetParam().wide ? "Tax Collector Returns Proof Report - County/Borough Interim #1"
                                                   : "Tax Collector Returns Proof Report - County/Township");
     if (GetParam().wide) {
@@ -133,6 +136,9 @@ TEST_P(ReturnsLayoutTest, TaxReturns)
     driver.Click(f.cmdPrint);
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{SumRules(job), testsupport::TaxReturnsCuts({gcnDatabase(), cnInterim}).cuts});
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "tax returns",
+                                            {{gcnDatabase(), testsupport::InstallationRows(district, ward)},
+                                             {cnInterim, testsupport::BillRowsOnly()}}));
     ExpectHeadingOnEveryPage(job, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR");
     if (GetParam().wide) {
         // Entries break before the page totals of several pages, and the
