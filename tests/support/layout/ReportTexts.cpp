@@ -140,15 +140,24 @@ const ReportColumns &ReportNamed(const std::string &report)
 
 RowsPrinted InstallationRows(const std::string &district, const std::string &ward)
 {
-    const std::string own = "District = '" + district + "' and Ward = '" + ward + "'";
-    const std::string county = "District = '00' and Ward = '0'";
-    // The special taxes fill the slots of the county's one tax and the three
-    // local ones in TaxKey order; a row beyond them names nothing.
-    const auto slots = [](const std::string &rows, int n) {
-        return "(" + rows + " and TaxKey in (Select TaxKey from Spectax where " + rows + " order by TaxKey limit " +
-               std::to_string(n) + "))";
-    };
-    return {{"tbl_Twpboro", own}, {"Spectax", slots(own, 3) + " or " + slots(county, 1)}, {"Millfile", county}};
+    // The county's one special tax and the three local ones.
+    return {{"tbl_Twpboro", "District = '" + district + "' and Ward = '" + ward + "'"},
+            {"Spectax", SpecialTaxRows(district, ward, 3) + " or " + SpecialTaxRows("00", "0", 1)},
+            {"Millfile", "District = '00' and Ward = '0'"}};
+}
+
+std::string SpecialTaxRows(const std::string &district, const std::string &ward, int slots)
+{
+    const std::string rows = "District = '" + district + "' and Ward = '" + ward + "'";
+    return "(" + rows + " and TaxKey in (Select TaxKey from Spectax where " + rows + " order by TaxKey limit " +
+           std::to_string(slots) + "))";
+}
+
+RowsPrinted InstallationRows(db::Connection cn)
+{
+    db::Recordset rs;
+    rs.Open("Select District, Ward from tbl_District", cn);
+    return rs.Eof() ? RowsPrinted{} : InstallationRows(rs["District"].text(), rs["Ward"].text());
 }
 
 std::vector<std::string> TextsOfColumns(db::Connection cn, const std::vector<std::string> &columns,

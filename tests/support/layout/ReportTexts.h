@@ -38,6 +38,11 @@ using RowsPrinted = std::map<std::string, std::string>;
 // The installation's rows a report prints from: its municipality, its own and
 // the county's special taxes and the county's row of rates.
 RowsPrinted InstallationRows(const std::string &district, const std::string &ward);
+// The Spectax rows of the municipality (or "00", "0": the county) that fill a
+// report's `slots` special taxes, in TaxKey order: a row beyond them names nothing.
+std::string SpecialTaxRows(const std::string &district, const std::string &ward, int slots);
+// The same for the installation `cn`'s tbl_District row names.
+RowsPrinted InstallationRows(db::Connection cn);
 
 // The texts the data in `cn` holds in `columns` on the rows `rows` picks.
 std::vector<std::string> TextsOfColumns(db::Connection cn, const std::vector<std::string> &columns,

@@ -4,6 +4,7 @@
 // run printed.
 #include "layout/LayoutCheck.h"
 #include "layout/ReportCuts.h"
+#include "layout/ReportTexts.h"
 #include "layout/WidestTexts.h"
 #include "printing/Recording.h"
 #include "vb/Currency.h"
@@ -37,14 +38,17 @@ inline std::string RecNum(const char *day, int n)
     return recNum;
 }
 
-// The one job a run printed from `cn` passes the layout check; LAYOUT_DUMP=1 shows its
-// pages when it does not.
-inline void ExpectClean(db::Connection cn, const char *report, const Data &data, std::size_t minPages)
+// The one job a run printed from `cn` passes the layout check and prints every
+// text of `texts` (a report of ReportTexts.h) from the rows `rows` picks;
+// LAYOUT_DUMP=1 shows its pages when it does not.
+inline void ExpectClean(db::Connection cn, const char *report, const Data &data, std::size_t minPages,
+                        const char *texts, const testsupport::RowsPrinted &rows)
 {
     ASSERT_EQ(printing::RecordedJobs().size(), 1u) << report << ", " << data.name;
     const printing::Job &job = printing::RecordedJobs().back();
     EXPECT_GE(job.pages.size(), minPages) << report << ", " << data.name;
     EXPECT_LAYOUT_CLEAN(job, testsupport::DistributionReportCuts(cn)) << report << ", " << data.name;
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, texts, {{cn, rows}})) << report << ", " << data.name;
     if (::testing::Test::HasFailure() && std::getenv("LAYOUT_DUMP"))
         for (const printing::Page &page : job.pages)
             std::cerr << page.Dump();

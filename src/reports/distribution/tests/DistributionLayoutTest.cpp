@@ -106,17 +106,24 @@ protected:
 
 TEST_F(DistributionLayoutTest, EveryReportOnOrdinaryAndWidestData)
 {
+    // Each report heads its columns with its own bodies' names: the county's
+    // levy and special tax, or the municipality's three special taxes.
+    const testsupport::RowsPrinted rows = testsupport::InstallationRows(district, ward);
+    testsupport::RowsPrinted countyRows = rows, townshipRows = rows;
+    countyRows["Spectax"] = testsupport::SpecialTaxRows("00", "0", 1);
+    townshipRows["Spectax"] = testsupport::SpecialTaxRows(district, ward, 3);
+    townshipRows["Millfile"] = "0 = 1";
     for (const Data &data : kData) {
         Fill(data);
         // Receipts and voids each fill more than a page with the widest data,
         // and the grand totals take one more.
         const std::size_t sections = data.widest ? 5 : 3;
         RunDistribution<frmPrintDistributionCounty>();
-        ExpectClean(gcnDatabase, "county", data, sections);
+        ExpectClean(gcnDatabase, "county", data, sections, "distribution report", countyRows);
         RunDistribution<frmPrintDistributionTwp>();
-        ExpectClean(gcnDatabase, "township", data, sections);
+        ExpectClean(gcnDatabase, "township", data, sections, "distribution report", townshipRows);
         RunRefunds();
-        ExpectClean(gcnDatabase, "refunds", data, data.widest ? 2 : 1);
+        ExpectClean(gcnDatabase, "refunds", data, data.widest ? 2 : 1, "distributed refunds report", rows);
         for (const char *table : {"TCDistribution", "TCVoidDistribution", "TCRefund"})
             Execute(std::string("Delete from ") + table);
     }

@@ -75,7 +75,8 @@ TEST_F(SchoolDistributionLayoutTest, OrdinaryAndWidestData)
         RunDistribution();
         // Receipts and voids each fill more than a page with the widest data,
         // and the grand totals take one more.
-        ExpectClean(gcnDatabase, "school distribution", data, data.widest ? 5 : 3);
+        ExpectClean(gcnDatabase, "school distribution", data, data.widest ? 5 : 3, "distribution report",
+                    testsupport::InstallationRows(gcnDatabase));
         for (const char *table : {"TCDistribution", "TCVoidDistribution"})
             gcnDatabase.Execute(std::string("Delete from ") + table);
     }
