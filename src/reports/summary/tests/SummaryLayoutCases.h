@@ -4,6 +4,8 @@
 // lines, so beyond the page and overprinting the check holds each line to its
 // 132 columns: a sum wider than its mask must not push the columns after it.
 #include "layout/LayoutCheck.h"
+#include "layout/ReportCuts.h"
+#include "layout/ReportTexts.h"
 #include "layout/WidestData.h"
 
 #include "printing/Page.h"
@@ -42,9 +44,13 @@ inline void WidenPrintedNames(const Case &c, db::Connection cn)
     }
 }
 
-inline void ExpectSummaryLayoutClean(const printing::Job &job)
+// `cn` holds the data the report printed from.
+inline void ExpectSummaryLayoutClean(const printing::Job &job, db::Connection cn)
 {
-    EXPECT_LAYOUT_CLEAN(job);
+    testsupport::LayoutRules rules;
+    testsupport::AddMunicipalityCuts(rules, {cn});
+    EXPECT_LAYOUT_CLEAN(job, rules);
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "summary report", {{cn, testsupport::InstallationRows(cn)}}));
     for (const printing::Page &page : job.pages)
         for (const printing::Item *item : page.Texts()) {
             const std::string &text = item->text;

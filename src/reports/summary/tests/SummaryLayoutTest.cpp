@@ -62,7 +62,7 @@ TEST_F(SummaryLayoutTest, EveryBodysPageIsClean)
         driver.Click(f.cmdPrint);
         const printing::Job &job = OnlyJob();
         EXPECT_EQ(job.pages.size(), 7u);
-        summary_layout::ExpectSummaryLayoutClean(job);
+        summary_layout::ExpectSummaryLayoutClean(job, gcnDatabase);
         dialogs.Verify();
         Execute("Delete from TCMaster");
         Execute("Delete from TCAdjust");

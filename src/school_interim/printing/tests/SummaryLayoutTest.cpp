@@ -29,7 +29,7 @@ TEST_F(InterimSummaryLayoutTest, BothTaxesPagesAreClean)
         dialogs.Verify();
         const std::vector<printing::Page> &pages = NewJob(before);
         EXPECT_EQ(pages.size(), 2u);
-        summary_layout::ExpectSummaryLayoutClean(printing::RecordedJobs().back());
+        summary_layout::ExpectSummaryLayoutClean(printing::RecordedJobs().back(), gcnDatabase);
     }
 }
 

@@ -30,7 +30,7 @@ TEST_F(SchoolSummaryLayoutTest, BothLeviesPagesAreClean)
         driver.Click(f.cmdPrint);
         const printing::Job &job = OnlyJob();
         EXPECT_EQ(job.pages.size(), 2u);
-        summary_layout::ExpectSummaryLayoutClean(job);
+        summary_layout::ExpectSummaryLayoutClean(job, gcnDatabase);
         dialogs.Verify();
     }
 }
