@@ -75,6 +75,14 @@ const std::vector<ReportColumns> kReports = [] {
                          Columns({"TCAdds"}, {"Reason"}), Columns({"TCMaster"}, {"Control", "BillNo", "Name", "Map"}),
                          heads}),
                  {kKeys, kWard, kBTFlag, kFlags, kCounty}});
+    // The school interim editions number their bills in IBillNo and print that.
+    ReportColumns interim = r.back();
+    interim.report = "adjustment report of interim bills";
+    for (std::string &column : interim.printed)
+        if (column.ends_with(".BillNo"))
+            column.replace(column.size() - 6, 6, "IBillNo");
+    interim.unprinted.push_back({"BillNo", "the main bill number, which the interim bill's IBillNo stands for"});
+    r.push_back(interim);
     r.push_back({"distribution report",
                  {"src/reports/distribution/DistributionReportForm.cpp",
                   "src/reports/distribution/frmPrintDistributionCounty.cpp",

@@ -13,6 +13,7 @@
 
 #include "layout/LayoutCheck.h"
 #include "layout/ReportCuts.h"
+#include "layout/ReportTexts.h"
 #include "layout/WidestData.h"
 #include "layout/WidestTexts.h"
 #include "printing/Recording.h"
@@ -93,7 +94,7 @@ protected:
     // Types the period, prints, and checks the job's layout and its title.
     void PrintAndCheck(forms::TextBox &start, forms::TextBox &end, const char *from, const char *to,
                        forms::CommandButton &print, const char *done, const char *caption, const std::string &title,
-                       const testsupport::LayoutRules &rules = {})
+                       const char *report, testsupport::LayoutRules rules)
     {
         driver.Type(start, from);
         driver.Type(end, to);
@@ -101,6 +102,7 @@ protected:
         driver.Click(print);
         const printing::Job &job = Printed();
         EXPECT_LAYOUT_CLEAN(job, rules);
+        EXPECT_TRUE(testsupport::PrintsItsTexts(job, report, {{gcnDatabase, testsupport::InstallationRows(gcnDatabase)}}));
         EXPECT_NE(job.pages.empty() ? nullptr : job.pages[0].FindText(title + GetParam().titleTail), nullptr) << title;
         printing::ClearRecordedJobs();
     }
@@ -110,16 +112,20 @@ protected:
         auto &receipts = forms::Instance<school::frmPrintReceiptReport>();
         receipts.Show();
         PrintAndCheck(receipts.txtStartDate, receipts.txtEndDate, "03/02/2019", "03/02/2019", receipts.cmdOK,
-                      "Printing Complete.", "Print Receipt Report", "Tax Collector Receipt Report - School");
+                      "Printing Complete.", "Print Receipt Report", "Tax Collector Receipt Report - School",
+                      "receipt report", testsupport::ReceiptReportCuts(gcnDatabase));
         auto &adjustments = forms::Instance<school::frmPrintAdjustmentReport>();
         adjustments.Show();
         PrintAndCheck(adjustments.txtStartDate, adjustments.txtEndDate, "03/01/2019", "03/31/2019",
                       adjustments.cmdPrint, "Printing complete.", "Print Adjustment Report",
-                      "Tax Collector Adjustment Report - School", testsupport::AdjustmentReportCuts());
+                      "Tax Collector Adjustment Report - School",
+                      GetParam().edition == Edition::School ? "adjustment report" : "adjustment report of interim bills",
+                      testsupport::AdjustmentReportCuts());
         auto &addresses = forms::Instance<school::frmPrintAddressReport>();
         addresses.Show();
         PrintAndCheck(addresses.txtStartDate, addresses.txtEndDate, "03/01/2019", "03/31/2019", addresses.cmdPrint,
-                      "Printing complete.", "Print Change Of Address Report", "School", testsupport::AddressReportCuts(gcnDatabase));
+                      "Printing complete.", "Print Change Of Address Report", "School", "address change report",
+                      testsupport::AddressReportCuts(gcnDatabase));
     }
 };
 
@@ -141,7 +147,11 @@ TEST_P(SchoolCollectionLayoutTest, DistributedRefunds)
     dialogs.ExpectMessage({"Printing Complete", "Print Distributed Refunds", vbOKOnly});
     driver.Click(f.cmdOK);
     const printing::Job &job = Printed();
-    EXPECT_LAYOUT_CLEAN(job);
+    testsupport::LayoutRules rules;
+    testsupport::AddMunicipalityCuts(rules, {gcnDatabase});
+    EXPECT_LAYOUT_CLEAN(job, rules);
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "distributed refunds report",
+                                            {{gcnDatabase, testsupport::InstallationRows(gcnDatabase)}}));
     EXPECT_NE(job.pages[0].FindText(std::string("Tax Collector Distributed Refunds - School") + GetParam().titleTail),
               nullptr);
 }
