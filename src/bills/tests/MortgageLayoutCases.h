@@ -5,6 +5,7 @@
 // tenth line an unreadable one of 150 wide letters), 70 lines so pages break.
 #include "layout/LayoutCheck.h"
 #include "layout/ReportCuts.h"
+#include "layout/ReportTexts.h"
 
 #include <string>
 
@@ -38,13 +39,22 @@ inline testsupport::LayoutRules MortgageReportRules(db::Connection cn)
     testsupport::LayoutRules names;
     testsupport::AddCutsOfRole(names, {cn}, "the heading's municipality, short of the title",
                                {"tbl_Twpboro.Twpboro", "tbl_Twpboro.SchoolName"}, testsupport::TextWithin(0, 0, 0, 500));
-    // The form holds the municipality in 30 characters before the title cuts it further.
+    // The form keeps the municipality's first 30 characters, a cut it reports,
+    // before the title cuts it further.
+    testsupport::AddMunicipalityCuts(rules, {cn});
     for (testsupport::AllowedCut &cut : names.cuts) {
         rules.cuts.push_back(cut);
         cut.text = vb::RTrim(cut.text.substr(0, 30));
         rules.cuts.push_back(std::move(cut));
     }
     return rules;
+}
+
+// The report heads its pages with the installation's municipality of `cn`.
+inline ::testing::AssertionResult PrintsItsMunicipality(const printing::Job &job, db::Connection cn)
+{
+    return testsupport::PrintsItsTexts(job, "mortgage company error report",
+                                       {{cn, testsupport::InstallationRows(cn)}});
 }
 
 } // namespace bills::testing

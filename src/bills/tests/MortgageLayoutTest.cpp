@@ -60,6 +60,7 @@ TEST_F(MortgageLayoutTest, AShortReportIsClean)
                                    "NOT A RECORD\r\n");
     ASSERT_EQ(job.pages.size(), 1u);
     EXPECT_LAYOUT_CLEAN(job);
+    EXPECT_TRUE(bills::testing::PrintsItsMunicipality(job, gcnDatabase));
 }
 
 TEST_F(MortgageLayoutTest, TheWidestRecordsOverSeveralPagesAreClean)
@@ -68,6 +69,7 @@ TEST_F(MortgageLayoutTest, TheWidestRecordsOverSeveralPagesAreClean)
     const printing::Job &job = Run(bills::testing::WidestMortgageFile());
     ASSERT_GE(job.pages.size(), 2u);
     EXPECT_LAYOUT_CLEAN(job, bills::testing::MortgageReportRules(gcnDatabase));
+    EXPECT_TRUE(bills::testing::PrintsItsMunicipality(job, gcnDatabase));
     // Every page has its header.
     for (const printing::Page &page : job.pages)
         EXPECT_NE(page.FindText("Tax Collector Mortgage Company Error Report"), nullptr);

@@ -5,6 +5,8 @@
 #include "distribution/frmVerifyData.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/ReportCuts.h"
+#include "layout/ReportTexts.h"
 #include "layout/WidestData.h"
 #include "printing/Recording.h"
 
@@ -51,6 +53,7 @@ TEST_P(VerifyLayoutTest, TheRepairsAreClean)
     EXPECT_GE(job.pages.size(), c.minPages);
     EXPECT_NE(job.pages.back().FindText("Adjustment flag set."), nullptr);
     EXPECT_LAYOUT_CLEAN(job);
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "data verification report", {{gcnDatabase, {}}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Repairs, VerifyLayoutTest,

@@ -120,8 +120,8 @@ const std::vector<ReportColumns> kReports = [] {
                   {"Name", "shown in the progress box only; the entry prints MName, the name it is sorted by"}}});
     r.push_back({"data verification report",
                  {"src/distribution/frmVerifyData.cpp"},
-                 Joined({Columns({"TCMaster"}, {"Control", "BillNo"}), Columns({"TCReceipt"}, {"RecNum"})}),
-                 {kFlags, kAdjFlag, kDisbNum}});
+                 Joined({Columns({"TCMaster"}, {"BillNo"}), Columns({"TCReceipt"}, {"RecNum"})}),
+                 {kFlags, kAdjFlag, kDisbNum, {"Control", "joins a bill's rows; a repair names the bill by its number"}}});
     r.push_back({"mortgage company error report",
                  {"src/bills/MortgageForm.cpp", "src/bills/frmMortgageCompanies.cpp",
                   "src/school/bills/frmMortgageCompanies.cpp"},
@@ -179,6 +179,12 @@ std::vector<std::string> TextsOfColumns(db::Connection cn, const std::vector<std
                 texts.push_back(std::move(t));
     }
     return texts;
+}
+
+RowsPrinted UnpaidBills(RowsPrinted rows)
+{
+    rows["TCMaster"] = "PayFlag is Null or Trim(PayFlag) = ''";
+    return rows;
 }
 
 RowsPrinted BillRowsOnly(RowsPrinted rows)

@@ -53,6 +53,9 @@ struct PrintedFrom {
     db::Connection cn;
     RowsPrinted rows;
 };
+// The bills a returns proof or the tax returns print: those left unpaid.
+RowsPrinted UnpaidBills(RowsPrinted rows);
+
 // An interim database the tax returns read: its bills only, the heads and the
 // municipality being the main database's.
 RowsPrinted BillRowsOnly(RowsPrinted rows = {});

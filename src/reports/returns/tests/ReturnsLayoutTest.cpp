@@ -119,7 +119,7 @@ TEST_P(ReturnsLayoutTest, ReturnsProof)
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job, testsupport::ReturnsProofCuts({gcnDatabase(), cnInterim}));
     EXPECT_TRUE(testsupport::PrintsItsTexts(job, "returns proof",
-                                            {{gcnDatabase(), testsupport::InstallationRows(district, ward)}}));
+                                            {{gcnDatabase(), testsupport::UnpaidBills(testsupport::InstallationRows(district, ward))}}));
     ExpectHeadingOnEveryPage(job, GetParam().wide ? "Tax Collector Returns Proof Report - County/Borough Interim #1"
                                                   : "Tax Collector Returns Proof Report - County/Township");
     if (GetParam().wide) {

@@ -56,6 +56,7 @@ TEST_P(InterimMortgageLayoutTest, TheErrorReportIsClean)
     const printing::Job &job = printing::RecordedJobs()[0];
     EXPECT_EQ(job.pages.size(), c.pages);
     EXPECT_LAYOUT_CLEAN(job, bills::testing::MortgageReportRules(gcnDatabase));
+    EXPECT_TRUE(bills::testing::PrintsItsMunicipality(job, gcnDatabase));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InterimMortgageLayoutTest,

@@ -7,6 +7,8 @@
 #include "school_interim/printing/frmPrintReturnsProof.h"
 
 #include "layout/LayoutCheck.h"
+#include "layout/ReportCuts.h"
+#include "layout/ReportTexts.h"
 #include "layout/WidestTexts.h"
 #include "reports/returns/tests/WideReturns.h"
 
@@ -86,7 +88,11 @@ TEST_P(InterimReturnsProofLayoutTest, IsClean)
     dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
     driver.Click(form.cmdOK);
     const std::vector<printing::Page> &pages = NewJob(before);
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back());
+    testsupport::LayoutRules rules;
+    testsupport::AddMunicipalityCuts(rules, {gcnDatabase});
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), rules);
+    EXPECT_TRUE(testsupport::PrintsItsTexts(printing::RecordedJobs().back(), "returns proof",
+                                            {{gcnDatabase, testsupport::UnpaidBills(testsupport::InstallationRows(gcnDatabase))}}));
     for (const printing::Page &page : pages) {
         const auto texts = page.Texts();
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),

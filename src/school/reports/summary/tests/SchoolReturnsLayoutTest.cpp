@@ -14,6 +14,7 @@
 
 #include "layout/LayoutCheck.h"
 #include "layout/ReportCuts.h"
+#include "layout/ReportTexts.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,11 @@ TEST_P(SchoolReturnsLayoutTest, ReturnsProof)
     dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
     driver.Click(f.cmdOK);
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job);
+    testsupport::LayoutRules rules;
+    testsupport::AddMunicipalityCuts(rules, {Main()});
+    EXPECT_LAYOUT_CLEAN(job, rules);
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "returns proof",
+                                            {{Main(), testsupport::UnpaidBills(testsupport::InstallationRows(Main()))}}));
     ExpectHeadingOnEveryPage(job, "Tax Collector Returns Proof Report - School");
     if (GetParam().wide) {
         EXPECT_GE(job.pages.size(), 3u) << "the bills fill more than one page before the totals";
@@ -132,6 +137,10 @@ TEST_P(SchoolReturnsLayoutTest, TaxReturns)
     driver.Click(f.cmdPrint);
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job, testsupport::TaxReturnsCuts({Main(), cn1, cn2}));
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "tax returns",
+                                            {{Main(), testsupport::InstallationRows(Main())},
+                                             {cn1, testsupport::BillRowsOnly()},
+                                             {cn2, testsupport::BillRowsOnly()}}));
     ExpectHeadingOnEveryPage(job, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR");
     if (GetParam().wide) {
         EXPECT_GE(PagesWith(job, "Page Totals: "), 3u);
