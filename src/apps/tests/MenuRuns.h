@@ -285,6 +285,7 @@ protected:
                     EXPECT_FALSE(printing::RecordedJobs().empty()) << item << " printed nothing";
                 }
                 Printed(log);
+                RunPrinted(item, e);
             }
             AfterRuns(e, log);
         }
@@ -297,6 +298,8 @@ protected:
         return log;
     }
 
+    // What one run printed, while the program is open: overridden by a test that checks it.
+    virtual void RunPrinted(const char * /*item*/, Edition) {}
     // The desk's readers, in the variant run's log: overridden by a test that reads them.
     virtual void DeskRuns(Edition, std::vector<std::string> &) {}
     // What follows the runs, on what they made (a distribution to take back).

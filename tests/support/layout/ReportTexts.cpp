@@ -8,6 +8,12 @@
 
 namespace testsupport {
 
+RowsPrinted UnpaidBills(RowsPrinted rows)
+{
+    rows["TCMaster"] = "PayFlag is Null or Trim(PayFlag) = ''";
+    return rows;
+}
+
 namespace {
 
 // What every report's page header prints of the data.
@@ -66,7 +72,8 @@ const std::vector<ReportColumns> kReports = [] {
                          Columns({"TCMaster"}, {"Control", "Name", "Addr1", "Addr2", "City", "State", "ZipCode",
                                                 "ZipCode2"}),
                          {kMunicipality}}),
-                 {kKeys, kWard, kBTFlag, {"BillNo", "shown in the progress box only"}}});
+                 {kKeys, kWard, kBTFlag, {"BillNo", "shown in the progress box only"}},
+                 {{"TCMaster", "BillNo in (Select BillNo from TCAddress)"}}});
     r.push_back({"adjustment report",
                  {"src/reports/collection/frmPrintAdjustmentReport.cpp",
                   "src/reports/collection/OrderedReportForm.cpp",
@@ -74,7 +81,8 @@ const std::vector<ReportColumns> kReports = [] {
                  Joined({Columns({"TCAdjust"}, {"Control", "BillNo", "Name", "Map", "Reason"}),
                          Columns({"TCAdds"}, {"Reason"}), Columns({"TCMaster"}, {"Control", "BillNo", "Name", "Map"}),
                          heads}),
-                 {kKeys, kWard, kBTFlag, kFlags, kCounty}});
+                 {kKeys, kWard, kBTFlag, kFlags, kCounty},
+                 {{"TCMaster", "BillNo in (Select BillNo from TCAdjust union Select BillNo from TCAdds)"}}});
     // The school interim editions number their bills in IBillNo and print that.
     ReportColumns interim = r.back();
     interim.report = "adjustment report of interim bills";
@@ -90,7 +98,12 @@ const std::vector<ReportColumns> kReports = [] {
                   "src/school/distribution/frmPrintDistributionSchool.cpp", kFrame},
                  Joined({Columns({"TCDistribution", "TCVoidDistribution"}, {"Control", "BillNo", "Map", "Name", "RecNum"}),
                          heads}),
-                 {kKeys, kWard, kBTFlag, kTaxYear, kDisbNum, kCounty}});
+                 {kKeys, kWard, kBTFlag, kTaxYear, kDisbNum, kCounty},
+                 // A receipt and its void in the same distribution cancel out: neither prints.
+                 {{"TCDistribution", "RecNum not in (Select v.RecNum from TCVoidDistribution v where v.DisbNum = "
+                                     "TCDistribution.DisbNum)"},
+                  {"TCVoidDistribution", "RecNum not in (Select d.RecNum from TCDistribution d where d.DisbNum = "
+                                         "TCVoidDistribution.DisbNum)"}}});
     r.push_back({"distributed refunds report",
                  {"src/reports/distribution/frmPrintDistributionRefunds.cpp",
                   "src/school/distribution/frmPrintDistributionRefunds.cpp", kFrame},
@@ -108,7 +121,8 @@ const std::vector<ReportColumns> kReports = [] {
                  {"src/reports/returns/frmPrintReturnsProof.cpp", "src/school/reports/summary/SchoolReturnsProof.cpp",
                   "src/school_interim/printing/frmPrintReturnsProof.cpp", kFrame},
                  Joined({Columns({"TCMaster"}, {"Control", "BillNo", "Map", "Name"}), heads}),
-                 {kKeys, kWard, kBTFlag, kFlags, kAdjFlag, kCounty}});
+                 {kKeys, kWard, kBTFlag, kFlags, kAdjFlag, kCounty},
+                 UnpaidBills({})});
     r.push_back({"tax returns",
                  {"src/reports/returns/frmPrintLeftForCollectionReport.cpp", "src/reports/returns/ReturnBills.cpp",
                   "src/school/reports/summary/SchoolTaxReturns.cpp"},
@@ -117,7 +131,9 @@ const std::vector<ReportColumns> kReports = [] {
                          Columns({"TCMaster", "TCAddress"}, {"Addr1", "Addr2", "City", "State", "ZipCode", "ZipCode2"}),
                          {"tbl_County.County", "Millfile.S1TaxName", "Spectax.Desc1", kMunicipality}}),
                  {kKeys, kWard, kBTFlag, kFlags, kAdjFlag, kAddrFlag,
-                  {"Name", "shown in the progress box only; the entry prints MName, the name it is sorted by"}}});
+                  {"Name", "shown in the progress box only; the entry prints MName, the name it is sorted by"}},
+                 UnpaidBills({{"TCAddress", "AddrID = (Select Max(a.AddrID) from TCAddress a where a.BillNo = "
+                                            "TCAddress.BillNo)"}})});
     r.push_back({"data verification report",
                  {"src/distribution/frmVerifyData.cpp"},
                  Joined({Columns({"TCMaster"}, {"BillNo"}), Columns({"TCReceipt"}, {"RecNum"})}),
@@ -133,6 +149,14 @@ const std::vector<ReportColumns> kReports = [] {
                   {"LandUse", "read into the form's boxes, not printed"}}});
     return r;
 }();
+
+// The report's own rows, with the run's in their place.
+RowsPrinted Merged(const std::string &report, RowsPrinted rows)
+{
+    for (const auto &[table, where] : ReportNamed(report).rows)
+        rows.emplace(table, where);
+    return rows;
+}
 
 } // namespace
 
@@ -181,11 +205,6 @@ std::vector<std::string> TextsOfColumns(db::Connection cn, const std::vector<std
     return texts;
 }
 
-RowsPrinted UnpaidBills(RowsPrinted rows)
-{
-    rows["TCMaster"] = "PayFlag is Null or Trim(PayFlag) = ''";
-    return rows;
-}
 
 RowsPrinted BillRowsOnly(RowsPrinted rows)
 {
@@ -198,7 +217,7 @@ std::vector<std::string> TextsOfReport(const std::string &report, const std::vec
 {
     std::vector<std::string> texts;
     for (const PrintedFrom &f : from)
-        for (std::string &t : TextsOfColumns(f.cn, ReportNamed(report).printed, f.rows))
+        for (std::string &t : TextsOfColumns(f.cn, ReportNamed(report).printed, Merged(report, f.rows)))
             if (std::find(texts.begin(), texts.end(), t) == texts.end())
                 texts.push_back(std::move(t));
     return texts;

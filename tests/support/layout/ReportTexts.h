@@ -16,6 +16,10 @@
 
 namespace testsupport {
 
+// The rows a run prints, by table: an SQL condition of the test's own on that
+// table; a table not named gives every row.
+using RowsPrinted = std::map<std::string, std::string>;
+
 struct ReportColumns {
     const char *report;
     // The files of the code that reads and prints the report's rows, from the
@@ -24,6 +28,9 @@ struct ReportColumns {
     std::vector<std::string> printed;
     // A column name the sources name, with why its text is not looked for.
     std::vector<std::pair<std::string, std::string>> unprinted;
+    // The rows of a table the report prints whatever the run (a condition on
+    // the table): a test's own rows of that table take their place.
+    RowsPrinted rows = {};
 };
 
 // Every report of the five programs that prints the data, by the menu item or
@@ -31,9 +38,6 @@ struct ReportColumns {
 const std::vector<ReportColumns> &Reports();
 const ReportColumns &ReportNamed(const std::string &report);
 
-// The rows a run prints, by table: an SQL condition of the test's own on that
-// table; a table not named gives every row.
-using RowsPrinted = std::map<std::string, std::string>;
 
 // The installation's rows a report prints from: its municipality, its own and
 // the county's special taxes and the county's row of rates.

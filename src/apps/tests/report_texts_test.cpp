@@ -1,0 +1,119 @@
+// Every report, proof, tax return and distribution report the menus of each
+// program print, on the one fixture of every run, its texts as they stand, as
+// another program left them (names in Windows-1252 bytes, addresses whose blanks
+// are non-breaking spaces) and at their widest: each text the database holds
+// that the report prints is found whole on the job, or its cut is reported.
+// Null texts are the null-columns tests' (they print nothing to look for).
+#include "MenuRuns.h"
+
+#include "layout/ReportTexts.h"
+#include "layout/WidestData.h"
+
+using namespace forms;
+using namespace menu_runs;
+
+namespace {
+
+enum class Texts { AsFilled, Pasted, Widest };
+
+const char *const kTextsNames[] = {"as filled", "pasted", "widest"};
+
+// The report each printing item of the menus prints; an item missing here fails the test.
+const std::map<std::string, std::string> kReportOf = {
+    {"mnuDistributionPrintCounty", "distribution report"},
+    {"mnuDistributionPrintTwp", "distribution report"},
+    {"mnuDistributionPrintSchool", "distribution report"},
+    {"mnuDistributionPrintRefunds", "distributed refunds report"},
+    {"mnuReportsPrintRecieptsRecnum", "receipt report"},
+    {"mnuReportsPrintRecieptsBill", "receipt report"},
+    {"mnuReportsPrintAddressChanges", "address change report"},
+    {"mnuReportsPrintAdjustments", "adjustment report"},
+    {"mnuReportsPrintSummaryReport", "summary report"},
+    {"mnuReportsPrintReturnsProof", "returns proof"},
+    {"mnueReportsPrintReturnsProof", "returns proof"},
+    {"mnuReportsPrintLeftForCollectionReport", "tax returns"},
+};
+
+// Every text column of `table` in the edition named `column`, when it has it.
+void SetWhereHeld(db::Connection &cn, Edition e, const std::string &column, const std::string &value)
+{
+    for (const setup::TableDef &t : setup::tables())
+        for (const setup::ColumnDef &c : setup::columnsFor(t, SetupEdition(e)))
+            if (c.name == column && c.kind == setup::Kind::Text)
+                cn.Execute("Update " + t.name + " set " + column + " = ?", {value.substr(0, std::size_t(c.width))});
+}
+
+class ReportTextsTest : public MenuRunsTest {
+protected:
+    void RunPrinted(const char *item, Edition e) override
+    {
+        if (kUnprinted.count(item))
+            return;
+        const auto report = kReportOf.find(item);
+        ASSERT_NE(report, kReportOf.end()) << item << " prints a report this test does not know";
+        ASSERT_EQ(printing::RecordedJobs().size(), 1u) << item;
+        std::string name = report->second;
+        const bool schoolInterim = e == Edition::SchoolInterim1 || e == Edition::SchoolInterim2;
+        if (name == "adjustment report" && schoolInterim)
+            name = "adjustment report of interim bills";
+        testsupport::RowsPrinted rows = testsupport::InstallationRows(gcnDatabase);
+        // The county and the township distribution reports head their columns
+        // with their own bodies' names.
+        db::Recordset installation;
+        installation.Open("Select District, Ward from tbl_District", gcnDatabase);
+        const std::string district = installation["District"].text(), ward = installation["Ward"].text();
+        if (std::string(item) == "mnuDistributionPrintCounty")
+            rows["Spectax"] = testsupport::SpecialTaxRows("00", "0", 1);
+        if (std::string(item) == "mnuDistributionPrintTwp") {
+            rows["Spectax"] = testsupport::SpecialTaxRows(district, ward, 3);
+            rows["Millfile"] = "0 = 1";
+        }
+        // The proof and the returns list the unpaid bills whose faces come to more than nothing.
+        if (name == "returns proof" || name == "tax returns")
+            rows["TCMaster"] = "(PayFlag is Null or Trim(PayFlag) = '') and " +
+                               std::string(schoolInterim || e == Edition::School
+                                               ? "School + School1 > 0"
+                                               : "County + C1Face + C2Face + Twp + S1Face + S2Face + S3Face > 0");
+        // A bill with a new address prints that one (TCAddress) instead of its own,
+        // so its row is left to the returns' layout tests.
+        if (name == "tax returns")
+            rows["TCMaster"] += " and (CAddrFlag is Null or CAddrFlag <> 'A')";
+        std::vector<testsupport::PrintedFrom> from{{gcnDatabase, rows}};
+        // The tax returns' interim bills are looked for by the tax returns' layout tests.
+        EXPECT_TRUE(testsupport::PrintsItsTexts(printing::RecordedJobs().back(), name, from)) << item;
+        ++checked_;
+    }
+
+    static void Reshape(db::Connection &cn, Edition e, Texts texts)
+    {
+        if (texts == Texts::Widest)
+            testsupport::WidenDatabase(cn);
+        if (texts != Texts::Pasted)
+            return;
+        // As another program stored them: a name in its own code page, address
+        // lines and a municipality pasted with non-breaking spaces.
+        SetWhereHeld(cn, e, "Name", "MAR\xCD" "A N\xDA\xD1" "EZ-PE\xD1" "A");
+        SetWhereHeld(cn, e, "MName", "N\xDA\xD1" "EZ-PE\xD1" "A MAR\xCD" "A");
+        SetWhereHeld(cn, e, "Addr1", "1234\u00A0SOUTH\u00A0SUSQUEHANNA\u00A0TRAIL");
+        SetWhereHeld(cn, e, "Addr2", "PO\u00A0BOX\u00A01411");
+        SetWhereHeld(cn, e, "City", "SELINSGROVE");
+        SetWhereHeld(cn, e, "Reason", "SOLD\u00A0TO\u00A0A\u00A0NEW\u00A0OWNER");
+        SetWhereHeld(cn, e, "Twpboro", "UPPER\u00A0MOUNT\u00A0BETHEL\u00A0TOWNSHIP");
+    }
+
+    int checked_ = 0;
+};
+
+TEST_P(ReportTextsTest, EveryReportPrintsItsTextsWholeOrReportsItsCut)
+{
+    for (Texts texts : {Texts::AsFilled, Texts::Pasted, Texts::Widest}) {
+        SCOPED_TRACE(kTextsNames[int(texts)]);
+        checked_ = 0;
+        RunAll(GetParam(), [&](db::Connection &cn, Edition e) { Reshape(cn, e, texts); });
+        EXPECT_GT(checked_, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ReportTextsTest, ::testing::ValuesIn(kEveryProgram), ProgramName);
+
+} // namespace
