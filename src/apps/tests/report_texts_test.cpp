@@ -74,10 +74,13 @@ protected:
                                std::string(schoolInterim || e == Edition::School
                                                ? "School + School1 > 0"
                                                : "County + C1Face + C2Face + Twp + S1Face + S2Face + S3Face > 0");
-        // A bill with a new address prints that one (TCAddress) instead of its own,
-        // so its row is left to the returns' layout tests.
-        if (name == "tax returns")
+        // A bill with a new address prints its last one (TCAddress) instead of
+        // its own, so its own row is left to the returns' layout tests.
+        if (name == "tax returns") {
+            rows["TCAddress"] = "AddrID = (Select Max(a.AddrID) from TCAddress a where a.BillNo = TCAddress.BillNo) "
+                                "and BillNo in (Select BillNo from TCMaster where " + rows["TCMaster"] + ")";
             rows["TCMaster"] += " and (CAddrFlag is Null or CAddrFlag <> 'A')";
+        }
         std::vector<testsupport::PrintedFrom> from{{gcnDatabase, rows}};
         // The tax returns' interim bills are looked for by the tax returns' layout tests.
         EXPECT_TRUE(testsupport::PrintsItsTexts(printing::RecordedJobs().back(), name, from)) << item;
