@@ -82,8 +82,18 @@ protected:
             rows["TCMaster"] += " and (CAddrFlag is Null or CAddrFlag <> 'A')";
         }
         std::vector<testsupport::PrintedFrom> from{{gcnDatabase, rows}};
-        // The tax returns' interim bills are looked for by the tax returns' layout tests.
+        // The tax returns print the interim databases' bills too, by the same rows.
+        std::vector<db::Connection> interims;
+        if (name == "tax returns")
+            for (const std::string &source : EditionSettingsFor(e).InterimDataSources) {
+                db::Connection cn;
+                cn.Open(source);
+                from.push_back({cn, testsupport::BillRowsOnly(rows)});
+                interims.push_back(cn);
+            }
         EXPECT_TRUE(testsupport::PrintsItsTexts(printing::RecordedJobs().back(), name, from)) << item;
+        for (db::Connection &cn : interims)
+            cn.Close();
         ++checked_;
     }
 

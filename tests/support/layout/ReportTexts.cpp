@@ -181,15 +181,23 @@ RowsPrinted InstallationRows(const std::string &district, const std::string &war
 std::string SpecialTaxRows(const std::string &district, const std::string &ward, int slots)
 {
     const std::string rows = "District = '" + district + "' and Ward = '" + ward + "'";
-    return "(" + rows + " and TaxKey in (Select TaxKey from Spectax where " + rows + " order by TaxKey limit " +
-           std::to_string(slots) + "))";
+    return "(" + rows + " and TaxKey in (Select Top " + std::to_string(slots) + " TaxKey from Spectax where " + rows +
+           " order by TaxKey))";
 }
 
 RowsPrinted InstallationRows(db::Connection cn)
 {
     db::Recordset rs;
     rs.Open("Select District, Ward from tbl_District", cn);
-    return rs.Eof() ? RowsPrinted{} : InstallationRows(rs["District"].text(), rs["Ward"].text());
+    RowsPrinted rows = rs.Eof() ? RowsPrinted{} : InstallationRows(rs["District"].text(), rs["Ward"].text());
+    // The school editions levy no special tax: a school file's Spectax rows head nothing.
+    try {
+        db::Recordset school;
+        school.Open("Select SchoolName from tbl_Twpboro where 1 = 0", cn);
+        rows["Spectax"] = "0 = 1";
+    } catch (const std::exception &) {
+    }
+    return rows;
 }
 
 std::vector<std::string> TextsOfColumns(db::Connection cn, const std::vector<std::string> &columns,
@@ -197,7 +205,20 @@ std::vector<std::string> TextsOfColumns(db::Connection cn, const std::vector<std
 {
     std::vector<std::string> texts;
     for (const std::string &column : columns) {
-        const auto where = rows.find(column.substr(0, column.find('.')));
+        const std::string table = column.substr(0, column.find('.'));
+        const auto where = rows.find(table);
+        // A column the file lacks (of another edition) holds nothing; a
+        // condition the file refuses is the test's fault, never an empty list.
+        try {
+            db::Recordset probe;
+            probe.Open("Select " + column.substr(column.find('.') + 1) + " from " + table + " where 1 = 0", cn);
+        } catch (const std::exception &) {
+            continue;
+        }
+        if (where != rows.end()) {
+            db::Recordset probe;
+            probe.Open("Select Count(*) from " + table + " where " + where->second, cn);
+        }
         for (std::string &t : TextsOf(cn, {column}, where == rows.end() ? std::string() : where->second))
             if (std::find(texts.begin(), texts.end(), t) == texts.end())
                 texts.push_back(std::move(t));

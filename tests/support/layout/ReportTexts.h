@@ -45,7 +45,8 @@ RowsPrinted InstallationRows(const std::string &district, const std::string &war
 // The Spectax rows of the municipality (or "00", "0": the county) that fill a
 // report's `slots` special taxes, in TaxKey order: a row beyond them names nothing.
 std::string SpecialTaxRows(const std::string &district, const std::string &ward, int slots);
-// The same for the installation `cn`'s tbl_District row names.
+// The same for the installation `cn`'s tbl_District row names, in its edition
+// (a school file's special taxes name nothing).
 RowsPrinted InstallationRows(db::Connection cn);
 
 // The texts the data in `cn` holds in `columns` on the rows `rows` picks.
