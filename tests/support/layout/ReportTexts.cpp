@@ -28,13 +28,10 @@ const std::pair<std::string, std::string> kKeys{"District",
                                                 "a key that picks the installation's rows; printed only as "
                                                 "its code beside the ward"};
 const std::pair<std::string, std::string> kWard{"Ward", "a key, as District"};
-const std::pair<std::string, std::string> kFlags{"PayFlag", "a flag that picks the rows; never printed"};
-const std::pair<std::string, std::string> kAdjFlag{"AdjFlag", "a flag that picks the bill's version; never printed"};
-const std::pair<std::string, std::string> kAddrFlag{"CAddrFlag",
-                                                    "a flag that picks the bill's address; never printed"};
-const std::pair<std::string, std::string> kBTFlag{"BTFlag", "printed as \"Borough\" or \"Township\", not as stored"};
 const std::pair<std::string, std::string> kTaxYear{"TaxYear", "a key of the distribution number; printed as digits"};
 const std::pair<std::string, std::string> kDisbNum{"DisbNum", "a key that picks the distribution's rows"};
+const std::pair<std::string, std::string> kSpecialTaxNames{
+    "Desc1", "the special taxes' names the frame reads for the reports whose columns they head"};
 const std::pair<std::string, std::string> kCounty{"County",
                                                   "a money column and a caption here, not tbl_County's name"};
 
@@ -63,7 +60,7 @@ const std::vector<ReportColumns> kReports = [] {
                   "src/school/reports/collection/SchoolReceiptReport.cpp", kFrame},
                  Joined({Columns({"TCReceipt", "TCVoidReceipt"}, {"Control", "BillNo", "Map", "Name", "RecNum", "CheckNum"}),
                          heads}),
-                 {kKeys, kWard, kBTFlag, kCounty}});
+                 {kKeys, kWard, kCounty}});
     r.push_back({"address change report",
                  {"src/reports/collection/frmPrintAddressReport.cpp", "src/reports/collection/OrderedReportForm.cpp",
                   "src/school/reports/collection/SchoolAddressReport.cpp", kFrame},
@@ -72,7 +69,7 @@ const std::vector<ReportColumns> kReports = [] {
                          Columns({"TCMaster"}, {"Control", "Name", "Addr1", "Addr2", "City", "State", "ZipCode",
                                                 "ZipCode2"}),
                          {kMunicipality}}),
-                 {kKeys, kWard, kBTFlag, {"BillNo", "shown in the progress box only"}},
+                 {kKeys, kWard, kCounty, kSpecialTaxNames, {"BillNo", "shown in the progress box only"}},
                  {{"TCMaster", "BillNo in (Select BillNo from TCAddress)"}}});
     r.push_back({"adjustment report",
                  {"src/reports/collection/frmPrintAdjustmentReport.cpp",
@@ -81,7 +78,7 @@ const std::vector<ReportColumns> kReports = [] {
                  Joined({Columns({"TCAdjust"}, {"Control", "BillNo", "Name", "Map", "Reason"}),
                          Columns({"TCAdds"}, {"Reason"}), Columns({"TCMaster"}, {"Control", "BillNo", "Name", "Map"}),
                          heads}),
-                 {kKeys, kWard, kBTFlag, kFlags, kCounty},
+                 {kKeys, kWard, kCounty},
                  {{"TCMaster", "BillNo in (Select BillNo from TCAdjust union Select BillNo from TCAdds)"}}});
     // The school interim editions number their bills in IBillNo and print that.
     ReportColumns interim = r.back();
@@ -98,7 +95,7 @@ const std::vector<ReportColumns> kReports = [] {
                   "src/school/distribution/frmPrintDistributionSchool.cpp", kFrame},
                  Joined({Columns({"TCDistribution", "TCVoidDistribution"}, {"Control", "BillNo", "Map", "Name", "RecNum"}),
                          heads}),
-                 {kKeys, kWard, kBTFlag, kTaxYear, kDisbNum, kCounty},
+                 {kKeys, kWard, kTaxYear, kDisbNum, kCounty},
                  // A receipt and its void in the same distribution cancel out: neither prints.
                  {{"TCDistribution", "RecNum not in (Select v.RecNum from TCVoidDistribution v where v.DisbNum = "
                                      "TCDistribution.DisbNum)"},
@@ -110,43 +107,49 @@ const std::vector<ReportColumns> kReports = [] {
                  Joined({Columns({"TCRefund"}, {"Control", "BillNo", "Name", "Addr1", "Addr2", "City", "State",
                                                 "ZipCode", "ZipCode2", "Desc1", "RecNum"}),
                          {kMunicipality}}),
-                 {kKeys, kWard, kBTFlag, kDisbNum, {"Map", "shown in the progress box only"}}});
+                 {kKeys, kWard, kDisbNum, kCounty, {"Map", "shown in the progress box only"},
+                  {"Reason", "a caption: the refund's reason is its Desc1"}}});
     r.push_back({"summary report",
                  {"src/reports/summary/SummaryReportForm.cpp", "src/reports/summary/frmPrintSummaryReport.cpp",
                   "src/school/reports/summary/SchoolSummaryReport.cpp",
                   "src/school_interim/printing/frmPrintSummaryReport.cpp", kFrame},
                  heads,
-                 {kKeys, kWard, kBTFlag, kFlags, kAdjFlag, kCounty}});
+                 {kKeys, kWard, kCounty, {"BillNo", "the bills are counted; no number is printed"}}});
     r.push_back({"returns proof",
                  {"src/reports/returns/frmPrintReturnsProof.cpp", "src/school/reports/summary/SchoolReturnsProof.cpp",
                   "src/school_interim/printing/frmPrintReturnsProof.cpp", kFrame},
                  Joined({Columns({"TCMaster"}, {"Control", "BillNo", "Map", "Name"}), heads}),
-                 {kKeys, kWard, kBTFlag, kFlags, kAdjFlag, kCounty},
+                 {kKeys, kWard, kCounty},
                  UnpaidBills({})});
     r.push_back({"tax returns",
                  {"src/reports/returns/frmPrintLeftForCollectionReport.cpp", "src/reports/returns/ReturnBills.cpp",
                   "src/school/reports/summary/SchoolTaxReturns.cpp"},
-                 Joined({Columns({"TCMaster"}, {"Control", "BillNo", "Map", "MName", "Desc1", "Desc2", "Desc3",
-                                                "DeedBook", "DeedPage", "LandUse"}),
-                         Columns({"TCMaster", "TCAddress"}, {"Addr1", "Addr2", "City", "State", "ZipCode", "ZipCode2"}),
+                 Joined({Columns({"TCMaster"}, {"Control", "BillNo", "Map", "Desc1", "Desc2", "Desc3",
+                                                "DeedBook", "DeedPage", "LandUse", "Acreage"}),
+                         // The name the entries are sorted by (MName): the last new one, or the bill's own.
+                         Columns({"TCMaster", "TCAddress"}, {"Name", "Addr1", "Addr2", "City", "State", "ZipCode", "ZipCode2"}),
                          {"tbl_County.County", "Millfile.S1TaxName", "Spectax.Desc1", kMunicipality}}),
-                 {kKeys, kWard, kBTFlag, kFlags, kAdjFlag, kAddrFlag,
-                  {"Name", "shown in the progress box only; the entry prints MName, the name it is sorted by"}},
+                 {kKeys, kWard,
+                  {"TaxYear", "the installation's tax year in the title, four digits; the county's row gives the "
+                              "levy's name, so one condition on Millfile cannot pick both"}},
                  UnpaidBills({{"TCAddress", "AddrID = (Select Max(a.AddrID) from TCAddress a where a.BillNo = "
                                             "TCAddress.BillNo)"}})});
     r.push_back({"data verification report",
                  {"src/distribution/frmVerifyData.cpp"},
                  Joined({Columns({"TCMaster"}, {"BillNo"}), Columns({"TCReceipt"}, {"RecNum"})}),
-                 {kFlags, kAdjFlag, kDisbNum, {"Control", "joins a bill's rows; a repair names the bill by its number"}}});
+                 {kDisbNum, kCounty, {"Control", "joins a bill's rows; a repair names the bill by its number"}}});
+    std::vector<std::pair<std::string, std::string>> boxes;
+    for (const char *column : {"Name", "Map", "Addr1", "Addr2", "City", "State", "ZipCode", "ZipCode2", "Desc1",
+                               "Desc2", "Desc3", "DeedBook", "DeedPage", "Acreage", "LandUse", "Control", "BillNo"})
+        boxes.push_back({column, "the bill read into the form's boxes, not printed; the report prints the "
+                                 "payment file's records as read"});
+    for (const char *column : {"Payor", "County", "S1TaxName"})
+        boxes.push_back({column, "a column of the receipt the update writes, not printed"});
     r.push_back({"mortgage company error report",
                  {"src/bills/MortgageForm.cpp", "src/bills/frmMortgageCompanies.cpp",
                   "src/school/bills/frmMortgageCompanies.cpp"},
                  {kMunicipality},
-                 {kFlags, kAdjFlag, kAddrFlag, kBTFlag,
-                  {"Control", "the payment file's, printed as the file holds it"},
-                  {"BillNo", "the payment file's, printed as the file holds it"},
-                  {"State", "read into the form's boxes, not printed"},
-                  {"LandUse", "read into the form's boxes, not printed"}}});
+                 boxes});
     return r;
 }();
 
