@@ -10,7 +10,8 @@
 #include <string_view>
 
 // A text of N characters: a shorter value is padded with blanks on the right, a
-// longer one is cut, as a fixed-length text of the runtime keeps it.
+// longer one is cut, as a fixed-length text of the runtime keeps it. Characters,
+// not bytes: a letter of two or three bytes counts once and is never parted.
 template <std::size_t N>
 class FixedString {
 public:
@@ -18,8 +19,13 @@ public:
     FixedString(std::string_view s) { *this = s; }
     FixedString &operator=(std::string_view s)
     {
-        value_.assign(s.substr(0, N));
-        value_.resize(N, ' ');
+        std::size_t end = 0, letters = 0;
+        for (; end < s.size() && letters < N; ++letters)
+            do
+                ++end;
+            while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80);
+        value_.assign(s.substr(0, end));
+        value_.append(N - letters, ' ');
         return *this;
     }
 

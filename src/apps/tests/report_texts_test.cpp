@@ -4,6 +4,17 @@
 // are non-breaking spaces) and at their widest: each text the database holds
 // that the report prints is found whole on the job, or its cut is reported.
 // Null texts are the null-columns tests' (they print nothing to look for).
+//
+// What else prints and is left out here, with why:
+// - the tax bills (Reports > Print Tax Bill, and from the queries and the
+//   change of address): the bills' layout tests look for their texts;
+// - the mortgage company error report (Payments) and the data verification
+//   (Utilities): no selection of these runs; their layout tests look for the
+//   texts they print from the data (ReportTexts.h);
+// - the change of address label: it prints the boxes as typed, before anything
+//   is stored, whole (no cut), checked by the change of address layout tests;
+// - Print Screen: a form's image, no text of the data as such;
+// - Print Voided Receipts: the item prints nothing.
 #include "MenuRuns.h"
 
 #include "layout/ReportTexts.h"
@@ -45,6 +56,10 @@ void SetWhereHeld(db::Connection &cn, Edition e, const std::string &column, cons
 
 class ReportTextsTest : public MenuRunsTest {
 protected:
+    // Every item of the Reports and Distribution menus is a run or named as
+    // none, and every run prints.
+    ReportTextsTest() { checkPrinted = true; }
+
     void RunPrinted(const char *item, Edition e) override
     {
         if (kUnprinted.count(item))
@@ -81,6 +96,11 @@ protected:
                                 "and BillNo in (Select BillNo from TCMaster where " + rows["TCMaster"] + ")";
             rows["TCMaster"] += " and (CAddrFlag is Null or CAddrFlag <> 'A')";
         }
+        // The county's second levy has a summary page only with a rate or money to account for.
+        if (name == "summary report" && !schoolInterim && e != Edition::School)
+            rows["Millfile"] += " and (S1MR <> 0 or (Select Count(*) from TCMaster where C1Face <> 0) + (Select "
+                                "Count(*) from TCAdjust where C1Face <> 0) + (Select Count(*) from TCReceipt where "
+                                "C1Face <> 0) > 0)";
         std::vector<testsupport::PrintedFrom> from{{gcnDatabase, rows}};
         // The tax returns print the interim databases' bills too, by the same rows.
         std::vector<db::Connection> interims;
@@ -110,7 +130,11 @@ protected:
         SetWhereHeld(cn, e, "Addr1", "1234\u00A0SOUTH\u00A0SUSQUEHANNA\u00A0TRAIL");
         SetWhereHeld(cn, e, "Addr2", "PO\u00A0BOX\u00A01411");
         SetWhereHeld(cn, e, "City", "SELINSGROVE");
-        SetWhereHeld(cn, e, "Reason", "SOLD\u00A0TO\u00A0A\u00A0NEW\u00A0OWNER");
+        // A reason and the taxes' names as long as their columns, in the
+        // code page's letters: each letter one byte as stored, two when read.
+        SetWhereHeld(cn, e, "Reason", "VENDIDO A LA FAMILIA N\xDA\xD1" "EZ PE\xD1" "A");
+        SetWhereHeld(cn, e, "Desc1", "BIBLIOTEC\xC1");
+        SetWhereHeld(cn, e, "S1TaxName", "EMERG\xC9NCIA");
         SetWhereHeld(cn, e, "Twpboro", "UPPER\u00A0MOUNT\u00A0BETHEL\u00A0TOWNSHIP");
     }
 
