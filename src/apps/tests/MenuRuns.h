@@ -313,6 +313,9 @@ protected:
     // Every report run is expected to print something (the fixture as filled).
     bool checkPrinted = false;
 
+    // What the runs type, by box: kTyped unless a test's fixture asks otherwise.
+    std::map<std::string, std::string> typed = kTyped;
+
     // Every item of the Reports and Distribution menus the program carries is
     // run here or named as no run.
     static void EveryReportItemIsARun(frmZivIduvezudu &main)
@@ -332,7 +335,7 @@ protected:
             auto *box = dynamic_cast<TextBox *>(c);
             if (!box || !box->Enabled() || box->Locked())
                 continue;
-            if (auto it = kTyped.find(box->Name()); it != kTyped.end())
+            if (auto it = typed.find(box->Name()); it != typed.end())
                 box->SetText(it->second);
         }
         for (const char *name : kStarters)

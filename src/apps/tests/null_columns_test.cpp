@@ -24,7 +24,13 @@
 #include "MenuRuns.h"
 
 #include "bills/AdjustForm.h"
+#include "distribution/frmDistributeReceipts.h"
+#include "school/distribution/frmDistributeReceipts.h"
+#include "school_interim/distribution/InterimDistribution.h"
 
+#include "core/Database.h"
+#include "core/ProgramEdition.h"
+#include "ledger/Distributions.h"
 #include "ledger/PeriodAmounts.h"
 
 #include "Retype.h"
@@ -194,13 +200,103 @@ std::string OwnValue(Group g, const std::string &column)
     }
 }
 
+// The columns an edition's distribution form copies into a batch's rows.
+template <class DistributionForm> struct CopiedColumns : DistributionForm {
+    std::pair<std::vector<std::string>, std::vector<std::string>> Get() const
+    {
+        return {this->ColumnsBeforeNumber(), this->ColumnsAfterNumber()};
+    }
+};
+std::pair<std::vector<std::string>, std::vector<std::string>> CopiedColumnsOf(Edition e)
+{
+    switch (e) {
+    case Edition::School:
+        return CopiedColumns<school::frmDistributeReceipts>().Get();
+    case Edition::SchoolInterim1:
+    case Edition::SchoolInterim2:
+        return CopiedColumns<school_interim::frmDistributeReceipts>().Get();
+    default:
+        return CopiedColumns<frmDistributeReceipts>().Get();
+    }
+}
+
 class NullColumnsTest : public MenuRunsTest {
 protected:
+    // The runs make the batches after the fixture's earlier ones.
+    NullColumnsTest()
+    {
+        typed["txtDisbNum"] = "2";
+        typed["txtPrintDisbNum"] = "2";
+    }
+
     // Both variants: the period dates fixed, so the desk's two dates fall in the
     // discount and the penalty period.
     static void Periods(db::Connection &cn)
     {
         cn.Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5");
+    }
+
+    // Earlier batches, as a file restored from another office's backup holds
+    // them, made as the programs make them: the voided bill paid and voided once
+    // before, in January's first days, and the paid bill's receipt in a receipt
+    // distribution of 01/15, the fixture's refund in the first refund
+    // distribution. The later receipts and the fixture's void are left to the
+    // runs' second batch, for its reports and file to show.
+    static void EarlierBatches(db::Connection &cn, Edition e)
+    {
+        db::Recordset bills = cn.Execute("Select BillNo from TCMaster order by BillNo");
+        for (int k = 0; k < 3; ++k)
+            bills.MoveNext();
+        const std::string bill = bills["BillNo"].text();
+        bills.Close();
+        const char *face = e == Edition::County || e == Edition::CountyInterim1 ? "County" : "School";
+        Values receipt = {{"RecNum", "201901100001"}, {"PayFlag", "F"},       {"DisbNum", "      "},
+                          {"Payor", "PAYOR"},         {"CheckNum", "99"},     {"AdjNo", 0},
+                          {"RDate", "01/10/2019"},    {"VDate", "01/12/2019"}};
+        if (e == Edition::School)
+            for (const char *f : {"Pay1Flag", "Pay2Flag", "Pay3Flag"})
+                receipt[f] = " ";
+        CopyBill(cn, e, bill, "TCReceipt", receipt);
+        CopyBill(cn, e, bill, "TCVoidReceipt",
+                 {{"RecNum", "201901100001"},
+                  {"PayFlag", "F"},
+                  {"DisbNum", "      "},
+                  {"RDisbNum", "      "},
+                  {"VDate", "01/12/2019"}});
+        cn.Execute(std::string("Update TCVoidReceipt set ") + face + " = -" + face + " where RecNum = '201901100001'");
+        SetProgramEdition(e);
+        gcnDatabase = cn;
+        ledger::ReceiptDistribution batch;
+        batch.shown = ledger::ReadLastBatch();
+        batch.number = 1;
+        batch.date = vb::CDate(vb::Variant(std::string("01/15/2019")));
+        std::tie(batch.columnsBefore, batch.columnsAfter) = CopiedColumnsOf(e);
+        EXPECT_EQ(ledger::DistributeReceipts(batch).status, ledger::BatchStatus::Done);
+        std::vector<std::pair<std::string, vb::Variant>> open;
+        {
+            db::Recordset refunds;
+            ledger::OpenUndistributedRefunds(refunds);
+            for (; !refunds.Eof(); refunds.MoveNext())
+                open.emplace_back(refunds["RecNum"].text(), refunds["RecNumID"]);
+        }
+        EXPECT_FALSE(open.empty());
+        long given = 0;
+        for (const auto &[recNum, id] : open)
+            EXPECT_EQ(ledger::DistributeRefund(recNum, id, 1, given++).status,
+                      ledger::RefundDistributionStatus::Distributed);
+        gcnDatabase = db::Connection();
+    }
+
+    // The edition's tables that hold no row when the Nulls go on, by edition.
+    std::map<Edition, std::set<std::string>> emptyAtNulls;
+    void NoteEmptyTables(db::Connection &cn, Edition e)
+    {
+        std::set<std::string> &empty = emptyAtNulls[e];
+        empty.clear();
+        for (const setup::TableDef &t : setup::tables())
+            if (!setup::columnsFor(t, SetupEdition(e)).empty() &&
+                cn.Execute("Select Count(*) as n from " + t.name)["n"].whole() == 0)
+                empty.insert(t.name);
     }
 
     std::vector<std::string> Run(const Program &program, const Variant *v, bool toNull)
@@ -210,6 +306,8 @@ protected:
             program,
             [&](db::Connection &cn, Edition e) {
                 Periods(cn);
+                EarlierBatches(cn, e);
+                NoteEmptyTables(cn, e);
                 if (!v || !setup::findTable(v->table))
                     return;
                 // An interim file has the columns of its own edition.
@@ -613,6 +711,22 @@ TEST_P(NullColumnsTest, TheDeskAndTheRunsShowTheFixture)
         return std::any_of(log.begin(), log.end(), [&](const std::string &l) { return l.starts_with(start); });
     };
     EXPECT_TRUE(has("job "));
+    // Every table of each file the runs read holds a row when the Nulls go on,
+    // the earlier batches' tables too, but those named here with the reason.
+    const std::map<std::pair<Edition, std::string>, const char *> kNoRows = {
+        {{Edition::School, "Spectax"},
+         "the school district's file carries the special taxes, but no form of its program reads them"},
+    };
+    for (const auto &[edition, empty] : emptyAtNulls)
+        for (const std::string &t : empty)
+            EXPECT_TRUE(kNoRows.count({edition, t})) << t << " holds no row in the file of edition " << int(edition);
+    for (const auto &[where, why] : kNoRows)
+        if (emptyAtNulls.count(where.first))
+            EXPECT_TRUE(emptyAtNulls[where.first].count(where.second)) << where.second << " is named empty but holds rows";
+    // The runs' batch follows the earlier one: its report reads where that one ended.
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string &l) {
+        return l.find("Distribution #02 from 01/15/2019") != std::string::npos;
+    }));
     EXPECT_TRUE(has("dtgMasterList row 0:"));
     EXPECT_TRUE(has("txtTotal: $"));
     // The saves were made: the desk's messages say so, each as often as it saves.
