@@ -126,8 +126,9 @@ BatchOutcome DistributeReceipts(const ReceiptDistribution &d)
         outcome.status = BatchStatus::Stopped;
         return outcome;
     }
+    // The batch as ReadLastBatch read it: a number stored as Null is batch 0.
     if (rerun)
-        ExecuteOnFile("Update tbl_DisbDates set DisbDate = ? where DisbNum = ?", {date, d.number},
+        ExecuteOnFile("Update tbl_DisbDates set DisbDate = ? where nz(DisbNum) = ?", {date, d.number},
                       "Distribution #" + vb::Format(vb::Variant(d.number), "00") + " is no longer on file.");
     else
         gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {d.number, date});
@@ -154,7 +155,8 @@ BatchOutcome ReverseLastDistribution(const LastBatch &shown, TaxYearRow taxYearR
     gcnDatabase.Execute("Delete from TCVoidDistribution where DisbNum = ?", {disbNum});
     gcnDatabase.Execute("Update TCReceipt set DisbNum = '  ' where DisbNum = ?", {disbNum});
     gcnDatabase.Execute("Update TCVoidReceipt set DisbNum = '  ' where DisbNum = ?", {disbNum});
-    gcnDatabase.Execute("Delete from tbl_DisbDates where DisbNum = ?", {shown.number});
+    // A number stored as Null was read as batch 0: its date row goes with it.
+    gcnDatabase.Execute("Delete from tbl_DisbDates where nz(DisbNum) = ?", {shown.number});
     outcome.standing = ReadLastBatch();
     transaction.Commit();
     return outcome;

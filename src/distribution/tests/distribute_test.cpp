@@ -271,6 +271,24 @@ TEST_F(ReverseTest, AFileThatCannotBeDeletedIsNamedAfterTheReversal)
     EXPECT_EQ(CountOf("Select * from TCDistribution"), 0);
 }
 
+// A last batch numbered Null is shown as batch 0 and is reversed as batch 0
+// is: its date row goes, the batch before is the last again.
+TEST_F(ReverseTest, ALastBatchNumberedNullIsReversedAsBatchZero)
+{
+    for (const vb::Variant &number : {vb::Variant(vb::Null), vb::Variant(0)}) {
+        SCOPED_TRACE(number.isNull() ? "Null" : "0");
+        gcnDatabase.Execute("Delete from tbl_DisbDates");
+        Batch(1, "01/10/2019");
+        gcnDatabase.Execute("Update tbl_DisbDates set DisbNum = ?", {number});
+        frmDistributeReceiptsReversal &f = OpenReversal();
+        EXPECT_EQ(f.txtPrevDisbNum.Text(), "00");
+        dialogs.ExpectMessage("Distibution Reversal Complete.");
+        driver.Click(f.cmdDistribute);
+        dialogs.Verify();
+        EXPECT_EQ(CountOf("Select * from tbl_DisbDates"), 0);
+    }
+}
+
 TEST_F(ReverseTest, NothingToReverseAndCancelChangeNothing)
 {
     frmDistributeReceiptsReversal &f = OpenReversal();
