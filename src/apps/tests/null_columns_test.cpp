@@ -15,6 +15,11 @@
 // unexoneration), a mortgage company's payment file, a millage change, the
 // printers of the roles; after the runs, where the program reverses
 // distributions, the one they made.
+// The file holds earlier batches, as one restored from another office's
+// backup does (a receipt distribution with a voided receipt and its void, a
+// refund distribution), so the distribution tables have rows to set Null and
+// the runs make the batches after them; every table of each file holds a row
+// when the Nulls go on, but those named in kNoRows with the reason.
 // The columns go in groups (one table, one kind of value; each key alone), on
 // every other row and on every row, so a run of a program takes seconds.
 // Left out, each with its reason where GroupOf leaves it: a printer's device
