@@ -726,8 +726,9 @@ TEST_P(NullColumnsTest, TheDeskAndTheRunsShowTheFixture)
         for (const std::string &t : empty)
             EXPECT_TRUE(kNoRows.count({edition, t})) << t << " holds no row in the file of edition " << int(edition);
     for (const auto &[where, why] : kNoRows)
-        if (emptyAtNulls.count(where.first))
+        if (emptyAtNulls.count(where.first)) {
             EXPECT_TRUE(emptyAtNulls[where.first].count(where.second)) << where.second << " is named empty but holds rows";
+        }
     // The runs' batch follows the earlier one: its report reads where that one ended.
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string &l) {
         return l.find("Distribution #02 from 01/15/2019") != std::string::npos;
