@@ -307,7 +307,8 @@ protected:
     std::vector<std::string> Run(const Program &program, const Variant *v, bool toNull)
     {
         current_ = program.edition;
-        return RunAll(
+        const vb::Date first = vb::Date::today();
+        std::vector<std::string> log = RunAll(
             program,
             [&](db::Connection &cn, Edition e) {
                 Periods(cn);
@@ -326,6 +327,16 @@ protected:
                 cn.Execute("Update " + v->table + " set " + set + " where " + v->Where());
             },
             true);
+        // The desk stamps today on what it saves; two runs either side of
+        // midnight are the same runs.
+        for (vb::Date day : {first, vb::Date::today()})
+            for (const char *mask : {"mm/dd/yyyy", "m/d/yyyy", "yyyy-mm-dd", "yyyymmdd"}) {
+                const std::string text = vb::Format(vb::Variant(day), mask);
+                for (std::string &line : log)
+                    for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at))
+                        line.replace(at, text.size(), "(today)");
+            }
+        return log;
     }
 
     // The desk: what the forms show and say as a collector looks bills up, and
