@@ -3,6 +3,7 @@
 // written on the one user-interface thread only. The connections and the global
 // recordsets live with the database access (Database.h).
 #include "vb/Currency.h"
+#include "vb/Runtime.h"
 #include "vb/Variant.h"
 
 #include <cstddef>
@@ -19,13 +20,7 @@ public:
     FixedString(std::string_view s) { *this = s; }
     FixedString &operator=(std::string_view s)
     {
-        std::size_t end = 0, letters = 0;
-        for (; end < s.size() && letters < N; ++letters)
-            do
-                ++end;
-            while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80);
-        value_.assign(s.substr(0, end));
-        value_.append(N - letters, ' ');
+        value_ = vb::FixedLength(s, N);
         return *this;
     }
 

@@ -12,11 +12,13 @@ namespace {
 constexpr const char *kCountyFlags[] = {"PayFlag"};
 constexpr std::size_t kAmountWidth = 9;
 
-// `text` cut or padded with blanks to `width`, as the column is stored.
+// `text` cut or padded with blanks to `width`, as the column is stored. The file
+// is in the office's single-byte code page and its widths are bytes of it: the
+// text is turned into it first, so a byte is a letter and a cut parts none.
 void AppendFixed(std::string &line, std::string_view text, std::size_t width)
 {
     const std::size_t at = line.size();
-    line.append(text.substr(0, width));
+    line.append(std::string_view(ToSingleByte(text)).substr(0, width));
     line.resize(at + width, ' ');
 }
 
@@ -82,8 +84,9 @@ std::string DistributionLines::Line(bool isVoid, std::string &why) const
     }
     AppendFixed(line, recNum.size() > 2 ? std::string_view(recNum).substr(2) : std::string_view(), 10);
     AppendFixed(line, rows_.Fields(control_).text(), 6);
-    AppendFixed(line, ToSingleByte(rows_.Fields(name_).text()), 30);
-    // The county office's map field leaves out the three separators.
+    AppendFixed(line, rows_.Fields(name_).text(), 30);
+    // The county office's map field leaves out the three separators (byte
+    // places of the single-byte text, one letter each).
     std::string map = ToSingleByte(rows_.Fields(map_).text());
     map.resize(20, ' ');
     line.append(map, 0, 6).append(map, 7, 2).append(map, 10, 6).append(map, 17, 3);

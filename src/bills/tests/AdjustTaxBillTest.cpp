@@ -8,6 +8,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 
+#include "vb/CodePage.h"
 #include "vb/Runtime.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +257,23 @@ TEST_F(AdjustTaxBill, AnAddedBillTakesTheNextFreeNumberAndBlanksForEmptyBoxes)
     EXPECT_EQ(b["County"].money(), M("4.60"));
     EXPECT_EQ(b["DCounty"].money(), M("4.51"));
     EXPECT_EQ(Count("TCAdds where BillNo = 'A0002' and Reason = 'NEW HOUSE' and Control = '200001'"), 1);
+}
+
+// A land-use description of the full 30 letters, some of two or three bytes (as
+// a Windows-1252 file holds them once read), is stored whole and valid.
+TEST_F(AdjustTaxBill, AFullLengthLandUseDescriptionIsStoredWithEveryLetter)
+{
+    const std::string desc = "CASA \u00d1AND\u00da \u20ac SE\u00d1ORA CAF\u00c9 NI\u00d1AS";
+    ASSERT_EQ(vb::Len(desc), 30);
+    ASSERT_GT(desc.size(), 30u);
+    Execute("Update tbl_LandUse set Desc1 = ? where LandUse = 'R'", {desc});
+    LookUp(frmAdjustTaxBill::ActionAdjust, "1");
+    Retype(form.txtReason, "APPEAL");
+    dialogs.ExpectMessage("Adjustment Recorded");
+    driver.Click(form.cmdAccept);
+    const std::string stored = Value("Select LDesc from TCAdjust where BillNo = ?", {kBill}).text();
+    EXPECT_TRUE(vb::IsUtf8(stored));
+    EXPECT_EQ(stored, desc);
 }
 
 // The county form enters the name and address after the control number, then the map.

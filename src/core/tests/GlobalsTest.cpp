@@ -17,6 +17,11 @@ TEST(Globals, FixedLengthTextsPadAndCut)
     EXPECT_EQ(gstrLastReceiptNum, "201907150001");
     gstrLastReceiptNum = "20190715000123";
     EXPECT_EQ(gstrLastReceiptNum, "201907150001");
+    // Letters, not bytes: a letter of two or three bytes counts once, whole.
+    gstrTaxYear = "\u00d1\u20ac";
+    EXPECT_EQ(gstrTaxYear, "\u00d1\u20ac  ");
+    gstrTaxYear = "N\u00da\u00d1EZ";
+    EXPECT_EQ(gstrTaxYear, "N\u00da\u00d1E");
     gbFromQuery = true;
     gvPaymentInfo = vb::Variant("TOTAL PAID: $1.00");
     gcurRefund = vb::Currency(3);

@@ -141,6 +141,20 @@ TEST_F(DistributionFileTest, NamesAreWrittenInTheOfficesCodePageAtTheirWidth)
     }
 }
 
+// Every text of the line is in the office's code page, a flag too: its one
+// letter is one byte, never the first byte of its UTF-8 form.
+TEST_F(DistributionFileTest, AFlagOfALetterOfTwoBytesIsWrittenAsItsOneByte)
+{
+    Distributed("TCDistribution", "201903050001", {{"County", Money("1")}}, 0, "SMITH JOHN", "201905", "\u00d1");
+    dialogs.ExpectMessage("Distribution File Created");
+    Create("05");
+    const std::vector<std::string> lines = Lines(File());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].size(), 200u);
+    EXPECT_NE(lines[0].find('\xD1'), std::string::npos);
+    EXPECT_EQ(lines[0].find('\xC3'), std::string::npos);
+}
+
 TEST_F(DistributionFileTest, RefusalsWriteNothing)
 {
     Distributed("TCDistribution", "201903050001", {{"County", Money("1")}}, 0, "X", "201904");

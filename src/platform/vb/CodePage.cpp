@@ -57,6 +57,16 @@ bool IsUtf8(std::string_view bytes)
     return ok;
 }
 
+std::size_t LetterBytes(std::string_view utf8, std::size_t at)
+{
+    if (static_cast<unsigned char>(utf8[at]) < 0x80)
+        return 1;
+    bool ok;
+    std::size_t end = at;
+    Next(utf8, end, ok);
+    return end - at;
+}
+
 std::u32string CodePoints(std::string_view utf8)
 {
     std::u32string out;

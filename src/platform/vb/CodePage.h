@@ -24,6 +24,10 @@ std::string FromFileText(std::string_view bytes);
 // pasted text, each is a blank.
 std::size_t BlankAt(std::string_view utf8, std::size_t at);
 
+// How many bytes the letter at `at` takes: a well-formed UTF-8 sequence whole, a
+// malformed byte on its own. The runtime's text functions count in these.
+std::size_t LetterBytes(std::string_view utf8, std::size_t at);
+
 // The code points of UTF-8 text, a malformed byte read as U+FFFD.
 std::u32string CodePoints(std::string_view utf8);
 std::string ToUtf8(std::u32string_view text);

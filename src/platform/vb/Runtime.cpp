@@ -1,5 +1,6 @@
 #include "Runtime.h"
 
+#include "CodePage.h"
 #include "Error.h"
 #include "NumberText.h"
 
@@ -672,44 +673,82 @@ bool SameText(std::string_view a, std::string_view b)
     return true;
 }
 
+// Positions and lengths count letters, as the runtime counts characters: a letter
+// of two or three bytes counts once, and no cut, pad or position parts one.
+namespace {
+
+// The byte where the text's letter number `letters` (0-based) begins, or the
+// text's end; `counted` gets how many letters lie before it.
+std::size_t ByteOfLetter(std::string_view s, std::size_t letters, std::size_t &counted)
+{
+    std::size_t at = 0;
+    for (counted = 0; at < s.size() && counted < letters; ++counted)
+        at += LetterBytes(s, at);
+    return at;
+}
+
+std::size_t ByteOfLetter(std::string_view s, std::size_t letters)
+{
+    std::size_t counted;
+    return ByteOfLetter(s, letters, counted);
+}
+
+std::size_t LettersBefore(std::string_view s, std::size_t byte)
+{
+    std::size_t letters = 0;
+    for (std::size_t at = 0; at < byte && at < s.size(); ++letters)
+        at += LetterBytes(s, at);
+    return letters;
+}
+
+} // namespace
+
 std::string Left(std::string_view s, long n)
 {
     if (n < 0) invalidCall();
-    return std::string(s.substr(0, std::size_t(n)));
+    return std::string(s.substr(0, ByteOfLetter(s, std::size_t(n))));
 }
 
 std::string Right(std::string_view s, long n)
 {
     if (n < 0) invalidCall();
-    std::size_t k = std::min(std::size_t(n), s.size());
-    return std::string(s.substr(s.size() - k));
+    const std::size_t length = std::size_t(Len(s));
+    return std::string(s.substr(ByteOfLetter(s, length - std::min(std::size_t(n), length))));
 }
 
 std::string Mid(std::string_view s, long start)
 {
     if (start < 1) invalidCall();
-    if (std::size_t(start) > s.size()) return {};
-    return std::string(s.substr(std::size_t(start - 1)));
+    return std::string(s.substr(ByteOfLetter(s, std::size_t(start - 1))));
 }
 
 std::string Mid(std::string_view s, long start, long length)
 {
     if (start < 1 || length < 0) invalidCall();
-    if (std::size_t(start) > s.size()) return {};
-    return std::string(s.substr(std::size_t(start - 1), std::size_t(length)));
+    const std::string_view rest = s.substr(ByteOfLetter(s, std::size_t(start - 1)));
+    return std::string(rest.substr(0, ByteOfLetter(rest, std::size_t(length))));
 }
 
-long Len(std::string_view s) { return long(s.size()); }
+long Len(std::string_view s) { return long(LettersBefore(s, s.size())); }
 
 long InStr(std::string_view haystack, std::string_view needle) { return InStr(1, haystack, needle); }
 
 long InStr(long start, std::string_view haystack, std::string_view needle)
 {
     if (start < 1) invalidCall();
-    if (haystack.empty() || std::size_t(start) > haystack.size()) return 0;
+    std::size_t counted;
+    const std::size_t from = ByteOfLetter(haystack, std::size_t(start - 1), counted);
+    if (haystack.empty() || from == haystack.size()) return 0;
     if (needle.empty()) return start;
-    std::size_t at = haystack.find(needle, std::size_t(start - 1));
-    return at == std::string_view::npos ? 0 : long(at) + 1;
+    // A match found at a byte inside a letter (a needle that is itself a part
+    // of a letter) is no match of letters: look on past it.
+    for (std::size_t at = haystack.find(needle, from); at != std::string_view::npos;
+         at = haystack.find(needle, at + 1)) {
+        const std::size_t letters = LettersBefore(haystack, at);
+        if (ByteOfLetter(haystack, letters) == at)
+            return long(letters) + 1;
+    }
+    return 0;
 }
 
 std::string Replace(std::string_view s, std::string_view find, std::string_view with)
@@ -749,8 +788,9 @@ std::string String(long n, char c)
 
 std::string FixedLength(std::string_view s, std::size_t n)
 {
-    std::string out(s.substr(0, n));
-    out.resize(n, ' ');
+    std::size_t letters;
+    std::string out(s.substr(0, ByteOfLetter(s, n, letters)));
+    out.append(n - letters, ' ');
     return out;
 }
 

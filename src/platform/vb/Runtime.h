@@ -32,7 +32,8 @@ std::string Format(const Variant &value, std::string_view mask);
 // Format(value) without a mask: the default text form.
 std::string Format(const Variant &value);
 
-// Strings (positions are 1-based as in the runtime).
+// Strings (positions are 1-based as in the runtime). Positions and lengths count
+// letters of the UTF-8 text, never bytes: no cut or pad parts a letter.
 std::string Trim(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);

@@ -46,8 +46,8 @@ std::string CommaSeparatedBillNumber(const std::string &billNo)
     if (!trimmed.empty() && trimmed.find_first_not_of("0123456789") == std::string::npos)
         return FormatRight(vb::Variant(trimmed), "#####0");
     // An added bill ("A0001"): as typed, right-justified like the numbers.
-    const std::string cut = trimmed.substr(0, 6);
-    return std::string(6 - cut.size(), ' ') + cut;
+    const std::string cut = vb::Left(trimmed, 6);
+    return vb::Space(6 - vb::Len(cut)) + cut;
 }
 
 std::string SchoolCommaSeparatedLine(const db::Recordset &row, const std::string &district, const std::string &ward)

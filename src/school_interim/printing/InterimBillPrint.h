@@ -28,7 +28,7 @@ struct BillPrintState : taxbill::BillPrintContext {
     // Set by the print run. The title and the county name are the ones the
     // sections print in every edition's bill.
     FixedString<3> mstrDistrictWard;
-    FixedString<30> mstrTwpboro;
+    FixedString<30> mstrTwpboro; // the run's state; the property row prints the row's name whole
     FixedString<30> &mstrCounty = udtMunicipality.County;
     std::string &mstrNoticeTitle = strBillTitle;
 

@@ -1,3 +1,4 @@
+#include "vb/CodePage.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
@@ -135,4 +136,82 @@ TEST(Strings, RuntimeStringFunctions)
              [] { Left("a", -1); }, [] { Mid("a", 0); }, [] { Mid("a", 1, -1); }, [] { InStr(0, "a", "a"); },
              [] { Space(-1); }})
         EXPECT_EQ(errorOf(f), ErrorNumber::InvalidProcedureCall);
+}
+
+// Positions and lengths count letters: a name read from a Windows-1252 file holds
+// letters of two bytes, a euro sign or a CJK letter three, an emoji four.
+namespace {
+const std::string kName = "MAR\u00cdA N\u00da\u00d1EZ-PE\u00d1A"; // 16 letters, 20 bytes
+}
+
+TEST(Strings, CountLettersNotBytes)
+{
+    EXPECT_EQ(Len(kName), 16);
+    EXPECT_EQ(Len("\u20ac\u4e2d\U0001F600"), 3);
+    EXPECT_EQ(Len(""), 0);
+    // A byte that is no UTF-8 letter (text never turned from its code page) counts once.
+    EXPECT_EQ(Len("A\xCD" "B"), 3);
+    EXPECT_EQ(Len("A\xC3"), 2);
+
+    struct Cut {
+        std::string got, want;
+    } cuts[] = {
+        {Left(kName, 3), "MAR"},
+        {Left(kName, 4), "MAR\u00cd"},
+        {Left(kName, 9), "MAR\u00cdA N\u00da\u00d1"},
+        {Left(kName, 99), kName},
+        {Left("\u20ac\u20ac", 1), "\u20ac"},
+        {Right(kName, 2), "\u00d1A"},
+        {Right(kName, 4), "PE\u00d1A"},
+        {Right("a\u20ac" "b", 2), "\u20ac" "b"},
+        {Mid(kName, 4, 1), "\u00cd"},
+        {Mid(kName, 8, 3), "\u00da\u00d1" "E"},
+        {Mid(kName, 16), "A"},
+        {Mid(kName, 17), ""},
+        {Mid("\u20ac\u4e2dx", 2), "\u4e2dx"},
+        {Mid("\U0001F600\u00d1", 2, 5), "\u00d1"},
+        {FixedLength(kName, 30), kName + std::string(14, ' ')},
+        {FixedLength(kName, 9), "MAR\u00cdA N\u00da\u00d1"},
+        {FixedLength("\u20ac", 3), "\u20ac  "},
+        {FixedLength("", 2), "  "},
+        {Left("A\xCD" "B", 2), "A\xCD"},
+    };
+    for (const Cut &c : cuts)
+        EXPECT_EQ(c.got, c.want);
+
+    EXPECT_EQ(InStr(kName, "\u00d1"), 9);
+    EXPECT_EQ(InStr(10, kName, "\u00d1"), 15);
+    EXPECT_EQ(InStr(kName, "-"), 12);
+    EXPECT_EQ(InStr(16, kName, "A"), 16);
+    EXPECT_EQ(InStr(17, kName, "A"), 0);
+    EXPECT_EQ(InStr(16, kName, ""), 16);
+    EXPECT_EQ(InStr(17, kName, ""), 0);
+    // A needle that is only a part of a letter matches no letter.
+    EXPECT_EQ(InStr("\u00d1", "\x91"), 0);
+}
+
+// At every cut of every shape of text: the parts are whole letters, join back to
+// the text, and agree with each other.
+TEST(Strings, NoCutPartsALetter)
+{
+    for (const std::string &s : {kName, std::string("PLAIN ASCII"), std::string("\u20ac1\u4e2d\U0001F600\u00e9"),
+                                 std::string()}) {
+        const long length = Len(s);
+        for (long n = 0; n <= length + 1; ++n) {
+            const std::string left = Left(s, n), rest = Mid(s, n + 1);
+            EXPECT_EQ(left + rest, s) << s << " at " << n;
+            EXPECT_EQ(Len(left), std::min(n, length));
+            EXPECT_TRUE(IsUtf8(left) && IsUtf8(rest)) << s << " at " << n;
+            EXPECT_EQ(Right(s, std::max(0L, length - n)), rest);
+            const std::string fixed = FixedLength(s, std::size_t(n));
+            EXPECT_EQ(Len(fixed), n);
+            EXPECT_TRUE(IsUtf8(fixed));
+            EXPECT_EQ(fixed.substr(0, left.size()), left);
+            if (n >= 1 && n <= length) {
+                const std::string letter = Mid(s, n, 1);
+                EXPECT_EQ(Len(letter), 1);
+                EXPECT_EQ(InStr(n, s, letter), n);
+            }
+        }
+    }
 }

@@ -239,7 +239,9 @@ TEST(CommaSeparatedBillNumber, KeepsSixCharacters)
 {
     struct Case {
         const char *stored, *written;
-    } cases[] = {{"X1234", "X01234"}, {"  123", "   123"}, {"12345", " 12345"}, {"A0001", " A0001"}, {" X12", "X012  "}};
+    } cases[] = {{"X1234", "X01234"}, {"  123", "   123"}, {"12345", " 12345"}, {"A0001", " A0001"}, {" X12", "X012  "},
+                 // Letters, not bytes, as the line is then written one byte a letter.
+                 {"\u00d10001", " \u00d10001"}, {"\u00d1\u00d1\u00d1\u00d1\u00d1\u00d1\u00d1", "\u00d1\u00d1\u00d1\u00d1\u00d1\u00d1"}};
     for (const Case &c : cases)
         EXPECT_EQ(school::CommaSeparatedBillNumber(c.stored), c.written) << c.stored;
 }

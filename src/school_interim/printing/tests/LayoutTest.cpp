@@ -14,6 +14,8 @@
 #include "layout/WidestData.h"
 
 #include "printing/Recording.h"
+#include "vb/CodePage.h"
+#include "vb/Runtime.h"
 #include "tools/Schema.h"
 
 #include <algorithm>
@@ -129,6 +131,21 @@ TEST_P(InterimBillLayoutTest, PastedTextIsClean)
              "PO\u00A0BOX\u00A01411", "SELINSGROVE\u00A0PA", kBill});
     PrintBill("1");
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {testsupport::kPastedName}));
+    ExpectBillOneClean();
+}
+
+// The municipality at the 40 letters its column holds, some of two and three
+// bytes: the bill prints it whole, or reports a cut made between letters.
+TEST_P(InterimBillLayoutTest, AFullLengthMunicipalityWithWideLettersIsClean)
+{
+    const std::string name = "NORTH SEWICKLEY \u00d1\u00da\u00cd\u00c9 \u20ac\u20ac TOWNSHIP PE\u00d1ASES";
+    ASSERT_EQ(vb::Len(name), 40);
+    Execute("Update tbl_Twpboro set Twpboro = ?", {name});
+    PrintBill("1");
+    const printing::Job &job = printing::RecordedJobs().back();
+    EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(job, {name}));
+    for (const printing::Cut &cut : job.cuts)
+        EXPECT_TRUE(vb::IsUtf8(cut.text.substr(0, cut.kept))) << cut.text;
     ExpectBillOneClean();
 }
 
