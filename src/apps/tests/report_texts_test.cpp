@@ -89,13 +89,33 @@ protected:
                                std::string(schoolInterim || e == Edition::School
                                                ? "School + School1 > 0"
                                                : "County + C1Face + C2Face + Twp + S1Face + S2Face + S3Face > 0");
-        // A bill with a new address prints its last one (TCAddress) instead of
-        // its own, so its own row is left to the returns' layout tests.
+        // A bill with a new address prints its last one (TCAddress) in place of
+        // its own name and address; its map, descriptions and numbers are its own.
         if (name == "tax returns") {
             rows["TCAddress"] = "AddrID = (Select Max(a.AddrID) from TCAddress a where a.BillNo = TCAddress.BillNo) "
                                 "and BillNo in (Select BillNo from TCMaster where " + rows["TCMaster"] + ")";
-            rows["TCMaster"] += " and (CAddrFlag is Null or CAddrFlag <> 'A')";
+            for (const char *column : {"Name", "Addr1", "Addr2", "City", "State", "ZipCode", "ZipCode2"})
+                rows[std::string("TCMaster.") + column] =
+                    rows["TCMaster"] + " and (CAddrFlag is Null or CAddrFlag <> 'A')";
+            // The fixture's moved bill, as filled, is returned (widened, its
+            // amounts may come to nothing).
+            db::Recordset moved;
+            moved.Open("Select Count(*) as N from TCMaster where CAddrFlag = 'A' and " + rows["TCMaster"], gcnDatabase);
+            if (texts_ == Texts::AsFilled) {
+                EXPECT_GT(moved["N"].toLong(), 0) << "no moved bill is returned: its own texts go unchecked";
+            }
         }
+        // A school edition's reports that name its second levy read it from
+        // the installation's row of rates, where the title's tax year is.
+        const bool schoolEdition = schoolInterim || e == Edition::School;
+        if (schoolEdition && (name == "tax returns" || name == "summary report" || name.starts_with("adjustment report")))
+            rows["Millfile.S1TaxName"] = rows["Millfile.TaxYear"];
+        // Its summary gives that levy a page, as the county's, only with a rate
+        // or money to account for.
+        if (schoolEdition && name == "summary report")
+            rows["Millfile.S1TaxName"] += " and (S1MR <> 0 or (Select Count(*) from TCMaster where School1 <> 0) + "
+                                          "(Select Count(*) from TCAdjust where School1 <> 0) + (Select Count(*) from "
+                                          "TCReceipt where School1 <> 0) > 0)";
         // The county's second levy has a summary page only with a rate or money to account for.
         if (name == "summary report" && !schoolInterim && e != Edition::School)
             rows["Millfile"] += " and (S1MR <> 0 or (Select Count(*) from TCMaster where C1Face <> 0) + (Select "
@@ -139,6 +159,7 @@ protected:
     }
 
     int checked_ = 0;
+    Texts texts_ = Texts::AsFilled;
 };
 
 TEST_P(ReportTextsTest, EveryReportPrintsItsTextsWholeOrReportsItsCut)
@@ -146,6 +167,7 @@ TEST_P(ReportTextsTest, EveryReportPrintsItsTextsWholeOrReportsItsCut)
     for (Texts texts : {Texts::AsFilled, Texts::Pasted, Texts::Widest}) {
         SCOPED_TRACE(kTextsNames[int(texts)]);
         checked_ = 0;
+        texts_ = texts;
         RunAll(GetParam(), [&](db::Connection &cn, Edition e) { Reshape(cn, e, texts); });
         EXPECT_GT(checked_, 0);
     }

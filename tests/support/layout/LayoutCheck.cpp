@@ -122,6 +122,20 @@ printing::PrinterObject &measurer()
     return printer;
 }
 
+// The measurer at the font a text was drawn in.
+printing::PrinterObject &measurerAt(const Item &it)
+{
+    auto &p = measurer();
+    p.ScaleMode(printing::vbTwips);
+    p.FontName(it.font.name);
+    p.FontSize(it.font.size);
+    p.FontBold(it.font.bold);
+    p.FontItalic(it.font.italic);
+    p.FontUnderline(it.font.underline);
+    p.FontStrikethru(it.font.strikethru);
+    return p;
+}
+
 struct Rect {
     double x0, y0, x1, y1;
 };
@@ -155,14 +169,7 @@ std::optional<Rect> textBox(const Item &it)
     } else if (first == std::string::npos) {
         return std::nullopt;
     }
-    auto &p = measurer();
-    p.ScaleMode(printing::vbTwips);
-    p.FontName(it.font.name);
-    p.FontSize(it.font.size);
-    p.FontBold(it.font.bold);
-    p.FontItalic(it.font.italic);
-    p.FontUnderline(it.font.underline);
-    p.FontStrikethru(it.font.strikethru);
+    auto &p = measurerAt(it);
     const std::string_view text(it.text);
     const double x0 = it.pageX + p.TextWidth(text.substr(0, first));
     const double x1 = it.pageX + p.TextWidth(text.substr(0, last + 1));
@@ -355,6 +362,52 @@ bool MustPrintWhole(const std::string &text, std::string_view dropped)
     });
 }
 
+// Whether `text` holds `part` as whole words: not inside a longer word.
+bool HoldsWords(const std::string &text, const std::string &part)
+{
+    const auto inWord = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               (static_cast<unsigned char>(c) & 0x80);
+    };
+    for (std::size_t at = text.find(part); !part.empty() && at != std::string::npos; at = text.find(part, at + 1))
+        if ((at == 0 || !inWord(text[at - 1]) || !inWord(part.front())) &&
+            (at + part.size() == text.size() || !inWord(text[at + part.size()]) || !inWord(part.back())))
+            return true;
+    return false;
+}
+
+// The texts a cut may print in: each drawn after it on its page that holds
+// what it kept, not inside a longer word (the cut ended it there), but not the
+// whole text (that one printed it whole elsewhere),
+// and, where a later cut keeps that part again (a name cut on each row, or in
+// a wider place further on), drawn before that next cut where any is. A start that other texts hold too (a name
+// beginning as a payee line does) leaves more than one; a cut that kept
+// nothing prints in none.
+std::vector<const Item *> PrintedIn(const printing::Job &job, const printing::Cut &cut)
+{
+    std::vector<const Item *> printed;
+    const std::string kept = vb::RTrim(cut.text.substr(0, cut.kept)), whole = vb::Trim(cut.text);
+    if (vb::Trim(kept).empty())
+        return printed;
+    std::size_t nextKept = std::string::npos;
+    for (auto c = job.cuts.begin() + (&cut - job.cuts.data()) + 1; c != job.cuts.end(); ++c)
+        if (c->page == cut.page && c->items > cut.items &&
+            c->text.substr(0, c->kept).find(kept) != std::string::npos) {
+            nextKept = c->items;
+            break;
+        }
+    std::vector<const Item *> before;
+    for (const printing::Page &page : job.pages)
+        if (page.number == cut.page)
+            for (std::size_t i = cut.items; i < page.items.size(); ++i)
+                if (const Item &it = page.items[i]; it.kind == ItemKind::Text && HoldsWords(it.text, kept) &&
+                                                    it.text.find(whole) == std::string::npos)
+                    (i < nextKept ? before : printed).push_back(&it);
+    if (!before.empty())
+        return before;
+    return printed;
+}
+
 } // namespace
 
 std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules &layout)
@@ -405,27 +458,23 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules
             }
         }
     }
-    // A cut is a fault unless the layout declares that it cuts that text there.
-    // A cut prints in the first text drawn after it that holds what it kept.
+    // A cut is a fault unless the layout declares that it cuts that text there:
+    // in every text it may print in, as the job cannot tell which one is its own.
     for (const printing::Cut &cut : job.cuts) {
-        const std::string kept = vb::RTrim(cut.text.substr(0, cut.kept));
-        const Item *printed = nullptr;
-        for (const printing::Page &page : job.pages)
-            if (page.number == cut.page)
-                for (std::size_t i = cut.items; i < page.items.size() && !printed; ++i)
-                    if (page.items[i].kind == ItemKind::Text && page.items[i].text.find(kept) != std::string::npos)
-                        printed = &page.items[i];
         const std::string_view dropped = std::string_view(cut.text).substr(cut.kept);
         if (dropped.find_first_not_of(' ') == std::string_view::npos)
             continue;
+        const std::vector<const Item *> printed = PrintedIn(job, cut);
         const auto allows = [&](const AllowedCut &a) {
             return (a.text.empty() || vb::UCase(a.text) == vb::UCase(cut.text)) &&
-                   (!a.where || (printed && a.where(*printed)));
+                   (!a.where || (!printed.empty() && std::all_of(printed.begin(), printed.end(),
+                                                                 [&](const Item *it) { return a.where(*it); })));
         };
         if (MustPrintWhole(cut.text, dropped) || std::none_of(layout.cuts.begin(), layout.cuts.end(), allows)) {
             char at[48] = "";
-            if (printed)
-                std::snprintf(at, sizeof at, " where it prints at (%.0f,%.0f)", printed->pageX, printed->pageY);
+            if (!printed.empty())
+                std::snprintf(at, sizeof at, " where it prints at (%.0f,%.0f)", printed.front()->pageX,
+                              printed.front()->pageY);
             faults.push_back("page " + std::to_string(cut.page) + ": the cut of \"" + cut.text + "\" drops \"" +
                              std::string(dropped) + "\"" + at);
         }
@@ -499,6 +548,28 @@ struct PrintedText {
     const Item *item;
 };
 
+// Whether `below` may go on a word that `line` (a line of no blank) broke off
+// where it reached its room: it starts on the next line at the same place, in
+// the same font, and is no wider than the room, which `line` filled so that
+// one more letter of it would not fit. Two lines that were never one text, a
+// word and the next line's start, or a word beside another, are not one.
+bool brokenOnto(const Item &line, const Item &below)
+{
+    const double down = below.pageY - line.pageY;
+    if (std::abs(below.pageX - line.pageX) > Slack || down < line.height / 2 || down > line.height * 1.5 ||
+        !(below.font.name == line.font.name && below.font.size == line.font.size &&
+          below.font.bold == line.font.bold && below.font.italic == line.font.italic))
+        return false;
+    const std::size_t at = below.text.find_first_not_of(' ');
+    if (at == std::string::npos)
+        return false;
+    std::size_t end = at + 1;
+    while (end < below.text.size() && (static_cast<unsigned char>(below.text[end]) & 0xC0) == 0x80)
+        ++end;
+    auto &p = measurerAt(line);
+    return p.TextWidth(vb::RTrim(below.text)) < p.TextWidth(vb::RTrim(line.text) + below.text.substr(at, end - at));
+}
+
 // Whether `whole` prints from the text at `first` on: within it, or broken
 // onto the texts after it at its blanks, each the next text drawn or one on
 // the lines just under it that shares its columns (heads side by side wrap
@@ -548,7 +619,7 @@ std::optional<std::size_t> PrintsFrom(const std::vector<PrintedText> &texts, std
         const std::string &before = texts[step.last].text;
         for (std::size_t j : nextOf(step.last)) {
             open.push_back({j, step.pieces + 1, step.joined + " " + texts[j].text});
-            if (before.find(' ') == std::string::npos)
+            if (before.find(' ') == std::string::npos && brokenOnto(*texts[step.last].item, *texts[j].item))
                 open.push_back({j, step.pieces + 1, step.joined + texts[j].text});
         }
     }
@@ -608,12 +679,22 @@ std::vector<std::string> MissingTexts(const printing::Job &job, const std::vecto
 
 std::vector<std::string> UnreportedLosses(const printing::Job &job, const std::vector<std::string> &texts)
 {
+    std::vector<std::string> normalized;
+    for (const std::string &t : texts)
+        normalized.push_back(Normalized(t));
     std::vector<std::string> losses;
     for (const auto &[raw, why] : WholeTextFaults(job, texts)) {
         const std::string whole = Normalized(raw);
+        // A cut reports the loss of a text it was handed whole, alone or among
+        // others on its line (a city before its state), and whose kept part
+        // prints. A cut of another text of the data that holds this one is
+        // that text's; a start of it the program shortened it to is no report
+        // of what the program dropped.
         const bool cutReported = std::any_of(job.cuts.begin(), job.cuts.end(), [&](const printing::Cut &cut) {
             const std::string handed = Normalized(cut.text);
-            return !handed.empty() && whole.starts_with(handed);
+            if (!HoldsWords(handed, whole) || PrintedIn(job, cut).empty())
+                return false;
+            return handed == whole || std::find(normalized.begin(), normalized.end(), handed) == normalized.end();
         });
         if (cutReported)
             continue;

@@ -46,7 +46,9 @@ struct LayoutException {
 
 // A text whose tail a layout cuts on purpose to fit its column, where what it
 // prints from cuts it (a name in a report's column): its cuts are not faults.
-// Every other cut of a word is one, whatever text it cuts.
+// Every other cut of a word is one, whatever text it cuts. A cut is taken to
+// print in every text after it that holds its kept part as words and not its
+// whole text (the job does not say which is its own): `where` must pick out each.
 struct AllowedCut {
     AllowedCut(std::string name, std::string text, ItemMatcher where = {})
         : name(std::move(name)), text(std::move(text)), where(std::move(where))
@@ -94,15 +96,19 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const std::vector
 
 // The texts of `wholes` (the data a job printed from) that no page of the job
 // holds whole, whatever cut them. A text broken onto the lines after it at its blanks (of any kind)
-// counts as whole; broken inside a word only where its line holds no blank (a
-// word wider than its room). A Null or blank text is never missing.
+// counts as whole; broken inside a word only where its line holds no blank and
+// the word goes on straight under it, no wider than one more letter would have
+// made its line (a word wider than its room). A Null or blank text is never missing.
 std::vector<std::string> MissingTexts(const printing::Job &job, const std::vector<std::string> &wholes);
 ::testing::AssertionResult PrintsWhole(const printing::Job &job, const std::vector<std::string> &wholes);
 
 // The texts of `texts` (what a document prints of its data) that print neither
 // whole nor with their cut reported: one line each, with the longest start of
-// it, at a word boundary, that the job prints. A text the program shortened
-// before the printer cut it again counts as cut. A Null or blank text is never missing.
+// it, at a word boundary, that the job prints. A cut reports only a text it was
+// handed whole (itself, or among others on its line) and whose kept part
+// prints: a text the program shortened before the printer cut it again is a
+// loss, and so is a text that merely starts as, or lies within, another text
+// the printer cut. A Null or blank text is never missing.
 std::vector<std::string> UnreportedLosses(const printing::Job &job, const std::vector<std::string> &texts);
 ::testing::AssertionResult PrintsWholeOrReportsItsCut(const printing::Job &job, const std::vector<std::string> &texts);
 

@@ -3,6 +3,7 @@
 #include "layout/CountyBillCuts.h"
 #include "layout/LayoutCheck.h"
 #include "layout/ReportCuts.h"
+#include "layout/ReportTexts.h"
 #include "layout/SchoolBillCuts.h"
 #include "layout/WidestData.h"
 
@@ -272,9 +273,10 @@ TEST(LayoutRuleSets, ExcuseOnlyTheTextsOfANameOrDescription)
 }
 
 // A text of the data prints whole or its cut is reported: a cut made through
-// the printer passes, as does a text the program shortened before the printer
-// cut it again; one the program shortened by itself, or left out, is a loss,
-// shown by the longest start of it at a word boundary that prints.
+// the printer passes; one the program shortened by itself, or left out, is a
+// loss, shown by the longest start of it at a word boundary that prints, and so
+// is one it shortened before the printer cut it again (the printer was never
+// handed what the program dropped).
 TEST_F(LayoutCheckTest, SeesATextLostWithoutACut)
 {
     auto &p = Printer();
@@ -289,9 +291,66 @@ TEST_F(LayoutCheckTest, SeesATextLostWithoutACut)
     text(900, 2000, "TOWNSHIP");
     const Job &job = finish();
     const auto losses = UnreportedLosses(job, {cut, shortened, whole, refitted, left, wrapped, ""});
-    ASSERT_EQ(losses.size(), 2u) << ::testing::PrintToString(losses);
+    ASSERT_EQ(losses.size(), 3u) << ::testing::PrintToString(losses);
     EXPECT_NE(losses[0].find("prints only as \"NORTH SEWICKLEY\""), std::string::npos) << losses[0];
-    EXPECT_NE(losses[1].find("\"" + left + "\" is not printed"), std::string::npos) << losses[1];
+    EXPECT_NE(losses[1].find("\"" + refitted + "\""), std::string::npos) << losses[1];
+    EXPECT_NE(losses[2].find("\"" + left + "\" is not printed"), std::string::npos) << losses[2];
+}
+
+// A cut reports only the text it was handed: the data's "JOHN SMITH JR", left
+// out, is not excused by the cut of "JOHN SMITH" that shares its start, nor
+// "MARY ANN" by the cut of "MARY ANN JONES" that holds it; a text among others
+// on a cut line ("UPPER MOUNT BETHEL, PA") is reported by that line's cut.
+// A cut whose kept part other texts after it hold too is excused only where
+// each of them lies: the payee line cut to "NORTH SEWICKLEY" is no cut in the
+// name's column because the name printed after it there starts the same.
+TEST_F(LayoutCheckTest, PinsACutOnlyOnTheTextItWasHanded)
+{
+    auto &p = Printer();
+    const auto cutAfter = [&](const std::string &text, const std::string &keep) {
+        return p.CutToWidth(text, p.TextWidth(keep) + 1);
+    };
+    text(900, 500, cutAfter("JOHN SMITH", "JOHN SM"));
+    text(900, 800, cutAfter("MARY ANN JONES", "MARY A"));
+    text(900, 1100, cutAfter("UPPER MOUNT BETHEL, PA", "UPPER MOUNT"));
+    const std::string payee = cutAfter("NORTH SEWICKLEY TOWNSHIP OFFICE", "NORTH SEWICKLEY");
+    text(900, 1400, "NORTH SEWICKLEY HEIGHTS");
+    text(600, 1700, payee);
+    const Job &job = finish();
+    ASSERT_EQ(job.cuts.size(), 4u);
+    EXPECT_EQ(payee, "NORTH SEWICKLEY");
+
+    const auto losses = UnreportedLosses(job, {"JOHN SMITH", "JOHN SMITH JR", "MARY ANN JONES", "MARY ANN",
+                                               "UPPER MOUNT BETHEL", "NORTH SEWICKLEY HEIGHTS"});
+    ASSERT_EQ(losses.size(), 2u) << ::testing::PrintToString(losses);
+    EXPECT_NE(losses[0].find("\"JOHN SMITH JR\""), std::string::npos) << losses[0];
+    EXPECT_NE(losses[1].find("\"MARY ANN\""), std::string::npos) << losses[1];
+
+    const LayoutRules nameColumn{{}, {{"the name column", "", TextStartingAt(900)}}};
+    const auto faults = CheckLayout(job, nameColumn);
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_NE(faults[0].find("the cut of \"NORTH SEWICKLEY TOWNSHIP OFFICE\""), std::string::npos) << faults[0];
+}
+
+// A line of no blank goes on onto the next only where the word broke at its
+// room: "SMITH" over an address line, or beside a word on its own line, never
+// makes the data's "SMITHFIELD" or "LEWISBURG" whole; a word wider than its
+// room, broken where it reached it, is.
+TEST_F(LayoutCheckTest, JoinsAWordOnlyWhereItBrokeAtItsRoom)
+{
+    auto &p = Printer();
+    const double line = p.TextHeight("W");
+    text(500, 500, "SMITH");
+    text(500, 500 + line, "FIELD RD");
+    text(500, 1200, "LEWIS");
+    text(2500, 1200, "BURG");
+    const std::string town = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    const std::string first = p.CutToWidth(town, 3000);
+    text(500, 1800, first);
+    text(500, 1800 + line, town.substr(first.size()));
+    const Job &job = finish();
+    EXPECT_EQ(MissingTexts(job, {"SMITHFIELD", "LEWISBURG", town, "FIELD RD"}),
+              (std::vector<std::string>{"SMITHFIELD", "LEWISBURG"}));
 }
 
 // Heads side by side that wrap line by line print whole, each down its own
@@ -386,6 +445,35 @@ TEST_F(LayoutCheckTest, SeesATextNotPrintedWholeHoweverItWasCut)
                                  std::string(30, 'W'), "NORTH SEWICKLEY TOWNSHIP TAX COLLECTOR", "NORTH SEWICKLEY"}),
               (std::vector<std::string>{"NORTHUMBERLAND COUNTY", "1200 MARKET STREET APARTMENT 14", "18702-1234",
                                         "NORTH SEWICKLEY TOWNSHIP TAX COLLECTOR"}));
+}
+
+// The rows a document prints from are named by column where a column prints
+// from other rows than its table's: a moved bill prints its own map under its
+// new name, the title the installation's tax year beside the county's levy.
+// A job that loses the moved bill's map, or prints the county's year, is seen.
+TEST_F(LayoutCheckTest, LooksForEachColumnOnTheRowsItPrintsFrom)
+{
+    fixtures::TempDatabase file(Edition::County);
+    db::Connection cn = file.open();
+    cn.Execute("Insert into TCMaster (BillNo, Map, Name, CAddrFlag) values ('00001', '06-01-042', 'OLD OWNER', 'A'), "
+               "('00002', '07-02-001', 'JOHN SMITH', ' ')");
+    cn.Execute("Insert into Millfile (District, Ward, TaxYear, S1TaxName) values ('00', '0', '2019', 'LIBRARY'), "
+               "('06', '1', '2020', 'PARKS')");
+    RowsPrinted rows = InstallationRows("06", "1");
+    rows["TCMaster"] = "BillNo in ('00001', '00002')";
+    rows["TCMaster.Name"] = rows["TCMaster"] + " and (CAddrFlag is Null or CAddrFlag <> 'A')";
+    const auto texts = TextsOfColumns(cn, {"TCMaster.Map", "TCMaster.Name", "Millfile.S1TaxName", "Millfile.TaxYear"},
+                                      rows);
+    EXPECT_EQ(texts, (std::vector<std::string>{"06-01-042", "07-02-001", "JOHN SMITH", "LIBRARY", "2020"}));
+
+    text(500, 500, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR 2019");
+    text(500, 800, "LIBRARY");
+    text(500, 1100, "07-02-001");
+    text(2500, 1100, "JOHN SMITH");
+    const auto losses = UnreportedLosses(finish(), texts);
+    ASSERT_EQ(losses.size(), 2u) << ::testing::PrintToString(losses);
+    EXPECT_NE(losses[0].find("\"06-01-042\""), std::string::npos) << losses[0];
+    EXPECT_NE(losses[1].find("\"2020\""), std::string::npos) << losses[1];
 }
 
 // Two figures on one line keep at least a blank between them; texts that are

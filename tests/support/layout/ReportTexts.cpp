@@ -128,10 +128,10 @@ const std::vector<ReportColumns> kReports = [] {
                                                 "DeedBook", "DeedPage", "LandUse", "Acreage"}),
                          // The name the entries are sorted by (MName): the last new one, or the bill's own.
                          Columns({"TCMaster", "TCAddress"}, {"Name", "Addr1", "Addr2", "City", "State", "ZipCode", "ZipCode2"}),
-                         {"tbl_County.County", "Millfile.S1TaxName", "Spectax.Desc1", kMunicipality}}),
-                 {kKeys, kWard,
-                  {"TaxYear", "the installation's tax year in the title, four digits; the county's row gives the "
-                              "levy's name, so one condition on Millfile cannot pick both"}},
+                         // The title's tax year, of the installation's row (InstallationRows).
+                         {"tbl_County.County", "Millfile.S1TaxName", "Millfile.TaxYear", "Spectax.Desc1",
+                          kMunicipality}}),
+                 {kKeys, kWard},
                  UnpaidBills({{"TCAddress", "AddrID = (Select Max(a.AddrID) from TCAddress a where a.BillNo = "
                                             "TCAddress.BillNo)"}})});
     r.push_back({"data verification report",
@@ -153,11 +153,16 @@ const std::vector<ReportColumns> kReports = [] {
     return r;
 }();
 
-// The report's own rows, with the run's in their place.
+std::string TableOf(const std::string &key) { return key.substr(0, key.find('.')); }
+
+// The report's own rows, with the run's in their place: a run that names a
+// table, or a column of it, names all the rows it prints of that table.
 RowsPrinted Merged(const std::string &report, RowsPrinted rows)
 {
-    for (const auto &[table, where] : ReportNamed(report).rows)
-        rows.emplace(table, where);
+    const RowsPrinted run = rows;
+    for (const auto &[key, where] : ReportNamed(report).rows)
+        if (std::none_of(run.begin(), run.end(), [&](const auto &r) { return TableOf(r.first) == TableOf(key); }))
+            rows.emplace(key, where);
     return rows;
 }
 
@@ -175,10 +180,13 @@ const ReportColumns &ReportNamed(const std::string &report)
 
 RowsPrinted InstallationRows(const std::string &district, const std::string &ward)
 {
-    // The county's one special tax and the three local ones.
-    return {{"tbl_Twpboro", "District = '" + district + "' and Ward = '" + ward + "'"},
+    // The county's one special tax and the three local ones; the levies'
+    // names of the county's row of rates, the tax year of the installation's.
+    const std::string installation = "District = '" + district + "' and Ward = '" + ward + "'";
+    return {{"tbl_Twpboro", installation},
             {"Spectax", SpecialTaxRows(district, ward, 3) + " or " + SpecialTaxRows("00", "0", 1)},
-            {"Millfile", "District = '00' and Ward = '0'"}};
+            {"Millfile", "District = '00' and Ward = '0'"},
+            {"Millfile.TaxYear", installation}};
 }
 
 std::string SpecialTaxRows(const std::string &district, const std::string &ward, int slots)
@@ -209,7 +217,9 @@ std::vector<std::string> TextsOfColumns(db::Connection cn, const std::vector<std
     std::vector<std::string> texts;
     for (const std::string &column : columns) {
         const std::string table = column.substr(0, column.find('.'));
-        const auto where = rows.find(table);
+        auto where = rows.find(column);
+        if (where == rows.end())
+            where = rows.find(table);
         // A column the file lacks (of another edition) holds nothing; a
         // condition the file refuses is the test's fault, never an empty list.
         try {
@@ -232,8 +242,10 @@ std::vector<std::string> TextsOfColumns(db::Connection cn, const std::vector<std
 
 RowsPrinted BillRowsOnly(RowsPrinted rows)
 {
-    for (const char *table : {"tbl_Twpboro", "Spectax", "Millfile", "tbl_County"})
+    for (const char *table : {"tbl_Twpboro", "Spectax", "Millfile", "tbl_County"}) {
+        std::erase_if(rows, [&](const auto &r) { return TableOf(r.first) == table; });
         rows[table] = "0 = 1";
+    }
     return rows;
 }
 

@@ -17,7 +17,10 @@
 namespace testsupport {
 
 // The rows a run prints, by table: an SQL condition of the test's own on that
-// table; a table not named gives every row.
+// table; a table not named gives every row. A key "Table.Column" gives the rows
+// that column prints from, where they are not the table's (a moved bill prints
+// its own map but its new name; the levy's name is the county's row's, the
+// tax year the installation's).
 using RowsPrinted = std::map<std::string, std::string>;
 
 struct ReportColumns {
