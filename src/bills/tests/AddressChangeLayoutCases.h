@@ -9,6 +9,8 @@
 #include "core/Database.h"
 #include "forms/FormDriver.h"
 #include "layout/BillColumns.h"
+#include "fixtures/OpenDatabase.h"
+#include "layout/CountyBillCuts.h"
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"
 
@@ -106,6 +108,32 @@ inline void ExpectTextsOfTheChange(const printing::Job &label, const printing::J
     EXPECT_TRUE(
         testsupport::PrintsWholeOrReportsItsCut(bill, testsupport::TextsPrinted(gcnDatabase, billDocument, billNo)))
         << billDocument.name;
+}
+
+// The county layout's change of address end to end: bill `billNo` given the
+// case's number and map, its change typed, the label printed and the new bill
+// at the changed address accepted; both clean, each text of the change whole.
+template <class AddressForm, class Dialogs>
+void ExpectTheCountyBillAtTheChangedAddress(forms::testing::FormDriver &driver, Dialogs &dialogs, AddressForm &form,
+                                           const NewAddress &a, const std::string &billNo,
+                                           const testsupport::BillDocument &billDocument)
+{
+    fixtures::Execute("Update TCMaster set BillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, billNo});
+    fixtures::Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
+    LookUpAndType(driver, form, a.number, a);
+    PrintLabelAndTickBill(driver, dialogs, form);
+    dialogs.ExpectMessage({"Address Changed.", "Change Address"});
+    // The bill form's lookup tells of the change it prints the bill at.
+    dialogs.ExpectMessage({"Original Bill Before Address Change", "Print Tax Bill"})
+        .ExpectMessage({"Address Change Encountered", "Print Tax Bill"})
+        .ExpectMessage({"Printing Complete.", "Print Tax Bill"});
+    driver.Click(form.cmdAccept);
+
+    const printing::Job *bill = LabelAndBill(1);
+    ASSERT_NE(bill, nullptr);
+    EXPECT_NE(bill->pages[0].FindText(a.newName), nullptr);
+    EXPECT_LAYOUT_CLEAN(*bill, testsupport::CountyBillCuts(gcnDatabase));
+    ExpectTextsOfTheChange(printing::RecordedJobs()[0], *bill, billDocument, a.number);
 }
 
 } // namespace bills::testing

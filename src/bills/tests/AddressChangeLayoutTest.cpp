@@ -28,26 +28,9 @@ protected:
 
 TEST_P(AddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
 {
-    const NewAddress &a = GetParam();
-    Execute("Update TCMaster set BillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
-    Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
-    LookUpAndType(driver, form, a.number, a);
-    PrintLabelAndTickBill(driver, dialogs, form);
-    dialogs.ExpectMessage({"Address Changed.", "Change Address"});
-    // The bill form's lookup tells of the change it prints the bill at.
-    dialogs.ExpectMessage({"Original Bill Before Address Change", "Print Tax Bill"})
-        .ExpectMessage({"Address Change Encountered", "Print Tax Bill"})
-        .ExpectMessage({"Printing Complete.", "Print Tax Bill"});
-    driver.Click(form.cmdAccept);
-
-    const printing::Job *bill = LabelAndBill(1);
-    ASSERT_NE(bill, nullptr);
-    EXPECT_NE(bill->pages[0].FindText(a.newName), nullptr);
-    EXPECT_LAYOUT_CLEAN(*bill, testsupport::CountyBillCuts(gcnDatabase));
-    ExpectTextsOfTheChange(printing::RecordedJobs()[0], *bill,
-                           {"the county bill at the changed address", Edition::County,
-                            testsupport::CountyBillColumns()},
-                           a.number);
+    ExpectTheCountyBillAtTheChangedAddress(
+        driver, dialogs, form, GetParam(), kBill,
+        {"the county bill at the changed address", Edition::County, testsupport::CountyBillColumns()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, AddressChangeLayoutTest, ::testing::ValuesIn(NewAddresses(kBill)),

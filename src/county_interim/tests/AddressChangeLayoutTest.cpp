@@ -22,26 +22,9 @@ class InterimAddressChangeLayoutTest : public InterimTest,
 TEST_P(InterimAddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
 {
     using namespace bills::testing;
-    const NewAddress &a = GetParam();
-    Execute("Update TCMaster set BillNo = ?, Map = ? where BillNo = ?", {a.number, a.map, kBill});
-    Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
-    frmAddressChange &form = forms::Instance<frmAddressChange>();
-    LookUpAndType(driver, form, a.number, a);
-    PrintLabelAndTickBill(driver, dialogs, form);
-    dialogs.ExpectMessage({"Address Changed.", "Change Address"})
-        .ExpectMessage({"Original Bill Before Address Change", "Print Tax Bill"})
-        .ExpectMessage({"Address Change Encountered", "Print Tax Bill"})
-        .ExpectMessage({"Printing Complete.", "Print Tax Bill"});
-    driver.Click(form.cmdAccept);
-
-    const printing::Job *bill = LabelAndBill(1);
-    ASSERT_NE(bill, nullptr);
-    EXPECT_NE(bill->pages[0].FindText(a.newName), nullptr);
-    EXPECT_LAYOUT_CLEAN(*bill, testsupport::CountyBillCuts(gcnDatabase));
-    ExpectTextsOfTheChange(printing::RecordedJobs()[0], *bill,
-                           {"the county interim bill at the changed address", Edition::CountyInterim1,
-                            testsupport::CountyInterimBillColumns()},
-                           a.number);
+    ExpectTheCountyBillAtTheChangedAddress(driver, dialogs, forms::Instance<frmAddressChange>(), GetParam(), kBill,
+                                           {"the county interim bill at the changed address",
+                                            Edition::CountyInterim1, testsupport::CountyInterimBillColumns()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, InterimAddressChangeLayoutTest,
