@@ -12,14 +12,19 @@
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "tools/SampleData.h"
+#include "tools/Schema.h"
+#include "FormWalk.h"
 #include "TempDatabase.h"
 #include "apps/frmSelectPrinter.h"
 #include "apps/frmZivIduvezudu.h"
 
 #include "bills/frmAdjustTaxBill.h"
+#include "bills/frmMaintainMillages.h"
 #include "bills/frmMortgageCompanies.h"
 #include "bills/frmSelectFile.h"
+#include "ledger/PeriodAmounts.h"
 #include "payments/frmReceivePayment.h"
+#include "queries/frmQueryIndividual.h"
 #include "payments/frmVoidReceipt.h"
 #include "school/payments/frmReceivePayment.h"
 #include "reports/collection/frmPrintReceiptReport.h"
@@ -356,6 +361,51 @@ TEST_F(RealX, WhatIsTypedOverTheOfferedDateAndAmountReplacesThem)
     x.Type("1.00");
     EXPECT_TRUE(WaitUntil([&] { return pay.txtAmount.Text() == "1.00"; })) << pay.txtAmount.Text();
     Screenshot(pay, "typed-over");
+    EXPECT_EQ(x.Messages(), std::vector<std::string>{});
+}
+
+// A file made elsewhere holds Null rates and period amounts: in the window,
+// Maintain Millages shows a Null rate as 0 and the individual query a bill's
+// Null discount amounts as its faces.
+TEST_F(RealX, ANullRateShowsAsZeroAndANullDiscountAmountAsTheFace)
+{
+    {
+        db::Connection c = db_->open();
+        c.Execute("Update Millfile set SMR = Null");
+        std::string set;
+        for (const setup::ColumnDef &col : setup::columnsFor(*setup::findTable("TCMaster"), setup::Edition::County))
+            if (ledger::FaceOfPeriodColumn(col.name))
+                set += (set.empty() ? "" : ", ") + col.name + " = Null";
+        c.Execute("Update TCMaster set " + set);
+        c.Close();
+    }
+    Start();
+    auto item = [](const char *name) {
+        for (MenuItem *i : fixtures::MenuLeaves(Instance<frmZivIduvezudu>()))
+            if (i->Name() == name)
+                return i;
+        return static_cast<MenuItem *>(nullptr);
+    };
+    App().MenuClick(*item("mnuUtilitiesMillages"));
+    auto &millages = WaitForForm<frmMaintainMillages>();
+    EXPECT_EQ(millages.txtCMR.Text(), "0");
+    Screenshot(millages, "millages-null-rate");
+    x.Keys({"Escape"});
+    if (millages.IsLoaded())
+        millages.Unload();
+
+    App().MenuClick(*item("mnuQueryIndividual"));
+    auto &query = WaitForForm<frmQueryIndividual>();
+    x.ClickCentre(W(query.cmdSearch));
+    ASSERT_TRUE(WaitUntil([&] { return !query.txtBillNo1.Text().empty(); })) << "no bill was shown";
+    x.ClickCentre(W(query.optFace));
+    ASSERT_TRUE(WaitUntil([&] { return !query.txtCounty.Text().empty(); }));
+    const std::string face = query.txtCounty.Text();
+    x.ClickCentre(W(query.optDiscount));
+    realx::Settle();
+    EXPECT_EQ(query.txtCounty.Text(), face);
+    EXPECT_NE(face, "$.00");
+    Screenshot(query, "individual-query-null-discount");
     EXPECT_EQ(x.Messages(), std::vector<std::string>{});
 }
 
