@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -89,11 +90,17 @@ int RunProgram(const char *editionCode, int argc, char **argv)
             ++i; // its file may be named like an option
             continue;
         }
-        // The toolkit's own options (-platform, -display, -style ...) are its to judge.
+        // The toolkit's own options (-platform, -display, -style ...) are its to
+        // judge; those that take a value have it in the next argument.
         if (!arg.starts_with("-") || arg.starts_with("--")) {
             std::fputs(usage.c_str(), stderr);
             return 2;
         }
+        static const std::set<std::string> kToolkitOptionsWithAValue = {
+            "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-qwindowicon",
+            "-qwindowtitle", "-display", "-geometry", "-style", "-stylesheet", "-session", "-name", "-title"};
+        if (kToolkitOptionsWithAValue.count(arg))
+            ++i;
     }
 
     gStartingProgram = settings.DeliverableName.c_str();

@@ -73,14 +73,13 @@ Columns InstallmentColumns(const std::array<vb::Currency, kInstallments> &paymen
 {
     static const char *const kPayment[] = {"Payment1", "Payment2", "Payment3"};
     static const char *const kPenPayment[] = {"PenPayment1", "PenPayment2", "PenPayment3"};
-    static const char *const kFlag[] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
     Columns columns;
     for (int n = 0; n < kInstallments; ++n)
         columns.push_back({kPayment[n], payment[n]});
     for (int n = 0; n < kInstallments; ++n)
         columns.push_back({kPenPayment[n], penPayment[n]});
     for (int n = 0; n < kInstallments; ++n)
-        columns.push_back({kFlag[n], flags[n]});
+        columns.push_back({school::due::kInstallmentFlagColumns[n], flags[n]});
     return columns;
 }
 
@@ -208,7 +207,6 @@ bool StillAsShown(const ShownBill &shown, const std::string &payFlag, const std:
 
 void SettleSchoolReceipt(Receipt &r, const ReceiptMoney &money, const Ticks &ticked, bool installments)
 {
-    static const char *const kPayNFlag[kInstallments] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
     r.Amounts = SchoolReceiptColumns({money.School, money.School1}, {money.SDiscount, money.S1Discount},
                                      {money.SPenalty, money.S1Penalty});
     if (installments) {
@@ -222,7 +220,7 @@ void SettleSchoolReceipt(Receipt &r, const ReceiptMoney &money, const Ticks &tic
     r.BillFlags.clear();
     for (int n = 0; n < kInstallments; ++n)
         if (ticked[n])
-            r.BillFlags.push_back({kPayNFlag[n], std::string(1, money.InstPeriod[n])});
+            r.BillFlags.push_back({school::due::kInstallmentFlagColumns[n], std::string(1, money.InstPeriod[n])});
 }
 
 PaymentResult RecordPayment(const PaymentRequest &q, const PaymentEdition &edition)

@@ -18,7 +18,6 @@ namespace {
 
 const char *const kPaymentColumns[kInstallments] = {"Payment1", "Payment2", "Payment3"};
 const char *const kPenPaymentColumns[kInstallments] = {"PenPayment1", "PenPayment2", "PenPayment3"};
-const char *const kFlagColumns[kInstallments] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
 
 } // namespace
 
@@ -224,9 +223,9 @@ SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::strin
     s.Found = true;
     s.PayFlag = rs["PayFlag"].text();
     s.AdjFlag = rs["AdjFlag"].text();
-    if (rs.HasField(kFlagColumns[0]))
+    if (rs.HasField(kInstallmentFlagColumns[0]))
         for (int n = 0; n < kInstallments; ++n)
-            s.PayNFlag[n] = rs[kFlagColumns[n]].text();
+            s.PayNFlag[n] = rs[kInstallmentFlagColumns[n]].text();
     s.Amounts = ReadSchoolBill(rs);
     if (s.AdjFlag == "A") {
         if (ledger::OpenCurrentVersion(rs, connection, billNo)) {

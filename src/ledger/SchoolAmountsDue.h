@@ -18,6 +18,8 @@ class Recordset;
 namespace school::due {
 
 inline constexpr int kInstallments = 3;
+// A school bill's and receipt's flag of each installment.
+inline constexpr const char *kInstallmentFlagColumns[kInstallments] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
 
 // One version of a school bill (its TCMaster row or a TCAdjust row).
 struct SchoolBillAmounts {

@@ -3,6 +3,7 @@
 #include "ledger/BillVersions.h"
 #include "ledger/MdlPaymentInfo.h"
 #include "ledger/Rows.h"
+#include "ledger/SchoolAmountsDue.h"
 
 #include "core/Database.h"
 
@@ -16,8 +17,6 @@ const VoidEdition kSchoolVoid{kSchoolReceiptAmounts, VoidFlagRule::Installments}
 
 namespace {
 
-const char *const kFlagColumns[3] = {"Pay1Flag", "Pay2Flag", "Pay3Flag"};
-
 bool Blank(const std::string &flag) { return vb::Trim(flag).empty(); }
 
 // What the void row carries of the receipt: the columns negated, and those copied.
@@ -29,10 +28,10 @@ VoidColumns ColumnsOf(const VoidEdition &edition, const db::Recordset &receipt)
 {
     VoidColumns c{{edition.amounts.begin(), edition.amounts.end()}, {"Payor", "Checknum", "PayFlag"}};
     // The interim editions' receipts carry no installments.
-    if (edition.flags == VoidFlagRule::Installments && receipt.HasField(kFlagColumns[0])) {
+    if (edition.flags == VoidFlagRule::Installments && receipt.HasField(school::due::kInstallmentFlagColumns[0])) {
         c.negated.insert(c.negated.end(),
                          {"Payment1", "Payment2", "Payment3", "PenPayment1", "PenPayment2", "PenPayment3"});
-        c.kept.insert(c.kept.end(), std::begin(kFlagColumns), std::end(kFlagColumns));
+        c.kept.insert(c.kept.end(), std::begin(school::due::kInstallmentFlagColumns), std::end(school::due::kInstallmentFlagColumns));
     }
     c.negated.insert(c.negated.end(), {"Overage", "Refund"});
     return c;
@@ -43,17 +42,17 @@ Columns FlagsAfter(const VoidEdition &edition, const db::Recordset &bill, const 
 {
     if (edition.flags == VoidFlagRule::Unpaid)
         return {{"PayFlag", std::string(" ")}};
-    const bool installments = receipt.HasField(kFlagColumns[0]);
+    const bool installments = receipt.HasField(school::due::kInstallmentFlagColumns[0]);
     std::array<std::string, 3> billFlags, receiptFlags;
     for (int n = 0; n < 3 && installments; ++n) {
-        billFlags[n] = bill[kFlagColumns[n]].text();
-        receiptFlags[n] = receipt[kFlagColumns[n]].text();
+        billFlags[n] = bill[school::due::kInstallmentFlagColumns[n]].text();
+        receiptFlags[n] = receipt[school::due::kInstallmentFlagColumns[n]].text();
     }
     const FlagsAfterVoid after = FlagsAfterVoiding(bill["PayFlag"].text(), billFlags, receiptFlags);
     Columns set = {{"PayFlag", after.PayFlag}};
     for (int n = 0; n < 3; ++n)
         if (after.Written[n])
-            set.push_back({kFlagColumns[n], after.PayNFlag[n]});
+            set.push_back({school::due::kInstallmentFlagColumns[n], after.PayNFlag[n]});
     return set;
 }
 

@@ -77,14 +77,17 @@ TEST(ProgramStart, WithoutADisplayAProgramSaysItNeedsTheDesktopAndEndsWithAnErro
     struct Case {
         const char *display; // nullptr: not set
         const char *arg;     // nullptr: none
+        const char *value;   // the argument after it; nullptr: none
         int status;
         const char *says;
     } cases[] = {
-        {nullptr, nullptr, 3, "DISPLAY is not set"},
-        {":9871", nullptr, 3, "DISPLAY is :9871"},
-        {nullptr, "--screenshot", 3, "DISPLAY is not set"},
-        {nullptr, "--bogus", 2, "usage: "},
-        {":9871", "bogus", 2, "usage: "},
+        {nullptr, nullptr, nullptr, 3, "DISPLAY is not set"},
+        {":9871", nullptr, nullptr, 3, "DISPLAY is :9871"},
+        {nullptr, "--screenshot", "x.png", 3, "DISPLAY is not set"},
+        // The toolkit's own option with its value is the toolkit's, not a wrong argument.
+        {nullptr, "-style", "fusion", 3, "DISPLAY is not set"},
+        {nullptr, "--bogus", nullptr, 2, "usage: "},
+        {":9871", "bogus", nullptr, 2, "usage: "},
     };
     for (const Program &p : kPrograms) {
         const std::string program = std::string(QUARVEL_PROGRAM_FOLDER) + "/" + p.name;
@@ -99,7 +102,7 @@ TEST(ProgramStart, WithoutADisplayAProgramSaysItNeedsTheDesktopAndEndsWithAnErro
                 ::dup2(err[1], STDERR_FILENO);
                 ::close(err[0]);
                 char *const argv[] = {const_cast<char *>(program.c_str()), const_cast<char *>(c.arg),
-                                      c.arg && std::string(c.arg) == "--screenshot" ? const_cast<char *>("x.png") : nullptr,
+                                      const_cast<char *>(c.value),
                                       nullptr};
                 char *const env[] = {const_cast<char *>("PATH=/usr/bin:/bin"), const_cast<char *>("HOME=/nonexistent"),
                                      c.display ? const_cast<char *>(display.c_str()) : nullptr, nullptr};

@@ -163,12 +163,6 @@ std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::st
 RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSettings &settings,
                              const std::function<void()> &replacing, const db::GoOn &goOn = {});
 
-// Opens gcnDatabase on the edition's data source, brings the file up to date
-// and reads the tax year from the first Millfile row (and the installation's
-// BTFlag where the edition reads it) into `title`. Empty on success, else why
-// not; the connection is left closed then.
-std::string ReopenDatabase(const EditionSettings &settings, TitleRows &title);
-
 // Reads the title rows again on the open gcnDatabase. Empty on success, else why
 // not; `title` is then left as it was.
 std::string ReadTitleAgain(const EditionSettings &settings, TitleRows &title);

@@ -227,14 +227,6 @@ std::string SafetyCopyName(const vb::Date &now)
     return "Taxcoll " + vb::Format(now, "yyyy-mm-dd") + " " + vb::Format(now, "hh-mm-ss AMPM") + ".tmp";
 }
 
-std::string ReopenDatabase(const EditionSettings &settings, TitleRows &title)
-{
-    Reopening reopened = Reopen(settings);
-    if (reopened.why.empty())
-        title = reopened.title;
-    return reopened.why;
-}
-
 RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSettings &settings,
                              const std::function<void()> &replacing, const db::GoOn &goOn)
 {

@@ -19,18 +19,21 @@ const DistributionFileEdition kCountyDistributionFile{&kCountyLayout, false};
 
 namespace {
 
-// One file of the run: its bytes go to the writer and into the digest as they
-// are made, and are never kept.
+// One file of the run: its bytes go to the writer, and the batch's own file's
+// into the digest its stamp records, as they are made; they are never kept.
 struct OutputFile {
     std::string path;
     std::unique_ptr<shell::SafeFileWriter> writer;
+    bool stamped = false;
     ledger::TextDigest digest;
     void Add(std::string_view line)
     {
         writer->Write(line);
         writer->Write("\r\n");
-        digest.Add(line);
-        digest.Add("\r\n");
+        if (stamped) {
+            digest.Add(line);
+            digest.Add("\r\n");
+        }
     }
 };
 
@@ -63,11 +66,11 @@ DistributionFileOutcome WriteDistributionFile(const DistributionFileRequest &req
         if (receipts.Eof() && voids.Eof())
             return Outcome(Result::NoRows, {}, files);
 
-        files.push_back({DistributionFilePath(settings, inst, request.nn), {}, {}});
+        files.push_back({DistributionFilePath(settings, inst, request.nn), {}, true, {}});
         const SecondDistributionFile &second = edition.second;
         const bool writesSecond = second.writes && second.writes(inst.District);
         if (writesSecond)
-            files.push_back({second.path(inst.District, request.taxYear, request.nn), {}, {}});
+            files.push_back({second.path(inst.District, request.taxYear, request.nn), {}, false, {}});
         for (OutputFile &f : files) {
             const fs::path target = f.path;
             if (!shell::EnsureFolder(target.parent_path()))
