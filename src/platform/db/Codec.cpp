@@ -2,6 +2,8 @@
 
 #include "../vb/Error.h"
 
+#include <sqlite3.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +46,18 @@ std::string dateToStorage(const vb::Date &d)
     return buf;
 }
 
+namespace {
+
+bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysIn(int y, int m)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && leapYear(y) ? 29 : kDays[m - 1];
+}
+
+} // namespace
+
 std::optional<vb::Date> dateFromStorage(std::string_view t)
 {
     auto digits = [&](std::size_t at, std::size_t n, int &out) {
@@ -58,15 +72,55 @@ std::optional<vb::Date> dateFromStorage(std::string_view t)
     };
     int y, m, d;
     if (t.size() >= 10 && t[4] == '-' && t[7] == '-' && digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d)) {
-        if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
+        // A day the calendar lacks (April 31) is no date: the date library would
+        // roll it into the next month and a period would be priced a day late.
+        if (y < 100 || m < 1 || m > 12 || d < 1 || d > daysIn(y, m)) return std::nullopt;
+        if (t.size() == 10) return vb::Date::fromYMD(y, m, d);
+        // Another tool's time of day, "hh:mm:ss" with a fraction or zone after it
+        // perhaps; anything else after the day makes the text no date.
         int hh = 0, mi = 0, ss = 0;
-        if (t.size() >= 19 && (t[10] == ' ' || t[10] == 'T') && digits(11, 2, hh) && digits(14, 2, mi) &&
-            digits(17, 2, ss))
-            return vb::Date::fromYMDHMS(y, m, d, hh, mi, ss);
-        return vb::Date::fromYMD(y, m, d);
+        if (t.size() >= 19 && (t[10] == ' ' || t[10] == 'T') && digits(11, 2, hh) && t[13] == ':' &&
+            digits(14, 2, mi) && t[16] == ':' && digits(17, 2, ss) && hh < 24 && mi < 60 && ss < 60) {
+            const std::string_view rest = t.substr(19);
+            const bool tail = rest.empty() || rest.find_first_not_of("0123456789.Z+-: ") == std::string_view::npos;
+            if (tail) return vb::Date::fromYMDHMS(y, m, d, hh, mi, ss);
+        }
+        return std::nullopt;
     }
     // Anything else stored by another tool: read it the way a typed date is read.
     return vb::Date::parse(t);
+}
+
+std::optional<std::string> storedDay(std::string_view text)
+{
+    std::optional<vb::Date> d = dateFromStorage(text);
+    if (!d) return std::nullopt;
+    return dateToStorage(d->dateOnly());
+}
+
+namespace {
+
+void storedDayFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    // Only a text is a stored date: the codec writes no other kind into a date column.
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const std::string_view view(text, std::size_t(sqlite3_value_bytes(argv[0])));
+    if (std::optional<std::string> day = storedDay(view))
+        sqlite3_result_text(context, day->c_str(), int(day->size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_result_null(context);
+}
+
+} // namespace
+
+bool registerStoredDay(sqlite3 *db)
+{
+    return sqlite3_create_function_v2(db, kStoredDayFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                      nullptr, storedDayFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 namespace {

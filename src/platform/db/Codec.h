@@ -19,10 +19,24 @@
 #include <string>
 #include <string_view>
 
+struct sqlite3;
+
 namespace db {
 
 std::string dateToStorage(const vb::Date &d);
+// The one reading of a stored date, for the recordset and the SQL alike: a day
+// the calendar lacks ("2019-04-31"), a time out of range or a text that is no
+// date is nothing, as a Null is.
 std::optional<vb::Date> dateFromStorage(std::string_view text);
+// The day of a stored date as the codec writes one ("yyyy-mm-dd"), its time of
+// day dropped; nothing when the text is no date.
+std::optional<std::string> storedDay(std::string_view text);
+
+// The SQL function the statement translator compares date columns through: the
+// stored day of its argument, Null for anything that is no date. Registered on
+// every connection the programs open.
+inline constexpr const char *kStoredDayFunction = "stored_day";
+bool registerStoredDay(sqlite3 *db);
 
 // A value made ready for a column of the given type: what is bound or written.
 // Raises a Database error ("Data type mismatch ...") for a text that is no date

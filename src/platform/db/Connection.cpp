@@ -675,6 +675,8 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
     // waits for it, as every later one does.
     sqlite3_busy_timeout(db, detail::busyTimeoutMs);
     try {
+        // Date columns are compared through the codec's own reading of a stored date.
+        if (!registerStoredDay(db)) raiseDatabase("Could not open '" + path + "': " + sqlite3_errmsg(db));
         // A rollback journal keeps the database one whole file between statements,
         // so backup, restore and the data-file mail can copy it once closed. In
         // that mode the journal's deletion is the commit: EXTRA syncs its folder

@@ -23,6 +23,9 @@ vb::Variant Snapshot::value(long row, int col) const
     case SQLITE_NULL: return vb::Null;
     case SQLITE_INTEGER:
         switch (t) {
+        // The codec stores a date as text only: a number another tool left there
+        // is no date, as the translator's comparisons read it.
+        case ColumnType::Date: return vb::Null;
         case ColumnType::Currency: return vb::Currency::fromRaw(c.i);
         case ColumnType::YesNo: return c.i != 0;
         case ColumnType::Double: return double(c.i);
@@ -33,12 +36,16 @@ vb::Variant Snapshot::value(long row, int col) const
         switch (t) {
         case ColumnType::Currency: return vb::Currency::fromRaw(static_cast<int64_t>(std::llround(c.d)));
         case ColumnType::YesNo: return c.d != 0;
+        case ColumnType::Date: return vb::Null;
         default: return c.d;
         }
     default: {
         std::string_view s(arena.data() + c.s.off, c.s.len);
         if (t == ColumnType::Date) {
+            // A day the calendar lacks, or a text that is no date, is read as a
+            // date not given: every reader then treats it as it treats a Null.
             if (auto d = dateFromStorage(s)) return *d;
+            return vb::Null;
         }
         return std::string(s);
     }
@@ -200,7 +207,8 @@ bool matches(const Snapshot &snap, long row, const Condition &c)
     if (const vb::Date *d = v.asDate()) {
         auto lit = vb::Date::parse(c.value);
         if (!lit) raiseTypeMismatch();
-        return holds(order(d->serial(), lit->serial()), c.op);
+        // By day, as the translator compares them.
+        return holds(order(d->dateOnly().serial(), lit->dateOnly().serial()), c.op);
     }
     if (const vb::Currency *m = v.asCurrency()) {
         auto lit = vb::Currency::parse(c.value);

@@ -624,6 +624,7 @@ private:
     std::string emitFrom(FromItem &f, Frame &frame);
     std::string literal(Expr &e, ColumnType want);
     std::string asCurrency(Expr &e);
+    std::string storedDay(Expr &e);
     std::string coerced(Expr &e, ColumnType target);
     std::string func(Expr &e, ColumnType want);
     std::string insertStmt(Parser &p);
@@ -796,6 +797,28 @@ std::string Emitter::asCurrency(Expr &e)
     return "(" + emit(e) + "*10000)";
 }
 
+// Dates compare by their day, read as the recordset reads them: another tool's
+// time of day falls within its day, and a text that is no date (April 31, a
+// word) is Null, so each range treats it as a date not given.
+std::string Emitter::storedDay(Expr &e)
+{
+    return std::string(kStoredDayFunction) + "(" + emit(e, ColumnType::Date) + ")";
+}
+
+namespace {
+
+bool takesType(const Expr &e)
+{
+    return e.kind == Expr::Param || (e.kind == Expr::Lit && (e.lit == Expr::LStr || e.lit == Expr::LDate));
+}
+
+bool isComparison(const std::string &op)
+{
+    return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
+
+} // namespace
+
 // A value going into a column of the given type.
 std::string Emitter::coerced(Expr &e, ColumnType target)
 {
@@ -832,7 +855,11 @@ std::string Emitter::func(Expr &e, ColumnType want)
     if (f == "ucase") return "upper(" + arg(0, ColumnType::Text) + ")";
     if (f == "lcase") return "lower(" + arg(0, ColumnType::Text) + ")";
     if (f == "len") return "length(" + arg(0, ColumnType::Text) + ")";
-    if (f == "isnull") return "(" + arg(0) + " IS NULL)";
+    if (f == "isnull") {
+        if (e.kids.empty()) syntax("isnull takes one argument");
+        Expr &a = *e.kids[0];
+        return "(" + (infer(a) == ColumnType::Date ? storedDay(a) : arg(0)) + " IS NULL)";
+    }
     if (f == "nz") {
         std::string other = e.kids.size() > 1 ? arg(1, infer(*e.kids[0]))
                                               : (infer(*e.kids[0]) == ColumnType::Text ? "''" : "0");
@@ -918,6 +945,9 @@ std::string Emitter::emit(Expr &e, ColumnType want)
         if (op == "MOD") return "(" + emit(a) + " % " + emit(b) + ")";
         // Comparison: each side takes the other's type, so literals and
         // placeholders compare as dates, money or text as the column is.
+        if (isComparison(op) && ((ta == ColumnType::Date && (tb == ColumnType::Date || takesType(b))) ||
+                                 (tb == ColumnType::Date && takesType(a))))
+            return "(" + storedDay(a) + " " + op + " " + storedDay(b) + ")";
         std::string l, r;
         if (money && ta != tb) {
             l = ta == ColumnType::Currency ? emit(a) : asCurrency(a);
@@ -930,7 +960,10 @@ std::string Emitter::emit(Expr &e, ColumnType want)
         if (text && !a.tableColumn && !b.tableColumn) l += " COLLATE NOCASE";
         return "(" + l + " " + op + " " + r + ")";
     }
-    case Expr::IsNull: return "(" + emit(*e.kids[0]) + (e.negate ? " IS NOT NULL)" : " IS NULL)");
+    case Expr::IsNull: {
+        Expr &a = *e.kids[0];
+        return "(" + (infer(a) == ColumnType::Date ? storedDay(a) : emit(a)) + (e.negate ? " IS NOT NULL)" : " IS NULL)");
+    }
     case Expr::InList: {
         Expr &a = *e.kids[0];
         ColumnType ta = infer(a);
@@ -948,6 +981,9 @@ std::string Emitter::emit(Expr &e, ColumnType want)
     case Expr::Between: {
         Expr &a = *e.kids[0];
         ColumnType ta = infer(a);
+        if (ta == ColumnType::Date)
+            return "(" + storedDay(a) + (e.negate ? " NOT BETWEEN " : " BETWEEN ") + storedDay(*e.kids[1]) + " AND " +
+                   storedDay(*e.kids[2]) + ")";
         std::string l = emit(a);
         if (ta == ColumnType::Text && !a.tableColumn) l += " COLLATE NOCASE";
         auto bound = [&](Expr &x) { return ta == ColumnType::Currency ? asCurrency(x) : emit(x, ta); };

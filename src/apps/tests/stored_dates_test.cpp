@@ -1,0 +1,243 @@
+// Every date column of every program's schema, holding what another tool may
+// leave there, written with SQLite's own statements and the checks off: a day
+// the calendar lacks, the column's own day with a time of day, a text that is
+// no date. Each is run through every reader of that column: the recordset, the
+// SQL conditions the reports, the receipt ranges and the data verification
+// compare by (Is Null and a range of days), and the column's own readers below.
+// A day the calendar lacks and a text that is no date read as a date not given,
+// on every path; a time of day stays within its day.
+//
+// Readers left out, each with its reason:
+//   - the receipt query's date lookup (TCReceipt.RDate): it finds in the file's
+//     own order of the stored text, where a time of day sorts within its day;
+//   - the receipts' and refunds' RDate, the batches' DisbDate and the school
+//     interim bills' IntDate are shown and printed, never compared: they read
+//     through the recordset, which is enumerated;
+//   - the distribution's cut: it takes the receipts by their numbers, whose
+//     first eight digits are the day, not by a date column.
+#include "MenuRuns.h"
+
+#include "core/ReceiptRanges.h"
+#include "ledger/Installation.h"
+#include "reports/common/ReportFrame.h"
+
+#include "Retype.h"
+#include "vb/Runtime.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace forms;
+using namespace menu_runs;
+
+namespace {
+
+enum class Shape { ImpossibleDay, TimeOfDay, NoDate };
+struct ShapeCase {
+    Shape shape;
+    const char *name;
+};
+constexpr ShapeCase kShapes[] = {
+    {Shape::ImpossibleDay, "a day the calendar lacks"},
+    {Shape::TimeOfDay, "a time of day"},
+    {Shape::NoDate, "a text that is no date"},
+};
+
+constexpr const char *kGoodDates =
+    "Update Millfile set TaxYear = '2019', MailDate = '03/01/2019', DiscDate = '04/30/2019', "
+    "FaceDate1 = '05/01/2019', FaceDate2 = '06/30/2019', PenDate = '07/01/2019', LastDate = '12/31/2019', "
+    "TaxDate = '01/15/2020', Tolerance = 5";
+constexpr const char *kGoodDueDates =
+    "Update Millfile set Payment1Date = '05/31/2019', Payment2Date = '07/31/2019', Payment3Date = '09/30/2019'";
+
+class StoredDates : public MenuRunsTest {
+protected:
+    void SetUp() override
+    {
+        const Program &p = GetParam();
+        fixtures::TempDatabase &db = Database(p.edition, 8);
+        db::Connection cn = db.open();
+        Fill(cn, p.edition);
+        cn.Execute("Update tbl_Printers set DeviceName = 'LASER-1'");
+        cn.Execute("Update TCMaster set PayFlag = ' ' where PayFlag Is Null");
+        cn.Execute("Insert into TCAdds (Control, BillNo, AdjDate, Reason) values ('100001', '    1', "
+                   "'03/10/2019', 'NEW HOUSE')");
+        cn.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '01/31/2019')");
+        if (p.district)
+            MoveInstallation(cn, p.district);
+        cn.Close();
+        main_ = &Start();
+    }
+    void TearDown() override
+    {
+        std::vector<std::string> ignored;
+        GoAhead answers(ignored);
+        for (Form *f : App().LoadedForms())
+            if (f != main_ && f->Name() != "frmZendral" && f->IsLoaded())
+                f->Unload();
+        gcnDatabase.Close();
+    }
+    Edition E() const { return GetParam().edition; }
+    void GoodDates()
+    {
+        gcnDatabase.Execute(kGoodDates);
+        if (E() == Edition::School)
+            gcnDatabase.Execute(kGoodDueDates);
+    }
+
+    // The shape written over every dated row of the column, as another tool writes it.
+    void Store(const std::string &table, const std::string &column, Shape shape)
+    {
+        std::string value;
+        switch (shape) {
+        case Shape::ImpossibleDay: value = "'2019-04-31'"; break;
+        case Shape::TimeOfDay: value = column + " || ' 14:30:00'"; break;
+        case Shape::NoDate: value = "'not a date'"; break;
+        }
+        gcnDatabase.ExecuteNative("PRAGMA ignore_check_constraints = ON; Update " + table + " set " + column + " = " +
+                                  value + " where " + column + " Is Not Null; PRAGMA ignore_check_constraints = OFF");
+    }
+    long Count(const std::string &sql, const db::Params &params = {})
+    {
+        return long(gcnDatabase.Execute("Select Count(*) as n from " + sql, params)["n"].whole());
+    }
+
+    // Receive Payment with the date typed and left, then bill 1 looked up: what
+    // was said, and whether the bill was taken.
+    bool LookUp(const std::string &date, std::vector<std::string> &said)
+    {
+        GoAhead answers(said);
+        std::vector<Form *> opened = OpenedBy(MenuActionFor(E(), "mnuPaymentsReceivePayments"));
+        if (opened.empty())
+            throw std::logic_error("Receive Payment opened nothing");
+        Form &f = *opened.front();
+        fixtures::Retype(driver, Box(f, "txtDate"), date);
+        driver.Tab();
+        // The last bill, which the fixture leaves unpaid and unchanged.
+        const std::string billNo =
+            vb::Trim(gcnDatabase.Execute("Select Max(BillNo) as b from TCMaster")["b"].text());
+        fixtures::Retype(driver, Box(f, "txtBillNo"), billNo);
+        driver.Tab();
+        const bool taken = !Box(f, "txtBillNo").Enabled();
+        f.Unload();
+        return taken;
+    }
+
+    frmZivIduvezudu *main_ = nullptr;
+};
+
+TEST_P(StoredDates, EveryReaderOfADateColumnReadsItsDayOrNoDate)
+{
+    const setup::Edition edition = SetupEdition(E());
+    std::set<std::string> enumerated;
+    for (const setup::TableDef &t : setup::tables())
+        for (const setup::ColumnDef &c : setup::columnsFor(t, edition)) {
+            if (c.kind != setup::Kind::Date)
+                continue;
+            const std::string where = t.name + "." + c.name;
+            enumerated.insert(where);
+            const long rows = Count(t.name);
+            ASSERT_GT(rows, 0) << where;
+            // A column the fixture leaves Null gets a day on its first row.
+            if (Count(t.name + " where " + c.name + " Is Not Null") == 0)
+                gcnDatabase.Execute("Update " + t.name + " set " + c.name + " = '01/15/2019' where rowid = (Select "
+                                    "min(rowid) from " + t.name + ")");
+            // The rows as they are, to be put back after each shape.
+            std::vector<std::pair<long long, vb::Variant>> before;
+            std::vector<std::string> days;
+            for (db::Recordset rs = gcnDatabase.Execute("Select rowid as r, " + c.name + " as d from " + t.name +
+                                                        " order by rowid");
+                 !rs.Eof(); rs.MoveNext()) {
+                before.emplace_back(rs["r"].whole(), rs["d"]);
+                if (!rs["d"].isNull())
+                    days.push_back(vb::Format(rs["d"], "mm/dd/yyyy"));
+            }
+            const long dated = long(days.size());
+            const std::string first = days.front();
+            const vb::Date firstDay = vb::CDate(first);
+            const long onDay = long(std::count(days.begin(), days.end(), first));
+            const long after = long(std::count_if(days.begin(), days.end(), [&](const std::string &d) {
+                return vb::CDate(d).serial() > firstDay.serial();
+            }));
+            for (const ShapeCase &s : kShapes) {
+                SCOPED_TRACE(where + " holding " + s.name);
+                GoodDates();
+                Store(t.name, c.name, s.shape);
+                const bool noDate = s.shape != Shape::TimeOfDay;
+
+                // The recordset: Null, or the row's own day with its time.
+                std::vector<std::string> read;
+                for (db::Recordset rs = gcnDatabase.Execute("Select " + c.name + " as d from " + t.name +
+                                                            " order by rowid");
+                     !rs.Eof(); rs.MoveNext()) {
+                    if (rs["d"].isNull())
+                        continue;
+                    ASSERT_NE(rs["d"].asDate(), nullptr) << rs["d"].text();
+                    EXPECT_TRUE(rs["d"].asDate()->hasTime());
+                    read.push_back(vb::Format(rs["d"], "mm/dd/yyyy"));
+                }
+                EXPECT_EQ(read, noDate ? std::vector<std::string>{} : days);
+
+                // The SQL conditions: Is Null, a report's range of one day (a
+                // date not given is on every report, as a Null is), a later
+                // day, Between.
+                EXPECT_EQ(Count(t.name + " where " + c.name + " Is Null"), noDate ? rows : rows - dated);
+                EXPECT_EQ(Count(t.name + " where " + reports::InDateRange(c.name), {firstDay, firstDay}),
+                          noDate ? rows : rows - dated + onDay);
+                EXPECT_EQ(Count(t.name + " where " + c.name + " > ?", {first}), noDate ? 0 : after);
+                EXPECT_EQ(Count(t.name + " where " + c.name + " <= ?", {first}), noDate ? 0 : dated - after);
+                EXPECT_EQ(Count(t.name + " where " + c.name + " Between ? And ?", {first, first}), noDate ? 0 : onDay);
+
+                if (where == "TCVoidReceipt.VDate") {
+                    // A void dated by no day lies with its receipt; one with a
+                    // time of day, on its own day.
+                    const std::string voided = std::string("TCReceipt where ") + receipt_ranges::kVoidedInRange;
+                    EXPECT_EQ(Count(voided, {firstDay.addDays(-1)}), noDate ? 1 : 0);
+                    EXPECT_EQ(Count(voided, {firstDay}), 1);
+                    EXPECT_EQ(Count(std::string("TCVoidReceipt where ") + receipt_ranges::kVoidsOfOtherRanges,
+                                    {"999999999999", firstDay, firstDay}),
+                              noDate ? 0 : 1);
+                }
+                if (t.name == "Millfile") {
+                    ledger::MillfileDate date{};
+                    for (const ledger::MillfileDateColumn &m : ledger::MillfileDateColumns())
+                        if (m.column == c.name)
+                            date = m.date;
+                    const std::string label = ledger::DateColumnOf(date).label;
+                    db::Recordset millfile;
+                    ledger::OpenFirstMillfile(millfile);
+                    const ledger::MillfileDate needed[] = {date};
+                    const ledger::MillfileDatesCheck check = ledger::CheckMillfileDates(millfile, needed);
+                    millfile.Close();
+                    EXPECT_EQ(check.Reason(), noDate ? "The installation's " + label + " is not set." : "");
+                    // The payment's period, at the desk: refused naming the
+                    // date, or priced by its day.
+                    if (date == ledger::MillfileDate::Discount || date == ledger::MillfileDate::Penalty) {
+                        const long receipts = Count("TCReceipt");
+                        std::vector<std::string> said;
+                        EXPECT_EQ(LookUp("04/30/2019", said), !noDate) << ::testing::PrintToString(said);
+                        if (noDate) {
+                            const std::string refusal = "message [Receive Payment] The period of the date received "
+                                                        "cannot be decided.\r\nThe installation's " +
+                                                        label + " is not set.\r\nSet them under Utilities, "
+                                                                "Maintain Millages.";
+                            EXPECT_NE(std::find(said.begin(), said.end(), refusal), said.end())
+                                << ::testing::PrintToString(said);
+                        }
+                        EXPECT_EQ(Count("TCReceipt"), receipts);
+                    }
+                }
+                for (const auto &[rowid, value] : before)
+                    gcnDatabase.Execute("Update " + t.name + " set " + c.name + " = ? where rowid = ?",
+                                        {value, rowid});
+            }
+        }
+    // The columns the readers above name are among those enumerated.
+    for (const char *named : {"TCVoidReceipt.VDate", "Millfile.DiscDate", "Millfile.PenDate", "TCAdjust.AdjDate",
+                              "TCAdds.AdjDate", "TCAddress.ADate", "TCReceipt.VDate"})
+        EXPECT_TRUE(enumerated.count(named)) << named;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, StoredDates, ::testing::ValuesIn(kEveryProgram), ProgramName);
+
+} // namespace
