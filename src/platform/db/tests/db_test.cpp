@@ -199,6 +199,58 @@ TEST_F(DialectTest, DatesAreStoredAsDatesAndCompareThroughCdate)
               std::vector<std::string>{"2"});
 }
 
+// What another tool may leave in a date column, written past the checks: the
+// recordset and the SQL read each alike, as its day or as no date (Null).
+TEST_F(DialectTest, AStoredDateIsReadAsItsDayOrAsNoDateByTheRecordsetAndTheSql)
+{
+    const struct {
+        const char *stored;
+        const char *read; // what the recordset gives
+        bool onMarch31;   // in a range that ends 03/31/2019
+    } cases[] = {
+        {"2019-03-31", "#3/31/2019#", true},
+        {"2019-03-31 14:30:00", "#3/31/2019 2:30:00 PM#", true},
+        {"2019-03-31T23:59:59", "#3/31/2019 11:59:59 PM#", true},
+        {"2019-03-31 14:30:00.250", "#3/31/2019 2:30:00 PM#", true},
+        {"2020-02-29", "#2/29/2020#", false},
+        {"2019-04-31", "<null>", false},
+        {"2019-02-29", "<null>", false},
+        {"2019-06-31", "<null>", false},
+        {"2019-13-01", "<null>", false},
+        {"2019-03-31 25:00:00", "<null>", false},
+        {"2019-03-31 junk", "<null>", false},
+        {"not a date", "<null>", false},
+        {"", "<null>", false},
+        {"   ", "<null>", false},
+        {"03/31/2019", "#3/31/2019#", true},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string("'") + k.stored + "'");
+        c.ExecuteNative("Delete from TCAdds");
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open(tmp.path().c_str(), &raw), SQLITE_OK);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_exec(raw, "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr);
+        ASSERT_EQ(sqlite3_prepare_v2(raw, "Insert into TCAdds (BillNo, AdjDate) values ('    1', ?)", -1, &st, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(st, 1, k.stored, -1, SQLITE_STATIC);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        const bool noDate = std::string(k.read) == "<null>";
+        EXPECT_EQ(rows(c, "Select AdjDate from TCAdds"), std::vector<std::string>{k.read});
+        EXPECT_EQ(rows(c, "Select count(*) from TCAdds where AdjDate Is Null"),
+                  std::vector<std::string>{noDate ? "1" : "0"});
+        EXPECT_EQ(rows(c, "Select count(*) from TCAdds where AdjDate >= ? and AdjDate <= ?",
+                       {vb::Date::fromYMD(2019, 3, 1), vb::Date::fromYMD(2019, 3, 31)}),
+                  std::vector<std::string>{k.onMarch31 ? "1" : "0"});
+        EXPECT_EQ(rows(c, "Select count(*) from TCAdds where AdjDate Between #3/31/2019# And #3/31/2019#"),
+                  std::vector<std::string>{k.onMarch31 ? "1" : "0"});
+        EXPECT_EQ(rows(c, "Select count(*) from TCAdds where AdjDate = '03/31/2019'"),
+                  std::vector<std::string>{k.onMarch31 ? "1" : "0"});
+    }
+}
+
 TEST_F(DialectTest, ValuesOfTheWrongKindAreRefusedByTheirColumn)
 {
     auto refused = [&](const std::string &sql, const Params &p) {

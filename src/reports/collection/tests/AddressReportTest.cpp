@@ -519,3 +519,36 @@ TEST_P(AddressReport, AChangeWithoutItsDateIsListedOnEveryReport)
         EXPECT_EQ(page.FindText("DATED OWNER") != nullptr, std::string(start) == "03/01/2019");
     }
 }
+
+// Another tool's dates, written past the file's checks: a change with a time of
+// day is in every range that holds its day; one on a day the calendar lacks is
+// a change without its date, listed on every report.
+TEST_P(AddressReport, AnotherToolsDatesAreReadByTheirDay)
+{
+    Change timed;
+    timed.name = "TIMED OWNER";
+    Change impossible;
+    impossible.control = "100002";
+    impossible.billNo = "    2";
+    impossible.name = "APRIL 31 OWNER";
+    AddChange(timed);
+    AddChange(impossible);
+    gcnDatabase.ExecuteNative("PRAGMA ignore_check_constraints = ON; "
+                              "Update TCAddress set ADate = '2019-03-31 14:30:00' where Control = '100001'; "
+                              "Update TCAddress set ADate = '2019-04-31' where Control = '100002'; "
+                              "PRAGMA ignore_check_constraints = OFF");
+    const struct {
+        const char *start, *end;
+        bool timedListed;
+    } cases[] = {{"03/01/2019", "03/31/2019", true}, {"03/31/2019", "03/31/2019", true},
+                 {"03/01/2019", "03/30/2019", false}, {"04/01/2019", "04/30/2019", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.start) + "-" + c.end);
+        printing::ClearRecordedJobs();
+        Run(&frmPrintAddressReport::optControl, false, c.start, c.end);
+        dialogs.Verify();
+        const printing::Page &page = OnlyJob().pages[0];
+        EXPECT_EQ(page.FindText("TIMED OWNER") != nullptr, c.timedListed);
+        EXPECT_NE(page.FindText("APRIL 31 OWNER"), nullptr);
+    }
+}

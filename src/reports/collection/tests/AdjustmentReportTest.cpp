@@ -564,3 +564,38 @@ TEST_P(AdjustmentReport, AChangeWithoutItsDateIsListedOnEveryReport)
         EXPECT_EQ(std::find(texts.begin(), texts.end(), "DATED") != texts.end(), std::string(start) == "03/01/2019");
     }
 }
+
+// Another tool's dates, written past the file's checks: a change with a time of
+// day is in every range that holds its day, in each section; one on a day the
+// calendar lacks is a change without its date, listed on every report.
+TEST_P(AdjustmentReport, AnotherToolsDatesAreReadByTheirDay)
+{
+    AddBill(Version("    1", "100001", 1000, 2000, "100", "50"));
+    AddBill(Version("    2", "100002", 1000, 2000, "100", "50"));
+    AddBill(Version("A0001", "100003", 300, 0, "30", "0", "ADDED OWNER"));
+    AddBill(Version("    3", "100004", 1000, 2000, "100", "50"));
+    AddAdjustment(Version("    1", "100001", 900, 2000, "90", "45"), 1, D(2019, 3, 10), "APPEAL", "A");
+    AddAdjustment(Version("    2", "100002", 0, 0, "0", "0"), 1, D(2019, 3, 10), "RAZED", "X");
+    AddAddition("A0001", D(2019, 3, 10), "NEW HOUSE");
+    AddAdjustment(Version("    3", "100004", 800, 2000, "80", "40"), 1, D(2019, 3, 10), "APRIL 31", "A");
+    gcnDatabase.ExecuteNative("PRAGMA ignore_check_constraints = ON; "
+                              "Update TCAdjust set AdjDate = '2019-03-31 14:30:00' where BillNo <> '    3'; "
+                              "Update TCAdds set AdjDate = '2019-03-31 14:30:00'; "
+                              "Update TCAdjust set AdjDate = '2019-04-31' where BillNo = '    3'; "
+                              "PRAGMA ignore_check_constraints = OFF");
+    const struct {
+        const char *start, *end;
+        bool timedListed;
+    } cases[] = {{"03/01/2019", "03/31/2019", true}, {"03/31/2019", "03/31/2019", true},
+                 {"03/01/2019", "03/30/2019", false}, {"04/01/2019", "04/30/2019", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.start) + "-" + c.end);
+        printing::ClearRecordedJobs();
+        Run(&frmPrintAdjustmentReport::optControl, c.start, c.end);
+        dialogs.Verify();
+        const std::vector<std::string> texts = Texts(OnlyJob());
+        for (const char *timed : {"APPEAL", "RAZED", "NEW HOUSE"})
+            EXPECT_EQ(std::find(texts.begin(), texts.end(), timed) != texts.end(), c.timedListed) << timed;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "APRIL 31"), texts.end());
+    }
+}
