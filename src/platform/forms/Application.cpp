@@ -2,7 +2,6 @@
 
 #include "Controls.h"
 #include "DataGrid.h"
-#include "FileLists.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -112,7 +111,6 @@ DialogService &Application::Dialogs()
     return dialogs_ ? *dialogs_ : headless;
 }
 
-FileSystem &Application::Files() { return fileSystem_ ? *fileSystem_ : LocalFileSystem(); }
 
 void Application::DoEvents()
 {
@@ -613,15 +611,8 @@ bool Application::KeyPress(int key)
             return true;
         // A file or folder list takes Enter as a double click on its entry
         // where a double click does something there.
-        if (c && c->Kind() == ControlKind::FileListBox && c->DblClick &&
-            static_cast<FileListBox *>(c)->ListIndex() >= 0) {
-            static_cast<FileListBox *>(c)->InputEnter();
+        if (c && c->InputEnter())
             return true;
-        }
-        if (c && c->Kind() == ControlKind::DirListBox && static_cast<DirListBox *>(c)->ListIndex() >= 0) {
-            static_cast<DirListBox *>(c)->InputEnter();
-            return true;
-        }
         if (CommandButton *b = FindButton(*form, false)) {
             Click(*b);
             return true;
@@ -920,36 +911,6 @@ bool Application::SelectGridRow(DataGrid &grid, int row)
     if (grid.MouseUp)
         grid.MouseUp(vbLeftButton, 0, 0, 0);
     grid.InputSelectRow(row);
-    return true;
-}
-
-bool Application::SelectFile(FileListBox &list, int index, bool doubleClick)
-{
-    if (!AcceptsInput(list))
-        return false;
-    if (focus_ != &list && !TransferFocus(&list.Parent(), &list))
-        return false;
-    list.InputSelect(index, doubleClick);
-    return true;
-}
-
-bool Application::OpenFolder(DirListBox &list, int index)
-{
-    if (!AcceptsInput(list))
-        return false;
-    if (focus_ != &list && !TransferFocus(&list.Parent(), &list))
-        return false;
-    list.InputOpen(index);
-    return true;
-}
-
-bool Application::SelectDrive(DriveListBox &list, int index)
-{
-    if (!AcceptsInput(list))
-        return false;
-    if (focus_ != &list && !TransferFocus(&list.Parent(), &list))
-        return false;
-    list.SetListIndex(index);
     return true;
 }
 

@@ -166,6 +166,9 @@ public:
     virtual void InputPaste(std::string_view) {}
     // What a completed mouse click or the space bar does besides Click.
     virtual void InputActivate() { Fire(Click); }
+    // Enter on the focused control: true when the control took it (a list
+    // opening or choosing its entry), false to leave it to the form.
+    virtual bool InputEnter() { return false; }
 
     // Design snapshot: taken at the first load, restored at every later load.
     virtual void SaveDesign() { cDesign_ = c_; }

@@ -335,10 +335,12 @@ void DirListBox::InputKey(int key)
         SetListIndex(i);
 }
 
-void DirListBox::InputEnter()
+bool DirListBox::InputEnter()
 {
-    if (index_ >= 0)
-        InputOpen(index_);
+    if (index_ < 0)
+        return false;
+    InputOpen(index_);
+    return true;
 }
 
 void DirListBox::RestoreDesign()
@@ -463,12 +465,12 @@ void FileListBox::InputKey(int key)
         InputSelect(i, false);
 }
 
-void FileListBox::InputEnter()
+bool FileListBox::InputEnter()
 {
-    if (index_ >= 0)
-        InputSelect(index_, bool(DblClick));
-    else if (!files_.empty())
-        InputSelect(0, false);
+    if (!DblClick || index_ < 0)
+        return false;
+    InputSelect(index_, true);
+    return true;
 }
 
 void FileListBox::SaveDesign()
@@ -484,6 +486,40 @@ void FileListBox::RestoreDesign()
     path_.clear();
     files_.clear();
     index_ = -1;
+}
+
+// What the application does with the lists lives beside them, so that the
+// application's own code knows nothing of files and folders.
+FileSystem &Application::Files() { return fileSystem_ ? *fileSystem_ : LocalFileSystem(); }
+
+bool Application::SelectFile(FileListBox &list, int index, bool doubleClick)
+{
+    if (!AcceptsInput(list))
+        return false;
+    if (focus_ != &list && !TransferFocus(&list.Parent(), &list))
+        return false;
+    list.InputSelect(index, doubleClick);
+    return true;
+}
+
+bool Application::OpenFolder(DirListBox &list, int index)
+{
+    if (!AcceptsInput(list))
+        return false;
+    if (focus_ != &list && !TransferFocus(&list.Parent(), &list))
+        return false;
+    list.InputOpen(index);
+    return true;
+}
+
+bool Application::SelectDrive(DriveListBox &list, int index)
+{
+    if (!AcceptsInput(list))
+        return false;
+    if (focus_ != &list && !TransferFocus(&list.Parent(), &list))
+        return false;
+    list.SetListIndex(index);
+    return true;
 }
 
 } // namespace forms

@@ -75,7 +75,7 @@ public:
     // letter); Space or Enter opens it, as a double click does.
     void InputNav(NavKey key) override;
     void InputKey(int key) override;
-    void InputEnter();
+    bool InputEnter() override;
     void RestoreDesign() override;
 
 private:
@@ -109,7 +109,7 @@ public:
     // where the list has a DblClick (InputEnter).
     void InputNav(NavKey key) override;
     void InputKey(int key) override;
-    void InputEnter();
+    bool InputEnter() override;
     void SaveDesign() override;
     void RestoreDesign() override;
 
