@@ -92,7 +92,8 @@ std::string dateHeader()
 // message's text. Only the server's lines and the client's verbs are looked
 // at: what the client sends (the sign-on among it) is never kept.
 struct Conversation {
-    std::string authLine;
+    std::string authLine;      // of the last EHLO's answer
+    bool offeredStartTls = false;
     std::string lastRefusal;   // "550 5.1.1 ... User unknown", the last 4xx/5xx line
     std::string refusedStep;   // what the refusal answered: "rcpt", "mail", "data", "auth"...
     std::string lastCommand;   // the command verb last sent
@@ -124,6 +125,8 @@ void Hear(Conversation &c, std::string_view line)
     c.heard = true;
     if (line.size() > 8 && lower(line.substr(4, 4)) == "auth")
         c.authLine += std::string(line.substr(4)) + "\n";
+    if (line.size() >= 12 && lower(trim(line.substr(4))) == "starttls")
+        c.offeredStartTls = true;
     // "250-..." continues a reply; "250 ..." or a bare "250" ends it.
     if (line.size() > 3 && line[3] == '-')
         return;
@@ -155,15 +158,30 @@ void Hear(Conversation &c, std::string_view line)
 // not silence.
 struct Watch {
     using Clock = std::chrono::steady_clock;
-    explicit Watch(long seconds) : limit(std::chrono::seconds(seconds)) {}
+    Watch(long silence, long wholeBase, long slowestRate, const std::atomic<bool> &cancel)
+        : limit(std::chrono::seconds(silence)), wholeBase(std::chrono::seconds(wholeBase)),
+          slowestRate(std::max(slowestRate, 1L)), most(this->wholeBase), cancel(cancel)
+    {
+    }
 
     Conversation said;
     Clock::duration limit;
-    Clock::time_point lastMoved = Clock::now();
+    Clock::duration wholeBase;
+    long slowestRate;
+    Clock::duration most;   // the whole send's time, once the message's size is known
+    const std::atomic<bool> &cancel;
+    Clock::time_point started = Clock::now();
+    Clock::time_point lastMoved = started;
     std::vector<curl_socket_t> sockets; // open, as the library made them
     curl_off_t handed = 0;  // bytes of the message the system has taken
     long held = 0;          // bytes the system holds unacknowledged, as last seen
+    // What the system still held for the server once the whole message, its
+    // final "." among it, had gone to the system and before anything after it
+    // (the library's QUIT) went in: -1 until the whole message was handed.
+    long heldAtEnd = -1;
     bool gaveUp = false;    // the server was silent for the whole limit
+    bool ranOut = false;    // the whole send's time was spent
+    bool cancelled = false; // the collector cancelled it
 
     void Moved() { lastMoved = Clock::now(); }
     // Unacknowledged bytes in the system's send queues.
@@ -194,6 +212,8 @@ int RecordConversation(CURL *, curl_infotype type, char *data, size_t size, void
         std::string verb = lower(text.substr(0, text.find_first_of(" \r\n")));
         c.lastCommand = verb;
         c.signingOn = verb == "auth";
+        if (verb == "ehlo")
+            c.authLine.clear();
         return 0;
     }
     if (type != CURLINFO_HEADER_IN)
@@ -202,20 +222,38 @@ int RecordConversation(CURL *, curl_infotype type, char *data, size_t size, void
     return 0;
 }
 
-// Called about once a second whatever the connection does: ends the transfer
-// when there is nothing more to wait for.
-int WatchProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+// Called about once a second whatever the connection does, and each time the
+// library waits for an answer: ends the transfer when there is nothing more to
+// wait for.
+int WatchProgress(void *user, curl_off_t, curl_off_t, curl_off_t whole, curl_off_t uploaded)
 {
     auto &w = *static_cast<Watch *>(user);
     // Taken, or refused: its goodbye tells nothing more.
-    if (w.gaveUp || w.said.messageAccepted || w.said.lastCommand == "quit")
+    if (w.gaveUp || w.ranOut || w.cancelled || w.said.messageAccepted || w.said.lastCommand == "quit")
         return 1;
     const long held = w.Held();
     if (uploaded > w.handed || held < w.held)
         w.Moved();
     w.handed = uploaded;
     w.held = held;
-    if (Watch::Clock::now() - w.lastMoved >= w.limit) {
+    if (whole > 0) {
+        w.most = w.wholeBase + std::chrono::seconds(whole / w.slowestRate);
+        // The library writes the final "." as soon as the text is handed and
+        // looks here before it reads the answer: the last look before its QUIT
+        // is what the server had of the message when it hung up or fell silent.
+        if (uploaded >= whole && w.said.dataAccepted && !w.said.answeredAfterData)
+            w.heldAtEnd = held;
+    }
+    const auto now = Watch::Clock::now();
+    if (w.cancel) {
+        w.cancelled = true;
+        return 1;
+    }
+    if (now - w.started >= w.most) {
+        w.ranOut = true;
+        return 1;
+    }
+    if (now - w.lastMoved >= w.limit) {
         w.gaveUp = true;
         return 1;
     }
@@ -230,11 +268,7 @@ int OpenedSocket(void *user, curl_socket_t socket, curlsocktype)
 
 int ClosingSocket(void *user, curl_socket_t socket)
 {
-    auto &w = *static_cast<Watch *>(user);
-    // The last look at what the system still held for the server.
-    if (w.sockets.size() == 1 && w.sockets[0] == socket)
-        w.held = w.Held();
-    std::erase(w.sockets, socket);
+    std::erase(static_cast<Watch *>(user)->sockets, socket);
     return ::close(socket);
 }
 
@@ -317,6 +351,15 @@ std::string BareAddress(std::string_view address)
 
 namespace {
 
+// "12 minutes", "90 seconds".
+std::string Duration(std::chrono::steady_clock::duration d)
+{
+    const long seconds = long(std::chrono::duration_cast<std::chrono::seconds>(d).count());
+    if (seconds >= 120)
+        return std::to_string((seconds + 30) / 60) + " minutes";
+    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
 // Why a send failed, in the server's own words where it gave some.
 std::string RefusalText(CURLcode rc, const char *errorText, const Watch &watch, const std::string &server,
                         const std::string &to, const std::string &from, const std::filesystem::path &caFile)
@@ -335,9 +378,19 @@ std::string RefusalText(CURLcode rc, const char *errorText, const Watch &watch, 
             return "The message was not sent: the mail server refused the sign-on (" + reply + ").";
         return "The message was not sent: the mail server said " + reply;
     }
+    if (watch.cancelled)
+        return "The message was not sent: the sending was cancelled.";
+    if (watch.ranOut)
+        return "The message was not sent: the mail server " + server + " had not taken it after " +
+               Duration(watch.most) + ", the longest a message of this size may take.";
     if (watch.gaveUp || rc == CURLE_OPERATION_TIMEDOUT)
         return said.heard ? "The message was not sent: the mail server stopped answering."
                           : "The message was not sent: the mail server " + server + " did not answer.";
+    if (rc == CURLE_RECV_ERROR || rc == CURLE_SEND_ERROR || rc == CURLE_GOT_NOTHING)
+        return "The message was not sent: the mail server " + server +
+               (!said.heard         ? " hung up before it said anything."
+                : said.dataAccepted ? " hung up before it had the whole message."
+                                    : " hung up before it took the message.");
     if (rc == CURLE_USE_SSL_FAILED)
         return "The message was not sent: the mail server " + server +
                " does not offer encryption (STARTTLS), and this message goes only encrypted. Write security=none "
@@ -346,6 +399,29 @@ std::string RefusalText(CURLcode rc, const char *errorText, const Watch &watch, 
         return "The message was not sent: the certificate authority file " + caFile.string() +
                " holds no certificate that can be used.";
     return "The message was not sent: " + std::string(errorText[0] ? errorText : curl_easy_strerror(rc));
+}
+
+// security=none with an account the server signs on only with the password
+// itself: what it offered, what the settings asked, and what to change.
+std::string PasswordOnlyAsItself(const Conversation &said, const std::string &server)
+{
+    std::string mechanisms;
+    for (std::string_view line = trim(said.authLine); !line.empty();) {
+        const std::size_t e = line.find('\n');
+        std::string_view one = trim(line.substr(0, e));
+        mechanisms += (mechanisms.empty() ? "" : " ") + std::string(trim(one.substr(std::min<std::size_t>(5, one.size()))));
+        line = e == std::string_view::npos ? std::string_view() : trim(line.substr(e + 1));
+    }
+    const std::string how = mechanisms.empty() ? "no way to sign on" : "only the sign-on by the password itself (" +
+                                                                           mechanisms + ")";
+    const std::string asked = "; the settings say security=none, under which the password goes only by challenge "
+                              "(CRAM-MD5), so it was not sent.";
+    if (said.offeredStartTls)
+        return "The message was not sent: the mail server " + server + " offered encryption (STARTTLS) and then " +
+               how + asked + " Change security=none to security=starttls in the mail settings.";
+    return "The message was not sent: the mail server " + server + " offers no encryption and " + how + asked +
+           " Change security=none to security=starttls, or to security=tls with the server's port for it, in the "
+           "mail settings.";
 }
 
 } // namespace
@@ -393,6 +469,7 @@ void Session::Compose()
     attachmentName_.clear();
     attachmentPath_.clear();
     confidential_ = false;
+    cancelled_ = false;
 }
 
 void Session::Send()
@@ -426,7 +503,7 @@ void Session::Send()
     // The watch is the one limit, on the server's silence: the library's own
     // timer on an answer counts from when the last bytes went to the system,
     // which on a slow link may be minutes before the server has them.
-    Watch watch(settings_.SilenceSeconds);
+    Watch watch(settings_.SilenceSeconds, settings_.WholeBaseSeconds, settings_.SlowestBytesPerSecond, cancelled_);
     curl_easy_setopt(e.h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 7L * 24 * 3600);
     curl_easy_setopt(e.h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e.h, CURLOPT_XFERINFOFUNCTION, &WatchProgress);
@@ -484,20 +561,18 @@ void Session::Send()
         return;
     if (rc == CURLE_LOGIN_DENIED && signsOn && encryption == Encryption::WhereOffered &&
         lower(said.authLine).find("cram-md5") == std::string::npos)
-        throw MailError("The mail server takes the password only in plain text, which security=none never "
-                        "sends, so the password was not sent. Set security=starttls or security=tls for this "
-                        "server.");
-    if (said.dataAccepted && !said.answeredAfterData) {
-        curl_off_t sent = 0, whole = -1;
-        curl_easy_getinfo(e.h, CURLINFO_SIZE_UPLOAD_T, &sent);
-        curl_easy_getinfo(e.h, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &whole);
-        // Only a server that had the whole text may have taken it: cut off
-        // before all of it went out, or while the system still held some of it
-        // for the server, the server drops the message.
-        if ((whole < 0 || sent >= whole) && watch.held == 0)
-            throw OutcomeUnknown("The message went to the mail server " + server +
-                                 ", which did not say whether it took it: it may have been delivered. Ask " + to +
-                                 " whether it arrived before sending it again.");
+        throw MailError(PasswordOnlyAsItself(said, server));
+    // Only a server that had the whole message, to its final ".", may have
+    // taken it: its system acknowledged every byte of it before anything came
+    // after. Cut off before all of it went out, or while the system still held
+    // some of it for the server, the server drops the message.
+    if (said.dataAccepted && !said.answeredAfterData && watch.heldAtEnd == 0 && rc != CURLE_SEND_ERROR) {
+        const std::string ask = " Ask " + to + " whether it arrived before sending it again.";
+        if (watch.cancelled)
+            throw OutcomeUnknown("The sending was cancelled after the message went to the mail server " + server +
+                                 ", which had not yet said whether it took it: it may have been delivered." + ask);
+        throw OutcomeUnknown("The message went to the mail server " + server +
+                             ", which did not say whether it took it: it may have been delivered." + ask);
     }
     throw MailError(RefusalText(rc, errorText, watch, server, to, from, settings_.CaFile));
 }

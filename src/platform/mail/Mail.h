@@ -5,6 +5,7 @@
 //
 // The password is read from a file that only its owner may read or write; it is
 // held in memory between sign-on and sign-off and never appears in a message.
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -37,6 +38,11 @@ struct ServerSettings {
     // nothing and took none of the bytes the system holds for it, however long
     // the whole message takes on a slow link.
     long SilenceSeconds = 60;
+    // However the conversation goes, a send ends after WholeBaseSeconds and one
+    // second more for every SlowestBytesPerSecond bytes of the message: a link
+    // that carries at least that many bytes a second never reaches the limit.
+    long WholeBaseSeconds = 600;
+    long SlowestBytesPerSecond = 2000;
     // Certificates to trust besides the system's (empty: the system's alone);
     // read only when set.
     std::filesystem::path CaFile;
@@ -101,14 +107,19 @@ public:
 
     // Sends the composed message; MailError with the server's own reason (or the
     // transport's) when it does not go out, OutcomeUnknown when the server had
-    // the whole message and then fell silent or hung up before saying whether it
-    // took it. A message the server took is sent: its goodbye is not waited for.
+    // the whole message, to its final ".", and then fell silent or hung up before
+    // saying whether it took it. A message the server took is sent: its goodbye is not waited for.
     // Over a connection that is not encrypted an
     // account signs on only by challenge (CRAM-MD5): a server that would take the
     // password itself in plain text is refused before it is sent.
+    // A send that is cancelled, or runs out of its whole time, ends as a failure
+    // (MailError), or as OutcomeUnknown when the server had the whole message.
     void Send();
+    // Ends the send under way (or the next one) at once; safe from another thread.
+    void Cancel() { cancelled_ = true; }
 
 private:
+    std::atomic<bool> cancelled_{false};
     bool signedOn_ = false;
     ServerSettings settings_;
     std::string password_;

@@ -124,6 +124,7 @@ public:
         refuseStep_ = n;
         hangUp_ = hangUp;
         silent_ = false;
+        talkMs_ = 0;
         stepRefused_ = false;
     }
     // From step n on the sink reads on and answers nothing, as a server that
@@ -133,6 +134,20 @@ public:
         RefuseStep(n);
         silent_ = true;
     }
+    // From step n on the sink answers with a line that continues its reply
+    // ("250-...") every `milliseconds`, never the line that ends it, as a server
+    // that keeps talking without saying anything, until the client goes.
+    void TalkOnAt(int n, int milliseconds)
+    {
+        RefuseStep(n);
+        silent_ = true;
+        talkMs_ = milliseconds;
+    }
+    // Once this many bytes of the message's text are read, the sink hangs up in
+    // the middle of it; 0 reads it all.
+    void HangUpInData(std::size_t bytes) { hangUpInData_ = bytes; }
+    // The message taken and answered 250, the sink hangs up without its goodbye.
+    void HangUpAfterTaken(bool v) { hangUpAfterTaken_ = v; }
     // A message of more bytes than this is refused as too large (552).
     void LimitSize(std::size_t bytes) { sizeLimit_ = bytes; }
     // Every answer goes out this many milliseconds late.
@@ -325,9 +340,17 @@ private:
         if (answer)
             Say(c, "221 Bye");
     }
+    // Continues a reply without end, until the client goes.
+    void TalkOn(Conn &c)
+    {
+        while (!stop_ && !ClientGoes(c, talkMs_))
+            Say(c, "250-still working on it");
+    }
     // Reads whatever comes and answers nothing, until the client goes.
     void Silence(Conn &c, std::string &buffer)
     {
+        if (talkMs_ > 0)
+            return TalkOn(c);
         std::string line;
         while (!stop_) {
             if (ReadLine(c, buffer, line)) {
@@ -459,6 +482,8 @@ private:
                 std::string data;
                 while (ReadLine(c, buffer, line) && line != ".") {
                     data += (line.rfind("..", 0) == 0 ? line.substr(1) : line) + "\r\n";
+                    if (hangUpInData_ > 0 && data.size() >= hangUpInData_)
+                        return;
                     if (stallAfter_ > 0 && data.size() >= stallAfter_) {
                         // The client's system may still hold bytes for the sink, and sends
                         // its end only after them: read them once the stall is over.
@@ -487,6 +512,8 @@ private:
                     messages_.push_back(m);
                 }
                 Say(c, "250 OK queued");
+                if (hangUpAfterTaken_)
+                    return;
             } else if (cmd == "RSET") {
                 Say(c, "250 OK");
             } else if (cmd == "QUIT") {
@@ -506,6 +533,9 @@ private:
     std::atomic<std::size_t> stallAfter_{0};
     std::atomic<int> stallMs_{0};
     std::atomic<bool> silent_{false};
+    std::atomic<int> talkMs_{0};
+    std::atomic<std::size_t> hangUpInData_{0};
+    std::atomic<bool> hangUpAfterTaken_{false};
     std::atomic<std::size_t> sizeLimit_{0};
     int listen_ = -1;
     int port_ = 0;

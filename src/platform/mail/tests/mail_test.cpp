@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -134,7 +135,8 @@ TEST_F(MailTest, AnAccountNeedsTlsUnlessSecurityNoneIsWrittenAndThenSignsOnOnlyB
         // The sink speaks no TLS: the default asks for STARTTLS and goes no further.
         {"security not written", std::nullopt, "PLAIN", false, "STARTTLS"},
         {"security=none, the server takes only plain passwords", mail::Security::None, "PLAIN LOGIN", false,
-         "Set security=starttls or security=tls"},
+         "offers no encryption and only the sign-on by the password itself (PLAIN LOGIN); the settings say "
+         "security=none"},
         {"security=none, the server takes a challenge", mail::Security::None, "PLAIN CRAM-MD5", true, ""},
     };
     for (const Case &c : cases) {
@@ -162,6 +164,30 @@ TEST_F(MailTest, AnAccountNeedsTlsUnlessSecurityNoneIsWrittenAndThenSignsOnOnlyB
     EXPECT_EQ(wire.find("s3cret"), std::string::npos);
     ASSERT_FALSE(sink.Messages().empty());
     EXPECT_EQ(sink.Messages().back().auth.rfind("CRAM-MD5 collector ", 0), 0u) << sink.Messages().back().auth;
+
+    // A server that offers STARTTLS and then only the password itself: the
+    // refusal says what it offered, what the settings asked and what to change.
+    SmtpSink tls(SinkTls::StartTls);
+    tls.RequireAuth(true);
+    mail::ServerSettings over = settings;
+    over.Port = tls.port();
+    over.CaFile = tls.CertificateFile();
+    over.security = mail::Security::None;
+    mail::Session s;
+    s.SignOn(over);
+    ComposeOne(s, Write("a.zip", "zip"));
+    try {
+        s.Send();
+        ADD_FAILURE() << "sent";
+    } catch (const mail::MailError &e) {
+        const std::string text = e.what();
+        for (const char *part : {"offered encryption (STARTTLS)", "the password itself (PLAIN)", "security=none",
+                                 "Change security=none to security=starttls"})
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    }
+    tls.WaitIdle();
+    EXPECT_TRUE(tls.Messages().empty());
+    EXPECT_EQ(tls.Transcript().find("s3cret"), std::string::npos);
 }
 
 TEST_F(MailTest, APasswordFileOthersCanReadIsRefusedWithoutShowingThePassword)
@@ -594,5 +620,128 @@ TEST(MailAddress, PrefixAndSecurityTexts)
         settings.Account = c.account ? "collector" : "";
         EXPECT_EQ(mail::EncryptionFor(settings, c.confidential), c.expected)
             << (c.security ? int(*c.security) : -1) << " " << c.account << " " << c.confidential;
+    }
+}
+
+// Every point at which a server can stop: before its greeting, after each
+// command of the conversation, in the middle of the message's text, after its
+// final "." and after its answer to it; at each it hangs up, falls silent or
+// talks on without ever finishing its reply. Over a plain server without an
+// account (1 greeting, 2 EHLO, 3 MAIL, 4 RCPT, 5 DATA, 6 the final ".") and a
+// STARTTLS one with an account (1 greeting, 2 EHLO, 3 STARTTLS, 4 EHLO, 5 AUTH,
+// 6 MAIL, 7 RCPT, 8 DATA, 9 the final "."). Only a server that had the whole
+// message may have taken it; one that answered 250 took it.
+TEST_F(MailTest, EveryPointAServerCanStopAtSaysWhatBecameOfTheMessage)
+{
+    enum How { HangUp, Silent, TalkOn, HangUpInData, StallInData, HangUpAfterAnswer, SilentAfterAnswer };
+    enum Outcome { NotSent, MayHaveArrived, Sent };
+    struct Server {
+        const char *name;
+        SinkTls tls;
+        bool account;
+        std::vector<const char *> steps; // the conversation's steps, the final "." last
+    };
+    const Server servers[] = {
+        {"plain", SinkTls::None, false, {"greeting", "EHLO", "MAIL", "RCPT", "DATA", "final ."}},
+        {"STARTTLS with an account",
+         SinkTls::StartTls,
+         true,
+         {"greeting", "EHLO", "STARTTLS", "EHLO over TLS", "AUTH", "MAIL", "RCPT", "DATA", "final ."}},
+    };
+    // What each way of stopping says at a step before the final ".".
+    const struct {
+        How how;
+        const char *said;
+        const char *atGreeting;
+    } beforeTheEnd[] = {
+        {HangUp, "hung up before it took the message", "hung up before it said anything"},
+        {Silent, "stopped answering", "did not answer"},
+        {TalkOn, "had not taken it after 6 seconds", "had not taken it after 6 seconds"},
+    };
+    settings.SilenceSeconds = 2;
+    settings.WholeBaseSeconds = 6;
+    settings.SlowestBytesPerSecond = 1 << 30;
+    const fs::path attachment = Write("a.zip", Binary());
+    const fs::path password = Write("mail.pw", "s3cret-Pass\n");
+    struct Point {
+        const Server *server;
+        std::string what;
+        int step;
+        How how;
+        Outcome outcome;
+        std::string said;
+    };
+    std::vector<Point> points;
+    for (const Server &server : servers) {
+        const int end = int(server.steps.size());
+        for (int step = 1; step < end; ++step)
+            for (const auto &b : beforeTheEnd)
+                points.push_back(
+                    {&server, server.steps[step - 1], step, b.how, NotSent, step == 1 ? b.atGreeting : b.said});
+        points.push_back({&server, "in the text", 0, HangUpInData, NotSent, "hung up before it had the whole message"});
+        points.push_back({&server, "in the text", 0, StallInData, NotSent, "stopped answering"});
+        for (How how : {HangUp, Silent, TalkOn})
+            points.push_back({&server, "final .", end, how, MayHaveArrived, ""});
+        points.push_back({&server, "after its 250", 0, HangUpAfterAnswer, Sent, ""});
+        points.push_back({&server, "after its 250", 0, SilentAfterAnswer, Sent, ""});
+    }
+    struct Result {
+        Outcome outcome = Sent;
+        std::string text;
+        std::size_t taken = 0;
+    };
+    // Each point against a server of its own, all at once: most of them wait out a limit.
+    auto run = [&](const Point &p) {
+        SmtpSink sink(p.server->tls);
+        mail::ServerSettings over = settings;
+        over.Port = sink.port();
+        over.CaFile = sink.CertificateFile();
+        if (p.server->account) {
+            over.Account = "collector";
+            over.PasswordFile = password;
+            sink.RequireAuth(true);
+        }
+        switch (p.how) {
+        case HangUp: sink.RefuseStep(p.step, true); break;
+        case Silent: sink.FallSilentAt(p.step); break;
+        case TalkOn: sink.TalkOnAt(p.step, 300); break;
+        case HangUpInData: sink.HangUpInData(20000); break;
+        case StallInData:
+            sink.StallAfter(20000, 4000);
+            sink.ReadAt(200000);
+            break;
+        case HangUpAfterAnswer: sink.HangUpAfterTaken(true); break;
+        case SilentAfterAnswer: sink.HoldGoodbye(60000); break;
+        }
+        Result r;
+        mail::Session s;
+        s.SignOn(over);
+        ComposeOne(s, attachment);
+        try {
+            s.Send();
+        } catch (const mail::OutcomeUnknown &e) {
+            r = {MayHaveArrived, e.what()};
+        } catch (const mail::MailError &e) {
+            r = {NotSent, e.what()};
+        }
+        sink.WaitIdle();
+        r.taken = sink.Messages().size();
+        return r;
+    };
+    std::vector<std::future<Result>> running;
+    for (const Point &p : points)
+        running.push_back(std::async(std::launch::async, run, std::cref(p)));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point &p = points[i];
+        SCOPED_TRACE(std::string(p.server->name) + ", " + p.what + ", way " + std::to_string(int(p.how)));
+        const Result r = running[i].get();
+        EXPECT_EQ(r.outcome, p.outcome) << r.text;
+        if (r.outcome == MayHaveArrived) {
+            EXPECT_NE(r.text.find("Ask distributions@county.example whether it arrived"), std::string::npos) << r.text;
+        }
+        if (r.outcome == NotSent && p.outcome == NotSent) {
+            EXPECT_NE(r.text.find(p.said), std::string::npos) << r.text;
+        }
+        EXPECT_EQ(r.taken, p.outcome == Sent ? 1u : 0u);
     }
 }
