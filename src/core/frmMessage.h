@@ -2,6 +2,8 @@
 // The please-wait form that long operations show (not modal) while they work.
 #include "forms/Forms.h"
 
+#include <functional>
+
 inline constexpr const char *kSearchingMessage = "   ***  Searching  ***   ***  Please Wait  ***";
 inline constexpr const char *kSavingDataMessage = "   ***  Saving Data  ***   ***  Please Wait  ***";
 
@@ -10,8 +12,18 @@ public:
     frmMessage();
 
     forms::Label lblMessage{this, "lblMessage"};
+    // Shown only while what the form waits for can be stopped (a mail being sent).
+    forms::CommandButton cmdCancel{this, "cmdCancel"};
 
     void Form_Load() override;
+    void cmdCancel_Click();
+
+    // Cancel shown and enabled; a press calls `cancel` once.
+    void OfferCancel(std::function<void()> cancel);
+    void WithdrawCancel();
+
+private:
+    std::function<void()> cancel_;
 };
 
 // The please-wait form shown with `message` and repainted.

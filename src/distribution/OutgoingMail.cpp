@@ -1,6 +1,7 @@
 #include "OutgoingMail.h"
 
 #include "core/InstallationSettings.h"
+#include "core/frmMessage.h"
 #include "core/ProgramEdition.h"
 #include "ProgramPaths.h"
 
@@ -88,10 +89,17 @@ void SendOneMessage(const OutgoingMail &m)
     session->SetRecipientDisplayName(session->RecipientAddress());
     session->SetConfidential(m.Confidential);
     // The conversation with the server goes on beside the window's thread, which
-    // keeps drawing the please-wait form and the menus however slow the server.
+    // keeps drawing the please-wait form and the menus however slow the server,
+    // and takes the press of the form's Cancel.
+    frmMessage &wait = forms::Instance<frmMessage>();
+    const bool cancellable = wait.IsLoaded();
+    if (cancellable)
+        wait.OfferCancel([session] { session->Cancel(); });
     std::future<void> sent = std::async(std::launch::async, [session] { session->Send(); });
     while (sent.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
         forms::DoEvents();
+    if (cancellable)
+        wait.WithdrawCancel();
     sent.get();
     session->SignOff();
 }

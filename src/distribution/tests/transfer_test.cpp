@@ -268,6 +268,67 @@ TEST_P(DistributionTransfer, ARefusedMailKeepsTheFormOpenAndSaysWhy)
     EXPECT_TRUE(sink.Messages().empty());
 }
 
+// A send the server keeps waiting is ended from the sending window's Cancel, by
+// mouse or by its access key: said not sent while the server lacked the end of
+// the message, said may have arrived once it had all of it. The STARTTLS
+// server's steps: 5 MAIL, 8 the final ".".
+TEST_P(DistributionTransfer, TheSendingWindowsCancelEndsASendTheServerKeepsWaiting)
+{
+    WriteDistributionFile();
+    const std::string notSent = "The message was not sent: the sending was cancelled.";
+    const std::string mayHave = "The sending was cancelled after the message went to the mail server 127.0.0.1, "
+                                "which had not yet said whether it took it: it may have been delivered. Ask "
+                                "county@office.example whether it arrived before sending it again.";
+    struct Case {
+        const char *what;
+        bool dataFile;
+        int silentAt;
+        bool byKey;
+        std::string said, title;
+        int style;
+    } cases[] = {
+        {"distribution file, silent after MAIL, by mouse", false, 5, false,
+         "Error Sending Email - Please make sure that you have already created the distribution file and have "
+         "entered the correct distribution number.\r\n" + notSent,
+         "Transfer Distribution By EMail", vbOKOnly},
+        {"distribution file, silent after the final dot, by Alt+C", false, 8, true, mayHave,
+         "Transfer Distribution By EMail", vbOKOnly | vbExclamation},
+        {"data file, silent after MAIL, by Alt+C", true, 5, true, "Error Sending Email.\r\n" + notSent,
+         "Email Data File", vbOKOnly},
+    };
+    // The mailbox of the data file is support's: one address for all.
+    WriteSettings("support=county@office.example\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.FallSilentAt(c.silentAt);
+        bool pressed = false;
+        App().SetDoEventsHandler([&] {
+            frmMessage &wait = Instance<frmMessage>();
+            if (pressed || !sink.StepRefused() || !wait.IsLoaded() || !wait.cmdCancel.Visible())
+                return;
+            pressed = true;
+            if (c.byKey)
+                driver.AccessKey('C');
+            else
+                driver.Click(wait.cmdCancel);
+        });
+        dialogs.ExpectMessage({c.said, c.title, c.style});
+        if (c.dataFile) {
+            frmEmailDataFile &f = EmailDataFile();
+            EXPECT_TRUE(f.IsLoaded());
+            f.Unload();
+        } else {
+            EXPECT_TRUE(Transfer<frmTransferDistributionEMail>("05").IsLoaded());
+        }
+        App().SetDoEventsHandler({});
+        EXPECT_TRUE(pressed);
+        EXPECT_FALSE(Instance<frmMessage>().IsLoaded());
+        EXPECT_FALSE(Instance<frmMessage>().cmdCancel.Visible()) << "Cancel stays for the next please-wait";
+        sink.WaitIdle();
+    }
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
 TEST_P(DistributionTransfer, DesktopGetsTheArchiveUnderItsOwnNameReplacingAnEarlierCopy)
 {
     for (const char *content : {"FIRST\r\n", "SECOND\r\n"}) {
