@@ -34,7 +34,9 @@ SettingsFile SettingsFile::Parse(std::string_view text)
     if (text.substr(0, 3) == "\xEF\xBB\xBF") // a byte-order mark left by an editor
         text.remove_prefix(3);
     std::size_t pos = 0;
+    int number = 0;
     while (pos <= text.size()) {
+        ++number;
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = trimmed(text.substr(pos, end - pos));
@@ -47,8 +49,10 @@ SettingsFile SettingsFile::Parse(std::string_view text)
             continue;
         }
         std::size_t eq = line.find('=');
+        const std::string key = eq == std::string_view::npos ? "" : lowered(trimmed(line.substr(0, eq)));
+        file.lines_.push_back({number, lowered(trimmed(section)), key, eq != std::string_view::npos, std::string(line)});
         if (eq == std::string_view::npos)
-            continue; // not a setting: ignored rather than refusing the whole file
+            continue; // not a setting: named when the settings are read for a send
         file.values_[keyOf(section, line.substr(0, eq))] = std::string(trimmed(line.substr(eq + 1)));
     }
     return file;
@@ -97,6 +101,35 @@ std::vector<std::string> SettingsFile::Keys(std::string_view section) const
 std::string_view MailboxSettingKey(Mailbox mailbox)
 {
     return mailbox == Mailbox::CountyOffice ? "county_office" : "support";
+}
+
+std::string UnknownMailSettings(const SettingsFile &file, const std::filesystem::path &path)
+{
+    std::string lines;
+    for (const SettingsFile::Line &l : file.Lines()) {
+        bool known = false;
+        for (std::string_view k : kMailSettingKeys)
+            known = known || (l.section == "mail" && l.key == k);
+        if (known)
+            continue;
+        // Shown as written, but for the control characters a message cannot show.
+        std::string shown;
+        for (char c : l.text)
+            shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+        const char *why = !l.setting            ? " (no \"=\")"
+                          : l.section != "mail" ? " (not in section [mail])"
+                                                : "";
+        lines += (lines.empty() ? "" : "; ") + std::string("line ") + std::to_string(l.number) + ", \"" + shown +
+                 "\"" + why;
+    }
+    if (lines.empty())
+        return {};
+    std::string keys;
+    for (std::string_view k : kMailSettingKeys)
+        keys += (keys.empty() ? "" : ", ") + std::string(k);
+    return "Nothing was sent: " + path.string() + " holds what is no mail setting: " + lines +
+           ". The settings of section [mail] are " + keys + ", each written key = value. Put the line right, "
+           "or remove it, and send again.";
 }
 
 std::string MissingMailSettings(const std::vector<std::string_view> &keys, const SettingsFile &file,

@@ -25,8 +25,19 @@ public:
     // The keys written under the section, lower-cased.
     std::vector<std::string> Keys(std::string_view section) const;
 
+    // Every line that is not blank, a comment or a section header, as written
+    // (blanks trimmed), with its number (from 1) and where it stands.
+    struct Line {
+        int number = 0;
+        std::string section, key; // lower-cased
+        bool setting = false;     // the line has a "="
+        std::string text;
+    };
+    const std::vector<Line> &Lines() const { return lines_; }
+
 private:
     std::map<std::string, std::string> values_; // "section\nkey", both lower-cased
+    std::vector<Line> lines_;
 };
 
 // "quarvel-R.ini" for the county edition, and so on.
@@ -83,6 +94,11 @@ struct MailboxAddresses {
 
 // The key that holds a mailbox's address: "county_office" or "support".
 std::string_view MailboxSettingKey(Mailbox mailbox);
+
+// Empty, or what to tell the collector of the lines of the file that are no mail
+// setting (a misspelt key, a key outside [mail], a line without "="): each with
+// its number, and the keys there are. Nothing is sent until they are put right.
+std::string UnknownMailSettings(const SettingsFile &file, const std::filesystem::path &path);
 
 // What to tell the collector when settings a send needs are missing: the keys,
 // the file, and any key of [mail] that is not a setting (a misspelling).

@@ -23,6 +23,9 @@ fs::path InstallationSettingsPath() { return SettingsFilePath(ProgramEdition(), 
 // The settings a send needs, or MailError naming every one that is missing.
 mail::ServerSettings ServerSettingsFrom(const SettingsFile &file, Mailbox to)
 {
+    // A misspelt key would leave the default the collector meant to change.
+    if (std::string unknown = UnknownMailSettings(file, InstallationSettingsPath()); !unknown.empty())
+        throw mail::MailError(unknown);
     const MailServerSettings m = MailServerSettings::From(file);
     if (!m.Problem.empty())
         throw mail::MailError("Nothing was sent. " + m.Problem + " (" + InstallationSettingsPath().string() + ")");

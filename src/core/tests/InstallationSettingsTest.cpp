@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <unistd.h>
 
 TEST(SettingsFile, ReadsKeysUnderSections)
@@ -71,4 +73,56 @@ TEST(SettingsFile, OneFilePerEditionInTheProgramFolder)
     const EditionSettings &r = EditionSettingsFor(Edition::County);
     EXPECT_EQ(MailboxAddresses::From(SettingsFile::Load(SettingsFilePath(r, folder))).Support, "");
     std::filesystem::remove_all(folder);
+}
+
+// Every key the programs read from [mail], taken from the reader's own source:
+// each is a setting, in any case and with blanks about it; anything else on a
+// line of its own (a misspelling, a key outside [mail], a line without "=") is
+// named with its line, and the file's own comments and headers are not.
+TEST(SettingsFile, EveryKeyReadIsASettingAndAnyOtherLineIsNamedWithItsNumber)
+{
+    std::ifstream source(std::filesystem::path(QUARVEL_CORE_SOURCE) / "InstallationSettings.cpp");
+    ASSERT_TRUE(source) << QUARVEL_CORE_SOURCE;
+    std::ostringstream text;
+    text << source.rdbuf();
+    std::set<std::string> read;
+    const std::string call = "Value(\"mail\", \"";
+    for (std::size_t at = text.str().find(call); at != std::string::npos; at = text.str().find(call, at + 1)) {
+        const std::size_t b = at + call.size();
+        read.insert(text.str().substr(b, text.str().find('"', b) - b));
+    }
+    const std::set<std::string> listed(std::begin(kMailSettingKeys), std::end(kMailSettingKeys));
+    EXPECT_EQ(read, listed) << "a key read that is not listed would be refused as unknown";
+
+    std::string every = "; comment\n# comment\n\n[ MAIL ]\n";
+    for (std::string_view k : kMailSettingKeys) {
+        std::string upper(k);
+        for (char &c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        every += "  " + upper + "\t=  x \r\n";
+    }
+    EXPECT_EQ(UnknownMailSettings(SettingsFile::Parse(every), "q.ini"), "");
+
+    struct Case {
+        const char *what;
+        std::string text;
+        std::string named; // "" when nothing is
+    } cases[] = {
+        {"security misspelt", "[mail]\nserver=a\nsecurty=tls\n", "line 3, \"securty=tls\"."},
+        {"account misspelt, wide letters about", "[mail]\nacount = Ærøskøbing\n", "line 2, \"acount = Ærøskøbing\"."},
+        {"a key before any section", "server=a\n[mail]\n", "line 1, \"server=a\" (not in section [mail])."},
+        {"a key in another section", "[mail]\n[mial]\nsender=a@b\n", "line 3, \"sender=a@b\" (not in section [mail])."},
+        {"a line without =", "[mail]\nsecurity tls\n", "line 2, \"security tls\" (no \"=\")."},
+        {"a control character", "[mail]\nport\x01=25\n", "line 2, \"port?=25\"."},
+        {"two at once", "[mail]\n\nsecurty=tls\nacount=x\n", "line 3, \"securty=tls\"; line 4, \"acount=x\"."},
+        {"blank keys and values", "[mail]\n=\n \t=x\n", "line 2, \"=\"; line 3, \"=x\"."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string said = UnknownMailSettings(SettingsFile::Parse(c.text), "/srv/tc/quarvel-R.ini");
+        EXPECT_EQ(said.rfind("Nothing was sent: /srv/tc/quarvel-R.ini holds what is no mail setting: " + c.named, 0), 0u)
+            << said;
+        EXPECT_NE(said.find("server, port, security, account, password_file, ca_file, sender, county_office, support"),
+                  std::string::npos)
+            << said;
+    }
 }

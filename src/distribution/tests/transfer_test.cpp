@@ -133,21 +133,24 @@ TEST_P(DistributionTransfer, NothingGoesToAnAddressNobodySet)
     struct Case {
         const char *what;
         std::optional<std::string> file; // nullopt: no settings file at all
-        const char *missing;
-    } cases[] = {
-        {"no settings file", std::nullopt, "settings server, sender and county_office have"},
-        {"an empty settings file", std::string(), "settings server, sender and county_office have"},
+        std::string said;
+    };
+    const std::string none = "Nothing was sent: the mail settings server, sender and county_office have no value in " + ini;
+    const std::string unknown = "Nothing was sent: " + ini + " holds what is no mail setting: ";
+    const Case cases[] = {
+        {"no settings file", std::nullopt, none},
+        {"an empty settings file", std::string(), none},
         {"a file that is not settings", std::string("\x01\x02{{not an ini}}\xff\n"),
-         "settings server, sender and county_office have"},
+         unknown + "line 1, \"??{{not an ini}}\xff\" (no \"=\")."},
         {"a new installation's file, nothing filled in",
-         std::string("[mail]\nserver =\nport =\nsecurity =\naccount =\npassword_file =\nsender =\n"
+         std::string("[mail]\nserver =\nport =\nsecurity =\naccount =\npassword_file =\nca_file =\nsender =\n"
                      "county_office =\nsupport =\n"),
-         "settings server, sender and county_office have"},
+         none},
         {"no sender", "[mail]\n" + server + "county_office=county@office.example\nsupport=help@support.example\n",
-         "setting sender has"},
+         "Nothing was sent: the mail setting sender has no value in " + ini},
         {"the county office's key misspelt",
          "[mail]\n" + server + "sender=collector@office.example\ncounty-office=county@office.example\n",
-         "setting county_office has"},
+         unknown + "line 5, \"county-office=county@office.example\"."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,9 +161,7 @@ TEST_P(DistributionTransfer, NothingGoesToAnAddressNobodySet)
         auto &f = Transfer<frmTransferDistributionEMail>("05");
         ASSERT_EQ(any.messages.size(), 1u);
         const std::string &prompt = any.messages[0].prompt;
-        EXPECT_NE(prompt.find("Nothing was sent: the mail " + std::string(c.missing) + " no value in " + ini),
-                  std::string::npos)
-            << prompt;
+        EXPECT_NE(prompt.find(c.said), std::string::npos) << prompt;
         EXPECT_EQ(prompt.find("has been E-Mailed"), std::string::npos);
         EXPECT_TRUE(f.IsLoaded());
     }

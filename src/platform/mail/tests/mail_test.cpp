@@ -418,10 +418,14 @@ TEST_F(MailTest, ASilentServerEndsTheSendAndOnlyOneThatHadTheWholeTextMayHaveTak
 
 // A link held to about 20 kB/s: the message needs several times the limit on
 // silence to cross, most of it waiting in the system's send queue long after
-// the program handed it over. The server takes it, and it is sent.
+// the program handed it over, and far longer than the base of the bound on the
+// whole send: the bound grows with the message, at a quarter of this link's
+// rate. The server takes it, and it is sent.
 TEST_F(MailTest, OnASlowLinkAMessageIsSentHoweverLongItTakesToCross)
 {
     settings.SilenceSeconds = 2;
+    settings.WholeBaseSeconds = 2;
+    settings.SlowestBytesPerSecond = 5000;
     sink.ReadAt(20000);
     const std::string bytes = Binary();
     const auto messages = SendOne(Write("County-130-05.zip", bytes));
