@@ -34,12 +34,19 @@ struct SetupError : std::runtime_error {
 // overwritten, but for one an earlier set-up left unfinished (no row in any
 // table), which is replaced and said so in `notice`. What killed runs left
 // (their working files, partial writes of the ODBC configuration) is removed.
+// A run killed after the database was put in place, before the settings file
+// and the data source were written, leaves a mark beside it; the same command
+// run again finishes the set-up (and says so in `notice`).
 // Returns the database file's full path.
 // Files are created readable by their owner only. A failure leaves no file, nor
 // any folder that the run made for it.
 // Beside it, the installation's settings file quarvel-<code>.ini with every mail
 // setting present and empty (an existing one is kept).
 std::string createDatabase(const SetupOptions &options, std::string *notice = nullptr);
+
+// Empty, or why a folder name is refused before anything is made: blank, a
+// folder of blanks only, or a control character (a line break among them).
+std::string folderNameProblem(const std::string &folder);
 
 // The text of that settings file.
 std::string mailSettingsTemplate();

@@ -632,19 +632,43 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
     if (impl_->db) raiseDatabase("Operation is not allowed when the object is open.");
     std::string dsn, path;
     bool havePath = false;
+    // key=value pairs split at ';'; a value in braces holds ';' and '}}' stands
+    // for '}', so that any path can be given.
     std::size_t b = 0;
     while (b <= connectionString.size()) {
-        std::size_t e = connectionString.find(';', b);
-        if (e == std::string::npos) e = connectionString.size();
-        std::string part = connectionString.substr(b, e - b);
-        std::size_t eq = part.find('=');
-        if (eq != std::string::npos) {
-            std::string key = lowerAscii(trim(part.substr(0, eq)));
-            std::string value = trim(part.substr(eq + 1));
-            if (key == "dsn") dsn = value;
-            else if (key == "database" || key == "dbq") { path = value; havePath = true; }
+        std::size_t eq = connectionString.find('=', b);
+        std::size_t semi = connectionString.find(';', b);
+        if (eq == std::string::npos || (semi != std::string::npos && semi < eq)) {
+            if (semi == std::string::npos) break;
+            b = semi + 1;
+            continue;
         }
-        b = e + 1;
+        std::string key = lowerAscii(trim(connectionString.substr(b, eq - b)));
+        std::size_t v = connectionString.find_first_not_of(' ', eq + 1);
+        std::string value;
+        std::size_t next;
+        if (v != std::string::npos && connectionString[v] == '{') {
+            next = v + 1;
+            for (; next < connectionString.size(); ++next) {
+                if (connectionString[next] == '}') {
+                    if (next + 1 < connectionString.size() && connectionString[next + 1] == '}') {
+                        value += '}';
+                        ++next;
+                        continue;
+                    }
+                    break;
+                }
+                value += connectionString[next];
+            }
+            next = connectionString.find(';', next);
+        } else {
+            next = connectionString.find(';', eq + 1);
+            value = trim(connectionString.substr(eq + 1, (next == std::string::npos ? connectionString.size() : next) - eq - 1));
+        }
+        if (key == "dsn") dsn = value;
+        else if (key == "database" || key == "dbq") { path = value; havePath = true; }
+        if (next == std::string::npos) break;
+        b = next + 1;
     }
     // What is not set up yet: the data source, or the file it names.
     const Classified notSetUp{vb::Failure::NotSetUp, {}};

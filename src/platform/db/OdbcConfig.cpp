@@ -184,9 +184,38 @@ std::optional<std::string> lookupDataSource(const std::string &name)
     return std::string(buf.data());
 }
 
+std::string databasePathProblem(const std::string &databasePath)
+{
+    for (unsigned char c : databasePath)
+        if (c < 0x20 || c == 0x7f)
+            return "the database's path " + databasePath +
+                   " holds a control character, which the ODBC configuration cannot hold";
+    // The installer library reads a line of at most this many characters.
+    constexpr std::size_t kLongestLine = 999;
+    if (std::string("Database=").size() + databasePath.size() > kLongestLine)
+        return "the database's path is " + std::to_string(databasePath.size()) +
+               " characters long, longer than the ODBC configuration holds (" +
+               std::to_string(kLongestLine - std::string("Database=").size()) + ")";
+    return {};
+}
+
+std::string fileConnectionString(const std::string &databasePath)
+{
+    const bool plain = databasePath.find_first_of(";{}") == std::string::npos && !databasePath.empty() &&
+                       databasePath.front() != ' ' && databasePath.back() != ' ';
+    if (plain)
+        return "Database=" + databasePath;
+    std::string braced = "Database={";
+    for (char c : databasePath)
+        braced += c == '}' ? std::string("}}") : std::string(1, c);
+    return braced + "}";
+}
+
 bool registerDataSource(const std::string &name, const std::string &driver, const std::string &databasePath,
                         const std::string &description)
 {
+    if (!databasePathProblem(databasePath).empty())
+        return false;
     std::vector<std::string> section = {"Driver=" + driver};
     if (!description.empty())
         section.push_back("Description=" + description);

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <functional>
 
@@ -525,7 +526,8 @@ struct TrialFolder {
 
 // The set-up tool run as the office runs it, with the trial's configuration;
 // its pid, its output read from `out`.
-pid_t StartSetup(const TrialFolder &trial, long bills, int &out)
+pid_t StartSetup(const TrialFolder &trial, long bills, int &out, const char *stopAt = nullptr,
+                 const std::string &folder = "")
 {
     int pipeFds[2];
     EXPECT_EQ(::pipe(pipeFds), 0);
@@ -536,7 +538,9 @@ pid_t StartSetup(const TrialFolder &trial, long bills, int &out)
         ::dup2(pipeFds[1], 2);
         ::close(pipeFds[0]);
         ::setenv("ODBCINI", trial.ini.c_str(), 1);
-        ::execl(QUARVEL_SETUP_TOOL, QUARVEL_SETUP_TOOL, "--edition", "R", "--folder", trial.folder.c_str(), "--bills",
+        if (stopAt) ::setenv("QUARVEL_SETUP_STOP_AT", stopAt, 1);
+        const std::string where = folder.empty() ? trial.folder : folder;
+        ::execl(QUARVEL_SETUP_TOOL, QUARVEL_SETUP_TOOL, "--edition", "R", "--folder", where.c_str(), "--bills",
                 billsText.c_str(), "--replace", static_cast<char *>(nullptr));
         ::_exit(127);
     }
@@ -546,16 +550,18 @@ pid_t StartSetup(const TrialFolder &trial, long bills, int &out)
 }
 
 // The tool's whole output and whether it ended well.
-std::pair<std::string, bool> RunSetup(const TrialFolder &trial, long bills)
+std::pair<std::string, bool> RunSetup(const TrialFolder &trial, long bills, const char *stopAt = nullptr,
+                                      const std::string &folder = "", bool *killed = nullptr)
 {
     int out = -1;
-    const pid_t pid = StartSetup(trial, bills, out);
+    const pid_t pid = StartSetup(trial, bills, out, stopAt, folder);
     std::string said;
     char buffer[512];
     for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
     ::close(out);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    if (killed) *killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     return {said, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
@@ -690,5 +696,117 @@ TEST(SetupTool, ADatabaseAnEarlierSetUpLeftUnfinishedIsReplacedAndSaidToBe)
         }
         EXPECT_EQ(notice, "");
         EXPECT_TRUE(trial.Text("Taxcoll-R.mdb") == before);
+    }
+}
+
+// The steps a kill can stop the set-up at once its database is filled, taken
+// from the tool's own source: at each, the same command run again finishes
+// the set-up, the files as a whole run makes them and nothing left beside.
+TEST(SetupTool, AKillAtAnyStepAfterTheFillIsFinishedByTheSameCommand)
+{
+    std::ifstream source(std::string(QUARVEL_TOOLS_SOURCE) + "/Setup.cpp");
+    const std::string text(std::istreambuf_iterator<char>(source), {});
+    std::vector<std::string> steps;
+    const std::string call = "stopAt(\"";
+    for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1))
+        steps.push_back(text.substr(at + call.size(), text.find('"', at + call.size()) - at - call.size()));
+    ASSERT_EQ(steps, (std::vector<std::string>{"filled", "marked", "placed", "settings", "registered"}));
+    for (const std::string &step : steps) {
+        SCOPED_TRACE(step);
+        TrialFolder trial;
+        bool killed = false;
+        RunSetup(trial, 20, step.c_str(), "", &killed);
+        ASSERT_TRUE(killed) << "the set-up was not stopped at " << step;
+        const auto [said, ok] = RunSetup(trial, 20);
+        ASSERT_TRUE(ok) << said;
+        const std::string db = trial.folder + "/Taxcoll-R.mdb";
+        const bool inPlace = step != "filled" && step != "marked";
+        EXPECT_EQ(said.find("was made by an earlier set-up that was stopped before it finished; this run finished it") !=
+                      std::string::npos,
+                  inPlace)
+            << said;
+        EXPECT_NE(said.find("Created " + db + " and registered DSN=TC2019-R\n"), std::string::npos) << said;
+        EXPECT_EQ(trial.Names(), (std::vector<std::string>{"Taxcoll-R.mdb", "odbc.ini", "quarvel-R.ini"}));
+        EXPECT_EQ(fixtures::IntegrityOf(db), "ok");
+        EXPECT_EQ(fixtures::FirstValue(db, "select count(*) from TCMaster"), "20");
+        EXPECT_EQ(trial.Text("quarvel-R.ini"), setup::mailSettingsTemplate());
+        const std::string ini = trial.Text("odbc.ini");
+        EXPECT_NE(ini.find("[OFFICE-OTHER]\nDriver=SQLite3\nDatabase=/srv/other.mdb\n"), std::string::npos) << ini;
+        EXPECT_NE(ini.find("Database=" + db + "\n"), std::string::npos) << ini;
+        // Finished: a third run is the office's database, left alone.
+        const auto [third, thirdOk] = RunSetup(trial, 20);
+        EXPECT_FALSE(thirdOk);
+        EXPECT_NE(third.find(db + " already exists; it was not overwritten"), std::string::npos) << third;
+    }
+}
+
+// Folder names a person can type, one of every kind of character: each either
+// makes an installation the programs open through the data source, or is
+// refused before anything is made, saying why; the configuration is never
+// written with a value it cannot hold.
+TEST(SetupTool, EveryKindOfFolderNameWorksEndToEndOrIsRefusedBeforeAnythingIsMade)
+{
+    struct Case {
+        const char *what;
+        std::string name;
+        const char *refusal; // nullptr: works
+    } cases[] = {
+        {"letters and a blank", "Tax Office", nullptr},
+        {"blanks at its ends", " Tax Office ", nullptr},
+        {"a semicolon", "Tax;Office", nullptr},
+        {"braces", "Tax{Office}}", nullptr},
+        {"an equals sign and a hash", "Tax=1#2", nullptr},
+        {"brackets", "[Tax]", nullptr},
+        {"quotes", "Tax's \"Office\"", nullptr},
+        {"a backslash and a dollar", "Tax\\$HOME", nullptr},
+        {"shell characters", "Tax*?&|<>!~`", nullptr},
+        {"wide letters", "Ærøskøbing 税務", nullptr},
+        {"bytes that are no UTF-8", "Tax\xff\xfe", nullptr},
+        {"a leading dash", "-Tax", nullptr},
+        {"blanks only", "   ", "blank"},
+        {"a folder of blanks only", "Tax/   /Office", "only blanks"},
+        {"a newline", "Tax\nOffice", "control character"},
+        {"a carriage return", "Tax\rOffice", "control character"},
+        {"a tab", "Tax\tOffice", "control character"},
+        {"a delete character", "Tax\x7fOffice", "control character"},
+        {"a path the configuration cannot hold", std::string(240, 'a') + "/" + std::string(240, 'b') + "/" +
+                                                     std::string(240, 'c') + "/" + std::string(240, 'd'),
+         "longer than the ODBC configuration holds"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TrialFolder trial;
+        const std::string folder = trial.folder + "/" + c.name;
+        const auto [said, ok] = RunSetup(trial, 5, nullptr, folder);
+        if (c.refusal) {
+            EXPECT_FALSE(ok) << said;
+            EXPECT_NE(said.find(c.refusal), std::string::npos) << said;
+            EXPECT_NE(said.find("nothing was created"), std::string::npos) << said;
+            EXPECT_EQ(trial.Names(), std::vector<std::string>{"odbc.ini"});
+            EXPECT_EQ(trial.Text("odbc.ini"), TrialFolder::kOtherSources);
+            continue;
+        }
+        ASSERT_TRUE(ok) << said;
+        char real[PATH_MAX];
+        ASSERT_NE(::realpath(folder.c_str(), real), nullptr);
+        const std::string db = std::string(real) + "/Taxcoll-R.mdb";
+        // A program opens it through the data source, in a process of its own
+        // as the programs are, with the trial's configuration.
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("ODBCINI", trial.ini.c_str(), 1);
+            try {
+                db::Connection conn;
+                conn.Open("DSN=TC2019-R");
+                ::_exit(conn.DatabasePath() == db ? 0 : 3);
+            } catch (...) {
+                ::_exit(4);
+            }
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << trial.Text("odbc.ini");
+        EXPECT_EQ(fixtures::FirstValue(db, "select count(*) from TCMaster"), "5");
+        EXPECT_TRUE(fs::exists(std::string(real) + "/quarvel-R.ini"));
     }
 }
