@@ -2,9 +2,12 @@
 
 #include "tools/Schema.h"
 
+#include "db/FileOperations.h"
 #include "db/Recordset.h"
 
+#include <ctime>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 namespace ledger {
@@ -55,7 +58,36 @@ void AddMissingIndexes(db::Connection &connection)
     }
 }
 
+// Beside the file, named by it and the moment: "TC2019-R before text conversion
+// 20260105-093000.mdb". One already there is never replaced.
+std::filesystem::path CopyBeforeConversion(const std::filesystem::path &database)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = database.stem().string() + " before text conversion " + stamp;
+    std::filesystem::path copy = database.parent_path() / (base + database.extension().string());
+    for (int n = 2; std::filesystem::exists(copy); ++n)
+        copy = database.parent_path() / (base + " (" + std::to_string(n) + ")" + database.extension().string());
+    return copy;
+}
+
 } // namespace
+
+void MakeTextOne(db::Connection &connection)
+{
+    // The file as it was is copied, under the lock the conversion holds, before
+    // anything changes; without the copy nothing changes, and the next opening
+    // tries again. Until then the recordsets still read the bytes as the code page's.
+    try {
+        const std::filesystem::path database = connection.DatabasePath();
+        connection.ConvertSingleByteText(
+            [&] { return bool(db::CheckedCopy(database.string(), CopyBeforeConversion(database).string())); });
+    } catch (const std::exception &) {
+    }
+}
 
 void AddAddressColumns(db::Connection &connection)
 {
@@ -76,6 +108,8 @@ void AddAddressColumns(db::Connection &connection)
 
 void BringFileUpToDate(db::Connection &connection, Edition edition)
 {
+    // First, so that the indexes added below hold the texts as they stay.
+    MakeTextOne(connection);
     AddMissingIndexes(connection);
     if (edition == Edition::School)
         AddAddressColumns(connection);

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
+
 namespace ledger {
 namespace {
 
@@ -53,6 +57,43 @@ TEST_P(FileUpgrade, AFileWithoutTheUniqueBatchNumberGetsItAndAFileThatRepeatsOne
     Execute("Delete from tbl_DisbDates where DisbDate = '03/02/2019'");
     BringFileUpToDate(gcnDatabase, GetParam());
     EXPECT_EQ(Index(), 1);
+}
+
+// The file as it was is kept beside it before its single-byte texts are
+// rewritten, once: an opening with nothing left to rewrite copies nothing.
+TEST_P(FileUpgrade, SingleByteTextsAreRewrittenOnceWithACopyOfTheFileAsItWasBesideIt)
+{
+    const auto copies = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto &f : std::filesystem::directory_iterator(db.folder()))
+            if (f.path().filename().string().find(" before text conversion ") != std::string::npos)
+                found.push_back(f.path());
+        return found;
+    };
+    BringFileUpToDate(gcnDatabase, GetParam());
+    EXPECT_TRUE(copies().empty());
+
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.path().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "Update TCMaster set Name = cast(X'4D55D14F5A' as text) where rowid = 1", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    BringFileUpToDate(gcnDatabase, GetParam());
+    EXPECT_EQ(Count("TCMaster where Name = 'MUÑOZ'"), 1);
+    const std::vector<std::filesystem::path> kept = copies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].extension(), std::filesystem::path(db.path()).extension());
+    ASSERT_EQ(sqlite3_open_v2(kept[0].c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "Select hex(Name) from TCMaster where rowid = 1", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "4D55D14F5A");
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+
+    BringFileUpToDate(gcnDatabase, GetParam());
+    EXPECT_EQ(copies().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, FileUpgrade,

@@ -8,6 +8,7 @@
 // rows or cursor.
 #include "../vb/Variant.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,17 @@ public:
     std::string DefaultDatabase() const;
     std::string DatabasePath() const;
     std::string ConnectionString() const;
+
+    // The texts another program stored in a single-byte code page (bytes that are
+    // not UTF-8, or any blob in a text column) rewritten in the file as the UTF-8
+    // text the recordsets read them as, so that what a statement compares, orders
+    // and finds is what a form shows. Under the write lock and before the first
+    // change, `beforeChange` is asked once (to keep a copy of the file as it was);
+    // false leaves the file untouched. A value the file's own rules refuse in its
+    // new form (a check, a unique index) stays as it is. Returns how many values
+    // were rewritten; 0 when another program holds the lock. Raises on a failed
+    // write, everything rolled back. Not inside a Transaction.
+    long ConvertSingleByteText(const std::function<bool()> &beforeChange);
 
     // SQLite's own statements, untranslated: for the set-up tool's tables and indexes.
     void ExecuteNative(const std::string &sqliteText);

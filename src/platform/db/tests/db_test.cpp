@@ -162,6 +162,103 @@ TEST_F(DialectTest, TextInAnotherCodePageReadsAsWindows1252)
     }
 }
 
+// Written past the program, as another tool writes the file.
+void writeNatively(const std::string &path, const std::string &sql)
+{
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+}
+
+// The texts a single-byte program left are rewritten as the text the recordset
+// reads, so SQL compares, orders and finds what a form shows; what is UTF-8
+// text already, a number, a Null and a value the file's own rules would refuse
+// in its new form stay as they were.
+TEST_F(DialectTest, SingleByteTextsAreRewrittenAsTheTextTheyReadAs)
+{
+    const struct {
+        const char *column, *stored; // an SQL expression
+        const char *read;
+        bool rewritten;
+    } cases[] = {
+        {"Name", "cast(X'4D55D14F5A' as text)", "MUÑOZ", true},                 // 1252 bytes as text
+        {"Name", "X'C94C414E'", "ÉLAN", true},                                  // 1252 bytes as a blob
+        {"Name", "X'4144414D53'", "ADAMS", true},                               // ASCII as a blob: text now
+        {"Name", "cast(X'93514D9420C3A9' as text)", "“QM” Ã©", true},           // not UTF-8 as a whole
+        {"Name", "'MAR' || char(205) || 'A'", "MARÍA", false},                  // UTF-8 already
+        {"Name", "Null", "<null>", false},
+        {"Map", "cast(X'31322DC933' as text)", "12-É3", true},
+        {"Assland", "1000", "1000", false},
+        {"RDate", "cast(X'C9' as text)", "É", false}, // a date column's check refuses the text
+    };
+    std::string sql;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        sql += std::string("Update TCMaster set ") + cases[i].column + " = " + cases[i].stored +
+               " where rowid = " + std::to_string(i + 1) + ";";
+    c.ExecuteNative("Alter table TCMaster add column RDate DATETIME CHECK (RDate IS NULL OR RDate GLOB '[0-9]*')");
+    for (int k = 0; k < 4; ++k)
+        addBill(c, "04", "   2" + std::to_string(k), "FILL", "09-00" + std::to_string(k), "", "1.00");
+    c.Close();
+    writeNatively(tmp.path(), "PRAGMA ignore_check_constraints = 1;" + sql);
+    c.Open("Database=" + tmp.path());
+
+    int asked = 0;
+    long expected = 0;
+    for (const auto &k : cases) expected += k.rewritten;
+    EXPECT_EQ(c.ConvertSingleByteText([&] { return ++asked, true; }), expected);
+    EXPECT_EQ(asked, 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto &k = cases[i];
+        SCOPED_TRACE(k.stored);
+        const std::string where = " from TCMaster where rowid = " + std::to_string(i + 1);
+        EXPECT_EQ(rows(c, std::string("Select ") + k.column + where), std::vector<std::string>{k.read});
+        if (!k.rewritten) continue;
+        EXPECT_EQ(rows(c, std::string("Select typeof(") + k.column + ")" + where), std::vector<std::string>{"text"});
+        // Found by what the form shows, and ordered by it: MUÑOZ before ÉLAN, as their letters go.
+        EXPECT_EQ(rows(c, std::string("Select count(*) from TCMaster where ") + k.column + " = ? and rowid = " +
+                              std::to_string(i + 1), {std::string(k.read)}),
+                  std::vector<std::string>{"1"});
+    }
+    EXPECT_EQ(rows(c, "Select Name from TCMaster where Name in ('MUÑOZ', 'ÉLAN') order by Name"),
+              (std::vector<std::string>{"MUÑOZ", "ÉLAN"}));
+    // Nothing left: no second copy is asked for.
+    EXPECT_EQ(c.ConvertSingleByteText([&] { return ++asked, true; }), 0);
+    EXPECT_EQ(asked, 1);
+}
+
+// Without the copy, or while another program holds the write lock, the file
+// stays as it was; inside a unit of work nothing is tried.
+TEST_F(DialectTest, SingleByteTextsStayWhenTheCopyOrTheLockIsRefused)
+{
+    c.Close();
+    writeNatively(tmp.path(), "Update TCMaster set Name = cast(X'4D55D14F5A' as text) where rowid = 1");
+    c.Open("Database=" + tmp.path());
+    const auto stored = [&] { return rows(c, "Select hex(Name) from TCMaster where rowid = 1"); };
+    const std::vector<std::string> asWritten{"4D55D14F5A"};
+
+    EXPECT_EQ(c.ConvertSingleByteText([] { return false; }), 0);
+    EXPECT_EQ(stored(), asWritten);
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(tmp.path().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    bool asked = false;
+    EXPECT_EQ(c.ConvertSingleByteText([&] { return asked = true; }), 0);
+    EXPECT_FALSE(asked);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(stored(), asWritten);
+
+    {
+        db::Transaction unit(c);
+        EXPECT_THROW(c.ConvertSingleByteText({}), vb::Error);
+    }
+    EXPECT_EQ(stored(), asWritten);
+    EXPECT_EQ(c.ConvertSingleByteText({}), 1);
+    EXPECT_EQ(stored(), std::vector<std::string>{"4D55C3914F5A"});
+}
+
 TEST_F(DialectTest, MoneyIsExactThroughSumsAndComputedColumns)
 {
     // 10,000 receipts of 0.01 and one of 0.0001: binary floats would drift.
