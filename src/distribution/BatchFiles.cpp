@@ -55,14 +55,6 @@ std::string RecordBatchWritten(const std::string &file, const std::string &stamp
 
 std::string RecordBatchDigest(const std::string &file, const std::string &stamp, const std::string &digest)
 {
-    try {
-        // Another program may have distributed meanwhile: then the file holds
-        // what was read, and no stamp says it holds the batch.
-        if (ledger::BatchStamp(stamp.substr(0, stamp.find(' '))) != stamp)
-            return "The distribution changed while its file was written.";
-    } catch (const vb::Error &e) {
-        return e.description();
-    }
     return shell::WriteFileSafely(BatchStampPath(file), stamp + "\n" + digest + "\n");
 }
 

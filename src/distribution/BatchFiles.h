@@ -12,10 +12,12 @@
 
 std::filesystem::path BatchStampPath(const std::string &file);
 
-// Before the file's new bytes are put in place: `stamp` (ledger::BatchStamp,
-// read before the rows were) and `digest` (ledger::TextDigest of the bytes, as
-// they were written) kept beside it, when the batch is still so now. A file then
-// left as it was no longer matches its stamp. Empty on success, else why not.
+// Before the file's new bytes are put in place: `stamp` (ledger::BatchStamper's,
+// taken from the very rows the file was written from) and `digest`
+// (ledger::TextDigest of the bytes, as they were written) kept beside it. Should
+// the batch change after its rows were read, the stamp no longer matches the
+// tables and the file is not sent; a file left as it was no longer matches its
+// stamp. Empty on success, else why not.
 std::string RecordBatchDigest(const std::string &file, const std::string &stamp, const std::string &digest);
 // The same for a file whose bytes are at hand.
 std::string RecordBatchWritten(const std::string &file, const std::string &stamp, std::string_view bytes);

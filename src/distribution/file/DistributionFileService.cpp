@@ -2,6 +2,7 @@
 
 #include "distribution/BatchFiles.h"
 #include "distribution/ProgramPaths.h"
+#include "distribution/file/SchoolDistributionFile.h"
 
 #include "core/FailureMessage.h"
 #include "ledger/BatchStamps.h"
@@ -16,6 +17,13 @@
 namespace fs = std::filesystem;
 
 const DistributionFileEdition kCountyDistributionFile{&kCountyLayout, false};
+// Each group in receipt-number order, so a file written twice is the same file;
+// Districts "06" and "11" take the comma-separated file beside it.
+const DistributionFileEdition kSchoolDistributionFile{
+    &school::kSchoolLayout, true,
+    {school::WritesCommaSeparatedFile, school::CommaSeparatedFilePath, school::SchoolCommaSeparatedLine}};
+// The rows as the tables return them, as the county's.
+const DistributionFileEdition kSchoolInterimDistributionFile{&school::kSchoolInterimLayout, false};
 
 namespace {
 
@@ -57,12 +65,13 @@ DistributionFileOutcome WriteDistributionFile(const DistributionFileRequest &req
     try {
         const std::string disbNum = request.taxYear + request.nn;
         const ledger::Installation inst = ledger::ReadInstallation();
-        // The batch as the rows are read: what the file will hold.
-        stamp = ledger::BatchStamp(disbNum);
+        // One read of the batch makes the lines and the stamp of the rows they
+        // were made from.
+        ledger::BatchStamper stamper(disbNum);
         db::Recordset receipts = ledger::OpenDistributedRows(ledger::DistributedTable::Receipts, disbNum,
-                                                             edition.withReceipt);
+                                                             edition.inReceiptOrder);
         db::Recordset voids = ledger::OpenDistributedRows(ledger::DistributedTable::Voids, disbNum,
-                                                          edition.withReceipt);
+                                                          edition.inReceiptOrder);
         if (receipts.Eof() && voids.Eof())
             return Outcome(Result::NoRows, {}, files);
 
@@ -82,6 +91,8 @@ DistributionFileOutcome WriteDistributionFile(const DistributionFileRequest &req
         }
         for (db::Recordset *rs : {&voids, &receipts}) {
             const bool isVoid = rs == &voids;
+            const ledger::DistributedTable table =
+                isVoid ? ledger::DistributedTable::Voids : ledger::DistributedTable::Receipts;
             const DistributionLines lines(*rs, *edition.layout);
             for (; !rs->Eof(); rs->MoveNext()) {
                 if (request.row && !request.row(lines.RecNum(), isVoid))
@@ -89,6 +100,7 @@ DistributionFileOutcome WriteDistributionFile(const DistributionFileRequest &req
                 const std::string line = lines.Line(isVoid, problem);
                 if (!problem.empty())
                     return Outcome(Result::NotWritten, problem, files);
+                stamper.Add(table, *rs);
                 files[0].Add(line);
                 if (writesSecond)
                     files[1].Add(second.line(*rs, inst.District, inst.Ward));
@@ -97,6 +109,7 @@ DistributionFileOutcome WriteDistributionFile(const DistributionFileRequest &req
                         return Outcome(Result::NotWritten, f.writer->Problem(), files);
             }
         }
+        stamp = stamper.Stamp();
     } catch (const vb::Error &e) {
         return Outcome(Result::NotWritten, FailureReason(e), files);
     }

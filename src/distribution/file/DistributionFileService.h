@@ -26,12 +26,17 @@ struct SecondDistributionFile {
 // What an edition's file is made of.
 struct DistributionFileEdition {
     const DistributionLayout *layout;
-    bool withReceipt;                    // each row with its receipt's payor and check number, in receipt order
+    bool inReceiptOrder;                 // each table's rows by receipt number, else as the table returns them
     SecondDistributionFile second = {};
 };
 
 // The county editions: the 200-character line, the rows as the tables return them.
 extern const DistributionFileEdition kCountyDistributionFile;
+// The school edition: the 167-character line in receipt order, and the
+// comma-separated file of Districts "06" and "11".
+extern const DistributionFileEdition kSchoolDistributionFile;
+// The school interim editions: the 110-character line, the rows as the tables return them.
+extern const DistributionFileEdition kSchoolInterimDistributionFile;
 
 struct DistributionFileRequest {
     std::string taxYear; // the four characters the distribution numbers begin with

@@ -1,7 +1,5 @@
 #include "school/distribution/frmCreateDistributionFile.h"
 
-#include "SchoolDistributionFile.h"
-
 #include "vb/Runtime.h"
 
 namespace school {
@@ -17,15 +15,6 @@ std::string frmCreateDistributionFile::TaxYear()
     return vb::FixedLength(rsMillfile.Eof() ? std::string() : rsMillfile["TaxYear"].text(), 4);
 }
 
-namespace {
-
-// Each group in receipt-number order, so a file written twice is the same file;
-// Districts "06" and "11" take the comma-separated file beside it.
-const DistributionFileEdition kSchoolFile{&kSchoolLayout, true,
-                                          {WritesCommaSeparatedFile, CommaSeparatedFilePath, SchoolCommaSeparatedLine}};
-
-} // namespace
-
-const DistributionFileEdition &frmCreateDistributionFile::FileEdition() const { return kSchoolFile; }
+const DistributionFileEdition &frmCreateDistributionFile::FileEdition() const { return kSchoolDistributionFile; }
 
 } // namespace school

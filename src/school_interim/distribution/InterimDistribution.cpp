@@ -6,7 +6,6 @@
 #include "distribution/MdlODBC.h"
 #include "core/MdlPublicFunctions.h"
 #include "core/ProgramEdition.h"
-#include "school/distribution/SchoolDistributionFile.h"
 
 #include "shell/Shell.h"
 #include "vb/Runtime.h"
@@ -43,9 +42,7 @@ std::pair<int, int> frmCreateDistributionFile::FormSize() const { return {4920, 
 
 const DistributionFileEdition &frmCreateDistributionFile::FileEdition() const
 {
-    // The rows as the tables return them, as the county's.
-    static const DistributionFileEdition interim{&school::kSchoolInterimLayout, false};
-    return interim;
+    return kSchoolInterimDistributionFile;
 }
 
 frmTransferDistributionDesktop::frmTransferDistributionDesktop()

@@ -2,7 +2,7 @@
 // comma-separated file of Districts "06" and "11", and the refusals that leave
 // an older file alone.
 #include "SchoolDistributionFixture.h"
-#include "school/distribution/SchoolDistributionFile.h"
+#include "distribution/file/SchoolDistributionFile.h"
 #include "school/distribution/frmCreateDistributionFile.h"
 
 #include <gmock/gmock.h>

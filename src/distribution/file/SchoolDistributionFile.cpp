@@ -1,4 +1,4 @@
-#include "SchoolDistributionFile.h"
+#include "distribution/file/SchoolDistributionFile.h"
 
 #include "distribution/DistributionLine.h"
 #include "distribution/ProgramPaths.h"
@@ -6,7 +6,6 @@
 #include "core/MdlPublicFunctions.h"
 
 #include "vb/Runtime.h"
-
 
 namespace school {
 
