@@ -51,17 +51,23 @@ struct RawStatement {
         sqlite3_finalize(st);
         if (owned) sqlite3_close(db);
     }
+    // A statement the library refuses leaves `error` set: the benchmark skips
+    // with it, and the program ends with a failure (runWithRatios).
     void prepare(const std::string &sql)
     {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            error = sql + ": " + sqlite3_errmsg(db);
+            std::fprintf(stderr, "%s\n", error.c_str());
+        }
     }
+    std::string error;
     bool owned = true;
     RawStatement(const RawStatement &) = delete;
     RawStatement &operator=(const RawStatement &) = delete;
     // The rows read; the text of column `keyColumn` of the last one in `last`.
     int read(std::initializer_list<std::string> values, std::string *last = nullptr, int keyColumn = 0)
     {
+        if (!st) return -1;
         int n = 1;
         for (const std::string &v : values) sqlite3_bind_text(st, n++, v.data(), int(v.size()), SQLITE_TRANSIENT);
         int rows = 0;
@@ -74,6 +80,18 @@ struct RawStatement {
         return rows;
     }
 };
+
+// The text of the named column of the statement's current row ("" when Null or absent).
+inline std::string ColumnText(sqlite3_stmt *st, const char *name)
+{
+    for (int i = 0, n = sqlite3_column_count(st); i < n; ++i)
+        if (sqlite3_stricmp(sqlite3_column_name(st, i), name) == 0) {
+            const unsigned char *text = sqlite3_column_text(st, i);
+            return text ? std::string(reinterpret_cast<const char *>(text), std::size_t(sqlite3_column_bytes(st, i)))
+                        : std::string();
+        }
+    return {};
+}
 
 // A distribution file's write limit: the void and receipt rows of `disbNum`
 // read as SQLite gives them, and a line of `width` characters and its line end
@@ -118,6 +136,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
+            if (r.error_occurred) failed_.push_back(r.benchmark_name() + ": " + r.error_message);
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             // Seconds, whatever the unit of the row.
             const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
@@ -155,7 +174,11 @@ public:
         }
     }
 
+    // The runs that skipped with an error: a twin that cannot run fails the program.
+    const std::vector<std::string> &Failed() const { return failed_; }
+
 private:
+    std::vector<std::string> failed_;
     static std::string time(double seconds)
     {
         char b[32];
@@ -178,7 +201,8 @@ inline int runWithRatios(int argc, char **argv, std::string twin = "_RawSqlite")
     RatioReporter reporter(std::move(twin));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    for (const std::string &f : reporter.Failed()) std::fprintf(stderr, "FAILED %s\n", f.c_str());
+    return reporter.Failed().empty() ? 0 : 1;
 }
 
 } // namespace bench

@@ -7,6 +7,7 @@
 
 #include "core/Database.h"
 #include "queries/frmQueryReceipts.h"
+#include "queries/IndividualQuery.h"
 #include "queries/frmQueryTC.h"
 
 #include "db/Connection.h"
@@ -215,30 +216,27 @@ BENCHMARK(BM_ReceiptRequery)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(ReceiptScreen_RawSqlite)->Name("BM_ReceiptRequery_RawSqlite")->Unit(benchmark::kMillisecond);
 
-// The individual query's steps: each a top-1 statement on the joined key of the
-// order, from the bill shown to the next (and back, so the walk stays mid-file).
+// The individual query's steps: the query's own statements (queries::IndividualKey),
+// from the bill shown to the next (and back, so the walk stays mid-file). The
+// twin runs the very text the connection makes of each statement on plain
+// SQLite, so a change to a statement or an index changes both.
 struct Step {
-    const char *forward, *backward;
-    const char *start; // the key of the bill to start from
-    std::string (*key)(const db::Recordset &);
-    const char *index; // the set-up's index of the key, which the plain-SQLite twin seeks
+    const queries::IndividualKey *key;
+    const char *start;     // the key of the bill to start from
+    const char *keyColumn; // joined with the bill number to give the next step's key; none for the bill number
+    bool trimmed;          // the column's trailing blanks dropped, as the statement drops them
 };
-std::string trimmedNameKey(const db::Recordset &rs) { return vb::RTrim(rs["Name"].text()) + rs["BillNo"].text(); }
-std::string controlKey(const db::Recordset &rs) { return rs["Control"].text() + rs["BillNo"].text(); }
-std::string mapKey(const db::Recordset &rs) { return rs["Map"].text() + rs["BillNo"].text(); }
-std::string billKey(const db::Recordset &rs) { return rs["BillNo"].text(); }
-const Step kStepName{"Select Top 1 * from TCMaster where rtrim(nz(Name)) + BillNo > ? Order by rtrim(nz(Name)) + BillNo",
-                     "Select Top 1 * from TCMaster where rtrim(nz(Name)) + BillNo < ? Order by rtrim(nz(Name)) + BillNo Desc",
-                     "M", trimmedNameKey, "TCMaster_TrimmedNameJoin"};
-const Step kStepControl{"Select Top 1 * from TCMaster where nz(Control) + BillNo > ? Order by nz(Control) + BillNo",
-                        "Select Top 1 * from TCMaster where nz(Control) + BillNo < ? Order by nz(Control) + BillNo Desc",
-                        "150000",
-                        controlKey, "TCMaster_ControlJoin"};
-const Step kStepMap{"Select Top 1 * from TCMaster where nz(Map) + BillNo > ? Order by nz(Map) + BillNo",
-                    "Select Top 1 * from TCMaster where nz(Map) + BillNo < ? Order by nz(Map) + BillNo Desc", "05-871", mapKey,
-                    "TCMaster_MapJoin"};
-const Step kStepBill{"Select Top 1 * from TCMaster where BillNo > ? Order by BillNo",
-                     "Select Top 1 * from TCMaster where BillNo < ? Order by BillNo Desc", "50000", billKey, "TCMaster_BillNo"};
+// The next step's key from the row found, its columns read by `column`.
+template <class Column> std::string nextKey(const Step &step, Column column)
+{
+    if (!step.keyColumn) return column("BillNo");
+    const std::string value = column(step.keyColumn);
+    return (step.trimmed ? vb::RTrim(value) : value) + column("BillNo");
+}
+const Step kStepName{&queries::kNameTrimmed, "M", "Name", true};
+const Step kStepControl{&queries::kControlKey, "150000", "Control", false};
+const Step kStepMap{&queries::kMapKey, "05-871", "Map", false};
+const Step kStepBill{&queries::kBillKey, "50000", nullptr, false};
 
 void BM_IndividualStep(benchmark::State &state, const Step *step)
 {
@@ -247,13 +245,13 @@ void BM_IndividualStep(benchmark::State &state, const Step *step)
     bool forward = true;
     for (auto _ : state) {
         db::Recordset rs;
-        rs.Open(forward ? step->forward : step->backward, gcnDatabase, {key});
+        rs.Open(forward ? step->key->forward : step->key->backward, gcnDatabase, {key});
         if (rs.Eof()) {
             state.SkipWithError("no next bill");
             break;
         }
         for (int i = 0; i < rs.FieldCount(); ++i) benchmark::DoNotOptimize(rs.Fields(i));
-        key = step->key(rs);
+        key = nextKey(*step, [&](const char *name) { return rs[name].text(); });
         forward = !forward;
     }
 }
@@ -264,21 +262,25 @@ BENCHMARK_CAPTURE(BM_IndividualStep, bill, &kStepBill)->Unit(benchmark::kMillise
 
 void BM_IndividualStep_RawSqlite(benchmark::State &state, const Step *step)
 {
-    // The key read back as the last column of the row.
-    const std::string indexed = bench::IndexExpression(step->index);
-    auto sql = [&](const char *op, const char *dir) {
-        return "SELECT *, " + indexed + " FROM TCMaster INDEXED BY " + step->index + " WHERE " + indexed + " " + op +
-               " ?1 ORDER BY " + indexed + " " + dir + " LIMIT 1";
-    };
-    Raw forwardStep(sql(">", "")), backwardStep(sql("<", "DESC"));
-    int keyColumn = sqlite3_column_count(forwardStep.st) - 1;
+    duplicate();
+    Raw forwardStep(gcnDatabase.Translate(step->key->forward)), backwardStep(gcnDatabase.Translate(step->key->backward));
+    for (Raw *r : {&forwardStep, &backwardStep})
+        if (!r->error.empty()) {
+            state.SkipWithError(r->error.c_str());
+            return;
+        }
     std::string key = step->start;
     bool forward = true;
     for (auto _ : state) {
-        if ((forward ? forwardStep : backwardStep).read(key, &key, keyColumn) != 1) {
+        Raw &raw = forward ? forwardStep : backwardStep;
+        sqlite3_bind_text(raw.st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(raw.st) != SQLITE_ROW) {
             state.SkipWithError("no next bill");
             break;
         }
+        bench::readEveryColumn(raw.st);
+        key = nextKey(*step, [&](const char *name) { return bench::ColumnText(raw.st, name); });
+        sqlite3_reset(raw.st);
         forward = !forward;
     }
 }

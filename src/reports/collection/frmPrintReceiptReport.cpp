@@ -285,8 +285,8 @@ frmPrintReceiptReport::EntryNeeds frmPrintReceiptReport::MeasureEntries() const
     EntryNeeds needs{0, std::vector<double>(mLayout.edgeBack.size(), 0.0)};
     const double blank = reports::Blank(p);
     const auto measure = [&](const std::string &from, const db::Params &params) {
-        db::Recordset rs;
-        rs.Open("Select Distinct " + columns + " from " + from, gcnDatabase, params);
+        // Read forward a batch at a time: a period's distinct entries are never held whole.
+        db::Recordset rs = gcnDatabase.Execute("Select Distinct " + columns + " from " + from, params);
         for (; !rs.Eof(); rs.MoveNext()) {
             std::vector<vb::Currency> amounts;
             for (const std::string &column : mLayout.columns)
