@@ -2,6 +2,7 @@
 // comma-separated file of Districts "06" and "11", and the refusals that leave
 // an older file alone.
 #include "SchoolDistributionFixture.h"
+#include "distribution/BatchFiles.h"
 #include "distribution/file/SchoolDistributionFile.h"
 #include "school/distribution/frmCreateDistributionFile.h"
 
@@ -233,6 +234,50 @@ TEST_F(DistributionFileTest, CommaSeparatedFileOfDistrictsSixAndEleven)
     SetInstallation("6", "2");
     Create("05");
     EXPECT_FALSE(fs::exists(File("RE6School201905.txt")));
+}
+
+// The school's files made without a window are the form's, byte for byte; the
+// rows come in receipt order whatever order the table holds them in, and the
+// stamp taken in that order is the batch's as any later read takes it.
+TEST_F(DistributionFileTest, TheServiceWritesTheFormsFilesWithoutAWindow)
+{
+    SetInstallation("06", "1");
+    struct Case {
+        const char *recNum, *billNo, *name;
+        const char *table;
+        Amounts amounts;
+    } cases[] = {
+        {"201903150042", "  123", "MÜLLER GRÜNWALD", "TCDistribution", {{"School", M("411.5")}}},
+        {"201903150007", "X1234", "", "TCDistribution", {{"SDiscount", M("-2.5")}, {"Payment2", M("9")}}},
+        {"201903150019", "12345", "O'NEIL, PAT \"P\"", "TCVoidDistribution", {{"School1", M("-0.5")}}},
+        {"201903150003", "  123", "SMITH JOHN", "TCVoidDistribution", {}},
+    };
+    for (const Case &c : cases) {
+        Row r = Distributed(c.recNum);
+        r.billNo = c.billNo;
+        r.name = c.name;
+        r.amounts = c.amounts;
+        if (std::string(c.table) == "TCDistribution")
+            Add("TCReceipt", r);
+        Add(c.table, r);
+    }
+    const std::vector<std::string> names = {"School-061-05.txt", "RE06School201905.txt"};
+    std::vector<std::string> told;
+    DistributionFileRequest request{"2019", "05", [&](const std::string &recNum, bool isVoid) {
+                                        told.push_back(recNum + (isVoid ? " V" : ""));
+                                        return true;
+                                    }};
+    const DistributionFileOutcome outcome = WriteDistributionFile(request, ProgramEdition(), kSchoolDistributionFile);
+    ASSERT_TRUE(outcome) << outcome.reason;
+    EXPECT_EQ(told, (std::vector<std::string>{"201903150003 V", "201903150019 V", "201903150007", "201903150042"}));
+    EXPECT_TRUE(HoldsBatchAsItStands(File(names[0])));
+    std::vector<std::string> byService;
+    for (const std::string &n : names)
+        byService.push_back(FileBytes(File(n)));
+    Create("05");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(FileBytes(File(names[i])), byService[i]) << names[i];
+    EXPECT_EQ(Lines(byService[0]).size(), 4u);
 }
 
 TEST(CommaSeparatedBillNumber, KeepsSixCharacters)
