@@ -56,10 +56,9 @@ Columns FlagsAfter(const VoidEdition &edition, const db::Recordset &bill, const 
     return set;
 }
 
-// The void row, and the refunds that go with the receipt; true when a refund
-// had been distributed (then they all stay).
-bool RecordVoid(const db::Recordset &receipt, const VoidColumns &v, const std::string &voidDate,
-                const std::string &reason)
+// The void row, and the refunds that go with the receipt as they stand now.
+ReceiptRefunds RecordVoid(const db::Recordset &receipt, const VoidColumns &v, const std::string &voidDate,
+                          const std::string &reason)
 {
     const vb::Variant receiptNumber = receipt["RecNum"];
     ExecuteOnFile("Update TCReceipt set VDate = ? where RecNum = ?", {vb::Date::today(), receiptNumber},
@@ -79,14 +78,10 @@ bool RecordVoid(const db::Recordset &receipt, const VoidColumns &v, const std::s
     InsertRow("TCVoidReceipt", row);
 
     // Decided on the refunds as they are now: all go, unless one is distributed.
-    db::Recordset refunds = gcnDatabase.Execute(
-        "Select count(*) as N, sum(iif(DisbNum <> 0, 1, 0)) as D from TCRefund where RecNum = ?", {receiptNumber});
-    const bool any = refunds["N"].toLong() > 0;
-    const bool distributed = any && refunds["D"].money() != vb::Currency();
-    refunds.Close();
-    if (any && !distributed)
+    const ReceiptRefunds refunds = RefundsOfReceipt(receiptNumber);
+    if (refunds == ReceiptRefunds::Undistributed)
         ExecuteSQL("Delete from TCRefund where RecNum = ?", {receiptNumber});
-    return distributed;
+    return refunds;
 }
 
 } // namespace
@@ -113,6 +108,16 @@ FlagsAfterVoid FlagsAfterVoiding(const std::string &billPayFlag, const std::arra
     if (billPayFlag == "I" && Blank(f.PayNFlag[0]) && Blank(f.PayNFlag[1]) && Blank(f.PayNFlag[2]))
         f.PayFlag = " ";
     return f;
+}
+
+ReceiptRefunds RefundsOfReceipt(const vb::Variant &recNum)
+{
+    // A refund not yet distributed carries DisbNum 0; refund distributions number from 1.
+    db::Recordset refunds = gcnDatabase.Execute(
+        "Select count(*) as N, sum(iif(DisbNum <> 0, 1, 0)) as D from TCRefund where RecNum = ?", {recNum});
+    if (refunds["N"].toLong() == 0)
+        return ReceiptRefunds::None;
+    return refunds["D"].toLong() > 0 ? ReceiptRefunds::Distributed : ReceiptRefunds::Undistributed;
 }
 
 VoidResult ReadReceiptToVoid(const std::string &recNum, db::Recordset &receipt)
@@ -158,7 +163,7 @@ VoidResult VoidReceipt(const VoidRequest &request, const VoidEdition &edition)
         ExecuteOnFile(sql, p, "Bill " + billNo.text() + " is not on file.");
     }
 
-    result.refundsDistributed = RecordVoid(receipt, ColumnsOf(edition, receipt), request.voidDate, request.reason);
+    result.refunds = RecordVoid(receipt, ColumnsOf(edition, receipt), request.voidDate, request.reason);
     transaction.Commit();
     result.status = VoidStatus::Voided;
     return result;

@@ -53,12 +53,18 @@ struct VoidRequest {
 
 enum class VoidStatus { Voidable, NotOnFile, AlreadyVoided, Voided };
 
+// A receipt's refund rows as a read finds them: none, none distributed yet
+// (they go with a void), or at least one distributed (then all stay).
+enum class ReceiptRefunds { None, Undistributed, Distributed };
+ReceiptRefunds RefundsOfReceipt(const vb::Variant &recNum);
+
 struct VoidResult {
     VoidStatus status = VoidStatus::NotOnFile;
     // AlreadyVoided: the void date of the void row that carries the number.
     vb::Variant voidedOn;
-    // Voided: a refund of the receipt had been distributed, so all of them stay.
-    bool refundsDistributed = false;
+    // Voided: the receipt's refunds as the void found them; removed with it
+    // when Undistributed, all kept when Distributed.
+    ReceiptRefunds refunds = ReceiptRefunds::None;
 };
 
 // Opens `receipt` on the TCReceipt row of the number and says whether it can be

@@ -66,6 +66,27 @@ std::string voidDateRefusal(const vb::Date &voided, const db::Recordset *receipt
            vb::Format(vb::Variant(*taken)) + ".";
 }
 
+// The refunds go or stay as the void found them. Where that is not what the
+// lookup warned of, the collector is told what the void did; nullptr where it is.
+const char *RefundsChangedSinceLookup(ledger::ReceiptRefunds warned, ledger::ReceiptRefunds found)
+{
+    using enum ledger::ReceiptRefunds;
+    constexpr int kStates = 3;
+    // [as the lookup warned][as the void found them]
+    static constexpr const char *kSaid[kStates][kStates] = {
+        {nullptr, "A refund of this receipt was recorded since it was looked up: the refunds were removed.",
+         "A refund of this receipt was recorded and distributed since it was looked up: the refunds were NOT "
+         "removed."},
+        {"The refunds of this receipt were deleted since it was looked up: there were none to remove.", nullptr,
+         "A refund of this receipt was distributed since it was looked up: the refunds were NOT removed."},
+        {"The refunds of this receipt were deleted since it was looked up: there were none to keep.",
+         "No refund of this receipt stands distributed any more since it was looked up: the refunds were removed.",
+         nullptr},
+    };
+    static_assert(int(Distributed) == kStates - 1);
+    return kSaid[int(warned)][int(found)];
+}
+
 } // namespace
 
 void ShowReceiptFields(const ReceiptBoxes &b, const db::Recordset &r, const Currency &applied)
@@ -146,20 +167,13 @@ void VoidReceiptForm::LookUpReceipt()
     }
 
     ReadReceiptBill(mrsReceipt);
-    mrsRefund.Open("Select * from TCRefund where RecNum = ? order by RecNum, RecNumID", gcnDatabase,
-                   {mrsReceipt["RecNum"].text()});
-    mbRefundsDistributed = false;
-    if (!mrsRefund.Eof()) {
-        for (; !mrsRefund.Eof(); mrsRefund.MoveNext())
-            if (mrsRefund["DisbNum"].money() != Currency())
-                mbRefundsDistributed = true;
-        if (mbRefundsDistributed)
-            MsgBox("There are DISTRIBUTED REFUNDS with this receipt. Refunds will NOT be removed.",
-                   vbOKOnly | vbCritical, kTitle);
-        else
-            MsgBox("There are refunds with this receipt. Refunds will be removed.", vbOKOnly | vbExclamation, kTitle);
-        mrsRefund.MoveFirst();
-    }
+    mRefundsAtLookup = ledger::RefundsOfReceipt(mrsReceipt["RecNum"]);
+    mbRefundsDistributed = mRefundsAtLookup == ledger::ReceiptRefunds::Distributed;
+    if (mRefundsAtLookup == ledger::ReceiptRefunds::Distributed)
+        MsgBox("There are DISTRIBUTED REFUNDS with this receipt. Refunds will NOT be removed.", vbOKOnly | vbCritical,
+               kTitle);
+    else if (mRefundsAtLookup == ledger::ReceiptRefunds::Undistributed)
+        MsgBox("There are refunds with this receipt. Refunds will be removed.", vbOKOnly | vbExclamation, kTitle);
 
     ShowReceipt(mrsReceipt);
     // Decided on the void date as it stood before this lookup fills it.
@@ -236,9 +250,6 @@ std::optional<ledger::VoidResult> VoidReceiptForm::AcceptVoid(const ledger::Void
     if (!OpenReceiptToVoid(recNum, receipt))
         return std::nullopt;
 
-    // The refunds go or stay as they stand at the void: where that is not what
-    // the lookup warned, the collector is told.
-    const bool warnedRemoved = !mbRefundsDistributed && mrsRefund.IsOpen() && !mrsRefund.Eof();
     ledger::VoidResult result;
     try {
         result = ledger::VoidReceipt({recNum, txtVDate.Text(), txtReason.Text()}, edition);
@@ -253,14 +264,13 @@ std::optional<ledger::VoidResult> VoidReceiptForm::AcceptVoid(const ledger::Void
         cmdClearScreen_Click();
         return std::nullopt;
     }
-    const bool stayedAnyway = warnedRemoved && result.refundsDistributed;
-    mbRefundsDistributed = result.refundsDistributed;
+    const ledger::ReceiptRefunds warned = mRefundsAtLookup;
+    mRefundsAtLookup = result.refunds;
+    mbRefundsDistributed = result.refunds == ledger::ReceiptRefunds::Distributed;
 
     RefreshAfterSave([] { HandOffs().RequeryReceiptQuery(); });
-    MsgBox(stayedAnyway ? "Receipt Voided\r\nA refund of this receipt was distributed since it was looked up: "
-                          "the refunds were NOT removed."
-                        : "Receipt Voided",
-           vbOKOnly, kTitle);
+    const char *since = RefundsChangedSinceLookup(warned, result.refunds);
+    MsgBox(since ? std::string("Receipt Voided\r\n") + since : std::string("Receipt Voided"), vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;
     return result;

@@ -84,7 +84,9 @@ protected:
     // cleared. The ledger's result when the receipt was voided.
     std::optional<ledger::VoidResult> AcceptVoid(const ledger::VoidEdition &edition);
 
-    db::Recordset mrsReceipt, mrsRefund;
+    db::Recordset mrsReceipt;
+    // The receipt's refunds as the last lookup found them and warned of.
+    ledger::ReceiptRefunds mRefundsAtLookup = ledger::ReceiptRefunds::None;
 
 private:
     void LookUpReceipt(); // the reads of txtRecnum_LostFocus

@@ -55,7 +55,7 @@ TEST_F(Voids, TheVoidRowNegatesTheAmountsKeepsTheRestAndTheReceiptIsStamped)
     Refund(0);
     const VoidResult result = Void();
     EXPECT_EQ(result.status, VoidStatus::Voided);
-    EXPECT_FALSE(result.refundsDistributed);
+    EXPECT_EQ(result.refunds, ReceiptRefunds::Undistributed);
     EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '   12'").text(), " ");
 
     db::Recordset v = fixtures::Query("Select * from TCVoidReceipt where RecNum = '201903010001'");
@@ -77,7 +77,7 @@ TEST_F(Voids, ADistributedRefundKeepsEveryRefundOfTheReceipt)
 {
     Refund(0);
     Refund(3);
-    EXPECT_TRUE(Void().refundsDistributed);
+    EXPECT_EQ(Void().refunds, ReceiptRefunds::Distributed);
     EXPECT_EQ(Count("TCRefund"), 2);
     EXPECT_EQ(Count("TCVoidReceipt"), 1);
 }

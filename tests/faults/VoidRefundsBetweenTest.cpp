@@ -1,0 +1,175 @@
+// A void's refunds changed by another program between the lookup and Accept:
+// every state the lookup can warn of (none, none distributed, one distributed)
+// against every state the void finds, in every edition's void form, the change
+// made by a real second process. The refunds go or stay as the void found them,
+// and the final message says what the void did where the lookup's warning no
+// longer holds.
+#include "PaymentEntry.h"
+
+#include "ChildProcess.h"
+
+#include "payments/frmVoidReceipt.h"
+#include "school/payments/frmVoidReceipt.h"
+#include "school_interim/frmVoidReceipt.h"
+
+#include "core/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+using namespace faults;
+
+namespace {
+
+enum class Refunds { None, Undistributed, Distributed };
+constexpr Refunds kAllRefunds[] = {Refunds::None, Refunds::Undistributed, Refunds::Distributed};
+// Every edition carries a void form.
+constexpr Edition kAllEditions[] = {Edition::County, Edition::CountyInterim1, Edition::School,
+                                    Edition::SchoolInterim1, Edition::SchoolInterim2};
+
+const char *NameOf(Refunds r)
+{
+    switch (r) {
+    case Refunds::None: return "none";
+    case Refunds::Undistributed: return "undistributed";
+    case Refunds::Distributed: return "distributed";
+    }
+    return "";
+}
+
+const char *NameOf(Edition e)
+{
+    switch (e) {
+    case Edition::County: return "county";
+    case Edition::CountyInterim1: return "county_interim";
+    case Edition::School: return "school";
+    case Edition::SchoolInterim1: return "school_interim1";
+    case Edition::SchoolInterim2: return "school_interim2";
+    }
+    return "";
+}
+
+// The receipt's refund rows made to stand so: two rows, one of them distributed
+// where any is (the other two refunds of a receipt shape the same decision).
+std::vector<std::string> RefundRows(Refunds r)
+{
+    std::vector<std::string> sql{"Delete from TCRefund where RecNum = '201905150001'"};
+    const auto row = [](int id, int disbNum) {
+        return "Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Desc1, Refund, DisbNum, RDate) "
+               "values ('000001', '    1', 0, '201905150001', " +
+               std::to_string(id) + ", 'O''BRIEN', 'OVERPAID', 2.5, " + std::to_string(disbNum) + ", '05/16/2019')";
+    };
+    if (r != Refunds::None)
+        sql.push_back(row(1, 0));
+    if (r == Refunds::Distributed)
+        sql.push_back(row(2, 3));
+    return sql;
+}
+
+// The receipt of bill 1 looked up on the edition's void form, a reason typed.
+template <class Void>
+void LookUpReceipt(Session &run)
+{
+    auto &form = OpenForAccept<Void>(run);
+    run.driver.Type(form.txtRecnum, "201905150001");
+    run.driver.Type(form.txtReason, "WRONG BILL");
+    run.driver.Tab();
+    run.driver.Tab();
+}
+
+void LookUpReceiptOn(Session &run)
+{
+    switch (run.database.edition()) {
+    case Edition::County:
+    case Edition::CountyInterim1: return LookUpReceipt<frmVoidReceipt>(run);
+    case Edition::School: return LookUpReceipt<school::frmVoidReceipt>(run);
+    case Edition::SchoolInterim1:
+    case Edition::SchoolInterim2: return LookUpReceipt<school_interim::frmVoidReceipt>(run);
+    }
+}
+
+// What the final message adds to "Receipt Voided", by (warned, found); empty
+// where the warning held.
+std::string Added(Refunds warned, Refunds found)
+{
+    if (warned == found)
+        return "";
+    if (found == Refunds::Distributed)
+        return "the refunds were NOT removed.";
+    if (found == Refunds::Undistributed)
+        return "the refunds were removed.";
+    return warned == Refunds::Undistributed ? "there were none to remove." : "there were none to keep.";
+}
+
+using Cell = std::tuple<Edition, Refunds, Refunds>;
+
+class VoidRefundsBetweenLookupAndSave : public ::testing::TestWithParam<Cell> {};
+
+TEST_P(VoidRefundsBetweenLookupAndSave, SaysWhatTheVoidDidWithTheRefunds)
+{
+    const auto [edition, warned, found] = GetParam();
+    fixtures::TempDatabase database(edition, 3);
+    const OwnHome home(database.folder());
+    StartAfresh(edition);
+    RecordingDialogs dialogs;
+    forms::testing::FormDriver driver;
+    Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
+    struct ProgramOpen {
+        explicit ProgramOpen(const std::string &connection) { gcnDatabase.Open(connection); }
+        ~ProgramOpen()
+        {
+            forms::App().Reset();
+            gcnDatabase.Close();
+        }
+    } program(database.connectionString());
+
+    OneBillDue(run);
+    const bool county = edition == Edition::County || edition == Edition::CountyInterim1;
+    ReceiptOf(run, county ? "County" : "School", county ? "Twp" : "School1");
+    for (const std::string &sql : RefundRows(warned))
+        run.Execute(sql);
+    LookUpReceiptOn(run);
+
+    const std::string said = fixtures::OutputOfChild([&] {
+        try {
+            db::Connection other = database.open();
+            for (const std::string &sql : RefundRows(found))
+                other.Execute(sql);
+            other.Close();
+            return std::string("changed");
+        } catch (const std::exception &e) {
+            return std::string("not changed: ") + e.what();
+        }
+    });
+    ASSERT_EQ(said, "changed") << "the second process";
+
+    dialogs.prompts.clear();
+    AsHandler([](Session &s) { s.Press(); }, run);
+
+    ASSERT_FALSE(dialogs.prompts.empty());
+    const std::string &last = dialogs.prompts.back();
+    const std::string added = Added(warned, found);
+    if (added.empty())
+        EXPECT_EQ(last, "Receipt Voided");
+    else {
+        EXPECT_EQ(last.rfind("Receipt Voided\r\n", 0), 0u) << last;
+        EXPECT_NE(last.find("since it was looked up"), std::string::npos) << last;
+        EXPECT_EQ(last.substr(last.size() - added.size()), added) << last;
+    }
+    const long left =
+        gcnDatabase.Execute("Select count(*) from TCRefund where RecNum = '201905150001'").Fields(0).toLong();
+    EXPECT_EQ(left, found == Refunds::Distributed ? 2 : 0) << "the refunds as the void found them";
+    EXPECT_EQ(gcnDatabase.Execute("Select count(*) from TCVoidReceipt").Fields(0).toLong(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, VoidRefundsBetweenLookupAndSave,
+                         ::testing::Combine(::testing::ValuesIn(kAllEditions), ::testing::ValuesIn(kAllRefunds),
+                                            ::testing::ValuesIn(kAllRefunds)),
+                         [](const auto &info) {
+                             return std::string(NameOf(std::get<0>(info.param))) + "_warned_" +
+                                    NameOf(std::get<1>(info.param)) + "_found_" + NameOf(std::get<2>(info.param));
+                         });
+
+} // namespace
