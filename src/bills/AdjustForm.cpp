@@ -429,7 +429,7 @@ bool AdjustForm::CheckRatesAsRead(int action)
     if (action == ActionUnexonerate)
         return true;
     bool asRead = true;
-    if (!ReadBeforeRecording([&] { asRead = RatesAsRead(); }))
+    if (!ReadBeforeRecording([&] { asRead = ledger::RatesStandAsShown(ShownRates()); }))
         return false;
     return asRead || Refuse(kRatesChanged, kTitle, vbExclamation, nullptr);
 }
@@ -526,7 +526,7 @@ ledger::AdjustmentStatus AdjustForm::Record(int action)
         append(bill.Note, EditionColumns(RecordedRow::AddedBillNote));
         if (!TypedBillNumbers())
             bill.Counter = mlngProposedBillNum;
-        bill.Rates = [this] { return RatesAsRead(); };
+        bill.Rates = ShownRates();
         return ledger::RecordAddedBill(bill);
     }
     ledger::BillVersion version;
@@ -537,7 +537,7 @@ ledger::AdjustmentStatus AdjustForm::Record(int action)
     version.Row.push_back({"Reason", ReasonBox().Text()});
     version.More = VersionColumnsFromBill();
     version.Seen = mSeen;
-    version.Rates = [this] { return RatesAsRead(); };
+    version.Rates = ShownRates();
     return action == ActionAdjust ? ledger::RecordAdjustment(version) : ledger::RecordExoneration(version);
 }
 

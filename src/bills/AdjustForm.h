@@ -128,10 +128,10 @@ protected:
     virtual void ComputeAmounts() = 0;
     // The numbers the computation leaves for the rows.
     virtual bool CheckComputedAmounts() { return true; }
-    // The rates and percentages the amounts shown were worked out from, read
-    // again from the file: false when another program changed one since the form
-    // read them. Asked before the recording and again inside it.
-    virtual bool RatesAsRead() { return true; }
+    // The rates and percentages the amounts shown were worked out from, as the
+    // form read them: checked against the file before the recording and again
+    // by the recording itself. None by default.
+    virtual ledger::RatesShown ShownRates() const { return {}; }
 
     // The rows a recording writes.
     enum class RecordedRow { AddedBill /* TCMaster */, AddedBillNote /* TCAdds */, Version /* TCAdjust */ };
@@ -139,7 +139,7 @@ protected:
     virtual ledger::Columns EditionColumns(RecordedRow row) = 0;
     // The columns of a version the edition takes from the bill as it stands
     // inside the recording; none by default.
-    virtual ledger::VersionColumnsOf VersionColumnsFromBill() { return {}; }
+    virtual std::vector<ledger::ColumnFromBill> VersionColumnsFromBill() const { return {}; }
     // What follows "Adjustment Recorded" before the form is cleared, and after.
     virtual void AfterRecorded(const std::string &) {}
     virtual void AfterCleared() {}

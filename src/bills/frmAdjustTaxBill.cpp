@@ -403,10 +403,10 @@ bool frmAdjustTaxBill::CheckComputedAmounts()
     return true;
 }
 
-bool frmAdjustTaxBill::RatesAsRead()
+ledger::RatesShown frmAdjustTaxBill::ShownRates() const
 {
     // The amounts shown were worked out from the rates read when the form opened.
-    return ledger::ReadCountyLevyRates(mstrDistrict, mstrWard) == mRatesRead;
+    return {mstrDistrict, mstrWard, mRatesRead, std::nullopt};
 }
 
 ledger::Columns frmAdjustTaxBill::EditionColumns(RecordedRow row)

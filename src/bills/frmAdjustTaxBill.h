@@ -64,7 +64,7 @@ public:
 protected:
     // The county interim edition records its interim numbers beside these.
     ledger::Columns EditionColumns(RecordedRow row) override;
-    bool RatesAsRead() override;
+    ledger::RatesShown ShownRates() const override;
 
 private:
     forms::TextBox &ReasonBox() override { return txtReason; }

@@ -26,13 +26,11 @@ ledger::Columns frmAdjustTaxBill::EditionColumns(RecordedRow row)
     return columns;
 }
 
-ledger::VersionColumnsOf frmAdjustTaxBill::VersionColumnsFromBill()
+std::vector<ledger::ColumnFromBill> frmAdjustTaxBill::VersionColumnsFromBill() const
 {
-    // The bill's interim number as it stands now, within the recording.
-    return [this](const db::Recordset &bill) {
-        mstrIBillNo = AdjustmentIBillNo(bill["IBillNo"].text());
-        return ledger::Columns{{"IBillNo", mstrIBillNo}};
-    };
+    // The bill's interim number as it stands now, within the recording, as
+    // AdjustmentIBillNo keeps it: five characters.
+    return {{"IBillNo", 5}};
 }
 
 } // namespace county_interim

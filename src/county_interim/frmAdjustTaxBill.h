@@ -11,12 +11,12 @@ namespace county_interim {
 
 class frmAdjustTaxBill : public ::frmAdjustTaxBill {
 public:
-    // The interim bill number of the rows the last recording wrote (5 characters).
+    // The interim bill number of an added bill's rows (5 characters).
     std::string mstrIBillNo = std::string(5, ' ');
 
 protected:
     ledger::Columns EditionColumns(RecordedRow row) override;
-    ledger::VersionColumnsOf VersionColumnsFromBill() override;
+    std::vector<ledger::ColumnFromBill> VersionColumnsFromBill() const override;
 
 private:
     // The run the installation's database belongs to: 0 in a main database.

@@ -53,12 +53,11 @@ AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
     // version under it is a change since the lookup, not a failure of the file.
     if (VersionOnFile(v.BillNo, v.AdjNo))
         return AdjustmentStatus::ChangedSinceLookUp;
-    if (v.Rates && !v.Rates())
+    if (!RatesStandAsShown(v.Rates))
         return AdjustmentStatus::RatesChangedSinceRead;
     Columns row{{"BillNo", v.BillNo}, {"AdjNo", v.AdjNo}};
-    if (v.More)
-        for (Column &c : v.More(bill))
-            row.push_back(std::move(c));
+    for (const ColumnFromBill &c : v.More)
+        row.push_back({c.name, vb::FixedLength(bill[c.name].text(), c.width)});
     bill.Close();
     row.insert(row.end(), v.Row.begin(), v.Row.end());
     row.push_back({"AdjDate", vb::Date::today()});
@@ -73,6 +72,18 @@ AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
 }
 
 } // namespace
+
+bool RatesStandAsShown(const RatesShown &shown)
+{
+    if (shown.County && ReadCountyLevyRates(shown.District, shown.Ward) != *shown.County)
+        return false;
+    if (!shown.School)
+        return true;
+    SchoolLevyRates now = ReadSchoolLevyRates(shown.District, shown.Ward);
+    if (shown.SchoolFaceTyped)
+        now.smr = shown.School->smr;
+    return now == *shown.School;
+}
 
 AdjustmentStatus RecordAdjustment(const BillVersion &version) { return RecordVersion(version, Change::Adjust); }
 
@@ -105,7 +116,7 @@ AdjustmentStatus RecordAddedBill(const AddedBill &added)
     db::Transaction transaction(gcnDatabase);
     if (BillOnFile(added.BillNo))
         return AdjustmentStatus::AlreadyOnFile;
-    if (added.Rates && !added.Rates())
+    if (!RatesStandAsShown(added.Rates))
         return AdjustmentStatus::RatesChangedSinceRead;
     if (added.Counter)
         AdvanceAddedBillCounter(*added.Counter);

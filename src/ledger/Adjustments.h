@@ -6,6 +6,7 @@
 // a bill changed since the collector looked it up is refused with nothing
 // written, and the status says why.
 #include "ledger/BillVersions.h"
+#include "ledger/Millages.h"
 #include "ledger/Receipts.h"
 
 #include "db/Recordset.h"
@@ -28,14 +29,27 @@ enum class AdjustmentStatus {
     RatesChangedSinceRead, // a millage or percentage the amounts were worked out from
 };
 
-// The rates and percentages the form worked the amounts out from, read again
-// inside the unit of work: false when another program changed one since the
-// form read them. None: the recording computed nothing from a rate.
-using RatesAsRead = std::function<bool()>;
+// The rates and percentages the form worked the amounts out from, as it read
+// them. The recording reads the installation's rates again inside its unit of
+// work and refuses when one the edition works from changed since. Neither:
+// the recording computed nothing from a rate.
+struct RatesShown {
+    std::string District, Ward;
+    std::optional<CountyLevyRates> County;
+    std::optional<SchoolLevyRates> School;
+    // The school interim editions type the School face: its millage works
+    // nothing out, only the percentages and the Debt millage do.
+    bool SchoolFaceTyped = false;
+};
+// Whether the file's rates are still those shown (read now).
+bool RatesStandAsShown(const RatesShown &shown);
 
-// The columns an edition adds to a version from the bill's TCMaster row as it
-// stands inside the unit of work (the county interim's interim bill number).
-using VersionColumnsOf = std::function<Columns(const db::Recordset &bill)>;
+// A column a version copies from the bill's TCMaster row as it stands inside
+// the unit of work, fixed to its width (the interim editions' interim bill number).
+struct ColumnFromBill {
+    const char *name;
+    std::size_t width;
+};
 
 // A version of a bill: the TCAdjust row holding the whole bill after the change.
 struct BillVersion {
@@ -44,10 +58,10 @@ struct BillVersion {
     // Every other column of the row but AdjDate and AdjFlag, which the recording
     // fills in (today; "A" or "X"), in the order written: Control, Name, ..., Reason.
     Columns Row;
-    VersionColumnsOf More;
+    std::vector<ColumnFromBill> More;
     // The bill as the form was shown it at the lookup; nothing: no lookup to hold to.
     std::optional<BillSeen> Seen;
-    RatesAsRead Rates;
+    RatesShown Rates;
 };
 
 // A new version of an open bill, AdjFlag "A" on it and on its TCMaster row; the
@@ -71,7 +85,7 @@ struct AddedBill {
     // The TCBillNum value the number was made from, which the counter moves past;
     // none for a number the collector typed.
     std::optional<long> Counter;
-    RatesAsRead Rates;
+    RatesShown Rates;
 };
 
 // The TCMaster and TCAdds rows and the counter moved on; AlreadyOnFile when the

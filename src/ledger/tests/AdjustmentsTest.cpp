@@ -121,21 +121,37 @@ TEST_F(Adjustments, ABillChangedSinceItsLookupIsRefusedWithItsReason)
     }
 }
 
-// The rates the amounts were worked out from are asked again inside the unit of
-// work, after the bill: changed, nothing is written, the counter included.
+// The rates the amounts were worked out from are read again inside the unit of
+// work, after the bill: changed, nothing is written, the counter included. Each
+// edition's rates, and the school interim's that leave the School millage out.
 TEST_F(Adjustments, RatesChangedBeforeTheWriteAreRefused)
 {
     Bill(" ");
-    int asked = 0;
-    const RatesAsRead changed = [&] { return ++asked, false; };
-    BillVersion version = NewVersion(0);
-    version.Rates = changed;
-    AddedBill added = NewBill();
-    added.Rates = changed;
-    EXPECT_EQ(RecordAdjustment(version), AdjustmentStatus::RatesChangedSinceRead);
-    EXPECT_EQ(RecordExoneration(version), AdjustmentStatus::RatesChangedSinceRead);
-    EXPECT_EQ(RecordAddedBill(added), AdjustmentStatus::RatesChangedSinceRead);
-    EXPECT_EQ(asked, 3);
+    Execute("Update Millfile set SMR = 7, SD = 2, SP = 10");
+    CountyLevyRates county = ReadCountyLevyRates("00", "0");
+    county.countyMill += 1;
+    SchoolLevyRates school = ReadSchoolLevyRates("00", "0");
+    school.sd += 1;
+    RatesShown interim{"00", "0", std::nullopt, ReadSchoolLevyRates("00", "0")};
+    interim.SchoolFaceTyped = true;
+    interim.School->s1mr += 1;
+    for (const RatesShown &changed : {RatesShown{"00", "0", county, std::nullopt},
+                                      RatesShown{"00", "0", std::nullopt, school}, interim}) {
+        BillVersion version = NewVersion(0);
+        version.Rates = changed;
+        AddedBill added = NewBill();
+        added.Rates = changed;
+        EXPECT_EQ(RecordAdjustment(version), AdjustmentStatus::RatesChangedSinceRead);
+        EXPECT_EQ(RecordExoneration(version), AdjustmentStatus::RatesChangedSinceRead);
+        EXPECT_EQ(RecordAddedBill(added), AdjustmentStatus::RatesChangedSinceRead);
+    }
+    // The typed School face works nothing out from the School millage.
+    RatesShown typed{"00", "0", std::nullopt, ReadSchoolLevyRates("00", "0")};
+    typed.SchoolFaceTyped = true;
+    typed.School->smr += 1;
+    EXPECT_TRUE(RatesStandAsShown(typed));
+    typed.SchoolFaceTyped = false;
+    EXPECT_FALSE(RatesStandAsShown(typed));
     EXPECT_EQ(Flags(), "  ");
     EXPECT_EQ(Count("TCAdjust"), 0);
     EXPECT_EQ(Count("TCAdds"), 0);
@@ -192,7 +208,7 @@ TEST_F(Adjustments, AVersionTakesItsNumberTodayItsFlagAndTheEditionsColumnsFromT
     Bill("I");
     Execute("Update TCMaster set Map = 'READ INSIDE' where BillNo = ?", {kBill});
     BillVersion v = NewVersion(3);
-    v.More = [](const db::Recordset &bill) { return Columns{{"Map", bill["Map"].text()}}; };
+    v.More = {{"Map", 11}};
     EXPECT_EQ(RecordAdjustment(v), AdjustmentStatus::Recorded);
     db::Recordset row = fixtures::Query("Select * from TCAdjust where BillNo = ?", {kBill});
     ASSERT_FALSE(row.Eof());

@@ -304,7 +304,10 @@ SchoolRates frmAdjustTaxBill::Rates() const
     return {mRatesRead.smr, mRatesRead.s1mr, mRatesRead.sd, mRatesRead.sp};
 }
 
-bool frmAdjustTaxBill::RatesAsRead() { return ledger::ReadSchoolLevyRates(mstrDistrict, mstrWard) == mRatesRead; }
+ledger::RatesShown frmAdjustTaxBill::ShownRates() const
+{
+    return {mstrDistrict, mstrWard, std::nullopt, mRatesRead};
+}
 
 bool frmAdjustTaxBill::IsInstallmentBill() const
 {

@@ -131,7 +131,7 @@ private:
     bool CheckAmounts() override;
     void ComputeAmounts() override { ComputeDiscountPenalty(); }
     bool CheckComputedAmounts() override;
-    bool RatesAsRead() override;
+    ledger::RatesShown ShownRates() const override;
     ledger::Columns EditionColumns(RecordedRow row) override;
     void AfterRecorded(const std::string &billNo) override;
     void AfterCleared() override;

@@ -211,7 +211,13 @@ InterimRates frmAdjustTaxBill::RatesOf(const ledger::SchoolLevyRates &rates)
 
 InterimRates frmAdjustTaxBill::Rates() const { return RatesOf(mRatesRead); }
 
-bool frmAdjustTaxBill::RatesAsRead() { return RatesOf(ledger::ReadSchoolLevyRates(mstrDistrict, mstrWard)) == Rates(); }
+ledger::RatesShown frmAdjustTaxBill::ShownRates() const
+{
+    // The faces are typed: the recording holds to the percentages and the Debt millage (RatesOf).
+    ledger::RatesShown shown{mstrDistrict, mstrWard, std::nullopt, mRatesRead};
+    shown.SchoolFaceTyped = true;
+    return shown;
+}
 
 void frmAdjustTaxBill::ComputeDiscountPenalty()
 {
@@ -364,13 +370,10 @@ ledger::Columns frmAdjustTaxBill::EditionColumns(RecordedRow row)
     return columns;
 }
 
-ledger::VersionColumnsOf frmAdjustTaxBill::VersionColumnsFromBill()
+std::vector<ledger::ColumnFromBill> frmAdjustTaxBill::VersionColumnsFromBill() const
 {
     // The bill's interim number as it stands now, within the recording.
-    return [this](const db::Recordset &bill) {
-        mstrIBillNo = vb::FixedLength(bill["IBillNo"].text(), 5);
-        return ledger::Columns{{"IBillNo", mstrIBillNo}};
-    };
+    return {{"IBillNo", 5}};
 }
 
 // ---------------------------------------------------------------- frame

@@ -73,9 +73,9 @@ private:
     bool CheckAmounts() override;
     void ComputeAmounts() override { ComputeDiscountPenalty(); }
     bool CheckComputedAmounts() override;
-    bool RatesAsRead() override;
+    ledger::RatesShown ShownRates() const override;
     ledger::Columns EditionColumns(RecordedRow row) override;
-    ledger::VersionColumnsOf VersionColumnsFromBill() override;
+    std::vector<ledger::ColumnFromBill> VersionColumnsFromBill() const override;
 
     void ShowBillAmounts();
     // The rates as the form read them at its opening, which the amounts are worked out from.
