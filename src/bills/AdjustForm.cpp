@@ -40,6 +40,8 @@ const char *kRatesChanged =
     "The millages have changed since this form was opened, so the amounts shown were worked out from others. "
     "Nothing was recorded: close Adjust Tax Bill and open it again to work them out from the millages as they stand.";
 
+const char *kNoAddedNumberLeft = "No new tax bill can be added: the added bill numbers end at A9999.";
+
 // What the recording says of a bill changed since its lookup, by status.
 std::string ChangedSinceLookUp(ledger::AdjustmentStatus status, const std::string &billNo)
 {
@@ -208,8 +210,7 @@ bool AdjustForm::TakeAddedBillNumber()
     const std::optional<long> next = ledger::NextFreeAddedBill();
     if (!next) {
         mbBusy = false;
-        MsgBox("No new tax bill can be added: the added bill numbers end at A9999.", vbOKOnly | vbExclamation,
-               kTitle);
+        MsgBox(kNoAddedNumberLeft, vbOKOnly | vbExclamation, kTitle);
         cmdClearScreen_Click();
         return false;
     }
@@ -548,9 +549,39 @@ bool AdjustForm::Recorded(ledger::AdjustmentStatus status, const std::string &fa
         EndPress();
         return false;
     }
+    if (status == ledger::AdjustmentStatus::AlreadyOnFile && action == ActionAdd) {
+        if (!TypedBillNumbers())
+            return ProposeNextAddedBillNumber();
+        // A typed number on file: another is typed over it, the rest kept.
+        txtBillNo.SetEnabled(true);
+        return Refuse(ChangedSinceLookUp(status, txtBillNo.Text()), kTitle, vbExclamation, &txtBillNo);
+    }
     if (status != ledger::AdjustmentStatus::Recorded)
         return Refuse(ChangedSinceLookUp(status, txtBillNo.Text()), kTitle, vbExclamation, nullptr);
     return true;
+}
+
+bool AdjustForm::ProposeNextAddedBillNumber()
+{
+    // Another program took the number proposed: the next free one takes its
+    // place and everything typed stays, so Accept adds the bill under it.
+    const std::string refused = ChangedSinceLookUp(ledger::AdjustmentStatus::AlreadyOnFile, txtBillNo.Text());
+    std::optional<long> next;
+    if (!ReadBeforeRecording([&] { next = ledger::NextFreeAddedBill(); }))
+        return false;
+    if (!next)
+        return Refuse(refused + "\r\n" + kNoAddedNumberLeft, kTitle, vbExclamation, nullptr);
+    mlngProposedBillNum = *next;
+    const std::string proposed = ledger::AddedBillNumber(*next);
+    txtBillNo.SetText(proposed);
+    MsgBox(refused + "\r\nThe next free number, " + proposed +
+               ", is now proposed: press Accept to add the new tax bill under it.",
+           vbOKOnly | vbExclamation, kTitle);
+    // Never cleared as a refusal nothing can put right: Accept puts this one right.
+    EndPress();
+    if (AcceptButton().CanFocusNow())
+        AcceptButton().SetFocus();
+    return false;
 }
 
 // ---------------------------------------------------------------- frame

@@ -206,6 +206,9 @@ private:
     // The columns every edition records of the bill on the form.
     ledger::Columns DescriptionColumns() const;
     ledger::AdjustmentStatus Record(int action);
+    // An added bill refused because its proposed number was taken meanwhile:
+    // the next free number proposed in its place, told; false.
+    bool ProposeNextAddedBillNumber();
     // What the recording ended with, told; true when it was saved.
     bool Recorded(ledger::AdjustmentStatus status, const std::string &failure, int action);
 };

@@ -468,7 +468,9 @@ TEST_F(AdjustTaxBill, ABillRemovedSinceItsLookupGetsNoOrphanVersion)
     EXPECT_FALSE(form.mbBusy);
 }
 
-TEST_F(AdjustTaxBill, AnAddedBillWhoseNumberWasTakenSinceItWasProposedIsRefused)
+// The refusal proposes the next free number and keeps what was typed; Accept
+// then adds the bill under it, once.
+TEST_F(AdjustTaxBill, AnAddedBillWhoseNumberWasTakenSinceItWasProposedGetsTheNextFreeNumber)
 {
     Execute("Update TCBillNum set BillNum = 50");
     driver.Choose(form.cboAction, frmAdjustTaxBill::ActionAdd);
@@ -478,14 +480,28 @@ TEST_F(AdjustTaxBill, AnAddedBillWhoseNumberWasTakenSinceItWasProposedIsRefused)
     driver.Type(form.cboLandUse, "R");
     Retype(form.txtReason, "NEW");
     Execute("Insert into TCMaster (Control, BillNo, Name) values ('654321', 'A0050', 'FIRST')");
-    dialogs.ExpectMessage(
-        {"Bill number A0050 is already on file. The new tax bill was not added.", kTitle, vbExclamation});
+    Execute("Insert into TCMaster (Control, BillNo, Name) values ('654322', 'A0051', 'SECOND')");
+    dialogs.ExpectMessage({"Bill number A0050 is already on file. The new tax bill was not added.\r\n"
+                           "The next free number, A0052, is now proposed: press Accept to add the new tax bill "
+                           "under it.",
+                           kTitle, vbExclamation});
     driver.Click(form.cmdAccept);
     dialogs.Verify();
     EXPECT_EQ(Value("Select Name from TCMaster where BillNo = 'A0050'").text(), "FIRST");
     EXPECT_EQ(Count("TCAdds where BillNo = 'A0050'"), 0);
     EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 50);
     EXPECT_FALSE(form.mbBusy);
+    EXPECT_EQ(form.txtBillNo.Text(), "A0052");
+    EXPECT_EQ(form.txtName.Text(), "SMITH");
+    EXPECT_EQ(form.txtReason.Text(), "NEW");
+
+    dialogs.ExpectMessage({"Adjustment Recorded", kTitle});
+    driver.Click(form.cmdAccept);
+    dialogs.Verify();
+    EXPECT_EQ(Value("Select Name from TCMaster where BillNo = 'A0052'").text(), "SMITH");
+    EXPECT_EQ(Count("TCAdds where BillNo = 'A0052'"), 1);
+    EXPECT_EQ(Count("TCMaster where Control = '123456'"), 1);
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 53);
 }
 
 TEST_F(AdjustTaxBill, AVersionUnderTheNewOnesNumberIsAChangeNotAFailureOfTheFile)
