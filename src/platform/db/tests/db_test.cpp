@@ -190,7 +190,9 @@ TEST_F(DialectTest, SingleByteTextsAreRewrittenAsTheTextTheyReadAs)
         {"Name", "Null", "<null>", false},
         {"Map", "cast(X'31322DC933' as text)", "12-É3", true},
         {"Assland", "1000", "1000", false},
-        {"RDate", "cast(X'C9' as text)", "É", false}, // a date column's check refuses the text
+        // A date column's check refuses the rewritten text, and a text that is no
+        // date reads as no date.
+        {"RDate", "cast(X'C9' as text)", "<null>", false},
     };
     std::string sql;
     for (std::size_t i = 0; i < std::size(cases); ++i)
