@@ -43,6 +43,18 @@ PageGeometry laserGeometry(int paperSize, int orientation)
     throw vb::Error(InvalidPropertyValue, "Invalid property value");
 }
 
+PageGeometry declaredArea(const PageGeometry &paper, const UprightMargins &m, int orientation)
+{
+    const bool landscape = orientation == vbPRORLandscape;
+    PageGeometry g = paper;
+    g.left = landscape ? m.bottom : m.left;
+    g.top = landscape ? m.left : m.top;
+    const double right = landscape ? m.top : m.right, bottom = landscape ? m.right : m.bottom;
+    g.width = g.paperWidth - g.left - right;
+    g.height = g.paperHeight - g.top - bottom;
+    return g;
+}
+
 PageGeometry Backend::geometry(int paperSize, int orientation) const
 {
     return laserGeometry(paperSize, orientation);

@@ -52,4 +52,16 @@ public:
 // The paper sizes the printers know (twips) with the margins of a laser printer.
 PageGeometry laserGeometry(int paperSize, int orientation);
 
+// A driver's unprintable edges, twips, as it declares them for the paper upright.
+struct UprightMargins {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The printable area of `paper` (laserGeometry's) inside the driver's upright
+// margins. A landscape page is turned onto the upright sheet a quarter turn
+// anticlockwise, as the print service turns it (its top runs down the sheet's
+// left edge): its left margin is the upright bottom, its top the upright left,
+// its right the upright top and its bottom the upright right.
+PageGeometry declaredArea(const PageGeometry &paper, const UprightMargins &upright, int orientation);
+
 } // namespace printing

@@ -134,15 +134,8 @@ public:
         PageGeometry g = laserGeometry(paperSize, orientation);
         if (!spec_.margins)
             return g;
-        // Given for the paper upright; a landscape page turns them with it.
         const RecordingPrinter::Margins m = *spec_.margins;
-        const bool landscape = orientation == vbPRORLandscape;
-        g.left = landscape ? m.top : m.left;
-        g.top = landscape ? m.left : m.top;
-        const double right = landscape ? m.bottom : m.right, bottom = landscape ? m.right : m.bottom;
-        g.width = g.paperWidth - g.left - right;
-        g.height = g.paperHeight - g.top - bottom;
-        return g;
+        return declaredArea(g, {m.left, m.top, m.right, m.bottom}, orientation);
     }
     // The whole job is kept, for the tests to read.
     void beginJob(const Job &job) override
@@ -570,14 +563,7 @@ private:
             known = std::array<double, 4>{twips(size.left), twips(size.top), twips(size.right), twips(size.bottom)};
         }
         const auto &[left, top, right, bottom] = *known;
-        PageGeometry g = paper;
-        // The upright paper's margins turn with a landscape page.
-        const bool landscape = orientation == vbPRORLandscape;
-        g.left = landscape ? top : left;
-        g.top = landscape ? left : top;
-        g.width = g.paperWidth - g.left - (landscape ? bottom : right);
-        g.height = g.paperHeight - g.top - (landscape ? right : bottom);
-        return g;
+        return declaredArea(paper, {left, top, right, bottom}, orientation);
     }
 
     [[noreturn]] void fail(Refusal kind, const std::string &reason)

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <pwd.h>
+#include <optional>
 #include <regex>
 #include <signal.h>
 #include <fcntl.h>
@@ -174,6 +175,35 @@ protected:
         return report;
     }
 
+    // The queue again with its driver declaring this printable area for letter
+    // paper ("left bottom right top", points from the upright sheet's bottom left).
+    void UseDriverArea(const std::string &area)
+    {
+        const fs::path ppd = fs::temp_directory_path() / (queue_ + ".ppd");
+        {
+            std::ifstream in("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+            std::ofstream out(ppd);
+            for (std::string line; std::getline(in, line);) {
+                if (line.starts_with("*ImageableArea Letter/"))
+                    line = "*ImageableArea Letter/US Letter: \"" + area + "\"";
+                out << line << "\n";
+            }
+        }
+        const Output added = Shell("lpadmin -p " + queue_ + " -E -v cups-pdf:/ -P " + ppd.string() +
+                                   " -o pdftops-renderer-default=pdftocairo");
+        fs::remove(ppd);
+        EXPECT_EQ(added.status, 0) << added.text;
+        printing::UseSystemPrinters();
+    }
+
+    printing::PrinterObject *Queue() const
+    {
+        for (printing::PrinterObject *p : printing::Printers())
+            if (p->DeviceName() == queue_)
+                return p;
+        return nullptr;
+    }
+
     pid_t cupsd_ = 0;
     std::string queue_;
     bool queueAdded_ = false;
@@ -292,22 +322,7 @@ TEST_F(CupsQueueTest, EveryJobStatesItsPaperOrientationAndName)
 // which printer and why.
 TEST_F(CupsQueueTest, ABillKeepsItsPlaceOnTheSheetOrIsNotSentAndSaysWhy)
 {
-    const auto useDriverMargins = [&](const std::string &area) {
-        const fs::path ppd = fs::temp_directory_path() / (queue_ + ".ppd");
-        {
-            std::ifstream in("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-            std::ofstream out(ppd);
-            for (std::string line; std::getline(in, line);) {
-                if (line.starts_with("*ImageableArea Letter/"))
-                    line = "*ImageableArea Letter/US Letter: \"" + area + "\"";
-                out << line << "\n";
-            }
-        }
-        const Output added = Shell("lpadmin -p " + queue_ + " -E -v cups-pdf:/ -P " + ppd.string());
-        fs::remove(ppd);
-        EXPECT_EQ(added.status, 0) << added.text;
-        printing::UseSystemPrinters();
-    };
+    const auto useDriverMargins = [&](const std::string &area) { UseDriverArea(area); };
     Execute("Update tbl_Printers set DeviceName = ? where PrinterType in ('TaxBill', 'Report')", {queue_});
     const std::string widest = testsupport::PrepareCountyBill(testsupport::kCountyBillCases[1], kBill);
     fs::create_directories(pdfFolder_);
@@ -375,6 +390,89 @@ TEST_F(CupsQueueTest, AJobThatCannotBeSpooledWholeIsNotSent)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1 said printed, 2 another message";
     EXPECT_EQ(Shell("lpstat -W all -o " + queue_).text, before);
+}
+
+// Where a PDF's first page marks the paper: the darker pixels' extent, in
+// points from the sheet's top left, and the sheet's size; empty when unreadable.
+struct Inked {
+    double left = 1e9, top = 1e9, right = -1, bottom = -1, width = 0, height = 0;
+};
+std::optional<Inked> InkOf(const fs::path &pdf)
+{
+    constexpr int dpi = 144;
+    const fs::path stem = fs::temp_directory_path() / ("quarvel-ink-" + std::to_string(getpid()));
+    if (Shell("pdftoppm -f 1 -l 1 -singlefile -gray -r " + std::to_string(dpi) + " '" + pdf.string() + "' '" +
+              stem.string() + "'")
+            .status != 0)
+        return std::nullopt;
+    const fs::path pgm = stem.string() + ".pgm";
+    std::ifstream in(pgm, std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h));
+    in.read(reinterpret_cast<char *>(pixels.data()), std::streamsize(pixels.size()));
+    fs::remove(pgm);
+    if (magic != "P5" || !in || max != 255)
+        return std::nullopt;
+    Inked ink;
+    const double pt = 72.0 / dpi;
+    ink.width = w * pt;
+    ink.height = h * pt;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] < 160) {
+                ink.left = std::min(ink.left, x * pt);
+                ink.right = std::max(ink.right, (x + 1) * pt);
+                ink.top = std::min(ink.top, y * pt);
+                ink.bottom = std::max(ink.bottom, (y + 1) * pt);
+            }
+    return ink;
+}
+
+// A landscape page on a queue whose driver declares unequal margins for the
+// upright sheet: the service turns the page a quarter turn anticlockwise onto
+// the sheet, so a frame drawn round the printable area the program is given
+// lands on the sheet exactly round the area the driver declares, no nearer
+// any edge and no farther.
+TEST_F(CupsQueueTest, ALandscapePageFillsTheDeclaredAreaTurnedAsTheSheetIs)
+{
+    struct Case {
+        const char *area; // left bottom right top, points from the upright sheet's bottom left
+        double left, top, right, bottom; // the upright margins, points
+    } cases[] = {
+        {"18 18 594 756", 18, 36, 18, 18}, // half an inch at the top only
+        {"36 27 594 774", 36, 18, 18, 27}, // half an inch at the left, 3/8 at the bottom
+    };
+    fs::create_directories(pdfFolder_);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.area);
+        UseDriverArea(c.area);
+        printing::PrinterObject *queue = Queue();
+        ASSERT_NE(queue, nullptr);
+        const auto since = fs::file_time_type::clock::now() - 2s;
+        queue->Orientation(printing::vbPRORLandscape);
+        queue->DocumentName("Landscape Frame");
+        queue->DrawWidth(4);
+        queue->Line(printing::Point{0, 0}, printing::Point{queue->ScaleWidth(), queue->ScaleHeight()}, printing::B);
+        queue->CurrentX(200);
+        queue->CurrentY(200);
+        // Each case's own words: the case before's file is as new.
+        const std::string words = std::string("LANDSCAPE FRAME ") + c.area;
+        queue->Print(words);
+        queue->EndDoc();
+        queue->Orientation(printing::vbPRORPortrait);
+        ASSERT_FALSE(WaitForPdf(since, words).empty());
+        const std::optional<Inked> ink = InkOf(written_.back());
+        ASSERT_TRUE(ink.has_value());
+        ASSERT_NEAR(ink->width, 612, 1) << "the queue prints on the upright sheet";
+        constexpr double near = 1.5; // the frame's own width and a pixel
+        EXPECT_NEAR(ink->left, c.left, near);
+        EXPECT_NEAR(ink->top, c.top, near);
+        EXPECT_NEAR(ink->width - ink->right, c.right, near);
+        EXPECT_NEAR(ink->height - ink->bottom, c.bottom, near);
+    }
 }
 
 } // namespace

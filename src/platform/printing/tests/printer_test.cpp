@@ -525,6 +525,41 @@ TEST_F(PrinterTest, AJobPlacedOnTheSheetKeepsItsPlaceOrIsNotSent)
     }
 }
 
+// A landscape page takes the upright margins turned a quarter turn
+// anticlockwise, as the print service turns the page onto the sheet: its left
+// is the upright bottom, its top the upright left, its right the upright top
+// and its bottom the upright right. Each upright edge is set apart in turn.
+TEST_F(PrinterTest, ALandscapePageTakesTheUprightMarginsTurned)
+{
+    using M = RecordingPrinter::Margins;
+    struct Case {
+        M upright;
+        double left, top, right, bottom; // the landscape page's
+    } cases[] = {
+        {{720, 360, 360, 360}, 360, 720, 360, 360},
+        {{360, 720, 360, 360}, 360, 360, 720, 360},
+        {{360, 360, 720, 360}, 360, 360, 360, 720},
+        {{360, 360, 360, 720}, 720, 360, 360, 360},
+        {{0, 0, 0, 0}, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.upright.left) + " " + std::to_string(c.upright.top) + " " +
+                     std::to_string(c.upright.right) + " " + std::to_string(c.upright.bottom));
+        InstallRecordingPrinters({{"Office MFP", true, c.upright}});
+        PrinterObject &p = prt();
+        p.Orientation(vbPRORLandscape);
+        EXPECT_DOUBLE_EQ(p.ScaleWidth(), 15840 - c.left - c.right);
+        EXPECT_DOUBLE_EQ(p.ScaleHeight(), 12240 - c.top - c.bottom);
+        p.Print("Page: 1");
+        p.EndDoc();
+        ASSERT_EQ(RecordedJobs().size(), 1u);
+        const Page &page = RecordedJobs()[0].pages.at(0);
+        EXPECT_DOUBLE_EQ(page.marginLeft, c.left);
+        EXPECT_DOUBLE_EQ(page.marginTop, c.top);
+        EXPECT_DOUBLE_EQ(page.paperWidth, 15840);
+    }
+}
+
 // A printer that refuses every job, as a rejecting queue does: the job ends
 // with its refusal and nothing of it is kept.
 TEST_F(PrinterTest, ARefusingPrinterKeepsNothingOfTheJob)
