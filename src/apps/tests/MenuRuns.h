@@ -5,6 +5,7 @@
 // printed and written: the tests that compare a variant of the fixture with it.
 #include "apps/MenuForms.h"
 #include "ShellFixture.h"
+#include "Retype.h"
 
 #include "tools/Schema.h"
 
@@ -296,6 +297,46 @@ protected:
                 line.replace(at, db.folder().size(), "<folder>");
         CloseQuietly(main);
         return log;
+    }
+
+    // What prints at the desk: a tax bill, a change of address label and the
+    // data verification's report, each run logged as "run <item>"; `printed`
+    // is called after each, while the program is open.
+    void DeskPrints(Edition e, std::vector<std::string> &log, const std::function<void(const char *)> &printed = {})
+    {
+        const std::string bill = vb::Trim(gcnDatabase.Execute("Select BillNo from TCMaster order by BillNo")["BillNo"].text());
+        const auto desk = [&](const char *item, const std::function<void(Form &)> &work) {
+            MenuAction action = MenuActionFor(e, item);
+            if (!action)
+                return;
+            log.push_back(std::string("run ") + item);
+            for (Form *f : OpenedBy(action)) {
+                if (f->IsLoaded())
+                    work(*f);
+                if (f->IsLoaded())
+                    f->Unload();
+            }
+            if (printed)
+                printed(item);
+        };
+        const auto press = [&](Form &f, const char *name) { driver.Click(Named(f, name)); };
+        desk("mnuReportsPrintTaxBill", [&](Form &f) {
+            fixtures::Retype(driver, Box(f, "txtBillNo"), bill);
+            driver.Tab();
+            if (f.IsLoaded())
+                press(f, "cmdOK");
+        });
+        desk("mnuPaymentsChangeAddress", [&](Form &f) {
+            fixtures::Retype(driver, Box(f, "txtBillNo"), bill);
+            driver.Tab();
+            press(f, "cmdPrintLabel");
+        });
+        desk("mnuUtilitiesVerifyData", [&](Form &f) {
+            // A flag without its rows: the report has a line to print, and the repair
+            // (answered Yes) leaves the file as the runs after it read it.
+            gcnDatabase.Execute("Update TCMaster set AdjFlag = 'A' where BillNo = (Select max(BillNo) from TCMaster)");
+            press(f, "cmdVerify");
+        });
     }
 
     // What one run printed, while the program is open: overridden by a test that checks it.

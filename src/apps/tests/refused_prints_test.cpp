@@ -13,7 +13,6 @@
 // print it).
 #include "MenuRuns.h"
 
-#include "Retype.h"
 #include "vb/Runtime.h"
 
 using namespace forms;
@@ -27,43 +26,7 @@ constexpr const char *kRefused = "The printer \"LASER-1\" refused the job: paper
 
 class RefusedPrintsTest : public MenuRunsTest {
 protected:
-    void DeskRuns(Edition e, std::vector<std::string> &log) override
-    {
-        const std::string bill = vb::Trim(gcnDatabase.Execute("Select BillNo from TCMaster order by BillNo")["BillNo"].text());
-        Desk(e, "mnuReportsPrintTaxBill", log, [&](Form &f) {
-            fixtures::Retype(driver, Box(f, "txtBillNo"), bill);
-            driver.Tab();
-            if (f.IsLoaded())
-                Press(f, "cmdOK");
-        });
-        Desk(e, "mnuPaymentsChangeAddress", log, [&](Form &f) {
-            fixtures::Retype(driver, Box(f, "txtBillNo"), bill);
-            driver.Tab();
-            Press(f, "cmdPrintLabel");
-        });
-        Desk(e, "mnuUtilitiesVerifyData", log, [&](Form &f) {
-            // A flag without its rows: the report has a line to print, and the repair
-            // (answered Yes) leaves the file as the runs after it read it.
-            gcnDatabase.Execute("Update TCMaster set AdjFlag = 'A' where BillNo = (Select max(BillNo) from TCMaster)");
-            Press(f, "cmdVerify");
-        });
-    }
-
-    void Desk(Edition e, const char *item, std::vector<std::string> &log, const std::function<void(Form &)> &work)
-    {
-        MenuAction action = MenuActionFor(e, item);
-        if (!action)
-            return;
-        log.push_back(std::string("run ") + item);
-        for (Form *f : OpenedBy(action)) {
-            if (f->IsLoaded())
-                work(*f);
-            if (f->IsLoaded())
-                f->Unload();
-        }
-    }
-
-    void Press(Form &f, const char *name) { driver.Click(Named(f, name)); }
+    void DeskRuns(Edition e, std::vector<std::string> &log) override { DeskPrints(e, log); }
 };
 
 TEST_P(RefusedPrintsTest, EveryPrintTellsTheRefusalInTheOfficesWords)

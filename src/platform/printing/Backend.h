@@ -41,6 +41,9 @@ public:
     // endJob, for a device that keeps them.
     virtual void recordCuts(std::vector<Cut>) {}
     virtual void abortJob() {}
+    // A page the printer kept from the device, as an item the reader needs lies
+    // where the device cannot print: for a device that records jobs, to show why.
+    virtual void refusedPage(const Page &) {}
     // A whole job at once, in those steps.
     virtual void send(const Job &job);
 

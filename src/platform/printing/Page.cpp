@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,46 @@
 #include <sstream>
 
 namespace printing {
+
+namespace {
+
+// The characters a rule or a cut line is drawn with; char32_t ranges, inclusive.
+struct RuleRange {
+    char32_t first, last;
+};
+constexpr RuleRange kRuleCharacters[] = {
+    {U'-', U'-'},           {U'_', U'_'},           {U'=', U'='}, {U'~', U'~'}, {U'|', U'|'},
+    {U'\'', U'\''},         // a vertical cut line is a column of apostrophes
+    {U'\u2010', U'\u2015'}, // hyphen to horizontal bar
+    {U'\u2500', U'\u257F'}, // box drawing
+};
+
+bool isRuleOrBlank(char32_t c)
+{
+    if (c == U'\u200B' || QChar::isSpace(c))
+        return true;
+    for (const RuleRange &r : kRuleCharacters)
+        if (c >= r.first && c <= r.last)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool IsMark(const Item &item)
+{
+    switch (item.kind) {
+    case ItemKind::Line:
+    case ItemKind::Box:
+        return true;
+    case ItemKind::Picture: // may show words: kept whole or refused as a text is
+        return false;
+    case ItemKind::Text:
+        break;
+    }
+    const QList<uint> letters = toQString(item.text).toUcs4();
+    return std::all_of(letters.begin(), letters.end(), [](uint c) { return isRuleOrBlank(char32_t(c)); });
+}
 
 Picture Picture::FromRgba(int width, int height, std::vector<std::uint8_t> rgba, double twipsPerPixel)
 {

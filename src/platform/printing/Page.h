@@ -77,6 +77,13 @@ struct Item {
     std::shared_ptr<const Picture> picture;
 };
 
+// Whether an item carries no letter or figure: a line, a box, or a text of
+// nothing but dashes, rule characters and blanks (a cut line of "-  -  -",
+// a rule of underscores, a column of apostrophes). A mark is drawn clipped to
+// the printable area: where it runs past it the reader loses nothing, so it
+// never keeps a page from a printer.
+bool IsMark(const Item &item);
+
 struct Page {
     int number = 1;
     int orientation = 1;

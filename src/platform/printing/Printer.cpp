@@ -416,14 +416,17 @@ struct PrinterObject::Impl {
         s.currentY = y2;
     }
 
-    // A page placed on the sheet goes to a printer only where every item lies
-    // on what the printer can print.
+    // A page placed on the sheet goes to a printer only where every item the
+    // reader needs lies on what the printer can print; a mark (a cut line, a
+    // rule, a box) is drawn clipped to it instead.
     void checkPrintable(const JobPage &pg) const
     {
         constexpr double slack = 1;
         // How far items reach past the printable area at each edge: left, top, right, bottom.
         std::array<double, 4> past{};
         for (const Item &it : pg.items) {
+            if (IsMark(it))
+                continue;
             const std::optional<QRectF> ink = inkOf(it);
             if (!ink)
                 continue;
@@ -450,33 +453,22 @@ struct PrinterObject::Impl {
         }
         if (count == 0)
             return;
+        backend->refusedPage(pg);
         throw PrintFailure(Refusal::OutsideArea, backend->deviceName(),
                            "it prints no nearer the edge of the paper than " + parts +
                                ", and this job prints nearer");
     }
 
-    // Where an item marks the paper, in its page's coordinates: a text by its
-    // glyphs' ink (blanks print nothing), a rule with half its width about it.
+    // Where a text or a picture marks the paper, in its page's coordinates: a
+    // text by its glyphs' ink (blanks print nothing).
     static std::optional<QRectF> inkOf(const Item &it)
     {
-        switch (it.kind) {
-        case ItemKind::Text: {
-            const QRectF ink = twipMetrics(toQFont(it.font)).tightBoundingRect(toQString(it.text));
-            if (ink.isEmpty())
-                return std::nullopt;
-            return ink.translated(it.pageX, it.pageY + it.ascent);
-        }
-        case ItemKind::Line:
-        case ItemKind::Box: {
-            const double half = std::max(1, it.drawWidth) * TwipsPerDot / 2;
-            return QRectF(QPointF(it.pageX, it.pageY), QPointF(it.pageX2, it.pageY2))
-                .normalized()
-                .adjusted(-half, -half, half, half);
-        }
-        case ItemKind::Picture:
+        if (it.kind == ItemKind::Picture)
             return QRectF(QPointF(it.pageX, it.pageY), QPointF(it.pageX2, it.pageY2)).normalized();
-        }
-        return std::nullopt;
+        const QRectF ink = twipMetrics(toQFont(it.font)).tightBoundingRect(toQString(it.text));
+        if (ink.isEmpty())
+            return std::nullopt;
+        return ink.translated(it.pageX, it.pageY + it.ascent);
     }
 
     void discardJob()

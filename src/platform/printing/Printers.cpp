@@ -43,6 +43,7 @@ struct Registry {
     bool built = false;
     std::string printoutsFolder = "Printouts";
     std::vector<Job> recorded;
+    std::vector<Page> refused;
     std::optional<RecordingPrinter::Margins> recordingMargins;
 };
 
@@ -153,6 +154,7 @@ public:
         job_ = Job{};
     }
     void abortJob() override { job_ = Job{}; }
+    void refusedPage(const Page &page) override { registry().refused.push_back(page); }
 
 private:
     RecordingPrinter spec_;
@@ -710,11 +712,16 @@ void InstallRecordingPrinters(const std::vector<RecordingPrinter> &specs, std::s
         printers.push_back(std::make_unique<PrinterObject>(std::make_unique<RecordingBackend>(spec)));
     }
     install(std::move(printers), defaultIndex);
-    registry().recorded.clear();
+    ClearRecordedJobs();
 }
 
 const std::vector<Job> &RecordedJobs() { return registry().recorded; }
-void ClearRecordedJobs() { registry().recorded.clear(); }
+const std::vector<Page> &RefusedPages() { return registry().refused; }
+void ClearRecordedJobs()
+{
+    registry().recorded.clear();
+    registry().refused.clear();
+}
 
 void WritePdf(const Job &job, const std::string &path)
 {

@@ -39,6 +39,11 @@ void DefaultRecordingMargins(std::optional<RecordingPrinter::Margins> margins);
 
 // Every job the recording printers sent, oldest first.
 const std::vector<Job> &RecordedJobs();
+// The pages a recording printer kept from its device (a job placed on the
+// sheet with an item the reader needs where the printer cannot print), as
+// drawn: nothing of their jobs is in RecordedJobs.
+const std::vector<Page> &RefusedPages();
+// Clears both.
 void ClearRecordedJobs();
 
 // Writes a recorded job to a PDF file as the PDF printer would print it, to look at.

@@ -209,7 +209,17 @@ void paintPage(QPainter &painter, const Page &page, double fontScale)
     painter.setRenderHint(QPainter::Antialiasing, true);
     PaintedFont last;
     DrawnAreas drawn(page);
+    // A mark that runs past the printable area is drawn clipped to it; only
+    // those are clipped, so a page whose marks lie inside carries no clip.
+    const QRectF area(page.areaLeft, page.areaTop, page.width, page.height);
+    const bool hasArea = page.width > 0 && page.height > 0;
+    painter.setClipRect(area);
+    painter.setClipping(false);
+    bool clipping = false;
     for (const Item &item : page.items) {
+        const bool clip = hasArea && IsMark(item) && !area.contains(reachOf(item));
+        if (clip != clipping)
+            painter.setClipping(clipping = clip);
         switch (item.kind) {
         case ItemKind::Text: paintText(painter, item, fontScale, last, drawn); break;
         case ItemKind::Line: paintLine(painter, item); break;
@@ -218,6 +228,7 @@ void paintPage(QPainter &painter, const Page &page, double fontScale)
         }
         drawn.add(reachOf(item));
     }
+    painter.setClipping(false);
 }
 
 } // namespace printing

@@ -335,6 +335,18 @@ void checkBackground(const printing::Page &page, const Item &text, const Rect &b
 
 namespace {
 
+// Whether a text holds nothing but blanks, of any kind.
+bool AllBlank(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = vb::BlankAt(text, i);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
 // What no excuse covers, wherever it prints: only a name's or description's
 // tail may go. A tail holding a digit is a ZIP code, a number, a date or an
 // amount, never a name's; and the address and payee lines of the widest data
@@ -410,27 +422,57 @@ std::vector<const Item *> PrintedIn(const printing::Job &job, const printing::Cu
 
 } // namespace
 
+namespace {
+
+std::vector<std::pair<const Item *, Rect>> textsOf(const printing::Page &page)
+{
+    std::vector<std::pair<const Item *, Rect>> texts;
+    for (const Item &it : page.items)
+        if (it.kind == ItemKind::Text)
+            if (const auto box = textBox(it))
+                texts.emplace_back(&it, *box);
+    return texts;
+}
+
+// A mark (a cut line, a rule, a box) is drawn clipped to the area: only what
+// the reader needs must lie inside it.
+void areaFaults(const printing::Page &page, const std::vector<std::pair<const Item *, Rect>> &texts,
+                const std::string &where, std::vector<std::string> &faults)
+{
+    for (const auto &[it, box] : texts)
+        if (!printing::IsMark(*it) && (outside(page, box.x0, box.y0) || outside(page, box.x1, box.y1)))
+            faults.push_back(where + describe(*it, box) + printableArea(page));
+}
+
+} // namespace
+
+std::vector<std::string> TextsOutsideTheArea(const printing::Page &page)
+{
+    std::vector<std::string> faults;
+    areaFaults(page, textsOf(page), "page " + std::to_string(page.number) + ": ", faults);
+    return faults;
+}
+
+std::vector<std::string> TextsOutsideTheArea(const printing::Job &job)
+{
+    std::vector<std::string> faults;
+    for (const printing::Page &page : job.pages)
+        for (std::string &f : TextsOutsideTheArea(page))
+            faults.push_back(std::move(f));
+    return faults;
+}
+
 std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules &layout)
 {
     const auto &exceptions = layout.exceptions;
     std::vector<std::string> faults;
     for (const printing::Page &page : job.pages) {
         const std::string where = "page " + std::to_string(page.number) + ": ";
-        std::vector<std::pair<const Item *, Rect>> texts;
-        for (const Item &it : page.items)
-            if (it.kind == ItemKind::Text)
-                if (const auto box = textBox(it))
-                    texts.emplace_back(&it, *box);
+        const std::vector<std::pair<const Item *, Rect>> texts = textsOf(page);
 
-        for (const auto &[it, box] : texts) {
-            if (outside(page, box.x0, box.y0) || outside(page, box.x1, box.y1))
-                faults.push_back(where + describe(*it, box) + printableArea(page));
+        areaFaults(page, texts, where, faults);
+        for (const auto &[it, box] : texts)
             checkBackground(page, *it, box, where, faults);
-        }
-        for (const Item &rule : page.items)
-            if ((rule.kind == ItemKind::Line || rule.kind == ItemKind::Box) &&
-                (outside(page, rule.pageX, rule.pageY) || outside(page, rule.pageX2, rule.pageY2)))
-                faults.push_back(where + "the " + describe(rule) + printableArea(page));
         for (std::size_t i = 0; i < texts.size(); ++i)
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
                 const auto &[a, boxA] = texts[i];
@@ -462,15 +504,18 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules
     // in every text it may print in, as the job cannot tell which one is its own.
     for (const printing::Cut &cut : job.cuts) {
         const std::string_view dropped = std::string_view(cut.text).substr(cut.kept);
-        if (dropped.find_first_not_of(' ') == std::string_view::npos)
+        if (AllBlank(dropped))
             continue;
+        // Leading blanks count: a cut that keeps only them drops the whole text, not its tail.
+        const bool keptNothing = AllBlank(std::string_view(cut.text).substr(0, cut.kept));
         const std::vector<const Item *> printed = PrintedIn(job, cut);
         const auto allows = [&](const AllowedCut &a) {
             return (a.text.empty() || vb::UCase(a.text) == vb::UCase(cut.text)) &&
                    (!a.where || (!printed.empty() && std::all_of(printed.begin(), printed.end(),
                                                                  [&](const Item *it) { return a.where(*it); })));
         };
-        if (MustPrintWhole(cut.text, dropped) || std::none_of(layout.cuts.begin(), layout.cuts.end(), allows)) {
+        if (keptNothing || MustPrintWhole(cut.text, dropped) ||
+            std::none_of(layout.cuts.begin(), layout.cuts.end(), allows)) {
             char at[48] = "";
             if (!printed.empty())
                 std::snprintf(at, sizeof at, " where it prints at (%.0f,%.0f)", printed.front()->pageX,

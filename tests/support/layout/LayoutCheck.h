@@ -1,6 +1,7 @@
 #pragma once
-// The layout check of printed jobs: every text, rule and box lies on its page's
-// printable area, no two texts overprint, no text crosses a rule, box edge or cut
+// The layout check of printed jobs: every text the reader needs lies on its
+// page's printable area (a mark, printing::IsMark, is drawn clipped to it), no
+// two texts overprint, no text crosses a rule, box edge or cut
 // line of its page, no text is lost on its background, two figures side by side
 // keep a blank between them, and no cut drops more than blanks, except where a
 // layout says so.
@@ -89,6 +90,11 @@ struct LayoutRules {
     std::vector<LayoutException> exceptions;
     std::vector<AllowedCut> cuts;
 };
+
+// The texts the reader needs (not marks) that leave their page's printable
+// area, one line each: what the printer must refuse a page placed on the sheet for.
+std::vector<std::string> TextsOutsideTheArea(const printing::Page &page);
+std::vector<std::string> TextsOutsideTheArea(const printing::Job &job);
 
 // The faults of a job, one readable line each ("page 2: ..."); empty when clean.
 std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules &rules = {});

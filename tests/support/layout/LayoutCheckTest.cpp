@@ -124,8 +124,9 @@ TEST_F(LayoutCheckTest, DeclaredExceptionsExcuseOnlyTheirPairOnTheirPage)
 }
 
 // A white text needs a dark fill under the whole of it; any text is lost on a
-// fill of its own colour; an opaque text paints its blanks; rules and boxes
-// stay on the printable area.
+// fill of its own colour; an opaque text paints its blanks; a mark (rule, box,
+// cut line) may run past the printable area, as it is drawn clipped to it, but
+// a text with a letter or figure may not.
 TEST_F(LayoutCheckTest, FindsTextsLostOnTheirBackgroundAndDrawingOffThePage)
 {
     auto &p = Printer();
@@ -144,6 +145,8 @@ TEST_F(LayoutCheckTest, FindsTextsLostOnTheirBackgroundAndDrawingOffThePage)
     p.FontTransparent(true);
     p.Line(Point{-200, 4000}, Point{1000, 4000});               // starts left of the area
     p.Line(Point{1000, 4500}, Step(p.ScaleWidth(), 300), B);    // ends past the right edge
+    text(-300, 5000, "-  -  -  -  -  -  -");                   // a cut line from the paper's edge
+    text(-300, 5500, "- 5 -");                                 // a page number
     const auto faults = CheckLayout(finish());
 
     const auto has = [&](const std::string &a, const std::string &b) {
@@ -155,8 +158,10 @@ TEST_F(LayoutCheckTest, FindsTextsLostOnTheirBackgroundAndDrawingOffThePage)
     EXPECT_TRUE(has("\"NO BAR\"", "white on the white paper"));
     EXPECT_TRUE(has("\"BLACK ON BLACK\"", "fill of its own colour"));
     EXPECT_TRUE(has("\"Total:\"", "overlaps \"      9.99\""));
-    EXPECT_TRUE(has("the line (-200,4000)", "leaves the printable area"));
-    EXPECT_TRUE(has("the box (1000,4500)", "leaves the printable area"));
+    EXPECT_FALSE(has("the line (-200,4000)", ""));
+    EXPECT_FALSE(has("the box (1000,4500)", ""));
+    EXPECT_FALSE(has("\"-  -  -", "")) << ::testing::PrintToString(faults);
+    EXPECT_TRUE(has("\"- 5 -\"", "leaves the printable area"));
     EXPECT_FALSE(has("\"ON THE BAR\"", "")) << ::testing::PrintToString(faults);
 }
 
@@ -179,6 +184,22 @@ TEST_F(LayoutCheckTest, ReportsWhatACutDrops)
     EXPECT_NE(faults[0].find("page 1: the cut of \"" + city + "\" drops \""), std::string::npos) << faults[0];
     EXPECT_NE(faults[0].find("17001\""), std::string::npos) << faults[0];
     EXPECT_EQ(CheckLayout(job).size(), 2u) << ::testing::PrintToString(CheckLayout(job));
+}
+
+// Leading blanks count: a name whose leading blanks take its whole room loses
+// all of it, which no rule for its tail excuses; a cut that drops blanks of
+// any kind (here no-break ones) drops nothing.
+TEST_F(LayoutCheckTest, ACutThatKeepsOnlyLeadingBlanksDropsTheWholeText)
+{
+    auto &p = Printer();
+    const std::string padded = std::string(12, ' ') + "SMITH JOHN";
+    text(500, 500, p.CutToWidth(padded, p.TextWidth(std::string(12, ' '))));
+    text(500, 800, p.CutToWidth("JONES\xc2\xa0\xc2\xa0\xc2\xa0", p.TextWidth("JONES")));
+    const Job &job = finish();
+    ASSERT_EQ(job.cuts.size(), 2u);
+    const auto faults = CheckLayout(job, LayoutRules{{}, {{"the name column", "", {}}}});
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_NE(faults[0].find("the cut of \"" + padded + "\" drops \"SMITH JOHN\""), std::string::npos) << faults[0];
 }
 
 // A cut is excused by where it prints, not by what it cuts: the same name cut

@@ -477,6 +477,48 @@ TEST_F(PdfPrinterTest, AJobPlacedOnTheSheetPrintsAtItsPlaceOnThePaper)
     EXPECT_NEAR(report.yMin - laser.yMin, 18, 0.1);
 }
 
+// On a printer that declares half an inch at the left and the right, a page
+// placed on the sheet with a cut line and a rule across the whole sheet's
+// area prints, and both stop at the edge of the printable area: nothing of
+// them lands in the strip the printer cannot print.
+TEST_F(PdfPrinterTest, MarksPastThePrintableAreaAreDrawnClippedToIt)
+{
+    using M = RecordingPrinter::Margins;
+    InstallRecordingPrinters({{"Wide Sides", true, M{720, 360, 720, 360}}});
+    fs::create_directories(dir);
+    PrinterObject &p = Printer();
+    p.SheetPlacement(true);
+    p.FontName("ARIAL");
+    p.FontSize(10);
+    std::string cut = "-";
+    while (p.TextWidth(cut) < p.ScaleWidth())
+        cut += "  -";
+    p.CurrentX(0);
+    p.CurrentY(2000);
+    p.Print(cut);
+    p.DrawWidth(12);
+    p.Line(Point{0, 4000}, Point{p.ScaleWidth(), 4000});
+    p.CurrentX(2000);
+    p.CurrentY(6000);
+    p.Print("INSIDE");
+    ASSERT_NO_THROW(p.EndDoc());
+    const std::string file = (dir / "marks.pdf").string();
+    WritePdf(RecordedJobs().at(0), file);
+    const Gray g = render(file, dir);
+    ASSERT_EQ(g.width, 612);
+    // Paper twips: the sheet's area starts a quarter inch in, the printer's half an inch.
+    const double rule = 360 + 4000;
+    EXPECT_LT(g.at(1000, rule), 128) << "the rule inside the area";
+    EXPECT_GT(g.at(540, rule), 250) << "the rule in the left strip";
+    EXPECT_GT(g.at(12240 - 540, rule), 250) << "the rule in the right strip";
+    int inkInStrips = 0, inkInside = 0;
+    for (double y = 360 + 2000; y < 360 + 2300; y += 20)
+        for (double x = 0; x < 12240; x += 20)
+            (x < 700 || x > 12240 - 700 ? inkInStrips : inkInside) += g.at(x, y) < 200;
+    EXPECT_EQ(inkInStrips, 0) << "the cut line in the strips";
+    EXPECT_GT(inkInside, 50) << "the cut line inside";
+}
+
 TEST_F(PdfPrinterTest, FormImageRendersAsOnePage)
 {
     std::vector<std::uint8_t> rgba(200 * 100 * 4);

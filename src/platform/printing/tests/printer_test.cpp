@@ -560,6 +560,66 @@ TEST_F(PrinterTest, ALandscapePageTakesTheUprightMarginsTurned)
     }
 }
 
+// What a page placed on the sheet may hold past the printable area: a mark
+// (no letter or figure, whatever blanks it holds) is drawn clipped and the page
+// prints; a text the reader needs still keeps the page from the printer.
+TEST_F(PrinterTest, OnlyATextTheReaderNeedsKeepsAPageFromThePrinter)
+{
+    using M = RecordingPrinter::Margins;
+    enum Draw { Text, Rule, Box, FilledBox };
+    struct Case {
+        const char *text; // the text drawn, for Text
+        Draw draw;
+        bool mark;
+    } cases[] = {
+        {"-  -  -  -  -  -  -", Text, true},   // the coupon bill's cut line
+        {"______________", Text, true},        // a rule to write on
+        {"'", Text, true},                     // a dot of a vertical cut line
+        {"=====", Text, true},
+        {"\xe2\x94\x80\xe2\x94\x80\xe2\x95\x90", Text, true}, // box drawing
+        {"\xe2\x80\x94 \xe2\x80\x93 \xe2\x80\x90", Text, true}, // em, en dash, hyphen
+        {"-\t-\xc2\xa0-\xe2\x80\x83-\xe3\x80\x80-", Text, true}, // tab, no-break, em and ideographic blanks
+        {"   ", Text, true},
+        {"", Rule, true},
+        {"", Box, true},
+        {"", FilledBox, true},
+        {"- 5 -", Text, false},                // a page number between dashes
+        {"-1", Text, false},
+        {"$", Text, false},
+        {"BILL", Text, false},
+        {"\xc3\x89T\xc3\x89", Text, false},   // wide letters
+        {"___ X ___", Text, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " draw " + std::to_string(c.draw));
+        InstallRecordingPrinters({{"Office MFP", true, M{720, 720, 720, 720}}});
+        PrinterObject &p = prt();
+        p.SheetPlacement(true);
+        p.CurrentX(2000);
+        p.CurrentY(2000);
+        p.Print("INSIDE");
+        // From the sheet's left edge across to its right, at its very top.
+        switch (c.draw) {
+        case Text:
+            p.CurrentX(0);
+            p.CurrentY(0);
+            p.Print(c.text);
+            break;
+        case Rule: p.Line(Point{0, 0}, Point{p.ScaleWidth(), 0}); break;
+        case Box: p.Line(Point{0, 0}, Point{p.ScaleWidth(), p.ScaleHeight()}, B); break;
+        case FilledBox: p.Line(Point{0, 0}, Point{300, 300}, BF); break;
+        }
+        if (c.mark) {
+            EXPECT_NO_THROW(p.EndDoc());
+            ASSERT_EQ(RecordedJobs().size(), 1u);
+            EXPECT_TRUE(IsMark(RecordedJobs()[0].pages.at(0).items.at(1)));
+        } else {
+            EXPECT_THROW(p.EndDoc(), PrintFailure);
+            EXPECT_TRUE(RecordedJobs().empty());
+        }
+    }
+}
+
 // A printer that refuses every job, as a rejecting queue does: the job ends
 // with its refusal and nothing of it is kept.
 TEST_F(PrinterTest, ARefusingPrinterKeepsNothingOfTheJob)
