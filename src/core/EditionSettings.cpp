@@ -25,6 +25,7 @@ const std::array<EditionSettings, kEditions> &settingsTable()
         r.TitleTextBorough = " County/Borough - Valcrest County Tax Collector     Version ";
         r.TitleTextTownship = " County/Township - Valcrest County Tax Collector     Version ";
         r.TaxYearQuery = "Select * from Millfile where District+Ward = '000'";
+        r.TaxYearFromCountyRow = true;
         r.ReadsBTFlag = true;
         r.Version = {13, 1, 1};
         r.InterimDataSources = {"DSN=TC2019-R1"};
@@ -51,6 +52,7 @@ const std::array<EditionSettings, kEditions> &settingsTable()
         r1.TitleTextBorough = " #1 County/Borough Interim - Valcrest County Tax Collector     Version ";
         r1.TitleTextTownship = " #1 County/Township Interim - Valcrest County Tax Collector     Version ";
         r1.TaxYearQuery = "Select * from Millfile where District+Ward = '000'";
+        r1.TaxYearFromCountyRow = true;
         r1.ReadsBTFlag = true;
         r1.Version = {13, 0, 2};
         r1.DatabaseFileName = "\\Taxcoll-R1.mdb";

@@ -30,6 +30,9 @@ struct EditionSettings {
     std::string TitleTextBorough;
     std::string TitleTextTownship;
     std::string TaxYearQuery;
+    // TaxYearQuery reads the county-wide Millfile row (District 00, Ward 0), not
+    // the first row: what a restored file must hold for the start-up.
+    bool TaxYearFromCountyRow = false;
     bool ReadsBTFlag = false;
     EditionVersion Version;
     std::vector<std::string> InterimDataSources;

@@ -4,6 +4,7 @@
 #include "ledger/PeriodAmounts.h"
 
 #include "db/Recordset.h"
+#include "vb/Error.h"
 #include "vb/Runtime.h"
 
 namespace payments {
@@ -82,6 +83,17 @@ ToleranceOutcome DecideTolerance(vb::Currency difference, vb::Currency tolerance
 }
 
 vb::Currency ToleranceAsShown(vb::Currency stored) { return stored.toCents(); }
+
+std::optional<vb::Currency> StoredTolerance(const vb::Variant &stored)
+{
+    try {
+        return ToleranceAsShown(stored.money());
+    } catch (const vb::Error &e) {
+        if (e.number() == vb::ErrorNumber::TypeMismatch || e.number() == vb::ErrorNumber::Overflow)
+            return std::nullopt;
+        throw;
+    }
+}
 
 namespace {
 

@@ -4,8 +4,10 @@
 #include "ledger/TaxingBodies.h"
 #include "vb/Currency.h"
 #include "vb/Date.h"
+#include "vb/Variant.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace db {
@@ -71,6 +73,9 @@ ToleranceOutcome DecideTolerance(vb::Currency difference, vb::Currency tolerance
 // The tolerance as stored, to the cent its box shows, half away from zero: an
 // older file's 0.005 (what an earlier Maintain Millages kept as typed) is $.01.
 vb::Currency ToleranceAsShown(vb::Currency stored);
+// The tolerance a Millfile row holds, as shown; nothing when it holds a text
+// that is no amount (another tool's), by which no payment can be decided.
+std::optional<vb::Currency> StoredTolerance(const vb::Variant &stored);
 
 // The question asked for an outcome (empty for Exact), its title, and the refusal.
 std::string ToleranceQuestion(ToleranceOutcome outcome, vb::Currency difference);

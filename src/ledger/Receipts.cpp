@@ -128,8 +128,12 @@ PaymentRefusal TermsRefusal(const PaymentRequest &q, const db::Recordset &millfi
     const char period = payments::PeriodOf(q.received, *dates.discDate, *dates.penDate);
     if (period != q.period || dueIn(period) != q.amountDue)
         return PaymentRefusal::AmountsChanged;
-    const vb::Currency tolerance = payments::ToleranceAsShown(millfile["Tolerance"].money());
-    if (payments::DecideTolerance(q.difference, tolerance) != q.tolerance)
+    // A tolerance that is no amount decides nothing: only an exact payment stands.
+    const std::optional<vb::Currency> tolerance = payments::StoredTolerance(millfile["Tolerance"]);
+    const payments::ToleranceOutcome now = tolerance ? payments::DecideTolerance(q.difference, *tolerance)
+                                           : q.difference == vb::Currency() ? payments::ToleranceOutcome::Exact
+                                                                            : payments::ToleranceOutcome::OutOfRange;
+    if (now != q.tolerance)
         return PaymentRefusal::ToleranceChanged;
     return PaymentRefusal::None;
 }

@@ -36,12 +36,17 @@ constexpr const char *kAmountsChanged =
 constexpr const char *kToleranceChanged =
     "The payment tolerance has changed since the payment was entered. Payment NOT applied. Accept again.";
 
+constexpr const char *kToleranceUnusable =
+    "The installation's Tolerance (Millfile) is not an amount, so only a payment of the exact amount due can be "
+    "taken. Set the tolerance in Maintain Millages. Payment NOT applied.";
+
 constexpr const char *kPeriodUndecided = "The period of the date received cannot be decided.\r\n";
 
 struct Terms {
     vb::Date discDate, penDate;
     Currency tolerance;
     std::optional<vb::Date> taxYearStart;
+    bool toleranceUsable = true;
 };
 
 // Without a Millfile row nothing is tolerated. A period date not set stands at
@@ -49,13 +54,16 @@ struct Terms {
 // taken on such dates (DatesRefusal).
 Terms TermsOf(const db::Recordset &millfile)
 {
-    Terms terms{vb::Date(), vb::Date::fromYMD(9999, 12, 31), Currency(), {}};
+    Terms terms{vb::Date(), vb::Date::fromYMD(9999, 12, 31), Currency(), {}, true};
     const ledger::MillfileDatesCheck dates = ledger::CheckMillfileDates(millfile, ledger::kPeriodDates);
     terms.discDate = dates.discDate.value_or(terms.discDate);
     terms.penDate = dates.penDate.value_or(terms.penDate);
     terms.taxYearStart = ledger::TaxYearStart(millfile);
-    if (!millfile.Eof())
-        terms.tolerance = ToleranceAsShown(millfile["Tolerance"].money());
+    if (!millfile.Eof()) {
+        const std::optional<Currency> tolerance = StoredTolerance(millfile["Tolerance"]);
+        terms.tolerance = tolerance.value_or(Currency());
+        terms.toleranceUsable = tolerance.has_value();
+    }
     return terms;
 }
 
@@ -213,6 +221,7 @@ void ReceivePaymentForm::ReadTerms()
     discDate_ = terms.discDate;
     penDate_ = terms.penDate;
     tolerance_ = terms.tolerance;
+    toleranceUsable_ = terms.toleranceUsable;
     taxYearStart_ = terms.taxYearStart;
     LoadEdition();
 }
@@ -469,6 +478,11 @@ bool ReceivePaymentForm::AcceptDifference(Currency difference, Currency &overage
 {
     overage = Currency();
     refund = Currency();
+    // Only a difference asks the tolerance.
+    if (difference != Currency() && !toleranceUsable_) {
+        MsgBox(kToleranceUnusable, vbOKOnly | vbExclamation, kTitle);
+        return false;
+    }
     const ToleranceOutcome outcome = DecideTolerance(difference, tolerance_);
     difference_ = difference;
     decided_ = outcome;

@@ -157,6 +157,7 @@ protected:
     // The first day of the tax year collected: no money is received before it.
     std::optional<vb::Date> taxYearStart_;
     vb::Currency tolerance_;
+    bool toleranceUsable_ = true; // the row's tolerance is an amount
     // The last date received accepted (today at load), whatever the box holds now.
     vb::Date received_;
     // The flags and the version the collector was shown (AdjNo -1: as billed).

@@ -293,6 +293,24 @@ std::string declaredType(const ColumnDef &c)
     return "";
 }
 
+std::string columnCheck(const ColumnDef &c)
+{
+    const std::string &n = c.name;
+    // Checks keep out what the engine would refuse: a value of the wrong kind
+    // that slipped past the statement translator.
+    switch (c.kind) {
+    case Kind::Text:
+    case Kind::Flag: return {};
+    case Kind::Long:
+    case Kind::Integer:
+    case Kind::Currency: return "typeof(" + n + ") IN ('integer','null')";
+    case Kind::Double: return "typeof(" + n + ") IN ('integer','real','null')";
+    case Kind::YesNo: return n + " IS NULL OR " + n + " IN (0,1)";
+    case Kind::Date: return n + " IS NULL OR " + n + " GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]*'";
+    }
+    return {};
+}
+
 std::string createTableSql(const TableDef &t, Edition e)
 {
     std::string sql = "CREATE TABLE " + t.name + " (\n";
@@ -301,21 +319,10 @@ std::string createTableSql(const TableDef &t, Edition e)
         sql += first ? "  " : ",\n  ";
         first = false;
         sql += c.name + " " + declaredType(c);
-        const std::string &n = c.name;
-        // Checks keep out what the engine would refuse: a value of the wrong kind
-        // that slipped past the statement translator.
-        switch (c.kind) {
-        case Kind::Text:
-        case Kind::Flag: sql += " COLLATE NOCASE"; break;
-        case Kind::Long:
-        case Kind::Integer:
-        case Kind::Currency: sql += " CHECK (typeof(" + n + ") IN ('integer','null'))"; break;
-        case Kind::Double: sql += " CHECK (typeof(" + n + ") IN ('integer','real','null'))"; break;
-        case Kind::YesNo: sql += " CHECK (" + n + " IS NULL OR " + n + " IN (0,1))"; break;
-        case Kind::Date:
-            sql += " CHECK (" + n + " IS NULL OR " + n + " GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]*')";
-            break;
-        }
+        if (c.kind == Kind::Text || c.kind == Kind::Flag)
+            sql += " COLLATE NOCASE";
+        if (const std::string check = columnCheck(c); !check.empty())
+            sql += " CHECK (" + check + ")";
     }
     return sql + "\n)";
 }

@@ -61,6 +61,9 @@ const TableDef *findTable(const std::string &name);
 std::vector<ColumnDef> columnsFor(const TableDef &t, Edition e);
 // SQLite's declared type of a column: what the connection layer reads types from.
 std::string declaredType(const ColumnDef &c);
+// The CHECK a column's kind is created with (the expression alone), empty when
+// it has none: what a restore holds a file's values to.
+std::string columnCheck(const ColumnDef &c);
 std::string createTableSql(const TableDef &t, Edition e);
 
 // Creates every table and index of the edition on an open, empty database.

@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -176,6 +178,105 @@ std::string CheckSchema(ReadOnlyFile &file, const std::set<std::string> &tables,
     return "The file is not this edition's database: " + mismatch;
 }
 
+// What a column of each kind must hold beside its CHECK, for its readers: what
+// belongs there (the collector's words) and the range the readers take (a Long
+// is 32-bit, an Integer 16-bit, a rate a finite number, a flag one letter).
+struct KindValues {
+    setup::Kind kind;
+    const char *belongs;
+    const char *range;      // native SQL on the column as ?, empty: any value of the kind
+    const char *outOfRange; // what follows the value when it is out of the range
+};
+constexpr KindValues kKindValues[] = {
+    {setup::Kind::Long, "a whole number", "? between -2147483648 and 2147483647",
+     "outside -2147483648 to 2147483647, the whole numbers the column takes"},
+    {setup::Kind::Integer, "a whole number", "? between -32768 and 32767",
+     "outside -32768 to 32767, the whole numbers the column takes"},
+    {setup::Kind::Currency, "an amount", "", ""},
+    {setup::Kind::Double, "a number", "abs(?) <= 1.7976931348623157e308", "which is not a finite number"},
+    {setup::Kind::YesNo, "0 or 1", "", ""},
+    {setup::Kind::Date, "a date", "", ""},
+    {setup::Kind::Flag, "a flag", "length(?) <= 1", "where a flag of one letter belongs"},
+    {setup::Kind::Text, "a text", "", ""},
+};
+
+const KindValues &ValuesOf(setup::Kind kind)
+{
+    for (const KindValues &k : kKindValues)
+        if (k.kind == kind)
+            return k;
+    return kKindValues[std::size(kKindValues) - 1];
+}
+
+std::string Replaced(std::string text, const std::string &column)
+{
+    for (std::size_t at = text.find('?'); at != std::string::npos; at = text.find('?', at + column.size()))
+        text.replace(at, 1, column);
+    return text;
+}
+
+// A test a column's every value must pass (true or Null, as a CHECK), and what
+// follows the value the collector is shown when one fails it.
+struct ValueTest {
+    std::string sql;
+    std::string wrong;
+};
+
+// The column's CHECK as the set-up creates it, then its kind's range.
+std::vector<ValueTest> ValueTestsOf(const setup::ColumnDef &c)
+{
+    const KindValues &k = ValuesOf(c.kind);
+    std::vector<ValueTest> tests;
+    if (const std::string check = setup::columnCheck(c); !check.empty())
+        tests.push_back({check, std::string("where ") + k.belongs + " belongs"});
+    if (*k.range)
+        tests.push_back({Replaced(k.range, c.name), k.outOfRange});
+    return tests;
+}
+
+// The file's first value that a column's tests refuse, in the edition's tables
+// and columns: a file written with its constraints off (or by a tool that has
+// none) holds what no reader can take. One pass over each table finds the row;
+// its value is then judged test by test. A read-only connection reads a file's
+// schema without its CHECKs, so the file's own constraints cannot do this.
+std::string ValueProblem(ReadOnlyFile &file, setup::Edition edition)
+{
+    for (const setup::TableDef &t : setup::tables()) {
+        std::set<std::string> present;
+        if (!file.Names("select name from pragma_table_info(?)", present, 0, {t.name}))
+            return "table " + t.name + " cannot be read: " + file.Error();
+        std::vector<std::pair<const setup::ColumnDef *, ValueTest>> tests;
+        std::string anyFails;
+        for (const setup::ColumnDef &c : t.columns)
+            if ((c.editions & setup::maskOf(edition)) && present.count(Lower(c.name)))
+                for (ValueTest &test : ValueTestsOf(c)) {
+                    anyFails += (anyFails.empty() ? "" : " or ") + std::string("not (") + test.sql + ")";
+                    tests.emplace_back(&c, std::move(test));
+                }
+        if (tests.empty())
+            continue;
+        std::vector<std::vector<std::string>> row;
+        if (!file.Rows("select rowid from " + t.name + " where " + anyFails + " limit 1", row))
+            return "The file's table " + t.name + " cannot be read: " + file.Error();
+        if (row.empty())
+            continue;
+        const std::string rowid = row[0][0];
+        for (const auto &[c, test] : tests) {
+            std::vector<std::vector<std::string>> shown;
+            const std::string &n = c->name;
+            if (!file.Rows("select case typeof(" + n + ") when 'blob' then 'binary data' when 'text' then "
+                           "'the text ' || quote(substr(" + n + ", 1, 40)) else quote(" + n + ") end from " +
+                               t.name + " where rowid = ?1 and not (" + test.sql + ")",
+                           shown, {rowid}))
+                return "The file's table " + t.name + " cannot be read: " + file.Error();
+            if (!shown.empty())
+                return "The file's column " + t.name + "." + n + " holds " + shown[0][0] + " " + test.wrong +
+                       " (row " + rowid + ").";
+        }
+    }
+    return {};
+}
+
 std::string MissingNeededRow(ReadOnlyFile &file, const EditionSettings &settings)
 {
     std::vector<std::vector<std::string>> installation;
@@ -218,7 +319,7 @@ std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::st
     };
     std::vector<NeededRow> rows;
     // The start-up's tax year and title.
-    if (settings.TaxYearQuery.find("'000'") != std::string::npos)
+    if (settings.TaxYearFromCountyRow)
         rows.push_back({"Millfile", "District = '00' and Ward = '0'", missing(MissingRow::Millfile), {}});
     else
         rows.push_back({"Millfile", "1", missing(MissingRow::Millfile), {}});
@@ -239,9 +340,10 @@ std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::st
     const std::string firstRow = "rowid = (select min(rowid) from ";
     auto aCounter = [](const std::string &column, const std::string &name, int64_t largest) {
         auto said = [&](ledger::CounterFault f) { return name + " " + ledger::CounterFaultWords(f, largest) + "."; };
-        // The column's CHECK keeps any other kind of value out.
         return std::vector<NeededValue>{
             {column, column + " is not null", said(ledger::CounterFault::Blank)},
+            // A text or a fraction left by another tool (no CHECK is read on a read-only file).
+            {column, "typeof(" + column + ") = 'integer'", said(ledger::CounterFault::NotWhole)},
             {column, column + " >= 0", said(ledger::CounterFault::Negative)},
             {column, column + " <= " + std::to_string(largest), said(ledger::CounterFault::TooLarge)},
         };
@@ -289,8 +391,12 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
             return "The file is damaged: " + damage;
         if (std::string schema = CheckSchema(file, tables, settings); !schema.empty())
             return schema;
+        // The needed values first, in their readers' words; then every other
+        // column (CheckSchema knows the edition).
         if (std::string missing = MissingNeededRow(file, settings); !missing.empty())
             return missing;
+        if (std::string value = ValueProblem(file, *setup::editionFromCode(settings.Code)); !value.empty())
+            return value;
     }
     try {
         db::Connection candidate;

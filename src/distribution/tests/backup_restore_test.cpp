@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <vector>
@@ -988,3 +989,82 @@ TEST_F(BackupRestoreTest, AReadOnlyBackupLeftMidChangeIsRefusedWithWhatToDo)
     }
     gcnDatabase.Open(db.connectionString());
 }
+
+namespace {
+
+// The restore window of each edition over its own database.
+class RestoreValueTest : public forms::testing::FormTest, public ::testing::WithParamInterface<Edition> {
+protected:
+    RestoreValueTest() : db(GetParam())
+    {
+        SetProgramEdition(GetParam());
+        ResetGlobalState();
+        main.EndDesign();
+        main.Show();
+        gcnDatabase.Open(db.connectionString());
+    }
+    ~RestoreValueTest() override { gcnDatabase.Close(); }
+
+    std::string Folder() const { return fs::path(db.path()).parent_path().string(); }
+    static std::string Bytes(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fixtures::TempDatabase db;
+    frmZivIduvezudu main;
+};
+
+} // namespace
+
+// A backup another tool wrote with the constraints off, holding a tolerance or a
+// receipt counter no payment can use: the window says which table and column
+// hold what, and the live file is left byte for byte as it was.
+TEST_P(RestoreValueTest, ABackupHoldingAValueNoReaderCanUseIsRefusedByColumn)
+{
+    const std::string millfileRow = fixtures::FirstValue(
+        db.path(), "select m.rowid from Millfile m join tbl_District d on m.District = d.District and m.Ward = d.Ward");
+    ASSERT_FALSE(millfileRow.empty());
+    const std::string off = "PRAGMA ignore_check_constraints = 1; ";
+    const struct {
+        const char *name;
+        std::string sql, reason;
+    } cases[] = {
+        {"TOLERANCE.BKP",
+         off + "update Millfile set Tolerance = 'abc' where rowid = " + millfileRow,
+         "The file's column Millfile.Tolerance holds the text 'abc' where an amount belongs (row " + millfileRow +
+             ")."},
+        {"FRACTION.BKP", off + "update TCReceiptNum set ReceiptNum = 12.5",
+         "The receipt counter (TCReceiptNum) is not a whole number."},
+        {"LETTER.BKP", off + "update TCReceiptNum set ReceiptNum = 'x'",
+         "The receipt counter (TCReceiptNum) is not a whole number."},
+        {"RATE.BKP", off + "update Millfile set SMR = 'high' where rowid = " + millfileRow,
+         "The file's column Millfile.SMR holds the text 'high' where a number belongs (row " + millfileRow + ")."},
+    };
+    for (const auto &c : cases) {
+        fs::copy_file(db.path(), Folder() + "/" + c.name);
+        fixtures::Native(Folder() + "/" + c.name, c.sql);
+    }
+    const std::string live = Bytes(db.path());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmRestoreData &form = Instance<frmRestoreData>();
+        form.Show();
+        form.txtFileName.SetText(c.name);
+        AnyMessages any; // Yes to the question, then the refusal
+        driver.Click(form.cmdRestore);
+        ASSERT_EQ(any.messages.size(), 2u);
+        EXPECT_EQ(any.messages[1].prompt, kNotValid + ("\r\n" + c.reason));
+        EXPECT_EQ(any.messages[1].style, vbOKOnly | vbCritical);
+        ASSERT_TRUE(gcnDatabase.IsOpen());
+        EXPECT_TRUE(Bytes(db.path()) == live) << "the live file changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, RestoreValueTest,
+                         ::testing::Values(Edition::County, Edition::CountyInterim1, Edition::School,
+                                           Edition::SchoolInterim1, Edition::SchoolInterim2),
+                         [](const ::testing::TestParamInfo<Edition> &info) {
+                             return EditionSettingsFor(info.param).Code;
+                         });

@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -199,7 +203,8 @@ TEST_P(EditionFileTest, RefusesAFileWhoseNeededValueCannotBeUsed)
             const std::vector<std::string> unusable = fixtures::UnusableLiterals(value);
             EXPECT_FALSE(unusable.empty()) << "no unusable value is tried";
             auto set = [&](const std::string &literal) {
-                return Changed("update " + row.table + " set " + value.column + " = " + literal + " where " +
+                return Changed("PRAGMA ignore_check_constraints = 1; update " + row.table + " set " + value.column +
+                                   " = " + literal + " where " +
                                    row.condition,
                                district, ward);
             };
@@ -328,3 +333,146 @@ INSTANTIATE_TEST_SUITE_P(Editions, EditionFileTest, ::testing::ValuesIn(kEdition
                          [](const ::testing::TestParamInfo<Edition> &info) {
                              return EditionSettingsFor(info.param).Code;
                          });
+
+namespace {
+
+// A shape another tool may leave, as a native literal, and how the refusal shows it.
+struct Shape {
+    const char *literal;
+    const char *shown;
+};
+
+// What a column of each kind is given: shapes its CHECK refuses, shapes out of
+// the range its readers take, and values at the ends that are taken.
+struct KindShapes {
+    setup::Kind kind;
+    const char *wrong; // after the value, for the CHECK's shapes
+    std::vector<Shape> refused;
+    const char *outOfRange;
+    std::vector<Shape> outside;
+    std::vector<const char *> taken;
+};
+
+const KindShapes kShapes[] = {
+    {setup::Kind::Long,
+     "where a whole number belongs",
+     {{"'abc'", "the text 'abc'"}, {"''", "the text ''"}, {"12.5", "12.5"}, {"x'00'", "binary data"}},
+     "outside -2147483648 to 2147483647, the whole numbers the column takes",
+     {{"2147483648", "2147483648"}, {"-2147483649", "-2147483649"}},
+     {"2147483647", "-2147483648", "Null"}},
+    {setup::Kind::Integer,
+     "where a whole number belongs",
+     {{"'x'", "the text 'x'"}, {"1.5", "1.5"}},
+     "outside -32768 to 32767, the whole numbers the column takes",
+     {{"32768", "32768"}, {"-32769", "-32769"}},
+     {"32767", "-32768"}},
+    // An amount is whole ten-thousandths: a fraction is someone else's dollars.
+    {setup::Kind::Currency,
+     "where an amount belongs",
+     {{"'abc'", "the text 'abc'"}, {"'$12.50'", "the text '$12.50'"}, {"12.5", "12.5"}, {"x'0102'", "binary data"}},
+     "",
+     {},
+     {"9223372036854775807", "-9223372036854775808", "125000"}},
+    {setup::Kind::Double,
+     "where a number belongs",
+     {{"'abc'", "the text 'abc'"}, {"x'00'", "binary data"}},
+     "which is not a finite number",
+     {{"9e999", "Inf"}, {"-9e999", "-Inf"}},
+     {"1.7976931348623157e308", "0.0125", "3"}},
+    {setup::Kind::YesNo, "where 0 or 1 belongs", {{"'abc'", "the text 'abc'"}, {"2", "2"}, {"0.5", "0.5"}}, "", {},
+     {"0", "1"}},
+    {setup::Kind::Date, "where a date belongs", {{"'abc'", "the text 'abc'"}, {"20190401", "20190401"}}, "", {},
+     {"'2019-04-01'"}},
+    // Text affinity keeps a number as its text.
+    {setup::Kind::Flag, "", {}, "where a flag of one letter belongs",
+     {{"'YES'", "the text 'YES'"}, {"'P '", "the text 'P '"}, {"10", "the text '10'"}}, {"'P'", "' '", "''", "Null"}},
+};
+
+} // namespace
+
+// Every column of the edition's schema, by its kind, given in a row of its own
+// what another tool may leave (written with the constraints off): each shape is
+// refused naming the table, the column and what is wrong, each column gets one
+// shape of its kind in turn (the first column of a kind every shape), and the
+// ends of a kind's range are taken in every column at once. Left out: text
+// columns, which keep any text (how single-byte text reads is another check's).
+TEST_P(EditionFileTest, RefusesAValueNoReaderOfItsColumnCanUse)
+{
+    const setup::Edition edition = *setup::editionFromCode(settings.Code);
+    const std::string off = "PRAGMA ignore_check_constraints = 1; ";
+    std::map<setup::Kind, int> seen;
+    std::map<setup::Kind, std::string> takenEverywhere;
+    for (const setup::TableDef &t : setup::tables())
+        for (const setup::ColumnDef &c : setup::columnsFor(t, edition)) {
+            if (c.kind == setup::Kind::Text)
+                continue;
+            const auto k = std::find_if(std::begin(kShapes), std::end(kShapes),
+                                        [&](const KindShapes &s) { return s.kind == c.kind; });
+            ASSERT_NE(k, std::end(kShapes)) << t.name << "." << c.name << " is of a kind with no shapes";
+            std::vector<std::pair<Shape, std::string>> all;
+            for (const Shape &s : k->refused)
+                all.emplace_back(s, k->wrong);
+            for (const Shape &s : k->outside)
+                all.emplace_back(s, k->outOfRange);
+            const int n = seen[c.kind]++;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                if (n > 0 && i != std::size_t(n) % all.size())
+                    continue;
+                const auto &[shape, wrong] = all[i];
+                SCOPED_TRACE(t.name + "." + c.name + " = " + shape.literal);
+                const std::string file =
+                    Changed(off + "insert into " + t.name + " (" + c.name + ") values (" + shape.literal + ")");
+                const std::string row = fixtures::FirstValue(file, "select max(rowid) from " + t.name);
+                EXPECT_EQ(CheckRestorable(file, settings), "The file's column " + t.name + "." + c.name + " holds " +
+                                                               shape.shown + " " + wrong + " (row " + row + ").");
+            }
+            for (const char *literal : k->taken)
+                takenEverywhere[c.kind] +=
+                    "insert into " + t.name + " (" + c.name + ") values (" + literal + "); ";
+        }
+    for (const KindShapes &k : kShapes) {
+        EXPECT_GT(seen[k.kind], 0) << "no column of a kind that has shapes";
+        EXPECT_EQ(CheckRestorable(Changed(takenEverywhere[k.kind]), settings), "") << takenEverywhere[k.kind];
+    }
+}
+
+// The values the issue found restored as good, in the rows their readers read:
+// the installation's tolerance and the receipt counter.
+TEST_P(EditionFileTest, RefusesTheToleranceAndTheCounterAPaymentCannotUse)
+{
+    const std::string district = fixtures::FirstValue(pristine.path(), "select District from tbl_District");
+    const std::string ward = fixtures::FirstValue(pristine.path(), "select Ward from tbl_District");
+    const std::string millfileRow = fixtures::FirstValue(
+        pristine.path(), "select rowid from Millfile where District = '" + district + "' and Ward = '" + ward + "'");
+    const std::string off = "PRAGMA ignore_check_constraints = 1; ";
+    const struct {
+        std::string sql, reason;
+    } cases[] = {
+        {off + "update Millfile set Tolerance = 'abc' where District = ?1 and Ward = ?2",
+         "The file's column Millfile.Tolerance holds the text 'abc' where an amount belongs (row " + millfileRow +
+             ")."},
+        {off + "update TCReceiptNum set ReceiptNum = 12.5", "The receipt counter (TCReceiptNum) is not a whole number."},
+        {off + "update TCReceiptNum set ReceiptNum = 'x'", "The receipt counter (TCReceiptNum) is not a whole number."},
+        // A second row no reader counts from is judged as a column.
+        {off + "insert into TCReceiptNum (ReceiptNum) values ('x')",
+         "The file's column TCReceiptNum.ReceiptNum holds the text 'x' where a whole number belongs (row 2)."},
+    };
+    for (const auto &c : cases) {
+        const std::string file = Changed(c.sql, district, ward);
+        EXPECT_EQ(CheckRestorable(file, settings), c.reason) << c.sql;
+    }
+}
+
+// The start-up's tax year is read from the county-wide row exactly where the
+// edition says so: without that row its query finds nothing.
+TEST_P(EditionFileTest, TheTaxYearRowIsTheOneTheEditionsQueryReads)
+{
+    const std::string file = Changed("delete from Millfile where District = '00' and Ward = '0'");
+    db::Connection c;
+    c.Open("Database=" + file);
+    db::Recordset rs;
+    rs.Open(settings.TaxYearQuery, c);
+    EXPECT_EQ(rs.Eof(), settings.TaxYearFromCountyRow);
+    rs.Close();
+    c.Close();
+}

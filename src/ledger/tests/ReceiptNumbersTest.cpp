@@ -1,5 +1,6 @@
 #include "ledger/ReceiptNumbers.h"
 
+#include "DatabaseFileCheck.h"
 #include "Receipts.h"
 #include "TempDatabase.h"
 
@@ -104,6 +105,38 @@ TEST_F(ReceiptNumberTest, AMissingCounterRowIsAnError)
     c.Execute("Delete from TCReceiptNum");
     db::Transaction tx(c);
     EXPECT_THROW(TakeReceiptNumber(c, day), vb::Error);
+}
+
+// The counter as another tool leaves it in the file (written natively, with the
+// constraints off): the next number is refused with what is wrong with the
+// counter, never a type mismatch, and the counter is left as it was.
+TEST_F(ReceiptNumberTest, ACounterNoNumberCanBeMadeFromIsRefusedByName)
+{
+    const struct {
+        const char *literal;
+        const char *words;
+    } cases[] = {
+        {"12.5", "is not a whole number"}, {"'x'", "is not a whole number"},  {"'12abc'", "is not a whole number"},
+        {"x'00'", "is not a whole number"}, {"''", "is blank"},                {"Null", "is blank"},
+        {"-1", "is below zero"},           {"2147483648", "is past 2147483647, the most it can count to"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.literal);
+        c.ExecuteNative(std::string("PRAGMA ignore_check_constraints = 1; Update TCReceiptNum set ReceiptNum = ") +
+                        k.literal + "; PRAGMA ignore_check_constraints = 0;");
+        const std::string before = fixtures::FirstValue(database.path(), "select quote(ReceiptNum) from TCReceiptNum");
+        db::Transaction tx(c);
+        try {
+            TakeReceiptNumber(c, day);
+            ADD_FAILURE() << "a number was given";
+        } catch (const ledger::NoReceiptNumberFree &e) {
+            EXPECT_EQ(std::string(e.what()).rfind(std::string("The receipt counter (TCReceiptNum) ") + k.words + ",", 0),
+                      0u)
+                << e.what();
+        }
+        tx.Rollback();
+        EXPECT_EQ(fixtures::FirstValue(database.path(), "select quote(ReceiptNum) from TCReceiptNum"), before);
+    }
 }
 
 // What another tool may have stored, as the reader gives it: only a whole number

@@ -199,6 +199,35 @@ TEST_F(ReceivePaymentTest, TheToleranceTableAtItsEdges)
     }
 }
 
+// A tolerance another tool left as a text (written natively, constraints off):
+// the form opens, an exact payment is taken, and one the tolerance would decide
+// is refused naming the tolerance, with nothing written.
+TEST_F(ReceivePaymentTest, AToleranceThatIsNoAmountTakesOnlyTheExactAmount)
+{
+    const char *unusable =
+        "The installation's Tolerance (Millfile) is not an amount, so only a payment of the exact amount due can be "
+        "taken. Set the tolerance in Maintain Millages. Payment NOT applied.";
+    const struct {
+        const char *amount, *message;
+    } cases[] = {{"165.00", unusable}, {"159.99", unusable}, {"160.00", "Payment Received"}};
+    for (const char *stored : {"'abc'", "'five dollars'"}) {
+        gcnDatabase.ExecuteNative(std::string("PRAGMA ignore_check_constraints = 1; Update Millfile set Tolerance = ") +
+                                  stored + "; PRAGMA ignore_check_constraints = 0;");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(stored) + " " + c.amount);
+            Execute("Update TCMaster set PayFlag = ' ' where BillNo = ?", {kBill});
+            const long before = Count("TCReceipt");
+            frmReceivePayment &form = OpenPayment();
+            LookUp(form);
+            dialogs.ExpectMessage({c.message, kTitle});
+            Pay(form, c.amount);
+            dialogs.Verify();
+            EXPECT_EQ(Count("TCReceipt"), before + (c.message == unusable ? 0 : 1));
+            form.Unload();
+        }
+    }
+}
+
 TEST_F(ReceivePaymentTest, EntriesAreCheckedAgainOnAccept)
 {
     frmReceivePayment &form = OpenPayment();

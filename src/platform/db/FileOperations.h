@@ -110,7 +110,9 @@ public:
     std::optional<bool> Any(const std::string &sql, const std::vector<std::string> &params = {});
 
     // SQLite's integrity check of every page and index: empty when the file is
-    // whole, else its first finding (or why it could not be made).
+    // whole, else its first finding (or why it could not be made). A read-only
+    // connection reads the schema without its CHECK constraints, so they are not
+    // checked here: what the columns hold is the caller's to judge.
     std::string Damage();
 
     sqlite3 *Handle() const { return db_.get(); }
