@@ -173,8 +173,9 @@ std::vector<Case> CasesFor(const fixtures::TempDatabase &live)
     for (const NeededRow &row : NeededRows(settings, district, ward))
         for (const NeededValue &value : row.values)
             for (const std::string &literal : fixtures::UnusableLiterals(value)) {
-                const std::string sql =
-                    "update " + row.table + " set " + value.column + " = " + literal + " where " + row.condition;
+                // Written with the constraints off, as another tool may.
+                const std::string sql = "PRAGMA ignore_check_constraints = 1; update " + row.table + " set " +
+                                        value.column + " = " + literal + " where " + row.condition;
                 cases.push_back({row.table + "." + value.column + " = " + literal,
                                  [=](const std::string &backup) { Native(backup, sql, district, ward); },
                                  notValid + value.what});
