@@ -11,6 +11,7 @@
 
 #include "db/Connection.h"
 #include "db/FileOperations.h"
+#include "db/OdbcConfig.h"
 
 #include "shell/Shell.h"
 #include "vb/Error.h"
@@ -113,7 +114,7 @@ Refusal AddSpeedIndexes(const WorkingFile &working)
 {
     try {
         db::Connection c;
-        c.Open("Database=" + working.path.string());
+        c.Open(db::fileConnectionString(working.path.string()));
         setup::addMissingIndexes(c);
         c.Close();
         return std::nullopt;

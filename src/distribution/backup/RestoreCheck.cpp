@@ -9,6 +9,7 @@
 
 #include "db/Connection.h"
 #include "db/FileOperations.h"
+#include "db/OdbcConfig.h"
 
 #include "vb/Error.h"
 
@@ -400,7 +401,7 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
     }
     try {
         db::Connection candidate;
-        candidate.Open("Database=" + path);
+        candidate.Open(db::fileConnectionString(path));
         TitleRows rows = ReadTitleRows(candidate, settings, settings.TaxYearQuery);
         const ledger::Installation found = ledger::ReadInstallation(candidate);
         bool installation = rows.missing != MissingRow::None || settings.ReadsBTFlag || found.found;
