@@ -123,6 +123,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
     case DistributionFileResult::Stopped:
         // Every file is dropped unfinished: the county office gets all of a
         // distribution or none of it.
+        MsgBox("The distribution file was stopped; no file was made.", vbOKOnly | vbExclamation, kTitle);
         Unload();
         return;
     case DistributionFileResult::NotWritten:

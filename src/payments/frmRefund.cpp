@@ -8,7 +8,6 @@
 
 #include "ledger/Refunds.h"
 
-#include "core/AddressChecks.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 
@@ -16,6 +15,8 @@
 #include "vb/Runtime.h"
 #include "core/FailureMessage.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 
 using namespace forms;
@@ -196,28 +197,34 @@ bool frmRefund::RecordPayee(const Currency &amount, const std::string &name, con
     return true;
 }
 
-void frmRefund::Form_Unload()
+bool frmRefund::Form_QueryUnload()
 {
     // The receipt is saved with its whole refund: what no payee took would be
-    // owed to nobody. It goes to the owner at the bill's address, the reason
-    // as typed or "OVERPAYMENT", and the collector is told how much.
+    // owed to nobody. It goes to the owner at the bill's address, the reason as
+    // typed or "OVERPAYMENT", only where a cheque could be mailed there; else
+    // the form stays open until a payee takes it.
     const Currency rest = payments::MoneyIn(txtRefundLeft);
     if (receiptGone_ || rest <= Currency() || gstrLastReceiptNum.str().empty())
-        return;
+        return true;
     const PaymentView owner = Payment();
-    const std::string reason = vb::Trim(txtDesc1.Text()).empty() ? std::string("OVERPAYMENT") : txtDesc1.Text();
     const std::string amount = payments::FormatMoney(rest);
-    if (!RecordPayee(rest, owner.name, owner.addr1, owner.addr2, owner.city, owner.state, owner.zipCode,
-                     owner.zipCode2, reason)) {
-        MsgBox("The rest of the refund of receipt " + gstrLastReceiptNum.str() + ", " + amount +
-                   ", could not be applied to the owner and has no payee.",
-               vbOKOnly | vbCritical, "Apply Refund");
-        return;
+    if (const std::optional<PayeeLack> lack =
+            PayeeLacks({owner.name, owner.addr1, owner.addr2, owner.city, owner.state, owner.zipCode, owner.zipCode2})) {
+        MsgBox(std::string("The owner's address lacks ") + lack->lacks + ", so the rest of the refund, " + amount +
+                   ", cannot go to the owner. It needs a payee: enter the payee's name and address and apply it.",
+               vbOKOnly | vbExclamation, "Apply Refund");
+        txtRefund.SetFocus();
+        return false;
     }
+    const std::string reason = vb::Trim(txtDesc1.Text()).empty() ? std::string("OVERPAYMENT") : txtDesc1.Text();
+    if (!RecordPayee(rest, owner.name, owner.addr1, owner.addr2, owner.city, owner.state, owner.zipCode,
+                     owner.zipCode2, reason))
+        return receiptGone_; // a receipt voided meanwhile has nothing left to refund
     txtRefundLeft.SetText(payments::FormatMoney(Currency()));
     MsgBox(amount + " of the refund was left to be distributed. It has been applied to the owner, " +
                vb::Trim(owner.name) + ", at the address of the bill.",
            vbOKOnly | vbInformation, "Apply Refund");
+    return true;
 }
 
 void frmRefund::txtRefund_LostFocus()
@@ -242,23 +249,50 @@ void frmRefund::cmdDisplayOwnersAddress_Click()
     txtZipCode2.SetText(payment.zipCode2);
 }
 
-bool frmRefund::CheckPayee()
+std::optional<frmRefund::PayeeLack> frmRefund::PayeeLacks(const PayeeAddress &payee)
 {
     // The refund is a cheque mailed to the payee: a name and a whole mailing
     // address, checked as a bill's address is (a state of the list, a five-digit
     // ZIP code, a four-digit extension when given). Without a list (it could not
     // be read) the state only has to fit its column.
-    if (!CheckNameEntered(txtName) || !CheckStreetEntered(txtAddr1, txtAddr2) || !CheckCityEntered(txtCity) ||
-        !CheckStateEntered(cboState))
-        return false;
-    if (cboState.ListCount() > 0 ? !CheckStateListed(cboState) : !FitsColumn(cboState.Text(), 2)) {
-        if (cboState.ListCount() == 0) {
-            MsgBox("Invalid State", vbOKOnly | vbExclamation, "Enter State");
-            cboState.SetFocus();
-        }
-        return false;
-    }
-    return CheckZipCode(txtZipCode) && CheckZipCodeExtension(txtZipCode2);
+    auto blank = [](const std::string &text) { return vb::Trim(text).empty(); };
+    auto digitsAt = [](const std::string &text, std::size_t count) {
+        return text.size() >= count &&
+               std::all_of(text.begin(), text.begin() + std::ptrdiff_t(count),
+                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    };
+    auto numeric = [](const std::string &text) { return vb::IsNumeric(vb::Variant(text)); };
+    bool listed = false;
+    for (int i = 0; i < cboState.ListCount(); ++i)
+        listed = listed || cboState.List(i) == payee.state;
+    const bool stateKnown = cboState.ListCount() > 0 ? listed : FitsColumn(payee.state, 2);
+    const bool hasZip2 = !blank(payee.zipCode2);
+    const struct Rule {
+        bool wanting;
+        PayeeLack lack;
+    } rules[] = {
+        {blank(payee.name), {&txtName, "a name", "Name Must Be Specified", "Enter Name", false}},
+        {blank(payee.addr1) && blank(payee.addr2),
+         {&txtAddr1, "a street or post-office box", "Address Must Be Specified", "Enter Address Line 1", false}},
+        {blank(payee.city), {&txtCity, "a city", "City Must Be Specified", "Enter City", false}},
+        {blank(payee.state), {&cboState, "a state", "State Must Be Specified", "Enter State", false}},
+        {!stateKnown, {&cboState, "a state of the list", "Invalid State", "Enter State", cboState.ListCount() > 0}},
+        {blank(payee.zipCode), {&txtZipCode, "a ZIP code", "Zip Code Must Be Specified", "Enter Zip Code", false}},
+        {!numeric(payee.zipCode),
+         {&txtZipCode, "a ZIP code of digits", "Zip Code Must Be Numeric", "Enter Zip Code", false}},
+        {!digitsAt(payee.zipCode, 5),
+         {&txtZipCode, "a five-digit ZIP code", "Invalid Zip Code", "Enter Zip Code", false}},
+        {hasZip2 && !numeric(payee.zipCode2),
+         {&txtZipCode2, "a ZIP code extension of digits", "Zip Code Extension Must Be Numeric",
+          "Enter Zip Code Extension", false}},
+        {hasZip2 && !digitsAt(payee.zipCode2, 4),
+         {&txtZipCode2, "a four-digit ZIP code extension", "Invalid Zip Code Extension", "Enter Zip Code Extension",
+          false}},
+    };
+    for (const Rule &r : rules)
+        if (r.wanting)
+            return r.lack;
+    return std::nullopt;
 }
 
 void frmRefund::cmdApplyRefund_Click()
@@ -280,8 +314,15 @@ void frmRefund::cmdApplyRefund_Click()
         return;
     }
 
-    if (!CheckPayee())
+    if (const std::optional<PayeeLack> lack =
+            PayeeLacks({txtName.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(), cboState.Text(),
+                        txtZipCode.Text(), txtZipCode2.Text()})) {
+        MsgBox(lack->message, vbOKOnly | vbExclamation, lack->title);
+        if (lack->stateRefused)
+            cboState.SetText("");
+        lack->box->SetFocus();
         return;
+    }
 
     if (!RecordPayee(*amount, txtName.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(), cboState.Text(),
                      txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text())) {

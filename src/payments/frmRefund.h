@@ -6,6 +6,7 @@
 
 #include "vb/Currency.h"
 
+#include <optional>
 #include <string>
 
 class frmRefund : public CommonForm {
@@ -45,8 +46,10 @@ public:
     forms::CommandButton cmdApplyRefund{fraRefundInfo, "cmdApplyRefund"};
 
     void Form_Load() override;
-    // Closed with part of the refund left: the rest goes to the owner, and is said.
-    void Form_Unload() override;
+    // Closed with part of the refund left (its close box, the program closing):
+    // the rest goes to the owner where the owner's address would take a cheque,
+    // and is said; else the form stays open and says what the address lacks.
+    bool Form_QueryUnload() override;
     void txtRefund_LostFocus();
     void cmdDisplayOwnersAddress_Click();
     void cmdApplyRefund_Click();
@@ -73,8 +76,19 @@ protected:
     virtual std::string RefundLeftAtLoad();
 
 private:
-    // The payee's name and mailing address; false, with what is missing said.
-    bool CheckPayee();
+    struct PayeeAddress {
+        std::string name, addr1, addr2, city, state, zipCode, zipCode2;
+    };
+    // What keeps a cheque from being mailed to this address: the first part
+    // found wanting, the box that holds it here, and the message naming it.
+    struct PayeeLack {
+        forms::Control *box;
+        const char *lacks; // "a city", as the owner's address is described
+        const char *message, *title;
+        bool stateRefused; // a state not of the list: its box is emptied
+    };
+    // The one check of a payee, for Apply's boxes and the owner's address alike.
+    std::optional<PayeeLack> PayeeLacks(const PayeeAddress &payee);
     // One payee's row of the receipt's refund; false, with the failure said, when not saved.
     bool RecordPayee(const vb::Currency &amount, const std::string &name, const std::string &addr1,
                      const std::string &addr2, const std::string &city, const std::string &state,

@@ -248,6 +248,8 @@ TEST_F(DistributionFileTest, ClosingTheWindowDuringTheRunLeavesNoFile)
         if (++looks == 5)
             driver.Close(f);
     });
+    dialogs.ExpectMessage({"The distribution file was stopped; no file was made.", "Create Distribution File",
+                           vbOKOnly | vbExclamation});
     Create("5");
     EXPECT_EQ(looks, 5);
     EXPECT_FALSE(f.IsLoaded());

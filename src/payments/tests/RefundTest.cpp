@@ -9,6 +9,8 @@
 
 #include "vb/Runtime.h"
 
+#include <optional>
+
 using namespace forms;
 using payments::testing::kBill;
 using payments::testing::kOwner;
@@ -298,6 +300,78 @@ TEST_F(RefundTest, HalfCentAmountsCountAsTheirBoxesShowThem)
     r.MoveNext();
     ASSERT_FALSE(r.Eof());
     EXPECT_EQ(r["Refund"].money(), money("30.01"));
+}
+
+// The close gives the rest to the owner only where a cheque could be mailed to
+// the owner's address, by the same check as Apply: else the form stays open,
+// says what the address lacks, and nothing is recorded for the rest until a
+// payee takes it. Each part of the address wanting, blank in every way.
+TEST_F(RefundTest, ClosingWithTheRestLeftNeedsAPayeeWhereTheOwnersAddressWillNotDo)
+{
+    struct Case {
+        const char *column;
+        std::optional<std::string> value; // nullopt: Null
+        const char *lacks;
+    } cases[] = {
+        {"Name", "", "a name"},
+        {"Name", "   ", "a name"},
+        {"Addr1", std::nullopt, "a street or post-office box"}, // Addr2 is blank as billed
+        {"City", std::nullopt, "a city"},
+        {"City", " ", "a city"},
+        {"State", "", "a state"},
+        {"State", "ZZ", "a state of the list"},
+        {"ZipCode", std::nullopt, "a ZIP code"},
+        {"ZipCode", "17A01", "a ZIP code of digits"},
+        {"ZipCode", "1740", "a five-digit ZIP code"},
+        {"ZipCode2", "12", "a four-digit ZIP code extension"},
+    };
+    db::Recordset billed = Query("Select * from TCMaster where BillNo = ?", {kBill});
+    ASSERT_TRUE(vb::Trim(billed["Addr2"].text()).empty());
+    const std::string street = billed["Addr1"].text(), city = billed["City"].text();
+    billed.Close();
+    ASSERT_FALSE(vb::Trim(street).empty());
+    ASSERT_FALSE(vb::Trim(city).empty());
+    int receipts = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " [" + c.value.value_or("Null") + "]");
+        Execute("Update TCMaster set PayFlag = ' ', Name = ?, Addr1 = ?, City = ?, State = ?, ZipCode = ?, "
+                "ZipCode2 = ? where BillNo = ?",
+                {kOwner, street, city, "PA", "17401", "", kBill});
+        Execute(std::string("Update TCMaster set ") + c.column + " = ? where BillNo = ?",
+                {c.value ? vb::Variant(*c.value) : vb::Variant(vb::Null), kBill});
+        // The payment form stays open, cleared, after each save.
+        frmReceivePayment &form = receipts == 0 ? OpenPayment() : Instance<frmReceivePayment>();
+        const std::string recNum = Today() + vb::Format(vb::Variant(17L + receipts++), "0000");
+        LookUp(form);
+        dialogs.ExpectMessage({"Do you want to apply a refund of $50.00 ?", "Apply Refund", vbYesNo}, vbYes);
+        dialogs.ExpectModal("frmRefund", [&](Form &f) {
+            auto &refund = static_cast<frmRefund &>(f);
+            Apply(refund, "20", "OVERPAID");
+            dialogs.ExpectMessage({std::string("The owner's address lacks ") + c.lacks +
+                                       ", so the rest of the refund, $30.00, cannot go to the owner. It needs a "
+                                       "payee: enter the payee's name and address and apply it.",
+                                   "Apply Refund", vbOKOnly | vbExclamation});
+            driver.Close(refund);
+            dialogs.Verify();
+            EXPECT_TRUE(refund.IsLoaded());
+            EXPECT_EQ(refund.txtRefundLeft.Text(), "$30.00");
+            EXPECT_EQ(Value("Select Count(*) from TCRefund where RecNum = ?", {recNum}).toLong(), 1);
+            // The rest to a payee with a whole address: the form closes, the save goes on.
+            dialogs.ExpectMessage("The total amount of the refund has been applied.");
+            Apply(refund, "30", "OVERPAID", "DOE JANE");
+            EXPECT_FALSE(refund.IsLoaded());
+            dialogs.ExpectMessage("Payment Received");
+        });
+        Pay(form, "210", "FIRST BANK"); // "O" would stand for the owner's name
+        dialogs.Verify();
+        db::Recordset rows = Query("Select * from TCRefund where RecNum = ? order by RecNumID", {recNum});
+        Currency sum;
+        for (; !rows.Eof(); rows.MoveNext()) {
+            sum += rows["Refund"].money();
+            EXPECT_EQ(rows["Name"].text(), "DOE JANE");
+        }
+        EXPECT_EQ(sum, Value("Select Refund from TCReceipt where RecNum = ?", {recNum}).money());
+    }
 }
 
 TEST_F(RefundTest, ClosingWithPartLeftGivesTheRestToTheOwnerAndTheSaveGoesOn)

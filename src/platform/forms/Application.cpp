@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <tuple>
 #include <utility>
 
@@ -243,6 +244,9 @@ void Application::Reset()
     paintPending_.clear();
     title_ = "quarvel";
     mousePointer_ = 0;
+    inputDepth_ = 0;
+    exitPending_ = false;
+    exitHolder_ = nullptr;
     RepaintRequested = {};
     FormLoaded = {};
     FormUnloaded = {};
@@ -466,6 +470,8 @@ void Application::FormDestroyed(Form &form)
     Erase(zorder_, &form);
     Erase(modal_, &form);
     Erase(paintPending_, &form);
+    if (exitHolder_ == &form)
+        exitHolder_ = nullptr;
     if (main_ == &form)
         main_ = nullptr;
 }
@@ -511,6 +517,56 @@ void Application::PrintForm(Form &form)
         printHook_(form);
 }
 
+// ---- the exit -----------------------------------------------------------------
+
+bool Application::ExitWaits()
+{
+    if (run_) {
+        run_->Cancel();
+        exitPending_ = true;
+        return true;
+    }
+    std::vector<Form *> open;
+    for (Form *f : zorder_)
+        if (f != main_)
+            open.push_back(f);
+    for (Form *f : loaded_)
+        if (f != main_ && std::find(open.begin(), open.end(), f) == open.end())
+            open.push_back(f);
+    for (Form *f : open)
+        if (f->IsLoaded() && !f->Form_QueryUnload()) {
+            exitHolder_ = f;
+            exitPending_ = true;
+            return true;
+        }
+    if (modal_.empty())
+        return false;
+    // Its caller is still at work below it: it ends first, then the windows close.
+    const std::vector<Form *> modal(modal_.rbegin(), modal_.rend());
+    for (Form *f : modal)
+        f->Unload();
+    exitPending_ = true;
+    return true;
+}
+
+void Application::ResumeExit()
+{
+    if (!exitPending_ || inputDepth_ > 0 || run_ || !modal_.empty() || std::uncaught_exceptions() > 0)
+        return;
+    if (exitHolder_ && exitHolder_->IsLoaded())
+        return;
+    exitPending_ = false;
+    exitHolder_ = nullptr;
+    if (main_ && main_->IsLoaded())
+        main_->Unload();
+}
+
+Application::InputScope::~InputScope()
+{
+    if (--app_.inputDepth_ == 0)
+        app_.ResumeExit();
+}
+
 // ---- input -----------------------------------------------------------------
 
 std::vector<Form *> Application::Instances() const
@@ -538,6 +594,7 @@ bool Application::AcceptsInput(const Control &control) const
 
 bool Application::Tab(bool backwards)
 {
+    InputScope input(*this);
     Form *form = active_;
     if (!form || !AcceptsInput(*form))
         return false;
@@ -585,6 +642,7 @@ CommandButton *FindButton(Form &form, bool cancel)
 
 bool Application::KeyPress(int key)
 {
+    InputScope input(*this);
     if (run_) {
         // Esc presses the cancel button, where the form has one.
         if (key == vbKeyEscape && run_->CancelControl() && run_->CancelControl()->IsUsable())
@@ -632,6 +690,7 @@ bool Application::KeyPress(int key)
 
 bool Application::Nav(NavKey key)
 {
+    InputScope input(*this);
     if (!focus_ || !AcceptsInput(*focus_))
         return false;
     if (focus_->Kind() == ControlKind::OptionButton && key != NavKey::Home && key != NavKey::End &&
@@ -653,6 +712,7 @@ bool Application::Nav(NavKey key)
 
 bool Application::Paste(std::string_view text)
 {
+    InputScope input(*this);
     if (!focus_ || !AcceptsInput(*focus_))
         return false;
     focus_->InputPaste(text);
@@ -661,6 +721,7 @@ bool Application::Paste(std::string_view text)
 
 bool Application::SelectAll()
 {
+    InputScope input(*this);
     auto *box = dynamic_cast<TextBox *>(focus_);
     if (!box || !AcceptsInput(*box))
         return false;
@@ -670,6 +731,7 @@ bool Application::SelectAll()
 
 bool Application::FocusRequest(Control &control)
 {
+    InputScope input(*this);
     if (!AcceptsInput(control) || !control.TakesFocus())
         return false;
     TransferFocus(&control.Parent(), &control);
@@ -678,6 +740,7 @@ bool Application::FocusRequest(Control &control)
 
 bool Application::MouseDown(Control &control, int button, int shift, double x, double y)
 {
+    InputScope input(*this);
     if (!AcceptsInput(control))
         return false;
     if (run_) {
@@ -716,6 +779,7 @@ bool Application::MouseDown(Control &control, int button, int shift, double x, d
 
 bool Application::MouseUp(Control &control, int button, int shift, double x, double y)
 {
+    InputScope input(*this);
     bool clicked = pressed_ == &control;
     pressed_ = nullptr;
     if (!AcceptsInput(control))
@@ -734,6 +798,7 @@ bool Application::MouseUp(Control &control, int button, int shift, double x, dou
 
 bool Application::Click(Control &control)
 {
+    InputScope input(*this);
     if (!MouseDown(control))
         return false;
     MouseUp(control);
@@ -742,6 +807,7 @@ bool Application::Click(Control &control)
 
 bool Application::DblClick(Control &control)
 {
+    InputScope input(*this);
     if (!Click(control))
         return false;
     if (control.DblClick && control.IsUsable())
@@ -751,6 +817,7 @@ bool Application::DblClick(Control &control)
 
 bool Application::AccessKey(char key)
 {
+    InputScope input(*this);
     if (run_) {
         const char k = char(std::toupper(static_cast<unsigned char>(key)));
         Control *cancel = run_->CancelControl();
@@ -834,6 +901,7 @@ bool Application::AccessKey(char key)
 
 bool Application::MenuClick(MenuItem &item)
 {
+    InputScope input(*this);
     if (!AcceptsInput(item.Owner()))
         return false;
     for (MenuItem *m = &item; m; m = m->ParentItem())
@@ -849,8 +917,16 @@ bool Application::MenuClick(MenuItem &item)
 
 bool Application::CloseBox(Form &form)
 {
+    InputScope input(*this);
     if (run_) {
-        // Closing the running form asks its run to stop; the run closes it.
+        // Closing the running form asks its run to stop; the run closes it. The
+        // main window's close cannot be cancelled: it stops the run the same
+        // way, and the exit follows once the run has said what it did.
+        if (&form == main_ && form.IsLoaded()) {
+            run_->Cancel();
+            exitPending_ = true;
+            return true;
+        }
         if (&form != &run_->RunForm())
             return false;
         run_->Cancel();
@@ -865,6 +941,7 @@ bool Application::CloseBox(Form &form)
 
 bool Application::ActivateRequest(Form &form)
 {
+    InputScope input(*this);
     if (!AcceptsInput(form))
         return false;
     if (active_ == &form)
@@ -876,6 +953,7 @@ bool Application::ActivateRequest(Form &form)
 
 bool Application::ChooseComboItem(ComboBox &combo, int index)
 {
+    InputScope input(*this);
     if (!MouseDown(combo))
         return false;
     bool focused = focus_ == &combo;
@@ -887,6 +965,7 @@ bool Application::ChooseComboItem(ComboBox &combo, int index)
 
 bool Application::DropDownCombo(ComboBox &combo)
 {
+    InputScope input(*this);
     if (!AcceptsInput(combo) || focus_ != &combo)
         return false;
     combo.InputDropDown();
@@ -895,6 +974,7 @@ bool Application::DropDownCombo(ComboBox &combo)
 
 bool Application::PickComboItem(ComboBox &combo, int index)
 {
+    InputScope input(*this);
     if (!AcceptsInput(combo) || focus_ != &combo)
         return false;
     return combo.InputPick(index);
@@ -902,6 +982,7 @@ bool Application::PickComboItem(ComboBox &combo, int index)
 
 bool Application::SelectGridRow(DataGrid &grid, int row)
 {
+    InputScope input(*this);
     if (!AcceptsInput(grid))
         return false;
     if (grid.MouseDown)

@@ -172,6 +172,16 @@ public:
     static constexpr std::chrono::milliseconds kPaintInterval{200};
     static constexpr int kPaintsAtOnce = 2;
     LongRun *CurrentRun() const { return run_; }
+    // The main window's close, asked for while something had to end first: it
+    // goes on by itself once the input under way has returned with no run, no
+    // modal window and no window holding it open.
+    bool ExitWaiting() const { return exitPending_; }
+    // Whether the main window's close must wait, asked as it starts. A long run
+    // is told to stop; every other open window is asked as its close box asks
+    // it (Form_QueryUnload), the front one first, and one that refuses holds the
+    // exit until it has closed; a modal window is closed, and the exit waits for
+    // its caller to end its work.
+    bool ExitWaits();
     std::string Title() const { return title_; }
     void SetTitle(std::string value) { title_ = std::move(value); }
     int MousePointer() const { return mousePointer_; }
@@ -199,6 +209,20 @@ private:
     friend class Form;
     friend class MdiForm;
     friend class LongRun;
+
+    // Every input entry point runs inside one: the outermost, as it ends, lets a
+    // waiting exit go on.
+    class InputScope {
+    public:
+        explicit InputScope(Application &app) : app_(app) { ++app_.inputDepth_; }
+        ~InputScope();
+        InputScope(const InputScope &) = delete;
+        InputScope &operator=(const InputScope &) = delete;
+
+    private:
+        Application &app_;
+    };
+    void ResumeExit();
 
     struct Transfer {
         Form *form;
@@ -260,6 +284,9 @@ private:
     int paintsInInterval_ = 0;
     std::vector<Form *> paintPending_;
     LongRun *run_ = nullptr;
+    int inputDepth_ = 0;
+    bool exitPending_ = false;
+    Form *exitHolder_ = nullptr; // the window the exit waits to see closed
     std::string title_ = "quarvel";
     int mousePointer_ = 0;
 };

@@ -494,6 +494,7 @@ FileSystem &Application::Files() { return fileSystem_ ? *fileSystem_ : LocalFile
 
 bool Application::SelectFile(FileListBox &list, int index, bool doubleClick)
 {
+    InputScope input(*this);
     if (!AcceptsInput(list))
         return false;
     if (focus_ != &list && !TransferFocus(&list.Parent(), &list))
@@ -504,6 +505,7 @@ bool Application::SelectFile(FileListBox &list, int index, bool doubleClick)
 
 bool Application::OpenFolder(DirListBox &list, int index)
 {
+    InputScope input(*this);
     if (!AcceptsInput(list))
         return false;
     if (focus_ != &list && !TransferFocus(&list.Parent(), &list))
@@ -514,6 +516,7 @@ bool Application::OpenFolder(DirListBox &list, int index)
 
 bool Application::SelectDrive(DriveListBox &list, int index)
 {
+    InputScope input(*this);
     if (!AcceptsInput(list))
         return false;
     if (focus_ != &list && !TransferFocus(&list.Parent(), &list))

@@ -159,10 +159,13 @@ void Form::Unload()
 {
     if (!loaded_ || unloading_)
         return;
+    if (IsMDIForm() && App().ExitWaits())
+        return; // the exit goes on by itself once what it waits for has ended
     {
         FlagScope unloading(unloading_);
         BeforeUnload();
         Form_Unload();
+        AfterUnload();
         visible_ = false;
         loaded_ = false;
         App().FormGone(*this, true);
@@ -323,6 +326,21 @@ void MdiForm::BeforeUnload()
         if (f->IsMDIChild() && std::find(children.begin(), children.end(), f) == children.end())
             children.push_back(f); // loaded but never shown
     for (Form *f : children)
+        f->Unload();
+}
+
+void MdiForm::AfterUnload()
+{
+    // The connection is closed by now: a window of its own (a backup, a restore)
+    // left open would work on a closed file.
+    std::vector<Form *> rest;
+    for (Form *f : App().ZOrder())
+        if (f != this)
+            rest.push_back(f);
+    for (Form *f : App().LoadedForms())
+        if (f != this && std::find(rest.begin(), rest.end(), f) == rest.end())
+            rest.push_back(f);
+    for (Form *f : rest)
         f->Unload();
 }
 

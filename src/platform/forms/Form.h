@@ -128,8 +128,10 @@ public:
     virtual void Form_Activate() {}
     virtual void Form_Deactivate() {}
     virtual void Form_Unload() {}
-    // The user asked to close the form (its close box): false keeps it open,
-    // the form having said why. An Unload from code is never asked.
+    // The user asked to close the form (its close box), or the program is
+    // closing with it open: false keeps it open, the form having said why. The
+    // program's close then waits until the form has closed. An Unload from code
+    // is never asked.
     virtual bool Form_QueryUnload() { return true; }
     // Form_Load or Form_Activate raised an error: true when the form has dealt
     // with it (told the user, closed itself), false to pass it on.
@@ -141,8 +143,10 @@ public:
     void Discard();
 
 protected:
-    // Runs before Form_Unload: the main window closes its children here.
+    // Run before and after Form_Unload: the main window closes its children
+    // before its own unload, and every other window of the program after it.
     virtual void BeforeUnload() {}
+    virtual void AfterUnload() {}
     void Touch() const;
 
 private:
@@ -182,7 +186,12 @@ private:
 // The multiple-document main window. Its client area is an input of the model
 // (the view sets it from the real window; headless runs have a fixed default).
 // Closing it unloads every child form first (each runs its own Form_Unload),
-// then runs MDIForm_Unload; only its close box is asked first (MDIForm_QueryUnload).
+// then runs MDIForm_Unload, then unloads every other window of the program (the
+// windows of their own too): nothing is left to act on what the exit closed.
+// Only its close box is asked first (MDIForm_QueryUnload). Closing it is never
+// cancelled, but it waits (Application::ExitWaits): a long run is stopped first,
+// a window that refuses its close (Form_QueryUnload) is waited for, and a modal
+// window's caller ends its work before the windows close.
 class MdiForm : public Form {
 public:
     explicit MdiForm(std::string name);
@@ -201,6 +210,7 @@ public:
 
 protected:
     void BeforeUnload() override;
+    void AfterUnload() override;
 };
 
 } // namespace forms

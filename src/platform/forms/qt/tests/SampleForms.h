@@ -109,6 +109,9 @@ public:
     CommandButton cmdDone{this, "cmdDone"};
     frmModal();
     void Form_Unload() override { Note("frmModal.Form_Unload"); }
+    // Holding work its close would lose: the close is refused.
+    bool holds = false;
+    bool Form_QueryUnload() override { return !holds; }
 };
 
 } // namespace sample

@@ -790,6 +790,36 @@ TEST_F(ViewTest, ModalFormBlocksUntilItIsClosedThenTheCallerGoesOn)
     EXPECT_EQ(App().Focused(), &f.cmdRefund);
 }
 
+// A modal window of its own that holds work: the window's close (its close box,
+// the desktop's Alt+F4) keeps it open, the main window's close is refused under
+// it, and once it has let go the main window's close ends every window.
+TEST_F(ViewTest, AWindowThatHoldsWorkKeepsItsCloseAndTheMainWindowsWaiting)
+{
+    auto &f = OpenSample();
+    bool keptByItsClose = false, keptByTheMainClose = false;
+    OnModal([&](QWidget *w) {
+        auto &modal = Instance<frmModal>();
+        modal.holds = true;
+        w->close();
+        QApplication::processEvents();
+        keptByItsClose = modal.IsLoaded() && w->isVisible();
+        view->MainWindow()->close();
+        QApplication::processEvents();
+        keptByTheMainClose = modal.IsLoaded() && App().MainWindow()->IsLoaded() && view->MainWindow()->isVisible();
+        modal.holds = false;
+        QTest::mouseClick(W(modal.cmdDone), Qt::LeftButton);
+    });
+    Click(f.cmdRefund);
+    EXPECT_TRUE(keptByItsClose);
+    EXPECT_TRUE(keptByTheMainClose);
+    EXPECT_FALSE(Instance<frmModal>().IsLoaded());
+    // Shown again, not modal this time: a window of its own closes with the main window.
+    Instance<frmModal>().Show();
+    view->MainWindow()->close();
+    EXPECT_TRUE(App().LoadedForms().empty());
+    EXPECT_FALSE(view->MainWindow()->isVisible());
+}
+
 TEST_F(ViewTest, PrintFormHandsTheFormsImageToThePrinter)
 {
     auto &f = OpenSample();
