@@ -59,6 +59,9 @@ public:
         log_.push_back("modal " + form.Name());
         if (modal_ && *modal_ && form.IsLoaded())
             (*modal_)(form);
+        // Closed as the collector closes it: its close box first.
+        if (form.IsLoaded())
+            App().CloseBox(form);
         if (form.IsLoaded())
             form.Unload();
     }

@@ -212,9 +212,10 @@ Form *Application::FindLoadedForm(std::string_view name) const
 
 void Application::UnloadAllExcept(const std::vector<std::string> &names)
 {
+    // Never the main window: its close is the program's exit.
     auto copy = loaded_;
     for (Form *f : copy)
-        if (std::find(names.begin(), names.end(), f->Name()) == names.end())
+        if (f != main_ && std::find(names.begin(), names.end(), f->Name()) == names.end())
             f->Unload();
 }
 

@@ -102,7 +102,8 @@ public:
     // Loaded forms in load order.
     std::vector<Form *> LoadedForms() const { return loaded_; }
     Form *FindLoadedForm(std::string_view name) const;
-    // Unloads every loaded form whose name is not listed, each running its own unload.
+    // Unloads every loaded form whose name is not listed, each running its own
+    // unload; the main window stays.
     void UnloadAllExcept(const std::vector<std::string> &names);
     MdiForm *MainWindow() const { return main_; }
 
