@@ -15,8 +15,6 @@
 #include "vb/Runtime.h"
 #include "core/FailureMessage.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 
 using namespace forms;
@@ -208,7 +206,7 @@ bool frmRefund::Form_QueryUnload()
         return true;
     const PaymentView owner = Payment();
     const std::string amount = payments::FormatMoney(rest);
-    if (const std::optional<PayeeLack> lack =
+    if (const std::optional<AddressLack> lack =
             PayeeLacks({owner.name, owner.addr1, owner.addr2, owner.city, owner.state, owner.zipCode, owner.zipCode2})) {
         MsgBox(std::string("The owner's address lacks ") + lack->lacks + ", so the rest of the refund, " + amount +
                    ", cannot go to the owner. It needs a payee: enter the payee's name and address and apply it.",
@@ -249,50 +247,25 @@ void frmRefund::cmdDisplayOwnersAddress_Click()
     txtZipCode2.SetText(payment.zipCode2);
 }
 
-std::optional<frmRefund::PayeeLack> frmRefund::PayeeLacks(const PayeeAddress &payee)
+std::optional<AddressLack> frmRefund::PayeeLacks(const MailingAddress &payee) const
 {
-    // The refund is a cheque mailed to the payee: a name and a whole mailing
-    // address, checked as a bill's address is (a state of the list, a five-digit
-    // ZIP code, a four-digit extension when given). Without a list (it could not
-    // be read) the state only has to fit its column.
-    auto blank = [](const std::string &text) { return vb::Trim(text).empty(); };
-    auto digitsAt = [](const std::string &text, std::size_t count) {
-        return text.size() >= count &&
-               std::all_of(text.begin(), text.begin() + std::ptrdiff_t(count),
-                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-    };
-    auto numeric = [](const std::string &text) { return vb::IsNumeric(vb::Variant(text)); };
-    bool listed = false;
+    std::vector<std::string> states;
     for (int i = 0; i < cboState.ListCount(); ++i)
-        listed = listed || cboState.List(i) == payee.state;
-    const bool stateKnown = cboState.ListCount() > 0 ? listed : FitsColumn(payee.state, 2);
-    const bool hasZip2 = !blank(payee.zipCode2);
-    const struct Rule {
-        bool wanting;
-        PayeeLack lack;
-    } rules[] = {
-        {blank(payee.name), {&txtName, "a name", "Name Must Be Specified", "Enter Name", false}},
-        {blank(payee.addr1) && blank(payee.addr2),
-         {&txtAddr1, "a street or post-office box", "Address Must Be Specified", "Enter Address Line 1", false}},
-        {blank(payee.city), {&txtCity, "a city", "City Must Be Specified", "Enter City", false}},
-        {blank(payee.state), {&cboState, "a state", "State Must Be Specified", "Enter State", false}},
-        {!stateKnown, {&cboState, "a state of the list", "Invalid State", "Enter State", cboState.ListCount() > 0}},
-        {blank(payee.zipCode), {&txtZipCode, "a ZIP code", "Zip Code Must Be Specified", "Enter Zip Code", false}},
-        {!numeric(payee.zipCode),
-         {&txtZipCode, "a ZIP code of digits", "Zip Code Must Be Numeric", "Enter Zip Code", false}},
-        {!digitsAt(payee.zipCode, 5),
-         {&txtZipCode, "a five-digit ZIP code", "Invalid Zip Code", "Enter Zip Code", false}},
-        {hasZip2 && !numeric(payee.zipCode2),
-         {&txtZipCode2, "a ZIP code extension of digits", "Zip Code Extension Must Be Numeric",
-          "Enter Zip Code Extension", false}},
-        {hasZip2 && !digitsAt(payee.zipCode2, 4),
-         {&txtZipCode2, "a four-digit ZIP code extension", "Invalid Zip Code Extension", "Enter Zip Code Extension",
-          false}},
-    };
-    for (const Rule &r : rules)
-        if (r.wanting)
-            return r.lack;
-    return std::nullopt;
+        states.push_back(cboState.List(i));
+    return MailingAddressLacks(payee, states);
+}
+
+forms::Control &frmRefund::BoxOf(AddressPart part)
+{
+    switch (part) {
+    case AddressPart::Name: return txtName;
+    case AddressPart::Street: return txtAddr1;
+    case AddressPart::City: return txtCity;
+    case AddressPart::State: return cboState;
+    case AddressPart::ZipCode: return txtZipCode;
+    case AddressPart::ZipCode2: return txtZipCode2;
+    }
+    return txtName;
 }
 
 void frmRefund::cmdApplyRefund_Click()
@@ -314,13 +287,13 @@ void frmRefund::cmdApplyRefund_Click()
         return;
     }
 
-    if (const std::optional<PayeeLack> lack =
+    if (const std::optional<AddressLack> lack =
             PayeeLacks({txtName.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(), cboState.Text(),
                         txtZipCode.Text(), txtZipCode2.Text()})) {
         MsgBox(lack->message, vbOKOnly | vbExclamation, lack->title);
         if (lack->stateRefused)
             cboState.SetText("");
-        lack->box->SetFocus();
+        BoxOf(lack->part).SetFocus();
         return;
     }
 

@@ -2,6 +2,7 @@
 // "Apply Refunds": splits the refunded part of an overpayment among one or more
 // payees, one TCRefund row each, numbered 1, 2, ... within the receipt. Shown
 // modally by the payment form, which stays loaded underneath with the paid bill.
+#include "core/AddressChecks.h"
 #include "core/CommonForm.h"
 
 #include "vb/Currency.h"
@@ -76,19 +77,12 @@ protected:
     virtual std::string RefundLeftAtLoad();
 
 private:
-    struct PayeeAddress {
-        std::string name, addr1, addr2, city, state, zipCode, zipCode2;
-    };
-    // What keeps a cheque from being mailed to this address: the first part
-    // found wanting, the box that holds it here, and the message naming it.
-    struct PayeeLack {
-        forms::Control *box;
-        const char *lacks; // "a city", as the owner's address is described
-        const char *message, *title;
-        bool stateRefused; // a state not of the list: its box is emptied
-    };
-    // The one check of a payee, for Apply's boxes and the owner's address alike.
-    std::optional<PayeeLack> PayeeLacks(const PayeeAddress &payee);
+    // The one check of a payee, for Apply's boxes and the owner's address
+    // alike: a refund is a cheque mailed to the payee, so a name and a whole
+    // mailing address, checked as a bill's address is.
+    std::optional<AddressLack> PayeeLacks(const MailingAddress &payee) const;
+    // The box of this form that holds the part.
+    forms::Control &BoxOf(AddressPart part);
     // One payee's row of the receipt's refund; false, with the failure said, when not saved.
     bool RecordPayee(const vb::Currency &amount, const std::string &name, const std::string &addr1,
                      const std::string &addr2, const std::string &city, const std::string &state,
