@@ -29,12 +29,6 @@ const std::vector<testsupport::PrinterGeometry> &Geometries()
     return all;
 }
 
-// Left out of the area check where the area is narrower than the PDF printer's
-// (11520 twips across, upright): the tax returns place their right-hand column
-// ("Page: 1", the date, the totals) at a fixed 11450 twips whatever the
-// printer's width. A fault of the report's own layout, to be mended there.
-const std::set<std::string> kFixedWidthReports = {"mnuReportsPrintLeftForCollectionReport"};
-
 class PrintGeometriesTest : public MenuRunsTest {
 protected:
     void RunPrinted(const char *item, Edition) override { Check(item); }
@@ -47,9 +41,6 @@ protected:
     {
         SCOPED_TRACE(item);
         for (const printing::Job &job : printing::RecordedJobs()) {
-            if (kFixedWidthReports.count(item) && !job.pages.empty() &&
-                job.pages[0].width < (job.pages[0].orientation == printing::vbPRORLandscape ? 15120 : 11520))
-                continue;
             const std::vector<std::string> outside = testsupport::TextsOutsideTheArea(job);
             EXPECT_TRUE(outside.empty()) << job.documentName << ":\n" << ::testing::PrintToString(outside);
         }

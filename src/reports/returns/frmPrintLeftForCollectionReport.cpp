@@ -27,10 +27,28 @@ const char *kCaption = "Print Tax Returns";
 const char *kRunTitle = "Print Returns Report";
 
 // The report spans x = 500 to 10750 of a coordinate system whose origin lies
-// 700 twips right of the printable area's left edge.
+// 700 twips right of the printable area's left edge, where the area is wide
+// enough (11520 twips across, the PDF printer's, and wider).
 constexpr double kLeft = 500;
 constexpr double kRight = 10750;
 constexpr double kBand = kRight - kLeft;
+constexpr double kOrigin = 700;
+// A right-aligned text may end half a twip past its edge: its width is taken
+// to whole twips.
+constexpr double kRightReach = 0.5;
+
+// How far right of the area's left edge the origin lies on an area this wide:
+// on a narrower area (half an inch at one side, as many laser drivers declare)
+// the band moves left by what its right-hand column lacks, until its left end
+// meets the area's edge. None on an area narrower than the band itself.
+std::optional<double> OriginOn(double areaWidth)
+{
+    const double origin = std::min(kOrigin, std::floor(areaWidth - kRight - kRightReach));
+    if (origin < -kLeft)
+        return std::nullopt;
+    return origin;
+}
+
 // Where the page totals begin on a page of the usual height.
 constexpr double kPageTotalsTop = 13880;
 // An entry is one 7-point line of its source, six rows, an empty line, and 10
@@ -313,7 +331,12 @@ void frmPrintLeftForCollectionReport::cmdPrint_Click()
     p.Orientation(printing::vbPRORPortrait);
     p.PaperSize(printing::vbPRPSLetter);
     p.ScaleMode(printing::vbUser);
-    p.ScaleLeft(-700);
+    const std::optional<double> origin = OriginOn(p.ScaleWidth());
+    // An area too narrow for the band keeps the report where it prints on the
+    // PDF printer's, and the printer refuses the page with what it cannot print.
+    if (!origin)
+        p.SheetPlacement(true);
+    p.ScaleLeft(-origin.value_or(kOrigin));
     p.ScaleTop(0);
     p.CurrentX(0);
     p.FontItalic(false);

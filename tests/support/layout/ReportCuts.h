@@ -89,18 +89,23 @@ inline LayoutRules ReturnsProofCuts(const std::vector<db::Connection> &cns)
 // The tax returns print from a margin of 700: their columns at 500, 3350 and
 // 7350 stand at 1200, 4050 and 8050 of the page. `cns` hold the data they
 // printed from.
-inline LayoutRules TaxReturnsCuts(const std::vector<db::Connection> &cns)
+// The places are those of the report's origin 700 twips in from the area's
+// left edge; `origin` is where a narrower area put it.
+inline LayoutRules TaxReturnsCuts(const std::vector<db::Connection> &cns, double origin = 700)
 {
+    const double shift = origin - 700;
     LayoutRules rules;
     AddCutsOfRole(rules, cns, "the municipality's name in the heading, after its code",
-                  {"tbl_Twpboro.Twpboro", "tbl_Twpboro.SchoolName"}, TextWithin(1201, 4000, 0, 400));
+                  {"tbl_Twpboro.Twpboro", "tbl_Twpboro.SchoolName"}, TextWithin(1201 + shift, 4000 + shift, 0, 400));
     // An address line prints a point or two smaller before it is cut; the
     // name keeps the column's size.
     AddCutsOfRole(rules, cns, "the taxpayer's name, short of the bill number", kTaxpayerNameColumns,
-                  [](const printing::Item &it) { return TextStartingAt(1200)(it) && it.pageY > 400 && it.font.size >= 7; });
+                  [shift](const printing::Item &it) {
+                      return TextStartingAt(1200 + shift)(it) && it.pageY > 400 && it.font.size >= 7;
+                  });
     AddCutsOfRole(rules, cns, "a property description, short of its label", kPropertyTexts,
-                  WithoutCaption(TextStartingAt(4050), {"Deed Book/Page:", "LandUse:"}));
-    AddCutsOfRole(rules, cns, "a tax's name on a tax line", kTaxNames, TextStartingAt(8050));
+                  WithoutCaption(TextStartingAt(4050 + shift), {"Deed Book/Page:", "LandUse:"}));
+    AddCutsOfRole(rules, cns, "a tax's name on a tax line", kTaxNames, TextStartingAt(8050 + shift));
     return rules;
 }
 

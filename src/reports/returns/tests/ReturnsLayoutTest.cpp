@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -152,6 +153,59 @@ TEST_P(ReturnsLayoutTest, TaxReturns)
         }
         EXPECT_GE(pageTotals, 3u);
         EXPECT_GE(closingPages, 2u);
+    }
+}
+
+// Upright letter areas of other widths than the PDF printer's 11520 twips: the
+// band keeps its place where it fits and otherwise moves left by what its
+// right-hand column lacks, the whole job on the area and laid out as before; on
+// an area narrower than the band the printer is given nothing.
+TEST_P(ReturnsLayoutTest, TaxReturnsOnNarrowerAndWiderAreas)
+{
+    struct Case {
+        const char *name;
+        printing::RecordingPrinter::Margins margins;
+        std::optional<double> origin; // right of the area's left edge; none: not printed
+    };
+    const Case cases[] = {
+        {"a full page", {0, 0, 0, 0}, 700},
+        {"half an inch at the left", {720, 360, 360, 360}, 409},
+        {"half an inch at the right", {360, 360, 720, 360}, 409},
+        // 10251 twips across: the band's left end on the area's edge.
+        {"as wide as the band", {995, 360, 994, 360}, -500},
+        {"an inch at either side", {1440, 360, 1440, 360}, std::nullopt},
+    };
+    Fill(GetParam());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        printing::InstallRecordingPrinters({{"Office Laser", true, c.margins}});
+        frmPrintLeftForCollectionReport &f = forms::Instance<frmPrintLeftForCollectionReport>();
+        f.Show();
+        if (!c.origin) {
+            dialogs.ExpectMessage({"The report was not printed.\r\nThe printer \"Office Laser\" cannot print where this "
+                                   "document prints on the paper: it prints no nearer the edge of the paper than 1.00 in "
+                                   "at the right, and this job prints nearer.\r\nNothing was printed.\r\nChoose in "
+                                   "Printers a printer that prints nearer the edge of the paper, then print again.",
+                                   "Print Returns Report", vbOKOnly | forms::vbCritical});
+            driver.Click(f.cmdPrint);
+            dialogs.Verify();
+            EXPECT_TRUE(printing::RecordedJobs().empty());
+            EXPECT_FALSE(printing::RefusedPages().empty());
+            f.Unload();
+            continue;
+        }
+        dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
+        driver.Click(f.cmdPrint);
+        dialogs.Verify();
+        const printing::Job &job = OnlyJob();
+        EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{
+                                     SumRules(job), testsupport::TaxReturnsCuts({gcnDatabase(), cnInterim}, *c.origin).cuts});
+        for (const printing::Page &page : job.pages) {
+            const printing::Item *number = page.FindText("Page: " + std::to_string(page.number));
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->pageX - number->x, *c.origin);
+            EXPECT_NEAR(number->x + number->width, 10750, 0.5);
+        }
     }
 }
 
