@@ -30,8 +30,6 @@ std::string frmCreateDistributionFile::TaxYear()
     return vb::FixedLength(rsMillfile["TaxYear"].text(), 4);
 }
 
-const DistributionFileEdition &frmCreateDistributionFile::FileEdition() const { return kCountyDistributionFile; }
-
 frmCreateDistributionFile::frmCreateDistributionFile() : CommonForm("frmCreateDistributionFile")
 {
     SetMDIChild(true);
@@ -107,7 +105,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
     DistributionFileOutcome outcome;
     try {
         request.taxYear = TaxYear();
-        outcome = WriteDistributionFile(request, ProgramEdition(), FileEdition());
+        outcome = WriteDistributionFile(request, ProgramEdition(), DistributionFileOf(ProgramEdition().EditionId));
     } catch (const vb::Error &e) {
         outcome = {DistributionFileResult::NotWritten, FailureReason(e), {}};
     }

@@ -32,8 +32,6 @@ protected:
     // The four-character year the distribution numbers start with; throws when
     // the millage file has none.
     virtual std::string TaxYear();
-    // What this edition's files are made of.
-    virtual const DistributionFileEdition &FileEdition() const;
 
     db::Recordset rsMillfile;
 };

@@ -25,6 +25,18 @@ const DistributionFileEdition kSchoolDistributionFile{
 // The rows as the tables return them, as the county's.
 const DistributionFileEdition kSchoolInterimDistributionFile{&school::kSchoolInterimLayout, false};
 
+const DistributionFileEdition &DistributionFileOf(Edition edition)
+{
+    switch (edition) {
+    case Edition::County:
+    case Edition::CountyInterim1: return kCountyDistributionFile;
+    case Edition::School: return kSchoolDistributionFile;
+    case Edition::SchoolInterim1:
+    case Edition::SchoolInterim2: return kSchoolInterimDistributionFile;
+    }
+    return kCountyDistributionFile;
+}
+
 namespace {
 
 // One file of the run: its bytes go to the writer, and the batch's own file's

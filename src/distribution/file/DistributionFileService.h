@@ -37,6 +37,8 @@ extern const DistributionFileEdition kCountyDistributionFile;
 extern const DistributionFileEdition kSchoolDistributionFile;
 // The school interim editions: the 110-character line, the rows as the tables return them.
 extern const DistributionFileEdition kSchoolInterimDistributionFile;
+// The file each edition's "Create Distribution File" writes.
+const DistributionFileEdition &DistributionFileOf(Edition edition);
 
 struct DistributionFileRequest {
     std::string taxYear; // the four characters the distribution numbers begin with

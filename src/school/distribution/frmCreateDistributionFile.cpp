@@ -15,6 +15,4 @@ std::string frmCreateDistributionFile::TaxYear()
     return vb::FixedLength(rsMillfile.Eof() ? std::string() : rsMillfile["TaxYear"].text(), 4);
 }
 
-const DistributionFileEdition &frmCreateDistributionFile::FileEdition() const { return kSchoolDistributionFile; }
-
 } // namespace school

@@ -11,7 +11,6 @@ protected:
     std::pair<int, int> FormSize() const override;
     // A millage file without a row gives a blank year rather than an error.
     std::string TaxYear() override;
-    const DistributionFileEdition &FileEdition() const override;
 };
 
 } // namespace school

@@ -40,11 +40,6 @@ std::pair<int, int> frmDistributeReceipts::FormSize() const { return {6225, 2760
 
 std::pair<int, int> frmCreateDistributionFile::FormSize() const { return {4920, 3737}; }
 
-const DistributionFileEdition &frmCreateDistributionFile::FileEdition() const
-{
-    return kSchoolInterimDistributionFile;
-}
-
 frmTransferDistributionDesktop::frmTransferDistributionDesktop()
     : TransferDistributionForm("frmTransferDistributionDesktop", "Transfer Distribution File - Desktop",
                                "&Copy To Desktop")

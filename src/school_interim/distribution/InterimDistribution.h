@@ -22,7 +22,6 @@ protected:
 class frmCreateDistributionFile : public ::frmCreateDistributionFile {
 protected:
     std::pair<int, int> FormSize() const override;
-    const DistributionFileEdition &FileEdition() const override;
 };
 
 // Copies the distribution file itself to the desktop; nothing is zipped.
