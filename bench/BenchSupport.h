@@ -94,14 +94,18 @@ inline std::string ColumnText(sqlite3_stmt *st, const char *name)
 }
 
 // A distribution file's write limit: the void and receipt rows of `disbNum`
-// read as SQLite gives them, and a line of `width` characters and its line end
+// read as SQLite gives them by the file's own statements (the batch's number
+// their one parameter), and a line of `width` characters and its line end
 // written for each to a file beside the database, put in place as the program
-// puts its file: nothing else.
-inline void WriteLimitFile(const std::string &database, const std::string &disbNum, std::size_t width)
+// puts its file: nothing else. The reason a statement cannot run; "" when written.
+inline std::string WriteLimitFile(const std::string &database, const std::string &voidsSql,
+                                  const std::string &receiptsSql, const std::string &disbNum, std::size_t width)
 {
     const std::string target = database.substr(0, database.find_last_of('/')) + "/write-limit.txt";
-    RawStatement voids(database, "SELECT * FROM TCVoidDistribution WHERE DisbNum = ?1");
-    RawStatement receipts(voids, "SELECT * FROM TCDistribution WHERE DisbNum = ?1");
+    RawStatement voids(database, voidsSql);
+    RawStatement receipts(voids, receiptsSql);
+    for (const RawStatement *r : {&voids, &receipts})
+        if (!r->error.empty()) return r->error;
     std::FILE *out = std::fopen((target + ".part").c_str(), "wb");
     std::string line(width, ' ');
     line += "\r\n";
@@ -116,14 +120,20 @@ inline void WriteLimitFile(const std::string &database, const std::string &disbN
     ::fsync(::fileno(out));
     std::fclose(out);
     std::rename((target + ".part").c_str(), target.c_str());
+    return {};
 }
 
-// What the taxpayer grid shows of a bill, as plain SQLite selects it.
-inline const char *const kTaxpayerGridColumns =
-    "SELECT (DCounty + DC1Face + DC2Face + DTwp + DS1Face + DS2Face + DS3Face) AS Discount, "
-    "(County + C1Face + C2Face + Twp + S1Face + S2Face + S3Face) AS Face, "
-    "(PCounty + PC1Face + PC2Face + PTwp + PS1Face + PS2Face + PS3Face) AS Penalty, "
-    "Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag FROM TCMaster ";
+// Whether every statement of a twin was prepared; else the benchmark skips
+// with the library's reason, and the program ends with a failure (runWithRatios).
+inline bool prepared(benchmark::State &state, std::initializer_list<const RawStatement *> statements)
+{
+    for (const RawStatement *r : statements)
+        if (!r->error.empty()) {
+            state.SkipWithError(r->error.c_str());
+            return false;
+        }
+    return true;
+}
 
 // The twin that runs the same form in a real window of the toolkit (InWindow.h).
 inline const std::string kWindowTwin = "_InWindow";

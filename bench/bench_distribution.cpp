@@ -12,6 +12,7 @@
 
 #include "BenchDuplicate.h"
 #include "BenchSupport.h"
+#include "ProductStatements.h"
 #include "InWindow.h"
 #include "QuietDialogs.h"
 
@@ -156,8 +157,15 @@ void BM_DistributionFile_WriteLimit(benchmark::State &state)
     Distributions &d = duplicate();
     d.Undistribute();
     d.Distribute();
-    for (auto _ : state)
-        bench::WriteLimitFile(d.duplicate.path, "201901", 200);
+    const std::string voids = bench::distributedRowsSql(ledger::DistributedTable::Voids),
+                      receipts = bench::distributedRowsSql(ledger::DistributedTable::Receipts);
+    for (auto _ : state) {
+        const std::string error = bench::WriteLimitFile(d.duplicate.path, voids, receipts, "201901", 200);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
 }
 BENCHMARK(BM_DistributionFile_WriteLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
 

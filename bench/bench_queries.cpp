@@ -4,6 +4,7 @@
 // Run: build/bin/bench_queries   (the data is generated once, in a temporary folder)
 #include "BenchDuplicate.h"
 #include "BenchSupport.h"
+#include "ProductStatements.h"
 
 #include "core/Database.h"
 #include "queries/frmQueryReceipts.h"
@@ -76,8 +77,6 @@ struct Raw : bench::RawStatement {
     }
 };
 
-const char *const kGridColumns = bench::kTaxpayerGridColumns;
-
 struct TaxpayerKey {
     const char *typed;
     const char *rawWhere; // the screen from the typed value on, in the key's order
@@ -122,7 +121,9 @@ BENCHMARK_CAPTURE(BM_TaxpayerSearch, map, &kMap)->Unit(benchmark::kMillisecond);
 
 void BM_TaxpayerSearch_RawSqlite(benchmark::State &state, const TaxpayerKey *key)
 {
-    Raw raw(std::string(kGridColumns) + key->rawWhere + " LIMIT " + std::to_string(kScreenRows));
+    duplicate();
+    Raw raw(bench::taxpayerGridColumns() + key->rawWhere + " LIMIT " + std::to_string(kScreenRows));
+    if (!bench::prepared(state, {&raw})) return;
     for (auto _ : state)
         if (raw.read(key == &kBill ? "50000" : key->typed) != kScreenRows) {
             state.SkipWithError("short screen");
@@ -152,7 +153,9 @@ BENCHMARK(BM_TaxpayerRequery)->Unit(benchmark::kMillisecond);
 
 void BM_TaxpayerRequery_RawSqlite(benchmark::State &state)
 {
-    Raw raw(std::string(kGridColumns) + kName.rawWhere + " LIMIT " + std::to_string(kScreenRows));
+    duplicate();
+    Raw raw(bench::taxpayerGridColumns() + kName.rawWhere + " LIMIT " + std::to_string(kScreenRows));
+    if (!bench::prepared(state, {&raw})) return;
     for (auto _ : state)
         if (raw.read("M") != kScreenRows) {
             state.SkipWithError("short screen");

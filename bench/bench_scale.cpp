@@ -2,9 +2,11 @@
 // and 1,000,000 bills, each beside its twin doing the same work with nothing of
 // ours around it: plain SQLite reading the same rows by the index
 // ("_RawSqlite"), or the rows read and the file's bytes written ("_WriteLimit").
+// Each twin's statements are made from the program's own (ProductStatements.h).
 // Run: build/bin/bench_scale   (the duplicates are generated in a temporary folder,
 // or kept under QUARVEL_BENCH_FOLDER; the 1,000,000 one takes about a minute)
 #include "BenchSupport.h"
+#include "ProductStatements.h"
 #include "QuietDialogs.h"
 #include "SizedDuplicate.h"
 
@@ -61,7 +63,6 @@ using Raw = bench::RawStatement;
 
 // ---------------------------------------------------------------- the taxpayer grid
 
-const char *const kGridColumns = bench::kTaxpayerGridColumns;
 const char *const kTypedName = "M";
 
 // The grid's screen from row `first` on, every column, as the grid draws it.
@@ -104,10 +105,12 @@ BENCHMARK(BM_ScrollUp)->Apply(sizes);
 // it (or the `offset`-th after it).
 std::pair<std::string, std::string> heldKey(const std::string &path, int offset = 0)
 {
-    Raw first(path, "SELECT Name, BillNo FROM TCMaster WHERE Name >= ?1 ORDER BY Name, BillNo LIMIT 1 OFFSET ?2");
+    Raw first(path, "SELECT Name, BillNo FROM " + bench::taxpayerGridTable() +
+                        " WHERE Name >= ?1 ORDER BY Name, BillNo LIMIT 1 OFFSET ?2");
+    if (!first.error.empty()) bench::twinCannotRun(first.error);
     sqlite3_bind_text(first.st, 1, kTypedName, -1, SQLITE_STATIC);
     sqlite3_bind_int(first.st, 2, offset);
-    sqlite3_step(first.st);
+    if (sqlite3_step(first.st) != SQLITE_ROW) bench::twinCannotRun("no bill at or after the typed name");
     return {reinterpret_cast<const char *>(sqlite3_column_text(first.st, 0)),
             reinterpret_cast<const char *>(sqlite3_column_text(first.st, 1))};
 }
@@ -120,9 +123,11 @@ void rawScreen(benchmark::State &state, const char *beside)
     const std::string path = duplicate(state.range(0)).path;
     const auto [name, billNo] = heldKey(path);
     const std::string screen = " LIMIT " + std::to_string(kScreenRows);
-    Raw count(path, "SELECT count(*) FROM TCMaster");
-    Raw first(path, std::string(kGridColumns) + "WHERE (Name, BillNo) >= (?1, ?2) ORDER BY Name, BillNo" + screen);
-    Raw raw(path, std::string(kGridColumns) + beside + screen);
+    const std::string columns = bench::taxpayerGridColumns();
+    Raw count(path, "SELECT count(*) FROM " + bench::taxpayerGridTable());
+    Raw first(path, columns + "WHERE (Name, BillNo) >= (?1, ?2) ORDER BY Name, BillNo" + screen);
+    Raw raw(path, columns + beside + screen);
+    if (!bench::prepared(state, {&count, &first, &raw})) return;
     for (auto _ : state) {
         state.PauseTiming();
         count.read({});
@@ -160,11 +165,13 @@ void sameConnectionScreen(benchmark::State &state, const char *beside, int heldR
     const auto [name, billNo] = heldKey(path);
     const auto [heldName, heldBillNo] = heldKey(path, heldRow);
     const std::string screen = " LIMIT " + std::to_string(kScreenRows);
-    Raw raw(path, std::string(kGridColumns) + beside + screen);
+    const std::string columns = bench::taxpayerGridColumns(), table = bench::taxpayerGridTable();
+    Raw raw(path, columns + beside + screen);
     sqlite3_exec(raw.db, "PRAGMA cache_size=-8192", nullptr, nullptr, nullptr);
-    Raw count(raw, "SELECT count(*) FROM TCMaster");
-    Raw before(raw, "SELECT count(*) FROM TCMaster WHERE Name < ?1");
-    Raw first(raw, std::string(kGridColumns) + "WHERE (Name, BillNo) >= (?1, ?2) ORDER BY Name, BillNo" + screen);
+    Raw count(raw, "SELECT count(*) FROM " + table);
+    Raw before(raw, "SELECT count(*) FROM " + table + " WHERE Name < ?1");
+    Raw first(raw, columns + "WHERE (Name, BillNo) >= (?1, ?2) ORDER BY Name, BillNo" + screen);
+    if (!bench::prepared(state, {&raw, &count, &before, &first})) return;
     for (auto _ : state) {
         state.PauseTiming();
         count.read({});
@@ -196,10 +203,9 @@ BENCHMARK(BM_ScrollUp_SameConnection)->Apply(sizes);
 struct FirstSearch {
     const queries::IndividualKey *key;
     const char *typed;
-    const char *index; // the set-up's index of the key joined with the bill number
 };
-const FirstSearch kByName{&queries::kNameTrimmed, "ZIMMERMAN", "TCMaster_TrimmedNameJoinBill"};
-const FirstSearch kByMap{&queries::kMapKey, "39-9", "TCMaster_MapJoinBill"};
+const FirstSearch kByName{&queries::kNameTrimmed, "ZIMMERMAN"};
+const FirstSearch kByMap{&queries::kMapKey, "39-9"};
 
 void BM_IndividualFirstSearch(benchmark::State &state, const FirstSearch *search)
 {
@@ -222,15 +228,20 @@ BENCHMARK_CAPTURE(BM_IndividualFirstSearch, map, &kByMap)->Apply(sizes);
 
 void BM_IndividualFirstSearch_RawSqlite(benchmark::State &state, const FirstSearch *search)
 {
+    // The very text the connection makes of the search, the typed value at
+    // every parameter as the form binds it.
     const std::string path = duplicate(state.range(0)).path;
-    const std::string key = bench::IndexExpression(search->index);
-    Raw raw(path, "SELECT * FROM TCMaster INDEXED BY " + std::string(search->index) + " WHERE " + key + " >= ?1 ORDER BY " +
-                      key + " LIMIT 1");
-    for (auto _ : state)
-        if (raw.read({search->typed}) != 1) {
+    Raw raw(path, gcnDatabase.Translate(search->key->search));
+    if (!bench::prepared(state, {&raw})) return;
+    const std::string typed = search->typed;
+    for (auto _ : state) {
+        for (int i = 1, n = sqlite3_bind_parameter_count(raw.st); i <= n; ++i)
+            sqlite3_bind_text(raw.st, i, typed.data(), int(typed.size()), SQLITE_TRANSIENT);
+        if (raw.read({}) != 1) {
             state.SkipWithError("nothing found");
             break;
         }
+    }
 }
 BENCHMARK_CAPTURE(BM_IndividualFirstSearch_RawSqlite, name, &kByName)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_IndividualFirstSearch_RawSqlite, map, &kByMap)->Apply(sizes);
@@ -276,8 +287,15 @@ BENCHMARK(BM_DistributionFile)->Apply(sizes)->Unit(benchmark::kMillisecond);
 void BM_DistributionFile_WriteLimit(benchmark::State &state)
 {
     const std::string path = duplicate(state.range(0)).path;
-    for (auto _ : state)
-        bench::WriteLimitFile(path, "201902", 200);
+    const std::string voids = bench::distributedRowsSql(ledger::DistributedTable::Voids),
+                      receipts = bench::distributedRowsSql(ledger::DistributedTable::Receipts);
+    for (auto _ : state) {
+        const std::string error = bench::WriteLimitFile(path, voids, receipts, "201902", 200);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
 }
 BENCHMARK(BM_DistributionFile_WriteLimit)->Apply(sizes)->Unit(benchmark::kMillisecond);
 

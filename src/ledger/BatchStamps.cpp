@@ -82,13 +82,17 @@ std::string TextDigest::Hex() const
     return hex;
 }
 
-db::Recordset OpenDistributedRows(DistributedTable table, const std::string &disbNum, bool inReceiptOrder)
+std::string DistributedRowsSql(DistributedTable table, bool inReceiptOrder)
 {
     const std::string name = TableName(table);
-    return gcnDatabase.Execute("Select " + name + ".*, TCReceipt.Payor, TCReceipt.Checknum from " + name +
-                                   " left join TCReceipt on " + name + ".Recnum = TCReceipt.Recnum where " + name +
-                                   ".DisbNum = ?" + (inReceiptOrder ? " order by " + name + ".Recnum" : ""),
-                               {disbNum});
+    return "Select " + name + ".*, TCReceipt.Payor, TCReceipt.Checknum from " + name + " left join TCReceipt on " +
+           name + ".Recnum = TCReceipt.Recnum where " + name + ".DisbNum = ?" +
+           (inReceiptOrder ? " order by " + name + ".Recnum" : "");
+}
+
+db::Recordset OpenDistributedRows(DistributedTable table, const std::string &disbNum, bool inReceiptOrder)
+{
+    return gcnDatabase.Execute(DistributedRowsSql(table, inReceiptOrder), {disbNum});
 }
 
 void BatchStamper::Add(DistributedTable table, const db::Recordset &row)

@@ -17,6 +17,8 @@ enum class DistributedTable { Voids, Receipts };
 // payor and check number of its receipt (empty when it has none): in
 // receipt-number order, or as the table returns them.
 db::Recordset OpenDistributedRows(DistributedTable table, const std::string &disbNum, bool inReceiptOrder);
+// Its statement, the batch's number its one parameter.
+std::string DistributedRowsSql(DistributedTable table, bool inReceiptOrder);
 
 // The batch's stamp taken while its rows are read once for a file: each row of
 // OpenDistributedRows added as it is read, in either order, the rows of both

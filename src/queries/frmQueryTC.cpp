@@ -28,16 +28,20 @@ const char *const kMoneyFormat = "\"$\"#,##0.00";
 // the bill would only make that slower. Name + '' is the same order, sorted in
 // memory: walking the Name index reads the bill rows one by one in name order,
 // which over the whole table is slower.
+std::string CountyTaxpayerSelect()
+{
+    return "Select " + ledger::AmountSumSql(ledger::ColumnOfEach(&ledger::BodyColumns::discount)) + " as Discount, " +
+           ledger::AmountSumSql(ledger::ColumnOfEach(&ledger::BodyColumns::face)) + " as Face, " +
+           ledger::AmountSumSql(ledger::ColumnOfEach(&ledger::BodyColumns::penalty)) +
+           " as Penalty, Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag from TCMaster Order by ";
+}
+
 frmQueryTC::frmQueryTC()
-    : frmQueryTC({"Select " + ledger::AmountSumSql(ledger::ColumnOfEach(&ledger::BodyColumns::discount)) +
-                      " as Discount, " + ledger::AmountSumSql(ledger::ColumnOfEach(&ledger::BodyColumns::face)) +
-                      " as Face, " + ledger::AmountSumSql(ledger::ColumnOfEach(&ledger::BodyColumns::penalty)) +
-                      " as Penalty, "
-                  "Control, BillNo, Name, Map, PayFlag, AdjFlag, CAddrFlag from TCMaster Order by ",
-                  "Name + '', BillNo",
-                  "BillNo",
-                  "Control, BillNo",
-                  "Map, BillNo",
+    : frmQueryTC({CountyTaxpayerSelect(),
+                  kCountyTaxpayerOrders.byName,
+                  kCountyTaxpayerOrders.byBill,
+                  kCountyTaxpayerOrders.byControl,
+                  kCountyTaxpayerOrders.byMap,
                   TaxpayerColumns("Control"),
                   11340,
                   8475,

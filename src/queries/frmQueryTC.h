@@ -23,6 +23,14 @@ struct TaxpayerQueryEdition {
     bool sayNoBills;
 };
 
+// The county grid's statement up to "Order by " and its order by each key: the
+// benchmarks' plain-SQLite twins are built from the same texts.
+std::string CountyTaxpayerSelect();
+struct TaxpayerOrders {
+    const char *byName, *byBill, *byControl, *byMap;
+};
+inline constexpr TaxpayerOrders kCountyTaxpayerOrders{"Name + '', BillNo", "BillNo", "Control, BillNo", "Map, BillNo"};
+
 class frmQueryTC : public queries::BillQueryForm {
 public:
     frmQueryTC();
