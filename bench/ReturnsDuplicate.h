@@ -6,6 +6,7 @@
 #include "tools/Setup.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "forms/Forms.h"
 
@@ -43,14 +44,14 @@ struct ReturnsDuplicate {
             o.seed = 42;
             setup::createDatabase(o);
         }
-        gcnDatabase.Open("DSN=TC2019-R");
+        gcnWritable.Open("DSN=TC2019-R");
         // Two bills in three paid: a third is left to return.
-        gcnDatabase.ExecuteNative("UPDATE TCMaster SET PayFlag = 'F' WHERE rowid % 3 <> 0");
-        gcnDatabase.Execute("Update tbl_Printers set DeviceName = ? where PrinterType = 'Report'", {reportDevice});
+        gcnWritable.ExecuteNative("UPDATE TCMaster SET PayFlag = 'F' WHERE rowid % 3 <> 0");
+        gcnWritable.Execute("Update tbl_Printers set DeviceName = ? where PrinterType = 'Report'", {reportDevice});
     }
     ~ReturnsDuplicate()
     {
-        gcnDatabase.Close();
+        gcnWritable.Close();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }

@@ -3,6 +3,7 @@
 // as receipts through the update form. Target: the whole run within 10 s.
 // Run: build/bin/bench_bills
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "bills/frmMortgageCompanies.h"
 
@@ -46,7 +47,7 @@ std::string PaymentFile(const std::string &folder)
     db::Recordset rs;
     rs.Open("Select Top 10000 Control, BillNo, DCounty+DC1Face+DC2Face+DTwp+DS1Face+DS2Face+DS3Face as Due "
             "from TCMaster where BillNo not like 'A%' and BillNo not like 'X%' order by BillNo",
-            gcnDatabase);
+            gcnWritable);
     std::string path = folder + "/mortgage.txt";
     std::ofstream out(path, std::ios::binary);
     long n = 0;
@@ -68,8 +69,8 @@ void MortgageCompanyUpdate(benchmark::State &state, bool window)
     for (auto _ : state) {
         state.PauseTiming();
         bench::WorkingCopy d(duplicate().path);
-        gcnDatabase.Open("Database=" + d.path);
-        gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
+        gcnWritable.Open("Database=" + d.path);
+        gcnWritable.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
         std::string file = PaymentFile(d.folder);
         std::optional<bench::InWindow> shown;
         if (window)
@@ -83,12 +84,12 @@ void MortgageCompanyUpdate(benchmark::State &state, bool window)
 
         state.PauseTiming();
         db::Recordset rs;
-        rs.Open("Select count(*) as N from TCReceipt", gcnDatabase);
+        rs.Open("Select count(*) as N from TCReceipt", gcnWritable);
         state.counters["receipts"] = double(rs["N"].toLong());
         rs.Close();
         shown.reset();
         forms::App().Reset();
-        gcnDatabase.Close();
+        gcnWritable.Close();
         state.ResumeTiming();
     }
 }
@@ -106,8 +107,8 @@ void BM_MortgageUnreadableFile(benchmark::State &state, std::size_t lineLength)
     forms::App().SetDialogService(&answers);
     printing::InstallRecordingPrinters({{"Report"}});
     bench::WorkingCopy d(duplicate().path);
-    gcnDatabase.Open("Database=" + d.path);
-    gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
+    gcnWritable.Open("Database=" + d.path);
+    gcnWritable.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
     const std::string file = d.folder + "/unreadable.txt";
     {
         std::string text;
@@ -128,7 +129,7 @@ void BM_MortgageUnreadableFile(benchmark::State &state, std::size_t lineLength)
         forms::App().Reset();
         state.ResumeTiming();
     }
-    gcnDatabase.Close();
+    gcnWritable.Close();
 }
 BENCHMARK_CAPTURE(BM_MortgageUnreadableFile, one_line, std::size_t(10 * 1024 * 1024))
     ->Unit(benchmark::kMillisecond)

@@ -2,6 +2,7 @@
 // the distribution file written from it.
 // Run: build/bin/bench_distribution   (the duplicate is generated once, in a temporary folder)
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "distribution/frmCreateDistributionFile.h"
 #include "distribution/frmDistributeReceipts.h"
 #include "reports/distribution/frmPrintDistributionCounty.h"
@@ -51,12 +52,12 @@ struct Distributions {
     Distributions()
     {
         forms::App().SetDialogService(&dialogs);
-        gcnDatabase.Open("Database=" + duplicate.path);
+        gcnWritable.Open("Database=" + duplicate.path);
     }
-    ~Distributions() { gcnDatabase.Close(); }
+    ~Distributions() { gcnWritable.Close(); }
     void Undistribute()
     {
-        gcnDatabase.ExecuteNative("DELETE FROM TCDistribution; DELETE FROM tbl_DisbDates;"
+        gcnWritable.ExecuteNative("DELETE FROM TCDistribution; DELETE FROM tbl_DisbDates;"
                                   "UPDATE TCReceipt SET DisbNum = '      ';");
     }
     void Distribute()
@@ -88,7 +89,7 @@ void DistributionRun(benchmark::State &state, bool window)
         d.Distribute();
     }
     db::Recordset rs;
-    rs.Open("Select count(*) as N from TCDistribution", gcnDatabase);
+    rs.Open("Select count(*) as N from TCDistribution", gcnWritable);
     state.counters["receipts"] = double(rs["N"].toLong());
     rs.Close();
 }
@@ -124,7 +125,7 @@ void DistributionReport(benchmark::State &state, bool window)
     d.Undistribute();
     d.Distribute();
     printing::InstallRecordingPrinters({{"Report"}});
-    gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
+    gcnWritable.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
     std::optional<bench::InWindow> shown;
     if (window)
         shown.emplace(d.dialogs);

@@ -19,6 +19,7 @@
 #include "SizedDuplicate.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "distribution/frmCreateDistributionFile.h"
 #include "distribution/frmDistributeReceipts.h"
@@ -83,7 +84,7 @@ void DistributionZip(long rows)
 {
     DistributionFile(rows);
     // The desktop in the job's own folder.
-    const fs::path home = fs::path(gcnDatabase.DatabasePath()).parent_path();
+    const fs::path home = fs::path(gcnWritable.DatabasePath()).parent_path();
     ::setenv("HOME", home.c_str(), 1);
     ::unsetenv("XDG_CONFIG_HOME");
     frmTransferDistributionDesktop &f = forms::Instance<frmTransferDistributionDesktop>();
@@ -102,9 +103,9 @@ void DistributionZip(long rows)
 // five-character numbers over again once past the last.
 void MortgageUpdate(long rows)
 {
-    const std::string path = (fs::path(gcnDatabase.DatabasePath()).parent_path() / "mortgage.txt").string();
+    const std::string path = (fs::path(gcnWritable.DatabasePath()).parent_path() / "mortgage.txt").string();
     {
-        db::Recordset rs = gcnDatabase.Execute(
+        db::Recordset rs = gcnWritable.Execute(
             "Select Control, BillNo, DCounty+DC1Face+DC2Face+DTwp+DS1Face+DS2Face+DS3Face as Due from TCMaster "
             "where len(BillNo) = 5 and BillNo not like 'A%' and BillNo not like 'X%' order by BillNo");
         std::vector<std::string> lines;
@@ -118,7 +119,7 @@ void MortgageUpdate(long rows)
         std::ofstream out(path, std::ios::binary);
         for (long n = 0; n < rows && !lines.empty(); ++n) out << lines[std::size_t(n) % lines.size()];
     }
-    gcnDatabase.Execute("Update tbl_Printers set DeviceName = ?", {std::string(printing::PdfPrinterName)});
+    gcnWritable.Execute("Update tbl_Printers set DeviceName = ?", {std::string(printing::PdfPrinterName)});
     frmMortgageCompanies &form = forms::Instance<frmMortgageCompanies>();
     form.Show();
     form.txtFileName.SetText(path);
@@ -200,13 +201,13 @@ int main(int argc, char **argv)
     bench::QuietDialogs dialogs;
     forms::App().SetDialogService(&dialogs);
     printing::SetPrintoutsFolder(fs::path(work).parent_path().string());
-    gcnDatabase.Open("Database=" + work);
+    gcnWritable.Open("Database=" + work);
 
     ResetPeak();
     job.run(rows);
     const double peak = PeakMB();
     forms::App().Reset();
-    gcnDatabase.Close();
+    gcnWritable.Close();
     std::error_code ec;
     fs::remove_all(fs::path(work).parent_path(), ec);
     if (!madeFolder.empty()) fs::remove_all(madeFolder, ec);

@@ -7,6 +7,7 @@
 #include "BenchDuplicate.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "db/Recordset.h"
@@ -37,8 +38,8 @@ public:
 struct Payments {
     bench::CountyDuplicate duplicate{"payments", kBills};
     bench::WorkingCopy copy{duplicate.path};
-    Payments() { gcnDatabase.Open("Database=" + copy.path); }
-    ~Payments() { gcnDatabase.Close(); }
+    Payments() { gcnWritable.Open("Database=" + copy.path); }
+    ~Payments() { gcnWritable.Close(); }
 };
 
 void BM_AcceptPayment(benchmark::State &state)
@@ -52,7 +53,7 @@ void BM_AcceptPayment(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         const std::string billNo = std::to_string(bill);
-        gcnDatabase.Execute("Update TCMaster set PayFlag = ' ' where BillNo = ?",
+        gcnWritable.Execute("Update TCMaster set PayFlag = ' ' where BillNo = ?",
                             {std::string(5 - billNo.size(), ' ') + billNo});
         form.txtBillNo.SetText(billNo);
         form.txtBillNo_LostFocus();

@@ -7,6 +7,7 @@
 #include "ProductStatements.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "queries/frmQueryReceipts.h"
 #include "queries/IndividualQuery.h"
 #include "queries/frmQueryTC.h"
@@ -31,30 +32,30 @@ constexpr long kBills = 100000;
 // One receipt per bill, numbered 10,000 a day from 1 July on.
 void AddReceipts(const std::string &path)
 {
-    gcnDatabase.Open("Database=" + path);
-    db::Transaction transaction(gcnDatabase);
+    gcnWritable.Open("Database=" + path);
+    db::Transaction transaction(gcnWritable);
     db::Recordset bills;
-    bills.Open("Select Control, BillNo, Name, Map, County, Twp from TCMaster", gcnDatabase);
+    bills.Open("Select Control, BillNo, Name, Map, County, Twp from TCMaster", gcnWritable);
     long n = 0;
     for (; !bills.Eof(); bills.MoveNext(), ++n) {
         vb::Date day = vb::Date::fromYMD(2019, 7, 1).addDays(int(n / 10000));
         char recnum[16];
         std::snprintf(recnum, sizeof recnum, "%04d%02d%02d%04ld", day.year(), day.month(), day.day(), n % 10000);
-        gcnDatabase.Execute(
+        gcnWritable.Execute(
             "Insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Name, Map, RDate, County, Twp, Payor, "
             "Checknum, PayFlag, DisbNum) values (?, ?, 0, ?, ?, ?, ?, ?, ?, 'BENCH', '1', 'F', '  ')",
             {bills["Control"], bills["BillNo"], std::string(recnum), bills["Name"], bills["Map"], day,
              bills["County"], bills["Twp"]});
     }
     transaction.Commit();
-    gcnDatabase.Close();
+    gcnWritable.Close();
 }
 
 // The duplicate with its receipts, open on the shared connection.
 bench::CountyDuplicate &duplicate()
 {
     static bench::CountyDuplicate d("queries", kBills, AddReceipts);
-    if (!gcnDatabase.IsOpen()) gcnDatabase.Open("Database=" + d.path);
+    if (!gcnWritable.IsOpen()) gcnWritable.Open("Database=" + d.path);
     return d;
 }
 
@@ -248,7 +249,7 @@ void BM_IndividualStep(benchmark::State &state, const Step *step)
     bool forward = true;
     for (auto _ : state) {
         db::Recordset rs;
-        rs.Open(forward ? step->key->forward : step->key->backward, gcnDatabase, {key});
+        rs.Open(forward ? step->key->forward : step->key->backward, gcnWritable, {key});
         if (rs.Eof()) {
             state.SkipWithError("no next bill");
             break;

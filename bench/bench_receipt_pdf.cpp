@@ -9,6 +9,7 @@
 #include "ReceiptDuplicate.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "reports/collection/frmPrintReceiptReport.h"
 
@@ -47,14 +48,14 @@ Sized &sized(long receipts)
     static std::map<long, Sized> all;
     Sized &s = all[receipts];
     if (!s.db) {
-        if (gcnDatabase.IsOpen())
-            gcnDatabase.Close();
+        if (gcnWritable.IsOpen())
+            gcnWritable.Close();
         s.db = std::make_unique<bench::ReceiptDuplicate>(receipts);
     }
     // By its file: the data-source lookup keeps the first odbc.ini it read.
-    if (gcnDatabase.IsOpen())
-        gcnDatabase.Close();
-    gcnDatabase.Open("Database=" + s.db->path);
+    if (gcnWritable.IsOpen())
+        gcnWritable.Close();
+    gcnWritable.Open("Database=" + s.db->path);
     return s;
 }
 

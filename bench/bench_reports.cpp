@@ -4,6 +4,7 @@
 #include "ReceiptDuplicate.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "reports/collection/frmPrintReceiptReport.h"
 
@@ -42,10 +43,10 @@ struct Receipts {
     bench::ReceiptDuplicate duplicate{kBills};
     Receipts()
     {
-        gcnDatabase.Open("Database=" + duplicate.path);
-        gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
+        gcnWritable.Open("Database=" + duplicate.path);
+        gcnWritable.Execute("Update tbl_Printers set DeviceName = 'Report' where PrinterType = 'Report'");
     }
-    ~Receipts() { gcnDatabase.Close(); }
+    ~Receipts() { gcnWritable.Close(); }
 };
 
 Receipts &duplicate()

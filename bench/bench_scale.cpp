@@ -11,6 +11,7 @@
 #include "SizedDuplicate.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "distribution/frmCreateDistributionFile.h"
 #include "queries/IndividualQuery.h"
 #include "queries/frmQueryTC.h"
@@ -44,8 +45,8 @@ bench::SizedDuplicate &duplicate(long bills)
     if (open != bills) {
         forms::App().Reset();
         forms::App().SetDialogService(&dialogs);
-        gcnDatabase.Close();
-        gcnDatabase.Open("Database=" + d->path);
+        gcnWritable.Close();
+        gcnWritable.Open("Database=" + d->path);
         open = bills;
     }
     return *d;
@@ -215,7 +216,7 @@ void BM_IndividualFirstSearch(benchmark::State &state, const FirstSearch *search
     const db::Params typed(std::size_t(std::count(sql.begin(), sql.end(), '?')), std::string(search->typed));
     for (auto _ : state) {
         db::Recordset rs;
-        rs.Open(sql, gcnDatabase, typed);
+        rs.Open(sql, gcnWritable, typed);
         if (rs.Eof()) {
             state.SkipWithError("nothing found");
             break;
@@ -254,7 +255,7 @@ std::uintmax_t distributionFileBytes()
     std::uintmax_t bytes = 0;
     std::error_code ec;
     for (const auto &e : std::filesystem::directory_iterator(
-             std::filesystem::path(gcnDatabase.DatabasePath()).parent_path() / "Dist-R", ec))
+             std::filesystem::path(gcnWritable.DatabasePath()).parent_path() / "Dist-R", ec))
         if (e.path().extension() == ".txt") bytes += e.file_size(ec);
     return bytes;
 }

@@ -140,7 +140,7 @@ int RunProgram(const char *editionCode, int argc, char **argv)
             std::printf("%s: %s\n", saved ? "screenshot written" : "no screenshot", screenshot.c_str());
             std::printf("title: %s\n", main.Caption().c_str());
             // Ending here asks nothing: without the connection there is no backup offer.
-            gcnDatabase.Close();
+            CloseDatabase();
             main.Unload();
             status = saved ? 0 : 1;
         } else {

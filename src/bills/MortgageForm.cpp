@@ -1,3 +1,4 @@
+#include "ledger/BillHistory.h"
 #include "ledger/BillVersions.h"
 #include "ledger/ReferenceRows.h"
 #include "ledger/Installation.h"
@@ -271,14 +272,14 @@ void MortgageForm::RunUpdate()
     // The run is one unit of work holding each posting as a unit of its own: a
     // posting that fails undoes only itself, the postings before it are kept, and
     // the file costs one commit instead of one per record.
-    std::optional<db::Transaction> begun;
+    std::optional<ledger::PostingRun> begun;
     try {
-        begun.emplace(gcnDatabase);
+        begun.emplace();
     } catch (const vb::Error &e) {
         StopRun(FailureMessage("The update was not saved: no payment of this file was posted.", e));
         return;
     }
-    db::Transaction &run = *begun;
+    ledger::PostingRun &run = *begun;
     std::size_t at = 0;
     // The window's close box stops the run before the next record.
     std::optional<forms::LongRun> longRun;
@@ -375,7 +376,7 @@ void MortgageForm::ReportNotPrinted(const std::string &what, const std::string &
     mbBusy = false;
 }
 
-bool MortgageForm::CommitPostings(db::Transaction &run)
+bool MortgageForm::CommitPostings(ledger::PostingRun &run)
 {
     try {
         run.Commit();
@@ -479,7 +480,7 @@ bool MortgageForm::LookUpBill()
         }
         ShowBillOnForm();
         if (mrsMaster["CAddrFlag"].text() == "A") {
-            mrsAddress.Open("Select * from TCAddress where BillNo=? order by BillNo, AddrID", gcnDatabase, {billNo});
+            ledger::OpenAddressChanges(mrsAddress, billNo);
             if (!mrsAddress.Eof()) {
                 mrsAddress.MoveLast();
                 ShowChangedAddress();

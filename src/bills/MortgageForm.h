@@ -124,7 +124,7 @@ private:
     void StopRun(const std::string &message);
     // The postings committed, the report failed: said with the printer's reason.
     void ReportNotPrinted(const std::string &what, const std::string &reason);
-    bool CommitPostings(db::Transaction &run);
+    bool CommitPostings(ledger::PostingRun &run);
 
     MortgageFormSettings mEdition;
     MortgageRecord mRecord; // the file record in hand

@@ -1,10 +1,15 @@
 #include "Database.h"
 
-db::Connection gcnDatabase;
+#include "WritableDatabase.h"
+
+// The reader is made from the connection, so both stand in this one file in this order.
+WritableDatabase gcnWritable;
+const db::Reader gcnDatabase{gcnWritable};
 db::Connection gcnInterim1;
 db::Connection gcnInterim2;
-db::Recordset grsGlobal;
 db::Recordset grsDistrict;
+
+void CloseDatabase() { gcnWritable.Close(); }
 
 std::string ParameterMarks(std::size_t n)
 {

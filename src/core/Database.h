@@ -1,22 +1,26 @@
 #pragma once
-// The shared connections and recordsets of the whole program. Writing to the
-// records is the ledger's alone (ledger/Rows.h: ExecuteSQL, ExecuteOnFile, InsertRow).
+// The shared connections and recordsets of the whole program. Everyone reads
+// the edition's database through gcnDatabase, a read-only view; writing to the
+// records is the ledger's alone, on a connection only the ledger and the backup
+// and restore service are built to see (core/WritableDatabase.h).
 #include "db/Connection.h"
+#include "db/Reader.h"
 #include "db/Recordset.h"
 #include "vb/Variant.h"
 
 #include <string>
 
-// The edition's own database: opened at start-up, closed around backup and
-// restore and at exit.
-extern db::Connection gcnDatabase;
+// The edition's own database, read: opened at start-up, closed around backup
+// and restore and at exit by those who hold it writable.
+extern const db::Reader gcnDatabase;
 // The interim editions' databases, opened by the tax returns report.
 extern db::Connection gcnInterim1;
 extern db::Connection gcnInterim2;
-// Carries ExecuteSQL's statements (ledger/Rows.h).
-extern db::Recordset grsGlobal;
 // School editions: the installation's tbl_District row, open for the whole run.
 extern db::Recordset grsDistrict;
+
+// Closes the edition's database at exit, rolling back whatever is left open.
+void CloseDatabase();
 
 // "?, ?, ?": the placeholders of n bound values, for a statement whose columns
 // are listed by the caller.

@@ -11,7 +11,7 @@ namespace {
 
 // Whether any receipt is on file numbered from `from` to `to`, both included,
 // or, without `toIncluded`, below `to`.
-bool AnyReceipt(db::Connection &connection, const std::string &from, const std::string &to, bool toIncluded)
+bool AnyReceipt(const db::Reader &connection, const std::string &from, const std::string &to, bool toIncluded)
 {
     db::Recordset rs;
     rs.Open(std::string("Select RecNum from TCReceipt where RecNum >= ? And RecNum ") + (toIncluded ? "<=" : "<") +
@@ -45,7 +45,7 @@ bool IsReceiptNumber(std::string_view text)
            RecordingDay(number).has_value();
 }
 
-RangeDays DaysOf(db::Connection &connection, const std::string &first, const std::string &last,
+RangeDays DaysOf(const db::Reader &connection, const std::string &first, const std::string &last,
                  const vb::Date &firstDay, const vb::Date &lastDay)
 {
     RangeDays days{firstDay, lastDay};

@@ -16,7 +16,7 @@
 // voided on or before `voidedBy`, and the voids of receipts numbered before the
 // range are taken off when made from `voidsFrom` to `voidedBy`. (A void never
 // lies in a range before its receipt's own.)
-#include "db/Connection.h"
+#include "db/Reader.h"
 #include "vb/Date.h"
 
 #include <optional>
@@ -43,7 +43,7 @@ struct RangeDays {
 // "yyyymmdd" and "yyyymmdd9999" by date, the two typed numbers by number;
 // `firstDay` and `lastDay` are their days. Reads which receipts of those two
 // days are on file.
-RangeDays DaysOf(db::Connection &connection, const std::string &first, const std::string &last,
+RangeDays DaysOf(const db::Reader &connection, const std::string &first, const std::string &last,
                  const vb::Date &firstDay, const vb::Date &lastDay);
 
 // The condition on a receipt row (TCReceipt, by its RecNum) that a void of it

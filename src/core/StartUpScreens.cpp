@@ -84,7 +84,7 @@ void CloseAtExit(void (*showBackup)())
     } catch (...) {
     }
     try {
-        gcnDatabase.Close();
+        CloseDatabase();
     } catch (...) {
     }
     try {

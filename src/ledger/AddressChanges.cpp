@@ -2,6 +2,7 @@
 #include "ledger/Rows.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "vb/Runtime.h"
 
@@ -9,7 +10,7 @@ namespace ledger {
 
 std::optional<int> RecordAddressChange(const AddressChange &c)
 {
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     ExecuteOnFile("Update TCMaster set CAddrFlag='A' where BillNo=?", {c.BillNo},
                   "Bill " + c.BillNo + " is not on file.");
     // Read under the write lock: the change shown must still be the bill's last.
@@ -33,7 +34,7 @@ std::optional<int> RecordAddressChange(const AddressChange &c)
                           vb::Variant(c.ZipCode2), vb::Variant(vb::Date::today()), vb::Variant(c.Reason),
                           vb::Variant(c.Reportable)})
         values.push_back(v);
-    gcnDatabase.Execute("Insert into TCAddress (" + columns + ") values (" + ParameterMarks(values.size()) + ")",
+    ExecuteSQL("Insert into TCAddress (" + columns + ") values (" + ParameterMarks(values.size()) + ")",
                         values);
     transaction.Commit();
     return addrID;

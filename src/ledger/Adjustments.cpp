@@ -6,6 +6,7 @@
 #include "ledger/Rows.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "vb/Runtime.h"
 
@@ -44,7 +45,7 @@ std::string NotOnFile(const std::string &billNo) { return "Bill " + vb::Trim(bil
 
 AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
 {
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     db::Recordset bill;
     const AdjustmentStatus status = ReadBillToChange(v.BillNo, change, v.Seen, bill);
     if (status != AdjustmentStatus::Recorded)
@@ -91,7 +92,7 @@ AdjustmentStatus RecordExoneration(const BillVersion &version) { return RecordVe
 
 AdjustmentStatus RecordUnexoneration(const std::string &billNo, const std::optional<BillSeen> &seen)
 {
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     db::Recordset bill;
     const AdjustmentStatus status = ReadBillToChange(billNo, Change::Unexonerate, seen, bill);
     if (status != AdjustmentStatus::Recorded)
@@ -113,7 +114,7 @@ AdjustmentStatus RecordUnexoneration(const std::string &billNo, const std::optio
 
 AdjustmentStatus RecordAddedBill(const AddedBill &added)
 {
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     if (BillOnFile(added.BillNo))
         return AdjustmentStatus::AlreadyOnFile;
     if (!RatesStandAsShown(added.Rates))

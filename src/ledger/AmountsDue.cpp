@@ -30,7 +30,7 @@ BillAmounts ReadBillAmounts(const db::Recordset &bill)
     return a;
 }
 
-BillState ReadBillState(const db::Connection &connection, const std::string &billNo)
+BillState ReadBillState(const db::Reader &connection, const std::string &billNo)
 {
     BillState s;
     db::Recordset rs;

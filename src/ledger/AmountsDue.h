@@ -11,7 +11,7 @@
 #include <string>
 
 namespace db {
-class Connection;
+class Reader;
 class Recordset;
 }
 
@@ -51,7 +51,7 @@ struct BillState {
     int adjNo = -1; // AdjNo of the last TCAdjust row; -1 for the bill as billed
     BillAmounts amounts;
 };
-BillState ReadBillState(const db::Connection &connection, const std::string &billNo);
+BillState ReadBillState(const db::Reader &connection, const std::string &billNo);
 
 // What is due per body in a period, and the differences the receipt row keeps
 // (discount negative or zero, penalty positive or zero; the other one 0).

@@ -1,6 +1,8 @@
 #include "ledger/BillFlags.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
+#include "ledger/Rows.h"
 
 #include "db/Recordset.h"
 #include "vb/Runtime.h"
@@ -45,7 +47,7 @@ void SetFlag(BillFlag flag, const vb::Variant &billNo, const vb::Variant &contro
     db::Params params{std::string(value)};
     for (vb::Variant &v : Key(billNo, control))
         params.push_back(std::move(v));
-    gcnDatabase.Execute(std::string("Update TCMaster set ") + ColumnOf(flag) + " = ? where Billno = ? and nz(Control) = ?",
+    ExecuteSQL(std::string("Update TCMaster set ") + ColumnOf(flag) + " = ? where Billno = ? and nz(Control) = ?",
                         params);
 }
 
@@ -64,7 +66,7 @@ bool Flagged(BillFlag flag, const std::string &value)
 
 Repair ClearFlagWithoutRows(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control)
 {
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     const std::optional<std::string> now = FlagNow(flag, billNo, control);
     if (!now)
         return Repair::BillGone;
@@ -77,7 +79,7 @@ Repair ClearFlagWithoutRows(BillFlag flag, const vb::Variant &billNo, const vb::
 
 Repair FlagAdjustedBill(const vb::Variant &billNo, const vb::Variant &control)
 {
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     const std::optional<std::string> now = FlagNow(BillFlag::AdjFlag, billNo, control);
     if (!now)
         return Repair::BillGone;

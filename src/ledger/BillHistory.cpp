@@ -4,6 +4,13 @@
 
 namespace ledger {
 
+void OpenAddressChanges(db::Recordset &rs, const vb::Variant &billNo, const db::Reader &cn)
+{
+    rs.Open("Select * from TCAddress where BillNo = ? order by BillNo, AddrID", cn, {billNo});
+}
+
+void OpenAddressChanges(db::Recordset &rs, const vb::Variant &billNo) { OpenAddressChanges(rs, billNo, gcnDatabase); }
+
 BillHistory OpenBillHistory(const db::Recordset &master, const std::string &billNo, db::Recordset &adjust,
                             db::Recordset &address, bool adjustments)
 {
@@ -16,7 +23,7 @@ BillHistory OpenBillHistory(const db::Recordset &master, const std::string &bill
     }
     if (history.moved) {
         address = db::Recordset();
-        address.Open("Select * from TCAddress where BillNo = ? order by BillNo, AddrID", gcnDatabase, {billNo});
+        OpenAddressChanges(address, billNo);
     }
     return history;
 }

@@ -2,7 +2,9 @@
 // A bill's history as a lookup reads it: after the bill as billed, its
 // adjustments in AdjNo order and its changes of address in AddrID order, so the
 // form can show how the bill came to stand as it does (core/BillHistoryShown.h).
+#include "db/Reader.h"
 #include "db/Recordset.h"
+#include "vb/Variant.h"
 
 #include <string>
 
@@ -13,6 +15,11 @@ struct BillHistory {
     bool adjusted = false; // `adjust` holds the bill's TCAdjust rows
     bool moved = false;    // `address` holds its TCAddress rows
 };
+
+// Opens a bill's changes of address (TCAddress) in AddrID order: the last is
+// the address it stands at.
+void OpenAddressChanges(db::Recordset &rs, const vb::Variant &billNo, const db::Reader &cn);
+void OpenAddressChanges(db::Recordset &rs, const vb::Variant &billNo);
 
 // Opens afresh, for the bill as billed (`master`), each kind of version its flag
 // names: the adjustments only when `adjustments` (the change-of-address form

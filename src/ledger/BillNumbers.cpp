@@ -1,6 +1,8 @@
 #include "ledger/BillNumbers.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
+#include "ledger/Rows.h"
 #include "core/MdlPublicFunctions.h"
 
 #include "db/Recordset.h"
@@ -65,9 +67,9 @@ std::optional<long> NextFreeAddedBill()
 
 void AdvanceAddedBillCounter(long used)
 {
-    gcnDatabase.Execute("Update TCBillNum set BillNum=?", {used + 1});
-    if (gcnDatabase.RecordsAffected() == 0)
-        gcnDatabase.Execute("Insert into TCBillNum (BillNum) values (?)", {used + 1});
+    ExecuteSQL("Update TCBillNum set BillNum=?", {used + 1});
+    if (RowsChanged() == 0)
+        ExecuteSQL("Insert into TCBillNum (BillNum) values (?)", {used + 1});
 }
 
 } // namespace ledger

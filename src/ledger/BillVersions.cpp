@@ -2,19 +2,19 @@
 
 namespace ledger {
 
-bool OpenBill(db::Recordset &bill, const db::Connection &cn, const vb::Variant &billNo)
+bool OpenBill(db::Recordset &bill, const db::Reader &cn, const vb::Variant &billNo)
 {
     bill.Open("Select * from TCMaster where BillNo = ?", cn, {billNo});
     return !bill.Eof();
 }
 
-bool OpenBill(db::Recordset &bill, const db::Connection &cn, const vb::Variant &billNo, const vb::Variant &control)
+bool OpenBill(db::Recordset &bill, const db::Reader &cn, const vb::Variant &billNo, const vb::Variant &control)
 {
     bill.Open("Select * from TCMaster where BillNo = ? and nz(Control) = ?", cn, {billNo, control.text()});
     return !bill.Eof();
 }
 
-bool OpenCurrentVersion(db::Recordset &versions, const db::Connection &cn, const vb::Variant &billNo)
+bool OpenCurrentVersion(db::Recordset &versions, const db::Reader &cn, const vb::Variant &billNo)
 {
     versions = db::Recordset();
     versions.Open("Select * from TCAdjust where BillNo = ? order by AdjNo", cn, {billNo});
@@ -47,7 +47,7 @@ BillSeen SeenOf(const db::Recordset &master, const db::Recordset *version)
     return seen;
 }
 
-std::optional<BillSeen> BillAsItStands(const db::Connection &cn, const vb::Variant &billNo)
+std::optional<BillSeen> BillAsItStands(const db::Reader &cn, const vb::Variant &billNo)
 {
     db::Recordset master;
     if (!OpenBill(master, cn, billNo))
@@ -57,7 +57,7 @@ std::optional<BillSeen> BillAsItStands(const db::Connection &cn, const vb::Varia
     return SeenOf(master, adjusted ? &version : nullptr);
 }
 
-std::string NameAsItStands(const db::Connection &cn, const vb::Variant &billNo)
+std::string NameAsItStands(const db::Reader &cn, const vb::Variant &billNo)
 {
     db::Recordset master;
     if (!OpenBill(master, cn, billNo))

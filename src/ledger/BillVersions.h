@@ -2,7 +2,7 @@
 // A bill's versions: TCMaster keeps the bill as billed, each adjustment adds a
 // numbered TCAdjust row holding the whole bill after it, so the row with the
 // highest AdjNo is the bill as it stands.
-#include "db/Connection.h"
+#include "db/Reader.h"
 #include "db/Recordset.h"
 #include "vb/Variant.h"
 
@@ -15,14 +15,14 @@ namespace ledger {
 // Opens `bill` on the bill's TCMaster row, the bill as billed, on `cn`; false
 // when the bill is not on file. Opened in place: a recordset sharing `bill`
 // stands on the new row as well.
-bool OpenBill(db::Recordset &bill, const db::Connection &cn, const vb::Variant &billNo);
+bool OpenBill(db::Recordset &bill, const db::Reader &cn, const vb::Variant &billNo);
 // The same, found only while the bill still carries `control`.
-bool OpenBill(db::Recordset &bill, const db::Connection &cn, const vb::Variant &billNo, const vb::Variant &control);
+bool OpenBill(db::Recordset &bill, const db::Reader &cn, const vb::Variant &billNo, const vb::Variant &control);
 
 // Opens the bill's TCAdjust rows in AdjNo order on `cn` and leaves `versions` on
 // the last, the bill's current version; false when the bill has none (TCMaster
 // is then the bill as it stands).
-bool OpenCurrentVersion(db::Recordset &versions, const db::Connection &cn, const vb::Variant &billNo);
+bool OpenCurrentVersion(db::Recordset &versions, const db::Reader &cn, const vb::Variant &billNo);
 
 // A bill as a form was shown it at its lookup: every value of its TCMaster row
 // (its flags, the installments paid) and of the version it showed (AdjNo,
@@ -39,10 +39,10 @@ struct BillSeen {
 BillSeen SeenOf(const db::Recordset &master, const db::Recordset *version);
 // The bill as a lookup would show it now on `cn`: its current version while its
 // AdjFlag says it has one. Nothing when the bill is not on file.
-std::optional<BillSeen> BillAsItStands(const db::Connection &cn, const vb::Variant &billNo);
+std::optional<BillSeen> BillAsItStands(const db::Reader &cn, const vb::Variant &billNo);
 
 // The owner's name as the bill stands: that of its last change of address, else
 // that of its current version (what a lookup shows last).
-std::string NameAsItStands(const db::Connection &cn, const vb::Variant &billNo);
+std::string NameAsItStands(const db::Reader &cn, const vb::Variant &billNo);
 
 } // namespace ledger

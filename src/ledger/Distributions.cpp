@@ -2,6 +2,7 @@
 #include "ledger/Rows.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "ledger/Installation.h"
 
 #include "vb/Runtime.h"
@@ -61,8 +62,8 @@ bool DistributeTable(const char *source, const char *target, bool voids, const s
             values.push_back(disbNum);
             for (const std::string &c : d.columnsAfter)
                 values.push_back(rs[c]);
-            gcnDatabase.Execute(insert, values);
-            gcnDatabase.Execute(stamp, {disbNum, last});
+            ExecuteSQL(insert, values);
+            ExecuteSQL(stamp, {disbNum, last});
         }
         rs.Close();
     }
@@ -109,7 +110,7 @@ BatchOutcome DistributeReceipts(const ReceiptDistribution &d)
     BatchOutcome outcome;
     // The write lock is taken as the unit begins, so the batches read here stay
     // as they are until it ends.
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     outcome.standing = ReadLastBatch();
     if (!(outcome.standing == d.shown)) {
         outcome.status = BatchStatus::BatchesChanged;
@@ -131,7 +132,7 @@ BatchOutcome DistributeReceipts(const ReceiptDistribution &d)
         ExecuteOnFile("Update tbl_DisbDates set DisbDate = ? where nz(DisbNum) = ?", {date, d.number},
                       "Distribution #" + vb::Format(vb::Variant(d.number), "00") + " is no longer on file.");
     else
-        gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {d.number, date});
+        ExecuteSQL("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {d.number, date});
     outcome.standing = ReadLastBatch();
     transaction.Commit();
     return outcome;
@@ -140,7 +141,7 @@ BatchOutcome DistributeReceipts(const ReceiptDistribution &d)
 BatchOutcome ReverseLastDistribution(const LastBatch &shown, TaxYearRow taxYearRow)
 {
     BatchOutcome outcome;
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     outcome.standing = ReadLastBatch();
     if (!outcome.standing.any && !shown.any) {
         outcome.status = BatchStatus::NothingOnFile;
@@ -151,12 +152,12 @@ BatchOutcome ReverseLastDistribution(const LastBatch &shown, TaxYearRow taxYearR
         return outcome;
     }
     const std::string disbNum = DistributionNumber(TaxYear(taxYearRow), shown.number);
-    gcnDatabase.Execute("Delete from TCDistribution where DisbNum = ?", {disbNum});
-    gcnDatabase.Execute("Delete from TCVoidDistribution where DisbNum = ?", {disbNum});
-    gcnDatabase.Execute("Update TCReceipt set DisbNum = '  ' where DisbNum = ?", {disbNum});
-    gcnDatabase.Execute("Update TCVoidReceipt set DisbNum = '  ' where DisbNum = ?", {disbNum});
+    ExecuteSQL("Delete from TCDistribution where DisbNum = ?", {disbNum});
+    ExecuteSQL("Delete from TCVoidDistribution where DisbNum = ?", {disbNum});
+    ExecuteSQL("Update TCReceipt set DisbNum = '  ' where DisbNum = ?", {disbNum});
+    ExecuteSQL("Update TCVoidReceipt set DisbNum = '  ' where DisbNum = ?", {disbNum});
     // A number stored as Null was read as batch 0: its date row goes with it.
-    gcnDatabase.Execute("Delete from tbl_DisbDates where nz(DisbNum) = ?", {shown.number});
+    ExecuteSQL("Delete from tbl_DisbDates where nz(DisbNum) = ?", {shown.number});
     outcome.standing = ReadLastBatch();
     transaction.Commit();
     return outcome;
@@ -181,7 +182,7 @@ RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::
                                            long alreadyGiven)
 {
     RefundDistributionOutcome outcome;
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     db::Recordset row;
     // A payee number stored as Null is 0, as the programs write a missing one.
     const vb::Variant payee(recNumID.whole());

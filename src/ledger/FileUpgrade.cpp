@@ -1,5 +1,7 @@
 #include "ledger/FileUpgrade.h"
 
+#include "ledger/Rows.h"
+
 #include "tools/Schema.h"
 
 #include "db/FileOperations.h"
@@ -98,9 +100,9 @@ void AddAddressColumns(db::Connection &connection)
         db::Transaction upgrade(connection);
         for (const AddedColumn &c : kAddressColumns)
             if (!HasColumn(connection, "TCAddress", c.name))
-                connection.Execute(c.alter);
+                ExecuteSQL(connection, c.alter);
         for (const AddedColumn &c : kAddressColumns)
-            connection.Execute(c.fill);
+            ExecuteSQL(connection, c.fill);
         upgrade.Commit();
     } catch (const std::exception &) {
     }

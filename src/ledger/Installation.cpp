@@ -9,7 +9,7 @@
 
 namespace ledger {
 
-void OpenInstallationRow(db::Recordset &row, const db::Connection &cn) { row.Open("Select * from tbl_District", cn); }
+void OpenInstallationRow(db::Recordset &row, const db::Reader &cn) { row.Open("Select * from tbl_District", cn); }
 
 void OpenInstallationRow(db::Recordset &row) { OpenInstallationRow(row, gcnDatabase); }
 
@@ -24,7 +24,7 @@ Installation InstallationOf(const db::Recordset &row)
     return inst;
 }
 
-Installation ReadInstallation(const db::Connection &cn)
+Installation ReadInstallation(const db::Reader &cn)
 {
     db::Recordset rs;
     OpenInstallationRow(rs, cn);
@@ -36,7 +36,7 @@ Installation ReadInstallation(const db::Connection &cn)
 Installation ReadInstallation() { return ReadInstallation(gcnDatabase); }
 
 void OpenInstallationMillfile(db::Recordset &millfile, const std::string &district, const std::string &ward,
-                              const db::Connection &cn)
+                              const db::Reader &cn)
 {
     millfile.Open("Select * from Millfile where District = ? and Ward = ?", cn, {district, ward});
 }
@@ -46,14 +46,14 @@ void OpenInstallationMillfile(db::Recordset &millfile, const std::string &distri
     OpenInstallationMillfile(millfile, district, ward, gcnDatabase);
 }
 
-void OpenCountyMillfile(db::Recordset &millfile, const db::Connection &cn)
+void OpenCountyMillfile(db::Recordset &millfile, const db::Reader &cn)
 {
     millfile.Open("Select * from Millfile where District = '00' and Ward = '0'", cn);
 }
 
 void OpenCountyMillfile(db::Recordset &millfile) { OpenCountyMillfile(millfile, gcnDatabase); }
 
-void OpenFirstMillfile(db::Recordset &millfile, const db::Connection &cn) { millfile.Open("Select * from Millfile", cn); }
+void OpenFirstMillfile(db::Recordset &millfile, const db::Reader &cn) { millfile.Open("Select * from Millfile", cn); }
 
 void OpenFirstMillfile(db::Recordset &millfile) { OpenFirstMillfile(millfile, gcnDatabase); }
 

@@ -3,7 +3,7 @@
 // tbl_District, and its Millfile row (rates, percentages, period dates,
 // tolerance, tax year, the collector's lines), with the one check of the dates a
 // payment, a bill or a restore needs of that row.
-#include "db/Connection.h"
+#include "db/Reader.h"
 #include "db/Recordset.h"
 #include "vb/Date.h"
 
@@ -22,28 +22,28 @@ struct Installation {
 };
 
 // Opens the installation's tbl_District row, for a form that keeps it open.
-void OpenInstallationRow(db::Recordset &row, const db::Connection &cn);
+void OpenInstallationRow(db::Recordset &row, const db::Reader &cn);
 void OpenInstallationRow(db::Recordset &row);
 
 // The District and Ward of the tbl_District row `row` stands on, for a form that
 // keeps the row open for its other columns; not found when it is at its end.
 Installation InstallationOf(const db::Recordset &row);
 
-Installation ReadInstallation(const db::Connection &cn);
+Installation ReadInstallation(const db::Reader &cn);
 Installation ReadInstallation();
 
 // Opens the Millfile row of the District and Ward on `millfile`.
 void OpenInstallationMillfile(db::Recordset &millfile, const std::string &district, const std::string &ward,
-                              const db::Connection &cn);
+                              const db::Reader &cn);
 void OpenInstallationMillfile(db::Recordset &millfile, const std::string &district, const std::string &ward);
 
 // Opens the county-wide Millfile row (District "00", Ward "0"): the county
 // millages and percentages.
-void OpenCountyMillfile(db::Recordset &millfile, const db::Connection &cn);
+void OpenCountyMillfile(db::Recordset &millfile, const db::Reader &cn);
 void OpenCountyMillfile(db::Recordset &millfile);
 
 // Opens the first Millfile row: the school editions hold only the installation's.
-void OpenFirstMillfile(db::Recordset &millfile, const db::Connection &cn);
+void OpenFirstMillfile(db::Recordset &millfile, const db::Reader &cn);
 void OpenFirstMillfile(db::Recordset &millfile);
 
 

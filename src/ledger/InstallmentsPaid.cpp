@@ -4,7 +4,7 @@
 
 namespace ledger {
 
-std::array<vb::Currency, 3> InstallmentsTook(const db::Connection &cn, const vb::Variant &billNo)
+std::array<vb::Currency, 3> InstallmentsTook(const db::Reader &cn, const vb::Variant &billNo)
 {
     std::array<vb::Currency, 3> took{};
     db::Recordset rs;

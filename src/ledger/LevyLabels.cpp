@@ -1,6 +1,7 @@
 #include "ledger/LevyLabels.h"
 
 #include "ledger/Installation.h"
+#include "ledger/ReferenceRows.h"
 
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -8,7 +9,7 @@
 
 namespace ledger {
 
-LevyLabels ReadLevyLabels(db::Connection &c)
+LevyLabels ReadLevyLabels(const db::Reader &c)
 {
     LevyLabels l;
     db::Recordset rs;
@@ -20,16 +21,16 @@ LevyLabels ReadLevyLabels(db::Connection &c)
         l.C1Visible = true;
         l.C1Caption = vb::Trim(rs["S1TaxName"].text()) + ":";
     }
-    rs.Open("Select * from Spectax where District = '00' and Ward = '0' order by TaxKey", c);
+    OpenCountySpecialTaxes(rs, c);
     if (!rs.Eof()) {
         l.C2Visible = true;
         l.C2Caption = vb::Trim(rs["Desc1"].text()) + ":";
     }
-    rs.Open("Select * from tbl_Twpboro where District = ? and Ward = ?", c, {l.District, l.Ward});
+    OpenMunicipality(rs, l.District, l.Ward, c);
     if (!rs.Eof() && rs["BTFlag"].text() == "T")
         l.TwpCaption = "Twp:";
     // The form has three boxes for local special taxes; a fourth row is not shown.
-    rs.Open("Select * from Spectax where District = ? and Ward = ? order by TaxKey", c, {l.District, l.Ward});
+    OpenSpecialTaxes(rs, l.District, l.Ward, c);
     for (; !rs.Eof() && l.SpecCount < 3; rs.MoveNext())
         l.SpecCaptions[l.SpecCount++] = vb::Trim(rs["Desc1"].text()) + ":";
     rs.Close();

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace db {
-class Connection;
+class Reader;
 } // namespace db
 
 namespace ledger {
@@ -23,6 +23,6 @@ struct LevyLabels {
     int SpecCount = 0;                // the installation's Spectax rows, at most 3 shown
     std::array<std::string, 3> SpecCaptions;
 };
-LevyLabels ReadLevyLabels(db::Connection &connection);
+LevyLabels ReadLevyLabels(const db::Reader &connection);
 
 } // namespace ledger

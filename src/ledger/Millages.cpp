@@ -1,6 +1,11 @@
 #include "ledger/Millages.h"
 
+#include "ledger/Installation.h"
+#include "ledger/ReferenceRows.h"
+
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
+#include "ledger/Rows.h"
 
 #include "db/Catalog.h"
 #include "db/Recordset.h"
@@ -33,7 +38,7 @@ bool AsRead(const MillfileRow &read, const MillfileRow &now)
 std::optional<MillfileRow> ReadMillfileRow(const std::string &district, const std::string &ward)
 {
     db::Recordset rs;
-    rs.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    OpenInstallationMillfile(rs, district, ward);
     if (rs.Eof())
         return std::nullopt;
     MillfileRow row;
@@ -54,7 +59,7 @@ vb::Variant ColumnOf(const MillfileRow &row, const std::string &column)
 MillageOutcome SaveMillages(const std::vector<MillfileChange> &rows)
 {
     MillageOutcome outcome;
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const MillfileChange &r = rows[i];
         // A second change of a row already checked is checked with the first.
@@ -86,7 +91,7 @@ MillageOutcome SaveMillages(const std::vector<MillfileChange> &rows)
         }
         values.push_back(r.District);
         values.push_back(r.Ward);
-        gcnDatabase.Execute(sql + " Where District = ? and Ward = ?", values);
+        ExecuteSQL(sql + " Where District = ? and Ward = ?", values);
     }
     transaction.Commit();
     outcome = {};
@@ -109,7 +114,7 @@ CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::stri
     const auto number = RateOf;
     CountyLevyRates r;
     db::Recordset rs;
-    rs.Open("Select * from Millfile where District = '00' and Ward = '0'", gcnDatabase);
+    OpenCountyMillfile(rs);
     if (!rs.Eof()) {
         r.countyMill = number(rs["SMR"]);
         r.c1Mill = number(rs["S1MR"]);
@@ -117,18 +122,18 @@ CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::stri
         r.countyPenalty = number(rs["SP"]);
     }
     rs.Close();
-    rs.Open("Select * from Spectax where District = '00' and Ward = '0' order by TaxKey", gcnDatabase);
+    OpenCountySpecialTaxes(rs);
     if (!rs.Eof())
         r.c2Mill = number(rs["Mill"]);
     rs.Close();
-    rs.Open("Select * from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    OpenInstallationMillfile(rs, district, ward);
     if (!rs.Eof()) {
         r.twpMill = number(rs["TMR"]);
         r.localDiscount = number(rs["TD"]);
         r.localPenalty = number(rs["TP"]);
     }
     rs.Close();
-    rs.Open("Select * from Spectax where District = ? and Ward = ? order by TaxKey", gcnDatabase, {district, ward});
+    OpenSpecialTaxes(rs, district, ward);
     for (std::size_t n = 0; n < 3 && !rs.Eof(); ++n, rs.MoveNext()) {
         r.specMill[n] = number(rs["Mill"]);
         r.specName[n] = rs["Desc1"].text();
@@ -141,7 +146,7 @@ SchoolLevyRates ReadSchoolLevyRates(const std::string &district, const std::stri
 {
     SchoolLevyRates r;
     db::Recordset rs;
-    rs.Open("Select SMR, S1MR, SD, SP from Millfile where District = ? and Ward = ?", gcnDatabase, {district, ward});
+    OpenInstallationMillfile(rs, district, ward);
     if (!rs.Eof())
         r = {RateOf(rs["SMR"]), RateOf(rs["S1MR"]), RateOf(rs["SD"]), RateOf(rs["SP"])};
     rs.Close();

@@ -2,6 +2,7 @@
 #include "ledger/Rows.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "db/Recordset.h"
 
@@ -23,7 +24,7 @@ std::map<std::string, std::string> ReadPrinterRoles()
 
 void SavePrinterRoles(const std::vector<RoleChoice> &roles)
 {
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     const std::map<std::string, std::string> standing = ReadPrinterRoles();
     ExecuteSQL("Delete from tbl_Printers");
     for (const RoleChoice &r : roles) {

@@ -1,5 +1,7 @@
 #include "ledger/ReceiptNumbers.h"
 
+#include "ledger/Rows.h"
+
 #include "db/Recordset.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -128,7 +130,7 @@ ReceiptNumber TakeReceiptNumber(db::Connection &c, const vb::Date &today)
     int64_t next = value + skipped + 1;
     if (next > std::numeric_limits<int32_t>::max())
         next %= kSequences;
-    c.Execute("Update TCReceiptNum set ReceiptNum = ?", {vb::Variant(static_cast<long long>(next))});
+    ExecuteSQL(c, "Update TCReceiptNum set ReceiptNum = ?", {vb::Variant(static_cast<long long>(next))});
 
     ReceiptNumber r;
     r.RecNum = day + sequenceText(sequence);

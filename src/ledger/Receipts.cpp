@@ -7,6 +7,7 @@
 #include "ledger/Rows.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "vb/Runtime.h"
 
@@ -97,7 +98,7 @@ std::string WriteReceipt(const Receipt &r)
     ExecuteOnFile("Update TCMaster set " + flags + " where BillNo = ?", update,
                   "Bill " + r.BillNo.text() + " is not on file.");
 
-    const ReceiptNumber number = TakeReceiptNumber(gcnDatabase, vb::Date::today());
+    const ReceiptNumber number = TakeReceiptNumber(gcnWritable, vb::Date::today());
     Columns row{{"Control", r.Control}, {"BillNo", r.BillNo}, {"AdjNo", r.AdjNo}, {"Recnum", vb::Variant(number.RecNum)},
                 {"Name", r.Name},       {"Map", r.Map},       {"RDate", r.RDate}};
     row.insert(row.end(), r.Amounts.begin(), r.Amounts.end());
@@ -118,6 +119,19 @@ using namespace school::due;
 // nothing where the bill is not payable so.
 using DueIn = std::function<std::optional<vb::Currency>(char period)>;
 
+// The tolerance as the row holds it against the answer Accept took.
+PaymentRefusal ToleranceRefusal(const PaymentRequest &q, const db::Recordset &millfile)
+{
+    // A tolerance that is no amount decides nothing: only an exact payment stands.
+    const std::optional<vb::Currency> tolerance = payments::StoredTolerance(millfile["Tolerance"]);
+    const payments::ToleranceOutcome now = tolerance ? payments::DecideTolerance(q.difference, *tolerance)
+                                           : q.difference == vb::Currency() ? payments::ToleranceOutcome::Exact
+                                                                            : payments::ToleranceOutcome::OutOfRange;
+    if (now != q.tolerance)
+        return PaymentRefusal::ToleranceChanged;
+    return PaymentRefusal::None;
+}
+
 // The installation's Millfile row as it stands against what Accept decided on.
 PaymentRefusal TermsRefusal(const PaymentRequest &q, const db::Recordset &millfile,
                             std::span<const MillfileDate> datesNeeded, const DueIn &dueIn)
@@ -128,14 +142,7 @@ PaymentRefusal TermsRefusal(const PaymentRequest &q, const db::Recordset &millfi
     const char period = payments::PeriodOf(q.received, *dates.discDate, *dates.penDate);
     if (period != q.period || dueIn(period) != q.amountDue)
         return PaymentRefusal::AmountsChanged;
-    // A tolerance that is no amount decides nothing: only an exact payment stands.
-    const std::optional<vb::Currency> tolerance = payments::StoredTolerance(millfile["Tolerance"]);
-    const payments::ToleranceOutcome now = tolerance ? payments::DecideTolerance(q.difference, *tolerance)
-                                           : q.difference == vb::Currency() ? payments::ToleranceOutcome::Exact
-                                                                            : payments::ToleranceOutcome::OutOfRange;
-    if (now != q.tolerance)
-        return PaymentRefusal::ToleranceChanged;
-    return PaymentRefusal::None;
+    return ToleranceRefusal(q, millfile);
 }
 
 PaymentRefusal SettleCounty(const PaymentRequest &q, const db::Recordset &millfile, Receipt &r)
@@ -159,45 +166,76 @@ PaymentRefusal SettleCounty(const PaymentRequest &q, const db::Recordset &millfi
 PaymentRefusal SettleSchool(const PaymentRequest &q, const PaymentEdition &edition, const db::Recordset &millfile,
                             Receipt &r)
 {
-    const std::string billNo = r.BillNo.text();
-    SchoolBillState state = ReadSchoolBillState(gcnDatabase, billNo);
-    // An old file's version without its paid installments is read as the form showed it.
-    state.Amounts = WithPaidKeptOnFile(state.Amounts, state.PayNFlag, gcnDatabase, billNo, millfile);
-    if (!state.Found || !StillAsShown(q.shown, state.PayFlag, state.AdjFlag, state.AdjNo) ||
-        state.PayNFlag != q.shown.payNFlags)
-        return PaymentRefusal::BillChanged;
-    // A ticked installment must still be unpaid.
-    for (int n = 0; n < kInstallments; ++n)
-        if (q.ticked[n] && !IsBlankFlag(state.PayNFlag[n]))
-            return PaymentRefusal::BillChanged;
-
-    // Each installment is priced by its own due date, as the row holds them.
-    const bool byInstallments = edition.installments && state.Amounts.HasInstallments();
-    const std::span<const MillfileDate> datesNeeded =
-        byInstallments ? std::span<const MillfileDate>(kInstallmentDates) : std::span<const MillfileDate>();
-    const InstallmentDates dueDates = edition.installments ? DueDatesOf(millfile).dates : InstallmentDates{};
-    std::optional<ReceiptMoney> money;
-    const PaymentRefusal refusal =
-        TermsRefusal(q, millfile, datesNeeded, [&](char period) -> std::optional<vb::Currency> {
-            if (AnyTicked(q.ticked) && !InstallmentsAllowed(state.PayFlag, dueDates, q.received))
-                return std::nullopt;
-            const InstallmentPanel panel = state.Amounts.HasInstallments()
-                                               ? PanelFor(state.Amounts, state.PayNFlag, dueDates, q.received)
-                                               : InstallmentPanel{};
-            money = ReceiptFor(state.Amounts, period, panel, q.ticked);
-            return money->AmountDue;
-        });
-    if (refusal != PaymentRefusal::None)
+    const SchoolQuote quote =
+        QuoteSchoolDue({r.BillNo.text(), q.shown, q.ticked, q.received, edition.installments, std::nullopt}, millfile);
+    switch (quote.refusal) {
+    case QuoteRefusal::None: break;
+    case QuoteRefusal::BillChanged: return PaymentRefusal::BillChanged;
+    case QuoteRefusal::DatesUnusable: return PaymentRefusal::DatesUnusable;
+    case QuoteRefusal::InstallmentsRefused: return PaymentRefusal::AmountsChanged;
+    }
+    if (quote.period != q.period || quote.money.AmountDue != q.amountDue)
+        return PaymentRefusal::AmountsChanged;
+    if (const PaymentRefusal refusal = ToleranceRefusal(q, millfile); refusal != PaymentRefusal::None)
         return refusal;
-    SettleSchoolReceipt(r, *money, q.ticked, edition.installments);
+    SettleSchoolReceipt(r, quote.money, q.ticked, edition.installments);
     return PaymentRefusal::None;
 }
 
 } // namespace
 
+SchoolQuote QuoteSchoolDue(const SchoolQuoteRequest &q, const db::Recordset &millfile)
+{
+    SchoolQuote quote;
+    SchoolBillState state = ReadSchoolBillState(gcnDatabase, q.billNo);
+    // An old file's version without its paid installments is read as the form showed it.
+    state.Amounts = WithPaidKeptOnFile(state.Amounts, state.PayNFlag, gcnDatabase, q.billNo, millfile);
+    if (!state.Found || !StillAsShown(q.shown, state.PayFlag, state.AdjFlag, state.AdjNo) ||
+        state.PayNFlag != q.shown.payNFlags) {
+        quote.refusal = QuoteRefusal::BillChanged;
+        return quote;
+    }
+    // A ticked installment must still be unpaid.
+    for (int n = 0; n < kInstallments; ++n)
+        if (q.ticked[n] && !IsBlankFlag(state.PayNFlag[n])) {
+            quote.refusal = QuoteRefusal::BillChanged;
+            return quote;
+        }
+
+    SchoolTerms terms;
+    if (q.terms) {
+        terms = *q.terms;
+    } else {
+        // Each installment is priced by its own due date, as the row holds them.
+        const bool byInstallments = q.installments && state.Amounts.HasInstallments();
+        const std::span<const MillfileDate> datesNeeded =
+            byInstallments ? std::span<const MillfileDate>(kInstallmentDates) : std::span<const MillfileDate>();
+        const MillfileDatesCheck dates = CheckMillfileDates(millfile, {kPeriodDates, datesNeeded});
+        if (!dates.Usable()) {
+            quote.refusal = QuoteRefusal::DatesUnusable;
+            return quote;
+        }
+        terms = {*dates.discDate, *dates.penDate, q.installments ? DueDatesOf(millfile).dates : InstallmentDates{}};
+    }
+    quote.period = payments::PeriodOf(q.received, terms.discDate, terms.penDate);
+    if (AnyTicked(q.ticked) && !InstallmentsAllowed(state.PayFlag, terms.dueDates, q.received)) {
+        quote.refusal = QuoteRefusal::InstallmentsRefused;
+        return quote;
+    }
+    const InstallmentPanel panel = state.Amounts.HasInstallments()
+                                       ? PanelFor(state.Amounts, state.PayNFlag, terms.dueDates, q.received)
+                                       : InstallmentPanel{};
+    quote.money = ReceiptFor(state.Amounts, quote.period, panel, q.ticked);
+    return quote;
+}
+
+PostingRun::PostingRun() : transaction_(gcnWritable) {}
+
+void PostingRun::Commit() { transaction_.Commit(); }
+
 std::optional<std::string> RecordReceipt(Receipt r)
 {
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     const std::string number = WriteReceipt(r);
     transaction.Commit();
     return number;
@@ -229,7 +267,7 @@ void SettleSchoolReceipt(Receipt &r, const ReceiptMoney &money, const Ticks &tic
 
 PaymentResult RecordPayment(const PaymentRequest &q, const PaymentEdition &edition)
 {
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     db::Recordset millfile;
     const Installation installation = ReadInstallation(gcnDatabase);
     OpenInstallationMillfile(millfile, installation.District, installation.Ward, gcnDatabase);

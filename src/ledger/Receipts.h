@@ -7,6 +7,7 @@
 #include "ledger/SchoolAmountsDue.h"
 #include "ledger/TaxingBodies.h"
 
+#include "db/Connection.h"
 #include "vb/Currency.h"
 #include "vb/Variant.h"
 
@@ -83,6 +84,39 @@ struct ShownBill {
 // takes a payment (neither exonerated nor paid in full).
 bool StillAsShown(const ShownBill &shown, const std::string &payFlag, const std::string &adjFlag, int adjNo);
 
+// What a school bill asks on a date for the installments ticked. The payment
+// form's early check (with the dates it read at the lookup) and the payment's
+// re-check inside its unit of work (with the Millfile row as it stands) both
+// quote it here.
+struct SchoolTerms {
+    vb::Date discDate, penDate;
+    school::due::InstallmentDates dueDates{}; // none: no installment is ever late
+};
+struct SchoolQuoteRequest {
+    std::string billNo;
+    ShownBill shown; // with the installments shown paid
+    school::due::Ticks ticked{};
+    vb::Date received;
+    bool installments = false; // the edition takes installments
+    // None: the installation's Millfile row as it stands decides them.
+    std::optional<SchoolTerms> terms;
+};
+enum class QuoteRefusal {
+    None,
+    BillChanged,         // not the bill shown, or a ticked installment paid since
+    DatesUnusable,       // the row's dates decide no period (terms read from the row only)
+    InstallmentsRefused, // installments ticked on a date that takes none
+};
+struct SchoolQuote {
+    QuoteRefusal refusal = QuoteRefusal::None;
+    char period = payments::kFace;
+    school::due::ReceiptMoney money; // when not refused
+};
+// Reads the bill as it stands. `millfile` is the installation's row: the paid
+// installments of an old file's version are kept by it, and without terms given
+// it gives the dates.
+SchoolQuote QuoteSchoolDue(const SchoolQuoteRequest &request, const db::Recordset &millfile);
+
 // How an edition prices a payment: a county bill body by body, a school bill by
 // its levies (and, where the edition has them, by its installments).
 enum class PaymentRule { County, School };
@@ -128,6 +162,19 @@ struct PaymentResult {
 // database failure, or no receipt number left (NoReceiptNumberFree), is raised
 // with everything rolled back.
 PaymentResult RecordPayment(const PaymentRequest &request, const PaymentEdition &edition);
+
+// A run of payments posted from a file as one unit of work, each payment a unit
+// inside it: a payment that fails undoes only itself, those before it are kept,
+// and the file costs one commit instead of one per payment. Rolled back unless
+// committed.
+class PostingRun {
+public:
+    PostingRun(); // raises when the unit of work cannot begin
+    void Commit();
+
+private:
+    db::Transaction transaction_;
+};
 
 // The school receipt of `money`: the levy columns, the installment columns
 // where the edition has them, the period flag and the installments ticked.

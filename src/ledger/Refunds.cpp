@@ -2,6 +2,7 @@
 #include "ledger/Rows.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "vb/Runtime.h"
 
@@ -9,7 +10,7 @@ namespace ledger {
 
 RefundStatus RecordRefund(const Refund &r)
 {
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     db::Recordset receipt;
     receipt.Open("Select TCReceipt.RecNum, TCVoidReceipt.RecNum as Voided from TCReceipt left join TCVoidReceipt "
                  "on TCVoidReceipt.RecNum = TCReceipt.RecNum where TCReceipt.RecNum = ?",

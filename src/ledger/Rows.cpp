@@ -8,17 +8,22 @@ namespace ledger {
 
 vb::Variant ExecuteSQL(const std::string &sql, const db::Params &params)
 {
-    grsGlobal.setActiveConnection(gcnDatabase);
-    grsGlobal.setSource(sql);
-    if (params.empty()) grsGlobal.Open();
-    else grsGlobal.Open(sql, gcnDatabase, params);
+    ExecuteSQL(gcnWritable, sql, params);
     return vb::Variant();
 }
+
+long ExecuteSQL(db::Connection &connection, const std::string &sql, const db::Params &params)
+{
+    connection.Execute(sql, params);
+    return connection.RecordsAffected();
+}
+
+long RowsChanged() { return gcnWritable.RecordsAffected(); }
 
 void ExecuteOnFile(const std::string &sql, const db::Params &params, const std::string &missing)
 {
     ExecuteSQL(sql, params);
-    if (gcnDatabase.RecordsAffected() == 0)
+    if (RowsChanged() == 0)
         throw vb::Error(vb::ErrorNumber::Database, missing);
 }
 

@@ -214,7 +214,7 @@ ReceiptMoney ReceiptFor(const SchoolBillAmounts &bill, char period, const Instal
     return r;
 }
 
-SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::string &billNo)
+SchoolBillState ReadSchoolBillState(const db::Reader &connection, const std::string &billNo)
 {
     SchoolBillState s;
     db::Recordset rs;
@@ -238,7 +238,7 @@ SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::strin
 }
 
 SchoolBillAmounts WithPaidKeptOnFile(const SchoolBillAmounts &bill, const std::array<std::string, kInstallments> &paidFlags,
-                                     const db::Connection &cn, const std::string &billNo, const db::Recordset &millfile)
+                                     const db::Reader &cn, const std::string &billNo, const db::Recordset &millfile)
 {
     for (int n = 0; n < kInstallments; ++n) {
         if (IsBlankFlag(paidFlags[n]) || !bill.Payment[n].isZero())

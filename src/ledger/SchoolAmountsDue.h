@@ -11,7 +11,7 @@
 #include <string>
 
 namespace db {
-class Connection;
+class Reader;
 class Recordset;
 } // namespace db
 
@@ -120,13 +120,13 @@ struct SchoolBillState {
     int AdjNo = -1; // AdjNo of the last TCAdjust row; -1 for the bill as billed
     SchoolBillAmounts Amounts;
 };
-SchoolBillState ReadSchoolBillState(db::Connection &connection, const std::string &billNo);
+SchoolBillState ReadSchoolBillState(const db::Reader &connection, const std::string &billNo);
 
 // A version read with its paid installments kept (WithPaidInstallmentsKept),
 // what they took read from the bill's receipts on `cn`, the penalty at the
 // SP of `millfile`; any other version as it is.
 SchoolBillAmounts WithPaidKeptOnFile(const SchoolBillAmounts &bill, const std::array<std::string, kInstallments> &paidFlags,
-                                     const db::Connection &cn, const std::string &billNo, const db::Recordset &millfile);
+                                     const db::Reader &cn, const std::string &billNo, const db::Recordset &millfile);
 
 // The installments' due dates of a Millfile row, and their texts as shown.
 struct DueDates {

@@ -1,6 +1,7 @@
 #include "ledger/ShellStartup.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "ledger/FileUpgrade.h"
 #include "ledger/Installation.h"
 #include "ledger/Leftovers.h"
@@ -33,7 +34,7 @@ std::string FolderProblem(const std::filesystem::path &database)
 
 } // namespace
 
-TitleRows ReadTitleRows(db::Connection &connection, const EditionSettings &settings, const std::string &taxYearQuery)
+TitleRows ReadTitleRows(const db::Reader &connection, const EditionSettings &settings, const std::string &taxYearQuery)
 {
     TitleRows rows;
     db::Recordset rsMill, rsTwpboro;
@@ -88,7 +89,7 @@ StartUpFindings OpenDatabaseForStartUp(const EditionSettings &settings)
 {
     StartUpFindings found;
     try {
-        gcnDatabase.Open(settings.DataSourceName, "", "");
+        gcnWritable.Open(settings.DataSourceName, "", "");
         found.unavailable = FolderProblem(gcnDatabase.DatabasePath());
     } catch (const std::exception &e) {
         found.unavailable = e.what();
@@ -96,7 +97,7 @@ StartUpFindings OpenDatabaseForStartUp(const EditionSettings &settings)
             found.failure = error->failure();
     }
     if (!found.unavailable.empty()) {
-        gcnDatabase.Close();
+        gcnWritable.Close();
         return found;
     }
     // What killed runs of this installation left behind, in every folder they write.
@@ -114,10 +115,10 @@ StartUpFindings OpenDatabaseForStartUp(const EditionSettings &settings)
             found.failure = error->failure();
     }
     if (!found.problem.empty()) {
-        gcnDatabase.Close();
+        gcnWritable.Close();
         return found;
     }
-    BringFileUpToDate(gcnDatabase, settings.EditionId);
+    BringFileUpToDate(gcnWritable, settings.EditionId);
     return found;
 }
 

@@ -5,7 +5,7 @@
 // collector is shown of it is the shell's (core/StartUpScreens.h).
 #include "core/EditionSettings.h"
 
-#include "db/Connection.h"
+#include "db/Reader.h"
 #include "vb/Error.h"
 
 #include <string>
@@ -38,7 +38,7 @@ struct StartUpFindings {
 // `taxYearQuery` gives the tax year from its first row: the edition's
 // TaxYearQuery at start-up, "Select * from Millfile" after a backup or restore.
 // Database errors reach the caller.
-TitleRows ReadTitleRows(db::Connection &connection, const EditionSettings &settings, const std::string &taxYearQuery);
+TitleRows ReadTitleRows(const db::Reader &connection, const EditionSettings &settings, const std::string &taxYearQuery);
 
 // Names what is missing, for the collector and for support.
 std::string MissingRowMessage(const TitleRows &rows, const std::string &taxYearQuery);

@@ -6,6 +6,7 @@
 #include "ledger/SchoolAmountsDue.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -138,7 +139,7 @@ VoidResult ReadReceiptToVoid(const std::string &recNum, db::Recordset &receipt)
 
 VoidResult VoidReceipt(const VoidRequest &request, const VoidEdition &edition)
 {
-    db::Transaction transaction(gcnDatabase);
+    db::Transaction transaction(gcnWritable);
     db::Recordset receipt;
     VoidResult result = ReadReceiptToVoid(request.recNum, receipt);
     if (result.status != VoidStatus::Voidable)

@@ -504,8 +504,10 @@ bool ReceivePaymentForm::AcceptDifference(Currency difference, Currency &overage
 
 bool ReceivePaymentForm::SameAsShown(const std::string &payFlag, const std::string &adjFlag, int adjNo) const
 {
-    return ledger::StillAsShown({shownPayFlag_, shownAdjFlag_, shownAdjNo_, {}}, payFlag, adjFlag, adjNo);
+    return ledger::StillAsShown(ShownBillAsLookedUp(), payFlag, adjFlag, adjNo);
 }
+
+ledger::ShownBill ReceivePaymentForm::ShownBillAsLookedUp() const { return {shownPayFlag_, shownAdjFlag_, shownAdjNo_, {}}; }
 
 ledger::PaymentRequest ReceivePaymentForm::PaymentAccepted(char period, Currency due, Currency overage,
                                                            Currency refund) const
@@ -514,7 +516,7 @@ ledger::PaymentRequest ReceivePaymentForm::PaymentAccepted(char period, Currency
     request.receipt = ShownReceipt();
     request.receipt.Overage = overage;
     request.receipt.Refund = refund;
-    request.shown = {shownPayFlag_, shownAdjFlag_, shownAdjNo_, {}};
+    request.shown = ShownBillAsLookedUp();
     request.received = EntryDateOf(txtDate.Text());
     request.period = period;
     request.amountDue = due;

@@ -126,6 +126,8 @@ protected:
     void TellNotSaved(const std::string &description);
     // The shown bill's flags and version against the same read now.
     bool SameAsShown(const std::string &payFlag, const std::string &adjFlag, int adjNo) const;
+    // The bill's flags and version as the lookup showed them.
+    ledger::ShownBill ShownBillAsLookedUp() const;
 
     // What a save finds, inside its unit of work, of what Accept decided on.
     using Refusal = ledger::PaymentRefusal;

@@ -6,6 +6,7 @@
 // no shown control covers another or sticks out of its frame; and that every
 // box is wide enough for its longest value.
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "FormWalk.h"
@@ -374,7 +375,7 @@ protected:
     }
     void TearDown() override
     {
-        gcnDatabase.Close();
+        gcnWritable.Close();
         App().Reset();
         SetProgramEdition(Edition::County);
     }
@@ -413,7 +414,7 @@ TEST_F(CaptionsTest, EveryCaptionOfEveryFormFitsItsControl)
         for (const char *name : {"frmSelectPrinter", "frmReceivePayment", "frmAdjustTaxBill", "frmRefund", "frmMessage"})
             EXPECT_TRUE(walk.Measured(e.name, name)) << name;
         main.Unload();
-        gcnDatabase.Close();
+        gcnWritable.Close();
         App().Reset();
         App().SetDialogService(nullptr);
     }

@@ -1,6 +1,7 @@
 #include "AfterSave.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 
@@ -48,7 +49,7 @@ void RunAfterSave(const AfterSaveCase &c)
                 RecordingDialogs dialogs;
                 forms::testing::FormDriver driver;
                 Session run{database, dialogs, driver, database.folder()};
-                gcnDatabase.Open(database.connectionString());
+                gcnWritable.Open(database.connectionString());
                 c.prepare(run);
                 before = DumpDatabase(database.path());
                 dialogs.prompts.clear();
@@ -78,7 +79,7 @@ void RunAfterSave(const AfterSaveCase &c)
                     EXPECT_FALSE(dialogs.Saw(c.success)) << "a success message after a failure";
                 }
                 App().Reset();
-                gcnDatabase.Close();
+                gcnWritable.Close();
                 EXPECT_EQ(DumpDatabase(database.path()), after) << "lost at close";
                 points += n ? 1 : 0;
             }

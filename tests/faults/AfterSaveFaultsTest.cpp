@@ -15,6 +15,7 @@
 #include "school_interim/frmReceivePayment.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 
@@ -52,7 +53,7 @@ void SchoolPaymentWithTheQueryOpen(Session &run)
 {
     OneBillDue(run);
     gbQueryTCOpen = true;
-    run.handOffs.requeryTaxpayerQuery = [] { gcnDatabase.Execute("Select * from TCMaster order by BillNo"); };
+    run.handOffs.requeryTaxpayerQuery = [] { gcnWritable.Execute("Select * from TCMaster order by BillNo"); };
     EnterPayment<school::frmReceivePayment>(run, "2", "100.00");
 }
 
@@ -96,7 +97,7 @@ void SchoolVoidWithTheQueryOpen(Session &run)
 {
     ReceiptOf(run, "School", "School1");
     gbQueryReceiptsOpen = true;
-    run.handOffs.requeryReceiptQuery = [] { gcnDatabase.Execute("Select * from TCReceipt order by RecNum"); };
+    run.handOffs.requeryReceiptQuery = [] { gcnWritable.Execute("Select * from TCReceipt order by RecNum"); };
     Void<school::frmVoidReceipt>(run);
 }
 

@@ -11,6 +11,7 @@
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ void QueryOpen(Session &run)
         return;
     }
     gbQueryTCOpen = true;
-    run.handOffs.requeryTaxpayerQuery = [] { gcnDatabase.Execute("Select * from TCMaster order by BillNo"); };
+    run.handOffs.requeryTaxpayerQuery = [] { gcnWritable.Execute("Select * from TCMaster order by BillNo"); };
 }
 
 // The bill looked up (or the new bill typed) up to Accept, the taxpayer query

@@ -7,6 +7,7 @@
 #include "BackupWindows.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "vb/Date.h"
 
 #include <gtest/gtest.h>
@@ -70,10 +71,10 @@ TEST_P(BackupFaults, Restore)
         frmRestoreData::Clock = [] { return vb::Date::fromYMDHMS(2019, 12, 1, 15, 5, 7); };
         std::ofstream(run.files / "Taxcoll 2019-11-30 08-00-00 AM.tmp") << "AN EARLIER SAFETY COPY";
         run.Execute("Update TCMaster set Name = 'IN THE BACKUP'");
-        const std::string path = gcnDatabase.DatabasePath();
-        gcnDatabase.Close();
+        const std::string path = gcnWritable.DatabasePath();
+        gcnWritable.Close();
         fs::copy_file(path, run.files / BackupName(run));
-        gcnDatabase.Open(run.database.connectionString());
+        gcnWritable.Open(run.database.connectionString());
         run.Execute("Update TCMaster set Name = 'CURRENT'");
     };
     // A failed restore closes its window: the collector opens it again.

@@ -63,6 +63,7 @@
 #include "school_interim/frmVoidReceipt.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "DatabaseFileCheck.h"
 
 #include <gtest/gtest.h>
@@ -204,7 +205,7 @@ void VoidOfInstallmentOne(Session &run)
     r.installmentFlags = "F  ";
     r.disbNum = "      ";
     r.amounts = {{"School", vb::Currency(40)}, {"Payment1", vb::Currency(40)}};
-    fixtures::AddReceipt(gcnDatabase, Edition::School, r);
+    fixtures::AddReceipt(gcnWritable, Edition::School, r);
     auto &form = OpenForAccept<school::frmVoidReceipt>(run);
     run.driver.Type(form.txtRecnum, "201905150001");
     run.driver.Type(form.txtReason, "WRONG BILL");
@@ -342,12 +343,12 @@ void ClickAccept(Session &run) { run.driver.Click(*run.button); }
 
 long Receipts(const char *where)
 {
-    return gcnDatabase.Execute(std::string("Select count(*) from TCReceipt where ") + where).Fields(0).toLong();
+    return gcnWritable.Execute(std::string("Select count(*) from TCReceipt where ") + where).Fields(0).toLong();
 }
 
 std::string ValueOf(const std::string &sql)
 {
-    return gcnDatabase.Execute(sql).Fields(0).text();
+    return gcnWritable.Execute(sql).Fields(0).text();
 }
 
 const Change kPaid = Sql("Update TCMaster set PayFlag = 'F' where BillNo = '    2'");
@@ -482,7 +483,7 @@ const Cell kCells[] = {
     {"void", "another installment paid", Edition::School, VoidOfInstallmentOne,
      OnBillOne("Update TCMaster set Pay2Flag = 'F' where BillNo = '    1'"), "", {}, true, "Receipt Voided",
      [](Session &) {
-         db::Recordset bill = gcnDatabase.Execute("Select * from TCMaster where BillNo = '    1'");
+         db::Recordset bill = gcnWritable.Execute("Select * from TCMaster where BillNo = '    1'");
          EXPECT_EQ(bill["PayFlag"].text() + bill["Pay1Flag"].text() + bill["Pay2Flag"].text(), "I F");
      },
      "the flags are set back from the bill as it stands: installment 2 stays paid"},
@@ -706,11 +707,11 @@ TEST_P(BetweenLookupAndSave, RefusedWithNothingWrittenOrRecordedAsItStands)
         Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
         // The program's forms and connection go with the cell, however it ends.
         struct ProgramOpen {
-            explicit ProgramOpen(const std::string &connection) { gcnDatabase.Open(connection); }
+            explicit ProgramOpen(const std::string &connection) { gcnWritable.Open(connection); }
             ~ProgramOpen()
             {
                 App().Reset();
-                gcnDatabase.Close();
+                gcnWritable.Close();
             }
         } program(database.connectionString());
         auto change = [&] {
@@ -846,7 +847,7 @@ void RatesUnderAdjustment(const RatesCase &c)
         RecordingDialogs dialogs;
         forms::testing::FormDriver driver;
         Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
-        gcnDatabase.Open(database.connectionString());
+        gcnWritable.Open(database.connectionString());
         BillsAtKnownRates(run, c.kind);
         run.Execute("Delete from TCMaster where BillNo in (Select BillNo from TCAdds)");
         run.Execute("Delete from TCAdds");
@@ -877,7 +878,7 @@ void RatesUnderAdjustment(const RatesCase &c)
             EXPECT_TRUE(dialogs.Saw("Adjustment Recorded")) << dialogs.Said();
         }
         App().Reset();
-        gcnDatabase.Close();
+        gcnWritable.Close();
     }
     EXPECT_GT(refusals, 0) << "no rate the edition works from was found in its file";
 }
@@ -940,7 +941,7 @@ std::string Desk(fixtures::TempDatabase &database, const std::vector<std::string
     RecordingDialogs dialogs;
     forms::testing::FormDriver driver;
     Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
-    gcnDatabase.Open(database.connectionString());
+    gcnWritable.Open(database.connectionString());
     OpenPayment<frmReceivePayment>(run);
     char c = 1;
     (void)!::write(readyFd, &c, 1);
@@ -977,14 +978,14 @@ void TwoDesksRound(fixtures::TempDatabase &database, bool meet)
         RecordingDialogs dialogs;
         forms::testing::FormDriver driver;
         Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
-        gcnDatabase.Open(database.connectionString());
+        gcnWritable.Open(database.connectionString());
         OneBillDue(run);
         run.Execute("Update TCMaster set County = 60, DCounty = 58.8, PCounty = 66, Twp = 40, DTwp = 39.2, "
                     "PTwp = 44");
         run.Execute("Delete from TCReceipt");
         App().Reset();
         // Neither desk inherits the test's connection: each opens its own.
-        gcnDatabase.Close();
+        gcnWritable.Close();
     }
     const long counter = std::stol(fixtures::FirstValue(database.path(), "select ReceiptNum from TCReceiptNum"));
     // The bills of the duplicate as numbers typed, the added ones ("A...") too.

@@ -9,6 +9,7 @@
 #include "DatabaseFileCheck.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST_P(CounterFaults, APaymentNamesTheCounterAndSavesNothing)
             EXPECT_TRUE(dialogs.Saw(action.success)) << dialogs.Said();
         }
         App().Reset();
-        gcnDatabase.Close();
+        gcnWritable.Close();
     }
 }
 

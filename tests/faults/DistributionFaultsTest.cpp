@@ -8,6 +8,7 @@
 #include "distribution/frmVerifyData.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ TEST(DistributionFaults, RefundDistribution)
     a.checkFaulted = [](Session &) {
         // No refund is half distributed: each has the run's number or none.
         db::Recordset r;
-        r.Open("Select count(*) from TCRefund where DisbNum <> 0 and DisbNum <> 1", gcnDatabase);
+        r.Open("Select count(*) from TCRefund where DisbNum <> 0 and DisbNum <> 1", gcnWritable);
         EXPECT_EQ(r.Fields(0).toLong(), 0);
     };
     a.success = "There are no more refunds to distribute.";

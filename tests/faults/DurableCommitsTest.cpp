@@ -5,6 +5,7 @@
 #include "Harness.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "core/StartUpScreens.h"
@@ -42,13 +43,13 @@ TEST(DurableCommits, TheMainConnectionOfEveryProgram)
         MdiForm main("frmMain");
         main.EndDesign();
         ASSERT_TRUE(OpenForStartUp(main, EditionSettingsFor(e), ledger::OpenDatabaseForStartUp)) << dialogs.Said();
-        EXPECT_EQ(CommitSettings(gcnDatabase), kDurable);
+        EXPECT_EQ(CommitSettings(gcnWritable), kDurable);
         // Opened again, as after a backup or a restore.
-        gcnDatabase.Close();
-        gcnDatabase.Open(EditionSettingsFor(e).DataSourceName);
-        EXPECT_EQ(CommitSettings(gcnDatabase), kDurable);
+        gcnWritable.Close();
+        gcnWritable.Open(EditionSettingsFor(e).DataSourceName);
+        EXPECT_EQ(CommitSettings(gcnWritable), kDurable);
         App().Reset();
-        gcnDatabase.Close();
+        gcnWritable.Close();
     }
 }
 
@@ -77,8 +78,8 @@ TEST(DurableCommits, TheInterimConnectionsOfTheTaxReturns)
         StartAfresh(c.edition);
         RecordingDialogs dialogs;
         forms::testing::FormDriver driver;
-        gcnDatabase.Open(database.connectionString());
-        gcnDatabase.Execute("Delete from tbl_Printers");
+        gcnWritable.Open(database.connectionString());
+        gcnWritable.Execute("Delete from tbl_Printers");
         ::frmPrintLeftForCollectionReport &form = c.form();
         form.Show();
         driver.Click(form.cmdPrint);
@@ -90,7 +91,7 @@ TEST(DurableCommits, TheInterimConnectionsOfTheTaxReturns)
         App().Reset();
         for (db::Connection *interim : c.connections)
             interim->Close();
-        gcnDatabase.Close();
+        gcnWritable.Close();
     }
 }
 

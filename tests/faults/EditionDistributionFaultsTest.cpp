@@ -18,6 +18,7 @@
 #include "school_interim/distribution/InterimDistribution.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ void Row(Session &run, Edition e, const std::string &table, const char *recNum, 
         r.disbNum = disbNum;
         r.payor = "JOHN SMITH";
         r.amounts = {{levy, vb::Currency(amount)}};
-        fixtures::AddReceipt(gcnDatabase, e, r);
+        fixtures::AddReceipt(gcnWritable, e, r);
     } else {
         const bool receipt = table == "TCVoidReceipt";
         run.Execute("Insert into " + table + " (Control, BillNo, AdjNo, Recnum, Name, Map, PayFlag, DisbNum, " +

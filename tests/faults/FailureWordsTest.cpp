@@ -16,6 +16,7 @@
 #include "Receipts.h"
 #include "queries/QuerySupport.h"
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "db/FaultHook.h"
 
@@ -266,7 +267,7 @@ Action ReceiptSearch()
     Action a = Search<frmQueryReceipts>(
         "receipt search", Edition::County,
         [](Session &run, frmQueryReceipts &q) {
-            fixtures::AddReceipt(gcnDatabase, Edition::County, fixtures::Receipt{});
+            fixtures::AddReceipt(gcnWritable, Edition::County, fixtures::Receipt{});
             run.driver.Click(q.optRecNum);
             run.driver.Type(q.txtRecNum, "2019");
         },
@@ -344,7 +345,7 @@ void ReadUnderLock(Edition edition, void (*type)(Session &, Q &), void (*read)(S
         RecordingDialogs dialogs;
         forms::testing::FormDriver driver;
         Session run{database, dialogs, driver, database.folder()};
-        gcnDatabase.Open(database.connectionString());
+        gcnWritable.Open(database.connectionString());
         Q &query = Instance<Q>();
         query.Show();
         type(run, query);
@@ -367,7 +368,7 @@ void ReadUnderLock(Edition edition, void (*type)(Session &, Q &), void (*read)(S
         EXPECT_EQ(dialogs.Said().find(notDone), std::string::npos) << dialogs.Said();
         EXPECT_EQ(dialogs.Said().find(kSearchNotMade), std::string::npos) << dialogs.Said();
         App().Reset();
-        gcnDatabase.Close();
+        gcnWritable.Close();
     }
     db::detail::busyTimeoutMs = patience;
 }
@@ -375,7 +376,7 @@ void ReadUnderLock(Edition edition, void (*type)(Session &, Q &), void (*read)(S
 void SomeReceipt(Session &run, frmQueryReceipts &q)
 {
     if (fixtures::Count("TCReceipt") == 0)
-        fixtures::AddReceipt(gcnDatabase, Edition::County, fixtures::Receipt{});
+        fixtures::AddReceipt(gcnWritable, Edition::County, fixtures::Receipt{});
     run.driver.Click(q.optRecNum);
     run.driver.Type(q.txtRecNum, "2019");
 }

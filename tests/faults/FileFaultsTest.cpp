@@ -12,6 +12,7 @@
 #include "ledger/BatchStamps.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "vb/Date.h"
 
 #include <gtest/gtest.h>
@@ -71,10 +72,10 @@ TEST(FileFaults, Restore)
     a.prepare = [](Session &run) {
         frmRestoreData::Clock = [] { return vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, 7); };
         run.Execute("Update tbl_County set County = 'IN THE BACKUP'");
-        const std::string path = gcnDatabase.DatabasePath();
-        gcnDatabase.Close();
+        const std::string path = gcnWritable.DatabasePath();
+        gcnWritable.Close();
         fs::copy_file(path, run.files / "Taxcoll-R.bkp");
-        gcnDatabase.Open(run.database.connectionString());
+        gcnWritable.Open(run.database.connectionString());
         run.Execute("Update tbl_County set County = 'CURRENT'");
     };
     // A failed restore closes its form: the collector opens it again.

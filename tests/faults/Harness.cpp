@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "EnvScope.h"
 #include "Retype.h"
 #include "core/Globals.h"
@@ -139,7 +140,7 @@ bool RecordingDialogs::Saw(const std::string &starts) const
 
 void Session::Retype(forms::TextBox &box, const std::string &text) { fixtures::Retype(driver, box, text); }
 
-void Session::Execute(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+void Session::Execute(const std::string &sql, const db::Params &params) { gcnWritable.Execute(sql, params); }
 
 namespace {
 
@@ -306,7 +307,7 @@ Outcome RunOnce(const Action &action, const Sweep &sweep, int n, const Outcome *
                 << (out.fired ? "the retry left another database than a run without faults" : "");
         }
         forms::App().Reset();
-        gcnDatabase.Close();
+        gcnWritable.Close();
         // What was said to be saved is in the file once the program lets go of it.
         EXPECT_EQ(Difference(out.after, DumpDatabase(database.path())), "") << "lost at close";
     }
@@ -366,7 +367,7 @@ ActionRun::ActionRun(const Action &a, fixtures::TempDatabase &database)
     dialogs.answers = action.answers;
     if (action.modal)
         dialogs.modal = [this](forms::Form &form) { action.modal(form, run); };
-    gcnDatabase.Open(database.connectionString());
+    gcnWritable.Open(database.connectionString());
     action.prepare(run);
 }
 

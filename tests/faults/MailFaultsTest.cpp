@@ -12,6 +12,7 @@
 #include "distribution/BatchFiles.h"
 #include "ledger/BatchStamps.h"
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "core/InstallationSettings.h"
 #include "core/ProgramEdition.h"
@@ -131,7 +132,7 @@ Action DistributionMail(const Mailing &m)
     Action a = Mailed("distribution e-mail", m, [file](Session &run) -> CommandButton & {
         std::ofstream(run.files / file, std::ios::binary) << "LINE ONE\r\n";
         // Written from distribution 5 as the tables hold it.
-        db::Recordset year = gcnDatabase.Execute("Select TaxYear from Millfile");
+        db::Recordset year = gcnWritable.Execute("Select TaxYear from Millfile");
         const std::string disbNum = year["TaxYear"].text().substr(0, 4) + "05";
         year.Close();
         EXPECT_EQ(RecordBatchWritten((run.files / file).string(), ledger::BatchStamp(disbNum), "LINE ONE\r\n"), "");

@@ -12,6 +12,7 @@
 #include "bills/frmAddressChange.h"
 #include "bills/frmMaintainMillages.h"
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "county_interim/InterimQueries.h"
 #include "school/bills/frmAddressChange.h"
 #include "school/bills/frmMaintainMillages.h"
@@ -29,7 +30,7 @@ namespace {
 // The installation's own Millfile row goes (the county-wide one stays).
 void RemoveInstallationMillfile(Session &run)
 {
-    db::Recordset inst = gcnDatabase.Execute("Select District, Ward from tbl_District");
+    db::Recordset inst = gcnWritable.Execute("Select District, Ward from tbl_District");
     const std::string district = inst["District"].text(), ward = inst["Ward"].text();
     inst.Close();
     ASSERT_FALSE(district == "00" && ward == "0");
@@ -143,7 +144,7 @@ TEST_P(MissingRows, TheSaveSaysSoAndWritesNothing)
         }
         EXPECT_TRUE(DumpDatabase(database.path()) == before) << "the save wrote something";
         App().Reset();
-        gcnDatabase.Close();
+        gcnWritable.Close();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "MortgageEntry.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "db/Recordset.h"
 #include "printing/Recording.h"
 #include "school/bills/frmMortgageCompanies.h"
@@ -58,7 +59,7 @@ void WholePostings(Session &)
     db::Recordset r;
     r.Open("Select (Select count(*) from TCReceipt), (Select count(*) from TCMaster where PayFlag <> ' '), "
            "(Select ReceiptNum from TCReceiptNum)",
-           gcnDatabase);
+           gcnWritable);
     EXPECT_EQ(r.Fields(0).toLong(), r.Fields(1).toLong()) << "a receipt without its bill paid, or the reverse";
     EXPECT_EQ(r.Fields(2).toLong(), 41 + r.Fields(0).toLong()) << "the counter and the receipts disagree";
 }

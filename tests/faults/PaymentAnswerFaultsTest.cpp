@@ -14,6 +14,7 @@
 #include "school_interim/frmReceivePayment.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -221,7 +222,7 @@ TEST(PaymentAnswerFaults, VoidCountyInterim)
         r.payFlag = "F";
         r.disbNum = "      ";
         r.amounts = {{"County", vb::Currency(60)}, {"Twp", vb::Currency(40)}, {"Refund", vb::Currency(10)}};
-        fixtures::AddReceipt(gcnDatabase, Edition::CountyInterim1, r);
+        fixtures::AddReceipt(gcnWritable, Edition::CountyInterim1, r);
         run.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Desc1, Refund, DisbNum, "
                     "RDate) values ('000002', '    2', 0, '201905150003', 1, 'DOE JANE', 'OVERPAID', 10, 0, "
                     "'05/15/2019')");

@@ -3,6 +3,7 @@
 #include "Receipts.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include <vector>
 
@@ -57,7 +58,7 @@ void ReceiptOf(Session &run, const char *levy, const char *secondLevy)
     r.payFlag = "F";
     r.disbNum = "      ";
     r.amounts = {{levy, vb::Currency(60)}, {secondLevy, vb::Currency(40)}};
-    fixtures::AddReceipt(gcnDatabase, run.database.edition(), r);
+    fixtures::AddReceipt(gcnWritable, run.database.edition(), r);
 }
 
 } // namespace faults

@@ -12,6 +12,7 @@
 #include "school_interim/frmVoidReceipt.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "vb/Runtime.h"
@@ -167,7 +168,7 @@ TEST(PaymentLocks, AReaderHoldingOnLosesNoPaymentSaidReceived)
     RecordingDialogs dialogs;
     forms::testing::FormDriver driver;
     Session run{database, dialogs, driver, database.folder()};
-    gcnDatabase.Open(database.connectionString());
+    gcnWritable.Open(database.connectionString());
     CountyBills(run, bills);
     auto pay = [&](const std::string &bill) {
         dialogs.prompts.clear();
@@ -206,19 +207,19 @@ TEST(PaymentLocks, AReaderHoldingOnLosesNoPaymentSaidReceived)
             EXPECT_TRUE(pay(bill)) << bill << " after the reader: said " << dialogs.Said();
         }
     App().Reset();
-    gcnDatabase.Close();
+    gcnWritable.Close();
 
-    gcnDatabase.Open(database.connectionString());
+    gcnWritable.Open(database.connectionString());
     for (const std::string &bill : bills) {
         SCOPED_TRACE(bill);
-        db::Recordset paid = gcnDatabase.Execute("Select PayFlag from TCMaster where BillNo = ?", {bill});
+        db::Recordset paid = gcnWritable.Execute("Select PayFlag from TCMaster where BillNo = ?", {bill});
         EXPECT_EQ(paid.Fields(0).text(), "F");
-        db::Recordset receipts = gcnDatabase.Execute("Select count(*) from TCReceipt where BillNo = ?", {bill});
+        db::Recordset receipts = gcnWritable.Execute("Select count(*) from TCReceipt where BillNo = ?", {bill});
         EXPECT_EQ(receipts.Fields(0).toLong(), 1);
     }
-    db::Recordset numbers = gcnDatabase.Execute("Select count(distinct RecNum) from TCReceipt");
+    db::Recordset numbers = gcnWritable.Execute("Select count(distinct RecNum) from TCReceipt");
     EXPECT_EQ(numbers.Fields(0).toLong(), 3);
-    gcnDatabase.Close();
+    gcnWritable.Close();
 }
 
 TEST(PaymentFaults, RefundEntry)
@@ -267,7 +268,7 @@ void CountyReceipt(Session &run)
     r.disbNum = "201901";
     r.amounts = {{"County", Money("100")}, {"DCounty", Money("-2")}, {"Twp", Money("50")},
                  {"DTwp", Money("-1")},    {"Overage", Money("1.25")}};
-    fixtures::AddReceipt(gcnDatabase, Edition::County, r);
+    fixtures::AddReceipt(gcnWritable, Edition::County, r);
     run.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Desc1, Refund, DisbNum, RDate) "
                 "values ('100001', '    1', 0, '201904150017', 1, 'SMITH JOHN', 'OVERPAID', 12.5, 0, '04/16/2019')");
 }
@@ -308,7 +309,7 @@ TEST(PaymentFaults, VoidInterim)
         r.disbNum = "201903";
         r.amounts = {{"School", Money("500")}, {"SDiscount", Money("-10")}, {"School1", Money("50")},
                      {"S1Discount", Money("-1")}};
-        fixtures::AddReceipt(gcnDatabase, Edition::SchoolInterim2, r);
+        fixtures::AddReceipt(gcnWritable, Edition::SchoolInterim2, r);
         run.Execute("Insert into TCRefund (BillNo, RecNum, RecNumID, Refund, DisbNum) "
                     "values ('    2', '201904150001', 1, 1, 0)");
         PrepareVoid<school_interim::frmVoidReceipt>(run, "201904150001");
@@ -382,7 +383,7 @@ Action faults::SchoolVoidAction()
         r.installmentFlags = "F  ";
         r.disbNum = "      ";
         r.amounts = {{"School", Money("400")}, {"Payment1", Money("400")}};
-        fixtures::AddReceipt(gcnDatabase, Edition::School, r);
+        fixtures::AddReceipt(gcnWritable, Edition::School, r);
         PrepareVoid<school::frmVoidReceipt>(run, "201905150001");
     };
     a.success = "Receipt Voided";

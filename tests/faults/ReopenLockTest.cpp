@@ -13,6 +13,7 @@
 
 #include "apps/frmZivIduvezudu.h"
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "db/Connection.h"
@@ -79,19 +80,19 @@ TEST_P(StartLocks, TheStartWaitsForAWriterOrSaysAnotherProgramIsUsingTheFile)
     main.Load();
     if (hold.waitedOut) {
         EXPECT_TRUE(main.IsLoaded()) << dialogs.Said();
-        EXPECT_TRUE(gcnDatabase.IsOpen());
+        EXPECT_TRUE(gcnWritable.IsOpen());
         EXPECT_EQ(dialogs.Said(), "");
         EXPECT_EQ(main.Caption().substr(0, 4), gstrTaxYear.str());
     } else {
         EXPECT_FALSE(main.IsLoaded());
-        EXPECT_FALSE(gcnDatabase.IsOpen());
+        EXPECT_FALSE(gcnWritable.IsOpen());
         // (The start says why in the library's words, as for any file it cannot open.)
         EXPECT_TRUE(dialogs.Saw("Tax Collector Database Not Available\r\n")) << dialogs.Said();
     }
     writer.Release();
     App().Reset();
     grsDistrict.Close();
-    gcnDatabase.Close();
+    gcnWritable.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, StartLocks,
@@ -148,10 +149,10 @@ TEST_P(RestoreLocks, TheReopeningWaitsForAWriterOrSaysAnotherProgramIsUsingTheFi
     EXPECT_EQ(fixtures::FirstValue(safety, "select County from tbl_County"), "LIVE");
     if (hold.waitedOut) {
         EXPECT_TRUE(dialogs.Saw("Your data has been restored successfully!")) << dialogs.Said();
-        ASSERT_TRUE(gcnDatabase.IsOpen());
+        ASSERT_TRUE(gcnWritable.IsOpen());
         EXPECT_TRUE(main.IsLoaded());
         db::Recordset county;
-        county.Open("Select County from tbl_County", gcnDatabase);
+        county.Open("Select County from tbl_County", gcnWritable);
         EXPECT_EQ(county["County"].text(), "IN THE BACKUP");
         county.Close();
     } else {
@@ -160,14 +161,14 @@ TEST_P(RestoreLocks, TheReopeningWaitsForAWriterOrSaysAnotherProgramIsUsingTheFi
                                 ", but the database could not be opened again.\r\n" + kInUse))
             << dialogs.Said();
         EXPECT_FALSE(dialogs.Saw("Your data has been restored successfully!"));
-        EXPECT_FALSE(gcnDatabase.IsOpen());
+        EXPECT_FALSE(gcnWritable.IsOpen());
         EXPECT_FALSE(main.IsLoaded());
         EXPECT_EQ(fixtures::FirstValue(live.path(), "select County from tbl_County"), "IN THE BACKUP");
     }
     EXPECT_EQ(fixtures::IntegrityOf(live.path()), "ok");
     App().Reset();
     grsDistrict.Close();
-    gcnDatabase.Close();
+    gcnWritable.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, RestoreLocks,

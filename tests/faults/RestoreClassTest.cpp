@@ -19,6 +19,7 @@
 #include "NeededValueTries.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/EditionSettings.h"
 #include "core/Globals.h"
 #include "distribution/backup/BackupService.h"
@@ -242,7 +243,7 @@ TEST_P(RestoreClass, EveryBackupIsRestoredWithItsDataOrRefusedWithItsReason)
         RestoreWindow window(edition, live, c.fileName);
         const RecordingDialogs &dialogs = window.dialogs;
         window.Restore();
-        ASSERT_TRUE(gcnDatabase.IsOpen()) << dialogs.Said();
+        ASSERT_TRUE(gcnWritable.IsOpen()) << dialogs.Said();
 
         if (!c.refusal.empty()) {
             EXPECT_TRUE(std::any_of(refusals.begin(), refusals.end(),
@@ -250,7 +251,7 @@ TEST_P(RestoreClass, EveryBackupIsRestoredWithItsDataOrRefusedWithItsReason)
                 << dialogs.Said();
             EXPECT_FALSE(dialogs.Saw("Your data has been restored successfully!"));
             grsDistrict.Close();
-            gcnDatabase.Close();
+            gcnWritable.Close();
             EXPECT_TRUE(DumpDatabase(live.path()) == before) << "the database changed";
             EXPECT_FALSE(fs::exists(folder + "/Taxcoll 2019-12-01 09-05-07 AM.tmp"));
             App().Reset();
@@ -258,7 +259,7 @@ TEST_P(RestoreClass, EveryBackupIsRestoredWithItsDataOrRefusedWithItsReason)
         }
         EXPECT_TRUE(dialogs.Saw("Your data has been restored successfully!")) << dialogs.Said();
         db::Recordset county;
-        county.Open("Select County from tbl_County", gcnDatabase);
+        county.Open("Select County from tbl_County", gcnWritable);
         EXPECT_EQ(county["County"].text(), c.marker);
         county.Close();
         // Today's indexes, and the programs' own journal, whatever the backup had.
@@ -272,7 +273,7 @@ TEST_P(RestoreClass, EveryBackupIsRestoredWithItsDataOrRefusedWithItsReason)
         EXPECT_EQ(fixtures::IntegrityOf(live.path()), "ok");
         App().Reset();
         grsDistrict.Close();
-        gcnDatabase.Close();
+        gcnWritable.Close();
 
         // The restored database takes the work of the day.
         for (const Action &action : {PaymentActionFor(edition.edition), AdjustmentActionFor(edition.edition),
@@ -285,7 +286,7 @@ TEST_P(RestoreClass, EveryBackupIsRestoredWithItsDataOrRefusedWithItsReason)
             Session run{live, said, keys, fs::path(folder), nullptr, nullptr, {}, {}};
             if (action.modal)
                 said.modal = [&](Form &f) { action.modal(f, run); };
-            gcnDatabase.Open(live.connectionString());
+            gcnWritable.Open(live.connectionString());
             action.prepare(run);
             if (action.act)
                 action.act(run);
@@ -294,7 +295,7 @@ TEST_P(RestoreClass, EveryBackupIsRestoredWithItsDataOrRefusedWithItsReason)
             EXPECT_TRUE(said.Saw(action.success)) << said.Said();
             App().Reset();
             grsDistrict.Close();
-            gcnDatabase.Close();
+            gcnWritable.Close();
         }
     }
 }

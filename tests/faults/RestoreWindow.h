@@ -8,6 +8,7 @@
 #include "BackupWindows.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "vb/Date.h"
 
 #include <string>
@@ -21,7 +22,7 @@ struct RestoreWindow {
     {
         main.EndDesign();
         main.Show();
-        gcnDatabase.Open(live.connectionString());
+        gcnWritable.Open(live.connectionString());
         form = &windows.restore();
         form->txtFileName.SetText(fileName);
     }

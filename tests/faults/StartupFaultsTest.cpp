@@ -4,6 +4,7 @@
 #include "Harness.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/ProgramEdition.h"
 #include "school/shell/SchoolShell.h"
 
@@ -25,7 +26,7 @@ public:
 bool Upgraded()
 {
     try {
-        gcnDatabase.Execute("Select Addr3, Addr4 from TCAddress where 1 = 0");
+        gcnWritable.Execute("Select Addr3, Addr4 from TCAddress where 1 = 0");
         return true;
     } catch (const std::exception &) {
         return false;
@@ -42,12 +43,12 @@ TEST(StartupFaults, SchoolAddressColumns)
             run.Execute("Insert into TCAddress (BillNo, AddrID, Name, Addr1) values (?, 1, 'NEW OWNER', '1 MAIN ST')",
                         {bill});
         // The program opens the database itself.
-        gcnDatabase.Close();
+        gcnWritable.Close();
     };
     a.act = [](Session &) {
         App().Reset();
-        if (gcnDatabase.IsOpen())
-            gcnDatabase.Close();
+        if (gcnWritable.IsOpen())
+            gcnWritable.Close();
         SchoolMain &main = Instance<SchoolMain>();
         main.Load();
         EXPECT_TRUE(main.started) << "the program did not start";

@@ -5,6 +5,7 @@
 #include "XInput.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "FormWalk.h"
@@ -112,12 +113,12 @@ inline void CloseProgram(std::optional<forms::qt::View> &view)
 {
     if (view) {
         if (forms::Instance<frmZivIduvezudu>().IsLoaded()) {
-            gcnDatabase.Close(); // no backup offer
+            gcnWritable.Close(); // no backup offer
             forms::Instance<frmZivIduvezudu>().Unload();
         }
         view.reset();
     }
-    gcnDatabase.Close();
+    gcnWritable.Close();
     forms::App().Reset();
 }
 

@@ -4,6 +4,7 @@
 // school edition paid in part by installments), written down as what was said,
 // printed and written: the tests that compare a variant of the fixture with it.
 #include "apps/MenuForms.h"
+#include "core/WritableDatabase.h"
 #include "ShellFixture.h"
 #include "Retype.h"
 
@@ -428,7 +429,7 @@ protected:
         App().SetDialogService(&no_);
         driver.Close(main);
         App().SetDialogService(&answers);
-        gcnDatabase.Close();
+        gcnWritable.Close();
     }
 
     class AnswerNo : public DialogService {

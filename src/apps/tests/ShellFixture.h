@@ -2,6 +2,7 @@
 // A program's main window on a temporary database of its edition, with
 // recording printers installed and the scripted dialogs answering.
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "core/StartUpScreens.h"
@@ -72,7 +73,7 @@ protected:
     ~ShellTest() override
     {
         // Whatever a test left open: no handlers, just the connection.
-        gcnDatabase.Close();
+        gcnWritable.Close();
         SetProgramEdition(Edition::County);
     }
 
@@ -175,7 +176,7 @@ protected:
     {
         CloseAnsweringNo(main);
         dialogs.Verify();
-        gcnDatabase.Close();
+        gcnWritable.Close();
         forms::App().Reset();
         ResetGlobalState();
     }

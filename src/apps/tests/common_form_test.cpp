@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "core/WritableDatabase.h"
 
 #include "core/CommonForm.h"
 #include "core/frmMessage.h"
@@ -153,8 +154,8 @@ TEST_F(CommonFormTest, ExitClosesWithoutTheHalfTypedFieldsMessageTabShowsIt)
 TEST_F(CommonFormTest, PrintScreenWithoutAReportPrinterSaysSoOnceThenChecksRunAgain)
 {
     Database();
-    gcnDatabase.Open(db_->connectionString());
-    gcnDatabase.Execute("Delete from tbl_Printers");
+    gcnWritable.Open(db_->connectionString());
+    gcnWritable.Execute("Delete from tbl_Printers");
     frmSample &form = Instance<frmSample>();
     form.Show();
     driver.Type(form.txtDate, "1/2/2019x");
@@ -172,8 +173,8 @@ TEST_F(CommonFormTest, PrintScreenWithoutAReportPrinterSaysSoOnceThenChecksRunAg
 TEST_F(CommonFormTest, PrintScreenPrintsTheFormImageWhenTheReportRowExists)
 {
     Database();
-    gcnDatabase.Open(db_->connectionString());
-    gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'PDF' where PrinterType = 'Report'");
+    gcnWritable.Open(db_->connectionString());
+    gcnWritable.Execute("Update tbl_Printers set DeviceName = 'PDF' where PrinterType = 'Report'");
     frmSample &form = Instance<frmSample>();
     form.Show();
     driver.Click(form.cmdPrintScreen);
@@ -181,7 +182,7 @@ TEST_F(CommonFormTest, PrintScreenPrintsTheFormImageWhenTheReportRowExists)
     EXPECT_EQ(printing::Printer().DeviceName(), "PDF");
     EXPECT_FALSE(form.mbBusy);
     // A null device name is enough for the form image.
-    gcnDatabase.Execute("Update tbl_Printers set DeviceName = Null where PrinterType = 'Report'");
+    gcnWritable.Execute("Update tbl_Printers set DeviceName = Null where PrinterType = 'Report'");
     driver.Click(form.cmdPrintScreen);
     EXPECT_EQ(App().PrintedForms().size(), 2u);
 }

@@ -4,6 +4,7 @@
 // in one run and a click in another, each on a fresh database, leave the same
 // forms, boxes, grids, messages, printed jobs and rows.
 #include "ShellFixture.h"
+#include "core/WritableDatabase.h"
 
 #include "apps/MenuForms.h"
 #include "core/EditionSettings.h"
@@ -77,11 +78,11 @@ std::vector<std::string> State(const std::vector<std::string> &said)
         lines.push_back("said " + m);
     for (const auto &job : printing::RecordedJobs())
         lines.push_back("printed " + job.documentName + ", " + std::to_string(job.pages.size()) + " pages");
-    db::Recordset tables = gcnDatabase.Execute("Select name from sqlite_master where type = 'table' order by name");
+    db::Recordset tables = gcnWritable.Execute("Select name from sqlite_master where type = 'table' order by name");
     for (; !tables.Eof(); tables.MoveNext()) {
         const std::string table = tables["name"].text();
         lines.push_back("table " + table + ": " +
-                        gcnDatabase.Execute("Select count(*) as n from " + table)["n"].toString() + " rows");
+                        gcnWritable.Execute("Select count(*) as n from " + table)["n"].toString() + " rows");
     }
     return lines;
 }

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "core/WritableDatabase.h"
 
 #include "distribution/frmBackupData.h"
 #include "distribution/frmEmailDataFile.h"
@@ -94,7 +95,7 @@ TEST_F(ShellTest, TitleFollowsBTFlagExactly)
         EXPECT_EQ(gstrTaxYear.str(), year);
         EXPECT_TRUE(Instance<frmZendral>().IsLoaded());
         CloseAnsweringNo(main);
-        EXPECT_FALSE(gcnDatabase.IsOpen());
+        EXPECT_FALSE(gcnWritable.IsOpen());
         App().Reset();
     }
 }
@@ -107,9 +108,9 @@ TEST_F(ShellTest, EachProgramStartsOnItsOwnDataSource)
         SCOPED_TRACE(s.DeliverableName);
         Database(e);
         frmZivIduvezudu &main = Start();
-        ASSERT_TRUE(gcnDatabase.IsOpen());
-        EXPECT_EQ(gcnDatabase.ConnectionString(), s.DataSourceName);
-        EXPECT_EQ(gcnDatabase.DatabasePath(), db_->path());
+        ASSERT_TRUE(gcnWritable.IsOpen());
+        EXPECT_EQ(gcnWritable.ConnectionString(), s.DataSourceName);
+        EXPECT_EQ(gcnWritable.DatabasePath(), db_->path());
         EXPECT_EQ(main.Caption().substr(0, 4), gstrTaxYear.str());
         EXPECT_TRUE(main.Caption().ends_with(s.Version.ToString()));
         EXPECT_NE(main.Caption().find(s.ReadsBTFlag ? s.TitleTextTownship : s.TitleTextBorough), std::string::npos)
@@ -182,7 +183,7 @@ TEST_F(ShellTest, ADatabaseThatCannotBeOpenedSaysWhyInItsOneMessageAndEnds)
             DropPermissionOverride();
             AnyMessages any;
             frmZivIduvezudu &main = Start();
-            std::string said = main.IsLoaded() || gcnDatabase.IsOpen() ? "STILL RUNNING" : "";
+            std::string said = main.IsLoaded() || gcnWritable.IsOpen() ? "STILL RUNNING" : "";
             for (const auto &m : any.messages)
                 said += m.prompt + "|" + m.title + "|" + std::to_string(m.style) + "\n";
             return said;
@@ -227,7 +228,7 @@ TEST_F(ShellTest, MissingStartUpRowsAreNamedAndTheProgramEnds)
         dialogs.ExpectMessage({message, "Tax Collector System", vbOKOnly | vbCritical});
         frmZivIduvezudu &main = Start();
         EXPECT_FALSE(main.IsLoaded());
-        EXPECT_FALSE(gcnDatabase.IsOpen());
+        EXPECT_FALSE(gcnWritable.IsOpen());
         dialogs.Verify();
         App().Reset();
         db_.reset();
@@ -242,7 +243,7 @@ TEST_F(ShellTest, NoAtTheBackupQuestionClosesWithoutTheBackupForm)
     EXPECT_FALSE(main.IsLoaded());
     EXPECT_TRUE(dialogs.ModalForms().empty());
     EXPECT_FALSE(Instance<frmBackupData>().IsLoaded());
-    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(gcnWritable.IsOpen());
     EXPECT_FALSE(Instance<frmZendral>().IsLoaded());
 }
 
@@ -256,7 +257,7 @@ TEST_F(ShellTest, YesAtTheBackupQuestionShowsTheBackupModallyThenCloses)
         .ExpectModal("frmBackupData",
                      [&](Form &form) {
                          childrenClosedFirst = !Instance<frmSelectPrinter>().IsLoaded();
-                         EXPECT_TRUE(gcnDatabase.IsOpen());
+                         EXPECT_TRUE(gcnWritable.IsOpen());
                          driver.Click(static_cast<frmBackupData &>(form).cmdBackup);
                      })
         .ExpectMessage({"Your data has been backed up successfully!", "Backup Tax Collector Database",
@@ -264,7 +265,7 @@ TEST_F(ShellTest, YesAtTheBackupQuestionShowsTheBackupModallyThenCloses)
     driver.Close(main);
     EXPECT_TRUE(childrenClosedFirst);
     EXPECT_FALSE(main.IsLoaded());
-    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(gcnWritable.IsOpen());
     EXPECT_TRUE(std::filesystem::exists(db.folder() + "/Taxcoll-R.bkp"));
     EXPECT_FALSE(Instance<frmZendral>().IsLoaded());
 }
@@ -292,7 +293,7 @@ TEST_F(ShellTest, ClosingWhileAMessageGoesOutWaitsForItAndTellsHowItWent)
         // Closed twice over: said twice, closed once.
         ++closes;
         driver.Close(main);
-        keptWhileSending = keptWhileSending && main.IsLoaded() && f.IsLoaded() && gcnDatabase.IsOpen() &&
+        keptWhileSending = keptWhileSending && main.IsLoaded() && f.IsLoaded() && gcnWritable.IsOpen() &&
                            Instance<frmMessage>().lblMessage.Caption() ==
                                " ***  Emailing File  *** ***  Please Wait  ***";
     });
@@ -305,7 +306,7 @@ TEST_F(ShellTest, ClosingWhileAMessageGoesOutWaitsForItAndTellsHowItWent)
     EXPECT_EQ(closes, 2);
     EXPECT_TRUE(keptWhileSending);
     EXPECT_FALSE(main.IsLoaded());
-    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(gcnWritable.IsOpen());
     sink.WaitIdle();
     EXPECT_EQ(sink.Messages().size(), 1u);
 }

@@ -34,6 +34,7 @@
 #include "school_interim/distribution/InterimDistribution.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/ProgramEdition.h"
 #include "ledger/Distributions.h"
 #include "ledger/PeriodAmounts.h"
@@ -270,7 +271,7 @@ protected:
                   {"VDate", "01/12/2019"}});
         cn.Execute(std::string("Update TCVoidReceipt set ") + face + " = -" + face + " where RecNum = '201901100001'");
         SetProgramEdition(e);
-        gcnDatabase = cn;
+        gcnWritable.Open(cn.ConnectionString());
         ledger::ReceiptDistribution batch;
         batch.shown = ledger::ReadLastBatch();
         batch.number = 1;
@@ -289,7 +290,7 @@ protected:
         for (const auto &[recNum, id] : open)
             EXPECT_EQ(ledger::DistributeRefund(recNum, id, 1, given++).status,
                       ledger::RefundDistributionStatus::Distributed);
-        gcnDatabase = db::Connection();
+        gcnWritable.Close();
     }
 
     // The edition's tables that hold no row when the Nulls go on, by edition.
@@ -344,7 +345,7 @@ protected:
     void DeskRuns(Edition e, std::vector<std::string> &log) override
     {
         std::vector<std::string> bills;
-        for (db::Recordset rs = gcnDatabase.Execute("Select BillNo from TCMaster order by BillNo"); !rs.Eof();
+        for (db::Recordset rs = gcnWritable.Execute("Select BillNo from TCMaster order by BillNo"); !rs.Eof();
              rs.MoveNext())
             bills.push_back(vb::Trim(rs["BillNo"].text()));
         // Adjusted, unpaid again after a void, and in the school edition paid in
@@ -418,7 +419,7 @@ protected:
             Press(f, "cmdAccept");
         });
         Desk(e, "mnuPaymentsVoidReceipt", log, [&](Form &f) {
-            db::Recordset last = gcnDatabase.Execute("Select Recnum from TCReceipt order by rowid desc");
+            db::Recordset last = gcnWritable.Execute("Select Recnum from TCReceipt order by rowid desc");
             const std::string recNum = last.Eof() ? std::string() : last["Recnum"].text();
             last.Close();
             fixtures::Retype(driver, Box(f, "txtRecnum"), recNum);
@@ -577,7 +578,7 @@ protected:
             const std::vector<setup::ColumnDef> columns = setup::columnsFor(t, SetupEdition(current_));
             if (columns.empty())
                 continue;
-            for (db::Recordset rs = gcnDatabase.Execute("Select * from " + t.name + " order by rowid"); !rs.Eof();
+            for (db::Recordset rs = gcnWritable.Execute("Select * from " + t.name + " order by rowid"); !rs.Eof();
                  rs.MoveNext()) {
                 std::string row = "row " + t.name + ":";
                 for (const setup::ColumnDef &c : columns) {

@@ -4,6 +4,7 @@
 // before a period is chosen, and every bill refuses each date it would print
 // blank; each refusal names the dates and where they are set.
 #include "MenuRuns.h"
+#include "core/WritableDatabase.h"
 
 #include "ledger/Installation.h"
 
@@ -51,15 +52,15 @@ protected:
         for (Form *f : App().LoadedForms())
             if (f != main_ && f->Name() != "frmZendral" && f->IsLoaded())
                 f->Unload();
-        gcnDatabase.Close();
+        gcnWritable.Close();
     }
 
     Edition E() const { return GetParam().edition; }
     void GoodDates()
     {
-        gcnDatabase.Execute(kGoodDates);
+        gcnWritable.Execute(kGoodDates);
         if (E() == Edition::School)
-            gcnDatabase.Execute(kGoodDueDates);
+            gcnWritable.Execute(kGoodDueDates);
     }
 
     Form &Open(const char *item)
@@ -122,7 +123,7 @@ protected:
     {
         return std::find(said.begin(), said.end(), message) != said.end();
     }
-    long Receipts() { return long(gcnDatabase.Execute("Select Count(*) as n from TCReceipt")["n"].toLong()); }
+    long Receipts() { return long(gcnWritable.Execute("Select Count(*) as n from TCReceipt")["n"].toLong()); }
 
     frmZivIduvezudu *main_ = nullptr;
 };
@@ -147,7 +148,7 @@ TEST_P(PeriodDates, DatesThatDecideNoPeriodAreRefusedBeforeAPeriodIsChosen)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.set);
         GoodDates();
-        gcnDatabase.Execute(std::string("Update Millfile set ") + c.set);
+        gcnWritable.Execute(std::string("Update Millfile set ") + c.set);
         // In each period the good dates give: the discount, the face, the penalty.
         for (const char *date : {"04/15/2019", "05/15/2019", "07/15/2019"}) {
             SCOPED_TRACE(date);
@@ -183,7 +184,7 @@ TEST_P(PeriodDates, ADateReceivedBeforeTheTaxYearIsRefused)
     EXPECT_TRUE(LookUp("01/01/2019", said)) << ::testing::PrintToString(said);
 
     // The update's date received is today's: a year not yet begun posts nothing.
-    gcnDatabase.Execute("Update Millfile set TaxYear = '2999'");
+    gcnWritable.Execute("Update Millfile set TaxYear = '2999'");
     said.clear();
     RunUpdate(said);
     EXPECT_EQ(said, std::vector<std::string>{"message [Update From Mortgage Companies] Nothing was posted.\r\n"
@@ -210,7 +211,7 @@ TEST_P(PeriodDates, EveryDateABillPrintsIsSetBeforeTheBillPrints)
                 label = d.label;
         ASSERT_FALSE(label.empty()) << "a date of the row the installation's check does not know";
         GoodDates();
-        gcnDatabase.Execute("Update Millfile set " + c.name + " = Null");
+        gcnWritable.Execute("Update Millfile set " + c.name + " = Null");
         said.clear();
         const std::vector<std::string> printed = PrintBill(said);
         const std::string refusal = "The tax bill was not printed.\r\nThe installation's " + label + " is not set." +

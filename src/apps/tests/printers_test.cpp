@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "core/WritableDatabase.h"
 
 #include "core/CommonForm.h"
 #include "core/PrinterRoles.h"
@@ -40,13 +41,13 @@ protected:
     PrinterTest()
     {
         Database();
-        gcnDatabase.Open(db_->connectionString());
+        gcnWritable.Open(db_->connectionString());
     }
     void SetRows(const Rows &rows)
     {
-        gcnDatabase.Execute("Delete from tbl_Printers");
+        gcnWritable.Execute("Delete from tbl_Printers");
         for (const auto &[type, name] : rows)
-            gcnDatabase.Execute("Insert into tbl_Printers (PrinterType, DeviceName) Values (?, ?)", {type, name});
+            gcnWritable.Execute("Insert into tbl_Printers (PrinterType, DeviceName) Values (?, ?)", {type, name});
     }
 };
 
@@ -106,7 +107,7 @@ TEST_F(PrinterTest, OKRefusesAnEmptyRoleInOrderAndSavesNothing)
     driver.Click(form.cmdOK);
     EXPECT_EQ(driver.FocusedName(), "cboTaxBill");
     EXPECT_TRUE(form.IsLoaded());
-    EXPECT_EQ(PrinterRows(gcnDatabase), (Rows{{"TaxBill", "LASER-1"}}));
+    EXPECT_EQ(PrinterRows(gcnWritable), (Rows{{"TaxBill", "LASER-1"}}));
 }
 
 TEST_F(PrinterTest, OKStoresExactlyThreeRowsInRoleOrderApostrophesIncluded)
@@ -120,7 +121,7 @@ TEST_F(PrinterTest, OKStoresExactlyThreeRowsInRoleOrderApostrophesIncluded)
     driver.Click(form.cmdOK);
     EXPECT_FALSE(form.IsLoaded());
     EXPECT_FALSE(Instance<frmMessage>().IsLoaded());
-    EXPECT_EQ(PrinterRows(gcnDatabase), (Rows{{"Report", "Bill's O'Neil Printer"},
+    EXPECT_EQ(PrinterRows(gcnWritable), (Rows{{"Report", "Bill's O'Neil Printer"},
                                               {"TaxBill", "LASER-1"},
                                               {"Receipt", "Bill's O'Neil Printer"}}));
     // Found again by its name.
@@ -133,7 +134,7 @@ TEST_F(PrinterTest, OKStoresExactlyThreeRowsInRoleOrderApostrophesIncluded)
 TEST_F(PrinterTest, AFailedSaveKeepsTheOldRowsAndSaysSo)
 {
     SetRows({{"Report", "LASER-1"}, {"TaxBill", "LASER-1"}, {"Receipt", "LASER-1"}});
-    gcnDatabase.ExecuteNative("CREATE TRIGGER refuse_receipt BEFORE INSERT ON tbl_Printers "
+    gcnWritable.ExecuteNative("CREATE TRIGGER refuse_receipt BEFORE INSERT ON tbl_Printers "
                               "WHEN NEW.PrinterType = 'Receipt' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     frmSelectPrinter &form = Instance<frmSelectPrinter>();
     form.Show();
@@ -143,7 +144,7 @@ TEST_F(PrinterTest, AFailedSaveKeepsTheOldRowsAndSaysSo)
     driver.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_FALSE(Instance<frmMessage>().IsLoaded());
-    EXPECT_EQ(PrinterRows(gcnDatabase), (Rows{{"Report", "LASER-1"}, {"TaxBill", "LASER-1"}, {"Receipt", "LASER-1"}}));
+    EXPECT_EQ(PrinterRows(gcnWritable), (Rows{{"Report", "LASER-1"}, {"TaxBill", "LASER-1"}, {"Receipt", "LASER-1"}}));
 }
 
 TEST_F(PrinterTest, OnlyTheRolesTheCollectorChangedAreWrittenOverAnotherProgramsChoice)
@@ -159,7 +160,7 @@ TEST_F(PrinterTest, OnlyTheRolesTheCollectorChangedAreWrittenOverAnotherPrograms
     driver.Choose(form.cboReport, "Bill's O'Neil Printer");
     driver.Click(form.cmdOK);
     EXPECT_FALSE(form.IsLoaded());
-    EXPECT_EQ(PrinterRows(gcnDatabase),
+    EXPECT_EQ(PrinterRows(gcnWritable),
               (Rows{{"Report", "Bill's O'Neil Printer"}, {"TaxBill", "PDF"}, {"Receipt", "PDF"}}));
 }
 
@@ -171,7 +172,7 @@ TEST_F(PrinterTest, CancelLeavesTheTableAsItWas)
     driver.Choose(form.cboReport, "PDF");
     driver.Click(form.cmdCancel);
     EXPECT_FALSE(form.IsLoaded());
-    EXPECT_EQ(PrinterRows(gcnDatabase), (Rows{{"Report", "LASER-1"}}));
+    EXPECT_EQ(PrinterRows(gcnWritable), (Rows{{"Report", "LASER-1"}}));
 }
 
 TEST_F(PrinterTest, SelectPrinterByRole)

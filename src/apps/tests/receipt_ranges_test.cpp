@@ -15,6 +15,7 @@
 #include "TempDatabase.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "forms/FormDriver.h"
@@ -117,7 +118,7 @@ protected:
         r.map = "01-001";
         r.rDate = DayOf(recNum);
         r.amounts = {{face, money}};
-        fixtures::AddReceipt(gcnDatabase, GetParam().edition, r);
+        fixtures::AddReceipt(gcnWritable, GetParam().edition, r);
         if (!voidedOn.empty())
             fixtures::Execute("Insert into TCVoidReceipt (Recnum, BillNo, AdjNo, Control, Name, Map, RDate, VDate, " +
                                   face + ") values (?, '    1', 0, '000001', 'DOE', '01-001', ?, ?, ?)",

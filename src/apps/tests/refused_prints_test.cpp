@@ -12,6 +12,7 @@
 // buttons (a form without a window has no image to print; the view's tests
 // print it).
 #include "MenuRuns.h"
+#include "core/WritableDatabase.h"
 
 #include "vb/Runtime.h"
 

@@ -16,6 +16,7 @@
 // - Print Screen: a form's image, no text of the data as such;
 // - Print Voided Receipts: the item prints nothing.
 #include "MenuRuns.h"
+#include "core/WritableDatabase.h"
 
 #include "layout/ReportTexts.h"
 #include "layout/WidestData.h"
@@ -71,11 +72,11 @@ protected:
         const bool schoolInterim = e == Edition::SchoolInterim1 || e == Edition::SchoolInterim2;
         if (name == "adjustment report" && schoolInterim)
             name = "adjustment report of interim bills";
-        testsupport::RowsPrinted rows = testsupport::InstallationRows(gcnDatabase);
+        testsupport::RowsPrinted rows = testsupport::InstallationRows(gcnWritable);
         // The county and the township distribution reports head their columns
         // with their own bodies' names.
         db::Recordset installation;
-        installation.Open("Select District, Ward from tbl_District", gcnDatabase);
+        installation.Open("Select District, Ward from tbl_District", gcnWritable);
         const std::string district = installation["District"].text(), ward = installation["Ward"].text();
         if (std::string(item) == "mnuDistributionPrintCounty")
             rows["Spectax"] = testsupport::SpecialTaxRows("00", "0", 1);
@@ -100,7 +101,7 @@ protected:
             // The fixture's moved bill, as filled, is returned (widened, its
             // amounts may come to nothing).
             db::Recordset moved;
-            moved.Open("Select Count(*) as N from TCMaster where CAddrFlag = 'A' and " + rows["TCMaster"], gcnDatabase);
+            moved.Open("Select Count(*) as N from TCMaster where CAddrFlag = 'A' and " + rows["TCMaster"], gcnWritable);
             if (texts_ == Texts::AsFilled) {
                 EXPECT_GT(moved["N"].toLong(), 0) << "no moved bill is returned: its own texts go unchecked";
             }
@@ -121,7 +122,7 @@ protected:
             rows["Millfile"] += " and (S1MR <> 0 or (Select Count(*) from TCMaster where C1Face <> 0) + (Select "
                                 "Count(*) from TCAdjust where C1Face <> 0) + (Select Count(*) from TCReceipt where "
                                 "C1Face <> 0) > 0)";
-        std::vector<testsupport::PrintedFrom> from{{gcnDatabase, rows}};
+        std::vector<testsupport::PrintedFrom> from{{gcnWritable, rows}};
         // The tax returns print the interim databases' bills too, by the same rows.
         std::vector<db::Connection> interims;
         if (name == "tax returns")

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "core/WritableDatabase.h"
 
 #include "core/frmZendral.h"
 
@@ -47,5 +48,5 @@ TEST_F(ShellTest, TheMainWindowShowsTheBackdropAndItsTitle)
         EXPECT_TRUE(view.MainWindow()->windowTitle().endsWith("Version 13.1.1"));
         CloseAnsweringNo(main);
     }
-    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(gcnWritable.IsOpen());
 }

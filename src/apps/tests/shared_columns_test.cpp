@@ -5,6 +5,7 @@
 // say the same and store the same. The acreage of an added bill, printed on its
 // bill as a number, is a plain number in every program.
 #include "apps/MenuForms.h"
+#include "core/WritableDatabase.h"
 #include "ShellFixture.h"
 
 #include "core/CommonForm.h"
@@ -156,7 +157,7 @@ protected:
         for (const std::string &m : said_.messages)
             o.saved = o.saved || m == success;
         if (o.saved) {
-            db::Recordset rs = gcnDatabase.Execute(row);
+            db::Recordset rs = gcnWritable.Execute(row);
             o.stored = rs.Eof() ? "(no row)" : rs[column].text();
         } else {
             o.refusal = said_.messages.empty() ? "(nothing said)" : said_.messages.back();
@@ -170,7 +171,7 @@ protected:
         said_.declineBackup = true;
         driver.Close(main);
         said_.declineBackup = false;
-        gcnDatabase.Close();
+        gcnWritable.Close();
         App().Reset();
         ResetGlobalState();
     }
@@ -228,14 +229,14 @@ TEST_F(SharedColumns, TheAcreageOfAnAddedBillIsAPlainNumberInEveryProgram)
         Form &adding = Open(e, "mnuPaymentsAdjustTaxBill");
         for (const Case &c : cases) {
             SCOPED_TRACE(c.text);
-            const long before = gcnDatabase.Execute("Select Count(*) as N from TCMaster")["N"].toLong();
+            const long before = gcnWritable.Execute("Select Count(*) as N from TCMaster")["N"].toLong();
             const Outcome o = AddBill(adding, "txtAcreage", c.text);
             if (c.stored) {
                 EXPECT_EQ(o, (Outcome{true, "", c.stored}));
             } else {
                 EXPECT_EQ(o, (Outcome{false, "Acreage must be numeric / Enter Acreage", ""}));
                 EXPECT_EQ(driver.FocusedName(), "txtAcreage");
-                EXPECT_EQ(gcnDatabase.Execute("Select Count(*) as N from TCMaster")["N"].toLong(), before);
+                EXPECT_EQ(gcnWritable.Execute("Select Count(*) as N from TCMaster")["N"].toLong(), before);
             }
         }
         Close(main);

@@ -16,6 +16,7 @@
 //   - the distribution's cut: it takes the receipts by their numbers, whose
 //     first eight digits are the day, not by a date column.
 #include "MenuRuns.h"
+#include "core/WritableDatabase.h"
 
 #include "core/ReceiptRanges.h"
 #include "ledger/Installation.h"
@@ -75,14 +76,14 @@ protected:
         for (Form *f : App().LoadedForms())
             if (f != main_ && f->Name() != "frmZendral" && f->IsLoaded())
                 f->Unload();
-        gcnDatabase.Close();
+        gcnWritable.Close();
     }
     Edition E() const { return GetParam().edition; }
     void GoodDates()
     {
-        gcnDatabase.Execute(kGoodDates);
+        gcnWritable.Execute(kGoodDates);
         if (E() == Edition::School)
-            gcnDatabase.Execute(kGoodDueDates);
+            gcnWritable.Execute(kGoodDueDates);
     }
 
     // The shape written over every dated row of the column, as another tool writes it.
@@ -94,12 +95,12 @@ protected:
         case Shape::TimeOfDay: value = column + " || ' 14:30:00'"; break;
         case Shape::NoDate: value = "'not a date'"; break;
         }
-        gcnDatabase.ExecuteNative("PRAGMA ignore_check_constraints = ON; Update " + table + " set " + column + " = " +
+        gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON; Update " + table + " set " + column + " = " +
                                   value + " where " + column + " Is Not Null; PRAGMA ignore_check_constraints = OFF");
     }
     long Count(const std::string &sql, const db::Params &params = {})
     {
-        return long(gcnDatabase.Execute("Select Count(*) as n from " + sql, params)["n"].whole());
+        return long(gcnWritable.Execute("Select Count(*) as n from " + sql, params)["n"].whole());
     }
 
     // Receive Payment with the date typed and left, then bill 1 looked up: what
@@ -115,7 +116,7 @@ protected:
         driver.Tab();
         // The last bill, which the fixture leaves unpaid and unchanged.
         const std::string billNo =
-            vb::Trim(gcnDatabase.Execute("Select Max(BillNo) as b from TCMaster")["b"].text());
+            vb::Trim(gcnWritable.Execute("Select Max(BillNo) as b from TCMaster")["b"].text());
         fixtures::Retype(driver, Box(f, "txtBillNo"), billNo);
         driver.Tab();
         const bool taken = !Box(f, "txtBillNo").Enabled();
@@ -140,12 +141,12 @@ TEST_P(StoredDates, EveryReaderOfADateColumnReadsItsDayOrNoDate)
             ASSERT_GT(rows, 0) << where;
             // A column the fixture leaves Null gets a day on its first row.
             if (Count(t.name + " where " + c.name + " Is Not Null") == 0)
-                gcnDatabase.Execute("Update " + t.name + " set " + c.name + " = '01/15/2019' where rowid = (Select "
+                gcnWritable.Execute("Update " + t.name + " set " + c.name + " = '01/15/2019' where rowid = (Select "
                                     "min(rowid) from " + t.name + ")");
             // The rows as they are, to be put back after each shape.
             std::vector<std::pair<long long, vb::Variant>> before;
             std::vector<std::string> days;
-            for (db::Recordset rs = gcnDatabase.Execute("Select rowid as r, " + c.name + " as d from " + t.name +
+            for (db::Recordset rs = gcnWritable.Execute("Select rowid as r, " + c.name + " as d from " + t.name +
                                                         " order by rowid");
                  !rs.Eof(); rs.MoveNext()) {
                 before.emplace_back(rs["r"].whole(), rs["d"]);
@@ -167,7 +168,7 @@ TEST_P(StoredDates, EveryReaderOfADateColumnReadsItsDayOrNoDate)
 
                 // The recordset: Null, or the row's own day with its time.
                 std::vector<std::string> read;
-                for (db::Recordset rs = gcnDatabase.Execute("Select " + c.name + " as d from " + t.name +
+                for (db::Recordset rs = gcnWritable.Execute("Select " + c.name + " as d from " + t.name +
                                                             " order by rowid");
                      !rs.Eof(); rs.MoveNext()) {
                     if (rs["d"].isNull())
@@ -228,7 +229,7 @@ TEST_P(StoredDates, EveryReaderOfADateColumnReadsItsDayOrNoDate)
                     }
                 }
                 for (const auto &[rowid, value] : before)
-                    gcnDatabase.Execute("Update " + t.name + " set " + c.name + " = ? where rowid = ?",
+                    gcnWritable.Execute("Update " + t.name + " set " + c.name + " = ? where rowid = ?",
                                         {value, rowid});
             }
         }

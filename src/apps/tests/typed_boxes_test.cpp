@@ -5,6 +5,7 @@
 // box's own message, nothing written or printed) and good ones (taken, and where
 // the form stores it, stored exactly as typed).
 #include "apps/MenuForms.h"
+#include "core/WritableDatabase.h"
 #include "ShellFixture.h"
 
 #include "Retype.h"
@@ -479,7 +480,7 @@ TEST_F(TypedBoxTable, EveryBoxOfEveryFormIsInTheTable)
             });
             // The school tax bill of the districts whose bill is a coupon bill.
             if (e == Edition::School) {
-                gcnDatabase.Execute("Update tbl_District set District = '06'");
+                gcnWritable.Execute("Update tbl_District set District = '06'");
                 school::OpenInstallation();
                 for (Form *f : OpenedBy([&] { MenuActionFor(e, "mnuReportsPrintTaxBill")(); })) {
                     check(*f);
@@ -607,7 +608,7 @@ Snapshot Stored()
     Snapshot out;
     for (const setup::TableDef &t : setup::tables()) {
         try {
-            db::Recordset rs = gcnDatabase.Execute("Select * from " + t.name);
+            db::Recordset rs = gcnWritable.Execute("Select * from " + t.name);
             for (int i = 0; i < rs.FieldCount(); ++i)
                 out.columns[t.name].push_back(rs.FieldName(i));
             for (; !rs.Eof(); rs.MoveNext()) {
@@ -633,7 +634,7 @@ void Restore(const Snapshot &before, const Snapshot &now)
         if ((rows == before.rows.end() ? 0 : 1) == (nowRows == now.rows.end() ? 0 : 1) &&
             (rows == before.rows.end() || rows->second == nowRows->second))
             continue;
-        gcnDatabase.Execute("Delete from " + table);
+        gcnWritable.Execute("Delete from " + table);
         if (rows == before.rows.end())
             continue;
         std::string list, marks;
@@ -642,7 +643,7 @@ void Restore(const Snapshot &before, const Snapshot &now)
             marks += marks.empty() ? "?" : ", ?";
         }
         for (const std::vector<vb::Variant> &row : rows->second)
-            gcnDatabase.Execute("Insert into " + table + " (" + list + ") values (" + marks + ")",
+            gcnWritable.Execute("Insert into " + table + " (" + list + ") values (" + marks + ")",
                                 db::Params(row.begin(), row.end()));
     }
 }
@@ -709,7 +710,7 @@ const Flow kFlows[] = {
                                               {"txtCity", "YORK"}, {"txtIntDate", "07/01/2019"}})
                  TypeInto(f, name, text);
              dynamic_cast<ComboBox *>(ControlOf(f, "cboLandUse"))->SetText(
-                 gcnDatabase.Execute("Select LandUse from tbl_LandUse")["LandUse"].text());
+                 gcnWritable.Execute("Select LandUse from tbl_LandUse")["LandUse"].text());
          } else {
              driver.Choose(*dynamic_cast<ComboBox *>(ControlOf(f, "cboAction")), 0);
              LookUpBill(f, driver, bill);
@@ -736,7 +737,7 @@ const Flow kFlows[] = {
     {"frmVoidReceipt",
      [](Form &f, FormDriver &driver, int, const std::string &) {
          driver.Type(*dynamic_cast<TextBox *>(ControlOf(f, "txtRecnum")),
-                     gcnDatabase.Execute("Select RecNum from TCReceipt")["RecNum"].text());
+                     gcnWritable.Execute("Select RecNum from TCReceipt")["RecNum"].text());
          TypeInto(f, "txtReason", "ERROR");
      },
      false},
@@ -803,7 +804,7 @@ protected:
         }
         driver.Click(*ControlOf(f, "cmdAccept"));
         f.Unload();
-        ASSERT_FALSE(gcnDatabase.Execute("Select RecNum from TCReceipt").Eof());
+        ASSERT_FALSE(gcnWritable.Execute("Select RecNum from TCReceipt").Eof());
     }
     // Types the text into the box and takes it as the form does: the save, or
     // leaving the box.
@@ -970,7 +971,7 @@ TEST_P(TypedBoxes, TheStateOfAnAddedBillOrARefundTakesTwoCharacters)
         driver.Click(*ControlOf(f, "cmdAccept"));
         for (const std::string &said : answers.said)
             EXPECT_FALSE(Says(said, invalidState)) << said;
-        EXPECT_FALSE(gcnDatabase.Execute("Select * from TCMaster where Control = '100099' and State = 'PA'").Eof());
+        EXPECT_FALSE(gcnWritable.Execute("Select * from TCMaster where Control = '100099' and State = 'PA'").Eof());
         if (f.IsLoaded())
             f.Unload();
     }
@@ -1000,7 +1001,7 @@ TEST_P(TypedBoxes, TheStateOfAnAddedBillOrARefundTakesTwoCharacters)
                 ASSERT_GT(answers.said.size(), from) << "a payee without an address was not refused";
                 EXPECT_NE(answers.said[from].find("Address Must Be Specified"), std::string::npos)
                     << answers.said[from];
-                EXPECT_TRUE(gcnDatabase.Execute("Select * from TCRefund").Eof());
+                EXPECT_TRUE(gcnWritable.Execute("Select * from TCRefund").Eof());
             }
             // A whole payee: only the state is in question from here.
             TypeInto(refund, "txtAddr1", "1 MAIN ST");
@@ -1013,7 +1014,7 @@ TEST_P(TypedBoxes, TheStateOfAnAddedBillOrARefundTakesTwoCharacters)
                 driver.Click(*ControlOf(refund, "cmdApplyRefund"));
                 said->assign(answers.said.begin() + from, answers.said.end());
                 if (state)
-                    refunded = !gcnDatabase.Execute("Select * from TCRefund").Eof();
+                    refunded = !gcnWritable.Execute("Select * from TCRefund").Eof();
             }
         };
         driver.Click(*ControlOf(f, "cmdAccept"));
@@ -1023,7 +1024,7 @@ TEST_P(TypedBoxes, TheStateOfAnAddedBillOrARefundTakesTwoCharacters)
         EXPECT_FALSE(refunded);
         for (const std::string &said : saidOfShort)
             EXPECT_FALSE(Says(said, invalidState)) << said;
-        EXPECT_FALSE(gcnDatabase.Execute("Select * from TCRefund where State = 'PA'").Eof());
+        EXPECT_FALSE(gcnWritable.Execute("Select * from TCRefund where State = 'PA'").Eof());
         if (f.IsLoaded())
             f.Unload();
     }

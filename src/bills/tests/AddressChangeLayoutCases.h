@@ -7,6 +7,7 @@
 #include "PaymentEntry.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "forms/FormDriver.h"
 #include "layout/BillColumns.h"
 #include "fixtures/OpenDatabase.h"
@@ -102,11 +103,11 @@ inline void ExpectTextsOfTheChange(const printing::Job &label, const printing::J
                                                   testsupport::AddressLabelColumns()};
     testsupport::ExpectColumnsInSchema(labelDocument);
     testsupport::ExpectColumnsInSchema(billDocument);
-    const std::vector<std::string> typed = testsupport::TextsPrinted(gcnDatabase, labelDocument, billNo);
+    const std::vector<std::string> typed = testsupport::TextsPrinted(gcnWritable, labelDocument, billNo);
     EXPECT_FALSE(typed.empty());
     EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(label, typed)) << labelDocument.name;
     EXPECT_TRUE(
-        testsupport::PrintsWholeOrReportsItsCut(bill, testsupport::TextsPrinted(gcnDatabase, billDocument, billNo)))
+        testsupport::PrintsWholeOrReportsItsCut(bill, testsupport::TextsPrinted(gcnWritable, billDocument, billNo)))
         << billDocument.name;
 }
 
@@ -132,7 +133,7 @@ void ExpectTheCountyBillAtTheChangedAddress(forms::testing::FormDriver &driver, 
     const printing::Job *bill = LabelAndBill(1);
     ASSERT_NE(bill, nullptr);
     EXPECT_NE(bill->pages[0].FindText(a.newName), nullptr);
-    EXPECT_LAYOUT_CLEAN(*bill, testsupport::CountyBillCuts(gcnDatabase));
+    EXPECT_LAYOUT_CLEAN(*bill, testsupport::CountyBillCuts(gcnWritable));
     ExpectTextsOfTheChange(printing::RecordedJobs()[0], *bill, billDocument, a.number);
 }
 

@@ -6,6 +6,7 @@
 #include "bills/frmAdjustTaxBill.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "vb/CodePage.h"
@@ -434,7 +435,7 @@ TEST_F(AdjustTaxBill, LookupsRefuseWhatTheActionCannotTake)
     paid.checkNum = "1234";
     paid.payFlag = "F";
     paid.amounts = {{"County", M("100")}, {"Twp", M("50")}, {"Overage", M("7")}};
-    fixtures::AddReceipt(gcnDatabase, Edition::County, paid);
+    fixtures::AddReceipt(gcnWritable, Edition::County, paid);
     for (int action : {frmAdjustTaxBill::ActionAdjust, frmAdjustTaxBill::ActionExonerate,
                        frmAdjustTaxBill::ActionUnexonerate}) {
         dialogs.ExpectMessage({"Bill Paid In Full at Face by JONES BANK - Receipt # 201905150017 - Check # 1234"

@@ -1,6 +1,7 @@
 #include "BillsFixture.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "printing/Recording.h"
@@ -10,7 +11,7 @@ namespace bills::testing {
 BillsTest::BillsTest()
 {
     ResetGlobalState();
-    gcnDatabase.Open(database.connectionString());
+    gcnWritable.Open(database.connectionString());
     db::Recordset inst = Query("Select District, Ward from tbl_District");
     district = inst["District"].text();
     ward = inst["Ward"].text();
@@ -35,13 +36,13 @@ BillsTest::BillsTest()
 BillsTest::~BillsTest()
 {
     forms::App().Reset();
-    gcnDatabase.Close();
+    gcnWritable.Close();
 }
 
 db::Recordset BillsTest::Query(const std::string &sql, const db::Params &params)
 {
     db::Recordset rs;
-    rs.Open(sql, gcnDatabase, params);
+    rs.Open(sql, gcnWritable, params);
     return rs;
 }
 
@@ -51,7 +52,7 @@ vb::Variant BillsTest::Value(const std::string &sql, const db::Params &params)
     return rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(0);
 }
 
-void BillsTest::Execute(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+void BillsTest::Execute(const std::string &sql, const db::Params &params) { gcnWritable.Execute(sql, params); }
 
 long BillsTest::Count(const std::string &sql, const db::Params &params)
 {

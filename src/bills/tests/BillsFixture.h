@@ -1,8 +1,9 @@
 #pragma once
-// A county database with known rates and one bill of known amounts, gcnDatabase
+// A county database with known rates and one bill of known amounts, gcnWritable
 // open on it, a recording report printer assigned, and small helpers to read
 // rows back and to type as the collector does.
 #include "forms/FormDriver.h"
+#include "core/WritableDatabase.h"
 #include "TempDatabase.h"
 #include "TestHandOffs.h"
 #include "apps/EditionHandOffs.h"

@@ -7,6 +7,7 @@
 #include "bills/frmSelectFile.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "printing/Printer.h"
@@ -184,7 +185,7 @@ TEST_F(MortgageCompanies, ALookupTypedOutsideARunSpeaksInAMessage)
 
 TEST_F(MortgageCompanies, AFailedPostingStopsTheRunWithoutUpdateComplete)
 {
-    gcnDatabase.ExecuteNative("CREATE TRIGGER fail_second BEFORE INSERT ON TCReceipt WHEN NEW.BillNo = '    2' "
+    gcnWritable.ExecuteNative("CREATE TRIGGER fail_second BEFORE INSERT ON TCReceipt WHEN NEW.BillNo = '    2' "
                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     Write("100001    1000014675CHK001FIRST BANK\r\n"
           "88888888888000001000CHK004FOURTH BANK\r\n"

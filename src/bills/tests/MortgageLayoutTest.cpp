@@ -7,6 +7,7 @@
 #include "bills/frmMortgageCompanies.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "MortgageLayoutCases.h"
 
@@ -35,7 +36,7 @@ protected:
     void MakeWidest()
     {
         // The installation's names as long as the schema stores them.
-        testsupport::WidenInstallationNames(gcnDatabase);
+        testsupport::WidenInstallationNames(gcnWritable);
         Execute("Update tbl_Twpboro set BTFlag = 'T'");
         Execute("Update tbl_District set IntNo = 99");
         form.Unload();
@@ -60,7 +61,7 @@ TEST_F(MortgageLayoutTest, AShortReportIsClean)
                                    "NOT A RECORD\r\n");
     ASSERT_EQ(job.pages.size(), 1u);
     EXPECT_LAYOUT_CLEAN(job);
-    EXPECT_TRUE(bills::testing::PrintsItsMunicipality(job, gcnDatabase));
+    EXPECT_TRUE(bills::testing::PrintsItsMunicipality(job, gcnWritable));
 }
 
 TEST_F(MortgageLayoutTest, TheWidestRecordsOverSeveralPagesAreClean)
@@ -68,8 +69,8 @@ TEST_F(MortgageLayoutTest, TheWidestRecordsOverSeveralPagesAreClean)
     MakeWidest();
     const printing::Job &job = Run(bills::testing::WidestMortgageFile());
     ASSERT_GE(job.pages.size(), 2u);
-    EXPECT_LAYOUT_CLEAN(job, bills::testing::MortgageReportRules(gcnDatabase));
-    EXPECT_TRUE(bills::testing::PrintsItsMunicipality(job, gcnDatabase));
+    EXPECT_LAYOUT_CLEAN(job, bills::testing::MortgageReportRules(gcnWritable));
+    EXPECT_TRUE(bills::testing::PrintsItsMunicipality(job, gcnWritable));
     // Every page has its header.
     for (const printing::Page &page : job.pages)
         EXPECT_NE(page.FindText("Tax Collector Mortgage Company Error Report"), nullptr);
@@ -79,7 +80,7 @@ TEST_F(MortgageLayoutTest, TheWidestRecordsOverSeveralPagesAreClean)
 // reason, which may be as long as the database makes it.
 TEST_F(MortgageLayoutTest, TheLineOfAStoppedRunStaysOnThePage)
 {
-    gcnDatabase.ExecuteNative("CREATE TRIGGER refuse BEFORE INSERT ON TCReceipt BEGIN SELECT RAISE(ABORT, '" +
+    gcnWritable.ExecuteNative("CREATE TRIGGER refuse BEFORE INSERT ON TCReceipt BEGIN SELECT RAISE(ABORT, '" +
                               std::string(200, 'W') + "'); END");
     const std::string file = database.folder() + "/payments.txt";
     std::ofstream(file, std::ios::binary) << "10000988888000001000CHK004FOURTH BANK\r\n"

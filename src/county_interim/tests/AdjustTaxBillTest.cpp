@@ -6,6 +6,7 @@
 #include "county_interim/frmAdjustTaxBill.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "queries/frmQueryTC.h"
 
@@ -237,7 +238,7 @@ TEST_F(InterimAdjust, ARecordingThatFailsPartWayWritesNothingAndSaysSo)
     Execute("Create Trigger NoAdds Before Insert On TCAdds Begin Select Raise(Abort, 'the disk is full'); End");
     std::string failure;
     try {
-        db::Transaction probe(gcnDatabase);
+        db::Transaction probe(gcnWritable);
         Execute("Insert into TCAdds (BillNo) values ('PROBE')");
     } catch (const vb::Error &e) {
         failure = e.description();

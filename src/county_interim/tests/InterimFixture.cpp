@@ -9,6 +9,7 @@
 #include "county_interim/frmPrintTaxBill.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 namespace interim::testing {
 
@@ -44,7 +45,7 @@ void InterimTest::Execute(const std::string &sql, const db::Params &params) { fi
 db::Recordset InterimTest::Query(const std::string &sql, const db::Params &params)
 {
     db::Recordset rs;
-    rs.Open(sql, gcnDatabase, params);
+    rs.Open(sql, gcnWritable, params);
     return rs;
 }
 
@@ -93,7 +94,7 @@ void InterimTest::AddReceipt(const std::string &billNo, const std::string &recNu
                  {payFlag == "P" ? "PCounty" : "DCounty", Money(countyDifference.c_str())},
                  {"Twp", vb::Currency(50)},
                  {"Overage", Money(overage.c_str())}};
-    fixtures::AddReceipt(gcnDatabase, Edition::CountyInterim1, r);
+    fixtures::AddReceipt(gcnWritable, Edition::CountyInterim1, r);
 }
 
 void InterimTest::Retype(forms::TextBox &box, const std::string &text)

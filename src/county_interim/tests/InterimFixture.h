@@ -1,9 +1,10 @@
 #pragma once
 // A county interim database (run 1) with known rates, an installation of a chosen
-// District and Ward, and one bill of known values, gcnDatabase open on it,
+// District and Ward, and one bill of known values, gcnWritable open on it,
 // recording printers with the tax bill role assigned, and the edition's handlers
 // on the taxpayer queries.
 #include "forms/FormDriver.h"
+#include "core/WritableDatabase.h"
 #include "TempDatabase.h"
 #include "TestHandOffs.h"
 #include "apps/EditionHandOffs.h"

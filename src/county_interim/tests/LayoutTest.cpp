@@ -7,6 +7,7 @@
 #include "InterimFixture.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "layout/LayoutCheck.h"
 #include "layout/SheetPlacement.h"
 #include "county_interim/frmPrintTaxBill.h"
@@ -30,9 +31,9 @@ TEST_F(InterimTest, TheBillPrintsTheColumnsOfItsList)
 {
     testsupport::ExpectColumnsInSchema(kInterimBill);
     const std::string typed = testsupport::PrepareCountyBill({"Tagged", true, "", ""}, kBill, "BillNo,IBillNo");
-    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::CountyInterim1, testsupport::kBillTables, {});
+    const auto tags = testsupport::TagTexts(gcnWritable, Edition::CountyInterim1, testsupport::kBillTables, {});
     PrintBill(typed);
-    testsupport::ExpectListMatchesDrawing(gcnDatabase, kInterimBill, "A9999", printing::RecordedJobs().back(), tags);
+    testsupport::ExpectListMatchesDrawing(gcnWritable, kInterimBill, "A9999", printing::RecordedJobs().back(), tags);
 }
 
 TEST_P(InterimBillLayoutTest, BillIsClean)
@@ -40,9 +41,9 @@ TEST_P(InterimBillLayoutTest, BillIsClean)
     const testsupport::CountyBillCase &bill = GetParam();
     const std::string typed = testsupport::PrepareCountyBill(bill, kBill, "BillNo,IBillNo");
     const printing::Page &page = PrintBill(typed);
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnWritable));
     const std::vector<std::string> texts =
-        testsupport::TextsPrinted(gcnDatabase, kInterimBill, bill.widest ? "A9999" : kBill);
+        testsupport::TextsPrinted(gcnWritable, kInterimBill, bill.widest ? "A9999" : kBill);
     EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
     // The notice's bill number and interim number stand on one line.
     EXPECT_NE(page.FindText(bill.widest ? "BILL # A9999  I1-A9999" : "BILL #     1  I1-107"), nullptr);
@@ -54,7 +55,7 @@ TEST_P(InterimBillLayoutTest, BillIsClean)
             driver.Type(form.txtBillNo, typed);
             driver.Click(form.cmdOK);
         },
-        testsupport::CountyBillCuts(gcnDatabase), texts);
+        testsupport::CountyBillCuts(gcnWritable), texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, InterimBillLayoutTest, ::testing::ValuesIn(testsupport::kCountyBillCases),

@@ -3,6 +3,7 @@
 #include "distribution/BatchFiles.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/FailureMessage.h"
 #include "ledger/FileUpgrade.h"
 #include "ledger/ShellStartup.h"
@@ -126,7 +127,7 @@ Refusal AddSpeedIndexes(const WorkingFile &working)
 void CloseConnection()
 {
     try {
-        gcnDatabase.Close();
+        gcnWritable.Close();
     } catch (const vb::Error &) {
     }
 }
@@ -187,15 +188,15 @@ RestoreOutcome PutBackSafetyCopy(const RestoreRequest &request, const fs::path &
 Reopening ReopenOnce(const EditionSettings &settings)
 {
     try {
-        gcnDatabase.Close();
-        gcnDatabase.Open(settings.DataSourceName, "", "");
+        gcnWritable.Close();
+        gcnWritable.Open(settings.DataSourceName, "", "");
         TitleRows rows = ReadTitleRows(gcnDatabase, settings, kTitleQuery);
         if (rows.missing != MissingRow::None) {
-            gcnDatabase.Close();
+            gcnWritable.Close();
             return {MissingRowMessage(rows, kTitleQuery), vb::Failure::Other, {}};
         }
         // A file restored from an earlier set-up gets what start-up adds, whoever restored it.
-        ledger::BringFileUpToDate(gcnDatabase, settings.EditionId);
+        ledger::BringFileUpToDate(gcnWritable, settings.EditionId);
         Reopening opened;
         opened.title = rows;
         return opened;

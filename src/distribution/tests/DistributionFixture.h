@@ -4,6 +4,7 @@
 // refunds, adjustments or address changes, and helpers that insert such rows
 // directly.
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "distribution/frmDistributeReceipts.h"
@@ -43,21 +44,21 @@ protected:
         ResetGlobalState();
         main.EndDesign();
         main.Show();
-        gcnDatabase.Open(db.connectionString());
+        gcnWritable.Open(db.connectionString());
         for (const char *t : {"TCReceipt", "TCVoidReceipt", "TCDistribution", "TCVoidDistribution", "TCRefund",
                               "TCAdjust", "TCAddress", "tbl_DisbDates", "tbl_District"})
-            gcnDatabase.Execute(std::string("Delete from ") + t);
-        gcnDatabase.Execute("Insert into tbl_District (District, Ward) values (?, ?)", {district, ward});
-        gcnDatabase.Execute("Update Millfile set TaxYear = '2019'");
-        gcnDatabase.Execute("Update TCMaster set AdjFlag = ' ', CAddrFlag = ' ', PayFlag = ' '");
+            gcnWritable.Execute(std::string("Delete from ") + t);
+        gcnWritable.Execute("Insert into tbl_District (District, Ward) values (?, ?)", {district, ward});
+        gcnWritable.Execute("Update Millfile set TaxYear = '2019'");
+        gcnWritable.Execute("Update TCMaster set AdjFlag = ' ', CAddrFlag = ' ', PayFlag = ' '");
     }
-    ~DistributionTest() override { gcnDatabase.Close(); }
+    ~DistributionTest() override { gcnWritable.Close(); }
 
     std::string Folder() const { return std::filesystem::path(db.path()).parent_path().string(); }
 
     void Batch(long number, const char *date)
     {
-        gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, date});
+        gcnWritable.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, date});
     }
     // Types the date and the number and presses Distribute.
     void Run(frmDistributeReceipts &f, const char *date, const char *number)
@@ -85,7 +86,7 @@ protected:
             r.payFlag = payFlag;
             r.disbNum = disbNum;
             r.amounts = amounts;
-            fixtures::AddReceipt(gcnDatabase, db.edition(), r);
+            fixtures::AddReceipt(gcnWritable, db.edition(), r);
             return;
         }
         // The void keeps its own DisbNum, which the builder's void row has no room for.
@@ -97,7 +98,7 @@ protected:
             marks += ", ?";
             p.emplace_back(value);
         }
-        gcnDatabase.Execute(std::string("Insert into ") + table + " (" + columns + ") values (" + marks + ")", p);
+        gcnWritable.Execute(std::string("Insert into ") + table + " (" + columns + ") values (" + marks + ")", p);
     }
     void Void(const std::string &recNum, const Amounts &amounts = {}, const std::string &disbNum = "      ")
     {
@@ -107,7 +108,7 @@ protected:
     std::string ControlOf(const std::string &billNo)
     {
         db::Recordset rs;
-        rs.Open("Select Control from TCMaster where BillNo = ?", gcnDatabase, {billNo});
+        rs.Open("Select Control from TCMaster where BillNo = ?", gcnWritable, {billNo});
         std::string c = rs.Eof() ? "999999" : rs["Control"].text();
         rs.Close();
         return c;
@@ -116,7 +117,7 @@ protected:
     long CountOf(const std::string &sql, const db::Params &p = {})
     {
         db::Recordset rs;
-        rs.Open(sql, gcnDatabase, p);
+        rs.Open(sql, gcnWritable, p);
         long n = 0;
         for (; !rs.Eof(); rs.MoveNext())
             ++n;
@@ -126,7 +127,7 @@ protected:
     std::string Value(const std::string &sql, const char *column, const db::Params &p = {})
     {
         db::Recordset rs;
-        rs.Open(sql, gcnDatabase, p);
+        rs.Open(sql, gcnWritable, p);
         std::string v = rs.Eof() ? "<none>" : rs[column].text();
         rs.Close();
         return v;

@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 #include "DatabaseFileCheck.h"
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "distribution/backup/BackupService.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
@@ -71,12 +72,12 @@ protected:
         ResetGlobalState();
         main.EndDesign();
         main.Show();
-        gcnDatabase.Open(db.connectionString());
+        gcnWritable.Open(db.connectionString());
         frmRestoreData::Clock = [] { return vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, 7); };
     }
     ~BackupRestoreTest() override
     {
-        gcnDatabase.Close();
+        gcnWritable.Close();
         frmRestoreData::Clock = [] { return vb::Date::now(); };
     }
 
@@ -84,12 +85,12 @@ protected:
     std::string Marker()
     {
         db::Recordset rs;
-        rs.Open("Select * from tbl_County", gcnDatabase);
+        rs.Open("Select * from tbl_County", gcnWritable);
         std::string v = rs["County"].text();
         rs.Close();
         return v;
     }
-    void SetMarker(const std::string &v) { gcnDatabase.Execute("Update tbl_County set County = ?", {v}); }
+    void SetMarker(const std::string &v) { gcnWritable.Execute("Update tbl_County set County = ?", {v}); }
     // A backup under the name the form proposes, said to be made.
     void BackUp()
     {
@@ -98,7 +99,7 @@ protected:
         dialogs.ExpectMessage(kBackedUp);
         driver.Click(backup.cmdBackup);
     }
-    void SetTaxYear(const std::string &year) { gcnDatabase.Execute("Update Millfile set TaxYear = ?", {year}); }
+    void SetTaxYear(const std::string &year) { gcnWritable.Execute("Update Millfile set TaxYear = ?", {year}); }
 
     std::string Folder() const { return fs::path(db.path()).parent_path().string(); }
     // The names and sizes of the files in the database's folder (the home folder aside).
@@ -155,7 +156,7 @@ TEST_F(BackupRestoreTest, BackupFormShowsTheDatabaseAndProposesItsBackup)
 
 TEST_F(BackupRestoreTest, BackupCopiesTheDatabaseClosesOtherFormsAndSetsTheTitleAgain)
 {
-    gcnDatabase.Execute("Update tbl_Twpboro set BTFlag = 'B'");
+    gcnWritable.Execute("Update tbl_Twpboro set BTFlag = 'B'");
     SetTaxYear("2020");
     SetMarker("BEFORE BACKUP");
     frmWorking &working = Instance<frmWorking>();
@@ -170,10 +171,10 @@ TEST_F(BackupRestoreTest, BackupCopiesTheDatabaseClosesOtherFormsAndSetsTheTitle
     EXPECT_TRUE(working.unloaded);
     EXPECT_FALSE(Instance<frmOther>().IsLoaded());
     EXPECT_TRUE(main.IsLoaded());
-    ASSERT_TRUE(gcnDatabase.IsOpen());
+    ASSERT_TRUE(gcnWritable.IsOpen());
     EXPECT_EQ(main.Caption(), "2020 County/Borough - Valcrest County Tax Collector     Version 13.1.1");
     EXPECT_EQ(gstrTaxYear.str(), "2020");
-    gcnDatabase.Close();
+    gcnWritable.Close();
     EXPECT_EQ(fixtures::IntegrityOf(Folder() + "/Taxcoll-R.bkp"), "ok");
     EXPECT_EQ(fixtures::ContentsOf(Folder() + "/Taxcoll-R.bkp"), fixtures::ContentsOf(db.path()));
 }
@@ -190,7 +191,7 @@ TEST_F(BackupRestoreTest, ASecondBackupUnderTheSameNameReplacesTheFirstAndTheDes
         dialogs.ExpectMessage(kBackedUp);
         driver.Click(form.cmdBackup);
     }
-    gcnDatabase.Close();
+    gcnWritable.Close();
     EXPECT_EQ(fixtures::ContentsOf(Folder() + "/MONDAY.BKP"), fixtures::ContentsOf(db.path()));
     // The desktop folder is created when missing.
     EXPECT_EQ(FileBytes(home + "/Desktop/MONDAY.BKP"), FileBytes(Folder() + "/MONDAY.BKP"));
@@ -226,7 +227,7 @@ TEST_F(BackupRestoreTest, BackupRefusesNamesOutsideTheFolderAndTheDatabasesOwnNa
         dialogs.Verify();
         EXPECT_TRUE(form.IsLoaded());
         EXPECT_FALSE(form.mbBusy);
-        EXPECT_TRUE(gcnDatabase.IsOpen()) << c.name;
+        EXPECT_TRUE(gcnWritable.IsOpen()) << c.name;
         EXPECT_TRUE(Instance<frmWorking>().IsLoaded()) << "nothing is closed for a refused name";
     }
     // Every file the library, the backup and the restore keep beside the
@@ -317,7 +318,7 @@ TEST_F(BackupRestoreTest, AFailedCopyIsReportedTheConnectionComesBackAndNoPartia
     driver.Click(form.cmdBackup);
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_FALSE(form.lblMessage.Visible());
-    ASSERT_TRUE(gcnDatabase.IsOpen());
+    ASSERT_TRUE(gcnWritable.IsOpen());
     EXPECT_FALSE(Marker().empty());
     for (auto &e : fs::directory_iterator(Folder()))
         EXPECT_EQ(e.path().filename().string().find(".partial"), std::string::npos) << e.path();
@@ -335,23 +336,23 @@ TEST_F(BackupRestoreTest, CancelChangesNothing)
     driver.Click(restore.cmdCancel);
     EXPECT_FALSE(backup.IsLoaded());
     EXPECT_FALSE(restore.IsLoaded());
-    EXPECT_TRUE(gcnDatabase.IsOpen());
+    EXPECT_TRUE(gcnWritable.IsOpen());
     EXPECT_TRUE(Instance<frmWorking>().IsLoaded());
     EXPECT_EQ(main.Caption(), title);
 }
 
 TEST_F(BackupRestoreTest, RestorePutsTheBackupBackAndKeepsTheDatabaseAsASafetyCopy)
 {
-    gcnDatabase.Execute("Update tbl_Twpboro set BTFlag = 'B'");
+    gcnWritable.Execute("Update tbl_Twpboro set BTFlag = 'B'");
     SetTaxYear("2019");
     SetMarker("IN THE BACKUP");
     BackUp();
 
     SetMarker("AFTER THE BACKUP");
     SetTaxYear("2021");
-    gcnDatabase.Close();
+    gcnWritable.Close();
     std::string before = fixtures::ContentsOf(db.path());
-    gcnDatabase.Open(db.connectionString());
+    gcnWritable.Open(db.connectionString());
     Instance<frmWorking>().Show();
 
     frmRestoreData &form = Instance<frmRestoreData>();
@@ -363,7 +364,7 @@ TEST_F(BackupRestoreTest, RestorePutsTheBackupBackAndKeepsTheDatabaseAsASafetyCo
 
     EXPECT_FALSE(form.IsLoaded());
     EXPECT_TRUE(Instance<frmWorking>().unloaded);
-    ASSERT_TRUE(gcnDatabase.IsOpen());
+    ASSERT_TRUE(gcnWritable.IsOpen());
     EXPECT_EQ(Marker(), "IN THE BACKUP");
     EXPECT_EQ(gstrTaxYear.str(), "2019");
     EXPECT_EQ(main.Caption(), "2019 County/Borough - Valcrest County Tax Collector     Version 13.1.1");
@@ -379,10 +380,10 @@ TEST_F(BackupRestoreTest, RestoreLeavesNoDistributionFileOfABatchTheBackupDoesNo
 {
     BackUp();
 
-    db::Recordset inst = gcnDatabase.Execute("Select District, Ward from tbl_District");
+    db::Recordset inst = gcnWritable.Execute("Select District, Ward from tbl_District");
     const std::string dist = Folder() + "/Dist-R/County-" + inst["District"].text() + inst["Ward"].text() + "-";
     inst.Close();
-    gcnDatabase.Execute("Insert into TCDistribution (Control, BillNo, AdjNo, Recnum, Name, Map, DisbNum, County) "
+    gcnWritable.Execute("Insert into TCDistribution (Control, BillNo, AdjNo, Recnum, Name, Map, DisbNum, County) "
                         "values ('1', '    1', 0, '201905150001', 'SMITH', 'M', '201901', 100)");
     fs::create_directories(Folder() + "/Dist-R");
     // #01 after the backup; #02 of no rows in either, as the backup holds it.
@@ -414,7 +415,7 @@ TEST_F(BackupRestoreTest, NoAtTheQuestionChangesNothingAndKeepsTheFormOpen)
     dialogs.ExpectMessage({"File Not Restored", "Restore Database", vbOKOnly | vbExclamation});
     driver.Click(form.cmdRestore);
     EXPECT_TRUE(form.IsLoaded());
-    EXPECT_TRUE(gcnDatabase.IsOpen());
+    EXPECT_TRUE(gcnWritable.IsOpen());
     EXPECT_EQ(Marker(), "KEEP");
     EXPECT_FALSE(fs::exists(Folder() + "/Taxcoll 2019-12-01 09-05-07 AM.tmp"));
 }
@@ -422,10 +423,10 @@ TEST_F(BackupRestoreTest, NoAtTheQuestionChangesNothingAndKeepsTheFormOpen)
 TEST_F(BackupRestoreTest, TheDesktopBoxHidesTheLocationAndTheDesktopCopyIsRestored)
 {
     SetMarker("ON THE DESKTOP");
-    gcnDatabase.Close();
+    gcnWritable.Close();
     fs::create_directories(home + "/Desktop");
     fs::copy_file(db.path(), home + "/Desktop/FROM CD.BKP");
-    gcnDatabase.Open(db.connectionString());
+    gcnWritable.Open(db.connectionString());
     SetMarker("CURRENT");
 
     frmRestoreData &form = Instance<frmRestoreData>();
@@ -460,7 +461,7 @@ TEST_F(BackupRestoreTest, AReadOnlyBackupIsRestoredAndTheDatabaseStaysWritable)
     dialogs.ExpectMessage({kRestored, kRestoreTitle, vbOKOnly | vbInformation});
     driver.Click(form.cmdRestore);
     dialogs.Verify();
-    ASSERT_TRUE(gcnDatabase.IsOpen());
+    ASSERT_TRUE(gcnWritable.IsOpen());
     EXPECT_EQ(Marker(), "FROM THE CD");
     EXPECT_EQ(fs::status(db.path()).permissions(), mode);
     SetMarker("SAVED AFTER THE RESTORE");
@@ -496,14 +497,14 @@ TEST_F(BackupRestoreTest, ARefusedRestoreSaysWhyAndLeavesTheOldDataWorking)
     change(noCounter, "DELETE FROM TCReceiptNum");
     change(trigger, "CREATE TRIGGER NoReceipts BEFORE INSERT ON TCReceipt BEGIN SELECT RAISE(ABORT, 'no'); END");
     // noTwpboro's creation moved the county data source name: point it back.
-    gcnDatabase.Close();
+    gcnWritable.Close();
     ASSERT_TRUE(db::registerDataSource("TC2019-R", "SQLite3", db.path()));
     fs::copy_file(db.path(), Folder() + "/MIDDLE.BKP");
     fs::copy_file(db.path(), Folder() + "/LASTPAGE.BKP");
     ASSERT_GT(fs::file_size(db.path()), 10 * 4096u);
     Overwrite(Folder() + "/MIDDLE.BKP", long(fs::file_size(db.path()) / 4096 / 2));
     Overwrite(Folder() + "/LASTPAGE.BKP", -1);
-    gcnDatabase.Open(db.connectionString());
+    gcnWritable.Open(db.connectionString());
 
     std::ofstream(Folder() + "/LETTER.BKP") << "Dear collector, this is no database.";
     fs::copy_file(school.path(), Folder() + "/SCHOOL.BKP");
@@ -548,7 +549,7 @@ TEST_F(BackupRestoreTest, ARefusedRestoreSaysWhyAndLeavesTheOldDataWorking)
         EXPECT_EQ(any.messages[1].title, kRestoreTitle);
         EXPECT_EQ(any.messages[1].style, vbOKOnly | vbCritical);
         EXPECT_FALSE(form.IsLoaded());
-        ASSERT_TRUE(gcnDatabase.IsOpen());
+        ASSERT_TRUE(gcnWritable.IsOpen());
         EXPECT_EQ(Marker(), "STILL HERE");
         EXPECT_EQ(main.Caption(), title);
         EXPECT_TRUE(Instance<frmWorking>().IsLoaded()) << "nothing was closed for a refused file";
@@ -617,7 +618,7 @@ TEST_F(BackupRestoreTest, RestoreRefusesAMissingBackupAndTheDatabasesOwnName)
                            vbOKOnly | vbExclamation});
     driver.Click(form.cmdRestore);
     EXPECT_TRUE(form.IsLoaded());
-    EXPECT_TRUE(gcnDatabase.IsOpen());
+    EXPECT_TRUE(gcnWritable.IsOpen());
 }
 
 TEST_F(BackupRestoreTest, WhenTheDataSourceWillNotReopenTheSafetyCopyGoesBackAndTheProgramEnds)
@@ -625,9 +626,9 @@ TEST_F(BackupRestoreTest, WhenTheDataSourceWillNotReopenTheSafetyCopyGoesBackAnd
     SetMarker("ORIGINAL");
     BackUp();
     SetMarker("CHANGED");
-    gcnDatabase.Close();
+    gcnWritable.Close();
     std::string current = fixtures::ContentsOf(db.path());
-    gcnDatabase.Open(db.connectionString());
+    gcnWritable.Open(db.connectionString());
 
     // The data source now names a file that does not exist: no reopening works.
     ASSERT_TRUE(db::registerDataSource("TC2019-R", "SQLite3", Folder() + "/gone.mdb"));
@@ -638,7 +639,7 @@ TEST_F(BackupRestoreTest, WhenTheDataSourceWillNotReopenTheSafetyCopyGoesBackAnd
     dialogs.ExpectMessage({kNotValid + ("\r\n" + gone), kRestoreTitle, vbOKOnly | vbCritical})
         .ExpectMessage({"Tax Collector Database Not Available\r\n" + gone, "Tax Collector System", vbOKOnly});
     driver.Click(form.cmdRestore);
-    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(gcnWritable.IsOpen());
     EXPECT_FALSE(main.IsLoaded());
     EXPECT_FALSE(form.IsLoaded());
     EXPECT_EQ(fixtures::ContentsOf(db.path()), current) << "the safety copy is back in place";
@@ -708,7 +709,7 @@ TEST_F(BackupRestoreTest, ABackupOverTheFileSizeLimitIsReportedLikeAFullDisk)
             frmBackupData &form = Instance<frmBackupData>();
             form.Show();
             driver.Click(form.cmdBackup);
-            std::string said = gcnDatabase.IsOpen() && form.IsLoaded() ? "" : "NO DATABASE ";
+            std::string said = gcnWritable.IsOpen() && form.IsLoaded() ? "" : "NO DATABASE ";
             for (const auto &m : any.messages)
                 said += m.prompt + "\n";
             return said;
@@ -750,7 +751,7 @@ protected:
     CancelledCopy()
     {
         // Rows enough for the copy to go in several steps.
-        gcnDatabase.ExecuteNative("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+        gcnWritable.ExecuteNative("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
                                   "INSERT INTO TCDistribution (Recnum, Name, DisbNum) "
                                   "SELECT printf('2019%08d', i), 'O''NEIL-WORTHINGTON MARY ELIZABETH', '201901' FROM n");
         App().SetPaintInterval(std::chrono::milliseconds(0));
@@ -808,7 +809,7 @@ TEST_F(CancelledCopy, ACancelledBackupMakesNoFileAndLeavesTheEarlierOneAsItWas)
         EXPECT_FALSE(form.IsLoaded());
         EXPECT_EQ(FileBytes(bkp), first);
         ExpectNothingBeside();
-        ASSERT_TRUE(gcnDatabase.IsOpen());
+        ASSERT_TRUE(gcnWritable.IsOpen());
         EXPECT_EQ(Marker(), "SECOND BACKUP");
     }
     // With none before it, a cancelled backup leaves none.
@@ -842,9 +843,9 @@ TEST_F(CancelledCopy, ACancelledRestoreLeavesTheDatabaseExactlyAsItWas)
     // look before the database is held.
     for (const int at : {1, all / 2, all}) {
         SCOPED_TRACE(at);
-        gcnDatabase.Close();
+        gcnWritable.Close();
         const std::string before = FileBytes(db.path());
-        gcnDatabase.Open(db.connectionString());
+        gcnWritable.Open(db.connectionString());
         form.Show();
         CancelAt(form.cmdCancel, at);
         ExpectRestoreQuestion(vbYes);
@@ -853,12 +854,12 @@ TEST_F(CancelledCopy, ACancelledRestoreLeavesTheDatabaseExactlyAsItWas)
         driver.Click(form.cmdRestore);
         EXPECT_EQ(looks, at);
         EXPECT_FALSE(form.IsLoaded());
-        ASSERT_TRUE(gcnDatabase.IsOpen());
+        ASSERT_TRUE(gcnWritable.IsOpen());
         EXPECT_EQ(Marker(), "AFTER THE BACKUP");
         EXPECT_EQ(main.Caption(), title);
-        gcnDatabase.Close();
+        gcnWritable.Close();
         EXPECT_EQ(FileBytes(db.path()), before);
-        gcnDatabase.Open(db.connectionString());
+        gcnWritable.Open(db.connectionString());
         ExpectNothingBeside();
     }
 }
@@ -901,7 +902,7 @@ TEST_F(BackupRestoreTest, EachStepOfTheRestoreThatMeetsAFullDiskNamesItsFile)
         driver.Click(form.cmdRestore);
         shell::detail::fileHook = nullptr;
         dialogs.Verify();
-        ASSERT_TRUE(gcnDatabase.IsOpen());
+        ASSERT_TRUE(gcnWritable.IsOpen());
         EXPECT_EQ(Marker(), "CURRENT");
         EXPECT_FALSE(fs::exists(working));
         App().Reset();
@@ -955,7 +956,7 @@ TEST_F(BackupRestoreTest, AReadOnlyBackupLeftMidChangeIsRefusedWithWhatToDo)
         const char *name;
         fs::perms file, folder;
     } cases[] = {{"read-only file", ro, rx | fs::perms::owner_write}, {"read-only folder", rw, rx}};
-    gcnDatabase.Close();
+    gcnWritable.Close();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::string pattern = (fs::temp_directory_path() / "quarvel-cd-XXXXXX").string();
@@ -987,7 +988,7 @@ TEST_F(BackupRestoreTest, AReadOnlyBackupLeftMidChangeIsRefusedWithWhatToDo)
         fs::permissions(cd, rx | fs::perms::owner_write);
         fs::remove_all(cd);
     }
-    gcnDatabase.Open(db.connectionString());
+    gcnWritable.Open(db.connectionString());
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // not touch what the form decided on, recorded as it stands), and says why.
 // The other program is a second connection on the same file.
 #include "DistributionFixture.h"
+#include "core/WritableDatabase.h"
 #include "distribution/frmDistributeReceipts.h"
 #include "distribution/frmDistributeReceiptsReversal.h"
 #include "distribution/frmDistributeRefunds.h"
@@ -184,7 +185,7 @@ class RefundCells : public BatchesSinceRead {
 protected:
     void Refund(const char *recNum, int id, long disbNum)
     {
-        gcnDatabase.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Refund, "
+        gcnWritable.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Refund, "
                             "DisbNum, Desc1) values ('100001', '    1', 0, ?, ?, 'MAP', 'PAYEE', 12.5, ?, 'OVERPAID')",
                             {recNum, id, disbNum});
     }

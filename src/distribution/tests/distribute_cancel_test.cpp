@@ -2,6 +2,7 @@
 // batch is rolled back whole (no row copied, none stamped, no date row written
 // or moved) and the form says so instead of "complete".
 #include "DistributionFixture.h"
+#include "core/WritableDatabase.h"
 #include "distribution/frmDistributeReceipts.h"
 #include "school/distribution/frmDistributeReceipts.h"
 #include "school_interim/distribution/InterimDistribution.h"
@@ -29,7 +30,7 @@ protected:
 TEST_P(DistributeCancel, CancelMidRunRollsTheWholeBatchBack)
 {
     // Batch 1 stands; batch 1 run again would extend it and move its date.
-    gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '03/01/2019')");
+    gcnWritable.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '03/01/2019')");
     Receipt("201903010001", {}, "201901");
     for (const char *r : {"201903050001", "201903050002", "201903060001"})
         Receipt(r);

@@ -1,4 +1,5 @@
 #include "DistributionFixture.h"
+#include "core/WritableDatabase.h"
 #include "distribution/frmDistributeReceipts.h"
 #include "distribution/frmDistributeReceiptsReversal.h"
 #include "distribution/frmDistributeRefunds.h"
@@ -59,7 +60,7 @@ TEST_F(DistributeTest, FirstBatchTakesWhatWasRecordedUpToTheDateIntoTheDistribut
     EXPECT_EQ(Value("Select * from TCVoidReceipt where Recnum = '201903050002'", "DisbNum"), "201901");
     EXPECT_EQ(Value("Select * from TCDistribution where Recnum = '201903050001'", "Name"), "O'NEIL MARY");
     db::Recordset copy;
-    copy.Open("Select * from TCDistribution where Recnum = '201903050001'", gcnDatabase);
+    copy.Open("Select * from TCDistribution where Recnum = '201903050001'", gcnWritable);
     EXPECT_EQ(copy["County"].money(), Money("100"));
     EXPECT_EQ(copy["DCounty"].money(), Money("-2"));
     EXPECT_EQ(copy["Overage"].money(), Money("0.5"));
@@ -76,8 +77,8 @@ TEST_F(DistributeTest, ALastBatchNumberStoredAsNullIsBatchZero)
 {
     for (const vb::Variant &number : {vb::Variant(vb::Null), vb::Variant(0)}) {
         SCOPED_TRACE(number.isNull() ? "Null" : "0");
-        gcnDatabase.Execute("Delete from tbl_DisbDates");
-        gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, '01/10/2019')", {number});
+        gcnWritable.Execute("Delete from tbl_DisbDates");
+        gcnWritable.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, '01/10/2019')", {number});
         frmDistributeReceipts &f = Open();
         EXPECT_EQ(f.txtPrevDisbNum.Text(), "00");
         EXPECT_EQ(f.txtDisbNum.Text(), "01");
@@ -155,7 +156,7 @@ TEST_F(DistributeTest, AFailingStatementLeavesTheWholeBatchUndone)
 {
     Receipt("201903050001", {{"County", Money("100")}});
     Void("201903050002", {{"County", Money("-25")}});
-    gcnDatabase.ExecuteNative("DROP TABLE TCVoidDistribution");
+    gcnWritable.ExecuteNative("DROP TABLE TCVoidDistribution");
     frmDistributeReceipts &f = Open();
     {
         AnyMessages any;
@@ -195,10 +196,10 @@ protected:
     void Distributed(const char *recNum, const char *disbNum, bool alsoVoid)
     {
         Receipt(recNum, {{"County", Money("10")}}, disbNum);
-        gcnDatabase.Execute("Insert into TCDistribution (Recnum, DisbNum, County) values (?, ?, 10)", {recNum, disbNum});
+        gcnWritable.Execute("Insert into TCDistribution (Recnum, DisbNum, County) values (?, ?, 10)", {recNum, disbNum});
         if (alsoVoid) {
             Void(recNum, {{"County", Money("-10")}}, disbNum);
-            gcnDatabase.Execute("Insert into TCVoidDistribution (Recnum, DisbNum) values (?, ?)", {recNum, disbNum});
+            gcnWritable.Execute("Insert into TCVoidDistribution (Recnum, DisbNum) values (?, ?)", {recNum, disbNum});
         }
     }
     std::string FileOf(const char *nn) { return Folder() + "/Dist-R/County-130-" + nn + ".txt"; }
@@ -277,9 +278,9 @@ TEST_F(ReverseTest, ALastBatchNumberedNullIsReversedAsBatchZero)
 {
     for (const vb::Variant &number : {vb::Variant(vb::Null), vb::Variant(0)}) {
         SCOPED_TRACE(number.isNull() ? "Null" : "0");
-        gcnDatabase.Execute("Delete from tbl_DisbDates");
+        gcnWritable.Execute("Delete from tbl_DisbDates");
         Batch(1, "01/10/2019");
-        gcnDatabase.Execute("Update tbl_DisbDates set DisbNum = ?", {number});
+        gcnWritable.Execute("Update tbl_DisbDates set DisbNum = ?", {number});
         frmDistributeReceiptsReversal &f = OpenReversal();
         EXPECT_EQ(f.txtPrevDisbNum.Text(), "00");
         dialogs.ExpectMessage("Distibution Reversal Complete.");
@@ -313,7 +314,7 @@ class RefundDistributionTest : public DistributionTest {
 protected:
     void Refund(const char *recNum, int id, long disbNum, const char *amount = "12.5")
     {
-        gcnDatabase.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Refund, "
+        gcnWritable.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Refund, "
                             "DisbNum, Desc1) values ('100001', '    1', 0, ?, ?, 'MAP', ?, ?, ?, 'OVERPAID')",
                             {recNum, id, std::string("PAYEE ") + recNum + "-" + std::to_string(id), Money(amount),
                              disbNum});

@@ -1,4 +1,5 @@
 #include "DistributionFixture.h"
+#include "core/WritableDatabase.h"
 #include "distribution/frmCreateDistributionFile.h"
 #include "distribution/BatchFiles.h"
 #include "distribution/DistributionLine.h"
@@ -66,7 +67,7 @@ TEST_F(DistributionFileTest, VoidLinesFirstThenReceiptsInTheFixedLayout)
     Distributed("TCDistribution", "201903050002", {{"C2Face", Money("3.5")}, {"PC2Face", Money("0.35")}}, 0,
                 "SHORT", "201905", "P");
     Distributed("TCDistribution", "201903050003", {{"County", Money("5")}}, 0, "OTHER BATCH", "201904");
-    gcnDatabase.Execute("Update TCDistribution set Map = 'AB' where Recnum = '201903050002'");
+    gcnWritable.Execute("Update TCDistribution set Map = 'AB' where Recnum = '201903050002'");
 
     dialogs.ExpectMessage({"Distribution File Created", "Create Distribution File", vbOKOnly});
     frmCreateDistributionFile &f = Create("5");
@@ -196,7 +197,7 @@ TEST_F(DistributionFileTest, ARewriteReplacesTheFileAndAValueBeyondTheLayoutKeep
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        gcnDatabase.Execute("Delete from TCDistribution where Recnum = '201903050009'");
+        gcnWritable.Execute("Delete from TCDistribution where Recnum = '201903050009'");
         Distributed("TCDistribution", "201903050009", c.amounts, c.adjNo);
         AnyMessages any;
         frmCreateDistributionFile &f = Create("05");

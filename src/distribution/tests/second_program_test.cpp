@@ -12,6 +12,7 @@
 #include "TestEnvironment.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 
@@ -93,27 +94,27 @@ protected:
         ResetGlobalState();
         main.EndDesign();
         main.Show();
-        gcnDatabase.Open(db.connectionString());
+        gcnWritable.Open(db.connectionString());
         frmRestoreData::Clock = [] { return vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, 7); };
     }
     ~BesideAnotherProgram() override
     {
         App().Reset();
         grsDistrict.Close();
-        gcnDatabase.Close();
+        gcnWritable.Close();
         frmRestoreData::Clock = [] { return vb::Date::now(); };
     }
 
     void SetMarker(const std::string &v)
     {
-        gcnDatabase.Execute("Update tbl_County set County = ?", {v});
-        ASSERT_EQ(gcnDatabase.RecordsAffected(), 1);
+        gcnWritable.Execute("Update tbl_County set County = ?", {v});
+        ASSERT_EQ(gcnWritable.RecordsAffected(), 1);
     }
     // Read through the program's own connection: it is still there and works.
     std::string Marker()
     {
         db::Recordset rs;
-        rs.Open("Select * from tbl_County", gcnDatabase);
+        rs.Open("Select * from tbl_County", gcnWritable);
         return rs["County"].text();
     }
     static std::string MarkerIn(const std::string &file)
@@ -206,7 +207,7 @@ TEST_P(BesideAnotherProgram, TheDatabaseAndTheBackupStayWholeAndHoldWhatWasSaid)
             << "the backup restored from changed; it holds " << MarkerIn(BackupFile());
     }
     EXPECT_TRUE(main.IsLoaded());
-    ASSERT_TRUE(gcnDatabase.IsOpen());
+    ASSERT_TRUE(gcnWritable.IsOpen());
 
     for (const std::string &file : {db.path(), BackupFile()}) {
         SCOPED_TRACE(file);

@@ -2,6 +2,7 @@
 // the archive of the one file beside it, the mail to the county office, the
 // desktop copy, and the failures; then the county's data file to support.
 #include "DistributionFixture.h"
+#include "core/WritableDatabase.h"
 #include "SmtpSink.h"
 #include "distribution/frmEmailDataFile.h"
 #include "core/frmMessage.h"
@@ -214,8 +215,8 @@ TEST_P(DistributionTransfer, AFileWrittenBeforeItsBatchChangedIsNotSent)
     };
     for (const Change &c : changes) {
         SCOPED_TRACE(c.what);
-        gcnDatabase.Execute("Delete from TCDistribution");
-        gcnDatabase.Execute("Delete from TCReceipt");
+        gcnWritable.Execute("Delete from TCDistribution");
+        gcnWritable.Execute("Delete from TCReceipt");
         Receipt("201905150001", {{amount, vb::Currency(100)}}, "201905", "TCDistribution");
         Receipt("201905150001", {{amount, vb::Currency(100)}}, "201905");
         WriteDistributionFile("THE ONE $100.00 LINE\r\n");
@@ -223,8 +224,8 @@ TEST_P(DistributionTransfer, AFileWrittenBeforeItsBatchChangedIsNotSent)
         if (c.sql.empty()) {
             std::ofstream(Dist("txt"), std::ios::binary) << "THE ONE $100.00 LINE OF ANOTHER DAY\r\n";
         } else {
-            gcnDatabase.Execute(c.sql);
-            ASSERT_GT(gcnDatabase.RecordsAffected(), 0);
+            gcnWritable.Execute(c.sql);
+            ASSERT_GT(gcnWritable.RecordsAffected(), 0);
         }
         const std::string message = "Distribution File #05 " + std::string(refused);
         dialogs.ExpectMessage({message, "Enter Distribution Number", vbOKOnly | vbExclamation});
@@ -460,7 +461,7 @@ TEST_F(TransferTest, DesktopThatCannotBeWrittenIsAFailure)
 
 TEST_F(TransferTest, DataFileIsZippedInTheProgramFolderAndMailedToSupport)
 {
-    gcnDatabase.Execute("Update tbl_District set District = '04', Ward = '2'");
+    gcnWritable.Execute("Update tbl_District set District = '04', Ward = '2'");
     frmEmailDataFile &f = Instance<frmEmailDataFile>();
     f.Show();
     dialogs.ExpectMessage({"County Data File has been E-Mailed", "Zip And E-Mail Data File", vbOKOnly});
@@ -480,12 +481,12 @@ TEST_F(TransferTest, DataFileSendsACommittedCopyOfTheDataSourcesOwnFile)
     // A stray file of the edition's name stands in the folder; the data source
     // points at another file, in the middle of a transaction.
     const std::string own = Folder() + "/elsewhere.db";
-    gcnDatabase.Close();
+    gcnWritable.Close();
     fs::rename(db.path(), own);
     std::ofstream(Folder() + "/Taxcoll-R.mdb") << "not the database";
-    gcnDatabase.Open("Database=" + own);
-    auto pending = std::make_unique<db::Transaction>(gcnDatabase);
-    gcnDatabase.Execute("Update tbl_District set District = '77'");
+    gcnWritable.Open("Database=" + own);
+    auto pending = std::make_unique<db::Transaction>(gcnWritable);
+    gcnWritable.Execute("Update tbl_District set District = '77'");
     frmEmailDataFile &f = Instance<frmEmailDataFile>();
     f.Show();
     dialogs.ExpectMessage({"County Data File has been E-Mailed", "Zip And E-Mail Data File", vbOKOnly});
@@ -506,7 +507,7 @@ TEST_F(TransferTest, DataFileSendsACommittedCopyOfTheDataSourcesOwnFile)
 TEST_F(TransferTest, DataFileFailuresKeepTheFormOpen)
 {
     frmEmailDataFile &f = Instance<frmEmailDataFile>();
-    gcnDatabase.Execute("Delete from tbl_District");
+    gcnWritable.Execute("Delete from tbl_District");
     f.Show();
     // No installation row: the subject cannot be built.
     dialogs.ExpectMessage({"Error Sending Email.\r\nNo current record.", "Email Data File", vbOKOnly});
@@ -517,7 +518,7 @@ TEST_F(TransferTest, DataFileFailuresKeepTheFormOpen)
 
     // The data file missing from the program folder: the archive of the earlier
     // press is not sent again.
-    gcnDatabase.Execute("Insert into tbl_District (District, Ward) values ('13', '0')");
+    gcnWritable.Execute("Insert into tbl_District (District, Ward) values ('13', '0')");
     f.Unload();
     f.Show();
     fs::rename(db.path(), db.path() + ".away");

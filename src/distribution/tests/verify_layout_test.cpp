@@ -2,6 +2,7 @@
 // enough of them, of added bills' numbers and names at their stored length,
 // that the list runs over pages.
 #include "DistributionFixture.h"
+#include "core/WritableDatabase.h"
 #include "distribution/frmVerifyData.h"
 
 #include "layout/LayoutCheck.h"
@@ -31,18 +32,18 @@ TEST_P(VerifyLayoutTest, TheRepairsAreClean)
 {
     const Case &c = GetParam();
     printing::InstallRecordingPrinters({{"Office Laser"}}, 1);
-    gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
-    gcnDatabase.Execute("Delete from TCMaster where BillNo <> '    1'");
+    gcnWritable.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    gcnWritable.Execute("Delete from TCMaster where BillNo <> '    1'");
     // Every bill flagged for rows it has not: three repairs each, plus one for
     // the adjustments of a bill without its flag.
     for (int i = 0; i < c.bills; ++i) {
         char billNo[13]; // room for any int; the bills here take four digits
         std::snprintf(billNo, sizeof billNo, "A%04d", 9999 - i);
-        gcnDatabase.Execute("Insert into TCMaster (BillNo, Control, Name, AdjFlag, CAddrFlag, PayFlag) values "
+        gcnWritable.Execute("Insert into TCMaster (BillNo, Control, Name, AdjFlag, CAddrFlag, PayFlag) values "
                             "(?, ?, ?, 'A', 'A', 'F')",
                             {billNo, std::to_string(900000 + i), testsupport::WidestText("TCMaster", "Name")});
     }
-    gcnDatabase.Execute("Insert into TCAdjust (BillNo, Control, AdjNo, AdjDate) values ('    1', ?, 1, '02/01/2019')", {ControlOf("    1")});
+    gcnWritable.Execute("Insert into TCAdjust (BillNo, Control, AdjNo, AdjDate) values ('    1', ?, 1, '02/01/2019')", {ControlOf("    1")});
     dialogs.ExpectMessage({"Data Integrity Check Completed Succesfully!", "Verify Data Integrity"});
     frmVerifyData &f = Instance<frmVerifyData>();
     f.Show();
@@ -53,7 +54,7 @@ TEST_P(VerifyLayoutTest, TheRepairsAreClean)
     EXPECT_GE(job.pages.size(), c.minPages);
     EXPECT_NE(job.pages.back().FindText("Adjustment flag set."), nullptr);
     EXPECT_LAYOUT_CLEAN(job);
-    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "data verification report", {{gcnDatabase, {}}}));
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "data verification report", {{gcnWritable, {}}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Repairs, VerifyLayoutTest,

@@ -1,4 +1,5 @@
 #include "DistributionFixture.h"
+#include "core/WritableDatabase.h"
 #include "distribution/frmVerifyData.h"
 
 #include "ChildProcess.h"
@@ -29,13 +30,13 @@ protected:
     VerifyTest()
     {
         printing::InstallRecordingPrinters({{"Office Laser"}, {"Other"}}, 1);
-        gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+        gcnWritable.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
         // Bills "    1" .. "    3" of the sample; the others are left out of the checks.
-        gcnDatabase.Execute("Delete from TCMaster where BillNo > '    3'");
+        gcnWritable.Execute("Delete from TCMaster where BillNo > '    3'");
     }
     void Flags(const char *billNo, const char *adj, const char *addr, const char *pay)
     {
-        gcnDatabase.Execute("Update TCMaster set AdjFlag = ?, CAddrFlag = ?, PayFlag = ? where BillNo = ?",
+        gcnWritable.Execute("Update TCMaster set AdjFlag = ?, CAddrFlag = ?, PayFlag = ? where BillNo = ?",
                             {adj, addr, pay, billNo});
     }
     void Adjustment(const char *billNo, int adjNo, const Amounts &amounts = {}, const char *control = nullptr)
@@ -47,7 +48,7 @@ protected:
             marks += ", ?";
             p.emplace_back(v);
         }
-        gcnDatabase.Execute("Insert into TCAdjust (" + columns + ") values (" + marks + ")", p);
+        gcnWritable.Execute("Insert into TCAdjust (" + columns + ") values (" + marks + ")", p);
     }
     frmVerifyData &Run()
     {
@@ -72,7 +73,7 @@ protected:
 
 TEST_F(VerifyTest, ACleanDatabaseCountsItsBillsPrintsNothingAndCloses)
 {
-    gcnDatabase.Execute("Delete from TCMaster");
+    gcnWritable.Execute("Delete from TCMaster");
     dialogs.ExpectMessage({kDone, "Verify Data Integrity", vbOKOnly | vbInformation});
     frmVerifyData &f = Run();
     EXPECT_FALSE(f.IsLoaded());
@@ -85,11 +86,11 @@ TEST_F(VerifyTest, FlagsWithoutTheirRowsAreResetAndPrintedInBillOrder)
     Flags("    2", "A", " ", "X"); // an adjustment of another Control does not count; X is not looked up
     Adjustment("    2", 1, {}, "999999");
     Flags("    3", " ", "A", "F"); // its address row and its voided receipt exist
-    gcnDatabase.Execute("Insert into TCAddress (BillNo, Control, AddrID, ADate) values ('    3', ?, 1, '03/01/2019')", {ControlOf("    3")});
+    gcnWritable.Execute("Insert into TCAddress (BillNo, Control, AddrID, ADate) values ('    3', ?, 1, '03/01/2019')", {ControlOf("    3")});
     Receipt("201903050001", {}, "      ", "TCReceipt", "X", 0, "    3");
     Void("201903050001");
-    gcnDatabase.Execute("Update TCVoidReceipt set BillNo = '    3', Control = ?", {ControlOf("    3")});
-    gcnDatabase.Execute("Update TCMaster set PayFlag = 'F' where BillNo = '    3'");
+    gcnWritable.Execute("Update TCVoidReceipt set BillNo = '    3', Control = ?", {ControlOf("    3")});
+    gcnWritable.Execute("Update TCMaster set PayFlag = 'F' where BillNo = '    3'");
 
     // Pass 2 then sees bill 3 paid with its only receipt voided: shown, not changed.
     dialogs.ExpectMessage({"Receipts for Bill #     3 do not match. Call Support.", App().Title(), vbOKOnly});
@@ -141,7 +142,7 @@ TEST_F(VerifyTest, ReceiptCrossReferenceCases)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         for (const char *t : {"TCReceipt", "TCVoidReceipt"})
-            gcnDatabase.Execute(std::string("Delete from ") + t);
+            gcnWritable.Execute(std::string("Delete from ") + t);
         Flags("    1", " ", " ", c.payFlag);
         for (const auto &[recNum, voided] : c.receipts) {
             Receipt(recNum);
@@ -192,9 +193,9 @@ TEST_F(VerifyTest, EachLiveReceiptIsComparedWithTheVersionItPaid)
 
     // Paying version 2, it does not match: found with no void on the bill at
     // all, once per adjustment row as the pass reads them.
-    gcnDatabase.Execute("Delete from TCVoidReceipt");
-    gcnDatabase.Execute("Delete from TCReceipt where Recnum = '201903030001'");
-    gcnDatabase.Execute("Update TCReceipt set AdjNo = 2 where Recnum = '201903040001'");
+    gcnWritable.Execute("Delete from TCVoidReceipt");
+    gcnWritable.Execute("Delete from TCReceipt where Recnum = '201903030001'");
+    gcnWritable.Execute("Update TCReceipt set AdjNo = 2 where Recnum = '201903040001'");
     dialogs.ExpectMessage({"RE Receipts for Bill #     2 do not match adjusted amounts. Call Support.", App().Title(), vbOKOnly});
     dialogs.ExpectMessage({"RE Receipts for Bill #     2 do not match adjusted amounts. Call Support.", App().Title(), vbOKOnly});
     dialogs.ExpectMessage(Found(2));
@@ -208,9 +209,9 @@ TEST_F(VerifyTest, DistributedReceiptsAreComparedWithTheirCopies)
     Receipt("201903050002", {{"County", Money("10")}}, "201901");
     Receipt("201903050003", {{"County", Money("10")}}, "  ");
     Receipt("201903050004", {{"County", Money("10")}}, "201901");
-    gcnDatabase.Execute("Update TCReceipt set DisbNum = Null where Recnum = '201903050004'");
-    gcnDatabase.Execute("Insert into TCDistribution (Recnum, County, DCounty, PayFlag) values ('201903050001', 10, 5, 'F')");
-    gcnDatabase.Execute("Insert into TCDistribution (Recnum, County, PayFlag) values ('201903050002', 10, 'D')");
+    gcnWritable.Execute("Update TCReceipt set DisbNum = Null where Recnum = '201903050004'");
+    gcnWritable.Execute("Insert into TCDistribution (Recnum, County, DCounty, PayFlag) values ('201903050001', 10, 5, 'F')");
+    gcnWritable.Execute("Insert into TCDistribution (Recnum, County, PayFlag) values ('201903050002', 10, 'D')");
     // Pass 2: four live receipts of one bill.
     for (int i = 0; i < 4; ++i)
         dialogs.ExpectMessage("Receipts for Bill #     1 do not match. Call Support.");
@@ -219,8 +220,8 @@ TEST_F(VerifyTest, DistributedReceiptsAreComparedWithTheirCopies)
     dialogs.ExpectMessage(Found(5));
     Run();
 
-    gcnDatabase.Execute("Delete from TCDistribution");
-    gcnDatabase.Execute("Delete from TCReceipt where Recnum <> '201903050001'");
+    gcnWritable.Execute("Delete from TCDistribution");
+    gcnWritable.Execute("Delete from TCReceipt where Recnum <> '201903050001'");
     dialogs.ExpectMessage({"Real Estate Distribution Record for Receipt # 201903050001 can not be found in the "
                            "Distribution File. Call Support.",
                            "Verify Data", vbOKOnly | vbExclamation});
@@ -231,7 +232,7 @@ TEST_F(VerifyTest, DistributedReceiptsAreComparedWithTheirCopies)
 TEST_F(VerifyTest, NoReportPrinterStopsBeforeAnythingIsRead)
 {
     Flags("    1", "A", " ", " ");
-    gcnDatabase.Execute("Delete from tbl_Printers where PrinterType = 'Report'");
+    gcnWritable.Execute("Delete from tbl_Printers where PrinterType = 'Report'");
     dialogs.ExpectMessage({"There is currently no report printer assigned.", "Printer Error", vbOKOnly | vbCritical});
     frmVerifyData &f = Run();
     EXPECT_TRUE(f.IsLoaded());
@@ -245,7 +246,7 @@ TEST_F(VerifyTest, AFailureMidRunDiscardsThePrintoutAndNamesTheRepairsMade)
     Adjustment("    3", 1);
     Flags("    3", "A", " ", " ");
     // Pass 3 reads a table that is gone.
-    gcnDatabase.ExecuteNative("DROP TABLE TCVoidReceipt");
+    gcnWritable.ExecuteNative("DROP TABLE TCVoidReceipt");
     AnyMessages any;
     frmVerifyData &f = Run();
     EXPECT_FALSE(f.IsLoaded());
@@ -272,14 +273,14 @@ TEST_F(VerifyTest, AControlStoredAsNullFindsItsRowsAsAnEmptyOneDoes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         for (const char *t : {"TCReceipt", "TCVoidReceipt", "TCAdjust", "TCAddress"})
-            gcnDatabase.Execute(std::string("Delete from ") + t);
+            gcnWritable.Execute(std::string("Delete from ") + t);
         Flags("    1", "A", "A", "F");
         Receipt("201903050001", {}, "      ", "TCReceipt", "SMITH JOHN", 1, "    1");
         Adjustment("    1", 1);
-        gcnDatabase.Execute("Insert into TCAddress (BillNo, Control, AddrID, ADate) values ('    1', '', 1, '03/01/2019')");
-        gcnDatabase.Execute("Update TCMaster set Control = ? where BillNo = '    1'", {c.bill});
+        gcnWritable.Execute("Insert into TCAddress (BillNo, Control, AddrID, ADate) values ('    1', '', 1, '03/01/2019')");
+        gcnWritable.Execute("Update TCMaster set Control = ? where BillNo = '    1'", {c.bill});
         for (const char *t : {"TCReceipt", "TCAdjust", "TCAddress"})
-            gcnDatabase.Execute(std::string("Update ") + t + " set Control = ?", {c.rows});
+            gcnWritable.Execute(std::string("Update ") + t + " set Control = ?", {c.rows});
         printing::ClearRecordedJobs();
         dialogs.ExpectMessage(Found(0));
         Run();
@@ -366,7 +367,7 @@ TEST_F(VerifyTest, ARepairReadsAgainWhatAnotherProgramChangedMeanwhile)
     Adjustment("    0", 0, {}, "000000");
     // Bill 2 exonerated, without its flag: the pass would set it back.
     Adjustment("    2", 0);
-    gcnDatabase.Execute("Update TCAdjust set AdjFlag = 'X' where BillNo = '    2'");
+    gcnWritable.Execute("Update TCAdjust set AdjFlag = 'X' where BillNo = '    2'");
     Flags("    2", " ", " ", "X");
     // Bill 3 the same, left alone: repaired.
     Adjustment("    3", 0);
@@ -445,13 +446,13 @@ TEST_F(VerifyTest, RowsWithoutAKeyOrADateAreNamedForSupport)
             SCOPED_TRACE(std::string(c.table) + "." + c.column + (stored.isNull() ? " Null" : " blank"));
             for (const char *t : {"TCReceipt", "TCVoidReceipt", "TCAdjust", "TCAdds", "TCAddress", "TCDistribution",
                                   "TCVoidDistribution", "TCRefund"})
-                gcnDatabase.Execute(std::string("Delete from ") + t);
-            gcnDatabase.Execute("Update TCMaster set BillNo = '    1', Control = '100001' where Control = '100001'");
+                gcnWritable.Execute(std::string("Delete from ") + t);
+            gcnWritable.Execute("Update TCMaster set BillNo = '    1', Control = '100001' where Control = '100001'");
             Flags("    1", c.adjFlag, " ", " ");
             if (c.insert)
-                gcnDatabase.Execute(c.insert, {stored});
+                gcnWritable.Execute(c.insert, {stored});
             else
-                gcnDatabase.Execute("Update TCMaster set BillNo = ? where BillNo = '    1'", {stored});
+                gcnWritable.Execute("Update TCMaster set BillNo = ? where BillNo = '    1'", {stored});
             const std::string finding = std::string(c.table) + " row of " + c.named + " has no " +
                                         (isDate ? "date" : std::string(c.column).starts_with("Rec") ? "receipt number"
                                                                                                      : "bill number") +

@@ -1,6 +1,7 @@
 #include "ledger/AddressChanges.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "OpenDatabase.h"
 #include "TempDatabase.h"
@@ -115,14 +116,14 @@ TEST_F(AddressChanges, ABillNoLongerOnFileIsRefusedWithItsNumberAndNothingIsWrit
 
 TEST_F(AddressChanges, ARowThatCannotBeWrittenLeavesTheBillUnflaggedAndTheNextSaveWhole)
 {
-    gcnDatabase.ExecuteNative("CREATE TRIGGER refuse BEFORE INSERT ON TCAddress "
+    gcnWritable.ExecuteNative("CREATE TRIGGER refuse BEFORE INSERT ON TCAddress "
                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     EXPECT_THROW(RecordAddressChange(Change("   12", "SMITH")), vb::Error);
     EXPECT_EQ(Flag(), " ");
     EXPECT_EQ(Count("TCAddress"), 0);
 
     // No unit of work was left open to swallow the next one.
-    gcnDatabase.ExecuteNative("DROP TRIGGER refuse");
+    gcnWritable.ExecuteNative("DROP TRIGGER refuse");
     EXPECT_EQ(RecordAddressChange(Change("   12", "SMITH")), 1);
     fixtures::CloseProgramDatabase();
     fixtures::OpenProgramDatabase(db.connectionString());

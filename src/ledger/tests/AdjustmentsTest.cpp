@@ -1,6 +1,7 @@
 #include "ledger/Adjustments.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "OpenDatabase.h"
 #include "TempDatabase.h"
@@ -301,7 +302,7 @@ protected:
     }
     BillSeen Seen()
     {
-        std::optional<BillSeen> seen = BillAsItStands(gcnDatabase, kBill);
+        std::optional<BillSeen> seen = BillAsItStands(gcnWritable, kBill);
         EXPECT_TRUE(seen.has_value());
         return seen.value_or(BillSeen{});
     }

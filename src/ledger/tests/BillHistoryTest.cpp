@@ -3,6 +3,7 @@
 #include "core/BillHistoryShown.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "OpenDatabase.h"
 #include "forms/ScriptedDialogs.h"
@@ -42,7 +43,7 @@ protected:
     std::vector<std::string> Walk(const char *adjFlag, const char *addrFlag, bool adjustments, ScriptedDialogs &dialogs)
     {
         Execute("Update TCMaster set AdjFlag = ?, CAddrFlag = ? where BillNo = '    1'", {adjFlag, addrFlag});
-        master.Open("Select * from TCMaster where BillNo = '    1'", gcnDatabase);
+        master.Open("Select * from TCMaster where BillNo = '    1'", gcnWritable);
         std::vector<std::string> shown;
         auto show = [&](db::Recordset &row) {
             // Each row is shown before its message.

@@ -1,6 +1,7 @@
 #include "ledger/BillVersions.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "OpenDatabase.h"
 #include "SourceWalk.h"
@@ -30,11 +31,11 @@ TEST_F(BillVersions, TheCurrentVersionIsTheHighestAdjustmentOfThatBillOnly)
                                             std::tuple{"   78", 5, "OTHER BILL"}})
         fixtures::Execute("Insert into TCAdjust (BillNo, AdjNo, Name) values (?, ?, ?)", {bill, adjNo, name});
     db::Recordset version;
-    ASSERT_TRUE(OpenCurrentVersion(version, gcnDatabase, vb::Variant(std::string("   77"))));
+    ASSERT_TRUE(OpenCurrentVersion(version, gcnWritable, vb::Variant(std::string("   77"))));
     EXPECT_EQ(version["Name"].text(), "SECOND");
     EXPECT_EQ(version["AdjNo"].toLong(), 1);
 
-    EXPECT_FALSE(OpenCurrentVersion(version, gcnDatabase, vb::Variant(std::string("   79"))));
+    EXPECT_FALSE(OpenCurrentVersion(version, gcnWritable, vb::Variant(std::string("   79"))));
 }
 
 TEST_F(BillVersions, ABillIsOpenedByItsNumberInPlaceAndByItsControlOnlyWhenItStillCarriesIt)
@@ -42,12 +43,12 @@ TEST_F(BillVersions, ABillIsOpenedByItsNumberInPlaceAndByItsControlOnlyWhenItSti
     fixtures::Execute("Insert into TCMaster (Control, BillNo, Name) values ('012345', '   77', 'FIRST')");
     fixtures::Execute("Insert into TCMaster (Control, BillNo, Name) values ('012345', '   78', 'SECOND')");
     db::Recordset bill;
-    ASSERT_TRUE(OpenBill(bill, gcnDatabase, vb::Variant(std::string("   77"))));
+    ASSERT_TRUE(OpenBill(bill, gcnWritable, vb::Variant(std::string("   77"))));
     // The forms keep a second name for the bill they show: it follows the next lookup.
     db::Recordset shown = bill;
-    ASSERT_TRUE(OpenBill(bill, gcnDatabase, vb::Variant(std::string("   78"))));
+    ASSERT_TRUE(OpenBill(bill, gcnWritable, vb::Variant(std::string("   78"))));
     EXPECT_EQ(shown["Name"].text(), "SECOND");
-    EXPECT_FALSE(OpenBill(bill, gcnDatabase, vb::Variant(std::string("   79"))));
+    EXPECT_FALSE(OpenBill(bill, gcnWritable, vb::Variant(std::string("   79"))));
     EXPECT_TRUE(bill.Eof());
 
     struct Case {
@@ -56,7 +57,7 @@ TEST_F(BillVersions, ABillIsOpenedByItsNumberInPlaceAndByItsControlOnlyWhenItSti
     } cases[] = {{"   77", "012345", true}, {"   77", "012346", false}, {"   79", "012345", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.billNo) + " " + c.control);
-        EXPECT_EQ(OpenBill(bill, gcnDatabase, vb::Variant(std::string(c.billNo)), vb::Variant(std::string(c.control))),
+        EXPECT_EQ(OpenBill(bill, gcnWritable, vb::Variant(std::string(c.billNo)), vb::Variant(std::string(c.control))),
                   c.found);
     }
 }

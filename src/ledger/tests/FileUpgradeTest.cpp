@@ -1,6 +1,7 @@
 #include "ledger/FileUpgrade.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "OpenDatabase.h"
 #include "TempDatabase.h"
@@ -41,21 +42,21 @@ TEST_P(FileUpgrade, AFileWithoutTheUniqueBatchNumberGetsItAndAFileThatRepeatsOne
     // A new file has it.
     EXPECT_EQ(Index(), 1);
     // An older file does not: it gets it, and a batch is then recorded once only.
-    gcnDatabase.ExecuteNative("DROP INDEX tbl_DisbDates_DisbNum");
+    gcnWritable.ExecuteNative("DROP INDEX tbl_DisbDates_DisbNum");
     Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (1, '03/01/2019')");
-    BringFileUpToDate(gcnDatabase, GetParam());
+    BringFileUpToDate(gcnWritable, GetParam());
     EXPECT_EQ(Index(), 1);
     EXPECT_TRUE(SecondBatchOneRefused());
 
     // One made twice by two desks before: the file opens as it is, rows and all,
     // and takes the index once the repeat is gone.
-    gcnDatabase.ExecuteNative("DROP INDEX tbl_DisbDates_DisbNum");
+    gcnWritable.ExecuteNative("DROP INDEX tbl_DisbDates_DisbNum");
     EXPECT_FALSE(SecondBatchOneRefused());
-    EXPECT_NO_THROW(BringFileUpToDate(gcnDatabase, GetParam()));
+    EXPECT_NO_THROW(BringFileUpToDate(gcnWritable, GetParam()));
     EXPECT_EQ(Index(), 0);
     EXPECT_EQ(Count("tbl_DisbDates where DisbNum = 1"), 2);
     Execute("Delete from tbl_DisbDates where DisbDate = '03/02/2019'");
-    BringFileUpToDate(gcnDatabase, GetParam());
+    BringFileUpToDate(gcnWritable, GetParam());
     EXPECT_EQ(Index(), 1);
 }
 

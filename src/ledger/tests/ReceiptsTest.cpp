@@ -173,6 +173,69 @@ INSTANTIATE_TEST_SUITE_P(Editions, Receipts,
                          ::testing::Values(Edition::County, Edition::CountyInterim1, Edition::School,
                                            Edition::SchoolInterim1, Edition::SchoolInterim2));
 
+// The payment form's early quote (on the dates it read at the lookup) and the
+// payment's re-check (on the Millfile row as it stands) are one function: on the
+// same dates they quote alike, the payment takes that quote, and each refuses a
+// bill changed since; only the re-check judges the row's dates.
+class SchoolQuotes : public Receipts {};
+
+TEST_P(SchoolQuotes, TheFormsQuoteIsWhatThePaymentReChecks)
+{
+    Execute("Update TCMaster set AdjFlag = ' ' where BillNo = '    1'");
+    Execute("Update Millfile set DiscDate = '2019-02-01', PenDate = '2019-06-01', Tolerance = 0");
+    const bool installments = GetParam() == Edition::School;
+    SchoolQuoteRequest q;
+    q.billNo = "    1";
+    q.shown.adjFlag = " ";
+    q.shown.payFlag = " ";
+    db::Recordset bill = fixtures::Query("Select * from TCMaster where BillNo = '    1'");
+    for (int n = 0; n < kInstallments; ++n)
+        if (const std::string column = "Pay" + std::to_string(n + 1) + "Flag"; bill.HasField(column))
+            q.shown.payNFlags[n] = bill[column].text();
+    bill.Close();
+    q.received = vb::Date::fromYMD(2019, 3, 1);
+    q.installments = installments;
+    db::Recordset millfile = fixtures::Query("Select * from Millfile");
+    const SchoolQuote fromRow = QuoteSchoolDue(q, millfile);
+    ASSERT_EQ(fromRow.refusal, QuoteRefusal::None);
+    EXPECT_EQ(fromRow.period, 'F');
+    EXPECT_GT(fromRow.money.AmountDue, Currency());
+
+    SchoolQuoteRequest asShown = q;
+    asShown.terms = SchoolTerms{vb::Date::fromYMD(2019, 2, 1), vb::Date::fromYMD(2019, 6, 1),
+                                installments ? school::due::DueDatesOf(millfile).dates
+                                             : school::due::InstallmentDates{}};
+    const SchoolQuote fromForm = QuoteSchoolDue(asShown, millfile);
+    ASSERT_EQ(fromForm.refusal, QuoteRefusal::None);
+    EXPECT_EQ(fromForm.period, fromRow.period);
+    EXPECT_EQ(fromForm.money.AmountDue, fromRow.money.AmountDue);
+
+    // The row's dates Null: the form's quote stands on its own dates, the re-check refuses.
+    Execute("Update Millfile set DiscDate = Null");
+    millfile = fixtures::Query("Select * from Millfile");
+    EXPECT_EQ(QuoteSchoolDue(q, millfile).refusal, QuoteRefusal::DatesUnusable);
+    EXPECT_EQ(QuoteSchoolDue(asShown, millfile).refusal, QuoteRefusal::None);
+    Execute("Update Millfile set DiscDate = '2019-02-01'");
+    millfile.Close();
+
+    PaymentRequest request;
+    request.receipt = ReceiptOfBillOne("F");
+    request.shown = q.shown;
+    request.received = q.received;
+    request.period = fromForm.period;
+    request.amountDue = fromForm.money.AmountDue;
+    EXPECT_EQ(RecordPayment(request, {PaymentRule::School, installments}).refusal, PaymentRefusal::None);
+    EXPECT_EQ(Count("TCReceipt"), 1);
+
+    // Paid now: both quote a bill changed since it was shown.
+    millfile = fixtures::Query("Select * from Millfile");
+    EXPECT_EQ(QuoteSchoolDue(q, millfile).refusal, QuoteRefusal::BillChanged);
+    EXPECT_EQ(QuoteSchoolDue(asShown, millfile).refusal, QuoteRefusal::BillChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, SchoolQuotes,
+                         ::testing::Values(Edition::School, Edition::SchoolInterim1, Edition::SchoolInterim2));
+
 TEST(InstallmentReceipts, TheInstallmentsPaidAreFlaggedOnTheBillAndTheReceipt)
 {
     fixtures::TempDatabase db{Edition::School};

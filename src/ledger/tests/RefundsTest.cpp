@@ -1,6 +1,7 @@
 #include "ledger/Refunds.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "OpenDatabase.h"
 #include "Receipts.h"
@@ -23,7 +24,7 @@ TEST(Refunds, ARefundIsRecordedOnlyWhileItsReceiptStands)
     fixtures::Receipt receipt;
     receipt.recNum = "201905150001";
     receipt.amounts = {{"Refund", vb::Currency::fromCents(5000)}};
-    fixtures::AddReceipt(gcnDatabase, Edition::County, receipt);
+    fixtures::AddReceipt(gcnWritable, Edition::County, receipt);
     db::Connection other = db.open();
 
     Refund refund;

@@ -1,6 +1,7 @@
 #include "ledger/Voids.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "OpenDatabase.h"
 #include "Receipts.h"
@@ -35,7 +36,7 @@ protected:
         r.amounts = {{"County", vb::Currency::fromCents(16100)},
                      {"DCounty", vb::Currency::fromCents(-322)},
                      {"Overage", vb::Currency::fromCents(500)}};
-        fixtures::AddReceipt(gcnDatabase, Edition::County, r);
+        fixtures::AddReceipt(gcnWritable, Edition::County, r);
     }
     void TearDown() override { fixtures::CloseProgramDatabase(); }
 

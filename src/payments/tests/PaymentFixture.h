@@ -1,8 +1,9 @@
 #pragma once
 // A county database with one bill of known amounts, the installation's period
-// dates and tolerance fixed, the receipt counter at 17, gcnDatabase open on it,
+// dates and tolerance fixed, the receipt counter at 17, gcnWritable open on it,
 // and helpers that drive the payment forms as the collector does.
 #include "forms/FormDriver.h"
+#include "core/WritableDatabase.h"
 #include "TempDatabase.h"
 #include "TestHandOffs.h"
 #include "apps/EditionHandOffs.h"

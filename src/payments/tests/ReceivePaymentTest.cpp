@@ -6,6 +6,7 @@
 #include "payments/frmReceivePayment.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "vb/Runtime.h"
@@ -391,7 +392,7 @@ TEST_F(ReceivePaymentTest, PeriodDatesUnsetSinceTheLookupAreRefusedAtAccept)
 TEST_F(ReceivePaymentTest, AFailureInTheMiddleOfTheSaveLeavesNoTrace)
 {
     // The receipt insert fails after the bill flag and the counter were written.
-    gcnDatabase.ExecuteNative("CREATE TRIGGER fail_receipt BEFORE INSERT ON TCReceipt "
+    gcnWritable.ExecuteNative("CREATE TRIGGER fail_receipt BEFORE INSERT ON TCReceipt "
                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     frmReceivePayment &form = OpenPayment();
     LookUp(form);
@@ -403,7 +404,7 @@ TEST_F(ReceivePaymentTest, AFailureInTheMiddleOfTheSaveLeavesNoTrace)
     EXPECT_EQ(Count("TCReceipt"), 0);
     // The bill stays on the form; once the fault is gone the same entry saves.
     EXPECT_EQ(form.txtBillNo.Text(), kBill);
-    gcnDatabase.ExecuteNative("DROP TRIGGER fail_receipt");
+    gcnWritable.ExecuteNative("DROP TRIGGER fail_receipt");
     dialogs.ExpectMessage("Payment Received");
     driver.Press(form.cmdAccept);
     EXPECT_EQ(LastReceipt()["Recnum"].text(), Today() + "0017");
@@ -414,7 +415,7 @@ TEST_F(ReceivePaymentTest, ATakenReceiptNumberGivesTheNextFreeOne)
     fixtures::Receipt taken;
     taken.recNum = Today() + "0017";
     taken.billNo = "    2";
-    fixtures::AddReceipt(gcnDatabase, Edition::County, taken);
+    fixtures::AddReceipt(gcnWritable, Edition::County, taken);
     frmReceivePayment &form = OpenPayment();
     LookUp(form);
     dialogs.ExpectMessage("Payment Received");
@@ -482,7 +483,7 @@ TEST_F(ReceivePaymentTest, RefusedBillsClearTheForm)
         r.payFlag = "F";
         r.amounts = {{"County", *Currency::parse(county)}, {"Twp", *Currency::parse(twp)},
                      {"Overage", Currency(1)}};
-        fixtures::AddReceipt(gcnDatabase, Edition::County, r);
+        fixtures::AddReceipt(gcnWritable, Edition::County, r);
     };
     paid("201905010001", "FIRST PAYOR", "11", "10", "5");
     paid("201905020002", "SECOND PAYOR", "22", "100", "20.5");

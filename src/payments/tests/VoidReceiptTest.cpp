@@ -6,6 +6,7 @@
 #include "payments/frmVoidReceipt.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "vb/Runtime.h"
@@ -28,7 +29,7 @@ protected:
     {
         // Paid in the discount period, with a small overage, distributed once.
         Execute("Update TCMaster set PayFlag = 'D' where BillNo = ?", {kBill});
-        fixtures::AddReceipt(gcnDatabase, Edition::County, Receipt());
+        fixtures::AddReceipt(gcnWritable, Edition::County, Receipt());
     }
     fixtures::Receipt Receipt() const
     {
@@ -226,7 +227,7 @@ TEST_F(VoidReceiptTest, AcceptChecksTheReceiptAndTheDateBeforeWriting)
 
     // Voided meanwhile (another run of the form): refused, nothing written twice.
     RetypeVoidDate(form, "12/31/2019");
-    fixtures::AddVoid(gcnDatabase, Edition::County, Receipt(), vb::Date::fromYMD(2019, 12, 30));
+    fixtures::AddVoid(gcnWritable, Edition::County, Receipt(), vb::Date::fromYMD(2019, 12, 30));
     dialogs.ExpectMessage({"Receipt Has Already Been Voided on 12/30/2019", kTitle});
     driver.Click(form.cmdAccept);
     dialogs.Verify();
@@ -323,7 +324,7 @@ TEST_F(VoidReceiptTest, AFullVoidDateSendsTheNextKeyOnToAccept)
 TEST_F(VoidReceiptTest, AFailureInTheMiddleOfTheVoidLeavesNoTrace)
 {
     AddRefund(1, 0);
-    gcnDatabase.ExecuteNative("CREATE TRIGGER fail_void BEFORE INSERT ON TCVoidReceipt "
+    gcnWritable.ExecuteNative("CREATE TRIGGER fail_void BEFORE INSERT ON TCVoidReceipt "
                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     frmVoidReceipt &form = Open();
     for (int i = 0; i < 2; ++i)

@@ -3,6 +3,7 @@
 #include "payments/frmReceivePayment.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/ProgramEdition.h"
 #include "core/frmZendral.h"
 
@@ -23,7 +24,7 @@ public:
     void MDIForm_Load() override
     {
         SetCaption("2019 County/Borough harness");
-        gcnDatabase.Open("DSN=TC2019-R");
+        gcnWritable.Open("DSN=TC2019-R");
         forms::Instance<frmZendral>().Show();
         mnuPaymentsReceivePayments.Click = [] { forms::Instance<frmReceivePayment>().Show(); };
     }

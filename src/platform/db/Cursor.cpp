@@ -58,6 +58,12 @@ struct CursorImpl {
 
 Cursor::Cursor() : impl_(std::make_shared<CursorImpl>()) {}
 
+void Cursor::Open(const std::string &sql, const Reader &reader, const Params &params)
+{
+    requireReadOnly(*reader.connection_.impl_, sql);
+    Open(sql, reader.connection_, params);
+}
+
 void Cursor::Open(const std::string &sql, const Connection &connection, const Params &params)
 {
     CursorImpl &r = *impl_;

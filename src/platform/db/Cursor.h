@@ -8,6 +8,7 @@
 // Opening it again with the same statement text runs the prepared statement
 // again with the new values.
 #include "Connection.h"
+#include "Reader.h"
 
 #include "../vb/Variant.h"
 
@@ -24,6 +25,8 @@ public:
     Cursor(); // closed
 
     void Open(const std::string &sql, const Connection &connection, const Params &params = {});
+    // Through a reader: only a SELECT that changes nothing.
+    void Open(const std::string &sql, const Reader &reader, const Params &params = {});
     void Close(); // a no-op when closed
     bool IsOpen() const;
 

@@ -95,6 +95,10 @@ bool readRows(sqlite3_stmt *st, Snapshot &snap, long limit = -1);
 void appendRow(sqlite3_stmt *st, Snapshot &snap);
 std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt *st, const Translation *t, int columns);
 
+// Reader.cpp: raises, running nothing, unless `sql` is a SELECT SQLite finds
+// changes nothing.
+void requireReadOnly(ConnectionImpl &c, const std::string &sql);
+
 struct RecordsetImpl;
 // Recordset.cpp: a windowed recordset reads the rest of its rows and holds them.
 void takeRemainingRows(RecordsetImpl &r);

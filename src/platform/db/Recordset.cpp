@@ -290,6 +290,7 @@ void reverseRows(Snapshot &rows)
 struct RecordsetImpl {
     Connection connection;
     bool haveConnection = false;
+    bool readOnly = false; // set through a Reader
     std::string source;
     Params params;
     bool open = false;
@@ -736,9 +737,14 @@ void Recordset::setActiveConnection(const Connection &c)
 {
     impl_->connection = c;
     impl_->haveConnection = true;
+    impl_->readOnly = false;
 }
 
-Connection Recordset::ActiveConnection() const { return impl_->connection; }
+void Recordset::setActiveConnection(const Reader &reader)
+{
+    setActiveConnection(reader.connection_);
+    impl_->readOnly = true;
+}
 void Recordset::setSource(const std::string &sql) { impl_->source = sql; }
 std::string Recordset::Source() const { return impl_->source; }
 
@@ -751,6 +757,7 @@ void Recordset::openWith(const Params &params, bool forwardOnly)
     r.params = params;
     r.forwardOnly = forwardOnly;
     ConnectionImpl &c = *r.connection.impl_;
+    if (r.readOnly) requireReadOnly(c, r.source);
     if (forwardOnly) {
         c.requireOpen();
         std::shared_ptr<const Translation> t = c.translation(r.source);
@@ -791,6 +798,13 @@ void Recordset::Open() { openWith({}, false); }
 void Recordset::Open(const std::string &sql, const Connection &connection, const Params &params)
 {
     setActiveConnection(connection);
+    setSource(sql);
+    openWith(params, false);
+}
+
+void Recordset::Open(const std::string &sql, const Reader &reader, const Params &params)
+{
+    setActiveConnection(reader);
     setSource(sql);
     openWith(params, false);
 }

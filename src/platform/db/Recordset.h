@@ -5,6 +5,7 @@
 // DELETE it runs the statement and stays closed. A shared reference: assigning
 // one Recordset to another names the same rows and cursor.
 #include "Connection.h"
+#include "Reader.h"
 
 #include "../vb/Variant.h"
 
@@ -22,11 +23,13 @@ public:
 
     // ADO's way: set the connection and the source, then Open().
     void setActiveConnection(const Connection &connection);
-    Connection ActiveConnection() const;
+    // Through a reader the recordset runs only statements that change nothing.
+    void setActiveConnection(const Reader &reader);
     void setSource(const std::string &sql);
     std::string Source() const;
     void Open();
     void Open(const std::string &sql, const Connection &connection, const Params &params = {});
+    void Open(const std::string &sql, const Reader &reader, const Params &params = {});
     void Close(); // a no-op when closed
     bool IsOpen() const;
     int State() const { return IsOpen() ? adStateOpen : adStateClosed; }
@@ -81,6 +84,7 @@ public:
 
 private:
     friend class Connection;
+    friend class Reader;
     void openWith(const Params &params, bool forwardOnly);
     std::shared_ptr<RecordsetImpl> impl_;
 };

@@ -2,6 +2,7 @@
 #include "QueryFixture.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "ledger/MdlPaymentInfo.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ protected:
     std::string InfoFor(const std::string &billNo)
     {
         db::Recordset rs;
-        rs.Open("Select BillNo, PayFlag from TCMaster where BillNo = ?", gcnDatabase, {billNo});
+        rs.Open("Select BillNo, PayFlag from TCMaster where BillNo = ?", gcnWritable, {billNo});
         std::string text = GetPaymentInfo(rs);
         EXPECT_EQ(rs.AbsolutePosition(), 1) << "the bill recordset is not moved";
         return text;

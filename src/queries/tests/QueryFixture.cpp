@@ -3,6 +3,7 @@
 #include "Receipts.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include <sqlite3.h>
@@ -20,7 +21,7 @@ const char *const kAmountColumns[] = {"County", "DCounty", "PCounty", "C1Face", 
 QueryTest::QueryTest()
 {
     ResetGlobalState();
-    gcnDatabase.Open(db.connectionString());
+    gcnWritable.Open(db.connectionString());
     for (const char *table : {"TCMaster", "TCAdjust", "TCReceipt", "TCVoidReceipt"})
         Exec(std::string("Delete from ") + table);
 }
@@ -28,7 +29,7 @@ QueryTest::QueryTest()
 QueryTest::~QueryTest()
 {
     forms::App().Reset();
-    gcnDatabase.Close();
+    gcnWritable.Close();
     ResetGlobalState();
 }
 
@@ -47,7 +48,7 @@ std::string QueryTest::PlanOf(const std::string &sqliteText) const
     return out;
 }
 
-void QueryTest::Exec(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+void QueryTest::Exec(const std::string &sql, const db::Params &params) { gcnWritable.Execute(sql, params); }
 
 void QueryTest::Insert(const std::string &table, const std::map<std::string, vb::Variant> &values)
 {
@@ -101,7 +102,7 @@ void QueryTest::AddReceipt(const Receipt &r)
     receipt.amounts = {{"County", r.county},          {period + "County", r.countyDiff},
                        {"Twp", r.twp},                {period + "Twp", r.twpDiff},
                        {"Overage", r.overage},        {"Refund", r.refund}};
-    fixtures::AddReceipt(gcnDatabase, Edition::County, receipt);
+    fixtures::AddReceipt(gcnWritable, Edition::County, receipt);
 }
 
 void QueryTest::AddVoid(const std::string &recnum, const vb::Date &voidDate)

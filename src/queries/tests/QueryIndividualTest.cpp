@@ -7,6 +7,7 @@
 #include "queries/frmQueryIndividual.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -206,13 +207,13 @@ TEST_F(QueryIndividualTest, FirstSearchFindsTheBillTheKeyAloneFindsThroughOneSee
                                  "SMITHS", "SMITHSON", "O'HARA", "ZZZ",    "12-3",   "12-3 ",   "12-3A",
                                  "12-3a",  "12-3A0",   "12-4",   "05",     "A0001",  "S"};
     for (const Case &c : cases) {
-        const std::string plan = PlanOf(gcnDatabase.Translate(c.search));
+        const std::string plan = PlanOf(gcnWritable.Translate(c.search));
         EXPECT_NE(plan.find(std::string("SEARCH TCMaster USING INDEX TCMaster_") + c.index + " ("), std::string::npos)
             << c.search << ": " << plan;
         for (const char *value : typed) {
             SCOPED_TRACE(std::string(c.search) + " with '" + value + "'");
-            db::Recordset ours = gcnDatabase.Execute(c.search, {std::string(value), std::string(value)});
-            db::Recordset keyAlone = gcnDatabase.Execute(c.compared, {std::string(value)});
+            db::Recordset ours = gcnWritable.Execute(c.search, {std::string(value), std::string(value)});
+            db::Recordset keyAlone = gcnWritable.Execute(c.compared, {std::string(value)});
             ASSERT_EQ(ours.Eof(), keyAlone.Eof());
             if (!ours.Eof()) {
                 EXPECT_EQ(ours["BillNo"].text(), keyAlone["BillNo"].text());

@@ -5,6 +5,7 @@
 #include "queries/frmQueryReceipts.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "payments/frmVoidReceipt.h"
 
@@ -125,7 +126,7 @@ TEST_F(QueryReceiptsTest, InvalidDateAndEmptyTableAreReported)
 
 TEST_F(QueryReceiptsTest, PagingMovesAtMost250RowsAndStopsAtTheEnds)
 {
-    db::Transaction batch(gcnDatabase);
+    db::Transaction batch(gcnWritable);
     for (int i = 1; i <= 300; ++i) {
         char recnum[13];
         std::snprintf(recnum, sizeof recnum, "20190801%04d", i);

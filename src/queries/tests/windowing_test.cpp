@@ -7,6 +7,7 @@
 #include "queries/frmQueryTC.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "db/FaultHook.h"
 
@@ -42,7 +43,7 @@ protected:
     // Bills 1..n whose names sort as their numbers do; receipts likewise when asked.
     void AddBills(int n, bool receipts = false)
     {
-        db::Transaction batch(gcnDatabase);
+        db::Transaction batch(gcnWritable);
         for (int i = 1; i <= n; ++i) {
             AddBill({.billNo = billNo(i), .name = nameOf(i)});
             if (receipts) {
@@ -161,7 +162,7 @@ TEST_F(WindowingTest, GridsOfOneRowAndOfNone)
 TEST_F(WindowingTest, NamesThatArePrefixesOfOneAnotherKeepTheirOrder)
 {
     // Filler on both sides, so that the names stand in a middle window.
-    db::Transaction batch(gcnDatabase);
+    db::Transaction batch(gcnWritable);
     for (int i = 1; i <= 300; ++i) {
         AddBill({.billNo = billNo(1000 + i), .name = "A" + nameOf(i)});
         AddBill({.billNo = billNo(2000 + i), .name = "Z" + nameOf(i)});
@@ -216,8 +217,8 @@ TEST_F(WindowingTest, ReadsBesideTheHeldRowsSeekTheIndexInEveryGridOrder)
 {
     AddBills(kBills, true);
     // Keys that run through the table, each with ties, so that a search lands mid-table.
-    gcnDatabase.ExecuteNative("UPDATE TCMaster SET Control = substr(Name, 1, 4), Map = substr(Name, 1, 4)");
-    gcnDatabase.ExecuteNative("UPDATE TCReceipt SET Control = substr(Name, 1, 4), Map = substr(Name, 1, 4), "
+    gcnWritable.ExecuteNative("UPDATE TCMaster SET Control = substr(Name, 1, 4), Map = substr(Name, 1, 4)");
+    gcnWritable.ExecuteNative("UPDATE TCReceipt SET Control = substr(Name, 1, 4), Map = substr(Name, 1, 4), "
                               "RDate = date('2019-08-01', '+' || (rowid / 70) || ' days')");
     gBesideReads.clear();
     db::detail::statementHook = RecordBesideRead;

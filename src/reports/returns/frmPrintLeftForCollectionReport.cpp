@@ -1,5 +1,6 @@
 #include "ledger/Installation.h"
 #include "ledger/ReferenceRows.h"
+#include "ledger/BillHistory.h"
 #include "ledger/BillVersions.h"
 #include "frmPrintLeftForCollectionReport.h"
 
@@ -196,8 +197,8 @@ void frmPrintLeftForCollectionReport::CloseRecordsets()
 
 frmPrintLeftForCollectionReport::Layout frmPrintLeftForCollectionReport::RunLayout() const
 {
-    return {{{"", &gcnDatabase, "", ""},
-             {"Interim #1", &gcnInterim1, "Interim #1 File Not Found.",
+    return {{{"", &gcnDatabase, nullptr, "", ""},
+             {"Interim #1", &interim1_, &gcnInterim1, "Interim #1 File Not Found.",
               EditionSettingsFor(Edition::County).InterimDataSources.front()}},
             7,
             7,
@@ -295,7 +296,7 @@ void frmPrintLeftForCollectionReport::CloseInterims()
 {
     for (std::size_t i = 1; i < mLayout.sources.size(); ++i) {
         try {
-            mLayout.sources[i].cn->Close();
+            mLayout.sources[i].file->Close();
         } catch (const std::exception &) {
             // Closed already, or never opened.
         }
@@ -307,7 +308,7 @@ bool frmPrintLeftForCollectionReport::OpenInterims()
     CloseInterims();
     for (std::size_t i = 1; i < mLayout.sources.size(); ++i) {
         try {
-            mLayout.sources[i].cn->Open(mLayout.sources[i].dataSource);
+            mLayout.sources[i].file->Open(mLayout.sources[i].dataSource);
         } catch (const std::exception &) {
             MsgBox(mLayout.sources[i].missingText, vbOKOnly, kRunTitle);
             return false;
@@ -418,7 +419,7 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
             break;
         mSource = *take;
         rsCurrent = rsLists[mSource];
-        const db::Connection &cn = *mLayout.sources[mSource].cn;
+        const db::Reader &cn = *mLayout.sources[mSource].cn;
 
         const vb::Variant billNo = rsCurrent["BillNo"];
         if (!read[mSource].insert(billNo.text()).second) {
@@ -437,7 +438,7 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
                      vb::Trim(billNo.text());
         if (rsCurrent["CAddrFlag"].text() == "A") {
             rsAddress = db::Recordset();
-            rsAddress.Open("Select * from TCAddress where Billno = ? order by BillNo, AddrID", cn, {billNo});
+            ledger::OpenAddressChanges(rsAddress, billNo, cn);
             if (rsAddress.Eof())
                 return Outcome::IncompleteAddress;
             rsAddress.MoveLast();

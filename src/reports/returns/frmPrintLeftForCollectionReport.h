@@ -9,6 +9,7 @@
 #include "ReturnBills.h"
 
 #include "core/CommonForm.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 
 #include "db/Connection.h"
@@ -50,7 +51,8 @@ protected:
     // A database the returns are read from: the main one first.
     struct Source {
         std::string label;       // the entry's source line and the closing heading's start
-        db::Connection *cn;      // the main connection or an interim one
+        const db::Reader *cn;    // the main database or an interim one, read
+        db::Connection *file;    // an interim one, opened and closed by the run; none for the main one
         const char *missingText; // the message when an interim one cannot be opened
         std::string dataSource;  // an interim one's data source
     };
@@ -66,6 +68,8 @@ protected:
         const char *incompleteAddress, *incompleteAdjustment;
     };
     virtual Layout RunLayout() const;
+    // The interim databases as the run reads them.
+    const db::Reader interim1_{gcnInterim1}, interim2_{gcnInterim2};
     // The names of the taxing bodies, read at the start of a run.
     virtual void ReadNames();
     // The condition on the payment flags of a database's unpaid bills.

@@ -395,53 +395,37 @@ void frmReceivePayment::chkPay1_Click() { ApplyTickRules(0); }
 void frmReceivePayment::chkPay2_Click() { ApplyTickRules(1); }
 void frmReceivePayment::chkPay3_Click() { ApplyTickRules(2); }
 
-bool frmReceivePayment::MatchesShown(const SchoolBillState &state, const Ticks &ticked) const
-{
-    if (!state.Found || !SameAsShown(state.PayFlag, state.AdjFlag, state.AdjNo) ||
-        state.PayNFlag != ShownPayNFlags())
-        return false;
-    // A ticked installment must still be unpaid.
-    for (int n = 0; n < kInstallments; ++n)
-        if (ticked[n] && !IsBlankFlag(state.PayNFlag[n]))
-            return false;
-    return true;
-}
-
 std::optional<Currency> frmReceivePayment::AmountDueNow()
 {
     const Ticks ticked = Ticked();
-    // The bill as it is now, for the date now in the box.
-    SchoolBillState state;
+    ledger::ShownBill shown = ShownBillAsLookedUp();
+    shown.payNFlags = ShownPayNFlags();
+    // The bill as it is now, for the date now in the box, on the dates read at the lookup.
+    ledger::SchoolQuote quote;
     try {
-        state = ReadSchoolBillState(gcnDatabase, txtBillNo.Text());
+        quote = ledger::QuoteSchoolDue({txtBillNo.Text(), shown, ticked, EntryDateOf(txtDate.Text()),
+                                        edition_.Installments, ledger::SchoolTerms{discDate_, penDate_, dueDates_}},
+                                       rsMillfile);
     } catch (const vb::Error &e) {
         TellNotSaved(FailureReason(e));
         return std::nullopt;
     }
-    if (!MatchesShown(state, ticked)) {
+    if (quote.refusal == ledger::QuoteRefusal::BillChanged) {
         RefuseChangedBill();
         return std::nullopt;
     }
-    state.Amounts = WithPaidKept(state.Amounts, state.PayNFlag);
-    if (!AnyTicked(ticked) &&
-        !(IsBlankFlag(state.PayNFlag[0]) && IsBlankFlag(state.PayNFlag[1]) && IsBlankFlag(state.PayNFlag[2]))) {
+    if (!AnyTicked(ticked) && !(IsBlankFlag(shown.payNFlags[0]) && IsBlankFlag(shown.payNFlags[1]) &&
+                                IsBlankFlag(shown.payNFlags[2]))) {
         MsgBox(kInstallmentsPaid, vbOKOnly | vbExclamation, kTitle);
         return std::nullopt;
     }
-
-    const vb::Date received = EntryDateOf(txtDate.Text());
-    if (AnyTicked(ticked) && !due::InstallmentsAllowed(state.PayFlag, dueDates_, received)) {
+    if (quote.refusal == ledger::QuoteRefusal::InstallmentsRefused) {
         MsgBox("Installment payments are not allowed after " + dueDateTexts_[0] + ".", vbOKOnly | vbExclamation,
                kTitle);
         chkPay1.SetValue(vbUnchecked);
         return std::nullopt;
     }
-    const char period = payments::PeriodOf(received, discDate_, penDate_);
-    period_ = period;
-    const InstallmentPanel panel = state.Amounts.HasInstallments()
-                                       ? PanelFor(state.Amounts, state.PayNFlag, dueDates_, received)
-                                       : InstallmentPanel{};
-    const ReceiptMoney money = ReceiptFor(state.Amounts, period, panel, ticked);
+    period_ = quote.period;
     Currency shownDue;
     if (AnyTicked(ticked)) {
         for (int n = 0; n < kInstallments; ++n)
@@ -450,13 +434,13 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
     } else {
         shownDue = MoneyIn(txtTotal);
     }
-    if (money.AmountDue != shownDue) {
+    if (quote.money.AmountDue != shownDue) {
         // The ticks stay.
         RetellAmountsDue();
         return std::nullopt;
     }
-    money_ = money;
-    return money.AmountDue;
+    money_ = quote.money;
+    return quote.money.AmountDue;
 }
 
 bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &receipt)

@@ -113,7 +113,6 @@ private:
     // when its version holds none for them (due::WithPaidInstallmentsKept).
     due::SchoolBillAmounts WithPaidKept(const due::SchoolBillAmounts &bill,
                                         const std::array<std::string, due::kInstallments> &flags) const;
-    bool MatchesShown(const due::SchoolBillState &state, const due::Ticks &ticked) const;
 
     forms::CheckBox *chkPay(int n);
     forms::TextBox *txtPayment(int n);

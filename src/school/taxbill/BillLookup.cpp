@@ -1,6 +1,7 @@
 #include "BillLookup.h"
 
 #include "core/Database.h"
+#include "ledger/BillHistory.h"
 #include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
 
@@ -13,11 +14,11 @@ namespace {
 
 constexpr const char *kIntegrityTitle = "Database Integrity Error";
 
-// Opens the bill's rows of a version table and stands on the last; false,
-// after the message, when the flag has no rows.
-bool SelectLast(const db::Recordset &rsMaster, const char *sql, const char *message, db::Recordset &rows)
+// Opens the bill's changes of address and stands on the last; false, after the
+// message, when the flag has no rows.
+bool SelectLastAddress(const db::Recordset &rsMaster, const char *message, db::Recordset &rows)
 {
-    rows.Open(sql, gcnDatabase, {rsMaster["BillNo"]});
+    ledger::OpenAddressChanges(rows, rsMaster["BillNo"]);
     if (rows.Eof()) {
         forms::MsgBox(message, forms::vbOKOnly | forms::vbCritical, kIntegrityTitle);
         return false;
@@ -57,7 +58,7 @@ bool SelectCurrentAddress(const db::Recordset &rsMaster, db::Recordset &rsAddres
         rsCurrentAddress = rsMaster;
         return true;
     }
-    if (!SelectLast(rsMaster, "Select * from TCAddress where Billno = ? order by BillNo, AddrID",
+    if (!SelectLastAddress(rsMaster,
                     "The system has detected an incomplete address change transaction. Please got to the "
                     "UTILITIES menu and run the VERIFY DATA INTEGRITY option to correct this issue.",
                     rsAddress))

@@ -1,6 +1,7 @@
 #include "InterimFixture.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "Retype.h"
 
@@ -11,7 +12,7 @@ namespace school_interim::testing {
 InterimTest::InterimTest(Edition edition) : database(edition, 5)
 {
     ResetGlobalState();
-    gcnDatabase.Open(database.connectionString());
+    gcnWritable.Open(database.connectionString());
     db::Recordset inst = Query("Select District, Ward from tbl_District");
     Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5 "
             "where District = ? and Ward = ?",
@@ -27,13 +28,13 @@ InterimTest::InterimTest(Edition edition) : database(edition, 5)
 InterimTest::~InterimTest()
 {
     forms::App().Reset();
-    gcnDatabase.Close();
+    gcnWritable.Close();
 }
 
 db::Recordset InterimTest::Query(const std::string &sql, const db::Params &params)
 {
     db::Recordset rs;
-    rs.Open(sql, gcnDatabase, params);
+    rs.Open(sql, gcnWritable, params);
     return rs;
 }
 
@@ -43,7 +44,7 @@ vb::Variant InterimTest::Value(const std::string &sql, const db::Params &params)
     return rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(0);
 }
 
-void InterimTest::Execute(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+void InterimTest::Execute(const std::string &sql, const db::Params &params) { gcnWritable.Execute(sql, params); }
 
 long InterimTest::Count(const std::string &table) { return long(Value("Select count(*) from " + table).toLong()); }
 

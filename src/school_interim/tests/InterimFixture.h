@@ -1,8 +1,9 @@
 #pragma once
 // An interim school database (#1 or #2) with one bill of known amounts, the
 // installation's period dates and tolerance fixed, the receipt counter at 41,
-// gcnDatabase open on it, and helpers that drive the forms as the collector does.
+// gcnWritable open on it, and helpers that drive the forms as the collector does.
 #include "forms/FormDriver.h"
+#include "core/WritableDatabase.h"
 #include "TempDatabase.h"
 
 #include "db/Recordset.h"

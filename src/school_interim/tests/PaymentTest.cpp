@@ -6,6 +6,7 @@
 #include "school_interim/frmRefund.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "vb/Runtime.h"
@@ -308,7 +309,7 @@ TEST_F(InterimPaymentTest, APaidOrExoneratedBillIsRefusedAtTheLookup)
     paid.payor = "BANK";
     paid.checkNum = "77";
     paid.amounts = {{"School", Money("500")}, {"School1", Money("50")}};
-    fixtures::AddReceipt(gcnDatabase, Edition::SchoolInterim1, paid);
+    fixtures::AddReceipt(gcnWritable, Edition::SchoolInterim1, paid);
     Execute("Update TCMaster set PayFlag = 'F' where BillNo = ?", {kBill});
     frmReceivePayment &form = OpenPayment();
     dialogs.ExpectMessage({"Bill Paid In Full at Face by BANK - Receipt # 201904150007 - Check # 77\n\r\n\r"
@@ -346,7 +347,7 @@ TEST_F(InterimPaymentTest, PaymentInformationTellsOfTheLatestLiveReceipt)
     first.payor = "FIRST";
     first.checkNum = "1";
     first.amounts = {{"School", Money("500")}, {"School1", Money("50")}};
-    fixtures::AddReceipt(gcnDatabase, Edition::SchoolInterim1, first);
+    fixtures::AddReceipt(gcnWritable, Edition::SchoolInterim1, first);
     Execute("Insert into TCVoidReceipt (Recnum, BillNo, VDate) values ('201904010001', ?, '04/02/2019')", {kBill});
     fixtures::Receipt again;
     again.recNum = "201904030002";
@@ -356,7 +357,7 @@ TEST_F(InterimPaymentTest, PaymentInformationTellsOfTheLatestLiveReceipt)
     again.checkNum = "2";
     again.amounts = {{"School", Money("1000")}, {"SDiscount", Money("-20")}, {"School1", Money("50")},
                      {"S1Discount", Money("-1")}};
-    fixtures::AddReceipt(gcnDatabase, Edition::SchoolInterim1, again);
+    fixtures::AddReceipt(gcnWritable, Edition::SchoolInterim1, again);
     Execute("Update TCMaster set PayFlag = 'D' where BillNo = ?", {kBill});
     EXPECT_EQ(info(), "This bill has been paid in full at DISCOUNT.\n\r"
                       "          Paid By: O'NEIL\n\r"

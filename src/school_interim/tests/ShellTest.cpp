@@ -4,6 +4,7 @@
 
 #include "MissingDataSource.h"
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/StartUpScreens.h"
 #include "ledger/ShellStartup.h"
@@ -43,7 +44,7 @@ protected:
     {
         App().Reset();
         grsDistrict.Close();
-        gcnDatabase.Close();
+        gcnWritable.Close();
         ResetGlobalState();
         SetProgramEdition(Edition::County);
     }
@@ -93,14 +94,14 @@ TEST_F(InterimStartupTest, EachInterimProgramOpensItsOwnDatabaseAndTitlesItself)
         EXPECT_EQ(main.Caption(), c.caption);
         EXPECT_EQ(gstrTaxYear.str(), "2019");
         EXPECT_FALSE(gbFromQuery);
-        EXPECT_TRUE(gcnDatabase.IsOpen());
+        EXPECT_TRUE(gcnWritable.IsOpen());
         EXPECT_FALSE(grsDistrict.IsOpen()); // each form reads tbl_District itself
         EXPECT_TRUE(Instance<frmZendral>().IsLoaded());
 
         dialogs.ExpectMessage(kOffer, vbNo);
         driver.Close(main);
         dialogs.Verify();
-        EXPECT_FALSE(gcnDatabase.IsOpen());
+        EXPECT_FALSE(gcnWritable.IsOpen());
         EXPECT_FALSE(Instance<frmZendral>().IsLoaded());
         EXPECT_EQ(Columns(db, "TCAddress"), addressColumns); // no Addr3 or Addr4 added
         App().Reset();
@@ -123,7 +124,7 @@ TEST_F(InterimStartupTest, AMissingDataSourceEndsTheProgramWithoutABackupQuestio
     dialogs.ExpectMessage({fixtures::MissingDataSourceMessage(settings.Code), "Tax Collector System", vbOKOnly});
     main.Load();
     EXPECT_FALSE(main.IsLoaded());
-    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(gcnWritable.IsOpen());
 }
 
 TEST_F(InterimStartupTest, ADatabaseWithoutMillfileRowsIsRefusedAtStartUp)
@@ -140,7 +141,7 @@ TEST_F(InterimStartupTest, ADatabaseWithoutMillfileRowsIsRefusedAtStartUp)
     main.Load();
     EXPECT_FALSE(main.started);
     EXPECT_FALSE(main.IsLoaded());
-    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(gcnWritable.IsOpen());
 }
 
 TEST_F(InterimStartupTest, BackupAndRestoreReconnectToTheEditionsOwnDatabaseWithItsTitle)
@@ -191,8 +192,8 @@ TEST_F(InterimStartupTest, BackupAndRestoreReconnectToTheEditionsOwnDatabaseWith
         dialogs.Verify();
         EXPECT_EQ(main.Caption(), std::string("2020") + c.title);
         EXPECT_EQ(gstrTaxYear.str(), "2020");
-        EXPECT_TRUE(gcnDatabase.IsOpen());
-        EXPECT_EQ(gcnDatabase.ConnectionString(), ProgramEdition().DataSourceName);
+        EXPECT_TRUE(gcnWritable.IsOpen());
+        EXPECT_EQ(gcnWritable.ConnectionString(), ProgramEdition().DataSourceName);
         EXPECT_FALSE(grsDistrict.IsOpen());
         EXPECT_EQ(Columns(db, "TCAddress"), addressColumns);
 

@@ -7,6 +7,7 @@
 #include "school_interim/frmVoidReceipt.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "vb/Runtime.h"
@@ -44,7 +45,7 @@ protected:
         r.rDate = vb::Date::fromYMD(2019, 5, 1);
         for (std::size_t i = 0; i < amounts.size(); ++i)
             r.amounts[columns[i]] = amounts[i].money();
-        fixtures::AddReceipt(gcnDatabase, database.edition(), r);
+        fixtures::AddReceipt(gcnWritable, database.edition(), r);
         Execute("Update TCMaster set PayFlag = ? where BillNo = ?", {payFlag, kBill});
     }
     void Refund(const char *recNum, int id, long disbNum)

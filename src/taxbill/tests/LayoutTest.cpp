@@ -7,6 +7,7 @@
 #include "TaxBillFixture.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "layout/LayoutCheck.h"
 #include "layout/SheetPlacement.h"
 #include "taxbill/frmPrintTaxBill.h"
@@ -34,9 +35,9 @@ TEST_F(TaxBillTest, TheBillPrintsTheColumnsOfItsList)
 {
     testsupport::ExpectColumnsInSchema(kCountyBill);
     const std::string typed = testsupport::PrepareCountyBill({"Tagged", true, "", ""}, kBill);
-    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::County, testsupport::kBillTables, {});
+    const auto tags = testsupport::TagTexts(gcnWritable, Edition::County, testsupport::kBillTables, {});
     PrintBill(typed);
-    testsupport::ExpectListMatchesDrawing(gcnDatabase, kCountyBill, "A9999", printing::RecordedJobs().back(), tags);
+    testsupport::ExpectListMatchesDrawing(gcnWritable, kCountyBill, "A9999", printing::RecordedJobs().back(), tags);
 }
 
 // The same of a bill adjusted and moved: its property texts from its last
@@ -45,19 +46,19 @@ TEST_F(TaxBillTest, AnAdjustedAndMovedBillPrintsTheColumnsOfItsList)
 {
     AddAdjustment(1, "FIRST ADJ", 11000, "170");
     AddAddress(1, "NEW OWNER", "9 ELM ST");
-    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::County, testsupport::kBillTables, {});
+    const auto tags = testsupport::TagTexts(gcnWritable, Edition::County, testsupport::kBillTables, {});
     PrintBill("1", {"Original Bill Before Adjustment", "Adjustment Encountered", "Address Change Encountered"});
-    testsupport::ExpectListMatchesDrawing(gcnDatabase, kCountyBill, kBill, printing::RecordedJobs().back(), tags);
+    testsupport::ExpectListMatchesDrawing(gcnWritable, kCountyBill, kBill, printing::RecordedJobs().back(), tags);
 }
 
 TEST_P(TaxBillLayoutTest, BillIsClean)
 {
     const std::string typed = testsupport::PrepareCountyBill(GetParam(), kBill);
     PrintBill(typed);
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnWritable));
     const std::string billNo = GetParam().widest ? "A9999" : kBill;
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), testsupport::TextsPrintedWhole(billNo)));
-    const std::vector<std::string> texts = testsupport::TextsPrinted(gcnDatabase, kCountyBill, billNo);
+    const std::vector<std::string> texts = testsupport::TextsPrinted(gcnWritable, kCountyBill, billNo);
     EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
     if (GetParam().pasted) {
         EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {testsupport::kPastedName}));
@@ -70,7 +71,7 @@ TEST_P(TaxBillLayoutTest, BillIsClean)
             driver.Type(form.txtBillNo, typed);
             driver.Click(form.cmdOK);
         },
-        testsupport::CountyBillCuts(gcnDatabase), texts);
+        testsupport::CountyBillCuts(gcnWritable), texts);
 }
 
 // A bill adjusted and moved prints its last adjustment's property texts and its
@@ -81,12 +82,12 @@ TEST_F(TaxBillTest, AnAdjustedAndMovedBillPrintsItsCurrentTexts)
     AddAdjustment(1, "FIRST ADJ", 11000, "170");
     AddAddress(1, "NEW OWNER", "9 ELM ST");
     for (const char *table : {"TCAdjust", "TCAddress", "Millfile", "Spectax", "tbl_Twpboro", "tbl_County"})
-        testsupport::WidenTexts(gcnDatabase, table);
-    const std::vector<std::string> texts = testsupport::TextsPrinted(gcnDatabase, kCountyBill, kBill);
+        testsupport::WidenTexts(gcnWritable, table);
+    const std::vector<std::string> texts = testsupport::TextsPrinted(gcnWritable, kCountyBill, kBill);
     EXPECT_NE(std::find(texts.begin(), texts.end(), vb::Trim(testsupport::WidestText("TCAddress", "Name"))),
               texts.end());
     PrintBill("1", {"Original Bill Before Adjustment", "Adjustment Encountered", "Address Change Encountered"});
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnWritable));
     EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
     EXPECT_EQ(printing::RecordedJobs().back().pages[0].FindText("SMITH JOHN"), nullptr);
 }

@@ -7,6 +7,7 @@
 #include "taxbill/frmPrintTaxBill.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"
@@ -166,7 +167,7 @@ protected:
     BillPrintContext Read()
     {
         BillPrintContext c;
-        c.rsDistrict.Open("Select * from tbl_District", gcnDatabase);
+        c.rsDistrict.Open("Select * from tbl_District", gcnWritable);
         EXPECT_EQ(ReadReferenceValues(c), "");
         return c;
     }

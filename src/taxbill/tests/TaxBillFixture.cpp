@@ -8,6 +8,7 @@
 #include "taxbill/frmPrintTaxBill.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "db/Recordset.h"
 
 namespace taxbill::testing {
@@ -85,7 +86,7 @@ void TaxBillTest::AddReceipt(const std::string &recNum, const std::string &payor
     r.payFlag = payFlag;
     r.disbNum = "      ";
     r.amounts = {{"County", *vb::Currency::parse(county)}};
-    fixtures::AddReceipt(gcnDatabase, Edition::County, r);
+    fixtures::AddReceipt(gcnWritable, Edition::County, r);
 }
 
 frmPrintTaxBill &TaxBillTest::OpenForm()

@@ -1,9 +1,10 @@
 #pragma once
 // A county database with known rates, an installation of a chosen District and
-// Ward, and one bill of known values, gcnDatabase open on it, recording printers
+// Ward, and one bill of known values, gcnWritable open on it, recording printers
 // with the tax bill role assigned, and helpers to print a bill through the form
 // and read the page it gives.
 #include "forms/FormDriver.h"
+#include "core/WritableDatabase.h"
 #include "TempDatabase.h"
 
 #include "db/Recordset.h"

@@ -10,6 +10,7 @@
 #include "OpenDatabase.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "tools/Schema.h"
 #include "vb/Runtime.h"
 
@@ -118,9 +119,9 @@ inline std::string PrepareCountyBill(const CountyBillCase &c, const std::string 
     fixtures::Execute("Update TCMaster set " + assignments +
                           "AssLand = 99999999, AssImpr = 99999999 where BillNo = ?",
                       {billNo});
-    WidenDatabase(gcnDatabase);
+    WidenDatabase(gcnWritable);
     if (c.distinct)
-        MakeTextsDistinct(gcnDatabase, kBillTables);
+        MakeTextsDistinct(gcnWritable, kBillTables);
     payee();
     return "A9999";
 }

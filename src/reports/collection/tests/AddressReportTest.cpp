@@ -8,6 +8,7 @@
 #include "school/reports/collection/SchoolAddressReport.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "printing/Recording.h"
 
@@ -349,7 +350,7 @@ TEST_P(AddressReport, BadDatesStopBeforeAnythingPrints)
 TEST_P(AddressReport, ARunThatFailsPartWaySendsNothing)
 {
     AddChange(SchoolChange("100001", "    1", 1, D(2019, 3, 4), "NEW OWNER"));
-    gcnDatabase.ExecuteNative("Drop Table TCMaster");
+    gcnWritable.ExecuteNative("Drop Table TCMaster");
     frmPrintAddressReport &f = Form();
     driver.Type(f.txtStartDate, "03/01/2019");
     driver.Type(f.txtEndDate, "03/31/2019");
@@ -533,7 +534,7 @@ TEST_P(AddressReport, AnotherToolsDatesAreReadByTheirDay)
     impossible.name = "APRIL 31 OWNER";
     AddChange(timed);
     AddChange(impossible);
-    gcnDatabase.ExecuteNative("PRAGMA ignore_check_constraints = ON; "
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON; "
                               "Update TCAddress set ADate = '2019-03-31 14:30:00' where Control = '100001'; "
                               "Update TCAddress set ADate = '2019-04-31' where Control = '100002'; "
                               "PRAGMA ignore_check_constraints = OFF");

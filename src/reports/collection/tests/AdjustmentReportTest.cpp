@@ -10,6 +10,7 @@
 #include "ledger/TaxingBodies.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"
@@ -522,7 +523,7 @@ TEST_P(AdjustmentReport, ARunThatFailsPartWaySendsNothing)
     // The added section prints; the adjusted section's statement then fails.
     AddBill(Version("A0001", "100003", 300, 0, "12", "6"));
     AddAddition("A0001", D(2019, 3, 2), "NEW HOUSE");
-    gcnDatabase.ExecuteNative("Drop Table TCAdjust");
+    gcnWritable.ExecuteNative("Drop Table TCAdjust");
     frmPrintAdjustmentReport &f = Form();
     driver.Type(f.txtStartDate, "03/01/2019");
     driver.Type(f.txtEndDate, "03/31/2019");
@@ -578,7 +579,7 @@ TEST_P(AdjustmentReport, AnotherToolsDatesAreReadByTheirDay)
     AddAdjustment(Version("    2", "100002", 0, 0, "0", "0"), 1, D(2019, 3, 10), "RAZED", "X");
     AddAddition("A0001", D(2019, 3, 10), "NEW HOUSE");
     AddAdjustment(Version("    3", "100004", 800, 2000, "80", "40"), 1, D(2019, 3, 10), "APRIL 31", "A");
-    gcnDatabase.ExecuteNative("PRAGMA ignore_check_constraints = ON; "
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON; "
                               "Update TCAdjust set AdjDate = '2019-03-31 14:30:00' where BillNo <> '    3'; "
                               "Update TCAdds set AdjDate = '2019-03-31 14:30:00'; "
                               "Update TCAdjust set AdjDate = '2019-04-31' where BillNo = '    3'; "

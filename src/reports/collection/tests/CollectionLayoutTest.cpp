@@ -12,6 +12,7 @@
 #include "reports/collection/frmPrintReceiptReport.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "layout/LayoutCheck.h"
@@ -130,7 +131,7 @@ protected:
     void Widen()
     {
         if (Widest())
-            testsupport::WidenDatabase(gcnDatabase);
+            testsupport::WidenDatabase(gcnWritable);
     }
 
     void RunReceipts(const char *endDate = "01/02/2019")
@@ -187,8 +188,8 @@ TEST_P(CollectionLayoutTest, ReceiptReport)
     }
     RunReceipts();
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job, testsupport::ReceiptReportCuts(gcnDatabase));
-    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "receipt report", {{gcnDatabase, InstallationRows()}}));
+    EXPECT_LAYOUT_CLEAN(job, testsupport::ReceiptReportCuts(gcnWritable));
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "receipt report", {{gcnWritable, InstallationRows()}}));
     if (!Widest()) {
         // Where the entries fit, the money columns keep their places from the
         // right edge on any printable width: the county face ends 11300 before it.
@@ -219,14 +220,14 @@ TEST_P(CollectionLayoutTest, ReceiptReport)
 TEST_P(CollectionLayoutTest, TenThousandReceipts)
 {
     {
-        db::Transaction batch(gcnDatabase);
+        db::Transaction batch(gcnWritable);
         for (int n = 1; n <= 10000; ++n)
             AddReceipt(MakeReceipt(n <= 9999 ? "20190102" : "20190103", n <= 9999 ? n : 1, "123.45", 1));
         batch.Commit();
     }
     RunReceipts("01/03/2019");
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job, testsupport::ReceiptReportCuts(gcnDatabase));
+    EXPECT_LAYOUT_CLEAN(job, testsupport::ReceiptReportCuts(gcnWritable));
     EXPECT_NE(job.pages.back().FindText("Number Of Transactions:  10,000"), nullptr);
 }
 
@@ -261,7 +262,7 @@ TEST_P(CollectionLayoutTest, AdjustmentReport)
     RunAdjustments();
     const printing::Job &job = OnlyJob();
     EXPECT_LAYOUT_CLEAN(job, testsupport::AdjustmentReportCuts());
-    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "adjustment report", {{gcnDatabase, InstallationRows()}}));
+    EXPECT_TRUE(testsupport::PrintsItsTexts(job, "adjustment report", {{gcnWritable, InstallationRows()}}));
     if (Widest() && testsupport::WidestShape() == testsupport::Shape::Wide) {
         // Each adjusted bill's change is its whole tax, and the section's the
         // sum of 21 such: ten figures, which stand on the free line above the
@@ -295,8 +296,8 @@ TEST_P(CollectionLayoutTest, AddressChangeReport)
                  line, line, city, vb::Variant(D(2019, 3, 4)), Widest() ? kWideReason : "SOLD"});
     }
     RunAddresses();
-    EXPECT_LAYOUT_CLEAN(OnlyJob(), testsupport::AddressReportCuts(gcnDatabase));
-    EXPECT_TRUE(testsupport::PrintsItsTexts(OnlyJob(), "address change report", {{gcnDatabase, InstallationRows()}}));
+    EXPECT_LAYOUT_CLEAN(OnlyJob(), testsupport::AddressReportCuts(gcnWritable));
+    EXPECT_TRUE(testsupport::PrintsItsTexts(OnlyJob(), "address change report", {{gcnWritable, InstallationRows()}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, CollectionLayoutTest,

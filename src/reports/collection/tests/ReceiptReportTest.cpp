@@ -11,6 +11,7 @@
 #include "school/reports/collection/SchoolReceiptReport.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "ledger/TaxingBodies.h"
 
@@ -741,7 +742,7 @@ TEST_P(ReceiptReport, PagesBreakBeforeAnEntryThatWouldNotFit)
 TEST_P(ReceiptReport, ARunThatFailsPartWaySendsNothing)
 {
     AddReceipt(Paid("201901020001", "  101", "1"));
-    gcnDatabase.ExecuteNative("Drop Table TCVoidReceipt");
+    gcnWritable.ExecuteNative("Drop Table TCVoidReceipt");
     frmPrintReceiptReport &f = Form();
     driver.Type(f.txtStartDate, "01/02/2019");
     driver.Type(f.txtEndDate, "01/02/2019");

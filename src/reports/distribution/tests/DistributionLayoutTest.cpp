@@ -11,6 +11,7 @@
 #include "reports/distribution/frmPrintDistributionTwp.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "layout/WidestData.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ protected:
         // 9,999,999.99 (negated in the voids): the totals are the sums of the
         // 61 rows of a section.
         if (data.widest)
-            testsupport::WidenDatabase(gcnDatabase);
+            testsupport::WidenDatabase(gcnWritable);
     }
 
     template <class Form> void RunDistribution()
@@ -119,11 +120,11 @@ TEST_F(DistributionLayoutTest, EveryReportOnOrdinaryAndWidestData)
         // and the grand totals take one more.
         const std::size_t sections = data.widest ? 5 : 3;
         RunDistribution<frmPrintDistributionCounty>();
-        ExpectClean(gcnDatabase, "county", data, sections, "distribution report", countyRows);
+        ExpectClean(gcnWritable, "county", data, sections, "distribution report", countyRows);
         RunDistribution<frmPrintDistributionTwp>();
-        ExpectClean(gcnDatabase, "township", data, sections, "distribution report", townshipRows);
+        ExpectClean(gcnWritable, "township", data, sections, "distribution report", townshipRows);
         RunRefunds();
-        ExpectClean(gcnDatabase, "refunds", data, data.widest ? 2 : 1, "distributed refunds report", rows);
+        ExpectClean(gcnWritable, "refunds", data, data.widest ? 2 : 1, "distributed refunds report", rows);
         for (const char *table : {"TCDistribution", "TCVoidDistribution", "TCRefund"})
             Execute(std::string("Delete from ") + table);
     }

@@ -7,6 +7,7 @@
 #include "Receipts.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "db/Recordset.h"
@@ -64,12 +65,12 @@ ReportDatabaseTest::ReportDatabaseTest()
 ReportDatabaseTest::~ReportDatabaseTest()
 {
     forms::App().Reset();
-    gcnDatabase.Close();
+    gcnWritable.Close();
 }
 
 void ReportDatabaseTest::Execute(const std::string &sql, const db::Params &params)
 {
-    gcnDatabase.Execute(sql, params);
+    gcnWritable.Execute(sql, params);
 }
 
 void ReportDatabaseTest::AddPayment(const std::string &table, const Payment &row)
@@ -86,7 +87,7 @@ void ReportDatabaseTest::AddPayment(const std::string &table, const Payment &row
         r.name = row.name;
         r.payFlag = row.payFlag;
         r.amounts = row.amounts;
-        fixtures::AddReceipt(gcnDatabase, database.edition(), r);
+        fixtures::AddReceipt(gcnWritable, database.edition(), r);
         return;
     }
     std::string columns = "Recnum, BillNo, AdjNo, Control, Map, Name, PayFlag";

@@ -1,10 +1,11 @@
 #pragma once
 // A county database without bills for the distribution and summary report tests:
 // the installation is SPRINGFIELD, a township, tax year 2019, with the levy
-// LIBRARY, the county special tax COMM COLL and the local tax FIRE; gcnDatabase
+// LIBRARY, the county special tax COMM COLL and the local tax FIRE; gcnWritable
 // is open on it and recording printers stand in, "Office Laser" assigned to
 // reports. Rows go in with SQL, every value bound.
 #include "forms/FormDriver.h"
+#include "core/WritableDatabase.h"
 #include "PdfPrintouts.h"
 #include "TempDatabase.h"
 

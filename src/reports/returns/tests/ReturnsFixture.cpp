@@ -3,6 +3,7 @@
 #include "BillDatabase.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 namespace returns::testing {
@@ -43,7 +44,7 @@ void ReturnsTest::RemoveInterim()
     interim.reset();
 }
 
-db::Connection ReturnsTest::gcnDatabase() { return ::gcnDatabase; }
+db::Connection ReturnsTest::gcnWritable() { return ::gcnWritable; }
 
 void ReturnsTest::SetSpecialTaxes(const std::vector<std::string> &county, const std::vector<std::string> &local)
 {

@@ -4,6 +4,7 @@
 // installation SPRINGFIELD, a township (IntNo 0), of tax year 2019, its county
 // levy "LIBRARY" of 2018, the county special tax "COMM COLL" and the local "FIRE".
 #include "ReturnsDatabase.h"
+#include "core/WritableDatabase.h"
 
 #include <memory>
 
@@ -30,10 +31,10 @@ protected:
     void RemoveInterim();
 
     using fixtures::ReturnsDatabaseTest::AddBill;
-    void AddBill(const Bill &b) { AddBill(gcnDatabase(), b); }
+    void AddBill(const Bill &b) { AddBill(gcnWritable(), b); }
     void SetSpecialTaxes(const std::vector<std::string> &county, const std::vector<std::string> &local);
 
-    static db::Connection gcnDatabase();
+    static db::Connection gcnWritable();
 };
 
 } // namespace returns::testing

@@ -9,6 +9,7 @@
 #include "reports/returns/frmPrintReturnsProof.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "layout/LayoutCheck.h"
 #include "layout/ReportCuts.h"
@@ -80,10 +81,10 @@ protected:
                     {kWide, district, ward});
             Execute("Update tbl_County set County = ?", {kWide});
         }
-        Add(gcnDatabase(), d, d.bills);
+        Add(gcnWritable(), d, d.bills);
         Add(cnInterim, d, d.interimBills);
         if (d.wide)
-            for (db::Connection cn : {gcnDatabase(), cnInterim})
+            for (db::Connection cn : {gcnWritable(), cnInterim})
                 WidenProperties(cn);
     }
 
@@ -118,9 +119,9 @@ TEST_P(ReturnsLayoutTest, ReturnsProof)
     dialogs.ExpectMessage({"Printing Complete.", "Print Receipt Report", vbOKOnly});
     driver.Click(f.cmdOK);
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job, testsupport::ReturnsProofCuts({gcnDatabase(), cnInterim}));
+    EXPECT_LAYOUT_CLEAN(job, testsupport::ReturnsProofCuts({gcnWritable(), cnInterim}));
     EXPECT_TRUE(testsupport::PrintsItsTexts(job, "returns proof",
-                                            {{gcnDatabase(), testsupport::UnpaidBills(testsupport::InstallationRows(district, ward))}}));
+                                            {{gcnWritable(), testsupport::UnpaidBills(testsupport::InstallationRows(district, ward))}}));
     ExpectHeadingOnEveryPage(job, GetParam().wide ? "Tax Collector Returns Proof Report - County/Borough Interim #1"
                                                   : "Tax Collector Returns Proof Report - County/Township");
     if (GetParam().wide) {
@@ -136,9 +137,9 @@ TEST_P(ReturnsLayoutTest, TaxReturns)
     dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
     driver.Click(f.cmdPrint);
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{SumRules(job), testsupport::TaxReturnsCuts({gcnDatabase(), cnInterim}).cuts});
+    EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{SumRules(job), testsupport::TaxReturnsCuts({gcnWritable(), cnInterim}).cuts});
     EXPECT_TRUE(testsupport::PrintsItsTexts(job, "tax returns",
-                                            {{gcnDatabase(), testsupport::InstallationRows(district, ward)},
+                                            {{gcnWritable(), testsupport::InstallationRows(district, ward)},
                                              {cnInterim, testsupport::BillRowsOnly()}}));
     ExpectHeadingOnEveryPage(job, "RETURN OF UNCOLLECTED TAXES FOR TAX YEAR");
     if (GetParam().wide) {
@@ -324,7 +325,7 @@ TEST_F(ReturnsFitTest, AFigureStandsBackABlankFromASevenDigitAmountAfterIt)
     dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
     driver.Click(f.cmdPrint);
     const printing::Job &job = OnlyJob();
-    EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{SumRules(job), testsupport::TaxReturnsCuts({gcnDatabase(), cnInterim}).cuts});
+    EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{SumRules(job), testsupport::TaxReturnsCuts({gcnWritable(), cnInterim}).cuts});
     const printing::Page &page = job.pages.front();
     const auto texts = page.Texts();
     // `text` on the line of the bill's block that `label` heads.

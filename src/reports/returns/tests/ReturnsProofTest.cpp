@@ -5,6 +5,7 @@
 #include "reports/returns/frmPrintReturnsProof.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "printing/Recording.h"
 
@@ -81,7 +82,7 @@ TEST_F(ReturnsProofTest, ListsUnpaidBillsInBillOrderInTheirCurrentVersion)
     const std::tuple<int, const char *, const char *> versions[] = {
         {0, "75.00", "80.00"}, {1, "72.00", "79.00"}, {3, "70.00", "77.00"}};
     for (auto [adjNo, face, penaltyPeriod] : versions)
-        AddAdjustment(gcnDatabase(), Owing("    1", "RENAMED IN ADJUSTMENT", face, penaltyPeriod), adjNo);
+        AddAdjustment(gcnWritable(), Owing("    1", "RENAMED IN ADJUSTMENT", face, penaltyPeriod), adjNo);
     const std::pair<const char *, const char *> paid[] = {{"   30", "D"}, {"   31", "F"}, {"   32", "P"}, {"   33", "X"}};
     for (auto [billNo, flag] : paid) {
         Bill b = Owing(billNo, std::string("PAID ") + flag);
@@ -92,12 +93,12 @@ TEST_F(ReturnsProofTest, ListsUnpaidBillsInBillOrderInTheirCurrentVersion)
     Bill raised = Owing("    6", "RAISED", "0", "0");
     raised.adjFlag = "A";
     AddBill(raised);
-    AddAdjustment(gcnDatabase(), Owing("    6", "RAISED", "40.00", "44.00"), 0);
+    AddAdjustment(gcnWritable(), Owing("    6", "RAISED", "40.00", "44.00"), 0);
     // Adjusted down to nothing: not returned, so not on the proof.
     Bill lowered = Owing("    7", "LOWERED", "80.00", "88.00");
     lowered.adjFlag = "A";
     AddBill(lowered);
-    AddAdjustment(gcnDatabase(), Owing("    7", "LOWERED", "0", "0"), 0);
+    AddAdjustment(gcnWritable(), Owing("    7", "LOWERED", "0", "0"), 0);
 
     const printing::Job &job = Run();
     EXPECT_THAT(BillColumn(job), ElementsAre("1-03", "2", "6-00"));
@@ -256,7 +257,7 @@ TEST_F(ReturnsProofTest, ABillLeftOffAfterAFullPageStartsNoPage)
     Bill lowered = Owing(number(int(full) + 1), "LOWERED");
     lowered.adjFlag = "A";
     AddBill(lowered);
-    AddAdjustment(gcnDatabase(), Owing(number(int(full) + 1), "LOWERED", "0", "0"), 0);
+    AddAdjustment(gcnWritable(), Owing(number(int(full) + 1), "LOWERED", "0", "0"), 0);
     printing::ClearRecordedJobs();
     const printing::Job &job = Run();
     ASSERT_EQ(job.pages.size(), 2u);

@@ -7,6 +7,7 @@
 #include "reports/returns/frmPrintReturnsProof.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "printing/Recording.h"
 
@@ -137,8 +138,8 @@ TEST_F(TaxReturnsTest, BillsOfBothDatabasesMergeInNameOrder)
     // Placed by the name of its latest address change; the box shows the billed name.
     Bill moved = Owing("    4", "AARON");
     AddBill(moved);
-    AddAddress(gcnDatabase(), {"    4", 1, "MIDDLE"});
-    AddAddress(gcnDatabase(), {"    4", 2, "ZIMMER"});
+    AddAddress(gcnWritable(), {"    4", 1, "MIDDLE"});
+    AddAddress(gcnWritable(), {"    4", 2, "ZIMMER"});
     // Its only address change has no AddrID: still returned, under that change's name.
     AddBill(Owing("    6", "BILLED GARCIA"));
     Execute("Insert into TCAddress (BillNo, AddrID, Name) values ('    6', Null, 'GARCIA')");
@@ -178,7 +179,7 @@ TEST_F(TaxReturnsTest, EntryTakesTheLatestAddressAndAdjustmentOfItsOwnDatabase)
     AddAdjustment(cnInterim, Owing("   15", "IGNORED", "90.00", "99.00"), 0);
     AddAdjustment(cnInterim, v, 2);
     // The main database's rows of the same bill number play no part.
-    AddAddress(gcnDatabase(), {"   15", 7, "WRONG DATABASE"});
+    AddAddress(gcnWritable(), {"   15", 7, "WRONG DATABASE"});
 
     const std::vector<Entry> entries = Entries(Run());
     ASSERT_EQ(entries.size(), 1u);
@@ -287,11 +288,11 @@ TEST_F(TaxReturnsTest, OnlyBillsWhoseCurrentFacesAddUpToMoreThanZeroAreReturned)
     Bill lowered = Owing("    2", "LOWERED TO ZERO");
     lowered.adjFlag = "A";
     AddBill(lowered);
-    AddAdjustment(gcnDatabase(), Owing("    2", "LOWERED TO ZERO", "0", "0"), 0);
+    AddAdjustment(gcnWritable(), Owing("    2", "LOWERED TO ZERO", "0", "0"), 0);
     Bill raised = Owing("    3", "RAISED FROM ZERO", "0", "0");
     raised.adjFlag = "A";
     AddBill(raised);
-    AddAdjustment(gcnDatabase(), Owing("    3", "RAISED FROM ZERO", "50.00", "50.00"), 0);
+    AddAdjustment(gcnWritable(), Owing("    3", "RAISED FROM ZERO", "50.00", "50.00"), 0);
     Bill paid = Owing("    4", "PAID");
     paid.payFlag = "F";
     AddBill(paid);
@@ -368,7 +369,7 @@ TEST_F(TaxReturnsTest, FlagsWithoutTheirRowsStopTheRunAndDiscardTheJob)
         Bill broken = Owing("    2", "ZIMMER BROKEN", c.county, c.county);
         broken.adjFlag = c.adjFlag;
         broken.addrFlag = c.addrFlag;
-        AddBill(c.interim ? cnInterim : gcnDatabase(), broken);
+        AddBill(c.interim ? cnInterim : gcnWritable(), broken);
         frmPrintLeftForCollectionReport &f = Form();
         // The stop names the database and the bill on a second line.
         const std::string where = c.interim ? "Interim #1 database, bill 2" : "Regular database, bill 2";

@@ -5,6 +5,7 @@
 #include "reports/summary/frmPrintSummaryReport.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "printing/Recording.h"
 #include "vb/Runtime.h"
 
@@ -25,7 +26,7 @@ TEST_F(SummaryLayoutTest, EveryBodysPageIsClean)
         Execute("Update tbl_Twpboro set Twpboro = ?", {c.municipality});
         Execute("Update Millfile set S1MR = 1, S1TaxName = ? where District = '00' and Ward = '0'", {c.levyName});
         SetSpecialTaxes({c.levyName}, {c.levyName, c.levyName, c.levyName});
-        summary_layout::WidenPrintedNames(c, gcnDatabase);
+        summary_layout::WidenPrintedNames(c, gcnWritable);
         const vb::Currency amount = *vb::Currency::parse(c.amount);
         Amounts billed, lowered, period[3];
         for (const char *face : faces) {
@@ -62,7 +63,7 @@ TEST_F(SummaryLayoutTest, EveryBodysPageIsClean)
         driver.Click(f.cmdPrint);
         const printing::Job &job = OnlyJob();
         EXPECT_EQ(job.pages.size(), 7u);
-        summary_layout::ExpectSummaryLayoutClean(job, gcnDatabase);
+        summary_layout::ExpectSummaryLayoutClean(job, gcnWritable);
         dialogs.Verify();
         Execute("Delete from TCMaster");
         Execute("Delete from TCAdjust");

@@ -14,6 +14,7 @@
 #include "AddressChangeLayoutCases.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "layout/LayoutCheck.h"
 #include "layout/SchoolBillCuts.h"
 #include "printing/Recording.h"
@@ -51,7 +52,7 @@ TEST_P(SchoolAddressChangeLayoutTest, TheLabelTheNewBillAndItsAddressPageAreClea
     for (const printing::Page &page : bill->pages)
         // The bill page cuts the name to its box: it starts as typed.
         fixtures::TextStarting(page, a.newName.substr(0, 10));
-    EXPECT_LAYOUT_CLEAN(*bill, testsupport::SchoolBillCuts(gcnDatabase));
+    EXPECT_LAYOUT_CLEAN(*bill, testsupport::SchoolBillCuts(gcnWritable));
     // The installation's school prints the general layout.
     ExpectTextsOfTheChange(printing::RecordedJobs()[0], *bill,
                            {"the school bill at the changed address", Edition::School,

@@ -6,6 +6,7 @@
 #include "school/bills/frmAddressChange.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "vb/Runtime.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ TEST_F(AddressChange, APaidBillIsOnlyWarnedAbout)
     paid.checkNum = "9";
     paid.payFlag = "D";
     paid.amounts = {{"School", vb::Currency(100)}, {"SDiscount", vb::Currency(-2)}};
-    fixtures::AddReceipt(gcnDatabase, Edition::School, paid);
+    fixtures::AddReceipt(gcnWritable, Edition::School, paid);
     dialogs.ExpectMessage({"Bill Paid In Full at Discount by BANK - Receipt # 201908010001 - Check # 9\n\r\n\r "
                            "Amount Paid $98.00",
                            "Address Change", vbExclamation});

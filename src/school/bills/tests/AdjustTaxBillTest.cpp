@@ -8,6 +8,7 @@
 #include "school/bills/frmAdjustTaxBill.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "vb/Runtime.h"
@@ -266,7 +267,7 @@ TEST_F(AdjustTaxBill, ABillWithLiveInstallmentReceiptsIsNotExonerated)
     installment.payFlag = " ";
     installment.installmentFlags = "F  ";
     installment.amounts = {{"School", Money("33.34")}};
-    fixtures::AddReceipt(gcnDatabase, Edition::School, installment);
+    fixtures::AddReceipt(gcnWritable, Edition::School, installment);
     dialogs.ExpectMessage({"This bill has installment payments. Void them before exonerating the bill.", kTitle,
                            vbExclamation});
     LookUp("Exonerate An Existing Tax Bill", "1");
@@ -323,7 +324,7 @@ TEST_F(AdjustTaxBill, ABillPaidInFullIsRefusedNamingItsReceipt)
     paid.checkNum = "123";
     paid.payFlag = "F";
     paid.amounts = {{"School", Money("100")}, {"School1", Money("25.5")}};
-    fixtures::AddReceipt(gcnDatabase, Edition::School, paid);
+    fixtures::AddReceipt(gcnWritable, Edition::School, paid);
     dialogs.ExpectMessage({"Bill Paid In Full at Face by FIRST BANK - Receipt # 201908010001 - Check # 123\n\r\n\r "
                            "Amount Paid $125.50",
                            kTitle, vbExclamation});
@@ -571,7 +572,7 @@ TEST_F(AdjustTaxBill, AFailingStatementUndoesTheWholeAdjustment)
     Adjust("1");
     Retype(form.txtReason, "REASSESSED");
     // The new version's insert fails after the bill's flag was set.
-    gcnDatabase.ExecuteNative(
+    gcnWritable.ExecuteNative(
         "CREATE TRIGGER fail_version BEFORE INSERT ON TCAdjust BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     // The database's own words follow the first line: any text is taken.
     struct AnyMessage : DialogService {

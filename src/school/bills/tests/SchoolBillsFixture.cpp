@@ -1,6 +1,7 @@
 #include "SchoolBillsFixture.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "printing/Recording.h"
@@ -10,11 +11,11 @@ namespace school::testing {
 SchoolBillsTest::SchoolBillsTest()
 {
     ResetGlobalState();
-    gcnDatabase.Open(database.connectionString());
+    gcnWritable.Open(database.connectionString());
     db::Recordset inst = Query("Select District, Ward from tbl_District");
     district = inst["District"].text();
     ward = inst["Ward"].text();
-    grsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    grsDistrict.Open("Select * from tbl_District", gcnWritable);
     // The address columns the school start-up adds to an older database.
     Execute("Alter Table TCAddress ADD Column Addr3 varchar(75) null");
     Execute("Alter Table TCAddress ADD Column Addr4 varchar(75) null");
@@ -42,7 +43,7 @@ SchoolBillsTest::~SchoolBillsTest()
 {
     forms::App().Reset();
     grsDistrict.Close();
-    gcnDatabase.Close();
+    gcnWritable.Close();
 }
 
 void SchoolBillsTest::SetInstallation(const std::string &newDistrict, const std::string &newWard)
@@ -54,13 +55,13 @@ void SchoolBillsTest::SetInstallation(const std::string &newDistrict, const std:
     Execute("Update tbl_District set District = ?, Ward = ?", {newDistrict, newWard});
     district = newDistrict;
     ward = newWard;
-    grsDistrict.Open("Select * from tbl_District", gcnDatabase);
+    grsDistrict.Open("Select * from tbl_District", gcnWritable);
 }
 
 db::Recordset SchoolBillsTest::Query(const std::string &sql, const db::Params &params)
 {
     db::Recordset rs;
-    rs.Open(sql, gcnDatabase, params);
+    rs.Open(sql, gcnWritable, params);
     return rs;
 }
 
@@ -70,7 +71,7 @@ vb::Variant SchoolBillsTest::Value(const std::string &sql, const db::Params &par
     return rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(0);
 }
 
-void SchoolBillsTest::Execute(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+void SchoolBillsTest::Execute(const std::string &sql, const db::Params &params) { gcnWritable.Execute(sql, params); }
 
 long SchoolBillsTest::Count(const std::string &sql, const db::Params &params)
 {

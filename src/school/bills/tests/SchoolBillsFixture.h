@@ -1,8 +1,9 @@
 #pragma once
-// A school database with known rates and one bill of known amounts, gcnDatabase
+// A school database with known rates and one bill of known amounts, gcnWritable
 // and grsDistrict open on it, a recording report printer assigned, the links to
 // the other school forms recorded, and helpers to read rows back.
 #include "forms/FormDriver.h"
+#include "core/WritableDatabase.h"
 #include "TempDatabase.h"
 #include "TestHandOffs.h"
 

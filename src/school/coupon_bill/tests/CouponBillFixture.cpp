@@ -3,6 +3,7 @@
 #include "school/coupon_bill/frmPrintTaxBillKV.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "printing/Printer.h"
@@ -16,7 +17,7 @@ namespace coupon_bill::testing {
 CouponBillTest::CouponBillTest()
 {
     ResetGlobalState();
-    gcnDatabase.Open(database.connectionString());
+    gcnWritable.Open(database.connectionString());
     printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
     Execute("Update tbl_Printers set DeviceName = 'Tax Bills' where PrinterType = 'TaxBill'");
 
@@ -55,15 +56,15 @@ CouponBillTest::CouponBillTest()
 CouponBillTest::~CouponBillTest()
 {
     forms::App().Reset();
-    gcnDatabase.Close();
+    gcnWritable.Close();
 }
 
-void CouponBillTest::Execute(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+void CouponBillTest::Execute(const std::string &sql, const db::Params &params) { gcnWritable.Execute(sql, params); }
 
 vb::Variant CouponBillTest::Value(const std::string &sql, const db::Params &params)
 {
     db::Recordset rs;
-    rs.Open(sql, gcnDatabase, params);
+    rs.Open(sql, gcnWritable, params);
     return rs.Eof() ? vb::Variant(vb::Null) : rs.Fields(0);
 }
 

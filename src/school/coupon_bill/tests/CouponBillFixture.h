@@ -1,8 +1,9 @@
 #pragma once
 // A school database whose installation is District "06", Ward "1", with one bill
-// of known values, gcnDatabase open on it, and recording printers with the tax
+// of known values, gcnWritable open on it, and recording printers with the tax
 // bill role assigned; helpers to print through the form and read the pages.
 #include "forms/FormDriver.h"
+#include "core/WritableDatabase.h"
 #include "TempDatabase.h"
 
 #include "db/Recordset.h"

@@ -14,6 +14,7 @@
 #include "tools/Schema.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "printing/Printer.h"
 #include "printing/Recording.h"
 
@@ -48,17 +49,17 @@ testsupport::LayoutRules WithCuts(testsupport::LayoutRules rules)
     using testsupport::AddCutsOfRole;
     using testsupport::TextStartingAt;
     const std::vector<std::string> names{"TCMaster.Name", "TCAddress.Name"};
-    AddCutsOfRole(rules, {gcnDatabase}, "the taxpayer's name in the bill's address block", names,
+    AddCutsOfRole(rules, {gcnWritable}, "the taxpayer's name in the bill's address block", names,
                   TextStartingAt(1250));
     // Beside a county's name at its stored length the district's name may lose its tail.
     rules.cuts.push_back({"the district's name beside a long county", "E KELVASTONIA / PELLWORTH TWP"});
-    AddCutsOfRole(rules, {gcnDatabase}, "the taxpayer's name in the second page's address block", names,
+    AddCutsOfRole(rules, {gcnWritable}, "the taxpayer's name in the second page's address block", names,
                   TextStartingAt(2000));
     const double rightHalf = std::nearbyint(printing::Printer().ScaleWidth() / 2 + 200);
     for (const double stub : {500.0, 600.0, rightHalf}) {
-        AddCutsOfRole(rules, {gcnDatabase}, "a stub's property description", testsupport::kPropertyTexts,
+        AddCutsOfRole(rules, {gcnWritable}, "a stub's property description", testsupport::kPropertyTexts,
                       TextStartingAt(stub + 300));
-        AddCutsOfRole(rules, {gcnDatabase}, "a stub's taxpayer name", names, TextStartingAt(stub + 1750));
+        AddCutsOfRole(rules, {gcnWritable}, "a stub's taxpayer name", names, TextStartingAt(stub + 1750));
     }
     return rules;
 }
@@ -75,7 +76,7 @@ protected:
     {
         EXPECT_LAYOUT_CLEAN(Print(typed), rules);
         const std::string billNo = typed == "A9999" ? typed : kBill;
-        const std::vector<std::string> texts = testsupport::TextsPrinted(gcnDatabase, kCouponBill, billNo);
+        const std::vector<std::string> texts = testsupport::TextsPrinted(gcnWritable, kCouponBill, billNo);
         EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
         EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {CountyName()}));
         testsupport::ExpectOnWideMarginsToo(
@@ -95,7 +96,7 @@ protected:
                 "FarmsteadFlag = 'F', HSExclusion = 99999999, FSExclusion = 99999999 where BillNo = ?",
                 {kBill});
         Execute("Update Millfile set SMR = 99.9999");
-        testsupport::WidenDatabase(gcnDatabase, {"HomesteadFlag", "FarmsteadFlag"});
+        testsupport::WidenDatabase(gcnWritable, {"HomesteadFlag", "FarmsteadFlag"});
     }
     // The county's name as stored: the header and every stub print it whole.
     std::string CountyName() { return Value("Select County from tbl_County").text(); }
@@ -107,9 +108,9 @@ TEST_F(CouponBillLayoutTest, TheBillPrintsTheColumnsOfItsList)
 {
     testsupport::ExpectColumnsInSchema(kCouponBill);
     MakeWidest();
-    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::School, testsupport::kBillTables, {});
+    const auto tags = testsupport::TagTexts(gcnWritable, Edition::School, testsupport::kBillTables, {});
     Print("A9999");
-    testsupport::ExpectListMatchesDrawing(gcnDatabase, kCouponBill, "A9999", printing::RecordedJobs().back(), tags);
+    testsupport::ExpectListMatchesDrawing(gcnWritable, kCouponBill, "A9999", printing::RecordedJobs().back(), tags);
 }
 
 // The same of a bill adjusted and moved: its texts from its last adjustment,
@@ -118,9 +119,9 @@ TEST_F(CouponBillLayoutTest, AnAdjustedAndMovedBillPrintsTheColumnsOfItsList)
 {
     AddAdjustment(1, 30000, "999.99");
     AddAddress(1, "new owner", "9 ELM ST", "");
-    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::School, testsupport::kBillTables, {});
+    const auto tags = testsupport::TagTexts(gcnWritable, Edition::School, testsupport::kBillTables, {});
     Print("42");
-    testsupport::ExpectListMatchesDrawing(gcnDatabase, kCouponBill, kBill, printing::RecordedJobs().back(), tags);
+    testsupport::ExpectListMatchesDrawing(gcnWritable, kCouponBill, kBill, printing::RecordedJobs().back(), tags);
 }
 
 TEST_F(CouponBillLayoutTest, OrdinaryBillIsClean)
@@ -170,7 +171,7 @@ TEST_F(CouponBillLayoutTest, WidestBillIsClean)
 TEST_F(CouponBillLayoutTest, WidestBillWithDistinctTextsIsClean)
 {
     MakeWidest();
-    testsupport::MakeTextsDistinct(gcnDatabase, testsupport::kBillTables);
+    testsupport::MakeTextsDistinct(gcnWritable, testsupport::kBillTables);
     ExpectClean("A9999", WithCuts(kDrawnOver));
 }
 
@@ -194,8 +195,8 @@ TEST_F(CouponBillLayoutTest, AnAdjustedAndMovedBillPrintsItsCurrentTexts)
     AddAdjustment(1, 30000, "999.99");
     AddAddress(1, "new owner", "9 ELM ST", "");
     for (const char *table : {"TCAdjust", "TCAddress", "Millfile", "tbl_Twpboro", "tbl_County"})
-        testsupport::WidenTexts(gcnDatabase, table);
-    const std::vector<std::string> texts = testsupport::TextsPrinted(gcnDatabase, kCouponBill, kBill);
+        testsupport::WidenTexts(gcnWritable, table);
+    const std::vector<std::string> texts = testsupport::TextsPrinted(gcnWritable, kCouponBill, kBill);
     EXPECT_NE(std::find(texts.begin(), texts.end(), vb::Trim(testsupport::WidestText("TCAddress", "Addr4"))),
               texts.end());
     EXPECT_LAYOUT_CLEAN(Print("42"), WithCuts(kDrawnOver));

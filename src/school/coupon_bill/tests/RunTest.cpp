@@ -5,6 +5,7 @@
 #include "school/coupon_bill/frmPrintTaxBillKV.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "printing/Printer.h"
 #include "printing/Recording.h"
@@ -271,7 +272,7 @@ TEST_F(RunTest, ARunThatFailsPartWayDiscardsItsJob)
     std::string failure;
     try {
         db::Recordset rs;
-        rs.Open("Select * from TCMaster", gcnDatabase);
+        rs.Open("Select * from TCMaster", gcnWritable);
         rs.Fields("Payment3");
     } catch (const std::exception &e) {
         failure = e.what();

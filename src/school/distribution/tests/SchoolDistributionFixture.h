@@ -4,6 +4,7 @@
 // recording printers with "Office Laser" assigned to reports, and helpers that
 // insert rows directly, every value bound.
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "Receipts.h"
@@ -58,31 +59,31 @@ protected:
         ResetGlobalState();
         main.EndDesign();
         main.Show();
-        gcnDatabase.Open(db.connectionString());
+        gcnWritable.Open(db.connectionString());
         for (const char *t : {"TCReceipt", "TCVoidReceipt", "TCDistribution", "TCVoidDistribution", "TCRefund",
                               "tbl_DisbDates", "tbl_District"})
-            gcnDatabase.Execute(std::string("Delete from ") + t);
+            gcnWritable.Execute(std::string("Delete from ") + t);
         SetInstallation("12", "3");
-        gcnDatabase.Execute("Update Millfile set TaxYear = '2019'");
+        gcnWritable.Execute("Update Millfile set TaxYear = '2019'");
         printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
-        gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+        gcnWritable.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
     }
     ~SchoolDistributionTest() override
     {
         forms::App().Reset();
-        gcnDatabase.Close();
+        gcnWritable.Close();
     }
 
     // The installation row, its Millfile row and its municipality.
     void SetInstallation(const std::string &district, const std::string &ward, long intNo = 0)
     {
-        gcnDatabase.Execute("Delete from tbl_District");
-        gcnDatabase.Execute("Insert into tbl_District (District, Ward, IntNo) values (?, ?, ?)",
+        gcnWritable.Execute("Delete from tbl_District");
+        gcnWritable.Execute("Insert into tbl_District (District, Ward, IntNo) values (?, ?, ?)",
                             {district, ward, vb::Variant(intNo)});
-        gcnDatabase.Execute("Delete from Millfile where District = ? and Ward = ?", {district, ward});
-        gcnDatabase.Execute("Insert into Millfile (District, Ward, TaxYear) values (?, ?, '2019')", {district, ward});
-        gcnDatabase.Execute("Delete from tbl_Twpboro where District = ? and Ward = ?", {district, ward});
-        gcnDatabase.Execute("Insert into tbl_Twpboro (District, Ward, Twpboro) values (?, ?, 'NORTH HAVEN')",
+        gcnWritable.Execute("Delete from Millfile where District = ? and Ward = ?", {district, ward});
+        gcnWritable.Execute("Insert into Millfile (District, Ward, TaxYear) values (?, ?, '2019')", {district, ward});
+        gcnWritable.Execute("Delete from tbl_Twpboro where District = ? and Ward = ?", {district, ward});
+        gcnWritable.Execute("Insert into tbl_Twpboro (District, Ward, Twpboro) values (?, ?, 'NORTH HAVEN')",
                             {district, ward});
     }
 
@@ -104,7 +105,7 @@ protected:
             receipt.payor = r.payor;
             receipt.checkNum = r.checknum;
             receipt.amounts = r.amounts;
-            fixtures::AddReceipt(gcnDatabase, Edition::School, receipt);
+            fixtures::AddReceipt(gcnWritable, Edition::School, receipt);
             return;
         }
         // Voids and distribution rows keep their own DisbNum, which the builder's void row has no room for.
@@ -122,17 +123,17 @@ protected:
             marks += ", ?";
             p.emplace_back(value);
         }
-        gcnDatabase.Execute("Insert into " + table + " (" + columns + ") values (" + marks + ")", p);
+        gcnWritable.Execute("Insert into " + table + " (" + columns + ") values (" + marks + ")", p);
     }
     void AddDisbDate(int number, vb::Date date)
     {
-        gcnDatabase.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, vb::Variant(date)});
+        gcnWritable.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, vb::Variant(date)});
     }
 
     long CountOf(const std::string &sql, const db::Params &p = {})
     {
         db::Recordset rs;
-        rs.Open(sql, gcnDatabase, p);
+        rs.Open(sql, gcnWritable, p);
         long n = 0;
         for (; !rs.Eof(); rs.MoveNext())
             ++n;
@@ -142,7 +143,7 @@ protected:
     std::string Value(const std::string &sql, const char *column, const db::Params &p = {})
     {
         db::Recordset rs;
-        rs.Open(sql, gcnDatabase, p);
+        rs.Open(sql, gcnWritable, p);
         std::string v = rs.Eof() ? "<none>" : rs[column].text();
         rs.Close();
         return v;

@@ -1,6 +1,7 @@
 // The school receipt distribution: the number rules, which rows a run takes, the
 // school and installment columns of the copies, re-runs, and a run that fails.
 #include "SchoolDistributionFixture.h"
+#include "core/WritableDatabase.h"
 #include "school/distribution/frmDistributeReceipts.h"
 
 #include "vb/Runtime.h"
@@ -110,7 +111,7 @@ TEST_F(DistributeTest, CopiesEverySchoolAndInstallmentColumnOfReceiptsAndVoids)
     for (const char *table : {"TCDistribution", "TCVoidDistribution"}) {
         SCOPED_TRACE(table);
         db::Recordset rs;
-        rs.Open(std::string("Select * from ") + table + " where Recnum = '201903150001'", gcnDatabase);
+        rs.Open(std::string("Select * from ") + table + " where Recnum = '201903150001'", gcnWritable);
         ASSERT_FALSE(rs.Eof());
         const bool isVoid = std::string(table) == "TCVoidDistribution";
         EXPECT_EQ(rs["Name"].text(), "O'BRIEN PAT");
@@ -156,7 +157,7 @@ TEST_F(DistributeTest, AFailedStatementLeavesNothingDistributed)
     Row v;
     Add("TCVoidReceipt", v);
     // The void copy cannot be written: the run must not keep the receipt half-done.
-    gcnDatabase.Execute("Drop table TCVoidDistribution");
+    gcnWritable.Execute("Drop table TCVoidDistribution");
     auto &f = Open();
     f.txtDisbDate.SetText("03/15/2019");
     f.txtDisbNum.SetText("01");

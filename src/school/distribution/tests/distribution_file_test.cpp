@@ -2,6 +2,7 @@
 // comma-separated file of Districts "06" and "11", and the refusals that leave
 // an older file alone.
 #include "SchoolDistributionFixture.h"
+#include "core/WritableDatabase.h"
 #include "distribution/BatchFiles.h"
 #include "distribution/file/SchoolDistributionFile.h"
 #include "school/distribution/frmCreateDistributionFile.h"
@@ -124,7 +125,7 @@ TEST_F(DistributionFileTest, AdjustmentNumbersAndShortNamesAndMaps)
 
 TEST_F(DistributionFileTest, NullsKeepEveryColumnInItsPlace)
 {
-    gcnDatabase.Execute("Insert into TCDistribution (Recnum, BillNo, Control, DisbNum) values "
+    gcnWritable.Execute("Insert into TCDistribution (Recnum, BillNo, Control, DisbNum) values "
                         "('201903150001', '  123', Null, '201905')");
     Create("05");
     const std::vector<std::string> lines = Lines(FileBytes(File("School-123-05.txt")));

@@ -8,6 +8,7 @@
 #include "school/distribution/frmPrintDistributionSchool.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "layout/WidestData.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
         if (data.widest) {
             // The interim title is the longest the heading prints.
             SetInstallation("12", "3", 2);
-            gcnDatabase.Execute("Update tbl_Twpboro set Twpboro = ?", {kWide});
+            gcnWritable.Execute("Update tbl_Twpboro set Twpboro = ?", {kWide});
         }
         for (const char *table : {"TCDistribution", "TCVoidDistribution"})
             for (int n = 0; n < data.rows; ++n) {
@@ -54,7 +55,7 @@ protected:
                 Add(table, r);
             }
         if (data.widest)
-            testsupport::WidenDatabase(gcnDatabase);
+            testsupport::WidenDatabase(gcnWritable);
     }
 
     void RunDistribution()
@@ -75,10 +76,10 @@ TEST_F(SchoolDistributionLayoutTest, OrdinaryAndWidestData)
         RunDistribution();
         // Receipts and voids each fill more than a page with the widest data,
         // and the grand totals take one more.
-        ExpectClean(gcnDatabase, "school distribution", data, data.widest ? 5 : 3, "distribution report",
-                    testsupport::InstallationRows(gcnDatabase));
+        ExpectClean(gcnWritable, "school distribution", data, data.widest ? 5 : 3, "distribution report",
+                    testsupport::InstallationRows(gcnWritable));
         for (const char *table : {"TCDistribution", "TCVoidDistribution"})
-            gcnDatabase.Execute(std::string("Delete from ") + table);
+            gcnWritable.Execute(std::string("Delete from ") + table);
     }
 }
 

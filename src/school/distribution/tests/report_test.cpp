@@ -2,6 +2,7 @@
 // which rows each section prints, where the columns stand, titles, totals and
 // page breaks, read from the recorded print job.
 #include "SchoolDistributionFixture.h"
+#include "core/WritableDatabase.h"
 #include "school/distribution/frmPrintDistributionRefunds.h"
 #include "school/distribution/frmPrintDistributionSchool.h"
 
@@ -192,18 +193,18 @@ TEST_F(SchoolReportTest, FirstDistributionRangesFromMarchFirstAndRefusalsPrintNo
     f.txtPrintDisbNum.SetText("A");
     dialogs.ExpectMessage({"Distribution Number Must Be Numeric", "Enter Distribution Number", vbOKOnly | vbExclamation});
     driver.Click(f.cmdOK);
-    gcnDatabase.Execute("Update tbl_Printers set DeviceName = Null where PrinterType = 'Report'");
+    gcnWritable.Execute("Update tbl_Printers set DeviceName = Null where PrinterType = 'Report'");
     f.txtPrintDisbNum.SetText("4");
     dialogs.ExpectMessage({"There is currently no report printer assigned.", "Printer Error", vbOKOnly | vbCritical});
     driver.Click(f.cmdOK);
     EXPECT_TRUE(f.IsLoaded());
     EXPECT_TRUE(printing::RecordedJobs().empty());
-    gcnDatabase.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+    gcnWritable.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
     dialogs.ExpectMessage({"Printing Complete.", kTitle, vbOKOnly});
     driver.Click(f.cmdOK);
     EXPECT_NE(OnlyJob().pages[0].FindText("Distribution #04 from 03/01/2019 To 03/10/2019"), nullptr);
 
-    gcnDatabase.Execute("Delete from tbl_DisbDates");
+    gcnWritable.Execute("Delete from tbl_DisbDates");
     dialogs.ExpectMessage({"There are no distributions to print.", kTitle, vbOKOnly | vbExclamation});
     auto &again = Form();
     EXPECT_FALSE(again.IsLoaded());
@@ -239,7 +240,7 @@ class SchoolRefundsTest : public SchoolDistributionTest {
 protected:
     void AddRefund(const std::string &recNum, int id, long disbNum, const char *amount)
     {
-        gcnDatabase.Execute("Insert into TCRefund (RecNum, RecNumID, DisbNum, BillNo, AdjNo, Control, Map, Name, "
+        gcnWritable.Execute("Insert into TCRefund (RecNum, RecNumID, DisbNum, BillNo, AdjNo, Control, Map, Name, "
                             "Addr1, Addr2, City, State, ZipCode, ZipCode2, Desc1, Refund, RDate) values "
                             "(?, ?, ?, '  123', 0, '100001', '01-002', 'SMITH JOHN', '12 MAIN ST', '', 'MEDIA', "
                             "'PA', '19063', '1234', 'OVERPAID', ?, ?)",

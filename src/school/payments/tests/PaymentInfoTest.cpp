@@ -4,6 +4,7 @@
 #include "school/payments/SchoolPaymentInfo.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include <iterator>
 
@@ -39,7 +40,7 @@ protected:
         r.rDate = vb::Date::fromYMD(2019, 5, 1);
         for (std::size_t i = 0; i < amounts.size(); ++i)
             r.amounts[columns[i]] = amounts[i].money();
-        fixtures::AddReceipt(gcnDatabase, Edition::School, r);
+        fixtures::AddReceipt(gcnWritable, Edition::School, r);
     }
     void Void(const char *recNum) { Execute("Insert into TCVoidReceipt (Recnum, BillNo) values (?, ?)", {recNum, kInstallmentBill}); }
 };

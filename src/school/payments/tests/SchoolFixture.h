@@ -1,9 +1,10 @@
 #pragma once
 // A school database with two bills of known amounts, the installation's period
 // and installment due dates and tolerance fixed, the receipt counter at 17,
-// gcnDatabase open on it, and helpers that drive the school payment form as the
+// gcnWritable open on it, and helpers that drive the school payment form as the
 // collector does.
 #include "forms/FormDriver.h"
+#include "core/WritableDatabase.h"
 #include "TempDatabase.h"
 
 #include "db/Recordset.h"

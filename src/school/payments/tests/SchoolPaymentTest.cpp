@@ -8,6 +8,7 @@
 #include "school/payments/frmRefund.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "vb/Runtime.h"
@@ -126,7 +127,7 @@ TEST_F(SchoolReceivePaymentTest, ABillStoredWithoutItsPaidInstallmentIsPaidWhatI
     paid.payFlag = "I";
     paid.installmentFlags = "F  ";
     paid.amounts = {{"School", Money("200")}, {"Payment1", Money("200")}};
-    fixtures::AddReceipt(gcnDatabase, Edition::School, paid);
+    fixtures::AddReceipt(gcnWritable, Edition::School, paid);
     // Installment 2 is due 7/31 and 3 on 9/30: at face before, with penalty after.
     struct Case {
         const char *date, *amount, *penPayment2;
@@ -592,7 +593,7 @@ TEST_F(SchoolReceivePaymentTest, ABillChangedAfterTheLookupIsNotPaid)
 
 TEST_F(SchoolReceivePaymentTest, AFailureInTheMiddleOfTheSaveLeavesNoTrace)
 {
-    gcnDatabase.ExecuteNative("CREATE TRIGGER fail_receipt BEFORE INSERT ON TCReceipt "
+    gcnWritable.ExecuteNative("CREATE TRIGGER fail_receipt BEFORE INSERT ON TCReceipt "
                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     frmReceivePayment &form = OpenPayment();
     LookUp(form, "1");
@@ -603,7 +604,7 @@ TEST_F(SchoolReceivePaymentTest, AFailureInTheMiddleOfTheSaveLeavesNoTrace)
     EXPECT_EQ(Flags(kInstallmentBill), "    ");
     EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), 17);
     EXPECT_EQ(Count("TCReceipt"), 0);
-    gcnDatabase.ExecuteNative("DROP TRIGGER fail_receipt");
+    gcnWritable.ExecuteNative("DROP TRIGGER fail_receipt");
     dialogs.ExpectMessage("Payment Received");
     driver.Press(form.cmdAccept);
     EXPECT_EQ(Flags(kInstallmentBill), "IF  ");
@@ -665,7 +666,7 @@ TEST_F(SchoolReceivePaymentTest, RefusedBillsClearTheForm)
         r.amounts = {{"School", vb::Currency(school)},   {"SPenalty", vb::Currency(sPenalty)},
                      {"School1", vb::Currency(school1)}, {"S1Penalty", vb::Currency(s1Penalty)},
                      {"Overage", vb::Currency(3)}};
-        fixtures::AddReceipt(gcnDatabase, Edition::School, r);
+        fixtures::AddReceipt(gcnWritable, Edition::School, r);
     };
     paid("201907010001", "FIRST PAYOR", "11", 10, 1, 0, 0);
     paid("201907020002", "SECOND PAYOR", "22", 100, 10, 20, 2);

@@ -7,6 +7,7 @@
 #include "school/payments/frmVoidReceipt.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "ledger/Voids.h"
@@ -72,7 +73,7 @@ protected:
         r.rDate = vb::Date::fromYMD(2019, 5, 1);
         for (std::size_t i = 0; i < amounts.size(); ++i)
             r.amounts[columns[i]] = amounts[i].money();
-        fixtures::AddReceipt(gcnDatabase, Edition::School, r);
+        fixtures::AddReceipt(gcnWritable, Edition::School, r);
     }
 };
 

@@ -29,9 +29,9 @@ const frmPrintLeftForCollectionReport::ReturnTotals &frmPrintLeftForCollectionRe
 frmPrintLeftForCollectionReport::Layout frmPrintLeftForCollectionReport::RunLayout() const
 {
     const std::vector<std::string> &sources = EditionSettingsFor(Edition::School).InterimDataSources;
-    return {{{"", &gcnDatabase, "", ""},
-             {"Interim #1", &gcnInterim1, "Interim #1 File Not Found.", sources.at(0)},
-             {"Interim #2", &gcnInterim2, "Interim #2 File Not Found.", sources.at(1)}},
+    return {{{"", &gcnDatabase, nullptr, "", ""},
+             {"Interim #1", &interim1_, &gcnInterim1, "Interim #1 File Not Found.", sources.at(0)},
+             {"Interim #2", &interim2_, &gcnInterim2, "Interim #2 File Not Found.", sources.at(1)}},
             2,
             3,
             3,

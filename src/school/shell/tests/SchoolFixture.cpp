@@ -3,6 +3,7 @@
 #include "Receipts.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "school/shell/SchoolShell.h"
@@ -21,7 +22,7 @@ SchoolTest::SchoolTest() : home("HOME", db.folder() + "/home")
 {
     SetProgramEdition(Edition::School);
     ResetGlobalState();
-    gcnDatabase.Open(db.connectionString());
+    gcnWritable.Open(db.connectionString());
     for (const char *table : {"TCMaster", "TCAdjust", "TCReceipt", "TCVoidReceipt"})
         Exec(std::string("Delete from ") + table);
     school::OpenInstallation();
@@ -33,12 +34,12 @@ SchoolTest::~SchoolTest()
 {
     forms::App().Reset();
     grsDistrict.Close();
-    gcnDatabase.Close();
+    gcnWritable.Close();
     ResetGlobalState();
     SetProgramEdition(Edition::County);
 }
 
-void SchoolTest::Exec(const std::string &sql, const db::Params &params) { gcnDatabase.Execute(sql, params); }
+void SchoolTest::Exec(const std::string &sql, const db::Params &params) { gcnWritable.Execute(sql, params); }
 
 void SchoolTest::Insert(const std::string &table, const std::map<std::string, vb::Variant> &values)
 {
@@ -57,7 +58,7 @@ void SchoolTest::SetDistrict(const vb::Variant &district)
     // The municipality and its Millfile row follow the installation, as in a
     // database set up for that district.
     db::Recordset rs;
-    rs.Open("Select District from tbl_District", gcnDatabase);
+    rs.Open("Select District from tbl_District", gcnWritable);
     const std::string old = rs.Eof() ? std::string() : rs["District"].text();
     rs.Close();
     for (const char *table : {"tbl_Twpboro", "Millfile"})
@@ -145,7 +146,7 @@ void SchoolTest::AddReceipt(const Receipt &r)
     receipt.amounts = {{"School", r.school},     {"SDiscount", r.sDiscount},   {"SPenalty", r.sPenalty},
                        {"School1", r.school1},   {"S1Discount", r.s1Discount}, {"S1Penalty", r.s1Penalty},
                        {"Overage", r.overage},   {"Refund", r.refund}};
-    fixtures::AddReceipt(gcnDatabase, Edition::School, receipt);
+    fixtures::AddReceipt(gcnWritable, Edition::School, receipt);
 }
 
 void SchoolTest::AddVoid(const std::string &recnum, const vb::Date &voidDate)

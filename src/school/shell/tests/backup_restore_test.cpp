@@ -4,6 +4,7 @@
 #include "SchoolFixture.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "distribution/backup/BackupService.h"
@@ -43,14 +44,14 @@ protected:
     void MakeBackup(const std::string &name, std::initializer_list<std::string> sql)
     {
         grsDistrict.Close();
-        gcnDatabase.Close();
+        gcnWritable.Close();
         fs::copy_file(db.path(), Folder() + "/" + name);
         db::Connection c;
         c.Open("Database=" + Folder() + "/" + name);
         for (const std::string &s : sql)
             c.Execute(s);
         c.Close();
-        gcnDatabase.Open(db.connectionString());
+        gcnWritable.Open(db.connectionString());
         school::OpenInstallation();
     }
 
@@ -67,7 +68,7 @@ protected:
     {
         try {
             db::Recordset rs;
-            rs.Open("Select Addr3, Addr4 from TCAddress", gcnDatabase);
+            rs.Open("Select Addr3, Addr4 from TCAddress", gcnWritable);
             return true;
         } catch (const std::exception &) {
             return false;
@@ -91,7 +92,7 @@ TEST_F(BackupRestoreTest, BackupClosesTheOtherFormsAndKeepsTheInstallationRowOpe
 
     EXPECT_FALSE(form.IsLoaded());
     EXPECT_FALSE(Instance<school::frmPrintTaxBillKV>().IsLoaded());
-    ASSERT_TRUE(gcnDatabase.IsOpen());
+    ASSERT_TRUE(gcnWritable.IsOpen());
     EXPECT_TRUE(fs::exists(fs::path(db.path()).replace_extension(".bkp")));
     EXPECT_EQ(school::InstallationDistrict(), "11");
     school::mnuReportsPrintTaxBill_Click();
@@ -113,7 +114,7 @@ TEST_F(BackupRestoreTest, RestoringAnotherInstallationFollowsItsDistrictTaxYearA
     dialogs.ExpectMessage({"Your data has been restored successfully!", kRestoreTitle, vbOKOnly | vbInformation});
     driver.Click(form.cmdRestore);
 
-    ASSERT_TRUE(gcnDatabase.IsOpen());
+    ASSERT_TRUE(gcnWritable.IsOpen());
     EXPECT_EQ(main.Caption(), "2021 School - Valcrest County Tax Collector     Version 13.1.2");
     EXPECT_EQ(gstrTaxYear.str(), "2021");
     EXPECT_EQ(school::InstallationDistrict(), "06");
@@ -148,7 +149,7 @@ TEST_F(BackupRestoreTest, ARefusedRestoreLeavesThePreviousInstallationConnected)
         ExpectRestoreQuestion(c.answer);
         dialogs.ExpectMessage({c.message, c.title});
         driver.Click(form.cmdRestore);
-        ASSERT_TRUE(gcnDatabase.IsOpen());
+        ASSERT_TRUE(gcnWritable.IsOpen());
         EXPECT_EQ(school::InstallationDistrict(), "11");
         form.Unload();
     }

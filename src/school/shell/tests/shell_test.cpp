@@ -5,6 +5,7 @@
 
 #include "MissingDataSource.h"
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/StartUpScreens.h"
 #include "ledger/ShellStartup.h"
@@ -40,7 +41,7 @@ protected:
     {
         // The program opens the database itself.
         grsDistrict.Close();
-        gcnDatabase.Close();
+        gcnWritable.Close();
     }
 
     TestMain &Start()
@@ -95,7 +96,7 @@ TEST_F(StartupTest, FirstStartAddsTheAddressColumnsAndGivesEveryRowTheEmptyText)
     EXPECT_EQ(AddressColumns(), (std::vector<std::string>{"|", "|"}));
 
     // The school address form writes them; a second start changes nothing and says nothing.
-    gcnDatabase.Execute("Update TCAddress set Addr3 = 'C/O BANK' where BillNo = '    1'");
+    gcnWritable.Execute("Update TCAddress set Addr3 = 'C/O BANK' where BillNo = '    1'");
     CloseAnswering(main, vbNo);
     App().Reset();
     TestMain &again = Start();
@@ -127,7 +128,7 @@ TEST_F(StartupTest, TitleTakesTheTaxYearOfTheFirstMillfileRow)
     EXPECT_FALSE(gbFromQuery);
     EXPECT_TRUE(Instance<frmZendral>().IsLoaded());
     CloseAnswering(main, vbNo);
-    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(gcnWritable.IsOpen());
     EXPECT_FALSE(grsDistrict.IsOpen());
     EXPECT_FALSE(Instance<frmZendral>().IsLoaded());
 }
@@ -147,7 +148,7 @@ TEST_F(StartupTest, AMissingDataSourceEndsTheProgramWithoutABackupQuestion)
     dialogs.ExpectMessage({fixtures::MissingDataSourceMessage(settings.Code), "Tax Collector System", vbOKOnly});
     main.Load();
     EXPECT_FALSE(main.IsLoaded());
-    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(gcnWritable.IsOpen());
 }
 
 TEST_F(StartupTest, ADatabaseWithoutMillfileRowsIsRefusedAtStartUp)
@@ -157,7 +158,7 @@ TEST_F(StartupTest, ADatabaseWithoutMillfileRowsIsRefusedAtStartUp)
     TestMain &main = Start();
     EXPECT_FALSE(main.started);
     EXPECT_FALSE(main.IsLoaded());
-    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(gcnWritable.IsOpen());
 }
 
 TEST_F(StartupTest, YesToTheBackupOfferShowsTheBackupFormModallyBeforeTheProgramEnds)
@@ -169,7 +170,7 @@ TEST_F(StartupTest, YesToTheBackupOfferShowsTheBackupFormModallyBeforeTheProgram
         driver.Click(static_cast<school::frmBackupData &>(form).cmdCancel);
     });
     driver.Close(main);
-    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(gcnWritable.IsOpen());
 }
 
 TEST_F(StartupTest, PrintTaxBillOpensTheCouponBillFormOnlyForDistrictsSixAndEleven)

@@ -8,6 +8,7 @@
 #include "school/taxbill/BillPage.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "layout/LayoutCheck.h"
 #include "layout/WidestCountyBill.h"
 #include "layout/SheetPlacement.h"
@@ -52,7 +53,7 @@ protected:
         Execute("Update Millfile set SMR = 99.9999, S1MR = 99.9999");
         SetBill("BillNo = 'A9999', AssLand = 99999999, AssImpr = 99999999, HSExclusion = 99999999, "
                 "FSExclusion = 99999999");
-        testsupport::WidenDatabase(gcnDatabase, {"SchoolName"});
+        testsupport::WidenDatabase(gcnWritable, {"SchoolName"});
         const std::size_t length = std::size_t(testsupport::StoredLength("tbl_Twpboro", "SchoolName"));
         SetSchoolName(schoolName + std::string(length - schoolName.size(), 'W'));
     }
@@ -88,11 +89,11 @@ TEST_P(SchoolBillListTest, TheBillPrintsTheColumnsOfItsList)
     MakeWorstCase(c.schoolName);
     SetBill("School1 = 50.5, S1Discount = 49.49, S1Penalty = 55.55");
     // The KV layout is the one chosen by the school's name.
-    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::School, testsupport::kBillTables,
+    const auto tags = testsupport::TagTexts(gcnWritable, Edition::School, testsupport::kBillTables,
                                             general ? std::vector<std::string>{}
                                                     : std::vector<std::string>{"tbl_Twpboro.SchoolName"});
     Print("A9999", 2);
-    testsupport::ExpectListMatchesDrawing(gcnDatabase, doc, "A9999", printing::RecordedJobs().back(), tags);
+    testsupport::ExpectListMatchesDrawing(gcnWritable, doc, "A9999", printing::RecordedJobs().back(), tags);
 }
 
 // The same of a bill adjusted and moved: its property texts from its last
@@ -102,9 +103,9 @@ TEST_F(SchoolBillTest, AnAdjustedAndMovedBillPrintsTheColumnsOfItsList)
     SetSchoolName("VALCREST AREA");
     AddAdjustment(1, "FIRST ADJ", "900");
     AddAddress(1, "new owner", "9 ELM ST", "APT 2");
-    const auto tags = testsupport::TagTexts(gcnDatabase, Edition::School, testsupport::kBillTables, {});
+    const auto tags = testsupport::TagTexts(gcnWritable, Edition::School, testsupport::kBillTables, {});
     Print("1", 2);
-    testsupport::ExpectListMatchesDrawing(gcnDatabase, kGeneralBill, kBill, printing::RecordedJobs().back(), tags);
+    testsupport::ExpectListMatchesDrawing(gcnWritable, kGeneralBill, kBill, printing::RecordedJobs().back(), tags);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SchoolBillListTest,
@@ -125,7 +126,7 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
         MakeWorstCase(c.schoolName);
     // Each text distinct from the others; the school's name chooses the layout.
     if (c.bill == Bill::WidestDistinct)
-        testsupport::MakeTextsDistinct(gcnDatabase, testsupport::kBillTables, {"tbl_Twpboro.SchoolName"});
+        testsupport::MakeTextsDistinct(gcnWritable, testsupport::kBillTables, {"tbl_Twpboro.SchoolName"});
     if (c.bill == Bill::LongBureau)
         MakeLongBureau();
     if (c.bill == Bill::NullAddressLines)
@@ -140,7 +141,7 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
                  "PO\u00A0BOX\u00A01411", "SELINSGROVE\u00A0PA"});
     const auto pages = Print(widest ? "A9999" : "1", 2);
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::SchoolBillCuts(gcnDatabase));
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::SchoolBillCuts(gcnWritable));
     // The taxpayer's address, city and ZIP code and (on the general layout,
     // the only one that prints it) the tax claim bureau's address print whole,
     // however a layout would cut them.
@@ -154,7 +155,7 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
     EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), wholes));
     const bool general = std::string_view(c.name).starts_with("General");
     const std::vector<std::string> texts =
-        testsupport::TextsPrinted(gcnDatabase, general ? kGeneralBill : kKVBill, billNo);
+        testsupport::TextsPrinted(gcnWritable, general ? kGeneralBill : kKVBill, billNo);
     EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
     if (c.bill == Bill::Pasted) {
         EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {testsupport::kPastedName}));
@@ -169,7 +170,7 @@ TEST_P(SchoolBillLayoutTest, BillAndAddressPagesAreClean)
             driver.Type(form.txtBillNo, widest ? "A9999" : "1");
             driver.Click(form.cmdOK);
         },
-        testsupport::SchoolBillCuts(gcnDatabase), texts);
+        testsupport::SchoolBillCuts(gcnWritable), texts);
 }
 
 // A bill adjusted and moved prints its last adjustment's property texts and its
@@ -181,13 +182,13 @@ TEST_F(SchoolBillTest, AnAdjustedAndMovedBillPrintsItsCurrentTexts)
     AddAdjustment(1, "FIRST ADJ", "900");
     AddAddress(1, "new owner", "9 ELM ST", "APT 2");
     for (const char *table : {"TCAdjust", "TCAddress", "Millfile", "tbl_County"})
-        testsupport::WidenTexts(gcnDatabase, table);
-    const std::vector<std::string> texts = testsupport::TextsPrinted(gcnDatabase, kGeneralBill, kBill);
+        testsupport::WidenTexts(gcnWritable, table);
+    const std::vector<std::string> texts = testsupport::TextsPrinted(gcnWritable, kGeneralBill, kBill);
     EXPECT_NE(std::find(texts.begin(), texts.end(), vb::Trim(testsupport::WidestText("TCAdjust", "Desc1"))),
               texts.end());
     const auto pages = Print("1", 2);
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::SchoolBillCuts(gcnDatabase));
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::SchoolBillCuts(gcnWritable));
     EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
 }
 

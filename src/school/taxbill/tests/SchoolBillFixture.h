@@ -1,10 +1,11 @@
 #pragma once
 // A school database with one installation ("03"-"1", OSKA TOWNSHIP of the VALCREST
 // AREA school district), its Millfile row of known dates, rates and collector's
-// lines, the county row, and bill "    1" of known amounts; gcnDatabase open on it,
+// lines, the county row, and bill "    1" of known amounts; gcnWritable open on it,
 // recording printers with the tax bill role assigned, and helpers that print a
 // bill through the form and read the sheets it gives.
 #include "forms/FormDriver.h"
+#include "core/WritableDatabase.h"
 #include "TempDatabase.h"
 
 #include "db/Recordset.h"

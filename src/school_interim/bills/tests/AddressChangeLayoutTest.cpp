@@ -14,6 +14,7 @@
 #include "AddressChangeLayoutCases.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "layout/CountyBillCuts.h"
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"
@@ -63,10 +64,10 @@ TEST_P(InterimAddressChangeLayoutTest, TheLabelAndTheNewBillAreClean)
 
     const std::vector<printing::Job> &jobs = printing::RecordedJobs();
     ASSERT_EQ(jobs.size(), 2u);
-    EXPECT_LAYOUT_CLEAN(jobs[0], testsupport::CountyBillCuts(gcnDatabase));
+    EXPECT_LAYOUT_CLEAN(jobs[0], testsupport::CountyBillCuts(gcnWritable));
     ASSERT_EQ(jobs[1].pages.size(), 1u);
     fixtures::TextStarting(jobs[1].pages[0], a.newName.substr(0, 10));
-    EXPECT_LAYOUT_CLEAN(jobs[1], testsupport::CountyBillCuts(gcnDatabase));
+    EXPECT_LAYOUT_CLEAN(jobs[1], testsupport::CountyBillCuts(gcnWritable));
     ExpectTextsOfTheChange(jobs[0], jobs[1],
                            {"the interim bill at the changed address", Edition::SchoolInterim1,
                             testsupport::SchoolInterimBillColumns()},

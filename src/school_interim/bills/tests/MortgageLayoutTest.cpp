@@ -7,6 +7,7 @@
 
 #include "MortgageLayoutCases.h"
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 
 #include "layout/LayoutCheck.h"
 #include "printing/Recording.h"
@@ -55,8 +56,8 @@ TEST_P(InterimMortgageLayoutTest, TheErrorReportIsClean)
     ASSERT_EQ(printing::RecordedJobs().size(), 1u);
     const printing::Job &job = printing::RecordedJobs()[0];
     EXPECT_EQ(job.pages.size(), c.pages);
-    EXPECT_LAYOUT_CLEAN(job, bills::testing::MortgageReportRules(gcnDatabase));
-    EXPECT_TRUE(bills::testing::PrintsItsMunicipality(job, gcnDatabase));
+    EXPECT_LAYOUT_CLEAN(job, bills::testing::MortgageReportRules(gcnWritable));
+    EXPECT_TRUE(bills::testing::PrintsItsMunicipality(job, gcnWritable));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InterimMortgageLayoutTest,

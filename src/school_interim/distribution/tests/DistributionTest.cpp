@@ -5,6 +5,7 @@
 #include "school_interim/distribution/InterimDistribution.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "Receipts.h"
@@ -54,17 +55,17 @@ protected:
         ResetGlobalState();
         main.EndDesign();
         main.Show();
-        gcnDatabase.Open(db.connectionString());
+        gcnWritable.Open(db.connectionString());
         for (const char *t : {"TCReceipt", "TCVoidReceipt", "TCDistribution", "TCVoidDistribution", "tbl_DisbDates",
                               "tbl_District", "Millfile"})
-            gcnDatabase.Execute(std::string("Delete from ") + t);
-        gcnDatabase.Execute("Insert into tbl_District (District, Ward, IntNo) values ('06', '1', 1)");
-        gcnDatabase.Execute("Insert into Millfile (District, Ward, TaxYear) values ('06', '1', '2019')");
+            gcnWritable.Execute(std::string("Delete from ") + t);
+        gcnWritable.Execute("Insert into tbl_District (District, Ward, IntNo) values ('06', '1', 1)");
+        gcnWritable.Execute("Insert into Millfile (District, Ward, TaxYear) values ('06', '1', '2019')");
     }
     ~InterimDistributionTest() override
     {
         forms::App().Reset();
-        gcnDatabase.Close();
+        gcnWritable.Close();
     }
 
     std::string Folder() const { return fs::path(db.path()).parent_path().string(); }
@@ -82,7 +83,7 @@ protected:
             receipt.payFlag = r.payFlag;
             receipt.disbNum = r.disbNum;
             receipt.amounts = r.amounts;
-            fixtures::AddReceipt(gcnDatabase, db.edition(), receipt);
+            fixtures::AddReceipt(gcnWritable, db.edition(), receipt);
             return;
         }
         // Voids and distribution rows keep their own DisbNum, which the builder's void row has no room for.
@@ -94,12 +95,12 @@ protected:
             marks += ", ?";
             p.emplace_back(value);
         }
-        gcnDatabase.Execute("Insert into " + table + " (" + columns + ") values (" + marks + ")", p);
+        gcnWritable.Execute("Insert into " + table + " (" + columns + ") values (" + marks + ")", p);
     }
     std::vector<std::string> Column(const std::string &sql, const char *column)
     {
         db::Recordset rs;
-        rs.Open(sql, gcnDatabase);
+        rs.Open(sql, gcnWritable);
         std::vector<std::string> v;
         for (; !rs.Eof(); rs.MoveNext())
             v.push_back(rs[column].text());
@@ -209,8 +210,8 @@ TEST_F(InterimDistributionTest, FileLineFieldByField)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        gcnDatabase.Execute("Delete from TCDistribution");
-        gcnDatabase.Execute("Delete from TCVoidDistribution");
+        gcnWritable.Execute("Delete from TCDistribution");
+        gcnWritable.Execute("Delete from TCVoidDistribution");
         Row r;
         r.name = c.name;
         r.adjNo = c.adjNo;
@@ -285,7 +286,7 @@ TEST_F(InterimDistributionTest, DesktopCopyIsThePlainFile)
     fs::create_directories(Folder() + "/Dist-S1");
     std::ofstream(Folder() + "/Dist-S1/School1-061-03.txt", std::ios::binary) << "LINE\r\n";
     // Written from distribution 3 as the tables hold it now.
-    db::Recordset year = gcnDatabase.Execute("Select TaxYear from Millfile");
+    db::Recordset year = gcnWritable.Execute("Select TaxYear from Millfile");
     const std::string disbNum = year["TaxYear"].text().substr(0, 4) + "03";
     year.Close();
     ASSERT_EQ(RecordBatchWritten(Folder() + "/Dist-S1/School1-061-03.txt", ledger::BatchStamp(disbNum), "LINE\r\n"), "");

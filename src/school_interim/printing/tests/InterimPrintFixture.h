@@ -1,7 +1,8 @@
 #pragma once
-// A school interim database (run 1) with one bill of known values, gcnDatabase
+// A school interim database (run 1) with one bill of known values, gcnWritable
 // open on it, and recording printers with the tax bill and report roles assigned.
 #include "forms/FormDriver.h"
+#include "core/WritableDatabase.h"
 #include "TempDatabase.h"
 
 #include "db/Recordset.h"

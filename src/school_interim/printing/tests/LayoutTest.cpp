@@ -6,6 +6,7 @@
 #include "InterimPrintFixture.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "layout/CountyBillCuts.h"
 #include "layout/WidestCountyBill.h"
 #include "layout/LayoutCheck.h"
@@ -41,8 +42,8 @@ protected:
     void ExpectBillOneClean()
     {
         PrintBill("1");
-        EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnDatabase));
-        const std::vector<std::string> texts = testsupport::TextsPrinted(gcnDatabase, bill, kBill);
+        EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnWritable));
+        const std::vector<std::string> texts = testsupport::TextsPrinted(gcnWritable, bill, kBill);
         EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts));
         testsupport::ExpectOnWideMarginsToo(
             [&] {
@@ -51,7 +52,7 @@ protected:
                 driver.Type(form.txtBillNo, "1");
                 driver.Click(form.cmdOK);
             },
-            testsupport::CountyBillCuts(gcnDatabase), texts);
+            testsupport::CountyBillCuts(gcnWritable), texts);
     }
 };
 
@@ -64,10 +65,10 @@ TEST_P(InterimBillLayoutTest, TheBillPrintsTheColumnsOfItsList)
     Execute("Update TCMaster set IBillNo = 'A9999', AssLand = 99999999, AssImpr = 99999999, OldImpr = 99999999 "
             "where BillNo = ?",
             {kBill});
-    testsupport::WidenDatabase(gcnDatabase);
-    const auto tags = testsupport::TagTexts(gcnDatabase, GetParam(), testsupport::kBillTables, {});
+    testsupport::WidenDatabase(gcnWritable);
+    const auto tags = testsupport::TagTexts(gcnWritable, GetParam(), testsupport::kBillTables, {});
     PrintBill("1");
-    testsupport::ExpectListMatchesDrawing(gcnDatabase, bill, kBill, printing::RecordedJobs().back(), tags);
+    testsupport::ExpectListMatchesDrawing(gcnWritable, bill, kBill, printing::RecordedJobs().back(), tags);
 }
 
 // The same of a bill adjusted and moved: its property texts from its last
@@ -76,9 +77,9 @@ TEST_P(InterimBillLayoutTest, AnAdjustedAndMovedBillPrintsTheColumnsOfItsList)
 {
     AddAdjustment(1, "420");
     AddAddress(1, "NEW OWNER");
-    const auto tags = testsupport::TagTexts(gcnDatabase, GetParam(), testsupport::kBillTables, {});
+    const auto tags = testsupport::TagTexts(gcnWritable, GetParam(), testsupport::kBillTables, {});
     PrintBill("1", {"Original Bill Before Adjustment", "Adjustment Encountered", "Address Change Encountered"});
-    testsupport::ExpectListMatchesDrawing(gcnDatabase, bill, kBill, printing::RecordedJobs().back(), tags);
+    testsupport::ExpectListMatchesDrawing(gcnWritable, bill, kBill, printing::RecordedJobs().back(), tags);
 }
 
 TEST_P(InterimBillLayoutTest, OrdinaryBillIsClean)
@@ -94,7 +95,7 @@ TEST_P(InterimBillLayoutTest, WidestBillIsClean)
     Execute("Update TCMaster set IBillNo = 'A9999', AssLand = 99999999, AssImpr = 99999999, OldImpr = 99999999 "
             "where BillNo = ?",
             {kBill});
-    testsupport::WidenDatabase(gcnDatabase);
+    testsupport::WidenDatabase(gcnWritable);
     ExpectBillOneClean();
 }
 
@@ -105,8 +106,8 @@ TEST_P(InterimBillLayoutTest, WidestBillWithDistinctTextsIsClean)
     Execute("Update TCMaster set IBillNo = 'A9999', AssLand = 99999999, AssImpr = 99999999, OldImpr = 99999999 "
             "where BillNo = ?",
             {kBill});
-    testsupport::WidenDatabase(gcnDatabase);
-    testsupport::MakeTextsDistinct(gcnDatabase, testsupport::kBillTables);
+    testsupport::WidenDatabase(gcnWritable);
+    testsupport::MakeTextsDistinct(gcnWritable, testsupport::kBillTables);
     ExpectBillOneClean();
 }
 

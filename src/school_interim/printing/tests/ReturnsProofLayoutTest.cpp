@@ -13,6 +13,7 @@
 #include "reports/returns/tests/WideReturns.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ protected:
                         {std::string(billNo), face, second, face, second});
         }
         if (d.wide)
-            returns::testing::WidenProperties(gcnDatabase);
+            returns::testing::WidenProperties(gcnWritable);
     }
 };
 
@@ -89,10 +90,10 @@ TEST_P(InterimReturnsProofLayoutTest, IsClean)
     driver.Click(form.cmdOK);
     const std::vector<printing::Page> &pages = NewJob(before);
     testsupport::LayoutRules rules;
-    testsupport::AddMunicipalityCuts(rules, {gcnDatabase});
+    testsupport::AddMunicipalityCuts(rules, {gcnWritable});
     EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), rules);
     EXPECT_TRUE(testsupport::PrintsItsTexts(printing::RecordedJobs().back(), "returns proof",
-                                            {{gcnDatabase, testsupport::UnpaidBills(testsupport::InstallationRows(gcnDatabase))}}));
+                                            {{gcnWritable, testsupport::UnpaidBills(testsupport::InstallationRows(gcnWritable))}}));
     for (const printing::Page &page : pages) {
         const auto texts = page.Texts();
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),

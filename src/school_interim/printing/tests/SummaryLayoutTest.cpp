@@ -5,6 +5,7 @@
 #include "school_interim/printing/frmPrintSummaryReport.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ TEST_F(InterimSummaryLayoutTest, BothTaxesPagesAreClean)
         SCOPED_TRACE(c.name);
         summary_layout::FillSchoolDuplicate(
             c, [this](const std::string &sql, const db::Params &params) { Execute(sql, params); }, "", "");
-        summary_layout::WidenPrintedNames(c, gcnDatabase);
+        summary_layout::WidenPrintedNames(c, gcnWritable);
         auto &form = forms::Instance<frmPrintSummaryReport>();
         form.Show();
         const std::size_t before = printing::RecordedJobs().size();
@@ -29,7 +30,7 @@ TEST_F(InterimSummaryLayoutTest, BothTaxesPagesAreClean)
         dialogs.Verify();
         const std::vector<printing::Page> &pages = NewJob(before);
         EXPECT_EQ(pages.size(), 2u);
-        summary_layout::ExpectSummaryLayoutClean(printing::RecordedJobs().back(), gcnDatabase);
+        summary_layout::ExpectSummaryLayoutClean(printing::RecordedJobs().back(), gcnWritable);
     }
 }
 

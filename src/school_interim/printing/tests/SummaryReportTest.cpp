@@ -10,6 +10,7 @@
 #include "core/ProgramEdition.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "printing/Recording.h"
 #include "vb/Runtime.h"
 
@@ -123,7 +124,7 @@ TEST_F(SchoolInterimSummary, TheSecondSchoolTaxHasAPageOnlyWhenLeviedAndNamed)
             r.control = "012345";
             r.payFlag = "F";
             r.amounts = {{"School1", Money(c.collected)}};
-            fixtures::AddReceipt(gcnDatabase, Edition::SchoolInterim1, r);
+            fixtures::AddReceipt(gcnWritable, Edition::SchoolInterim1, r);
         }
         const auto pages = Print();
         ASSERT_EQ(pages.size(), c.pages) << c.rate << " " << c.name;

@@ -9,6 +9,7 @@
 
 #include "printing/Printer.h"
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "printing/Recording.h"
 #include "vb/Date.h"
 
@@ -283,7 +284,7 @@ TEST_F(SchoolInterimBill, APaidBillIsAnnouncedAndStillPrints)
     r.checkNum = "1001";
     r.payFlag = "D";
     r.amounts = {{"School", vb::Currency(1000)}, {"SDiscount", vb::Currency(-20)}};
-    fixtures::AddReceipt(gcnDatabase, Edition::SchoolInterim1, r);
+    fixtures::AddReceipt(gcnWritable, Edition::SchoolInterim1, r);
     PrintBill("1", {{"Bill Paid In Full at Discount by SMITH JOHN - Receipt # 202005010001 - Check # 1001\n\r\n\r"
                      " Amount Paid $980.00",
                      "Enter Bill Number", vbOKOnly | vbExclamation}});

@@ -4,6 +4,7 @@
 #include "school_interim/tests/InterimFixture.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "Receipts.h"
 #include "TestHandOffs.h"
@@ -77,7 +78,7 @@ protected:
         r.disbNum = "      ";
         r.amounts = {{"School", vb::Currency(school)}, {"SDiscount", vb::Currency(sDiscount)},
                      {"School1", vb::Currency(school1)}};
-        fixtures::AddReceipt(gcnDatabase, GetParam(), r);
+        fixtures::AddReceipt(gcnWritable, GetParam(), r);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "school/distribution/frmPrintDistributionRefunds.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "layout/LayoutCheck.h"
@@ -89,7 +90,7 @@ protected:
         if (widest)
             // Then every text at the length the file stores and every amount at
             // 9,999,999.99: the totals of forty such entries.
-            testsupport::WidenDatabase(gcnDatabase);
+            testsupport::WidenDatabase(gcnWritable);
     }
     // Types the period, prints, and checks the job's layout and its title.
     void PrintAndCheck(forms::TextBox &start, forms::TextBox &end, const char *from, const char *to,
@@ -102,7 +103,7 @@ protected:
         driver.Click(print);
         const printing::Job &job = Printed();
         EXPECT_LAYOUT_CLEAN(job, rules);
-        EXPECT_TRUE(testsupport::PrintsItsTexts(job, report, {{gcnDatabase, testsupport::InstallationRows(gcnDatabase)}}));
+        EXPECT_TRUE(testsupport::PrintsItsTexts(job, report, {{gcnWritable, testsupport::InstallationRows(gcnWritable)}}));
         EXPECT_NE(job.pages.empty() ? nullptr : job.pages[0].FindText(title + GetParam().titleTail), nullptr) << title;
         printing::ClearRecordedJobs();
     }
@@ -113,7 +114,7 @@ protected:
         receipts.Show();
         PrintAndCheck(receipts.txtStartDate, receipts.txtEndDate, "03/02/2019", "03/02/2019", receipts.cmdOK,
                       "Printing Complete.", "Print Receipt Report", "Tax Collector Receipt Report - School",
-                      "receipt report", testsupport::ReceiptReportCuts(gcnDatabase));
+                      "receipt report", testsupport::ReceiptReportCuts(gcnWritable));
         auto &adjustments = forms::Instance<school::frmPrintAdjustmentReport>();
         adjustments.Show();
         PrintAndCheck(adjustments.txtStartDate, adjustments.txtEndDate, "03/01/2019", "03/31/2019",
@@ -125,7 +126,7 @@ protected:
         addresses.Show();
         PrintAndCheck(addresses.txtStartDate, addresses.txtEndDate, "03/01/2019", "03/31/2019", addresses.cmdPrint,
                       "Printing complete.", "Print Change Of Address Report", "School", "address change report",
-                      testsupport::AddressReportCuts(gcnDatabase));
+                      testsupport::AddressReportCuts(gcnWritable));
     }
 };
 
@@ -140,7 +141,7 @@ TEST_P(SchoolCollectionLayoutTest, DistributedRefunds)
                  std::string(30, 'W'), std::string(30, 'W'), std::string(25, 'W'), std::string(30, 'W'),
                  vb::Variant(M("9999999.99")), vb::Variant(D(2019, 4, 2))});
     // Every text at the length the file stores.
-    testsupport::WidenDatabase(gcnDatabase);
+    testsupport::WidenDatabase(gcnWritable);
     auto &f = forms::Instance<school::frmPrintDistributionRefunds>();
     f.Show();
     driver.Type(f.txtDisbNum, "07");
@@ -148,10 +149,10 @@ TEST_P(SchoolCollectionLayoutTest, DistributedRefunds)
     driver.Click(f.cmdOK);
     const printing::Job &job = Printed();
     testsupport::LayoutRules rules;
-    testsupport::AddMunicipalityCuts(rules, {gcnDatabase});
+    testsupport::AddMunicipalityCuts(rules, {gcnWritable});
     EXPECT_LAYOUT_CLEAN(job, rules);
     EXPECT_TRUE(testsupport::PrintsItsTexts(job, "distributed refunds report",
-                                            {{gcnDatabase, testsupport::InstallationRows(gcnDatabase)}}));
+                                            {{gcnWritable, testsupport::InstallationRows(gcnWritable)}}));
     EXPECT_NE(job.pages[0].FindText(std::string("Tax Collector Distributed Refunds - School") + GetParam().titleTail),
               nullptr);
 }

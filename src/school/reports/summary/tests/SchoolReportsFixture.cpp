@@ -1,6 +1,7 @@
 #include "SchoolReportsFixture.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
 #include "printing/Recording.h"
@@ -48,7 +49,7 @@ void SchoolReportsTest::RemoveInterim(int n)
     }
 }
 
-db::Connection SchoolReportsTest::Main() { return ::gcnDatabase; }
+db::Connection SchoolReportsTest::Main() { return ::gcnWritable; }
 
 void SchoolReportsTest::AddLateFirstInstallment(const char *blank)
 {

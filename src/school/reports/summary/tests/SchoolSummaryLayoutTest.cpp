@@ -5,6 +5,7 @@
 #include "school/reports/summary/SchoolSummaryReport.h"
 
 #include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +24,14 @@ TEST_F(SchoolSummaryLayoutTest, BothLeviesPagesAreClean)
         summary_layout::FillSchoolDuplicate(
             c, [this](const std::string &sql, const db::Params &params) { Execute(sql, params); },
             ", Pay1Flag, Pay2Flag, Pay3Flag", ", ' ', ' ', ' '");
-        summary_layout::WidenPrintedNames(c, gcnDatabase);
+        summary_layout::WidenPrintedNames(c, gcnWritable);
         school::frmPrintSummaryReport &f = forms::Instance<school::frmPrintSummaryReport>();
         f.Show();
         dialogs.ExpectMessage({"Printing Complete.", "Print Summary Report", forms::vbOKOnly});
         driver.Click(f.cmdPrint);
         const printing::Job &job = OnlyJob();
         EXPECT_EQ(job.pages.size(), 2u);
-        summary_layout::ExpectSummaryLayoutClean(job, gcnDatabase);
+        summary_layout::ExpectSummaryLayoutClean(job, gcnWritable);
         dialogs.Verify();
     }
 }
