@@ -13,7 +13,7 @@
 #include "school/bills/frmAdjustTaxBill.h"
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 
-#include "core/Database.h"
+#include "ProgramOpen.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ void PrintTo(const Cell &c, std::ostream *os) { *os << c.name; }
 
 long CountOf(const std::string &sql, const db::Params &p = {})
 {
-    return gcnDatabase.Execute(sql, p).Fields(0).toLong();
+    return gcnWritable.Execute(sql, p).Fields(0).toLong();
 }
 
 // The new bill typed, up to Accept; a typed installation's number first.
@@ -142,18 +142,11 @@ TEST_P(AddedBillNumberBetweenLookupAndSave, ATakenNumberGivesWayToTheNextFreeOne
     RecordingDialogs dialogs;
     forms::testing::FormDriver driver;
     Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
-    struct ProgramOpen {
-        explicit ProgramOpen(const std::string &connection) { gcnDatabase.Open(connection); }
-        ~ProgramOpen()
-        {
-            forms::App().Reset();
-            gcnDatabase.Close();
-        }
-    } program(database.connectionString());
+    const ProgramOpen program(database.connectionString());
 
     BillsAtKnownRates(run, Add);
     if (cell.typed) {
-        db::Recordset installation = gcnDatabase.Execute("Select District, Ward from tbl_District");
+        db::Recordset installation = gcnWritable.Execute("Select District, Ward from tbl_District");
         const db::Params was{installation["District"].text(), installation["Ward"].text()};
         installation.Close();
         for (const char *table : {"Millfile", "tbl_Twpboro"})

@@ -31,6 +31,7 @@
 //   millages' own cells in bills/tests/MillagesSinceReadTest.
 #include "BillEntry.h"
 #include "MortgageEntry.h"
+#include "ProgramOpen.h"
 #include "PaymentEntry.h"
 
 #include "ChildProcess.h"
@@ -124,17 +125,6 @@ struct Cell {
     const char *why;
 };
 
-const char *EditionName(Edition e)
-{
-    switch (e) {
-    case Edition::County: return "county";
-    case Edition::CountyInterim1: return "county_interim";
-    case Edition::School: return "school";
-    case Edition::SchoolInterim1: return "school_interim1";
-    case Edition::SchoolInterim2: return "school_interim2";
-    }
-    return "";
-}
 
 void PrintTo(const Cell &c, std::ostream *os) { *os << c.write << " / " << c.change << " / " << EditionName(c.edition); }
 
@@ -706,14 +696,7 @@ TEST_P(BetweenLookupAndSave, RefusedWithNothingWrittenOrRecordedAsItStands)
         forms::testing::FormDriver driver;
         Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
         // The program's forms and connection go with the cell, however it ends.
-        struct ProgramOpen {
-            explicit ProgramOpen(const std::string &connection) { gcnWritable.Open(connection); }
-            ~ProgramOpen()
-            {
-                App().Reset();
-                gcnWritable.Close();
-            }
-        } program(database.connectionString());
+        const ProgramOpen program(database.connectionString());
         auto change = [&] {
             MadeBySecondProcess(database, cell.other);
             afterChange = DumpDatabase(database.path());

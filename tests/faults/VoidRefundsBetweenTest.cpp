@@ -12,7 +12,7 @@
 #include "school/payments/frmVoidReceipt.h"
 #include "school_interim/frmVoidReceipt.h"
 
-#include "core/Database.h"
+#include "ProgramOpen.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +39,6 @@ const char *NameOf(Refunds r)
     return "";
 }
 
-const char *NameOf(Edition e)
-{
-    switch (e) {
-    case Edition::County: return "county";
-    case Edition::CountyInterim1: return "county_interim";
-    case Edition::School: return "school";
-    case Edition::SchoolInterim1: return "school_interim1";
-    case Edition::SchoolInterim2: return "school_interim2";
-    }
-    return "";
-}
 
 // The receipt's refund rows made to stand so: two rows, one of them distributed
 // where any is (the other two refunds of a receipt shape the same decision).
@@ -116,14 +105,7 @@ TEST_P(VoidRefundsBetweenLookupAndSave, SaysWhatTheVoidDidWithTheRefunds)
     RecordingDialogs dialogs;
     forms::testing::FormDriver driver;
     Session run{database, dialogs, driver, std::filesystem::path(database.folder()), nullptr, nullptr, {}, {}};
-    struct ProgramOpen {
-        explicit ProgramOpen(const std::string &connection) { gcnDatabase.Open(connection); }
-        ~ProgramOpen()
-        {
-            forms::App().Reset();
-            gcnDatabase.Close();
-        }
-    } program(database.connectionString());
+    const ProgramOpen program(database.connectionString());
 
     OneBillDue(run);
     const bool county = edition == Edition::County || edition == Edition::CountyInterim1;
@@ -159,16 +141,16 @@ TEST_P(VoidRefundsBetweenLookupAndSave, SaysWhatTheVoidDidWithTheRefunds)
         EXPECT_EQ(last.substr(last.size() - added.size()), added) << last;
     }
     const long left =
-        gcnDatabase.Execute("Select count(*) from TCRefund where RecNum = '201905150001'").Fields(0).toLong();
+        gcnWritable.Execute("Select count(*) from TCRefund where RecNum = '201905150001'").Fields(0).toLong();
     EXPECT_EQ(left, found == Refunds::Distributed ? 2 : 0) << "the refunds as the void found them";
-    EXPECT_EQ(gcnDatabase.Execute("Select count(*) from TCVoidReceipt").Fields(0).toLong(), 1);
+    EXPECT_EQ(gcnWritable.Execute("Select count(*) from TCVoidReceipt").Fields(0).toLong(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, VoidRefundsBetweenLookupAndSave,
                          ::testing::Combine(::testing::ValuesIn(kAllEditions), ::testing::ValuesIn(kAllRefunds),
                                             ::testing::ValuesIn(kAllRefunds)),
                          [](const auto &info) {
-                             return std::string(NameOf(std::get<0>(info.param))) + "_warned_" +
+                             return std::string(EditionName(std::get<0>(info.param))) + "_warned_" +
                                     NameOf(std::get<1>(info.param)) + "_found_" + NameOf(std::get<2>(info.param));
                          });
 

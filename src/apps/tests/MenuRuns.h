@@ -308,7 +308,7 @@ protected:
     // is called after each, while the program is open.
     void DeskPrints(Edition e, std::vector<std::string> &log, const std::function<void(const char *)> &printed = {})
     {
-        const std::string bill = vb::Trim(gcnDatabase.Execute("Select BillNo from TCMaster order by BillNo")["BillNo"].text());
+        const std::string bill = vb::Trim(gcnWritable.Execute("Select BillNo from TCMaster order by BillNo")["BillNo"].text());
         const auto desk = [&](const char *item, const std::function<void(Form &)> &work) {
             MenuAction action = MenuActionFor(e, item);
             if (!action)
@@ -338,7 +338,7 @@ protected:
         desk("mnuUtilitiesVerifyData", [&](Form &f) {
             // A flag without its rows: the report has a line to print, and the repair
             // (answered Yes) leaves the file as the runs after it read it.
-            gcnDatabase.Execute("Update TCMaster set AdjFlag = 'A' where BillNo = (Select max(BillNo) from TCMaster)");
+            gcnWritable.Execute("Update TCMaster set AdjFlag = 'A' where BillNo = (Select max(BillNo) from TCMaster)");
             press(f, "cmdVerify");
         });
     }

@@ -24,6 +24,7 @@
 // - a text another program writes while a program runs: shown as its letters
 //   at once, compared as its letters from the next start.
 #include "MenuRuns.h"
+#include "core/WritableDatabase.h"
 
 #include "bills/AdjustForm.h"
 #include "ledger/FileUpgrade.h"
@@ -268,7 +269,7 @@ TEST_P(SingleByteTextTest, EveryTextColumnComparesAndIsFoundAsItShows)
 
     // As the program's start and the restore open the file.
     fixtures::OpenProgramDatabase(db.connectionString());
-    ledger::BringFileUpToDate(gcnDatabase, e);
+    ledger::BringFileUpToDate(gcnWritable, e);
     for (const Stored &s : stored) {
         SCOPED_TRACE(s.table + "." + s.column + " = " + s.letters);
         const std::string first = " from " + s.table + " where rowid = (Select min(rowid) from " + s.table + ")";

@@ -2,6 +2,7 @@
 // refund's rest never left owed to nobody, the exit the end of every window and
 // of every run, in every program.
 #include "ShellFixture.h"
+#include "core/WritableDatabase.h"
 
 #include "apps/MenuForms.h"
 #include "core/frmZendral.h"
@@ -85,7 +86,7 @@ struct Refunded {
     long count = 0, withoutCity = 0;
 };
 
-Refunded RefundOfLastReceipt(db::Connection &cn = gcnDatabase)
+Refunded RefundOfLastReceipt(db::Connection &cn = gcnWritable)
 {
     Refunded r;
     db::Recordset receipt = cn.Execute("Select RecNum, Refund from TCReceipt order by RecNum desc");
@@ -205,7 +206,7 @@ TEST_P(WaysOut, TheRestOfARefundIsNeverLeftWithoutAPayee)
     EXPECT_TRUE(answers.Said(kBackupQuestion));
     EXPECT_FALSE(main.IsLoaded());
     EXPECT_TRUE(App().LoadedForms().empty());
-    EXPECT_FALSE(gcnDatabase.IsOpen());
+    EXPECT_FALSE(gcnWritable.IsOpen());
     cn.Close();
 }
 

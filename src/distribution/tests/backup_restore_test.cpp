@@ -1002,9 +1002,9 @@ protected:
         ResetGlobalState();
         main.EndDesign();
         main.Show();
-        gcnDatabase.Open(db.connectionString());
+        gcnWritable.Open(db.connectionString());
     }
-    ~RestoreValueTest() override { gcnDatabase.Close(); }
+    ~RestoreValueTest() override { gcnWritable.Close(); }
 
     std::string Folder() const { return fs::path(db.path()).parent_path().string(); }
     static std::string Bytes(const std::string &path)
@@ -1058,7 +1058,7 @@ TEST_P(RestoreValueTest, ABackupHoldingAValueNoReaderCanUseIsRefusedByColumn)
         ASSERT_EQ(any.messages.size(), 2u);
         EXPECT_EQ(any.messages[1].prompt, kNotValid + ("\r\n" + c.reason));
         EXPECT_EQ(any.messages[1].style, vbOKOnly | vbCritical);
-        ASSERT_TRUE(gcnDatabase.IsOpen());
+        ASSERT_TRUE(gcnWritable.IsOpen());
         EXPECT_TRUE(Bytes(db.path()) == live) << "the live file changed";
     }
 }

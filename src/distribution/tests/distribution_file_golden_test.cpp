@@ -6,7 +6,7 @@
 #include "DistributionFileGolden.h"
 #include "distribution/file/DistributionFileService.h"
 
-#include "core/Database.h"
+#include "core/WritableDatabase.h"
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "TempDatabase.h"
@@ -47,9 +47,9 @@ protected:
     {
         SetProgramEdition(db.edition());
         ResetGlobalState();
-        gcnDatabase.Open(db.connectionString());
+        gcnWritable.Open(db.connectionString());
     }
-    ~DistributionFileGoldenTest() override { gcnDatabase.Close(); }
+    ~DistributionFileGoldenTest() override { gcnWritable.Close(); }
 
     fixtures::TempDatabase db;
 };

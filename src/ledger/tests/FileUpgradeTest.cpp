@@ -71,7 +71,7 @@ TEST_P(FileUpgrade, SingleByteTextsAreRewrittenOnceWithACopyOfTheFileAsItWasBesi
                 found.push_back(f.path());
         return found;
     };
-    BringFileUpToDate(gcnDatabase, GetParam());
+    BringFileUpToDate(gcnWritable, GetParam());
     EXPECT_TRUE(copies().empty());
 
     sqlite3 *raw = nullptr;
@@ -80,7 +80,7 @@ TEST_P(FileUpgrade, SingleByteTextsAreRewrittenOnceWithACopyOfTheFileAsItWasBesi
                            nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(raw);
-    BringFileUpToDate(gcnDatabase, GetParam());
+    BringFileUpToDate(gcnWritable, GetParam());
     EXPECT_EQ(Count("TCMaster where Name = 'MUÑOZ'"), 1);
     const std::vector<std::filesystem::path> kept = copies();
     ASSERT_EQ(kept.size(), 1u);
@@ -93,7 +93,7 @@ TEST_P(FileUpgrade, SingleByteTextsAreRewrittenOnceWithACopyOfTheFileAsItWasBesi
     sqlite3_finalize(st);
     sqlite3_close(raw);
 
-    BringFileUpToDate(gcnDatabase, GetParam());
+    BringFileUpToDate(gcnWritable, GetParam());
     EXPECT_EQ(copies().size(), 1u);
 }
 

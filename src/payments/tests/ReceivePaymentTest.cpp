@@ -212,7 +212,7 @@ TEST_F(ReceivePaymentTest, AToleranceThatIsNoAmountTakesOnlyTheExactAmount)
         const char *amount, *message;
     } cases[] = {{"165.00", unusable}, {"159.99", unusable}, {"160.00", "Payment Received"}};
     for (const char *stored : {"'abc'", "'five dollars'"}) {
-        gcnDatabase.ExecuteNative(std::string("PRAGMA ignore_check_constraints = 1; Update Millfile set Tolerance = ") +
+        gcnWritable.ExecuteNative(std::string("PRAGMA ignore_check_constraints = 1; Update Millfile set Tolerance = ") +
                                   stored + "; PRAGMA ignore_check_constraints = 0;");
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(stored) + " " + c.amount);

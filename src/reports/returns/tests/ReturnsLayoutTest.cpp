@@ -200,7 +200,7 @@ TEST_P(ReturnsLayoutTest, TaxReturnsOnNarrowerAndWiderAreas)
         dialogs.Verify();
         const printing::Job &job = OnlyJob();
         EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{
-                                     SumRules(job), testsupport::TaxReturnsCuts({gcnDatabase(), cnInterim}, *c.origin).cuts});
+                                     SumRules(job), testsupport::TaxReturnsCuts({gcnWritable(), cnInterim}, *c.origin).cuts});
         for (const printing::Page &page : job.pages) {
             const printing::Item *number = page.FindText("Page: " + std::to_string(page.number));
             ASSERT_NE(number, nullptr);
