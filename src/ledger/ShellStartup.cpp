@@ -66,13 +66,13 @@ TitleRows ReadTitleRows(const db::Reader &connection, const EditionSettings &set
     return rows;
 }
 
-std::string MissingRowMessage(const TitleRows &rows, const std::string &taxYearQuery)
+std::string MissingRowMessage(const TitleRows &rows, bool countyRowAsked)
 {
     switch (rows.missing) {
     case MissingRow::None:
         return {};
     case MissingRow::Millfile:
-        if (taxYearQuery.find("'000'") != std::string::npos)
+        if (countyRowAsked)
             return "The database has no county-wide Millfile row (District 00, Ward 0).";
         return "The database has no Millfile row.";
     case MissingRow::District:
@@ -106,7 +106,7 @@ StartUpFindings OpenDatabaseForStartUp(const EditionSettings &settings)
                             shell::SpecialFolderPath(shell::SpecialFolder::Desktop));
     try {
         found.rows = ReadTitleRows(gcnDatabase, settings, settings.TaxYearQuery);
-        found.problem = MissingRowMessage(found.rows, settings.TaxYearQuery);
+        found.problem = MissingRowMessage(found.rows, settings.TaxYearFromCountyRow);
     } catch (const std::exception &e) {
         // An empty or foreign file opens but is no collector's database at all.
         found.problem = std::string("The database cannot be read: ") + e.what();

@@ -40,8 +40,9 @@ struct StartUpFindings {
 // Database errors reach the caller.
 TitleRows ReadTitleRows(const db::Reader &connection, const EditionSettings &settings, const std::string &taxYearQuery);
 
-// Names what is missing, for the collector and for support.
-std::string MissingRowMessage(const TitleRows &rows, const std::string &taxYearQuery);
+// Names what is missing, for the collector and for support; `countyRowAsked`:
+// the tax year was to come from the county-wide Millfile row (District 00, Ward 0).
+std::string MissingRowMessage(const TitleRows &rows, bool countyRowAsked);
 
 namespace ledger {
 

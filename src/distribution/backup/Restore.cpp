@@ -193,7 +193,7 @@ Reopening ReopenOnce(const EditionSettings &settings)
         TitleRows rows = ReadTitleRows(gcnDatabase, settings, kTitleQuery);
         if (rows.missing != MissingRow::None) {
             gcnWritable.Close();
-            return {MissingRowMessage(rows, kTitleQuery), vb::Failure::Other, {}};
+            return {MissingRowMessage(rows, false), vb::Failure::Other, {}};
         }
         // A file restored from an earlier set-up gets what start-up adds, whoever restored it.
         ledger::BringFileUpToDate(gcnWritable, settings.EditionId);
@@ -293,7 +293,7 @@ std::string ReadTitleAgain(const EditionSettings &settings, TitleRows &title)
     try {
         TitleRows rows = ReadTitleRows(gcnDatabase, settings, kTitleQuery);
         if (rows.missing != MissingRow::None)
-            return MissingRowMessage(rows, kTitleQuery);
+            return MissingRowMessage(rows, false);
         title = rows;
         return {};
     } catch (const vb::Error &e) {

@@ -316,7 +316,7 @@ std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::st
         rows.missing = kind;
         rows.District = district;
         rows.Ward = ward;
-        return MissingRowMessage(rows, settings.TaxYearQuery);
+        return MissingRowMessage(rows, settings.TaxYearFromCountyRow);
     };
     std::vector<NeededRow> rows;
     // The start-up's tax year and title.
@@ -416,11 +416,11 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
         }
         candidate.Close();
         if (rows.missing != MissingRow::None)
-            return MissingRowMessage(rows, settings.TaxYearQuery);
+            return MissingRowMessage(rows, settings.TaxYearFromCountyRow);
         if (!installation) {
             TitleRows none;
             none.missing = MissingRow::District;
-            return MissingRowMessage(none, settings.TaxYearQuery);
+            return MissingRowMessage(none, settings.TaxYearFromCountyRow);
         }
         if (!periods.empty())
             return periods;
