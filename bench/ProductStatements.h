@@ -35,7 +35,7 @@ inline std::size_t lastWord(const std::string &sql, const std::string &word)
 // "SELECT <the grid's columns> FROM TCMaster ", for a twin's own WHERE and order.
 inline std::string taxpayerGridColumns()
 {
-    const std::string sql = gcnDatabase.Translate(CountyTaxpayerSelect() + kCountyTaxpayerOrders.byBill);
+    const std::string sql = core::gcnDatabase.Translate(CountyTaxpayerSelect() + kCountyTaxpayerOrders.byBill);
     const std::size_t order = lastWord(sql, " ORDER BY ");
     if (order == std::string::npos) twinCannotRun("the grid's statement has no order: " + sql);
     return sql.substr(0, order) + " ";
@@ -55,7 +55,7 @@ inline std::string taxpayerGridTable()
 // The distribution file's reading of one table of a batch, as the file takes it.
 inline std::string distributedRowsSql(ledger::DistributedTable table)
 {
-    return gcnDatabase.Translate(ledger::DistributedRowsSql(table, false));
+    return core::gcnDatabase.Translate(ledger::DistributedRowsSql(table, false));
 }
 
 } // namespace bench

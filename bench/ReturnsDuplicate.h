@@ -44,14 +44,14 @@ struct ReturnsDuplicate {
             o.seed = 42;
             setup::createDatabase(o);
         }
-        gcnWritable.Open("DSN=TC2019-R");
+        core::gcnWritable.Open("DSN=TC2019-R");
         // Two bills in three paid: a third is left to return.
-        gcnWritable.ExecuteNative("UPDATE TCMaster SET PayFlag = 'F' WHERE rowid % 3 <> 0");
-        gcnWritable.Execute("Update tbl_Printers set DeviceName = ? where PrinterType = 'Report'", {reportDevice});
+        core::gcnWritable.ExecuteNative("UPDATE TCMaster SET PayFlag = 'F' WHERE rowid % 3 <> 0");
+        core::gcnWritable.Execute("Update tbl_Printers set DeviceName = ? where PrinterType = 'Report'", {reportDevice});
     }
     ~ReturnsDuplicate()
     {
-        gcnWritable.Close();
+        core::gcnWritable.Close();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }

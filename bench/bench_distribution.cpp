@@ -27,6 +27,10 @@
 #include <string>
 #include <unistd.h>
 
+using core::gcnWritable;
+using distribution::frmCreateDistributionFile;
+using distribution::frmDistributeReceipts;
+
 namespace {
 
 constexpr long kBills = 100000;

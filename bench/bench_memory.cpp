@@ -45,6 +45,12 @@
 #include <string>
 #include <unistd.h>
 
+using core::gcnWritable;
+using core::gstrReceiptOrder;
+using distribution::frmCreateDistributionFile;
+using distribution::frmDistributeReceipts;
+using distribution::frmTransferDistributionDesktop;
+
 namespace fs = std::filesystem;
 
 namespace {

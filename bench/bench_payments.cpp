@@ -20,6 +20,8 @@
 #include <string>
 #include <unistd.h>
 
+using core::gcnWritable;
+
 namespace {
 
 constexpr long kBills = 100000;

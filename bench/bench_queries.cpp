@@ -25,6 +25,9 @@
 #include <cstdio>
 #include <string>
 
+using core::gcnDatabase;
+using core::gcnWritable;
+
 namespace {
 
 constexpr long kBills = 100000;

@@ -30,6 +30,9 @@
 #include <memory>
 #include <tuple>
 
+using core::gcnWritable;
+using core::gstrReceiptOrder;
+
 namespace {
 
 class Answers : public forms::DialogService {

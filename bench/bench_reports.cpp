@@ -27,6 +27,9 @@
 #include <string>
 #include <unistd.h>
 
+using core::gcnWritable;
+using core::gstrReceiptOrder;
+
 namespace {
 
 constexpr long kBills = 100000;

@@ -32,6 +32,10 @@
 #include <unistd.h>
 #include <string>
 
+using core::gcnDatabase;
+using core::gcnWritable;
+using distribution::frmCreateDistributionFile;
+
 namespace {
 
 // The duplicate of `bills`, the shared connection open on it.

@@ -30,6 +30,15 @@
 #include "reports/summary/frmPrintSummaryReport.h"
 #include "taxbill/frmPrintTaxBill.h"
 
+using core::ShowForm;
+using distribution::frmBackupData;
+using distribution::frmCreateDistributionFile;
+using distribution::frmDistributeReceipts;
+using distribution::frmRestoreData;
+using distribution::frmTransferDistributionDesktop;
+using distribution::frmTransferDistributionEMail;
+using distribution::frmVerifyData;
+
 namespace {
 
 const MenuRow kCounty[] = {

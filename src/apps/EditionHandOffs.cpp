@@ -43,6 +43,16 @@
 #include <stdexcept>
 #include <string>
 
+using core::ConnectHandOffs;
+using core::FormHandOffs;
+using core::ShowForm;
+using core::ShowFormFocused;
+using core::TaxBillButton;
+using core::TaxBillRequest;
+using core::gbQueryReceiptsOpen;
+using core::gbQueryTCOpen;
+using ledger::GetPaymentInfo;
+
 namespace {
 
 using forms::Instance;

@@ -4,10 +4,12 @@
 // which queries and bill forms those forms show, refresh and print.
 #include "core/EditionSettings.h"
 
+namespace core {
 class FormHandOffs;
+} // namespace core
 
 // The edition's hand-offs; the same object on every call.
-FormHandOffs &EditionHandOffs(Edition edition);
+core::FormHandOffs &EditionHandOffs(Edition edition);
 
 // The edition's forms connected to each other, as the program starts (again
 // after the form model was reset).

@@ -2,6 +2,8 @@
 
 #include "core/Globals.h"
 
+using core::gstrReceiptOrder;
+
 namespace {
 
 MenuAction Find(std::span<const MenuRow> rows, std::string_view item)

@@ -33,11 +33,11 @@ template <class Report>
 void ReceiptReportByNumber()
 {
     SetReceiptOrder("RECN");
-    ShowForm<Report>();
+    core::ShowForm<Report>();
 }
 template <class Report>
 void ReceiptReportByBill()
 {
     SetReceiptOrder("BILL");
-    ShowForm<Report>();
+    core::ShowForm<Report>();
 }

@@ -18,6 +18,11 @@
 #include <string>
 #include <utility>
 
+using core::CloseDatabase;
+using core::EditionSettings;
+using core::ProgramEdition;
+using core::SetProgramEdition;
+
 namespace {
 
 // Set while the toolkit starts: a fatal message then means it could not open

@@ -24,6 +24,9 @@
 #include "school_interim/query/frmQueryTC.h"
 #include "school_interim/utilities/frmMaintainMillages.h"
 
+using core::ShowForm;
+using distribution::frmTransferDistributionEMail;
+
 namespace {
 
 const MenuRow kSchoolInterim[] = {

@@ -24,6 +24,8 @@
 #include "school/shell/frmQueryReceipts.h"
 #include "school/shell/frmQueryTC.h"
 
+using core::ShowForm;
+
 namespace {
 
 const MenuRow kSchool[] = {

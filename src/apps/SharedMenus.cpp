@@ -7,6 +7,11 @@
 #include "distribution/frmEmailDataFile.h"
 #include "school/distribution/frmPrintDistributionSchool.h"
 
+using core::ShowForm;
+using distribution::frmDistributeReceiptsReversal;
+using distribution::frmDistributeRefunds;
+using distribution::frmEmailDataFile;
+
 namespace {
 
 const MenuRow kShared[] = {

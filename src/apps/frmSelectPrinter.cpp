@@ -7,6 +7,13 @@
 #include "vb/Error.h"
 #include "core/FailureMessage.h"
 
+using core::CommonForm;
+using core::FailureReason;
+using core::UpperCaseKey;
+using core::frmMessage;
+using core::kSavingDataMessage;
+using core::kSearchingMessage;
+
 using namespace forms;
 
 frmSelectPrinter::frmSelectPrinter() : CommonForm("frmSelectPrinter")

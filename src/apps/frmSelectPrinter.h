@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-class frmSelectPrinter : public CommonForm {
+class frmSelectPrinter : public core::CommonForm {
 public:
     frmSelectPrinter();
 

@@ -11,6 +11,13 @@
 #include "school/shell/SchoolShell.h"
 #include "school_interim/InterimShell.h"
 
+using core::CloseAtExit;
+using core::OpenForStartUp;
+using core::ProgramEdition;
+using distribution::MailBeingSent;
+using distribution::WhenMailSent;
+using distribution::frmBackupData;
+
 using namespace forms;
 
 namespace {

@@ -29,7 +29,7 @@ public:
 private:
     void BuildMenus();
 
-    const EditionSettings &settings_;
+    const core::EditionSettings &settings_;
     std::vector<std::unique_ptr<forms::MenuItem>> items_;
     std::map<std::string, forms::MenuItem *> byName_;
     bool mbCloseAfterMail = false;

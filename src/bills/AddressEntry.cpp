@@ -6,6 +6,10 @@
 
 #include <string>
 
+using core::CheckStateListed;
+using core::CheckZipCode;
+using core::CheckZipCodeExtension;
+
 namespace bills {
 
 void ShowAddress(const AddressBoxes &boxes, const db::Recordset &rs)

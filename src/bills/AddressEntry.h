@@ -29,11 +29,11 @@ void ChooseLookup(bool &busy, forms::OptionButton &chosen, forms::OptionButton &
                   forms::TextBox &otherBox);
 
 // The checks of a typed address are every address form's (core/AddressChecks.h).
-using ::CheckCityEntered;
-using ::CheckNameEntered;
-using ::CheckStateListed;
-using ::CheckZipCode;
-using ::CheckZipCodeExtension;
+using ::core::CheckCityEntered;
+using ::core::CheckNameEntered;
+using ::core::CheckStateListed;
+using ::core::CheckZipCode;
+using ::core::CheckZipCodeExtension;
 
 // The address of a bill added by hand, checked box by box as a change of
 // address checks the new address, so that the bill's address columns take the

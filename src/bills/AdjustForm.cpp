@@ -23,6 +23,19 @@
 
 #include <cstdint>
 
+using core::CommonForm;
+using core::FailureReason;
+using core::FitsColumn;
+using core::HandOffs;
+using core::LookUpOrClear;
+using core::ReadOrTell;
+using core::RefreshAfterSave;
+using core::ShowBillHistory;
+using core::gbFromQuery;
+using core::gcnDatabase;
+using ledger::IsPaidInFull;
+using ledger::PaidInFullText;
+
 using namespace forms;
 using vb::Currency;
 

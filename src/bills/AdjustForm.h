@@ -55,7 +55,7 @@ struct AdjustEdition {
     bool clearsUnfixableRefusal;
 };
 
-class AdjustForm : public CommonForm {
+class AdjustForm : public core::CommonForm {
 public:
     // The entries of the action list, by index.
     enum Action { ActionAdjust = 0, ActionAdd = 1, ActionExonerate = 2, ActionUnexonerate = 3 };

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using core::RoundTo;
+
 namespace bills {
 
 using vb::Currency;

@@ -12,7 +12,7 @@ template <class CountyForm>
 void PlaceCountyAmounts(CountyForm &f)
 {
     Put(f.fraAmounts, 360, 4320, 6135, 2805);
-    for (const CountyAmountPlace &a : CountyAmountPlaces(f)) {
+    for (const core::CountyAmountPlace &a : core::CountyAmountPlaces(f)) {
         Put(a.box, a.left, a.top, 1575, 285);
         a.box.SetAlignment(forms::Alignment::RightJustify);
         LabelLeftOf(a.label, a.caption, a.box, 960);

@@ -8,6 +8,12 @@
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
+using core::EntryAmount;
+using core::EntryAssessment;
+using core::EntryCents;
+using core::EntryRate;
+using core::IsPlainDecimal;
+
 
 namespace bills {
 

@@ -26,7 +26,7 @@ double DoubleOf(const vb::Variant &v);  // null: 0
 // rules read them (TypedEntry.h): nothing for "1,5", "(2)", "1e1", "1.5" as an
 // assessment, or a rate no amount column could hold.
 std::optional<vb::Currency> MoneyOf(std::string_view text);
-using ::IsPlainDecimal;
+using ::core::IsPlainDecimal;
 std::optional<double> PlainDecimal(std::string_view text);
 std::optional<int32_t> WholeNumberOf(std::string_view text);
 // The text through "$###,###,###.00"; a text that is no number stays as it is.

@@ -12,6 +12,19 @@
 
 #include "vb/Runtime.h"
 
+using core::CommonForm;
+using core::EntryAmount;
+using core::EntryCents;
+using core::EntryDate;
+using core::EntryRate;
+using core::FailureReason;
+using core::ReadEntry;
+using core::ReadOrTell;
+using core::frmMessage;
+using core::gcnDatabase;
+using core::kSavingDataMessage;
+using core::kSearchingMessage;
+
 using namespace forms;
 using vb::Variant;
 

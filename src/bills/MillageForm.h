@@ -17,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+namespace core {
 class frmMessage;
+} // namespace core
 
 namespace bills {
 
@@ -46,10 +48,10 @@ struct MillfileNumber {
     forms::TextBox &box;
     const char *name;
     // A rate, or an exclusion: a part of an assessment, a whole number.
-    EntryKind kind = EntryKind::Rate;
+    core::EntryKind kind = core::EntryKind::Rate;
 };
 
-class MillageForm : public CommonForm {
+class MillageForm : public core::CommonForm {
 public:
     forms::Label lblTwpBoro{this, "lblTwpBoro"};
     forms::Label lblHeadRealEstate{this, "lblHeadRealEstate"};
@@ -136,7 +138,7 @@ protected:
 
     // A save: the wait window up; each refusal takes it down, says what is wrong and
     // puts the focus in the box.
-    frmMessage &StartSaving();
+    core::frmMessage &StartSaving();
     void Refuse(const std::string &message, const std::string &title, forms::TextBox &box);
     // The dates as values; those after the first `required` are checked only when
     // one of them is given and are otherwise stored as no dates; the discount date

@@ -24,6 +24,13 @@
 #include <fstream>
 #include <optional>
 
+using core::CommonForm;
+using core::FailureMessage;
+using core::FailureReason;
+using core::FormatRight;
+using core::SelectPrinterByRole;
+using core::gcnDatabase;
+
 using namespace forms;
 using vb::Currency;
 

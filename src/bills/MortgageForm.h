@@ -29,7 +29,7 @@ struct RunStopped {
 // The file opened to be read as bytes; false when it is no file or cannot be read.
 bool ReadPaymentFile(const std::string &path, std::ifstream &file);
 
-class MortgageForm : public CommonForm {
+class MortgageForm : public core::CommonForm {
 public:
     // The file chosen with the picker (the county and interim editions).
     forms::Label lblFileName{this, "lblFileName"};

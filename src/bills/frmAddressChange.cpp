@@ -22,6 +22,20 @@
 
 #include <utility>
 
+using core::CheckZipCode;
+using core::CommonForm;
+using core::FailureMessage;
+using core::FailureReason;
+using core::HandOffs;
+using core::LookUpOrClear;
+using core::SelectPrinterByRole;
+using core::ShowBillHistory;
+using core::gbFromQuery;
+using core::gcnDatabase;
+using ledger::CountyAmountColumns;
+using ledger::IsPaidInFull;
+using ledger::PaidInFullText;
+
 
 
 using namespace forms;

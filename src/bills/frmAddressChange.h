@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class frmAddressChange : public CommonForm {
+class frmAddressChange : public core::CommonForm {
 public:
     frmAddressChange();
 

@@ -18,6 +18,9 @@
 
 #include <climits>
 
+using core::gbFromQuery;
+using ledger::CountyAmountColumns;
+
 using namespace forms;
 using bills::Body;
 using vb::Currency;

@@ -7,6 +7,8 @@
 #include "vb/Runtime.h"
 #include "core/FailureMessage.h"
 
+using core::frmMessage;
+
 using namespace forms;
 using vb::Variant;
 

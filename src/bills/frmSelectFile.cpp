@@ -8,6 +8,9 @@
 
 #include <filesystem>
 
+using core::CommonForm;
+using core::gcnDatabase;
+
 using namespace forms;
 
 frmSelectFile::frmSelectFile() : CommonForm("frmSelectFile")

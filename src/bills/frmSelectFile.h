@@ -4,7 +4,7 @@
 // form's file name box.
 #include "core/CommonForm.h"
 
-class frmSelectFile : public CommonForm {
+class frmSelectFile : public core::CommonForm {
 public:
     frmSelectFile();
 

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <string>
 
+namespace core {
+
 namespace {
 
 bool Blank(const std::string &s) { return vb::Trim(s).empty(); }
@@ -148,3 +150,5 @@ std::optional<AddressLack> MailingAddressLacks(const MailingAddress &a, const st
             return lack;
     return std::nullopt;
 }
+
+} // namespace core

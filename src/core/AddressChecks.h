@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace core {
+
 // A name and a street, post-office box or care-of line: what nothing is mailed without.
 bool CheckNameEntered(forms::TextBox &name);
 bool CheckCityEntered(forms::TextBox &city);
@@ -35,3 +37,5 @@ struct AddressLack {
 // `states` is the state list; without one (it could not be read) a state only
 // has to fit its two letters.
 std::optional<AddressLack> MailingAddressLacks(const MailingAddress &address, const std::vector<std::string> &states);
+
+} // namespace core

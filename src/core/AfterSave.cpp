@@ -5,6 +5,8 @@
 #include "vb/Error.h"
 #include "FailureMessage.h"
 
+namespace core {
+
 void RefreshAfterSave(const std::function<void()> &refresh)
 {
     try {
@@ -30,3 +32,5 @@ void LookUpOrClear(const std::function<void()> &lookup, const std::function<void
     if (!ReadOrTell(lookup, what, title))
         clear();
 }
+
+} // namespace core

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+namespace core {
+
 // Refreshes an open query once a save is committed. The save stands whatever
 // the refresh meets: a read that fails there leaves the query to its next
 // search, and the collector is still told what was saved.
@@ -20,3 +22,5 @@ bool ReadOrTell(const std::function<void()> &reads, const std::string &what, con
 void LookUpOrClear(const std::function<void()> &lookup, const std::function<void()> &clear,
                    const std::string &title,
                    const std::string &what = "The bill could not be read; nothing was changed.");
+
+} // namespace core

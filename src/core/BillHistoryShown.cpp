@@ -7,6 +7,8 @@
 
 #include "vb/Runtime.h"
 
+namespace core {
+
 namespace {
 
 void Walk(db::Recordset &rows, const std::function<void(db::Recordset &)> &show, const char *message,
@@ -43,3 +45,5 @@ void ShowPaymentInfoText(const std::string &text)
         forms::MsgBox("There have been no payments made on this account", forms::vbOKOnly | forms::vbInformation,
                       "Payment Information");
 }
+
+} // namespace core

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+namespace core {
+
 struct BillHistorySteps {
     std::string title; // of the announcements
     std::function<void(db::Recordset &version)> showAdjustment;
@@ -23,3 +25,5 @@ void ShowBillHistory(bool adjusted, bool moved, db::Recordset &adjust, db::Recor
 // and with the OK button only, or "There have been no payments made on this
 // account" when it is empty.
 void ShowPaymentInfoText(const std::string &text);
+
+} // namespace core

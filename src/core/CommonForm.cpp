@@ -7,6 +7,8 @@
 #include "vb/Error.h"
 #include "FailureMessage.h"
 
+namespace core {
+
 const char *const kFormNotRead =
     "The data of this form could not be read; nothing was changed. The form was closed: open it again to try once "
     "more.";
@@ -112,3 +114,5 @@ bool CommonForm::OpeningFailed(const std::exception &error)
     Unload();
     return true;
 }
+
+} // namespace core

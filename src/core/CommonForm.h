@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace core {
+
 enum class CentreOn {
     Backdrop,       // the usual place; the school interim editions use the main window
     MainWindow,     // always the main window (the reverse-distribution form)
@@ -62,3 +64,5 @@ protected:
 
 // What a form that could not read its data on opening says, before the reason.
 extern const char *const kFormNotRead;
+
+} // namespace core

@@ -2,6 +2,8 @@
 
 #include "WritableDatabase.h"
 
+namespace core {
+
 // The reader is made from the connection, so both stand in this one file in this order.
 WritableDatabase gcnWritable;
 const db::Reader gcnDatabase{gcnWritable};
@@ -18,3 +20,5 @@ std::string ParameterMarks(std::size_t n)
         s += i ? ", ?" : "?";
     return s;
 }
+
+} // namespace core

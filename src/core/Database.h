@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace core {
+
 // The edition's own database, read: opened at start-up, closed around backup
 // and restore and at exit by those who hold it writable.
 extern const db::Reader gcnDatabase;
@@ -25,3 +27,5 @@ void CloseDatabase();
 // "?, ?, ?": the placeholders of n bound values, for a statement whose columns
 // are listed by the caller.
 std::string ParameterMarks(std::size_t n);
+
+} // namespace core

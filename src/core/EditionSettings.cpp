@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace core {
+
 namespace {
 
 constexpr std::size_t kEditions = kEveryEdition.size();
@@ -225,3 +227,5 @@ std::string MailRecipient(std::string_view address, bool smtpPrefix)
 {
     return (smtpPrefix ? "smtp:" : "") + std::string(address);
 }
+
+} // namespace core

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace core {
+
 enum class Mailbox { CountyOffice, Support };
 
 struct EditionVersion {
@@ -80,3 +82,5 @@ bool IsBoroughFlag(std::string_view btFlag);
 // The recipient as handed to the mail system: the mailbox's address, with "smtp:"
 // in front when the edition's rule asks for it.
 std::string MailRecipient(std::string_view address, bool smtpPrefix);
+
+} // namespace core

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace core {
+
 namespace {
 
 struct Wording {
@@ -91,3 +93,5 @@ std::string FailureMessage(const std::string &notDone, const std::exception &e)
 {
     return notDone + "\r\n" + FailureReason(e);
 }
+
+} // namespace core

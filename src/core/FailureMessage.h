@@ -8,6 +8,8 @@
 #include <exception>
 #include <string>
 
+namespace core {
+
 // The lines after the first: why, and what to do, `between` them. A job a
 // printer did not print says which printer, why, that nothing was printed and
 // what to do; another error that is not the database's (a file's) says its own words.
@@ -23,3 +25,5 @@ bool IsPrintRefusal(const std::exception &e);
 
 // `notDone` ("The payment was not saved."), then why and what to do, a line each.
 std::string FailureMessage(const std::string &notDone, const std::exception &e);
+
+} // namespace core

@@ -1,5 +1,7 @@
 #include "FlagConditions.h"
 
+namespace core {
+
 std::string BlankFlag(std::string_view column)
 {
     const std::string c(column);
@@ -13,3 +15,5 @@ std::string FlagOtherThan(std::string_view column, char letter)
     const std::string c(column);
     return "(" + c + " <> '" + std::string(1, letter) + "' or " + c + " is null)";
 }
+
+} // namespace core

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 // "(Column = ' ' or Column = '' or Column is null)"
 std::string BlankFlag(std::string_view column);
 // "not (...)": the flag holds a letter.
@@ -12,3 +14,5 @@ std::string SetFlag(std::string_view column);
 // "(Column <> 'X' or Column is null)": every row whose flag is not that letter,
 // blank ones included.
 std::string FlagOtherThan(std::string_view column, char letter);
+
+} // namespace core

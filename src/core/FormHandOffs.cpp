@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace core {
+
 namespace {
 
 [[noreturn]] void Unconnected(const char *button)
@@ -28,3 +30,5 @@ std::string FormHandOffs::PaymentInfo(db::Recordset &)
 FormHandOffs &HandOffs() { return *gHandOffs; }
 
 void ConnectHandOffs(FormHandOffs *handOffs) { gHandOffs = handOffs ? handOffs : &gUnconnected; }
+
+} // namespace core

@@ -14,6 +14,8 @@ namespace db {
 class Recordset;
 }
 
+namespace core {
+
 // Which "Print &Tax Bill" button asks for the bill.
 enum class TaxBillButton {
     TaxpayerQuery,            // "Print &Tax Bill" of the taxpayer query
@@ -62,3 +64,5 @@ FormHandOffs &HandOffs();
 // From now on the forms reach each other through `handOffs` (nullptr: the
 // unconnected ones). The program keeps it alive.
 void ConnectHandOffs(FormHandOffs *handOffs);
+
+} // namespace core

@@ -1,5 +1,7 @@
 #include "Globals.h"
 
+namespace core {
+
 std::string gstrSQL;
 bool gbFromQuery = false;
 bool gbQueryTCOpen = false;
@@ -22,3 +24,5 @@ void ResetGlobalState()
     gstrTaxYear = FixedString<4>();
     gvPaymentInfo = vb::Variant();
 }
+
+} // namespace core

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 // A text of N characters: a shorter value is padded with blanks on the right, a
 // longer one is cut, as a fixed-length text of the runtime keeps it. Characters,
 // not bytes: a letter of two or three bytes counts once and is never parted.
@@ -48,3 +50,5 @@ extern vb::Variant gvPaymentInfo;
 // Back to the values the program starts with: empty texts, False flags, blanks in
 // the fixed-length texts, an empty variant.
 void ResetGlobalState();
+
+} // namespace core

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace core {
+
 namespace {
 
 std::string lowered(std::string_view s)
@@ -237,3 +239,5 @@ MailServerSettings MailServerSettings::From(const SettingsFile &file)
     m.Port = !port.empty() ? PortNumber(port) : !hostPort.empty() ? PortNumber(hostPort) : kDefaultMailPort;
     return m;
 }
+
+} // namespace core

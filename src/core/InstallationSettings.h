@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace core {
+
 class SettingsFile {
 public:
     SettingsFile() = default;
@@ -104,3 +106,5 @@ std::string UnknownMailSettings(const SettingsFile &file, const std::filesystem:
 // the file, and any key of [mail] that is not a setting (a misspelling).
 std::string MissingMailSettings(const std::vector<std::string_view> &keys, const SettingsFile &file,
                                 const std::filesystem::path &path);
+
+} // namespace core

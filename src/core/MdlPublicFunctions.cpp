@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace core {
+
 namespace {
 
 // "Not 0" as the mask rule asks it: a number that is not zero, or a text that is
@@ -93,3 +95,5 @@ bool IsPlainDecimal(std::string_view text)
     }
     return digits > 0 && points <= 1;
 }
+
+} // namespace core

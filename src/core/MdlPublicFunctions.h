@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 // The value formatted with the mask and right-justified with blanks to the mask's
 // length (never more than 20 blanks). Under a mask ending ".##" a non-zero value
 // shows two decimals and a zero gives blanks. A text that is no number is only
@@ -28,3 +30,5 @@ bool IsPlainDecimal(std::string_view text);
 // all others lower-cased. ProperCaseDots upper-cases after a full stop as well.
 std::string ProperCase(std::string_view text);
 std::string ProperCaseDots(std::string_view text);
+
+} // namespace core

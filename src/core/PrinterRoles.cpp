@@ -8,6 +8,8 @@
 #include <array>
 #include <filesystem>
 
+namespace core {
+
 namespace {
 
 struct RoleRow {
@@ -61,3 +63,5 @@ bool SelectPrinterByRole(std::string_view role, PrinterCheck check, std::string_
                       forms::vbOKOnly | forms::vbExclamation, "Printer Error");
     return true;
 }
+
+} // namespace core

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 enum class PrinterCheck {
     RowAndName, // reports, bills, labels: a row with a device name is needed
     RowOnly,    // "&Print Screen" and the data verification: a row is enough
@@ -19,3 +21,5 @@ std::string NoPrinterMessage(std::string_view role);
 // current printer; when none does, the current printer stays. Returns true.
 bool SelectPrinterByRole(std::string_view role, PrinterCheck check = PrinterCheck::RowAndName,
                          std::string_view message = {});
+
+} // namespace core

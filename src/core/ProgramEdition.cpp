@@ -1,5 +1,7 @@
 #include "ProgramEdition.h"
 
+namespace core {
+
 namespace {
 Edition gProgramEdition = Edition::County;
 }
@@ -7,3 +9,5 @@ Edition gProgramEdition = Edition::County;
 void SetProgramEdition(Edition edition) { gProgramEdition = edition; }
 
 const EditionSettings &ProgramEdition() { return EditionSettingsFor(gProgramEdition); }
+
+} // namespace core

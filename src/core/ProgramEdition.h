@@ -3,5 +3,9 @@
 // its main window is created; until then it is the county edition.
 #include "EditionSettings.h"
 
+namespace core {
+
 void SetProgramEdition(Edition edition);
 const EditionSettings &ProgramEdition();
+
+} // namespace core

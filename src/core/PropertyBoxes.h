@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace core {
+
 // Name and mailing address: Name, Address 1 and 2, City, State, the ZIP code
 // and its extension.
 #define QUARVEL_ADDRESS_BOXES(frame)                                                                               \
@@ -109,3 +111,5 @@ std::array<CountyAmountPlace, 10> CountyAmountPlaces(Form &f)
         {f.txtTotal, f.lblTotal, "Total:", 2520, 2400, true},
     }};
 }
+
+} // namespace core

@@ -2,6 +2,8 @@
 
 #include "vb/Error.h"
 
+namespace core {
+
 void RecordsetGridSource::SetRecordset(const db::Recordset &rs)
 {
     rs_ = rs;
@@ -66,3 +68,5 @@ void RecordsetGridSource::RowsChanged()
 }
 
 void RecordsetGridSource::CurrentChanged() { NotifyCurrentChanged(); }
+
+} // namespace core

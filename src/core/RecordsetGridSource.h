@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace core {
+
 class RecordsetGridSource : public forms::GridSource {
 public:
     RecordsetGridSource() = default;
@@ -34,3 +36,5 @@ private:
     // Grids ask by field name for every cell they draw; the lookup is kept.
     mutable std::vector<std::pair<std::string, int>> fieldIndex_;
 };
+
+} // namespace core

@@ -4,6 +4,8 @@
 // kept) and repainted at once.
 #include "forms/Forms.h"
 
+namespace core {
+
 template <class T>
 void ShowForm()
 {
@@ -21,3 +23,5 @@ void ShowFormFocused()
     if (forms::Instance<T>().IsLoaded())
         forms::Instance<T>().SetFocus();
 }
+
+} // namespace core

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+namespace core {
+
 void ApplyTitle(const EditionSettings &settings, const std::string &taxYear, bool borough)
 {
     if (forms::MdiForm *main = forms::App().MainWindow())
@@ -92,3 +94,5 @@ void CloseAtExit(void (*showBackup)())
     } catch (...) {
     }
 }
+
+} // namespace core

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace core {
+
 inline constexpr const char *kBackupQuestion =
     "It is recommended that you back up your data to avoid any accidentalal data loss. Would you like to backup "
     "your data now?";
@@ -59,3 +61,5 @@ bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings, Findi
 // open (`showBackup` shows the edition's backup window modally on Yes), then
 // grsDistrict, the connection and the backdrop closed, ignoring errors.
 void CloseAtExit(void (*showBackup)());
+
+} // namespace core

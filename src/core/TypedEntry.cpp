@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+namespace core {
+
 namespace {
 
 constexpr double kRateLimit = 100000;
@@ -209,3 +211,5 @@ bool FitsColumn(std::string_view text, std::size_t width)
         characters += (c & 0xC0) != 0x80;
     return characters <= width;
 }
+
+} // namespace core

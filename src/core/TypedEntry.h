@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+namespace core {
+
 enum class EntryKind {
     // Money: digits with at most one decimal point and at most four decimals, or
     // the amount exactly as the money mask shows it ("$1,234.50"); what a money
@@ -50,3 +52,5 @@ vb::Date EntryDateOf(std::string_view text);
 
 // A text fits a text column of `width` characters (counted as characters, not bytes).
 bool FitsColumn(std::string_view text, std::size_t width);
+
+} // namespace core

@@ -10,6 +10,8 @@
 
 #include "db/Connection.h"
 
+namespace core {
+
 // A type of its own, so that a source without this header cannot declare the
 // object for itself and use it.
 class WritableDatabase final : public db::Connection {
@@ -18,3 +20,5 @@ public:
 };
 
 extern WritableDatabase gcnWritable;
+
+} // namespace core

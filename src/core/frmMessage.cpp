@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace core {
+
 frmMessage::frmMessage() : forms::Form("frmMessage")
 {
     SetCaption("Searching");
@@ -58,3 +60,5 @@ void ClosePleaseWait()
     wait.lblMessage.SetCaption(kSearchingMessage);
     wait.Unload();
 }
+
+} // namespace core

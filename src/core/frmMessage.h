@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace core {
+
 inline constexpr const char *kSearchingMessage = "   ***  Searching  ***   ***  Please Wait  ***";
 inline constexpr const char *kSavingDataMessage = "   ***  Saving Data  ***   ***  Please Wait  ***";
 
@@ -30,3 +32,5 @@ private:
 void ShowPleaseWait(const char *message);
 // Its message put back to the searching text and the form unloaded.
 void ClosePleaseWait();
+
+} // namespace core

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace core {
+
 frmZendral::frmZendral() : forms::Form("frmZendral")
 {
     SetMDIChild(true);
@@ -28,3 +30,5 @@ void frmZendral::Form_Load()
     SetWidth(imgZendralLarge.Width());
     SetHeight(imgZendralLarge.Height());
 }
+
+} // namespace core

@@ -3,6 +3,8 @@
 // area at start-up. Every other child form centres itself on its size.
 #include "forms/Forms.h"
 
+namespace core {
+
 // The picture resource of the logo; the programs' view resolves it.
 inline constexpr const char *kLogoPicture = ":/quarvel/logo.png";
 
@@ -15,3 +17,5 @@ public:
 
     void Form_Load() override;
 };
+
+} // namespace core

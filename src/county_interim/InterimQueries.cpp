@@ -12,6 +12,13 @@
 
 #include <string>
 
+using core::CommonForm;
+using core::HandOffs;
+using core::ReadOrTell;
+using ledger::CountyAmountColumns;
+using ledger::IsPaidInFull;
+using ledger::PaidInFullText;
+
 namespace county_interim {
 
 namespace {

@@ -10,6 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+using core::EditionSettings;
+
+namespace distribution {
+
 namespace fs = std::filesystem;
 
 fs::path BatchStampPath(const std::string &file)
@@ -111,3 +115,5 @@ void RemoveStaleDistributionFiles(const EditionSettings &settings)
         shell::DeleteFile(BatchStampPath(file));
     }
 }
+
+} // namespace distribution

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace distribution {
+
 std::filesystem::path BatchStampPath(const std::string &file);
 
 // Before the file's new bytes are put in place: `stamp` (ledger::BatchStamper's,
@@ -28,4 +30,6 @@ bool HoldsBatchAsItStands(const std::string &file);
 // Removes each distribution file of the installation on gcnDatabase (with its
 // zip and stamp) whose batch the tables no longer hold as it was written: after
 // a restore, or after a batch is distributed again under its number.
-void RemoveStaleDistributionFiles(const EditionSettings &settings);
+void RemoveStaleDistributionFiles(const core::EditionSettings &settings);
+
+} // namespace distribution

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace distribution {
+
 inline std::string BatchesChangedMessage(const ledger::LastBatch &standing)
 {
     const std::string now = standing.any ? "the last distribution is now #" +
@@ -14,3 +16,5 @@ inline std::string BatchesChangedMessage(const ledger::LastBatch &standing)
                                          : "there is now no distribution on file";
     return "Another program has recorded or reversed a distribution since this form was opened: " + now + ".";
 }
+
+} // namespace distribution

@@ -2,6 +2,10 @@
 
 #include "core/frmZendral.h"
 
+using core::kLogoPicture;
+
+namespace distribution {
+
 using namespace forms;
 
 void LayOutDatabaseFileForm(const DatabaseFileControls &c)
@@ -60,3 +64,5 @@ void WaitAlone(Form &form, Label &wait, const std::string &caption)
     App().UnloadAllExcept({"frmZivIduvezudu", "frmZendral", form.Name()});
     form.Refresh();
 }
+
+} // namespace distribution

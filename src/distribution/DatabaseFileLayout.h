@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace distribution {
+
 struct DatabaseFileControls {
     forms::Frame &info;
     forms::Image &picture;
@@ -31,3 +33,5 @@ void LayOutDatabaseFileForm(const DatabaseFileControls &c);
 // The please-wait line shown on `form` and every other form closed but the
 // main window's: the database is about to be copied or replaced under them.
 void WaitAlone(forms::Form &form, forms::Label &wait, const std::string &caption);
+
+} // namespace distribution

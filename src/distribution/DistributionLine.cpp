@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace distribution {
+
 namespace {
 
 constexpr const char *kCountyFlags[] = {"PayFlag"};
@@ -111,3 +113,5 @@ std::string DistributionLines::Line(bool isVoid, std::string &why) const
     line += isVoid ? 'V' : ' ';
     return why.empty() ? line : std::string();
 }
+
+} // namespace distribution

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace distribution {
+
 // One taxing body's three amount columns: face, discount, penalty. The line
 // carries the face, then discount plus penalty.
 using BodyColumns = ledger::BodyColumns;
@@ -60,3 +62,5 @@ private:
 // characters (".00" for nothing, "-12.50" below zero, cents rounded half away
 // from zero and what rounds to nothing unsigned), longer when it does not fit.
 void AppendDistributionAmount(std::string &line, vb::Currency value);
+
+} // namespace distribution

@@ -14,6 +14,20 @@
 #include <utility>
 #include <vector>
 
+using core::MailRecipient;
+using core::MailServerSettings;
+using core::Mailbox;
+using core::MailboxAddresses;
+using core::MailboxSettingKey;
+using core::MissingMailSettings;
+using core::ProgramEdition;
+using core::SettingsFile;
+using core::SettingsFilePath;
+using core::UnknownMailSettings;
+using core::frmMessage;
+
+namespace distribution {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -106,3 +120,5 @@ void SendOneMessage(const OutgoingMail &m)
     sent.get();
     session->SignOff();
 }
+
+} // namespace distribution

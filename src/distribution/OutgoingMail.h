@@ -6,12 +6,14 @@
 #include <functional>
 #include <string>
 
+namespace distribution {
+
 struct OutgoingMail {
     std::string Subject;
     std::string NoteText;
     std::string AttachmentPath;
     std::string AttachmentName;
-    Mailbox To = Mailbox::CountyOffice; // the installation's mailbox it goes to
+    core::Mailbox To = core::Mailbox::CountyOffice; // the installation's mailbox it goes to
     bool SmtpPrefix = true;             // the recipient written "smtp:" and the address, as the edition does
     // Goes only encrypted unless the settings say security = none (the data file).
     bool Confidential = false;
@@ -45,3 +47,5 @@ inline constexpr const char *kStillMailing = "A message is still being sent; wai
 bool MailBeingSent();
 // Runs `then` once the press that is mailing has ended, or at once when none is.
 void WhenMailSent(std::function<void()> then);
+
+} // namespace distribution

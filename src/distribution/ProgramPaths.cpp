@@ -4,6 +4,11 @@
 
 #include "shell/Shell.h"
 
+using core::EditionSettings;
+using core::gcnDatabase;
+
+namespace distribution {
+
 namespace fs = std::filesystem;
 
 fs::path ProgramFolder()
@@ -32,3 +37,5 @@ std::string DistributionFilePath(const EditionSettings &settings, const ledger::
 {
     return UnderProgramFolder(settings.DistributionFilePrefix) + inst.District + inst.Ward + "-" + nn + ".txt";
 }
+
+} // namespace distribution

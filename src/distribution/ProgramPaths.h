@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace distribution {
+
 // The folder of the edition's database: distribution files, archives and the
 // installation's settings file live there.
 std::filesystem::path ProgramFolder();
@@ -17,4 +19,6 @@ std::filesystem::path ProgramFolder();
 std::string UnderProgramFolder(std::string_view editionPath);
 
 // "<program folder>/Dist-R/County-130-05.txt" with the edition's folder and prefix.
-std::string DistributionFilePath(const EditionSettings &settings, const ledger::Installation &inst, const std::string &nn);
+std::string DistributionFilePath(const core::EditionSettings &settings, const ledger::Installation &inst, const std::string &nn);
+
+} // namespace distribution

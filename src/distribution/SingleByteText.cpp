@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace distribution {
+
 std::string ToSingleByte(std::string_view utf8)
 {
     // Plain ASCII, as nearly every line is, is already its own single-byte text.
@@ -11,3 +13,5 @@ std::string ToSingleByte(std::string_view utf8)
         return std::string(utf8);
     return vb::ToWindows1252(utf8);
 }
+
+} // namespace distribution

@@ -5,4 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace distribution {
+
 std::string ToSingleByte(std::string_view utf8);
+
+} // namespace distribution

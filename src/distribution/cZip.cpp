@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace distribution {
+
 namespace fs = std::filesystem;
 
 int cZip::MessageLevel() const { return verbose_ ? 0 : quiet_ ? 1 : 2; }
@@ -65,3 +67,5 @@ int cZip::Delete()
     lastError_ = zipfile::DeleteEntries(ZipFile, names);
     return lastError_.empty() ? 0 : 1;
 }
+
+} // namespace distribution

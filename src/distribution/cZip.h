@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace distribution {
+
 class cZip {
 public:
     std::string ZipFile;
@@ -53,3 +55,5 @@ private:
     bool quiet_ = false;
     std::string lastError_;
 };
+
+} // namespace distribution

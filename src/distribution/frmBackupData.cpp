@@ -10,6 +10,13 @@
 
 #include <optional>
 
+using core::ApplyTitle;
+using core::CommonForm;
+using core::ProgramEdition;
+using core::gcnDatabase;
+
+namespace distribution {
+
 using namespace forms;
 
 namespace {
@@ -97,3 +104,5 @@ void frmBackupData::cmdBackup_Click()
 }
 
 void frmBackupData::cmdCancel_Click() { Unload(); }
+
+} // namespace distribution

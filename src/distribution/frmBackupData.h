@@ -5,7 +5,9 @@
 // while the connection stays open, then the title set again.
 #include "core/CommonForm.h"
 
-class frmBackupData : public CommonForm {
+namespace distribution {
+
+class frmBackupData : public core::CommonForm {
 public:
     frmBackupData();
 
@@ -35,3 +37,5 @@ public:
 private:
     std::string databasePath_; // the file itself, as the connection had it
 };
+
+} // namespace distribution

@@ -10,6 +10,13 @@
 
 #include <optional>
 
+using core::CommonForm;
+using core::EntryWholeNumber;
+using core::FailureReason;
+using core::ProgramEdition;
+
+namespace distribution {
+
 using namespace forms;
 
 namespace {
@@ -134,3 +141,5 @@ void frmCreateDistributionFile::cmdCreate_Click()
     MsgBox("Distribution File Created", vbOKOnly, kTitle);
     Unload();
 }
+
+} // namespace distribution

@@ -10,7 +10,9 @@
 #include <string>
 #include <utility>
 
-class frmCreateDistributionFile : public CommonForm {
+namespace distribution {
+
+class frmCreateDistributionFile : public core::CommonForm {
 public:
     frmCreateDistributionFile();
 
@@ -35,3 +37,5 @@ protected:
 
     db::Recordset rsMillfile;
 };
+
+} // namespace distribution

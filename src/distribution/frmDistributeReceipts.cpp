@@ -14,6 +14,14 @@
 #include <optional>
 #include "core/FailureMessage.h"
 
+using core::CommonForm;
+using core::EntryDate;
+using core::EntryWholeNumber;
+using core::FailureMessage;
+using core::ProgramEdition;
+
+namespace distribution {
+
 using namespace forms;
 
 namespace {
@@ -248,3 +256,5 @@ void frmDistributeReceipts::cmdCancel_Click()
     mbLoading = true;
     Unload();
 }
+
+} // namespace distribution

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
-class frmDistributeReceipts : public CommonForm {
+namespace distribution {
+
+class frmDistributeReceipts : public core::CommonForm {
 public:
     frmDistributeReceipts();
 
@@ -54,3 +56,5 @@ private:
     ledger::LastBatch mLastBatch;
     bool mbLoading = true;
 };
+
+} // namespace distribution

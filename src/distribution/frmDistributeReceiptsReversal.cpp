@@ -11,6 +11,14 @@
 #include "vb/Runtime.h"
 #include "core/FailureMessage.h"
 
+using core::CentreOn;
+using core::CommonForm;
+using core::EditionSettings;
+using core::FailureMessage;
+using core::ProgramEdition;
+
+namespace distribution {
+
 using namespace forms;
 
 namespace {
@@ -106,3 +114,5 @@ void frmDistributeReceiptsReversal::cmdDistribute_Click()
 }
 
 void frmDistributeReceiptsReversal::cmdCancel_Click() { Unload(); }
+
+} // namespace distribution

@@ -5,7 +5,9 @@
 #include "core/CommonForm.h"
 #include "ledger/Distributions.h"
 
-class frmDistributeReceiptsReversal : public CommonForm {
+namespace distribution {
+
+class frmDistributeReceiptsReversal : public core::CommonForm {
 public:
     frmDistributeReceiptsReversal();
 
@@ -27,3 +29,5 @@ private:
     // The batch the boxes show: only it is reversed, and only while it is the last.
     ledger::LastBatch mLastBatch;
 };
+
+} // namespace distribution

@@ -6,6 +6,11 @@
 #include "vb/Runtime.h"
 #include "core/FailureMessage.h"
 
+using core::CommonForm;
+using core::FailureReason;
+
+namespace distribution {
+
 using namespace forms;
 
 namespace {
@@ -184,3 +189,5 @@ void frmDistributeRefunds::cmDistributeRefunds_Click()
 }
 
 void frmDistributeRefunds::cmdCancel_Click() { Unload(); }
+
+} // namespace distribution

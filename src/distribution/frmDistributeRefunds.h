@@ -5,7 +5,9 @@
 
 #include "db/Recordset.h"
 
-class frmDistributeRefunds : public CommonForm {
+namespace distribution {
+
+class frmDistributeRefunds : public core::CommonForm {
 public:
     frmDistributeRefunds();
 
@@ -58,3 +60,5 @@ private:
     // Refunds this opening has put into mlDisbNum.
     long mlGiven = 0;
 };
+
+} // namespace distribution

@@ -14,6 +14,15 @@
 
 #include <filesystem>
 
+using core::ClosePleaseWait;
+using core::CommonForm;
+using core::EditionSettings;
+using core::ProgramEdition;
+using core::ShowPleaseWait;
+using core::gcnDatabase;
+
+namespace distribution {
+
 using namespace forms;
 namespace fs = std::filesystem;
 
@@ -108,3 +117,5 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
     MsgBox(settings.DataFileMailDone, vbOKOnly, "Zip And E-Mail Data File");
     Unload();
 }
+
+} // namespace distribution

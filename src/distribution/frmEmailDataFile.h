@@ -4,7 +4,9 @@
 #include "core/CommonForm.h"
 #include "cZip.h"
 
-class frmEmailDataFile : public CommonForm {
+namespace distribution {
+
+class frmEmailDataFile : public core::CommonForm {
 public:
     frmEmailDataFile();
 
@@ -18,3 +20,5 @@ private:
     bool mbInstallation = false;
     std::string mstrDistrict, mstrWard;
 };
+
+} // namespace distribution

@@ -12,6 +12,15 @@
 
 #include <optional>
 
+using core::ApplyTitle;
+using core::CommonForm;
+using core::EditionSettings;
+using core::ProgramEdition;
+using core::SayDatabaseNotAvailable;
+using core::gcnDatabase;
+
+namespace distribution {
+
 using namespace forms;
 namespace fs = std::filesystem;
 
@@ -175,3 +184,5 @@ void frmRestoreData::cmdRestore_Click()
 }
 
 void frmRestoreData::cmdCancel_Click() { Unload(); }
+
+} // namespace distribution

@@ -10,7 +10,9 @@
 
 #include <functional>
 
-class frmRestoreData : public CommonForm {
+namespace distribution {
+
+class frmRestoreData : public core::CommonForm {
 public:
     frmRestoreData();
 
@@ -49,3 +51,5 @@ private:
     std::string databasePath_;
     bool reconnected_ = false;
 };
+
+} // namespace distribution

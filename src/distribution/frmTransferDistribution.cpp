@@ -19,6 +19,16 @@
 #include <filesystem>
 #include <optional>
 
+using core::CentreOn;
+using core::ClosePleaseWait;
+using core::CommonForm;
+using core::EditionSettings;
+using core::EntryWholeNumber;
+using core::ProgramEdition;
+using core::ShowPleaseWait;
+
+namespace distribution {
+
 using namespace forms;
 namespace fs = std::filesystem;
 
@@ -193,3 +203,5 @@ std::string frmTransferDistributionDesktop::DoneMessage(const std::string &nn) c
 {
     return ProgramEdition().DistributionDoneName + nn + ProgramEdition().DesktopTransferDone;
 }
+
+} // namespace distribution

@@ -7,8 +7,10 @@
 
 #include <string>
 
+namespace distribution {
+
 // The number box, its button and the file names both transfers share.
-class TransferDistributionForm : public CommonForm {
+class TransferDistributionForm : public core::CommonForm {
 public:
     TransferDistributionForm(std::string name, std::string caption, std::string buttonCaption);
 
@@ -64,3 +66,5 @@ protected:
     std::string MessageTitle() const override { return "Transfer Distribution To Desktop"; }
     std::string DoneMessage(const std::string &nn) const override;
 };
+
+} // namespace distribution

@@ -18,6 +18,16 @@
 #include <string_view>
 #include <vector>
 
+using core::CommonForm;
+using core::FailureMessage;
+using core::FailureReason;
+using core::PrinterCheck;
+using core::SelectPrinterByRole;
+using core::SetFlag;
+using core::gcnDatabase;
+
+namespace distribution {
+
 using namespace forms;
 
 namespace {
@@ -477,3 +487,5 @@ void frmVerifyData::cmdVerify_Click()
     mbRunning = false;
     Unload();
 }
+
+} // namespace distribution

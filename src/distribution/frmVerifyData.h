@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-class frmVerifyData : public CommonForm {
+namespace distribution {
+
+class frmVerifyData : public core::CommonForm {
 public:
     frmVerifyData();
 
@@ -76,3 +78,5 @@ private:
     std::vector<std::string> mRepairs; // the findings printed so far in this run
     int mProblems = 0;                 // the findings shown for Support in this run
 };
+
+} // namespace distribution

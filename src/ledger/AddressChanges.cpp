@@ -6,6 +6,10 @@
 
 #include "vb/Runtime.h"
 
+using core::ParameterMarks;
+using core::gcnDatabase;
+using core::gcnWritable;
+
 namespace ledger {
 
 std::optional<int> RecordAddressChange(const AddressChange &c)

@@ -10,6 +10,10 @@
 
 #include "vb/Runtime.h"
 
+using core::gcnDatabase;
+using core::gcnWritable;
+using ledger::IsPaidInFull;
+
 namespace ledger {
 
 namespace {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+using core::gcnDatabase;
+
 namespace ledger {
 
 namespace {

@@ -7,6 +7,9 @@
 #include "db/Recordset.h"
 #include "vb/Runtime.h"
 
+using core::gcnDatabase;
+using core::gcnWritable;
+
 namespace ledger {
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "core/Database.h"
 
+using core::gcnDatabase;
+
 namespace ledger {
 
 void OpenAddressChanges(db::Recordset &rs, const vb::Variant &billNo, const db::Reader &cn)

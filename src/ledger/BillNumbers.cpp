@@ -11,6 +11,9 @@
 
 #include <cstdio>
 
+using core::FormatRight;
+using core::gcnDatabase;
+
 namespace ledger {
 
 std::string BillNumberForLookup(std::string_view text)

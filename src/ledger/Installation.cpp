@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using core::gcnDatabase;
+
 namespace ledger {
 
 void OpenInstallationRow(db::Recordset &row, const db::Reader &cn) { row.Open("Select * from tbl_District", cn); }

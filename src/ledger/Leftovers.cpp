@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+using core::EditionSettings;
+
 namespace fs = std::filesystem;
 
 namespace ledger {

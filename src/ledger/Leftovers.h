@@ -11,7 +11,7 @@ namespace ledger {
 // Beside the database, in the edition's distribution folder, in the printouts
 // folder, and on the desktop the partial copies of the edition's distribution
 // files. What a live program still claims stays.
-void RemoveLeftovers(const EditionSettings &settings, const std::filesystem::path &database,
+void RemoveLeftovers(const core::EditionSettings &settings, const std::filesystem::path &database,
                      const std::filesystem::path &printouts, const std::filesystem::path &desktop);
 
 } // namespace ledger

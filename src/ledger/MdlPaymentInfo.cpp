@@ -6,6 +6,10 @@
 
 #include "vb/Runtime.h"
 
+using core::gcnDatabase;
+
+namespace ledger {
+
 const std::vector<const char *> &CountyAmountColumns()
 {
     static const std::vector<const char *> columns(ledger::kCountyReceiptAmounts.begin(),
@@ -133,3 +137,5 @@ std::string PaidInFullText(const std::string &billNo, const std::string &payFlag
     return std::string("Bill Paid In Full at ") + period + " by " + payor + " - Receipt # " + recNum + " - Check # " +
            checkNum + "\n\r\n\r" + " Amount Paid " + vb::Format(paid, kMoney);
 }
+
+} // namespace ledger

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ledger {
+
 // The bill recordset stands on the bill (its BillNo and PayFlag are read; it is
 // not moved). A bill paid in full gets its last live receipt, an exonerated bill
 // its note; both end with "TOTAL PAID: " and the total. Lines end LF CR. Empty
@@ -43,3 +45,5 @@ bool IsPaidInFull(const std::string &payFlag);
 // Discount for "D", Face for "F", Penalty otherwise.
 std::string PaidInFullText(const std::string &billNo, const std::string &payFlag,
                            std::span<const char *const> amountColumns);
+
+} // namespace ledger

@@ -11,6 +11,8 @@
 #include "db/Recordset.h"
 #include "vb/Error.h"
 
+using core::gcnWritable;
+
 namespace ledger {
 
 namespace {

@@ -6,6 +6,9 @@
 
 #include "db/Recordset.h"
 
+using core::gcnDatabase;
+using core::gcnWritable;
+
 namespace ledger {
 
 std::map<std::string, std::string> ReadPrinterRoles()

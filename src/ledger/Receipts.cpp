@@ -14,6 +14,10 @@
 #include <functional>
 #include <span>
 
+using core::gcnDatabase;
+using core::gcnWritable;
+using ledger::IsPaidInFull;
+
 namespace ledger {
 
 int ShownAdjNo(const std::string &shown)

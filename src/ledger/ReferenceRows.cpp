@@ -2,6 +2,8 @@
 
 #include "core/Database.h"
 
+using core::gcnDatabase;
+
 namespace ledger {
 
 void OpenCountyRow(db::Recordset &rs) { rs.Open("Select * from tbl_County", gcnDatabase); }

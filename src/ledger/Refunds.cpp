@@ -6,6 +6,9 @@
 
 #include "vb/Runtime.h"
 
+using core::gcnDatabase;
+using core::gcnWritable;
+
 namespace ledger {
 
 RefundStatus RecordRefund(const Refund &r)

@@ -4,6 +4,9 @@
 
 #include "vb/Error.h"
 
+using core::ParameterMarks;
+using core::gcnWritable;
+
 namespace ledger {
 
 vb::Variant ExecuteSQL(const std::string &sql, const db::Params &params)

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using core::RoundTo;
+
 using vb::Currency;
 
 namespace school::due {

@@ -18,6 +18,11 @@
 
 #include <unistd.h>
 
+using core::EditionSettings;
+using core::IsBoroughFlag;
+using core::gcnDatabase;
+using core::gcnWritable;
+
 namespace {
 
 // Every save writes its journal beside the database: a folder that takes no new

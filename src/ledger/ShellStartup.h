@@ -38,7 +38,7 @@ struct StartUpFindings {
 // `taxYearQuery` gives the tax year from its first row: the edition's
 // TaxYearQuery at start-up, "Select * from Millfile" after a backup or restore.
 // Database errors reach the caller.
-TitleRows ReadTitleRows(const db::Reader &connection, const EditionSettings &settings, const std::string &taxYearQuery);
+TitleRows ReadTitleRows(const db::Reader &connection, const core::EditionSettings &settings, const std::string &taxYearQuery);
 
 // Names what is missing, for the collector and for support; `countyRowAsked`:
 // the tax year was to come from the county-wide Millfile row (District 00, Ward 0).
@@ -52,6 +52,6 @@ namespace ledger {
 // one is missing or the file is no collector's database); the file brought up to
 // date (ledger/FileUpgrade.h). Whatever is found wrong leaves the connection
 // closed.
-StartUpFindings OpenDatabaseForStartUp(const EditionSettings &settings);
+StartUpFindings OpenDatabaseForStartUp(const core::EditionSettings &settings);
 
 } // namespace ledger

@@ -5,6 +5,8 @@
 #include "db/Recordset.h"
 #include "vb/Runtime.h"
 
+using core::gcnDatabase;
+
 namespace ledger {
 
 namespace {

@@ -11,6 +11,10 @@
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
+using core::gcnDatabase;
+using core::gcnWritable;
+using ledger::IsPaidInFull;
+
 namespace ledger {
 
 const VoidEdition kCountyVoid{kCountyReceiptAmounts, VoidFlagRule::Unpaid};

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+using core::EntryCents;
+
 namespace payments {
 
 std::string TodayText() { return vb::Format(vb::Variant(vb::Date::today())); }

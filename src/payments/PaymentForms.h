@@ -32,7 +32,7 @@ void CaptionBefore(forms::Label &label, std::string caption, double boxLeft, dou
 template <class Form>
 void LayOutCountyAmounts(Form &f, bool bold)
 {
-    for (const CountyAmountPlace &a : CountyAmountPlaces(f)) {
+    for (const core::CountyAmountPlace &a : core::CountyAmountPlaces(f)) {
         a.box.Move(a.left, a.top, 1575, 285);
         a.box.SetAlignment(forms::Alignment::RightJustify);
         a.box.SetEnabled(false);

@@ -20,6 +20,21 @@
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
+using core::CommonForm;
+using core::EntryDate;
+using core::EntryDateOf;
+using core::FailureReason;
+using core::HandOffs;
+using core::LookUpOrClear;
+using core::RefreshAfterSave;
+using core::ShowBillHistory;
+using core::gbFromQuery;
+using core::gcnDatabase;
+using core::gcurRefund;
+using core::gstrLastReceiptNum;
+using ledger::IsPaidInFull;
+using ledger::PaidInFullText;
+
 using namespace forms;
 using vb::Currency;
 

@@ -23,7 +23,7 @@
 
 namespace payments {
 
-class ReceivePaymentForm : public CommonForm {
+class ReceivePaymentForm : public core::CommonForm {
 public:
     // Where an edition places the parts all editions have.
     struct Layout {

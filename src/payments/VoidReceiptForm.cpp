@@ -14,6 +14,14 @@
 #include "vb/Runtime.h"
 #include "core/FailureMessage.h"
 
+using core::CommonForm;
+using core::EntryDate;
+using core::FailureMessage;
+using core::HandOffs;
+using core::LookUpOrClear;
+using core::RefreshAfterSave;
+using core::UpperCaseKey;
+
 using namespace forms;
 using vb::Currency;
 

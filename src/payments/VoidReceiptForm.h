@@ -39,7 +39,7 @@ struct ReceiptBoxes {
 void ShowReceiptFields(const ReceiptBoxes &boxes, const db::Recordset &receipt, const vb::Currency &applied);
 void ClearReceiptFields(const ReceiptBoxes &boxes);
 
-class VoidReceiptForm : public CommonForm {
+class VoidReceiptForm : public core::CommonForm {
 public:
     forms::Label lblRecnum{this, "lblRecnum"};
     forms::TextBox txtRecnum{this, "txtRecnum"};

@@ -16,6 +16,11 @@
 #include "vb/Runtime.h"
 #include "core/FailureMessage.h"
 
+using core::EntryDateOf;
+using core::FailureReason;
+using core::gcnDatabase;
+using ledger::CountyAmountColumns;
+
 
 using namespace forms;
 using payments::kBodies;

@@ -17,6 +17,14 @@
 
 #include <optional>
 
+using core::AddressLack;
+using core::AddressPart;
+using core::CommonForm;
+using core::FailureMessage;
+using core::MailingAddress;
+using core::MailingAddressLacks;
+using core::gstrLastReceiptNum;
+
 using namespace forms;
 using vb::Currency;
 

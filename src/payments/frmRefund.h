@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-class frmRefund : public CommonForm {
+class frmRefund : public core::CommonForm {
 public:
     frmRefund();
 
@@ -80,9 +80,9 @@ private:
     // The one check of a payee, for Apply's boxes and the owner's address
     // alike: a refund is a cheque mailed to the payee, so a name and a whole
     // mailing address, checked as a bill's address is.
-    std::optional<AddressLack> PayeeLacks(const MailingAddress &payee) const;
+    std::optional<core::AddressLack> PayeeLacks(const core::MailingAddress &payee) const;
     // The box of this form that holds the part.
-    forms::Control &BoxOf(AddressPart part);
+    forms::Control &BoxOf(core::AddressPart part);
     // One payee's row of the receipt's refund; false, with the failure said, when not saved.
     bool RecordPayee(const vb::Currency &amount, const std::string &name, const std::string &addr1,
                      const std::string &addr2, const std::string &city, const std::string &state,

@@ -9,6 +9,8 @@
 
 #include "vb/Runtime.h"
 
+using core::gcnDatabase;
+
 using namespace forms;
 using payments::kBodies;
 using vb::Currency;

@@ -6,6 +6,10 @@
 
 #include <tuple>
 
+using core::CommonForm;
+using core::HandOffs;
+using core::TaxBillButton;
+
 using namespace forms;
 
 namespace queries {

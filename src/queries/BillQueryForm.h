@@ -13,7 +13,7 @@
 
 namespace queries {
 
-class BillQueryForm : public CommonForm {
+class BillQueryForm : public core::CommonForm {
 public:
     forms::Frame fraSearchType{this, "fraSearchType"};
     forms::OptionButton optName{fraSearchType, "optName"};
@@ -59,12 +59,12 @@ public:
     void cmdPrintTaxBill_Click();
 
 protected:
-    BillQueryForm(std::string name, const char *caption, double width, double height, TaxBillButton taxBillButton);
+    BillQueryForm(std::string name, const char *caption, double width, double height, core::TaxBillButton taxBillButton);
 
     // The bill number the buttons hand on.
     virtual std::string BillNoHandedOn() const = 0;
     // What "Print &Tax Bill" asks for: the bill handed on, from this button.
-    virtual TaxBillRequest TaxBillHandedOn() const { return {BillNoHandedOn(), mTaxBillButton}; }
+    virtual core::TaxBillRequest TaxBillHandedOn() const { return {BillNoHandedOn(), mTaxBillButton}; }
     // The hand-off buttons, enabled or disabled together; an edition's further
     // button goes before "Payment &Info".
     void SetHandOffsEnabled(bool enabled);
@@ -95,7 +95,7 @@ protected:
 private:
     void ChooseKey(forms::OptionButton &option);
 
-    TaxBillButton mTaxBillButton;
+    core::TaxBillButton mTaxBillButton;
     std::vector<std::pair<forms::CommandButton *, const char *>> mHandOffButtons;
 };
 

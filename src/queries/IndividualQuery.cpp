@@ -16,6 +16,13 @@
 #include <initializer_list>
 #include <tuple>
 
+using core::HandOffs;
+using core::ReadOrTell;
+using core::ShowPaymentInfoText;
+using core::TaxBillButton;
+using core::gcnDatabase;
+using core::gstrSQL;
+
 using namespace forms;
 
 namespace queries {

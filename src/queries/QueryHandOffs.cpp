@@ -1,5 +1,7 @@
 #include "QueryHandOffs.h"
 
+using core::gbFromQuery;
+
 namespace queries {
 
 FromQuery::FromQuery() { gbFromQuery = true; }

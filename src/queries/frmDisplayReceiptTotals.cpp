@@ -14,6 +14,16 @@
 #include <array>
 #include <tuple>
 
+using core::CommonForm;
+using core::EntryDate;
+using core::EntryDateOf;
+using core::FailureMessage;
+using core::PrinterCheck;
+using core::SelectPrinterByRole;
+using core::frmMessage;
+using core::gcnDatabase;
+using core::kSearchingMessage;
+
 using namespace forms;
 
 namespace {

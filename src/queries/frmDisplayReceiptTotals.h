@@ -17,7 +17,7 @@ namespace queries {
 // the three columns. An edition gives the rows of its taxing bodies: each row's
 // three boxes and the amount columns it adds up; "Total Due" adds every body row
 // and "Total: Received" adds the overage and the refund to it.
-class DisplayReceiptTotals : public CommonForm {
+class DisplayReceiptTotals : public core::CommonForm {
 public:
     forms::Label lblDisplayBy{this, "lblDisplayBy"};
     forms::OptionButton optDate{this, "optDate"};

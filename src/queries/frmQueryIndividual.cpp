@@ -9,6 +9,8 @@
 
 #include <tuple>
 
+using core::gcnDatabase;
+
 using namespace forms;
 
 namespace {

@@ -17,6 +17,15 @@
 #include <initializer_list>
 #include <tuple>
 
+using core::CommonForm;
+using core::DoubleApostrophes;
+using core::EntryDate;
+using core::EntryDateOf;
+using core::FailureMessage;
+using core::HandOffs;
+using core::gbQueryReceiptsOpen;
+using core::gcnDatabase;
+
 using namespace forms;
 
 namespace {

@@ -20,7 +20,7 @@ struct ReceiptQueryEdition {
     double width;
 };
 
-class frmQueryReceipts : public CommonForm {
+class frmQueryReceipts : public core::CommonForm {
 public:
     frmQueryReceipts();
 
@@ -89,6 +89,6 @@ private:
     ReceiptQueryEdition mEdition;
 
     db::Recordset rsReceipts;
-    RecordsetGridSource mSource;
+    core::RecordsetGridSource mSource;
     std::string mCriteria;
 };

@@ -15,6 +15,16 @@
 #include <initializer_list>
 #include <tuple>
 
+using core::DoubleApostrophes;
+using core::FailureMessage;
+using core::HandOffs;
+using core::ReadOrTell;
+using core::ShowPaymentInfoText;
+using core::TaxBillButton;
+using core::gbFromQuery;
+using core::gbQueryTCOpen;
+using core::gcnDatabase;
+
 using namespace forms;
 
 namespace {

@@ -66,7 +66,7 @@ protected:
 private:
     TaxpayerQueryEdition mEdition;
     db::Recordset rsMaster;
-    RecordsetGridSource mSource;
+    core::RecordsetGridSource mSource;
     std::string mCriteria;
     bool mFirstActivation = false;
 };

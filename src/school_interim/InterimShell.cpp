@@ -5,6 +5,9 @@
 #include "core/StartUpScreens.h"
 #include "ledger/ShellStartup.h"
 
+using core::EditionSettings;
+using core::OpenForStartUp;
+
 namespace school_interim {
 
 bool MainWindowLoad(forms::MdiForm &main, const EditionSettings &settings)

@@ -12,7 +12,7 @@ namespace school_interim {
 
 // False when the program cannot go on: the collector has been told and the main
 // window unloaded.
-bool MainWindowLoad(forms::MdiForm &main, const EditionSettings &settings);
+bool MainWindowLoad(forms::MdiForm &main, const core::EditionSettings &settings);
 
 void MainWindowUnload();
 

@@ -4,6 +4,9 @@
 #include "ledger/MdlPaymentInfo.h"
 #include "school_interim/frmRefund.h"
 
+using ledger::GetPaymentInfo;
+using ledger::SchoolAmountColumns;
+
 namespace school_interim {
 
 frmReceivePayment::frmReceivePayment()

@@ -14,6 +14,15 @@
 #include "vb/Runtime.h"
 #include "core/FailureMessage.h"
 
+using core::CommonForm;
+using core::FailureMessage;
+using core::FailureReason;
+using core::SelectPrinterByRole;
+using core::ShowBillHistory;
+using core::gcnDatabase;
+using ledger::IsPaidInFull;
+using ledger::PaidInFullText;
+
 
 using namespace forms;
 

@@ -15,7 +15,7 @@
 
 namespace taxbill {
 
-class BillLookupForm : public CommonForm, public virtual BillRows {
+class BillLookupForm : public core::CommonForm, public virtual BillRows {
 public:
     // What the editions title their messages with.
     struct Titles {

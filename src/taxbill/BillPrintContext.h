@@ -13,7 +13,7 @@
 namespace taxbill {
 
 struct Municipality {
-    FixedString<30> County;
+    core::FixedString<30> County;
 };
 
 // The rows of one bill as a bill form looks them up, and the installation's rows
@@ -46,11 +46,11 @@ struct BillPrintContext : virtual BillRows {
     double dblCounty1Mill = 0;
     int intCountyDiscount = 0;
     int intCountyPenalty = 0;
-    FixedString<10> strCounty1TaxName;
+    core::FixedString<10> strCounty1TaxName;
     // Slot 0 the county special tax (C2Face), 1 to 3 the installation's (S1Face
     // to S3Face) in TaxKey order; slot 4 takes a fourth row, which no bill column prints.
     std::array<double, 5> adblSpecMill{};
-    std::array<FixedString<10>, 5> astrSpecName{};
+    std::array<core::FixedString<10>, 5> astrSpecName{};
 
     // Working values of the sections, whole twips; each section sets them before use.
     int intIndex = 0;

@@ -42,6 +42,11 @@
 #include <string>
 #include <vector>
 
+using core::ResetGlobalState;
+using core::SetProgramEdition;
+using core::frmMessage;
+using core::gcnWritable;
+
 using namespace forms;
 
 namespace {

@@ -19,6 +19,8 @@
 
 #include <string>
 
+using core::gcnWritable;
+
 using namespace faults;
 
 namespace {

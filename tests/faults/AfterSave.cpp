@@ -11,6 +11,8 @@
 #include <optional>
 #include <sstream>
 
+using core::gcnWritable;
+
 namespace faults {
 
 using namespace forms;

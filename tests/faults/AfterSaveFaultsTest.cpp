@@ -26,6 +26,10 @@
 #include <optional>
 #include <sstream>
 
+using core::gbQueryReceiptsOpen;
+using core::gbQueryTCOpen;
+using core::gcnWritable;
+
 using namespace faults;
 using namespace forms;
 

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+using core::gbQueryTCOpen;
+using core::gcnWritable;
+
 using namespace faults;
 using namespace forms;
 

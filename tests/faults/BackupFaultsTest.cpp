@@ -15,6 +15,10 @@
 #include <filesystem>
 #include <fstream>
 
+using core::gcnWritable;
+using distribution::frmBackupData;
+using distribution::frmRestoreData;
+
 using namespace faults;
 using namespace forms;
 namespace fs = std::filesystem;

@@ -78,6 +78,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using core::gcnWritable;
+using distribution::frmDistributeReceipts;
+using distribution::frmDistributeReceiptsReversal;
+using distribution::frmDistributeRefunds;
+using distribution::frmVerifyData;
+
 using namespace faults;
 using namespace forms;
 

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+using core::EditionSettingsFor;
+using core::gcnWritable;
+
 
 using namespace faults;
 using namespace forms;

@@ -16,6 +16,12 @@
 #include <filesystem>
 #include <fstream>
 
+using core::gcnWritable;
+using distribution::frmDistributeReceipts;
+using distribution::frmDistributeReceiptsReversal;
+using distribution::frmDistributeRefunds;
+using distribution::frmVerifyData;
+
 using namespace faults;
 using namespace forms;
 namespace fs = std::filesystem;

@@ -17,6 +17,12 @@
 
 #include <memory>
 
+using core::EditionSettingsFor;
+using core::OpenForStartUp;
+using core::gcnInterim1;
+using core::gcnInterim2;
+using core::gcnWritable;
+
 using namespace faults;
 using namespace forms;
 

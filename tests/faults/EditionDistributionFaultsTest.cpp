@@ -26,6 +26,13 @@
 #include <fstream>
 #include <functional>
 
+using core::EditionSettingsFor;
+using core::gcnWritable;
+using distribution::RecordBatchWritten;
+using distribution::frmCreateDistributionFile;
+using distribution::frmDistributeReceipts;
+using distribution::frmTransferDistributionDesktop;
+
 using namespace faults;
 using namespace forms;
 namespace fs = std::filesystem;

@@ -30,6 +30,8 @@
 #include <tuple>
 #include <vector>
 
+using core::gcnWritable;
+
 using namespace faults;
 using namespace forms;
 

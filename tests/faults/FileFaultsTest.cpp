@@ -20,6 +20,13 @@
 #include <filesystem>
 #include <fstream>
 
+using core::gcnWritable;
+using distribution::RecordBatchWritten;
+using distribution::frmBackupData;
+using distribution::frmCreateDistributionFile;
+using distribution::frmRestoreData;
+using distribution::frmTransferDistributionDesktop;
+
 using namespace faults;
 using namespace forms;
 namespace fs = std::filesystem;

@@ -18,6 +18,10 @@
 #include <fstream>
 #include <memory>
 
+using core::ResetGlobalState;
+using core::SetProgramEdition;
+using core::gcnWritable;
+
 namespace fs = std::filesystem;
 
 namespace faults {

@@ -28,6 +28,14 @@
 #include <fstream>
 #include <functional>
 
+using core::ProgramEdition;
+using core::SettingsFilePath;
+using core::gcnWritable;
+using distribution::ProgramFolder;
+using distribution::RecordBatchWritten;
+using distribution::frmEmailDataFile;
+using distribution::frmTransferDistributionEMail;
+
 using namespace faults;
 using namespace forms;
 using testing_smtp::SmtpSink;

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+
 
 using namespace faults;
 using namespace forms;

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <vector>
 
+using core::gcnWritable;
+
 namespace faults {
 
 void SchoolMortgageFileUpToUpdate(Session &run)

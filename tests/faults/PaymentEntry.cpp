@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using core::gcnWritable;
+
 namespace faults {
 
 void OneBillDue(Session &run)

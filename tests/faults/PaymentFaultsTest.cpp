@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+using core::gcnWritable;
+
 using namespace faults;
 using namespace forms;
 

@@ -11,11 +11,11 @@
 namespace faults {
 
 struct ProgramOpen {
-    explicit ProgramOpen(const std::string &connection) { gcnWritable.Open(connection); }
+    explicit ProgramOpen(const std::string &connection) { core::gcnWritable.Open(connection); }
     ~ProgramOpen()
     {
         forms::App().Reset();
-        gcnWritable.Close();
+        core::gcnWritable.Close();
     }
     ProgramOpen(const ProgramOpen &) = delete;
     ProgramOpen &operator=(const ProgramOpen &) = delete;

@@ -32,6 +32,10 @@
 #include <string>
 #include <tuple>
 
+using core::gcnWritable;
+using core::grsDistrict;
+using core::gstrTaxYear;
+
 using namespace faults;
 using namespace forms;
 namespace fs = std::filesystem;

@@ -39,6 +39,14 @@
 #include <string>
 #include <vector>
 
+using core::EditionSettings;
+using core::EditionSettingsFor;
+using core::gcnWritable;
+using core::grsDistrict;
+using distribution::NeededRow;
+using distribution::NeededRows;
+using distribution::NeededValue;
+
 using namespace faults;
 using namespace forms;
 namespace fs = std::filesystem;

@@ -22,21 +22,21 @@ struct RestoreWindow {
     {
         main.EndDesign();
         main.Show();
-        gcnWritable.Open(live.connectionString());
+        core::gcnWritable.Open(live.connectionString());
         form = &windows.restore();
         form->txtFileName.SetText(fileName);
     }
     void Restore()
     {
-        frmRestoreData::Clock = [] { return vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, 7); };
+        distribution::frmRestoreData::Clock = [] { return vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, 7); };
         driver.Click(form->cmdRestore);
-        frmRestoreData::Clock = [] { return vb::Date::now(); };
+        distribution::frmRestoreData::Clock = [] { return vb::Date::now(); };
     }
 
     forms::MdiForm main;
     RecordingDialogs dialogs;
     forms::testing::FormDriver driver;
-    frmRestoreData *form = nullptr;
+    distribution::frmRestoreData *form = nullptr;
 };
 
 } // namespace faults

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+using core::ProgramEdition;
+using core::gcnWritable;
+
 using namespace faults;
 using namespace forms;
 

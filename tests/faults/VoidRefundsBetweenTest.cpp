@@ -19,6 +19,8 @@
 #include <string>
 #include <tuple>
 
+using core::gcnWritable;
+
 using namespace faults;
 
 namespace {

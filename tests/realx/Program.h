@@ -61,8 +61,8 @@ inline void UseRecordedPrinter(fixtures::TempDatabase &db)
 inline std::unique_ptr<fixtures::TempDatabase> FreshProgram(Edition e, long bills = 20)
 {
     forms::App().Reset();
-    ResetGlobalState();
-    SetProgramEdition(e);
+    core::ResetGlobalState();
+    core::SetProgramEdition(e);
     return std::make_unique<fixtures::TempDatabase>(e, bills);
 }
 
@@ -113,12 +113,12 @@ inline void CloseProgram(std::optional<forms::qt::View> &view)
 {
     if (view) {
         if (forms::Instance<frmZivIduvezudu>().IsLoaded()) {
-            gcnWritable.Close(); // no backup offer
+            core::gcnWritable.Close(); // no backup offer
             forms::Instance<frmZivIduvezudu>().Unload();
         }
         view.reset();
     }
-    gcnWritable.Close();
+    core::gcnWritable.Close();
     forms::App().Reset();
 }
 
@@ -176,7 +176,7 @@ protected:
     void TearDown() override
     {
         CloseProgramWithItsDialogs(view_);
-        SetProgramEdition(Edition::County);
+        core::SetProgramEdition(Edition::County);
     }
     frmZivIduvezudu &Start() { return StartProgram(view_); }
     forms::MenuItem *Item(const char *name)

@@ -49,6 +49,9 @@
 #include <memory>
 #include <optional>
 
+using core::ResetGlobalState;
+using core::SetProgramEdition;
+
 using namespace forms;
 using realx::WaitUntil;
 

@@ -55,6 +55,8 @@
 #include <memory>
 #include <optional>
 
+using core::SetProgramEdition;
+
 using namespace forms;
 using realx::WaitUntil;
 

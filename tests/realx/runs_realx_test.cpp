@@ -40,6 +40,11 @@
 #include <memory>
 #include <optional>
 
+using core::EditionSettingsFor;
+using core::ResetGlobalState;
+using core::SetProgramEdition;
+using distribution::frmBackupData;
+
 using namespace forms;
 using realx::WaitUntil;
 

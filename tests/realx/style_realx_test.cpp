@@ -53,6 +53,8 @@
 #include <optional>
 #include <set>
 
+using core::SetProgramEdition;
+
 using namespace forms;
 
 using realx::kPrograms;

@@ -119,7 +119,7 @@ struct Program {
 // "quarvelcounty", "quarveldistrictDistrict06": a test name for the program.
 inline std::string ProgramName(const ::testing::TestParamInfo<Program> &info)
 {
-    std::string name = EditionSettingsFor(info.param.edition).DeliverableName;
+    std::string name = core::EditionSettingsFor(info.param.edition).DeliverableName;
     if (info.param.district)
         name += std::string("District") + info.param.district;
     std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
@@ -308,7 +308,7 @@ protected:
     // is called after each, while the program is open.
     void DeskPrints(Edition e, std::vector<std::string> &log, const std::function<void(const char *)> &printed = {})
     {
-        const std::string bill = vb::Trim(gcnWritable.Execute("Select BillNo from TCMaster order by BillNo")["BillNo"].text());
+        const std::string bill = vb::Trim(core::gcnWritable.Execute("Select BillNo from TCMaster order by BillNo")["BillNo"].text());
         const auto desk = [&](const char *item, const std::function<void(Form &)> &work) {
             MenuAction action = MenuActionFor(e, item);
             if (!action)
@@ -338,7 +338,7 @@ protected:
         desk("mnuUtilitiesVerifyData", [&](Form &f) {
             // A flag without its rows: the report has a line to print, and the repair
             // (answered Yes) leaves the file as the runs after it read it.
-            gcnWritable.Execute("Update TCMaster set AdjFlag = 'A' where BillNo = (Select max(BillNo) from TCMaster)");
+            core::gcnWritable.Execute("Update TCMaster set AdjFlag = 'A' where BillNo = (Select max(BillNo) from TCMaster)");
             press(f, "cmdVerify");
         });
     }
@@ -429,7 +429,7 @@ protected:
         App().SetDialogService(&no_);
         driver.Close(main);
         App().SetDialogService(&answers);
-        gcnWritable.Close();
+        core::gcnWritable.Close();
     }
 
     class AnswerNo : public DialogService {

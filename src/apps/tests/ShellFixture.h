@@ -68,19 +68,19 @@ protected:
     ShellTest()
     {
         printing::InstallRecordingPrinters({{"LASER-1"}, {"Bill's O'Neil Printer"}, {"PDF"}}, 0);
-        ResetGlobalState();
+        core::ResetGlobalState();
     }
     ~ShellTest() override
     {
         // Whatever a test left open: no handlers, just the connection.
-        gcnWritable.Close();
-        SetProgramEdition(Edition::County);
+        core::gcnWritable.Close();
+        core::SetProgramEdition(Edition::County);
     }
 
     // A fresh database of the edition; the program's edition follows it.
     fixtures::TempDatabase &Database(Edition edition = Edition::County, long bills = 5)
     {
-        SetProgramEdition(edition);
+        core::SetProgramEdition(edition);
         db_ = std::make_unique<fixtures::TempDatabase>(edition, bills);
         return *db_;
     }
@@ -167,7 +167,7 @@ protected:
         if (db_ && (db_->edition() == Edition::County || db_->edition() == Edition::CountyInterim1 ||
                     db_->edition() == Edition::School || db_->edition() == Edition::SchoolInterim1 ||
                     db_->edition() == Edition::SchoolInterim2))
-            dialogs.ExpectMessage({kBackupQuestion, "Backup Data", forms::vbYesNo | forms::vbQuestion}, forms::vbNo);
+            dialogs.ExpectMessage({core::kBackupQuestion, "Backup Data", forms::vbYesNo | forms::vbQuestion}, forms::vbNo);
         driver.Close(main);
     }
     // Closes the program as a walk leaves it: the backup offer answered No, the
@@ -176,9 +176,9 @@ protected:
     {
         CloseAnsweringNo(main);
         dialogs.Verify();
-        gcnWritable.Close();
+        core::gcnWritable.Close();
         forms::App().Reset();
-        ResetGlobalState();
+        core::ResetGlobalState();
     }
 
     std::unique_ptr<fixtures::TempDatabase> db_;

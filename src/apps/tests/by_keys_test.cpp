@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+using core::EditionSettingsFor;
+
 using namespace forms;
 
 namespace {

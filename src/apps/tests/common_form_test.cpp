@@ -8,6 +8,13 @@
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
+using core::CentreOn;
+using core::CommonForm;
+using core::SetProgramEdition;
+using core::frmMessage;
+using core::frmZendral;
+using core::gcnWritable;
+
 using namespace forms;
 
 namespace {

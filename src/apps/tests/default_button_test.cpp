@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+using core::EditionSettingsFor;
+using core::gcnWritable;
+
 using namespace forms;
 
 namespace {

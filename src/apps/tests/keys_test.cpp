@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+using core::EditionSettingsFor;
+
 using namespace forms;
 
 namespace {

@@ -15,6 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using core::EditionSettingsFor;
+using core::FormHandOffs;
+using core::HandOffs;
+using core::kFormNotRead;
+
 using namespace forms;
 
 namespace {

@@ -40,6 +40,21 @@
 #include <linux/capability.h>
 #include <sys/syscall.h>
 
+using core::EditionSettings;
+using core::EditionSettingsFor;
+using core::HandOffs;
+using core::ProgramEdition;
+using core::SetProgramEdition;
+using core::SettingsFilePath;
+using core::frmMessage;
+using core::frmZendral;
+using core::gcnWritable;
+using core::gstrReceiptOrder;
+using core::gstrTaxYear;
+using core::kBackupQuestion;
+using distribution::frmBackupData;
+using distribution::frmEmailDataFile;
+
 using namespace forms;
 
 namespace {

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <typeinfo>
 
+using core::EditionSettingsFor;
+
 using namespace forms;
 namespace fs = std::filesystem;
 

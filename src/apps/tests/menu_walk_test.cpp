@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+using core::EditionSettingsFor;
+
 using namespace forms;
 
 namespace {

@@ -47,6 +47,10 @@
 #include <optional>
 #include <regex>
 
+using core::SetProgramEdition;
+using core::gcnWritable;
+using distribution::frmDistributeReceipts;
+
 using namespace forms;
 using namespace menu_runs;
 

@@ -11,6 +11,8 @@
 #include "Retype.h"
 #include "vb/Runtime.h"
 
+using core::gcnWritable;
+
 using namespace forms;
 using namespace menu_runs;
 

@@ -11,6 +11,11 @@
 #include <utility>
 #include <vector>
 
+using core::PrinterCheck;
+using core::SelectPrinterByRole;
+using core::frmMessage;
+using core::gcnWritable;
+
 using namespace forms;
 
 namespace {

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using core::EditionSettingsFor;
+
 namespace fs = std::filesystem;
 
 namespace {

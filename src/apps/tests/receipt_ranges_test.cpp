@@ -29,6 +29,10 @@
 #include <string>
 #include <vector>
 
+using core::SetProgramEdition;
+using core::gcnWritable;
+using core::gstrReceiptOrder;
+
 using namespace forms;
 
 namespace {

@@ -21,6 +21,9 @@
 #include "layout/ReportTexts.h"
 #include "layout/WidestData.h"
 
+using core::EditionSettingsFor;
+using core::gcnWritable;
+
 using namespace forms;
 using namespace menu_runs;
 

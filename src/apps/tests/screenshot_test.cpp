@@ -10,6 +10,10 @@
 
 #include <filesystem>
 
+using core::frmZendral;
+using core::gcnWritable;
+using core::gstrTaxYear;
+
 using namespace forms;
 
 namespace {

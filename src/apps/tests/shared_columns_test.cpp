@@ -16,6 +16,12 @@
 #include <ostream>
 #include <stdexcept>
 
+using core::CommonForm;
+using core::EditionSettingsFor;
+using core::ResetGlobalState;
+using core::gcnWritable;
+using core::kBackupQuestion;
+
 using namespace forms;
 
 namespace {

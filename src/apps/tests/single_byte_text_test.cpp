@@ -39,6 +39,8 @@
 
 #include <algorithm>
 
+using core::gcnWritable;
+
 using namespace forms;
 using namespace menu_runs;
 

@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <set>
 
+using core::gcnWritable;
+
 using namespace forms;
 using namespace menu_runs;
 

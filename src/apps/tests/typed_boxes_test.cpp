@@ -25,6 +25,9 @@
 #include <map>
 #include <set>
 
+using core::EditionSettingsFor;
+using core::gcnWritable;
+
 using namespace forms;
 
 namespace {

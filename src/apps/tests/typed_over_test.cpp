@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using core::EditionSettingsFor;
+
 using namespace forms;
 
 namespace {

@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+using core::EditionSettingsFor;
+using core::frmZendral;
+using core::gcnWritable;
+using core::kBackupQuestion;
+
 using namespace forms;
 
 namespace {

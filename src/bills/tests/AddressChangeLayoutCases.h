@@ -103,11 +103,11 @@ inline void ExpectTextsOfTheChange(const printing::Job &label, const printing::J
                                                   testsupport::AddressLabelColumns()};
     testsupport::ExpectColumnsInSchema(labelDocument);
     testsupport::ExpectColumnsInSchema(billDocument);
-    const std::vector<std::string> typed = testsupport::TextsPrinted(gcnWritable, labelDocument, billNo);
+    const std::vector<std::string> typed = testsupport::TextsPrinted(core::gcnWritable, labelDocument, billNo);
     EXPECT_FALSE(typed.empty());
     EXPECT_TRUE(testsupport::PrintsWholeOrReportsItsCut(label, typed)) << labelDocument.name;
     EXPECT_TRUE(
-        testsupport::PrintsWholeOrReportsItsCut(bill, testsupport::TextsPrinted(gcnWritable, billDocument, billNo)))
+        testsupport::PrintsWholeOrReportsItsCut(bill, testsupport::TextsPrinted(core::gcnWritable, billDocument, billNo)))
         << billDocument.name;
 }
 
@@ -133,7 +133,7 @@ void ExpectTheCountyBillAtTheChangedAddress(forms::testing::FormDriver &driver, 
     const printing::Job *bill = LabelAndBill(1);
     ASSERT_NE(bill, nullptr);
     EXPECT_NE(bill->pages[0].FindText(a.newName), nullptr);
-    EXPECT_LAYOUT_CLEAN(*bill, testsupport::CountyBillCuts(gcnWritable));
+    EXPECT_LAYOUT_CLEAN(*bill, testsupport::CountyBillCuts(core::gcnWritable));
     ExpectTextsOfTheChange(printing::RecordedJobs()[0], *bill, billDocument, a.number);
 }
 

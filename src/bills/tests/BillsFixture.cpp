@@ -6,6 +6,9 @@
 
 #include "printing/Recording.h"
 
+using core::ResetGlobalState;
+using core::gcnWritable;
+
 namespace bills::testing {
 
 BillsTest::BillsTest()

@@ -25,6 +25,8 @@
 #include <fstream>
 #include <regex>
 
+using core::gcnWritable;
+
 namespace {
 
 using namespace forms;

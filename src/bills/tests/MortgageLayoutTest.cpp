@@ -19,6 +19,8 @@
 
 #include <fstream>
 
+using core::gcnWritable;
+
 namespace {
 
 using namespace forms;

@@ -4,6 +4,13 @@
 
 #include <set>
 
+using core::EditionSettings;
+using core::EditionSettingsFor;
+using core::IsBoroughFlag;
+using core::MailRecipient;
+using core::Mailbox;
+using core::MainWindowTitle;
+
 namespace {
 
 const Edition kAll[] = {Edition::County, Edition::CountyInterim1, Edition::School, Edition::SchoolInterim1,

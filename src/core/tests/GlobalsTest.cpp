@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+using core::ResetGlobalState;
+using core::gbFromQuery;
+using core::gcurRefund;
+using core::gstrLastReceiptNum;
+using core::gstrReceiptOrder;
+using core::gstrSQL;
+using core::gstrTaxYear;
+using core::gvPaymentInfo;
+
 TEST(Globals, FixedLengthTextsPadAndCut)
 {
     ResetGlobalState();

@@ -7,6 +7,18 @@
 #include <sstream>
 #include <unistd.h>
 
+using core::EditionSettings;
+using core::EditionSettingsFor;
+using core::Mailbox;
+using core::MailboxAddresses;
+using core::MailboxSettingKey;
+using core::MissingMailSettings;
+using core::SettingsFile;
+using core::SettingsFileName;
+using core::SettingsFilePath;
+using core::UnknownMailSettings;
+using core::kMailSettingKeys;
+
 TEST(SettingsFile, ReadsKeysUnderSections)
 {
     SettingsFile f = SettingsFile::Parse("\xEF\xBB\xBF; installation\r\n"

@@ -6,6 +6,12 @@
 
 #include <cmath>
 
+using core::DoubleApostrophes;
+using core::FormatRight;
+using core::ProperCase;
+using core::ProperCaseDots;
+using core::RoundTo;
+
 using vb::Currency;
 using vb::Variant;
 

@@ -6,6 +6,16 @@
 
 #include <string>
 
+using core::EntryAmount;
+using core::EntryAssessment;
+using core::EntryCents;
+using core::EntryDate;
+using core::EntryKind;
+using core::EntryRate;
+using core::EntryWholeNumber;
+using core::FitsColumn;
+using core::ReadEntry;
+
 namespace {
 
 const std::string k300Digits(300, '9');

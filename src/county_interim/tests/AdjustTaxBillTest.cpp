@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+using core::gbFromQuery;
+using core::gcnWritable;
+
 namespace {
 
 using namespace forms;

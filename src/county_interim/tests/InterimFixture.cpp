@@ -11,6 +11,8 @@
 #include "core/Database.h"
 #include "core/WritableDatabase.h"
 
+using core::gcnWritable;
+
 namespace interim::testing {
 
 vb::Currency Money(const char *text) { return *vb::Currency::parse(text); }

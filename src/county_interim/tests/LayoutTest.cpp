@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+
 namespace interim::testing {
 namespace {
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using core::gbFromQuery;
+
 namespace {
 
 using namespace forms;

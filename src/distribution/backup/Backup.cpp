@@ -8,6 +8,11 @@
 
 #include <algorithm>
 
+using core::EditionSettings;
+using core::FailureReason;
+
+namespace distribution {
+
 namespace fs = std::filesystem;
 
 DatabaseLocation LocationOf(const std::string &defaultDatabase)
@@ -93,3 +98,5 @@ BackupOutcome BackUp(const BackupRequest &request, const EditionSettings &settin
     outcome.titleRead = ReadTitleAgain(settings, outcome.title).empty();
     return outcome;
 }
+
+} // namespace distribution

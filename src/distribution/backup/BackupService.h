@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace distribution {
+
 struct DatabaseLocation {
     std::string Folder; // up to and including the last "/"
     std::string Name;   // the file name without ".mdb"
@@ -72,7 +74,7 @@ struct BackupOutcome {
 // the data backed up (the window sets the title). `starting` runs once the name is accepted, before the copy.
 // `goOn` is asked between the copy's steps; a no before the copy is put in
 // place stops it. Once in place, the desktop copy follows.
-BackupOutcome BackUp(const BackupRequest &request, const EditionSettings &settings,
+BackupOutcome BackUp(const BackupRequest &request, const core::EditionSettings &settings,
                      const std::function<void()> &starting, const db::GoOn &goOn = {});
 
 // ---- The restore ---------------------------------------------------------
@@ -121,7 +123,7 @@ struct RestoreOutcome {
 // NeededRows with its values, and period dates a payment can price by (the
 // payment's own check). Empty when it can, else why not, as a sentence for the
 // collector.
-std::string CheckRestorable(const std::string &path, const EditionSettings &settings);
+std::string CheckRestorable(const std::string &path, const core::EditionSettings &settings);
 
 // A row the programs cannot do the day's work without, as their readers read
 // it: the start-up's tax-year row, the installation, its municipality and its
@@ -143,7 +145,7 @@ struct NeededRow {
     std::string what;
     std::vector<NeededValue> values;
 };
-std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::string &district,
+std::vector<NeededRow> NeededRows(const core::EditionSettings &settings, const std::string &district,
                                   const std::string &ward);
 
 // The restore, in its steps: the backup's committed state taken into a working
@@ -160,9 +162,11 @@ std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::st
 // accepted, before the database is held. `goOn` is asked between the steps
 // (and the pages) up to the hold; a no stops the restore with the database as it
 // was. Once the database is held, the restore goes to its end.
-RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSettings &settings,
+RestoreOutcome RestoreBackup(const RestoreRequest &request, const core::EditionSettings &settings,
                              const std::function<void()> &replacing, const db::GoOn &goOn = {});
 
 // Reads the title rows again on the open gcnDatabase. Empty on success, else why
 // not; `title` is then left as it was.
-std::string ReadTitleAgain(const EditionSettings &settings, TitleRows &title);
+std::string ReadTitleAgain(const core::EditionSettings &settings, TitleRows &title);
+
+} // namespace distribution

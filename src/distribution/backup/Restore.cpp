@@ -22,6 +22,13 @@
 #include <optional>
 #include <thread>
 
+using core::EditionSettings;
+using core::FailureReason;
+using core::gcnDatabase;
+using core::gcnWritable;
+
+namespace distribution {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -105,7 +112,7 @@ Refusal AskGoOn(const db::GoOn &goOn)
 Refusal CheckRestorable(WorkingFile &working, const EditionSettings &settings)
 {
     working.claim.emplace(working.path);
-    if (std::string why = CheckRestorable(working.path.string(), settings); !why.empty())
+    if (std::string why = distribution::CheckRestorable(working.path.string(), settings); !why.empty())
         return Refused(RestoreResult::NotValid, why);
     return std::nullopt;
 }
@@ -300,3 +307,5 @@ std::string ReadTitleAgain(const EditionSettings &settings, TitleRows &title)
         return FailureReason(e, " ");
     }
 }
+
+} // namespace distribution

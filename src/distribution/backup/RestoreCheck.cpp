@@ -22,6 +22,10 @@
 #include <utility>
 #include <vector>
 
+using core::EditionSettings;
+
+namespace distribution {
+
 namespace {
 
 using db::ReadOnlyFile;
@@ -429,3 +433,5 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
     }
     return {};
 }
+
+} // namespace distribution

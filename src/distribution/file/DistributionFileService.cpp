@@ -14,6 +14,11 @@
 #include <filesystem>
 #include <memory>
 
+using core::EditionSettings;
+using core::FailureReason;
+
+namespace distribution {
+
 namespace fs = std::filesystem;
 
 const DistributionFileEdition kCountyDistributionFile{&kCountyLayout, false};
@@ -138,3 +143,5 @@ DistributionFileOutcome WriteDistributionFile(const DistributionFileRequest &req
         return Outcome(Result::NotWritten, problem, files);
     return Outcome(Result::Written, {}, files);
 }
+
+} // namespace distribution

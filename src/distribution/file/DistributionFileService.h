@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace distribution {
+
 // A second file an edition writes beside the fixed-width one, for some
 // installations: whether an installation takes it, its path, its line.
 struct SecondDistributionFile {
@@ -66,5 +68,7 @@ struct DistributionFileOutcome {
 // gcnDatabase under the edition's folder. Each is written beside its name and
 // put in place only when whole and stamped, so the county office never gets
 // half a distribution under the real name.
-DistributionFileOutcome WriteDistributionFile(const DistributionFileRequest &request, const EditionSettings &settings,
+DistributionFileOutcome WriteDistributionFile(const DistributionFileRequest &request, const core::EditionSettings &settings,
                                               const DistributionFileEdition &edition);
+
+} // namespace distribution

@@ -7,6 +7,12 @@
 
 #include "vb/Runtime.h"
 
+using core::FormatRight;
+using distribution::BodyColumns;
+using distribution::DistributionLayout;
+using distribution::ToSingleByte;
+using distribution::UnderProgramFolder;
+
 namespace school {
 
 namespace {

@@ -29,7 +29,7 @@ std::string CommaSeparatedFilePath(const std::string &district, const std::strin
 // The school line (167 characters: both levies, the four flags, the six
 // installments after the number) and the school interim line (110: both levies,
 // PayFlag only).
-extern const DistributionLayout kSchoolLayout;
-extern const DistributionLayout kSchoolInterimLayout;
+extern const distribution::DistributionLayout kSchoolLayout;
+extern const distribution::DistributionLayout kSchoolInterimLayout;
 
 } // namespace school

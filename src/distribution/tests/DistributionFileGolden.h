@@ -28,7 +28,7 @@ inline std::set<std::string> ColumnsOf(const std::string &table)
 {
     std::set<std::string> columns;
     db::Recordset rs;
-    rs.Open("Select * from " + table + " where 1 = 0", gcnWritable);
+    rs.Open("Select * from " + table + " where 1 = 0", core::gcnWritable);
     for (int i = 0; i < rs.FieldCount(); ++i)
         columns.insert(rs.FieldName(i));
     rs.Close();
@@ -47,16 +47,16 @@ inline void Insert(const std::string &table, const std::vector<Column> &row)
         marks += marks.empty() ? "?" : ", ?";
         p.push_back(value);
     }
-    gcnWritable.Execute("Insert into " + table + " (" + columns + ") values (" + marks + ")", p);
+    core::gcnWritable.Execute("Insert into " + table + " (" + columns + ") values (" + marks + ")", p);
 }
 
 // The installation `district`, Ward 0, tax year 2019, and the batch's rows.
 inline void WriteBatch(const std::string &district)
 {
     for (const char *t : {"TCReceipt", "TCVoidReceipt", "TCDistribution", "TCVoidDistribution", "tbl_District"})
-        gcnWritable.Execute(std::string("Delete from ") + t);
-    gcnWritable.Execute("Insert into tbl_District (District, Ward) values (?, '0')", {district});
-    gcnWritable.Execute("Update Millfile set TaxYear = '2019'");
+        core::gcnWritable.Execute(std::string("Delete from ") + t);
+    core::gcnWritable.Execute("Insert into tbl_District (District, Ward) values (?, '0')", {district});
+    core::gcnWritable.Execute("Update Millfile set TaxYear = '2019'");
 
     // Voided in the batch: its void line with the amounts negated, later its
     // receipt line; a name too long for its field in letters of the code page.

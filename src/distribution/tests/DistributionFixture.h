@@ -40,28 +40,28 @@ protected:
         : db(edition), home(db.folder() + "/home"), homeEnv("HOME", home),
           configEnv("XDG_CONFIG_HOME", home + "/.config")
     {
-        SetProgramEdition(edition);
-        ResetGlobalState();
+        core::SetProgramEdition(edition);
+        core::ResetGlobalState();
         main.EndDesign();
         main.Show();
-        gcnWritable.Open(db.connectionString());
+        core::gcnWritable.Open(db.connectionString());
         for (const char *t : {"TCReceipt", "TCVoidReceipt", "TCDistribution", "TCVoidDistribution", "TCRefund",
                               "TCAdjust", "TCAddress", "tbl_DisbDates", "tbl_District"})
-            gcnWritable.Execute(std::string("Delete from ") + t);
-        gcnWritable.Execute("Insert into tbl_District (District, Ward) values (?, ?)", {district, ward});
-        gcnWritable.Execute("Update Millfile set TaxYear = '2019'");
-        gcnWritable.Execute("Update TCMaster set AdjFlag = ' ', CAddrFlag = ' ', PayFlag = ' '");
+            core::gcnWritable.Execute(std::string("Delete from ") + t);
+        core::gcnWritable.Execute("Insert into tbl_District (District, Ward) values (?, ?)", {district, ward});
+        core::gcnWritable.Execute("Update Millfile set TaxYear = '2019'");
+        core::gcnWritable.Execute("Update TCMaster set AdjFlag = ' ', CAddrFlag = ' ', PayFlag = ' '");
     }
-    ~DistributionTest() override { gcnWritable.Close(); }
+    ~DistributionTest() override { core::gcnWritable.Close(); }
 
     std::string Folder() const { return std::filesystem::path(db.path()).parent_path().string(); }
 
     void Batch(long number, const char *date)
     {
-        gcnWritable.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, date});
+        core::gcnWritable.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, date});
     }
     // Types the date and the number and presses Distribute.
-    void Run(frmDistributeReceipts &f, const char *date, const char *number)
+    void Run(distribution::frmDistributeReceipts &f, const char *date, const char *number)
     {
         f.txtDisbDate.SetText("");
         driver.Type(f.txtDisbDate, date);
@@ -86,7 +86,7 @@ protected:
             r.payFlag = payFlag;
             r.disbNum = disbNum;
             r.amounts = amounts;
-            fixtures::AddReceipt(gcnWritable, db.edition(), r);
+            fixtures::AddReceipt(core::gcnWritable, db.edition(), r);
             return;
         }
         // The void keeps its own DisbNum, which the builder's void row has no room for.
@@ -98,7 +98,7 @@ protected:
             marks += ", ?";
             p.emplace_back(value);
         }
-        gcnWritable.Execute(std::string("Insert into ") + table + " (" + columns + ") values (" + marks + ")", p);
+        core::gcnWritable.Execute(std::string("Insert into ") + table + " (" + columns + ") values (" + marks + ")", p);
     }
     void Void(const std::string &recNum, const Amounts &amounts = {}, const std::string &disbNum = "      ")
     {
@@ -108,7 +108,7 @@ protected:
     std::string ControlOf(const std::string &billNo)
     {
         db::Recordset rs;
-        rs.Open("Select Control from TCMaster where BillNo = ?", gcnWritable, {billNo});
+        rs.Open("Select Control from TCMaster where BillNo = ?", core::gcnWritable, {billNo});
         std::string c = rs.Eof() ? "999999" : rs["Control"].text();
         rs.Close();
         return c;
@@ -117,7 +117,7 @@ protected:
     long CountOf(const std::string &sql, const db::Params &p = {})
     {
         db::Recordset rs;
-        rs.Open(sql, gcnWritable, p);
+        rs.Open(sql, core::gcnWritable, p);
         long n = 0;
         for (; !rs.Eof(); rs.MoveNext())
             ++n;
@@ -127,7 +127,7 @@ protected:
     std::string Value(const std::string &sql, const char *column, const db::Params &p = {})
     {
         db::Recordset rs;
-        rs.Open(sql, gcnWritable, p);
+        rs.Open(sql, core::gcnWritable, p);
         std::string v = rs.Eof() ? "<none>" : rs[column].text();
         rs.Close();
         return v;

@@ -32,6 +32,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using core::EditionSettingsFor;
+using core::ProgramEdition;
+using core::ResetGlobalState;
+using core::SetProgramEdition;
+using core::gcnWritable;
+using core::gstrTaxYear;
+using distribution::BackUp;
+using distribution::BatchStampPath;
+using distribution::RecordBatchWritten;
+using distribution::RestoreBackup;
+using distribution::RestoreOutcome;
+using distribution::RestoreResult;
+using distribution::frmBackupData;
+using distribution::frmRestoreData;
+
 using namespace forms;
 namespace fs = std::filesystem;
 

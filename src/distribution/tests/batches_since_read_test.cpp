@@ -16,6 +16,11 @@
 
 #include <functional>
 
+using core::gcnWritable;
+using distribution::frmDistributeReceipts;
+using distribution::frmDistributeReceiptsReversal;
+using distribution::frmDistributeRefunds;
+
 using namespace forms;
 using namespace disttest;
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <unistd.h>
 
+using distribution::cZip;
+
 namespace fs = std::filesystem;
 
 TEST(cZip, SwitchesAsTheFormsSetThem)

@@ -20,6 +20,16 @@
 
 #include <sqlite3.h>
 
+using core::EditionSettings;
+using core::EditionSettingsFor;
+using distribution::CheckRestorable;
+using distribution::DatabaseLocation;
+using distribution::LocationOf;
+using distribution::NeededRow;
+using distribution::NeededRows;
+using distribution::NeededValue;
+using distribution::SafetyCopyName;
+
 using fixtures::Native;
 
 TEST(DatabaseFile, TheFolderAndNameComeFromTheDefaultDatabase)

@@ -11,6 +11,9 @@
 
 #include <functional>
 
+using core::gcnWritable;
+using distribution::frmDistributeReceipts;
+
 using namespace forms;
 using namespace disttest;
 

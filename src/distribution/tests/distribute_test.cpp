@@ -7,6 +7,12 @@
 
 #include "vb/Runtime.h"
 
+using core::frmZendral;
+using core::gcnWritable;
+using distribution::frmDistributeReceipts;
+using distribution::frmDistributeReceiptsReversal;
+using distribution::frmDistributeRefunds;
+
 using namespace forms;
 using namespace disttest;
 namespace fs = std::filesystem;

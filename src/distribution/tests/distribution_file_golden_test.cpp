@@ -19,6 +19,16 @@
 #include <sstream>
 #include <tuple>
 
+using core::ProgramEdition;
+using core::ResetGlobalState;
+using core::SetProgramEdition;
+using core::gcnWritable;
+using distribution::DistributionFileOf;
+using distribution::DistributionFileOutcome;
+using distribution::DistributionFileRequest;
+using distribution::DistributionFileResult;
+using distribution::WriteDistributionFile;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -15,6 +15,19 @@
 #include <fstream>
 #include <limits>
 
+using core::FormatRight;
+using core::ProgramEdition;
+using core::gcnWritable;
+using distribution::AppendDistributionAmount;
+using distribution::BatchStampPath;
+using distribution::DistributionFileOutcome;
+using distribution::DistributionFileRequest;
+using distribution::DistributionFileResult;
+using distribution::HoldsBatchAsItStands;
+using distribution::WriteDistributionFile;
+using distribution::frmCreateDistributionFile;
+using distribution::kCountyDistributionFile;
+
 using namespace forms;
 using namespace disttest;
 namespace fs = std::filesystem;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+using core::MailServerSettings;
+using core::SettingsFile;
+
 TEST(MailServerSettings, NothingButWhatTheInstallationWrites)
 {
     MailServerSettings none = MailServerSettings::From(SettingsFile::Parse(""));

@@ -24,6 +24,13 @@
 #include <filesystem>
 #include <ostream>
 
+using core::ResetGlobalState;
+using core::SetProgramEdition;
+using core::gcnWritable;
+using core::grsDistrict;
+using distribution::frmBackupData;
+using distribution::frmRestoreData;
+
 using namespace forms;
 namespace fs = std::filesystem;
 

@@ -15,6 +15,16 @@
 #include <optional>
 #include <sys/stat.h>
 
+using core::ProgramEdition;
+using core::frmMessage;
+using core::gcnWritable;
+using distribution::BatchStampPath;
+using distribution::RecordBatchWritten;
+using distribution::RemoveStaleDistributionFiles;
+using distribution::frmEmailDataFile;
+using distribution::frmTransferDistributionDesktop;
+using distribution::frmTransferDistributionEMail;
+
 using namespace forms;
 using namespace disttest;
 using testing_smtp::SmtpSink;

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+using distribution::frmVerifyData;
+
 using namespace forms;
 using namespace disttest;
 

@@ -9,6 +9,9 @@
 #include "printing/Printer.h"
 #include "printing/Recording.h"
 
+using core::gcnWritable;
+using distribution::frmVerifyData;
+
 using namespace forms;
 using namespace disttest;
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+
 namespace ledger {
 namespace {
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+
 namespace ledger {
 namespace {
 
@@ -50,7 +52,7 @@ protected:
             shown.push_back(row["Name"].text() + " after " + std::to_string(dialogs.Messages().size()));
         };
         const BillHistory history = OpenBillHistory(master, "    1", adjust, address, adjustments);
-        ::ShowBillHistory(history.adjusted, history.moved, adjust, address, {"Adjust Tax Bill", show, show});
+        ::core::ShowBillHistory(history.adjusted, history.moved, adjust, address, {"Adjust Tax Bill", show, show});
         return shown;
     }
 

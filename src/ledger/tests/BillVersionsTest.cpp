@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using core::gcnWritable;
+
 namespace ledger {
 namespace {
 

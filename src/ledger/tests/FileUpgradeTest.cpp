@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+using core::gcnWritable;
+
 namespace ledger {
 namespace {
 

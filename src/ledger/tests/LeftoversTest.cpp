@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+using core::EditionSettingsFor;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,6 +12,10 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 
+using core::gbFromQuery;
+using core::gbQueryReceiptsOpen;
+using core::gbQueryTCOpen;
+
 using namespace forms;
 using payments::testing::kBill;
 using payments::testing::kOwner;

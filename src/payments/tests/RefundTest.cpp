@@ -11,6 +11,8 @@
 
 #include <optional>
 
+using core::gstrLastReceiptNum;
+
 using namespace forms;
 using payments::testing::kBill;
 using payments::testing::kOwner;

@@ -11,6 +11,8 @@
 
 #include "vb/Runtime.h"
 
+using core::gcnWritable;
+
 using namespace forms;
 using forms::testing::ExpectedMessage;
 using payments::testing::kBill;

@@ -14,6 +14,10 @@
 
 #include <cstdio>
 
+using core::SetProgramEdition;
+using core::frmZendral;
+using core::gcnWritable;
+
 namespace {
 
 class frmHarness : public forms::MdiForm {

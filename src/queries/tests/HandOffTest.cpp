@@ -15,6 +15,9 @@
 
 #include <vector>
 
+using core::gbFromQuery;
+using core::gvPaymentInfo;
+
 namespace qtest {
 namespace {
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+using ledger::GetPaymentInfo;
+
 namespace qtest {
 namespace {
 

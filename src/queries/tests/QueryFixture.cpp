@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+using core::ResetGlobalState;
+using core::gcnWritable;
+
 namespace qtest {
 
 namespace {

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+using core::gcnWritable;
+
 namespace qtest {
 namespace {
 

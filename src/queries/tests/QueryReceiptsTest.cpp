@@ -15,6 +15,10 @@
 
 #include <cstdio>
 
+using core::gbFromQuery;
+using core::gbQueryReceiptsOpen;
+using core::gcnWritable;
+
 namespace qtest {
 namespace {
 

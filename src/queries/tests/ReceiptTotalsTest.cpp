@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using core::frmMessage;
+
 namespace qtest {
 namespace {
 

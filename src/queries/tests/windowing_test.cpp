@@ -17,6 +17,8 @@
 #include <set>
 #include <vector>
 
+using core::gcnWritable;
+
 namespace qtest {
 namespace {
 

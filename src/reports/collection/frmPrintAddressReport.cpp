@@ -5,6 +5,8 @@
 
 #include "vb/Runtime.h"
 
+using core::gcnDatabase;
+
 
 using namespace forms;
 using reports::LineEnd;

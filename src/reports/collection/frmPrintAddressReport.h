@@ -35,8 +35,8 @@ private:
     db::Recordset mrsAddress;
     db::Recordset mrsMaster;
 
-    FixedString<21> mstrOrderCaption;
-    FixedString<6> mstrLastControl;
+    core::FixedString<21> mstrOrderCaption;
+    core::FixedString<6> mstrLastControl;
     std::string mstrLastBillNo; // the bill of that entry
 
     std::string mstrBeforeControlMap, mstrBeforeName, mstrBeforeAddr1, mstrBeforeAddr2, mstrBeforeCityLine;

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 
+using core::FlagOtherThan;
+using core::gcnDatabase;
+
 using namespace forms;
 using reports::LineEnd;
 using reports::PrintCentredOn;

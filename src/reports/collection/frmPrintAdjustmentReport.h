@@ -61,7 +61,7 @@ protected:
     static std::string Labelled(const std::string &name);
 
     db::Recordset mrsMillfile;
-    FixedString<10> mstrS1TaxName;
+    core::FixedString<10> mstrS1TaxName;
 
 private:
     void PrintReport();
@@ -97,17 +97,17 @@ private:
     db::Recordset mrsBill;
     db::Recordset mrsPrevious;
 
-    std::array<FixedString<10>, 5> mstrSpecTaxName;
-    FixedString<21> mstrOrderCaption;
-    FixedString<16> mstrSectionTitle;
+    std::array<core::FixedString<10>, 5> mstrSpecTaxName;
+    core::FixedString<21> mstrOrderCaption;
+    core::FixedString<16> mstrSectionTitle;
     bool mbPrinted = false;
     std::vector<Body> mBodies;
     Layout mLayout;
 
     // The entry block: one bill's change, its previous and adjusted version.
     int mintAdjNo = 0;
-    FixedString<30> mstrReason;
-    FixedString<10> mstrAdjDate;
+    core::FixedString<30> mstrReason;
+    core::FixedString<10> mstrAdjDate;
     Version mPrev;
     Version mAdj;
     // Who the entry is about: the bill's TCMaster row, or the changed row itself

@@ -15,6 +15,11 @@
 #include <iterator>
 #include <optional>
 
+using core::FixedString;
+using core::FormatRight;
+using core::gcnDatabase;
+using core::gstrReceiptOrder;
+
 using namespace forms;
 using reports::LineEnd;
 using reports::PrintCentred;

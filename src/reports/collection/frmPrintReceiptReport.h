@@ -137,12 +137,12 @@ private:
     db::Recordset mrsMillfile;
     db::Cursor mrsCurrent;
 
-    FixedString<20> mstrOrderCaption;
-    FixedString<8> mstrStartKey;
-    FixedString<12> mstrEndKey;
-    FixedString<10> mstrS1TaxName;
-    std::array<FixedString<10>, 5> mstrSpecTaxName;
-    FixedString<1> mstrSection;
+    core::FixedString<20> mstrOrderCaption;
+    core::FixedString<8> mstrStartKey;
+    core::FixedString<12> mstrEndKey;
+    core::FixedString<10> mstrS1TaxName;
+    std::array<core::FixedString<10>, 5> mstrSpecTaxName;
+    core::FixedString<1> mstrSection;
     // The bill number and version of the entry; not cut, so a version of 100 or
     // more still prints whole.
     std::string mstrBillNo;

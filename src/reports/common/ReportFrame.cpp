@@ -17,6 +17,13 @@
 #include <cmath>
 #include <exception>
 
+using core::EntryDate;
+using core::FailureReason;
+using core::FixedString;
+using core::FormatRight;
+using core::IsPrintRefusal;
+using core::SelectPrinterByRole;
+
 using namespace forms;
 
 namespace reports {

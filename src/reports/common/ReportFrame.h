@@ -206,9 +206,9 @@ void SetUpProgressBoxes(std::initializer_list<ProgressBox> boxes);
 
 // What every report form keeps under the same names: the installation row opened
 // at load, the first-page flag, the municipality, the scratch print text.
-class ReportForm : public CommonForm {
+class ReportForm : public core::CommonForm {
 public:
-    using CommonForm::CommonForm;
+    using core::CommonForm::CommonForm;
 
 protected:
     // Form_Load's part: size, centring on the backdrop (raised by the usual lift
@@ -243,9 +243,9 @@ protected:
     db::Recordset mrsDistrict;
     db::Recordset mrsTwpboro;
     bool mbFirstPage = true;
-    FixedString<30> mstrTwpboro;
+    core::FixedString<30> mstrTwpboro;
     std::string mstrTwpboroStored; // the name as tbl_Twpboro holds it, whole
-    FixedString<8> mstrBoroTwp;
+    core::FixedString<8> mstrBoroTwp;
     std::string mstrPrintLine;
 };
 

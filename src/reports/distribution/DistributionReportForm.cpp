@@ -12,6 +12,11 @@
 
 #include <cmath>
 
+using core::EntryWholeNumber;
+using core::FormatRight;
+using core::UpperCaseKey;
+using core::gcnDatabase;
+
 using namespace forms;
 
 namespace reports {

@@ -122,16 +122,16 @@ protected:
     db::Recordset mrsVoidDistribution;
     db::Recordset mrsCurrent;
 
-    FixedString<30> mstrMunicipality;
-    FixedString<8> mstrMunicipalKind;
-    FixedString<1> mstrSection;
-    FixedString<10> mstrFromDate;
-    FixedString<10> mstrToDate;
+    core::FixedString<30> mstrMunicipality;
+    core::FixedString<8> mstrMunicipalKind;
+    core::FixedString<1> mstrSection;
+    core::FixedString<10> mstrFromDate;
+    core::FixedString<10> mstrToDate;
     bool mbHaveRange = true;
     // The last run found no row under its number.
     bool mbNothingDistributed = false;
     // TaxYear of the installation's Millfile row, read at load.
-    FixedString<4> mstrInstallationTaxYear;
+    core::FixedString<4> mstrInstallationTaxYear;
 
     int mintHeadingTop = 0;
     std::string mstrBillText;

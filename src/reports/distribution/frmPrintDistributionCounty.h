@@ -15,6 +15,6 @@ protected:
     reports::DistributionLayout Layout() const override;
 
 private:
-    FixedString<10> mstrS1TaxName;
-    FixedString<10> mstrSpecName;
+    core::FixedString<10> mstrS1TaxName;
+    core::FixedString<10> mstrSpecName;
 };

@@ -8,6 +8,10 @@
 
 #include <cmath>
 
+using core::EntryRate;
+using core::FormatRight;
+using core::gcnDatabase;
+
 using namespace forms;
 using reports::LineEnd;
 using reports::PrintCentred;

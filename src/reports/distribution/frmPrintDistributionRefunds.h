@@ -50,8 +50,8 @@ private:
 
     db::Recordset mrsRefunds;
     std::string mstrBillText;
-    FixedString<30> mstrMunicipality;
-    FixedString<8> mstrMunicipalKind;
+    core::FixedString<30> mstrMunicipality;
+    core::FixedString<8> mstrMunicipalKind;
     int32_t mintRefundCount = 0;
     vb::Currency mcurRefundTotal;
     int mintHeadingTop = 0;

@@ -17,5 +17,5 @@ protected:
 private:
     // Entries 1 to 3 name S1Face to S3Face; entry 4 takes a fourth row and heads
     // nothing; entry 0 is not used.
-    std::array<FixedString<10>, 5> mstrSpecNames;
+    std::array<core::FixedString<10>, 5> mstrSpecNames;
 };

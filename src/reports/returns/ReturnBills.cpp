@@ -3,6 +3,8 @@
 #include "core/FlagConditions.h"
 #include "ledger/PeriodAmounts.h"
 
+using core::BlankFlag;
+
 namespace returns {
 
 namespace {

@@ -20,6 +20,15 @@
 #include <exception>
 #include <set>
 
+using core::CommonForm;
+using core::EditionSettingsFor;
+using core::FixedString;
+using core::FormatRight;
+using core::ProperCase;
+using core::ProperCaseDots;
+using core::gcnDatabase;
+using core::gcnInterim1;
+
 using namespace forms;
 
 namespace {

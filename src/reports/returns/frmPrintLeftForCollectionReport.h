@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-class frmPrintLeftForCollectionReport : public CommonForm {
+class frmPrintLeftForCollectionReport : public core::CommonForm {
 public:
     frmPrintLeftForCollectionReport();
 
@@ -69,7 +69,7 @@ protected:
     };
     virtual Layout RunLayout() const;
     // The interim databases as the run reads them.
-    const db::Reader interim1_{gcnInterim1}, interim2_{gcnInterim2};
+    const db::Reader interim1_{core::gcnInterim1}, interim2_{core::gcnInterim2};
     // The names of the taxing bodies, read at the start of a run.
     virtual void ReadNames();
     // The condition on the payment flags of a database's unpaid bills.
@@ -157,12 +157,12 @@ private:
     std::array<double, 3> mAboveRights{9050, 9900, 10750};
 
     std::array<std::string, 12> strAddressLine;
-    FixedString<8> strBillText;
+    core::FixedString<8> strBillText;
 
     double mdblEntryLine = 0; // the height of one 7-point entry line
 
 protected:
-    FixedString<10> strCounty1Name;
-    FixedString<10> strCounty2Name;
-    std::array<FixedString<10>, 5> strSpecialNames;
+    core::FixedString<10> strCounty1Name;
+    core::FixedString<10> strCounty2Name;
+    std::array<core::FixedString<10>, 5> strSpecialNames;
 };

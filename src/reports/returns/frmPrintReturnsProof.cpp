@@ -10,6 +10,9 @@
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
+using core::FormatRight;
+using core::gcnDatabase;
+
 using namespace forms;
 using reports::LineEnd;
 using reports::PrintCentredOn;

@@ -74,8 +74,8 @@ protected:
     // The blank flag of an unpaid bill: a Null or empty PayFlag is one too.
     static bool Unpaid(const db::Recordset &bill);
 
-    FixedString<10> strCounty1Name;
-    std::array<FixedString<10>, 5> strSpecialNames;
+    core::FixedString<10> strCounty1Name;
+    std::array<core::FixedString<10>, 5> strSpecialNames;
 
 private:
     enum class Outcome { Printed, IncompleteAdjustment };

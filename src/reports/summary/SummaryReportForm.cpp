@@ -9,6 +9,10 @@
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
+using core::FlagOtherThan;
+using core::FormatRight;
+using core::gcnDatabase;
+
 using forms::MsgBox;
 using forms::vbOKOnly;
 

@@ -152,9 +152,9 @@ protected:
 
     const SummaryReportSettings &edition() const { return mEdition; }
 
-    FixedString<30> mstrMunicipality;
-    FixedString<10> mstrS1TaxName;
-    FixedString<10> mstrBodyName;
+    core::FixedString<30> mstrMunicipality;
+    core::FixedString<10> mstrS1TaxName;
+    core::FixedString<10> mstrBodyName;
     PageTotals SummaryPageTotals;
     // The adjustment walk's row count: the adjustments line of every page is
     // tested on it.

@@ -4,6 +4,8 @@
 
 #include "vb/Runtime.h"
 
+using core::FixedString;
+
 namespace {
 
 using Totals = frmPrintSummaryReport::AdjustmentTotalsRecord;

@@ -33,9 +33,9 @@ private:
     // The page of the body whose amount column is `column` (County, C1Face, ...).
     void PrintBodySummary(const char *column, vb::Currency AdjustmentTotalsRecord::*adjustment, bool newPage);
 
-    FixedString<8> mstrMunicipalKind;
+    core::FixedString<8> mstrMunicipalKind;
     // 0: the county special tax; 1 to 4: the installation's special taxes.
-    std::array<FixedString<10>, 5> mstrSpecNames;
+    std::array<core::FixedString<10>, 5> mstrSpecNames;
 
     AdjustmentTotalsRecord mAdjustmentTotals;
 };

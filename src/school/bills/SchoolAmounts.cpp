@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using core::RoundTo;
+
 namespace school {
 
 using vb::Currency;

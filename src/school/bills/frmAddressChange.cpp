@@ -9,6 +9,10 @@
 
 #include "vb/Runtime.h"
 
+using core::HandOffs;
+using core::grsDistrict;
+using ledger::SchoolAmountColumns;
+
 using namespace forms;
 
 namespace school {

@@ -16,6 +16,12 @@
 
 #include "vb/Runtime.h"
 
+using core::HandOffs;
+using core::ShowPaymentInfoText;
+using core::gbFromQuery;
+using core::gcnDatabase;
+using ledger::SchoolAmountColumns;
+
 using namespace forms;
 using vb::Currency;
 using vb::Variant;

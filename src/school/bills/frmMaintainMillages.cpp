@@ -11,6 +11,9 @@
 
 #include <vector>
 
+using core::EntryKind;
+using core::frmMessage;
+
 using namespace forms;
 using vb::Variant;
 

@@ -21,6 +21,14 @@
 #include <cmath>
 #include <optional>
 
+using core::CommonForm;
+using core::EntryWholeNumber;
+using core::FailureMessage;
+using core::PrinterCheck;
+using core::SelectPrinterByRole;
+using core::UpperCaseKey;
+using core::gcnDatabase;
+
 using namespace forms;
 
 namespace school {

@@ -14,7 +14,7 @@
 
 namespace school {
 
-class frmPrintTaxBillKV : public CommonForm {
+class frmPrintTaxBillKV : public core::CommonForm {
 public:
     frmPrintTaxBillKV();
 

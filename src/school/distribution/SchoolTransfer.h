@@ -7,7 +7,7 @@
 
 namespace school {
 
-using frmTransferDistributionDesktop = ::frmTransferDistributionDesktop;
-using frmTransferDistributionEMail = ::frmTransferDistributionEMail;
+using frmTransferDistributionDesktop = ::distribution::frmTransferDistributionDesktop;
+using frmTransferDistributionEMail = ::distribution::frmTransferDistributionEMail;
 
 } // namespace school

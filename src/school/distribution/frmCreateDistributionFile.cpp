@@ -2,6 +2,8 @@
 
 #include "vb/Runtime.h"
 
+using distribution::frmCreateDistributionFile;
+
 namespace school {
 
 std::pair<int, int> frmCreateDistributionFile::FormSize() const

@@ -6,7 +6,7 @@
 
 namespace school {
 
-class frmCreateDistributionFile : public ::frmCreateDistributionFile {
+class frmCreateDistributionFile : public ::distribution::frmCreateDistributionFile {
 protected:
     std::pair<int, int> FormSize() const override;
     // A millage file without a row gives a blank year rather than an error.

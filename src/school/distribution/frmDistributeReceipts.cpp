@@ -2,6 +2,8 @@
 
 #include "ledger/TaxingBodies.h"
 
+using distribution::frmDistributeReceipts;
+
 namespace school {
 
 std::vector<std::string> frmDistributeReceipts::ColumnsBeforeNumber() const

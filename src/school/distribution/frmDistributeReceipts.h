@@ -5,7 +5,7 @@
 
 namespace school {
 
-class frmDistributeReceipts : public ::frmDistributeReceipts {
+class frmDistributeReceipts : public ::distribution::frmDistributeReceipts {
 protected:
     std::vector<std::string> ColumnsBeforeNumber() const override;
     std::vector<std::string> ColumnsAfterNumber() const override;

@@ -2,6 +2,11 @@
 
 #include "ledger/MdlPaymentInfo.h"
 
+using ledger::GetPaymentInfo;
+using ledger::PaymentInfoBlock;
+using ledger::PaymentInfoText;
+using ledger::SchoolAmountColumns;
+
 namespace school {
 
 namespace {

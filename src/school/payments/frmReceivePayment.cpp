@@ -19,6 +19,13 @@
 #include "vb/Runtime.h"
 #include "core/FailureMessage.h"
 
+using core::EntryDateOf;
+using core::FailureReason;
+using core::ShowPaymentInfoText;
+using core::gcnDatabase;
+using ledger::GetPaymentInfo;
+using ledger::SchoolAmountColumns;
+
 using namespace forms;
 using payments::MoneyIn;
 using vb::Currency;

@@ -6,6 +6,8 @@
 
 #include "ledger/AmountsDue.h"
 
+using core::gcurRefund;
+
 namespace school {
 
 frmRefund::frmRefund()

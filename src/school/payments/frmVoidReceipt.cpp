@@ -14,6 +14,9 @@
 
 #include "vb/Runtime.h"
 
+using core::HandOffs;
+using core::gcnDatabase;
+
 using namespace forms;
 using vb::Currency;
 

@@ -5,6 +5,10 @@
 #include "core/Database.h"
 #include "core/ProgramEdition.h"
 
+using core::ProgramEdition;
+using core::gcnDatabase;
+using distribution::frmRestoreData;
+
 namespace school {
 
 void AfterReconnect()
@@ -26,7 +30,7 @@ frmRestoreData::frmRestoreData()
 
 void frmRestoreData::cmdRestore_Click()
 {
-    ::frmRestoreData::cmdRestore_Click();
+    ::distribution::frmRestoreData::cmdRestore_Click();
     // A refused restore left the connection, and the installation row on it, alone.
     if (Reconnected())
         AfterReconnect();

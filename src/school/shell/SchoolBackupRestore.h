@@ -14,9 +14,9 @@ void AfterReconnect();
 
 // The backup keeps the connection, and the installation row on it, open: the
 // county window's backup is the school edition's.
-class frmBackupData : public ::frmBackupData {};
+class frmBackupData : public ::distribution::frmBackupData {};
 
-class frmRestoreData : public ::frmRestoreData {
+class frmRestoreData : public ::distribution::frmRestoreData {
 public:
     frmRestoreData();
     void cmdRestore_Click();

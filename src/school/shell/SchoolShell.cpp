@@ -13,6 +13,12 @@
 
 #include <exception>
 
+using core::CloseAtExit;
+using core::EditionSettings;
+using core::OpenForStartUp;
+using core::ShowForm;
+using core::grsDistrict;
+
 using namespace forms;
 
 namespace school {

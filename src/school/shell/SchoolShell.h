@@ -16,7 +16,7 @@ namespace school {
 // edition's data source, sets the title and gstrTaxYear from the first Millfile
 // row (bringing the file up to date, TCAddress with it), and opens grsDistrict. False when the program
 // cannot go on: the collector has been told and the main window unloaded.
-bool MainWindowLoad(forms::MdiForm &main, const EditionSettings &settings);
+bool MainWindowLoad(forms::MdiForm &main, const core::EditionSettings &settings);
 
 // The exit: offers the backup while the connection is open (the backup form
 // modal on Yes), then closes grsDistrict, the connection and the backdrop,

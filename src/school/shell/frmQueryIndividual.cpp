@@ -11,6 +11,10 @@
 #include <initializer_list>
 #include <tuple>
 
+using core::HandOffs;
+using core::TaxBillRequest;
+using core::gvPaymentInfo;
+
 using namespace forms;
 
 namespace school {

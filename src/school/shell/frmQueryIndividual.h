@@ -37,7 +37,7 @@ protected:
     frmQueryIndividual(const queries::IndividualQueryEdition &edition, bool installments);
 
     // The form's own installation row decides between the two bill forms.
-    TaxBillRequest TaxBillHandedOn() const override;
+    core::TaxBillRequest TaxBillHandedOn() const override;
     void ShowAmounts() override;
     void ShowPaymentText() override;
     void ShowMore() override;

@@ -3,6 +3,9 @@
 #include "core/FormHandOffs.h"
 #include "ledger/PeriodAmounts.h"
 
+using core::HandOffs;
+using core::TaxBillButton;
+
 using namespace forms;
 
 namespace school {

@@ -8,6 +8,8 @@
 #include "forms/Application.h"
 #include "forms/Constants.h"
 
+using core::gcnDatabase;
+
 namespace school::taxbill {
 
 namespace {

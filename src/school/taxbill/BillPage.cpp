@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 
+using core::ProperCase;
+
 namespace school::taxbill {
 
 namespace {

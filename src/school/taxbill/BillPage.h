@@ -15,9 +15,9 @@
 namespace school::taxbill {
 
 struct HeadingRecord {
-    FixedString<3> DistrictWard;
-    FixedString<30> Twpboro;
-    FixedString<30> County;
+    core::FixedString<3> DistrictWard;
+    core::FixedString<30> Twpboro;
+    core::FixedString<30> County;
 };
 
 struct BillPageState {

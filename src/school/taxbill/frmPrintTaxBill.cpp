@@ -20,6 +20,13 @@
 #include <cctype>
 #include <cmath>
 
+using core::CommonForm;
+using core::EntryWholeNumber;
+using core::FailureMessage;
+using core::PrinterCheck;
+using core::SelectPrinterByRole;
+using core::gcnDatabase;
+
 using namespace forms;
 
 namespace school {

@@ -10,7 +10,7 @@
 
 namespace school {
 
-class frmPrintTaxBill : public CommonForm, public taxbill::BillPageState {
+class frmPrintTaxBill : public core::CommonForm, public taxbill::BillPageState {
 public:
     frmPrintTaxBill();
 

@@ -18,6 +18,12 @@
 
 #include "vb/Runtime.h"
 
+using core::EntryDate;
+using core::ShowPaymentInfoText;
+using core::gbFromQuery;
+using ledger::GetPaymentInfo;
+using ledger::SchoolAmountColumns;
+
 using namespace forms;
 using vb::Currency;
 using vb::Variant;

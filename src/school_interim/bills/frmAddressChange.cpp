@@ -2,6 +2,8 @@
 
 #include "ledger/MdlPaymentInfo.h"
 
+using ledger::SchoolAmountColumns;
+
 namespace school_interim {
 
 namespace {

@@ -13,6 +13,14 @@
 #include <filesystem>
 #include <stdexcept>
 
+using core::ProgramEdition;
+using distribution::CSIDL_DESKTOP;
+using distribution::GetShellFolderPath;
+using distribution::TransferDistributionForm;
+using distribution::frmCreateDistributionFile;
+using distribution::frmDistributeReceipts;
+using distribution::frmTransferDistributionDesktop;
+
 using namespace forms;
 namespace fs = std::filesystem;
 

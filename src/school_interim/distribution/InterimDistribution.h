@@ -12,20 +12,20 @@
 
 namespace school_interim {
 
-class frmDistributeReceipts : public ::frmDistributeReceipts {
+class frmDistributeReceipts : public ::distribution::frmDistributeReceipts {
 protected:
     std::vector<std::string> ColumnsBeforeNumber() const override;
     std::vector<std::string> ColumnsAfterNumber() const override;
     std::pair<int, int> FormSize() const override;
 };
 
-class frmCreateDistributionFile : public ::frmCreateDistributionFile {
+class frmCreateDistributionFile : public ::distribution::frmCreateDistributionFile {
 protected:
     std::pair<int, int> FormSize() const override;
 };
 
 // Copies the distribution file itself to the desktop; nothing is zipped.
-class frmTransferDistributionDesktop : public ::TransferDistributionForm {
+class frmTransferDistributionDesktop : public ::distribution::TransferDistributionForm {
 public:
     frmTransferDistributionDesktop();
 

@@ -27,9 +27,9 @@ namespace school_interim {
 struct BillPrintState : taxbill::BillPrintContext {
     // Set by the print run. The title and the county name are the ones the
     // sections print in every edition's bill.
-    FixedString<3> mstrDistrictWard;
-    FixedString<30> mstrTwpboro; // the run's state; the property row prints the row's name whole
-    FixedString<30> &mstrCounty = udtMunicipality.County;
+    core::FixedString<3> mstrDistrictWard;
+    core::FixedString<30> mstrTwpboro; // the run's state; the property row prints the row's name whole
+    core::FixedString<30> &mstrCounty = udtMunicipality.County;
     std::string &mstrNoticeTitle = strBillTitle;
 
     // Scratch values; each section sets them before it reads them.

@@ -4,6 +4,8 @@
 
 #include "vb/Runtime.h"
 
+using core::ProgramEdition;
+
 namespace school_interim {
 
 namespace {

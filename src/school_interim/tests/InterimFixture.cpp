@@ -7,6 +7,9 @@
 
 #include "vb/Runtime.h"
 
+using core::ResetGlobalState;
+using core::gcnWritable;
+
 namespace school_interim::testing {
 
 InterimTest::InterimTest(Edition edition) : database(edition, 5)

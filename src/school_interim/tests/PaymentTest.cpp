@@ -11,6 +11,8 @@
 
 #include "vb/Runtime.h"
 
+using core::gcnWritable;
+
 using namespace forms;
 using school_interim::frmReceivePayment;
 using school_interim::testing::kBill;

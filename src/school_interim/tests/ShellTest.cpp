@@ -23,6 +23,17 @@
 
 #include <filesystem>
 
+using core::EditionSettings;
+using core::ProgramEdition;
+using core::ResetGlobalState;
+using core::SetProgramEdition;
+using core::frmZendral;
+using core::gbFromQuery;
+using core::gcnWritable;
+using core::grsDistrict;
+using core::gstrTaxYear;
+using core::kBackupQuestion;
+
 namespace {
 
 using namespace forms;

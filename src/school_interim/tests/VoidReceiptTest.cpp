@@ -12,6 +12,8 @@
 
 #include "vb/Runtime.h"
 
+using core::gcnWritable;
+
 using namespace forms;
 using school_interim::frmVoidReceipt;
 using school_interim::testing::kBill;

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 
+using core::gcnWritable;
+
 namespace taxbill::testing {
 namespace {
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+
 namespace taxbill::testing {
 namespace {
 

@@ -11,6 +11,8 @@
 #include "core/WritableDatabase.h"
 #include "db/Recordset.h"
 
+using core::gcnWritable;
+
 namespace taxbill::testing {
 
 TaxBillTest::TaxBillTest()

@@ -31,6 +31,9 @@
 #include <set>
 #include <string>
 
+using core::SettingsFile;
+using core::kMailSettingKeys;
+
 using fixtures::TempDatabase;
 using vb::Currency;
 

@@ -119,9 +119,9 @@ inline std::string PrepareCountyBill(const CountyBillCase &c, const std::string 
     fixtures::Execute("Update TCMaster set " + assignments +
                           "AssLand = 99999999, AssImpr = 99999999 where BillNo = ?",
                       {billNo});
-    WidenDatabase(gcnWritable);
+    WidenDatabase(core::gcnWritable);
     if (c.distinct)
-        MakeTextsDistinct(gcnWritable, kBillTables);
+        MakeTextsDistinct(core::gcnWritable, kBillTables);
     payee();
     return "A9999";
 }

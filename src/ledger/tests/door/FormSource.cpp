@@ -6,6 +6,8 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
+using core::gcnDatabase;
+
 #if defined(CASE_READS)
 void Reads()
 {
@@ -29,9 +31,11 @@ void Connection() { db::Connection writable = gcnDatabase; }
 #elif defined(CASE_READER_REBOUND)
 void Rebound(const db::Connection &other) { gcnDatabase = other; }
 #elif defined(CASE_WRITABLE_DECLARED_BY_HAND)
+namespace core {
 class WritableDatabase;
 extern WritableDatabase gcnWritable;
-void ByHand() { db::Transaction unit(gcnWritable); }
+} // namespace core
+void ByHand() { db::Transaction unit(core::gcnWritable); }
 #else
 #error "no case"
 #endif

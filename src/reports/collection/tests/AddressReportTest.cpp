@@ -14,6 +14,8 @@
 
 #include <gmock/gmock.h>
 
+using core::gcnWritable;
+
 using namespace fixtures;
 using forms::vbExclamation;
 using forms::vbOKOnly;

@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+using core::gcnWritable;
+
 using namespace reports::testing;
 using fixtures::IsSchoolEdition;
 using ::testing::ElementsAre;

@@ -28,6 +28,9 @@
 #include <cmath>
 #include <cstdio>
 
+using core::gcnWritable;
+using core::gstrReceiptOrder;
+
 using namespace reports::testing;
 using forms::vbOKOnly;
 

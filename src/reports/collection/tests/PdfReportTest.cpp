@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <string>
 
+using core::gstrReceiptOrder;
+
 using namespace fixtures;
 
 namespace {

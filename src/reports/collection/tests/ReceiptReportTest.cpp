@@ -26,6 +26,9 @@
 #include <cmath>
 #include <cstdio>
 
+using core::gcnWritable;
+using core::gstrReceiptOrder;
+
 using namespace fixtures;
 using forms::vbCritical;
 using forms::vbExclamation;

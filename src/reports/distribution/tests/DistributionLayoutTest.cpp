@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+
 using namespace reports::testing;
 using forms::vbOKOnly;
 using distlayout::Data;

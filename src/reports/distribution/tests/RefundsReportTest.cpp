@@ -12,6 +12,8 @@
 
 #include <iostream>
 
+using core::frmZendral;
+
 using namespace reports::testing;
 using forms::vbCritical;
 using forms::vbExclamation;

@@ -22,6 +22,8 @@
 #include <regex>
 #include <unistd.h>
 
+using core::gcnWritable;
+
 namespace fs = std::filesystem;
 
 namespace reports::testing {

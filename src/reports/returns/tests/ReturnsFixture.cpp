@@ -6,6 +6,8 @@
 #include "core/WritableDatabase.h"
 #include "core/Globals.h"
 
+using core::gcnInterim1;
+
 namespace returns::testing {
 
 vb::Currency M(const char *amount) { return *vb::Currency::parse(amount); }
@@ -44,7 +46,7 @@ void ReturnsTest::RemoveInterim()
     interim.reset();
 }
 
-db::Connection ReturnsTest::gcnWritable() { return ::gcnWritable; }
+db::Connection ReturnsTest::gcnWritable() { return ::core::gcnWritable; }
 
 void ReturnsTest::SetSpecialTaxes(const std::vector<std::string> &county, const std::vector<std::string> &local)
 {

@@ -26,6 +26,8 @@
 #include <ostream>
 #include <stdexcept>
 
+using core::gcnWritable;
+
 using namespace returns::testing;
 using forms::vbOKOnly;
 

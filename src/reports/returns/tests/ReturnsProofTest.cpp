@@ -14,6 +14,8 @@
 #include <chrono>
 #include <tuple>
 
+using core::gcnWritable;
+
 using namespace returns::testing;
 using forms::vbCritical;
 using forms::vbOKOnly;

@@ -16,6 +16,9 @@
 #include <chrono>
 #include <cmath>
 
+using core::gcnInterim1;
+using core::gcnWritable;
+
 using namespace returns::testing;
 using forms::vbCritical;
 using forms::vbOKOnly;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+
 using namespace reports::testing;
 
 namespace {

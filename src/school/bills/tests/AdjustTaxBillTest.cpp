@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+
 namespace {
 
 using namespace forms;

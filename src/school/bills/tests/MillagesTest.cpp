@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using core::frmMessage;
+
 namespace {
 
 using namespace forms;

@@ -16,6 +16,8 @@
 
 #include <fstream>
 
+using core::gcnWritable;
+
 namespace {
 
 using namespace forms;

@@ -6,6 +6,10 @@
 
 #include "printing/Recording.h"
 
+using core::ResetGlobalState;
+using core::gcnWritable;
+using core::grsDistrict;
+
 namespace school::testing {
 
 SchoolBillsTest::SchoolBillsTest()

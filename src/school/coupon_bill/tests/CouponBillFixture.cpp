@@ -12,6 +12,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using core::ResetGlobalState;
+using core::gcnWritable;
+
 namespace coupon_bill::testing {
 
 CouponBillTest::CouponBillTest()

@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <cmath>
 
+using core::gcnWritable;
+
 namespace coupon_bill::testing {
 namespace {
 

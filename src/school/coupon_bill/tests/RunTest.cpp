@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+
 namespace coupon_bill::testing {
 namespace {
 

@@ -55,35 +55,35 @@ protected:
         : db(Edition::School, 0), home(db.folder() + "/home"), homeEnv("HOME", home),
           configEnv("XDG_CONFIG_HOME", home + "/.config")
     {
-        SetProgramEdition(Edition::School);
-        ResetGlobalState();
+        core::SetProgramEdition(Edition::School);
+        core::ResetGlobalState();
         main.EndDesign();
         main.Show();
-        gcnWritable.Open(db.connectionString());
+        core::gcnWritable.Open(db.connectionString());
         for (const char *t : {"TCReceipt", "TCVoidReceipt", "TCDistribution", "TCVoidDistribution", "TCRefund",
                               "tbl_DisbDates", "tbl_District"})
-            gcnWritable.Execute(std::string("Delete from ") + t);
+            core::gcnWritable.Execute(std::string("Delete from ") + t);
         SetInstallation("12", "3");
-        gcnWritable.Execute("Update Millfile set TaxYear = '2019'");
+        core::gcnWritable.Execute("Update Millfile set TaxYear = '2019'");
         printing::InstallRecordingPrinters({{"Office Laser"}, {"Tax Bills"}});
-        gcnWritable.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
+        core::gcnWritable.Execute("Update tbl_Printers set DeviceName = 'Office Laser' where PrinterType = 'Report'");
     }
     ~SchoolDistributionTest() override
     {
         forms::App().Reset();
-        gcnWritable.Close();
+        core::gcnWritable.Close();
     }
 
     // The installation row, its Millfile row and its municipality.
     void SetInstallation(const std::string &district, const std::string &ward, long intNo = 0)
     {
-        gcnWritable.Execute("Delete from tbl_District");
-        gcnWritable.Execute("Insert into tbl_District (District, Ward, IntNo) values (?, ?, ?)",
+        core::gcnWritable.Execute("Delete from tbl_District");
+        core::gcnWritable.Execute("Insert into tbl_District (District, Ward, IntNo) values (?, ?, ?)",
                             {district, ward, vb::Variant(intNo)});
-        gcnWritable.Execute("Delete from Millfile where District = ? and Ward = ?", {district, ward});
-        gcnWritable.Execute("Insert into Millfile (District, Ward, TaxYear) values (?, ?, '2019')", {district, ward});
-        gcnWritable.Execute("Delete from tbl_Twpboro where District = ? and Ward = ?", {district, ward});
-        gcnWritable.Execute("Insert into tbl_Twpboro (District, Ward, Twpboro) values (?, ?, 'NORTH HAVEN')",
+        core::gcnWritable.Execute("Delete from Millfile where District = ? and Ward = ?", {district, ward});
+        core::gcnWritable.Execute("Insert into Millfile (District, Ward, TaxYear) values (?, ?, '2019')", {district, ward});
+        core::gcnWritable.Execute("Delete from tbl_Twpboro where District = ? and Ward = ?", {district, ward});
+        core::gcnWritable.Execute("Insert into tbl_Twpboro (District, Ward, Twpboro) values (?, ?, 'NORTH HAVEN')",
                             {district, ward});
     }
 
@@ -105,7 +105,7 @@ protected:
             receipt.payor = r.payor;
             receipt.checkNum = r.checknum;
             receipt.amounts = r.amounts;
-            fixtures::AddReceipt(gcnWritable, Edition::School, receipt);
+            fixtures::AddReceipt(core::gcnWritable, Edition::School, receipt);
             return;
         }
         // Voids and distribution rows keep their own DisbNum, which the builder's void row has no room for.
@@ -123,17 +123,17 @@ protected:
             marks += ", ?";
             p.emplace_back(value);
         }
-        gcnWritable.Execute("Insert into " + table + " (" + columns + ") values (" + marks + ")", p);
+        core::gcnWritable.Execute("Insert into " + table + " (" + columns + ") values (" + marks + ")", p);
     }
     void AddDisbDate(int number, vb::Date date)
     {
-        gcnWritable.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, vb::Variant(date)});
+        core::gcnWritable.Execute("Insert into tbl_DisbDates (DisbNum, DisbDate) values (?, ?)", {number, vb::Variant(date)});
     }
 
     long CountOf(const std::string &sql, const db::Params &p = {})
     {
         db::Recordset rs;
-        rs.Open(sql, gcnWritable, p);
+        rs.Open(sql, core::gcnWritable, p);
         long n = 0;
         for (; !rs.Eof(); rs.MoveNext())
             ++n;
@@ -143,7 +143,7 @@ protected:
     std::string Value(const std::string &sql, const char *column, const db::Params &p = {})
     {
         db::Recordset rs;
-        rs.Open(sql, gcnWritable, p);
+        rs.Open(sql, core::gcnWritable, p);
         std::string v = rs.Eof() ? "<none>" : rs[column].text();
         rs.Close();
         return v;

@@ -6,6 +6,8 @@
 
 #include "vb/Runtime.h"
 
+using core::gcnWritable;
+
 using namespace forms;
 using namespace schooldist;
 

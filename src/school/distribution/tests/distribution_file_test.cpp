@@ -9,6 +9,14 @@
 
 #include <gmock/gmock.h>
 
+using core::ProgramEdition;
+using core::gcnWritable;
+using distribution::DistributionFileOutcome;
+using distribution::DistributionFileRequest;
+using distribution::HoldsBatchAsItStands;
+using distribution::WriteDistributionFile;
+using distribution::kSchoolDistributionFile;
+
 using namespace forms;
 using namespace schooldist;
 namespace fs = std::filesystem;

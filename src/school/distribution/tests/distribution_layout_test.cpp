@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+
 using namespace forms;
 using namespace schooldist;
 using distlayout::Data;

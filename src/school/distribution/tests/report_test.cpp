@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+using core::gcnWritable;
+
 using namespace forms;
 using namespace schooldist;
 using ::testing::ElementsAre;

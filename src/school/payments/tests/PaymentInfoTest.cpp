@@ -8,6 +8,8 @@
 
 #include <iterator>
 
+using core::gcnWritable;
+
 using school::testing::kInstallmentBill;
 
 namespace {

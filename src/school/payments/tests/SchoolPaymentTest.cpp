@@ -13,6 +13,13 @@
 
 #include "vb/Runtime.h"
 
+using core::gbFromQuery;
+using core::gbQueryTCOpen;
+using core::gcnWritable;
+using core::gcurRefund;
+using core::gstrLastReceiptNum;
+using core::gvPaymentInfo;
+
 using namespace forms;
 using school::frmReceivePayment;
 using school::testing::kFaceDate;

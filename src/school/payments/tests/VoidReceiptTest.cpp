@@ -13,6 +13,10 @@
 #include "ledger/Voids.h"
 #include "vb/Runtime.h"
 
+using core::gbFromQuery;
+using core::gbQueryReceiptsOpen;
+using core::gcnWritable;
+
 using namespace forms;
 using ledger::FlagsAfterVoiding;
 using school::frmVoidReceipt;

@@ -28,11 +28,11 @@ inline vb::Currency ReturnedInstallment(const db::Recordset &version, int n)
 // installment still owing.
 inline std::string UnpaidCondition(bool withInstallments)
 {
-    const std::string unpaid = BlankFlag("PayFlag");
+    const std::string unpaid = core::BlankFlag("PayFlag");
     if (!withInstallments)
         return unpaid;
-    return "(" + unpaid + " or (PayFlag = 'I' and (" + BlankFlag("Pay1Flag") + " or " + BlankFlag("Pay2Flag") + " or " +
-           BlankFlag("Pay3Flag") + ")))";
+    return "(" + unpaid + " or (PayFlag = 'I' and (" + core::BlankFlag("Pay1Flag") + " or " + core::BlankFlag("Pay2Flag") + " or " +
+           core::BlankFlag("Pay3Flag") + ")))";
 }
 
 // Returned when the school levies of the bill's current version add up to more

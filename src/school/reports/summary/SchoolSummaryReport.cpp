@@ -8,6 +8,10 @@
 
 #include <string>
 
+using core::FormatRight;
+using core::SetFlag;
+using core::gcnDatabase;
+
 namespace school {
 
 namespace {

@@ -12,6 +12,12 @@
 
 #include "vb/Runtime.h"
 
+using core::EditionSettingsFor;
+using core::ProperCaseDots;
+using core::gcnDatabase;
+using core::gcnInterim1;
+using core::gcnInterim2;
+
 namespace school {
 
 using Amounts = ::frmPrintLeftForCollectionReport::ReturnTotals;

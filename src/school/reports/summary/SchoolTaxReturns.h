@@ -32,7 +32,7 @@ private:
     // The totals of a source (3: the district) in the school's terms.
     const ReturnTotals &Of(std::size_t which) const;
     mutable std::array<ReturnTotals, 4> mTotals;
-    FixedString<10> strS1TaxName;
+    core::FixedString<10> strS1TaxName;
 };
 
 } // namespace school

@@ -12,6 +12,11 @@
 
 #include <cstdlib>
 
+using core::ResetGlobalState;
+using core::SetProgramEdition;
+using core::gcnWritable;
+using core::grsDistrict;
+
 namespace stest {
 
 namespace {

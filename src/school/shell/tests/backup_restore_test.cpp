@@ -20,6 +20,14 @@
 #include <filesystem>
 #include <fstream>
 
+using core::ProgramEdition;
+using core::gcnWritable;
+using core::grsDistrict;
+using core::gstrTaxYear;
+using distribution::RestoreBackup;
+using distribution::RestoreOutcome;
+using distribution::frmRestoreData;
+
 namespace stest {
 namespace {
 

@@ -14,6 +14,9 @@
 
 #include <stdexcept>
 
+using core::FormHandOffs;
+using core::gbFromQuery;
+
 namespace stest {
 namespace {
 

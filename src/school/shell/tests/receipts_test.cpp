@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using core::gbFromQuery;
+
 namespace stest {
 namespace {
 

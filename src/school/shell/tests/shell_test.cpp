@@ -18,6 +18,15 @@
 
 #include <gtest/gtest.h>
 
+using core::EditionSettings;
+using core::ProgramEdition;
+using core::frmZendral;
+using core::gbFromQuery;
+using core::gcnWritable;
+using core::grsDistrict;
+using core::gstrTaxYear;
+using core::kBackupQuestion;
+
 namespace stest {
 namespace {
 

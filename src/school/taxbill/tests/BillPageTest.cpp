@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+using core::ProperCase;
+
 namespace school::taxbill::testing {
 namespace {
 

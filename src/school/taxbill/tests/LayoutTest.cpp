@@ -27,6 +27,8 @@
 
 #include <algorithm>
 
+using core::gcnWritable;
+
 namespace school::taxbill::testing {
 namespace {
 

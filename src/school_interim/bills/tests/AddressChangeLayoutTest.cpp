@@ -24,6 +24,8 @@
 #include <stdexcept>
 #include <tuple>
 
+using core::gcnWritable;
+
 namespace {
 
 using namespace forms;

@@ -23,6 +23,11 @@
 #include <map>
 #include <optional>
 
+using core::ResetGlobalState;
+using core::SetProgramEdition;
+using core::gcnWritable;
+using distribution::RecordBatchWritten;
+
 using namespace forms;
 namespace fs = std::filesystem;
 

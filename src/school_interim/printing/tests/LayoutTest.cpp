@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+
 namespace school_interim::testing {
 namespace {
 

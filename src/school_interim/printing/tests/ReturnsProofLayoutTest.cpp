@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <ostream>
 
+using core::gcnWritable;
+
 namespace school_interim::testing {
 namespace {
 

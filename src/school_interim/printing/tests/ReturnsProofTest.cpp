@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using core::FormatRight;
+
 namespace {
 
 using namespace forms;

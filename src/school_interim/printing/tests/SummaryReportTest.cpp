@@ -16,6 +16,11 @@
 
 #include <gtest/gtest.h>
 
+using core::FormatRight;
+using core::ProgramEdition;
+using core::SetProgramEdition;
+using core::gcnWritable;
+
 namespace {
 
 using namespace forms;

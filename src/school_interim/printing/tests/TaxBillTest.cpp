@@ -18,6 +18,8 @@
 #include <cmath>
 #include <tuple>
 
+using core::gcnWritable;
+
 namespace {
 
 using namespace forms;

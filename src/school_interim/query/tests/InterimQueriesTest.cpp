@@ -27,6 +27,10 @@
 #include <stdexcept>
 #include <vector>
 
+using core::FormHandOffs;
+using core::gbFromQuery;
+using core::gcnWritable;
+
 namespace school_interim::testing {
 namespace {
 

@@ -13,6 +13,9 @@
 
 #include <vector>
 
+using core::HandOffs;
+using core::gvPaymentInfo;
+
 namespace school_interim::testing {
 namespace {
 

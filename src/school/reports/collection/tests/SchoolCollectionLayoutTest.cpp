@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+using core::gstrReceiptOrder;
+
 using namespace school::testing;
 using forms::vbOKOnly;
 

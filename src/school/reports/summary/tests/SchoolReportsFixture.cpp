@@ -6,6 +6,9 @@
 
 #include "printing/Recording.h"
 
+using core::gcnInterim1;
+using core::gcnInterim2;
+
 namespace school::testing {
 
 vb::Currency M(const char *amount) { return *vb::Currency::parse(amount); }
@@ -49,7 +52,7 @@ void SchoolReportsTest::RemoveInterim(int n)
     }
 }
 
-db::Connection SchoolReportsTest::Main() { return ::gcnWritable; }
+db::Connection SchoolReportsTest::Main() { return ::core::gcnWritable; }
 
 void SchoolReportsTest::AddLateFirstInstallment(const char *blank)
 {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using core::gcnWritable;
+
 using namespace school::testing;
 
 namespace {

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+using core::gcnInterim1;
+
 using namespace school::testing;
 using forms::vbCritical;
 using forms::vbOKOnly;
