@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace menu_runs {
 
@@ -99,6 +100,30 @@ const std::set<std::string> kNotRuns = {
 // for the reports and the file after them.
 const std::set<std::string> kUnprinted = {"mnuDistributionDistributeReceipts", "mnuDistributionRefunds",
                                           "mnuDistributionCreateDistributionFile"};
+
+// A run of the log: its menu item ("" for what came before the first), the
+// messages it said and every line it logged; `printed` unless the run is one
+// of kUnprinted.
+struct LoggedRun {
+    std::string item;
+    std::vector<std::string> said, lines;
+    bool printed = false;
+};
+
+inline std::vector<LoggedRun> RunsOf(const std::vector<std::string> &log)
+{
+    std::vector<LoggedRun> runs(1);
+    for (const std::string &line : log) {
+        if (line.starts_with("run ")) {
+            const std::string item = line.substr(4);
+            runs.push_back({item, {}, {}, !kUnprinted.count(item)});
+        } else if (line.starts_with("message ")) {
+            runs.back().said.push_back(line.substr(line.find("] ") + 2));
+        }
+        runs.back().lines.push_back(line);
+    }
+    return runs;
+}
 
 // What the runs type, by box; a box not named keeps what its form put there.
 const std::map<std::string, std::string> kTyped = {

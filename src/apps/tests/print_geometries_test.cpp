@@ -63,18 +63,17 @@ TEST_P(PrintGeometriesTest, EveryTextTheReaderNeedsIsOnTheAreaOrTheBillIsKeptAnd
         const std::vector<std::string> log = RunAll(GetParam(), [&](db::Connection &, Edition) {
             printing::InstallRecordingPrinters({{"LASER-1", true, geometry.margins}, {"PDF"}}, 0);
         }, true);
-        std::string run;
-        std::vector<std::string> said;
-        std::size_t runs = 0;
-        const auto check = [&] {
-            if (run.empty() || kUnprinted.count(run))
-                return;
-            ++runs;
-            SCOPED_TRACE(run);
+        std::size_t printed = 0;
+        for (const LoggedRun &run : RunsOf(log)) {
+            if (!run.printed)
+                continue;
+            ++printed;
+            SCOPED_TRACE(run.item);
+            const std::vector<std::string> &said = run.said;
             const bool keptFromPrinter = std::any_of(said.begin(), said.end(), [](const std::string &m) {
                 return m.find("cannot print where this document prints on the paper") != std::string::npos;
             });
-            EXPECT_EQ(keptFromPrinter, refused.count(run) > 0) << (said.empty() ? std::string() : said.back());
+            EXPECT_EQ(keptFromPrinter, refused.count(run.item) > 0) << (said.empty() ? std::string() : said.back());
             for (const std::string &m : said) {
                 const std::string lower = vb::LCase(m);
                 if (keptFromPrinter) {
@@ -82,18 +81,8 @@ TEST_P(PrintGeometriesTest, EveryTextTheReaderNeedsIsOnTheAreaOrTheBillIsKeptAnd
                 }
                 EXPECT_EQ(lower.find("run-time error"), std::string::npos) << m;
             }
-        };
-        for (const std::string &line : log) {
-            if (line.starts_with("run ")) {
-                check();
-                run = line.substr(4);
-                said.clear();
-            } else if (line.starts_with("message ")) {
-                said.push_back(line.substr(line.find("] ") + 2));
-            }
         }
-        check();
-        EXPECT_GT(runs, 5u);
+        EXPECT_GT(printed, 5u);
     }
 }
 

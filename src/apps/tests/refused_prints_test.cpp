@@ -36,14 +36,15 @@ TEST_P(RefusedPrintsTest, EveryPrintTellsTheRefusalInTheOfficesWords)
         // The report printer of every role refuses every job from here on.
         printing::InstallRecordingPrinters({{"LASER-1", true, std::nullopt, "paper jam"}, {"PDF"}}, 0);
     }, true);
-    std::string run;
-    std::vector<std::string> said;
-    std::size_t runs = 0;
-    const auto check = [&] {
-        if (run.empty() || kUnprinted.count(run))
-            return;
-        ++runs;
-        SCOPED_TRACE(run);
+    std::size_t printed = 0;
+    for (const LoggedRun &run : RunsOf(log)) {
+        for (const std::string &line : run.lines)
+            EXPECT_FALSE(line.starts_with("job ")) << run.item << " sent " << line;
+        if (!run.printed)
+            continue;
+        ++printed;
+        SCOPED_TRACE(run.item);
+        const std::vector<std::string> &said = run.said;
         const auto refused = std::find_if(said.begin(), said.end(), [](const std::string &m) {
             return m.find(" was not printed.\r\n" + std::string(kRefused)) != std::string::npos;
         });
@@ -56,19 +57,8 @@ TEST_P(RefusedPrintsTest, EveryPrintTellsTheRefusalInTheOfficesWords)
             EXPECT_EQ(lower.find("run-time error"), std::string::npos) << m;
             EXPECT_EQ(lower.find("stopped before it was finished"), std::string::npos) << m;
         }
-    };
-    for (const std::string &line : log) {
-        if (line.starts_with("run ")) {
-            check();
-            run = line.substr(4);
-            said.clear();
-        } else if (line.starts_with("message ")) {
-            said.push_back(line.substr(line.find("] ") + 2));
-        }
-        EXPECT_FALSE(line.starts_with("job ")) << run << " sent " << line;
     }
-    check();
-    EXPECT_GT(runs, 5u);
+    EXPECT_GT(printed, 5u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RefusedPrintsTest, ::testing::ValuesIn(kEveryProgram), ProgramName);
