@@ -74,6 +74,18 @@ private:
     DialogService *previous_;
 };
 
+// Ends a test's program: every form but its main window and the backdrop
+// unloaded, whatever they ask, and the file closed.
+inline void EndProgram(const Form *main)
+{
+    std::vector<std::string> ignored;
+    GoAhead answers(ignored);
+    for (Form *f : App().LoadedForms())
+        if (f != main && f->Name() != "frmZendral" && f->IsLoaded())
+            f->Unload();
+    core::gcnWritable.Close();
+}
+
 // The runs, in the order a collector makes them: the distribution first, so the
 // distribution reports and file have something to show.
 const char *const kRuns[] = {
@@ -123,6 +135,19 @@ inline std::vector<LoggedRun> RunsOf(const std::vector<std::string> &log)
         runs.back().lines.push_back(line);
     }
     return runs;
+}
+
+// The period dates a program's fixture starts from: in order, of tax year 2019
+// (the school's installments due after the face period).
+inline void GoodPeriodDates(Edition e)
+{
+    core::gcnWritable.Execute(
+        "Update Millfile set TaxYear = '2019', MailDate = '03/01/2019', DiscDate = '04/30/2019', "
+        "FaceDate1 = '05/01/2019', FaceDate2 = '06/30/2019', PenDate = '07/01/2019', LastDate = '12/31/2019', "
+        "TaxDate = '01/15/2020', Tolerance = 5");
+    if (e == Edition::School)
+        core::gcnWritable.Execute(
+            "Update Millfile set Payment1Date = '05/31/2019', Payment2Date = '07/31/2019', Payment3Date = '09/30/2019'");
 }
 
 // What the runs type, by box; a box not named keeps what its form put there.

@@ -20,13 +20,6 @@ namespace {
 
 constexpr const char *kWhere = "\r\nSet them under Utilities, Maintain Millages.";
 
-// The dates every program's fixture starts from: in order, of tax year 2019.
-constexpr const char *kGoodDates =
-    "Update Millfile set TaxYear = '2019', MailDate = '03/01/2019', DiscDate = '04/30/2019', "
-    "FaceDate1 = '05/01/2019', FaceDate2 = '06/30/2019', PenDate = '07/01/2019', LastDate = '12/31/2019', "
-    "TaxDate = '01/15/2020', Tolerance = 5";
-constexpr const char *kGoodDueDates =
-    "Update Millfile set Payment1Date = '05/31/2019', Payment2Date = '07/31/2019', Payment3Date = '09/30/2019'";
 
 class PeriodDates : public ShellTest, public ::testing::WithParamInterface<Program> {
 protected:
@@ -47,23 +40,10 @@ protected:
         main_ = &Start();
         GoodDates();
     }
-    void TearDown() override
-    {
-        std::vector<std::string> ignored;
-        GoAhead answers(ignored);
-        for (Form *f : App().LoadedForms())
-            if (f != main_ && f->Name() != "frmZendral" && f->IsLoaded())
-                f->Unload();
-        gcnWritable.Close();
-    }
+    void TearDown() override { EndProgram(main_); }
 
     Edition E() const { return GetParam().edition; }
-    void GoodDates()
-    {
-        gcnWritable.Execute(kGoodDates);
-        if (E() == Edition::School)
-            gcnWritable.Execute(kGoodDueDates);
-    }
+    void GoodDates() { GoodPeriodDates(E()); }
 
     Form &Open(const char *item)
     {
