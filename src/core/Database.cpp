@@ -7,8 +7,6 @@ namespace core {
 // The reader is made from the connection, so both stand in this one file in this order.
 WritableDatabase gcnWritable;
 const db::Reader gcnDatabase{gcnWritable};
-db::Connection gcnInterim1;
-db::Connection gcnInterim2;
 db::Recordset grsDistrict;
 
 void CloseDatabase() { gcnWritable.Close(); }

@@ -15,9 +15,6 @@ namespace core {
 // The edition's own database, read: opened at start-up, closed around backup
 // and restore and at exit by those who hold it writable.
 extern const db::Reader gcnDatabase;
-// The interim editions' databases, opened by the tax returns report.
-extern db::Connection gcnInterim1;
-extern db::Connection gcnInterim2;
 // School editions: the installation's tbl_District row, open for the whole run.
 extern db::Recordset grsDistrict;
 

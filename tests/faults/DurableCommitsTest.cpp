@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/ProgramEdition.h"
 #include "core/StartUpScreens.h"
+#include "ledger/InterimFiles.h"
 #include "ledger/ShellStartup.h"
 #include "reports/returns/frmPrintLeftForCollectionReport.h"
 #include "school/reports/summary/SchoolTaxReturns.h"
@@ -29,7 +30,7 @@ using namespace forms;
 namespace {
 
 // The connection's own settings: synchronous (3 is EXTRA) and the journal mode.
-std::string CommitSettings(db::Connection &c)
+std::string CommitSettings(const db::Reader &c)
 {
     db::Recordset sync = c.Execute("Select * from pragma_synchronous");
     db::Recordset journal = c.Execute("Select * from pragma_journal_mode");
@@ -66,13 +67,13 @@ TEST(DurableCommits, TheInterimConnectionsOfTheTaxReturns)
     struct Case {
         Edition edition;
         std::vector<Edition> interims;
-        std::vector<db::Connection *> connections;
+        std::vector<int> opened; // the interim files the run opens
         ::frmPrintLeftForCollectionReport &(*form)();
     };
     const Case cases[] = {
-        {Edition::County, {Edition::CountyInterim1}, {&gcnInterim1},
+        {Edition::County, {Edition::CountyInterim1}, {1},
          []() -> ::frmPrintLeftForCollectionReport & { return Instance<::frmPrintLeftForCollectionReport>(); }},
-        {Edition::School, {Edition::SchoolInterim1, Edition::SchoolInterim2}, {&gcnInterim1, &gcnInterim2},
+        {Edition::School, {Edition::SchoolInterim1, Edition::SchoolInterim2}, {1, 2},
          []() -> ::frmPrintLeftForCollectionReport & { return Instance<school::frmPrintLeftForCollectionReport>(); }},
     };
     for (const Case &c : cases) {
@@ -90,13 +91,12 @@ TEST(DurableCommits, TheInterimConnectionsOfTheTaxReturns)
         form.Show();
         driver.Click(form.cmdPrint);
         EXPECT_TRUE(dialogs.Saw("There is currently no report printer assigned.")) << dialogs.Said();
-        for (db::Connection *interim : c.connections) {
-            ASSERT_TRUE(interim->IsOpen());
-            EXPECT_EQ(CommitSettings(*interim), kDurable);
+        for (int which : c.opened) {
+            ASSERT_TRUE(ledger::InterimFile(which).IsOpen());
+            EXPECT_EQ(CommitSettings(ledger::InterimFile(which)), kDurable);
         }
         App().Reset();
-        for (db::Connection *interim : c.connections)
-            interim->Close();
+        ledger::CloseInterimFiles();
         gcnWritable.Close();
     }
 }

@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/InterimFiles.h"
 #include "ledger/ReferenceRows.h"
 #include "ledger/BillHistory.h"
 #include "ledger/BillVersions.h"
@@ -206,8 +207,8 @@ void frmPrintLeftForCollectionReport::CloseRecordsets()
 
 frmPrintLeftForCollectionReport::Layout frmPrintLeftForCollectionReport::RunLayout() const
 {
-    return {{{"", &gcnDatabase, nullptr, "", ""},
-             {"Interim #1", &interim1_, &gcnInterim1, "Interim #1 File Not Found.",
+    return {{{"", &gcnDatabase, 0, "", ""},
+             {"Interim #1", &ledger::InterimFile(1), 1, "Interim #1 File Not Found.",
               EditionSettingsFor(Edition::County).InterimDataSources.front()}},
             7,
             7,
@@ -301,23 +302,14 @@ std::string frmPrintLeftForCollectionReport::SourceLine(std::size_t source, cons
 
 // ---------------------------------------------------------------- the run
 
-void frmPrintLeftForCollectionReport::CloseInterims()
-{
-    for (std::size_t i = 1; i < mLayout.sources.size(); ++i) {
-        try {
-            mLayout.sources[i].file->Close();
-        } catch (const std::exception &) {
-            // Closed already, or never opened.
-        }
-    }
-}
+void frmPrintLeftForCollectionReport::CloseInterims() { ledger::CloseInterimFiles(); }
 
 bool frmPrintLeftForCollectionReport::OpenInterims()
 {
     CloseInterims();
     for (std::size_t i = 1; i < mLayout.sources.size(); ++i) {
         try {
-            mLayout.sources[i].file->Open(mLayout.sources[i].dataSource);
+            ledger::OpenInterimFile(mLayout.sources[i].interim, mLayout.sources[i].dataSource);
         } catch (const std::exception &) {
             MsgBox(mLayout.sources[i].missingText, vbOKOnly, kRunTitle);
             return false;

@@ -52,7 +52,7 @@ protected:
     struct Source {
         std::string label;       // the entry's source line and the closing heading's start
         const db::Reader *cn;    // the main database or an interim one, read
-        db::Connection *file;    // an interim one, opened and closed by the run; none for the main one
+        int interim;             // 1 or 2: an interim one, opened and closed by the run; 0: the main one
         const char *missingText; // the message when an interim one cannot be opened
         std::string dataSource;  // an interim one's data source
     };
@@ -68,8 +68,6 @@ protected:
         const char *incompleteAddress, *incompleteAdjustment;
     };
     virtual Layout RunLayout() const;
-    // The interim databases as the run reads them.
-    const db::Reader interim1_{core::gcnInterim1}, interim2_{core::gcnInterim2};
     // The names of the taxing bodies, read at the start of a run.
     virtual void ReadNames();
     // The condition on the payment flags of a database's unpaid bills.

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/WritableDatabase.h"
 #include "core/Globals.h"
+#include "ledger/InterimFiles.h"
 
 using core::gcnInterim1;
 
@@ -36,7 +37,7 @@ ReturnsTest::ReturnsTest() : fixtures::ReturnsDatabaseTest(Edition::County)
 ReturnsTest::~ReturnsTest()
 {
     forms::App().Reset();
-    gcnInterim1.Close();
+    ledger::CloseInterimFiles();
     cnInterim.Close();
 }
 

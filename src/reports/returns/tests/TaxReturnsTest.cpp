@@ -8,6 +8,7 @@
 
 #include "core/Database.h"
 #include "core/WritableDatabase.h"
+#include "ledger/InterimFiles.h"
 
 #include "printing/Recording.h"
 
@@ -113,7 +114,7 @@ TEST_F(TaxReturnsTest, MissingInterimDatabaseStopsBeforeThePrinterIsSought)
     driver.Click(f.cmdPrint);
     EXPECT_TRUE(printing::RecordedJobs().empty());
     EXPECT_FALSE(f.IsLoaded());
-    EXPECT_FALSE(gcnInterim1.IsOpen());
+    EXPECT_FALSE(ledger::InterimFile(1).IsOpen());
 }
 
 TEST_F(TaxReturnsTest, NoReportPrinterKeepsTheFormForASecondRun)
@@ -131,7 +132,7 @@ TEST_F(TaxReturnsTest, NoReportPrinterKeepsTheFormForASecondRun)
     EXPECT_EQ(job.pages.size(), 2u);
     EXPECT_NE(job.pages[0].FindText("Page: 1"), nullptr);
     EXPECT_EQ(Entries(job).size(), 1u);
-    EXPECT_FALSE(gcnInterim1.IsOpen());
+    EXPECT_FALSE(ledger::InterimFile(1).IsOpen());
 }
 
 TEST_F(TaxReturnsTest, BillsOfBothDatabasesMergeInNameOrder)
@@ -162,7 +163,7 @@ TEST_F(TaxReturnsTest, BillsOfBothDatabasesMergeInNameOrder)
                                                                       "8.00", "88.00"));
     EXPECT_THAT(ClosingLine(job, "District Totals: 10"), ElementsAre("District Totals: 10", "County R/E", "680.00",
                                                                      "68.00", "748.00"));
-    EXPECT_FALSE(gcnInterim1.IsOpen());
+    EXPECT_FALSE(ledger::InterimFile(1).IsOpen());
 }
 
 TEST_F(TaxReturnsTest, EntryTakesTheLatestAddressAndAdjustmentOfItsOwnDatabase)
@@ -346,7 +347,7 @@ TEST_F(TaxReturnsTest, ExitPressedDuringTheRunDiscardsTheJobAndSaysNothing)
     EXPECT_EQ(looks, 10);
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_TRUE(printing::RecordedJobs().empty());
-    EXPECT_FALSE(gcnInterim1.IsOpen());
+    EXPECT_FALSE(ledger::InterimFile(1).IsOpen());
 }
 
 struct StopCase {
@@ -566,7 +567,7 @@ TEST_F(TaxReturnsTest, ARunThatFailsPartWayDiscardsItsJob)
     EXPECT_EQ(recorder.messages[0].title, kTitle);
     EXPECT_EQ(recorder.messages[0].Icon(), vbCritical);
     EXPECT_TRUE(printing::RecordedJobs().empty());
-    EXPECT_FALSE(gcnInterim1.IsOpen());
+    EXPECT_FALSE(ledger::InterimFile(1).IsOpen());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/InterimFiles.h"
 #include "ledger/ReferenceRows.h"
 #include "ledger/PeriodAmounts.h"
 #include "SchoolTaxReturns.h"
@@ -35,9 +36,9 @@ const frmPrintLeftForCollectionReport::ReturnTotals &frmPrintLeftForCollectionRe
 frmPrintLeftForCollectionReport::Layout frmPrintLeftForCollectionReport::RunLayout() const
 {
     const std::vector<std::string> &sources = EditionSettingsFor(Edition::School).InterimDataSources;
-    return {{{"", &gcnDatabase, nullptr, "", ""},
-             {"Interim #1", &interim1_, &gcnInterim1, "Interim #1 File Not Found.", sources.at(0)},
-             {"Interim #2", &interim2_, &gcnInterim2, "Interim #2 File Not Found.", sources.at(1)}},
+    return {{{"", &gcnDatabase, 0, "", ""},
+             {"Interim #1", &ledger::InterimFile(1), 1, "Interim #1 File Not Found.", sources.at(0)},
+             {"Interim #2", &ledger::InterimFile(2), 2, "Interim #2 File Not Found.", sources.at(1)}},
             2,
             3,
             3,

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/WritableDatabase.h"
 #include "core/Globals.h"
+#include "ledger/InterimFiles.h"
 
 #include "printing/Recording.h"
 
@@ -35,8 +36,7 @@ SchoolReportsTest::SchoolReportsTest() : fixtures::ReturnsDatabaseTest(Edition::
 SchoolReportsTest::~SchoolReportsTest()
 {
     forms::App().Reset();
-    gcnInterim1.Close();
-    gcnInterim2.Close();
+    ledger::CloseInterimFiles();
     cn1.Close();
     cn2.Close();
 }

@@ -6,6 +6,7 @@
 #include "school/reports/summary/SchoolTaxReturns.h"
 
 #include "core/Database.h"
+#include "ledger/InterimFiles.h"
 
 #include "printing/Recording.h"
 
@@ -190,7 +191,7 @@ TEST_F(SchoolTaxReturnsTest, MissingInterimDataSourcesStopBeforePrinting)
         EXPECT_TRUE(printing::RecordedJobs().empty());
         EXPECT_FALSE(f.Visible());
         if (c.removed == 2) {
-            EXPECT_TRUE(gcnInterim1.IsOpen());
+            EXPECT_TRUE(ledger::InterimFile(1).IsOpen());
         }
     }
 }
@@ -219,7 +220,7 @@ TEST_F(SchoolTaxReturnsTest, IncompleteRowsOfAnInterimBillSendNothing)
                                vbOKOnly | vbCritical});
         driver.Click(f.cmdPrint);
         EXPECT_TRUE(printing::RecordedJobs().empty());
-        EXPECT_FALSE(gcnInterim1.IsOpen());
+        EXPECT_FALSE(ledger::InterimFile(1).IsOpen());
     }
 }
 
