@@ -33,6 +33,10 @@ public:
     // Keys by their X names: "Tab", "alt+Down", "F4", "Return".
     void Keys(const QStringList &keys);
     void Type(const QString &text);
+    // The close a window manager sends for a window's close box or Alt+F4 (the
+    // tests run without one): WM_DELETE_WINDOW to the top-level window, from a
+    // client of its own; returns once it was handled.
+    void CloseBox(QWidget *window);
 
     // Every message box that opens is answered with Return (its default
     // button) and its text kept here, in order.

@@ -3,6 +3,7 @@
 // saved, the mortgage-company file picked in the installation's folder, each
 // action of the bill adjustment form picked from its list, one full
 // payment taken by keys only, and the receipt report printed on the PDF printer;
+// the refund window kept up by its close box until a payee takes the rest;
 // boxes that take what is typed over them, forms left and menus reached by keys,
 // and a school installment refused at its tick.
 #include "Program.h"
@@ -24,6 +25,7 @@
 #include "bills/frmSelectFile.h"
 #include "ledger/PeriodAmounts.h"
 #include "payments/frmReceivePayment.h"
+#include "payments/frmRefund.h"
 #include "queries/frmQueryIndividual.h"
 #include "payments/frmVoidReceipt.h"
 #include "school/payments/frmReceivePayment.h"
@@ -329,6 +331,100 @@ TEST_F(RealX, APaymentTakenByKeysOnlyIsStoredAndPrintedOnTheReceiptReportAsPdf)
     QString out = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_EQ(info.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+[1-9]"))) << out.toStdString();
+}
+
+// The refund window's close box (sent as a window manager sends it) with the
+// owner's city gone: the window stays up, says what the address lacks and
+// records nothing for the rest; the rest applied to a payee then closes it, and
+// the payment is saved with that payee's refund.
+TEST_F(RealX, TheRefundWindowStaysUpOnItsCloseBoxUntilAPayeeTakesTheRest)
+{
+    printing::InstallRecordingPrinters({{"LASER-1"}}, 0);
+    const std::string bill = UnpaidBill(*db_);
+    ASSERT_FALSE(bill.empty());
+    auto refundRows = [this] {
+        db::Connection c = db_->open();
+        db::Recordset rs;
+        rs.Open("Select Count(*) as N from TCRefund", c);
+        const long n = rs["N"].toLong();
+        rs.Close();
+        c.Close();
+        return n;
+    };
+    {
+        db::Connection c = db_->open();
+        c.Execute("Update TCMaster set City = Null where Trim(BillNo) = ?", {bill});
+        c.Close();
+    }
+    const long rowsBefore = refundRows();
+    Start();
+    x.Keys({"alt+p", "r"});
+    auto &pay = WaitForForm<frmReceivePayment>();
+    TabTo(pay.txtBillNo);
+    x.Type(QString::fromStdString(bill));
+    x.Keys({"Tab"});
+    ASSERT_TRUE(WaitUntil([&] { return !pay.txtName.Text().empty(); })) << "the bill was not looked up";
+    const std::optional<vb::Currency> total = vb::Currency::parse(DigitsAndPoint(pay.txtTotal.Text()));
+    ASSERT_TRUE(total) << pay.txtTotal.Text();
+    TabTo(pay.txtPayor);
+    x.Type("jane payor");
+    TabTo(pay.txtChecknum);
+    x.Type("1234");
+    TabTo(pay.txtAmount);
+    x.Type(QString::fromStdString(vb::Format(*total + vb::Currency::fromCents(5000), "0.00")));
+
+    // The refund window is modal: it is closed and worked from inside its own loop.
+    frmRefund &refund = Instance<frmRefund>();
+    bool stayedUp = false;
+    long rowsAtClose = -1;
+    realx::WhenActive watch(refund, [&] {
+        QWidget *window = view_->WindowOf(refund);
+        x.CloseBox(window);
+        WaitUntil([&] { return x.Messages().size() >= 2; }, 5000);
+        stayedUp = refund.IsLoaded() && window->isVisible();
+        rowsAtClose = refundRows();
+        Screenshot(refund, "refund-kept-up");
+        if (!stayedUp)
+            return;
+        TabTo(refund.txtRefund);
+        x.Type("50");
+        TabTo(refund.txtName);
+        x.Type("doe jane");
+        TabTo(refund.txtAddr1);
+        x.Type("12 elm st");
+        TabTo(refund.txtCity);
+        x.Type("valcrest");
+        refund.cboState.SetText("PA");
+        TabTo(refund.txtZipCode);
+        x.Type("17401");
+        TabTo(refund.txtDesc1);
+        x.Type("overpaid");
+        x.ClickCentre(W(refund.cmdApplyRefund));
+    });
+    x.Keys({"alt+a"});
+    EXPECT_TRUE(WaitUntil([&] { return !refund.IsLoaded() && x.Messages().size() >= 4; }))
+        << "the refund window did not close";
+    EXPECT_TRUE(stayedUp) << "the close box closed the refund window";
+    EXPECT_EQ(rowsAtClose, rowsBefore);
+    const std::vector<std::string> said = x.Messages();
+    ASSERT_EQ(said.size(), 4u);
+    EXPECT_EQ(said[0], "Do you want to apply a refund of $50.00 ?");
+    EXPECT_EQ(said[1], "The owner's address lacks a city, so the rest of the refund, $50.00, cannot go to the owner. "
+                       "It needs a payee: enter the payee's name and address and apply it.");
+    EXPECT_EQ(said[2], "The total amount of the refund has been applied.");
+    EXPECT_EQ(said[3], "Payment Received");
+    {
+        db::Connection c = db_->open();
+        db::Recordset rs;
+        rs.Open("Select * from TCRefund where Trim(BillNo) = ? order by RecNumID", c, {bill});
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs["Name"].text(), "DOE JANE");
+        EXPECT_EQ(rs["Refund"].money(), vb::Currency::fromCents(5000));
+        rs.MoveNext();
+        EXPECT_TRUE(rs.Eof()) << "a second payee";
+        rs.Close();
+        c.Close();
+    }
 }
 
 TEST_F(RealX, WhatIsTypedOverTheOfferedDateAndAmountReplacesThem)
