@@ -20,8 +20,6 @@
 
 using core::EditionSettingsFor;
 using core::OpenForStartUp;
-using core::gcnInterim1;
-using core::gcnInterim2;
 using core::gcnWritable;
 
 using namespace faults;

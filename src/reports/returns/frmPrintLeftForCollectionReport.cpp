@@ -28,7 +28,6 @@ using core::FormatRight;
 using core::ProperCase;
 using core::ProperCaseDots;
 using core::gcnDatabase;
-using core::gcnInterim1;
 
 using namespace forms;
 

@@ -7,7 +7,6 @@
 #include "core/Globals.h"
 #include "ledger/InterimFiles.h"
 
-using core::gcnInterim1;
 
 namespace returns::testing {
 

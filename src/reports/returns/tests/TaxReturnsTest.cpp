@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cmath>
 
-using core::gcnInterim1;
 using core::gcnWritable;
 
 using namespace returns::testing;

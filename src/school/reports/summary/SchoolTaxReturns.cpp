@@ -16,8 +16,6 @@
 using core::EditionSettingsFor;
 using core::ProperCaseDots;
 using core::gcnDatabase;
-using core::gcnInterim1;
-using core::gcnInterim2;
 
 namespace school {
 

@@ -7,8 +7,6 @@
 
 #include "printing/Recording.h"
 
-using core::gcnInterim1;
-using core::gcnInterim2;
 
 namespace school::testing {
 

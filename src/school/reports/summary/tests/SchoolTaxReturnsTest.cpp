@@ -14,7 +14,6 @@
 
 #include <algorithm>
 
-using core::gcnInterim1;
 
 using namespace school::testing;
 using forms::vbCritical;
