@@ -60,14 +60,7 @@ void TypeNewBill(Session &run, bool typed)
         run.Retype(form.txtBillNo, "777");
         run.driver.Tab();
     }
-    run.Retype(form.txtControl, "200001");
-    run.Retype(form.txtName, "O'BRIEN PAT");
-    run.driver.Type(form.cboLandUse, "R");
-    run.Retype(form.txtAssLand, "1001");
-    run.driver.Tab();
-    if constexpr (std::is_same_v<F, school_interim::frmAdjustTaxBill>)
-        run.Retype(form.txtIntDate, "06/01/2019");
-    run.Retype(form.txtReason, "NEW HOUSE");
+    TypeBillEntries<F>(run, "O'BRIEN PAT");
 }
 
 template <class F>

@@ -52,6 +52,21 @@ void Reassess(Session &run)
     run.Retype(form.txtReason, "APPEAL");
 }
 
+// A new bill's entries, as the form's action left its boxes, up to Accept.
+template <class F>
+void TypeBillEntries(Session &run, const char *owner)
+{
+    F &form = forms::Instance<F>();
+    run.Retype(form.txtControl, "200001");
+    run.Retype(form.txtName, owner);
+    run.driver.Type(form.cboLandUse, "R");
+    run.Retype(form.txtAssLand, "1001");
+    run.driver.Tab();
+    if constexpr (std::is_same_v<F, school_interim::frmAdjustTaxBill>)
+        run.Retype(form.txtIntDate, "06/01/2019");
+    run.Retype(form.txtReason, "NEW HOUSE");
+}
+
 // Bill 1 looked up and reassessed, or a new bill typed, up to Accept.
 template <class F>
 void EnterAdjustment(Session &run, AdjustKind kind)
@@ -61,16 +76,8 @@ void EnterAdjustment(Session &run, AdjustKind kind)
         Reassess<F>(run);
         return;
     }
-    F &form = forms::Instance<F>();
     ChooseAdjustAction<F>(run, kind);
-    run.Retype(form.txtControl, "200001");
-    run.Retype(form.txtName, "NEW OWNER");
-    run.driver.Type(form.cboLandUse, "R");
-    run.Retype(form.txtAssLand, "1001");
-    run.driver.Tab();
-    if constexpr (std::is_same_v<F, school_interim::frmAdjustTaxBill>)
-        run.Retype(form.txtIntDate, "06/01/2019");
-    run.Retype(form.txtReason, "NEW HOUSE");
+    TypeBillEntries<F>(run, "NEW OWNER");
 }
 
 // An exoneration or unexoneration is recorded from its confirmation at the
