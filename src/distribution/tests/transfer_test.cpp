@@ -289,7 +289,7 @@ TEST_P(DistributionTransfer, TheSendingWindowsCancelEndsASendTheServerKeepsWaiti
     WriteDistributionFile();
     const std::string notSent = "The message was not sent: the sending was cancelled.";
     const std::string mayHave = "The sending was cancelled after the message went to the mail server 127.0.0.1, "
-                                "which had not yet said whether it took it: it may have been delivered. Ask "
+                                "which had not yet said whether it took it: it may have arrived. Ask "
                                 "county@office.example whether it arrived before sending it again.";
     struct Case {
         const char *what;
