@@ -152,7 +152,7 @@ TEST_P(DistributionTransfer, NothingGoesToAnAddressNobodySet)
         {"no settings file", std::nullopt, none},
         {"an empty settings file", std::string(), none},
         {"a file that is not settings", std::string("\x01\x02{{not an ini}}\xff\n"),
-         unknown + "line 1, \"??{{not an ini}}\xff\" (no \"=\")."},
+         unknown + "line 1 (no \"=\")."},
         {"a new installation's file, nothing filled in",
          std::string("[mail]\nserver =\nport =\nsecurity =\naccount =\npassword_file =\nca_file =\nsender =\n"
                      "county_office =\nsupport =\n"),
@@ -161,7 +161,16 @@ TEST_P(DistributionTransfer, NothingGoesToAnAddressNobodySet)
          "Nothing was sent: the mail setting sender has no value in " + ini},
         {"the county office's key misspelt",
          "[mail]\n" + server + "sender=collector@office.example\ncounty-office=county@office.example\n",
-         unknown + "line 5, \"county-office=county@office.example\"."},
+         unknown + "line 5, key \"county-office\"."},
+        // Nothing of a password typed in the wrong place reaches the screen.
+        {"the password beside the account",
+         "[mail]\n" + server + "sender=collector@office.example\ncounty_office=county@office.example\naccount=collector\n"
+         "password = s3cret\n",
+         unknown + "line 7, key \"password\"."},
+        {"the password in place of its file's name",
+         "[mail]\n" + server + "sender=collector@office.example\ncounty_office=county@office.example\naccount=collector\n"
+         "password_file = s3cret\n",
+         "The mail password file that password_file names cannot be found in " + Folder() + "."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,6 +182,7 @@ TEST_P(DistributionTransfer, NothingGoesToAnAddressNobodySet)
         ASSERT_EQ(any.messages.size(), 1u);
         const std::string &prompt = any.messages[0].prompt;
         EXPECT_NE(prompt.find(c.said), std::string::npos) << prompt;
+        EXPECT_EQ(prompt.find("s3cret"), std::string::npos) << prompt;
         EXPECT_EQ(prompt.find("has been E-Mailed"), std::string::npos);
         EXPECT_TRUE(f.IsLoaded());
     }

@@ -221,6 +221,99 @@ TEST_F(MailTest, APasswordFileOthersCanReadIsRefusedWithoutShowingThePassword)
     EXPECT_TRUE(sink.Transcript().empty());
 }
 
+// The password as a text editor leaves its file: a byte-order mark before it and
+// a line end after it are no part of it; blanks inside and about it are. A file
+// without a password is refused before anything is sent, naming the file.
+TEST_F(MailTest, APasswordFileIsReadWithoutItsByteOrderMarkAndLineEndAndAnEmptyOneIsRefused)
+{
+    SmtpSink tls(SinkTls::StartTls);
+    tls.RequireAuth(true);
+    settings.Port = tls.port();
+    settings.CaFile = tls.CertificateFile();
+    settings.Account = "collector";
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char *what;
+        std::string bytes;
+        const char *password; // nullptr: refused
+    } cases[] = {
+        {"a line end", "s3cret-Pass\n", "s3cret-Pass"},
+        {"a CR LF line end", "s3cret-Pass\r\n", "s3cret-Pass"},
+        {"no line end", "s3cret-Pass", "s3cret-Pass"},
+        {"a byte-order mark", bom + "s3cret-Pass", "s3cret-Pass"},
+        {"a byte-order mark and a CR LF line end", bom + "s3cret-Pass\r\nsecond line\r\n", "s3cret-Pass"},
+        {"blanks and wide letters are the password's", bom + " Pass wörd \r\n", " Pass wörd "},
+        {"empty", "", nullptr},
+        {"a line end alone", "\n", nullptr},
+        {"a CR LF line end alone", "\r\n", nullptr},
+        {"a byte-order mark alone", bom, nullptr},
+        {"a byte-order mark and a line end", bom + "\r\n", nullptr},
+        {"the password on the second line", "\ns3cret-Pass\n", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.PasswordFile = Write("mail.pw", c.bytes);
+        const std::size_t before = tls.Messages().size();
+        mail::Session s;
+        try {
+            s.SignOn(settings);
+            EXPECT_TRUE(c.password) << "signed on";
+            ComposeOne(s, Write("a.zip", "zip"));
+            s.Send();
+        } catch (const mail::MailError &e) {
+            const std::string text = e.what();
+            EXPECT_FALSE(c.password) << text;
+            EXPECT_NE(text.find(settings.PasswordFile.string() + " holds no password"), std::string::npos) << text;
+            EXPECT_FALSE(s.SignedOn());
+        }
+        tls.WaitIdle();
+        const auto messages = tls.Messages();
+        ASSERT_EQ(messages.size(), before + (c.password ? 1 : 0));
+        if (c.password) {
+            EXPECT_EQ(messages.back().auth, std::string("\0collector\0", 11) + c.password);
+        }
+    }
+    EXPECT_EQ(tls.Transcript().find("second"), std::string::npos);
+}
+
+// password_file set to the password itself: a word without a folder part that
+// names no file is not shown; a path that names none is.
+TEST_F(MailTest, APasswordFileNotFoundIsNamedOnlyWhenItLooksLikeAPath)
+{
+    settings.Account = "collector";
+    settings.Folder = folder;
+    struct Case {
+        const char *what;
+        fs::path written;
+        bool shown;
+    } cases[] = {
+        {"the password itself", "s3cret-Pass", false},
+        {"the password itself, with a dot", "s3cret.Pass!", false},
+        {"a name in a folder", "keys/mail.pw", true},
+        {"a whole path", folder / "mail.pw", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.PasswordFile = c.written;
+        mail::Session s;
+        try {
+            s.SignOn(settings);
+            ADD_FAILURE() << "signed on";
+        } catch (const mail::MailError &e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.find(c.written.filename().string()) != std::string::npos, c.shown) << text;
+            EXPECT_NE(text.find(c.shown ? "cannot be found" : "password_file names the file"), std::string::npos)
+                << text;
+        }
+    }
+    // A relative name is taken from the folder.
+    Write("mail.pw", "s3cret-Pass\n");
+    settings.PasswordFile = "mail.pw";
+    mail::Session s;
+    EXPECT_NO_THROW(s.SignOn(settings));
+    EXPECT_TRUE(sink.Transcript().empty());
+}
+
 TEST_F(MailTest, RefusalsOfTheServerAreErrorsWithoutThePassword)
 {
     fs::path attachment = Write("a.zip", "zip");
