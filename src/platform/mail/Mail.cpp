@@ -379,6 +379,8 @@ public:
                     watch_.Moved();
             } else if (rc != CURLE_AGAIN || !Wait(POLLOUT)) {
                 hungUp = hungUp || rc != CURLE_AGAIN;
+                if (hungUp)
+                    LastWords();
                 return false;
             }
         }
@@ -428,6 +430,22 @@ public:
     }
 
 private:
+    // What a server that hung up on us said before it went (a refusal of the
+    // message's size, say), as far as it still stands to be read.
+    void LastWords()
+    {
+        char piece[4096];
+        std::size_t n = 0;
+        while (curl_easy_recv(h_, piece, sizeof piece, &n) == CURLE_OK && n > 0)
+            in_.append(piece, n);
+        for (std::size_t nl; (nl = in_.find('\n')) != std::string::npos;) {
+            std::string line = in_.substr(0, nl);
+            in_.erase(0, nl + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            Hear(watch_.said, line);
+        }
+    }
     // Until the connection is ready for `events`, or a short while: the watch
     // is looked at between.
     bool Wait(short events)

@@ -173,6 +173,10 @@ public:
         textEnd_ = how;
         stopMs_ = stopMs;
     }
+    // Once this many bytes of the message's text are read, the sink says the
+    // message is too large (552) and hangs up, as a server that checks its
+    // size as it reads; 0 reads it all.
+    void RefuseInText(std::size_t bytes) { refuseInText_ = bytes; }
     // Whether the message's final "." reached the sink: read, seen waiting to be
     // read when it ended, or read once it read again.
     bool SawFinalDot() const { return sawDot_; }
@@ -578,6 +582,10 @@ private:
                     data += (line.rfind("..", 0) == 0 ? line.substr(1) : line) + "\r\n";
                     if (hangUpInData_ > 0 && data.size() >= hangUpInData_)
                         return;
+                    if (refuseInText_ > 0 && data.size() >= refuseInText_) {
+                        Say(c, "552 5.3.4 Message size exceeds fixed maximum message size");
+                        return;
+                    }
                     if (endInText_ > 0 && data.size() >= endInText_) {
                         switch (textEnd_.load()) {
                         case SinkEnd::Close: return NoteDotWaiting(c, buffer);
@@ -649,7 +657,7 @@ private:
     std::atomic<bool> hangUpAfterTaken_{false}, resetAfterTaken_{false};
     std::atomic<bool> reset_{false}, stopReading_{false}, sawDot_{false};
     std::atomic<int> stopMs_{3000}, receiveBuffer_{0};
-    std::atomic<std::size_t> endInText_{0};
+    std::atomic<std::size_t> endInText_{0}, refuseInText_{0};
     std::atomic<SinkEnd> textEnd_{SinkEnd::Close};
     std::atomic<std::size_t> sizeLimit_{0};
     int listen_ = -1;

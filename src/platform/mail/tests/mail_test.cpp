@@ -441,6 +441,19 @@ TEST_F(MailTest, RefusalsSayTheServersOwnReason)
     EXPECT_EQ(sink.GoodbyesWaitedFor(), 0);
 }
 
+// A server that refuses the message while it is still being sent, and hangs up:
+// its words are told, not only that it hung up.
+TEST_F(MailTest, ARefusalInTheMiddleOfTheTextIsToldInTheServersWords)
+{
+    sink.ReceiveBuffer(8192);
+    sink.RefuseInText(20000);
+    const std::string said = Refusal(Write("a.zip", Binary(1000000)));
+    EXPECT_NE(said.find("it is too large for the mail server (552 5.3.4"), std::string::npos) << said;
+    sink.WaitIdle();
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_FALSE(sink.SawFinalDot());
+}
+
 TEST_F(MailTest, EveryMessageCarriesAnIdOfItsOwn)
 {
     for (int i = 0; i < 2; ++i) {
