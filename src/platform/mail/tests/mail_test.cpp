@@ -739,9 +739,11 @@ TEST(MailAddress, PrefixAndSecurityTexts)
 // at message sizes from 1 kB to 1 MB: before its greeting, after each command
 // of the conversation, in the middle of the message's text, after its final
 // "." and after its answer to it. Over a plain server without an account (1
-// greeting, 2 EHLO, 3 MAIL, 4 RCPT, 5 DATA, 6 the final ".") and a STARTTLS one
+// greeting, 2 EHLO, 3 MAIL, 4 RCPT, 5 DATA, 6 the final "."), a STARTTLS one
 // with an account (1 greeting, 2 EHLO, 3 STARTTLS, 4 EHLO, 5 AUTH, 6 MAIL, 7
-// RCPT, 8 DATA, 9 the final "."). Once the final "." went to the connection the
+// RCPT, 8 DATA, 9 the final ".") and one speaking TLS from the first byte, with
+// an account (1 greeting, 2 EHLO, 3 AUTH, 4 MAIL, 5 RCPT, 6 DATA, 7 the final
+// "."). Once the final "." went to the connection the
 // message may have arrived, however the link ended; before, it was not sent;
 // a server that answered 250 took it.
 //
@@ -771,6 +773,10 @@ TEST_F(MailTest, EveryPointAndWayAServerCanEndTheLinkSaysWhatBecameOfTheMessage)
          SinkTls::StartTls,
          true,
          {"greeting", "EHLO", "STARTTLS", "EHLO over TLS", "AUTH", "MAIL", "RCPT", "DATA", "final ."}},
+        {"TLS from the first byte with an account",
+         SinkTls::Implicit,
+         true,
+         {"greeting", "EHLO", "AUTH", "MAIL", "RCPT", "DATA", "final ."}},
     };
     const SinkEnd ways[] = {SinkEnd::Close, SinkEnd::Reset, SinkEnd::Silence, SinkEnd::StopReading, SinkEnd::TalkOn};
     const char *wayNames[] = {"close", "reset", "silence", "stop reading", "talk on"};
@@ -857,6 +863,8 @@ TEST_F(MailTest, EveryPointAndWayAServerCanEndTheLinkSaysWhatBecameOfTheMessage)
         mail::ServerSettings over = settings;
         over.Port = sink.port();
         over.CaFile = sink.CertificateFile();
+        if (p.server->tls == SinkTls::Implicit)
+            over.security = mail::Security::Tls;
         if (p.server->account) {
             over.Account = "collector";
             over.PasswordFile = password;
@@ -895,9 +903,9 @@ TEST_F(MailTest, EveryPointAndWayAServerCanEndTheLinkSaysWhatBecameOfTheMessage)
     };
     // Each point against a server of its own, many at once: most of them wait out a limit.
     std::vector<Result> results(points.size());
-    for (std::size_t from = 0; from < points.size(); from += 48) {
+    for (std::size_t from = 0; from < points.size(); from += 96) {
         std::vector<std::future<Result>> running;
-        for (std::size_t i = from; i < std::min(points.size(), from + 48); ++i)
+        for (std::size_t i = from; i < std::min(points.size(), from + 96); ++i)
             running.push_back(std::async(std::launch::async, run, std::cref(points[i])));
         for (std::size_t i = 0; i < running.size(); ++i)
             results[from + i] = running[i].get();
