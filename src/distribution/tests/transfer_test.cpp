@@ -21,6 +21,7 @@ using core::gcnWritable;
 using distribution::BatchStampPath;
 using distribution::RecordBatchWritten;
 using distribution::RemoveStaleDistributionFiles;
+using distribution::RemovedFilesMessage;
 using distribution::frmEmailDataFile;
 using distribution::frmTransferDistributionDesktop;
 using distribution::frmTransferDistributionEMail;
@@ -258,8 +259,16 @@ TEST_P(DistributionTransfer, AFileWrittenBeforeItsBatchChangedIsNotSent)
         EXPECT_FALSE(fs::exists(home + "/Desktop/" + DistName("zip")));
         EXPECT_TRUE(sink.Messages().empty());
 
-        // What a restore leaves: no file of the number until it is written again.
-        RemoveStaleDistributionFiles(ProgramEdition());
+        // What a restore leaves: no file of the number until it is written again,
+        // and the office told which file went, and why.
+        const auto removed = RemoveStaleDistributionFiles(ProgramEdition());
+        ASSERT_EQ(removed.size(), 1u);
+        EXPECT_EQ(removed[0].name, DistName("txt"));
+        EXPECT_FALSE(removed[0].zip) << "no zipped file stood beside it";
+        EXPECT_EQ(removed[0].why, c.sql.empty() ? distribution::StaleBecause::FileChanged
+                                                : distribution::StaleBecause::BatchChanged);
+        EXPECT_NE(RemovedFilesMessage(removed, distribution::RemovedBy::Restore).find(DistName("txt") + ": "),
+                  std::string::npos);
         EXPECT_FALSE(fs::exists(Dist("txt")));
         EXPECT_FALSE(fs::exists(BatchStampPath(Dist("txt"))));
         Instance<frmTransferDistributionEMail>().Unload();
@@ -271,8 +280,8 @@ TEST_P(DistributionTransfer, AFileWrittenBeforeItsBatchChangedIsNotSent)
                            "Transfer Distribution To Desktop", vbOKOnly});
     Transfer<frmTransferDistributionDesktop>("5");
     EXPECT_EQ(zipfile::EntryBytes(home + "/Desktop/" + DistName("zip"), DistName("txt")), "THE BATCH AS IT STANDS\r\n");
-    // A file that still holds its batch stays through the clearing.
-    RemoveStaleDistributionFiles(ProgramEdition());
+    // A file that still holds its batch stays through the clearing, and nothing is said.
+    EXPECT_EQ(RemovedFilesMessage(RemoveStaleDistributionFiles(ProgramEdition()), distribution::RemovedBy::Restore), "");
     EXPECT_TRUE(fs::exists(Dist("txt")));
 }
 
