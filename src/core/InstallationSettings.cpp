@@ -114,15 +114,16 @@ std::string UnknownMailSettings(const SettingsFile &file, const std::filesystem:
             known = known || (l.section == "mail" && l.key == k);
         if (known)
             continue;
-        // Shown as written, but for the control characters a message cannot show.
-        std::string shown;
-        for (char c : l.text)
-            shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-        const char *why = !l.setting            ? " (no \"=\")"
-                          : l.section != "mail" ? " (not in section [mail])"
-                                                : "";
-        lines += (lines.empty() ? "" : "; ") + std::string("line ") + std::to_string(l.number) + ", \"" + shown +
-                 "\"" + why;
+        // Named by its number and key alone: what a line holds after its "=",
+        // or a whole line without one, may be a password typed in the wrong place.
+        std::string key;
+        for (char c : l.key)
+            key += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+        const std::string named = !l.setting      ? " (no \"=\")"
+                                  : key.empty()   ? ", a blank key"
+                                                  : ", key \"" + key + "\"";
+        const char *why = l.setting && l.section != "mail" ? " (not in section [mail])" : "";
+        lines += (lines.empty() ? "" : "; ") + std::string("line ") + std::to_string(l.number) + named + why;
     }
     if (lines.empty())
         return {};

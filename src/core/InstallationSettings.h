@@ -98,8 +98,9 @@ struct MailboxAddresses {
 std::string_view MailboxSettingKey(Mailbox mailbox);
 
 // Empty, or what to tell the collector of the lines of the file that are no mail
-// setting (a misspelt key, a key outside [mail], a line without "="): each with
-// its number, and the keys there are. Nothing is sent until they are put right.
+// setting (a misspelt key, a key outside [mail], a line without "="): each by its
+// number and key, never its value, and the keys there are. Nothing is sent until
+// they are put right.
 std::string UnknownMailSettings(const SettingsFile &file, const std::filesystem::path &path);
 
 // What to tell the collector when settings a send needs are missing: the keys,

@@ -7,6 +7,7 @@
 #include "shell/Shell.h"
 #include "vb/Error.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -62,26 +63,35 @@ std::string RecordBatchDigest(const std::string &file, const std::string &stamp,
     return shell::WriteFileSafely(BatchStampPath(file), stamp + "\n" + digest + "\n");
 }
 
-bool HoldsBatchAsItStands(const std::string &file)
+namespace {
+
+enum class Standing { Holds, BatchChanged, FileChanged, NoRecord };
+
+Standing StandingOf(const std::string &file)
 {
     bool read = false;
     const std::string kept = Contents(BatchStampPath(file), read);
     const auto end = kept.find('\n');
     if (!read || end == std::string::npos)
-        return false;
+        return Standing::NoRecord;
     const std::string stamp = kept.substr(0, end);
     const std::string digest = DigestOfFile(file, read);
     if (!read || kept != stamp + "\n" + digest + "\n")
-        return false;
+        return Standing::FileChanged;
     try {
-        return ledger::BatchStamp(stamp.substr(0, stamp.find(' '))) == stamp;
+        return ledger::BatchStamp(stamp.substr(0, stamp.find(' '))) == stamp ? Standing::Holds : Standing::BatchChanged;
     } catch (const vb::Error &) {
-        return false;
+        return Standing::BatchChanged;
     }
 }
 
-void RemoveStaleDistributionFiles(const EditionSettings &settings)
+} // namespace
+
+bool HoldsBatchAsItStands(const std::string &file) { return StandingOf(file) == Standing::Holds; }
+
+std::vector<RemovedDistributionFile> RemoveStaleDistributionFiles(const EditionSettings &settings)
 {
+    std::vector<RemovedDistributionFile> removed;
     // Without a distribution file in the folder there is nothing to look up.
     const fs::path folder = fs::path(UnderProgramFolder(settings.DistributionFilePrefix)).parent_path();
     std::error_code scan;
@@ -89,31 +99,78 @@ void RemoveStaleDistributionFiles(const EditionSettings &settings)
     for (const fs::directory_entry &e : fs::directory_iterator(folder, scan))
         anyFile = anyFile || e.path().extension() == ".txt";
     if (!anyFile)
-        return;
+        return removed;
     ledger::Installation inst;
     try {
         inst = ledger::ReadInstallation();
     } catch (const vb::Error &) {
-        return;
+        return removed;
     }
     if (!inst.found)
-        return;
+        return removed;
     // "<folder>/County-130-" followed by the two digits and ".txt".
     const fs::path start = UnderProgramFolder(settings.DistributionFilePrefix) + inst.District + inst.Ward + "-";
     const std::string begins = start.filename().string();
     std::error_code ec;
+    std::vector<fs::path> files;
     for (const fs::directory_entry &e : fs::directory_iterator(start.parent_path(), ec)) {
         const std::string name = e.path().filename().string();
-        if (name.size() != begins.size() + 6 || name.compare(0, begins.size(), begins) != 0 ||
-            name.compare(name.size() - 4, 4, ".txt") != 0)
-            continue;
-        const std::string file = e.path().string();
-        if (HoldsBatchAsItStands(file))
-            continue;
-        shell::DeleteFile(file);
-        shell::DeleteFile(file.substr(0, file.size() - 4) + ".zip");
-        shell::DeleteFile(BatchStampPath(file));
+        if (name.size() == begins.size() + 6 && name.compare(0, begins.size(), begins) == 0 &&
+            name.compare(name.size() - 4, 4, ".txt") == 0)
+            files.push_back(e.path());
     }
+    std::sort(files.begin(), files.end());
+    static const std::pair<Standing, StaleBecause> kBecause[] = {
+        {Standing::BatchChanged, StaleBecause::BatchChanged},
+        {Standing::FileChanged, StaleBecause::FileChanged},
+        {Standing::NoRecord, StaleBecause::NoRecord},
+    };
+    for (const fs::path &path : files) {
+        const std::string file = path.string();
+        const Standing standing = StandingOf(file);
+        if (standing == Standing::Holds)
+            continue;
+        const std::string zip = file.substr(0, file.size() - 4) + ".zip";
+        const bool hadZip = shell::FileExists(zip);
+        if (!shell::DeleteFile(file))
+            continue; // still there: nothing to say it went
+        RemovedDistributionFile gone;
+        gone.name = path.filename().string();
+        gone.zip = hadZip && shell::DeleteFile(zip);
+        for (const auto &[s, why] : kBecause)
+            if (s == standing)
+                gone.why = why;
+        shell::DeleteFile(BatchStampPath(file));
+        removed.push_back(gone);
+    }
+    return removed;
+}
+
+std::string RemovedFilesMessage(const std::vector<RemovedDistributionFile> &removed, RemovedBy by)
+{
+    if (removed.empty())
+        return {};
+    std::string text = by == RemovedBy::Restore
+                           ? "The restore removed these distribution files, written before it, so that none is sent "
+                             "that the restored data does not match:"
+                           : "The distribution removed these distribution files, so that none is sent that no longer "
+                             "matches the distributions as they now stand:";
+    for (const RemovedDistributionFile &r : removed) {
+        // "County-130-05.txt": the two digits before ".txt" are its number.
+        const std::string number = r.name.size() >= 6 ? r.name.substr(r.name.size() - 6, 2) : r.name;
+        std::string why;
+        switch (r.why) {
+        case StaleBecause::BatchChanged:
+            why = by == RemovedBy::Restore
+                      ? "the restored data does not hold distribution #" + number + " as it was when the file was written"
+                      : "distribution #" + number + " no longer stands as it did when the file was written";
+            break;
+        case StaleBecause::FileChanged: why = "the file was changed after it was written"; break;
+        case StaleBecause::NoRecord: why = "no record stands of the distribution it was written from"; break;
+        }
+        text += "\r\n" + r.name + (r.zip ? " and its zipped file" : "") + ": " + why + ".";
+    }
+    return text + "\r\nCreate the distribution file again before it is transferred.";
 }
 
 } // namespace distribution

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace distribution {
 
@@ -27,9 +28,30 @@ std::string RecordBatchWritten(const std::string &file, const std::string &stamp
 // Whether `file` holds its batch as the tables hold it now.
 bool HoldsBatchAsItStands(const std::string &file);
 
+// Why a distribution file was removed.
+enum class StaleBecause {
+    BatchChanged, // the tables no longer hold its distribution as they did when it was written
+    FileChanged,  // its bytes are no longer those written
+    NoRecord,     // no record stands of the distribution it was written from
+};
+
+struct RemovedDistributionFile {
+    std::string name;   // "County-130-05.txt"
+    bool zip = false;   // its zip archive was removed with it
+    StaleBecause why = StaleBecause::BatchChanged;
+};
+
+// What removes distribution files: a distribution run, or a restore.
+enum class RemovedBy { Distribution, Restore };
+
 // Removes each distribution file of the installation on gcnDatabase (with its
-// zip and stamp) whose batch the tables no longer hold as it was written: after
-// a restore, or after a batch is distributed again under its number.
-void RemoveStaleDistributionFiles(const core::EditionSettings &settings);
+// zip and stamp) that does not hold its batch as the tables hold it now: after
+// a restore, or after a batch is distributed again under its number. Nothing
+// else removes them (the start takes away only what killed runs left). Returns
+// the files it removed.
+std::vector<RemovedDistributionFile> RemoveStaleDistributionFiles(const core::EditionSettings &settings);
+
+// What to tell the office of the files a run removed, and why; empty when none.
+std::string RemovedFilesMessage(const std::vector<RemovedDistributionFile> &removed, RemovedBy by);
 
 } // namespace distribution

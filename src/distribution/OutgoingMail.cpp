@@ -59,12 +59,10 @@ mail::ServerSettings ServerSettingsFrom(const SettingsFile &file, Mailbox to)
         throw mail::MailError("The mail setting security=" + m.Security + " is not none, starttls or tls.");
     s.Account = m.Account;
     s.Sender = m.Sender;
-    auto fromProgramFolder = [](const std::string &written) {
-        const fs::path p = written;
-        return p.empty() || p.is_absolute() ? p : ProgramFolder() / p;
-    };
-    s.PasswordFile = fromProgramFolder(m.PasswordFile);
-    s.CaFile = fromProgramFolder(m.CaFile);
+    // As written: the mail names a password file only as far as it looks like one.
+    s.PasswordFile = m.PasswordFile;
+    s.CaFile = m.CaFile;
+    s.Folder = ProgramFolder();
     return s;
 }
 

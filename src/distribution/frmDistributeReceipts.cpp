@@ -245,9 +245,13 @@ void frmDistributeReceipts::cmdDistribute_Click()
                kTitle, txtDisbNum);
         return;
     }
-    // A batch run again under its number leaves no file of its earlier run to be sent.
-    RemoveStaleDistributionFiles(ProgramEdition());
+    // A batch run again under its number leaves no file of its earlier run to be
+    // sent; the office is told which went, and why.
+    const std::string removed =
+        RemovedFilesMessage(RemoveStaleDistributionFiles(ProgramEdition()), RemovedBy::Distribution);
     MsgBox("Distibution Complete.", vbOKOnly, kTitle);
+    if (!removed.empty())
+        MsgBox(removed, vbOKOnly | vbInformation, kTitle);
     Unload();
 }
 

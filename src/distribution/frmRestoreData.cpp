@@ -125,6 +125,8 @@ void frmRestoreData::cmdRestore_Click()
     switch (restored.result) {
     case RestoreResult::Restored:
         MsgBox("Your data has been restored successfully!", vbOKOnly | vbInformation, kTitle);
+        if (!restored.removedFiles.empty())
+            MsgBox(restored.removedFiles, vbOKOnly | vbInformation, kTitle);
         Unload();
         return;
     case RestoreResult::Stopped:

@@ -114,25 +114,33 @@ TEST(SettingsFile, EveryKeyReadIsASettingAndAnyOtherLineIsNamedWithItsNumber)
     }
     EXPECT_EQ(UnknownMailSettings(SettingsFile::Parse(every), "q.ini"), "");
 
+    // Each line named by its number and key, never by what follows its "=" nor,
+    // without one, by its text: either may be a password typed in the wrong place.
     struct Case {
         const char *what;
         std::string text;
         std::string named; // "" when nothing is
     } cases[] = {
-        {"security misspelt", "[mail]\nserver=a\nsecurty=tls\n", "line 3, \"securty=tls\"."},
-        {"account misspelt, wide letters about", "[mail]\nacount = Ærøskøbing\n", "line 2, \"acount = Ærøskøbing\"."},
-        {"a key before any section", "server=a\n[mail]\n", "line 1, \"server=a\" (not in section [mail])."},
-        {"a key in another section", "[mail]\n[mial]\nsender=a@b\n", "line 3, \"sender=a@b\" (not in section [mail])."},
-        {"a line without =", "[mail]\nsecurity tls\n", "line 2, \"security tls\" (no \"=\")."},
-        {"a control character", "[mail]\nport\x01=25\n", "line 2, \"port?=25\"."},
-        {"two at once", "[mail]\n\nsecurty=tls\nacount=x\n", "line 3, \"securty=tls\"; line 4, \"acount=x\"."},
-        {"blank keys and values", "[mail]\n=\n \t=x\n", "line 2, \"=\"; line 3, \"=x\"."},
+        {"security misspelt", "[mail]\nserver=a\nsecurty=s3cret-tls\n", "line 3, key \"securty\"."},
+        {"the password beside the account", "[mail]\naccount = collector\npassword = s3cret\n",
+         "line 3, key \"password\"."},
+        {"account misspelt, wide letters about", "[mail]\nacount = Ærøs3cretbing\n", "line 2, key \"acount\"."},
+        {"a key before any section", "server=s3cret\n[mail]\n", "line 1, key \"server\" (not in section [mail])."},
+        {"a key in another section", "[mail]\n[mial]\nsender=s3cret@b\n",
+         "line 3, key \"sender\" (not in section [mail])."},
+        {"a line without =", "[mail]\nsecurity s3cret\n", "line 2 (no \"=\")."},
+        {"the password alone on a line", "[mail]\ns3cret\n", "line 2 (no \"=\")."},
+        {"a control character", "[mail]\nport\x01=s3cret\n", "line 2, key \"port?\"."},
+        {"two at once", "[mail]\n\nsecurty=s3cret\nacount=s3cret\n",
+         "line 3, key \"securty\"; line 4, key \"acount\"."},
+        {"blank keys and values", "[mail]\n=\n \t=s3cret\n", "line 2, a blank key; line 3, a blank key."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const std::string said = UnknownMailSettings(SettingsFile::Parse(c.text), "/srv/tc/quarvel-R.ini");
         EXPECT_EQ(said.rfind("Nothing was sent: /srv/tc/quarvel-R.ini holds what is no mail setting: " + c.named, 0), 0u)
             << said;
+        EXPECT_EQ(said.find("s3cret"), std::string::npos) << said;
         EXPECT_NE(said.find("server, port, security, account, password_file, ca_file, sender, county_office, support"),
                   std::string::npos)
             << said;

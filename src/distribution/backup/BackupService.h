@@ -109,6 +109,7 @@ struct RestoreOutcome {
     std::string notPutBack;            // PutBack: why the safety copy could not go back (empty: it went)
     std::string lost;                  // the program has no database now: why (the program must end)
     bool reconnected = false;          // the connection was closed and opened again
+    std::string removedFiles;          // Restored: the distribution files it removed, and why (empty: none)
     TitleRows title;                   // reconnected: the rows for the main window's title
     explicit operator bool() const { return result == RestoreResult::Restored; }
 };

@@ -288,8 +288,8 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
         }
         return PutBackSafetyCopy(request, safety, reopen.why, settings);
     }
-    RemoveStaleDistributionFiles(settings);
     RestoreOutcome restored;
+    restored.removedFiles = RemovedFilesMessage(RemoveStaleDistributionFiles(settings), RemovedBy::Restore);
     restored.reconnected = true;
     restored.title = reopen.title;
     return restored;

@@ -412,6 +412,14 @@ TEST_F(BackupRestoreTest, RestoreLeavesNoDistributionFileOfABatchTheBackupDoesNo
     form.Show();
     ExpectRestoreQuestion(vbYes);
     dialogs.ExpectMessage(kRestored);
+    // The office is told which went, and why.
+    const std::string name = fs::path(dist + "01.txt").filename().string();
+    dialogs.ExpectMessage({"The restore removed these distribution files, written before it, so that none is sent "
+                           "that the restored data does not match:\r\n" +
+                               name + " and its zipped file: the restored data does not hold distribution #01 as it "
+                                      "was when the file was written.\r\nCreate the distribution file again before "
+                                      "it is transferred.",
+                           "Restore Tax Collector Database", vbOKOnly | vbInformation});
     driver.Click(form.cmdRestore);
     dialogs.Verify();
     for (const char *ext : {".txt", ".zip"}) {

@@ -1,10 +1,12 @@
 #include "DistributionFixture.h"
 #include "core/WritableDatabase.h"
+#include "distribution/BatchFiles.h"
 #include "distribution/frmDistributeReceipts.h"
 #include "distribution/frmDistributeReceiptsReversal.h"
 #include "distribution/frmDistributeRefunds.h"
 #include "core/frmZendral.h"
 
+#include "ledger/BatchStamps.h"
 #include "vb/Runtime.h"
 
 using core::frmZendral;
@@ -75,6 +77,67 @@ TEST_F(DistributeTest, FirstBatchTakesWhatWasRecordedUpToTheDateIntoTheDistribut
     copy.Close();
     EXPECT_EQ(Value("Select * from TCVoidDistribution", "County"), "-25");
     EXPECT_EQ(Value("Select * from tbl_DisbDates where DisbNum = 1", "DisbDate"), "3/5/2019");
+}
+
+// A run removes each distribution file that no longer holds its distribution as
+// the tables do, with its zipped file, and says which and why: the number run
+// again, a file changed by hand, a file of no record. A file that holds its
+// distribution stays; with nothing removed nothing more is said.
+TEST_F(DistributeTest, ARunSaysWhichDistributionFilesItRemovedAndWhy)
+{
+    Batch(1, "01/10/2019");
+    Batch(2, "02/10/2019");
+    db::Recordset year = gcnWritable.Execute("Select TaxYear from Millfile");
+    const std::string taxYear = year["TaxYear"].text().substr(0, 4);
+    year.Close();
+    const std::string dist = Folder() + "/Dist-R/County-130-";
+    fs::create_directories(Folder() + "/Dist-R");
+    struct File {
+        const char *nn;
+        bool stamped, zipped, changedByHand;
+    } files[] = {
+        {"01", true, true, false},  // holds distribution 01: stays
+        {"02", true, true, false},  // distribution 02 is run again
+        {"03", false, false, false},
+        {"04", true, true, true},
+    };
+    for (const File &f : files) {
+        const std::string txt = dist + f.nn + ".txt";
+        std::ofstream(txt, std::ios::binary) << "ONE LINE\r\n";
+        if (f.zipped)
+            std::ofstream(dist + f.nn + ".zip") << "ZIPPED";
+        if (f.stamped) {
+            ASSERT_EQ(distribution::RecordBatchWritten(txt, ledger::BatchStamp(taxYear + f.nn), "ONE LINE\r\n"), "");
+        }
+        if (f.changedByHand)
+            std::ofstream(txt, std::ios::binary) << "ONE LINE, CHANGED\r\n";
+    }
+    Receipt("201902100001", {{"County", Money("10")}});
+    dialogs.ExpectMessage(kDone);
+    dialogs.ExpectMessage({"The distribution removed these distribution files, so that none is sent that no longer "
+                           "matches the distributions as they now stand:\r\n"
+                           "County-130-02.txt and its zipped file: distribution #02 no longer stands as it did when "
+                           "the file was written.\r\n"
+                           "County-130-03.txt: no record stands of the distribution it was written from.\r\n"
+                           "County-130-04.txt and its zipped file: the file was changed after it was written.\r\n"
+                           "Create the distribution file again before it is transferred.",
+                           "Distribute Receipts", vbOKOnly | vbInformation});
+    Run(Open(), "02/10/2019", "02");
+    dialogs.Verify();
+    for (const File &f : files)
+        for (const char *ext : {".txt", ".zip"}) {
+            SCOPED_TRACE(std::string(f.nn) + ext);
+            EXPECT_EQ(fs::exists(dist + f.nn + ext), std::string(f.nn) == "01" && (f.zipped || ext[1] == 't'));
+        }
+    EXPECT_FALSE(fs::exists(distribution::BatchStampPath(dist + "02.txt")));
+
+    // Nothing more to remove: the run says only that it is complete.
+    Receipt("201902100002", {{"County", Money("10")}});
+    std::ofstream(dist + "01.txt", std::ios::binary) << "ONE LINE\r\n";
+    dialogs.ExpectMessage(kDone);
+    Run(Open(), "02/10/2019", "03");
+    dialogs.Verify();
+    EXPECT_TRUE(fs::exists(dist + "01.txt"));
 }
 
 // The only batch's number stored as Null is batch 0, as 0 would be: the form

@@ -21,6 +21,7 @@ using core::gcnWritable;
 using distribution::BatchStampPath;
 using distribution::RecordBatchWritten;
 using distribution::RemoveStaleDistributionFiles;
+using distribution::RemovedFilesMessage;
 using distribution::frmEmailDataFile;
 using distribution::frmTransferDistributionDesktop;
 using distribution::frmTransferDistributionEMail;
@@ -152,7 +153,7 @@ TEST_P(DistributionTransfer, NothingGoesToAnAddressNobodySet)
         {"no settings file", std::nullopt, none},
         {"an empty settings file", std::string(), none},
         {"a file that is not settings", std::string("\x01\x02{{not an ini}}\xff\n"),
-         unknown + "line 1, \"??{{not an ini}}\xff\" (no \"=\")."},
+         unknown + "line 1 (no \"=\")."},
         {"a new installation's file, nothing filled in",
          std::string("[mail]\nserver =\nport =\nsecurity =\naccount =\npassword_file =\nca_file =\nsender =\n"
                      "county_office =\nsupport =\n"),
@@ -161,7 +162,16 @@ TEST_P(DistributionTransfer, NothingGoesToAnAddressNobodySet)
          "Nothing was sent: the mail setting sender has no value in " + ini},
         {"the county office's key misspelt",
          "[mail]\n" + server + "sender=collector@office.example\ncounty-office=county@office.example\n",
-         unknown + "line 5, \"county-office=county@office.example\"."},
+         unknown + "line 5, key \"county-office\"."},
+        // Nothing of a password typed in the wrong place reaches the screen.
+        {"the password beside the account",
+         "[mail]\n" + server + "sender=collector@office.example\ncounty_office=county@office.example\naccount=collector\n"
+         "password = s3cret\n",
+         unknown + "line 7, key \"password\"."},
+        {"the password in place of its file's name",
+         "[mail]\n" + server + "sender=collector@office.example\ncounty_office=county@office.example\naccount=collector\n"
+         "password_file = s3cret\n",
+         "The mail password file that password_file names cannot be found in " + Folder() + "."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,6 +183,7 @@ TEST_P(DistributionTransfer, NothingGoesToAnAddressNobodySet)
         ASSERT_EQ(any.messages.size(), 1u);
         const std::string &prompt = any.messages[0].prompt;
         EXPECT_NE(prompt.find(c.said), std::string::npos) << prompt;
+        EXPECT_EQ(prompt.find("s3cret"), std::string::npos) << prompt;
         EXPECT_EQ(prompt.find("has been E-Mailed"), std::string::npos);
         EXPECT_TRUE(f.IsLoaded());
     }
@@ -248,8 +259,16 @@ TEST_P(DistributionTransfer, AFileWrittenBeforeItsBatchChangedIsNotSent)
         EXPECT_FALSE(fs::exists(home + "/Desktop/" + DistName("zip")));
         EXPECT_TRUE(sink.Messages().empty());
 
-        // What a restore leaves: no file of the number until it is written again.
-        RemoveStaleDistributionFiles(ProgramEdition());
+        // What a restore leaves: no file of the number until it is written again,
+        // and the office told which file went, and why.
+        const auto removed = RemoveStaleDistributionFiles(ProgramEdition());
+        ASSERT_EQ(removed.size(), 1u);
+        EXPECT_EQ(removed[0].name, DistName("txt"));
+        EXPECT_FALSE(removed[0].zip) << "no zipped file stood beside it";
+        EXPECT_EQ(removed[0].why, c.sql.empty() ? distribution::StaleBecause::FileChanged
+                                                : distribution::StaleBecause::BatchChanged);
+        EXPECT_NE(RemovedFilesMessage(removed, distribution::RemovedBy::Restore).find(DistName("txt") + ": "),
+                  std::string::npos);
         EXPECT_FALSE(fs::exists(Dist("txt")));
         EXPECT_FALSE(fs::exists(BatchStampPath(Dist("txt"))));
         Instance<frmTransferDistributionEMail>().Unload();
@@ -261,8 +280,8 @@ TEST_P(DistributionTransfer, AFileWrittenBeforeItsBatchChangedIsNotSent)
                            "Transfer Distribution To Desktop", vbOKOnly});
     Transfer<frmTransferDistributionDesktop>("5");
     EXPECT_EQ(zipfile::EntryBytes(home + "/Desktop/" + DistName("zip"), DistName("txt")), "THE BATCH AS IT STANDS\r\n");
-    // A file that still holds its batch stays through the clearing.
-    RemoveStaleDistributionFiles(ProgramEdition());
+    // A file that still holds its batch stays through the clearing, and nothing is said.
+    EXPECT_EQ(RemovedFilesMessage(RemoveStaleDistributionFiles(ProgramEdition()), distribution::RemovedBy::Restore), "");
     EXPECT_TRUE(fs::exists(Dist("txt")));
 }
 
@@ -289,7 +308,7 @@ TEST_P(DistributionTransfer, TheSendingWindowsCancelEndsASendTheServerKeepsWaiti
     WriteDistributionFile();
     const std::string notSent = "The message was not sent: the sending was cancelled.";
     const std::string mayHave = "The sending was cancelled after the message went to the mail server 127.0.0.1, "
-                                "which had not yet said whether it took it: it may have been delivered. Ask "
+                                "which had not yet said whether it took it: it may have arrived. Ask "
                                 "county@office.example whether it arrived before sending it again.";
     struct Case {
         const char *what;

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include <linux/sockios.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,22 +58,6 @@ void globalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-struct Easy {
-    CURL *h = curl_easy_init();
-    curl_slist *recipients = nullptr;
-    curl_slist *headers = nullptr;
-    curl_mime *mime = nullptr;
-    ~Easy()
-    {
-        curl_slist_free_all(recipients);
-        curl_slist_free_all(headers);
-        if (mime)
-            curl_mime_free(mime);
-        if (h)
-            curl_easy_cleanup(h);
-    }
-};
-
 // The time of sending as a mail header wants it, in English regardless of locale.
 std::string dateHeader()
 {
@@ -102,7 +88,16 @@ struct Conversation {
     bool answeredAfterData = false;
     bool messageAccepted = false; // its answer to the end of the text was 2xx
     bool heard = false;        // the server said anything at all
+    bool greeted = false;      // its greeting came to its last line
 };
+
+// "250 OK" or a bare "250" ends a reply; "250-..." continues it, and so does
+// anything that is no reply line at all.
+bool EndsReply(std::string_view line)
+{
+    return line.size() >= 3 && std::all_of(line.begin(), line.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }) &&
+           (line.size() == 3 || line[3] == ' ');
+}
 
 void ReadLines(std::string_view text, const std::function<void(std::string_view)> &each)
 {
@@ -127,9 +122,9 @@ void Hear(Conversation &c, std::string_view line)
         c.authLine += std::string(line.substr(4)) + "\n";
     if (line.size() >= 12 && lower(trim(line.substr(4))) == "starttls")
         c.offeredStartTls = true;
-    // "250-..." continues a reply; "250 ..." or a bare "250" ends it.
-    if (line.size() > 3 && line[3] == '-')
+    if (!EndsReply(line))
         return;
+    c.greeted = true;
     const bool refusal = line[0] == '4' || line[0] == '5';
     if (c.dataAccepted) {
         if (!c.answeredAfterData)
@@ -158,27 +153,20 @@ void Hear(Conversation &c, std::string_view line)
 // not silence.
 struct Watch {
     using Clock = std::chrono::steady_clock;
-    Watch(long silence, long wholeBase, long slowestRate, const std::atomic<bool> &cancel)
-        : limit(std::chrono::seconds(silence)), wholeBase(std::chrono::seconds(wholeBase)),
-          slowestRate(std::max(slowestRate, 1L)), most(this->wholeBase), cancel(cancel)
+    Watch(long silence, Clock::duration most, const std::atomic<bool> &cancel)
+        : limit(std::chrono::seconds(silence)), most(most), cancel(cancel)
     {
     }
 
     Conversation said;
     Clock::duration limit;
-    Clock::duration wholeBase;
-    long slowestRate;
-    Clock::duration most;   // the whole send's time, once the message's size is known
+    Clock::duration most;   // the whole send's time
     const std::atomic<bool> &cancel;
     Clock::time_point started = Clock::now();
     Clock::time_point lastMoved = started;
     std::vector<curl_socket_t> sockets; // open, as the library made them
-    curl_off_t handed = 0;  // bytes of the message the system has taken
     long held = 0;          // bytes the system holds unacknowledged, as last seen
-    // What the system still held for the server once the whole message, its
-    // final "." among it, had gone to the system and before anything after it
-    // (the library's QUIT) went in: -1 until the whole message was handed.
-    long heldAtEnd = -1;
+    bool own = false;       // past the sign-on: the conversation is this code's, not the library's
     bool gaveUp = false;    // the server was silent for the whole limit
     bool ranOut = false;    // the whole send's time was spent
     bool cancelled = false; // the collector cancelled it
@@ -195,11 +183,31 @@ struct Watch {
         }
         return total;
     }
+    // Whether to go on: false once cancelled, out of time or silent too long.
+    bool GoOn()
+    {
+        if (gaveUp || ranOut || cancelled)
+            return false;
+        const long now_held = Held();
+        if (now_held < held)
+            Moved();
+        held = now_held;
+        const auto now = Clock::now();
+        if (cancel)
+            cancelled = true;
+        else if (now - started >= most)
+            ranOut = true;
+        else if (now - lastMoved >= limit)
+            gaveUp = true;
+        return !(cancelled || ranOut || gaveUp);
+    }
 };
 
 int RecordConversation(CURL *, curl_infotype type, char *data, size_t size, void *user)
 {
     auto &w = *static_cast<Watch *>(user);
+    if (w.own)
+        return 0;
     Conversation &c = w.said;
     std::string_view text(data, size);
     if (type != CURLINFO_TEXT)
@@ -222,42 +230,11 @@ int RecordConversation(CURL *, curl_infotype type, char *data, size_t size, void
     return 0;
 }
 
-// Called about once a second whatever the connection does, and each time the
-// library waits for an answer: ends the transfer when there is nothing more to
-// wait for.
-int WatchProgress(void *user, curl_off_t, curl_off_t, curl_off_t whole, curl_off_t uploaded)
+// Called about once a second while the library greets and signs on, and each
+// time it waits for an answer.
+int WatchProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    auto &w = *static_cast<Watch *>(user);
-    // Taken, or refused: its goodbye tells nothing more.
-    if (w.gaveUp || w.ranOut || w.cancelled || w.said.messageAccepted || w.said.lastCommand == "quit")
-        return 1;
-    const long held = w.Held();
-    if (uploaded > w.handed || held < w.held)
-        w.Moved();
-    w.handed = uploaded;
-    w.held = held;
-    if (whole > 0) {
-        w.most = w.wholeBase + std::chrono::seconds(whole / w.slowestRate);
-        // The library writes the final "." as soon as the text is handed and
-        // looks here before it reads the answer: the last look before its QUIT
-        // is what the server had of the message when it hung up or fell silent.
-        if (uploaded >= whole && w.said.dataAccepted && !w.said.answeredAfterData)
-            w.heldAtEnd = held;
-    }
-    const auto now = Watch::Clock::now();
-    if (w.cancel) {
-        w.cancelled = true;
-        return 1;
-    }
-    if (now - w.started >= w.most) {
-        w.ranOut = true;
-        return 1;
-    }
-    if (now - w.lastMoved >= w.limit) {
-        w.gaveUp = true;
-        return 1;
-    }
-    return 0;
+    return static_cast<Watch *>(user)->GoOn() ? 0 : 1;
 }
 
 int OpenedSocket(void *user, curl_socket_t socket, curlsocktype)
@@ -272,6 +249,21 @@ int ClosingSocket(void *user, curl_socket_t socket)
     return ::close(socket);
 }
 
+struct Easy {
+    CURL *h = curl_easy_init();
+    ~Easy()
+    {
+        if (!h)
+            return;
+        // The connection is cut before the library lets it go: it would
+        // otherwise say goodbye and wait for the answer, which tells nothing.
+        curl_socket_t s = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD)
+            ::shutdown(s, SHUT_RDWR);
+        curl_easy_cleanup(h);
+    }
+};
+
 // An identifier no other message has: the time, this process and a random
 // part, at the sender's domain.
 std::string MessageId(const std::string &sender)
@@ -285,6 +277,195 @@ std::string MessageId(const std::string &sender)
     if (domain.empty() || domain.find_first_of("<> \t\r\n") != std::string::npos)
         domain = "localhost";
     return "Message-ID: <" + std::string(id) + "@" + domain + ">";
+}
+
+// The note text as the message carries it: every line ended CR LF, and a line
+// that begins with "." doubled so that none reads as the message's end.
+std::string TextLines(std::string_view text)
+{
+    std::string out;
+    bool lineStart = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += "\r\n";
+            lineStart = true;
+            continue;
+        }
+        if (lineStart && c == '.')
+            out += '.';
+        out += c;
+        lineStart = false;
+    }
+    if (!lineStart || out.empty())
+        out += "\r\n";
+    return out;
+}
+
+constexpr std::size_t kBase64Line = 57; // bytes of the file to a line of 76 characters
+
+void Base64Lines(std::string_view bytes, std::string &out)
+{
+    static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t line = 0; line < bytes.size(); line += kBase64Line) {
+        const std::size_t end = std::min(bytes.size(), line + kBase64Line);
+        for (std::size_t i = line; i < end; i += 3) {
+            const std::size_t n = std::min<std::size_t>(3, end - i);
+            unsigned v = unsigned(static_cast<unsigned char>(bytes[i])) << 16;
+            if (n > 1)
+                v |= unsigned(static_cast<unsigned char>(bytes[i + 1])) << 8;
+            if (n > 2)
+                v |= unsigned(static_cast<unsigned char>(bytes[i + 2]));
+            out += chars[(v >> 18) & 63];
+            out += chars[(v >> 12) & 63];
+            out += n > 1 ? chars[(v >> 6) & 63] : '=';
+            out += n > 2 ? chars[v & 63] : '=';
+        }
+        out += "\r\n";
+    }
+}
+
+std::uintmax_t Base64Size(std::uintmax_t bytes)
+{
+    const std::uintmax_t lines = (bytes + kBase64Line - 1) / kBase64Line;
+    return (bytes + 2) / 3 * 4 + 2 * lines;
+}
+
+// The message as it goes after DATA: its head (the headers, the note text and
+// the attachment's headers), the attachment in base64, and its tail.
+struct Message {
+    std::string head, tail;
+    fs::path attachment;      // empty: none
+    std::uintmax_t attachmentSize = 0;
+    std::uintmax_t WireSize() const { return head.size() + Base64Size(attachmentSize) + tail.size() + 3; }
+};
+
+std::string Boundary()
+{
+    std::random_device random;
+    char b[64];
+    std::snprintf(b, sizeof b, "------------------------%08x%08x%08x", random(), random(), random());
+    return b;
+}
+
+// Our half of the conversation once the library has signed on: the commands,
+// the message's text and the server's replies, watched as the library's half is.
+class Dialogue {
+public:
+    Dialogue(CURL *h, Watch &watch) : h_(h), watch_(watch)
+    {
+        curl_socket_t s = CURL_SOCKET_BAD;
+        curl_easy_getinfo(h_, CURLINFO_ACTIVESOCKET, &s);
+        socket_ = s;
+        watch_.own = true;
+    }
+
+    bool hungUp = false;   // the server closed or reset the connection
+    std::string lastReply; // the line that ended the last reply
+
+    // Hands all of `bytes` to the connection; false when it ended first.
+    bool Write(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            if (!watch_.GoOn())
+                return false;
+            std::size_t n = 0;
+            const CURLcode rc = curl_easy_send(h_, bytes.data(), bytes.size(), &n);
+            if (rc == CURLE_OK) {
+                bytes.remove_prefix(n);
+                if (n > 0)
+                    watch_.Moved();
+            } else if (rc != CURLE_AGAIN || !Wait(POLLOUT)) {
+                hungUp = hungUp || rc != CURLE_AGAIN;
+                if (hungUp)
+                    LastWords();
+                return false;
+            }
+        }
+        return true;
+    }
+    // One try at handing `bytes` over, not waiting for room: the goodbye.
+    void Offer(std::string_view bytes)
+    {
+        std::size_t n = 0;
+        curl_easy_send(h_, bytes.data(), bytes.size(), &n);
+    }
+    // The server's reply, heard line by line; false when it ended first.
+    bool Reply()
+    {
+        for (;;) {
+            for (std::size_t nl; (nl = in_.find('\n')) != std::string::npos;) {
+                std::string line = in_.substr(0, nl);
+                in_.erase(0, nl + 1);
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                Hear(watch_.said, line);
+                if (EndsReply(line)) {
+                    lastReply = line;
+                    return true;
+                }
+            }
+            if (!watch_.GoOn())
+                return false;
+            char piece[4096];
+            std::size_t n = 0;
+            const CURLcode rc = curl_easy_recv(h_, piece, sizeof piece, &n);
+            if (rc == CURLE_OK && n > 0) {
+                in_.append(piece, n);
+                watch_.Moved();
+            } else if (rc != CURLE_AGAIN || !Wait(POLLIN)) {
+                hungUp = hungUp || rc != CURLE_AGAIN;
+                return false;
+            }
+        }
+    }
+    // A command and its reply; false when the conversation ended first.
+    bool Command(const std::string &line)
+    {
+        watch_.said.lastCommand = lower(line.substr(0, line.find_first_of(" :")));
+        lastReply.clear();
+        return Write(line + "\r\n") && Reply();
+    }
+
+private:
+    // What a server that hung up on us said before it went (a refusal of the
+    // message's size, say), as far as it still stands to be read.
+    void LastWords()
+    {
+        char piece[4096];
+        std::size_t n = 0;
+        while (curl_easy_recv(h_, piece, sizeof piece, &n) == CURLE_OK && n > 0)
+            in_.append(piece, n);
+        for (std::size_t nl; (nl = in_.find('\n')) != std::string::npos;) {
+            std::string line = in_.substr(0, nl);
+            in_.erase(0, nl + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            Hear(watch_.said, line);
+        }
+    }
+    // Until the connection is ready for `events`, or a short while: the watch
+    // is looked at between.
+    bool Wait(short events)
+    {
+        pollfd p{socket_, events, 0};
+        if (socket_ == CURL_SOCKET_BAD || ::poll(&p, 1, 200) < 0)
+            return false;
+        return watch_.GoOn();
+    }
+
+    CURL *h_;
+    Watch &watch_;
+    curl_socket_t socket_ = CURL_SOCKET_BAD;
+    std::string in_;
+};
+
+// The file `written` names, a relative one taken from `folder`.
+fs::path Resolved(const fs::path &written, const fs::path &folder)
+{
+    return written.empty() || written.is_absolute() || folder.empty() ? written : folder / written;
 }
 
 } // namespace
@@ -317,13 +498,21 @@ Encryption EncryptionFor(const ServerSettings &settings, bool confidential)
     return Encryption::WhereOffered;
 }
 
-std::string ReadPasswordFile(const fs::path &path)
+std::string ReadPasswordFile(const fs::path &written, const fs::path &folder)
 {
-    if (path.empty())
+    if (written.empty())
         throw MailError("No password file is set for the mail account.");
+    const fs::path path = Resolved(written, folder);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    if (::stat(path.c_str(), &st) != 0) {
+        // A bare word may be the password itself, written where its file's name belongs.
+        if (!written.has_parent_path())
+            throw MailError("The mail password file that password_file names cannot be found in " +
+                            path.parent_path().string() +
+                            ". password_file names the file that holds the password (mail.pw, say), never the "
+                            "password itself.");
         throw MailError("The mail password file " + path.string() + " cannot be found.");
+    }
     if (!S_ISREG(st.st_mode))
         throw MailError("The mail password file " + path.string() + " is not a plain file.");
     if (st.st_uid != ::geteuid())
@@ -336,8 +525,14 @@ std::string ReadPasswordFile(const fs::path &path)
         throw MailError("The mail password file " + path.string() + " cannot be read.");
     std::string line;
     std::getline(in, line);
+    // A text editor's byte-order mark and line end are no part of the password.
+    if (line.rfind("\xEF\xBB\xBF", 0) == 0)
+        line.erase(0, 3);
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+    if (line.empty())
+        throw MailError("The mail password file " + path.string() +
+                        " holds no password: write the account's password on its first line.");
     return line;
 }
 
@@ -360,45 +555,82 @@ std::string Duration(std::chrono::steady_clock::duration d)
     return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
 }
 
-// Why a send failed, in the server's own words where it gave some.
-std::string RefusalText(CURLcode rc, const char *errorText, const Watch &watch, const std::string &server,
-                        const std::string &to, const std::string &from, const std::filesystem::path &caFile)
+// How a conversation ended that ended before the server's answer to the
+// message: what the server said, or what became of the link.
+enum class Ended { Refused, Cancelled, RanOut, Silent, HungUp, Other };
+
+Ended HowItEnded(CURLcode rc, const Watch &watch, bool hungUp)
+{
+    if (!watch.said.lastRefusal.empty())
+        return Ended::Refused;
+    if (watch.cancelled)
+        return Ended::Cancelled;
+    // The library's own bound on the sign-on is the whole send's, a second later.
+    if (watch.ranOut || rc == CURLE_OPERATION_TIMEDOUT)
+        return Ended::RanOut;
+    if (watch.gaveUp)
+        return Ended::Silent;
+    if (hungUp || rc == CURLE_RECV_ERROR || rc == CURLE_SEND_ERROR || rc == CURLE_GOT_NOTHING)
+        return Ended::HungUp;
+    return Ended::Other;
+}
+
+// Why a send failed that the server never had whole, in the server's own
+// words where it gave some. `inText`: the server had said 354 and the final
+// "." had not gone to the connection.
+std::string NotSentText(Ended ended, bool inText, CURLcode rc, const char *errorText, const Watch &watch,
+                        const std::string &server, const std::string &to, const std::string &from,
+                        const std::filesystem::path &caFile)
 {
     const Conversation &said = watch.said;
     const std::string &reply = said.lastRefusal;
-    if (!reply.empty()) {
+    const std::string notSent = "The message was not sent: ";
+    const std::string the = "the mail server " + server;
+    switch (ended) {
+    case Ended::Refused: {
         const bool tooLarge = reply.rfind("552", 0) == 0 || reply.find("5.3.4") != std::string::npos;
         if (tooLarge)
-            return "The message was not sent: it is too large for the mail server (" + reply + ").";
+            return notSent + "it is too large for the mail server (" + reply + ").";
         if (said.refusedStep == "rcpt")
-            return "The message was not sent: the mail server refused the recipient <" + to + "> (" + reply + ").";
+            return notSent + "the mail server refused the recipient <" + to + "> (" + reply + ").";
         if (said.refusedStep == "mail")
-            return "The message was not sent: the mail server refused the sender " + from + " (" + reply + ").";
+            return notSent + "the mail server refused the sender " + from + " (" + reply + ").";
         if (said.refusedStep == "auth")
-            return "The message was not sent: the mail server refused the sign-on (" + reply + ").";
-        return "The message was not sent: the mail server said " + reply;
+            return notSent + "the mail server refused the sign-on (" + reply + ").";
+        return notSent + "the mail server said " + reply;
     }
-    if (watch.cancelled)
-        return "The message was not sent: the sending was cancelled.";
-    if (watch.ranOut)
-        return "The message was not sent: the mail server " + server + " had not taken it after " +
-               Duration(watch.most) + ", the longest a message of this size may take.";
-    if (watch.gaveUp || rc == CURLE_OPERATION_TIMEDOUT)
-        return said.heard ? "The message was not sent: the mail server stopped answering."
-                          : "The message was not sent: the mail server " + server + " did not answer.";
-    if (rc == CURLE_RECV_ERROR || rc == CURLE_SEND_ERROR || rc == CURLE_GOT_NOTHING)
-        return "The message was not sent: the mail server " + server +
-               (!said.heard         ? " hung up before it said anything."
-                : said.dataAccepted ? " hung up before it had the whole message."
-                                    : " hung up before it took the message.");
+    case Ended::Cancelled: return notSent + "the sending was cancelled.";
+    case Ended::RanOut:
+        if (said.heard && !said.greeted)
+            return notSent + the + " never finished its greeting: after " + Duration(watch.most) +
+                   ", the longest a message of this size may take, it was still talking without saying it was ready.";
+        return notSent + the + " had not taken it after " + Duration(watch.most) +
+               ", the longest a message of this size may take.";
+    case Ended::Silent:
+        if (!said.heard)
+            return notSent + the + " did not answer.";
+        if (!said.greeted)
+            return notSent + the + " never finished its greeting: it fell silent.";
+        if (inText)
+            return notSent + the + " stopped reading it before it had the whole message.";
+        return notSent + "the mail server stopped answering.";
+    case Ended::HungUp:
+        return notSent + the +
+               (!said.heard ? " hung up before it said anything."
+                : inText    ? " hung up before it had the whole message."
+                            : " hung up before it took the message.");
+    case Ended::Other: break;
+    }
     if (rc == CURLE_USE_SSL_FAILED)
-        return "The message was not sent: the mail server " + server +
+        return notSent + the +
                " does not offer encryption (STARTTLS), and this message goes only encrypted. Write security=none "
                "in the mail settings if it may go in clear text.";
     if (rc == CURLE_SSL_CACERT_BADFILE)
-        return "The message was not sent: the certificate authority file " + caFile.string() +
-               " holds no certificate that can be used.";
-    return "The message was not sent: " + std::string(errorText[0] ? errorText : curl_easy_strerror(rc));
+        return notSent + "the certificate authority file " + caFile.string() + " holds no certificate that can be used.";
+    if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST)
+        return notSent + the + " could not be reached (" + std::string(errorText[0] ? errorText : curl_easy_strerror(rc)) +
+               ").";
+    return notSent + std::string(errorText[0] ? errorText : curl_easy_strerror(rc));
 }
 
 // security=none with an account the server signs on only with the password
@@ -435,18 +667,20 @@ void Session::SignOn(const ServerSettings &settings)
         throw MailError("The mail server's port " + std::to_string(settings.Port) + " is not a port.");
     if (trim(settings.Sender).empty())
         throw MailError("No sender address is set for the mail.");
-    if (!settings.CaFile.empty()) {
+    const fs::path caFile = Resolved(settings.CaFile, settings.Folder);
+    if (!caFile.empty()) {
         std::error_code ec;
-        if (!fs::exists(settings.CaFile, ec))
-            throw MailError("The certificate authority file " + settings.CaFile.string() + " cannot be found.");
-        if (!fs::is_regular_file(settings.CaFile, ec) || !std::ifstream(settings.CaFile, std::ios::binary))
-            throw MailError("The certificate authority file " + settings.CaFile.string() + " cannot be read.");
+        if (!fs::exists(caFile, ec))
+            throw MailError("The certificate authority file " + caFile.string() + " cannot be found.");
+        if (!fs::is_regular_file(caFile, ec) || !std::ifstream(caFile, std::ios::binary))
+            throw MailError("The certificate authority file " + caFile.string() + " cannot be read.");
     }
     std::string password;
     if (!settings.Account.empty())
-        password = ReadPasswordFile(settings.PasswordFile);
+        password = ReadPasswordFile(settings.PasswordFile, settings.Folder);
     globalInit();
     settings_ = settings;
+    settings_.CaFile = caFile;
     password_ = std::move(password);
     signedOn_ = true;
     Compose();
@@ -483,28 +717,66 @@ void Session::Send()
     if (!attachmentPath_.empty() && !fs::is_regular_file(attachmentPath_, ec))
         throw MailError("The attachment " + attachmentPath_.string() + " does not exist.");
 
-    globalInit();
-    Easy e;
-    if (!e.h)
-        throw MailError("The mail transport cannot be started.");
-    char errorText[CURL_ERROR_SIZE] = {};
     const Encryption encryption = EncryptionFor(settings_, confidential_);
     const bool signsOn = !settings_.Account.empty();
     const std::string server = std::string(trim(settings_.Server));
+    const std::string from = "<" + BareAddress(settings_.Sender) + ">";
+
+    Message message;
+    {
+        std::string toHeader = "To: ";
+        std::string shown = BareAddress(displayName_);
+        toHeader += shown.empty() || shown == to ? "<" + to + ">" : "\"" + headerSafe(shown) + "\" <" + to + ">";
+        const std::string boundary = Boundary();
+        for (const std::string &h : {dateHeader(), MessageId(BareAddress(settings_.Sender)), "From: " + from, toHeader,
+                                     "Subject: " + headerSafe(subject_),
+                                     "Content-Type: multipart/mixed; boundary=" + boundary, std::string("MIME-Version: 1.0")})
+            message.head += h + "\r\n";
+        message.head += "\r\n--" + boundary + "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + TextLines(text_);
+        if (!attachmentPath_.empty()) {
+            std::string name = attachmentName_.empty() ? attachmentPath_.filename().string() : attachmentName_;
+            std::erase_if(name, [](char c) { return c == '"' || c == '\\' || c == '\r' || c == '\n'; });
+            message.head += "--" + boundary + "\r\nContent-Disposition: attachment; filename=\"" + name +
+                            "\"\r\nContent-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+            message.attachment = attachmentPath_;
+            message.attachmentSize = fs::file_size(attachmentPath_, ec);
+            if (ec)
+                throw MailError("The attachment " + attachmentPath_.string() + " cannot be read.");
+        }
+        message.tail = "--" + boundary + "--\r\n";
+    }
+    std::ifstream attachment;
+    if (!message.attachment.empty()) {
+        attachment.open(message.attachment, std::ios::binary);
+        if (!attachment)
+            throw MailError("The attachment " + attachmentPath_.string() + " cannot be read.");
+    }
+
+    globalInit();
+    char errorText[CURL_ERROR_SIZE] = {};
     const std::string scheme = encryption == Encryption::FromFirstByte ? "smtps://" : "smtp://";
     const std::string url = scheme + server + ":" + std::to_string(settings_.Port);
-    const std::string from = "<" + BareAddress(settings_.Sender) + ">";
+    const auto most = std::chrono::seconds(settings_.WholeBaseSeconds) +
+                      std::chrono::seconds(long(message.WireSize()) / std::max(settings_.SlowestBytesPerSecond, 1L));
+    // Declared before the transfer it watches: the library reports to it until
+    // the transfer is cleaned up.
+    Watch watch(settings_.SilenceSeconds, most, cancelled_);
+    Easy e;
+    if (!e.h)
+        throw MailError("The mail transport cannot be started.");
     curl_easy_setopt(e.h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(e.h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e.h, CURLOPT_NOSIGNAL, 1L);
-    // The connection ends with this send, its goodbye under the watch below
-    // rather than at a clean-up nobody waits for.
-    curl_easy_setopt(e.h, CURLOPT_FORBID_REUSE, 1L);
-    // The watch is the one limit, on the server's silence: the library's own
-    // timer on an answer counts from when the last bytes went to the system,
-    // which on a slow link may be minutes before the server has them.
-    Watch watch(settings_.SilenceSeconds, settings_.WholeBaseSeconds, settings_.SlowestBytesPerSecond, cancelled_);
+    // The library greets, encrypts and signs on; the message itself is ours to
+    // send, so that what became of its final "." is known to the byte.
+    curl_easy_setopt(e.h, CURLOPT_CONNECT_ONLY, 1L);
+    // The watch is the one limit on silence: the library's own timer on an
+    // answer counts from when the last bytes went to the system, which on a
+    // slow link may be minutes before the server has them. Its bound on the
+    // sign-on is the whole send's, a second later than the watch's.
     curl_easy_setopt(e.h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 7L * 24 * 3600);
+    curl_easy_setopt(e.h, CURLOPT_CONNECTTIMEOUT_MS,
+                     long(std::chrono::duration_cast<std::chrono::milliseconds>(most).count()) + 1000L);
     curl_easy_setopt(e.h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e.h, CURLOPT_XFERINFOFUNCTION, &WatchProgress);
     curl_easy_setopt(e.h, CURLOPT_XFERINFODATA, &watch);
@@ -527,54 +799,65 @@ void Session::Send()
         if (encryption == Encryption::WhereOffered)
             curl_easy_setopt(e.h, CURLOPT_LOGIN_OPTIONS, "AUTH=CRAM-MD5");
     }
-    curl_easy_setopt(e.h, CURLOPT_MAIL_FROM, from.c_str());
-    e.recipients = curl_slist_append(nullptr, ("<" + to + ">").c_str());
-    curl_easy_setopt(e.h, CURLOPT_MAIL_RCPT, e.recipients);
 
-    std::string toHeader = "To: ";
-    std::string shown = BareAddress(displayName_);
-    toHeader += shown.empty() || shown == to ? "<" + to + ">" : "\"" + headerSafe(shown) + "\" <" + to + ">";
-    for (const std::string &h :
-         {dateHeader(), MessageId(BareAddress(settings_.Sender)), "From: " + from, toHeader, "Subject: " + headerSafe(subject_)})
-        e.headers = curl_slist_append(e.headers, h.c_str());
-    curl_easy_setopt(e.h, CURLOPT_HTTPHEADER, e.headers);
-
-    e.mime = curl_mime_init(e.h);
-    curl_mimepart *note = curl_mime_addpart(e.mime);
-    curl_mime_data(note, text_.c_str(), CURL_ZERO_TERMINATED);
-    curl_mime_type(note, "text/plain; charset=utf-8");
-    if (!attachmentPath_.empty()) {
-        curl_mimepart *file = curl_mime_addpart(e.mime);
-        if (curl_mime_filedata(file, attachmentPath_.c_str()) != CURLE_OK)
-            throw MailError("The attachment " + attachmentPath_.string() + " cannot be read.");
-        std::string name = attachmentName_.empty() ? attachmentPath_.filename().string() : attachmentName_;
-        curl_mime_filename(file, name.c_str());
-        curl_mime_type(file, "application/octet-stream");
-        curl_mime_encoder(file, "base64");
-    }
-    curl_easy_setopt(e.h, CURLOPT_MIMEPOST, e.mime);
-
-    const CURLcode rc = curl_easy_perform(e.h);
     const Conversation &said = watch.said;
-    // Taken is sent, whatever became of the goodbye after it.
-    if (rc == CURLE_OK || said.messageAccepted)
+    const CURLcode rc = curl_easy_perform(e.h);
+    if (rc != CURLE_OK) {
+        if (rc == CURLE_LOGIN_DENIED && signsOn && encryption == Encryption::WhereOffered &&
+            lower(said.authLine).find("cram-md5") == std::string::npos)
+            throw MailError(PasswordOnlyAsItself(said, server));
+        throw MailError(NotSentText(HowItEnded(rc, watch, false), false, rc, errorText, watch, server, to, from,
+                                    settings_.CaFile));
+    }
+
+    Dialogue talk(e.h, watch);
+    // Each command's reply, the one it wants: a refusal is told in the server's words.
+    auto answered = [&](const std::string &command, std::string_view wanted) {
+        return talk.Command(command) && talk.lastReply.rfind(wanted, 0) == 0;
+    };
+    // The final "." went to the connection, every byte of it.
+    bool handedWhole = false;
+    bool going = answered("MAIL FROM:" + from, "2") && answered("RCPT TO:<" + to + ">", "2") && answered("DATA", "354");
+    if (going) {
+        going = talk.Write(message.head);
+        std::string piece(kBase64Line * 1024, '\0'), lines;
+        while (going && attachment) {
+            attachment.read(piece.data(), std::streamsize(piece.size()));
+            const std::size_t n = std::size_t(attachment.gcount());
+            if (n == 0)
+                break;
+            lines.clear();
+            Base64Lines(std::string_view(piece.data(), n), lines);
+            going = talk.Write(lines);
+        }
+        // Cut off before its end, the message is dropped by the server.
+        if (going && attachment.is_open() && !attachment.eof())
+            throw MailError("The attachment " + attachmentPath_.string() + " cannot be read.");
+        handedWhole = going && talk.Write(message.tail) && talk.Write(".\r\n");
+        if (handedWhole)
+            talk.Reply();
+    }
+    // Taken is sent: its goodbye tells nothing more.
+    if (said.messageAccepted) {
+        talk.Offer("QUIT\r\n");
         return;
-    if (rc == CURLE_LOGIN_DENIED && signsOn && encryption == Encryption::WhereOffered &&
-        lower(said.authLine).find("cram-md5") == std::string::npos)
-        throw MailError(PasswordOnlyAsItself(said, server));
-    // Only a server that had the whole message, to its final ".", may have
-    // taken it: its system acknowledged every byte of it before anything came
-    // after. Cut off before all of it went out, or while the system still held
-    // some of it for the server, the server drops the message.
-    if (said.dataAccepted && !said.answeredAfterData && watch.heldAtEnd == 0 && rc != CURLE_SEND_ERROR) {
+    }
+    if (handedWhole && said.lastRefusal.empty()) {
+        // The server had, or may yet have had, the whole message: however the
+        // link ended before its answer, it may have taken it.
         const std::string ask = " Ask " + to + " whether it arrived before sending it again.";
         if (watch.cancelled)
             throw OutcomeUnknown("The sending was cancelled after the message went to the mail server " + server +
-                                 ", which had not yet said whether it took it: it may have been delivered." + ask);
+                                 ", which had not yet said whether it took it: it may have arrived." + ask);
         throw OutcomeUnknown("The message went to the mail server " + server +
-                             ", which did not say whether it took it: it may have been delivered." + ask);
+                             ", which did not say whether it took it: it may have arrived." + ask);
     }
-    throw MailError(RefusalText(rc, errorText, watch, server, to, from, settings_.CaFile));
+    const Ended ended = HowItEnded(CURLE_OK, watch, talk.hungUp);
+    // A reply that is neither the one wanted nor a refusal: the server's words.
+    if (ended == Ended::Other && !talk.lastReply.empty())
+        throw MailError("The message was not sent: the mail server said " + talk.lastReply);
+    throw MailError(NotSentText(ended, said.dataAccepted && !handedWhole, CURLE_OK, errorText, watch, server, to,
+                                from, settings_.CaFile));
 }
 
 } // namespace mail

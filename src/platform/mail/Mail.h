@@ -34,6 +34,8 @@ struct ServerSettings {
     std::string Account;                 // empty: no authentication
     std::string Sender;                  // the envelope and From address
     std::filesystem::path PasswordFile;  // needed when Account is set
+    // A relative PasswordFile or CaFile is taken from this folder.
+    std::filesystem::path Folder;
     // A send gives up after the server has been silent this long: it said
     // nothing and took none of the bytes the system holds for it, however long
     // the whole message takes on a slow link.
@@ -63,16 +65,20 @@ struct MailError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The whole message went to the server, whose answer never came: it may have
-// been delivered or not, and sending it again may deliver a second copy.
+// The whole message, to its final ".", went to the connection, and the server's
+// answer never came: it may have been delivered or not, and sending it again
+// may deliver a second copy.
 struct OutcomeUnknown : MailError {
     using MailError::MailError;
 };
 
-// The file's first line, without its line end. Refused (MailError) when the file
-// is missing, not a plain file, not owned by this account, or readable or
-// writable by anyone else.
-std::string ReadPasswordFile(const std::filesystem::path &path);
+// The file's first line, without a text editor's byte-order mark and without
+// its line end; a relative path is taken from `folder`. Refused (MailError)
+// when the file is missing, not a plain file, not owned by this account,
+// readable or writable by anyone else, or its first line is empty. A missing
+// file written without a folder part is not named: what stands there may be
+// the password itself.
+std::string ReadPasswordFile(const std::filesystem::path &path, const std::filesystem::path &folder = {});
 
 // The address for SMTP: blanks trimmed and an address-type prefix "smtp:" (any
 // case) taken off.
@@ -106,9 +112,12 @@ public:
     void SetConfidential(bool value) { confidential_ = value; }
 
     // Sends the composed message; MailError with the server's own reason (or the
-    // transport's) when it does not go out, OutcomeUnknown when the server had
-    // the whole message, to its final ".", and then fell silent or hung up before
-    // saying whether it took it. A message the server took is sent: its goodbye is not waited for.
+    // transport's) when it does not go out, OutcomeUnknown when the whole
+    // message, to its final ".", went to the connection and the link then ended
+    // in any way (closed, reset, silent, cancelled, out of time) before the
+    // server said whether it took it. A message whose final "." never went to
+    // the connection is not sent, whatever the server's system acknowledged.
+    // A message the server took is sent: its goodbye is not waited for.
     // Over a connection that is not encrypted an
     // account signs on only by challenge (CRAM-MD5): a server that would take the
     // password itself in plain text is refused before it is sent.

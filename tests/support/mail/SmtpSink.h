@@ -33,6 +33,15 @@
 
 namespace testing_smtp {
 
+// How a server ends a conversation it does not finish.
+enum class SinkEnd {
+    Close,       // hangs up
+    Reset,       // resets the connection (RST), as a crashed server or a firewall does
+    Silence,     // reads on and answers nothing
+    StopReading, // reads nothing more and answers nothing; reads again after a while, to see what came
+    TalkOn,      // continues its reply without end ("250-..."), never finishing it
+};
+
 enum class SinkTls {
     None,     // plain SMTP, no STARTTLS offered
     StartTls, // STARTTLS offered; AUTH offered only once the connection is encrypted
@@ -125,6 +134,8 @@ public:
         hangUp_ = hangUp;
         silent_ = false;
         talkMs_ = 0;
+        reset_ = false;
+        stopReading_ = false;
         stepRefused_ = false;
     }
     // From step n on the sink reads on and answers nothing, as a server that
@@ -143,11 +154,42 @@ public:
         silent_ = true;
         talkMs_ = milliseconds;
     }
+    // From step n on the conversation ends as told (`TalkOn` every 300 ms;
+    // `StopReading` reads again after `stopMs`, until the client goes).
+    void EndAt(int n, SinkEnd how, int stopMs = 3000)
+    {
+        RefuseStep(n, how == SinkEnd::Close);
+        silent_ = how == SinkEnd::Silence || how == SinkEnd::TalkOn;
+        talkMs_ = how == SinkEnd::TalkOn ? 300 : 0;
+        reset_ = how == SinkEnd::Reset;
+        stopReading_ = how == SinkEnd::StopReading;
+        stopMs_ = stopMs;
+    }
+    // Once this many bytes of the message's text are read, the conversation
+    // ends as told; 0 reads it all.
+    void EndInText(std::size_t bytes, SinkEnd how, int stopMs = 3000)
+    {
+        endInText_ = bytes;
+        textEnd_ = how;
+        stopMs_ = stopMs;
+    }
+    // Once this many bytes of the message's text are read, the sink says the
+    // message is too large (552) and hangs up, as a server that checks its
+    // size as it reads; 0 reads it all.
+    void RefuseInText(std::size_t bytes) { refuseInText_ = bytes; }
+    // Whether the message's final "." reached the sink: read, seen waiting to be
+    // read when it ended, or read once it read again.
+    bool SawFinalDot() const { return sawDot_; }
+    // Each connection's receive buffer this small (bytes), so that the client's
+    // system holds what the sink has not read; 0: the system's own.
+    void ReceiveBuffer(int bytes) { receiveBuffer_ = bytes; }
     // Once this many bytes of the message's text are read, the sink hangs up in
     // the middle of it; 0 reads it all.
     void HangUpInData(std::size_t bytes) { hangUpInData_ = bytes; }
     // The message taken and answered 250, the sink hangs up without its goodbye.
     void HangUpAfterTaken(bool v) { hangUpAfterTaken_ = v; }
+    // The same, resetting the connection.
+    void ResetAfterTaken(bool v) { resetAfterTaken_ = v; }
     // A message of more bytes than this is refused as too large (552).
     void LimitSize(std::size_t bytes) { sizeLimit_ = bytes; }
     // Every answer goes out this many milliseconds late.
@@ -207,7 +249,10 @@ private:
             serving_ = true;
             int c = ::accept(listen_, nullptr, nullptr);
             if (c >= 0) {
-                if (readRate_ > 0) {
+                if (receiveBuffer_ > 0) {
+                    int small = receiveBuffer_;
+                    ::setsockopt(c, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+                } else if (readRate_ > 0) {
                     // Small enough that the client's system holds what the
                     // sink has not read, large enough for a steady flow.
                     int small = 8192;
@@ -227,10 +272,12 @@ private:
     struct Conn {
         int fd = -1;
         SSL *ssl = nullptr;
+        bool abrupt = false; // no goodbye of TLS either: the connection is reset
         ~Conn()
         {
             if (ssl) {
-                SSL_shutdown(ssl);
+                if (!abrupt)
+                    SSL_shutdown(ssl);
                 SSL_free(ssl);
             }
         }
@@ -246,10 +293,28 @@ private:
         }
         return true;
     }
+    // One key and certificate for every sink of the process (making a key takes
+    // a while), each sink with a file of its own.
     void MakeCertificate()
     {
-        EVP_PKEY *key = EVP_RSA_gen(2048);
-        X509 *cert = X509_new();
+        static std::once_flag once;
+        static EVP_PKEY *key = nullptr;
+        static X509 *cert = nullptr;
+        std::call_once(once, [] { MakeKeyAndCertificate(key, cert); });
+        char pattern[] = "/tmp/quarvel-sink-cert-XXXXXX";
+        int fd = ::mkstemp(pattern);
+        FILE *out = ::fdopen(fd, "w");
+        PEM_write_X509(out, cert);
+        std::fclose(out);
+        certFile_ = pattern;
+        ctx_ = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate(ctx_, cert);
+        SSL_CTX_use_PrivateKey(ctx_, key);
+    }
+    static void MakeKeyAndCertificate(EVP_PKEY *&key, X509 *&cert)
+    {
+        key = EVP_RSA_gen(2048);
+        cert = X509_new();
         ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
         X509_gmtime_adj(X509_getm_notBefore(cert), -60);
         X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
@@ -270,17 +335,6 @@ private:
             X509_EXTENSION_free(e);
         }
         X509_sign(cert, key, EVP_sha256());
-        char pattern[] = "/tmp/quarvel-sink-cert-XXXXXX";
-        int fd = ::mkstemp(pattern);
-        FILE *out = ::fdopen(fd, "w");
-        PEM_write_X509(out, cert);
-        std::fclose(out);
-        certFile_ = pattern;
-        ctx_ = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate(ctx_, cert);
-        SSL_CTX_use_PrivateKey(ctx_, key);
-        X509_free(cert);
-        EVP_PKEY_free(key);
     }
     bool ReadLine(Conn &c, std::string &buffer, std::string &line)
     {
@@ -340,21 +394,55 @@ private:
         if (answer)
             Say(c, "221 Bye");
     }
+    // The connection reset rather than closed once the sink lets it go.
+    static void Reset(Conn &c)
+    {
+        linger l{1, 0};
+        ::setsockopt(c.fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        c.abrupt = true;
+    }
+    // Whether the final "." stands in what the sink has not read yet.
+    static bool DotIn(const std::string &unread) { return unread.rfind(".\r\n", 0) == 0 || unread.find("\r\n.\r\n") != std::string::npos; }
+    void NoteDotWaiting(Conn &c, const std::string &buffer)
+    {
+        std::string unread = buffer;
+        if (!c.ssl) {
+            std::string queued(1 << 22, '\0');
+            ssize_t n = ::recv(c.fd, queued.data(), queued.size(), MSG_PEEK | MSG_DONTWAIT);
+            if (n > 0)
+                unread.append(queued.data(), std::size_t(n));
+        }
+        if (DotIn(unread))
+            sawDot_ = true;
+    }
+    // Stops reading for the while, then reads whatever comes until the client goes.
+    void StopReading(Conn &c, std::string &buffer, bool inData)
+    {
+        ClientGoes(c, stopMs_);
+        const int was = talkMs_;
+        talkMs_ = 0;
+        Silence(c, buffer, inData);
+        talkMs_ = was;
+    }
     // Continues a reply without end, until the client goes.
     void TalkOn(Conn &c)
     {
         while (!stop_ && !ClientGoes(c, talkMs_))
             Say(c, "250-still working on it");
     }
-    // Reads whatever comes and answers nothing, until the client goes.
-    void Silence(Conn &c, std::string &buffer)
+    // Reads whatever comes and answers nothing, until the client goes; in the
+    // message's text, notes its final ".".
+    void Silence(Conn &c, std::string &buffer, bool inData = false)
     {
         if (talkMs_ > 0)
             return TalkOn(c);
         std::string line;
         while (!stop_) {
             if (ReadLine(c, buffer, line)) {
-                if (Upper(line.substr(0, 4)) == "QUIT") {
+                if (inData && line == ".") {
+                    sawDot_ = true;
+                    inData = false;
+                } else if (!inData && Upper(line.substr(0, 4)) == "QUIT") {
                     Goodbye(c, false);
                     return;
                 }
@@ -375,7 +463,7 @@ private:
                 ch = char(ch - 'a' + 'A');
         return s;
     }
-    enum class Answer { Go, Refuse, HangUp, Silent };
+    enum class Answer { Go, Refuse, HangUp, Silent, Reset, StopReading };
     // Counts a step until the message is taken; from the refused one on, the
     // conversation is met as told.
     Answer Step(bool &counting, bool &broken)
@@ -390,7 +478,11 @@ private:
         stepRefused_ = true;
         counting = false;
         broken = true;
-        return silent_ ? Answer::Silent : hangUp_ ? Answer::HangUp : Answer::Refuse;
+        return silent_         ? Answer::Silent
+               : reset_        ? Answer::Reset
+               : stopReading_  ? Answer::StopReading
+               : hangUp_       ? Answer::HangUp
+                               : Answer::Refuse;
     }
     void Serve(Conn &c)
     {
@@ -401,6 +493,8 @@ private:
         steps_ = 0;
         switch (Step(counting, broken)) {
         case Answer::HangUp: return;
+        case Answer::Reset: return Reset(c);
+        case Answer::StopReading: return StopReading(c, buffer, false);
         case Answer::Refuse: Say(c, "554 5.3.2 No service"); return;
         case Answer::Go: break;
         case Answer::Silent: return Silence(c, buffer);
@@ -414,6 +508,10 @@ private:
             if (const Answer a = Step(counting, broken); a != Answer::Go) {
                 if (a == Answer::HangUp)
                     return;
+                if (a == Answer::Reset)
+                    return Reset(c);
+                if (a == Answer::StopReading)
+                    return StopReading(c, buffer, false);
                 if (a == Answer::Silent)
                     return Silence(c, buffer);
                 Say(c, "554 5.7.1 Refused");
@@ -484,6 +582,19 @@ private:
                     data += (line.rfind("..", 0) == 0 ? line.substr(1) : line) + "\r\n";
                     if (hangUpInData_ > 0 && data.size() >= hangUpInData_)
                         return;
+                    if (refuseInText_ > 0 && data.size() >= refuseInText_) {
+                        Say(c, "552 5.3.4 Message size exceeds fixed maximum message size");
+                        return;
+                    }
+                    if (endInText_ > 0 && data.size() >= endInText_) {
+                        switch (textEnd_.load()) {
+                        case SinkEnd::Close: return NoteDotWaiting(c, buffer);
+                        case SinkEnd::Reset: NoteDotWaiting(c, buffer); return Reset(c);
+                        case SinkEnd::Silence: return Silence(c, buffer, true);
+                        case SinkEnd::StopReading: return StopReading(c, buffer, true);
+                        case SinkEnd::TalkOn: NoteDotWaiting(c, buffer); return TalkOn(c);
+                        }
+                    }
                     if (stallAfter_ > 0 && data.size() >= stallAfter_) {
                         // The client's system may still hold bytes for the sink, and sends
                         // its end only after them: read them once the stall is over.
@@ -493,9 +604,15 @@ private:
                     }
                 }
                 m.data = data;
+                if (line == ".")
+                    sawDot_ = true;
                 if (const Answer a = Step(counting, broken); a != Answer::Go) {
                     if (a == Answer::HangUp)
                         return;
+                    if (a == Answer::Reset)
+                        return Reset(c);
+                    if (a == Answer::StopReading)
+                        return StopReading(c, buffer, false);
                     if (a == Answer::Silent)
                         return Silence(c, buffer);
                     Say(c, "554 5.6.0 Message refused");
@@ -512,6 +629,8 @@ private:
                     messages_.push_back(m);
                 }
                 Say(c, "250 OK queued");
+                if (resetAfterTaken_)
+                    return Reset(c);
                 if (hangUpAfterTaken_)
                     return;
             } else if (cmd == "RSET") {
@@ -535,7 +654,11 @@ private:
     std::atomic<bool> silent_{false};
     std::atomic<int> talkMs_{0};
     std::atomic<std::size_t> hangUpInData_{0};
-    std::atomic<bool> hangUpAfterTaken_{false};
+    std::atomic<bool> hangUpAfterTaken_{false}, resetAfterTaken_{false};
+    std::atomic<bool> reset_{false}, stopReading_{false}, sawDot_{false};
+    std::atomic<int> stopMs_{3000}, receiveBuffer_{0};
+    std::atomic<std::size_t> endInText_{0}, refuseInText_{0};
+    std::atomic<SinkEnd> textEnd_{SinkEnd::Close};
     std::atomic<std::size_t> sizeLimit_{0};
     int listen_ = -1;
     int port_ = 0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -40,10 +41,10 @@ protected:
 
     // 100 kB of every byte value in no repeating run: an attachment the sink
     // takes long enough to read to be stalled or held in the middle of.
-    static std::string Binary()
+    static std::string Binary(std::size_t size = 100000)
     {
         std::string bytes;
-        for (int i = 0; i < 100000; ++i)
+        for (std::size_t i = 0; i < size; ++i)
             bytes += char(i * 131 % 251);
         return bytes;
     }
@@ -220,6 +221,99 @@ TEST_F(MailTest, APasswordFileOthersCanReadIsRefusedWithoutShowingThePassword)
     EXPECT_TRUE(sink.Transcript().empty());
 }
 
+// The password as a text editor leaves its file: a byte-order mark before it and
+// a line end after it are no part of it; blanks inside and about it are. A file
+// without a password is refused before anything is sent, naming the file.
+TEST_F(MailTest, APasswordFileIsReadWithoutItsByteOrderMarkAndLineEndAndAnEmptyOneIsRefused)
+{
+    SmtpSink tls(SinkTls::StartTls);
+    tls.RequireAuth(true);
+    settings.Port = tls.port();
+    settings.CaFile = tls.CertificateFile();
+    settings.Account = "collector";
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char *what;
+        std::string bytes;
+        const char *password; // nullptr: refused
+    } cases[] = {
+        {"a line end", "s3cret-Pass\n", "s3cret-Pass"},
+        {"a CR LF line end", "s3cret-Pass\r\n", "s3cret-Pass"},
+        {"no line end", "s3cret-Pass", "s3cret-Pass"},
+        {"a byte-order mark", bom + "s3cret-Pass", "s3cret-Pass"},
+        {"a byte-order mark and a CR LF line end", bom + "s3cret-Pass\r\nsecond line\r\n", "s3cret-Pass"},
+        {"blanks and wide letters are the password's", bom + " Pass wörd \r\n", " Pass wörd "},
+        {"empty", "", nullptr},
+        {"a line end alone", "\n", nullptr},
+        {"a CR LF line end alone", "\r\n", nullptr},
+        {"a byte-order mark alone", bom, nullptr},
+        {"a byte-order mark and a line end", bom + "\r\n", nullptr},
+        {"the password on the second line", "\ns3cret-Pass\n", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.PasswordFile = Write("mail.pw", c.bytes);
+        const std::size_t before = tls.Messages().size();
+        mail::Session s;
+        try {
+            s.SignOn(settings);
+            EXPECT_TRUE(c.password) << "signed on";
+            ComposeOne(s, Write("a.zip", "zip"));
+            s.Send();
+        } catch (const mail::MailError &e) {
+            const std::string text = e.what();
+            EXPECT_FALSE(c.password) << text;
+            EXPECT_NE(text.find(settings.PasswordFile.string() + " holds no password"), std::string::npos) << text;
+            EXPECT_FALSE(s.SignedOn());
+        }
+        tls.WaitIdle();
+        const auto messages = tls.Messages();
+        ASSERT_EQ(messages.size(), before + (c.password ? 1 : 0));
+        if (c.password) {
+            EXPECT_EQ(messages.back().auth, std::string("\0collector\0", 11) + c.password);
+        }
+    }
+    EXPECT_EQ(tls.Transcript().find("second"), std::string::npos);
+}
+
+// password_file set to the password itself: a word without a folder part that
+// names no file is not shown; a path that names none is.
+TEST_F(MailTest, APasswordFileNotFoundIsNamedOnlyWhenItLooksLikeAPath)
+{
+    settings.Account = "collector";
+    settings.Folder = folder;
+    struct Case {
+        const char *what;
+        fs::path written;
+        bool shown;
+    } cases[] = {
+        {"the password itself", "s3cret-Pass", false},
+        {"the password itself, with a dot", "s3cret.Pass!", false},
+        {"a name in a folder", "keys/mail.pw", true},
+        {"a whole path", folder / "mail.pw", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.PasswordFile = c.written;
+        mail::Session s;
+        try {
+            s.SignOn(settings);
+            ADD_FAILURE() << "signed on";
+        } catch (const mail::MailError &e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.find(c.written.filename().string()) != std::string::npos, c.shown) << text;
+            EXPECT_NE(text.find(c.shown ? "cannot be found" : "password_file names the file"), std::string::npos)
+                << text;
+        }
+    }
+    // A relative name is taken from the folder.
+    Write("mail.pw", "s3cret-Pass\n");
+    settings.PasswordFile = "mail.pw";
+    mail::Session s;
+    EXPECT_NO_THROW(s.SignOn(settings));
+    EXPECT_TRUE(sink.Transcript().empty());
+}
+
 TEST_F(MailTest, RefusalsOfTheServerAreErrorsWithoutThePassword)
 {
     fs::path attachment = Write("a.zip", "zip");
@@ -347,6 +441,19 @@ TEST_F(MailTest, RefusalsSayTheServersOwnReason)
     EXPECT_EQ(sink.GoodbyesWaitedFor(), 0);
 }
 
+// A server that refuses the message while it is still being sent, and hangs up:
+// its words are told, not only that it hung up.
+TEST_F(MailTest, ARefusalInTheMiddleOfTheTextIsToldInTheServersWords)
+{
+    sink.ReceiveBuffer(8192);
+    sink.RefuseInText(20000);
+    const std::string said = Refusal(Write("a.zip", Binary(1000000)));
+    EXPECT_NE(said.find("it is too large for the mail server (552 5.3.4"), std::string::npos) << said;
+    sink.WaitIdle();
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_FALSE(sink.SawFinalDot());
+}
+
 TEST_F(MailTest, EveryMessageCarriesAnIdOfItsOwn)
 {
     for (int i = 0; i < 2; ++i) {
@@ -384,8 +491,9 @@ TEST_F(MailTest, ASilentServerEndsTheSendAndOnlyOneThatHadTheWholeTextMayHaveTak
     } cases[] = {
         {"silent from the start", 1, 0, false, "the mail server 127.0.0.1 did not answer"},
         {"silent before the recipient is taken", 4, 0, false, "stopped answering"},
-        // Its system holds the rest of the text: nothing was delivered.
-        {"hangs in the middle of the text", 0, 20000, false, "stopped answering"},
+        // Its system holds the rest of a text of 1 MB, the final "." never
+        // handed over: nothing was delivered.
+        {"hangs in the middle of the text", 0, 20000, false, "stopped reading it before it had the whole message"},
         {"silent once the whole message went over", 6, 0, true, ""},
     };
     for (const Case &c : cases) {
@@ -398,14 +506,14 @@ TEST_F(MailTest, ASilentServerEndsTheSendAndOnlyOneThatHadTheWholeTextMayHaveTak
         const int waitedBefore = sink.GoodbyesWaitedFor();
         mail::Session s;
         s.SignOn(settings);
-        ComposeOne(s, Write("a.zip", bytes));
+        ComposeOne(s, Write("a.zip", c.stallsAt ? Binary(1000000) : bytes));
         try {
             s.Send();
             ADD_FAILURE() << "said sent";
         } catch (const mail::OutcomeUnknown &e) {
             EXPECT_TRUE(c.handedOver) << e.what();
             const std::string text = e.what();
-            EXPECT_NE(text.find("may have been delivered"), std::string::npos) << text;
+            EXPECT_NE(text.find("it may have arrived"), std::string::npos) << text;
             EXPECT_NE(text.find("Ask distributions@county.example"), std::string::npos) << text;
         } catch (const mail::MailError &e) {
             EXPECT_FALSE(c.handedOver) << e.what();
@@ -627,18 +735,32 @@ TEST(MailAddress, PrefixAndSecurityTexts)
     }
 }
 
-// Every point at which a server can stop: before its greeting, after each
-// command of the conversation, in the middle of the message's text, after its
-// final "." and after its answer to it; at each it hangs up, falls silent or
-// talks on without ever finishing its reply. Over a plain server without an
-// account (1 greeting, 2 EHLO, 3 MAIL, 4 RCPT, 5 DATA, 6 the final ".") and a
-// STARTTLS one with an account (1 greeting, 2 EHLO, 3 STARTTLS, 4 EHLO, 5 AUTH,
-// 6 MAIL, 7 RCPT, 8 DATA, 9 the final "."). Only a server that had the whole
-// message may have taken it; one that answered 250 took it.
-TEST_F(MailTest, EveryPointAServerCanStopAtSaysWhatBecameOfTheMessage)
+// Every point at which a server can stop, every way it can end the link there,
+// at message sizes from 1 kB to 1 MB: before its greeting, after each command
+// of the conversation, in the middle of the message's text, after its final
+// "." and after its answer to it. Over a plain server without an account (1
+// greeting, 2 EHLO, 3 MAIL, 4 RCPT, 5 DATA, 6 the final "."), a STARTTLS one
+// with an account (1 greeting, 2 EHLO, 3 STARTTLS, 4 EHLO, 5 AUTH, 6 MAIL, 7
+// RCPT, 8 DATA, 9 the final ".") and one speaking TLS from the first byte, with
+// an account (1 greeting, 2 EHLO, 3 AUTH, 4 MAIL, 5 RCPT, 6 DATA, 7 the final
+// "."). Once the final "." went to the connection the
+// message may have arrived, however the link ended; before, it was not sent;
+// a server that answered 250 took it.
+//
+// In the middle of the text what the client could hand over depends on the
+// link, so the sink says what reached it: a sink that saw the final "." waiting
+// when it hung up, or read it once it read again after it stopped, had the whole
+// message. With a receive buffer of 8 kB a client cannot have handed over 1 MB
+// when the sink ends 600 bytes into it. Left out: talking on in the text (the
+// client does not read while it sends, so it meets it as the final "." step's
+// talking on, or as a sink that stopped reading), and stopping reading or
+// talking on after the 250 (the message is taken; its goodbye is not waited
+// for, as with silence).
+TEST_F(MailTest, EveryPointAndWayAServerCanEndTheLinkSaysWhatBecameOfTheMessage)
 {
-    enum How { HangUp, Silent, TalkOn, HangUpInData, StallInData, HangUpAfterAnswer, SilentAfterAnswer };
-    enum Outcome { NotSent, MayHaveArrived, Sent };
+    using testing_smtp::SinkEnd;
+    enum Outcome { NotSent, MayHaveArrived, Sent, AsTheSinkSaw };
+    enum Where { AtStep, InText, AfterItsAnswer };
     struct Server {
         const char *name;
         SinkTls tls;
@@ -651,101 +773,171 @@ TEST_F(MailTest, EveryPointAServerCanStopAtSaysWhatBecameOfTheMessage)
          SinkTls::StartTls,
          true,
          {"greeting", "EHLO", "STARTTLS", "EHLO over TLS", "AUTH", "MAIL", "RCPT", "DATA", "final ."}},
+        {"TLS from the first byte with an account",
+         SinkTls::Implicit,
+         true,
+         {"greeting", "EHLO", "AUTH", "MAIL", "RCPT", "DATA", "final ."}},
     };
-    // What each way of stopping says at a step before the final ".".
-    const struct {
-        How how;
-        const char *said;
-        const char *atGreeting;
-    } beforeTheEnd[] = {
-        {HangUp, "hung up before it took the message", "hung up before it said anything"},
-        {Silent, "stopped answering", "did not answer"},
-        {TalkOn, "had not taken it after 6 seconds", "had not taken it after 6 seconds"},
+    const SinkEnd ways[] = {SinkEnd::Close, SinkEnd::Reset, SinkEnd::Silence, SinkEnd::StopReading, SinkEnd::TalkOn};
+    const char *wayNames[] = {"close", "reset", "silence", "stop reading", "talk on"};
+    // What each way says at a step before the final ".": at the greeting, and after.
+    struct Said {
+        const char *atGreeting, *after;
     };
+    const Said beforeTheEnd[] = {
+        {"hung up before it said anything", "hung up before it took the message"},
+        // Reset as it is taken, the connection may not have been made at all.
+        {"hung up before it said anything|could not be reached", "hung up before it took the message"},
+        {"did not answer", "stopped answering"},
+        {"did not answer", "stopped answering"},
+        {"never finished its greeting", "had not taken it after 6 seconds"},
+    };
+    const std::size_t kB = 1000;
+    const std::size_t allSizes[] = {1 * kB, 9 * kB, 30 * kB, 100 * kB, 1000 * kB};
+    // Before the text the message's size makes no difference: the smallest and the largest.
+    const std::size_t endSizes[] = {1 * kB, 1000 * kB};
     settings.SilenceSeconds = 2;
     settings.WholeBaseSeconds = 6;
     settings.SlowestBytesPerSecond = 1 << 30;
-    const fs::path attachment = Write("a.zip", Binary());
+    std::map<std::size_t, fs::path> attachments;
+    for (std::size_t size : allSizes) {
+        std::string bytes;
+        for (std::size_t i = 0; i < size; ++i)
+            bytes += char(i * 131 % 251);
+        attachments[size] = Write("a-" + std::to_string(size) + ".zip", bytes);
+    }
     const fs::path password = Write("mail.pw", "s3cret-Pass\n");
     struct Point {
         const Server *server;
         std::string what;
+        Where where;
         int step;
-        How how;
+        SinkEnd how;
+        std::size_t size;
         Outcome outcome;
-        std::string said;
+        std::string said; // part of what a message not sent says ("|" between alternatives)
+    };
+    auto says = [](const std::string &text, const std::string &alternatives) {
+        for (std::size_t b = 0;;) {
+            const std::size_t e = alternatives.find('|', b);
+            if (text.find(alternatives.substr(b, e - b)) != std::string::npos)
+                return true;
+            if (e == std::string::npos)
+                return false;
+            b = e + 1;
+        }
     };
     std::vector<Point> points;
     for (const Server &server : servers) {
         const int end = int(server.steps.size());
         for (int step = 1; step < end; ++step)
-            for (const auto &b : beforeTheEnd)
-                points.push_back(
-                    {&server, server.steps[step - 1], step, b.how, NotSent, step == 1 ? b.atGreeting : b.said});
-        points.push_back({&server, "in the text", 0, HangUpInData, NotSent, "hung up before it had the whole message"});
-        points.push_back({&server, "in the text", 0, StallInData, NotSent, "stopped answering"});
-        for (How how : {HangUp, Silent, TalkOn})
-            points.push_back({&server, "final .", end, how, MayHaveArrived, ""});
-        points.push_back({&server, "after its 250", 0, HangUpAfterAnswer, Sent, ""});
-        points.push_back({&server, "after its 250", 0, SilentAfterAnswer, Sent, ""});
+            for (std::size_t w = 0; w < std::size(ways); ++w)
+                for (std::size_t size : endSizes)
+                    points.push_back({&server, server.steps[step - 1], AtStep, step, ways[w], size, NotSent,
+                                      step == 1 ? beforeTheEnd[w].atGreeting : beforeTheEnd[w].after});
+        for (std::size_t size : allSizes) {
+            const bool large = size >= 1000 * kB;
+            points.push_back({&server, "in the text", InText, 0, SinkEnd::Close, size, large ? NotSent : AsTheSinkSaw,
+                              "hung up before it had the whole message"});
+            points.push_back({&server, "in the text", InText, 0, SinkEnd::Reset, size, large ? NotSent : AsTheSinkSaw,
+                              "hung up before it had the whole message"});
+            // It reads on: the client hands it the whole message.
+            points.push_back({&server, "in the text", InText, 0, SinkEnd::Silence, size, MayHaveArrived, ""});
+            points.push_back({&server, "in the text", InText, 0, SinkEnd::StopReading, size,
+                              large ? NotSent : AsTheSinkSaw, "stopped reading it before it had the whole message"});
+            for (SinkEnd how : ways)
+                points.push_back({&server, "final .", AtStep, end, how, size, MayHaveArrived, ""});
+            for (SinkEnd how : {SinkEnd::Close, SinkEnd::Reset, SinkEnd::Silence})
+                points.push_back({&server, "after its 250", AfterItsAnswer, 0, how, size, Sent, ""});
+        }
     }
     struct Result {
         Outcome outcome = Sent;
         std::string text;
         std::size_t taken = 0;
+        bool sawDot = false;
     };
-    // Each point against a server of its own, all at once: most of them wait out a limit.
     auto run = [&](const Point &p) {
         SmtpSink sink(p.server->tls);
+        sink.ReceiveBuffer(8192);
         mail::ServerSettings over = settings;
         over.Port = sink.port();
         over.CaFile = sink.CertificateFile();
+        if (p.server->tls == SinkTls::Implicit)
+            over.security = mail::Security::Tls;
         if (p.server->account) {
             over.Account = "collector";
             over.PasswordFile = password;
             sink.RequireAuth(true);
         }
-        switch (p.how) {
-        case HangUp: sink.RefuseStep(p.step, true); break;
-        case Silent: sink.FallSilentAt(p.step); break;
-        case TalkOn: sink.TalkOnAt(p.step, 300); break;
-        case HangUpInData: sink.HangUpInData(20000); break;
-        case StallInData:
-            sink.StallAfter(20000, 4000);
-            sink.ReadAt(200000);
+        switch (p.where) {
+        case AtStep: sink.EndAt(p.step, p.how); break;
+        case InText: sink.EndInText(600, p.how); break;
+        case AfterItsAnswer:
+            if (p.how == SinkEnd::Close)
+                sink.HangUpAfterTaken(true);
+            else if (p.how == SinkEnd::Reset)
+                sink.ResetAfterTaken(true);
+            else
+                sink.HoldGoodbye(60000);
             break;
-        case HangUpAfterAnswer: sink.HangUpAfterTaken(true); break;
-        case SilentAfterAnswer: sink.HoldGoodbye(60000); break;
         }
         Result r;
         mail::Session s;
         s.SignOn(over);
-        ComposeOne(s, attachment);
+        ComposeOne(s, attachments.at(p.size));
         try {
             s.Send();
         } catch (const mail::OutcomeUnknown &e) {
-            r = {MayHaveArrived, e.what()};
+            r.outcome = MayHaveArrived;
+            r.text = e.what();
         } catch (const mail::MailError &e) {
-            r = {NotSent, e.what()};
+            r.outcome = NotSent;
+            r.text = e.what();
         }
+        s.SignOff();
         sink.WaitIdle();
         r.taken = sink.Messages().size();
+        r.sawDot = sink.SawFinalDot();
         return r;
     };
-    std::vector<std::future<Result>> running;
-    for (const Point &p : points)
-        running.push_back(std::async(std::launch::async, run, std::cref(p)));
+    // Each point against a server of its own, many at once: most of them wait out a limit.
+    std::vector<Result> results(points.size());
+    for (std::size_t from = 0; from < points.size(); from += 96) {
+        std::vector<std::future<Result>> running;
+        for (std::size_t i = from; i < std::min(points.size(), from + 96); ++i)
+            running.push_back(std::async(std::launch::async, run, std::cref(points[i])));
+        for (std::size_t i = 0; i < running.size(); ++i)
+            results[from + i] = running[i].get();
+    }
     for (std::size_t i = 0; i < points.size(); ++i) {
         const Point &p = points[i];
-        SCOPED_TRACE(std::string(p.server->name) + ", " + p.what + ", way " + std::to_string(int(p.how)));
-        const Result r = running[i].get();
-        EXPECT_EQ(r.outcome, p.outcome) << r.text;
-        if (r.outcome == MayHaveArrived) {
-            EXPECT_NE(r.text.find("Ask distributions@county.example whether it arrived"), std::string::npos) << r.text;
+        const Result &r = results[i];
+        SCOPED_TRACE(std::string(p.server->name) + ", " + p.what + ", " + wayNames[int(p.how)] + ", " +
+                     std::to_string(p.size / kB) + " kB");
+        Outcome expected = p.outcome;
+        if (expected == AsTheSinkSaw) {
+            // A final "." that reached the sink was handed over; one that did not
+            // reach a sink that read again after the client went never was. One
+            // that did not reach a sink that hung up may have been on its way.
+            if (r.sawDot || p.how == SinkEnd::StopReading)
+                expected = r.sawDot ? MayHaveArrived : NotSent;
+            else
+                expected = r.outcome == MayHaveArrived ? MayHaveArrived : NotSent;
         }
-        if (r.outcome == NotSent && p.outcome == NotSent) {
-            EXPECT_NE(r.text.find(p.said), std::string::npos) << r.text;
+        EXPECT_EQ(r.outcome, expected) << r.text;
+        if (r.outcome == MayHaveArrived) {
+            EXPECT_NE(r.text.find("it may have arrived. Ask distributions@county.example whether it arrived"),
+                      std::string::npos)
+                << r.text;
+        }
+        if (r.outcome == NotSent && expected == NotSent) {
+            EXPECT_TRUE(says(r.text, p.said)) << r.text;
         }
         EXPECT_EQ(r.taken, p.outcome == Sent ? 1u : 0u);
+        // What was not sent never had its final "." reach the sink.
+        if (r.outcome == NotSent) {
+            EXPECT_FALSE(r.sawDot);
+        }
     }
 }
