@@ -721,6 +721,12 @@ void Session::Send()
     const bool signsOn = !settings_.Account.empty();
     const std::string server = std::string(trim(settings_.Server));
     const std::string from = "<" + BareAddress(settings_.Sender) + ">";
+    // The addresses go into the server's commands as they stand: a line break or an
+    // angle bracket in one would end the command and start another.
+    for (const std::string *address : {&to, static_cast<const std::string *>(&settings_.Sender)})
+        if (address->find_first_of("<>\r\n") != std::string::npos)
+            throw MailError("The mail address \"" + headerSafe(*address) +
+                            "\" holds a line break or an angle bracket; correct it in the installation's settings.");
 
     Message message;
     {

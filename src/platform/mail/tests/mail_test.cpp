@@ -360,6 +360,31 @@ TEST_F(MailTest, NoServerMissingAttachmentOrNoSignOnFail)
     EXPECT_THROW(s.SignOn(bad), mail::MailError);
 }
 
+// An address goes into the server's commands as it stands: one that carries a line
+// break or an angle bracket would end its command and start another, so it is refused
+// before the server hears anything.
+TEST_F(MailTest, AnAddressThatWouldEndItsCommandIsRefusedBeforeAnythingIsSent)
+{
+    const fs::path zip = Write("a.zip", "zip");
+    for (const std::string bad : {"x@y.example>\r\nRCPT TO:<z@y.example", "x@y.example\nDATA", "<x@y.example>"}) {
+        SCOPED_TRACE(bad);
+        mail::Session toBad;
+        toBad.SignOn(settings);
+        ComposeOne(toBad, zip);
+        toBad.SetRecipientAddress(bad);
+        EXPECT_THROW(toBad.Send(), mail::MailError);
+
+        mail::ServerSettings fromBad = settings;
+        fromBad.Sender = bad;
+        mail::Session s;
+        s.SignOn(fromBad);
+        ComposeOne(s, zip);
+        EXPECT_THROW(s.Send(), mail::MailError);
+    }
+    sink.WaitIdle();
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
 // The connection as the office's server gives it: STARTTLS or TLS from the
 // first byte, with a certificate the client must trust before it signs on.
 TEST_F(MailTest, OverTlsTheAccountSignsOnOnlyWithACertificateItTrusts)
