@@ -9,6 +9,8 @@
 
 #include "vb/Runtime.h"
 
+#include "DatabaseFileCheck.h"
+
 #include <gtest/gtest.h>
 
 using core::gbFromQuery;
@@ -343,6 +345,36 @@ TEST_F(InterimAdjust, ABillWithoutInterimDateIsExoneratedAndAdjustedWithoutOne)
     EXPECT_TRUE(exonerated["IntDate"].isNull());
     EXPECT_EQ(Master()["PayFlag"].text(), "X");
     EXPECT_FALSE(form->mbBusy);
+}
+
+// The interim date as another tool stored it, in each shape a date column
+// admits: an adjustment and then an exoneration carry it as stored, never as
+// no date. (A shape only an earlier set-up's CHECK let in is copied as it is
+// too; a file whose CHECK refuses it refuses the version, writing nothing.)
+TEST_F(InterimAdjust, AVersionCarriesTheInterimDateAsStoredWhateverItsShape)
+{
+    for (const char *stored : {"2019-03-01 00:00", "2019-03-01T00:00", "2019-03-01 ", "2019-03-01"}) {
+        SCOPED_TRACE(std::string("'") + stored + "'");
+        Execute("Delete from TCAdjust");
+        Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ' where BillNo = ?", {kBill});
+        fixtures::Native(database.path(), "PRAGMA ignore_check_constraints = 1; Update TCMaster set IntDate = '" +
+                                              std::string(stored) + "' where BillNo = '" + kBill + "'");
+        LookUp(kAdjust, "2");
+        Retype(form->txtReason, "REVIEW");
+        AcceptRecorded();
+        dialogs.ExpectMessage("Original Bill Before Adjustment");
+        dialogs.ExpectMessage("Adjustment Encountered");
+        dialogs.ExpectMessage("Do you want to exonerate this tax bill?", vbYes);
+        dialogs.ExpectMessage({"Adjustment Recorded", kTitle});
+        LookUp(kExonerate, "2");
+        dialogs.Verify();
+        for (int adjNo : {0, 1})
+            EXPECT_EQ(fixtures::FirstValue(database.path(), "select IntDate from TCAdjust where BillNo = '" +
+                                                                std::string(kBill) + "' and AdjNo = " +
+                                                                std::to_string(adjNo)),
+                      stored)
+                << "version " << adjNo;
+    }
 }
 
 // With its period amounts at 0 the bill could be paid without its debt.
