@@ -144,10 +144,12 @@ Refusal SetFlagsByTheirRows(const WorkingFile &working)
         return std::string("exists (select 1 from ") + ledger::TableOf(flag) +
                " r where r.BillNo = TCMaster.BillNo and coalesce(r.Control, '') = coalesce(TCMaster.Control, ''))";
     };
-    auto blank = [](BillFlag flag) { return std::string("trim(coalesce(") + ledger::ColumnOf(flag) + ", '')) = ''"; };
+    auto blank = [](BillFlag flag, const std::string &of) {
+        return "trim(coalesce(" + of + ledger::ColumnOf(flag) + ", '')) = ''";
+    };
     auto flagged = [&](BillFlag flag) {
         const std::string column = ledger::ColumnOf(flag);
-        return flag == BillFlag::PayFlag ? "not " + blank(flag) + " and " + column + " <> 'X' collate binary"
+        return flag == BillFlag::PayFlag ? "not " + blank(flag, "") + " and " + column + " <> 'X' collate binary"
                                          : column + " = 'A' collate binary";
     };
     std::string script = "BEGIN;\n";
@@ -156,8 +158,11 @@ Refusal SetFlagsByTheirRows(const WorkingFile &working)
         script += "Update TCMaster set " + column + " = ' ' where " + flagged(flag) + " and not " + rowsOf(flag) +
                   ";\n";
         // A blank payment flag over its receipts is the verification's to show, not to guess.
+        // From the rows to their bills: a file holds far fewer rows than bills.
         if (flag != BillFlag::PayFlag)
-            script += "Update TCMaster set " + column + " = 'A' where " + blank(flag) + " and " + rowsOf(flag) + ";\n";
+            script += "Update TCMaster set " + column + " = 'A' where rowid in (select m.rowid from " +
+                      ledger::TableOf(flag) + " r join TCMaster m on m.BillNo = r.BillNo and coalesce(m.Control, '') "
+                      "= coalesce(r.Control, '') where " + blank(flag, "m.") + ");\n";
     }
     script += "COMMIT;";
     try {
