@@ -10,6 +10,9 @@
 
 #include "vb/Runtime.h"
 
+#include <algorithm>
+#include <string_view>
+
 using core::gcnDatabase;
 using core::gcnWritable;
 using ledger::IsPaidInFull;
@@ -83,10 +86,16 @@ AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
     for (const ColumnFromBill &c : v.More) {
         if (!c.asStored)
             continue;
+        // What the form read is written as read; only a value it could not read
+        // (Null to the reader) is copied over as stored.
         const std::string column = c.name;
+        const auto given = std::find_if(v.Row.begin(), v.Row.end(),
+                                        [&](const Column &r) { return std::string_view(r.name) == column; });
+        if (given != v.Row.end() && !given->value.isNull())
+            continue;
         if (shownAdjNo)
             ExecuteSQL("Update TCAdjust set " + column + " = (Select s." + column + " from TCAdjust s where s.BillNo = ? "
-                       "and s.AdjNo = ?) where BillNo = ? and AdjNo = ?",
+                       "and nz(s.AdjNo) = ?) where BillNo = ? and AdjNo = ?",
                        {v.BillNo, *shownAdjNo, v.BillNo, v.AdjNo});
         else
             ExecuteSQL("Update TCAdjust set " + column + " = (Select m." + column + " from TCMaster m where m.BillNo = ?) "

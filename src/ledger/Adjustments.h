@@ -49,9 +49,10 @@ bool RatesStandAsShown(const RatesShown &shown);
 struct ColumnFromBill {
     const char *name;
     std::size_t width;
-    // Copied as stored from the version the lookup showed (the current one, or
-    // the bill as billed), not read: a date the program cannot read is kept as
-    // it is rather than written back as none.
+    // Where the version's own value for it (in Row) is Null: copied as stored
+    // from the version the lookup showed (the current one, or the bill as
+    // billed), so a date the program cannot read is kept as it is rather than
+    // written back as none.
     bool asStored = false;
 };
 

@@ -15,6 +15,7 @@
 #include "tools/Schema.h"
 
 #include "db/Catalog.h"
+#include "db/Codec.h"
 #include "db/OdbcConfig.h"
 #include "shell/FaultHook.h"
 #include "shell/Shell.h"
@@ -1151,6 +1152,41 @@ TEST_P(RestoreValueTest, ABackupHoldingAKeyOutOfShapeOrARefundItsRowsDoNotMakeIs
         ASSERT_TRUE(gcnWritable.IsOpen());
         EXPECT_TRUE(Bytes(db.path()) == live) << "the live file changed";
     }
+}
+
+// A backup of a file an earlier set-up made, whose date columns carry the CHECK
+// of that set-up: restored, its dates read by today's rule.
+TEST_P(RestoreValueTest, ABackupOfAnEarlierSetUpsFileIsRestoredWithItsOwnDateChecks)
+{
+    const setup::Edition edition = *setup::editionFromCode(EditionSettingsFor(GetParam()).Code);
+    std::string script = "PRAGMA writable_schema = ON;";
+    int changed = 0;
+    for (const setup::TableDef &t : setup::tables()) {
+        const std::vector<std::string> earlier = setup::earlierColumnDefinitions(t, edition);
+        for (const std::string &definition : earlier) {
+            const std::string column = definition.substr(0, definition.find(' '));
+            const std::string now = column + " DATETIME CHECK (" + db::storedDateCheck(column) + ")";
+            script += "update sqlite_master set sql = replace(sql, '" + vb::Replace(now, "'", "''") + "', '" +
+                      vb::Replace(definition, "'", "''") + "') where type = 'table' and name = '" + t.name + "';";
+            ++changed;
+        }
+    }
+    ASSERT_GT(changed, 0);
+    const int version = std::stoi(fixtures::FirstValue(db.path(), "PRAGMA schema_version"));
+    script += "PRAGMA schema_version = " + std::to_string(version + 1) + "; PRAGMA writable_schema = OFF;";
+    fs::copy_file(db.path(), Folder() + "/EARLIER.BKP");
+    fixtures::Native(Folder() + "/EARLIER.BKP", script);
+    const std::string schema = fixtures::FirstValue(Folder() + "/EARLIER.BKP",
+                                                    "select group_concat(sql) from sqlite_master where name = 'TCAdjust'");
+    ASSERT_NE(schema.find("GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]*'"), std::string::npos) << schema;
+    EXPECT_EQ(schema.find("rtrim("), std::string::npos) << schema;
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    form.txtFileName.SetText("EARLIER.BKP");
+    AnyMessages any;
+    driver.Click(form.cmdRestore);
+    ASSERT_EQ(any.messages.size(), 2u);
+    EXPECT_EQ(any.messages[1].prompt, kRestored);
 }
 
 // A backup whose bill flags and rows disagree (a hand edit, another tool) comes
