@@ -6,6 +6,14 @@
 // and blank keys are named apart (ledger/UnplacedRows.h). The restore refuses a
 // backup holding one, the data verification names each; neither can tell which
 // key was meant, so neither repairs it.
+//
+// Keys left out of the class, each with its reason:
+// - Control: no form finds a bill by it (a bill is found by its number); the
+//   queries step through it in order, whatever its shape;
+// - LandUse: checked against tbl_LandUse when it is typed; a stored one is shown
+//   and printed as it is;
+// - District and Ward: the restore's check of the installation's rows holds them.
+
 #include <span>
 #include <string>
 
