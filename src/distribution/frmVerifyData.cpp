@@ -1,12 +1,17 @@
 #include "frmVerifyData.h"
 
+#include "KeyShapes.h"
+
 #include "core/FlagConditions.h"
+#include "core/ProgramEdition.h"
 #include "ledger/BillVersions.h"
 #include "ledger/BillFlags.h"
 #include "ledger/TaxingBodies.h"
 #include "ledger/UnplacedRows.h"
 #include "core/Database.h"
 #include "core/PrinterRoles.h"
+
+#include "tools/Schema.h"
 
 #include "db/Catalog.h"
 #include "printing/Printer.h"
@@ -396,6 +401,60 @@ void frmVerifyData::PassKeysAndDates()
             vbOKOnly, "");
 }
 
+void frmVerifyData::PassAddressChanges()
+{
+    // The changes are on file, so the bill has them: the flag that should say so
+    // is what is missing (a hand edit, or a file of another tool).
+    Walk changes("Select BillNo, Control from TCAddress order by Billno, AddrID");
+    for (; !changes.Eof(); changes.MoveNext()) {
+        const vb::Variant billNo = changes["BillNo"], control = changes["Control"];
+        if (vb::Trim(billNo.text()).empty())
+            continue; // named by PassKeysAndDates
+        db::Recordset bill;
+        ledger::OpenBill(bill, gcnDatabase, billNo, control);
+        const bool flagless = !bill.Eof() && vb::Trim(bill["CAddrFlag"].text()).empty();
+        bill.Close();
+        if (flagless)
+            Repaired(ledger::FlagBillWithRows(ledger::BillFlag::CAddrFlag, billNo, control), txtREAddrCorrected,
+                     "Real Estate Bill # " + billNo.text() + " has address changes but no address change flag.",
+                     "Address change flag set.");
+        Pump();
+    }
+}
+
+void frmVerifyData::PassKeyShapes()
+{
+    // Every key column of every table the edition has, by the schema.
+    const setup::Edition edition = setup::editionFromCode(core::ProgramEdition().Code).value_or(setup::Edition::County);
+    int found = 0;
+    for (const setup::TableDef &t : setup::tables())
+        for (const setup::ColumnDef &c : setup::columnsFor(t, edition))
+            for (const KeyShape &k : KeyShapes()) {
+                if (db::lowerAscii(c.name) != db::lowerAscii(k.column))
+                    continue;
+                Walk keys("Select " + c.name + " as k from " + t.name);
+                for (; !keys.Eof(); keys.MoveNext()) {
+                    const std::string value = keys["k"].text();
+                    if (!k.Fits(value)) {
+                        ++found;
+                        PrintEntry({t.name + "." + c.name + " holds '" + value + "' where " + k.shape + ".",
+                                    "Status: NOT REPAIRED",
+                                    "Action required by user: Call Support. The programs do not find the row by "
+                                    "this key.",
+                                    ""});
+                    }
+                    Pump();
+                }
+            }
+    if (found == 0)
+        return;
+    mProblems += found - 1;
+    Problem(std::to_string(found) + (found == 1 ? " key is" : " keys are") +
+                " not in the shape the programs look it up by (a bill number without its padding, a state of more "
+                "than two letters). They are listed on the report. Call Support.",
+            vbOKOnly, "");
+}
+
 void frmVerifyData::Problem(const std::string &text, int buttons, const std::string &title)
 {
     ++mProblems;
@@ -456,6 +515,8 @@ void frmVerifyData::cmdVerify_Click()
         PassAdjustments();
         PassDistributions();
         PassKeysAndDates();
+        PassAddressChanges();
+        PassKeyShapes();
     } catch (const RunStopped &) {
         stopped = "The data verification was stopped when its window was closed.";
     } catch (const vb::Error &e) {

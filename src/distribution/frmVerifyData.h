@@ -55,6 +55,10 @@ private:
     void PassAdjustments();
     void PassDistributions();
     void PassKeysAndDates();
+    // The address changes of a bill whose flag does not say it has them.
+    void PassAddressChanges();
+    // The keys not in the shape the programs look them up in (KeyShapes.h).
+    void PassKeyShapes();
 
     void Count(forms::TextBox &box);
     // Prints one repair entry; a new page first when the whole entry would not fit.

@@ -10,6 +10,9 @@
 
 #include "vb/Runtime.h"
 
+#include <algorithm>
+#include <string_view>
+
 using core::gcnDatabase;
 using core::gcnWritable;
 using ledger::IsPaidInFull;
@@ -62,7 +65,15 @@ AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
         return AdjustmentStatus::RatesChangedSinceRead;
     Columns row{{"BillNo", v.BillNo}, {"AdjNo", v.AdjNo}};
     for (const ColumnFromBill &c : v.More)
-        row.push_back({c.name, vb::FixedLength(bill[c.name].text(), c.width)});
+        if (!c.asStored)
+            row.push_back({c.name, vb::FixedLength(bill[c.name].text(), c.width)});
+    // The version the lookup showed: the current one of an adjusted bill (as BillAsItStands reads it).
+    std::optional<int> shownAdjNo;
+    if (bill["AdjFlag"].text() == "A") {
+        db::Recordset current;
+        if (OpenCurrentVersion(current, gcnDatabase, v.BillNo))
+            shownAdjNo = int(current["AdjNo"].whole());
+    }
     bill.Close();
     row.insert(row.end(), v.Row.begin(), v.Row.end());
     row.push_back({"AdjDate", vb::Date::today()});
@@ -72,6 +83,25 @@ AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
                                            : "Update TCMaster set AdjFlag = 'A', PayFlag = 'X' where BillNo = ?",
                   {v.BillNo}, NotOnFile(v.BillNo));
     InsertRow("TCAdjust", row);
+    for (const ColumnFromBill &c : v.More) {
+        if (!c.asStored)
+            continue;
+        // What the form read is written as read; only a value it could not read
+        // (Null to the reader) is copied over as stored.
+        const std::string column = c.name;
+        const auto given = std::find_if(v.Row.begin(), v.Row.end(),
+                                        [&](const Column &r) { return std::string_view(r.name) == column; });
+        if (given != v.Row.end() && !given->value.isNull())
+            continue;
+        if (shownAdjNo)
+            ExecuteSQL("Update TCAdjust set " + column + " = (Select s." + column + " from TCAdjust s where s.BillNo = ? "
+                       "and nz(s.AdjNo) = ?) where BillNo = ? and AdjNo = ?",
+                       {v.BillNo, *shownAdjNo, v.BillNo, v.AdjNo});
+        else
+            ExecuteSQL("Update TCAdjust set " + column + " = (Select m." + column + " from TCMaster m where m.BillNo = ?) "
+                       "where BillNo = ? and AdjNo = ?",
+                       {v.BillNo, v.BillNo, v.AdjNo});
+    }
     transaction.Commit();
     return AdjustmentStatus::Recorded;
 }

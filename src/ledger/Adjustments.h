@@ -49,6 +49,11 @@ bool RatesStandAsShown(const RatesShown &shown);
 struct ColumnFromBill {
     const char *name;
     std::size_t width;
+    // Where the version's own value for it (in Row) is Null: copied as stored
+    // from the version the lookup showed (the current one, or the bill as
+    // billed), so a date the program cannot read is kept as it is rather than
+    // written back as none.
+    bool asStored = false;
 };
 
 // A version of a bill: the TCAdjust row holding the whole bill after the change.

@@ -80,19 +80,24 @@ Repair ClearFlagWithoutRows(BillFlag flag, const vb::Variant &billNo, const vb::
     return Repair::Made;
 }
 
-Repair FlagAdjustedBill(const vb::Variant &billNo, const vb::Variant &control)
+Repair FlagBillWithRows(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control)
 {
     db::Transaction transaction(gcnWritable);
-    const std::optional<std::string> now = FlagNow(BillFlag::AdjFlag, billNo, control);
+    const std::optional<std::string> now = FlagNow(flag, billNo, control);
     if (!now)
         return Repair::BillGone;
     if (!vb::Trim(*now).empty())
         return Repair::NoLongerNeeded;
-    if (!RowsOnFile(BillFlag::AdjFlag, billNo, control))
+    if (!RowsOnFile(flag, billNo, control))
         return Repair::RowsGone;
-    SetFlag(BillFlag::AdjFlag, billNo, control, "A");
+    SetFlag(flag, billNo, control, "A");
     transaction.Commit();
     return Repair::Made;
+}
+
+Repair FlagAdjustedBill(const vb::Variant &billNo, const vb::Variant &control)
+{
+    return FlagBillWithRows(BillFlag::AdjFlag, billNo, control);
 }
 
 } // namespace ledger

@@ -35,5 +35,7 @@ enum class Repair {
 Repair ClearFlagWithoutRows(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control);
 // Sets AdjFlag "A" where it is still blank and the bill's versions are on file.
 Repair FlagAdjustedBill(const vb::Variant &billNo, const vb::Variant &control);
+// Sets AdjFlag or CAddrFlag "A" where it is still blank (or Null) and its rows are on file.
+Repair FlagBillWithRows(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control);
 
 } // namespace ledger

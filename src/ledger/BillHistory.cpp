@@ -18,15 +18,16 @@ BillHistory OpenBillHistory(const db::Recordset &master, const std::string &bill
 {
     BillHistory history;
     history.adjusted = adjustments && master["AdjFlag"].text() == "A";
-    history.moved = master["CAddrFlag"].text() == "A";
     if (history.adjusted) {
         adjust = db::Recordset();
         adjust.Open("Select * from TCAdjust where BillNo = ? order by BillNo, AdjNo", gcnDatabase, {billNo});
     }
-    if (history.moved) {
-        address = db::Recordset();
-        OpenAddressChanges(address, billNo);
-    }
+    // The changes of address that are there, whatever the flag says: the next
+    // change is numbered after the last row, and a bill whose flag a hand edit
+    // or a restore left blank must still show and take its changes.
+    address = db::Recordset();
+    OpenAddressChanges(address, billNo);
+    history.moved = master["CAddrFlag"].text() == "A" || !address.Eof();
     return history;
 }
 

@@ -21,9 +21,10 @@ struct BillHistory {
 void OpenAddressChanges(db::Recordset &rs, const vb::Variant &billNo, const db::Reader &cn);
 void OpenAddressChanges(db::Recordset &rs, const vb::Variant &billNo);
 
-// Opens afresh, for the bill as billed (`master`), each kind of version its flag
-// names: the adjustments only when `adjustments` (the change-of-address form
-// walks only the changes of address). A flag without rows opens an empty set.
+// Opens afresh, for the bill as billed (`master`), its adjustments when its
+// AdjFlag names them and `adjustments` (the change-of-address form walks only
+// the changes of address), and its changes of address whenever it has rows,
+// whatever CAddrFlag says. A flag without rows opens an empty set.
 BillHistory OpenBillHistory(const db::Recordset &master, const std::string &billNo, db::Recordset &adjust,
                             db::Recordset &address, bool adjustments = true);
 

@@ -62,12 +62,12 @@ std::string NameAsItStands(const db::Reader &cn, const vb::Variant &billNo)
     db::Recordset master;
     if (!OpenBill(master, cn, billNo))
         return std::string();
-    if (master["CAddrFlag"].text() == "A") {
-        db::Recordset change;
-        change.Open("Select Name from TCAddress where BillNo = ? order by AddrID desc", cn, {billNo});
-        if (!change.Eof())
-            return change["Name"].text();
-    }
+    // The last change of address there is, whatever CAddrFlag says: the name
+    // the lookup showed (OpenBillHistory).
+    db::Recordset change;
+    change.Open("Select Name from TCAddress where BillNo = ? order by AddrID desc", cn, {billNo});
+    if (!change.Eof())
+        return change["Name"].text();
     db::Recordset version;
     if (master["AdjFlag"].text() == "A" && OpenCurrentVersion(version, cn, billNo))
         return version["Name"].text();

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "db/Catalog.h"
+#include "db/Codec.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
@@ -306,9 +307,20 @@ std::string columnCheck(const ColumnDef &c)
     case Kind::Currency: return "typeof(" + n + ") IN ('integer','null')";
     case Kind::Double: return "typeof(" + n + ") IN ('integer','real','null')";
     case Kind::YesNo: return n + " IS NULL OR " + n + " IN (0,1)";
-    case Kind::Date: return n + " IS NULL OR " + n + " GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]*'";
+    // The reader's own rule: what the column admits reads as its day everywhere.
+    case Kind::Date: return db::storedDateCheck(n);
     }
     return {};
+}
+
+std::vector<std::string> earlierColumnDefinitions(const TableDef &t, Edition e)
+{
+    std::vector<std::string> out;
+    for (const ColumnDef &c : columnsFor(t, e))
+        if (c.kind == Kind::Date)
+            out.push_back(c.name + " " + declaredType(c) + " CHECK (" + c.name + " IS NULL OR " + c.name +
+                          " GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]*')");
+    return out;
 }
 
 std::string createTableSql(const TableDef &t, Edition e)

@@ -65,6 +65,10 @@ std::string declaredType(const ColumnDef &c);
 // it has none: what a restore holds a file's values to.
 std::string columnCheck(const ColumnDef &c);
 std::string createTableSql(const TableDef &t, Edition e);
+// The column definitions an earlier set-up made otherwise (a date column's
+// CHECK before the reader's rule was its CHECK), as createTableSql writes a
+// column: what a restore takes from a backup of such a file.
+std::vector<std::string> earlierColumnDefinitions(const TableDef &t, Edition e);
 
 // Creates every table and index of the edition on an open, empty database.
 void createSchema(db::Connection &connection, Edition e);

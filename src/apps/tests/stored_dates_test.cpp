@@ -1,11 +1,15 @@
 // Every date column of every program's schema, holding what another tool may
-// leave there, written with SQLite's own statements and the checks off: a day
-// the calendar lacks, the column's own day with a time of day, a text that is
-// no date. Each is run through every reader of that column: the recordset, the
+// leave there, written with SQLite's own statements and the checks off: each
+// shape a date column's CHECK admits (the column's own day with a time of day,
+// "hh:mm" after a blank or a "T", trailing blanks, its bytes as a blob) and
+// shapes it refuses (a day the calendar lacks, a typed form, a text that is no
+// date). Each is run through every reader of that column: the recordset, the
 // SQL conditions the reports, the receipt ranges and the data verification
-// compare by (Is Null and a range of days), and the column's own readers below.
-// A day the calendar lacks and a text that is no date read as a date not given,
-// on every path; a time of day stays within its day.
+// compare by (Is Null and a range of days, through stored_day()), the restore's
+// check of a backup's values, and the column's own readers below. What the
+// CHECK admits reads as its day on every path and the restore takes it; what it
+// refuses reads as a date not given everywhere, and the restore refuses the
+// file naming the column.
 //
 // Readers left out, each with its reason:
 //   - the receipt query's date lookup (TCReceipt.RDate): it finds in the file's
@@ -19,6 +23,7 @@
 #include "core/WritableDatabase.h"
 
 #include "core/ReceiptRanges.h"
+#include "distribution/backup/BackupService.h"
 #include "ledger/Installation.h"
 #include "reports/common/ReportFrame.h"
 
@@ -35,15 +40,22 @@ using namespace menu_runs;
 
 namespace {
 
-enum class Shape { ImpossibleDay, TimeOfDay, NoDate };
 struct ShapeCase {
-    Shape shape;
     const char *name;
+    const char *stored; // native SQL over the column's day as the codec writes it, "?"
+    bool isDate;        // the CHECK admits it and every reader reads its day
+    bool hasTime;       // read with a time of day
 };
 constexpr ShapeCase kShapes[] = {
-    {Shape::ImpossibleDay, "a day the calendar lacks"},
-    {Shape::TimeOfDay, "a time of day"},
-    {Shape::NoDate, "a text that is no date"},
+    {"a time of day", "? || ' 14:30:00'", true, true},
+    {"hours and minutes", "? || ' 14:30'", true, true},
+    {"hours and minutes after a T", "? || 'T14:30'", true, true},
+    {"trailing blanks", "? || '  '", true, false},
+    {"its bytes as a blob", "cast(? as blob)", true, false},
+    {"a day the calendar lacks", "'2019-04-31'", false, false},
+    {"the typed form", "strftime('%m/%d/%Y', ?)", false, false},
+    {"its day and more", "? || 'x'", false, false},
+    {"a text that is no date", "'not a date'", false, false},
 };
 
 
@@ -70,14 +82,11 @@ protected:
     void GoodDates() { GoodPeriodDates(E()); }
 
     // The shape written over every dated row of the column, as another tool writes it.
-    void Store(const std::string &table, const std::string &column, Shape shape)
+    void Store(const std::string &table, const std::string &column, const ShapeCase &shape)
     {
-        std::string value;
-        switch (shape) {
-        case Shape::ImpossibleDay: value = "'2019-04-31'"; break;
-        case Shape::TimeOfDay: value = column + " || ' 14:30:00'"; break;
-        case Shape::NoDate: value = "'not a date'"; break;
-        }
+        std::string value = shape.stored;
+        for (std::size_t at = value.find('?'); at != std::string::npos; at = value.find('?', at + column.size()))
+            value.replace(at, 1, column);
         gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON; Update " + table + " set " + column + " = " +
                                   value + " where " + column + " Is Not Null; PRAGMA ignore_check_constraints = OFF");
     }
@@ -146,8 +155,8 @@ TEST_P(StoredDates, EveryReaderOfADateColumnReadsItsDayOrNoDate)
             for (const ShapeCase &s : kShapes) {
                 SCOPED_TRACE(where + " holding " + s.name);
                 GoodDates();
-                Store(t.name, c.name, s.shape);
-                const bool noDate = s.shape != Shape::TimeOfDay;
+                Store(t.name, c.name, s);
+                const bool noDate = !s.isDate;
 
                 // The recordset: Null, or the row's own day with its time.
                 std::vector<std::string> read;
@@ -157,7 +166,7 @@ TEST_P(StoredDates, EveryReaderOfADateColumnReadsItsDayOrNoDate)
                     if (rs["d"].isNull())
                         continue;
                     ASSERT_NE(rs["d"].asDate(), nullptr) << rs["d"].text();
-                    EXPECT_TRUE(rs["d"].asDate()->hasTime());
+                    EXPECT_EQ(rs["d"].asDate()->hasTime(), s.hasTime);
                     read.push_back(vb::Format(rs["d"], "mm/dd/yyyy"));
                 }
                 EXPECT_EQ(read, noDate ? std::vector<std::string>{} : days);
@@ -171,6 +180,15 @@ TEST_P(StoredDates, EveryReaderOfADateColumnReadsItsDayOrNoDate)
                 EXPECT_EQ(Count(t.name + " where " + c.name + " > ?", {first}), noDate ? 0 : after);
                 EXPECT_EQ(Count(t.name + " where " + c.name + " <= ?", {first}), noDate ? 0 : dated - after);
                 EXPECT_EQ(Count(t.name + " where " + c.name + " Between ? And ?", {first, first}), noDate ? 0 : onDay);
+
+                // The restore's check of a backup's values: the file refused
+                // naming the column, or not for this column.
+                const std::string restorable =
+                    distribution::CheckRestorable(gcnWritable.DatabasePath(), core::EditionSettingsFor(E()));
+                if (noDate)
+                    EXPECT_NE(restorable.find("The file's column " + where + " holds "), std::string::npos) << restorable;
+                else
+                    EXPECT_EQ(restorable.find(where + " "), std::string::npos) << restorable;
 
                 if (where == "TCVoidReceipt.VDate") {
                     // A void dated by no day lies with its receipt; one with a

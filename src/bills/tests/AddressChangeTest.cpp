@@ -105,6 +105,32 @@ TEST_F(AddressChange, AChangeRecordedElsewhereSinceTheLookupIsNotOverwrittenByTh
     EXPECT_EQ(form.txtBillNo.Text(), "") << "the bill is let go, to be looked up again";
 }
 
+// A file edited by hand, or a backup restored, may hold a bill's change of
+// address with its flag blank or Null: the lookup shows the change that is
+// there and the next one is numbered after it, then the flag says so.
+TEST_F(AddressChange, ABillWhoseFlagIsBlankWhileItHoldsAChangeTakesTheNextChange)
+{
+    for (const vb::Variant &flag : {vb::Variant(std::string(" ")), vb::Variant(std::string("")), vb::Variant()}) {
+        SCOPED_TRACE(flag.isNull() ? "Null" : "'" + flag.text() + "'");
+        Execute("Delete from TCAddress");
+        Execute("Insert into TCAddress (Control, BillNo, AddrID, Name, City, State, ZipCode) values "
+                "('100001', ?, 1, 'FIRST BUYER', 'VALCREST', 'PA', '17001')",
+                {kBill});
+        Execute("Update TCMaster set CAddrFlag = ? where BillNo = ?", {flag, kBill});
+        dialogs.ExpectMessage({"Original Bill Before Address Change", "Address Change"})
+            .ExpectMessage({"Address Change Encountered", "Address Change"});
+        LookUp("1");
+        EXPECT_EQ(form.txtName.Text(), "FIRST BUYER");
+        EXPECT_EQ(form.mintNextAddrID, 2);
+        Retype(form.txtNewName, "SECOND BUYER");
+        dialogs.ExpectMessage({"Address Changed.", "Change Address"});
+        driver.Click(form.cmdAccept);
+        dialogs.Verify();
+        EXPECT_EQ(Count("TCAddress where BillNo = ? and AddrID = 2 and Name = 'SECOND BUYER'", {kBill}), 1);
+        EXPECT_EQ(Value("Select CAddrFlag from TCMaster where BillNo = ?", {kBill}).text(), "A");
+    }
+}
+
 TEST_F(AddressChange, FieldChecksSpeakWhenABoxIsLeft)
 {
     LookUp("1");

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/WritableDatabase.h"
 #include "core/FailureMessage.h"
+#include "ledger/BillFlags.h"
 #include "ledger/FileUpgrade.h"
 #include "ledger/ShellStartup.h"
 
@@ -124,6 +125,50 @@ Refusal AddSpeedIndexes(const WorkingFile &working)
         db::Connection c;
         c.Open(db::fileConnectionString(working.path.string()));
         setup::addMissingIndexes(c);
+        c.Close();
+        return std::nullopt;
+    } catch (const std::exception &e) {
+        return Refused(RestoreResult::NotCopied, FailureReason(e), working.path);
+    }
+}
+
+// A bill's flags set by the rows they stand for, on the working file, as the
+// data verification repairs them (by the bill's number and control): a flag
+// that names rows the file does not hold is blank, and a blank adjustment or
+// address-change flag of a bill whose rows are there is "A", so the programs
+// show, price and number the bill by what is on file.
+Refusal SetFlagsByTheirRows(const WorkingFile &working)
+{
+    using ledger::BillFlag;
+    auto rowsOf = [](BillFlag flag) {
+        return std::string("exists (select 1 from ") + ledger::TableOf(flag) +
+               " r where r.BillNo = TCMaster.BillNo and coalesce(r.Control, '') = coalesce(TCMaster.Control, ''))";
+    };
+    auto blank = [](BillFlag flag, const std::string &of) {
+        return "trim(coalesce(" + of + ledger::ColumnOf(flag) + ", '')) = ''";
+    };
+    auto flagged = [&](BillFlag flag) {
+        const std::string column = ledger::ColumnOf(flag);
+        return flag == BillFlag::PayFlag ? "not " + blank(flag, "") + " and " + column + " <> 'X' collate binary"
+                                         : column + " = 'A' collate binary";
+    };
+    std::string script = "BEGIN;\n";
+    for (BillFlag flag : {BillFlag::AdjFlag, BillFlag::CAddrFlag, BillFlag::PayFlag}) {
+        const std::string column = ledger::ColumnOf(flag);
+        script += "Update TCMaster set " + column + " = ' ' where " + flagged(flag) + " and not " + rowsOf(flag) +
+                  ";\n";
+        // A blank payment flag over its receipts is the verification's to show, not to guess.
+        // From the rows to their bills: a file holds far fewer rows than bills.
+        if (flag != BillFlag::PayFlag)
+            script += "Update TCMaster set " + column + " = 'A' where rowid in (select m.rowid from " +
+                      ledger::TableOf(flag) + " r join TCMaster m on m.BillNo = r.BillNo and coalesce(m.Control, '') "
+                      "= coalesce(r.Control, '') where " + blank(flag, "m.") + ");\n";
+    }
+    script += "COMMIT;";
+    try {
+        db::Connection c;
+        c.Open(db::fileConnectionString(working.path.string()));
+        c.ExecuteNative(script);
         c.Close();
         return std::nullopt;
     } catch (const std::exception &e) {
@@ -252,6 +297,8 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
     if (Refusal refused = CheckRestorable(working, settings))
         return *refused;
     if (Refusal refused = AskGoOn(goOn))
+        return *refused;
+    if (Refusal refused = SetFlagsByTheirRows(working))
         return *refused;
     if (Refusal refused = AddSpeedIndexes(working))
         return *refused;

@@ -1,5 +1,7 @@
 #include "BackupService.h"
 
+#include "distribution/KeyShapes.h"
+
 #include "ledger/BillNumbers.h"
 #include "ledger/Installation.h"
 #include "ledger/ReceiptNumbers.h"
@@ -105,7 +107,9 @@ std::vector<db::ExpectedTable> ExpectedTables(setup::Edition edition)
 {
     std::vector<db::ExpectedTable> expected;
     for (const setup::TableDef &t : setup::tables()) {
-        db::ExpectedTable table{t.name, setup::createTableSql(t, edition), {}, {}, {}};
+        db::ExpectedTable table{t.name, setup::createTableSql(t, edition), {}, {}, {}, {}};
+        // A backup of an earlier set-up's file: its values are judged by today's rule (ValueProblem).
+        table.earlierColumns = setup::earlierColumnDefinitions(t, edition);
         for (const setup::IndexDef &ix : t.indexes)
             if (ix.unique) {
                 table.uniqueIndexSql.push_back(setup::createIndexSql(t, ix, false));
@@ -282,6 +286,47 @@ std::string ValueProblem(ReadOnlyFile &file, setup::Edition edition)
     return {};
 }
 
+// The first key of the edition's tables not in its shape, named with its column and row.
+std::string KeyShapeProblem(ReadOnlyFile &file, setup::Edition edition)
+{
+    for (const setup::TableDef &t : setup::tables())
+        for (const setup::ColumnDef &c : setup::columnsFor(t, edition))
+            for (const KeyShape &k : KeyShapes()) {
+                if (Lower(c.name) != Lower(k.column))
+                    continue;
+                std::vector<std::vector<std::string>> row;
+                if (!file.Rows("select rowid, quote(substr(" + c.name + ", 1, 40)) from " + t.name +
+                                   " where not (" + Replaced(k.fits, c.name) + ") limit 1",
+                               row))
+                    return "The file's table " + t.name + " cannot be read: " + file.Error();
+                if (!row.empty())
+                    return "The file's column " + t.name + "." + c.name + " holds the text " + row[0][1] +
+                           " where " + k.shape + " (row " + row[0][0] + ").";
+            }
+    return {};
+}
+
+// A receipt standing (not voided) whose Refund is not what its refund rows add
+// up to: the refund distribution and the refund report go by the rows, the
+// receipt's totals by its Refund. A void takes the rows away and keeps the
+// receipt's Refund, so a voided receipt is in order without them.
+std::string RefundProblem(ReadOnlyFile &file)
+{
+    std::vector<std::vector<std::string>> row;
+    // A receipt without its number is named apart (ledger/UnplacedRows.h): no refund row can be told to be its.
+    if (!file.Rows("select r.Recnum from TCReceipt r where trim(coalesce(r.Recnum, '')) <> '' and not exists "
+                   "(select 1 from TCVoidReceipt v where "
+                   "v.Recnum = r.Recnum) and coalesce(r.Refund, 0) <> coalesce((select sum(coalesce(f.Refund, 0)) "
+                   "from TCRefund f where f.RecNum = r.Recnum), 0) limit 1",
+                   row))
+        return "The file's receipts or refunds cannot be read: " + file.Error();
+    if (row.empty())
+        return {};
+    return "The file's receipt " + row[0][0] +
+           " has a Refund that its refund rows (TCRefund) do not add up to: the money refunded would be "
+           "counted otherwise by the receipt and by the refunds.";
+}
+
 std::string MissingNeededRow(ReadOnlyFile &file, const EditionSettings &settings)
 {
     std::vector<std::vector<std::string>> installation;
@@ -402,6 +447,10 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
             return missing;
         if (std::string value = ValueProblem(file, *setup::editionFromCode(settings.Code)); !value.empty())
             return value;
+        if (std::string key = KeyShapeProblem(file, *setup::editionFromCode(settings.Code)); !key.empty())
+            return key;
+        if (std::string refund = RefundProblem(file); !refund.empty())
+            return refund;
     }
     try {
         db::Connection candidate;

@@ -12,6 +12,10 @@
 #include "distribution/BatchFiles.h"
 #include "ledger/BatchStamps.h"
 
+#include "tools/Schema.h"
+
+#include "db/Catalog.h"
+#include "db/Codec.h"
 #include "db/OdbcConfig.h"
 #include "shell/FaultHook.h"
 #include "shell/Shell.h"
@@ -22,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -1084,6 +1089,157 @@ TEST_P(RestoreValueTest, ABackupHoldingAValueNoReaderCanUseIsRefusedByColumn)
         ASSERT_TRUE(gcnWritable.IsOpen());
         EXPECT_TRUE(Bytes(db.path()) == live) << "the live file changed";
     }
+}
+
+// Keys the programs would never find a row by, and a receipt whose Refund its
+// refund rows do not make: the window names the column (or the receipt), and
+// the live file stays as it was. Every key of the class, each in every table of
+// the edition that holds it, is tried on its first row.
+TEST_P(RestoreValueTest, ABackupHoldingAKeyOutOfShapeOrARefundItsRowsDoNotMakeIsRefusedNamingIt)
+{
+    const setup::Edition edition = *setup::editionFromCode(EditionSettingsFor(GetParam()).Code);
+    const std::string off = "PRAGMA ignore_check_constraints = 1; ";
+    struct Case {
+        std::string name, sql, reason;
+    };
+    std::vector<Case> cases;
+    // A value of each key's class out of its shape, for the tables that hold rows.
+    const std::map<std::string, std::pair<std::string, std::string>> outOfShape = {
+        {"billno", {"'1'", "a bill number right-justified to 5 characters belongs, as the programs look it up"}},
+        {"ibillno", {"'0'", "an interim bill number right-justified to 5 characters belongs, as the programs look it up"}},
+        {"state", {"'PENNSYLVANIA'", "a state of two letters belongs, as the list of states holds it"}},
+        {"recnum", {"'2019030500'", "a receipt number of 12 characters belongs"}},
+    };
+    // A receipt and its refund row, so the receipts' and refunds' keys have a row to be tried on.
+    const std::string bill = fixtures::FirstValue(db.path(), "select BillNo from TCMaster order by BillNo limit 1");
+    fixtures::Native(db.path(), "insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Refund, PayFlag, DisbNum) "
+                                "values ('100001', '" + bill + "', 0, '201903050001', 20000, 'F', '      ');"
+                                "insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Refund, DisbNum) "
+                                "values ('100001', '" + bill + "', 0, '201903050001', 1, 20000, 0)");
+    std::set<std::string> keysTried;
+    for (const setup::TableDef &t : setup::tables())
+        for (const setup::ColumnDef &c : setup::columnsFor(t, edition)) {
+            const auto key = outOfShape.find(db::lowerAscii(c.name));
+            if (key == outOfShape.end())
+                continue;
+            const std::string rowid = fixtures::FirstValue(db.path(), "select min(rowid) from " + t.name);
+            if (rowid.empty())
+                continue; // a table the fixture leaves empty
+            keysTried.insert(key->first);
+            const std::string name = t.name + "-" + c.name + ".BKP";
+            const std::string update = "update " + t.name + " set " + c.name + " = " + key->second.first +
+                                       " where rowid = " + rowid;
+            const std::string shown = fixtures::FirstValue(
+                db.path(), "select quote(" + key->second.first + ") from " + t.name + " where rowid = " + rowid);
+            cases.push_back({name, off + update,
+                             "The file's column " + t.name + "." + c.name + " holds the text " + shown + " where " +
+                                 key->second.second + " (row " + rowid + ")."});
+        }
+    // Each key of the class was tried somewhere (the interims' bill numbers only where they are kept).
+    for (const char *key : {"billno", "state", "recnum"})
+        EXPECT_TRUE(keysTried.count(key)) << key;
+    cases.push_back({"REFUND.BKP",
+                     "insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Refund, PayFlag, DisbNum) values "
+                     "('100001', '" + bill + "', 0, '201903059999', 50000, 'F', '      ')",
+                     "The file's receipt 201903059999 has a Refund that its refund rows (TCRefund) do not add up "
+                     "to: the money refunded would be counted otherwise by the receipt and by the refunds."});
+    for (const Case &c : cases) {
+        fs::copy_file(db.path(), Folder() + "/" + c.name);
+        fixtures::Native(Folder() + "/" + c.name, c.sql);
+    }
+    const std::string live = Bytes(db.path());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmRestoreData &form = Instance<frmRestoreData>();
+        form.Show();
+        form.txtFileName.SetText(c.name);
+        AnyMessages any;
+        driver.Click(form.cmdRestore);
+        ASSERT_EQ(any.messages.size(), 2u);
+        EXPECT_EQ(any.messages[1].prompt, kNotValid + ("\r\n" + c.reason));
+        ASSERT_TRUE(gcnWritable.IsOpen());
+        EXPECT_TRUE(Bytes(db.path()) == live) << "the live file changed";
+    }
+}
+
+// A backup of a file an earlier set-up made, whose date columns carry the CHECK
+// of that set-up: restored, its dates read by today's rule.
+TEST_P(RestoreValueTest, ABackupOfAnEarlierSetUpsFileIsRestoredWithItsOwnDateChecks)
+{
+    const setup::Edition edition = *setup::editionFromCode(EditionSettingsFor(GetParam()).Code);
+    std::string script = "PRAGMA writable_schema = ON;";
+    int changed = 0;
+    for (const setup::TableDef &t : setup::tables()) {
+        const std::vector<std::string> earlier = setup::earlierColumnDefinitions(t, edition);
+        for (const std::string &definition : earlier) {
+            const std::string column = definition.substr(0, definition.find(' '));
+            const std::string now = column + " DATETIME CHECK (" + db::storedDateCheck(column) + ")";
+            script += "update sqlite_master set sql = replace(sql, '" + vb::Replace(now, "'", "''") + "', '" +
+                      vb::Replace(definition, "'", "''") + "') where type = 'table' and name = '" + t.name + "';";
+            ++changed;
+        }
+    }
+    ASSERT_GT(changed, 0);
+    const int version = std::stoi(fixtures::FirstValue(db.path(), "PRAGMA schema_version"));
+    script += "PRAGMA schema_version = " + std::to_string(version + 1) + "; PRAGMA writable_schema = OFF;";
+    fs::copy_file(db.path(), Folder() + "/EARLIER.BKP");
+    fixtures::Native(Folder() + "/EARLIER.BKP", script);
+    const std::string schema = fixtures::FirstValue(Folder() + "/EARLIER.BKP",
+                                                    "select group_concat(sql) from sqlite_master where name = 'TCAdjust'");
+    ASSERT_NE(schema.find("GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]*'"), std::string::npos) << schema;
+    EXPECT_EQ(schema.find("rtrim("), std::string::npos) << schema;
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    form.txtFileName.SetText("EARLIER.BKP");
+    AnyMessages any;
+    driver.Click(form.cmdRestore);
+    ASSERT_EQ(any.messages.size(), 2u);
+    EXPECT_EQ(any.messages[1].prompt, kRestored);
+}
+
+// A backup whose bill flags and rows disagree (a hand edit, another tool) comes
+// back with each flag standing for the rows on file, as the data verification
+// sets them: a change of address or a version there flags its bill, a flag
+// with nothing behind it is blank. A payment flag over no receipt is blank too.
+TEST_P(RestoreValueTest, TheFlagsOfARestoredFileStandForTheRowsItHolds)
+{
+    auto nth = [&](int n) {
+        return fixtures::FirstValue(db.path(), "select BillNo from TCMaster where BillNo not in (select BillNo from "
+                                               "TCAdjust) and BillNo not in (select BillNo from TCAddress) and "
+                                               "BillNo not in (select BillNo from TCReceipt) order by BillNo limit 1 "
+                                               "offset " + std::to_string(n));
+    };
+    const std::string moved = nth(0), adjusted = nth(1), flaggedMoved = nth(2), flaggedAdjusted = nth(3),
+                      flaggedPaid = nth(4);
+    ASSERT_FALSE(flaggedPaid.empty()) << "the fixture has too few plain bills";
+    const std::string control = "(select Control from TCMaster where BillNo = '";
+    fs::copy_file(db.path(), Folder() + "/FLAGS.BKP");
+    fixtures::Native(Folder() + "/FLAGS.BKP",
+                     "insert into TCAddress (Control, BillNo, AddrID, Name) values (" + control + moved + "'), '" +
+                         moved + "', 1, 'NEW OWNER');"
+                         "update TCMaster set CAddrFlag = null where BillNo = '" + moved + "';"
+                         "insert into TCAdjust (Control, BillNo, AdjNo, AdjFlag) values (" + control + adjusted +
+                         "'), '" + adjusted + "', 1, 'A');"
+                         "update TCMaster set AdjFlag = ' ' where BillNo = '" + adjusted + "';"
+                         "update TCMaster set CAddrFlag = 'A' where BillNo = '" + flaggedMoved + "';"
+                         "update TCMaster set AdjFlag = 'A' where BillNo = '" + flaggedAdjusted + "';"
+                         "update TCMaster set PayFlag = 'F' where BillNo = '" + flaggedPaid + "';");
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    form.txtFileName.SetText("FLAGS.BKP");
+    AnyMessages any;
+    driver.Click(form.cmdRestore);
+    ASSERT_EQ(any.messages.size(), 2u);
+    EXPECT_EQ(any.messages[1].prompt, kRestored);
+    auto flag = [&](const char *column, const std::string &billNo) {
+        return fixtures::FirstValue(db.path(), std::string("select ") + column + " from TCMaster where BillNo = '" +
+                                                   billNo + "'");
+    };
+    EXPECT_EQ(flag("CAddrFlag", moved), "A");
+    EXPECT_EQ(flag("AdjFlag", adjusted), "A");
+    EXPECT_EQ(flag("CAddrFlag", flaggedMoved), " ");
+    EXPECT_EQ(flag("AdjFlag", flaggedAdjusted), " ");
+    EXPECT_EQ(flag("PayFlag", flaggedPaid), " ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, RestoreValueTest,

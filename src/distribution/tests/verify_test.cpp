@@ -179,6 +179,61 @@ TEST_F(VerifyTest, AdjustmentRowsOfAnUnflaggedBillGetTheirFlagBackAndAreKept)
                                                    "Status: REPAIRED", "Adjustment flag set."}));
 }
 
+// A change of address on file whose bill's flag is blank or Null: the bill has
+// it, so the flag is set, once per bill, and the rows are kept.
+TEST_F(VerifyTest, ChangesOfAddressOfAnUnflaggedBillGetTheirFlagBack)
+{
+    for (int id : {1, 2})
+        gcnWritable.Execute("Insert into TCAddress (BillNo, Control, AddrID, Name, ADate) values ('    1', ?, ?, "
+                            "'NEW OWNER', '02/01/2019')",
+                            {ControlOf("    1"), id});
+    gcnWritable.Execute("Insert into TCAddress (BillNo, Control, AddrID, Name, ADate) values ('    2', ?, 1, "
+                        "'NEW OWNER', '02/01/2019')",
+                        {ControlOf("    2")});
+    Flags("    1", " ", " ", " ");
+    gcnWritable.Execute("Update TCMaster set CAddrFlag = Null where BillNo = '    2'");
+    dialogs.ExpectMessage(kDone);
+    Run();
+    dialogs.Verify();
+    for (const char *bill : {"    1", "    2"})
+        EXPECT_EQ(Value(std::string("Select * from TCMaster where BillNo = '") + bill + "'", "CAddrFlag"), "A") << bill;
+    EXPECT_EQ(CountOf("Select * from TCAddress"), 3);
+    EXPECT_EQ(Printed(), (std::vector<std::string>{
+                             "Real Estate Bill #     1 has address changes but no address change flag.",
+                             "Status: REPAIRED", "Address change flag set.",
+                             "Real Estate Bill #     2 has address changes but no address change flag.",
+                             "Status: REPAIRED", "Address change flag set."}));
+}
+
+// Every key column of the class in every table that holds it: a value out of
+// the shape the programs look it up in is printed as read and said once;
+// nothing is repaired, since which key was meant cannot be told.
+TEST_F(VerifyTest, KeysOutOfTheShapeTheProgramsLookThemUpByAreNamed)
+{
+    gcnWritable.Execute("Update TCMaster set State = 'PENNSYLVANIA' where BillNo = '    2'");
+    gcnWritable.Execute("Update TCMaster set BillNo = '3' where BillNo = '    3'");
+    gcnWritable.Execute("Insert into TCAddress (BillNo, Control, AddrID, Name, State, ADate) values ('    1', ?, 1, "
+                        "'NEW OWNER', 'P A', '02/01/2019')",
+                        {ControlOf("    1")});
+    Flags("    1", " ", "A", " ");
+    const std::string before = fixtures::ContentsOf(db.path());
+    dialogs.ExpectMessage({"3 keys are not in the shape the programs look it up by (a bill number without its "
+                           "padding, a state of more than two letters). They are listed on the report. Call Support.",
+                           App().Title(), vbOKOnly});
+    dialogs.ExpectMessage(Found(3));
+    Run();
+    dialogs.Verify();
+    const std::vector<std::string> printed = Printed();
+    for (const char *line :
+         {"TCMaster.BillNo holds '3' where a bill number right-justified to 5 characters belongs, as the programs "
+          "look it up.",
+          "TCMaster.State holds 'PENNSYLVANIA' where a state of two letters belongs, as the list of states holds it.",
+          "TCAddress.State holds 'P A' where a state of two letters belongs, as the list of states holds it."})
+        EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end())
+            << line << " not among:\n" << ::testing::PrintToString(printed);
+    EXPECT_TRUE(fixtures::ContentsOf(db.path()) == before) << "the run changed the records";
+}
+
 TEST_F(VerifyTest, EachLiveReceiptIsComparedWithTheVersionItPaid)
 {
     Flags("    2", "A", " ", "F");
@@ -451,7 +506,8 @@ TEST_F(VerifyTest, RowsWithoutAKeyOrADateAreNamedForSupport)
                                   "TCVoidDistribution", "TCRefund"})
                 gcnWritable.Execute(std::string("Delete from ") + t);
             gcnWritable.Execute("Update TCMaster set BillNo = '    1', Control = '100001' where Control = '100001'");
-            Flags("    1", c.adjFlag, " ", " ");
+            // Bill 1's own change of address has its flag: the run then repairs nothing.
+            Flags("    1", c.adjFlag, c.insert && std::string(c.table) == "TCAddress" && std::string(c.column) != "BillNo" ? "A" : " ", " ");
             if (c.insert)
                 gcnWritable.Execute(c.insert, {stored});
             else

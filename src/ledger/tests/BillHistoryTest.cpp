@@ -75,25 +75,28 @@ TEST_F(BillHistoryWalk, EachAdjustmentThenEachChangeOfAddressIsShownAndAnnounced
     EXPECT_EQ(address["Name"].text(), "MOVED AGAIN");
 }
 
-TEST_F(BillHistoryWalk, WhatTheFlagsDoNotNameIsNotWalked)
+// The adjustment flag decides whether the versions are walked; the changes of
+// address are walked whenever the bill has them, whatever its flag says (a
+// flag a hand edit or a restore left blank), so the next change is numbered
+// after the last one there.
+TEST_F(BillHistoryWalk, TheAdjustmentFlagNamesTheVersionsWalkedAndEveryChangeOfAddressThereIsWalked)
 {
+    const std::vector<std::string> moves{"Original Bill Before Address Change", "Address Change Encountered",
+                                         "Address Change Encountered"};
     struct Case {
         const char *adjFlag, *addrFlag;
         bool adjustments;
         std::vector<std::string> messages, shown;
     } cases[] = {
-        {" ", " ", true, {}, {}},
-        {" ", "A", true,
-         {"Original Bill Before Address Change", "Address Change Encountered", "Address Change Encountered"},
-         {"MOVED after 1", "MOVED AGAIN after 2"}},
+        {" ", " ", true, moves, {"MOVED after 1", "MOVED AGAIN after 2"}},
+        {" ", "A", true, moves, {"MOVED after 1", "MOVED AGAIN after 2"}},
         {"A", " ", true,
-         {"Original Bill Before Adjustment", "Adjustment Encountered", "Adjustment Encountered"},
-         {"FIRST after 1", "SECOND after 2"}},
+         {"Original Bill Before Adjustment", "Adjustment Encountered", "Adjustment Encountered",
+          "Address Change Encountered", "Address Change Encountered"},
+         {"FIRST after 1", "SECOND after 2", "MOVED after 3", "MOVED AGAIN after 4"}},
         // The change-of-address form walks only the changes of address.
-        {"A", "A", false,
-         {"Original Bill Before Address Change", "Address Change Encountered", "Address Change Encountered"},
-         {"MOVED after 1", "MOVED AGAIN after 2"}},
-        {"A", " ", false, {}, {}},
+        {"A", "A", false, moves, {"MOVED after 1", "MOVED AGAIN after 2"}},
+        {"A", " ", false, moves, {"MOVED after 1", "MOVED AGAIN after 2"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("AdjFlag '") + c.adjFlag + "' CAddrFlag '" + c.addrFlag + "'" +
@@ -104,11 +107,16 @@ TEST_F(BillHistoryWalk, WhatTheFlagsDoNotNameIsNotWalked)
         EXPECT_EQ(Walk(c.adjFlag, c.addrFlag, c.adjustments, dialogs), c.shown);
         master.Close();
     }
+    // Without changes of address a blank flag walks none.
+    Execute("Delete from TCAddress where BillNo = '    1'");
+    ScriptedDialogs none;
+    EXPECT_TRUE(Walk(" ", " ", true, none).empty());
 }
 
 TEST_F(BillHistoryWalk, AFlagWithoutRowsAnnouncesTheOriginalOnly)
 {
     Execute("Delete from TCAdjust where BillNo = '    1'");
+    Execute("Delete from TCAddress where BillNo = '    1'");
     ScriptedDialogs dialogs;
     dialogs.ExpectMessage("Original Bill Before Adjustment");
     EXPECT_TRUE(Walk("A", " ", true, dialogs).empty());

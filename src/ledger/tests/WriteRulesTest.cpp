@@ -60,6 +60,8 @@ const Path kPaths[] = {
      "refunds of receipts still standing, checked by the ledger"},
     {"FlagAdjustedBill", "distribution/frmVerifyData.cpp frmVerifyData::PassAdjustments",
      "a bill with versions and no flag, read again by the ledger"},
+    {"FlagBillWithRows", "distribution/frmVerifyData.cpp frmVerifyData::PassAddressChanges",
+     "a bill with changes of address and no flag, read again by the ledger"},
     {"ClearFlagWithoutRows", "distribution/frmVerifyData.cpp frmVerifyData::PassBillFlags",
      "a flag without its rows, read again by the ledger"},
     {"BringFileUpToDate", "distribution/backup/Restore.cpp ReopenOnce",

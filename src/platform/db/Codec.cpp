@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -58,37 +59,108 @@ int daysIn(int y, int m)
 
 } // namespace
 
-std::optional<vb::Date> dateFromStorage(std::string_view t)
+// The one rule of a stored date, which dateFromStorage reads and
+// storedDateCheck writes as SQL: the text (a blob's bytes alike) without its
+// trailing blanks, up to a first NUL (as SQLite's text functions read it), is
+//   yyyy-mm-dd                      a day the calendar has, the year from 100
+//   yyyy-mm-dd hh:mm                ' ' or 'T' between, hh 00-23, mm 00-59
+//   yyyy-mm-dd hh:mm:ss[.f...][z]   ss 00-59, a fraction of one digit or more,
+//                                   a zone of Z or +hh:mm / -hh:mm (not applied:
+//                                   the day is the day written)
+// Anything else, a number among them, is no date.
+namespace {
+
+std::string_view StoredText(std::string_view t)
 {
-    auto digits = [&](std::size_t at, std::size_t n, int &out) {
-        if (at + n > t.size()) return false;
-        int v = 0;
-        for (std::size_t i = at; i < at + n; ++i) {
-            if (t[i] < '0' || t[i] > '9') return false;
-            v = v * 10 + (t[i] - '0');
-        }
-        out = v;
-        return true;
-    };
-    int y, m, d;
-    if (t.size() >= 10 && t[4] == '-' && t[7] == '-' && digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d)) {
-        // A day the calendar lacks (April 31) is no date: the date library would
-        // roll it into the next month and a period would be priced a day late.
-        if (y < 100 || m < 1 || m > 12 || d < 1 || d > daysIn(y, m)) return std::nullopt;
-        if (t.size() == 10) return vb::Date::fromYMD(y, m, d);
-        // Another tool's time of day, "hh:mm:ss" with a fraction or zone after it
-        // perhaps; anything else after the day makes the text no date.
-        int hh = 0, mi = 0, ss = 0;
-        if (t.size() >= 19 && (t[10] == ' ' || t[10] == 'T') && digits(11, 2, hh) && t[13] == ':' &&
-            digits(14, 2, mi) && t[16] == ':' && digits(17, 2, ss) && hh < 24 && mi < 60 && ss < 60) {
-            const std::string_view rest = t.substr(19);
-            const bool tail = rest.empty() || rest.find_first_not_of("0123456789.Z+-: ") == std::string_view::npos;
-            if (tail) return vb::Date::fromYMDHMS(y, m, d, hh, mi, ss);
-        }
-        return std::nullopt;
+    // In SQLite's order: rtrim() drops the blanks at the end of all the bytes,
+    // and the functions after it read the text up to a NUL.
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
+    return t.substr(0, t.find('\0'));
+}
+
+bool Digits(std::string_view t, std::size_t at, std::size_t n, int &out)
+{
+    if (at + n > t.size())
+        return false;
+    int v = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+        v = v * 10 + (t[i] - '0');
     }
-    // Anything else stored by another tool: read it the way a typed date is read.
-    return vb::Date::parse(t);
+    out = v;
+    return true;
+}
+
+// "hh:mm" at `at`, an hour of the day and a minute.
+bool HourMinute(std::string_view t, std::size_t at, int &hh, int &mi)
+{
+    return Digits(t, at, 2, hh) && at + 2 < t.size() && t[at + 2] == ':' && Digits(t, at + 3, 2, mi) && hh < 24 &&
+           mi < 60;
+}
+
+} // namespace
+
+std::optional<vb::Date> dateFromStorage(std::string_view stored)
+{
+    const std::string_view t = StoredText(stored);
+    int y, m, d;
+    if (t.size() < 10 || !Digits(t, 0, 4, y) || t[4] != '-' || !Digits(t, 5, 2, m) || t[7] != '-' ||
+        !Digits(t, 8, 2, d))
+        return std::nullopt;
+    // A day the calendar lacks (April 31) is no date: the date library would
+    // roll it into the next month and a period would be priced a day late.
+    if (y < 100 || m < 1 || m > 12 || d < 1 || d > daysIn(y, m))
+        return std::nullopt;
+    if (t.size() == 10)
+        return vb::Date::fromYMD(y, m, d);
+    int hh, mi, ss = 0;
+    if ((t[10] != ' ' && t[10] != 'T') || !HourMinute(t, 11, hh, mi))
+        return std::nullopt;
+    if (t.size() > 16) {
+        if (t[16] != ':' || !Digits(t, 17, 2, ss) || ss >= 60)
+            return std::nullopt;
+        std::string_view zone = t.substr(19);
+        if (!zone.empty() && zone[0] == '.') {
+            const std::size_t digits = std::min(zone.find_first_not_of("0123456789", 1), zone.size());
+            if (digits == 1)
+                return std::nullopt;
+            zone = zone.substr(digits);
+        }
+        int zh, zm;
+        const bool offset = zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && HourMinute(zone, 1, zh, zm);
+        if (!zone.empty() && zone != "Z" && !offset)
+            return std::nullopt;
+    }
+    return vb::Date::fromYMDHMS(y, m, d, hh, mi, ss);
+}
+
+std::string storedDateCheck(std::string_view column)
+{
+    const std::string n(column);
+    const std::string u = "rtrim(CAST(" + n + " AS TEXT), ' ')";
+    auto at = [&](int from, int count) {
+        return "substr(" + u + ", " + std::to_string(from) + (count ? ", " + std::to_string(count) : "") + ")";
+    };
+    auto number = [&](int from, int count) { return "CAST(" + at(from, count) + " AS INTEGER)"; };
+    const std::string year = number(1, 4), month = number(6, 2);
+    const std::string leap = "((" + year + " % 4 = 0 AND " + year + " % 100 <> 0) OR " + year + " % 400 = 0)";
+    const std::string day = u + " GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND " + at(1, 4) +
+                            " >= '0100' AND " + month + " BETWEEN 1 AND 12 AND " + number(9, 2) +
+                            " BETWEEN 1 AND CASE " + month + " WHEN 2 THEN 28 + " + leap +
+                            " WHEN 4 THEN 30 WHEN 6 THEN 30 WHEN 9 THEN 30 WHEN 11 THEN 30 ELSE 31 END";
+    auto hourMinute = [](const std::string &text, const std::string &before) {
+        return "(" + text + " GLOB '" + before + "[01][0-9]:[0-5][0-9]' OR " + text + " GLOB '" + before +
+               "2[0-3]:[0-5][0-9]')";
+    };
+    const std::string zone = "CASE WHEN " + at(20, 0) + " GLOB '.[0-9]*' THEN ltrim(" + at(21, 0) +
+                             ", '0123456789') ELSE " + at(20, 0) + " END";
+    const std::string seconds = at(17, 3) + " GLOB ':[0-5][0-9]' AND (" + zone + " IN ('', 'Z') OR " +
+                                hourMinute(zone, "[+-]") + ")";
+    const std::string time = "length(" + u + ") = 10 OR (" + at(11, 1) + " IN (' ', 'T') AND " +
+                             hourMinute(at(12, 5), "") + " AND (length(" + u + ") = 16 OR (" + seconds + ")))";
+    return n + " IS NULL OR (" + day + " AND (" + time + "))";
 }
 
 std::optional<std::string> storedDay(std::string_view text)
@@ -102,13 +174,14 @@ namespace {
 
 void storedDayFunction(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    // Only a text is a stored date: the codec writes no other kind into a date column.
-    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+    // A text, a blob or a number: each read by its text, as the recordset and
+    // the column's CHECK read it (a number's text is never a date).
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const std::string_view view(text, std::size_t(sqlite3_value_bytes(argv[0])));
+    const std::string_view view(text ? text : "", text ? std::size_t(sqlite3_value_bytes(argv[0])) : 0);
     if (std::optional<std::string> day = storedDay(view))
         sqlite3_result_text(context, day->c_str(), int(day->size()), SQLITE_TRANSIENT);
     else

@@ -24,10 +24,17 @@ struct sqlite3;
 namespace db {
 
 std::string dateToStorage(const vb::Date &d);
-// The one reading of a stored date, for the recordset and the SQL alike: a day
-// the calendar lacks ("2019-04-31"), a time out of range or a text that is no
-// date is nothing, as a Null is.
+// The one rule of what a stored date is, for the recordset, the SQL
+// (stored_day) and the column's CHECK alike: "yyyy-mm-dd", or with a time of day
+// after a blank or a "T" ("hh:mm", "hh:mm:ss", seconds with a fraction and a
+// zone), trailing blanks aside; a blob is read by its bytes. A day the calendar
+// lacks ("2019-04-31"), a time out of range or a text of any other shape is
+// nothing, as a Null is. (Codec.cpp spells the rule out.)
 std::optional<vb::Date> dateFromStorage(std::string_view text);
+// The same rule as native SQL on `column`: true when it is Null or a stored
+// date. The schema's CHECK of a date column and the restore's check of a file's
+// values; it calls no function of ours, so any tool can write the file.
+std::string storedDateCheck(std::string_view column);
 // The day of a stored date as the codec writes one ("yyyy-mm-dd"), its time of
 // day dropped; nothing when the text is no date.
 std::optional<std::string> storedDay(std::string_view text);

@@ -369,14 +369,16 @@ StructureFinding TableMismatch(const ExpectedTable &table, const std::string &sq
     const auto found = TableItems(sql);
     if (!found || !expected)
         return {Finding::TableOtherwise, "table", table.name, {}, {}};
-    std::map<std::string, std::string> defined;
+    std::map<std::string, std::set<std::string>> defined;
     for (const std::string &item : *expected)
-        defined[ItemName(item)] = Squeezed(item);
+        defined[ItemName(item)].insert(Squeezed(item));
+    for (const std::string &item : table.earlierColumns)
+        defined[ItemName(item)].insert(Squeezed(item));
     for (const std::string &item : *found) {
         const std::string name = ItemName(item);
         const std::string column = item.substr(0, item.find_first_of(" \t"));
         if (auto d = defined.find(name); d != defined.end()) {
-            if (d->second != Squeezed(item))
+            if (!d->second.count(Squeezed(item)))
                 return {Finding::ColumnOtherwise, "column", column, table.name, {}};
             continue;
         }

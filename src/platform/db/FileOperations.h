@@ -132,6 +132,7 @@ struct ExpectedTable {
     std::vector<std::string> uniqueIndexSql; // the CREATE UNIQUE INDEX texts of its keys
     std::set<std::string> addedLater;        // lower-cased columns a later version adds to an older file
     std::set<std::string> keysAddedLater;    // lower-cased unique indexes a later version adds to an older file
+    std::vector<std::string> earlierColumns; // column definitions an earlier version made, as good as createSql's
 };
 
 // What differs first between a file's structure and the expected one. Only

@@ -130,7 +130,11 @@ std::string ToWindows1252(std::string_view utf8)
 {
     std::string out;
     for (char32_t u : CodePoints(utf8)) {
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        // The five bytes the code page leaves unassigned were read as the C1
+        // control of their own number: they go back as that byte, so a name
+        // keeps the bytes the office stored.
+        const bool unassigned = u >= 0x80 && u < 0xA0 && kHigh[u - 0x80] == 0;
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || unassigned) {
             out += char(u);
             continue;
         }

@@ -37,7 +37,9 @@ inline constexpr char kNoWindows1252Form = '?';
 
 // UTF-8 text as Windows-1252, one byte per character: ASCII as it stands,
 // "’" as 0x92, "–" as 0x96, "€" as 0x80 and the rest of the code page's table;
-// any other character, a C1 control among them, as kNoWindows1252Form.
+// the C1 controls of the five unassigned bytes as those bytes (what
+// FromWindows1252 read them as); any other character, the other C1 controls
+// among them, as kNoWindows1252Form.
 std::string ToWindows1252(std::string_view utf8);
 
 } // namespace vb

@@ -321,7 +321,7 @@ bool frmAdjustTaxBill::CheckAmounts()
         ZeroIfBlank(*t);
     // Only an added bill's interim date is typed; an adjustment or an exoneration
     // carries the version's date as it stands, Null included, as its box is not
-    // open to the collector.
+    // open to the collector (the recording copies it as stored).
     if (cboAction.ListIndex() == ActionAdd) {
         const std::optional<vb::Date> intDate = EntryDate(txtIntDate.Text());
         if (!intDate) {
@@ -378,8 +378,9 @@ ledger::Columns frmAdjustTaxBill::EditionColumns(RecordedRow row)
 
 std::vector<ledger::ColumnFromBill> frmAdjustTaxBill::VersionColumnsFromBill() const
 {
-    // The bill's interim number as it stands now, within the recording.
-    return {{"IBillNo", 5}};
+    // The bill's interim number as it stands now, within the recording; its
+    // interim date as stored, whatever shape another tool gave it.
+    return {{"IBillNo", 5}, {"IntDate", 0, true}};
 }
 
 // ---------------------------------------------------------------- frame

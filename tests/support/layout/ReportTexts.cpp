@@ -137,7 +137,9 @@ const std::vector<ReportColumns> kReports = [] {
     r.push_back({"data verification report",
                  {"src/distribution/frmVerifyData.cpp"},
                  Joined({Columns({"TCMaster"}, {"BillNo"}), Columns({"TCReceipt"}, {"RecNum"})}),
-                 {kDisbNum, kCounty, {"Control", "joins a bill's rows; a repair names the bill by its number"}}});
+                 {kDisbNum, kCounty, {"Control", "joins a bill's rows; a repair names the bill by its number"},
+                  {"State", "a key, printed as read only when the programs cannot look it up by it"},
+                  {"IBillNo", "a key, printed as read only when the programs cannot look it up by it"}}});
     std::vector<std::pair<std::string, std::string>> boxes;
     for (const char *column : {"Name", "Map", "Addr1", "Addr2", "City", "State", "ZipCode", "ZipCode2", "Desc1",
                                "Desc2", "Desc3", "DeedBook", "DeedPage", "Acreage", "LandUse", "Control", "BillNo"})

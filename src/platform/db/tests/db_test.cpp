@@ -321,7 +321,13 @@ TEST_F(DialectTest, AStoredDateIsReadAsItsDayOrAsNoDateByTheRecordsetAndTheSql)
         {"not a date", "<null>", false},
         {"", "<null>", false},
         {"   ", "<null>", false},
-        {"03/31/2019", "#3/31/2019#", true},
+        // The shapes a date column's CHECK admits beside the codec's own.
+        {"2019-03-31 14:30", "#3/31/2019 2:30:00 PM#", true},
+        {"2019-03-31T14:30", "#3/31/2019 2:30:00 PM#", true},
+        {"2019-03-31 ", "#3/31/2019#", true},
+        // A typed form is no stored date: the CHECK and the restore refuse it,
+        // so every reader reads it as none.
+        {"03/31/2019", "<null>", false},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(std::string("'") + k.stored + "'");

@@ -18,10 +18,11 @@ namespace {
 using Kind = db::StructureFinding::Kind;
 
 const std::vector<db::ExpectedTable> kExpected = {
+    // An earlier version made Name without its collation.
     {"People", "CREATE TABLE People (Id INTEGER, Name TEXT(20) COLLATE NOCASE)",
-     {"CREATE UNIQUE INDEX PeopleId ON People (Id)"}, {}, {}},
+     {"CREATE UNIQUE INDEX PeopleId ON People (Id)"}, {}, {}, {"Name TEXT(20)"}},
     {"Notes", "CREATE TABLE Notes (Body TEXT)", {"CREATE UNIQUE INDEX NotesBody ON Notes (Body)"}, {"later"},
-     {"notesbody"}},
+     {"notesbody"}, {}},
 };
 
 std::string MadeWith(const std::filesystem::path &folder, const std::string &name, const std::string &changes)
@@ -62,6 +63,10 @@ TEST(CompareStructure, FindsTheFirstDifferenceAndLeavesWhatOnlySpeedsUpOrComesLa
         {"DROP TABLE Notes; CREATE TABLE Notes (Body TEXT, UNIQUE (Body));", Kind::UnknownConstraint, "table", "Notes",
          ""},
         {"DROP TABLE Notes; CREATE TABLE Notes (Body INTEGER);", Kind::ColumnOtherwise, "column", "Body", "Notes"},
+        {"DROP TABLE People; CREATE TABLE People (Id INTEGER, Name TEXT(20)); CREATE UNIQUE INDEX PeopleId ON People (Id);",
+         Kind::None, "", "", ""},
+        {"DROP TABLE People; CREATE TABLE People (Id INTEGER, Name TEXT(30)); CREATE UNIQUE INDEX PeopleId ON People (Id);",
+         Kind::ColumnOtherwise, "column", "Name", "People"},
         {"ALTER TABLE People ADD COLUMN Age INTEGER;", Kind::UnknownColumn, "column", "Age", "People"},
         {"DROP TABLE Notes; CREATE TABLE Notes (Body TEXT PRIMARY KEY) WITHOUT ROWID;", Kind::TableOtherwise, "table",
          "Notes", ""},

@@ -6,21 +6,7 @@
 
 #include <string>
 
-namespace {
-
-const unsigned char kUnassigned[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
-
-bool Unassigned(unsigned char b)
-{
-    for (unsigned char u : kUnassigned)
-        if (u == b)
-            return true;
-    return false;
-}
-
-} // namespace
-
-TEST(CodePage, EveryAssignedByteComesBackAsItWent)
+TEST(CodePage, EveryByteComesBackAsItWent)
 {
     for (int b = 0; b < 256; ++b) {
         SCOPED_TRACE(b);
@@ -28,8 +14,22 @@ TEST(CodePage, EveryAssignedByteComesBackAsItWent)
         const std::string utf8 = vb::FromWindows1252(byte);
         EXPECT_TRUE(vb::IsUtf8(utf8));
         EXPECT_EQ(vb::CodePoints(utf8).size(), 1u);
-        // The unassigned ones read as C1 controls, which the code page cannot write.
-        EXPECT_EQ(vb::ToWindows1252(utf8), Unassigned(static_cast<unsigned char>(b)) ? std::string("?") : byte);
+        // The five unassigned bytes too: each reads as the C1 control of its
+        // number and is written back as the byte the office stored.
+        EXPECT_EQ(vb::ToWindows1252(utf8), byte);
+    }
+}
+
+// The whole C1 block: a control whose byte the code page gives a letter ("€"
+// at 0x80, "…" at 0x85) has no form of its own and is written as "?"; the
+// five whose byte is unassigned are that byte.
+TEST(CodePage, OnlyTheUnassignedBytesC1ControlsAreWrittenAsTheirByte)
+{
+    for (char32_t u = 0x80; u < 0xA0; ++u) {
+        SCOPED_TRACE(unsigned(u));
+        const std::string control = vb::ToUtf8(std::u32string(1, u));
+        const bool unassigned = vb::CodePoints(vb::FromWindows1252(std::string(1, char(u))))[0] == u;
+        EXPECT_EQ(vb::ToWindows1252(control), unassigned ? std::string(1, char(u)) : std::string("?"));
     }
 }
 

@@ -7,7 +7,10 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 
+#include "db/Codec.h"
 #include "vb/Runtime.h"
+
+#include "DatabaseFileCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +346,54 @@ TEST_F(InterimAdjust, ABillWithoutInterimDateIsExoneratedAndAdjustedWithoutOne)
     EXPECT_TRUE(exonerated["IntDate"].isNull());
     EXPECT_EQ(Master()["PayFlag"].text(), "X");
     EXPECT_FALSE(form->mbBusy);
+}
+
+// The interim date as another tool stored it: each shape a date column admits
+// reads as its day, and an adjustment and then an exoneration carry that day;
+// a value an earlier set-up's file let in that reads as no date (April 31) is
+// carried as it is stored, never written back as none.
+TEST_F(InterimAdjust, AVersionCarriesTheInterimDateWhateverItsShape)
+{
+    auto adjustThenExonerate = [&](const std::string &stored) {
+        Execute("Delete from TCAdjust");
+        Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ' where BillNo = ?", {kBill});
+        fixtures::Native(database.path(), "PRAGMA ignore_check_constraints = 1; Update TCMaster set IntDate = '" +
+                                              stored + "' where BillNo = '" + kBill + "'");
+        LookUp(kAdjust, "2");
+        Retype(form->txtReason, "REVIEW");
+        AcceptRecorded();
+        dialogs.ExpectMessage("Original Bill Before Adjustment");
+        dialogs.ExpectMessage("Adjustment Encountered");
+        dialogs.ExpectMessage("Do you want to exonerate this tax bill?", vbYes);
+        dialogs.ExpectMessage({"Adjustment Recorded", kTitle});
+        LookUp(kExonerate, "2");
+        dialogs.Verify();
+    };
+    for (const char *stored : {"2019-03-01 00:00", "2019-03-01T00:00", "2019-03-01 ", "2019-03-01"}) {
+        SCOPED_TRACE(std::string("'") + stored + "'");
+        adjustThenExonerate(stored);
+        for (int adjNo : {0, 1})
+            EXPECT_EQ(vb::Format(Version(adjNo)["IntDate"], "mm/dd/yyyy"), "03/01/2019") << "version " << adjNo;
+    }
+    // A file of an earlier set-up, whose interim date columns took any text
+    // that began with a day's digits.
+    std::string script = "PRAGMA writable_schema = ON;";
+    for (const char *table : {"TCMaster", "TCAdjust"}) {
+        const std::string now = "IntDate DATETIME CHECK (" + db::storedDateCheck("IntDate") + ")";
+        const std::string earlier =
+            "IntDate DATETIME CHECK (IntDate IS NULL OR IntDate GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]*')";
+        script += "update sqlite_master set sql = replace(sql, '" + vb::Replace(now, "'", "''") + "', '" +
+                  vb::Replace(earlier, "'", "''") + "') where name = '" + table + "';";
+    }
+    const int version = std::stoi(fixtures::FirstValue(database.path(), "PRAGMA schema_version"));
+    fixtures::Native(database.path(),
+                     script + "PRAGMA schema_version = " + std::to_string(version + 1) + "; PRAGMA writable_schema = OFF;");
+    adjustThenExonerate("2019-04-31");
+    for (int adjNo : {0, 1})
+        EXPECT_EQ(fixtures::FirstValue(database.path(), "select IntDate from TCAdjust where BillNo = '" +
+                                                            std::string(kBill) + "' and AdjNo = " + std::to_string(adjNo)),
+                  "2019-04-31")
+            << "version " << adjNo;
 }
 
 // With its period amounts at 0 the bill could be paid without its debt.
