@@ -171,7 +171,13 @@ TEST_P(WaysOut, TheRestOfARefundIsNeverLeftWithoutAPayee)
                 ways.push_back({std::string("Alt+") + k, [k] { App().AccessKey(k); }});
         }
         ways.push_back({"its close box", [&] { App().CloseBox(refund); }});
-        ways.push_back({"the main window's close box", [&] { EXPECT_FALSE(App().CloseBox(main)); }});
+        // The desktop's close of the main window is kept, not dropped: the exit
+        // asks the refund form, which stays, and waits for it.
+        ways.push_back({"the main window's close box", [&] {
+                            EXPECT_TRUE(App().CloseBox(main));
+                            EXPECT_TRUE(main.IsLoaded());
+                            EXPECT_TRUE(App().ExitWaiting());
+                        }});
         ways.push_back({"the main window's menus", [&] {
                             ForEachLeafItem(main, [](MenuItem &item) { EXPECT_FALSE(App().MenuClick(item)); });
                         }});

@@ -33,6 +33,15 @@ public:
 
 auto TabKey(const Control *c) { return std::make_tuple(c->TabIndexValue(), c->CreationOrder()); }
 
+// Clears a flag when the scope ends, also when what it guards throws.
+struct FlagScope {
+    explicit FlagScope(bool &flag) : flag(flag) { flag = true; }
+    ~FlagScope() { flag = false; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+    bool &flag;
+};
+
 bool Erase(std::vector<Form *> &v, Form *f)
 {
     auto it = std::find(v.begin(), v.end(), f);
@@ -103,7 +112,14 @@ int Application::MessageBox(std::string_view prompt, int style, std::string_view
     // The release of a mouse press that is under way goes to the message box:
     // the pressed button gets no Click. The focus does not move.
     pressed_ = nullptr;
-    return Dialogs().MsgBox(std::string(prompt), style, title.empty() ? title_ : std::string(title));
+    int answer = 0;
+    {
+        DialogScope box(*this);
+        answer = Dialogs().MsgBox(std::string(prompt), style, title.empty() ? title_ : std::string(title));
+    }
+    // A close of the main window that came while the box was up goes on now.
+    RunKeptClose();
+    return answer;
 }
 
 DialogService &Application::Dialogs()
@@ -246,7 +262,10 @@ void Application::Reset()
     title_ = "quarvel";
     mousePointer_ = 0;
     inputDepth_ = 0;
+    dialogDepth_ = 0;
     exitPending_ = false;
+    exitAsking_ = false;
+    closeKept_ = false;
     exitHolder_ = nullptr;
     RepaintRequested = {};
     FormLoaded = {};
@@ -509,6 +528,9 @@ void Application::RunModal(Form &form)
         if (callerFocus && &callerFocus->Parent() == callerForm && callerFocus->CanFocusNow())
             TransferFocus(callerForm, callerFocus);
     }
+    // Shown by no input (the start): nothing else would let a waiting exit go on.
+    if (inputDepth_ == 0)
+        ResumeExit();
 }
 
 void Application::PrintForm(Form &form)
@@ -527,6 +549,8 @@ bool Application::ExitWaits()
         exitPending_ = true;
         return true;
     }
+    // Only a window the collector can see is asked: a hidden one could hold the
+    // exit with nothing on the screen to answer it. It closes with the rest.
     std::vector<Form *> open;
     for (Form *f : zorder_)
         if (f != main_)
@@ -534,8 +558,9 @@ bool Application::ExitWaits()
     for (Form *f : loaded_)
         if (f != main_ && std::find(open.begin(), open.end(), f) == open.end())
             open.push_back(f);
+    FlagScope asking(exitAsking_);
     for (Form *f : open)
-        if (f->IsLoaded() && !f->Form_QueryUnload()) {
+        if (f->IsLoaded() && f->VisibleFlag() && !f->Form_QueryUnload()) {
             exitHolder_ = f;
             exitPending_ = true;
             return true;
@@ -552,9 +577,11 @@ bool Application::ExitWaits()
 
 void Application::ResumeExit()
 {
-    if (!exitPending_ || inputDepth_ > 0 || run_ || !modal_.empty() || std::uncaught_exceptions() > 0)
+    RunKeptClose();
+    if (!exitPending_ || inputDepth_ > 0 || dialogDepth_ > 0 || run_ || !modal_.empty() ||
+        std::uncaught_exceptions() > 0 || (main_ && main_->loading_))
         return;
-    if (exitHolder_ && exitHolder_->IsLoaded())
+    if (exitHolder_ && exitHolder_->IsLoaded() && exitHolder_->VisibleFlag())
         return;
     exitPending_ = false;
     exitHolder_ = nullptr;
@@ -562,10 +589,48 @@ void Application::ResumeExit()
         main_->Unload();
 }
 
+bool Application::ExitUnderWay() const
+{
+    return exitPending_ || exitAsking_ || (main_ && main_->unloading_);
+}
+
+void Application::KeepClose()
+{
+    if (!ExitUnderWay())
+        closeKept_ = true;
+}
+
+void Application::RunKeptClose()
+{
+    if (!closeKept_ || dialogDepth_ > 0 || std::uncaught_exceptions() > 0)
+        return;
+    if (!main_ || !main_->IsLoaded() || ExitUnderWay()) {
+        closeKept_ = false;
+        return;
+    }
+    // With a modal window or a run up, the exit asks and closes them now and
+    // waits for their callers; else it waits for the input under way to end
+    // (and for the main window to have loaded), so no handler runs on closed forms.
+    if (modal_.empty() && !run_ && (inputDepth_ > 0 || main_->loading_))
+        return;
+    closeKept_ = false;
+    if (main_->Form_QueryUnload())
+        main_->Unload();
+}
+
+void Application::FormsClosedUnderWay()
+{
+    for (const auto &e : instances_)
+        e.form->closedUnderWay_ = false;
+}
+
 Application::InputScope::~InputScope()
 {
-    if (--app_.inputDepth_ == 0)
+    if (--app_.inputDepth_ == 0) {
+        // The input is over: a form it closed may be opened again by a later touch.
+        app_.FormsClosedUnderWay();
         app_.ResumeExit();
+    }
 }
 
 // ---- input -----------------------------------------------------------------
@@ -919,6 +984,14 @@ bool Application::MenuClick(MenuItem &item)
 bool Application::CloseBox(Form &form)
 {
     InputScope input(*this);
+    if (dialogDepth_ > 0) {
+        // A message box holds every window. The main window's close (the
+        // desktop's close box, a log-out) is kept for when it is answered.
+        if (&form != main_ || !form.IsLoaded())
+            return false;
+        KeepClose();
+        return true;
+    }
     if (run_) {
         // Closing the running form asks its run to stop; the run closes it. The
         // main window's close cannot be cancelled: it stops the run the same
@@ -931,6 +1004,13 @@ bool Application::CloseBox(Form &form)
         if (&form != &run_->RunForm())
             return false;
         run_->Cancel();
+        return true;
+    }
+    if (&form == main_ && form.IsLoaded() && !AcceptsInput(form)) {
+        // A modal window is up: the close goes on as the program's own exit
+        // does, asking that window first.
+        KeepClose();
+        RunKeptClose();
         return true;
     }
     if (!AcceptsInput(form))
