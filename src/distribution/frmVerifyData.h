@@ -54,6 +54,7 @@ private:
     void PassReceipts();
     void PassAdjustments();
     void PassDistributions();
+    void PassRefunds();
     void PassKeysAndDates();
 
     void Count(forms::TextBox &box);

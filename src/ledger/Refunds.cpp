@@ -6,6 +6,7 @@
 
 #include "vb/Runtime.h"
 
+#include <algorithm>
 #include <map>
 
 using core::gcnDatabase;
@@ -22,10 +23,13 @@ struct Given {
     int lastPayee = 0;
 };
 
+// A number stored Null counts as 0, as the programs write them.
+int WholeOr0(const vb::Variant &v) { return v.isNull() || vb::Trim(v.text()).empty() ? 0 : int(v.toLong()); }
+
 void AddRow(Given &g, const db::Recordset &row)
 {
     g.sum += row["Refund"].money();
-    g.lastPayee = std::max(g.lastPayee, int(row["RecNumID"].toLong()));
+    g.lastPayee = std::max(g.lastPayee, WholeOr0(row["RecNumID"]));
 }
 
 SavedRefund SavedOf(const db::Recordset &receipt, const Given &given)
@@ -35,7 +39,7 @@ SavedRefund SavedOf(const db::Recordset &receipt, const Given &given)
     r.Control = receipt["Control"].text();
     r.BillNo = receipt["BillNo"].text();
     r.Map = receipt["Map"].text();
-    r.AdjNo = int(receipt["AdjNo"].toLong());
+    r.AdjNo = WholeOr0(receipt["AdjNo"]);
     r.Refund = receipt["Refund"].money();
     r.Voided = !receipt["Voided"].isNull();
     r.Given = given.sum;
