@@ -42,6 +42,7 @@ SavedRefund SavedOf(const db::Recordset &receipt, const Given &given)
     r.AdjNo = WholeOr0(receipt["AdjNo"]);
     r.Refund = receipt["Refund"].money();
     r.Voided = !receipt["Voided"].isNull();
+    r.Distributed = !vb::Trim(receipt["DisbNum"].text()).empty();
     r.Given = given.sum;
     r.LastPayee = given.lastPayee;
     return r;
@@ -49,7 +50,7 @@ SavedRefund SavedOf(const db::Recordset &receipt, const Given &given)
 
 constexpr const char *kReceiptColumns =
     "Select TCReceipt.Recnum, TCReceipt.Control, TCReceipt.BillNo, TCReceipt.Map, TCReceipt.AdjNo, "
-    "TCReceipt.Refund, TCVoidReceipt.RecNum as Voided from TCReceipt left join TCVoidReceipt "
+    "TCReceipt.Refund, TCReceipt.DisbNum, TCVoidReceipt.RecNum as Voided from TCReceipt left join TCVoidReceipt "
     "on TCVoidReceipt.RecNum = TCReceipt.RecNum ";
 
 } // namespace
@@ -76,7 +77,7 @@ std::vector<SavedRefund> RefundsNotMadeUp(const db::Reader &cn)
     std::vector<SavedRefund> out;
     db::Recordset receipts = cn.Execute(std::string(kReceiptColumns) + "order by TCReceipt.Recnum");
     for (; !receipts.Eof(); receipts.MoveNext()) {
-        if (!receipts["Voided"].isNull())
+        if (!receipts["Voided"].isNull() || vb::Trim(receipts["Recnum"].text()).empty())
             continue;
         auto it = given.find(receipts["Recnum"].text());
         SavedRefund r = SavedOf(receipts, it == given.end() ? Given{} : it->second);

@@ -48,6 +48,7 @@ struct SavedRefund {
     vb::Currency Given;  // the sum of its rows
     int LastPayee = 0;   // the highest RecNumID of its rows; 0 for none
     bool Voided = false;
+    bool Distributed = false; // the receipt has its distribution number
     // What is owed to no payee yet (negative: the rows give out more than the refund).
     vb::Currency Left() const { return Refund - Given; }
 };
@@ -57,7 +58,8 @@ std::optional<SavedRefund> RefundOfReceipt(const std::string &recNum, const db::
 
 // Every receipt that stands (not voided) whose refund rows do not add up to
 // its Refund, in receipt-number order. A voided receipt's undistributed rows go
-// with its void, so it is left out.
+// with its void, so it is left out; so is a receipt without its number, which
+// no row can name (the verification names it as a row without its key).
 std::vector<SavedRefund> RefundsNotMadeUp(const db::Reader &cn = core::gcnDatabase);
 
 // The name and mailing address the bill stands at: its last change of address,

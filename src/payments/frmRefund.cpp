@@ -171,7 +171,7 @@ frmRefund::PaymentView frmRefund::Owner()
     const std::optional<PaymentView> payment = Payment();
     if (payment && vb::Trim(payment->billNo) == vb::Trim(txtBillNo.Text()))
         return *payment;
-    PaymentView owner{txtControl.Text(), txtMap.Text(), txtBillNo.Text(), txtAdjNo.Text()};
+    PaymentView owner{txtControl.Text(), txtMap.Text(), txtBillNo.Text(), txtAdjNo.Text(), {}, {}, {}, {}, {}, {}, {}};
     try {
         if (const std::optional<ledger::OwnerAddress> a = ledger::OwnerAddressOf(txtBillNo.Text())) {
             owner.name = a->Name;
@@ -390,7 +390,10 @@ void ApplyRefundsLeftOver(const std::function<void()> &show)
     }
     for (const ledger::SavedRefund &r : owed) {
         forms::Form *main = App().MainWindow();
-        if (r.Left() <= Currency() || App().ExitWaiting() || (main && !main->IsLoaded()))
+        // A receipt distributed since was distributed by a run that started
+        // after the program ended, and so was offered then; the verification
+        // still lists it.
+        if (r.Left() <= Currency() || r.Distributed || App().ExitWaiting() || (main && !main->IsLoaded()))
             continue;
         MsgBox("Receipt # " + r.RecNum + " for Bill # " + vb::Trim(r.BillNo) + " was saved with a refund of " +
                    FormatMoney(r.Refund) + ", but " + FormatMoney(r.Left()) +

@@ -105,8 +105,8 @@ private:
 
 namespace payments {
 
-// At the start: each receipt that stands with part of its refund owed to no
-// payee (the program ended while the refund form was open) is said, and the
+// At the start: each receipt that stands, not yet distributed, with part of its
+// refund owed to no payee (the program ended while the refund form was open) is said, and the
 // refund form is opened for it by `show` (modal), in receipt order. Stops when
 // the program is closing.
 void ApplyRefundsLeftOver(const std::function<void()> &show);
