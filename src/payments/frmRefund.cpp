@@ -399,7 +399,7 @@ void ApplyRefundsLeftOver(const std::function<void()> &show)
                    FormatMoney(r.Refund) + ", but " + FormatMoney(r.Left()) +
                    " of it has not been applied to a payee: the program was ended while the refund was being "
                    "applied. Apply Refunds opens now so that the rest can be applied.",
-               vbOKOnly | vbExclamation, "Apply Refunds");
+               vbOKOnly | vbExclamation, "Apply Refund");
         gstrLastReceiptNum = r.RecNum;
         show();
     }
