@@ -218,6 +218,14 @@ void Application::SetMainWindowSize(double width, double height)
     mainHeight_ = height;
 }
 
+std::vector<Form *> Application::Instances() const
+{
+    std::vector<Form *> out;
+    for (const auto &e : instances_)
+        out.push_back(e.form.get());
+    return out;
+}
+
 Form *Application::FindLoadedForm(std::string_view name) const
 {
     for (Form *f : loaded_)
@@ -634,14 +642,6 @@ Application::InputScope::~InputScope()
 }
 
 // ---- input -----------------------------------------------------------------
-
-std::vector<Form *> Application::Instances() const
-{
-    std::vector<Form *> out;
-    for (const auto &e : instances_)
-        out.push_back(e.form.get());
-    return out;
-}
 
 bool Application::AcceptsInput(const Form &form) const
 {
