@@ -251,6 +251,9 @@ void Application::RunModal(Form &form)
     FormShown(form);
     selectOnArrival_ = true;
     TransferFocus(&form, FirstFocusable(form));
+    // A close of the main window kept from before (a box at the start) goes on
+    // as soon as a modal window stands: the exit asks it first.
+    RunKeptClose();
     if (form.IsLoaded() && form.VisibleFlag())
         Dialogs().ShowModal(form);
     if (form.IsLoaded() && form.VisibleFlag())
