@@ -5,15 +5,18 @@
 #include "frmZivIduvezudu.h"
 
 #include "forms/qt/View.h"
+#include "shell/Shell.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -133,6 +136,19 @@ int RunProgram(const char *editionCode, int argc, char **argv)
     int status = 0;
     {
         forms::qt::View view;
+        // A log-out's or a shut-down's end signal closes the program as its
+        // main window's close does, as far as the desktop waits for it.
+        std::unique_ptr<QSocketNotifier> ending;
+        if (const int fd = shell::CatchEndSignals(); fd >= 0) {
+            ending = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+            QObject::connect(ending.get(), &QSocketNotifier::activated, [fd, &view] {
+                shell::TakeEndSignals(fd);
+                if (forms::Instance<frmZivIduvezudu>().IsLoaded())
+                    view.CloseMainWindow();
+                else
+                    QCoreApplication::quit();
+            });
+        }
         forms::App().SetTitle(settings.WindowCaption);
         frmZivIduvezudu &main = forms::Instance<frmZivIduvezudu>();
         main.Load();

@@ -6,6 +6,7 @@
 #include "core/ProgramEdition.h"
 #include "ledger/BillVersions.h"
 #include "ledger/BillFlags.h"
+#include "ledger/Refunds.h"
 #include "ledger/TaxingBodies.h"
 #include "ledger/UnplacedRows.h"
 #include "core/Database.h"
@@ -378,6 +379,35 @@ void frmVerifyData::PassDistributions()
     }
 }
 
+// Every standing receipt's refund against its refund rows: a refund the rows
+// do not make up was left owed to no payee (the program ended while it was
+// being applied) or given out beyond it. Printed one by one, and said once.
+void frmVerifyData::PassRefunds()
+{
+    const std::vector<ledger::SavedRefund> owed = ledger::RefundsNotMadeUp();
+    for (const ledger::SavedRefund &r : owed) {
+        const std::string gives = "The refund of Receipt # " + r.RecNum + " for Bill # " + vb::Trim(r.BillNo) +
+                                  " is " + vb::Format(r.Refund, "$###,###,##0.00") + ", but its refund rows give out " +
+                                  vb::Format(r.Given, "$###,###,##0.00") + ".";
+        PrintEntry({gives, "Status: NOT REPAIRED",
+                    r.Left() > vb::Currency()
+                        ? "Action required by user: Apply the rest of " + vb::Format(r.Left(), "$###,###,##0.00") +
+                              " to a payee: Apply Refunds opens for it when the program next starts."
+                        : std::string("Action required by user: Call Support."),
+                    ""});
+        Pump();
+    }
+    if (owed.empty())
+        return;
+    mProblems += int(owed.size()) - 1;
+    const ledger::SavedRefund &first = owed.front();
+    Problem(std::to_string(owed.size()) + (owed.size() == 1 ? " receipt has" : " receipts have") +
+                " a refund that its refund rows do not make up (the first: Receipt # " + first.RecNum +
+                " for Bill # " + vb::Trim(first.BillNo) + "). They are listed on the report. A refund with a "
+                "rest to apply opens in Apply Refunds when the program next starts; for any other, call Support.",
+            vbOKOnly | vbExclamation, kWarnTitle);
+}
+
 // Rows the reports cannot place: printed one by one for support, and said once.
 void frmVerifyData::PassKeysAndDates()
 {
@@ -514,6 +544,7 @@ void frmVerifyData::cmdVerify_Click()
         PassReceipts();
         PassAdjustments();
         PassDistributions();
+        PassRefunds();
         PassKeysAndDates();
         PassAddressChanges();
         PassKeyShapes();

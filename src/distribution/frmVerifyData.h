@@ -54,6 +54,7 @@ private:
     void PassReceipts();
     void PassAdjustments();
     void PassDistributions();
+    void PassRefunds();
     void PassKeysAndDates();
     // The address changes of a bill whose flag does not say it has them.
     void PassAddressChanges();

@@ -6,23 +6,113 @@
 
 #include "vb/Runtime.h"
 
+#include <algorithm>
+#include <map>
+
 using core::gcnDatabase;
 using core::gcnWritable;
 
 namespace ledger {
 
+namespace {
+
+// What the rows of each receipt give out, summed exactly (never in SQL, whose
+// sum of a money column is a binary float).
+struct Given {
+    vb::Currency sum;
+    int lastPayee = 0;
+};
+
+// A number stored Null counts as 0, as the programs write them.
+int WholeOr0(const vb::Variant &v) { return v.isNull() || vb::Trim(v.text()).empty() ? 0 : int(v.toLong()); }
+
+void AddRow(Given &g, const db::Recordset &row)
+{
+    g.sum += row["Refund"].money();
+    g.lastPayee = std::max(g.lastPayee, WholeOr0(row["RecNumID"]));
+}
+
+SavedRefund SavedOf(const db::Recordset &receipt, const Given &given)
+{
+    SavedRefund r;
+    r.RecNum = receipt["Recnum"].text();
+    r.Control = receipt["Control"].text();
+    r.BillNo = receipt["BillNo"].text();
+    r.Map = receipt["Map"].text();
+    r.AdjNo = WholeOr0(receipt["AdjNo"]);
+    r.Refund = receipt["Refund"].money();
+    r.Voided = !receipt["Voided"].isNull();
+    r.Distributed = !vb::Trim(receipt["DisbNum"].text()).empty();
+    r.Given = given.sum;
+    r.LastPayee = given.lastPayee;
+    return r;
+}
+
+constexpr const char *kReceiptColumns =
+    "Select TCReceipt.Recnum, TCReceipt.Control, TCReceipt.BillNo, TCReceipt.Map, TCReceipt.AdjNo, "
+    "TCReceipt.Refund, TCReceipt.DisbNum, TCVoidReceipt.RecNum as Voided from TCReceipt left join TCVoidReceipt "
+    "on TCVoidReceipt.RecNum = TCReceipt.RecNum ";
+
+} // namespace
+
+std::optional<SavedRefund> RefundOfReceipt(const std::string &recNum, const db::Reader &cn)
+{
+    db::Recordset receipt = cn.Execute(std::string(kReceiptColumns) + "where TCReceipt.RecNum = ?", {recNum});
+    if (receipt.Eof())
+        return std::nullopt;
+    Given given;
+    db::Recordset rows = cn.Execute("Select Refund, RecNumID from TCRefund where RecNum = ?", {recNum});
+    for (; !rows.Eof(); rows.MoveNext())
+        AddRow(given, rows);
+    return SavedOf(receipt, given);
+}
+
+std::vector<SavedRefund> RefundsNotMadeUp(const db::Reader &cn)
+{
+    std::map<std::string, Given> given;
+    db::Recordset rows = cn.Execute("Select RecNum, Refund, RecNumID from TCRefund");
+    for (; !rows.Eof(); rows.MoveNext())
+        AddRow(given[rows["RecNum"].text()], rows);
+    rows.Close();
+    std::vector<SavedRefund> out;
+    db::Recordset receipts = cn.Execute(std::string(kReceiptColumns) + "order by TCReceipt.Recnum");
+    for (; !receipts.Eof(); receipts.MoveNext()) {
+        if (!receipts["Voided"].isNull() || vb::Trim(receipts["Recnum"].text()).empty())
+            continue;
+        auto it = given.find(receipts["Recnum"].text());
+        SavedRefund r = SavedOf(receipts, it == given.end() ? Given{} : it->second);
+        if (!r.Left().isZero())
+            out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::optional<OwnerAddress> OwnerAddressOf(const std::string &billNo, const db::Reader &cn)
+{
+    // Where the bill stands now, as the payment form shows it.
+    for (const char *sql : {"Select * from TCAddress where BillNo = ? order by AddrID desc",
+                            "Select * from TCAdjust where BillNo = ? order by AdjNo desc",
+                            "Select * from TCMaster where BillNo = ?"}) {
+        db::Recordset rs = cn.Execute(sql, {billNo});
+        if (rs.Eof())
+            continue;
+        return OwnerAddress{rs["Name"].text(), rs["Addr1"].text(),   rs["Addr2"].text(),   rs["City"].text(),
+                            rs["State"].text(), rs["ZipCode"].text(), rs["ZipCode2"].text()};
+    }
+    return std::nullopt;
+}
+
 RefundStatus RecordRefund(const Refund &r)
 {
     db::Transaction transaction(gcnWritable);
-    db::Recordset receipt;
-    receipt.Open("Select TCReceipt.RecNum, TCVoidReceipt.RecNum as Voided from TCReceipt left join TCVoidReceipt "
-                 "on TCVoidReceipt.RecNum = TCReceipt.RecNum where TCReceipt.RecNum = ?",
-                 gcnDatabase, {r.RecNum});
-    if (receipt.Eof())
+    const std::optional<SavedRefund> saved = RefundOfReceipt(r.RecNum, gcnDatabase);
+    if (!saved)
         return RefundStatus::ReceiptNotOnFile;
-    if (!receipt["Voided"].isNull())
+    if (saved->Voided)
         return RefundStatus::ReceiptVoided;
-    receipt.Close();
+    // A rest given out once is not given out again, by this form or another.
+    if (r.Amount > saved->Left())
+        return RefundStatus::MoreThanLeft;
     ExecuteSQL("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, Addr2, City, "
                "State, ZipCode, ZipCode2, Desc1, Refund, DisbNum, RDate) "
                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)",

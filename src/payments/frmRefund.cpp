@@ -140,27 +140,68 @@ void frmRefund::Form_Load()
         cboState.Clear();
     }
 
-    const PaymentView payment = Payment();
-    txtControl.SetText(payment.control);
-    txtMap.SetText(payment.map);
-    txtBillNo.SetText(payment.billNo);
-    txtAdjNo.SetText(payment.adjNo);
-    if (vb::Trim(txtAdjNo.Text()).empty())
-        txtAdjNo.SetText("0");
-    txtRefundLeft.SetText(RefundLeftAtLoad());
-    payees_ = 0;
+    // The bill, the version paid and what is left come from the saved receipt.
+    const std::string recNum = gstrLastReceiptNum.str();
+    std::optional<ledger::SavedRefund> saved;
+    try {
+        saved = ledger::RefundOfReceipt(recNum);
+    } catch (const vb::Error &e) {
+        MsgBox(FailureMessage("The refund could not be read.", e), vbOKOnly | vbCritical, "Apply Refund");
+    }
+    if (saved) {
+        txtControl.SetText(saved->Control);
+        txtMap.SetText(saved->Map);
+        txtBillNo.SetText(saved->BillNo);
+        txtAdjNo.SetText(std::to_string(saved->AdjNo));
+        payees_ = saved->LastPayee; // a reopened refund numbers on after its rows
+    } else {
+        payees_ = 0;
+    }
+    const Currency left = saved ? saved->Left() : Currency();
+    txtRefundLeft.SetText(payments::FormatMoney(left > Currency() ? left : Currency()));
 }
 
-frmRefund::PaymentView frmRefund::Payment()
+std::optional<frmRefund::PaymentView> frmRefund::Payment()
 {
     return ViewOf(Instance<frmReceivePayment>());
 }
 
-std::string frmRefund::RefundLeftAtLoad()
+frmRefund::PaymentView frmRefund::Owner()
 {
-    const frmReceivePayment &payment = Instance<frmReceivePayment>();
-    const Currency left = payments::MoneyIn(payment.txtAmount) - payments::MoneyIn(payment.txtTotal);
-    return payments::FormatMoney(left);
+    const std::optional<PaymentView> payment = Payment();
+    if (payment && vb::Trim(payment->billNo) == vb::Trim(txtBillNo.Text()))
+        return *payment;
+    PaymentView owner{txtControl.Text(), txtMap.Text(), txtBillNo.Text(), txtAdjNo.Text(), {}, {}, {}, {}, {}, {}, {}};
+    try {
+        if (const std::optional<ledger::OwnerAddress> a = ledger::OwnerAddressOf(txtBillNo.Text())) {
+            owner.name = a->Name;
+            owner.addr1 = a->Addr1;
+            owner.addr2 = a->Addr2;
+            owner.city = a->City;
+            owner.state = a->State;
+            owner.zipCode = a->ZipCode;
+            owner.zipCode2 = a->ZipCode2;
+        }
+    } catch (const vb::Error &) {
+        // An address that cannot be read is one the rest cannot be mailed to:
+        // the close then asks for a payee.
+    }
+    return owner;
+}
+
+bool frmRefund::ShowRefundLeft()
+{
+    try {
+        const std::optional<ledger::SavedRefund> saved = ledger::RefundOfReceipt(gstrLastReceiptNum.str());
+        const Currency left = saved ? saved->Left() : Currency();
+        txtRefundLeft.SetText(payments::FormatMoney(left > Currency() ? left : Currency()));
+        if (saved)
+            payees_ = std::max(payees_, saved->LastPayee);
+        return true;
+    } catch (const vb::Error &e) {
+        MsgBox(FailureMessage("The refund could not be read.", e), vbOKOnly | vbCritical, "Apply Refund");
+        return false;
+    }
 }
 
 bool frmRefund::RecordPayee(const Currency &amount, const std::string &name, const std::string &addr1,
@@ -190,6 +231,16 @@ bool frmRefund::RecordPayee(const Currency &amount, const std::string &name, con
         MsgBox(FailureMessage("The refund was not saved.", e), vbOKOnly | vbCritical, "Apply Refund");
         return false;
     }
+    if (status == ledger::RefundStatus::MoreThanLeft) {
+        // Given out meanwhile (another window, another program): what is left
+        // now is shown, and the collector applies that.
+        ShowRefundLeft();
+        MsgBox(std::string("Part of the refund of receipt ") + gstrLastReceiptNum.str() +
+                   " has been applied meanwhile; " + txtRefundLeft.Text() +
+                   " is left to apply. The refund was NOT applied.",
+               vbOKOnly | vbExclamation, "Apply Refund");
+        return false;
+    }
     if (status != ledger::RefundStatus::Recorded) {
         // No payment stands to refund: nothing more can be applied to it.
         receiptGone_ = true;
@@ -212,7 +263,7 @@ bool frmRefund::Form_QueryUnload()
     const Currency rest = payments::MoneyIn(txtRefundLeft);
     if (receiptGone_ || rest <= Currency() || gstrLastReceiptNum.str().empty())
         return true;
-    const PaymentView owner = Payment();
+    const PaymentView owner = Owner();
     const std::string amount = payments::FormatMoney(rest);
     if (const std::optional<AddressLack> lack =
             PayeeLacks({owner.name, owner.addr1, owner.addr2, owner.city, owner.state, owner.zipCode, owner.zipCode2})) {
@@ -225,8 +276,9 @@ bool frmRefund::Form_QueryUnload()
     const std::string reason = vb::Trim(txtDesc1.Text()).empty() ? std::string("OVERPAYMENT") : txtDesc1.Text();
     if (!RecordPayee(rest, owner.name, owner.addr1, owner.addr2, owner.city, owner.state, owner.zipCode,
                      owner.zipCode2, reason))
-        return receiptGone_; // a receipt voided meanwhile has nothing left to refund
-    txtRefundLeft.SetText(payments::FormatMoney(Currency()));
+        return receiptGone_ || payments::MoneyIn(txtRefundLeft) <= Currency(); // nothing left to refund
+    if (!ShowRefundLeft())
+        txtRefundLeft.SetText(payments::FormatMoney(Currency()));
     MsgBox(amount + " of the refund was left to be distributed. It has been applied to the owner, " +
                vb::Trim(owner.name) + ", at the address of the bill.",
            vbOKOnly | vbInformation, "Apply Refund");
@@ -245,7 +297,7 @@ void frmRefund::txtRefund_LostFocus()
 
 void frmRefund::cmdDisplayOwnersAddress_Click()
 {
-    const PaymentView payment = Payment();
+    const PaymentView payment = Owner();
     txtName.SetText(payment.name);
     txtAddr1.SetText(payment.addr1);
     txtAddr2.SetText(payment.addr2);
@@ -312,8 +364,9 @@ void frmRefund::cmdApplyRefund_Click()
         return;
     }
 
-    const Currency rest = left - *amount;
-    txtRefundLeft.SetText(payments::FormatMoney(rest));
+    if (!ShowRefundLeft())
+        txtRefundLeft.SetText(payments::FormatMoney(left - *amount));
+    const Currency rest = payments::MoneyIn(txtRefundLeft);
     if (!rest.isZero()) {
         for (TextBox *t : {&txtRefund, &txtName, &txtAddr1, &txtAddr2, &txtCity}) t->SetText("");
         cboState.SetText("");
@@ -324,3 +377,32 @@ void frmRefund::cmdApplyRefund_Click()
     MsgBox("The total amount of the refund has been applied.", vbOKOnly, "Apply Refund");
     Unload();
 }
+
+namespace payments {
+
+void ApplyRefundsLeftOver(const std::function<void()> &show)
+{
+    std::vector<ledger::SavedRefund> owed;
+    try {
+        owed = ledger::RefundsNotMadeUp();
+    } catch (const vb::Error &) {
+        return; // Verify Data says so; the start goes on
+    }
+    for (const ledger::SavedRefund &r : owed) {
+        forms::Form *main = App().MainWindow();
+        // A receipt distributed since was distributed by a run that started
+        // after the program ended, and so was offered then; the verification
+        // still lists it.
+        if (r.Left() <= Currency() || r.Distributed || App().ExitWaiting() || (main && !main->IsLoaded()))
+            continue;
+        MsgBox("Receipt # " + r.RecNum + " for Bill # " + vb::Trim(r.BillNo) + " was saved with a refund of " +
+                   FormatMoney(r.Refund) + ", but " + FormatMoney(r.Left()) +
+                   " of it has not been applied to a payee: the program was ended while the refund was being "
+                   "applied. Apply Refunds opens now so that the rest can be applied.",
+               vbOKOnly | vbExclamation, "Apply Refund");
+        gstrLastReceiptNum = r.RecNum;
+        show();
+    }
+}
+
+} // namespace payments

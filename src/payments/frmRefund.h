@@ -1,12 +1,16 @@
 #pragma once
 // "Apply Refunds": splits the refunded part of an overpayment among one or more
 // payees, one TCRefund row each, numbered 1, 2, ... within the receipt. Shown
-// modally by the payment form, which stays loaded underneath with the paid bill.
+// modally by the payment form, which stays loaded underneath with the paid bill,
+// and at the start for a receipt whose refund a payee never took (the program
+// ended while it was being applied). The receipt, its bill and the amount left
+// are read from the saved receipt (gstrLastReceiptNum), in every edition.
 #include "core/AddressChecks.h"
 #include "core/CommonForm.h"
 
 #include "vb/Currency.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -64,19 +68,27 @@ protected:
         std::string control, map, billNo, adjNo;
         std::string name, addr1, addr2, city, state, zipCode, zipCode2;
     };
-    // Every edition's payment form names these boxes alike.
+    // Every edition's payment form names these boxes alike; nullopt when the
+    // form is not loaded (the start reopening a refund), never loading it.
     template <class Payment>
-    static PaymentView ViewOf(const Payment &p)
+    static std::optional<PaymentView> ViewOf(const Payment &p)
     {
-        return {p.txtControl.Text(), p.txtMap.Text(),   p.txtBillNo.Text(), p.txtAdjNo.Text(),
-                p.txtName.Text(),    p.txtAddr1.Text(), p.txtAddr2.Text(),  p.txtCity.Text(),
-                p.cboState.Text(),   p.txtZipCode.Text(), p.txtZipCode2.Text()};
+        if (!p.IsLoaded())
+            return std::nullopt;
+        return PaymentView{p.txtControl.Text(), p.txtMap.Text(),   p.txtBillNo.Text(), p.txtAdjNo.Text(),
+                           p.txtName.Text(),    p.txtAddr1.Text(), p.txtAddr2.Text(),  p.txtCity.Text(),
+                           p.cboState.Text(),   p.txtZipCode.Text(), p.txtZipCode2.Text()};
     }
-    virtual PaymentView Payment();
-    // The amount left to distribute as the form opens.
-    virtual std::string RefundLeftAtLoad();
+    // The edition's payment form, as it shows the bill.
+    virtual std::optional<PaymentView> Payment();
 
 private:
+    // The owner's name and address: the payment form's boxes when it shows this
+    // receipt's bill, else the bill as it stands.
+    PaymentView Owner();
+    // Reads what the saved receipt has still to give out into txtRefundLeft;
+    // false, with the failure said, when it cannot be read.
+    bool ShowRefundLeft();
     // The one check of a payee, for Apply's boxes and the owner's address
     // alike: a refund is a cheque mailed to the payee, so a name and a whole
     // mailing address, checked as a bill's address is.
@@ -90,3 +102,13 @@ private:
     int payees_ = 0;
     bool receiptGone_ = false; // voided or removed by another program: nothing more to apply
 };
+
+namespace payments {
+
+// At the start: each receipt that stands, not yet distributed, with part of its
+// refund owed to no payee (the program ended while the refund form was open) is said, and the
+// refund form is opened for it by `show` (modal), in receipt order. Stops when
+// the program is closing.
+void ApplyRefundsLeftOver(const std::function<void()> &show);
+
+} // namespace payments

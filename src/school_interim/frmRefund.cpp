@@ -2,20 +2,11 @@
 
 #include "school_interim/frmReceivePayment.h"
 
-#include "ledger/AmountsDue.h"
-#include "payments/PaymentForms.h"
-
 namespace school_interim {
 
-frmRefund::PaymentView frmRefund::Payment()
+std::optional<frmRefund::PaymentView> frmRefund::Payment()
 {
     return ViewOf(forms::Instance<frmReceivePayment>());
-}
-
-std::string frmRefund::RefundLeftAtLoad()
-{
-    const frmReceivePayment &payment = forms::Instance<frmReceivePayment>();
-    return payments::FormatMoney(payments::MoneyIn(payment.txtAmount) - payments::MoneyIn(payment.txtTotal));
 }
 
 } // namespace school_interim

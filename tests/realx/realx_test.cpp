@@ -19,6 +19,8 @@
 #include "apps/frmSelectPrinter.h"
 #include "apps/frmZivIduvezudu.h"
 
+#include "core/StartUpScreens.h"
+#include "distribution/frmBackupData.h"
 #include "bills/frmAdjustTaxBill.h"
 #include "bills/frmMaintainMillages.h"
 #include "bills/frmMortgageCompanies.h"
@@ -425,6 +427,78 @@ TEST_F(RealX, TheRefundWindowStaysUpOnItsCloseBoxUntilAPayeeTakesTheRest)
         rs.Close();
         c.Close();
     }
+}
+
+// The main window's close box (sent as a window manager sends it, as a log-out
+// does) while the modal refund window is up: Qt drops a close of a window a
+// modal one blocks, the program keeps it. The exit asks the refund window,
+// which says what the owner's address lacks and stays; once a payee has taken
+// the rest, the payment is saved and the exit goes on by itself to its backup
+// offer and the end.
+TEST_F(RealX, TheMainWindowsCloseUnderTheRefundWindowIsKeptAndGoesOnByItself)
+{
+    printing::InstallRecordingPrinters({{"LASER-1"}}, 0);
+    const std::string bill = UnpaidBill(*db_);
+    ASSERT_FALSE(bill.empty());
+    {
+        db::Connection c = db_->open();
+        c.Execute("Update TCMaster set City = Null where Trim(BillNo) = ?", {bill});
+        c.Close();
+    }
+    frmZivIduvezudu &main = Start();
+    x.Keys({"alt+p", "r"});
+    auto &pay = WaitForForm<frmReceivePayment>();
+    TabTo(pay.txtBillNo);
+    x.Type(QString::fromStdString(bill));
+    x.Keys({"Tab"});
+    ASSERT_TRUE(WaitUntil([&] { return !pay.txtName.Text().empty(); })) << "the bill was not looked up";
+    const std::optional<vb::Currency> total = vb::Currency::parse(DigitsAndPoint(pay.txtTotal.Text()));
+    ASSERT_TRUE(total) << pay.txtTotal.Text();
+    TabTo(pay.txtPayor);
+    x.Type("jane payor");
+    TabTo(pay.txtChecknum);
+    x.Type("1234");
+    TabTo(pay.txtAmount);
+    x.Type(QString::fromStdString(vb::Format(*total + vb::Currency::fromCents(5000), "0.00")));
+
+    frmRefund &refund = Instance<frmRefund>();
+    bool kept = false;
+    realx::WhenActive watch(refund, [&] {
+        x.CloseBox(view_->MainWindow());
+        WaitUntil([&] { return x.Messages().size() >= 2; }, 5000);
+        kept = refund.IsLoaded() && main.IsLoaded() && App().ExitWaiting();
+        if (!refund.IsLoaded())
+            return;
+        refund.txtRefund.SetText("50");
+        refund.txtName.SetText("DOE JANE");
+        refund.txtAddr1.SetText("12 ELM ST");
+        refund.txtCity.SetText("VALCREST");
+        refund.cboState.SetText("PA");
+        refund.txtZipCode.SetText("17401");
+        refund.txtDesc1.SetText("OVERPAID");
+        x.ClickCentre(W(refund.cmdApplyRefund));
+    });
+    // The backup offer is answered Yes (its default button): its window is
+    // closed by its close box, and the exit ends the program.
+    auto &backup = Instance<distribution::frmBackupData>();
+    realx::WhenActive closeBackup(backup, [&] { x.CloseBox(view_->WindowOf(backup)); });
+    x.Keys({"alt+a"});
+    EXPECT_TRUE(WaitUntil([&] { return !main.IsLoaded(); }, 30000)) << "the exit did not go on";
+    EXPECT_TRUE(kept) << "the main window's close was not kept";
+    const std::vector<std::string> said = x.Messages();
+    ASSERT_GE(said.size(), 5u);
+    EXPECT_EQ(said[0], "Do you want to apply a refund of $50.00 ?");
+    EXPECT_EQ(said[1], "The owner's address lacks a city, so the rest of the refund, $50.00, cannot go to the owner. "
+                       "It needs a payee: enter the payee's name and address and apply it.");
+    EXPECT_EQ(said[2], "The total amount of the refund has been applied.");
+    EXPECT_EQ(said[3], "Payment Received");
+    EXPECT_EQ(said[4], core::kBackupQuestion);
+    db::Connection c = db_->open();
+    db::Recordset rs;
+    rs.Open("Select Sum(Refund) as S, Count(*) as N from TCRefund where Trim(BillNo) = ?", c, {bill});
+    EXPECT_EQ(rs["N"].toLong(), 1);
+    rs.Close();
+    c.Close();
 }
 
 TEST_F(RealX, WhatIsTypedOverTheOfferedDateAndAmountReplacesThem)

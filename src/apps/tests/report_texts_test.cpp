@@ -143,8 +143,14 @@ protected:
 
     static void Reshape(db::Connection &cn, Edition e, Texts texts)
     {
-        if (texts == Texts::Widest)
+        if (texts == Texts::Widest) {
             testsupport::WidenDatabase(cn);
+            // A receipt's refund is what its refund rows give out, as the program
+            // keeps it (one they do not make up is reopened at the start): a
+            // receipt widened to a refund without any row stays without one.
+            cn.Execute("Update TCReceipt set Refund = 0 where Recnum not in "
+                       "(Select RecNum from TCRefund where RecNum is not Null)");
+        }
         if (texts != Texts::Pasted)
             return;
         // As another program stored them: a name in its own code page, address

@@ -5,6 +5,9 @@
 #include "core/WritableDatabase.h"
 
 #include "apps/MenuForms.h"
+#include "core/Globals.h"
+#include "payments/frmRefund.h"
+#include "Receipts.h"
 #include "core/frmZendral.h"
 #include "distribution/frmBackupData.h"
 #include "distribution/frmRestoreData.h"
@@ -13,6 +16,7 @@
 #include "vb/Runtime.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,8 @@ public:
     int MsgBox(const std::string &prompt, int style, const std::string &) override
     {
         said.push_back(prompt);
+        if (onMessage)
+            onMessage(prompt);
         return prompt == kBackupQuestion ? vbNo : AnswersOf(style).front();
     }
     void ShowModal(Form &form) override
@@ -55,6 +61,7 @@ public:
     }
     std::vector<std::string> said, modals;
     std::function<void(Form &)> modal;
+    std::function<void(const std::string &)> onMessage; // runs while the box is up
 
 private:
     DialogService *previous_;
@@ -109,7 +116,34 @@ Refunded RefundOfLastReceipt(db::Connection &cn = gcnWritable)
     return r;
 }
 
-class WaysOut : public ShellTest, public ::testing::WithParamInterface<Edition> {};
+class WaysOut : public ShellTest, public ::testing::WithParamInterface<Edition> {
+protected:
+    // Looks up an unpaid bill on the payment form and types a payment $50.00
+    // over its total; the payment form.
+    Form &PaymentOverBy50(Edition e)
+    {
+        Form &pay = *OpenedBy(MenuActionFor(e, "mnuPaymentsReceivePayments")).front();
+        for (int bill = 5; bill > 0 && !ControlOf(pay, "txtPayor")->Enabled(); --bill) {
+            Box(pay, "txtBillNo").SetText(std::to_string(bill));
+            App().Tab();
+        }
+        EXPECT_TRUE(ControlOf(pay, "txtPayor")->Enabled());
+        const vb::Currency total = *vb::Currency::parse(vb::Replace(Box(pay, "txtTotal").Text(), ",", ""));
+        for (const auto &[name, text] : {std::pair<const char *, std::string>{"txtPayor", "OWNER"},
+                                         {"txtChecknum", "CASH"},
+                                         {"txtAmount", vb::Format(total + vb::Currency::fromCents(5000), "0.00")}}) {
+            Box(pay, name).SetText(text);
+            App().FocusRequest(Box(pay, name));
+        }
+        return pay;
+    }
+    // How often each form was loaded while the test ran.
+    std::map<std::string, int> loads_;
+    void CountLoads()
+    {
+        App().FormLoaded.Connect([this](Form &f) { ++loads_[f.Name()]; });
+    }
+};
 
 // The bill's owner has no city, so the rest of a refund cannot go to the owner.
 // Every way the refund form can be left, enumerated from the form model: each
@@ -171,7 +205,13 @@ TEST_P(WaysOut, TheRestOfARefundIsNeverLeftWithoutAPayee)
                 ways.push_back({std::string("Alt+") + k, [k] { App().AccessKey(k); }});
         }
         ways.push_back({"its close box", [&] { App().CloseBox(refund); }});
-        ways.push_back({"the main window's close box", [&] { EXPECT_FALSE(App().CloseBox(main)); }});
+        // The desktop's close of the main window is kept, not dropped: the exit
+        // asks the refund form, which stays, and waits for it.
+        ways.push_back({"the main window's close box", [&] {
+                            EXPECT_TRUE(App().CloseBox(main));
+                            EXPECT_TRUE(main.IsLoaded());
+                            EXPECT_TRUE(App().ExitWaiting());
+                        }});
         ways.push_back({"the main window's menus", [&] {
                             ForEachLeafItem(main, [](MenuItem &item) { EXPECT_FALSE(App().MenuClick(item)); });
                         }});
@@ -270,6 +310,148 @@ TEST_P(WaysOut, TheMainWindowsCloseStopsALongRunAndThenCloses)
     EXPECT_FALSE(main.IsLoaded());
     EXPECT_TRUE(App().LoadedForms().empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(db.folder()), {}), before);
+}
+
+// The log-out's closes arrive while the refund form's own "Invalid Refund
+// Amount" box is up: the refund window's close waits behind the box, the main
+// window's is kept and, once the box is answered, goes on as the program's own
+// exit does. The form it closed stays closed (its handler's SetFocus loads
+// nothing again behind the collector's back), no rest is given out twice, and
+// the program ends by itself once the payment's save is done. With the owner's
+// address whole the exit gives the rest to the owner; without a city it waits
+// for a payee, and then goes on.
+TEST_P(WaysOut, AFormClosedUnderItsOwnMessageBoxStaysClosedAndTheExitGoesOn)
+{
+    for (const bool ownerHasACity : {true, false}) {
+        SCOPED_TRACE(ownerHasACity ? "the owner's address is whole" : "the owner's address has no city");
+        App().Reset();
+        core::ResetGlobalState();
+        loads_.clear();
+        const Edition e = GetParam();
+        Database(e, 5);
+        if (!ownerHasACity)
+            Prepare("Update TCMaster set City = Null");
+        frmZivIduvezudu &main = Start();
+        Answers answers;
+        CountLoads();
+        Form &pay = PaymentOverBy50(e);
+        bool refusedUnderTheBox = false, keptUnderTheBox = false;
+        answers.onMessage = [&](const std::string &prompt) {
+            if (prompt != "Invalid Refund Amount" || keptUnderTheBox)
+                return;
+            refusedUnderTheBox = !App().CloseBox(*App().ModalForm());
+            keptUnderTheBox = App().CloseBox(main) && main.IsLoaded();
+        };
+        answers.modal = [&](Form &refund) {
+            Box(refund, "txtRefund").SetText("ABC");
+            App().FocusRequest(*ControlOf(refund, "txtRefund"));
+            App().Tab(); // its LostFocus says "Invalid Refund Amount"
+            EXPECT_EQ(refund.IsLoaded(), !ownerHasACity);
+            if (refund.IsLoaded()) {
+                EXPECT_TRUE(App().ExitWaiting());
+                Payee(refund, "50");
+                App().Click(*ControlOf(refund, "cmdApplyRefund"));
+            }
+        };
+        App().Click(*ControlOf(pay, "cmdAccept"));
+        EXPECT_TRUE(refusedUnderTheBox);
+        EXPECT_TRUE(keptUnderTheBox);
+        EXPECT_EQ(loads_["frmRefund"], 1) << "the refund form was loaded again";
+        EXPECT_TRUE(answers.Said("Payment Received"));
+        EXPECT_TRUE(answers.Said(kBackupQuestion));
+        EXPECT_FALSE(main.IsLoaded()) << "the exit did not go on";
+        EXPECT_TRUE(App().LoadedForms().empty());
+        db::Connection cn = db_->open();
+        const Refunded done = RefundOfLastReceipt(cn);
+        EXPECT_EQ(done.rows, done.refund);
+        EXPECT_EQ(done.count, 1);
+        EXPECT_EQ(done.withoutCity, 0);
+        cn.Close();
+    }
+}
+
+// The program ended while the refund form held a rest (a kill, a power cut, a
+// log-out that did not wait): the receipt stands with its whole refund and rows
+// for part of it. The next start says so in the office's words and opens Apply
+// Refunds for that receipt, its rest read from the receipt and its payees
+// numbered on from the rows there are; the rest goes to a payee, or to the
+// owner by the close box where the owner's address takes a cheque. The start
+// after that says nothing.
+TEST_P(WaysOut, ARefundLeftOwingWhenTheProgramEndedOpensAgainAtTheStart)
+{
+    enum class Way { APayee, TheCloseBox };
+    for (const Way way : {Way::APayee, Way::TheCloseBox}) {
+        SCOPED_TRACE(way == Way::APayee ? "a payee takes the rest" : "the close box gives it to the owner");
+        App().Reset();
+        core::ResetGlobalState();
+        const Edition e = GetParam();
+        Database(e, 5);
+        std::string billNo, control;
+        {
+            db::Connection c = db_->open();
+            db::Recordset bill = c.Execute("Select BillNo, Control from TCMaster order by BillNo");
+            billNo = bill["BillNo"].text();
+            control = bill["Control"].text();
+        }
+        fixtures::Receipt receipt;
+        receipt.recNum = "201905150007";
+        receipt.billNo = billNo;
+        receipt.control = control;
+        receipt.amounts = {{"Refund", vb::Currency::fromCents(5000)}};
+        PrepareReceipt(receipt);
+        Prepare("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Addr1, City, State, ZipCode, "
+                "Desc1, Refund, DisbNum) values (?, ?, 0, ?, 1, 'FIRST BANK', '1 MAIN ST', 'VALCREST', 'PA', '17401', "
+                "'OVERPAID', 20, 0)",
+                {control, billNo, receipt.recNum});
+        Answers answers;
+        std::string leftShown;
+        int payeesAtOpen = -1;
+        answers.modal = [&](Form &refund) {
+            EXPECT_EQ(refund.Name(), "frmRefund");
+            leftShown = Box(refund, "txtRefundLeft").Text();
+            payeesAtOpen = static_cast<frmRefund &>(refund).PayeeCount();
+            EXPECT_EQ(Box(refund, "txtBillNo").Text(), billNo);
+            if (way == Way::APayee) {
+                Payee(refund, "30");
+                App().Click(*ControlOf(refund, "cmdApplyRefund"));
+            } else {
+                App().CloseBox(refund);
+            }
+        };
+        frmZivIduvezudu &main = Start();
+        EXPECT_TRUE(main.IsLoaded());
+        EXPECT_EQ(answers.modals, std::vector<std::string>{"frmRefund"});
+        EXPECT_TRUE(answers.Said("Receipt # 201905150007 for Bill # " + vb::Trim(billNo) +
+                                 " was saved with a refund of $50.00, but $30.00 of it has not been applied to a payee: "
+                                 "the program was ended while the refund was being applied. Apply Refunds opens now so "
+                                 "that the rest can be applied."));
+        EXPECT_EQ(leftShown, "$30.00");
+        EXPECT_EQ(payeesAtOpen, 1);
+        {
+            db::Connection c = db_->open();
+            db::Recordset rows = c.Execute("Select RecNumID, Refund, Name from TCRefund where RecNum = ? order by "
+                                           "RecNumID",
+                                           {receipt.recNum});
+            vb::Currency sum;
+            int n = 0;
+            for (; !rows.Eof(); rows.MoveNext(), ++n) {
+                sum += rows["Refund"].money();
+                EXPECT_EQ(rows["RecNumID"].toLong(), n + 1);
+            }
+            EXPECT_EQ(n, 2);
+            EXPECT_EQ(sum, vb::Currency::fromCents(5000));
+        }
+        // Made up now: the next start opens nothing.
+        answers.modals.clear();
+        answers.said.clear();
+        main.Unload();
+        EXPECT_FALSE(main.IsLoaded());
+        Start();
+        EXPECT_TRUE(answers.modals.empty());
+        EXPECT_FALSE(answers.Said("Receipt # "));
+        core::gcnWritable.Close();
+        main.Unload();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WaysOut, ::testing::ValuesIn(kPrograms),

@@ -535,3 +535,48 @@ TEST_F(VerifyTest, RowsWithoutAKeyOrADateAreNamedForSupport)
         }
     }
 }
+
+// Every standing receipt's refund against its refund rows: a rest owed to no
+// payee (the program ended while Apply Refunds was open) and rows that give out
+// more are each printed for the collector and said once; a receipt whose rows
+// make its refund up, and a voided one (its rows go with the void), are not.
+TEST_F(VerifyTest, ARefundItsRowsDoNotMakeUpIsNamedAndNotCalledASuccess)
+{
+    auto refundRow = [](const char *recNum, int id, const char *amount, const char *billNo) {
+        gcnWritable.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Refund, DisbNum) "
+                            "values ('100001', ?, 0, ?, ?, 'DOE JANE', ?, 0)",
+                            {billNo, recNum, id, *vb::Currency::parse(amount)});
+    };
+    for (const char *bill : {"    1", "    2", "    3"})
+        Flags(bill, " ", " ", "F");
+    Receipt("201903040001", {{"Refund", *vb::Currency::parse("25")}}, "      ", "TCReceipt", "SMITH JOHN", 0, "    1");
+    Void("201903040001");
+    Receipt("201903050001", {{"Refund", *vb::Currency::parse("50")}}, "      ", "TCReceipt", "SMITH JOHN", 0, "    1");
+    refundRow("201903050001", 1, "20", "    1");
+    Receipt("201903050002", {{"Refund", *vb::Currency::parse("40")}}, "      ", "TCReceipt", "SMITH JOHN", 0, "    2");
+    refundRow("201903050002", 1, "15", "    2");
+    refundRow("201903050002", 2, "25", "    2");
+    Receipt("201903050003", {{"Refund", *vb::Currency::parse("10")}}, "      ", "TCReceipt", "SMITH JOHN", 0, "    3");
+    refundRow("201903050003", 1, "12", "    3");
+    const std::string before = fixtures::ContentsOf(db.path());
+    dialogs.ExpectMessage({"2 receipts have a refund that its refund rows do not make up (the first: Receipt # "
+                           "201903050001 for Bill # 1). They are listed on the report. A refund with a rest to apply "
+                           "opens in Apply Refunds when the program next starts; for any other, call Support.",
+                           "Verify Data", vbOKOnly | vbExclamation});
+    dialogs.ExpectMessage(Found(2));
+    frmVerifyData &f = Run();
+    dialogs.Verify();
+    EXPECT_FALSE(f.IsLoaded());
+    const std::vector<std::string> printed = Printed();
+    for (const char *line :
+         {"The refund of Receipt # 201903050001 for Bill # 1 is $50.00, but its refund rows give out $20.00.",
+          "Action required by user: Apply the rest of $30.00 to a payee: Apply Refunds opens for it when the program "
+          "next starts.",
+          "The refund of Receipt # 201903050003 for Bill # 3 is $10.00, but its refund rows give out $12.00.",
+          "Action required by user: Call Support."})
+        EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end())
+            << line << " not among:\n" << ::testing::PrintToString(printed);
+    for (const std::string &line : printed)
+        EXPECT_EQ(line.find("201903050002"), std::string::npos) << line;
+    EXPECT_TRUE(fixtures::ContentsOf(db.path()) == before) << "the run changed the records";
+}

@@ -417,4 +417,38 @@ TEST_F(RefundTest, ClosingWithPartLeftGivesTheRestToTheOwnerAndTheSaveGoesOn)
     EXPECT_EQ(r["RecNumID"].toLong(), 1);
 }
 
+// A rest given out meanwhile (another program, a second window on the same
+// receipt) is not given out again: Apply says what is left now and records
+// nothing; what is left then goes, numbered after the row there is.
+TEST_F(RefundTest, ARestGivenOutMeanwhileIsNotGivenOutAgain)
+{
+    PayWithRefund("210", "Do you want to apply a refund of $50.00 ?", [this](frmRefund &f) {
+        Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Refund, DisbNum) "
+                "values (?, ?, 0, ?, 1, 'FIRST BANK', 30, 0)",
+                {f.txtControl.Text(), f.txtBillNo.Text(), gstrLastReceiptNum.str()});
+        dialogs.ExpectMessage({"Part of the refund of receipt " + Today() +
+                                   "0017 has been applied meanwhile; $20.00 is left to apply. The refund was NOT "
+                                   "applied.",
+                               "Apply Refund", vbOKOnly | vbExclamation});
+        Apply(f, "50", "OVERPAID");
+        dialogs.Verify();
+        EXPECT_TRUE(f.IsLoaded());
+        EXPECT_EQ(f.txtRefundLeft.Text(), "$20.00");
+        EXPECT_EQ(Count("TCRefund"), 1);
+        dialogs.ExpectMessage("The total amount of the refund has been applied.");
+        Apply(f, "20", "OVERPAID");
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    dialogs.Verify();
+    db::Recordset r = Refunds();
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r["Name"].text(), "FIRST BANK");
+    r.MoveNext();
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r["RecNumID"].toLong(), 2);
+    EXPECT_EQ(r["Refund"].money(), money("20"));
+    r.MoveNext();
+    EXPECT_TRUE(r.Eof());
+}
+
 } // namespace

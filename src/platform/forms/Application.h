@@ -176,7 +176,10 @@ public:
     // The main window's close, asked for while something had to end first: it
     // goes on by itself once the input under way has returned with no run, no
     // modal window and no window holding it open.
-    bool ExitWaiting() const { return exitPending_; }
+    bool ExitWaiting() const { return exitPending_ || closeKept_; }
+    // An input is being handled or a message box is up: a form closed meanwhile
+    // stays closed until the input has ended (Form::Touch).
+    bool InputUnderWay() const { return inputDepth_ > 0 || dialogDepth_ > 0; }
     // Whether the main window's close must wait, asked as it starts. A long run
     // is told to stop; every other open window is asked as its close box asks
     // it (Form_QueryUnload), the front one first, and one that refuses holds the
@@ -223,7 +226,27 @@ private:
     private:
         Application &app_;
     };
+    // Counts the message boxes up, for the close of the main window they hold.
+    class DialogScope {
+    public:
+        explicit DialogScope(Application &app) : app_(app) { ++app_.dialogDepth_; }
+        ~DialogScope() { --app_.dialogDepth_; }
+        DialogScope(const DialogScope &) = delete;
+        DialogScope &operator=(const DialogScope &) = delete;
+
+    private:
+        Application &app_;
+    };
     void ResumeExit();
+    // The main window's close, asked while a message box or a modal window was
+    // up, is kept (KeepClose) and goes on (RunKeptClose) as soon as it can: at
+    // once over a modal window or a run (the exit asks and closes them), else
+    // when the box is answered and the input under way has ended.
+    void KeepClose();
+    void RunKeptClose();
+    // An exit is asking the windows, waiting, or closing them.
+    bool ExitUnderWay() const;
+    void FormsClosedUnderWay();
 
     struct Transfer {
         Form *form;
@@ -286,7 +309,10 @@ private:
     std::vector<Form *> paintPending_;
     LongRun *run_ = nullptr;
     int inputDepth_ = 0;
+    int dialogDepth_ = 0;
     bool exitPending_ = false;
+    bool exitAsking_ = false; // ExitWaits is asking the windows
+    bool closeKept_ = false;  // the main window's close, kept until it can go on
     Form *exitHolder_ = nullptr; // the window the exit waits to see closed
     std::string title_ = "quarvel";
     int mousePointer_ = 0;

@@ -82,7 +82,7 @@ Form::~Form() { App().FormDestroyed(*this); }
 
 void Form::Touch() const
 {
-    if (!designing_ && !loaded_ && !loading_ && !unloading_)
+    if (!designing_ && !loaded_ && !loading_ && !unloading_ && !closedUnderWay_)
         const_cast<Form *>(this)->EnsureLoaded();
 }
 
@@ -107,10 +107,15 @@ void Form::EnsureLoaded()
     }
     anchor_ = nullptr;
     loaded_ = true;
-    FlagScope loading(loading_);
-    App().FormLoadedInternal(*this);
-    Changed(*this, Prop::Loaded);
-    Opening(&Form::Form_Load);
+    {
+        FlagScope loading(loading_);
+        App().FormLoadedInternal(*this);
+        Changed(*this, Prop::Loaded);
+        Opening(&Form::Form_Load);
+    }
+    // The main window's close, asked while it was still loading, goes on now.
+    if (IsMDIForm())
+        App().ResumeExit();
 }
 
 void Form::Opening(void (Form::*step)())
@@ -126,12 +131,14 @@ void Form::Opening(void (Form::*step)())
 void Form::Load()
 {
     EndDesign();
+    closedUnderWay_ = false;
     EnsureLoaded();
 }
 
 void Form::Show(int modal)
 {
     EndDesign();
+    closedUnderWay_ = false;
     EnsureLoaded();
     if (!loaded_)
         return; // unloaded itself while loading
@@ -168,6 +175,7 @@ void Form::Unload()
         AfterUnload();
         visible_ = false;
         loaded_ = false;
+        closedUnderWay_ = App().InputUnderWay();
         App().FormGone(*this, true);
     }
     Changed(*this, Prop::Loaded);
@@ -182,6 +190,8 @@ void Form::Refresh()
 void Form::SetFocus()
 {
     EndDesign();
+    if (closedUnderWay_)
+        return;
     EnsureLoaded();
     if (!loaded_ || !visible_ || !f_.enabled)
         return;
@@ -279,7 +289,7 @@ void Form::SetPicture(std::string value)
 
 void Form::Discard()
 {
-    loaded_ = loading_ = unloading_ = visible_ = modal_ = false;
+    loaded_ = loading_ = unloading_ = visible_ = modal_ = closedUnderWay_ = false;
     anchor_ = nullptr;
 }
 

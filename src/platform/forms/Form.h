@@ -4,7 +4,10 @@
 //
 // Calls that load an unloaded form (Form_Load runs first):
 //   Load, Show, SetFocus, and reading or setting any property of the form or of
-//   one of its controls.
+//   one of its controls; but a form unloaded while an input is under way (its
+//   own handler, a message box it shows, the exit) is loaded again only by Load
+//   or Show until that input has ended, so a handler that goes on after its
+//   form was closed under it touches nothing that opens it again.
 // Calls that do nothing on an unloaded form:
 //   Unload, Hide, Refresh, PrintForm, and Name/IsLoaded (which never load). So a
 //   form that unloads itself in its own Form_Activate is not brought back by the
@@ -177,6 +180,10 @@ private:
     bool unloading_ = false;
     bool visible_ = false;
     bool modal_ = false;
+    // Unloaded while an input was under way (one of its own handlers or message
+    // boxes, a log-out's close): a touch does not load it again behind the
+    // collector's back until the input has ended; Load and Show do.
+    bool closedUnderWay_ = false;
     Control *anchor_ = nullptr;
     std::vector<Control *> controls_;
     std::vector<MenuItem *> menus_;    // menu bar

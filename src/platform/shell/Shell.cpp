@@ -463,6 +463,47 @@ FileClaim::~FileClaim()
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
+namespace {
+
+int gEndSignalPipe[2] = {-1, -1};
+
+// Only what is safe in a signal handler: one write, errno kept.
+extern "C" void OnEndSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(gEndSignalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+int CatchEndSignals()
+{
+    if (gEndSignalPipe[0] >= 0)
+        return gEndSignalPipe[0];
+    if (::pipe2(gEndSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        gEndSignalPipe[0] = gEndSignalPipe[1] = -1;
+        return -1;
+    }
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(signal, &action, nullptr);
+    return gEndSignalPipe[0];
+}
+
+int TakeEndSignals(int fd)
+{
+    int count = 0;
+    char buffer[64];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        count += int(n);
+    return count;
+}
+
 bool FileExists(const fs::path &path)
 {
     std::error_code ec;

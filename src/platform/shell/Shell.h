@@ -124,6 +124,16 @@ private:
 // thing by every program.
 void IgnoreFileSizeSignal();
 
+// The signals by which the desktop and the system ask a program to end (SIGTERM
+// at a log-out or a shut-down, SIGHUP when its terminal goes, SIGINT for Ctrl+C)
+// no longer end it at once: each writes a byte to a pipe, whose reading end is
+// returned for the event loop to watch, so the program can close as its main
+// window's close does. -1 when no pipe could be made (the signals then keep
+// their default). Called once, first thing, by every program.
+int CatchEndSignals();
+// Reads what the signals wrote to the pipe; how many came since the last call.
+int TakeEndSignals(int fd);
+
 bool FileExists(const std::filesystem::path &path);
 // False when the file could not be deleted (a missing file counts as deleted).
 bool DeleteFile(const std::filesystem::path &path);

@@ -2,12 +2,6 @@
 
 #include "school/payments/frmReceivePayment.h"
 
-#include "core/Globals.h"
-
-#include "ledger/AmountsDue.h"
-
-using core::gcurRefund;
-
 namespace school {
 
 frmRefund::frmRefund()
@@ -22,16 +16,9 @@ frmRefund::frmRefund()
     UpperCaseTyping();
 }
 
-frmRefund::PaymentView frmRefund::Payment()
+std::optional<frmRefund::PaymentView> frmRefund::Payment()
 {
     return ViewOf(forms::Instance<frmReceivePayment>());
-}
-
-std::string frmRefund::RefundLeftAtLoad()
-{
-    // The refund the save accepted, as money like the other editions show it:
-    // the text is also what the apply test reads back as the amount left.
-    return payments::FormatMoney(gcurRefund);
 }
 
 } // namespace school

@@ -2,7 +2,7 @@
 // "Apply Refunds" of the school district edition: splits the refund of the
 // payment just saved among one or more payees, one TCRefund row each, numbered
 // 1, 2, ... within the receipt. Shown modally by the school payment form, which
-// leaves the refund in gcurRefund and stays loaded underneath with the bill.
+// stays loaded underneath with the bill; the amount left is the saved receipt's.
 #include "payments/frmRefund.h"
 
 namespace school {
@@ -15,8 +15,7 @@ public:
     forms::TextBox txtRecnum{this, "txtRecnum"};
 
 protected:
-    PaymentView Payment() override;
-    std::string RefundLeftAtLoad() override;
+    std::optional<PaymentView> Payment() override;
 };
 
 } // namespace school

@@ -155,6 +155,8 @@ View::View(ViewOptions options, Application &app) : d(std::make_unique<Impl>(thi
 View::~View()
 {
     qApp->removeEventFilter(this);
+    if (d->desktopClose)
+        qApp->removeNativeEventFilter(d->desktopClose.get());
     Application &app = d->app;
     // The signals of the application, in the order connected.
     std::vector<int> ids = d->appConns;

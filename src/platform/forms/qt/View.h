@@ -52,6 +52,11 @@ public:
     int MsgBox(const std::string &prompt, int style, const std::string &title) override;
     void ShowModal(Form &form) override;
 
+    // The main window closed as the desktop closes it (its close box, a log-out,
+    // the end signal of a shut-down): kept while a message box or a modal window
+    // is up, and gone on with once it can (Application::CloseBox).
+    void CloseMainWindow();
+
     // What renders what; nullptr when the form is not loaded (or the item unknown).
     QMainWindow *MainWindow() const;
     QMdiArea *MdiArea() const;

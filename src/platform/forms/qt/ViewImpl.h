@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPalette>
 #include <QPixmap>
+#include <QAbstractNativeEventFilter>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -109,8 +110,14 @@ struct View::Impl {
     QPointer<QWidget> boxWithFocus;        // the text box widget that last took the focus
     bool cursorOverridden = false;
     DialogService *previousDialogs = nullptr;
+    // The window system's close of the main window while a modal window holds
+    // it, which Qt itself would drop (ViewDesktopClose.cpp).
+    std::unique_ptr<QAbstractNativeEventFilter> desktopClose;
 
     Impl(View *q, Application &app, ViewOptions options) : q(q), app(app), options(std::move(options)) {}
+
+    // ---- the desktop's close of the main window (ViewDesktopClose.cpp) ----
+    void WatchDesktopClose();
 
     // ---- lookup (View.cpp) ----
     FormView *Find(const Form *f) const;

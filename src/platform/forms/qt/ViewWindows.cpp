@@ -59,6 +59,7 @@ void View::Impl::ShowHost()
     if (mainWindow->layout())
         mainWindow->layout()->activate();
     UpdateClientArea();
+    WatchDesktopClose();
 }
 
 // The main window's model has the real window's outer size and place, so

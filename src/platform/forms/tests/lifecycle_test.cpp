@@ -332,3 +332,89 @@ TEST_F(Lifecycle, DoEventsAndRepaintAreHarmlessWithoutAView)
 }
 
 } // namespace
+
+namespace {
+
+// Runs `during` while its one message box is up, as a log-out's closes come then.
+class BoxWithCloses : public DialogService {
+public:
+    BoxWithCloses() : previous_(App().GetDialogService()) { App().SetDialogService(this); }
+    ~BoxWithCloses() override { App().SetDialogService(previous_); }
+    int MsgBox(const std::string &, int, const std::string &) override
+    {
+        if (during)
+            during();
+        return vbOK;
+    }
+    void ShowModal(Form &form) override { form.Hide(); }
+    std::function<void()> during;
+
+private:
+    DialogService *previous_;
+};
+
+// Shows a box from its own handler and goes on touching its controls after it.
+class frmBoxAndFocus : public Form {
+public:
+    TextBox txtRefund{this, "txtRefund"};
+    CommandButton cmdApply{this, "cmdApply"};
+    int loads = 0;
+    frmBoxAndFocus() : Form("frmBoxAndFocus")
+    {
+        SetMDIChild(true);
+        cmdApply.Click = [this] {
+            MsgBox("Invalid Refund Amount", vbExclamation, "Enter Refund Amount");
+            txtRefund.SetText("");
+            txtRefund.SetFocus();
+            SetFocus();
+        };
+    }
+    void Form_Load() override { ++loads; }
+};
+
+} // namespace
+
+// A form closed while one of its own message boxes is up (the exit, a log-out)
+// stays closed: its handler's touches after the box load nothing behind the
+// user's back. After that input a touch opens it again as ever.
+TEST_F(Lifecycle, AFormClosedUnderItsOwnBoxIsNotLoadedAgainByItsHandler)
+{
+    Instance<frmMain>().Load();
+    auto &f = Instance<frmBoxAndFocus>();
+    f.Show();
+    BoxWithCloses box;
+    box.during = [&] { f.Unload(); };
+    EXPECT_TRUE(App().Click(f.cmdApply));
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(f.loads, 1);
+    EXPECT_EQ(App().ActiveForm() == &f, false);
+    box.during = nullptr;
+    EXPECT_EQ(f.txtRefund.Text(), "");
+    EXPECT_TRUE(f.IsLoaded()); // a later touch, no input under way
+    EXPECT_EQ(f.loads, 2);
+    f.Unload();
+    f.Show();
+    EXPECT_EQ(f.loads, 3);
+}
+
+// The main window's close asks only the windows that can be seen: a form
+// loaded and never shown that would refuse its close cannot hold the exit.
+TEST_F(Lifecycle, TheExitAsksNoHiddenForm)
+{
+    auto &main = Instance<frmMain>();
+    main.Load();
+    auto &hidden = Instance<frmOther>();
+    hidden.Load();
+    ASSERT_FALSE(hidden.VisibleFlag());
+    struct Refuser : frmChild {
+        Refuser() : frmChild("frmRefuser") {}
+        bool Form_QueryUnload() override { return false; }
+    };
+    auto &refuser = Instance<Refuser>();
+    refuser.Load();
+    ASSERT_FALSE(refuser.VisibleFlag());
+    EXPECT_TRUE(App().CloseBox(main));
+    EXPECT_FALSE(main.IsLoaded());
+    EXPECT_FALSE(refuser.IsLoaded());
+    EXPECT_FALSE(App().ExitWaiting());
+}

@@ -791,12 +791,13 @@ TEST_F(ViewTest, ModalFormBlocksUntilItIsClosedThenTheCallerGoesOn)
 }
 
 // A modal window of its own that holds work: the window's close (its close box,
-// the desktop's Alt+F4) keeps it open, the main window's close is refused under
-// it, and once it has let go the main window's close ends every window.
+// the desktop's Alt+F4) keeps it open, the main window's close that comes under
+// it is kept (the exit asks the window, which still holds), and once it has let
+// go the exit goes on by itself and ends every window.
 TEST_F(ViewTest, AWindowThatHoldsWorkKeepsItsCloseAndTheMainWindowsWaiting)
 {
     auto &f = OpenSample();
-    bool keptByItsClose = false, keptByTheMainClose = false;
+    bool keptByItsClose = false, keptByTheMainClose = false, exitWaited = false;
     OnModal([&](QWidget *w) {
         auto &modal = Instance<frmModal>();
         modal.holds = true;
@@ -806,14 +807,19 @@ TEST_F(ViewTest, AWindowThatHoldsWorkKeepsItsCloseAndTheMainWindowsWaiting)
         view->MainWindow()->close();
         QApplication::processEvents();
         keptByTheMainClose = modal.IsLoaded() && App().MainWindow()->IsLoaded() && view->MainWindow()->isVisible();
+        exitWaited = App().ExitWaiting();
         modal.holds = false;
         QTest::mouseClick(W(modal.cmdDone), Qt::LeftButton);
     });
     Click(f.cmdRefund);
     EXPECT_TRUE(keptByItsClose);
     EXPECT_TRUE(keptByTheMainClose);
+    EXPECT_TRUE(exitWaited);
     EXPECT_FALSE(Instance<frmModal>().IsLoaded());
-    // Shown again, not modal this time: a window of its own closes with the main window.
+    EXPECT_TRUE(App().LoadedForms().empty()) << "the kept close did not go on";
+    // Opened again, the modal window shown without being modal this time: a
+    // window of its own closes with the main window.
+    OpenSample();
     Instance<frmModal>().Show();
     view->MainWindow()->close();
     EXPECT_TRUE(App().LoadedForms().empty());
