@@ -316,14 +316,16 @@ std::string RefundProblem(ReadOnlyFile &file)
     // A receipt without its number is named apart (ledger/UnplacedRows.h): no refund row can be told to be its.
     if (!file.Rows("select r.Recnum from TCReceipt r where trim(coalesce(r.Recnum, '')) <> '' and not exists "
                    "(select 1 from TCVoidReceipt v where "
-                   "v.Recnum = r.Recnum) and coalesce(r.Refund, 0) <> coalesce((select sum(coalesce(f.Refund, 0)) "
+                   "v.Recnum = r.Recnum) and coalesce(r.Refund, 0) < coalesce((select sum(coalesce(f.Refund, 0)) "
                    "from TCRefund f where f.RecNum = r.Recnum), 0) limit 1",
                    row))
         return "The file's receipts or refunds cannot be read: " + file.Error();
     if (row.empty())
         return {};
+    // Rows that make up less than the Refund are a rest not yet given out (the program
+    // ended while the refund was applied): the start offers it again, so that file is taken.
     return "The file's receipt " + row[0][0] +
-           " has a Refund that its refund rows (TCRefund) do not add up to: the money refunded would be "
+           " has refund rows (TCRefund) that give out more than its Refund: the money refunded would be "
            "counted otherwise by the receipt and by the refunds.";
 }
 

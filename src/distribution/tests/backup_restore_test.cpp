@@ -11,6 +11,7 @@
 #include "distribution/frmRestoreData.h"
 #include "distribution/BatchFiles.h"
 #include "ledger/BatchStamps.h"
+#include "ledger/Refunds.h"
 
 #include "tools/Schema.h"
 
@@ -1140,9 +1141,11 @@ TEST_P(RestoreValueTest, ABackupHoldingAKeyOutOfShapeOrARefundItsRowsDoNotMakeIs
         EXPECT_TRUE(keysTried.count(key)) << key;
     cases.push_back({"REFUND.BKP",
                      "insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Refund, PayFlag, DisbNum) values "
-                     "('100001', '" + bill + "', 0, '201903059999', 50000, 'F', '      ')",
-                     "The file's receipt 201903059999 has a Refund that its refund rows (TCRefund) do not add up "
-                     "to: the money refunded would be counted otherwise by the receipt and by the refunds."});
+                     "('100001', '" + bill + "', 0, '201903059999', 10000, 'F', '      ');"
+                     "insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Refund, DisbNum) "
+                     "values ('100001', '" + bill + "', 0, '201903059999', 1, 20000, 0)",
+                     "The file's receipt 201903059999 has refund rows (TCRefund) that give out more than its "
+                     "Refund: the money refunded would be counted otherwise by the receipt and by the refunds."});
     for (const Case &c : cases) {
         fs::copy_file(db.path(), Folder() + "/" + c.name);
         fixtures::Native(Folder() + "/" + c.name, c.sql);
@@ -1240,6 +1243,31 @@ TEST_P(RestoreValueTest, TheFlagsOfARestoredFileStandForTheRowsItHolds)
     EXPECT_EQ(flag("CAddrFlag", flaggedMoved), " ");
     EXPECT_EQ(flag("AdjFlag", flaggedAdjusted), " ");
     EXPECT_EQ(flag("PayFlag", flaggedPaid), " ");
+}
+
+// A backup taken while a refund was still being given out (the program ended before
+// a payee took the rest) is the office's own state: it is restored, and the rest is
+// still found to be given out.
+TEST_P(RestoreValueTest, ABackupHoldingARefundNotYetAllGivenOutIsRestoredWithItsRestOwed)
+{
+    const std::string bill = fixtures::FirstValue(db.path(), "select BillNo from TCMaster order by BillNo limit 1");
+    fs::copy_file(db.path(), Folder() + "/REST.BKP");
+    fixtures::Native(Folder() + "/REST.BKP",
+                     "insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Refund, PayFlag, DisbNum) values "
+                     "('100001', '" + bill + "', 0, '201903058888', 50000, 'F', '      ');"
+                     "insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Refund, DisbNum) "
+                     "values ('100001', '" + bill + "', 0, '201903058888', 1, 20000, 0)");
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    form.txtFileName.SetText("REST.BKP");
+    AnyMessages any;
+    driver.Click(form.cmdRestore);
+    ASSERT_GE(any.messages.size(), 2u);
+    EXPECT_EQ(any.messages[1].prompt, kRestored);
+    const std::vector<ledger::SavedRefund> owed = ledger::RefundsNotMadeUp();
+    ASSERT_EQ(owed.size(), 1u);
+    EXPECT_EQ(owed[0].RecNum, "201903058888");
+    EXPECT_EQ(owed[0].Left(), vb::Currency::fromCents(300)); // stored as ten-thousandths
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, RestoreValueTest,
