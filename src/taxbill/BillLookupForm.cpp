@@ -16,6 +16,7 @@
 
 using core::CommonForm;
 using core::FailureMessage;
+using core::SayPrinterFit;
 using core::FailureReason;
 using core::SelectPrinterByRole;
 using core::ShowBillHistory;
@@ -245,6 +246,7 @@ void BillLookupForm::cmdOK_Click()
         return;
     }
 
+    SayPrinterFit(mTitles.complete);
     MsgBox("Printing Complete.", vbOKOnly, mTitles.complete);
     cmdClearScreen_Click();
     mbBusy = false;

@@ -183,15 +183,14 @@ inline std::vector<std::string> TextsPrinted(db::Connection cn, const BillDocume
     return texts;
 }
 
-// ExpectSamePlaceOrRefused, and on the queue with wider margins, where it
-// prints the bill, every text of `texts` prints whole or its cut is reported.
+// ExpectSamePlaceOrFitted on every bill geometry, and on each every text of
+// `texts` prints whole or its cut is reported.
 inline void ExpectOnWideMarginsToo(const std::function<void()> &print, const LayoutRules &rules,
                                    const std::vector<std::string> &texts)
 {
-    ExpectSamePlaceOrRefused(print, rules);
-    if (!printing::RecordedJobs().empty()) {
-        EXPECT_TRUE(PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts)) << "with wide margins";
-    }
+    ExpectSamePlaceOrFitted(print, rules, {}, [&](const printing::Job &job) {
+        EXPECT_TRUE(PrintsWholeOrReportsItsCut(job, texts)) << "with wider margins";
+    });
 }
 
 // The tables a bill reads its texts from.
