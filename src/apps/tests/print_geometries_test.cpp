@@ -68,7 +68,11 @@ protected:
 
 TEST_P(PrintGeometriesTest, EveryDocumentPrintsOnEveryGeometryWithEveryTextTheReaderNeedsOnTheArea)
 {
+    // Three quarters of an inch at one edge takes every program's bill past
+    // the area: the fit is exercised, not only the pages that fit.
+    std::size_t fittedBills = 0, geometries = 0;
     for (const testsupport::PrinterGeometry &geometry : Geometries()) {
+        ++geometries;
         SCOPED_TRACE(geometry.name);
         jobs.clear();
         fittedJobs.clear();
@@ -94,9 +98,13 @@ TEST_P(PrintGeometriesTest, EveryDocumentPrintsOnEveryGeometryWithEveryTextTheRe
                 notices += testsupport::IsFitNotice(m);
             }
             EXPECT_EQ(notices, fittedJobs[run.item]) << ::testing::PrintToString(said);
+            if (run.item == "mnuReportsPrintTaxBill")
+                fittedBills += fittedJobs[run.item];
         }
         EXPECT_GT(printed, 5u);
     }
+    EXPECT_GE(geometries, 11u);
+    EXPECT_GT(fittedBills, 0u);
 }
 INSTANTIATE_TEST_SUITE_P(Programs, PrintGeometriesTest, ::testing::ValuesIn(kEveryProgram), ProgramName);
 

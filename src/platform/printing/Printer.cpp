@@ -569,11 +569,11 @@ struct PrinterObject::Impl {
         if (fit.scale < SmallestFit - 1e-9) {
             backend->refusedPage(pg);
             char scale[96];
-            std::snprintf(scale, sizeof scale, "%d %% of its size, smaller than the %d %% it may shrink to",
+            std::snprintf(scale, sizeof scale, "%d %% of its size, smaller than the %d %% it may print at",
                           int(std::floor(fit.scale * 100)), int(std::lround(SmallestFit * 100)));
             throw PrintFailure(Refusal::OutsideArea, backend->deviceName(),
                                "it prints no nearer the edge of the paper than " + edgesText(marginsOf(pg), past) +
-                                   ", and this document would have to print at " + scale + " to fit");
+                                   ", and this document would fit inside that only at " + scale);
         }
         applyFit(pg, fit);
         std::copy(past.begin(), past.end(), fit.past);

@@ -12,23 +12,6 @@ namespace testsupport {
 
 namespace {
 
-// Every message, answered OK, kept for the test to read.
-class Answered : public forms::DialogService {
-public:
-    Answered() : previous_(forms::App().GetDialogService()) { forms::App().SetDialogService(this); }
-    ~Answered() override { forms::App().SetDialogService(previous_); }
-    int MsgBox(const std::string &prompt, int, const std::string &) override
-    {
-        said.push_back(prompt);
-        return forms::vbOK;
-    }
-    void ShowModal(forms::Form &form) override { form.Unload(); }
-    std::vector<std::string> said;
-
-private:
-    forms::DialogService *previous_;
-};
-
 // The recording printers installed again under the same names, in the same
 // order and the same one current, each declaring `margins`.
 void Reinstall(const printing::RecordingPrinter::Margins &margins)
@@ -47,7 +30,7 @@ void Reinstall(const printing::RecordingPrinter::Margins &margins)
 const printing::Job *PrintedJob(const std::function<void()> &print, std::vector<std::string> &said)
 {
     printing::ClearRecordedJobs();
-    Answered answered;
+    AnsweredMessages answered;
     print();
     said = answered.said;
     return printing::RecordedJobs().empty() ? nullptr : &printing::RecordedJobs().back();
@@ -83,6 +66,18 @@ void ExpectPlaces(const printing::Page &pdf, const printing::Page &onArea)
 }
 
 } // namespace
+
+AnsweredMessages::AnsweredMessages() : previous_(forms::App().GetDialogService())
+{
+    forms::App().SetDialogService(this);
+}
+AnsweredMessages::~AnsweredMessages() { forms::App().SetDialogService(previous_); }
+int AnsweredMessages::MsgBox(const std::string &prompt, int, const std::string &)
+{
+    said.push_back(prompt);
+    return forms::vbOK;
+}
+void AnsweredMessages::ShowModal(forms::Form &form) { form.Unload(); }
 
 std::vector<SheetGeometry> BillGeometries()
 {

@@ -6,6 +6,7 @@
 // relative to the others) and the collector is told once for the job.
 #include "LayoutCheck.h"
 
+#include "forms/Application.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,20 @@ std::vector<SheetGeometry> BillGeometries();
 
 // Whether a message is the printer's word that it fitted a job to its margins.
 bool IsFitNotice(const std::string &message);
+
+// Every message, answered OK and kept in order, while it lives; a modal form
+// is closed at once. For a run whose printer words a message of its own.
+class AnsweredMessages : public forms::DialogService {
+public:
+    AnsweredMessages();
+    ~AnsweredMessages() override;
+    int MsgBox(const std::string &prompt, int style, const std::string &title) override;
+    void ShowModal(forms::Form &form) override;
+    std::vector<std::string> said;
+
+private:
+    forms::DialogService *previous_;
+};
 
 // Runs `print` (the bill typed and printed through its form, every message
 // answered OK) on the recording printers as installed, then on the same

@@ -601,7 +601,9 @@ TEST_F(PrinterTest, APageTooLargeForTheAreaIsScaledEvenlyOrRefusedBelowTheSmalle
                                        "the bottom, 1.50 in at the left and 1.50 in at the right"),
                           std::string::npos)
                     << e.why();
-                EXPECT_NE(e.why().find("smaller than the 85 % it may shrink to"), std::string::npos) << e.why();
+                EXPECT_NE(e.why().find(", and this document would fit inside that only at "), std::string::npos)
+                    << e.why();
+                EXPECT_TRUE(e.why().ends_with(" % of its size, smaller than the 85 % it may print at")) << e.why();
             }
             EXPECT_TRUE(RecordedJobs().empty());
             EXPECT_EQ(RefusedPages().size(), 1u);

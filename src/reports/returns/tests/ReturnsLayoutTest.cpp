@@ -10,7 +10,6 @@
 
 #include "core/Database.h"
 #include "core/WritableDatabase.h"
-#include "forms/Application.h"
 
 #include "layout/LayoutCheck.h"
 #include "layout/ReportCuts.h"
@@ -164,29 +163,13 @@ TEST_P(ReturnsLayoutTest, TaxReturns)
     }
 }
 
-// Every message, answered OK and kept, while it lives.
-class KeptMessages : public forms::DialogService {
-public:
-    KeptMessages() : previous_(forms::App().GetDialogService()) { forms::App().SetDialogService(this); }
-    ~KeptMessages() override { forms::App().SetDialogService(previous_); }
-    int MsgBox(const std::string &prompt, int, const std::string &) override
-    {
-        said.push_back(prompt);
-        return forms::vbOK;
-    }
-    void ShowModal(forms::Form &form) override { form.Unload(); }
-    std::vector<std::string> said;
-
-private:
-    forms::DialogService *previous_;
-};
-
 // Upright letter areas of other widths than the PDF printer's 11520 twips: the
 // band keeps its place where it fits and otherwise moves left by what its
 // right-hand column lacks, the whole job on the area and laid out as before; on
 // an area narrower than the band the report keeps its place on the PDF
 // printer's area and the printer fits each page onto its own, scaled evenly,
-// telling the collector once before "Printing Complete.".
+// telling the collector once before "Printing Complete."; on an area it
+// would fit only below the smallest scale the printer is given nothing.
 TEST_P(ReturnsLayoutTest, TaxReturnsOnNarrowerAndWiderAreas)
 {
     struct Case {
@@ -202,6 +185,8 @@ TEST_P(ReturnsLayoutTest, TaxReturnsOnNarrowerAndWiderAreas)
         // 10251 twips across: the band's left end on the area's edge.
         {"as wide as the band", {995, 360, 994, 360}, -500},
         {"an inch at either side", {1440, 360, 1440, 360}, 700, true},
+        // 5760 twips across: the band would have to print at little more than half its size.
+        {"two inches and a quarter at either side", {3240, 360, 3240, 360}, std::nullopt},
     };
     Fill(GetParam());
     for (const Case &c : cases) {
@@ -210,13 +195,21 @@ TEST_P(ReturnsLayoutTest, TaxReturnsOnNarrowerAndWiderAreas)
         frmPrintLeftForCollectionReport &f = forms::Instance<frmPrintLeftForCollectionReport>();
         f.Show();
         if (!c.origin) {
-            dialogs.ExpectMessage({"The report was not printed.\r\nThe printer \"Office Laser\" cannot print where this "
-                                   "document prints on the paper: it prints no nearer the edge of the paper than 1.00 in "
-                                   "at the right, and this job prints nearer.\r\nNothing was printed.\r\nChoose in "
-                                   "Printers a printer that prints nearer the edge of the paper, then print again.",
-                                   "Print Returns Report", vbOKOnly | forms::vbCritical});
+            testsupport::AnsweredMessages kept;
             driver.Click(f.cmdPrint);
-            dialogs.Verify();
+            ASSERT_EQ(kept.said.size(), 1u) << ::testing::PrintToString(kept.said);
+            const std::string &said = kept.said[0];
+            EXPECT_EQ(said.rfind("The report was not printed.\r\nThe printer \"Office Laser\" cannot print where this "
+                                 "document prints on the paper: it prints no nearer the edge of the paper than 2.25 in "
+                                 "at the left and 2.25 in at the right, and this document would fit inside that only "
+                                 "at ",
+                                 0),
+                      0u)
+                << said;
+            EXPECT_TRUE(said.ends_with(" % of its size, smaller than the 85 % it may print at.\r\nNothing was "
+                                       "printed.\r\nChoose in Printers a printer that prints nearer the edge of the "
+                                       "paper, then print again."))
+                << said;
             EXPECT_TRUE(printing::RecordedJobs().empty());
             EXPECT_FALSE(printing::RefusedPages().empty());
             f.Unload();
@@ -224,7 +217,7 @@ TEST_P(ReturnsLayoutTest, TaxReturnsOnNarrowerAndWiderAreas)
         }
         if (c.fitted) {
             // How much the pages shrink is the printer's to word: read, not scripted.
-            KeptMessages kept;
+            testsupport::AnsweredMessages kept;
             driver.Click(f.cmdPrint);
             ASSERT_EQ(kept.said.size(), 2u) << ::testing::PrintToString(kept.said);
             EXPECT_TRUE(testsupport::IsFitNotice(kept.said[0])) << kept.said[0];
