@@ -219,8 +219,8 @@ inline std::map<std::string, std::string> TagTexts(db::Connection cn, Edition ed
                 billtexts::Among(keep, table + "." + c.name))
                 continue;
             // Capitals that ink nothing below the line, as most stored texts:
-            // a bill whose last line inks lower may be refused on a queue
-            // with wide margins.
+            // a bill whose last line inks lower may be fitted (moved or
+            // scaled) on a queue with wide margins.
             static const std::string kLetters = "ABCDEFGHIKLMNOPRSTUVWYZ";
             std::string tag = "X";
             if (c.width == 2) {
