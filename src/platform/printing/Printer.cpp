@@ -603,8 +603,9 @@ struct PrinterObject::Impl {
             std::snprintf(how, sizeof how, "%s%d %% of %s size", fits.size() == 1 ? "at " : "the smallest at ",
                           int(std::floor(smallest * 100 + 1e-6)), fits.size() == 1 ? "its" : "their");
         else
+            // Hundredths of an inch, rounded up: a move of a twip or two is no "0.00 in".
             std::snprintf(how, sizeof how, "moved %s%.2f in at %s full size", fits.size() == 1 ? "" : "at most ",
-                          moved / 1440, fits.size() == 1 ? "its" : "their");
+                          std::ceil(moved / 1440 * 100 - 1e-9) / 100, fits.size() == 1 ? "its" : "their");
         return "The printer \"" + backend->deviceName() + "\" prints no nearer the edge of the paper than " +
                edgesText(fitMargins, past) + ": " + what + how + ".";
     }
@@ -919,6 +920,7 @@ bool PrinterObject::WritesFiles() const { return d->backend->writesFiles(); }
 void PrinterObject::Reset()
 {
     d->discardJob();
+    d->fitNotice.clear();
     d->s = Impl::Settings{};
     d->geometry.reset();
 }
