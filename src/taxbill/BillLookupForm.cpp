@@ -16,8 +16,8 @@
 
 using core::CommonForm;
 using core::FailureMessage;
-using core::SayPrinterFit;
 using core::FailureReason;
+using core::SayPrinterFit;
 using core::SelectPrinterByRole;
 using core::ShowBillHistory;
 using core::gcnDatabase;

@@ -215,8 +215,8 @@ struct Assessed {
 
     static Assessed Of(const db::Recordset &a)
     {
-        return {WholeValue(a["AssLand"]),       WholeValue(a["AssImpr"]),      WholeValue(a["HSExclusion"]),
-                WholeValue(a["FSExclusion"]),   a["HSReduction"].money(),      a["FSReduction"].money(),
+        return {WholeValue(a["AssLand"]), WholeValue(a["AssImpr"]), WholeValue(a["HSExclusion"]),
+                WholeValue(a["FSExclusion"]), a["HSReduction"].money(), a["FSReduction"].money(),
                 a["School"].money()};
     }
 };

@@ -24,8 +24,8 @@
 using core::CommonForm;
 using core::EntryWholeNumber;
 using core::FailureMessage;
-using core::SayPrinterFit;
 using core::PrinterCheck;
+using core::SayPrinterFit;
 using core::SelectPrinterByRole;
 using core::UpperCaseKey;
 using core::gcnDatabase;

@@ -23,8 +23,8 @@
 using core::CommonForm;
 using core::EntryWholeNumber;
 using core::FailureMessage;
-using core::SayPrinterFit;
 using core::PrinterCheck;
+using core::SayPrinterFit;
 using core::SelectPrinterByRole;
 using core::gcnDatabase;
 

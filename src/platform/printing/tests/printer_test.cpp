@@ -663,9 +663,9 @@ TEST_F(PrinterTest, TheFitIsToldOnceForTheJobAndOnlyForPagesThatNeedIt)
         p.CurrentY(0);
         p.Print("Page: 1");
     };
-    page(p.ScaleWidth() - 2000);      // fits
+    page(p.ScaleWidth() - 2000); // fits
     p.NewPage();
-    page(p.ScaleWidth() + 500);       // a header past the right edge
+    page(p.ScaleWidth() + 500); // a header past the right edge
     p.NewPage();
     page(p.ScaleWidth() + 200);
     p.EndDoc();
@@ -750,16 +750,16 @@ TEST_F(PrinterTest, AMarkIsAMarkByWhatTheDocumentDrawsNeverByItsCharacters)
         {"", Rule, true},
         {"", Box, true},
         {"", FilledBox, true},
-        {"----", Text, false},                   // a check number as stored
-        {"\xe2\x80\x94", Text, false},           // a payor of one em dash
-        {"-", Text, false},                      // a minus sign printed alone
+        {"----", Text, false},         // a check number as stored
+        {"\xe2\x80\x94", Text, false}, // a payor of one em dash
+        {"-", Text, false},            // a minus sign printed alone
         {"'", Text, false},
         {"______________", Text, false},
         {"=====", Text, false},
         {"\xe2\x94\x80\xe2\x94\x80\xe2\x95\x90", Text, false},
         {"- 5 -", Text, false},
         {"BILL", Text, false},
-        {"\xc3\x89T\xc3\x89", Text, false},     // wide letters
+        {"\xc3\x89T\xc3\x89", Text, false}, // wide letters
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " draw " + std::to_string(c.draw));
