@@ -1,5 +1,6 @@
 #include "FailureMessage.h"
 
+#include "forms/Application.h"
 #include "printing/Printer.h"
 #include "vb/Error.h"
 
@@ -92,6 +93,12 @@ std::string FailureReason(const std::exception &e, const std::string &between)
 std::string FailureMessage(const std::string &notDone, const std::exception &e)
 {
     return notDone + "\r\n" + FailureReason(e);
+}
+
+void SayPrinterFit(const std::string &title)
+{
+    if (const std::string notice = printing::Printer().FitNotice(); !notice.empty())
+        forms::MsgBox(notice, forms::vbOKOnly | forms::vbInformation, title);
 }
 
 } // namespace core

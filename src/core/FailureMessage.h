@@ -26,4 +26,9 @@ bool IsPrintRefusal(const std::exception &e);
 // `notDone` ("The payment was not saved."), then why and what to do, a line each.
 std::string FailureMessage(const std::string &notDone, const std::exception &e);
 
+// Where the current printer fitted the job it just ended to its margins, says
+// so and by how much, under `title`: once for the job, before its "Printing
+// Complete.".
+void SayPrinterFit(const std::string &title);
+
 } // namespace core

@@ -17,6 +17,7 @@
 using core::CommonForm;
 using core::FailureMessage;
 using core::FailureReason;
+using core::SayPrinterFit;
 using core::SelectPrinterByRole;
 using core::ShowBillHistory;
 using core::gcnDatabase;
@@ -245,6 +246,7 @@ void BillLookupForm::cmdOK_Click()
         return;
     }
 
+    SayPrinterFit(mTitles.complete);
     MsgBox("Printing Complete.", vbOKOnly, mTitles.complete);
     cmdClearScreen_Click();
     mbBusy = false;

@@ -1,13 +1,15 @@
 // Every print of every program's menus and desk, on every letter paper
-// geometry the machine's drivers and queues declare, a full page and unequal
-// margins (PrinterGeometries.h), the paper upright and turned as each document
-// sets it: every report, proof, tax return and distribution report of the
-// menus, a tax bill of every edition (the district coupon bill where the
-// installation is district 06), the change of address label and the data
-// verification's report. Each job that prints has every text the reader needs
-// on the printable area (a mark, a cut line or a rule, is drawn clipped to it);
-// a bill kept from the printer is kept only for a text the reader needs that
-// lies outside, and says so; no run says it printed what it did not.
+// geometry the machine's drivers and queues declare, a full page, and half an
+// inch and three quarters of an inch at each edge in turn (PrinterGeometries.h),
+// the paper upright and turned as each document sets it: every report, proof,
+// tax return and distribution report of the menus, a tax bill of every edition
+// (the district coupon bill where the installation is district 06), the change
+// of address label and the data verification's report. Every one prints: none
+// is kept from the printer. Each job has every text the reader needs on the
+// printable area (only what the document declared a rule or a cut line is
+// drawn clipped to it); a page the printer fitted onto its area stays at the
+// smallest scale or above, and the collector is told of it once for its job;
+// no run says it printed what it did not.
 //
 // Left out, as in the refused-print tests: the mortgage companies' error
 // report (its file is chosen in the file picker; it is a report on the
@@ -17,6 +19,9 @@
 
 #include "layout/LayoutCheck.h"
 #include "layout/PrinterGeometries.h"
+#include "layout/SheetPlacement.h"
+
+#include <map>
 
 using namespace forms;
 using namespace menu_runs;
@@ -43,23 +48,34 @@ protected:
         for (const printing::Job &job : printing::RecordedJobs()) {
             const std::vector<std::string> outside = testsupport::TextsOutsideTheArea(job);
             EXPECT_TRUE(outside.empty()) << job.documentName << ":\n" << ::testing::PrintToString(outside);
+            bool fitted = false;
+            for (const printing::Page &page : job.pages)
+                if (page.fit) {
+                    fitted = true;
+                    EXPECT_GE(page.fit->scale, printing::PrinterObject::SmallestFit) << "page " << page.number;
+                }
+            fittedJobs[item] += fitted;
         }
+        jobs[item] += printing::RecordedJobs().size();
         for (const printing::Page &page : printing::RefusedPages())
-            EXPECT_FALSE(testsupport::TextsOutsideTheArea(page).empty())
-                << "page " << page.number << " was kept from the printer with every text it needs inside the area";
-        if (!printing::RefusedPages().empty())
-            refused.insert(item);
+            ADD_FAILURE() << "page " << page.number << " was kept from the printer:\n"
+                          << ::testing::PrintToString(testsupport::TextsOutsideTheArea(page));
         printing::ClearRecordedJobs();
     }
 
-    std::set<std::string> refused;
+    std::map<std::string, std::size_t> jobs, fittedJobs;
 };
 
-TEST_P(PrintGeometriesTest, EveryTextTheReaderNeedsIsOnTheAreaOrTheBillIsKeptAndSaysWhy)
+TEST_P(PrintGeometriesTest, EveryDocumentPrintsOnEveryGeometryWithEveryTextTheReaderNeedsOnTheArea)
 {
+    // Three quarters of an inch at one edge takes every program's bill past
+    // the area: the fit is exercised, not only the pages that fit.
+    std::size_t fittedBills = 0, geometries = 0;
     for (const testsupport::PrinterGeometry &geometry : Geometries()) {
+        ++geometries;
         SCOPED_TRACE(geometry.name);
-        refused.clear();
+        jobs.clear();
+        fittedJobs.clear();
         const std::vector<std::string> log = RunAll(GetParam(), [&](db::Connection &, Edition) {
             printing::InstallRecordingPrinters({{"LASER-1", true, geometry.margins}, {"PDF"}}, 0);
         }, true);
@@ -70,22 +86,26 @@ TEST_P(PrintGeometriesTest, EveryTextTheReaderNeedsIsOnTheAreaOrTheBillIsKeptAnd
             ++printed;
             SCOPED_TRACE(run.item);
             const std::vector<std::string> &said = run.said;
-            const bool keptFromPrinter = std::any_of(said.begin(), said.end(), [](const std::string &m) {
-                return m.find("cannot print where this document prints on the paper") != std::string::npos;
-            });
-            EXPECT_EQ(keptFromPrinter, refused.count(run.item) > 0) << (said.empty() ? std::string() : said.back());
+            // Every bill prints, whatever the geometry.
+            if (run.item == "mnuReportsPrintTaxBill") {
+                EXPECT_GT(jobs[run.item], 0u) << (said.empty() ? std::string() : said.back());
+            }
+            std::size_t notices = 0;
             for (const std::string &m : said) {
                 const std::string lower = vb::LCase(m);
-                if (keptFromPrinter) {
-                    EXPECT_EQ(lower.find("printing complete"), std::string::npos) << m;
-                }
+                EXPECT_EQ(m.find("cannot print where this document prints on the paper"), std::string::npos) << m;
                 EXPECT_EQ(lower.find("run-time error"), std::string::npos) << m;
+                notices += testsupport::IsFitNotice(m);
             }
+            EXPECT_EQ(notices, fittedJobs[run.item]) << ::testing::PrintToString(said);
+            if (run.item == "mnuReportsPrintTaxBill")
+                fittedBills += fittedJobs[run.item];
         }
         EXPECT_GT(printed, 5u);
     }
+    EXPECT_GE(geometries, 11u);
+    EXPECT_GT(fittedBills, 0u);
 }
-
 INSTANTIATE_TEST_SUITE_P(Programs, PrintGeometriesTest, ::testing::ValuesIn(kEveryProgram), ProgramName);
 
 } // namespace

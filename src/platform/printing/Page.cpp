@@ -13,31 +13,6 @@
 
 namespace printing {
 
-namespace {
-
-// The characters a rule or a cut line is drawn with; char32_t ranges, inclusive.
-struct RuleRange {
-    char32_t first, last;
-};
-constexpr RuleRange kRuleCharacters[] = {
-    {U'-', U'-'},           {U'_', U'_'},           {U'=', U'='}, {U'~', U'~'}, {U'|', U'|'},
-    {U'\'', U'\''},         // a vertical cut line is a column of apostrophes
-    {U'\u2010', U'\u2015'}, // hyphen to horizontal bar
-    {U'\u2500', U'\u257F'}, // box drawing
-};
-
-bool isRuleOrBlank(char32_t c)
-{
-    if (c == U'\u200B' || QChar::isSpace(c))
-        return true;
-    for (const RuleRange &r : kRuleCharacters)
-        if (c >= r.first && c <= r.last)
-            return true;
-    return false;
-}
-
-} // namespace
-
 bool IsMark(const Item &item)
 {
     switch (item.kind) {
@@ -47,10 +22,9 @@ bool IsMark(const Item &item)
     case ItemKind::Picture: // may show words: kept whole or refused as a text is
         return false;
     case ItemKind::Text:
-        break;
+        return item.rule;
     }
-    const QList<uint> letters = toQString(item.text).toUcs4();
-    return std::all_of(letters.begin(), letters.end(), [](uint c) { return isRuleOrBlank(char32_t(c)); });
+    return false;
 }
 
 Picture Picture::FromRgba(int width, int height, std::vector<std::uint8_t> rgba, double twipsPerPixel)
@@ -160,6 +134,41 @@ std::string Page::Dump() const
     for (const Item &item : items)
         out << "  " << dumpItem(item) << "\n";
     return out.str();
+}
+
+Item AsDrawn(const Item &item, const PageFit &f)
+{
+    Item drawn = item;
+    const auto back = [&](double &x, double &y) {
+        x = (x - f.offsetX) / f.scale;
+        y = (y - f.offsetY) / f.scale;
+    };
+    back(drawn.pageX, drawn.pageY);
+    back(drawn.pageX2, drawn.pageY2);
+    if (drawn.kind == ItemKind::Text) {
+        // A size as the program set it (8, 7.5): the scale taken back exactly.
+        drawn.font.size = std::round(item.font.size / f.scale * 1e6) / 1e6;
+        drawn.width = item.width / f.scale;
+        drawn.height = item.height / f.scale;
+        drawn.ascent = item.ascent / f.scale;
+    }
+    return drawn;
+}
+
+Page Page::AsDrawn() const
+{
+    if (!fit)
+        return *this;
+    Page drawn = *this;
+    const PageFit &f = *fit;
+    drawn.fit.reset();
+    drawn.areaLeft = (areaLeft - f.offsetX) / f.scale;
+    drawn.areaTop = (areaTop - f.offsetY) / f.scale;
+    drawn.width = width / f.scale;
+    drawn.height = height / f.scale;
+    for (Item &it : drawn.items)
+        it = printing::AsDrawn(it, f);
+    return drawn;
 }
 
 const Item *Page::FindText(std::string_view text) const

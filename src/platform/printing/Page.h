@@ -5,6 +5,7 @@
 // tests to read.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +68,9 @@ struct Item {
     double height = 0;
     double ascent = 0;
     bool transparent = true;
+    // A rule or a cut line the document draws with characters
+    // (PrinterObject::PrintRule): a mark, whatever characters it holds.
+    bool rule = false;
 
     Color color = 0;         // text: ForeColor; line and box: the line colour
     int drawWidth = 1;       // dots
@@ -77,12 +81,32 @@ struct Item {
     std::shared_ptr<const Picture> picture;
 };
 
-// Whether an item carries no letter or figure: a line, a box, or a text of
-// nothing but dashes, rule characters and blanks (a cut line of "-  -  -",
-// a rule of underscores, a column of apostrophes). A mark is drawn clipped to
-// the printable area: where it runs past it the reader loses nothing, so it
-// never keeps a page from a printer.
+// Whether an item is a mark by what the document drew: a line, a box, or a
+// text it declared a rule or a cut line where it printed it (PrintRule). A
+// text is never a mark by its characters: a stored "----" or a minus sign
+// printed alone is something the reader needs. A mark is drawn clipped to the
+// printable area: where it runs past it the reader loses nothing, so it never
+// moves, shrinks or keeps a page from a printer.
 bool IsMark(const Item &item);
+
+// How a page whose texts would run past the printer's printable area was
+// fitted onto it: every item drawn at (x, y) of the page prints at
+// (scale * x + offsetX, scale * y + offsetY). Its items' page positions, font
+// sizes and text measures are then the fitted ones; line widths stay as drawn
+// and print scaled with the page, which the device draws as drawn under the
+// one transform, so nothing moves against anything else. A page that fits
+// has none and prints at the twips it was drawn at.
+struct PageFit {
+    double scale = 1;
+    double offsetX = 0;
+    double offsetY = 0;
+    // How far the texts reached past the printable area as drawn, twips:
+    // left, top, right, bottom (0 where they stayed inside).
+    double past[4] = {0, 0, 0, 0};
+};
+
+// An item of a fitted page where, and at the size, its document drew it.
+Item AsDrawn(const Item &item, const PageFit &fit);
 
 struct Page {
     int number = 1;
@@ -101,10 +125,16 @@ struct Page {
     double paperHeight = 0;
     double marginLeft = 0;
     double marginTop = 0;
+    // Set where the printer fitted the page onto its printable area; the
+    // items' page positions are then the fitted ones.
+    std::optional<PageFit> fit;
     std::vector<Item> items;
 
     // Every item on one line each, in drawing order.
     std::string Dump() const;
+    // The page as its document drew it: a fitted page's items and printable
+    // area taken back by the fit (the page itself where it has none).
+    Page AsDrawn() const;
     // The first text item whose text equals text, or null.
     const Item *FindText(std::string_view text) const;
     std::vector<const Item *> Texts() const;

@@ -168,19 +168,35 @@ public:
     void Duplex(int duplex);           // raises InvalidPropertyValue on a printer that cannot
 
     // A job whose items keep their place on the sheet whatever margins the
-    // printer declares (a bill on preprinted or folded stock): its positions and
-    // ScaleWidth, ScaleHeight are the PDF printer's, from a quarter inch in from
-    // the paper's edge; a page holding an item where this printer cannot print
-    // is not sent, and the job ends with a PrintFailure (OutsideArea). Set
-    // before the job's first item; it lasts until the job ends or is killed.
+    // printer declares (a bill on folded stock, coupons cut apart): its
+    // positions and ScaleWidth, ScaleHeight are the PDF printer's, from a
+    // quarter inch in from the paper's edge. Set before the job's first item;
+    // it lasts until the job ends or is killed.
     void SheetPlacement(bool on);
     bool SheetPlacement() const;
+
+    // Where a finished page's texts (or pictures) would print past this
+    // printer's printable area, the page is fitted onto it: moved, and where
+    // moving is not enough scaled down evenly about the paper's centre, every
+    // item keeping its place relative to the others (marks too: the cut lines
+    // stay with their coupons). A page whose texts lie inside prints at the
+    // twips it was drawn at. A page that would have to shrink below
+    // SmallestFit is not sent: the job ends with a PrintFailure (OutsideArea)
+    // naming the printer's margins. What the last job ended whole had fitted,
+    // one text for the whole job, for the collector; "" when every page
+    // printed as drawn.
+    static constexpr double SmallestFit = 0.85;
+    std::string FitNotice() const;
 
     // Text. Print ends the line: CurrentX back to ScaleLeft, CurrentY down one
     // line of the current font. PrintKeepLine leaves the position at the end of
     // the text, as "Print text;" does. Line breaks inside a text start new lines.
     void Print(std::string_view text = {});
     void PrintKeepLine(std::string_view text);
+    // Print, for a rule or a cut line drawn with characters ("-  -  -", a
+    // column of "'", "______" to sign on): its texts are marks (IsMark),
+    // drawn clipped to the printable area. Never for a value from the data.
+    void PrintRule(std::string_view text);
     double TextWidth(std::string_view text) const;   // the widest line; trailing blanks count
     double TextHeight(std::string_view text = {}) const;
     // The longest start of text no wider than width at the current font.

@@ -206,6 +206,16 @@ QString toQString(std::string_view text)
 
 void paintPage(QPainter &painter, const Page &page, double fontScale)
 {
+    // A fitted page is painted as drawn under its fit: glyphs, lines and
+    // positions scale together, exactly.
+    if (page.fit) {
+        painter.save();
+        painter.translate(page.fit->offsetX, page.fit->offsetY);
+        painter.scale(page.fit->scale, page.fit->scale);
+        paintPage(painter, page.AsDrawn(), fontScale);
+        painter.restore();
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing, true);
     PaintedFont last;
     DrawnAreas drawn(page);

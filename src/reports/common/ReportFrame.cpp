@@ -22,6 +22,7 @@ using core::FailureReason;
 using core::FixedString;
 using core::FormatRight;
 using core::IsPrintRefusal;
+using core::SayPrinterFit;
 using core::SelectPrinterByRole;
 
 using namespace forms;
@@ -328,6 +329,7 @@ bool PrintOrDiscard(std::string_view title, const std::function<void()> &print)
     std::string message;
     try {
         print();
+        SayPrinterFit(std::string(title));
         return true;
     } catch (const ReportCancelled &) {
         printing::Printer().KillDoc();

@@ -186,62 +186,78 @@ void frmPrintTaxBillKV::PrintTaxReliefNotice()
     P().FontName("Arial");
 }
 
-void frmPrintTaxBillKV::PrintAssessmentAndTax()
+namespace {
+
+// The section's width split in n equal columns, from its left edge l.
+struct SectionGrid {
+    double l = 0;
+    double w = 0;
+
+    double RightEdge(int k, int n) const { return l + k * w / n; }
+    double RightX(int k, int n, const std::string &text) const { return RightEdge(k, n) - Measure(text) - 50; }
+    double CentreX(int k, int n, const std::string &text) const
+    {
+        return RightEdge(k, n) - w / (2 * n) - Measure(text) / 2.0;
+    }
+    void LeftIn(int k, int n, const std::string &text) const { AtOpen(RightEdge(k - 1, n) + 50, text); }
+    void RightIn(int k, int n, const std::string &text) const { AtOpen(RightX(k, n, text), text); }
+    void CentreIn(int k, int n, const std::string &text) const { AtOpen(CentreX(k, n, text), text); }
+    void CentreInEnd(int k, int n, const std::string &text) const { At(CentreX(k, n, text), text); }
+    void Bar() const { FilledBox(l, P().CurrentY(), w, 100); }
+    void RuleAcross() const { Rule(l, P().CurrentY(), w); }
+};
+
+// The bill's assessment and exclusions as the section prints them.
+struct Assessed {
+    int64_t land = 0, impr = 0, hsExclusion = 0, fsExclusion = 0;
+    vb::Currency hsReduction, fsReduction, school;
+    int64_t Base() const { return land + impr; }
+
+    static Assessed Of(const db::Recordset &a)
+    {
+        return {WholeValue(a["AssLand"]), WholeValue(a["AssImpr"]), WholeValue(a["HSExclusion"]),
+                WholeValue(a["FSExclusion"]), a["HSReduction"].money(), a["FSReduction"].money(),
+                a["School"].money()};
+    }
+};
+
+std::string Assessment(int64_t v) { return vb::Format(vb::Variant(static_cast<long long>(v)), kAssessmentMask); }
+std::string ExclusionAmount(vb::Currency v) { return vb::Format(vb::Variant(v), kExclusionAmountMask); }
+
+// The framed row of land, building, total, class, parcel and bill number from
+// `top`, with the bar under it; where the next table starts.
+int32_t PrintAssessmentRow(const SectionGrid &g, double top, const Assessed &v, const std::string &parcel,
+                           const std::string &billNo)
 {
-    const double l = lngPrintX;
-    const double t = lngPrintY;
-    const double w = Whole(P().ScaleWidth() - 2 * l);
-    auto rightEdge = [&](int k, int n) { return l + k * w / n; };
-    auto leftIn = [&](int k, int n, const std::string &text) { AtOpen(rightEdge(k - 1, n) + 50, text); };
-    auto rightX = [&](int k, int n, const std::string &text) { return rightEdge(k, n) - Measure(text) - 50; };
-    auto centreX = [&](int k, int n, const std::string &text) {
-        return rightEdge(k, n) - w / (2 * n) - Measure(text) / 2.0;
-    };
-    auto rightIn = [&](int k, int n, const std::string &text) { AtOpen(rightX(k, n, text), text); };
-    auto centreIn = [&](int k, int n, const std::string &text) { AtOpen(centreX(k, n, text), text); };
-    auto centreInEnd = [&](int k, int n, const std::string &text) { At(centreX(k, n, text), text); };
-    auto bar = [&] { FilledBox(l, P().CurrentY(), w, 100); };
-    auto rule = [&] { Rule(l, P().CurrentY(), w); };
-
-    const db::Recordset &a = rsAmounts;
-    const int64_t assLand = WholeValue(a["AssLand"]);
-    const int64_t assImpr = WholeValue(a["AssImpr"]);
-    const int64_t hsExclusion = WholeValue(a["HSExclusion"]);
-    const int64_t fsExclusion = WholeValue(a["FSExclusion"]);
-    const vb::Currency hsReduction = a["HSReduction"].money();
-    const vb::Currency fsReduction = a["FSReduction"].money();
-    const vb::Currency school = a["School"].money();
-    const int64_t base = assLand + assImpr;
-    auto assessment = [](int64_t v) { return vb::Format(vb::Variant(static_cast<long long>(v)), kAssessmentMask); };
-    auto exclusionAmount = [](vb::Currency v) { return vb::Format(vb::Variant(v), kExclusionAmountMask); };
-    const std::string parcel = rsMaster["District"].text() + rsMaster["Ward"].text() + a["Control"].text();
-
-    // The assessment row.
-    P().CurrentX(l);
-    P().CurrentY(t);
+    P().CurrentX(g.l);
+    P().CurrentY(top);
     Font("Arial", 7);
     const double h1 = Whole(P().TextHeight("A") + 100);
-    Frame(l, t, w, h1);
+    Frame(g.l, top, g.w, h1);
     for (int k = 1; k <= 5; ++k)
-        Divider(rightEdge(k, 6), t, h1);
-    P().CurrentY(t + 50);
-    leftIn(1, 6, "LAND");
-    rightIn(1, 6, assessment(assLand));
-    leftIn(2, 6, "BLDG");
-    rightIn(2, 6, assessment(assImpr));
-    leftIn(3, 6, "TOTAL");
-    rightIn(3, 6, assessment(base));
-    leftIn(4, 6, "CLASS");
-    leftIn(5, 6, "PARCEL");
-    rightIn(5, 6, parcel);
-    leftIn(6, 6, "BILL #");
-    centreInEnd(6, 6, a["BillNo"].text());
+        Divider(g.RightEdge(k, 6), top, h1);
+    P().CurrentY(top + 50);
+    g.LeftIn(1, 6, "LAND");
+    g.RightIn(1, 6, Assessment(v.land));
+    g.LeftIn(2, 6, "BLDG");
+    g.RightIn(2, 6, Assessment(v.impr));
+    g.LeftIn(3, 6, "TOTAL");
+    g.RightIn(3, 6, Assessment(v.Base()));
+    g.LeftIn(4, 6, "CLASS");
+    g.LeftIn(5, 6, "PARCEL");
+    g.RightIn(5, 6, parcel);
+    g.LeftIn(6, 6, "BILL #");
+    g.CentreInEnd(6, 6, billNo);
     MoveY(50);
-    bar();
-    const int32_t e = Whole(P().CurrentY());
-    P().CurrentY(e + 50);
+    g.Bar();
+    return Whole(P().CurrentY());
+}
 
-    // The exclusion and tax liability table.
+// The exclusion and tax liability table framed from `top`: its headings and
+// the homestead, farmstead and total rows; where it ends.
+int32_t PrintExclusionTable(const SectionGrid &g, int32_t top, const Assessed &v, const db::Recordset &a)
+{
+    P().CurrentY(top + 50);
     struct Heading {
         const char *text;
         bool narrow;
@@ -261,9 +277,9 @@ void frmPrintTaxBillKV::PrintAssessmentAndTax()
         else
             Font("Arial", 8);
         if (k < 8)
-            centreIn(k, 8, h.text);
+            g.CentreIn(k, 8, h.text);
         else
-            centreInEnd(k, 8, h.text);
+            g.CentreInEnd(k, 8, h.text);
     }
     Font("Arial", 8);
 
@@ -274,70 +290,75 @@ void frmPrintTaxBillKV::PrintAssessmentAndTax()
         vb::Currency reduction;
         bool endsLine;
     };
+    const int64_t base = v.Base();
     const std::array<ExclusionRow, 3> rows{{
-        {"HOMESTEAD", a["HomesteadFlag"].text() == "H", hsExclusion, hsReduction, true},
-        {"FARMSTEAD", a["FarmsteadFlag"].text() == "F", fsExclusion, fsReduction, false},
-        {"TOTAL", true, hsExclusion + fsExclusion, hsReduction + fsReduction, false},
+        {"HOMESTEAD", a["HomesteadFlag"].text() == "H", v.hsExclusion, v.hsReduction, true},
+        {"FARMSTEAD", a["FarmsteadFlag"].text() == "F", v.fsExclusion, v.fsReduction, false},
+        {"TOTAL", true, v.hsExclusion + v.fsExclusion, v.hsReduction + v.fsReduction, false},
     }};
     for (const ExclusionRow &row : rows) {
         MoveY(50);
-        rule();
+        g.RuleAcross();
         MoveY(50);
         P().FontSize(8);
-        centreIn(1, 8, row.label);
+        g.CentreIn(1, 8, row.label);
         P().FontSize(7);
         if (row.printed) {
-            rightIn(2, 8, assessment(base));
-            rightIn(3, 8, assessment(row.exclusion));
-            rightIn(4, 8, assessment(base - row.exclusion));
+            g.RightIn(2, 8, Assessment(base));
+            g.RightIn(3, 8, Assessment(row.exclusion));
+            g.RightIn(4, 8, Assessment(base - row.exclusion));
         }
-        centreIn(5, 8, row.label);
+        g.CentreIn(5, 8, row.label);
         if (row.printed) {
-            rightIn(6, 8, exclusionAmount(school + row.reduction));
-            rightIn(7, 8, exclusionAmount(row.reduction));
-            const std::string net = exclusionAmount(school);
+            g.RightIn(6, 8, ExclusionAmount(v.school + row.reduction));
+            g.RightIn(7, 8, ExclusionAmount(row.reduction));
+            const std::string net = ExclusionAmount(v.school);
             if (row.endsLine)
-                At(rightX(8, 8, net), net);
+                At(g.RightX(8, 8, net), net);
             else
-                rightIn(8, 8, net);
+                g.RightIn(8, 8, net);
         }
         EmptyLines();
     }
     MoveY(50);
-    bar();
-    const int32_t f = Whole(P().CurrentY());
-    Frame(l, e, w, f - e);
+    g.Bar();
+    const int32_t bottom = Whole(P().CurrentY());
+    Frame(g.l, top, g.w, bottom - top);
     for (int k = 1; k <= 7; ++k)
-        Divider(rightEdge(k, 8), e, f - e);
+        Divider(g.RightEdge(k, 8), top, bottom - top);
+    return bottom;
+}
 
-    // The tax table.
-    const std::string year = txtYear.Text();
-    const std::string taxLabel =
-        "SCH  " + year + " - " + vb::DoubleToString(vb::Val(year) + 1);
+// The tax table framed from `top`: the school tax's line with its mills and
+// three period amounts, then the dates and amounts to pay by; where it ends.
+int32_t PrintTaxTable(const SectionGrid &g, int32_t top, const db::Recordset &a, const db::Recordset &millfile,
+                      const std::string &year)
+{
+    const std::string taxLabel = "SCH  " + year + " - " + vb::DoubleToString(vb::Val(year) + 1);
     auto amount = [&](const char *column) { return MoneyText(a, column, kAmountMask); };
     Font("Arial", 8, true);
-    P().CurrentY(f + 50);
-    centreIn(1, 5, "Type Tax");
+    P().CurrentY(top + 50);
+    g.CentreIn(1, 5, "Type Tax");
     P().FontSize(7);
-    centreIn(2, 5, "Mills");
-    centreIn(3, 5, PlainNumber(rsMillfile["SD"]) + "% Discount");
-    centreIn(4, 5, "Net Base Amount");
-    centreInEnd(5, 5, PlainNumber(rsMillfile["SP"]) + "% Penalty");
+    g.CentreIn(2, 5, "Mills");
+    g.CentreIn(3, 5, PlainNumber(millfile["SD"]) + "% Discount");
+    g.CentreIn(4, 5, "Net Base Amount");
+    g.CentreInEnd(5, 5, PlainNumber(millfile["SP"]) + "% Penalty");
     P().FontBold(false);
     MoveY(50);
-    rule();
+    g.RuleAcross();
     MoveY(50);
     P().FontSize(9);
-    centreIn(1, 5, taxLabel);
+    g.CentreIn(1, 5, taxLabel);
     P().FontSize(7);
-    centreIn(2, 5, vb::Format(vb::Variant(NumberValue(rsMillfile["SMR"])), "###0.######"));
-    centreIn(3, 5, amount("SDiscount"));
-    centreIn(4, 5, amount("School"));
-    centreInEnd(5, 5, amount("SPenalty"));
+    g.CentreIn(2, 5, vb::Format(vb::Variant(NumberValue(millfile["SMR"])), "###0.######"));
+    g.CentreIn(3, 5, amount("SDiscount"));
+    g.CentreIn(4, 5, amount("School"));
+    g.CentreInEnd(5, 5, amount("SPenalty"));
     EmptyLines(3);
     MoveY(50);
-    rule();
-    const int32_t g = Whole(P().CurrentY());
+    g.RuleAcross();
+    const int32_t payments = Whole(P().CurrentY());
 
     struct PaymentRow {
         const char *label;
@@ -345,34 +366,38 @@ void frmPrintTaxBillKV::PrintAssessmentAndTax()
     };
     const std::array<PaymentRow, 2> paymentRows{{
         {"AMOUNT IF PAID BY",
-         {DateText(rsMillfile["DiscDate"]), DateText(rsMillfile["FaceDate2"]), DateText(rsMillfile["LastDate"])}},
+         {DateText(millfile["DiscDate"]), DateText(millfile["FaceDate2"]), DateText(millfile["LastDate"])}},
         {"PAY THIS AMOUNT", {amount("SDiscount"), amount("School"), amount("SPenalty")}},
     }};
     for (std::size_t i = 0; i < paymentRows.size(); ++i) {
         const PaymentRow &row = paymentRows[i];
         if (i > 0) {
             MoveY(50);
-            rule();
+            g.RuleAcross();
         }
         MoveY(50);
         Font("Arial", 7, true);
-        AtOpen(l + w / 5 - Measure(row.label) / 2.0, row.label);
+        AtOpen(g.l + g.w / 5 - Measure(row.label) / 2.0, row.label);
         P().FontBold(false);
-        centreIn(3, 5, row.values[0]);
-        centreIn(4, 5, row.values[1]);
-        centreInEnd(5, 5, row.values[2]);
+        g.CentreIn(3, 5, row.values[0]);
+        g.CentreIn(4, 5, row.values[1]);
+        g.CentreInEnd(5, 5, row.values[2]);
     }
     MoveY(50);
-    rule();
-    const int32_t b = Whole(P().CurrentY());
-    Frame(l, f, w, b - f);
+    g.RuleAcross();
+    const int32_t bottom = Whole(P().CurrentY());
+    Frame(g.l, top, g.w, bottom - top);
     // The two payment rows have no rule between columns 1 and 2.
-    Divider(rightEdge(1, 5), f, g - f);
+    Divider(g.RightEdge(1, 5), top, payments - top);
     for (int k = 2; k <= 4; ++k)
-        Divider(rightEdge(k, 5), f, b - f);
+        Divider(g.RightEdge(k, 5), top, bottom - top);
+    return bottom;
+}
 
-    // The notes box: its height measured first, then the notes inside.
-    const int32_t n = b + 75;
+// The notes box under `above`: its height measured first, then the notes inside.
+void PrintNotesBox(const SectionGrid &g, int32_t above)
+{
+    const int32_t n = above + 75;
     P().FontSize(8);
     P().CurrentY(n);
     MoveY(75);
@@ -383,7 +408,7 @@ void frmPrintTaxBillKV::PrintAssessmentAndTax()
     }
     MoveY(75);
     const int32_t m = Whole(P().CurrentY());
-    Frame(l, n, w, m - n);
+    Frame(g.l, n, g.w, m - n);
 
     struct Note {
         const char *text;
@@ -399,15 +424,29 @@ void frmPrintTaxBillKV::PrintAssessmentAndTax()
     P().CurrentY(n + 75);
     for (const Note &note : kNotes) {
         P().FontBold(note.bold);
-        At(l + 50, note.text);
+        At(g.l + 50, note.text);
         MoveY(25);
     }
     P().FontBold(false);
-    AtOpen(l + 50, "UNPAID ACCOUNTS RETURNED FOR COLLECTION AFTER DECEMBER 31 TO ");
+    AtOpen(g.l + 50, "UNPAID ACCOUNTS RETURNED FOR COLLECTION AFTER DECEMBER 31 TO ");
     P().FontBold(true);
     P().Print("COUNTY TAX CLAIM BUREAU.");
     P().FontBold(false);
     MoveY(75);
+}
+
+} // namespace
+
+void frmPrintTaxBillKV::PrintAssessmentAndTax()
+{
+    const SectionGrid grid{double(lngPrintX), double(Whole(P().ScaleWidth() - 2 * lngPrintX))};
+    const db::Recordset &a = rsAmounts;
+    const Assessed assessed = Assessed::Of(a);
+    const std::string parcel = rsMaster["District"].text() + rsMaster["Ward"].text() + a["Control"].text();
+    const int32_t exclusions = PrintAssessmentRow(grid, lngPrintY, assessed, parcel, a["BillNo"].text());
+    const int32_t taxes = PrintExclusionTable(grid, exclusions, assessed, a);
+    const int32_t notes = PrintTaxTable(grid, taxes, a, rsMillfile, txtYear.Text());
+    PrintNotesBox(grid, notes);
 }
 
 void frmPrintTaxBillKV::PrintStubHeader(const std::string &title)

@@ -151,17 +151,17 @@ void frmPrintTaxBillKV::PrintAddressChangeForm()
 
     Font("ARIAL", 7, true);
     labelBefore("DATE:");
-    At(x0 + 1650, kShortLine);
+    RuleAt(x0 + 1650, kShortLine);
     EmptyLines();
     labelBefore("SIGNATURE:");
-    At(x0 + 1650, kLongLine);
+    RuleAt(x0 + 1650, kLongLine);
     EmptyLines();
     strPrintText = "PLEASE PRINT";
     lngTextWidth = Measure(strPrintText);
     At(x0 + 1350 - lngTextWidth, strPrintText);
     labelBefore("NEW ADDRESS:");
     for (int i = 0; i < 3; ++i) {
-        At(x0 + 1650, kLongLine);
+        RuleAt(x0 + 1650, kLongLine);
         EmptyLines();
     }
 }

@@ -38,6 +38,13 @@ inline void At(double x, std::string_view text)
     P().Print(text);
 }
 
+// A line to write on, printed at x: a mark, drawn clipped to the printable area.
+inline void RuleAt(double x, std::string_view line)
+{
+    P().CurrentX(x);
+    P().PrintRule(line);
+}
+
 // Printed at x; the line stays open after it.
 inline void AtOpen(double x, std::string_view text)
 {

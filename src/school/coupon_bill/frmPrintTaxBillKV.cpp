@@ -25,6 +25,7 @@ using core::CommonForm;
 using core::EntryWholeNumber;
 using core::FailureMessage;
 using core::PrinterCheck;
+using core::SayPrinterFit;
 using core::SelectPrinterByRole;
 using core::UpperCaseKey;
 using core::gcnDatabase;
@@ -373,6 +374,7 @@ void frmPrintTaxBillKV::cmdOK_Click()
         return;
     }
     rsMaster.Close();
+    SayPrinterFit(kTitle);
     MsgBox("Printing Complete.", vbOKOnly, kTitle);
     txtBillNo.SetText("");
     ClearDisplayBoxes();
@@ -388,7 +390,7 @@ void frmPrintTaxBillKV::PrintHorizontalCutLine(double y)
     // Cut to the printable width: what would run past it never prints.
     printing::PrinterObject &p = printing::Printer();
     p.CurrentY(y);
-    p.Print(coupon::FitText(line, p.ScaleWidth() - p.CurrentX()));
+    p.PrintRule(coupon::FitText(line, p.ScaleWidth() - p.CurrentX()));
 }
 
 void frmPrintTaxBillKV::PrintVerticalCutLine(double fromY)
@@ -397,7 +399,7 @@ void frmPrintTaxBillKV::PrintVerticalCutLine(double fromY)
     p.CurrentY(fromY);
     while (p.CurrentY() < p.ScaleHeight() - 400) {
         p.CurrentX(p.ScaleWidth() / 2);
-        p.Print("'");
+        p.PrintRule("'");
     }
 }
 

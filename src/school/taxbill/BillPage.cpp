@@ -434,7 +434,8 @@ void PrintPropertyBlock(BillPageState &s, Layout layout)
     auto row = [](const char *label, double amount) { LabelAndAmount(7750, label, 10900, Assessment(amount)); };
     auto rule = [](int right) {
         P().CurrentY(P().CurrentY() - 150);
-        PrintRight(right, "________");
+        P().CurrentX(right - Twips(P().TextWidth("________")));
+        P().PrintRule("________");
     };
     const double land = Number(a, "AssLand"), impr = Number(a, "AssImpr");
     const double hs = Number(a, "HSExclusion"), fs = Number(a, "FSExclusion");

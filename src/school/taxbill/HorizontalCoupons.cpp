@@ -52,7 +52,7 @@ void PrintCutLine()
     while (P().TextWidth(line) < CouponWidth)
         line += "- ";
     P().CurrentX(CouponLeft);
-    P().Print(line);
+    P().PrintRule(line);
 }
 
 void PrintCouponHeader(const db::Recordset &rsMaster)

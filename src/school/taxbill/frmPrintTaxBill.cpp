@@ -24,6 +24,7 @@ using core::CommonForm;
 using core::EntryWholeNumber;
 using core::FailureMessage;
 using core::PrinterCheck;
+using core::SayPrinterFit;
 using core::SelectPrinterByRole;
 using core::gcnDatabase;
 
@@ -291,6 +292,7 @@ void frmPrintTaxBill::cmdOK_Click()
     }
     rsMaster.Close();
 
+    SayPrinterFit(kTitle);
     MsgBox("Printing Complete.", vbOKOnly, kTitle);
     for (TextBox *box : {&txtBillNo, &txtDistrict, &txtWard, &txtControl, &txtMap, &txtName})
         box->SetText("");

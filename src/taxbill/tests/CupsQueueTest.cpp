@@ -12,11 +12,13 @@
 #include "printing/Recording.h"
 
 #include "ChildProcess.h"
+#include "layout/SheetPlacement.h"
 #include "layout/WidestCountyBill.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -314,84 +316,6 @@ TEST_F(CupsQueueTest, EveryJobStatesItsPaperOrientationAndName)
     EXPECT_NE(written_[0].filename().string().find("Tax_Bill_1"), std::string::npos) << written_[0];
 }
 
-// Queues whose drivers declare wider margins than the PDF printer's. At half
-// an inch at the top and the bottom of letter paper (as an office colour MFP's
-// driver does) a report paginates into the area, and the widest bill keeps its
-// place on the sheet and prints whole; at three quarters of an inch the bill's
-// mailer falls outside the area: nothing is sent, and the collector is told
-// which printer and why.
-TEST_F(CupsQueueTest, ABillKeepsItsPlaceOnTheSheetOrIsNotSentAndSaysWhy)
-{
-    const auto useDriverMargins = [&](const std::string &area) { UseDriverArea(area); };
-    Execute("Update tbl_Printers set DeviceName = ? where PrinterType in ('TaxBill', 'Report')", {queue_});
-    const std::string widest = testsupport::PrepareCountyBill(testsupport::kCountyBillCases[1], kBill);
-    fs::create_directories(pdfFolder_);
-
-    useDriverMargins("18 36 594 756");
-    for (printing::PrinterObject *p : printing::Printers())
-        if (p->DeviceName() == queue_) {
-            ASSERT_DOUBLE_EQ(p->ScaleHeight(), 14400) << "the queue does not declare its margins";
-        }
-    auto since = fs::file_time_type::clock::now() - 2s;
-    std::vector<std::string> prompts;
-    EXPECT_NONFATAL_FAILURE(prompts = PrintThroughForm(driver, dialogs, widest), "unexpected message");
-    ASSERT_FALSE(prompts.empty());
-    EXPECT_EQ(prompts.back(), "Printing Complete.");
-    EXPECT_FALSE(WaitForPdf(since, "BILL # A9999").empty());
-
-    since = fs::file_time_type::clock::now() - 2s;
-    PrintAddressChangeReport(driver, dialogs).Unload();
-    EXPECT_FALSE(WaitForPdf(since, "Tax Collector Address Change Report").empty());
-
-    useDriverMargins("18 54 594 738");
-    const std::string before = Shell("lpstat -W all -o " + queue_).text;
-    EXPECT_NONFATAL_FAILURE(prompts = PrintThroughForm(driver, dialogs, widest), "unexpected message");
-    ASSERT_FALSE(prompts.empty());
-    EXPECT_EQ(prompts.back().rfind("The tax bill was not printed.\r\nThe printer \"" + queue_ +
-                                       "\" cannot print where this document prints on the paper: it prints no "
-                                       "nearer the edge of the paper than 0.75 in at the ",
-                                   0),
-              0u)
-        << prompts.back();
-    EXPECT_NE(prompts.back().find("Nothing was printed."), std::string::npos) << prompts.back();
-    EXPECT_EQ(Shell("lpstat -W all -o " + queue_).text, before);
-}
-
-// A job whose spool file cannot be written whole (the temporary folder full)
-// goes to no queue, and says why.
-TEST_F(CupsQueueTest, AJobThatCannotBeSpooledWholeIsNotSent)
-{
-    printing::UseSystemPrinters();
-    printing::PrinterObject *queue = nullptr;
-    for (printing::PrinterObject *p : printing::Printers())
-        if (p->DeviceName() == queue_)
-            queue = p;
-    ASSERT_NE(queue, nullptr);
-    const std::string before = Shell("lpstat -W all -o " + queue_).text;
-    const int status = fixtures::StatusOfChildOnAFullDisk([&] {
-        int code = 1; // said printed
-        try {
-            for (int page = 1; page <= 20; ++page) {
-                queue->CurrentX(1000);
-                queue->CurrentY(1000);
-                queue->Print("Page " + std::to_string(page) + " of a long report that fills its spool file");
-                queue->NewPage();
-            }
-            queue->EndDoc();
-        } catch (const vb::Error &e) {
-            const std::string what = e.what();
-            code = what.find(vb::SystemErrorText(EFBIG)) != std::string::npos &&
-                           what.find("Nothing was printed.") != std::string::npos
-                       ? 0
-                       : 2;
-        }
-        return code;
-    });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 said printed, 2 another message";
-    EXPECT_EQ(Shell("lpstat -W all -o " + queue_).text, before);
-}
-
 // Where a PDF's first page marks the paper: the darker pixels' extent, in
 // points from the sheet's top left, and the sheet's size; empty when unreadable.
 struct Inked {
@@ -429,6 +353,103 @@ std::optional<Inked> InkOf(const fs::path &pdf)
                 ink.bottom = std::max(ink.bottom, (y + 1) * pt);
             }
     return ink;
+}
+
+// A queue whose driver declares a quarter inch at the sides and half an inch
+// at the top and the bottom of letter paper, as a generic PDF driver, an
+// office colour MFP's and another office laser's do, and one with three
+// quarters of an inch at the top and the bottom: a report paginates into the
+// area; the widest bill prints, fitted onto the area where its texts would
+// fall outside, the collector told so once before "Printing Complete."; and
+// every mark of its ink lies inside the area the driver declares.
+TEST_F(CupsQueueTest, TheWidestBillPrintsFittedWithItsInkInsideTheDeclaredArea)
+{
+    Execute("Update tbl_Printers set DeviceName = ? where PrinterType in ('TaxBill', 'Report')", {queue_});
+    const std::string widest = testsupport::PrepareCountyBill(testsupport::kCountyBillCases[1], kBill);
+    fs::create_directories(pdfFolder_);
+    struct Case {
+        const char *area;           // left bottom right top, points from the upright sheet's bottom left
+        double left, top, right, bottom; // the same as margins, points
+    } cases[] = {
+        {"18 36 594 756", 18, 36, 18, 36},
+        {"18 54 594 738", 18, 54, 18, 54},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.area);
+        UseDriverArea(c.area);
+        ASSERT_NE(Queue(), nullptr);
+        ASSERT_DOUBLE_EQ(Queue()->ScaleHeight(), (792 - c.top - c.bottom) * 20) << "the queue does not declare its margins";
+        const auto since = fs::file_time_type::clock::now() - 2s;
+        std::vector<std::string> said;
+        {
+            testsupport::AnsweredMessages answered;
+            auto &form = forms::Instance<frmPrintTaxBill>();
+            form.Show();
+            driver.Type(form.txtBillNo, widest);
+            driver.Click(form.cmdOK);
+            form.Unload();
+            said = answered.said;
+        }
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back(), "Printing Complete.");
+        // Told once where the page was fitted (at three quarters of an inch it must be).
+        const auto notices = std::count_if(said.begin(), said.end(), testsupport::IsFitNotice);
+        EXPECT_EQ(notices, c.top > 36 ? 1 : notices) << ::testing::PrintToString(said);
+        EXPECT_LE(notices, 1);
+        ASSERT_FALSE(WaitForPdf(since, "BILL # A9999").empty());
+        const std::optional<Inked> ink = InkOf(written_.back());
+        ASSERT_TRUE(ink.has_value());
+        ASSERT_NEAR(ink->width, 612, 1);
+        constexpr double pixel = 0.5;
+        EXPECT_GE(ink->left, c.left - pixel);
+        EXPECT_GE(ink->top, c.top - pixel);
+        EXPECT_LE(ink->right, 612 - c.right + pixel);
+        EXPECT_LE(ink->bottom, 792 - c.bottom + pixel);
+        EXPECT_GT(ink->bottom - ink->top, 600) << "the bill's page is there";
+        // The next case's bill reads the same: this one's file must not be taken for it.
+        for (const fs::path &p : written_)
+            fs::remove(p);
+        written_.clear();
+    }
+
+    const auto since = fs::file_time_type::clock::now() - 2s;
+    PrintAddressChangeReport(driver, dialogs).Unload();
+    EXPECT_FALSE(WaitForPdf(since, "Tax Collector Address Change Report").empty());
+}
+
+// A job whose spool file cannot be written whole (the temporary folder full)
+// goes to no queue, and says why.
+TEST_F(CupsQueueTest, AJobThatCannotBeSpooledWholeIsNotSent)
+{
+    printing::UseSystemPrinters();
+    printing::PrinterObject *queue = nullptr;
+    for (printing::PrinterObject *p : printing::Printers())
+        if (p->DeviceName() == queue_)
+            queue = p;
+    ASSERT_NE(queue, nullptr);
+    const std::string before = Shell("lpstat -W all -o " + queue_).text;
+    const int status = fixtures::StatusOfChildOnAFullDisk([&] {
+        int code = 1; // said printed
+        try {
+            for (int page = 1; page <= 20; ++page) {
+                queue->CurrentX(1000);
+                queue->CurrentY(1000);
+                queue->Print("Page " + std::to_string(page) + " of a long report that fills its spool file");
+                queue->NewPage();
+            }
+            queue->EndDoc();
+        } catch (const vb::Error &e) {
+            const std::string what = e.what();
+            code = what.find(vb::SystemErrorText(EFBIG)) != std::string::npos &&
+                           what.find("Nothing was printed.") != std::string::npos
+                       ? 0
+                       : 2;
+        }
+        return code;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 said printed, 2 another message";
+    EXPECT_EQ(Shell("lpstat -W all -o " + queue_).text, before);
 }
 
 // A landscape page on a queue whose driver declares unequal margins for the

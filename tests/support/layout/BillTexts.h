@@ -183,15 +183,14 @@ inline std::vector<std::string> TextsPrinted(db::Connection cn, const BillDocume
     return texts;
 }
 
-// ExpectSamePlaceOrRefused, and on the queue with wider margins, where it
-// prints the bill, every text of `texts` prints whole or its cut is reported.
+// ExpectSamePlaceOrFitted on every bill geometry, and on each every text of
+// `texts` prints whole or its cut is reported.
 inline void ExpectOnWideMarginsToo(const std::function<void()> &print, const LayoutRules &rules,
                                    const std::vector<std::string> &texts)
 {
-    ExpectSamePlaceOrRefused(print, rules);
-    if (!printing::RecordedJobs().empty()) {
-        EXPECT_TRUE(PrintsWholeOrReportsItsCut(printing::RecordedJobs().back(), texts)) << "with wide margins";
-    }
+    ExpectSamePlaceOrFitted(print, rules, {}, [&](const printing::Job &job) {
+        EXPECT_TRUE(PrintsWholeOrReportsItsCut(job, texts)) << "with wider margins";
+    });
 }
 
 // The tables a bill reads its texts from.
@@ -220,8 +219,8 @@ inline std::map<std::string, std::string> TagTexts(db::Connection cn, Edition ed
                 billtexts::Among(keep, table + "." + c.name))
                 continue;
             // Capitals that ink nothing below the line, as most stored texts:
-            // a bill whose last line inks lower may be refused on a queue
-            // with wide margins.
+            // a bill whose last line inks lower may be fitted (moved or
+            // scaled) on a queue with wide margins.
             static const std::string kLetters = "ABCDEFGHIKLMNOPRSTUVWYZ";
             std::string tag = "X";
             if (c.width == 2) {

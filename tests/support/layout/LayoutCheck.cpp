@@ -260,10 +260,20 @@ std::string describe(const Item &it)
     return buf;
 }
 
-bool excused(const std::vector<LayoutException> &exceptions, int page, const Item &text, const Item &other)
+// An item where its document drew it: on a page the printer fitted onto its
+// area, taken back by the fit. A layout's rules name places as drawn, so they
+// pick out the same items on any printer.
+Item asDrawn(const printing::Page &page, const Item &it)
 {
+    return page.fit ? printing::AsDrawn(it, *page.fit) : it;
+}
+
+bool excused(const std::vector<LayoutException> &exceptions, const printing::Page &page, const Item &text,
+             const Item &other)
+{
+    const Item a = asDrawn(page, text), b = asDrawn(page, other);
     return std::any_of(exceptions.begin(), exceptions.end(), [&](const LayoutException &e) {
-        return e.page == page && ((e.first(text) && e.second(other)) || (e.first(other) && e.second(text)));
+        return e.page == page.number && ((e.first(a) && e.second(b)) || (e.first(b) && e.second(a)));
     });
 }
 
@@ -434,13 +444,31 @@ std::vector<std::pair<const Item *, Rect>> textsOf(const printing::Page &page)
     return texts;
 }
 
-// A mark (a cut line, a rule, a box) is drawn clipped to the area: only what
-// the reader needs must lie inside it.
+// The texts of a page as drawn (drawn.AsDrawn() of `printed`), each over the
+// box it prints in on `printed`: a fitted page prints its drawing scaled
+// evenly, so each box is the drawn one under the fit.
+std::vector<std::pair<const Item *, Rect>> printedTexts(const printing::Page &printed,
+                                                        const std::vector<std::pair<const Item *, Rect>> &drawn)
+{
+    if (!printed.fit)
+        return drawn;
+    const printing::PageFit &f = *printed.fit;
+    std::vector<std::pair<const Item *, Rect>> out;
+    for (const auto &[it, b] : drawn)
+        out.emplace_back(it, Rect{f.scale * b.x0 + f.offsetX, f.scale * b.y0 + f.offsetY, f.scale * b.x1 + f.offsetX,
+                                  f.scale * b.y1 + f.offsetY});
+    return out;
+}
+
+// A text the document declared a rule or a cut line where it drew it is drawn
+// clipped to the area: every other text, whatever its characters, must lie
+// inside it. Decided from the declaration the page carries, not from the
+// printer's own rule.
 void areaFaults(const printing::Page &page, const std::vector<std::pair<const Item *, Rect>> &texts,
                 const std::string &where, std::vector<std::string> &faults)
 {
     for (const auto &[it, box] : texts)
-        if (!printing::IsMark(*it) && (outside(page, box.x0, box.y0) || outside(page, box.x1, box.y1)))
+        if (!it->rule && (outside(page, box.x0, box.y0) || outside(page, box.x1, box.y1)))
             faults.push_back(where + describe(*it, box) + printableArea(page));
 }
 
@@ -449,7 +477,8 @@ void areaFaults(const printing::Page &page, const std::vector<std::pair<const It
 std::vector<std::string> TextsOutsideTheArea(const printing::Page &page)
 {
     std::vector<std::string> faults;
-    areaFaults(page, textsOf(page), "page " + std::to_string(page.number) + ": ", faults);
+    const printing::Page drawn = page.AsDrawn();
+    areaFaults(page, printedTexts(page, textsOf(drawn)), "page " + std::to_string(page.number) + ": ", faults);
     return faults;
 }
 
@@ -462,22 +491,38 @@ std::vector<std::string> TextsOutsideTheArea(const printing::Job &job)
     return faults;
 }
 
+namespace {
+
+const printing::Page &pageOf(const printing::Job &job, int number)
+{
+    static const printing::Page none;
+    for (const printing::Page &page : job.pages)
+        if (page.number == number)
+            return page;
+    return none;
+}
+
+} // namespace
+
 std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules &layout)
 {
     const auto &exceptions = layout.exceptions;
     std::vector<std::string> faults;
-    for (const printing::Page &page : job.pages) {
+    for (const printing::Page &printed : job.pages) {
+        // Laid out as drawn: a fitted page prints its drawing scaled evenly,
+        // so what touches what is the drawing's; where it prints is the fit's.
+        const printing::Page page = printed.AsDrawn();
         const std::string where = "page " + std::to_string(page.number) + ": ";
         const std::vector<std::pair<const Item *, Rect>> texts = textsOf(page);
 
-        areaFaults(page, texts, where, faults);
+        areaFaults(printed, printedTexts(printed, texts), where, faults);
         for (const auto &[it, box] : texts)
             checkBackground(page, *it, box, where, faults);
         for (std::size_t i = 0; i < texts.size(); ++i)
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
                 const auto &[a, boxA] = texts[i];
                 const auto &[b, boxB] = texts[j];
-                if (overlap(boxA, boxB) && !excused(exceptions, page.number, *a, *b)) {
+                if (overlap(boxA, boxB) && !excused(exceptions, page, *a, *b)) {
                     faults.push_back(where + describe(*a, boxA) + " overlaps " + describe(*b, boxB));
                     continue;
                 }
@@ -485,7 +530,7 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules
                 const bool sideBySide = std::min(boxA.y1, boxB.y1) - std::max(boxA.y0, boxB.y0) > Slack;
                 if (sideBySide && isFigure(a->text) && isFigure(b->text) &&
                     std::max(boxA.x0, boxB.x0) - std::min(boxA.x1, boxB.x1) < figureGap(*a, *b) - Slack &&
-                    !excused(exceptions, page.number, *a, *b))
+                    !excused(exceptions, page, *a, *b))
                     faults.push_back(where + describe(*a, boxA) + " runs into " + describe(*b, boxB));
             }
         for (const Item &rule : page.items) {
@@ -495,7 +540,7 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules
             for (const auto &[it, box] : texts) {
                 const bool hit = std::any_of(segments.begin(), segments.end(),
                                              [&](const Segment &s) { return crosses(s, box); });
-                if (hit && !excused(exceptions, page.number, *it, rule))
+                if (hit && !excused(exceptions, page, *it, rule))
                     faults.push_back(where + describe(*it, box) + " crosses the " + describe(rule));
             }
         }
@@ -511,8 +556,9 @@ std::vector<std::string> CheckLayout(const printing::Job &job, const LayoutRules
         const std::vector<const Item *> printed = PrintedIn(job, cut);
         const auto allows = [&](const AllowedCut &a) {
             return (a.text.empty() || vb::UCase(a.text) == vb::UCase(cut.text)) &&
-                   (!a.where || (!printed.empty() && std::all_of(printed.begin(), printed.end(),
-                                                                 [&](const Item *it) { return a.where(*it); })));
+                   (!a.where || (!printed.empty() && std::all_of(printed.begin(), printed.end(), [&](const Item *it) {
+                                     return a.where(asDrawn(pageOf(job, cut.page), *it));
+                                 })));
         };
         if (keptNothing || MustPrintWhole(cut.text, dropped) ||
             std::none_of(layout.cuts.begin(), layout.cuts.end(), allows)) {

@@ -1,6 +1,7 @@
 #pragma once
 // The layout check of printed jobs: every text the reader needs lies on its
-// page's printable area (a mark, printing::IsMark, is drawn clipped to it), no
+// page's printable area (a text the document declared a rule or a cut line,
+// printing::PrinterObject::PrintRule, is drawn clipped to it), no
 // two texts overprint, no text crosses a rule, box edge or cut
 // line of its page, no text is lost on its background, two figures side by side
 // keep a blank between them, and no cut drops more than blanks, except where a
@@ -91,8 +92,9 @@ struct LayoutRules {
     std::vector<AllowedCut> cuts;
 };
 
-// The texts the reader needs (not marks) that leave their page's printable
-// area, one line each: what the printer must refuse a page placed on the sheet for.
+// The texts the reader needs (all but the declared rules and cut lines) that
+// leave their page's printable area, one line each: what the printer must fit
+// onto the area, or refuse the page for.
 std::vector<std::string> TextsOutsideTheArea(const printing::Page &page);
 std::vector<std::string> TextsOutsideTheArea(const printing::Job &job);
 

@@ -41,11 +41,20 @@ protected:
         Printer().CurrentY(y);
         Printer().Print(s);
     }
+    // The job's items as drawn on the printer's area: the check must find
+    // what the printer would have to fit, so the printer's own fit is taken back.
     const Job &finish()
     {
         Printer().EndDoc();
-        return RecordedJobs().back();
+        drawn = RecordedJobs().back();
+        for (Page &page : drawn.pages) {
+            Page items = page.AsDrawn();
+            page.items = std::move(items.items);
+            page.fit.reset();
+        }
+        return drawn;
     }
+    Job drawn;
 };
 
 TEST_F(LayoutCheckTest, CleanLayoutPasses)
@@ -145,8 +154,12 @@ TEST_F(LayoutCheckTest, FindsTextsLostOnTheirBackgroundAndDrawingOffThePage)
     p.FontTransparent(true);
     p.Line(Point{-200, 4000}, Point{1000, 4000});               // starts left of the area
     p.Line(Point{1000, 4500}, Step(p.ScaleWidth(), 300), B);    // ends past the right edge
-    text(-300, 5000, "-  -  -  -  -  -  -");                   // a cut line from the paper's edge
+    p.CurrentX(-300);                                          // a cut line from the paper's edge
+    p.CurrentY(5000);
+    p.PrintRule("-  -  -  -  -  -  -");
     text(-300, 5500, "- 5 -");                                 // a page number
+    text(-300, 6000, "----");                                  // a check number as stored
+    text(-300, 6500, "'");                                     // an apostrophe, alone
     const auto faults = CheckLayout(finish());
 
     const auto has = [&](const std::string &a, const std::string &b) {
@@ -162,6 +175,9 @@ TEST_F(LayoutCheckTest, FindsTextsLostOnTheirBackgroundAndDrawingOffThePage)
     EXPECT_FALSE(has("the box (1000,4500)", ""));
     EXPECT_FALSE(has("\"-  -  -", "")) << ::testing::PrintToString(faults);
     EXPECT_TRUE(has("\"- 5 -\"", "leaves the printable area"));
+    // A mark by the document's declaration, never by its characters.
+    EXPECT_TRUE(has("\"----\"", "leaves the printable area"));
+    EXPECT_TRUE(has("\"'\"", "leaves the printable area"));
     EXPECT_FALSE(has("\"ON THE BAR\"", "")) << ::testing::PrintToString(faults);
 }
 

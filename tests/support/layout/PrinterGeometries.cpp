@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
 namespace testsupport {
 
@@ -87,10 +88,14 @@ std::vector<PrinterGeometry> LetterGeometries()
     }
     add("the PDF printer's", Margins{360, 360, 360, 360});
     add("a full page", Margins{0, 0, 0, 0});
-    add("half an inch at the top only", Margins{360, 720, 360, 360});
-    add("half an inch at the bottom only", Margins{360, 360, 360, 720});
-    add("half an inch at the left only", Margins{720, 360, 360, 360});
-    add("half an inch at the right only", Margins{360, 360, 720, 360});
+    add("a quarter inch at the sides, half an inch at the top and the bottom", Margins{360, 720, 360, 720});
+    for (const auto &[inches, twips] : {std::pair{"half an inch", 720.0}, std::pair{"three quarters of an inch", 1080.0}}) {
+        const std::string at = std::string(inches) + " at the ";
+        add(at + "top only", Margins{360, twips, 360, 360});
+        add(at + "bottom only", Margins{360, 360, 360, twips});
+        add(at + "left only", Margins{twips, 360, 360, 360});
+        add(at + "right only", Margins{360, 360, twips, 360});
+    }
     return out;
 }
 

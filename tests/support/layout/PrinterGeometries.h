@@ -22,8 +22,9 @@ std::optional<printing::RecordingPrinter::Margins> LetterAreaOf(const std::strin
 
 // The drivers' letter areas under /usr/share/ppd and the queues' under
 // /etc/cups/ppd (plain or gzipped), each margin set once, then the PDF
-// printer's, a full page (none), and unequal margins: half an inch at one edge
-// only, each edge in turn.
+// printer's, a full page (none), a quarter inch at the sides with half an inch
+// at the top and the bottom, and unequal margins: half an inch, then three
+// quarters of an inch, at one edge only, each edge in turn.
 std::vector<PrinterGeometry> LetterGeometries();
 
 } // namespace testsupport

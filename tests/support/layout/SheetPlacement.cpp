@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "printing/Printer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,23 +11,6 @@
 namespace testsupport {
 
 namespace {
-
-// Every message, answered OK, kept for the test to read.
-class Answered : public forms::DialogService {
-public:
-    Answered() : previous_(forms::App().GetDialogService()) { forms::App().SetDialogService(this); }
-    ~Answered() override { forms::App().SetDialogService(previous_); }
-    int MsgBox(const std::string &prompt, int, const std::string &) override
-    {
-        said.push_back(prompt);
-        return forms::vbOK;
-    }
-    void ShowModal(forms::Form &form) override { form.Unload(); }
-    std::vector<std::string> said;
-
-private:
-    forms::DialogService *previous_;
-};
 
 // The recording printers installed again under the same names, in the same
 // order and the same one current, each declaring `margins`.
@@ -46,53 +30,106 @@ void Reinstall(const printing::RecordingPrinter::Margins &margins)
 const printing::Job *PrintedJob(const std::function<void()> &print, std::vector<std::string> &said)
 {
     printing::ClearRecordedJobs();
-    Answered answered;
+    AnsweredMessages answered;
     print();
     said = answered.said;
     return printing::RecordedJobs().empty() ? nullptr : &printing::RecordedJobs().back();
 }
 
+// Each item of a page printed on the PDF printer and on the narrower area:
+// at the same place, or where the page's fit puts it.
+void ExpectPlaces(const printing::Page &pdf, const printing::Page &onArea)
+{
+    // The first may be fitted too (a run whose printers all declare wide margins):
+    // its items are taken back to where they were drawn.
+    const printing::PageFit none, &from = pdf.fit ? *pdf.fit : none, &to = onArea.fit ? *onArea.fit : none;
+    const double s = to.scale / from.scale, dx = to.offsetX - s * from.offsetX, dy = to.offsetY - s * from.offsetY;
+    if (onArea.fit) {
+        EXPECT_GE(to.scale, printing::PrinterObject::SmallestFit);
+        EXPECT_LE(to.scale, 1.0);
+    }
+    ASSERT_EQ(pdf.items.size(), onArea.items.size()) << "page " << pdf.number;
+    for (std::size_t i = 0; i < pdf.items.size(); ++i) {
+        const printing::Item &a = pdf.items[i], &b = onArea.items[i];
+        SCOPED_TRACE("page " + std::to_string(pdf.number) + ": \"" + a.text + "\"");
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_NEAR(s * a.pageX + dx, b.pageX, 0.01);
+        EXPECT_NEAR(s * a.pageY + dy, b.pageY, 0.01);
+        EXPECT_NEAR(s * a.pageX2 + dx, b.pageX2, 0.01);
+        EXPECT_NEAR(s * a.pageY2 + dy, b.pageY2, 0.01);
+        if (a.kind == printing::ItemKind::Text) {
+            EXPECT_NEAR(s * a.font.size, b.font.size, 1e-9);
+        }
+    }
+    // The same place on the paper: the origin is the PDF printer's.
+    EXPECT_DOUBLE_EQ(onArea.marginTop - onArea.areaTop, pdf.marginTop - pdf.areaTop);
+}
+
 } // namespace
 
-void ExpectSamePlaceOrRefused(const std::function<void()> &print, const LayoutRules &rules,
-                              const printing::RecordingPrinter::Margins &margins)
+AnsweredMessages::AnsweredMessages() : previous_(forms::App().GetDialogService())
 {
+    forms::App().SetDialogService(this);
+}
+AnsweredMessages::~AnsweredMessages() { forms::App().SetDialogService(previous_); }
+int AnsweredMessages::MsgBox(const std::string &prompt, int, const std::string &)
+{
+    said.push_back(prompt);
+    return forms::vbOK;
+}
+void AnsweredMessages::ShowModal(forms::Form &form) { form.Unload(); }
+
+std::vector<SheetGeometry> BillGeometries()
+{
+    using M = printing::RecordingPrinter::Margins;
+    std::vector<SheetGeometry> out{{"a quarter inch at the sides, half an inch at the top and the bottom", kWideMargins}};
+    for (const auto &[inches, twips] : {std::pair{"half an inch", 720.0}, std::pair{"three quarters of an inch", 1080.0}}) {
+        const std::string at = std::string(inches) + " at the ";
+        out.push_back({at + "top", M{360, twips, 360, 360}});
+        out.push_back({at + "bottom", M{360, 360, 360, twips}});
+        out.push_back({at + "left", M{twips, 360, 360, 360}});
+        out.push_back({at + "right", M{360, 360, twips, 360}});
+    }
+    return out;
+}
+
+bool IsFitNotice(const std::string &message)
+{
+    return message.rfind("The printer \"", 0) == 0 && message.find("\" prints no nearer the edge of the paper than ") !=
+                                                          std::string::npos &&
+           message.find(" fitted onto what it prints") != std::string::npos;
+}
+
+void ExpectSamePlaceOrFitted(const std::function<void()> &print, const LayoutRules &rules,
+                             std::vector<SheetGeometry> geometries,
+                             const std::function<void(const printing::Job &)> &each)
+{
+    if (geometries.empty())
+        geometries = BillGeometries();
     std::vector<std::string> said;
     const printing::Job *onPdf = PrintedJob(print, said);
     ASSERT_NE(onPdf, nullptr) << (said.empty() ? std::string("nothing said") : said.back());
     const printing::Job pdf = *onPdf;
 
-    Reinstall(margins);
-    const printing::Job *onWide = PrintedJob(print, said);
-    ASSERT_FALSE(said.empty());
-    if (!onWide) {
-        const std::string &refusal = said.back();
-        EXPECT_EQ(refusal.rfind("The tax bill was not printed.\r\nThe printer \"" + pdf.deviceName +
-                                    "\" cannot print where this document prints on the paper: it prints no nearer "
-                                    "the edge of the paper than ",
-                                0),
-                  0u)
-            << refusal;
-        EXPECT_NE(refusal.find("Nothing was printed."), std::string::npos) << refusal;
-        return;
-    }
-    EXPECT_EQ(said.back(), "Printing Complete.");
-    EXPECT_LAYOUT_CLEAN(*onWide, rules);
-    ASSERT_EQ(onWide->pages.size(), pdf.pages.size());
-    for (std::size_t p = 0; p < pdf.pages.size(); ++p) {
-        const auto &a = pdf.pages[p].items, &b = onWide->pages[p].items;
-        ASSERT_EQ(a.size(), b.size()) << "page " << p + 1;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            SCOPED_TRACE("page " + std::to_string(p + 1) + ": \"" + a[i].text + "\"");
-            EXPECT_EQ(a[i].text, b[i].text);
-            EXPECT_NEAR(a[i].pageX, b[i].pageX, 0.01);
-            EXPECT_NEAR(a[i].pageY, b[i].pageY, 0.01);
-            EXPECT_NEAR(a[i].pageX2, b[i].pageX2, 0.01);
-            EXPECT_NEAR(a[i].pageY2, b[i].pageY2, 0.01);
+    for (const SheetGeometry &g : geometries) {
+        SCOPED_TRACE(g.name);
+        Reinstall(g.margins);
+        const printing::Job *onArea = PrintedJob(print, said);
+        ASSERT_NE(onArea, nullptr) << (said.empty() ? std::string("nothing said") : said.back());
+        EXPECT_TRUE(printing::RefusedPages().empty());
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back(), "Printing Complete.");
+        EXPECT_LAYOUT_CLEAN(*onArea, rules);
+        ASSERT_EQ(onArea->pages.size(), pdf.pages.size());
+        bool fitted = false;
+        for (std::size_t p = 0; p < pdf.pages.size(); ++p) {
+            ExpectPlaces(pdf.pages[p], onArea->pages[p]);
+            fitted = fitted || onArea->pages[p].fit.has_value();
         }
-        // The same place on the paper: the origin is the PDF printer's.
-        EXPECT_DOUBLE_EQ(onWide->pages[p].marginTop - onWide->pages[p].areaTop,
-                         pdf.pages[p].marginTop - pdf.pages[p].areaTop);
+        const auto notices = std::count_if(said.begin(), said.end(), IsFitNotice);
+        EXPECT_EQ(notices, fitted ? 1 : 0) << ::testing::PrintToString(said);
+        if (each)
+            each(*onArea);
     }
 }
 

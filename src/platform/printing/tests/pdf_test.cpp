@@ -495,7 +495,7 @@ TEST_F(PdfPrinterTest, MarksPastThePrintableAreaAreDrawnClippedToIt)
         cut += "  -";
     p.CurrentX(0);
     p.CurrentY(2000);
-    p.Print(cut);
+    p.PrintRule(cut);
     p.DrawWidth(12);
     p.Line(Point{0, 4000}, Point{p.ScaleWidth(), 4000});
     p.CurrentX(2000);

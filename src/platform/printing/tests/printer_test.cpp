@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 using namespace printing;
 
@@ -133,6 +134,9 @@ TEST_F(PrinterTest, WidthsAreTheShapedWidthsInEveryFace)
                 p.FontBold(bold);
                 p.FontSize(size);
                 for (const std::string &text : texts) {
+                    // Paged as a report pages: a text below the paper would not print.
+                    if (p.CurrentY() > p.ScaleHeight() - 2 * p.TextHeight())
+                        p.NewPage();
                     p.CurrentX(0);
                     p.Print(text);
                 }
@@ -469,9 +473,10 @@ TEST_F(PrinterTest, PrintableAreaOfLetterAndLegal)
 }
 
 // A job placed on the sheet is laid out on the PDF printer's area whatever the
-// printer declares; where an item falls outside what this printer prints, the
-// job is not sent and the failure names the printer and the edges.
-TEST_F(PrinterTest, AJobPlacedOnTheSheetKeepsItsPlaceOrIsNotSent)
+// printer declares. A page whose texts lie on what this printer prints goes at
+// its exact twips; where a text falls outside, the page is moved onto the area
+// by the least that brings it in, at its full size.
+TEST_F(PrinterTest, AJobPlacedOnTheSheetKeepsItsPlaceOrIsMovedOntoTheArea)
 {
     using M = RecordingPrinter::Margins;
     struct Case {
@@ -479,7 +484,7 @@ TEST_F(PrinterTest, AJobPlacedOnTheSheetKeepsItsPlaceOrIsNotSent)
         M margins;
         int orientation;
         double x, y;        // where one text is drawn, in twips of the sheet's area
-        const char *refused; // the edges the failure names; null: printed
+        const char *edges;  // the edges the notice names; null: printed as drawn
     } cases[] = {
         {"inside wide margins", {360, 720, 360, 720}, vbPRORPortrait, 1000, 7000, nullptr},
         {"below", {360, 720, 360, 720}, vbPRORPortrait, 1000, 14900, "0.50 in at the bottom"},
@@ -504,25 +509,188 @@ TEST_F(PrinterTest, AJobPlacedOnTheSheetKeepsItsPlaceOrIsNotSent)
         p.CurrentX(c.x);
         p.CurrentY(c.y);
         p.Print("BILL # 12345");
-        try {
-            p.EndDoc();
-            EXPECT_EQ(c.refused, nullptr) << "printed";
-            ASSERT_EQ(RecordedJobs().size(), 1u);
-            const Page &page = RecordedJobs()[0].pages.at(0);
-            EXPECT_DOUBLE_EQ(page.items.at(0).pageY, c.y);
-            EXPECT_DOUBLE_EQ(page.areaTop + 360, landscape ? c.margins.left : c.margins.top);
-        } catch (const PrintFailure &e) {
-            ASSERT_NE(c.refused, nullptr) << e.what();
-            EXPECT_EQ(e.kind(), Refusal::OutsideArea);
-            EXPECT_EQ(e.printer(), "Office MFP");
-            EXPECT_NE(e.why().find(c.refused), std::string::npos) << e.why();
-            EXPECT_TRUE(RecordedJobs().empty());
+        // A cut line keeps its place beside the text.
+        p.CurrentX(0);
+        p.CurrentY(c.y + 20);
+        p.PrintRule("-  -  -  -");
+        ASSERT_NO_THROW(p.EndDoc());
+        ASSERT_EQ(RecordedJobs().size(), 1u);
+        const Page &page = RecordedJobs()[0].pages.at(0);
+        const Item &text = page.items.at(0), &cut = page.items.at(1);
+        EXPECT_DOUBLE_EQ(page.areaTop + 360, landscape ? c.margins.left : c.margins.top);
+        if (!c.edges) {
+            EXPECT_FALSE(page.fit.has_value());
+            EXPECT_DOUBLE_EQ(text.pageX, c.x);
+            EXPECT_DOUBLE_EQ(text.pageY, c.y);
+            EXPECT_EQ(p.FitNotice(), "");
+        } else {
+            ASSERT_TRUE(page.fit.has_value());
+            EXPECT_EQ(page.fit->scale, 1);
+            EXPECT_EQ(text.font.size, 10);
+            // Moved by the least: inside, no more than the text's own line from where it was.
+            const double moved = std::hypot(text.pageX - c.x, text.pageY - c.y);
+            EXPECT_GT(moved, 1);
+            EXPECT_LT(moved, 600);
+            // The cell's top may stay above the area: its capitals' ink starts lower.
+            EXPECT_GE(text.pageX, page.areaLeft - 1);
+            EXPECT_GE(text.pageY, page.areaTop - text.height / 4);
+            EXPECT_LE(text.pageX + text.width, page.areaLeft + page.width + 1);
+            EXPECT_LE(text.pageY + text.ascent, page.areaTop + page.height + 1);
+            EXPECT_NEAR(cut.pageX - text.pageX, 0 - c.x, 1e-9);
+            EXPECT_NEAR(cut.pageY - text.pageY, 20, 1e-9);
+            EXPECT_EQ(p.FitNotice().rfind("The printer \"Office MFP\" prints no nearer the edge of the paper than " +
+                                              std::string(c.edges) + ": the page was fitted onto what it prints, moved ",
+                                          0),
+                      0u)
+                << p.FitNotice();
+            EXPECT_NE(p.FitNotice().find(" in at its full size."), std::string::npos) << p.FitNotice();
         }
         // The next job is the printer's own again.
         EXPECT_FALSE(p.SheetPlacement());
         p.Orientation(vbPRORPortrait);
         EXPECT_DOUBLE_EQ(p.ScaleHeight(), 15840 - c.margins.top - c.margins.bottom);
     }
+}
+
+// Where moving is not enough, the page is scaled down evenly about the
+// paper's centre, every item keeping its place relative to the others (the
+// marks too) and its fonts scaled alike; the notice says by
+// how much. Below the smallest scale the page is not sent and the failure
+// names the printer, its margins and the scale it would take.
+TEST_F(PrinterTest, APageTooLargeForTheAreaIsScaledEvenlyOrRefusedBelowTheSmallestScale)
+{
+    using M = RecordingPrinter::Margins;
+    struct Case {
+        const char *label;
+        M margins;
+        bool printed;
+    } cases[] = {
+        {"half an inch at the top and the bottom", {360, 720, 360, 720}, true},
+        {"three quarters of an inch all round", {1080, 1080, 1080, 1080}, true},
+        {"an inch and a half all round", {2160, 2160, 2160, 2160}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        InstallRecordingPrinters({{"Office MFP", true, c.margins}});
+        PrinterObject &p = prt();
+        p.SheetPlacement(true);
+        p.FontName("ARIAL");
+        p.FontSize(10);
+        // Texts from the sheet area's top left to its bottom right, a cut
+        // line and a framed box between them.
+        p.CurrentX(0);
+        p.CurrentY(0);
+        p.Print("BILL #:");
+        p.CurrentX(0);
+        p.CurrentY(7000);
+        p.PrintRule("-  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -  -");
+        p.DrawWidth(10);
+        p.Line(Point{1000, 8000}, Point{3000, 9000}, B);
+        const double lastY = p.ScaleHeight() - p.TextHeight();
+        p.CurrentX(p.ScaleWidth() - p.TextWidth("Return both stubs"));
+        p.CurrentY(lastY);
+        p.Print("Return both stubs");
+        if (!c.printed) {
+            try {
+                p.EndDoc();
+                ADD_FAILURE() << "printed";
+            } catch (const PrintFailure &e) {
+                EXPECT_EQ(e.kind(), Refusal::OutsideArea);
+                EXPECT_EQ(e.printer(), "Office MFP");
+                EXPECT_NE(e.why().find("it prints no nearer the edge of the paper than 1.50 in at the top, 1.50 in at "
+                                       "the bottom, 1.50 in at the left and 1.50 in at the right"),
+                          std::string::npos)
+                    << e.why();
+                EXPECT_NE(e.why().find(", and this document would fit inside that only at "), std::string::npos)
+                    << e.why();
+                EXPECT_TRUE(e.why().ends_with(" % of its size, smaller than the 85 % it may print at")) << e.why();
+            }
+            EXPECT_TRUE(RecordedJobs().empty());
+            EXPECT_EQ(RefusedPages().size(), 1u);
+            EXPECT_EQ(p.FitNotice(), "");
+            continue;
+        }
+        ASSERT_NO_THROW(p.EndDoc());
+        ASSERT_EQ(RecordedJobs().size(), 1u);
+        const Page &page = RecordedJobs()[0].pages.at(0);
+        ASSERT_TRUE(page.fit.has_value());
+        const double s = page.fit->scale;
+        EXPECT_LT(s, 1);
+        EXPECT_GE(s, PrinterObject::SmallestFit);
+        const Item &first = page.items.at(0), &cut = page.items.at(1), &box = page.items.at(2),
+                   &last = page.items.at(3);
+        // Every item where one scale and one offset put it.
+        const double drawnY[] = {0, 7000, 8000, lastY};
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(page.items[i].pageY, s * drawnY[i] + page.fit->offsetY, 1e-6) << i;
+        EXPECT_NEAR(cut.pageY - first.pageY, s * 7000, 1e-6);
+        EXPECT_NEAR(box.pageX2 - box.pageX, s * 2000, 1e-6);
+        EXPECT_NEAR(last.pageY - first.pageY, s * lastY, 1e-6);
+        EXPECT_NEAR(first.font.size, 10 * s, 1e-9);
+        EXPECT_NEAR(cut.font.size, 10 * s, 1e-9);
+        EXPECT_EQ(box.drawWidth, 10); // drawn as drawn, under the page's scale
+        // Inside the area, the last line's ink too.
+        EXPECT_GE(first.pageY, page.areaTop - first.height / 4);
+        EXPECT_GE(first.pageX, page.areaLeft - 1);
+        EXPECT_LE(last.pageY + last.height, page.areaTop + page.height + last.height / 4);
+        EXPECT_LE(last.pageX + last.width, page.areaLeft + page.width + 1);
+        char percent[8];
+        std::snprintf(percent, sizeof percent, "%d %%", int(std::floor(s * 100 + 1e-6)));
+        EXPECT_NE(p.FitNotice().find(": the page was fitted onto what it prints, at " + std::string(percent) +
+                                     " of its size."),
+                  std::string::npos)
+            << p.FitNotice();
+    }
+}
+
+// The collector is told once for a job, however many of its pages were
+// fitted, with the smallest scale; a job that printed as drawn, or was
+// killed, says nothing; a page whose texts fit keeps its exact twips beside a
+// fitted one. A report, laid out on the printer's own area, is fitted only
+// where a fixed part of it would fall outside.
+TEST_F(PrinterTest, TheFitIsToldOnceForTheJobAndOnlyForPagesThatNeedIt)
+{
+    using M = RecordingPrinter::Margins;
+    InstallRecordingPrinters({{"Office MFP", true, M{360, 720, 360, 720}}});
+    PrinterObject &p = prt();
+    p.FontName("ARIAL");
+    p.FontSize(9);
+    const auto page = [&](double headerX) {
+        p.CurrentX(1500);
+        p.CurrentY(500);
+        p.Print("Transactions From 01/01/2019");
+        p.CurrentX(headerX);
+        p.CurrentY(0);
+        p.Print("Page: 1");
+    };
+    page(p.ScaleWidth() - 2000); // fits
+    p.NewPage();
+    page(p.ScaleWidth() + 500); // a header past the right edge
+    p.NewPage();
+    page(p.ScaleWidth() + 200);
+    p.EndDoc();
+    ASSERT_EQ(RecordedJobs().size(), 1u);
+    const Job &job = RecordedJobs()[0];
+    ASSERT_EQ(job.pages.size(), 3u);
+    EXPECT_FALSE(job.pages[0].fit.has_value());
+    EXPECT_DOUBLE_EQ(job.pages[0].items[0].pageX, 1500);
+    ASSERT_TRUE(job.pages[1].fit.has_value());
+    ASSERT_TRUE(job.pages[2].fit.has_value());
+    EXPECT_EQ(job.pages[1].fit->scale, 1); // moved left: the page is wide enough
+    const std::string notice = p.FitNotice();
+    EXPECT_EQ(notice.rfind("The printer \"Office MFP\" prints no nearer the edge of the paper than 0.25 in at the "
+                           "right: 2 pages were fitted onto what it prints, moved at most ",
+                           0),
+              0u)
+        << notice;
+
+    // The next job, printed as drawn, says nothing; nor does a killed one.
+    page(1000);
+    p.EndDoc();
+    EXPECT_EQ(p.FitNotice(), "");
+    page(p.ScaleWidth() + 500);
+    p.KillDoc();
+    EXPECT_EQ(p.FitNotice(), "");
 }
 
 // A landscape page takes the upright margins turned a quarter turn
@@ -560,35 +728,38 @@ TEST_F(PrinterTest, ALandscapePageTakesTheUprightMarginsTurned)
     }
 }
 
-// What a page placed on the sheet may hold past the printable area: a mark
-// (no letter or figure, whatever blanks it holds) is drawn clipped and the page
-// prints; a text the reader needs still keeps the page from the printer.
-TEST_F(PrinterTest, OnlyATextTheReaderNeedsKeepsAPageFromThePrinter)
+// A mark is a mark by what the document drew: a line, a box, or a text it
+// declared a rule or a cut line (PrintRule), whatever that text holds; it is
+// drawn clipped and the page prints at its exact twips. A text printed as
+// text is one the reader needs, whatever its characters (a stored check
+// number "----", a payor "—", a minus sign alone): the page is fitted so
+// that it prints.
+TEST_F(PrinterTest, AMarkIsAMarkByWhatTheDocumentDrawsNeverByItsCharacters)
 {
     using M = RecordingPrinter::Margins;
-    enum Draw { Text, Rule, Box, FilledBox };
+    enum Draw { Text, RuleText, Rule, Box, FilledBox };
     struct Case {
-        const char *text; // the text drawn, for Text
+        const char *text; // the text drawn, for Text and RuleText
         Draw draw;
         bool mark;
     } cases[] = {
-        {"-  -  -  -  -  -  -", Text, true},   // the coupon bill's cut line
-        {"______________", Text, true},        // a rule to write on
-        {"'", Text, true},                     // a dot of a vertical cut line
-        {"=====", Text, true},
-        {"\xe2\x94\x80\xe2\x94\x80\xe2\x95\x90", Text, true}, // box drawing
-        {"\xe2\x80\x94 \xe2\x80\x93 \xe2\x80\x90", Text, true}, // em, en dash, hyphen
-        {"-\t-\xc2\xa0-\xe2\x80\x83-\xe3\x80\x80-", Text, true}, // tab, no-break, em and ideographic blanks
-        {"   ", Text, true},
+        {"-  -  -  -  -  -  -", RuleText, true}, // the coupon bill's cut line
+        {"______________", RuleText, true},      // a line to write on
+        {"'", RuleText, true},                   // a dot of a vertical cut line
+        {"- X -", RuleText, true},               // declared, whatever it holds
         {"", Rule, true},
         {"", Box, true},
         {"", FilledBox, true},
-        {"- 5 -", Text, false},                // a page number between dashes
-        {"-1", Text, false},
-        {"$", Text, false},
+        {"----", Text, false},         // a check number as stored
+        {"\xe2\x80\x94", Text, false}, // a payor of one em dash
+        {"-", Text, false},            // a minus sign printed alone
+        {"'", Text, false},
+        {"______________", Text, false},
+        {"=====", Text, false},
+        {"\xe2\x94\x80\xe2\x94\x80\xe2\x95\x90", Text, false},
+        {"- 5 -", Text, false},
         {"BILL", Text, false},
-        {"\xc3\x89T\xc3\x89", Text, false},   // wide letters
-        {"___ X ___", Text, false},
+        {"\xc3\x89T\xc3\x89", Text, false}, // wide letters
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " draw " + std::to_string(c.draw));
@@ -598,24 +769,31 @@ TEST_F(PrinterTest, OnlyATextTheReaderNeedsKeepsAPageFromThePrinter)
         p.CurrentX(2000);
         p.CurrentY(2000);
         p.Print("INSIDE");
-        // From the sheet's left edge across to its right, at its very top.
+        // At the sheet's very top left, where this printer cannot print.
+        p.CurrentX(0);
+        p.CurrentY(0);
         switch (c.draw) {
-        case Text:
-            p.CurrentX(0);
-            p.CurrentY(0);
-            p.Print(c.text);
-            break;
+        case Text: p.Print(c.text); break;
+        case RuleText: p.PrintRule(c.text); break;
         case Rule: p.Line(Point{0, 0}, Point{p.ScaleWidth(), 0}); break;
         case Box: p.Line(Point{0, 0}, Point{p.ScaleWidth(), p.ScaleHeight()}, B); break;
         case FilledBox: p.Line(Point{0, 0}, Point{300, 300}, BF); break;
         }
+        ASSERT_NO_THROW(p.EndDoc());
+        ASSERT_EQ(RecordedJobs().size(), 1u);
+        const Page &page = RecordedJobs()[0].pages.at(0);
+        const Item &drawn = page.items.at(1);
+        EXPECT_EQ(IsMark(drawn), c.mark);
+        EXPECT_EQ(page.fit.has_value(), !c.mark);
         if (c.mark) {
-            EXPECT_NO_THROW(p.EndDoc());
-            ASSERT_EQ(RecordedJobs().size(), 1u);
-            EXPECT_TRUE(IsMark(RecordedJobs()[0].pages.at(0).items.at(1)));
+            EXPECT_DOUBLE_EQ(page.items.at(0).pageX, 2000);
+            EXPECT_EQ(p.FitNotice(), "");
         } else {
-            EXPECT_THROW(p.EndDoc(), PrintFailure);
-            EXPECT_TRUE(RecordedJobs().empty());
+            // Moved onto the area with the rest (its left and top edges at 0.5 in).
+            EXPECT_GE(drawn.pageX, page.areaLeft - 1);
+            EXPECT_GT(drawn.pageY, 0);
+            EXPECT_NEAR(page.items.at(0).pageX - drawn.pageX, 2000, 1e-6);
+            EXPECT_NE(p.FitNotice(), "");
         }
     }
 }

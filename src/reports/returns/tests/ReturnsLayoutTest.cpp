@@ -14,6 +14,7 @@
 #include "layout/LayoutCheck.h"
 #include "layout/ReportCuts.h"
 #include "layout/ReportTexts.h"
+#include "layout/SheetPlacement.h"
 #include "printing/Recording.h"
 
 #include <gtest/gtest.h>
@@ -56,15 +57,18 @@ const Data kData[] = {
 };
 
 // The sum rules stand 5 twips above the total lines, on the foot of the figure
-// above them, as the report draws them: each rule with the figure it underlines.
+// above them, as the report draws them: each rule with the figure it underlines
+// (where it was drawn: the check takes a fitted page as drawn).
 std::vector<testsupport::LayoutException> SumRules(const printing::Job &job)
 {
     std::vector<testsupport::LayoutException> rules;
-    for (const printing::Page &page : job.pages)
+    for (const printing::Page &printed : job.pages) {
+        const printing::Page page = printed.AsDrawn();
         for (const printing::Item &it : page.items)
             if (it.kind == printing::ItemKind::Line && it.y == it.y2 && std::abs(it.x2 - it.x) < 1000)
                 rules.push_back({"sum rule under its figure", page.number, testsupport::ItemAt(it.pageX, it.pageY),
                                  testsupport::TextEndingAt(it.pageX2, it.pageY)});
+    }
     return rules;
 }
 
@@ -162,13 +166,17 @@ TEST_P(ReturnsLayoutTest, TaxReturns)
 // Upright letter areas of other widths than the PDF printer's 11520 twips: the
 // band keeps its place where it fits and otherwise moves left by what its
 // right-hand column lacks, the whole job on the area and laid out as before; on
-// an area narrower than the band the printer is given nothing.
+// an area narrower than the band the report keeps its place on the PDF
+// printer's area and the printer fits each page onto its own, scaled evenly,
+// telling the collector once before "Printing Complete."; on an area it
+// would fit only below the smallest scale the printer is given nothing.
 TEST_P(ReturnsLayoutTest, TaxReturnsOnNarrowerAndWiderAreas)
 {
     struct Case {
         const char *name;
         printing::RecordingPrinter::Margins margins;
         std::optional<double> origin; // right of the area's left edge; none: not printed
+        bool fitted = false;          // origin as drawn on the PDF printer's area
     };
     const Case cases[] = {
         {"a full page", {0, 0, 0, 0}, 700},
@@ -176,7 +184,9 @@ TEST_P(ReturnsLayoutTest, TaxReturnsOnNarrowerAndWiderAreas)
         {"half an inch at the right", {360, 360, 720, 360}, 409},
         // 10251 twips across: the band's left end on the area's edge.
         {"as wide as the band", {995, 360, 994, 360}, -500},
-        {"an inch at either side", {1440, 360, 1440, 360}, std::nullopt},
+        {"an inch at either side", {1440, 360, 1440, 360}, 700, true},
+        // 5760 twips across: the band would have to print at little more than half its size.
+        {"two inches and a quarter at either side", {3240, 360, 3240, 360}, std::nullopt},
     };
     Fill(GetParam());
     for (const Case &c : cases) {
@@ -185,28 +195,54 @@ TEST_P(ReturnsLayoutTest, TaxReturnsOnNarrowerAndWiderAreas)
         frmPrintLeftForCollectionReport &f = forms::Instance<frmPrintLeftForCollectionReport>();
         f.Show();
         if (!c.origin) {
-            dialogs.ExpectMessage({"The report was not printed.\r\nThe printer \"Office Laser\" cannot print where this "
-                                   "document prints on the paper: it prints no nearer the edge of the paper than 1.00 in "
-                                   "at the right, and this job prints nearer.\r\nNothing was printed.\r\nChoose in "
-                                   "Printers a printer that prints nearer the edge of the paper, then print again.",
-                                   "Print Returns Report", vbOKOnly | forms::vbCritical});
+            testsupport::AnsweredMessages kept;
             driver.Click(f.cmdPrint);
-            dialogs.Verify();
+            ASSERT_EQ(kept.said.size(), 1u) << ::testing::PrintToString(kept.said);
+            const std::string &said = kept.said[0];
+            EXPECT_EQ(said.rfind("The report was not printed.\r\nThe printer \"Office Laser\" cannot print where this "
+                                 "document prints on the paper: it prints no nearer the edge of the paper than 2.25 in "
+                                 "at the left and 2.25 in at the right, and this document would fit inside that only "
+                                 "at ",
+                                 0),
+                      0u)
+                << said;
+            EXPECT_TRUE(said.ends_with(" % of its size, smaller than the 85 % it may print at.\r\nNothing was "
+                                       "printed.\r\nChoose in Printers a printer that prints nearer the edge of the "
+                                       "paper, then print again."))
+                << said;
             EXPECT_TRUE(printing::RecordedJobs().empty());
             EXPECT_FALSE(printing::RefusedPages().empty());
             f.Unload();
             continue;
         }
-        dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
-        driver.Click(f.cmdPrint);
-        dialogs.Verify();
+        if (c.fitted) {
+            // How much the pages shrink is the printer's to word: read, not scripted.
+            testsupport::AnsweredMessages kept;
+            driver.Click(f.cmdPrint);
+            ASSERT_EQ(kept.said.size(), 2u) << ::testing::PrintToString(kept.said);
+            EXPECT_TRUE(testsupport::IsFitNotice(kept.said[0])) << kept.said[0];
+            // The band reaches past the right edge only.
+            EXPECT_NE(kept.said[0].find("than 1.00 in at the right: "), std::string::npos)
+                << kept.said[0];
+            EXPECT_EQ(kept.said[1], "Printing Complete.");
+        } else {
+            dialogs.ExpectMessage({"Printing Complete.", "Print Returns Report", vbOKOnly});
+            driver.Click(f.cmdPrint);
+            dialogs.Verify();
+        }
         const printing::Job &job = OnlyJob();
+        EXPECT_TRUE(printing::RefusedPages().empty());
         EXPECT_LAYOUT_CLEAN(job, testsupport::LayoutRules{
                                      SumRules(job), testsupport::TaxReturnsCuts({gcnWritable(), cnInterim}, *c.origin).cuts});
-        for (const printing::Page &page : job.pages) {
+        for (const printing::Page &printed : job.pages) {
+            EXPECT_EQ(printed.fit.has_value(), c.fitted);
+            if (printed.fit) {
+                EXPECT_GE(printed.fit->scale, printing::PrinterObject::SmallestFit);
+            }
+            const printing::Page page = printed.AsDrawn();
             const printing::Item *number = page.FindText("Page: " + std::to_string(page.number));
             ASSERT_NE(number, nullptr);
-            EXPECT_EQ(number->pageX - number->x, *c.origin);
+            EXPECT_NEAR(number->pageX - number->x, *c.origin, 1e-6);
             EXPECT_NEAR(number->x + number->width, 10750, 0.5);
         }
     }

@@ -1,0 +1,48 @@
+#pragma once
+// A PDF queue of the system's print service for a test: added with a driver
+// declaring the letter area the test asks for, removed after it, the service
+// started (and stopped again) when it is not running. Root only: the test is
+// skipped otherwise. What the queue writes is read back as text and as ink.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace testsupport {
+
+// Where a PDF's page marks the paper: the darker pixels' extent, in
+// points from the sheet's top left, and the sheet's size.
+struct Inked {
+    double left = 1e9, top = 1e9, right = -1, bottom = -1, width = 0, height = 0;
+};
+
+class PdfQueue {
+public:
+    // An empty reason: the queue stands. Else why not ("cupsd is not installed").
+    std::string Start();
+    ~PdfQueue();
+
+    const std::string &Name() const { return name_; }
+    // The queue again with its driver declaring this printable area for letter
+    // paper ("left bottom right top", points from the upright sheet's bottom
+    // left); the program's printers listed anew. False when it could not be set.
+    bool UseDriverArea(const std::string &area);
+
+    // The PDF the queue writes after `since` whose text holds `expected`, or
+    // none within a minute and a half.
+    std::optional<std::filesystem::path> WaitForPdf(std::filesystem::file_time_type since, const std::string &expected);
+    // The ink of page `page` (from 1).
+    static std::optional<Inked> InkOf(const std::filesystem::path &pdf, int page = 1);
+
+private:
+    pid_t cupsd_ = 0;
+    std::string name_;
+    bool added_ = false;
+    std::filesystem::path pdfFolder_;
+    std::vector<std::filesystem::path> written_;
+};
+
+} // namespace testsupport
