@@ -3,7 +3,7 @@
 #include "core/FailureMessage.h"
 #include "core/ProgramEdition.h"
 #include "core/TypedEntry.h"
-#include "ledger/Installation.h"
+#include "ledger/Distributions.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -29,12 +29,6 @@ const char *kNumberTitle = "Enter Distribution Number";
 std::pair<int, int> frmCreateDistributionFile::FormSize() const
 {
     return {4800, 3600};
-}
-
-std::string frmCreateDistributionFile::TaxYear()
-{
-    rsMillfile.MoveFirst();
-    return vb::FixedLength(rsMillfile["TaxYear"].text(), 4);
 }
 
 frmCreateDistributionFile::frmCreateDistributionFile() : CommonForm("frmCreateDistributionFile")
@@ -68,10 +62,7 @@ void frmCreateDistributionFile::Form_Load()
 {
     const auto [width, height] = FormSize();
     SizeAndCentre(width, height);
-    ledger::OpenFirstMillfile(rsMillfile);
 }
-
-void frmCreateDistributionFile::Form_Unload() { rsMillfile.Close(); }
 
 void frmCreateDistributionFile::txtDisbNum_Change()
 {
@@ -111,7 +102,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
     };
     DistributionFileOutcome outcome;
     try {
-        request.taxYear = TaxYear();
+        request.taxYear = ledger::DistributionTaxYear();
         outcome = WriteDistributionFile(request, ProgramEdition(), DistributionFileOf(ProgramEdition().EditionId));
     } catch (const vb::Error &e) {
         outcome = {DistributionFileResult::NotWritten, FailureReason(e), {}};
