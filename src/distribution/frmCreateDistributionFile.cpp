@@ -72,13 +72,12 @@ void frmCreateDistributionFile::txtDisbNum_Change()
 
 void frmCreateDistributionFile::cmdCreate_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     const std::optional<int32_t> number = EntryWholeNumber(txtDisbNum.Text());
     if (!number) {
         MsgBox("Distribution Number Must Be Numeric", vbOKOnly | vbExclamation, kNumberTitle);
         txtDisbNum.SetText("");
         txtDisbNum.SetFocus();
-        mbBusy = false;
         return;
     }
     txtDisbNum.SetText(vb::Format(vb::Variant(long(*number)), "00"));
@@ -114,7 +113,6 @@ void frmCreateDistributionFile::cmdCreate_Click()
         MsgBox("There Are No Receipts Distributed For This Distribution Number.", vbOKOnly | vbExclamation,
                kNumberTitle);
         txtDisbNum.SetFocus();
-        mbBusy = false;
         return;
     case DistributionFileResult::Stopped:
         // Every file is dropped unfinished: the county office gets all of a
@@ -124,7 +122,6 @@ void frmCreateDistributionFile::cmdCreate_Click()
         return;
     case DistributionFileResult::NotWritten:
         MsgBox("The distribution file was not created.\r\n" + outcome.reason, vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
         return;
     case DistributionFileResult::Written:
         break;

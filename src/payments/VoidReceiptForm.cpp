@@ -144,7 +144,7 @@ void VoidReceiptForm::txtRecnum_Change()
 
 void VoidReceiptForm::cmdClearScreen_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     for (TextBox *t : {&txtRecnum, &txtReason, &txtVDate})
         t->SetText("");
     ClearReceiptFields(Shown());
@@ -153,7 +153,6 @@ void VoidReceiptForm::cmdClearScreen_Click()
     AcceptButton().SetEnabled(false);
     mrsReceipt.Close();
     txtRecnum.SetFocus();
-    mbBusy = false;
 }
 
 void VoidReceiptForm::txtRecnum_LostFocus()

@@ -129,7 +129,7 @@ void frmVoidReceipt::ShowReceipt(const db::Recordset &r)
 
 void frmVoidReceipt::cmdAccept_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     AcceptVoid(ledger::kCountyVoid);
 }
 

@@ -462,10 +462,9 @@ std::string frmReceivePayment::PaymentInfo(db::Recordset &master) { return GetPa
 
 void frmReceivePayment::cmdPaymentInfo_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     if (rsMaster.IsOpen() && !rsMaster.Eof())
         ShowPaymentInfoText(PaymentInfo(rsMaster));
-    mbBusy = false;
 }
 
 void frmReceivePayment::ShowRefundForm() { Instance<frmRefund>().Show(vbModal); }
