@@ -32,8 +32,15 @@ using core::gbFromQuery;
 using core::gcnDatabase;
 using core::gcurRefund;
 using core::gstrLastReceiptNum;
+using ledger::DecideTolerance;
 using ledger::IsPaidInFull;
+using ledger::OutOfToleranceMessage;
 using ledger::PaidInFullText;
+using ledger::PeriodOf;
+using ledger::StoredTolerance;
+using ledger::ToleranceOutcome;
+using ledger::ToleranceQuestion;
+using ledger::ToleranceTitle;
 
 using namespace forms;
 using vb::Currency;

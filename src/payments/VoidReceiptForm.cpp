@@ -21,6 +21,7 @@ using core::HandOffs;
 using core::LookUpOrClear;
 using core::RefreshAfterSave;
 using core::UpperCaseKey;
+using ledger::FormatMoney;
 
 using namespace forms;
 using vb::Currency;

@@ -160,7 +160,7 @@ std::string frmRefund::RefundLeftAtLoad()
 {
     const frmReceivePayment &payment = Instance<frmReceivePayment>();
     const Currency left = payments::MoneyIn(payment.txtAmount) - payments::MoneyIn(payment.txtTotal);
-    return payments::FormatMoney(left);
+    return ledger::FormatMoney(left);
 }
 
 bool frmRefund::RecordPayee(const Currency &amount, const std::string &name, const std::string &addr1,
@@ -213,7 +213,7 @@ bool frmRefund::Form_QueryUnload()
     if (receiptGone_ || rest <= Currency() || gstrLastReceiptNum.str().empty())
         return true;
     const PaymentView owner = Payment();
-    const std::string amount = payments::FormatMoney(rest);
+    const std::string amount = ledger::FormatMoney(rest);
     if (const std::optional<AddressLack> lack =
             PayeeLacks({owner.name, owner.addr1, owner.addr2, owner.city, owner.state, owner.zipCode, owner.zipCode2})) {
         MsgBox(std::string("The owner's address lacks ") + lack->lacks + ", so the rest of the refund, " + amount +
@@ -226,7 +226,7 @@ bool frmRefund::Form_QueryUnload()
     if (!RecordPayee(rest, owner.name, owner.addr1, owner.addr2, owner.city, owner.state, owner.zipCode,
                      owner.zipCode2, reason))
         return receiptGone_; // a receipt voided meanwhile has nothing left to refund
-    txtRefundLeft.SetText(payments::FormatMoney(Currency()));
+    txtRefundLeft.SetText(ledger::FormatMoney(Currency()));
     MsgBox(amount + " of the refund was left to be distributed. It has been applied to the owner, " +
                vb::Trim(owner.name) + ", at the address of the bill.",
            vbOKOnly | vbInformation, "Apply Refund");
@@ -236,7 +236,7 @@ bool frmRefund::Form_QueryUnload()
 void frmRefund::txtRefund_LostFocus()
 {
     if (std::optional<Currency> amount = payments::TypedAmount(txtRefund.Text())) {
-        txtRefund.SetText(payments::FormatMoney(*amount));
+        txtRefund.SetText(ledger::FormatMoney(*amount));
         return;
     }
     MsgBox("Invalid Refund Amount", vbOKOnly | vbExclamation, kAmountTitle);
@@ -313,7 +313,7 @@ void frmRefund::cmdApplyRefund_Click()
     }
 
     const Currency rest = left - *amount;
-    txtRefundLeft.SetText(payments::FormatMoney(rest));
+    txtRefundLeft.SetText(ledger::FormatMoney(rest));
     if (!rest.isZero()) {
         for (TextBox *t : {&txtRefund, &txtName, &txtAddr1, &txtAddr2, &txtCity}) t->SetText("");
         cboState.SetText("");

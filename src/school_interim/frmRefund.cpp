@@ -15,7 +15,7 @@ frmRefund::PaymentView frmRefund::Payment()
 std::string frmRefund::RefundLeftAtLoad()
 {
     const frmReceivePayment &payment = forms::Instance<frmReceivePayment>();
-    return payments::FormatMoney(payments::MoneyIn(payment.txtAmount) - payments::MoneyIn(payment.txtTotal));
+    return ledger::FormatMoney(payments::MoneyIn(payment.txtAmount) - payments::MoneyIn(payment.txtTotal));
 }
 
 } // namespace school_interim

@@ -31,7 +31,7 @@ std::string frmRefund::RefundLeftAtLoad()
 {
     // The refund the save accepted, as money like the other editions show it:
     // the text is also what the apply test reads back as the amount left.
-    return payments::FormatMoney(gcurRefund);
+    return ledger::FormatMoney(gcurRefund);
 }
 
 } // namespace school
