@@ -83,8 +83,10 @@ Criteria parseCriteria(const Snapshot &snap, const std::string &text)
             std::size_t b = i;
             while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
             c.value = text.substr(b, i - b);
-            if (lowerAscii(c.value) == "null") c.kind = Condition::NullLit;
-            else c.kind = Condition::Number;
+            if (lowerAscii(c.value) == "null")
+                c.kind = Condition::NullLit;
+            else
+                c.kind = Condition::Number;
         }
         out.back().push_back(std::move(c));
         skip();
@@ -137,7 +139,8 @@ bool holds(int cmp, const std::string &op)
     return cmp >= 0;
 }
 
-template <class T> int order(T a, T b) { return a < b ? -1 : (b < a ? 1 : 0); }
+template <class T>
+int order(T a, T b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
 bool matches(const Snapshot &snap, long row, const Condition &c)
 {

@@ -11,7 +11,10 @@ namespace db {
 struct Condition {
     int column = -1;
     std::string op; // = <> < > <= >= LIKE
-    enum Kind { Text, Number, DateLit, NullLit } kind = Text;
+    enum Kind { Text,
+                Number,
+                DateLit,
+                NullLit } kind = Text;
     std::string value;
 };
 

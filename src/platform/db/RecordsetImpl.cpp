@@ -126,24 +126,8 @@ void RecordsetImpl::takeStream()
     endStream();
 }
 
-void RecordsetImpl::requireHeld(long p) const
-{
-    if (p < base) raiseDatabase("Rowset does not support fetching backward.");
-}
-
-void RecordsetImpl::requireOpen() const
-{
-    if (!open) raiseDatabase("Operation is not allowed when the object is closed.");
-}
-
-void RecordsetImpl::requireCurrent() const
-{
-    requireOpen();
-    if (pos < 0 || pos >= count()) noCurrentRecord();
-}
-
 std::shared_ptr<Snapshot> RecordsetImpl::readKeyed(const std::string &where, bool reversed, long limit, int params,
-                                    const std::function<void(sqlite3_stmt *)> &bind, long offset)
+                                                   const std::function<void(sqlite3_stmt *)> &bind, long offset)
 {
     std::string sql = keyedSelect + where + plan->orderBy(reversed) + " LIMIT ?" + std::to_string(params + 1);
     if (offset) sql += " OFFSET ?" + std::to_string(params + 2);
@@ -228,7 +212,8 @@ long RecordsetImpl::countMatching(const std::string &key, const std::string &op,
         return countWhere(condition, {type}, {value});
     std::shared_ptr<Snapshot> sample = conn().select(
         "WITH RECURSIVE s(r) AS (SELECT ?2 UNION ALL SELECT r + ?3 FROM s WHERE r + ?3 <= ?4) "
-        "SELECT count(*), coalesce(sum(" + condition + "), 0) FROM s JOIN " + plan->from + " ON " + plan->rowid +
+        "SELECT count(*), coalesce(sum(" +
+            condition + "), 0) FROM s JOIN " + plan->from + " ON " + plan->rowid +
             " = s.r",
         [&](sqlite3_stmt *st) {
             conn().bind(st, {type}, {value});
@@ -292,8 +277,10 @@ void RecordsetImpl::load(long p)
 
     // Reading on in one direction (a report's walk, a long scroll): ever larger
     // reads, from the second read on; the screen after a grid's first is one window.
-    if (lastHi >= 0 && (p == lastHi || p == lastLo - 1)) run = onward++ ? std::min(run * 2, kMaxRun) : 1;
-    else run = 1, onward = 0;
+    if (lastHi >= 0 && (p == lastHi || p == lastLo - 1))
+        run = onward++ ? std::min(run * 2, kMaxRun) : 1;
+    else
+        run = 1, onward = 0;
     const long chunk = run * kWindowRows;
 
     long lo, hi;

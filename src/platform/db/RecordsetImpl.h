@@ -1,6 +1,7 @@
 #pragma once
 // A recordset's rows and its place among them: all rows held, rows read in
 // windows around the ones asked for, or a forward-only stream of batches.
+#include "Codec.h"
 #include "Connection.h"
 #include "Internal.h"
 #include "RecordsetCriteria.h"
@@ -76,15 +77,26 @@ struct RecordsetImpl {
     void takeStream();
 
     // A forward-only read has let go of the rows before its batch.
-    void requireHeld(long p) const;
+    void requireHeld(long p) const
+    {
+        if (p < base) raiseDatabase("Rowset does not support fetching backward.");
+    }
 
     bool windowed() const { return plan != nullptr; }
-    long count() const { return filtered ? long(visible.size()) : windowed() ? total : base + snap->rows; }
+    long count() const { return filtered ? long(visible.size()) : windowed() ? total
+                                                                             : base + snap->rows; }
     const ResultShape &shape() const { return *snap->shape; }
     ConnectionImpl &conn() const { return *connection.impl_; }
 
-    void requireOpen() const;
-    void requireCurrent() const;
+    void requireOpen() const
+    {
+        if (!open) raiseDatabase("Operation is not allowed when the object is closed.");
+    }
+    void requireCurrent() const
+    {
+        requireOpen();
+        if (pos < 0 || pos >= count()) noCurrentRecord();
+    }
 
     int shown() const { return int(shape().columns.size()); }
 

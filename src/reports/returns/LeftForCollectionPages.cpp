@@ -26,9 +26,9 @@ using core::CommonForm;
 using core::EditionSettingsFor;
 using core::FixedString;
 using core::FormatRight;
+using core::gcnDatabase;
 using core::ProperCase;
 using core::ProperCaseDots;
-using core::gcnDatabase;
 
 using namespace forms;
 
