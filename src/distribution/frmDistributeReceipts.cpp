@@ -154,7 +154,6 @@ bool frmDistributeReceipts::Refuse(const std::string &message, const char *title
 {
     MsgBox(message, vbOKOnly | vbExclamation, title);
     box.SetFocus();
-    mbBusy = false;
     return false;
 }
 
