@@ -265,7 +265,6 @@ bool IndividualQuery::ShowRecordOrTell(Step step)
     if (ReadOrTell([&] { ShowRecord(step); }, kSearchNotMade, "Query Taxpayers"))
         return true;
     txtSearching.SetVisible(false);
-    mbBusy = false;
     return false;
 }
 
