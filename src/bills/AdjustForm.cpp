@@ -349,9 +349,8 @@ void AdjustForm::ShowPropertyDescription(const db::Recordset &row)
 
 void AdjustForm::ShowChangedAddress()
 {
-    mbBusy = true;
+    Busy busy(*this);
     ShowAddress({txtName, txtAddr1, txtAddr2, txtCity, cboState, txtZipCode, txtZipCode2}, mrsAddress);
-    mbBusy = false;
 }
 
 void AdjustForm::LevyLeft(TextBox &box, const char *message)
@@ -625,9 +624,8 @@ void AdjustForm::cmdPrintScreen_Click() { PrintScreen(); }
 
 void AdjustForm::cmdQuery_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     HandOffs().ShowTaxpayerQuery();
-    mbBusy = false;
 }
 
 } // namespace bills

@@ -202,11 +202,10 @@ void MortgageForm::Form_Unload()
 
 void MortgageForm::cmdSelectFile_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     frmSelectFile &picker = Instance<frmSelectFile>();
     picker.mpFileNameBox = &txtFileName;
     picker.Show(vbModal);
-    mbBusy = false;
 }
 
 void MortgageForm::cmdAccept_Click() { RunUpdate(); }

@@ -376,15 +376,13 @@ bool frmAddressChange::CheckState() { return bills::CheckStateListed(cboNewState
 
 void frmAddressChange::cmdAccept_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     if (!mrsMaster.IsOpen() || mrsMaster.Eof()) {
-        mbBusy = false;
         return;
     }
     // Each value is checked again: a button pressed with the mouse kept the
     // checks of the box it left quiet.
     if (!CheckName() || !CheckCity() || !CheckState() || !CheckZipCode() || !CheckZipCode2()) {
-        mbBusy = false;
         return;
     }
     const std::string billNo = txtBillNo.Text();
@@ -404,7 +402,6 @@ void frmAddressChange::cmdAccept_Click()
     }
     if (!failure.empty()) {
         MsgBox("The change of address was not recorded.\r\n" + failure, vbOKOnly | vbCritical, "Change Address");
-        mbBusy = false;
         return;
     }
     if (!recorded) {
@@ -413,12 +410,10 @@ void frmAddressChange::cmdAccept_Click()
                "The change of address was not recorded.",
                vbOKOnly | vbExclamation, "Change Address");
         cmdClearScreen_Click();
-        mbBusy = false;
         return;
     }
     MsgBox("Address Changed.", vbOKOnly, "Change Address");
     AfterChange(billNo);
-    mbBusy = false;
 }
 
 void frmAddressChange::AfterChange(const std::string &)
@@ -473,7 +468,7 @@ void frmAddressChange::cmdPrintLabel_Click()
 
 void frmAddressChange::cmdClearScreen_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     for (TextBox *t : {&txtBillNo, &txtControl, &txtMap, &txtName, &txtAddr1, &txtAddr2, &txtCity, &txtZipCode,
                        &txtZipCode2, &txtOldReason, &txtADate, &txtNewName, &txtNewAddr1, &txtNewAddr2, &txtNewCity,
                        &txtNewZipCode, &txtNewZipCode2})
@@ -496,16 +491,14 @@ void frmAddressChange::cmdClearScreen_Click()
     optControl.SetEnabled(true);
     if (!gbFromQuery)
         (byBill ? txtBillNo : txtControl).SetFocus();
-    mbBusy = false;
 }
 
 void frmAddressChange::cmdClearAddress_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     for (TextBox *t : {&txtNewAddr1, &txtNewAddr2, &txtNewCity, &txtNewZipCode, &txtNewZipCode2})
         t->SetText("");
     cboNewState.SetText("");
-    mbBusy = false;
 }
 
 void frmAddressChange::cmdPrintScreen_Click() { PrintScreen(); }
@@ -514,9 +507,8 @@ void frmAddressChange::ShowQuery() { HandOffs().ShowTaxpayerQuery(); }
 
 void frmAddressChange::cmdQuery_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     ShowQuery();
-    mbBusy = false;
 }
 
 void frmAddressChange::cmdExit_Click() { ExitForm(); }

@@ -192,12 +192,12 @@ void frmAdjustTaxBill::WaitForActionEdition()
 
 void frmAdjustTaxBill::ChooseAdd()
 {
-    mbBusy = true;
+    Busy busy(*this);
     for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtAssTotal, &txtCTotal, &txtTTotal, &txtTotal})
         t->SetText("0");
     for (int b = 0; b < bills::kBodies; ++b)
         FaceBox(b).SetText("0");
-    mbBusy = false;
+    busy.Release();
 
     cboAction.SetEnabled(false);
     EnableDescription(true);
@@ -211,14 +211,14 @@ void frmAdjustTaxBill::ChooseAdd()
 void frmAdjustTaxBill::ReadyForEntry()
 {
     // Adjusting: only the assessment, the amounts and the reason are open.
-    mbBusy = true;
+    Busy busy(*this);
     txtBillNo.SetEnabled(false);
     for (Control *c : std::initializer_list<Control *>{&txtAssLand, &txtAssImpr, &txtReason, &cmdAccept})
         c->SetEnabled(true);
     for (int b = 0; b < bills::kBodies; ++b)
         FaceBox(b).SetEnabled(true);
     cmdQuery.SetEnabled(false);
-    mbBusy = false;
+    busy.Release();
     txtAssLand.SetFocus();
 }
 
@@ -226,12 +226,11 @@ void frmAdjustTaxBill::ShowBillOnForm()
 {
     if (!mrsBill)
         return;
-    mbBusy = true;
+    Busy busy(*this);
     ShowPropertyDescription(*mrsBill);
     ShowBillAmounts();
     if (ShowingVersion())
         txtAdjNo.SetText(std::to_string(bills::WholeOf((*mrsBill)["AdjNo"])));
-    mbBusy = false;
 }
 
 void frmAdjustTaxBill::ShowBillAmounts()
@@ -266,7 +265,7 @@ bills::CountyRates frmAdjustTaxBill::Rates() const
 
 void frmAdjustTaxBill::ComputeAmountsFromAssessment()
 {
-    mbBusy = true;
+    Busy busy(*this);
     if (vb::Trim(txtAssLand.Text()).empty())
         txtAssLand.SetText("0");
     if (vb::Trim(txtAssImpr.Text()).empty())
@@ -283,7 +282,7 @@ void frmAdjustTaxBill::ComputeAmountsFromAssessment()
 
 int frmAdjustTaxBill::ComputeDiscountPenalty()
 {
-    mbBusy = true;
+    Busy busy(*this);
     bills::CountyRates rates = Rates();
     int unreadable = -1;
     // A body without a rate keeps the face it shows, and its period amounts follow
@@ -303,7 +302,6 @@ int frmAdjustTaxBill::ComputeDiscountPenalty()
     }
     Totals();
     ShowAmountBoxes();
-    mbBusy = false;
     return unreadable;
 }
 

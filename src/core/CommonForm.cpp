@@ -82,10 +82,9 @@ void CommonForm::BusyOnMouseDown()
 
 void CommonForm::PrintScreen()
 {
-    mbBusy = true;
+    Busy busy(*this);
     if (SelectPrinterByRole("Report", PrinterCheck::RowOnly))
         PrintFormOrTell();
-    mbBusy = false;
 }
 
 void CommonForm::PrintFormOrTell()
@@ -100,7 +99,7 @@ void CommonForm::PrintFormOrTell()
 
 void CommonForm::ExitForm()
 {
-    mbBusy = true;
+    Busy busy(*this);
     Unload();
 }
 

@@ -36,6 +36,27 @@ public:
     // the form's field checks return at once while it is set.
     bool mbBusy = false;
 
+    // The busy flag held for one piece of work: set when made, cleared when the
+    // work ends, on every path out of it. Release() clears it at once, where
+    // the work goes on with the field checks live again.
+    class Busy {
+    public:
+        explicit Busy(CommonForm &form) : form_(&form) { form.mbBusy = true; }
+        ~Busy() { Release(); }
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+        void Release()
+        {
+            if (form_)
+                form_->mbBusy = false;
+            form_ = nullptr;
+        }
+
+    private:
+        CommonForm *form_;
+    };
+
 protected:
     // The first step of Form_Load: the busy flag cleared, the size set, centred.
     void SizeAndCentre(double width, double height, bool higher = false, CentreOn on = CentreOn::Backdrop);

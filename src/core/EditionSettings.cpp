@@ -26,8 +26,7 @@ const std::array<EditionSettings, kEditions> &settingsTable()
         r.WindowCaption = "County - Valcrest County Tax Collector";
         r.TitleTextBorough = " County/Borough - Valcrest County Tax Collector     Version ";
         r.TitleTextTownship = " County/Township - Valcrest County Tax Collector     Version ";
-        r.TaxYearQuery = "Select * from Millfile where District+Ward = '000'";
-        r.TaxYearFromCountyRow = true;
+        r.TaxYearFrom = TaxYearRow::CountyWide;
         r.ReadsBTFlag = true;
         r.Version = {13, 1, 1};
         r.InterimDataSources = {"DSN=TC2019-R1"};
@@ -53,8 +52,7 @@ const std::array<EditionSettings, kEditions> &settingsTable()
         r1.WindowCaption = "County Interim #1 - Valcrest County Tax Collector";
         r1.TitleTextBorough = " #1 County/Borough Interim - Valcrest County Tax Collector     Version ";
         r1.TitleTextTownship = " #1 County/Township Interim - Valcrest County Tax Collector     Version ";
-        r1.TaxYearQuery = "Select * from Millfile where District+Ward = '000'";
-        r1.TaxYearFromCountyRow = true;
+        r1.TaxYearFrom = TaxYearRow::CountyWide;
         r1.ReadsBTFlag = true;
         r1.Version = {13, 0, 2};
         r1.DatabaseFileName = "\\Taxcoll-R1.mdb";
@@ -77,7 +75,7 @@ const std::array<EditionSettings, kEditions> &settingsTable()
         s.WindowCaption = "School - Valcrest County Tax Collector";
         s.TitleTextBorough = " School - Valcrest County Tax Collector     Version ";
         s.TitleTextTownship = s.TitleTextBorough;
-        s.TaxYearQuery = "Select * from Millfile";
+        s.TaxYearFrom = TaxYearRow::First;
         s.Version = {13, 1, 2};
         s.InterimDataSources = {"DSN=TC2019-S1", "DSN=TC2019-S2"};
         s.DatabaseFileName = "\\Taxcoll-S.mdb";
@@ -103,7 +101,7 @@ const std::array<EditionSettings, kEditions> &settingsTable()
         s1.WindowCaption = "School Interim #1 - Valcrest County Tax Collector";
         s1.TitleTextBorough = " #1 School Interim - Valcrest County Tax Collector     Version ";
         s1.TitleTextTownship = s1.TitleTextBorough;
-        s1.TaxYearQuery = "Select * from Millfile";
+        s1.TaxYearFrom = TaxYearRow::First;
         s1.Version = {13, 0, 1};
         s1.DatabaseFileName = "\\Taxcoll-S1.mdb";
         s1.ZipFileName = "Taxcoll-S1.zip";
@@ -127,7 +125,7 @@ const std::array<EditionSettings, kEditions> &settingsTable()
         s2.WindowCaption = "School Interim #2 - Valcrest County Tax Collector";
         s2.TitleTextBorough = " #2 School Interim - Valcrest County Tax Collector     Version ";
         s2.TitleTextTownship = s2.TitleTextBorough;
-        s2.TaxYearQuery = "Select * from Millfile";
+        s2.TaxYearFrom = TaxYearRow::First;
         s2.Version = {13, 0, 1};
         s2.DatabaseFileName = "\\Taxcoll-S2.mdb";
         s2.ZipFileName = "Taxcoll-S2.zip";

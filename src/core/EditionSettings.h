@@ -15,6 +15,13 @@ namespace core {
 
 enum class Mailbox { CountyOffice, Support };
 
+// Which Millfile row gives a tax year. Every row carries the same year; where
+// they disagree this says whose word stands.
+enum class TaxYearRow {
+    CountyWide, // District "00", Ward "0"
+    First,      // the first row of the table, whatever its District and Ward
+};
+
 struct EditionVersion {
     int Major = 0;
     int Minor = 0;
@@ -31,10 +38,9 @@ struct EditionSettings {
     std::string WindowCaption;
     std::string TitleTextBorough;
     std::string TitleTextTownship;
-    std::string TaxYearQuery;
-    // TaxYearQuery reads the county-wide Millfile row (District 00, Ward 0), not
-    // the first row: what a restored file must hold for the start-up.
-    bool TaxYearFromCountyRow = false;
+    // The row the main window's tax year comes from, at start-up and again after
+    // a backup or a restore; a restored file must hold it.
+    TaxYearRow TaxYearFrom = TaxYearRow::First;
     bool ReadsBTFlag = false;
     EditionVersion Version;
     std::vector<std::string> InterimDataSources;

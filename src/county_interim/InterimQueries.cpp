@@ -27,18 +27,6 @@ constexpr const char *kTitle = "Query Taxpayers";
 
 void Tell(const std::string &text) { forms::MsgBox(text, forms::vbOKOnly | forms::vbExclamation, kTitle); }
 
-// The form's busy flag for the length of one click, however the click ends.
-class Busy {
-public:
-    explicit Busy(CommonForm &form) : form_(form) { form_.mbBusy = true; }
-    ~Busy() { form_.mbBusy = false; }
-    Busy(const Busy &) = delete;
-    Busy &operator=(const Busy &) = delete;
-
-private:
-    CommonForm &form_;
-};
-
 // The paid text of a bill whose flag says paid in full in a period; nothing for
 // any other flag. The receipt named is the bill's latest that was not voided:
 // a voided one paid nothing.
@@ -64,7 +52,7 @@ void QueryTC_cmdPaymentInfo_Click(frmQueryTC &form)
     // Before the first search, and after Clear Screen, no row is on show.
     if (!form.dtgMasterList.DataSource())
         return;
-    Busy busy(form);
+    CommonForm::Busy busy(form);
     // The grid's current row is the current row of the query's bills.
     const std::string paid = form.dtgMasterList.Columns("Paid").Value().text();
     const std::string billNo = form.dtgMasterList.Columns("Bill #").Value().text();
@@ -82,7 +70,7 @@ void QueryTC_cmdPaymentInfo_Click(frmQueryTC &form)
 
 void QueryIndividual_cmdPaymentInfo_Click(frmQueryIndividual &form)
 {
-    Busy busy(form);
+    CommonForm::Busy busy(form);
     // The boxes hold the bill on the screen, also after browsing ran past the
     // first or the last bill; its flag is the one the boxes were filled with.
     const std::string paid = form.txtPayFlag.Text();

@@ -54,7 +54,7 @@ void frmBackupData::Form_Load()
 
 void frmBackupData::cmdBackup_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     BackupRequest request;
     request.database = databasePath_;
     request.name = txtFileName.Text();
@@ -83,7 +83,6 @@ void frmBackupData::cmdBackup_Click()
     if (made.result == BackupResult::NameRefused) {
         MsgBox(made.reason, vbOKOnly | vbExclamation, kTitle);
         txtFileName.SetFocus();
-        mbBusy = false;
         return;
     }
 
@@ -96,7 +95,6 @@ void frmBackupData::cmdBackup_Click()
     lblMessage.SetVisible(false);
     if (!failure.empty()) {
         MsgBox(failure, vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
         return;
     }
     MsgBox("Your data has been backed up successfully!", vbOKOnly | vbInformation, kTitle);

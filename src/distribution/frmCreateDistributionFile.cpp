@@ -3,7 +3,7 @@
 #include "core/FailureMessage.h"
 #include "core/ProgramEdition.h"
 #include "core/TypedEntry.h"
-#include "ledger/Installation.h"
+#include "ledger/Distributions.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -29,12 +29,6 @@ const char *kNumberTitle = "Enter Distribution Number";
 std::pair<int, int> frmCreateDistributionFile::FormSize() const
 {
     return {4800, 3600};
-}
-
-std::string frmCreateDistributionFile::TaxYear()
-{
-    rsMillfile.MoveFirst();
-    return vb::FixedLength(rsMillfile["TaxYear"].text(), 4);
 }
 
 frmCreateDistributionFile::frmCreateDistributionFile() : CommonForm("frmCreateDistributionFile")
@@ -68,10 +62,7 @@ void frmCreateDistributionFile::Form_Load()
 {
     const auto [width, height] = FormSize();
     SizeAndCentre(width, height);
-    ledger::OpenFirstMillfile(rsMillfile);
 }
-
-void frmCreateDistributionFile::Form_Unload() { rsMillfile.Close(); }
 
 void frmCreateDistributionFile::txtDisbNum_Change()
 {
@@ -81,13 +72,12 @@ void frmCreateDistributionFile::txtDisbNum_Change()
 
 void frmCreateDistributionFile::cmdCreate_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     const std::optional<int32_t> number = EntryWholeNumber(txtDisbNum.Text());
     if (!number) {
         MsgBox("Distribution Number Must Be Numeric", vbOKOnly | vbExclamation, kNumberTitle);
         txtDisbNum.SetText("");
         txtDisbNum.SetFocus();
-        mbBusy = false;
         return;
     }
     txtDisbNum.SetText(vb::Format(vb::Variant(long(*number)), "00"));
@@ -111,7 +101,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
     };
     DistributionFileOutcome outcome;
     try {
-        request.taxYear = TaxYear();
+        request.taxYear = ledger::DistributionTaxYear();
         outcome = WriteDistributionFile(request, ProgramEdition(), DistributionFileOf(ProgramEdition().EditionId));
     } catch (const vb::Error &e) {
         outcome = {DistributionFileResult::NotWritten, FailureReason(e), {}};
@@ -123,7 +113,6 @@ void frmCreateDistributionFile::cmdCreate_Click()
         MsgBox("There Are No Receipts Distributed For This Distribution Number.", vbOKOnly | vbExclamation,
                kNumberTitle);
         txtDisbNum.SetFocus();
-        mbBusy = false;
         return;
     case DistributionFileResult::Stopped:
         // Every file is dropped unfinished: the county office gets all of a
@@ -133,7 +122,6 @@ void frmCreateDistributionFile::cmdCreate_Click()
         return;
     case DistributionFileResult::NotWritten:
         MsgBox("The distribution file was not created.\r\n" + outcome.reason, vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
         return;
     case DistributionFileResult::Written:
         break;

@@ -5,8 +5,6 @@
 #include "core/CommonForm.h"
 #include "distribution/file/DistributionFileService.h"
 
-#include "db/Recordset.h"
-
 #include <string>
 #include <utility>
 
@@ -24,18 +22,12 @@ public:
     forms::TextBox txtVoid{this, "txtVoid"};
 
     void Form_Load() override;
-    void Form_Unload() override;
     void cmdCreate_Click();
     void txtDisbNum_Change();
 
 protected:
     // Width and height of the form, in twips.
     virtual std::pair<int, int> FormSize() const;
-    // The four-character year the distribution numbers start with; throws when
-    // the millage file has none.
-    virtual std::string TaxYear();
-
-    db::Recordset rsMillfile;
 };
 
 } // namespace distribution

@@ -154,13 +154,12 @@ bool frmDistributeReceipts::Refuse(const std::string &message, const char *title
 {
     MsgBox(message, vbOKOnly | vbExclamation, title);
     box.SetFocus();
-    mbBusy = false;
     return false;
 }
 
 void frmDistributeReceipts::cmdDistribute_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     const std::optional<vb::Date> typedDate = EntryDate(txtDisbDate.Text());
     if (!typedDate) {
         Refuse("Distribution Date Must Be A Valid Date", kDateTitle, txtDisbDate);
@@ -226,7 +225,6 @@ void frmDistributeReceipts::cmdDistribute_Click()
         run.reset();
         MsgBox(FailureMessage("The distribution was not made; nothing of it was saved.", e),
                vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
         return;
     }
     run.reset();

@@ -50,6 +50,7 @@ private:
     void ShowLastBatch(const ledger::LastBatch &last);
     // The row being taken, in the progress boxes.
     void ShowProgress(const std::string &recNum, bool isVoid);
+    // Tells why the run is refused and puts the focus on the box; the press's busy guard ends with it.
     bool Refuse(const std::string &message, const char *title, forms::TextBox &box);
 
     // The last batch as the boxes show it: the run is refused when it is no longer the last.

@@ -70,35 +70,29 @@ void frmDistributeReceiptsReversal::ShowLastBatch(const ledger::LastBatch &last)
 
 void frmDistributeReceiptsReversal::cmdDistribute_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     const EditionSettings &settings = ProgramEdition();
-    // The school editions take the tax year from the first Millfile row.
-    const bool county = settings.EditionId == Edition::County || settings.EditionId == Edition::CountyInterim1;
     ledger::BatchOutcome outcome;
     std::string file;
     try {
         if (mLastBatch.any)
             file = DistributionFilePath(settings, ledger::ReadInstallation(),
                                         vb::Format(vb::Variant(mLastBatch.number), "00"));
-        outcome = ledger::ReverseLastDistribution(mLastBatch,
-                                                  county ? ledger::TaxYearRow::CountyWide : ledger::TaxYearRow::First);
+        outcome = ledger::ReverseLastDistribution(mLastBatch);
     } catch (const vb::Error &e) {
         MsgBox(FailureMessage("The distribution was not reversed; nothing was changed.", e), vbOKOnly | vbCritical,
                kTitle);
-        mbBusy = false;
         return;
     }
     switch (outcome.status) {
     case ledger::BatchStatus::NothingOnFile:
         // Nothing recorded, nothing to undo.
         MsgBox("There is no distribution to reverse.", vbOKOnly | vbExclamation, kTitle);
-        mbBusy = false;
         return;
     case ledger::BatchStatus::BatchesChanged:
         // Only the last batch as it stands is ever reversed: the collector sees it first.
         ShowLastBatch(outcome.standing);
         MsgBox(BatchesChangedMessage(outcome.standing) + " Nothing was reversed.", vbOKOnly | vbExclamation, kTitle);
-        mbBusy = false;
         return;
     case ledger::BatchStatus::Stopped: // a reversal has no progress to stop it
     case ledger::BatchStatus::Done:

@@ -131,7 +131,7 @@ void frmDistributeRefunds::ShowRefund(const db::Recordset &rs)
 
 void frmDistributeRefunds::cmDistributeRefunds_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     const std::string number = std::to_string(mlDisbNum);
     try {
         db::Recordset rs;
@@ -181,7 +181,6 @@ void frmDistributeRefunds::cmDistributeRefunds_Click()
         MsgBox("The refund on the screen was not distributed; those distributed before it keep Refund Distribution #" +
                    number + ".\r\n" + FailureReason(e),
                vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
         return;
     }
     MsgBox("There are no more refunds to distribute.", vbOKOnly, kTitle);

@@ -48,13 +48,12 @@ void frmEmailDataFile::Form_Load()
 
 void frmEmailDataFile::cmdZipAndEmail_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     // One mailing at a time: a press while one goes out touches nothing of it,
     // neither its archive nor its please-wait.
     MailPress press;
     if (!press.Held()) {
         MsgBox(kStillMailing, vbOKOnly | vbInformation, "Email Data File");
-        mbBusy = false;
         return;
     }
     const EditionSettings &settings = ProgramEdition();
@@ -90,7 +89,6 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
         ClosePleaseWait();
         MsgBox("The data file was not zipped, so nothing was sent.\r\n" + failure, vbOKOnly | vbCritical,
                "Email Data File");
-        mbBusy = false;
         return;
     }
 
@@ -105,12 +103,10 @@ void frmEmailDataFile::cmdZipAndEmail_Click()
     } catch (const mail::OutcomeUnknown &e) {
         ClosePleaseWait();
         MsgBox(e.what(), vbOKOnly | vbExclamation, "Email Data File");
-        mbBusy = false;
         return;
     } catch (const std::exception &e) {
         ClosePleaseWait();
         MsgBox(std::string("Error Sending Email.\r\n") + e.what(), vbOKOnly, "Email Data File");
-        mbBusy = false;
         return;
     }
     ClosePleaseWait();

@@ -75,7 +75,7 @@ void frmRestoreData::chkDesktop_Click() { txtFileLocation.SetVisible(chkDesktop.
 
 void frmRestoreData::cmdRestore_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     reconnected_ = false;
     const EditionSettings &settings = ProgramEdition();
     const fs::path database = databasePath_;
@@ -90,7 +90,6 @@ void frmRestoreData::cmdRestore_Click()
         !why.empty()) {
         MsgBox(why, vbOKOnly | vbExclamation, kTitle);
         txtFileName.SetFocus();
-        mbBusy = false;
         return;
     }
 
@@ -99,7 +98,6 @@ void frmRestoreData::cmdRestore_Click()
                            "' with a date of '" + (changed ? changed->toString() : std::string()) + "'?";
     if (MsgBox(question, vbYesNo | vbQuestion, kTitle) == vbNo) {
         MsgBox("File Not Restored", vbOKOnly | vbExclamation, "Restore Database");
-        mbBusy = false;
         return;
     }
 
@@ -182,7 +180,6 @@ void frmRestoreData::cmdRestore_Click()
             DatabaseLost(restored.lost);
         return;
     }
-    mbBusy = false;
 }
 
 void frmRestoreData::cmdCancel_Click() { Unload(); }

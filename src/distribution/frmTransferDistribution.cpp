@@ -89,20 +89,18 @@ void TransferDistributionForm::ZipDistributionFile()
 
 void TransferDistributionForm::cmdTransfer_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     // One mailing at a time: a press while one goes out touches nothing of it,
     // neither its archive nor its please-wait.
     std::optional<MailPress> press;
     if (Mails() && !press.emplace().Held()) {
         MsgBox(kStillMailing, vbOKOnly | vbInformation, MessageTitle());
-        mbBusy = false;
         return;
     }
     auto refuse = [this](const std::string &message) {
         MsgBox(message, vbOKOnly | vbExclamation, kNumberTitle);
         txtDisbNum.SetText("");
         txtDisbNum.SetFocus();
-        mbBusy = false;
     };
     if (vb::Trim(txtDisbNum.Text()).empty())
         return refuse("Distribution Number Must Be Specified");
@@ -142,13 +140,11 @@ void TransferDistributionForm::cmdTransfer_Click()
         // Neither sent nor failed as far as anyone here knows: no "Error Sending".
         closeWait();
         MsgBox(e.what(), vbOKOnly | vbExclamation, MessageTitle());
-        mbBusy = false;
         return;
     } catch (const std::exception &e) {
         closeWait();
         // The form's fixed text, and what went wrong on the line below it.
         MsgBox(FailureMessage() + "\r\n" + e.what(), vbOKOnly, MessageTitle());
-        mbBusy = false;
         return;
     }
     closeWait();

@@ -7,7 +7,7 @@
 #include "vb/Error.h"
 #include "vb/Runtime.h"
 
-namespace payments {
+namespace ledger {
 
 char PeriodOf(const vb::Date &received, const vb::Date &discDate, const vb::Date &penDate)
 {
@@ -129,4 +129,4 @@ std::string OutOfToleranceMessage(vb::Currency tolerance)
 std::string FormatDue(vb::Currency value) { return vb::Format(value, kAmountDueMask); }
 std::string FormatMoney(vb::Currency value) { return vb::Format(value, kMoneyMask); }
 
-} // namespace payments
+} // namespace ledger

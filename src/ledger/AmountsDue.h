@@ -15,16 +15,11 @@ class Reader;
 class Recordset;
 }
 
-namespace payments {
+namespace ledger {
 
 // The seven taxing bodies of the county editions, in the column order of the
-// receipt row: county, second county levy, county special tax, township or
-// borough, local special taxes 1 to 3.
-inline constexpr int kBodies = ledger::kBodies;
-using BodyColumns = ledger::BodyColumns;
-inline constexpr const std::array<BodyColumns, kBodies> &kBodyColumns = ledger::kCountyBodies;
-// County bodies are 0..2, township/borough bodies 3..6.
-inline constexpr int kFirstTownshipBody = ledger::kFirstTownshipBody;
+// receipt row (kBodies, kFirstTownshipBody: TaxingBodies.h).
+inline constexpr const std::array<BodyColumns, kBodies> &kBodyColumns = kCountyBodies;
 
 // Period codes, as PayFlag stores them.
 inline constexpr char kDiscount = 'D';
@@ -88,4 +83,4 @@ inline constexpr const char *kMoneyMask = "$###,###,##0.00";
 std::string FormatDue(vb::Currency value);   // kAmountDueMask
 std::string FormatMoney(vb::Currency value); // kMoneyMask
 
-} // namespace payments
+} // namespace ledger

@@ -73,19 +73,18 @@ bool DistributeTable(const char *source, const char *target, bool voids, const s
     return true;
 }
 
-std::string TaxYear(TaxYearRow row)
+} // namespace
+
+std::string DistributionTaxYear(const db::Reader &cn)
 {
     db::Recordset mill;
-    if (row == TaxYearRow::CountyWide)
-        OpenCountyMillfile(mill);
-    else
-        OpenFirstMillfile(mill);
+    OpenFirstMillfile(mill, cn);
     std::string year = mill.Eof() ? std::string() : mill["TaxYear"].text();
     mill.Close();
-    return year;
+    return vb::FixedLength(year, 4);
 }
 
-} // namespace
+std::string DistributionTaxYear() { return DistributionTaxYear(gcnDatabase); }
 
 LastBatch ReadLastBatch()
 {
@@ -120,7 +119,7 @@ BatchOutcome DistributeReceipts(const ReceiptDistribution &d)
         return outcome;
     }
     const bool rerun = d.shown.any && d.number == d.shown.number;
-    const std::string disbNum = DistributionNumber(TaxYear(TaxYearRow::First), d.number);
+    const std::string disbNum = DistributionNumber(DistributionTaxYear(), d.number);
     const std::string date = vb::Format(vb::Variant(d.date), "mm/dd/yyyy");
     // Receipt numbers begin with the day they were recorded: every one of the day sorts below its "9999".
     const std::string key = vb::Mid(date, 7, 4) + vb::Mid(date, 1, 2) + vb::Mid(date, 4, 2) + "9999";
@@ -141,7 +140,7 @@ BatchOutcome DistributeReceipts(const ReceiptDistribution &d)
     return outcome;
 }
 
-BatchOutcome ReverseLastDistribution(const LastBatch &shown, TaxYearRow taxYearRow)
+BatchOutcome ReverseLastDistribution(const LastBatch &shown)
 {
     BatchOutcome outcome;
     db::Transaction transaction(gcnWritable);
@@ -154,7 +153,7 @@ BatchOutcome ReverseLastDistribution(const LastBatch &shown, TaxYearRow taxYearR
         outcome.status = BatchStatus::BatchesChanged;
         return outcome;
     }
-    const std::string disbNum = DistributionNumber(TaxYear(taxYearRow), shown.number);
+    const std::string disbNum = DistributionNumber(DistributionTaxYear(), shown.number);
     ExecuteSQL("Delete from TCDistribution where DisbNum = ?", {disbNum});
     ExecuteSQL("Delete from TCVoidDistribution where DisbNum = ?", {disbNum});
     ExecuteSQL("Update TCReceipt set DisbNum = '  ' where DisbNum = ?", {disbNum});

@@ -29,11 +29,12 @@ struct LastBatch {
 
 LastBatch ReadLastBatch();
 
-// Which Millfile row gives the four-character tax year of a distribution number.
-enum class TaxYearRow {
-    CountyWide, // District "00", Ward "0": the county editions' reversal
-    First,      // the first row: the distribution of every edition, the school reversal
-};
+// The four characters every distribution number of the database begins with:
+// TaxYear of the first Millfile row, cut or padded to four, blanks when there is
+// none. The run stamps it, and the reversal and the distribution file find
+// the batch by it, so that each finds what the run wrote.
+std::string DistributionTaxYear(const db::Reader &cn);
+std::string DistributionTaxYear();
 
 // The distribution number of batch `number`: the tax year followed by the number as "00".
 std::string DistributionNumber(const std::string &taxYear, long number);
@@ -77,7 +78,7 @@ BatchOutcome DistributeReceipts(const ReceiptDistribution &distribution);
 // Undoes the last batch whole: its distribution rows deleted, its receipts and
 // voids undistributed again (DisbNum two blanks), its date row deleted. Refused
 // unless the batch shown is the last one as it stands.
-BatchOutcome ReverseLastDistribution(const LastBatch &shown, TaxYearRow taxYearRow);
+BatchOutcome ReverseLastDistribution(const LastBatch &shown);
 
 // Refund distributions.
 

@@ -84,7 +84,7 @@ Columns InstallmentColumns(const std::array<vb::Currency, kInstallments> &paymen
     for (int n = 0; n < kInstallments; ++n)
         columns.push_back({kPenPayment[n], penPayment[n]});
     for (int n = 0; n < kInstallments; ++n)
-        columns.push_back({school::due::kInstallmentFlagColumns[n], flags[n]});
+        columns.push_back({ledger::due::kInstallmentFlagColumns[n], flags[n]});
     return columns;
 }
 
@@ -116,8 +116,20 @@ std::string WriteReceipt(const Receipt &r)
     return number.RecNum;
 }
 
-using payments::ToleranceOutcome;
-using namespace school::due;
+using ledger::ToleranceOutcome;
+using ledger::due::AnyTicked;
+using ledger::due::DueDatesOf;
+using ledger::due::InstallmentDates;
+using ledger::due::InstallmentPanel;
+using ledger::due::InstallmentsAllowed;
+using ledger::due::IsBlankFlag;
+using ledger::due::PanelFor;
+using ledger::due::ReadSchoolBillState;
+using ledger::due::ReceiptFor;
+using ledger::due::ReceiptMoney;
+using ledger::due::SchoolBillState;
+using ledger::due::Ticks;
+using ledger::due::WithPaidKeptOnFile;
 
 // The amount due in a period, as the bill and the installation's row stand;
 // nothing where the bill is not payable so.
@@ -127,10 +139,10 @@ using DueIn = std::function<std::optional<vb::Currency>(char period)>;
 PaymentRefusal ToleranceRefusal(const PaymentRequest &q, const db::Recordset &millfile)
 {
     // A tolerance that is no amount decides nothing: only an exact payment stands.
-    const std::optional<vb::Currency> tolerance = payments::StoredTolerance(millfile["Tolerance"]);
-    const payments::ToleranceOutcome now = tolerance ? payments::DecideTolerance(q.difference, *tolerance)
-                                           : q.difference == vb::Currency() ? payments::ToleranceOutcome::Exact
-                                                                            : payments::ToleranceOutcome::OutOfRange;
+    const std::optional<vb::Currency> tolerance = ledger::StoredTolerance(millfile["Tolerance"]);
+    const ledger::ToleranceOutcome now = tolerance ? ledger::DecideTolerance(q.difference, *tolerance)
+                                           : q.difference == vb::Currency() ? ledger::ToleranceOutcome::Exact
+                                                                            : ledger::ToleranceOutcome::OutOfRange;
     if (now != q.tolerance)
         return PaymentRefusal::ToleranceChanged;
     return PaymentRefusal::None;
@@ -143,7 +155,7 @@ PaymentRefusal TermsRefusal(const PaymentRequest &q, const db::Recordset &millfi
     const MillfileDatesCheck dates = CheckMillfileDates(millfile, {kPeriodDates, datesNeeded});
     if (!dates.Usable())
         return PaymentRefusal::DatesUnusable;
-    const char period = payments::PeriodOf(q.received, *dates.discDate, *dates.penDate);
+    const char period = ledger::PeriodOf(q.received, *dates.discDate, *dates.penDate);
     if (period != q.period || dueIn(period) != q.amountDue)
         return PaymentRefusal::AmountsChanged;
     return ToleranceRefusal(q, millfile);
@@ -151,12 +163,12 @@ PaymentRefusal TermsRefusal(const PaymentRequest &q, const db::Recordset &millfi
 
 PaymentRefusal SettleCounty(const PaymentRequest &q, const db::Recordset &millfile, Receipt &r)
 {
-    const payments::BillState bill = payments::ReadBillState(gcnDatabase, r.BillNo.text());
+    const ledger::BillState bill = ledger::ReadBillState(gcnDatabase, r.BillNo.text());
     if (!bill.found || !StillAsShown(q.shown, bill.payFlag, bill.adjFlag, bill.adjNo))
         return PaymentRefusal::BillChanged;
-    payments::AmountsDue due;
+    ledger::AmountsDue due;
     const PaymentRefusal refusal = TermsRefusal(q, millfile, {}, [&](char period) -> std::optional<vb::Currency> {
-        due = payments::ComputeAmountsDue(bill.amounts, period);
+        due = ledger::ComputeAmountsDue(bill.amounts, period);
         return due.total;
     });
     if (refusal != PaymentRefusal::None)
@@ -221,7 +233,7 @@ SchoolQuote QuoteSchoolDue(const SchoolQuoteRequest &q, const db::Recordset &mil
         }
         terms = {*dates.discDate, *dates.penDate, q.installments ? DueDatesOf(millfile).dates : InstallmentDates{}};
     }
-    quote.period = payments::PeriodOf(q.received, terms.discDate, terms.penDate);
+    quote.period = ledger::PeriodOf(q.received, terms.discDate, terms.penDate);
     if (AnyTicked(q.ticked) && !InstallmentsAllowed(state.PayFlag, terms.dueDates, q.received)) {
         quote.refusal = QuoteRefusal::InstallmentsRefused;
         return quote;
@@ -266,7 +278,7 @@ void SettleSchoolReceipt(Receipt &r, const ReceiptMoney &money, const Ticks &tic
     r.BillFlags.clear();
     for (int n = 0; n < kInstallments; ++n)
         if (ticked[n])
-            r.BillFlags.push_back({school::due::kInstallmentFlagColumns[n], std::string(1, money.InstPeriod[n])});
+            r.BillFlags.push_back({ledger::due::kInstallmentFlagColumns[n], std::string(1, money.InstPeriod[n])});
 }
 
 PaymentResult RecordPayment(const PaymentRequest &q, const PaymentEdition &edition)

@@ -90,12 +90,12 @@ bool StillAsShown(const ShownBill &shown, const std::string &payFlag, const std:
 // quote it here.
 struct SchoolTerms {
     vb::Date discDate, penDate;
-    school::due::InstallmentDates dueDates{}; // none: no installment is ever late
+    ledger::due::InstallmentDates dueDates{}; // none: no installment is ever late
 };
 struct SchoolQuoteRequest {
     std::string billNo;
     ShownBill shown; // with the installments shown paid
-    school::due::Ticks ticked{};
+    ledger::due::Ticks ticked{};
     vb::Date received;
     bool installments = false; // the edition takes installments
     // None: the installation's Millfile row as it stands decides them.
@@ -109,8 +109,8 @@ enum class QuoteRefusal {
 };
 struct SchoolQuote {
     QuoteRefusal refusal = QuoteRefusal::None;
-    char period = payments::kFace;
-    school::due::ReceiptMoney money; // when not refused
+    char period = ledger::kFace;
+    ledger::due::ReceiptMoney money; // when not refused
 };
 // Reads the bill as it stands. `millfile` is the installation's row: the paid
 // installments of an old file's version are kept by it, and without terms given
@@ -133,12 +133,12 @@ struct PaymentRequest {
     Receipt receipt;
     ShownBill shown;
     vb::Date received;
-    char period = payments::kFace;
+    char period = ledger::kFace;
     vb::Currency amountDue;
     // The typed amount less the amount due, and the tolerance's answer to it.
     vb::Currency difference;
-    payments::ToleranceOutcome tolerance = payments::ToleranceOutcome::Exact;
-    school::due::Ticks ticked{};
+    ledger::ToleranceOutcome tolerance = ledger::ToleranceOutcome::Exact;
+    ledger::due::Ticks ticked{};
 };
 
 // What the payment finds, inside its unit of work, of what Accept decided on.
@@ -178,7 +178,7 @@ private:
 
 // The school receipt of `money`: the levy columns, the installment columns
 // where the edition has them, the period flag and the installments ticked.
-void SettleSchoolReceipt(Receipt &receipt, const school::due::ReceiptMoney &money, const school::due::Ticks &ticked,
+void SettleSchoolReceipt(Receipt &receipt, const ledger::due::ReceiptMoney &money, const ledger::due::Ticks &ticked,
                          bool installments);
 
 } // namespace ledger

@@ -14,7 +14,7 @@ using core::RoundTo;
 
 using vb::Currency;
 
-namespace school::due {
+namespace ledger::due {
 
 namespace {
 
@@ -267,4 +267,4 @@ DueDates DueDatesOf(const db::Recordset &millfile)
     return due;
 }
 
-} // namespace school::due
+} // namespace ledger::due

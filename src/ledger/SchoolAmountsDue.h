@@ -15,7 +15,7 @@ class Reader;
 class Recordset;
 } // namespace db
 
-namespace school::due {
+namespace ledger::due {
 
 inline constexpr int kInstallments = 3;
 // A school bill's and receipt's flag of each installment.
@@ -147,4 +147,4 @@ vb::Currency WithPenalty(const SchoolBillAmounts &bill, int n);
 // such limit, and one already paid by installments keeps taking them.
 bool InstallmentsAllowed(const std::string &payFlag, const InstallmentDates &due, const vb::Date &received);
 
-} // namespace school::due
+} // namespace ledger::due

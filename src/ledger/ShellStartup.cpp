@@ -39,11 +39,16 @@ std::string FolderProblem(const std::filesystem::path &database)
 
 } // namespace
 
-TitleRows ReadTitleRows(const db::Reader &connection, const EditionSettings &settings, const std::string &taxYearQuery)
+namespace ledger {
+
+TitleRows ReadTitleRows(const db::Reader &connection, const EditionSettings &settings)
 {
     TitleRows rows;
     db::Recordset rsMill, rsTwpboro;
-    rsMill.Open(taxYearQuery, connection);
+    if (settings.TaxYearFrom == core::TaxYearRow::CountyWide)
+        OpenCountyMillfile(rsMill, connection);
+    else
+        OpenFirstMillfile(rsMill, connection);
     if (rsMill.Eof()) {
         rows.missing = MissingRow::Millfile;
         return rows;
@@ -53,7 +58,7 @@ TitleRows ReadTitleRows(const db::Reader &connection, const EditionSettings &set
     if (!settings.ReadsBTFlag)
         return rows;
 
-    const ledger::Installation inst = ledger::ReadInstallation(connection);
+    const Installation inst = ReadInstallation(connection);
     if (!inst.found) {
         rows.missing = MissingRow::District;
         return rows;
@@ -71,13 +76,13 @@ TitleRows ReadTitleRows(const db::Reader &connection, const EditionSettings &set
     return rows;
 }
 
-std::string MissingRowMessage(const TitleRows &rows, bool countyRowAsked)
+std::string MissingRowMessage(const TitleRows &rows, core::TaxYearRow taxYearFrom)
 {
     switch (rows.missing) {
     case MissingRow::None:
         return {};
     case MissingRow::Millfile:
-        if (countyRowAsked)
+        if (taxYearFrom == core::TaxYearRow::CountyWide)
             return "The database has no county-wide Millfile row (District 00, Ward 0).";
         return "The database has no Millfile row.";
     case MissingRow::District:
@@ -87,8 +92,6 @@ std::string MissingRowMessage(const TitleRows &rows, bool countyRowAsked)
     }
     return {};
 }
-
-namespace ledger {
 
 StartUpFindings OpenDatabaseForStartUp(const EditionSettings &settings)
 {
@@ -106,12 +109,12 @@ StartUpFindings OpenDatabaseForStartUp(const EditionSettings &settings)
         return found;
     }
     // What killed runs of this installation left behind, in every folder they write.
-    ledger::RemoveLeftovers(settings, gcnDatabase.DatabasePath(),
+    RemoveLeftovers(settings, gcnDatabase.DatabasePath(),
                             std::filesystem::path(gcnDatabase.DatabasePath()).parent_path() / "Printouts",
                             shell::SpecialFolderPath(shell::SpecialFolder::Desktop));
     try {
-        found.rows = ReadTitleRows(gcnDatabase, settings, settings.TaxYearQuery);
-        found.problem = MissingRowMessage(found.rows, settings.TaxYearFromCountyRow);
+        found.rows = ReadTitleRows(gcnDatabase, settings);
+        found.problem = MissingRowMessage(found.rows, settings.TaxYearFrom);
     } catch (const std::exception &e) {
         // An empty or foreign file opens but is no collector's database at all.
         found.problem = std::string("The database cannot be read: ") + e.what();

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace ledger {
+
 enum class MissingRow { None, Millfile, District, Twpboro };
 
 // The rows that title the main window: the tax year, and in the editions that
@@ -35,16 +37,15 @@ struct StartUpFindings {
     TitleRows rows;
 };
 
-// `taxYearQuery` gives the tax year from its first row: the edition's
-// TaxYearQuery at start-up, "Select * from Millfile" after a backup or restore.
-// Database errors reach the caller.
-TitleRows ReadTitleRows(const db::Reader &connection, const core::EditionSettings &settings, const std::string &taxYearQuery);
+// The one reading of the title's facts, at start-up and after a backup or a
+// restore alike: the tax year from the Millfile row the edition names
+// (TaxYearFrom), then the installation and its municipality where BTFlag is
+// read. Database errors reach the caller.
+TitleRows ReadTitleRows(const db::Reader &connection, const core::EditionSettings &settings);
 
-// Names what is missing, for the collector and for support; `countyRowAsked`:
-// the tax year was to come from the county-wide Millfile row (District 00, Ward 0).
-std::string MissingRowMessage(const TitleRows &rows, bool countyRowAsked);
-
-namespace ledger {
+// Names what is missing, for the collector and for support; `taxYearFrom`: the
+// row the tax year was to come from.
+std::string MissingRowMessage(const TitleRows &rows, core::TaxYearRow taxYearFrom);
 
 // Opens gcnDatabase on the edition's data source for start-up: refused when it
 // cannot be opened or its folder takes no new file; what killed backups and

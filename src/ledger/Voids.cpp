@@ -33,10 +33,10 @@ VoidColumns ColumnsOf(const VoidEdition &edition, const db::Recordset &receipt)
 {
     VoidColumns c{{edition.amounts.begin(), edition.amounts.end()}, {"Payor", "Checknum", "PayFlag"}};
     // The interim editions' receipts carry no installments.
-    if (edition.flags == VoidFlagRule::Installments && receipt.HasField(school::due::kInstallmentFlagColumns[0])) {
+    if (edition.flags == VoidFlagRule::Installments && receipt.HasField(ledger::due::kInstallmentFlagColumns[0])) {
         c.negated.insert(c.negated.end(),
                          {"Payment1", "Payment2", "Payment3", "PenPayment1", "PenPayment2", "PenPayment3"});
-        c.kept.insert(c.kept.end(), std::begin(school::due::kInstallmentFlagColumns), std::end(school::due::kInstallmentFlagColumns));
+        c.kept.insert(c.kept.end(), std::begin(ledger::due::kInstallmentFlagColumns), std::end(ledger::due::kInstallmentFlagColumns));
     }
     c.negated.insert(c.negated.end(), {"Overage", "Refund"});
     return c;
@@ -47,17 +47,17 @@ Columns FlagsAfter(const VoidEdition &edition, const db::Recordset &bill, const 
 {
     if (edition.flags == VoidFlagRule::Unpaid)
         return {{"PayFlag", std::string(" ")}};
-    const bool installments = receipt.HasField(school::due::kInstallmentFlagColumns[0]);
+    const bool installments = receipt.HasField(ledger::due::kInstallmentFlagColumns[0]);
     std::array<std::string, 3> billFlags, receiptFlags;
     for (int n = 0; n < 3 && installments; ++n) {
-        billFlags[n] = bill[school::due::kInstallmentFlagColumns[n]].text();
-        receiptFlags[n] = receipt[school::due::kInstallmentFlagColumns[n]].text();
+        billFlags[n] = bill[ledger::due::kInstallmentFlagColumns[n]].text();
+        receiptFlags[n] = receipt[ledger::due::kInstallmentFlagColumns[n]].text();
     }
     const FlagsAfterVoid after = FlagsAfterVoiding(bill["PayFlag"].text(), billFlags, receiptFlags);
     Columns set = {{"PayFlag", after.PayFlag}};
     for (int n = 0; n < 3; ++n)
         if (after.Written[n])
-            set.push_back({school::due::kInstallmentFlagColumns[n], after.PayNFlag[n]});
+            set.push_back({ledger::due::kInstallmentFlagColumns[n], after.PayNFlag[n]});
     return set;
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 using core::EntryCents;
+using ledger::FormatMoney;
 
 namespace payments {
 

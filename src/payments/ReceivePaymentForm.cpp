@@ -32,8 +32,15 @@ using core::gbFromQuery;
 using core::gcnDatabase;
 using core::gcurRefund;
 using core::gstrLastReceiptNum;
+using ledger::DecideTolerance;
 using ledger::IsPaidInFull;
+using ledger::OutOfToleranceMessage;
 using ledger::PaidInFullText;
+using ledger::PeriodOf;
+using ledger::StoredTolerance;
+using ledger::ToleranceOutcome;
+using ledger::ToleranceQuestion;
+using ledger::ToleranceTitle;
 
 using namespace forms;
 using vb::Currency;
@@ -328,7 +335,7 @@ void ReceivePaymentForm::LookUpBill()
         return;
     }
 
-    mbBusy = true;
+    Busy busy(*this);
     cmdAccept.SetEnabled(true);
     cmdPaymentInfo.SetEnabled(true);
     cmdQuery.SetEnabled(false);
@@ -336,13 +343,13 @@ void ReceivePaymentForm::LookUpBill()
     txtChecknum.SetEnabled(true);
     txtPayor.SetEnabled(true);
     txtAmount.SetEnabled(true);
-    mbBusy = false;
+    busy.Release();
     txtPayor.SetFocus();
 }
 
 void ReceivePaymentForm::ShowBillOnForm()
 {
-    mbBusy = true;
+    Busy busy(*this);
     const db::Recordset &b = rsBill;
     txtControl.SetText(b["Control"].text());
     struct Column {
@@ -367,12 +374,11 @@ void ReceivePaymentForm::ShowBillOnForm()
     txtAdjNo.SetText(rsBill == rsAdjust ? std::to_string(b["AdjNo"].whole()) : std::string());
     ShowAmountsDue();
     ComputePaymentAmount();
-    mbBusy = false;
 }
 
 void ReceivePaymentForm::ShowChangedAddress()
 {
-    mbBusy = true;
+    Busy busy(*this);
     txtName.SetText(vb::Trim(rsAddress["Name"].text()));
     txtAddr1.SetText(vb::Trim(rsAddress["Addr1"].text()));
     txtAddr2.SetText(vb::Trim(rsAddress["Addr2"].text()));
@@ -380,7 +386,6 @@ void ReceivePaymentForm::ShowChangedAddress()
     cboState.SetText(vb::Trim(rsAddress["State"].text()));
     txtZipCode.SetText(vb::Trim(rsAddress["ZipCode"].text()));
     txtZipCode2.SetText(vb::Trim(rsAddress["ZipCode2"].text()));
-    mbBusy = false;
 }
 
 void ReceivePaymentForm::txtDate_LostFocus()
@@ -409,10 +414,9 @@ void ReceivePaymentForm::txtDate_LostFocus()
 
 void ReceivePaymentForm::cmdDate_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     txtDate.SetEnabled(true);
     txtDate.SetFocus();
-    mbBusy = false;
 }
 
 void ReceivePaymentForm::txtPayor_LostFocus()
@@ -620,20 +624,17 @@ void ReceivePaymentForm::RetellAmountsDue()
 
 void ReceivePaymentForm::cmdAccept_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     // Nothing to accept without a bill shown (the button may outlive the bill).
     if (!BillShown()) {
-        mbBusy = false;
         return;
     }
     // Every value written is checked here, whether or not its box check ran.
     if (!CheckDate() || !CheckChecknum() || !CheckPayor() || !CheckAmount()) {
-        mbBusy = false;
         return;
     }
     const std::optional<Currency> due = AmountDueNow();
     if (!due) {
-        mbBusy = false;
         return;
     }
 
@@ -641,7 +642,6 @@ void ReceivePaymentForm::cmdAccept_Click()
     Currency overage, refund;
     gcurRefund = Currency();
     if (!AcceptDifference(difference, overage, refund)) {
-        mbBusy = false;
         return;
     }
     gcurRefund = refund;
@@ -649,7 +649,6 @@ void ReceivePaymentForm::cmdAccept_Click()
     std::string receipt;
     if (!Save(overage, refund, receipt)) {
         gcurRefund = Currency();
-        mbBusy = false;
         return;
     }
 
@@ -662,15 +661,14 @@ void ReceivePaymentForm::cmdAccept_Click()
     mbAccepting = true;
     cmdClearScreen_Click();
     mbAccepting = false;
-    mbBusy = false;
+    busy.Release();
     txtBillNo.SetFocus();
 }
 
 void ReceivePaymentForm::cmdQuery_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     HandOffs().ShowTaxpayerQuery();
-    mbBusy = false;
 }
 
 void ReceivePaymentForm::cmdPrintScreen_Click() { PrintScreen(); }

@@ -167,7 +167,7 @@ protected:
     int shownAdjNo_ = -1;
     // The difference Accept asked about and the answer the tolerance gave it.
     vb::Currency difference_;
-    ToleranceOutcome decided_ = ToleranceOutcome::Exact;
+    ledger::ToleranceOutcome decided_ = ledger::ToleranceOutcome::Exact;
 
 private:
     void LookUpBill(); // the reads of txtBillNo_LostFocus

@@ -21,6 +21,7 @@ using core::HandOffs;
 using core::LookUpOrClear;
 using core::RefreshAfterSave;
 using core::UpperCaseKey;
+using ledger::FormatMoney;
 
 using namespace forms;
 using vb::Currency;
@@ -144,7 +145,7 @@ void VoidReceiptForm::txtRecnum_Change()
 
 void VoidReceiptForm::cmdClearScreen_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     for (TextBox *t : {&txtRecnum, &txtReason, &txtVDate})
         t->SetText("");
     ClearReceiptFields(Shown());
@@ -153,7 +154,6 @@ void VoidReceiptForm::cmdClearScreen_Click()
     AcceptButton().SetEnabled(false);
     mrsReceipt.Close();
     txtRecnum.SetFocus();
-    mbBusy = false;
 }
 
 void VoidReceiptForm::txtRecnum_LostFocus()

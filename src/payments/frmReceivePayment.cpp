@@ -23,7 +23,7 @@ using ledger::CountyAmountColumns;
 
 
 using namespace forms;
-using payments::kBodies;
+using ledger::kBodies;
 using vb::Currency;
 
 namespace {
@@ -84,21 +84,21 @@ void frmReceivePayment::ClearEdition()
         t->SetText("");
 }
 
-void frmReceivePayment::ShowAmounts(const payments::AmountsDue &due)
+void frmReceivePayment::ShowAmounts(const ledger::AmountsDue &due)
 {
     TextBox *boxes[kBodies] = {&txtCounty, &txtC1Face, &txtC2Face, &txtTwp, &txtSpecFace(1), &txtSpecFace(2),
                                &txtSpecFace(3)};
     for (int i = 0; i < kBodies; ++i)
-        boxes[i]->SetText(payments::FormatDue(due.due[i]));
-    txtCTotal.SetText(payments::FormatDue(due.countyTotal));
-    txtTTotal.SetText(payments::FormatDue(due.townshipTotal));
-    txtTotal.SetText(payments::FormatDue(due.total));
+        boxes[i]->SetText(ledger::FormatDue(due.due[i]));
+    txtCTotal.SetText(ledger::FormatDue(due.countyTotal));
+    txtTTotal.SetText(ledger::FormatDue(due.townshipTotal));
+    txtTotal.SetText(ledger::FormatDue(due.total));
 }
 
 void frmReceivePayment::ShowAmountsDue()
 {
-    bill_ = payments::ReadBillAmounts(rsBill);
-    due_ = payments::ComputeAmountsDue(bill_, PeriodCode());
+    bill_ = ledger::ReadBillAmounts(rsBill);
+    due_ = ledger::ComputeAmountsDue(bill_, PeriodCode());
     ShowAmounts(due_);
     txtAmount.SetText(txtTotal.Text());
 }
@@ -106,9 +106,9 @@ void frmReceivePayment::ShowAmountsDue()
 std::optional<Currency> frmReceivePayment::AmountDueNow()
 {
     // The bill as it is now, for the date now in the box.
-    payments::BillState state;
+    ledger::BillState state;
     try {
-        state = payments::ReadBillState(gcnDatabase, txtBillNo.Text());
+        state = ledger::ReadBillState(gcnDatabase, txtBillNo.Text());
     } catch (const vb::Error &e) {
         TellNotSaved(FailureReason(e));
         return std::nullopt;
@@ -117,8 +117,8 @@ std::optional<Currency> frmReceivePayment::AmountDueNow()
         RefuseChangedBill();
         return std::nullopt;
     }
-    const char period = payments::PeriodOf(EntryDateOf(txtDate.Text()), discDate_, penDate_);
-    const payments::AmountsDue due = payments::ComputeAmountsDue(state.amounts, period);
+    const char period = ledger::PeriodOf(EntryDateOf(txtDate.Text()), discDate_, penDate_);
+    const ledger::AmountsDue due = ledger::ComputeAmountsDue(state.amounts, period);
     if (due.total != payments::MoneyIn(txtTotal)) {
         RetellAmountsDue();
         return std::nullopt;

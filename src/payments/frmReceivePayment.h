@@ -14,7 +14,7 @@ public:
     QUARVEL_COUNTY_AMOUNT_BOXES(fraAmounts)
 
     // For the refund form and tests: the period of the amounts shown.
-    char PeriodCode() const { return mstrPeriod.empty() ? payments::kFace : mstrPeriod[0]; }
+    char PeriodCode() const { return mstrPeriod.empty() ? ledger::kFace : mstrPeriod[0]; }
 
 protected:
     void LoadEdition() override;
@@ -25,9 +25,9 @@ protected:
     void ShowRefundForm() override;
 
 private:
-    void ShowAmounts(const payments::AmountsDue &due);
+    void ShowAmounts(const ledger::AmountsDue &due);
 
     db::Recordset rsSpectax, rsTwpboro;
-    payments::BillAmounts bill_;
-    payments::AmountsDue due_;
+    ledger::BillAmounts bill_;
+    ledger::AmountsDue due_;
 };

@@ -158,7 +158,7 @@ void frmRefund::Form_Load()
         payees_ = 0;
     }
     const Currency left = saved ? saved->Left() : Currency();
-    txtRefundLeft.SetText(payments::FormatMoney(left > Currency() ? left : Currency()));
+    txtRefundLeft.SetText(ledger::FormatMoney(left > Currency() ? left : Currency()));
 }
 
 std::optional<frmRefund::PaymentView> frmRefund::Payment()
@@ -194,7 +194,7 @@ bool frmRefund::ShowRefundLeft()
     try {
         const std::optional<ledger::SavedRefund> saved = ledger::RefundOfReceipt(gstrLastReceiptNum.str());
         const Currency left = saved ? saved->Left() : Currency();
-        txtRefundLeft.SetText(payments::FormatMoney(left > Currency() ? left : Currency()));
+        txtRefundLeft.SetText(ledger::FormatMoney(left > Currency() ? left : Currency()));
         if (saved)
             payees_ = std::max(payees_, saved->LastPayee);
         return true;
@@ -264,7 +264,7 @@ bool frmRefund::Form_QueryUnload()
     if (receiptGone_ || rest <= Currency() || gstrLastReceiptNum.str().empty())
         return true;
     const PaymentView owner = Owner();
-    const std::string amount = payments::FormatMoney(rest);
+    const std::string amount = ledger::FormatMoney(rest);
     if (const std::optional<AddressLack> lack =
             PayeeLacks({owner.name, owner.addr1, owner.addr2, owner.city, owner.state, owner.zipCode, owner.zipCode2})) {
         MsgBox(std::string("The owner's address lacks ") + lack->lacks + ", so the rest of the refund, " + amount +
@@ -278,7 +278,7 @@ bool frmRefund::Form_QueryUnload()
                      owner.zipCode2, reason))
         return receiptGone_ || payments::MoneyIn(txtRefundLeft) <= Currency(); // nothing left to refund
     if (!ShowRefundLeft())
-        txtRefundLeft.SetText(payments::FormatMoney(Currency()));
+        txtRefundLeft.SetText(ledger::FormatMoney(Currency()));
     MsgBox(amount + " of the refund was left to be distributed. It has been applied to the owner, " +
                vb::Trim(owner.name) + ", at the address of the bill.",
            vbOKOnly | vbInformation, "Apply Refund");
@@ -288,7 +288,7 @@ bool frmRefund::Form_QueryUnload()
 void frmRefund::txtRefund_LostFocus()
 {
     if (std::optional<Currency> amount = payments::TypedAmount(txtRefund.Text())) {
-        txtRefund.SetText(payments::FormatMoney(*amount));
+        txtRefund.SetText(ledger::FormatMoney(*amount));
         return;
     }
     MsgBox("Invalid Refund Amount", vbOKOnly | vbExclamation, kAmountTitle);
@@ -365,7 +365,7 @@ void frmRefund::cmdApplyRefund_Click()
     }
 
     if (!ShowRefundLeft())
-        txtRefundLeft.SetText(payments::FormatMoney(left - *amount));
+        txtRefundLeft.SetText(ledger::FormatMoney(left - *amount));
     const Currency rest = payments::MoneyIn(txtRefundLeft);
     if (!rest.isZero()) {
         for (TextBox *t : {&txtRefund, &txtName, &txtAddr1, &txtAddr2, &txtCity}) t->SetText("");
@@ -396,7 +396,7 @@ void ApplyRefundsLeftOver(const std::function<void()> &show)
         if (r.Left() <= Currency() || r.Distributed || App().ExitWaiting() || (main && !main->IsLoaded()))
             continue;
         MsgBox("Receipt # " + r.RecNum + " for Bill # " + vb::Trim(r.BillNo) + " was saved with a refund of " +
-                   FormatMoney(r.Refund) + ", but " + FormatMoney(r.Left()) +
+                   ledger::FormatMoney(r.Refund) + ", but " + ledger::FormatMoney(r.Left()) +
                    " of it has not been applied to a payee: the program was ended while the refund was being "
                    "applied. Apply Refunds opens now so that the rest can be applied.",
                vbOKOnly | vbExclamation, "Apply Refund");

@@ -12,7 +12,7 @@
 using core::gcnDatabase;
 
 using namespace forms;
-using payments::kBodies;
+using ledger::kBodies;
 using vb::Currency;
 
 frmVoidReceipt::frmVoidReceipt()
@@ -107,10 +107,10 @@ void frmVoidReceipt::ShowReceipt(const db::Recordset &r)
                                &txtSpecFace(3)};
     Currency applied;
     for (int i = 0; i < kBodies; ++i) {
-        const payments::BodyColumns &b = payments::kBodyColumns[i];
+        const ledger::BodyColumns &b = ledger::kBodyColumns[i];
         Currency body = r[b.face].money() + r[b.discount].money() + r[b.penalty].money();
         applied += body;
-        boxes[i]->SetText(payments::FormatMoney(body));
+        boxes[i]->SetText(ledger::FormatMoney(body));
     }
     payments::ShowReceiptFields(Shown(), r, applied);
 
@@ -129,7 +129,7 @@ void frmVoidReceipt::ShowReceipt(const db::Recordset &r)
 
 void frmVoidReceipt::cmdAccept_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     AcceptVoid(ledger::kCountyVoid);
 }
 

@@ -170,30 +170,26 @@ void BillQueryForm::cmdExit_Click() { ExitForm(); }
 
 void BillQueryForm::cmdPayment_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     HandOffs().ReceivePayment(BillNoHandedOn());
-    mbBusy = false;
 }
 
 void BillQueryForm::cmdAdjust_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     HandOffs().AdjustTaxBill(BillNoHandedOn());
-    mbBusy = false;
 }
 
 void BillQueryForm::cmdAddress_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     HandOffs().AddressChange(BillNoHandedOn());
-    mbBusy = false;
 }
 
 void BillQueryForm::cmdPrintTaxBill_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     HandOffs().PrintTaxBill(TaxBillHandedOn());
-    mbBusy = false;
 }
 
 } // namespace queries

@@ -200,7 +200,7 @@ char IndividualQuery::DefaultPeriod()
 
 void IndividualQuery::cmdSearch_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     const bool firstSearch = !optDiscount.Value() && !optFace.Value() && !optPenalty.Value();
     char period = 0;
     if (firstSearch) {
@@ -234,14 +234,13 @@ void IndividualQuery::cmdSearch_Click()
     }
     cmdForward.SetEnabled(true);
     cmdBackward.SetEnabled(true);
-    mbBusy = false;
 }
 
 void IndividualQuery::Browse(Step step)
 {
     // From the bill in the boxes: after Clear Screen, from empty boxes, forward
     // is the first bill of the order.
-    mbBusy = true;
+    Busy busy(*this);
     const std::string billNo = txtBillNo1.Text();
     const std::string name = mEdition.trimName ? vb::Trim(txtName1.Text()) : txtName1.Text();
     const std::tuple<OptionButton *, const IndividualKey *, std::string> choices[] = {
@@ -257,7 +256,6 @@ void IndividualQuery::Browse(Step step)
     gstrSQL = step == Step::Forward ? key->forward : key->backward;
     mParams = {std::get<2>(*choice)};
     ShowRecordOrTell(step);
-    mbBusy = false;
 }
 
 bool IndividualQuery::ShowRecordOrTell(Step step)
@@ -267,7 +265,6 @@ bool IndividualQuery::ShowRecordOrTell(Step step)
     if (ReadOrTell([&] { ShowRecord(step); }, kSearchNotMade, "Query Taxpayers"))
         return true;
     txtSearching.SetVisible(false);
-    mbBusy = false;
     return false;
 }
 
@@ -341,7 +338,7 @@ void IndividualQuery::optPenalty_Click()
 
 void IndividualQuery::cmdClearScreen_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     if (mEdition.arrowsWhenOpened) {
         cmdForward.SetEnabled(false);
         cmdBackward.SetEnabled(false);
@@ -356,17 +353,15 @@ void IndividualQuery::cmdClearScreen_Click()
     for (TextBox *b : {&txtControl1, &txtName1, &txtMap1, &txtBillNo1})
         b->SetText("");
     ClearDisplay();
-    mbBusy = false;
 }
 
 void IndividualQuery::cmdPaymentInfo_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     std::string info;
     if (rsMaster.IsOpen() && !rsMaster.Eof() &&
         ReadOrTell([&] { info = HandOffs().PaymentInfo(rsMaster); }, kPaymentInfoNotRead, "Query Taxpayers"))
         ShowPaymentInfoText(info);
-    mbBusy = false;
 }
 
 } // namespace queries

@@ -185,11 +185,10 @@ void frmQueryReceipts::optMap_Click() { ChooseKey(optMap); }
 
 void frmQueryReceipts::cmdSearch_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     if (fraDate.Enabled() && !EntryDate(txtDate.Text()).has_value()) {
         MsgBox("Invalid Date", vbCritical, "Search By Date");
         txtDate.SetFocus();
-        mbBusy = false;
         return;
     }
 
@@ -217,7 +216,6 @@ void frmQueryReceipts::cmdSearch_Click()
             break;
         }
     if (!search) {
-        mbBusy = false;
         return;
     }
     std::string typed = search->typed;
@@ -237,7 +235,6 @@ void frmQueryReceipts::cmdSearch_Click()
         if (rs.RecordCount() == 0) {
             MsgBox("There are no receipts in the receipts file.", vbExclamation, "Query Receipts");
             txtSearching.SetVisible(false);
-            mbBusy = false;
             return;
         }
 
@@ -247,7 +244,6 @@ void frmQueryReceipts::cmdSearch_Click()
         // Another program's lock or a damaged file: told, and the search can be made again.
         txtSearching.SetVisible(false);
         MsgBox(FailureMessage(kSearchNotMade, e), vbOKOnly | vbCritical, "Query Receipts");
-        mbBusy = false;
         return;
     }
 
@@ -263,7 +259,6 @@ void frmQueryReceipts::cmdSearch_Click()
         b->SetEnabled(true);
     // The box typed in is locked now: the keys go to the grid, on the receipt found.
     dtgMasterList.SetFocus();
-    mbBusy = false;
 }
 
 void frmQueryReceipts::Page(bool forward)
@@ -297,7 +292,7 @@ void frmQueryReceipts::cmdBackward_Click()
 
 void frmQueryReceipts::cmdClearScreen_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     dtgMasterList.SetDataSource(nullptr);
     dtgMasterList.ReBind();
     for (CommandButton *b : {&cmdVoidReceipt, &cmdBackward, &cmdForward})
@@ -317,14 +312,12 @@ void frmQueryReceipts::cmdClearScreen_Click()
         }
     for (auto [o, f, b] : keys)
         b->SetText("");
-    mbBusy = false;
 }
 
 void frmQueryReceipts::cmdVoidReceipt_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     HandOffs().VoidReceipt(dtgMasterList.Columns("Receipt Number").Value().text());
-    mbBusy = false;
 }
 
 void frmQueryReceipts::Query_ReQuery()
@@ -350,9 +343,8 @@ void frmQueryReceipts::Query_ReQuery()
 
 void frmQueryReceipts::cmdPrintScreen_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     PrintScreen();
-    mbBusy = false;
 }
 
 void frmQueryReceipts::cmdExit_Click() { ExitForm(); }

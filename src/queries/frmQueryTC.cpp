@@ -178,7 +178,7 @@ void frmQueryTC::cmdSearch_Click()
     if (!choice)
         return;
     auto [frame, orderBy, column, box] = *choice;
-    mbBusy = true;
+    Busy busy(*this);
     const std::string typed = box->Text();
 
     db::Recordset rs;
@@ -192,7 +192,6 @@ void frmQueryTC::cmdSearch_Click()
             txtSearching.SetVisible(false);
             if (mEdition.sayNoBills)
                 MsgBox(kNoBillsMessage, vbExclamation, "Query Taxclaim Master File");
-            mbBusy = false;
             return;
         }
 
@@ -203,7 +202,6 @@ void frmQueryTC::cmdSearch_Click()
         // Another program's lock or a damaged file: told, and the search can be made again.
         txtSearching.SetVisible(false);
         MsgBox(FailureMessage(kSearchNotMade, e), vbOKOnly | vbCritical, "Query Taxclaim Master File");
-        mbBusy = false;
         return;
     }
 
@@ -217,7 +215,6 @@ void frmQueryTC::cmdSearch_Click()
     cmdSearch.SetEnabled(false);
     // The box typed in is locked now: the keys go to the grid, on the bill found.
     dtgMasterList.SetFocus();
-    mbBusy = false;
 }
 
 void frmQueryTC::Query_ReQuery()
@@ -244,23 +241,21 @@ void frmQueryTC::Query_ReQuery()
 
 void frmQueryTC::cmdClearScreen_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     dtgMasterList.SetDataSource(nullptr);
     dtgMasterList.ReBind();
     SetHandOffsEnabled(false);
     cmdSearch.SetEnabled(true);
     SetKeysEnabled(true);
     ReopenChosenKey();
-    mbBusy = false;
 }
 
 std::string frmQueryTC::BillNoHandedOn() const { return dtgMasterList.Columns("Bill #").Value().text(); }
 
 void frmQueryTC::cmdPaymentInfo_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     dtgMasterList_DblClick();
-    mbBusy = false;
 }
 
 void frmQueryTC::dtgMasterList_DblClick()

@@ -130,9 +130,8 @@ void BillLookupForm::LookUpBill(const std::string &billNo)
     bBillLoaded = true;
     // When a caller ran the lookup with the focus still in the box, moving the
     // focus out of it must not look the bill up a second time.
-    mbBusy = true;
+    Busy busy(*this);
     cmdOK.SetFocus();
-    mbBusy = false;
 }
 
 // A bill paid in full stays printable; the collector is only told by whom and
@@ -185,16 +184,15 @@ void BillLookupForm::ShowChangedAddress()
 
 void BillLookupForm::cmdClearScreen_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     ClearBoxes();
     txtBillNo.SetFocus();
     bBillLoaded = false;
-    mbBusy = false;
 }
 
 void BillLookupForm::cmdCancel_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     Unload();
 }
 

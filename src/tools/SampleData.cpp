@@ -277,14 +277,27 @@ void assignPrinters(db::Connection &c, const std::string &deviceName)
     c.Execute("Update tbl_Printers set DeviceName = ?", {deviceName});
 }
 
-void loadSample(db::Connection &c, Edition e, long bills, uint64_t seed)
-{
-    Random rnd(seed);
-    const bool school = isSchool(e);
-    const unsigned mask = maskOf(e);
-    const int taxYear = 2019;
+namespace {
 
-    // The installation: never District 06 or 11, whose bills all pay in installments.
+// How many bills of each kind a duplicate of `bills` holds: a few added bills
+// "A0001".. and exempt ones "X0001".. come with it.
+struct BillCounts {
+    long added = 0, exempt = 0, regular = 0;
+};
+
+BillCounts countBills(long bills)
+{
+    BillCounts n;
+    n.added = bills >= 10 ? std::min(9L, std::max(2L, bills / 1000)) : (bills >= 4 ? 1 : 0);
+    n.exempt = bills >= 10 ? std::min(9L, std::max(1L, bills / 1000)) : (bills >= 3 ? 1 : 0);
+    n.regular = bills - n.added - n.exempt;
+    if (n.regular > 99999) throw std::runtime_error("at most 100,017 bills fit the five-character bill numbers");
+    return n;
+}
+
+// The installation: never District 06 or 11, whose bills all pay in installments.
+Installation drawInstallation(Random &rnd, Edition e)
+{
     static const char *const kDistricts[] = {"01", "02", "03", "04", "05", "07", "08", "09", "10", "12", "14", "15"};
     Installation inst;
     inst.district = pick(rnd, kDistricts);
@@ -292,20 +305,17 @@ void loadSample(db::Connection &c, Edition e, long bills, uint64_t seed)
     inst.intNo = e == Edition::CountyInterim1 || e == Edition::SchoolInterim1 ? 1 : e == Edition::SchoolInterim2 ? 2 : 0;
     inst.borough = rnd.chance(50);
     inst.municipality = std::string(pick(rnd, kCities)) + (inst.borough ? " BOROUGH" : " TOWNSHIP");
+    return inst;
+}
 
-    // Counters: a few added bills "A0001".. come with the duplicate.
-    long added = bills >= 10 ? std::min(9L, std::max(2L, bills / 1000)) : (bills >= 4 ? 1 : 0);
-    long exempt = bills >= 10 ? std::min(9L, std::max(1L, bills / 1000)) : (bills >= 3 ? 1 : 0);
-    long regular = bills - added - exempt;
-    if (regular > 99999) throw std::runtime_error("at most 100,017 bills fit the five-character bill numbers");
-
-    db::Transaction tx(c);
-    loadCounters(c, added + 1);
-
+// The installation's row, its municipality and the neighbours', the county and the land uses.
+void loadReferenceRows(db::Connection &c, Edition e, const Installation &inst)
+{
+    const bool school = isSchool(e);
+    const unsigned mask = maskOf(e);
     Row row;
     row.set("District", inst.district).set("Ward", inst.ward).set("IntNo", inst.intNo).insert(c, "tbl_District");
 
-    // Municipalities: the installation's and its neighbours.
     for (int i = 0; i < 4; ++i) {
         bool own = i == 0;
         std::string d = own ? inst.district : fmt("%02ld", 20 + i);
@@ -323,10 +333,20 @@ void loadSample(db::Connection &c, Edition e, long bills, uint64_t seed)
     row.set("ZipCode", "17001").insert(c, "tbl_County");
 
     for (const LandUse &l : kLandUses) row.set("LandUse", l.code).set("Desc1", l.desc).insert(c, "tbl_LandUse");
+}
 
-    // Rates. Percentages of whole numbers on the county row; the local discount
-    // may carry a fraction, which counts for the local bodies.
-    CountyRates cr;
+struct Rates {
+    CountyRates county;
+    SchoolRates school;
+    int64_t hsYear = 0, fsYear = 0; // the school's homestead and farmstead exclusions
+};
+
+// Percentages of whole numbers on the county row; the local discount may carry
+// a fraction, which counts for the local bodies.
+Rates drawRates(Random &rnd)
+{
+    Rates r;
+    CountyRates &cr = r.county;
     cr.countyMill = double(rnd.between(30, 60)) / 10.0;
     cr.c1Mill = rnd.chance(50) ? double(rnd.between(1, 5)) / 10.0 : 0.0;
     cr.countyDiscount = 2;
@@ -334,42 +354,57 @@ void loadSample(db::Connection &c, Edition e, long bills, uint64_t seed)
     cr.twpMill = double(rnd.between(5, 40)) / 10.0;
     cr.localDiscount = rnd.chance(30) ? 2.5 : 2.0;
     cr.localPenalty = 10;
-    SchoolRates sr;
+    SchoolRates &sr = r.school;
     sr.mill = double(rnd.between(150, 250)) / 10.0;
     sr.s1Mill = rnd.chance(50) ? double(rnd.between(5, 20)) / 10.0 : 0.0;
     sr.discount = 2;
     sr.penalty = 10;
-    const int64_t hsYear = 10000 + 500 * rnd.between(0, 10), fsYear = 5000;
+    r.hsYear = 10000 + 500 * rnd.between(0, 10);
+    r.fsYear = 5000;
+    return r;
+}
 
-    auto dates = [&](Row &r) {
-        if (school) {
-            r.set("MailDate", ymd(taxYear, 7, 1)).set("DiscDate", ymd(taxYear, 8, 31)).set("FaceDate1", ymd(taxYear, 9, 1));
-            r.set("FaceDate2", ymd(taxYear, 10, 31)).set("PenDate", ymd(taxYear, 11, 1));
-        } else {
-            r.set("MailDate", ymd(taxYear, 3, 1)).set("DiscDate", ymd(taxYear, 4, 30)).set("FaceDate1", ymd(taxYear, 5, 1));
-            r.set("FaceDate2", ymd(taxYear, 6, 30)).set("PenDate", ymd(taxYear, 7, 1));
-        }
-        r.set("LastDate", ymd(taxYear, 12, 31)).set("TaxDate", ymd(taxYear + 1, 1, 15));
-    };
-    auto lines = [&](Row &r) {
-        std::size_t w = (mask & SchoolInterims) ? 30 : 50;
-        // As the bills print them: the payee, the street and the city line of the
-        // collector's address (the municipality's "Tax Coll." line comes between
-        // the payee and the street), then the office hours.
-        const char *text[] = {"JANE Q COLLECTOR",      "100 MAIN STREET",        "VALCREST PA 17001",
-                              "MON - FRI 9 AM - 4 PM", "SAT 9 AM - 12 NOON",     "",
-                              "CLOSED ON HOLIDAYS"};
-        for (int i = 0; i < 7; ++i) r.set("Line" + std::to_string(i + 1), std::string(text[i]).substr(0, w));
-        r.set("PLine1", std::string("PAYMENT IN PERSON OR BY MAIL").substr(0, w)).set("PLine2", "");
-        if (mask & (R | R1 | S)) r.set("TCPhone", "(717) 555-0142");
-    };
+void setPeriodDates(Row &r, bool school, int taxYear)
+{
+    if (school) {
+        r.set("MailDate", ymd(taxYear, 7, 1)).set("DiscDate", ymd(taxYear, 8, 31)).set("FaceDate1", ymd(taxYear, 9, 1));
+        r.set("FaceDate2", ymd(taxYear, 10, 31)).set("PenDate", ymd(taxYear, 11, 1));
+    } else {
+        r.set("MailDate", ymd(taxYear, 3, 1)).set("DiscDate", ymd(taxYear, 4, 30)).set("FaceDate1", ymd(taxYear, 5, 1));
+        r.set("FaceDate2", ymd(taxYear, 6, 30)).set("PenDate", ymd(taxYear, 7, 1));
+    }
+    r.set("LastDate", ymd(taxYear, 12, 31)).set("TaxDate", ymd(taxYear + 1, 1, 15));
+}
+
+void setCollectorLines(Row &r, unsigned mask)
+{
+    std::size_t w = (mask & SchoolInterims) ? 30 : 50;
+    // As the bills print them: the payee, the street and the city line of the
+    // collector's address (the municipality's "Tax Coll." line comes between
+    // the payee and the street), then the office hours.
+    const char *text[] = {"JANE Q COLLECTOR",      "100 MAIN STREET",        "VALCREST PA 17001",
+                          "MON - FRI 9 AM - 4 PM", "SAT 9 AM - 12 NOON",     "",
+                          "CLOSED ON HOLIDAYS"};
+    for (int i = 0; i < 7; ++i) r.set("Line" + std::to_string(i + 1), std::string(text[i]).substr(0, w));
+    r.set("PLine1", std::string("PAYMENT IN PERSON OR BY MAIL").substr(0, w)).set("PLine2", "");
+    if (mask & (R | R1 | S)) r.set("TCPhone", "(717) 555-0142");
+}
+
+// The county-wide row (county editions) and the installation's.
+void loadMillfile(db::Connection &c, Edition e, const Installation &inst, const Rates &rates, int taxYear)
+{
+    const bool school = isSchool(e);
+    const unsigned mask = maskOf(e);
+    const CountyRates &cr = rates.county;
+    const SchoolRates &sr = rates.school;
+    Row row;
     if (!school) {
         row.set("District", "00").set("Ward", "0").set("TaxYear", std::to_string(taxYear));
         row.set("SMR", cr.countyMill).set("SMO", 0.0).set("SPC", 0.0).set("SD", cr.countyDiscount).set("SP", cr.countyPenalty);
         row.set("S1MR", cr.c1Mill).set("S1TaxName", cr.c1Mill != 0 ? "LIBRARY" : "");
         row.set("TMR", 0.0).set("TMO", 0.0).set("TPC", 0.0).set("TD", 0.0).set("TP", 0.0);
-        lines(row);
-        dates(row);
+        setCollectorLines(row, mask);
+        setPeriodDates(row, school, taxYear);
         row.set("Tolerance", Currency::fromCents(100)).insert(c, "Millfile");
     }
     row.set("District", inst.district).set("Ward", inst.ward).set("TaxYear", std::to_string(taxYear));
@@ -380,15 +415,21 @@ void loadSample(db::Connection &c, Edition e, long bills, uint64_t seed)
         row.set("SMR", 0.0).set("SMO", 0.0).set("SPC", 0.0).set("SD", 0.0).set("SP", 0.0).set("S1MR", 0.0).set("S1TaxName", "");
         row.set("TMR", cr.twpMill).set("TMO", 0.0).set("TPC", 10.0).set("TD", cr.localDiscount).set("TP", cr.localPenalty);
     }
-    lines(row);
-    dates(row);
+    setCollectorLines(row, mask);
+    setPeriodDates(row, school, taxYear);
     if (e == Edition::School) {
         row.set("Payment1Date", ymd(taxYear, 8, 31)).set("Payment2Date", ymd(taxYear, 10, 31)).set("Payment3Date", ymd(taxYear, 12, 31));
-        row.set("HSExclusion", double(hsYear)).set("FSExclusion", double(fsYear));
+        row.set("HSExclusion", double(rates.hsYear)).set("FSExclusion", double(rates.fsYear));
     }
     row.set("Tolerance", Currency::fromCents(100)).insert(c, "Millfile");
+}
 
-    // Special taxes: the county's, and one or two of the installation's.
+// The county's special tax, and one or two of the installation's; their
+// millages go into the county rates the bills are priced by.
+void loadSpecialTaxes(db::Connection &c, Edition e, const Installation &inst, Random &rnd, CountyRates &cr)
+{
+    const bool school = isSchool(e);
+    Row row;
     if (!school) {
         cr.c2Mill = 0.5;
         row.set("District", "00").set("Ward", "0").set("TaxKey", "CS0001").set("Desc1", "COMM COLL").set("Mill", cr.c2Mill).insert(c, "Spectax");
@@ -404,104 +445,152 @@ void loadSample(db::Connection &c, Edition e, long bills, uint64_t seed)
             row.set("Desc1", names[i]).set("Mill", mills[i]).insert(c, "Spectax");
         }
     }
+}
 
-    // The bills.
-    for (long n = 0; n < bills; ++n) {
-        std::string billNo;
-        if (n < regular) billNo = rightJustify(std::to_string(n + 1), 5);
-        else if (n < regular + added) billNo = fmt("A%04ld", n - regular + 1);
-        else billNo = fmt("X%04ld", n - regular - added + 1);
-        const bool isExempt = billNo[0] == 'X';
-        const LandUse &lu = isExempt ? kLandUses[6] : pickLandUse(rnd);
-        std::string luCode = lu.code;
-        int64_t land = 10 * rnd.between(100, 5000);
-        int64_t impr = (luCode == "V") ? 0 : 10 * rnd.between(500, 15000);
-        int64_t oldLand = 0, oldImpr = 0;
-        if (mask & SchoolInterims) {
-            // An interim bill: the assessment rose during the year.
-            oldLand = land;
-            oldImpr = impr / 2;
-        }
-        std::string name = std::string(pick(rnd, kSurnames)) + " " + pick(rnd, kFirst);
-        if (rnd.chance(40)) name += std::string(" & ") + pick(rnd, kFirst);
-        else if (rnd.chance(50)) name += std::string(" ") + char('A' + rnd.below(26));
-        if (name.size() > 30) name.resize(30);
-        std::string city = pick(rnd, kCities);
-        std::string state = rnd.chance(92) ? "PA" : pick(rnd, kStates);
+// Bill n's number: the regular bills first, then the added, then the exempt ones.
+std::string billNumber(long n, const BillCounts &counts)
+{
+    if (n < counts.regular) return rightJustify(std::to_string(n + 1), 5);
+    if (n < counts.regular + counts.added) return fmt("A%04ld", n - counts.regular + 1);
+    return fmt("X%04ld", n - counts.regular - counts.added + 1);
+}
 
-        row.set("District", inst.district).set("Ward", inst.ward).set("Control", std::to_string(100000 + n + 1));
-        row.set("BillNo", billNo);
-        // An added interim bill carries no interim number of its own.
-        const std::string iBillNo = billNo[0] == 'A' ? "    0" : rightJustify(std::to_string(n + 1), 5);
-        if (mask & Interims) row.set("IBillNo", iBillNo).set("IntNo", inst.intNo);
-        row.set("Name", name);
-        row.set("Map", fmt("%02ld-", rnd.between(1, 40)) + digits(rnd, 3) + "-" + digits(rnd, 3) + ".000");
-        row.set("Addr1", std::to_string(rnd.between(1, 2999)) + " " + pick(rnd, kStreets));
-        row.set("Addr2", rnd.chance(15) ? "PO BOX " + std::to_string(rnd.between(1, 999)) : "");
-        row.set("City", city).set("State", state).set("ZipCode", ownerZipCode(state, digits(rnd, 3)));
-        row.set("ZipCode2", rnd.chance(60) ? digits(rnd, 4) : "");
-        row.set("Desc1", std::string("LOT ") + std::to_string(rnd.between(1, 400)) + " " + pick(rnd, kStreets));
-        row.set("Desc2", rnd.chance(30) ? "DWELLING & GARAGE" : "").set("Desc3", "");
-        row.set("Acreage", fmt("%ld.", rnd.between(0, 80)) + digits(rnd, 2));
-        row.set("LandUse", luCode).set("LDesc", padRight(lu.desc, 30));
-        if (mask & SchoolInterims) row.set("OldLand", oldLand).set("OldImpr", oldImpr);
-        row.set("Assland", land).set("AssImpr", impr);
-        if (mask & (R | R1 | S)) row.set("MVLand", land * 2).set("MVImpr", impr * 2);
-        row.set("DeedBook", digits(rnd, 4)).set("DeedPage", digits(rnd, 4));
+void setCountyAmounts(Row &row, const CountyRates &cr, bool isExempt, int64_t assessed)
+{
+    CountyBill b{};
+    if (!isExempt) b = countyAmounts(cr, assessed);
+    const char *cols[7][3] = {{"County", "DCounty", "PCounty"}, {"C1Face", "DC1Face", "PC1Face"},
+                              {"C2Face", "DC2Face", "PC2Face"}, {"Twp", "DTwp", "PTwp"},
+                              {"S1Face", "DS1Face", "PS1Face"}, {"S2Face", "DS2Face", "PS2Face"},
+                              {"S3Face", "DS3Face", "PS3Face"}};
+    for (int i = 0; i < 7; ++i)
+        for (int k = 0; k < 3; ++k) row.set(cols[i][k], b.amounts[i][k]);
+}
 
-        if (!school) {
-            CountyBill b{};
-            if (!isExempt) b = countyAmounts(cr, land + impr);
-            const char *cols[7][3] = {{"County", "DCounty", "PCounty"}, {"C1Face", "DC1Face", "PC1Face"},
-                                      {"C2Face", "DC2Face", "PC2Face"}, {"Twp", "DTwp", "PTwp"},
-                                      {"S1Face", "DS1Face", "PS1Face"}, {"S2Face", "DS2Face", "PS2Face"},
-                                      {"S3Face", "DS3Face", "PS3Face"}};
-            for (int i = 0; i < 7; ++i)
-                for (int k = 0; k < 3; ++k) row.set(cols[i][k], b.amounts[i][k]);
-        } else {
-            SchoolBill b;
-            if (e == Edition::School) {
-                bool hf = !isExempt && (luCode == "R" || luCode == "F") && rnd.chance(45);
-                int64_t fs = luCode == "F" ? fsYear : 0;
-                if (!isExempt) b = schoolAmounts(sr, land, impr, luCode, hf, hsYear, fs);
-            } else if (!isExempt) {
-                // Interim faces are typed by the collector; here: the levy on the increase.
-                int64_t increase = (land + impr) - (oldLand + oldImpr);
-                b.school = roundCents(sr.mill / 1000.0 * double(increase));
-                b.school1 = sr.s1Mill != 0 ? roundCents(sr.s1Mill / 1000.0 * double(increase)) : Currency();
-                double s = b.school.toDouble(), s1 = b.school1.toDouble();
-                b.sDiscount = roundCents(s - s * sr.discount / 100.0);
-                b.sPenalty = roundCents(s + s * sr.penalty / 100.0);
-                if (sr.s1Mill != 0) {
-                    b.s1Discount = roundCents(s1 - s1 * sr.discount / 100.0);
-                    b.s1Penalty = roundCents(s1 + s1 * sr.penalty / 100.0);
-                }
-            }
-            row.set("School", b.school).set("SDiscount", b.sDiscount).set("SPenalty", b.sPenalty);
-            row.set("School1", b.school1).set("S1Discount", b.s1Discount).set("S1Penalty", b.s1Penalty);
-            if (e == Edition::School) {
-                for (int i = 0; i < 3; ++i) row.set("Payment" + std::to_string(i + 1), b.payment[i]);
-                for (int i = 0; i < 3; ++i) row.set("PenPayment" + std::to_string(i + 1), b.penPayment[i]);
-                bool hf = b.hsExclusion > 0 || b.fsExclusion > 0;
-                row.set("HFFlag", hf ? "A" : " ").set("HomesteadFlag", hf && b.hsExclusion > 0 ? "H" : " ");
-                row.set("FarmsteadFlag", hf && b.fsExclusion > 0 ? "F" : " ");
-                row.set("HSExclusion", b.hsExclusion).set("FSExclusion", b.fsExclusion);
-                row.set("ExcFace", b.excFace).set("DExcFace", b.dExcFace).set("PExcFace", b.pExcFace);
-                row.set("HSReduction", b.hsReduction).set("FSReduction", b.fsReduction);
-            }
-        }
-        row.set("AdjFlag", " ").set("PayFlag", " ").set("CAddrFlag", " ");
-        if (e == Edition::School) row.set("Pay1Flag", " ").set("Pay2Flag", " ").set("Pay3Flag", " ");
-        if (mask & SchoolInterims) row.set("IntDate", ymd(taxYear, int(rnd.between(3, 10)), int(rnd.between(1, 28))));
-        row.insert(c, "TCMaster");
+// The assessment of a school bill: its land and improvement, the one it had
+// before the interim's increase, and its land use.
+struct Assessment {
+    int64_t land = 0, impr = 0, oldLand = 0, oldImpr = 0;
+    std::string landUse;
+};
 
-        if (billNo[0] == 'A') {
-            row.set("Control", std::to_string(100000 + n + 1)).set("BillNo", billNo);
-            if (mask & Interims) row.set("IBillNo", iBillNo);
-            row.set("AdjDate", ymd(taxYear, int(rnd.between(3, 9)), int(rnd.between(1, 28))));
-            row.set("Reason", "NEW CONSTRUCTION").insert(c, "TCAdds");
+void setSchoolAmounts(Row &row, Edition e, const Rates &rates, Random &rnd, bool isExempt, const Assessment &a)
+{
+    const SchoolRates &sr = rates.school;
+    SchoolBill b;
+    if (e == Edition::School) {
+        bool hf = !isExempt && (a.landUse == "R" || a.landUse == "F") && rnd.chance(45);
+        int64_t fs = a.landUse == "F" ? rates.fsYear : 0;
+        if (!isExempt) b = schoolAmounts(sr, a.land, a.impr, a.landUse, hf, rates.hsYear, fs);
+    } else if (!isExempt) {
+        // Interim faces are typed by the collector; here: the levy on the increase.
+        int64_t increase = (a.land + a.impr) - (a.oldLand + a.oldImpr);
+        b.school = roundCents(sr.mill / 1000.0 * double(increase));
+        b.school1 = sr.s1Mill != 0 ? roundCents(sr.s1Mill / 1000.0 * double(increase)) : Currency();
+        double s = b.school.toDouble(), s1 = b.school1.toDouble();
+        b.sDiscount = roundCents(s - s * sr.discount / 100.0);
+        b.sPenalty = roundCents(s + s * sr.penalty / 100.0);
+        if (sr.s1Mill != 0) {
+            b.s1Discount = roundCents(s1 - s1 * sr.discount / 100.0);
+            b.s1Penalty = roundCents(s1 + s1 * sr.penalty / 100.0);
         }
     }
+    row.set("School", b.school).set("SDiscount", b.sDiscount).set("SPenalty", b.sPenalty);
+    row.set("School1", b.school1).set("S1Discount", b.s1Discount).set("S1Penalty", b.s1Penalty);
+    if (e == Edition::School) {
+        for (int i = 0; i < 3; ++i) row.set("Payment" + std::to_string(i + 1), b.payment[i]);
+        for (int i = 0; i < 3; ++i) row.set("PenPayment" + std::to_string(i + 1), b.penPayment[i]);
+        bool hf = b.hsExclusion > 0 || b.fsExclusion > 0;
+        row.set("HFFlag", hf ? "A" : " ").set("HomesteadFlag", hf && b.hsExclusion > 0 ? "H" : " ");
+        row.set("FarmsteadFlag", hf && b.fsExclusion > 0 ? "F" : " ");
+        row.set("HSExclusion", b.hsExclusion).set("FSExclusion", b.fsExclusion);
+        row.set("ExcFace", b.excFace).set("DExcFace", b.dExcFace).set("PExcFace", b.pExcFace);
+        row.set("HSReduction", b.hsReduction).set("FSReduction", b.fsReduction);
+    }
+}
+
+// Bill n: its TCMaster row, and an added bill's TCAdds row.
+void loadBill(db::Connection &c, Edition e, const Installation &inst, const Rates &rates, Random &rnd, long n,
+              const BillCounts &counts, int taxYear)
+{
+    const bool school = isSchool(e);
+    const unsigned mask = maskOf(e);
+    const std::string billNo = billNumber(n, counts);
+    const bool isExempt = billNo[0] == 'X';
+    const LandUse &lu = isExempt ? kLandUses[6] : pickLandUse(rnd);
+    Assessment a;
+    a.landUse = lu.code;
+    a.land = 10 * rnd.between(100, 5000);
+    a.impr = (a.landUse == "V") ? 0 : 10 * rnd.between(500, 15000);
+    if (mask & SchoolInterims) {
+        // An interim bill: the assessment rose during the year.
+        a.oldLand = a.land;
+        a.oldImpr = a.impr / 2;
+    }
+    std::string name = std::string(pick(rnd, kSurnames)) + " " + pick(rnd, kFirst);
+    if (rnd.chance(40)) name += std::string(" & ") + pick(rnd, kFirst);
+    else if (rnd.chance(50)) name += std::string(" ") + char('A' + rnd.below(26));
+    if (name.size() > 30) name.resize(30);
+    std::string city = pick(rnd, kCities);
+    std::string state = rnd.chance(92) ? "PA" : pick(rnd, kStates);
+
+    Row row;
+    row.set("District", inst.district).set("Ward", inst.ward).set("Control", std::to_string(100000 + n + 1));
+    row.set("BillNo", billNo);
+    // An added interim bill carries no interim number of its own.
+    const std::string iBillNo = billNo[0] == 'A' ? "    0" : rightJustify(std::to_string(n + 1), 5);
+    if (mask & Interims) row.set("IBillNo", iBillNo).set("IntNo", inst.intNo);
+    row.set("Name", name);
+    row.set("Map", fmt("%02ld-", rnd.between(1, 40)) + digits(rnd, 3) + "-" + digits(rnd, 3) + ".000");
+    row.set("Addr1", std::to_string(rnd.between(1, 2999)) + " " + pick(rnd, kStreets));
+    row.set("Addr2", rnd.chance(15) ? "PO BOX " + std::to_string(rnd.between(1, 999)) : "");
+    row.set("City", city).set("State", state).set("ZipCode", ownerZipCode(state, digits(rnd, 3)));
+    row.set("ZipCode2", rnd.chance(60) ? digits(rnd, 4) : "");
+    row.set("Desc1", std::string("LOT ") + std::to_string(rnd.between(1, 400)) + " " + pick(rnd, kStreets));
+    row.set("Desc2", rnd.chance(30) ? "DWELLING & GARAGE" : "").set("Desc3", "");
+    row.set("Acreage", fmt("%ld.", rnd.between(0, 80)) + digits(rnd, 2));
+    row.set("LandUse", a.landUse).set("LDesc", padRight(lu.desc, 30));
+    if (mask & SchoolInterims) row.set("OldLand", a.oldLand).set("OldImpr", a.oldImpr);
+    row.set("Assland", a.land).set("AssImpr", a.impr);
+    if (mask & (R | R1 | S)) row.set("MVLand", a.land * 2).set("MVImpr", a.impr * 2);
+    row.set("DeedBook", digits(rnd, 4)).set("DeedPage", digits(rnd, 4));
+
+    if (!school)
+        setCountyAmounts(row, rates.county, isExempt, a.land + a.impr);
+    else
+        setSchoolAmounts(row, e, rates, rnd, isExempt, a);
+    row.set("AdjFlag", " ").set("PayFlag", " ").set("CAddrFlag", " ");
+    if (e == Edition::School) row.set("Pay1Flag", " ").set("Pay2Flag", " ").set("Pay3Flag", " ");
+    if (mask & SchoolInterims) row.set("IntDate", ymd(taxYear, int(rnd.between(3, 10)), int(rnd.between(1, 28))));
+    row.insert(c, "TCMaster");
+
+    if (billNo[0] == 'A') {
+        row.set("Control", std::to_string(100000 + n + 1)).set("BillNo", billNo);
+        if (mask & Interims) row.set("IBillNo", iBillNo);
+        row.set("AdjDate", ymd(taxYear, int(rnd.between(3, 9)), int(rnd.between(1, 28))));
+        row.set("Reason", "NEW CONSTRUCTION").insert(c, "TCAdds");
+    }
+}
+
+} // namespace
+
+// The draws of the random source come in one fixed order, so that a seed gives
+// the same duplicate: the installation, the rates, the special taxes, the bills.
+void loadSample(db::Connection &c, Edition e, long bills, uint64_t seed)
+{
+    Random rnd(seed);
+    const int taxYear = 2019;
+    const Installation inst = drawInstallation(rnd, e);
+    const BillCounts counts = countBills(bills);
+
+    db::Transaction tx(c);
+    loadCounters(c, counts.added + 1);
+    loadReferenceRows(c, e, inst);
+    Rates rates = drawRates(rnd);
+    loadMillfile(c, e, inst, rates, taxYear);
+    loadSpecialTaxes(c, e, inst, rnd, rates.county);
+    for (long n = 0; n < bills; ++n)
+        loadBill(c, e, inst, rates, rnd, n, counts, taxYear);
     tx.Commit();
 }
 

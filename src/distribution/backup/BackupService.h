@@ -62,7 +62,7 @@ struct BackupOutcome {
     std::string reason; // why not, for the collector
     // Read again from the data backed up, for the main window's title (when
     // titleRead; else the title stays as it was).
-    TitleRows title;
+    ledger::TitleRows title;
     bool titleRead = false;
     explicit operator bool() const { return result == BackupResult::Made; }
 };
@@ -110,7 +110,7 @@ struct RestoreOutcome {
     std::string lost;                  // the program has no database now: why (the program must end)
     bool reconnected = false;          // the connection was closed and opened again
     std::string removedFiles;          // Restored: the distribution files it removed, and why (empty: none)
-    TitleRows title;                   // reconnected: the rows for the main window's title
+    ledger::TitleRows title;           // reconnected: the rows for the main window's title
     explicit operator bool() const { return result == RestoreResult::Restored; }
 };
 
@@ -168,6 +168,6 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const core::EditionS
 
 // Reads the title rows again on the open gcnDatabase. Empty on success, else why
 // not; `title` is then left as it was.
-std::string ReadTitleAgain(const core::EditionSettings &settings, TitleRows &title);
+std::string ReadTitleAgain(const core::EditionSettings &settings, ledger::TitleRows &title);
 
 } // namespace distribution

@@ -24,6 +24,10 @@
 #include <thread>
 
 using core::EditionSettings;
+using ledger::MissingRow;
+using ledger::MissingRowMessage;
+using ledger::ReadTitleRows;
+using ledger::TitleRows;
 using core::FailureReason;
 using core::gcnDatabase;
 using core::gcnWritable;
@@ -33,8 +37,6 @@ namespace distribution {
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kTitleQuery = "Select * from Millfile";
 
 // The restore's working file beside the database: the backup's committed state,
 // checked there before anything is closed or replaced. Gone when the restore
@@ -242,10 +244,10 @@ Reopening ReopenOnce(const EditionSettings &settings)
     try {
         gcnWritable.Close();
         gcnWritable.Open(settings.DataSourceName, "", "");
-        TitleRows rows = ReadTitleRows(gcnDatabase, settings, kTitleQuery);
+        TitleRows rows = ReadTitleRows(gcnDatabase, settings);
         if (rows.missing != MissingRow::None) {
             gcnWritable.Close();
-            return {MissingRowMessage(rows, false), vb::Failure::Other, {}};
+            return {MissingRowMessage(rows, settings.TaxYearFrom), vb::Failure::Other, {}};
         }
         // A file restored from an earlier set-up gets what start-up adds, whoever restored it.
         ledger::BringFileUpToDate(gcnWritable, settings.EditionId);
@@ -345,9 +347,9 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
 std::string ReadTitleAgain(const EditionSettings &settings, TitleRows &title)
 {
     try {
-        TitleRows rows = ReadTitleRows(gcnDatabase, settings, kTitleQuery);
+        TitleRows rows = ReadTitleRows(gcnDatabase, settings);
         if (rows.missing != MissingRow::None)
-            return MissingRowMessage(rows, false);
+            return MissingRowMessage(rows, settings.TaxYearFrom);
         title = rows;
         return {};
     } catch (const vb::Error &e) {

@@ -25,6 +25,10 @@
 #include <vector>
 
 using core::EditionSettings;
+using ledger::MissingRow;
+using ledger::MissingRowMessage;
+using ledger::ReadTitleRows;
+using ledger::TitleRows;
 
 namespace distribution {
 
@@ -367,11 +371,11 @@ std::vector<NeededRow> NeededRows(const EditionSettings &settings, const std::st
         rows.missing = kind;
         rows.District = district;
         rows.Ward = ward;
-        return MissingRowMessage(rows, settings.TaxYearFromCountyRow);
+        return MissingRowMessage(rows, settings.TaxYearFrom);
     };
     std::vector<NeededRow> rows;
     // The start-up's tax year and title.
-    if (settings.TaxYearFromCountyRow)
+    if (settings.TaxYearFrom == core::TaxYearRow::CountyWide)
         rows.push_back({"Millfile", "District = '00' and Ward = '0'", missing(MissingRow::Millfile), {}});
     else
         rows.push_back({"Millfile", "1", missing(MissingRow::Millfile), {}});
@@ -457,7 +461,7 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
     try {
         db::Connection candidate;
         candidate.Open(db::fileConnectionString(path));
-        TitleRows rows = ReadTitleRows(candidate, settings, settings.TaxYearQuery);
+        TitleRows rows = ReadTitleRows(candidate, settings);
         const ledger::Installation found = ledger::ReadInstallation(candidate);
         bool installation = rows.missing != MissingRow::None || settings.ReadsBTFlag || found.found;
         // Dates that decide no period would refuse every payment: the payment's own check.
@@ -471,11 +475,11 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
         }
         candidate.Close();
         if (rows.missing != MissingRow::None)
-            return MissingRowMessage(rows, settings.TaxYearFromCountyRow);
+            return MissingRowMessage(rows, settings.TaxYearFrom);
         if (!installation) {
             TitleRows none;
             none.missing = MissingRow::District;
-            return MissingRowMessage(none, settings.TaxYearFromCountyRow);
+            return MissingRowMessage(none, settings.TaxYearFrom);
         }
         if (!periods.empty())
             return periods;

@@ -12,6 +12,7 @@
 #include "distribution/BatchFiles.h"
 #include "ledger/BatchStamps.h"
 #include "ledger/Refunds.h"
+#include "ledger/ShellStartup.h"
 
 #include "tools/Schema.h"
 
@@ -393,6 +394,34 @@ TEST_F(BackupRestoreTest, RestorePutsTheBackupBackAndKeepsTheDatabaseAsASafetyCo
     EXPECT_EQ(fixtures::ContentsOf(safety), before);
     for (auto &e : fs::directory_iterator(Folder()))
         EXPECT_EQ(e.path().filename().string().find(".restoring"), std::string::npos) << e.path();
+}
+
+// Start-up, the backup and the restore read the title's year one way: in the
+// county editions from the county-wide row, even where another row comes
+// first and says another year.
+TEST_F(BackupRestoreTest, BackupAndRestoreTitleTheWindowWithTheStartUpsTaxYear)
+{
+    SetTaxYear("2020");
+    gcnWritable.Execute("Update Millfile set TaxYear = '2019', rowid = (select max(rowid) from Millfile) + 1 "
+                        "where District = '00' and Ward = '0'");
+    gcnWritable.Close();
+    const ledger::StartUpFindings start = ledger::OpenDatabaseForStartUp(ProgramEdition());
+    ASSERT_EQ(start.unavailable + start.problem, "");
+    EXPECT_EQ(start.rows.TaxYear, "2019");
+    const std::string title = core::MainWindowTitle(ProgramEdition(), "2019", start.rows.Borough);
+
+    BackUp();
+    EXPECT_EQ(gstrTaxYear.str(), "2019");
+    EXPECT_EQ(main.Caption(), title);
+
+    frmRestoreData &form = Instance<frmRestoreData>();
+    form.Show();
+    ExpectRestoreQuestion(vbYes);
+    dialogs.ExpectMessage(kRestored);
+    driver.Click(form.cmdRestore);
+    dialogs.Verify();
+    EXPECT_EQ(gstrTaxYear.str(), "2019");
+    EXPECT_EQ(main.Caption(), title);
 }
 
 // A distribution file written after the backup was made holds a batch the

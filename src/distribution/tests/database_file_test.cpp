@@ -1,4 +1,5 @@
 #include "distribution/backup/BackupService.h"
+#include "ledger/ShellStartup.h"
 
 #include "DatabaseFileCheck.h"
 #include "NeededValueTries.h"
@@ -474,15 +475,13 @@ TEST_P(EditionFileTest, RefusesTheToleranceAndTheCounterAPaymentCannotUse)
 }
 
 // The start-up's tax year is read from the county-wide row exactly where the
-// edition says so: without that row its query finds nothing.
+// edition says so: without that row its reading finds nothing.
 TEST_P(EditionFileTest, TheTaxYearRowIsTheOneTheEditionsQueryReads)
 {
     const std::string file = Changed("delete from Millfile where District = '00' and Ward = '0'");
     db::Connection c;
     c.Open("Database=" + file);
-    db::Recordset rs;
-    rs.Open(settings.TaxYearQuery, c);
-    EXPECT_EQ(rs.Eof(), settings.TaxYearFromCountyRow);
-    rs.Close();
+    const ledger::TitleRows rows = ledger::ReadTitleRows(c, settings);
+    EXPECT_EQ(rows.missing == ledger::MissingRow::Millfile, settings.TaxYearFrom == core::TaxYearRow::CountyWide);
     c.Close();
 }

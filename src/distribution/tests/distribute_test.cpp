@@ -1,6 +1,7 @@
 #include "DistributionFixture.h"
 #include "core/WritableDatabase.h"
 #include "distribution/BatchFiles.h"
+#include "distribution/frmCreateDistributionFile.h"
 #include "distribution/frmDistributeReceipts.h"
 #include "distribution/frmDistributeReceiptsReversal.h"
 #include "distribution/frmDistributeRefunds.h"
@@ -11,6 +12,7 @@
 
 using core::frmZendral;
 using core::gcnWritable;
+using distribution::frmCreateDistributionFile;
 using distribution::frmDistributeReceipts;
 using distribution::frmDistributeReceiptsReversal;
 using distribution::frmDistributeRefunds;
@@ -322,6 +324,40 @@ TEST_F(ReverseTest, TheLastBatchIsUndoneWholeAndItsFileDeleted)
     dialogs.ExpectMessage(kDone);
     Run(d, "03/15/2019", "02");
     EXPECT_EQ(CountOf("Select * from TCDistribution where DisbNum = '201902'"), 3);
+}
+
+// A batch's year has one reading: where the first Millfile row and the
+// county-wide row say different years, the file and the reversal still find
+// the batch the run stamped, and the reversal leaves nothing of it behind.
+TEST_F(ReverseTest, TheFileAndTheReversalFindTheBatchTheRunStampedWhateverRowComesFirst)
+{
+    gcnWritable.Execute("Update Millfile set TaxYear = '2018', rowid = (select max(rowid) from Millfile) + 1 "
+                        "where District = '00' and Ward = '0'");
+    Receipt("201903050001", {{"County", Money("100")}});
+    Void("201903050002", {{"County", Money("-25")}});
+    frmDistributeReceipts &d = Open();
+    dialogs.ExpectMessage(kDone);
+    Run(d, "03/05/2019", "1");
+    const std::string stamped = Value("Select * from TCReceipt", "DisbNum");
+    EXPECT_EQ(stamped, "201901");
+
+    frmCreateDistributionFile &file = Instance<frmCreateDistributionFile>();
+    file.Show();
+    driver.Type(file.txtDisbNum, "1");
+    dialogs.ExpectMessage("Distribution File Created");
+    driver.Click(file.cmdCreate);
+    dialogs.Verify();
+    EXPECT_TRUE(fs::exists(FileOf("01")));
+
+    frmDistributeReceiptsReversal &f = OpenReversal();
+    dialogs.ExpectMessage("Distibution Reversal Complete.");
+    driver.Click(f.cmdDistribute);
+    EXPECT_EQ(CountOf("Select * from TCDistribution"), 0);
+    EXPECT_EQ(CountOf("Select * from TCVoidDistribution"), 0);
+    EXPECT_EQ(CountOf("Select * from TCReceipt where DisbNum = ?", {stamped}), 0);
+    EXPECT_EQ(CountOf("Select * from TCVoidReceipt where DisbNum = ?", {stamped}), 0);
+    EXPECT_EQ(CountOf("Select * from tbl_DisbDates"), 0);
+    EXPECT_FALSE(fs::exists(FileOf("01")));
 }
 
 TEST_F(ReverseTest, AFileThatCannotBeDeletedIsNamedAfterTheReversal)

@@ -203,8 +203,8 @@ TEST_P(SchoolQuotes, TheFormsQuoteIsWhatThePaymentReChecks)
 
     SchoolQuoteRequest asShown = q;
     asShown.terms = SchoolTerms{vb::Date::fromYMD(2019, 2, 1), vb::Date::fromYMD(2019, 6, 1),
-                                installments ? school::due::DueDatesOf(millfile).dates
-                                             : school::due::InstallmentDates{}};
+                                installments ? ledger::due::DueDatesOf(millfile).dates
+                                             : ledger::due::InstallmentDates{}};
     const SchoolQuote fromForm = QuoteSchoolDue(asShown, millfile);
     ASSERT_EQ(fromForm.refusal, QuoteRefusal::None);
     EXPECT_EQ(fromForm.period, fromRow.period);

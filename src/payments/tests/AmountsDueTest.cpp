@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace payments;
+using namespace ledger;
 using vb::Currency;
 using vb::Date;
 

@@ -63,7 +63,7 @@ TEST_F(HandOffTest, ABillFromTheTaxpayerQueryIsPaidAndTheQueryShowsItPaid)
     db::Recordset r = Query("Select * from TCReceipt");
     const std::string flag = r["PayFlag"].text();
     const std::string period = flag == "D" ? "Discount" : flag == "F" ? "Face" : "Penalty";
-    const std::string total = payments::FormatDue(r["County"].money() + r["DCounty"].money() + r["PCounty"].money() +
+    const std::string total = ledger::FormatDue(r["County"].money() + r["DCounty"].money() + r["PCounty"].money() +
                                                   r["Twp"].money() + r["DTwp"].money() + r["PTwp"].money() +
                                                   r["S1Face"].money() + r["DS1Face"].money() + r["PS1Face"].money());
     dialogs.ExpectMessage({"Bill Paid In Full at " + period + " by " + kOwner + " - Receipt # " + r["Recnum"].text() +

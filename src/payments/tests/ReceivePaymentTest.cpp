@@ -194,7 +194,7 @@ TEST_F(ReceivePaymentTest, TheToleranceTableAtItsEdges)
             EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), counter);
             EXPECT_EQ(PayFlag(), " ");
             EXPECT_EQ(form.txtBillNo.Text(), kBill);
-            EXPECT_EQ(form.txtAmount.Text(), payments::FormatMoney(money(c.amount)));
+            EXPECT_EQ(form.txtAmount.Text(), ledger::FormatMoney(money(c.amount)));
             EXPECT_TRUE(form.cmdAccept.Enabled());
             EXPECT_FALSE(form.mbBusy);
         }

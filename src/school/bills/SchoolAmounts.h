@@ -34,10 +34,10 @@ struct PeriodAmounts {
 // face - sd% of face and face + sp% of face, each rounded to the cent.
 PeriodAmounts DiscountPenalty(vb::Currency face, double sd, double sp);
 // The installment split and its penalty amounts are the payment form's too.
-using due::PenaltyInstallment;
-using due::PenaltyInstallments;
-using due::PaidInstallments;
-using due::SplitInstallments;
+using ledger::due::PenaltyInstallment;
+using ledger::due::PenaltyInstallments;
+using ledger::due::PaidInstallments;
+using ledger::due::SplitInstallments;
 
 struct Exclusion {
     int64_t hs = 0, fs = 0; // after the caps: never more than the assessed total, homestead first

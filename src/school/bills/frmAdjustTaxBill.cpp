@@ -245,7 +245,7 @@ void frmAdjustTaxBill::ShowExoneration()
 void frmAdjustTaxBill::ReadyForEntry()
 {
     const bool adding = cboAction.ListIndex() == ActionAdd;
-    mbBusy = true;
+    Busy busy(*this);
     txtBillNo.SetEnabled(false);
     for (Control *c : std::initializer_list<Control *>{&txtAssLand, &txtAssImpr, &txtHSExclusion, &txtFSExclusion,
                                                        &txtExcFace, &txtReason, &chkHFFlag, &txtSchool, &txtSchool1})
@@ -267,7 +267,7 @@ void frmAdjustTaxBill::ReadyForEntry()
     cmdAccept.SetEnabled(true);
     cmdPaymentInfo.SetEnabled(true);
     cmdQuery.SetEnabled(false);
-    mbBusy = false;
+    busy.Release();
     (adding && TypedBillNumbers() ? txtControl : txtAssLand).SetFocus();
 }
 
@@ -276,7 +276,7 @@ void frmAdjustTaxBill::ShowBillOnForm()
     if (!mrsBill)
         return;
     const db::Recordset &row = *mrsBill;
-    mbBusy = true;
+    Busy busy(*this);
     ShowPropertyDescription(row);
     txtHSExclusion.SetText(std::to_string(bills::WholeOf(row["HSExclusion"])));
     txtFSExclusion.SetText(std::to_string(bills::WholeOf(row["FSExclusion"])));
@@ -289,7 +289,6 @@ void frmAdjustTaxBill::ShowBillOnForm()
         txtAdjNo.SetText(std::to_string(bills::WholeOf(row["AdjNo"])));
     ShowBillAmounts();
     chkHFFlag.SetValue(row["HFFlag"].text() == "A" ? vbChecked : vbUnchecked);
-    mbBusy = false;
 }
 
 void frmAdjustTaxBill::ShowBillAmounts()
@@ -370,7 +369,7 @@ void frmAdjustTaxBill::SplitTotal(bool keepPaid)
 
 void frmAdjustTaxBill::ComputeAmountsFromAssessment()
 {
-    mbBusy = true;
+    Busy busy(*this);
     for (TextBox *t : {&txtAssLand, &txtAssImpr, &txtHSExclusion, &txtFSExclusion})
         if (Blank(t->Text()))
             t->SetText("0");
@@ -399,7 +398,6 @@ void frmAdjustTaxBill::ComputeAmountsFromAssessment()
     mcurFSReduction = b.exclusion.fsReduction;
     mcurDExcFace = b.exclusion.dExcFace;
     mcurPExcFace = b.exclusion.pExcFace;
-    mbBusy = false;
 }
 
 void frmAdjustTaxBill::ComputeDiscountPenalty()
@@ -528,14 +526,13 @@ void frmAdjustTaxBill::chkHFFlag_Click()
 
 void frmAdjustTaxBill::cmdCalculate_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     if (cboAction.ListIndex() != ActionAdd) {
         PaidInstallments paid = PaidSoFar();
         if (paid.paid[0] || paid.paid[1] || paid.paid[2]) {
             MsgBox("There has already been a payment made on this account. You must manually calculate payments to "
                    "equal the total amount.",
                    vbOKOnly | vbExclamation, "Calculate Payment Amounts");
-            mbBusy = false;
             return;
         }
     }
@@ -548,7 +545,6 @@ void frmAdjustTaxBill::cmdCalculate_Click()
     }
     for (TextBox *t : {&txtPayment1, &txtPayment2, &txtPayment3})
         t->SetText(bills::MoneyText(t->Text()));
-    mbBusy = false;
 }
 
 void frmAdjustTaxBill::cmdClearPayments_Click()
@@ -689,11 +685,10 @@ void frmAdjustTaxBill::ClearEdition()
 
 void frmAdjustTaxBill::cmdPaymentInfo_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     // An added bill has no row yet: nothing has been paid on it.
     bool haveBill = cboAction.ListIndex() != ActionAdd && mrsMaster.IsOpen() && !mrsMaster.Eof();
     ShowPaymentInfoText(haveBill ? HandOffs().PaymentInfo(mrsMaster) : std::string());
-    mbBusy = false;
 }
 
 } // namespace school

@@ -163,8 +163,8 @@ void frmMortgageCompanies::ShowAmountsDue()
         return;
     // The whole bill's amounts only: the interim bills have no installment columns.
     const db::Recordset &row = *mrsBill;
-    const due::SchoolBillAmounts bill = due::ReadSchoolBill(row);
-    const due::WholeBillDue d = due::DueForPeriod(bill, mstrPeriod.empty() ? 'F' : mstrPeriod[0]);
+    const ledger::due::SchoolBillAmounts bill = ledger::due::ReadSchoolBill(row);
+    const ledger::due::WholeBillDue d = ledger::due::DueForPeriod(bill, mstrPeriod.empty() ? 'F' : mstrPeriod[0]);
     mcurSDiscount = d.SDiscount;
     mcurSPenalty = d.SPenalty;
     mcurS1Discount = d.S1Discount;

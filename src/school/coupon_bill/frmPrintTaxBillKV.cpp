@@ -199,7 +199,7 @@ void frmPrintTaxBillKV::txtBillNo_KeyPress(int &KeyAscii) { UpperCaseKey(KeyAsci
 
 void frmPrintTaxBillKV::cmdCancel_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     Unload();
 }
 
@@ -274,19 +274,17 @@ int32_t frmPrintTaxBillKV::RightHalfX() const
 
 void frmPrintTaxBillKV::cmdOK_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     const std::string typed = txtBillNo.Text();
     if (typed.empty()) {
         MsgBox("Bill Number Must Be Specified", vbOKOnly | vbExclamation, "Select Bill Number");
         txtBillNo.SetFocus();
-        mbBusy = false;
         return;
     }
     const std::optional<std::string> billNo = BillNumberKey(typed);
     if (!billNo) {
         MsgBox("Bill Number Must Be Numeric", vbOKOnly | vbExclamation, "Select Bill Number");
         txtBillNo.SetFocus();
-        mbBusy = false;
         return;
     }
     txtBillNo.SetText(*billNo);
@@ -301,7 +299,6 @@ void frmPrintTaxBillKV::cmdOK_Click()
     if (!optPage2.Value() && !EntryWholeNumber(txtYear.Text())) {
         MsgBox("Tax Year Must Be Numeric", vbOKOnly | vbExclamation, kTitle);
         txtYear.SetFocus();
-        mbBusy = false;
         return;
     }
     ShowDisplayBoxes(true);
@@ -311,7 +308,6 @@ void frmPrintTaxBillKV::cmdOK_Click()
         MsgBox("There are no tax bills for the selected districts and billing time frame. Make sure that you have "
                "created the tax billing files for the selected districts.",
                vbOKOnly | vbExclamation, kTitle);
-        mbBusy = false;
         return;
     }
     if (!taxbill::SelectCurrentAmounts(rsMaster, rsAdjust, rsAmounts) ||
@@ -333,13 +329,11 @@ void frmPrintTaxBillKV::cmdOK_Click()
     // print half filled, so none of it is sent.
     if (const std::string missing = MissingLookupRows(); !missing.empty()) {
         MsgBox("The tax bill was not printed.\r\n" + missing, vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
         return;
     }
     // The stubs' dates tell the taxpayer what to pay when: none of the bill prints blank.
     if (const std::string refusal = taxbill::BillDatesRefusal(rsMillfile, kPrintedDates, rsAmounts); !refusal.empty()) {
         MsgBox("The tax bill was not printed.\r\n" + refusal, vbOKOnly | vbExclamation, kTitle);
-        mbBusy = false;
         return;
     }
 
@@ -370,7 +364,6 @@ void frmPrintTaxBillKV::cmdOK_Click()
         // Nothing half-printed goes to the printer.
         printer.KillDoc();
         MsgBox(FailureMessage("The tax bill was not printed.", e), vbOKOnly | vbCritical, kTitle);
-        mbBusy = false;
         return;
     }
     rsMaster.Close();
@@ -379,7 +372,6 @@ void frmPrintTaxBillKV::cmdOK_Click()
     txtBillNo.SetText("");
     ClearDisplayBoxes();
     txtBillNo.SetFocus();
-    mbBusy = false;
 }
 
 void frmPrintTaxBillKV::PrintHorizontalCutLine(double y)

@@ -9,8 +9,6 @@ namespace school {
 class frmCreateDistributionFile : public ::distribution::frmCreateDistributionFile {
 protected:
     std::pair<int, int> FormSize() const override;
-    // A millage file without a row gives a blank year rather than an error.
-    std::string TaxYear() override;
 };
 
 } // namespace school

@@ -32,7 +32,20 @@ using vb::Currency;
 
 namespace school {
 
-using namespace due;
+using ledger::due::AnyTicked;
+using ledger::due::DueDates;
+using ledger::due::DueDatesOf;
+using ledger::due::DueForPeriod;
+using ledger::due::InstallmentRow;
+using ledger::due::InstallmentsAllowed;
+using ledger::due::IsBlankFlag;
+using ledger::due::PanelFor;
+using ledger::due::ReadSchoolBill;
+using ledger::due::ReceiptFor;
+using ledger::due::ReceiptMoney;
+using ledger::due::Ticks;
+using ledger::due::WholeBillDue;
+using ledger::due::kInstallments;
 
 namespace {
 
@@ -219,10 +232,10 @@ std::array<std::string, kInstallments> frmReceivePayment::ShownPayNFlags() const
     return flags;
 }
 
-due::SchoolBillAmounts frmReceivePayment::WithPaidKept(const due::SchoolBillAmounts &bill,
+ledger::due::SchoolBillAmounts frmReceivePayment::WithPaidKept(const ledger::due::SchoolBillAmounts &bill,
                                                        const std::array<std::string, kInstallments> &flags) const
 {
-    return due::WithPaidKeptOnFile(bill, flags, gcnDatabase, txtBillNo.Text(), rsMillfile);
+    return ledger::due::WithPaidKeptOnFile(bill, flags, gcnDatabase, txtBillNo.Text(), rsMillfile);
 }
 
 void frmReceivePayment::LoadEdition()
@@ -278,9 +291,9 @@ void frmReceivePayment::ShowAmountsDue()
 {
     bill_ = WithPaidKept(ReadSchoolBill(rsBill), ShownPayNFlags());
     const WholeBillDue due = DueForPeriod(bill_, mstrPeriod.empty() ? ' ' : mstrPeriod[0]);
-    txtSchool.SetText(payments::FormatDue(due.School));
-    txtSchool1.SetText(payments::FormatDue(due.School1));
-    txtTotal.SetText(payments::FormatDue(due.Total));
+    txtSchool.SetText(ledger::FormatDue(due.School));
+    txtSchool1.SetText(ledger::FormatDue(due.School1));
+    txtTotal.SetText(ledger::FormatDue(due.Total));
     mcurSDiscount = due.SDiscount;
     mcurSPenalty = due.SPenalty;
     mcurS1Discount = due.S1Discount;
@@ -293,7 +306,7 @@ void frmReceivePayment::ShowAmountsDue()
         panel_ = PanelFor(bill_, ShownPayNFlags(), dueDates_, received_);
         for (int n = 0; n < kInstallments; ++n) {
             const InstallmentRow &row = panel_.Rows[n];
-            txtPayment(n)->SetText(payments::FormatDue(row.Amount));
+            txtPayment(n)->SetText(ledger::FormatDue(row.Amount));
             txtInstDFP(n)->SetText(std::string(1, row.Dfp));
             txtPaymentPd(n)->SetText(row.PaidFlag);
             txtPayment(n)->SetBackColor(kWhite);
@@ -307,7 +320,7 @@ void frmReceivePayment::ShowAmountsDue()
             if (PaidBox(n))
                 chkPay(n)->SetEnabled(false);
         // Ticks a change of date has made unpayable go.
-        if (AnyTicked(Ticked()) && !due::InstallmentsAllowed(rsMaster["PayFlag"].text(), dueDates_, received_))
+        if (AnyTicked(Ticked()) && !ledger::due::InstallmentsAllowed(rsMaster["PayFlag"].text(), dueDates_, received_))
             chkPay1.SetValue(vbUnchecked);
     }
 
@@ -317,7 +330,7 @@ void frmReceivePayment::ShowAmountsDue()
         txtAmount.SetText(txtTotal.Text());
     else if (TickFirstUnpaid())
         ComputePaymentAmount();
-    txtAmount.SetText(payments::FormatDue(MoneyIn(txtAmount)));
+    txtAmount.SetText(ledger::FormatDue(MoneyIn(txtAmount)));
 }
 
 std::optional<Currency> frmReceivePayment::TickFirstUnpaid()
@@ -350,7 +363,7 @@ void frmReceivePayment::ComputePaymentAmount()
     } else {
         amount = TickFirstUnpaid().value_or(Currency());
     }
-    txtAmount.SetText(payments::FormatMoney(amount));
+    txtAmount.SetText(ledger::FormatMoney(amount));
 
     ticked = Ticked();
     const ReceiptMoney money = ReceiptFor(bill_, period, panel_, ticked);
@@ -370,7 +383,7 @@ void frmReceivePayment::ComputePaymentAmount()
 
 bool frmReceivePayment::InstallmentsAllowed()
 {
-    if (!rsMaster.IsOpen() || due::InstallmentsAllowed(rsMaster["PayFlag"].text(), dueDates_, received_))
+    if (!rsMaster.IsOpen() || ledger::due::InstallmentsAllowed(rsMaster["PayFlag"].text(), dueDates_, received_))
         return true;
     MsgBox("Installment payments are not allowed after " + dueDateTexts_[0] + ".", vbOKOnly | vbExclamation, kTitle);
     return false;
@@ -462,10 +475,9 @@ std::string frmReceivePayment::PaymentInfo(db::Recordset &master) { return GetPa
 
 void frmReceivePayment::cmdPaymentInfo_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     if (rsMaster.IsOpen() && !rsMaster.Eof())
         ShowPaymentInfoText(PaymentInfo(rsMaster));
-    mbBusy = false;
 }
 
 void frmReceivePayment::ShowRefundForm() { Instance<frmRefund>().Show(vbModal); }

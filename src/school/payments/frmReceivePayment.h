@@ -71,8 +71,8 @@ public:
     // Read by the save and by tests: the differences of a whole-bill payment, and
     // each ticked installment's code and penalty part.
     vb::Currency mcurSDiscount, mcurSPenalty, mcurS1Discount, mcurS1Penalty;
-    std::array<std::string, due::kInstallments> mstrInstPeriod{};
-    std::array<vb::Currency, due::kInstallments> mcurInstPenalty{};
+    std::array<std::string, ledger::due::kInstallments> mstrInstPeriod{};
+    std::array<vb::Currency, ledger::due::kInstallments> mcurInstPenalty{};
 
 protected:
     // Where an edition places what only the school forms have, and whether its
@@ -100,7 +100,7 @@ protected:
 
 private:
     void ApplyTickRules(int n); // 0-based
-    due::Ticks Ticked() const;
+    ledger::due::Ticks Ticked() const;
     bool PaidBox(int n) const;  // txtPaymentNPd not blank
     // Installments are taken on this bill on the date received; else the
     // collector is told and every tick is undone.
@@ -108,11 +108,11 @@ private:
     // Ticks the first unpaid installment of a bill on which some are paid; the
     // amount it asks, or nullopt when none is left or none is paid.
     std::optional<vb::Currency> TickFirstUnpaid();
-    std::array<std::string, due::kInstallments> ShownPayNFlags() const;
+    std::array<std::string, ledger::due::kInstallments> ShownPayNFlags() const;
     // The bill's amounts with its paid installments kept at what they took,
-    // when its version holds none for them (due::WithPaidInstallmentsKept).
-    due::SchoolBillAmounts WithPaidKept(const due::SchoolBillAmounts &bill,
-                                        const std::array<std::string, due::kInstallments> &flags) const;
+    // when its version holds none for them (ledger::due::WithPaidInstallmentsKept).
+    ledger::due::SchoolBillAmounts WithPaidKept(const ledger::due::SchoolBillAmounts &bill,
+                                        const std::array<std::string, ledger::due::kInstallments> &flags) const;
 
     forms::CheckBox *chkPay(int n);
     forms::TextBox *txtPayment(int n);
@@ -122,11 +122,11 @@ private:
     SchoolPaymentLayout edition_;
     // The installation's due dates; without its Millfile row no installment is
     // ever late.
-    due::InstallmentDates dueDates_;
-    std::array<std::string, due::kInstallments> dueDateTexts_;
-    due::SchoolBillAmounts bill_;
-    due::InstallmentPanel panel_;
-    due::ReceiptMoney money_;
+    ledger::due::InstallmentDates dueDates_;
+    std::array<std::string, ledger::due::kInstallments> dueDateTexts_;
+    ledger::due::SchoolBillAmounts bill_;
+    ledger::due::InstallmentPanel panel_;
+    ledger::due::ReceiptMoney money_;
     // The period of the date received the amounts were decided in.
     char period_ = 'F';
 };

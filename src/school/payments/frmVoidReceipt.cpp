@@ -129,18 +129,17 @@ void frmVoidReceipt::ShowReceipt(const db::Recordset &r)
     const Currency school = r["School"].money() + r["SDiscount"].money() + r["SPenalty"].money();
     const Currency debt = r["School1"].money() + r["S1Discount"].money() + r["S1Penalty"].money();
     payments::ShowReceiptFields(Shown(), r, school + debt);
-    txtSchool.SetText(payments::FormatMoney(school));
-    txtSchool1.SetText(payments::FormatMoney(debt));
-    txtTotal.SetText(payments::FormatMoney(school + debt));
+    txtSchool.SetText(ledger::FormatMoney(school));
+    txtSchool1.SetText(ledger::FormatMoney(debt));
+    txtTotal.SetText(ledger::FormatMoney(school + debt));
 }
 
 void frmVoidReceipt::cmdAccept_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     if (vb::Trim(txtReason.Text()).empty()) {
         MsgBox("Reason must be specified", vbOKOnly | vbExclamation, "Enter Reason");
         txtReason.SetFocus();
-        mbBusy = false;
         return;
     }
     AcceptVoid(ledger::kSchoolVoid);
@@ -148,9 +147,8 @@ void frmVoidReceipt::cmdAccept_Click()
 
 void frmVoidReceipt::cmdQuery_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     HandOffs().ShowReceiptQuery();
-    mbBusy = false;
 }
 
 void frmVoidReceipt::cmdPrintScreen_Click() { PrintScreen(); }

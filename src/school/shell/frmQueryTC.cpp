@@ -62,9 +62,8 @@ frmQueryTC::frmQueryTC()
 
 void frmQueryTC::cmdPrintTaxBillAddr_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     HandOffs().PrintTaxBill({BillNoHandedOn(), TaxBillButton::TaxpayerQueryAddressPage});
-    mbBusy = false;
 }
 
 } // namespace school

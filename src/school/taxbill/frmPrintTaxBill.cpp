@@ -186,7 +186,7 @@ void frmPrintTaxBill::txtYear_Change()
 
 void frmPrintTaxBill::cmdCancel_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     Unload();
 }
 

@@ -168,13 +168,13 @@ void frmAdjustTaxBill::ChooseAdd()
 void frmAdjustTaxBill::ReadyForEntry()
 {
     const bool adding = cboAction.ListIndex() == ActionAdd;
-    mbBusy = true;
+    Busy busy(*this);
     txtBillNo.SetEnabled(false);
     for (Control *c : std::initializer_list<Control *>{&txtAssLand, &txtAssImpr, &txtReason, &txtSchool, &txtSchool1,
                                                        &cmdAccept, &cmdPaymentInfo})
         c->SetEnabled(true);
     cmdQuery.SetEnabled(false);
-    mbBusy = false;
+    busy.Release();
     (adding ? txtControl : txtAssLand).SetFocus();
 }
 
@@ -183,7 +183,7 @@ void frmAdjustTaxBill::ShowBillOnForm()
     if (!mrsBill)
         return;
     const db::Recordset &row = *mrsBill;
-    mbBusy = true;
+    Busy busy(*this);
     ShowPropertyDescription(row);
     // The interim date is held as a date; the form shows it as it is typed.
     const Variant intDate = row["IntDate"];
@@ -196,7 +196,6 @@ void frmAdjustTaxBill::ShowBillOnForm()
     ShowBillAmounts();
     if (ShowingVersion())
         txtAdjNo.SetText(std::to_string(bills::WholeOf(row["AdjNo"])));
-    mbBusy = false;
 }
 
 void frmAdjustTaxBill::ShowBillAmounts()
@@ -243,12 +242,11 @@ void frmAdjustTaxBill::ComputeDiscountPenalty()
 
 void frmAdjustTaxBill::ComputeAmountsFromAssessment()
 {
-    mbBusy = true;
+    Busy busy(*this);
     ZeroIfBlank(txtAssLand);
     ZeroIfBlank(txtAssImpr);
     txtAssTotal.SetText(std::to_string(WholeOr0(txtAssLand) + WholeOr0(txtAssImpr)));
     ComputeDiscountPenalty();
-    mbBusy = false;
 }
 
 void frmAdjustTaxBill::AssessmentLeft(TextBox &box, const char *message)
@@ -394,11 +392,10 @@ void frmAdjustTaxBill::ClearEdition()
 
 void frmAdjustTaxBill::cmdPaymentInfo_Click()
 {
-    mbBusy = true;
+    Busy busy(*this);
     // An added bill has no row yet: nothing has been paid on it.
     bool haveBill = cboAction.ListIndex() != ActionAdd && mrsMaster.IsOpen() && !mrsMaster.Eof();
     ShowPaymentInfoText(haveBill ? GetPaymentInfo(mrsMaster) : std::string());
-    mbBusy = false;
 }
 
 } // namespace school_interim

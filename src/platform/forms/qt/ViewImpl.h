@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QHash>
 #include <QImage>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QPalette>
 #include <QPixmap>
@@ -216,6 +217,27 @@ struct View::Impl {
     bool KeyEvent(Target t, QEvent *event);
     static bool WholeTextSelected(TextBox &box);
     bool MouseEvent(Target t, QWidget *w, QEvent *event);
+    // One mouse event on a control, as its kind's step reads it.
+    struct Mouse {
+        QEvent::Type type;
+        QMouseEvent *event;
+        ControlView &cv;
+        Control &c;
+        QWidget *cw;
+        bool press, release, inside;
+        QPoint local;
+        int shift;
+        double x, y;
+    };
+    bool FormMouse(FormView &fv, QWidget *w, QEvent::Type type, const QMouseEvent *e);
+    void PressTo(Control &target, const Mouse &m);
+    void ReleaseTo(Control &target, const Mouse &m);
+    bool ButtonMouse(const Mouse &m);
+    bool TextBoxMouse(const Mouse &m);
+    bool ComboMouse(const Mouse &m);
+    bool GridMouse(const Mouse &m, QWidget *w);
+    bool FileListMouse(const Mouse &m, QWidget *w);
+    bool StaticMouse(const Mouse &m);
     void OpenList(Control &c);
     static void ShowList(const Control &c, QComboBox *cb);
     bool DropDown(Control &c);

@@ -345,160 +345,196 @@ bool View::Impl::WholeTextSelected(TextBox &box)
     return length > 0 && box.SelStart() == 0 && box.SelLength() == length;
 }
 
+// A press on the form itself, or on a child window's caption or frame.
+bool View::Impl::FormMouse(FormView &fv, QWidget *w, QEvent::Type type, const QMouseEvent *e)
+{
+    if (w != fv.client.data() || fv.isMain) {
+        // A press on a child's caption or frame activates it (Qt would do
+        // that through the focus, which the view keeps to itself), then
+        // Qt moves the window or works its close box.
+        if (fv.sub && w == fv.sub && type == QEvent::MouseButtonPress && e->button() == Qt::LeftButton &&
+            app.ActiveForm() != fv.form && fv.form->EnabledFlag())
+            Forward(nullptr, [&] { app.ActivateRequest(*fv.form); });
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress && e->button() == Qt::LeftButton && app.ActiveForm() != fv.form)
+        Forward(nullptr, [&] { app.ActivateRequest(*fv.form); });
+    return true;
+}
+
+void View::Impl::PressTo(Control &target, const Mouse &m)
+{
+    pressed = &target;
+    Forward(&target, [&] { app.MouseDown(target, vbLeftButton, m.shift, m.x, m.y); });
+}
+
+void View::Impl::ReleaseTo(Control &target, const Mouse &m)
+{
+    bool mine = pressed == &target;
+    pressed = nullptr;
+    if (mine && m.inside)
+        Forward(&target, [&] { app.MouseUp(target, vbLeftButton, m.shift, m.x, m.y); });
+}
+
+bool View::Impl::ButtonMouse(const Mouse &m)
+{
+    auto *b = static_cast<QAbstractButton *>(m.cw);
+    if (m.press) {
+        PressTo(m.c, m);
+        if (ControlView *still = Find(&m.c); still && still->widget && pressed == &m.c)
+            b->setDown(true);
+    } else if (m.release) {
+        b->setDown(false);
+        ReleaseTo(m.c, m);
+    }
+    return true;
+}
+
+bool View::Impl::TextBoxMouse(const Mouse &m)
+{
+    Control &c = m.c;
+    if (m.press) {
+        const bool arriving = app.Focused() != &c;
+        PressTo(c, m);
+        ControlView *now = Find(&c);
+        auto &box = static_cast<TextBox &>(c);
+        if ((arriving || box.Full()) && now && now == &m.cv && app.Focused() == &c && WholeTextSelected(box))
+            return true; // the model selected the box's text (a full box's): no caret from the click
+        if (now && now == &m.cv && app.Focused() == &c) {
+            mouseSelecting = now;
+            return false; // the box puts the caret where the click was
+        }
+    } else if (m.release) {
+        bool selecting = mouseSelecting == &m.cv;
+        mouseSelecting = nullptr;
+        ReleaseTo(c, m);
+        return !selecting;
+    }
+    return true;
+}
+
+bool View::Impl::ComboMouse(const Mouse &m)
+{
+    Control &c = m.c;
+    auto *cb = static_cast<QComboBox *>(m.cw);
+    if (m.press) {
+        listOnRelease = nullptr;
+        PressTo(c, m);
+        // DropDown comes with the press; the list shows at the release, which
+        // would close a list shown already.
+        if (app.Focused() == &c && app.AcceptsInput(c) && Find(&c) && OpensList(cb, m.local) && DropDown(c))
+            listOnRelease = &c;
+    } else if (m.release) {
+        bool open = listOnRelease == &c && m.inside;
+        listOnRelease = nullptr;
+        ReleaseTo(c, m);
+        if (open && Find(&c) && app.Focused() == &c && app.AcceptsInput(c) && cb->count() > 0)
+            ShowList(c, cb); // the choice comes back through activated()
+    }
+    return true;
+}
+
+bool View::Impl::GridMouse(const Mouse &m, QWidget *w)
+{
+    Control &c = m.c;
+    auto *g = static_cast<GridWidget *>(m.cw);
+    if (w != g->Table()->viewport())
+        return w == m.cw || w == g->CaptionBar() ? true : false; // scroll bars and header do their own work
+    auto &grid = static_cast<DataGrid &>(c);
+    int row = g->Table()->rowAt(m.event->position().toPoint().y());
+    if (m.press) {
+        if (row >= 0) {
+            pressed = nullptr;
+            Forward(&c, [&] { app.SelectGridRow(grid, row); });
+        } else {
+            PressTo(c, m);
+        }
+    } else if (m.release) {
+        ReleaseTo(c, m);
+    }
+    return true;
+}
+
+bool View::Impl::FileListMouse(const Mouse &m, QWidget *w)
+{
+    Control &c = m.c;
+    auto *l = static_cast<QListWidget *>(m.cw);
+    if (w != l->viewport())
+        return false; // scroll bars
+    int row = l->indexAt(m.event->position().toPoint()).row();
+    if (c.Kind() == ControlKind::FileListBox) {
+        auto &files = static_cast<FileListBox &>(c);
+        if (row >= 0 && m.press)
+            Forward(&c, [&] { app.SelectFile(files, row, m.type == QEvent::MouseButtonDblClick); });
+        else if (m.press)
+            Forward(&c, [&] { app.FocusRequest(c); });
+        return true;
+    }
+    auto &dirs = static_cast<DirListBox &>(c);
+    int index = row - 1; // the first row is the open folder
+    if (m.type == QEvent::MouseButtonDblClick && index >= 0) {
+        Forward(&c, [&] { app.OpenFolder(dirs, index); });
+    } else if (m.press) {
+        PressTo(c, m);
+        // No input entry for a single click on a folder: it only selects it.
+        if (index >= 0 && app.Focused() == &c && app.AcceptsInput(c))
+            Forward(&c, [&] { dirs.SetListIndex(index); });
+    } else if (m.release) {
+        ReleaseTo(c, m);
+    }
+    return true;
+}
+
+bool View::Impl::StaticMouse(const Mouse &m)
+{
+    if (m.press)
+        PressTo(m.c, m);
+    else if (m.release)
+        ReleaseTo(m.c, m);
+    return true;
+}
+
 bool View::Impl::MouseEvent(Target t, QWidget *w, QEvent *event)
 {
     auto *e = static_cast<QMouseEvent *>(event);
     QEvent::Type type = event->type();
-    FormView &fv = *t.form;
-    if (!t.control) {
-        if (w != fv.client.data() || fv.isMain) {
-            // A press on a child's caption or frame activates it (Qt would do
-            // that through the focus, which the view keeps to itself), then
-            // Qt moves the window or works its close box.
-            if (fv.sub && w == fv.sub && type == QEvent::MouseButtonPress && e->button() == Qt::LeftButton &&
-                app.ActiveForm() != fv.form && fv.form->EnabledFlag())
-                Forward(nullptr, [&] { app.ActivateRequest(*fv.form); });
-            return false;
-        }
-        if (type == QEvent::MouseButtonPress && e->button() == Qt::LeftButton && app.ActiveForm() != fv.form)
-            Forward(nullptr, [&] { app.ActivateRequest(*fv.form); });
-        return true;
-    }
+    if (!t.control)
+        return FormMouse(*t.form, w, type, e);
     ControlView &cv = *t.control;
     Control &c = *cv.control;
     QWidget *cw = cv.widget;
-    bool left = e->button() == Qt::LeftButton;
-    bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-    bool release = type == QEvent::MouseButtonRelease;
-    QPoint local = w->mapTo(cw, e->position().toPoint());
-    bool inside = cw->rect().contains(local);
-    int shift = ShiftOf(e->modifiers());
-    double x = local.x() * tpp, y = local.y() * tpp;
+    const QPoint local = w->mapTo(cw, e->position().toPoint());
+    const Mouse m{type,
+                  e,
+                  cv,
+                  c,
+                  cw,
+                  type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick,
+                  type == QEvent::MouseButtonRelease,
+                  cw->rect().contains(local),
+                  local,
+                  ShiftOf(e->modifiers()),
+                  local.x() * tpp,
+                  local.y() * tpp};
 
-    auto pressTo = [&](Control &target) {
-        pressed = &target;
-        Forward(&target, [&] { app.MouseDown(target, vbLeftButton, shift, x, y); });
-    };
-    auto releaseTo = [&](Control &target) {
-        bool mine = pressed == &target;
-        pressed = nullptr;
-        if (mine && inside)
-            Forward(&target, [&] { app.MouseUp(target, vbLeftButton, shift, x, y); });
-    };
-
-    if (type == QEvent::MouseMove) {
+    if (type == QEvent::MouseMove)
         return mouseSelecting != &cv; // a drag selects in a text box, nowhere else
-    }
-    if (!left)
+    if (e->button() != Qt::LeftButton)
         return true;
 
     switch (c.Kind()) {
     case ControlKind::CommandButton:
     case ControlKind::CheckBox:
-    case ControlKind::OptionButton: {
-        auto *b = static_cast<QAbstractButton *>(cw);
-        if (press) {
-            pressTo(c);
-            if (ControlView *still = Find(&c); still && still->widget && pressed == &c)
-                b->setDown(true);
-        } else if (release) {
-            b->setDown(false);
-            releaseTo(c);
-        }
-        return true;
-    }
-    case ControlKind::TextBox:
-        if (press) {
-            const bool arriving = app.Focused() != &c;
-            pressTo(c);
-            ControlView *now = Find(&c);
-            auto &box = static_cast<TextBox &>(c);
-            if ((arriving || box.Full()) && now && now == &cv && app.Focused() == &c && WholeTextSelected(box))
-                return true; // the model selected the box's text (a full box's): no caret from the click
-            if (now && now == &cv && app.Focused() == &c) {
-                mouseSelecting = now;
-                return false; // the box puts the caret where the click was
-            }
-        } else if (release) {
-            bool selecting = mouseSelecting == &cv;
-            mouseSelecting = nullptr;
-            releaseTo(c);
-            return !selecting;
-        }
-        return true;
+    case ControlKind::OptionButton: return ButtonMouse(m);
+    case ControlKind::TextBox: return TextBoxMouse(m);
     case ControlKind::ComboBox:
-    case ControlKind::DriveListBox: {
-        auto *cb = static_cast<QComboBox *>(cw);
-        if (press) {
-            listOnRelease = nullptr;
-            pressTo(c);
-            // DropDown comes with the press; the list shows at the release, which
-            // would close a list shown already.
-            if (app.Focused() == &c && app.AcceptsInput(c) && Find(&c) && OpensList(cb, local) && DropDown(c))
-                listOnRelease = &c;
-        } else if (release) {
-            bool open = listOnRelease == &c && inside;
-            listOnRelease = nullptr;
-            releaseTo(c);
-            if (open && Find(&c) && app.Focused() == &c && app.AcceptsInput(c) && cb->count() > 0)
-                ShowList(c, cb); // the choice comes back through activated()
-        }
-        return true;
-    }
-    case ControlKind::DataGrid: {
-        auto *g = static_cast<GridWidget *>(cw);
-        if (w != g->Table()->viewport())
-            return w == cw || w == g->CaptionBar() ? true : false; // scroll bars and header do their own work
-        auto &grid = static_cast<DataGrid &>(c);
-        int row = g->Table()->rowAt(e->position().toPoint().y());
-        if (press) {
-            if (row >= 0) {
-                pressed = nullptr;
-                Forward(&c, [&] { app.SelectGridRow(grid, row); });
-            } else {
-                pressTo(c);
-            }
-        } else if (release) {
-            releaseTo(c);
-        }
-        return true;
-    }
+    case ControlKind::DriveListBox: return ComboMouse(m);
+    case ControlKind::DataGrid: return GridMouse(m, w);
     case ControlKind::FileListBox:
-    case ControlKind::DirListBox: {
-        auto *l = static_cast<QListWidget *>(cw);
-        if (w != l->viewport())
-            return false; // scroll bars
-        int row = l->indexAt(e->position().toPoint()).row();
-        if (c.Kind() == ControlKind::FileListBox) {
-            auto &files = static_cast<FileListBox &>(c);
-            if (row >= 0 && press)
-                Forward(&c, [&] { app.SelectFile(files, row, type == QEvent::MouseButtonDblClick); });
-            else if (press)
-                Forward(&c, [&] { app.FocusRequest(c); });
-            return true;
-        }
-        auto &dirs = static_cast<DirListBox &>(c);
-        int index = row - 1; // the first row is the open folder
-        if (type == QEvent::MouseButtonDblClick && index >= 0) {
-            Forward(&c, [&] { app.OpenFolder(dirs, index); });
-        } else if (press) {
-            pressTo(c);
-            // No input entry for a single click on a folder: it only selects it.
-            if (index >= 0 && app.Focused() == &c && app.AcceptsInput(c))
-                Forward(&c, [&] { dirs.SetListIndex(index); });
-        } else if (release) {
-            releaseTo(c);
-        }
-        return true;
-    }
+    case ControlKind::DirListBox: return FileListMouse(m, w);
     case ControlKind::Label:
     case ControlKind::Frame:
-    case ControlKind::Image:
-        if (press)
-            pressTo(c);
-        else if (release)
-            releaseTo(c);
-        return true;
+    case ControlKind::Image: return StaticMouse(m);
     }
     return true;
 }

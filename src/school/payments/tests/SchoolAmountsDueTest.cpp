@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace school::due;
+using namespace ledger::due;
 using vb::Currency;
 using vb::Date;
 
