@@ -78,6 +78,19 @@ struct Snapshot {
     int index(std::string_view name) const { return shape->index(name); }
 };
 
+// Said when a save could be neither committed nor rolled back: what it did is
+// still in the open transaction, and a later save would join it.
+inline constexpr const char *kNotEnded =
+    "The database is not in a known state: a save could be neither completed nor undone. Nothing more is saved "
+    "until it is undone; if this message comes again, close the program and start it again.";
+
+inline bool isAscii(const char *p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
 // What SQLite says of the last failure on `db`, and for a failed read or write of
 // the file the system's own reason too ("disk I/O error: File too large"): the
 // collector learns that the disk is full, not only that something failed.
