@@ -125,6 +125,7 @@ void frmRestoreData::cmdRestore_Click()
     switch (restored.result) {
     case RestoreResult::Restored:
         MsgBox("Your data has been restored successfully!", vbOKOnly | vbInformation, kTitle);
+        core::TellTextConversion(core::TextConversionMessage(restored.texts));
         Unload();
         return;
     case RestoreResult::Stopped:

@@ -123,7 +123,7 @@ StartUpFindings OpenDatabaseForStartUp(const EditionSettings &settings)
         gcnWritable.Close();
         return found;
     }
-    BringFileUpToDate(gcnWritable, settings.EditionId);
+    found.texts = BringFileUpToDate(gcnWritable, settings.EditionId);
     return found;
 }
 

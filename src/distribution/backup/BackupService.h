@@ -110,6 +110,7 @@ struct RestoreOutcome {
     std::string lost;                  // the program has no database now: why (the program must end)
     bool reconnected = false;          // the connection was closed and opened again
     TitleRows title;                   // reconnected: the rows for the main window's title
+    ledger::TextConversion texts;      // restored: what the look at its single-byte texts came to
     explicit operator bool() const { return result == RestoreResult::Restored; }
 };
 

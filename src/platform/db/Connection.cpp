@@ -6,6 +6,7 @@
 #include "Internal.h"
 #include "OdbcConfig.h"
 #include "Recordset.h"
+#include "TextMark.h"
 
 #include "../vb/CodePage.h"
 #include "../vb/Error.h"
@@ -423,6 +424,7 @@ void ConnectionImpl::execSchema(const std::string &text)
     requireOpen();
     settleWindows(true);
     exec(text);
+    if (transactionDepth > 0) unitChangedStructure = true;
     // A change of structure: column types and prepared statements are read again.
     for (auto &[k, p] : statements) sqlite3_finalize(p.st);
     statements.clear();
@@ -430,6 +432,45 @@ void ConnectionImpl::execSchema(const std::string &text)
     standing.clear();
     closeCounter();
     catalog.load(db);
+}
+
+namespace {
+
+// Whether the file was left in WAL mode: another program's commits there need
+// not move the header's change counter.
+bool leftInWal(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char *mode = sqlite3_column_text(st, 0);
+        wal = mode && lowerAscii(reinterpret_cast<const char *>(mode)) == "wal";
+    }
+    sqlite3_finalize(st);
+    return wal;
+}
+
+} // namespace
+
+void ConnectionImpl::beganUnit()
+{
+    const std::optional<uint32_t> counter = detail::changeCounter(db);
+    unitKeepsMark = textsMarkTrusted && counter && detail::textsMarkedOne(db);
+    unitCounter = counter.value_or(0);
+    unitChanges = sqlite3_total_changes64(db);
+    unitChangedStructure = false;
+    markTextsAtCommit = false;
+}
+
+void ConnectionImpl::committingUnit()
+{
+    const bool changed = unitChangedStructure || sqlite3_total_changes64(db) != unitChanges;
+    // This program writes only UTF-8 text: a unit of its own keeps a matching
+    // mark matching. Not written, the mark only makes the next opening look
+    // through the texts again.
+    if ((unitKeepsMark && changed) || markTextsAtCommit) detail::markTextsOne(db, unitCounter);
+    if (markTextsAtCommit) textsMarkTrusted = true;
+    markTextsAtCommit = false;
 }
 
 // ---------------------------------------------------------------- Connection
@@ -509,7 +550,8 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
     sqlite3_busy_timeout(db, detail::busyTimeoutMs);
     try {
         // Date columns are compared through the codec's own reading of a stored date.
-        if (!registerStoredDay(db)) raiseDatabase("Could not open '" + path + "': " + sqlite3_errmsg(db));
+        if (!registerStoredDay(db) || !registerTextFunctions(db))
+            raiseDatabase("Could not open '" + path + "': " + sqlite3_errmsg(db));
         // A rollback journal keeps the database one whole file between statements,
         // so backup, restore and the data-file mail can copy it once closed. In
         // that mode the journal's deletion is the commit: EXTRA syncs its folder
@@ -518,6 +560,7 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
         // the pages of the screens read before it, which a requery after a save
         // reads again. 8 MB holds a duplicate of 100,000 bills' indexes beside
         // them, and stays 8 MB at any size.
+        impl_->textsMarkTrusted = !leftInWal(db);
         const char *const first = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_size=-8192; "
                                   "SELECT count(*) FROM sqlite_master;";
         impl_->injectFault(detail::StatementKind::Open, first);

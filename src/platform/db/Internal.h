@@ -215,6 +215,24 @@ struct ConnectionImpl {
     void noteFailure();
     unsigned long fileErrors = 0;
     bool recovering = false;
+
+    // The file's mark that its texts are one (TextMark.h). Not trusted for a
+    // file another program left in WAL mode, whose commits need not move the
+    // counter, until a check marks it again.
+    bool textsMarkTrusted = true;
+    // The outermost unit: whether the mark matched when it began, the counter
+    // then, and what it changed; its commit moves a matching mark along.
+    bool unitKeepsMark = false;
+    uint32_t unitCounter = 0;
+    int64_t unitChanges = 0;
+    bool unitChangedStructure = false;
+    bool markTextsAtCommit = false;
+    // Called by the outermost unit right after it began, and right before its commit.
+    void beganUnit();
+    void committingUnit();
 };
+
+// SingleByteText.cpp: the SQL functions of the single-byte texts, on `db`.
+bool registerTextFunctions(sqlite3 *db);
 
 } // namespace db

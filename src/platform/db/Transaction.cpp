@@ -23,6 +23,7 @@ Transaction::Transaction(Connection &c) : impl_(c.impl_)
         impl_->exec("SAVEPOINT " + name_, detail::StatementKind::Begin);
     } else {
         impl_->exec("BEGIN IMMEDIATE", detail::StatementKind::Begin);
+        impl_->beganUnit();
     }
     generation_ = impl_->generation;
     ++impl_->transactionDepth;
@@ -52,6 +53,7 @@ void Transaction::Commit()
         raiseDatabase("A part of this save failed and could not be undone, so none of it was kept.");
     }
     try {
+        if (name_.empty()) impl_->committingUnit();
         impl_->exec(name_.empty() ? "COMMIT" : "RELEASE " + name_, detail::StatementKind::Commit);
     } catch (const vb::Error &e) {
         // A commit that fails must not leave the unit open: everything after it
