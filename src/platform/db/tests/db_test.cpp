@@ -5,7 +5,12 @@
 #include "db/Recordset.h"
 #include "vb/Error.h"
 
+#include "db/FileOperations.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -264,6 +269,51 @@ TEST_F(DialectTest, TheTextMarkStandsThroughTheProgramsWritesAndEndsAtAnothers)
     writeNatively(tmp.path(), "PRAGMA journal_mode=WAL; Update TCMaster set Name = 'WAL' where BillNo = '  901'");
     c.Open("Database=" + tmp.path());
     EXPECT_FALSE(c.TextsMarkedOne());
+}
+
+// A copy keeps the mark of its source, whichever way it is made: a backup, a
+// restore's working copy, a copy into a held database; an unmarked source
+// gives an unmarked copy.
+TEST_F(DialectTest, EveryCopyOfTheFileKeepsItsTextMark)
+{
+    const std::string folder = std::filesystem::path(tmp.path()).parent_path().string();
+    const auto marked = [](const std::string &path) {
+        Connection other;
+        other.Open("Database=" + path);
+        return other.TextsMarkedOne();
+    };
+    const struct {
+        const char *how;
+        std::function<db::CopyOutcome(const std::string &from, const std::string &to)> copy;
+    } ways[] = {
+        {"checked copy", [](const std::string &from, const std::string &to) { return db::CheckedCopy(from, to); }},
+        {"committed state",
+         [](const std::string &from, const std::string &to) { return db::TakeCommittedState(from, to); }},
+        {"into a held file",
+         [](const std::string &from, const std::string &to) {
+             std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+             writeNatively(to, "Update TCMaster set Name = 'HELD' where rowid = 1"); // its own mark ended
+             db::ExclusiveHold hold(to);
+             return hold.CopyFrom(from);
+         }},
+    };
+    for (bool mark : {true, false}) {
+        if (mark) {
+            db::Transaction unit(c);
+            c.MarkTextsOne();
+            unit.Commit();
+        } else {
+            c.Execute("Update TCMaster set Name = 'UNMARKED' where rowid = 1");
+        }
+        ASSERT_EQ(c.TextsMarkedOne(), mark);
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(way.how) + (mark ? ", marked" : ", unmarked"));
+            const std::string to = folder + "/copy-" + std::to_string(&way - ways) + ".mdb";
+            std::filesystem::remove(to);
+            ASSERT_TRUE(way.copy(tmp.path(), to)) << way.copy(tmp.path(), to).problem;
+            EXPECT_EQ(marked(to), mark);
+        }
+    }
 }
 
 TEST_F(DialectTest, MoneyIsExactThroughSumsAndComputedColumns)
