@@ -232,6 +232,15 @@ struct ConnectionImpl {
     void committingUnit();
 };
 
+// ConnectionString.cpp: what a connection string names. Its key=value pairs are
+// split at ';'; a value in braces holds ';' and '}}' stands for '}', so that any
+// path can be given. Keys other than DSN, Database and DBQ are ignored.
+struct ConnectionTarget {
+    std::string dsn, path;
+    bool havePath = false;
+};
+ConnectionTarget parseConnectionString(const std::string &connectionString);
+
 // SingleByteText.cpp: the SQL functions of the single-byte texts, on `db`.
 bool registerTextFunctions(sqlite3 *db);
 
