@@ -10,8 +10,10 @@
 //                                  with nothing around it: what grows with the file
 //   BM_Restore/<bills>             a restore of a backup the program made
 //   BM_TextConversion/<rows>       the rewrite of a file whose every text column of
-//                                  every bill is in the code page; counter peak_MB:
-//                                  the resident memory it added at its peak
+//                                  every bill is in the code page; counters peak_MB:
+//                                  the resident memory it added at its peak (memory
+//                                  the process freed before is reused unseen), and
+//                                  sqlite_peak_MB: the library's own peak of it
 // After the table, each size's best wall time over the 10,000 one's.
 #include "BenchDuplicate.h"
 #include "SizedDuplicate.h"
@@ -159,7 +161,7 @@ void BM_TextConversion(benchmark::State &state)
         d = std::make_unique<bench::SizedDuplicate>(rows);
         FillBillsInCodePage(d->path);
     }
-    double peak = 0;
+    double peak = 0, library = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bench::WorkingCopy work(d->path);
@@ -167,10 +169,12 @@ void BM_TextConversion(benchmark::State &state)
         c.Open("Database=" + work.path);
         const long resident = ResidentKb("VmRSS:");
         std::ofstream("/proc/self/clear_refs") << "5";
+        sqlite3_memory_highwater(1);
         state.ResumeTiming();
         const ledger::TextConversion done = ledger::MakeTextOne(c);
         state.PauseTiming();
         peak = std::max(peak, double(ResidentKb("VmHWM:") - resident) / 1024);
+        library = std::max(library, double(sqlite3_memory_highwater(0)) / (1 << 20));
         c.Close();
         if (done.result != ledger::TextConversion::Result::Converted) {
             state.SkipWithError(("not converted: " + done.why).c_str());
@@ -179,6 +183,7 @@ void BM_TextConversion(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = peak;
+    state.counters["sqlite_peak_MB"] = library;
 }
 
 BENCHMARK(BM_StartToFirstScreen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -263,11 +263,15 @@ TEST_F(OfficeSizeTexts, TheConversionSucceedsWithinBoundedMemoryAndKeepsOneCopy)
     }();
     const long resident = ResidentKb();
     ResetPeak();
+    sqlite3_memory_highwater(1);
     const TextConversion done = MakeTextOne(c);
     const long grew = PeakKb() - resident;
+    const sqlite3_int64 library = sqlite3_memory_highwater(0);
     ASSERT_EQ(done.result, TextConversion::Result::Converted) << done.why;
-    // The file is some 50 MB and every page of it changes; the connection caches 8 MB.
+    // The file is some 50 MB and every page of it changes; the connection caches
+    // 8 MB. The library's own peak counts what the process had freed before too.
     EXPECT_LT(grew, 40 * 1024) << "kB";
+    EXPECT_LT(library, 40 << 20) << "bytes";
     c.Close();
 
     EXPECT_EQ(SingleByteValues(db.path()), 0);
