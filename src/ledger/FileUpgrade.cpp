@@ -166,30 +166,13 @@ TextConversion NotConverted(vb::Failure failure, const std::string &why)
     return out;
 }
 
-// Whether any table holds such a value. Looked for inside a unit, so that
-// nothing is written between the look and the mark; a file another program is
-// writing is looked through all the same, and marked another time.
+// Whether any table holds such a value; a file found without any is marked so.
 bool LookAndMark(db::Connection &connection, const std::vector<db::Connection::FileTable> &tables)
 {
-    const auto anyFound = [&] {
+    return connection.LookAndMarkTexts([&] {
         return std::any_of(tables.begin(), tables.end(),
                            [&](const db::Connection::FileTable &t) { return HoldsCodePage(connection, t); });
-    };
-    std::optional<db::Transaction> unit;
-    try {
-        unit.emplace(connection);
-    } catch (const vb::Error &) {
-        return anyFound();
-    }
-    if (anyFound())
-        return true;
-    connection.MarkTextsOne();
-    try {
-        unit->Commit();
-    } catch (const vb::Error &) {
-        // Unmarked, the next opening looks again.
-    }
-    return false;
+    });
 }
 
 TextConversion Rewrite(db::Connection &connection, const std::vector<db::Connection::FileTable> &tables,

@@ -73,6 +73,12 @@ public:
     // Inside a Transaction: its commit marks the file's texts as one (the caller
     // has just found them so, inside the same unit).
     void MarkTextsOne();
+    // `found` (the caller's look through the texts) asked in a unit of its own,
+    // which, when it finds nothing, marks the texts as one: nothing can be written
+    // between the look and the mark. The unit is the connection's own, beside the
+    // program's units of work. When another program holds the write lock the
+    // look runs outside any unit and marks nothing. What `found` raises is raised.
+    bool LookAndMarkTexts(const std::function<bool()> &found);
 
     // SQLite's own statements, untranslated: for the set-up tool's tables and indexes.
     void ExecuteNative(const std::string &sqliteText);

@@ -165,6 +165,34 @@ void Connection::MarkTextsOne()
     impl_->markTextsAtCommit = true;
 }
 
+bool Connection::LookAndMarkTexts(const std::function<bool()> &found)
+{
+    impl_->requireOpen();
+    sqlite3 *db = impl_->db;
+    if (impl_->transactionDepth > 0 || !sqlite3_get_autocommit(db))
+        raiseDatabase("The texts of the file are looked through outside any unit of work.");
+    // Another program's write lock keeps the unit from beginning: looked for all
+    // the same, and marked another time.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return found();
+    struct Unit {
+        sqlite3 *db;
+        bool open = true;
+        ~Unit()
+        {
+            if (open) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    } unit{db};
+    if (found()) return true;
+    const std::optional<uint32_t> counter = detail::changeCounter(db);
+    // Unmarked, the next opening looks again: nothing to report.
+    if (counter && detail::markTextsOne(db, *counter) &&
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        unit.open = false;
+        impl_->textsMarkTrusted = true;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- FileRewrite
 
 FileRewrite::FileRewrite(Connection &connection, const std::string &keepAs) : impl_(connection.impl_)
