@@ -98,9 +98,10 @@ std::string TextConversionMessage(bool converted, const std::string &keptAs, con
                                   bool notConverted, vb::Failure failure, const std::string &why)
 {
     if (converted) {
-        const std::string kept = copyNotKept.empty()
-                                     ? "The database as it was before is kept as:\r\n" + keptAs
-                                     : "The copy of the database as it was before could not be kept: " + copyNotKept;
+        const std::string kept =
+            copyNotKept.empty()
+                ? "The database as it was before the rewrite is kept as:\r\n" + keptAs
+                : "The copy of the database as it was before the rewrite could not be kept: " + copyNotKept;
         return std::string(kTexts) +
                " were rewritten in the database, so that every search, list and report finds them as they are "
                "shown.\r\n" +

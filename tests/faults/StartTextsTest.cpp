@@ -73,7 +73,7 @@ TEST(StartTexts, AStartThatConvertsSaysSoOnceWithWhereTheFileAsItWasIsKept)
             if (f.path().filename().string().find(" before text conversion ") != std::string::npos)
                 kept = f.path().string();
         ASSERT_FALSE(kept.empty());
-        EXPECT_NE(said.find("The database as it was before is kept as:\r\n" + kept), std::string::npos) << said;
+        EXPECT_NE(said.find("The database as it was before the rewrite is kept as:\r\n" + kept), std::string::npos) << said;
         EXPECT_EQ(Mentions(Start(e), kTexts), 0);
     }
 }
