@@ -76,6 +76,53 @@ bool TellStartUpFindings(forms::MdiForm &main, const EditionSettings &settings, 
     return true;
 }
 
+namespace {
+
+// Why the texts could not be rewritten now, by the kind of failure.
+struct TextFailureWords {
+    vb::Failure failure;
+    const char *words;
+};
+const TextFailureWords kTextFailureWords[] = {
+    {vb::Failure::InUse, "another program has the database open."},
+    {vb::Failure::DiskFull, "the disk that holds the database is full."},
+    {vb::Failure::Damaged, "the database file is damaged."},
+};
+
+const char *const kTexts = "Names, addresses and other texts that an older program stored in its own letters "
+                           "(Windows-1252)";
+
+} // namespace
+
+std::string TextConversionMessage(bool converted, const std::string &keptAs, const std::string &copyNotKept,
+                                  bool notConverted, vb::Failure failure, const std::string &why)
+{
+    if (converted) {
+        const std::string kept =
+            copyNotKept.empty()
+                ? "The database as it was before the rewrite is kept as:\r\n" + keptAs
+                : "The copy of the database as it was before the rewrite could not be kept: " + copyNotKept;
+        return std::string(kTexts) +
+               " were rewritten in the database, so that every search, list and report finds them as they are "
+               "shown.\r\n" +
+               kept;
+    }
+    if (!notConverted)
+        return {};
+    std::string reason = why;
+    for (const TextFailureWords &w : kTextFailureWords)
+        if (w.failure == failure)
+            reason = w.words;
+    return std::string(kTexts) + " could not be rewritten in the database now: " + reason +
+           "\r\nThe program works as before; it tries again the next time it starts.";
+}
+
+void TellTextConversion(const std::string &message)
+{
+    if (!message.empty())
+        forms::MsgBox(message, forms::vbOKOnly | forms::vbInformation, "Tax Collector System");
+}
+
 void CloseAtExit(void (*showBackup)())
 {
     if (gcnDatabase.IsOpen() &&

@@ -48,13 +48,33 @@ bool TellStartUpFindings(forms::MdiForm &main, const EditionSettings &settings, 
                          const std::string &problem, bool unreadable, vb::Failure failure, const std::string &taxYear,
                          bool borough);
 
+// What the collector is told of the rewrite of the texts an older program
+// stored in its own letters: done, and where the database as it was is kept
+// (`keptAs`; `copyNotKept` why it could not be kept); or not done now, why (by
+// the kind of failure, `why` where the kind has no words of its own) and that
+// the next start tries again. Empty when there is nothing to tell.
+std::string TextConversionMessage(bool converted, const std::string &keptAs, const std::string &copyNotKept,
+                                  bool notConverted, vb::Failure failure, const std::string &why);
+// The message shown, once, when there is one.
+void TellTextConversion(const std::string &message);
+
+template <class Texts> std::string TextConversionMessage(const Texts &texts)
+{
+    using Result = typename Texts::Result;
+    return TextConversionMessage(texts.result == Result::Converted, texts.keptAs.string(), texts.copyNotKept,
+                                 texts.result == Result::NotConverted, texts.failure, texts.why);
+}
+
 template <class Findings>
 bool OpenForStartUp(forms::MdiForm &main, const EditionSettings &settings, Findings (*open)(const EditionSettings &))
 {
     ShowStartUpWindows(main);
     const Findings found = open(settings);
-    return TellStartUpFindings(main, settings, found.unavailable, found.problem, found.unreadable, found.failure,
-                               found.rows.TaxYear, found.rows.Borough);
+    const bool ok = TellStartUpFindings(main, settings, found.unavailable, found.problem, found.unreadable,
+                                        found.failure, found.rows.TaxYear, found.rows.Borough);
+    if (ok)
+        TellTextConversion(TextConversionMessage(found.texts));
+    return ok;
 }
 
 // The exit every edition shares: the backup offered while the connection is

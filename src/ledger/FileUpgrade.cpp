@@ -7,9 +7,11 @@
 #include "db/FileOperations.h"
 #include "db/Recordset.h"
 
+#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace ledger {
@@ -76,18 +78,156 @@ std::filesystem::path CopyBeforeConversion(const std::filesystem::path &database
     return copy;
 }
 
+std::string Quoted(const std::string &name)
+{
+    std::string q = "\"";
+    for (char c : name) {
+        if (c == '"')
+            q += '"';
+        q += c;
+    }
+    return q + "\"";
+}
+
+// A value another program stored in the code page: in a text column any blob
+// (even one of UTF-8 bytes) and any text that is not UTF-8; in another column a
+// text or blob that is not UTF-8.
+std::string StoredInCodePage(const db::Connection::FileColumn &column)
+{
+    const std::string c = Quoted(column.name);
+    const std::string notUtf8 = std::string("NOT ") + db::kIsUtf8Function + "(" + c + ")";
+    return column.text ? "(typeof(" + c + ") = 'blob' OR " + notUtf8 + ")" : "(" + notUtf8 + ")";
+}
+
+std::string AnyStoredInCodePage(const db::Connection::FileTable &table)
+{
+    std::string any;
+    for (const auto &column : table.columns)
+        any += (any.empty() ? "" : " OR ") + StoredInCodePage(column);
+    return "(" + any + ")";
+}
+
+bool HoldsCodePage(db::Connection &connection, const db::Connection::FileTable &table)
+{
+    return connection.NativeInteger("SELECT 1 FROM " + Quoted(table.name) + " WHERE " + AnyStoredInCodePage(table) +
+                                    " LIMIT 1")
+        .has_value();
+}
+
+// Rows rewritten per statement: a statement's list of the rows it changes
+// stays small at any size of the file.
+constexpr long long kRowsPerStep = 20000;
+
+// Every column of a row in one statement, the rows of one stretch of rowids at
+// a time; a row the file's rules (a check, a unique index) refuse in its new form
+// is left whole by OR IGNORE.
+std::string RewriteRows(const db::Connection::FileTable &table)
+{
+    std::string set;
+    for (const auto &column : table.columns) {
+        const std::string c = Quoted(column.name);
+        set += (set.empty() ? "" : ", ") + c + " = CASE WHEN " + StoredInCodePage(column) + " THEN " +
+               db::kFrom1252Function + "(" + c + ") ELSE " + c + " END";
+    }
+    return "UPDATE OR IGNORE " + Quoted(table.name) + " SET " + set + " WHERE rowid BETWEEN ?1 AND ?2 AND " +
+           AnyStoredInCodePage(table);
+}
+
+// For the rows left whole: one column at a time, so that only the value the
+// rules refuse stays as it was.
+std::string RewriteColumn(const db::Connection::FileTable &table, const db::Connection::FileColumn &column)
+{
+    const std::string c = Quoted(column.name);
+    return "UPDATE OR IGNORE " + Quoted(table.name) + " SET " + c + " = " + db::kFrom1252Function + "(" + c +
+           ") WHERE rowid BETWEEN ?1 AND ?2 AND " + StoredInCodePage(column);
+}
+
+long RewriteInSteps(db::FileRewrite &rewrite, db::Connection &connection, const db::Connection::FileTable &table,
+                    const std::string &sql)
+{
+    const std::string from = " FROM " + Quoted(table.name);
+    const std::optional<long long> first = connection.NativeInteger("SELECT min(rowid)" + from);
+    const std::optional<long long> last = connection.NativeInteger("SELECT max(rowid)" + from);
+    long rows = 0;
+    if (!first || !last)
+        return rows;
+    for (long long low = *first; low <= *last; low += kRowsPerStep)
+        rows += rewrite.Run(sql, {low, std::min(*last, low + kRowsPerStep - 1)});
+    return rows;
+}
+
+TextConversion NotConverted(vb::Failure failure, const std::string &why)
+{
+    TextConversion out;
+    out.looked = true;
+    out.result = TextConversion::Result::NotConverted;
+    out.failure = failure;
+    out.why = why;
+    return out;
+}
+
+// Whether any table holds such a value; a file found without any is marked so.
+bool LookAndMark(db::Connection &connection, const std::vector<db::Connection::FileTable> &tables)
+{
+    return connection.LookAndMarkTexts([&] {
+        return std::any_of(tables.begin(), tables.end(),
+                           [&](const db::Connection::FileTable &t) { return HoldsCodePage(connection, t); });
+    });
+}
+
+TextConversion Rewrite(db::Connection &connection, const std::vector<db::Connection::FileTable> &tables,
+                       const std::filesystem::path &asItWas)
+{
+    const std::filesystem::path copy = asItWas.empty() ? CopyBeforeConversion(connection.DatabasePath()) : asItWas;
+    db::FileRewrite rewrite(connection, asItWas.empty() ? copy.string() : std::string());
+    if (!rewrite.Begun())
+        return NotConverted(rewrite.Begun().failure, rewrite.Begun().problem);
+    TextConversion out;
+    out.looked = true;
+    for (const auto &table : tables) {
+        if (!HoldsCodePage(connection, table))
+            continue;
+        out.rows += RewriteInSteps(rewrite, connection, table, RewriteRows(table));
+        if (!HoldsCodePage(connection, table))
+            continue;
+        for (const auto &column : table.columns)
+            out.rows += RewriteInSteps(rewrite, connection, table, RewriteColumn(table, column));
+    }
+    if (out.rows == 0) {
+        // Only values the rules refuse: marked, so that they alone do not have
+        // the file copied at every opening.
+        rewrite.Undo();
+        rewrite.Commit(false);
+        return out;
+    }
+    const db::CopyOutcome placed = rewrite.Commit(true);
+    out.result = TextConversion::Result::Converted;
+    out.keptAs = copy;
+    if (!placed) {
+        out.keptAs.clear();
+        out.copyNotKept = placed.problem;
+    }
+    return out;
+}
+
 } // namespace
 
-void MakeTextOne(db::Connection &connection)
+TextConversion MakeTextOne(db::Connection &connection, const std::filesystem::path &asItWas)
 {
-    // The file as it was is copied, under the lock the conversion holds, before
-    // anything changes; without the copy nothing changes, and the next opening
-    // tries again. Until then the recordsets still read the bytes as the code page's.
     try {
-        const std::filesystem::path database = connection.DatabasePath();
-        connection.ConvertSingleByteText(
-            [&] { return bool(db::CheckedCopy(database.string(), CopyBeforeConversion(database).string())); });
-    } catch (const std::exception &) {
+        if (connection.TextsMarkedOne())
+            return {};
+        const std::vector<db::Connection::FileTable> tables = connection.FileTables();
+        if (!LookAndMark(connection, tables)) {
+            TextConversion none;
+            none.looked = true;
+            return none;
+        }
+        return Rewrite(connection, tables, asItWas);
+    } catch (const vb::Error &e) {
+        return NotConverted(e.failure(), e.what());
+    } catch (const std::exception &e) {
+        return NotConverted(vb::Failure::Other, e.what());
     }
 }
 
@@ -108,13 +248,14 @@ void AddAddressColumns(db::Connection &connection)
     }
 }
 
-void BringFileUpToDate(db::Connection &connection, Edition edition)
+TextConversion BringFileUpToDate(db::Connection &connection, Edition edition, const std::filesystem::path &asItWas)
 {
     // First, so that the indexes added below hold the texts as they stay.
-    MakeTextOne(connection);
+    TextConversion texts = MakeTextOne(connection, asItWas);
     AddMissingIndexes(connection);
     if (edition == Edition::School)
         AddAddressColumns(connection);
+    return texts;
 }
 
 } // namespace ledger

@@ -126,7 +126,7 @@ StartUpFindings OpenDatabaseForStartUp(const EditionSettings &settings)
         gcnWritable.Close();
         return found;
     }
-    BringFileUpToDate(gcnWritable, settings.EditionId);
+    found.texts = BringFileUpToDate(gcnWritable, settings.EditionId);
     return found;
 }
 

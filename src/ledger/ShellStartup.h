@@ -4,6 +4,7 @@
 // the editions that read BTFlag the installation and its municipality. What the
 // collector is shown of it is the shell's (core/StartUpScreens.h).
 #include "core/EditionSettings.h"
+#include "ledger/FileUpgrade.h"
 
 #include "db/Reader.h"
 #include "vb/Error.h"
@@ -35,6 +36,8 @@ struct StartUpFindings {
     std::string problem;
     bool unreadable = false;
     TitleRows rows;
+    // What the look at the file's single-byte texts came to (ledger/FileUpgrade.h).
+    ledger::TextConversion texts;
 };
 
 // The one reading of the title's facts, at start-up and after a backup or a

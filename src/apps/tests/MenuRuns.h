@@ -3,6 +3,7 @@
 // fixture (bills as billed, paid, adjusted, moved, voided, refunded, and in the
 // school edition paid in part by installments), written down as what was said,
 // printed and written: the tests that compare a variant of the fixture with it.
+#include "ledger/FileUpgrade.h"
 #include "apps/MenuForms.h"
 #include "core/WritableDatabase.h"
 #include "ShellFixture.h"
@@ -314,6 +315,9 @@ protected:
             cn.Execute("Update tbl_Printers set DeviceName = 'LASER-1'");
             if (program.district)
                 MoveInstallation(cn, program.district);
+            // Texts a change stored in the code page are rewritten as an earlier
+            // start did, which said so then: the runs read the file the start leaves.
+            ledger::MakeTextOne(cn);
             cn.Close();
         }
         std::vector<std::string> log;

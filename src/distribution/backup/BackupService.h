@@ -111,6 +111,7 @@ struct RestoreOutcome {
     bool reconnected = false;          // the connection was closed and opened again
     std::string removedFiles;          // Restored: the distribution files it removed, and why (empty: none)
     ledger::TitleRows title;           // reconnected: the rows for the main window's title
+    ledger::TextConversion texts;      // restored: what the look at its single-byte texts came to
     explicit operator bool() const { return result == RestoreResult::Restored; }
 };
 

@@ -203,9 +203,11 @@ struct Reopening {
     std::string why; // empty: open, the file up to date, the title's rows read
     vb::Failure failure = vb::Failure::Other;
     TitleRows title;
+    ledger::TextConversion texts;
 };
 
-Reopening Reopen(const EditionSettings &settings);
+// `backup`: the file restored, the file as it was of a conversion of its texts.
+Reopening Reopen(const EditionSettings &settings, const fs::path &backup = {});
 
 // The connection opened again after the database was held; a database that no
 // longer opens leaves the program without one.
@@ -239,7 +241,7 @@ RestoreOutcome PutBackSafetyCopy(const RestoreRequest &request, const fs::path &
 
 // Once a restore lets go of its lock, another program that waited for it may
 // have it for a moment: the reopening waits as a statement would.
-Reopening ReopenOnce(const EditionSettings &settings)
+Reopening ReopenOnce(const EditionSettings &settings, const fs::path &backup)
 {
     try {
         gcnWritable.Close();
@@ -247,28 +249,29 @@ Reopening ReopenOnce(const EditionSettings &settings)
         TitleRows rows = ReadTitleRows(gcnDatabase, settings);
         if (rows.missing != MissingRow::None) {
             gcnWritable.Close();
-            return {MissingRowMessage(rows, settings.TaxYearFrom), vb::Failure::Other, {}};
+            return {MissingRowMessage(rows, settings.TaxYearFrom), vb::Failure::Other, {}, {}};
         }
-        // A file restored from an earlier set-up gets what start-up adds, whoever restored it.
-        ledger::BringFileUpToDate(gcnWritable, settings.EditionId);
+        // A file restored from an earlier set-up gets what start-up adds, whoever
+        // restored it; its texts made one keep the backup as the file as it was.
         Reopening opened;
+        opened.texts = ledger::BringFileUpToDate(gcnWritable, settings.EditionId, backup);
         opened.title = rows;
         return opened;
     } catch (const vb::Error &e) {
         CloseConnection();
-        return {FailureReason(e, " "), e.failure(), {}};
+        return {FailureReason(e, " "), e.failure(), {}, {}};
     }
 }
 
 // Another program's lock is waited out as long as a save waits for one: each
 // statement waits by itself, and an open refused for a lock is tried again
 // until the wait is over.
-Reopening Reopen(const EditionSettings &settings)
+Reopening Reopen(const EditionSettings &settings, const fs::path &backup)
 {
     constexpr auto kPause = std::chrono::milliseconds(100);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(db::kFileLockWaitMs);
     for (;;) {
-        Reopening reopened = ReopenOnce(settings);
+        Reopening reopened = ReopenOnce(settings, backup);
         if (reopened.why.empty() || reopened.failure != vb::Failure::InUse ||
             std::chrono::steady_clock::now() >= until)
             return reopened;
@@ -323,7 +326,7 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
     if (failed)
         return Reconnected(*failed, settings);
 
-    Reopening reopen = Reopen(settings);
+    Reopening reopen = Reopen(settings, request.backup);
     if (!reopen.why.empty()) {
         // The restored file was checked whole before it went in: a lock held
         // past the wait says nothing against it, and it stays.
@@ -341,6 +344,7 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
     restored.removedFiles = RemovedFilesMessage(RemoveStaleDistributionFiles(settings), RemovedBy::Restore);
     restored.reconnected = true;
     restored.title = reopen.title;
+    restored.texts = reopen.texts;
     return restored;
 }
 

@@ -1,10 +1,12 @@
 #include "Connection.h"
 
 #include "Codec.h"
+#include "Failures.h"
 #include "db/FaultHook.h"
 #include "Internal.h"
 #include "OdbcConfig.h"
 #include "Recordset.h"
+#include "TextMark.h"
 
 #include "../vb/CodePage.h"
 #include "../vb/Error.h"
@@ -28,20 +30,6 @@ constexpr std::size_t kCacheLimit = 512;
 
 // How long a statement waits for a lock another program holds.
 constexpr int kBusyTimeoutMs = 2000;
-
-// Said when a save could be neither committed nor rolled back: what it did is
-// still in the open transaction, and a later save would join it.
-const char *const kNotEnded =
-    "The database is not in a known state: a save could be neither completed nor undone. Nothing more is saved "
-    "until it is undone; if this message comes again, close the program and start it again.";
-
-std::string trim(std::string s)
-{
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    std::size_t b = 0;
-    while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
-    return s.substr(b);
-}
 
 } // namespace
 
@@ -119,112 +107,6 @@ void ConnectionImpl::requireOpen() const
     if (!db) raiseDatabase("Operation is not allowed when the object is closed.");
 }
 
-namespace {
-
-// The error of the last failed read or write of the database file or of its
-// journal, as the system gave it; 0 when none is known. (The library's own
-// sqlite3_system_errno reads errno after the fact, when other calls have
-// changed it.)
-int lastFileErrno(sqlite3 *db)
-{
-    int err = 0;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &err) == SQLITE_OK && err) return err;
-    sqlite3_file *journal = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal &&
-        journal->pMethods && journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &err) == SQLITE_OK &&
-        err)
-        return err;
-    return sqlite3_system_errno(db);
-}
-
-struct Classified {
-    vb::Failure failure;
-    std::string reason; // empty: the library's own text is the only one there is
-};
-
-// The kinds of SQLite's result codes, with a reason in plain words where the
-// library's own would say little to a person. Extended codes come before the
-// primary code they refine.
-struct CodeKind {
-    int code;
-    vb::Failure failure;
-    const char *reason;
-};
-const CodeKind kCodeKinds[] = {
-    {SQLITE_BUSY, vb::Failure::InUse, nullptr},
-    {SQLITE_LOCKED, vb::Failure::InUse, nullptr},
-    {SQLITE_FULL, vb::Failure::DiskFull, nullptr},
-    {SQLITE_CORRUPT, vb::Failure::Damaged, nullptr},
-    {SQLITE_NOTADB, vb::Failure::Damaged, nullptr},
-    {SQLITE_READONLY, vb::Failure::Other, "The database file cannot be written."},
-    {SQLITE_CANTOPEN, vb::Failure::Other, "The database file cannot be opened."},
-    {SQLITE_PERM, vb::Failure::Other, "The program may not use the database file."},
-    {SQLITE_AUTH, vb::Failure::Other, "The program may not use the database file."},
-    {SQLITE_NOMEM, vb::Failure::Other, "The computer has no memory left for it."},
-    {SQLITE_TOOBIG, vb::Failure::Other, "A value is too large for the database file."},
-    {SQLITE_CONSTRAINT_UNIQUE, vb::Failure::Other, "The database file already holds a record with the same key."},
-    {SQLITE_CONSTRAINT_PRIMARYKEY, vb::Failure::Other,
-     "The database file already holds a record with the same key."},
-    {SQLITE_CONSTRAINT_NOTNULL, vb::Failure::Other, "A value the database file requires is missing."},
-};
-
-// What kind of failure SQLite's result `code` (extended or primary) was.
-// `err` is the system's error of the file's last read or write, 0 when none.
-// (A statement naming what the file lacks is told apart where it is prepared:
-// failPreparing.)
-Classified classify(int code, int err)
-{
-    const int primary = code & 0xff;
-    if (primary == SQLITE_IOERR) {
-        if (err == ENOSPC || err == EDQUOT) return {vb::Failure::DiskFull, {}};
-        return {vb::Failure::Other, "The database file could not be read or written" +
-                                        (err ? " (" + vb::SystemErrorText(err) + ")" : std::string()) + "."};
-    }
-    for (int wanted : {code, primary})
-        for (const CodeKind &k : kCodeKinds)
-            if (k.code == wanted) return {k.failure, k.reason ? k.reason : std::string()};
-    return {vb::Failure::Other, {}};
-}
-
-// The last failure on `db`.
-Classified classifyLast(sqlite3 *db)
-{
-    const int code = sqlite3_extended_errcode(db);
-    return classify(code, (code & 0xff) == SQLITE_IOERR ? lastFileErrno(db) : 0);
-}
-
-[[noreturn]] void raiseClassified(const std::string &text, const Classified &c)
-{
-    throw vb::Error(vb::ErrorNumber::Database, text, c.failure, c.reason);
-}
-
-} // namespace
-
-std::string failureText(sqlite3 *db, const char *said)
-{
-    std::string text = said ? said : sqlite3_errmsg(db);
-    const int code = sqlite3_errcode(db);
-    if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN)
-        return text;
-    int err = lastFileErrno(db);
-    // A disk that filled gives the library no system error of its own.
-    if (err == 0 && code == SQLITE_FULL) err = ENOSPC;
-    if (err == 0)
-        return text;
-    const std::string reason = vb::SystemErrorText(err);
-    return text.find(reason) == std::string::npos ? text + ": " + reason : text;
-}
-
-vb::Error failureOf(sqlite3 *db, const char *said)
-{
-    const Classified kind = classifyLast(db);
-    return vb::Error(vb::ErrorNumber::Database, failureText(db, said), kind.failure, kind.reason);
-}
-
-void raiseCode(int rc)
-{
-    raiseClassified(sqlite3_errstr(rc), classify(rc, 0));
-}
 
 void ConnectionImpl::fail(const std::string &what)
 {
@@ -349,257 +231,6 @@ struct ResetOnExit {
 
 } // namespace
 
-std::shared_ptr<const ResultShape> shapeOf(sqlite3_stmt *st, const Translation *t, int columns)
-{
-    auto shape = std::make_shared<ResultShape>();
-    int ncol = sqlite3_column_count(st);
-    if (columns >= 0 && columns < ncol) ncol = columns;
-    shape->columns.resize(std::size_t(ncol));
-    for (int c = 0; c < ncol; ++c) {
-        ResultColumn &rc = shape->columns[std::size_t(c)];
-        rc.name = sqlite3_column_name(st, c);
-        const char *table = sqlite3_column_table_name(st, c);
-        if (table) rc.table = table;
-        const char *decl = sqlite3_column_decltype(st, c);
-        if (decl) rc.type = columnTypeFromDeclared(decl);
-        else if (t) {
-            auto it = t->computedTypes.find(lowerAscii(rc.name));
-            if (it != t->computedTypes.end()) rc.type = it->second;
-        }
-        shape->byName.emplace(rc.name, c); // the first of equal names answers the bare name
-        if (!rc.table.empty()) shape->byName.emplace(rc.table + "." + rc.name, c);
-    }
-    return shape;
-}
-
-namespace {
-bool isAscii(const char *p, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
-    return true;
-}
-} // namespace
-
-void appendRow(sqlite3_stmt *st, Snapshot &snap)
-{
-    const int ncol = int(snap.width);
-    // One allocation for a one-row result; doubling after that.
-    if (snap.cells.capacity() < snap.cells.size() + snap.width)
-        snap.cells.reserve(std::max(snap.cells.size() * 2, snap.width));
-    for (int c = 0; c < ncol; ++c) {
-        // One call into the statement per column; the value's own reads cost less.
-        sqlite3_value *v = sqlite3_column_value(st, c);
-        Cell cell;
-        cell.i = 0;
-        cell.kind = uint8_t(sqlite3_value_type(v));
-        switch (cell.kind) {
-        case SQLITE_INTEGER: cell.i = sqlite3_value_int64(v); break;
-        case SQLITE_FLOAT: cell.d = sqlite3_value_double(v); break;
-        case SQLITE_NULL: break;
-        default: {
-            const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-            int n = sqlite3_value_bytes(v);
-            cell.kind = SQLITE_TEXT;
-            // A text an older program wrote in its own code page is read as
-            // Windows-1252, so that every form, printout and file shows its letters.
-            std::string decoded;
-            if (p && !isAscii(p, n) && !vb::IsUtf8(std::string_view(p, std::size_t(n)))) {
-                decoded = vb::FromWindows1252(std::string_view(p, std::size_t(n)));
-                p = decoded.data();
-                n = int(decoded.size());
-            }
-            if (snap.arena.capacity() < snap.arena.size() + std::size_t(n))
-                snap.arena.reserve(std::max({snap.arena.size() * 2, snap.arena.size() + std::size_t(n),
-                                             std::size_t(256)}));
-            cell.s.off = uint32_t(snap.arena.size());
-            cell.s.len = uint32_t(n);
-            snap.arena.append(p ? p : "", std::size_t(n));
-        }
-        }
-        snap.cells.push_back(cell);
-    }
-    ++snap.rows;
-}
-
-namespace {
-
-std::string quotedName(std::string_view name)
-{
-    std::string q = "\"";
-    for (char ch : name) {
-        if (ch == '"') q += '"';
-        q += ch;
-    }
-    return q + "\"";
-}
-
-struct Statement {
-    sqlite3_stmt *st = nullptr;
-    Statement() = default;
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    ~Statement() { sqlite3_finalize(st); }
-};
-
-// One stored value to be written as the text a recordset reads it as.
-struct TextToMend {
-    sqlite3_int64 rowid;
-    std::size_t column;
-    bool blob;
-    std::string stored, text;
-};
-
-struct TableToMend {
-    std::string name;
-    std::vector<std::string> columns;
-    std::vector<TextToMend> values;
-};
-
-// What a recordset reads a stored text or blob as, when that differs from what
-// the file holds (a text of its own), given whether the column is a text column.
-std::optional<std::string> textToWrite(int type, const char *p, int n, bool textColumn)
-{
-    const std::string_view bytes(p ? p : "", std::size_t(n));
-    const bool utf8 = isAscii(bytes.data(), n) || vb::IsUtf8(bytes);
-    if (type == SQLITE_TEXT && !utf8) return vb::FromWindows1252(bytes);
-    if (type == SQLITE_BLOB && (textColumn || !utf8)) return utf8 ? std::string(bytes) : vb::FromWindows1252(bytes);
-    return std::nullopt;
-}
-
-std::vector<TableToMend> singleByteTexts(sqlite3 *db)
-{
-    std::vector<TableToMend> found;
-    std::vector<std::string> tables;
-    {
-        Statement list;
-        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                               -1, &list.st, nullptr) != SQLITE_OK)
-            throw failureOf(db);
-        while (sqlite3_step(list.st) == SQLITE_ROW)
-            tables.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(list.st, 0)));
-    }
-    for (const std::string &table : tables) {
-        TableToMend t{table, {}, {}};
-        std::vector<bool> textColumn;
-        {
-            Statement info;
-            if (sqlite3_prepare_v2(db, ("PRAGMA table_info(" + quotedName(table) + ")").c_str(), -1, &info.st, nullptr) !=
-                SQLITE_OK)
-                throw failureOf(db);
-            while (sqlite3_step(info.st) == SQLITE_ROW) {
-                t.columns.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(info.st, 1)));
-                const unsigned char *decl = sqlite3_column_text(info.st, 2);
-                textColumn.push_back(columnTypeFromDeclared(decl ? reinterpret_cast<const char *>(decl) : "") ==
-                                     ColumnType::Text);
-            }
-        }
-        if (t.columns.empty()) continue;
-        std::string select = "SELECT rowid";
-        for (const std::string &c : t.columns) select += ", " + quotedName(c);
-        select += " FROM " + quotedName(table);
-        Statement rows;
-        // A table without a rowid is none of the programs': it is left as it is.
-        if (sqlite3_prepare_v2(db, select.c_str(), -1, &rows.st, nullptr) != SQLITE_OK) continue;
-        int rc;
-        while ((rc = sqlite3_step(rows.st)) == SQLITE_ROW) {
-            for (std::size_t c = 0; c < t.columns.size(); ++c) {
-                const int col = int(c) + 1;
-                const int type = sqlite3_column_type(rows.st, col);
-                if (type != SQLITE_TEXT && type != SQLITE_BLOB) continue;
-                const char *p = type == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(rows.st, col))
-                                                    : static_cast<const char *>(sqlite3_column_blob(rows.st, col));
-                const int n = sqlite3_column_bytes(rows.st, col);
-                if (auto text = textToWrite(type, p, n, textColumn[c]))
-                    t.values.push_back({sqlite3_column_int64(rows.st, 0), c, type == SQLITE_BLOB,
-                                        std::string(p ? p : "", std::size_t(n)), std::move(*text)});
-            }
-        }
-        if (rc != SQLITE_DONE) throw failureOf(db);
-        if (!t.values.empty()) found.push_back(std::move(t));
-    }
-    return found;
-}
-
-} // namespace
-
-long Connection::ConvertSingleByteText(const std::function<bool()> &beforeChange)
-{
-    impl_->requireOpen();
-    sqlite3 *db = impl_->db;
-    if (impl_->transactionDepth > 0 || !sqlite3_get_autocommit(db))
-        raiseDatabase("The texts of the file are converted outside any unit of work.");
-    // Found first without the lock, so that a file with nothing to convert is
-    // never locked nor copied; each value is written only where it still stands
-    // as it was found.
-    const std::vector<TableToMend> found = singleByteTexts(db);
-    if (found.empty()) return 0;
-    impl_->settleWindows(true);
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        if (sqlite3_errcode(db) == SQLITE_BUSY) return 0;
-        impl_->fail("The texts of the file could not be converted");
-    }
-    struct Undo {
-        sqlite3 *db;
-        bool done = false;
-        ~Undo()
-        {
-            if (!done) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-    } undo{db};
-    // Each value is tried first and the trial undone: a value the file's rules
-    // refuse in its new form is found again at every opening, and alone it
-    // must not have the file copied each time.
-    std::vector<std::vector<std::unique_ptr<Statement>>> updates(found.size());
-    const auto write = [&](std::size_t table, const TextToMend &v) {
-        const TableToMend &t = found[table];
-        auto &of = updates[table];
-        if (of.empty()) of.resize(t.columns.size());
-        auto &update = of[v.column];
-        if (!update) {
-            update = std::make_unique<Statement>();
-            const std::string c = quotedName(t.columns[v.column]);
-            const std::string sql = "UPDATE " + quotedName(t.name) + " SET " + c + " = ?1 WHERE rowid = ?2 AND " + c +
-                                    " IS ?3 COLLATE BINARY";
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &update->st, nullptr) != SQLITE_OK)
-                impl_->fail("The texts of the file could not be converted");
-        }
-        sqlite3_stmt *st = update->st;
-        sqlite3_bind_text(st, 1, v.text.data(), int(v.text.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(st, 2, v.rowid);
-        if (v.blob) sqlite3_bind_blob(st, 3, v.stored.data(), int(v.stored.size()), SQLITE_STATIC);
-        else sqlite3_bind_text(st, 3, v.stored.data(), int(v.stored.size()), SQLITE_STATIC);
-        const int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        if (rc == SQLITE_DONE) return sqlite3_changes(db) > 0;
-        if ((rc & 0xff) != SQLITE_CONSTRAINT) impl_->fail("The texts of the file could not be converted");
-        return false;
-    };
-    std::vector<std::pair<std::size_t, const TextToMend *>> taken;
-    if (sqlite3_exec(db, "SAVEPOINT text_trial", nullptr, nullptr, nullptr) != SQLITE_OK)
-        impl_->fail("The texts of the file could not be converted");
-    for (std::size_t t = 0; t < found.size(); ++t)
-        for (const TextToMend &v : found[t].values)
-            if (write(t, v)) taken.emplace_back(t, &v);
-    if (sqlite3_exec(db, "ROLLBACK TO text_trial; RELEASE text_trial", nullptr, nullptr, nullptr) != SQLITE_OK)
-        impl_->fail("The texts of the file could not be converted");
-    if (taken.empty() || (beforeChange && !beforeChange())) return 0;
-    long written = 0;
-    for (const auto &[t, v] : taken) written += write(t, *v);
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        impl_->fail("The texts of the file could not be converted");
-    undo.done = true;
-    return written;
-}
-
-bool readRows(sqlite3_stmt *st, Snapshot &snap, long limit)
-{
-    int rc = SQLITE_DONE;
-    for (long n = 0; n != limit && (rc = sqlite3_step(st)) == SQLITE_ROW; ++n) appendRow(st, snap);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) throw failureOf(sqlite3_db_handle(st));
-    return false;
-}
 
 namespace {
 
@@ -785,6 +416,7 @@ void ConnectionImpl::execSchema(const std::string &text)
     requireOpen();
     settleWindows(true);
     exec(text);
+    if (transactionDepth > 0) unitChangedStructure = true;
     // A change of structure: column types and prepared statements are read again.
     for (auto &[k, p] : statements) sqlite3_finalize(p.st);
     statements.clear();
@@ -794,6 +426,45 @@ void ConnectionImpl::execSchema(const std::string &text)
     catalog.load(db);
 }
 
+namespace {
+
+// Whether the file was left in WAL mode: another program's commits there need
+// not move the header's change counter.
+bool leftInWal(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char *mode = sqlite3_column_text(st, 0);
+        wal = mode && lowerAscii(reinterpret_cast<const char *>(mode)) == "wal";
+    }
+    sqlite3_finalize(st);
+    return wal;
+}
+
+} // namespace
+
+void ConnectionImpl::beganUnit()
+{
+    const std::optional<uint32_t> counter = detail::changeCounter(db);
+    unitKeepsMark = textsMarkTrusted && counter && detail::textsMarkedOne(db);
+    unitCounter = counter.value_or(0);
+    unitChanges = sqlite3_total_changes64(db);
+    unitChangedStructure = false;
+    markTextsAtCommit = false;
+}
+
+void ConnectionImpl::committingUnit()
+{
+    const bool changed = unitChangedStructure || sqlite3_total_changes64(db) != unitChanges;
+    // This program writes only UTF-8 text: a unit of its own keeps a matching
+    // mark matching. Not written, the mark only makes the next opening look
+    // through the texts again.
+    if ((unitKeepsMark && changed) || markTextsAtCommit) detail::markTextsOne(db, unitCounter);
+    if (markTextsAtCommit) textsMarkTrusted = true;
+    markTextsAtCommit = false;
+}
+
 // ---------------------------------------------------------------- Connection
 
 Connection::Connection() : impl_(std::make_shared<ConnectionImpl>()) {}
@@ -801,46 +472,10 @@ Connection::Connection() : impl_(std::make_shared<ConnectionImpl>()) {}
 void Connection::Open(const std::string &connectionString, const std::string &, const std::string &)
 {
     if (impl_->db) raiseDatabase("Operation is not allowed when the object is open.");
-    std::string dsn, path;
-    bool havePath = false;
-    // key=value pairs split at ';'; a value in braces holds ';' and '}}' stands
-    // for '}', so that any path can be given.
-    std::size_t b = 0;
-    while (b <= connectionString.size()) {
-        std::size_t eq = connectionString.find('=', b);
-        std::size_t semi = connectionString.find(';', b);
-        if (eq == std::string::npos || (semi != std::string::npos && semi < eq)) {
-            if (semi == std::string::npos) break;
-            b = semi + 1;
-            continue;
-        }
-        std::string key = lowerAscii(trim(connectionString.substr(b, eq - b)));
-        std::size_t v = connectionString.find_first_not_of(' ', eq + 1);
-        std::string value;
-        std::size_t next;
-        if (v != std::string::npos && connectionString[v] == '{') {
-            next = v + 1;
-            for (; next < connectionString.size(); ++next) {
-                if (connectionString[next] == '}') {
-                    if (next + 1 < connectionString.size() && connectionString[next + 1] == '}') {
-                        value += '}';
-                        ++next;
-                        continue;
-                    }
-                    break;
-                }
-                value += connectionString[next];
-            }
-            next = connectionString.find(';', next);
-        } else {
-            next = connectionString.find(';', eq + 1);
-            value = trim(connectionString.substr(eq + 1, (next == std::string::npos ? connectionString.size() : next) - eq - 1));
-        }
-        if (key == "dsn") dsn = value;
-        else if (key == "database" || key == "dbq") { path = value; havePath = true; }
-        if (next == std::string::npos) break;
-        b = next + 1;
-    }
+    const ConnectionTarget target = parseConnectionString(connectionString);
+    const std::string &dsn = target.dsn;
+    std::string path = target.path;
+    const bool havePath = target.havePath;
     // What is not set up yet: the data source, or the file it names.
     const Classified notSetUp{vb::Failure::NotSetUp, {}};
     if (!havePath) {
@@ -871,7 +506,8 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
     sqlite3_busy_timeout(db, detail::busyTimeoutMs);
     try {
         // Date columns are compared through the codec's own reading of a stored date.
-        if (!registerStoredDay(db)) raiseDatabase("Could not open '" + path + "': " + sqlite3_errmsg(db));
+        if (!registerStoredDay(db) || !registerTextFunctions(db))
+            raiseDatabase("Could not open '" + path + "': " + sqlite3_errmsg(db));
         // A rollback journal keeps the database one whole file between statements,
         // so backup, restore and the data-file mail can copy it once closed. In
         // that mode the journal's deletion is the commit: EXTRA syncs its folder
@@ -880,6 +516,7 @@ void Connection::Open(const std::string &connectionString, const std::string &, 
         // the pages of the screens read before it, which a requery after a save
         // reads again. 8 MB holds a duplicate of 100,000 bills' indexes beside
         // them, and stays 8 MB at any size.
+        impl_->textsMarkTrusted = !leftInWal(db);
         const char *const first = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_size=-8192; "
                                   "SELECT count(*) FROM sqlite_master;";
         impl_->injectFault(detail::StatementKind::Open, first);
@@ -932,89 +569,5 @@ std::string Connection::Translate(const std::string &sql) const
     return impl_->translation(sql)->sql;
 }
 
-// ---------------------------------------------------------------- Transaction
-
-// The outermost unit is the transaction itself, begun with the write lock: a save
-// that reads and then writes waits for another program's lock as long as the busy
-// timeout allows, where a deferred one would be refused at its first write. The
-// units inside it are savepoints.
-Transaction::Transaction(Connection &c) : impl_(c.impl_)
-{
-    impl_->requireOpen();
-    // A transaction open with no unit of ours: a save that could not be ended.
-    if (impl_->transactionDepth == 0 && !sqlite3_get_autocommit(impl_->db)) impl_->unsettled = true;
-    impl_->settle();
-    if (impl_->transactionDepth > 0) {
-        name_ = "quarvel_unit_" + std::to_string(++impl_->savepoints);
-        impl_->exec("SAVEPOINT " + name_, detail::StatementKind::Begin);
-    } else {
-        impl_->exec("BEGIN IMMEDIATE", detail::StatementKind::Begin);
-    }
-    generation_ = impl_->generation;
-    ++impl_->transactionDepth;
-    active_ = true;
-}
-
-Transaction::~Transaction()
-{
-    if (active_) {
-        try {
-            Rollback();
-        } catch (...) {
-            // The connection stays unsettled: the next statement rolls back first.
-        }
-    }
-}
-
-void Transaction::Commit()
-{
-    if (!active_) raiseDatabase("The transaction is no longer open.");
-    active_ = false;
-    if (impl_->generation != generation_ || !impl_->db) raiseDatabase("The connection was closed before the commit.");
-    --impl_->transactionDepth;
-    if (impl_->unsettled) {
-        // A part of it could not be undone: none of it is kept.
-        Undo();
-        raiseDatabase("A part of this save failed and could not be undone, so none of it was kept.");
-    }
-    try {
-        impl_->exec(name_.empty() ? "COMMIT" : "RELEASE " + name_, detail::StatementKind::Commit);
-    } catch (const vb::Error &e) {
-        // A commit that fails must not leave the unit open: everything after it
-        // would join it and be lost with it.
-        if (!Undo())
-            throw vb::Error(vb::ErrorNumber::Database, e.description() + "\r\n" + kNotEnded, vb::Failure::Other,
-                            kNotEnded);
-        throw;
-    }
-}
-
-void Transaction::Rollback()
-{
-    if (!active_) return;
-    active_ = false;
-    if (impl_->generation != generation_ || !impl_->db) return;
-    --impl_->transactionDepth;
-    if (!Undo()) raiseDatabase(kNotEnded);
-}
-
-bool Transaction::Undo()
-{
-    if (name_.empty()) {
-        if (impl_->rollBackAll()) {
-            impl_->unsettled = false;
-            return true;
-        }
-    } else {
-        try {
-            impl_->exec("ROLLBACK TO " + name_ + "; RELEASE " + name_, detail::StatementKind::Rollback);
-            return true;
-        } catch (const vb::Error &) {
-            // Its part stays in the outer transaction, which must not commit it.
-        }
-    }
-    impl_->unsettled = true;
-    return false;
-}
 
 } // namespace db

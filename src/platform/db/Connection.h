@@ -8,8 +8,12 @@
 // rows or cursor.
 #include "../vb/Variant.h"
 
+#include "FileOperations.h"
+
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,16 +49,36 @@ public:
     std::string DatabasePath() const;
     std::string ConnectionString() const;
 
-    // The texts another program stored in a single-byte code page (bytes that are
-    // not UTF-8, or any blob in a text column) rewritten in the file as the UTF-8
-    // text the recordsets read them as, so that what a statement compares, orders
-    // and finds is what a form shows. Under the write lock and before the first
-    // change, `beforeChange` is asked once (to keep a copy of the file as it was);
-    // false leaves the file untouched. A value the file's own rules refuse in its
-    // new form (a check, a unique index) stays as it is. Returns how many values
-    // were rewritten; 0 when another program holds the lock. Raises on a failed
-    // write, everything rolled back. Not inside a Transaction.
-    long ConvertSingleByteText(const std::function<bool()> &beforeChange);
+    // The file's tables that have a rowid, each with its columns and whether each
+    // is declared a text column (as the file itself declares them).
+    struct FileColumn {
+        std::string name;
+        bool text = false;
+    };
+    struct FileTable {
+        std::string name;
+        std::vector<FileColumn> columns;
+    };
+    std::vector<FileTable> FileTables() const;
+
+    // The first column of the first row of SQLite's own `sqliteText` as an
+    // integer; nullopt when it gives no row or a Null. For the upgrade's checks.
+    std::optional<long long> NativeInteger(const std::string &sqliteText);
+
+    // Whether the file's texts are known to be UTF-8: the mark the last check of
+    // them left still matches the file, every write since being this program's
+    // (a Transaction keeps the mark; a write by any other program, or a file
+    // another program left in WAL mode, ends it).
+    bool TextsMarkedOne() const;
+    // Inside a Transaction: its commit marks the file's texts as one (the caller
+    // has just found them so, inside the same unit).
+    void MarkTextsOne();
+    // `found` (the caller's look through the texts) asked in a unit of its own,
+    // which, when it finds nothing, marks the texts as one: nothing can be written
+    // between the look and the mark. The unit is the connection's own, beside the
+    // program's units of work. When another program holds the write lock the
+    // look runs outside any unit and marks nothing. What `found` raises is raised.
+    bool LookAndMarkTexts(const std::function<bool()> &found);
 
     // SQLite's own statements, untranslated: for the set-up tool's tables and indexes.
     void ExecuteNative(const std::string &sqliteText);
@@ -68,7 +92,53 @@ private:
     friend struct RecordsetImpl;
     friend class Cursor;
     friend class Transaction;
+    friend class FileRewrite;
     std::shared_ptr<ConnectionImpl> impl_;
+};
+
+// SQL functions every connection has, for a text another program stored in a
+// single-byte code page: quarvel_is_utf8(x) is 1 unless x is a text or blob
+// whose bytes are not UTF-8; quarvel_from_1252(x) gives a text or blob as the
+// text the recordsets read it as (its bytes when UTF-8, else read as
+// Windows-1252) and any other value as it is.
+inline constexpr const char *kIsUtf8Function = "quarvel_is_utf8";
+inline constexpr const char *kFrom1252Function = "quarvel_from_1252";
+
+// One unit of work over much of the file (a rewrite of many rows), not inside
+// any other: when `keepAs` is given, the file as it stands is first copied whole
+// through this connection (checked, under a working name beside `keepAs`); then
+// the file is held under the exclusive lock, so that what the unit changes goes
+// to the file as the cache fills (its memory stays the cache's) and no program
+// reads a change half made. Begun() says why it could not begin (another
+// program reading or writing the file within the wait, or having written it
+// between the copy and the lock; the copy not made); nothing is changed then
+// and no copy is left. Rolled back, its copy removed, unless committed.
+class FileRewrite {
+public:
+    FileRewrite(Connection &connection, const std::string &keepAs);
+    ~FileRewrite();
+    FileRewrite(const FileRewrite &) = delete;
+    FileRewrite &operator=(const FileRewrite &) = delete;
+
+    const CopyOutcome &Begun() const { return begun_; }
+    // SQLite's own statement with `integers` bound to ?1, ?2...: the rows it
+    // changed. Raises a Database error on a failure (the unit stays to be rolled back).
+    long Run(const std::string &sqliteText, const std::vector<long long> &integers = {});
+    // Everything the unit changed undone; the unit stays open.
+    void Undo();
+    // Committed with the file's texts marked as one; the copy then named `keepAs`
+    // when `keepCopy`, else removed. Raises a Database error when the commit
+    // fails (everything rolled back, the copy removed); the outcome tells
+    // whether the copy was put in place.
+    CopyOutcome Commit(bool keepCopy);
+
+private:
+    void End();
+    std::shared_ptr<ConnectionImpl> impl_;
+    std::unique_ptr<PendingCopy> copy_;
+    CopyOutcome begun_;
+    uint32_t counter_ = 0;
+    bool open_ = false;
 };
 
 // One unit of work: begun on construction, committed by Commit(), rolled back when

@@ -1,5 +1,6 @@
 #include "vb/SystemError.h"
 #include "FileOperations.h"
+#include "TextMark.h"
 #include "TextTrim.h"
 
 #include "shell/FaultHook.h"
@@ -228,6 +229,9 @@ CopyOutcome Stopped()
 // stopped it is worded for `shown`.
 CopyOutcome Pages(sqlite3 *to, sqlite3 *from, const std::string &shown, const GoOn &goOn = {})
 {
+    // The copy's commit moves its counter past the source's mark: a source
+    // whose texts were marked one gives a copy marked so.
+    const bool marked = detail::textsMarkedOne(from);
     sqlite3_backup *b = sqlite3_backup_init(to, "main", from, "main");
     if (!b)
         return Failed("Cannot write " + shown + ": " + sqlite3_errmsg(to), KindOf(to, sqlite3_errcode(to)), shown);
@@ -241,8 +245,11 @@ CopyOutcome Pages(sqlite3 *to, sqlite3 *from, const std::string &shown, const Go
     const int finished = sqlite3_backup_finish(b);
     if (rc == SQLITE_DONE)
         rc = finished;
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
+        if (marked)
+            detail::markCopyTextsOne(to);
         return {};
+    }
     return IsBusy(rc) ? InUse(rc, shown) : Failed("Cannot write " + shown + ": " + Reason(to, rc), KindOf(to, rc), shown);
 }
 
@@ -271,8 +278,10 @@ std::string Damage(sqlite3 *db, const GoOn &goOn, bool &stopped)
 
 // The pages of `from`'s main database copied into the new file `to` (shown as
 // `shown`); `check`: the copy must pass the integrity check as well.
+// `constraints`: the check also holds the rows to the tables' CHECK constraints;
+// without, it judges only that the pages and indexes are whole.
 CopyOutcome CopyPages(sqlite3 *from, const std::string &to, const std::string &shown, bool check,
-                      const GoOn &goOn = {})
+                      const GoOn &goOn = {}, bool constraints = true)
 {
     sqlite3 *dest = nullptr;
     CopyOutcome out;
@@ -285,6 +294,8 @@ CopyOutcome CopyPages(sqlite3 *from, const std::string &to, const std::string &s
     else
         out = Pages(dest, from, shown, goOn);
     if (out && check) {
+        if (!constraints)
+            sqlite3_exec(dest, "PRAGMA ignore_check_constraints = 1", nullptr, nullptr, nullptr);
         bool stopped = false;
         if (std::string damage = Damage(dest, goOn, stopped); stopped)
             out = Stopped();
@@ -614,6 +625,37 @@ CopyOutcome CheckedCopy(const std::string &database, const std::string &target, 
     if (goOn && !goOn())
         return Stopped();
     return partial.PutInPlace(ModeOf(database));
+}
+
+struct PendingCopy::Impl {
+    explicit Impl(const std::string &target) : partial(target) {}
+    PartialFile partial;
+    CopyOutcome made;
+    mode_t mode = 0600;
+};
+
+PendingCopy::PendingCopy(sqlite3 *db, const std::string &target) : impl_(std::make_unique<Impl>(target))
+{
+    const char *file = sqlite3_db_filename(db, "main");
+    impl_->mode = ModeOf(file ? file : "");
+    if (shell::detail::FileFault(shell::detail::FileStep::Write, target))
+        impl_->made = NoSpaceFor(target);
+    else if (CopyOutcome problem = impl_->partial.Problem(); !problem)
+        impl_->made = problem;
+    else
+        // The file as it stands, values another program wrote past its checks included.
+        impl_->made = CopyPages(db, impl_->partial.Path(), target, true, {}, false);
+}
+
+PendingCopy::~PendingCopy() = default;
+
+const CopyOutcome &PendingCopy::Made() const { return impl_->made; }
+
+CopyOutcome PendingCopy::PutInPlace()
+{
+    if (!impl_->made)
+        return impl_->made;
+    return impl_->partial.PutInPlace(impl_->mode);
 }
 
 ExclusiveHold::ExclusiveHold(const std::string &database) : path_(database)

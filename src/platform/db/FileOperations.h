@@ -54,6 +54,27 @@ std::string OnlineCopy(const std::string &source, const std::string &target);
 // failed, refused or stopped copy leaves `target` as it was and nothing beside it.
 CopyOutcome CheckedCopy(const std::string &database, const std::string &target, const GoOn &goOn = {});
 
+// A copy of the database open on `db`, made through that connection (what it
+// reads is what is copied: its committed state, read in one read transaction)
+// into a working file beside `target`, checked by the integrity check, and named
+// `target` only by PutInPlace. Removed unless put in place, however the program
+// goes on; a killed program's working file is cleared away as the shell's
+// partial copies are.
+class PendingCopy {
+public:
+    PendingCopy(sqlite3 *db, const std::string &target);
+    ~PendingCopy();
+    PendingCopy(const PendingCopy &) = delete;
+    PendingCopy &operator=(const PendingCopy &) = delete;
+
+    const CopyOutcome &Made() const;
+    CopyOutcome PutInPlace();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // The committed state of the file at `file`, as the library reads it (a dead
 // writer's journal beside it rolled back, a WAL's committed changes taken),
 // copied by the online copy into the new file `into`, which is locked while it

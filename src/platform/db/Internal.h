@@ -78,6 +78,19 @@ struct Snapshot {
     int index(std::string_view name) const { return shape->index(name); }
 };
 
+// Said when a save could be neither committed nor rolled back: what it did is
+// still in the open transaction, and a later save would join it.
+inline constexpr const char *kNotEnded =
+    "The database is not in a known state: a save could be neither completed nor undone. Nothing more is saved "
+    "until it is undone; if this message comes again, close the program and start it again.";
+
+inline bool isAscii(const char *p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
 // What SQLite says of the last failure on `db`, and for a failed read or write of
 // the file the system's own reason too ("disk I/O error: File too large"): the
 // collector learns that the disk is full, not only that something failed.
@@ -202,6 +215,33 @@ struct ConnectionImpl {
     void noteFailure();
     unsigned long fileErrors = 0;
     bool recovering = false;
+
+    // The file's mark that its texts are one (TextMark.h). Not trusted for a
+    // file another program left in WAL mode, whose commits need not move the
+    // counter, until a check marks it again.
+    bool textsMarkTrusted = true;
+    // The outermost unit: whether the mark matched when it began, the counter
+    // then, and what it changed; its commit moves a matching mark along.
+    bool unitKeepsMark = false;
+    uint32_t unitCounter = 0;
+    int64_t unitChanges = 0;
+    bool unitChangedStructure = false;
+    bool markTextsAtCommit = false;
+    // Called by the outermost unit right after it began, and right before its commit.
+    void beganUnit();
+    void committingUnit();
 };
+
+// ConnectionString.cpp: what a connection string names. Its key=value pairs are
+// split at ';'; a value in braces holds ';' and '}}' stands for '}', so that any
+// path can be given. Keys other than DSN, Database and DBQ are ignored.
+struct ConnectionTarget {
+    std::string dsn, path;
+    bool havePath = false;
+};
+ConnectionTarget parseConnectionString(const std::string &connectionString);
+
+// SingleByteText.cpp: the SQL functions of the single-byte texts, on `db`.
+bool registerTextFunctions(sqlite3 *db);
 
 } // namespace db

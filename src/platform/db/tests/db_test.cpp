@@ -5,7 +5,12 @@
 #include "db/Recordset.h"
 #include "vb/Error.h"
 
+#include "db/FileOperations.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -171,94 +176,144 @@ void writeNatively(const std::string &path, const std::string &sql)
     sqlite3_close(raw);
 }
 
-// The texts a single-byte program left are rewritten as the text the recordset
-// reads, so SQL compares, orders and finds what a form shows; what is UTF-8
-// text already, a number, a Null and a value the file's own rules would refuse
-// in its new form stay as they were.
-TEST_F(DialectTest, SingleByteTextsAreRewrittenAsTheTextTheyReadAs)
+// The functions a rewrite of single-byte texts is written with: what each
+// stored value is told as, and the text it becomes.
+TEST_F(DialectTest, TheSingleByteFunctionsTellAndReadEveryKindOfStoredValue)
 {
     const struct {
-        const char *column, *stored; // an SQL expression
-        const char *read;
-        bool rewritten;
+        const char *stored; // an SQL expression
+        const char *utf8;
+        const char *read; // hex of what quarvel_from_1252 gives, and its type
     } cases[] = {
-        {"Name", "cast(X'4D55D14F5A' as text)", "MUÑOZ", true},                 // 1252 bytes as text
-        {"Name", "X'C94C414E'", "ÉLAN", true},                                  // 1252 bytes as a blob
-        {"Name", "X'4144414D53'", "ADAMS", true},                               // ASCII as a blob: text now
-        {"Name", "cast(X'93514D9420C3A9' as text)", "“QM” Ã©", true},           // not UTF-8 as a whole
-        {"Name", "'MAR' || char(205) || 'A'", "MARÍA", false},                  // UTF-8 already
-        {"Name", "Null", "<null>", false},
-        {"Map", "cast(X'31322DC933' as text)", "12-É3", true},
-        {"Assland", "1000", "1000", false},
-        // A date column's check refuses the rewritten text, and a text that is no
-        // date reads as no date.
-        {"RDate", "cast(X'C9' as text)", "<null>", false},
+        {"cast(X'4D55D14F5A' as text)", "0", "4D55C3914F5A|text"}, // MUÑOZ in Windows-1252
+        {"X'C94C414E'", "0", "C3894C414E|text"},                   // ÉLAN as a blob
+        {"X'4144414D53'", "1", "4144414D53|text"},                 // ASCII as a blob
+        {"'MAR' || char(205) || 'A'", "1", "4D4152C38D41|text"},   // UTF-8 already
+        {"cast(X'93514D9420C3A9' as text)", "0", "E2809C514DE2809D20C383C2A9|text"}, // not UTF-8 as a whole
+        {"''", "1", "|text"},
+        {"Null", "1", "|null"},
+        {"1000", "1", "31303030|integer"},
+        {"1.5", "1", "312E35|real"},
     };
-    std::string sql;
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        sql += std::string("Update TCMaster set ") + cases[i].column + " = " + cases[i].stored +
-               " where rowid = " + std::to_string(i + 1) + ";";
-    c.ExecuteNative("Alter table TCMaster add column RDate DATETIME CHECK (RDate IS NULL OR RDate GLOB '[0-9]*')");
-    for (int k = 0; k < 4; ++k)
-        addBill(c, "04", "   2" + std::to_string(k), "FILL", "09-00" + std::to_string(k), "", "1.00");
     c.Close();
-    writeNatively(tmp.path(), "PRAGMA ignore_check_constraints = 1;" + sql);
+    std::string sql = "Create table Kinds (k INTEGER, v);";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        sql += "Insert into Kinds values (" + std::to_string(i) + ", " + cases[i].stored + ");";
+    writeNatively(tmp.path(), sql);
     c.Open("Database=" + tmp.path());
-
-    int asked = 0;
-    long expected = 0;
-    for (const auto &k : cases) expected += k.rewritten;
-    EXPECT_EQ(c.ConvertSingleByteText([&] { return ++asked, true; }), expected);
-    EXPECT_EQ(asked, 1);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const auto &k = cases[i];
-        SCOPED_TRACE(k.stored);
-        const std::string where = " from TCMaster where rowid = " + std::to_string(i + 1);
-        EXPECT_EQ(rows(c, std::string("Select ") + k.column + where), std::vector<std::string>{k.read});
-        if (!k.rewritten) continue;
-        EXPECT_EQ(rows(c, std::string("Select typeof(") + k.column + ")" + where), std::vector<std::string>{"text"});
-        // Found by what the form shows, and ordered by it: MUÑOZ before ÉLAN, as their letters go.
-        EXPECT_EQ(rows(c, std::string("Select count(*) from TCMaster where ") + k.column + " = ? and rowid = " +
-                              std::to_string(i + 1), {std::string(k.read)}),
-                  std::vector<std::string>{"1"});
+        SCOPED_TRACE(cases[i].stored);
+        const std::string where = " from Kinds where k = " + std::to_string(i);
+        EXPECT_EQ(rows(c, "Select quarvel_is_utf8(v)" + where), std::vector<std::string>{cases[i].utf8});
+        EXPECT_EQ(rows(c, "Select hex(quarvel_from_1252(v)), typeof(quarvel_from_1252(v))" + where),
+                  std::vector<std::string>{cases[i].read});
     }
-    EXPECT_EQ(rows(c, "Select Name from TCMaster where Name in ('MUÑOZ', 'ÉLAN') order by Name"),
-              (std::vector<std::string>{"MUÑOZ", "ÉLAN"}));
-    // Nothing left: no second copy is asked for.
-    EXPECT_EQ(c.ConvertSingleByteText([&] { return ++asked, true; }), 0);
-    EXPECT_EQ(asked, 1);
 }
 
-// Without the copy, or while another program holds the write lock, the file
-// stays as it was; inside a unit of work nothing is tried.
-TEST_F(DialectTest, SingleByteTextsStayWhenTheCopyOrTheLockIsRefused)
+// The file's mark that its texts are one: set by a unit that says so, carried
+// by every unit of the program that writes, and ended by another program's
+// write, by a file left in WAL mode, and by nothing else.
+TEST_F(DialectTest, TheTextMarkStandsThroughTheProgramsWritesAndEndsAtAnothers)
 {
-    c.Close();
-    writeNatively(tmp.path(), "Update TCMaster set Name = cast(X'4D55D14F5A' as text) where rowid = 1");
-    c.Open("Database=" + tmp.path());
-    const auto stored = [&] { return rows(c, "Select hex(Name) from TCMaster where rowid = 1"); };
-    const std::vector<std::string> asWritten{"4D55D14F5A"};
-
-    EXPECT_EQ(c.ConvertSingleByteText([] { return false; }), 0);
-    EXPECT_EQ(stored(), asWritten);
-
-    sqlite3 *other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(tmp.path().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    bool asked = false;
-    EXPECT_EQ(c.ConvertSingleByteText([&] { return asked = true; }), 0);
-    EXPECT_FALSE(asked);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    EXPECT_EQ(stored(), asWritten);
-
+    EXPECT_FALSE(c.TextsMarkedOne()); // a file nobody marked
     {
         db::Transaction unit(c);
-        EXPECT_THROW(c.ConvertSingleByteText({}), vb::Error);
+        c.MarkTextsOne();
+        unit.Commit();
     }
-    EXPECT_EQ(stored(), asWritten);
-    EXPECT_EQ(c.ConvertSingleByteText({}), 1);
-    EXPECT_EQ(stored(), std::vector<std::string>{"4D55C3914F5A"});
+    EXPECT_TRUE(c.TextsMarkedOne());
+    {
+        db::Transaction unit(c);
+        addBill(c, "01", "  901", "MARK", "09-901", "", "1.00");
+        c.Execute("Update TCMaster set Name = 'MÜLLER' where BillNo = '  901'");
+        unit.Commit();
+    }
+    {
+        db::Transaction reads(c); // writes nothing: the file is not touched
+        rows(c, "Select Name from TCMaster");
+        reads.Commit();
+    }
+    EXPECT_TRUE(c.TextsMarkedOne());
+    c.Close();
+    c.Open("Database=" + tmp.path());
+    EXPECT_TRUE(c.TextsMarkedOne());
+    // A statement of the program outside any unit commits by itself: it ends
+    // the mark, and the next opening looks through the texts.
+    c.Execute("Update TCMaster set Name = 'ALONE' where BillNo = '  901'");
+    EXPECT_FALSE(c.TextsMarkedOne());
+    {
+        db::Transaction unit(c);
+        c.MarkTextsOne();
+        unit.Commit();
+    }
+
+    c.Close();
+    writeNatively(tmp.path(), "Update TCMaster set Name = 'OTHER' where BillNo = '  901'");
+    c.Open("Database=" + tmp.path());
+    EXPECT_FALSE(c.TextsMarkedOne());
+    {
+        // A unit of the program does not bring a mark another program ended back.
+        db::Transaction unit(c);
+        c.Execute("Update TCMaster set Name = 'MINE' where BillNo = '  901'");
+        unit.Commit();
+    }
+    EXPECT_FALSE(c.TextsMarkedOne());
+    {
+        db::Transaction unit(c);
+        c.MarkTextsOne();
+        unit.Commit();
+    }
+    EXPECT_TRUE(c.TextsMarkedOne());
+    c.Close();
+    // Another program's commits in WAL mode need not move the counter.
+    writeNatively(tmp.path(), "PRAGMA journal_mode=WAL; Update TCMaster set Name = 'WAL' where BillNo = '  901'");
+    c.Open("Database=" + tmp.path());
+    EXPECT_FALSE(c.TextsMarkedOne());
+}
+
+// A copy keeps the mark of its source, whichever way it is made: a backup, a
+// restore's working copy, a copy into a held database; an unmarked source
+// gives an unmarked copy.
+TEST_F(DialectTest, EveryCopyOfTheFileKeepsItsTextMark)
+{
+    const std::string folder = std::filesystem::path(tmp.path()).parent_path().string();
+    const auto marked = [](const std::string &path) {
+        Connection other;
+        other.Open("Database=" + path);
+        return other.TextsMarkedOne();
+    };
+    const struct {
+        const char *how;
+        std::function<db::CopyOutcome(const std::string &from, const std::string &to)> copy;
+    } ways[] = {
+        {"checked copy", [](const std::string &from, const std::string &to) { return db::CheckedCopy(from, to); }},
+        {"committed state",
+         [](const std::string &from, const std::string &to) { return db::TakeCommittedState(from, to); }},
+        {"into a held file",
+         [](const std::string &from, const std::string &to) {
+             std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+             writeNatively(to, "Update TCMaster set Name = 'HELD' where rowid = 1"); // its own mark ended
+             db::ExclusiveHold hold(to);
+             return hold.CopyFrom(from);
+         }},
+    };
+    for (bool mark : {true, false}) {
+        if (mark) {
+            db::Transaction unit(c);
+            c.MarkTextsOne();
+            unit.Commit();
+        } else {
+            c.Execute("Update TCMaster set Name = 'UNMARKED' where rowid = 1");
+        }
+        ASSERT_EQ(c.TextsMarkedOne(), mark);
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(way.how) + (mark ? ", marked" : ", unmarked"));
+            const std::string to = folder + "/copy-" + std::to_string(&way - ways) + ".mdb";
+            std::filesystem::remove(to);
+            ASSERT_TRUE(way.copy(tmp.path(), to)) << way.copy(tmp.path(), to).problem;
+            EXPECT_EQ(marked(to), mark);
+        }
+    }
 }
 
 TEST_F(DialectTest, MoneyIsExactThroughSumsAndComputedColumns)
