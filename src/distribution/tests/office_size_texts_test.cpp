@@ -134,6 +134,10 @@ void FillInCodePage(const std::string &path, const std::vector<Column> &columns)
     Exec(raw.db, "COMMIT");
 }
 
+// The folder of the made files, removed when the run ends: each run's is
+// hundreds of megabytes.
+std::string gMadeFolder;
+
 // The set-up's 100,000 bills, made once.
 const std::string &SetUpFile()
 {
@@ -142,6 +146,11 @@ const std::string &SetUpFile()
         setup::SetupOptions o;
         o.edition = setup::Edition::County;
         o.folder = ::mkdtemp(pattern.data());
+        gMadeFolder = o.folder;
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(gMadeFolder, ec);
+        });
         o.bills = kBills;
         o.seed = 7;
         o.registerDataSource = false;
