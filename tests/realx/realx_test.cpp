@@ -76,6 +76,17 @@ std::string DigitsAndPoint(const std::string &s)
     return out;
 }
 
+// What is said, in order, as a $50.00 refund whose owner has no city is
+// offered, its rest given to a payee and the payment saved; at least four.
+void ExpectTheRestTakenByAPayee(const std::vector<std::string> &said)
+{
+    EXPECT_EQ(said[0], "Do you want to apply a refund of $50.00 ?");
+    EXPECT_EQ(said[1], "The owner's address lacks a city, so the rest of the refund, $50.00, cannot go to the owner. "
+                       "It needs a payee: enter the payee's name and address and apply it.");
+    EXPECT_EQ(said[2], "The total amount of the refund has been applied.");
+    EXPECT_EQ(said[3], "Payment Received");
+}
+
 class RealX : public ::testing::Test {
 protected:
     void SetUp() override
@@ -418,11 +429,7 @@ TEST_F(RealX, TheRefundWindowStaysUpOnItsCloseBoxUntilAPayeeTakesTheRest)
     EXPECT_EQ(rowsAtClose, rowsBefore);
     const std::vector<std::string> said = x.Messages();
     ASSERT_EQ(said.size(), 4u);
-    EXPECT_EQ(said[0], "Do you want to apply a refund of $50.00 ?");
-    EXPECT_EQ(said[1], "The owner's address lacks a city, so the rest of the refund, $50.00, cannot go to the owner. "
-                       "It needs a payee: enter the payee's name and address and apply it.");
-    EXPECT_EQ(said[2], "The total amount of the refund has been applied.");
-    EXPECT_EQ(said[3], "Payment Received");
+    ExpectTheRestTakenByAPayee(said);
     {
         db::Connection c = db_->open();
         db::Recordset rs;
@@ -477,11 +484,7 @@ TEST_F(RealX, TheMainWindowsCloseUnderTheRefundWindowIsKeptAndGoesOnByItself)
     EXPECT_TRUE(kept) << "the main window's close was not kept";
     const std::vector<std::string> said = x.Messages();
     ASSERT_GE(said.size(), 5u);
-    EXPECT_EQ(said[0], "Do you want to apply a refund of $50.00 ?");
-    EXPECT_EQ(said[1], "The owner's address lacks a city, so the rest of the refund, $50.00, cannot go to the owner. "
-                       "It needs a payee: enter the payee's name and address and apply it.");
-    EXPECT_EQ(said[2], "The total amount of the refund has been applied.");
-    EXPECT_EQ(said[3], "Payment Received");
+    ExpectTheRestTakenByAPayee(said);
     EXPECT_EQ(said[4], core::kBackupQuestion);
     db::Connection c = db_->open();
     db::Recordset rs;
