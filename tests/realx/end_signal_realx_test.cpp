@@ -4,6 +4,7 @@
 // owner before anything else is asked; and by SIGKILL (the desktop's wait run
 // out, a power cut), after which the next start says so and the rest can still
 // be given out.
+#include "Payee.h"
 #include "Program.h"
 #include "XInput.h"
 
@@ -133,12 +134,7 @@ TEST_F(EndSignals, AfterSIGKILLTheNextStartSaysSoAndTheRestCanStillBeGivenOut)
     dialogs.onModal = [&](Form &f) {
         auto &refund = static_cast<frmRefund &>(f);
         refund.txtRefund.SetText(vb::Replace(refund.txtRefundLeft.Text(), "$", ""));
-        refund.txtName.SetText("DOE JANE");
-        refund.txtAddr1.SetText("12 ELM ST");
-        refund.txtCity.SetText("VALCREST");
-        refund.cboState.SetText("PA");
-        refund.txtZipCode.SetText("17401");
-        refund.txtDesc1.SetText("OVERPAID");
+        realx::SetThePayee(refund);
         App().Click(refund.cmdApplyRefund);
     };
     view_.emplace();

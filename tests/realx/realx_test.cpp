@@ -6,6 +6,7 @@
 // the refund window kept up by its close box until a payee takes the rest;
 // boxes that take what is typed over them, forms left and menus reached by keys,
 // and a school installment refused at its tick.
+#include "Payee.h"
 #include "Program.h"
 #include "XInput.h"
 
@@ -66,6 +67,26 @@ using realx::WaitUntil;
 
 namespace {
 
+std::string DigitsAndPoint(const std::string &s)
+{
+    std::string out;
+    for (char c : s)
+        if ((c >= '0' && c <= '9') || c == '.')
+            out += c;
+    return out;
+}
+
+// What is said, in order, as a $50.00 refund whose owner has no city is
+// offered, its rest given to a payee and the payment saved; at least four.
+void ExpectTheRestTakenByAPayee(const std::vector<std::string> &said)
+{
+    EXPECT_EQ(said[0], "Do you want to apply a refund of $50.00 ?");
+    EXPECT_EQ(said[1], "The owner's address lacks a city, so the rest of the refund, $50.00, cannot go to the owner. "
+                       "It needs a payee: enter the payee's name and address and apply it.");
+    EXPECT_EQ(said[2], "The total amount of the refund has been applied.");
+    EXPECT_EQ(said[3], "Payment Received");
+}
+
 class RealX : public ::testing::Test {
 protected:
     void SetUp() override
@@ -98,6 +119,26 @@ protected:
     }
 
     QWidget *W(const Control &c) { return view_->WidgetOf(c); }
+
+    // The bill paid by check through the payment window, `over` more than its
+    // total; the Apply is the caller's.
+    void TypeAPaymentOverTheTotal(const std::string &bill, vb::Currency over)
+    {
+        x.Keys({"alt+p", "r"});
+        auto &pay = WaitForForm<frmReceivePayment>();
+        TabTo(pay.txtBillNo);
+        x.Type(QString::fromStdString(bill));
+        x.Keys({"Tab"});
+        ASSERT_TRUE(WaitUntil([&] { return !pay.txtName.Text().empty(); })) << "the bill was not looked up";
+        const std::optional<vb::Currency> total = vb::Currency::parse(DigitsAndPoint(pay.txtTotal.Text()));
+        ASSERT_TRUE(total) << pay.txtTotal.Text();
+        TabTo(pay.txtPayor);
+        x.Type("jane payor");
+        TabTo(pay.txtChecknum);
+        x.Type("1234");
+        TabTo(pay.txtAmount);
+        x.Type(QString::fromStdString(vb::Format(*total + over, "0.00")));
+    }
 
     // Presses Tab until the focus is on `c`.
     void TabTo(Control &c)
@@ -256,15 +297,6 @@ TEST_F(RealX, EachActionOfTheAdjustmentFormIsPickedFromItsList)
     EXPECT_EQ(x.Messages(), std::vector<std::string>{});
 }
 
-std::string DigitsAndPoint(const std::string &s)
-{
-    std::string out;
-    for (char c : s)
-        if ((c >= '0' && c <= '9') || c == '.')
-            out += c;
-    return out;
-}
-
 TEST_F(RealX, APaymentTakenByKeysOnlyIsStoredAndPrintedOnTheReceiptReportAsPdf)
 {
     // As the set-up tool leaves a new installation: every role on the PDF printer.
@@ -360,20 +392,7 @@ TEST_F(RealX, TheRefundWindowStaysUpOnItsCloseBoxUntilAPayeeTakesTheRest)
     }
     const long rowsBefore = refundRows();
     Start();
-    x.Keys({"alt+p", "r"});
-    auto &pay = WaitForForm<frmReceivePayment>();
-    TabTo(pay.txtBillNo);
-    x.Type(QString::fromStdString(bill));
-    x.Keys({"Tab"});
-    ASSERT_TRUE(WaitUntil([&] { return !pay.txtName.Text().empty(); })) << "the bill was not looked up";
-    const std::optional<vb::Currency> total = vb::Currency::parse(DigitsAndPoint(pay.txtTotal.Text()));
-    ASSERT_TRUE(total) << pay.txtTotal.Text();
-    TabTo(pay.txtPayor);
-    x.Type("jane payor");
-    TabTo(pay.txtChecknum);
-    x.Type("1234");
-    TabTo(pay.txtAmount);
-    x.Type(QString::fromStdString(vb::Format(*total + vb::Currency::fromCents(5000), "0.00")));
+    ASSERT_NO_FATAL_FAILURE(TypeAPaymentOverTheTotal(bill, vb::Currency::fromCents(5000)));
 
     // The refund window is modal: it is closed and worked from inside its own loop.
     frmRefund &refund = Instance<frmRefund>();
@@ -410,11 +429,7 @@ TEST_F(RealX, TheRefundWindowStaysUpOnItsCloseBoxUntilAPayeeTakesTheRest)
     EXPECT_EQ(rowsAtClose, rowsBefore);
     const std::vector<std::string> said = x.Messages();
     ASSERT_EQ(said.size(), 4u);
-    EXPECT_EQ(said[0], "Do you want to apply a refund of $50.00 ?");
-    EXPECT_EQ(said[1], "The owner's address lacks a city, so the rest of the refund, $50.00, cannot go to the owner. "
-                       "It needs a payee: enter the payee's name and address and apply it.");
-    EXPECT_EQ(said[2], "The total amount of the refund has been applied.");
-    EXPECT_EQ(said[3], "Payment Received");
+    ExpectTheRestTakenByAPayee(said);
     {
         db::Connection c = db_->open();
         db::Recordset rs;
@@ -446,20 +461,7 @@ TEST_F(RealX, TheMainWindowsCloseUnderTheRefundWindowIsKeptAndGoesOnByItself)
         c.Close();
     }
     frmZivIduvezudu &main = Start();
-    x.Keys({"alt+p", "r"});
-    auto &pay = WaitForForm<frmReceivePayment>();
-    TabTo(pay.txtBillNo);
-    x.Type(QString::fromStdString(bill));
-    x.Keys({"Tab"});
-    ASSERT_TRUE(WaitUntil([&] { return !pay.txtName.Text().empty(); })) << "the bill was not looked up";
-    const std::optional<vb::Currency> total = vb::Currency::parse(DigitsAndPoint(pay.txtTotal.Text()));
-    ASSERT_TRUE(total) << pay.txtTotal.Text();
-    TabTo(pay.txtPayor);
-    x.Type("jane payor");
-    TabTo(pay.txtChecknum);
-    x.Type("1234");
-    TabTo(pay.txtAmount);
-    x.Type(QString::fromStdString(vb::Format(*total + vb::Currency::fromCents(5000), "0.00")));
+    ASSERT_NO_FATAL_FAILURE(TypeAPaymentOverTheTotal(bill, vb::Currency::fromCents(5000)));
 
     frmRefund &refund = Instance<frmRefund>();
     bool kept = false;
@@ -470,12 +472,7 @@ TEST_F(RealX, TheMainWindowsCloseUnderTheRefundWindowIsKeptAndGoesOnByItself)
         if (!refund.IsLoaded())
             return;
         refund.txtRefund.SetText("50");
-        refund.txtName.SetText("DOE JANE");
-        refund.txtAddr1.SetText("12 ELM ST");
-        refund.txtCity.SetText("VALCREST");
-        refund.cboState.SetText("PA");
-        refund.txtZipCode.SetText("17401");
-        refund.txtDesc1.SetText("OVERPAID");
+        realx::SetThePayee(refund);
         x.ClickCentre(W(refund.cmdApplyRefund));
     });
     // The backup offer is answered Yes (its default button): its window is
@@ -487,11 +484,7 @@ TEST_F(RealX, TheMainWindowsCloseUnderTheRefundWindowIsKeptAndGoesOnByItself)
     EXPECT_TRUE(kept) << "the main window's close was not kept";
     const std::vector<std::string> said = x.Messages();
     ASSERT_GE(said.size(), 5u);
-    EXPECT_EQ(said[0], "Do you want to apply a refund of $50.00 ?");
-    EXPECT_EQ(said[1], "The owner's address lacks a city, so the rest of the refund, $50.00, cannot go to the owner. "
-                       "It needs a payee: enter the payee's name and address and apply it.");
-    EXPECT_EQ(said[2], "The total amount of the refund has been applied.");
-    EXPECT_EQ(said[3], "Payment Received");
+    ExpectTheRestTakenByAPayee(said);
     EXPECT_EQ(said[4], core::kBackupQuestion);
     db::Connection c = db_->open();
     db::Recordset rs;

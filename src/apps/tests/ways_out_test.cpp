@@ -118,16 +118,20 @@ Refunded RefundOfLastReceipt(db::Connection &cn = gcnWritable)
 
 class WaysOut : public ShellTest, public ::testing::WithParamInterface<Edition> {
 protected:
-    // Looks up an unpaid bill on the payment form and types a payment $50.00
-    // over its total; the payment form.
-    Form &PaymentOverBy50(Edition e)
+    // The payment form with an unpaid bill looked up (the payor's box open
+    // once one is).
+    Form &PaymentFormOnAnUnpaidBill(Edition e)
     {
         Form &pay = *OpenedBy(MenuActionFor(e, "mnuPaymentsReceivePayments")).front();
         for (int bill = 5; bill > 0 && !ControlOf(pay, "txtPayor")->Enabled(); --bill) {
             Box(pay, "txtBillNo").SetText(std::to_string(bill));
             App().Tab();
         }
-        EXPECT_TRUE(ControlOf(pay, "txtPayor")->Enabled());
+        return pay;
+    }
+    // A payment $50.00 over the looked-up bill's total typed in.
+    static void TypeAPaymentOverBy50(Form &pay)
+    {
         const vb::Currency total = *vb::Currency::parse(vb::Replace(Box(pay, "txtTotal").Text(), ",", ""));
         for (const auto &[name, text] : {std::pair<const char *, std::string>{"txtPayor", "OWNER"},
                                          {"txtChecknum", "CASH"},
@@ -135,6 +139,14 @@ protected:
             Box(pay, name).SetText(text);
             App().FocusRequest(Box(pay, name));
         }
+    }
+    // Looks up an unpaid bill on the payment form and types a payment $50.00
+    // over its total; the payment form.
+    Form &PaymentOverBy50(Edition e)
+    {
+        Form &pay = PaymentFormOnAnUnpaidBill(e);
+        EXPECT_TRUE(ControlOf(pay, "txtPayor")->Enabled());
+        TypeAPaymentOverBy50(pay);
         return pay;
     }
     // How often each form was loaded while the test ran.
@@ -163,20 +175,10 @@ TEST_P(WaysOut, TheRestOfARefundIsNeverLeftWithoutAPayee)
     Prepare("Update TCMaster set City = Null");
     frmZivIduvezudu &main = Start();
     Answers answers;
-    Form &pay = *OpenedBy(MenuActionFor(e, "mnuPaymentsReceivePayments")).front();
-    for (int bill = 5; bill > 0 && !ControlOf(pay, "txtPayor")->Enabled(); --bill) {
-        Box(pay, "txtBillNo").SetText(std::to_string(bill));
-        App().Tab();
-    }
+    Form &pay = PaymentFormOnAnUnpaidBill(e);
     ASSERT_TRUE(ControlOf(pay, "txtPayor")->Enabled());
     ASSERT_EQ(vb::Trim(Box(pay, "txtCity").Text()), "");
-    const vb::Currency total = *vb::Currency::parse(vb::Replace(Box(pay, "txtTotal").Text(), ",", ""));
-    for (const auto &[name, text] : {std::pair<const char *, std::string>{"txtPayor", "OWNER"},
-                                     {"txtChecknum", "CASH"},
-                                     {"txtAmount", vb::Format(total + vb::Currency::fromCents(5000), "0.00")}}) {
-        Box(pay, name).SetText(text);
-        App().FocusRequest(Box(pay, name));
-    }
+    TypeAPaymentOverBy50(pay);
     std::vector<std::string> leftOpenBy, closedBy;
     bool exitWaited = false;
     answers.modal = [&](Form &refund) {

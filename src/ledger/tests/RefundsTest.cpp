@@ -20,6 +20,28 @@ namespace {
 
 using fixtures::Count;
 
+// A county receipt with a $50.00 refund, in the program's open database.
+fixtures::Receipt AddAReceiptWithARefund()
+{
+    fixtures::Receipt receipt;
+    receipt.recNum = "201905150001";
+    receipt.amounts = {{"Refund", vb::Currency::fromCents(5000)}};
+    fixtures::AddReceipt(gcnWritable, Edition::County, receipt);
+    return receipt;
+}
+
+// A refund row of the receipt's to `name`, its amount still to be set.
+Refund PayeeOf(const fixtures::Receipt &receipt, const std::string &name)
+{
+    Refund refund;
+    refund.Control = receipt.control;
+    refund.BillNo = receipt.billNo;
+    refund.RecNum = receipt.recNum;
+    refund.Name = name;
+    refund.Desc1 = "OVERPAID";
+    return refund;
+}
+
 // A refund is one payee's part of a payment that stands: the receipt is read
 // again inside the recording, so a receipt voided or gone since it was saved
 // gets no refund row for a refund distribution to pay.
@@ -27,18 +49,10 @@ TEST(Refunds, ARefundIsRecordedOnlyWhileItsReceiptStands)
 {
     fixtures::TempDatabase db{Edition::County};
     fixtures::OpenProgramDatabase(db.connectionString());
-    fixtures::Receipt receipt;
-    receipt.recNum = "201905150001";
-    receipt.amounts = {{"Refund", vb::Currency::fromCents(5000)}};
-    fixtures::AddReceipt(gcnWritable, Edition::County, receipt);
+    const fixtures::Receipt receipt = AddAReceiptWithARefund();
     db::Connection other = db.open();
 
-    Refund refund;
-    refund.Control = receipt.control;
-    refund.BillNo = receipt.billNo;
-    refund.RecNum = receipt.recNum;
-    refund.Name = "O'NEIL PAT";
-    refund.Desc1 = "OVERPAID";
+    Refund refund = PayeeOf(receipt, "O'NEIL PAT");
     refund.Amount = vb::Currency::fromCents(2000);
     EXPECT_EQ(RecordRefund(refund), RefundStatus::Recorded);
     EXPECT_EQ(Count("TCRefund where RecNum = ? and Name = 'O''NEIL PAT' and DisbNum = 0", {receipt.recNum}), 1);
@@ -147,16 +161,8 @@ TEST(Refunds, NoMoreIsRecordedThanTheReceiptStillOwes)
 {
     fixtures::TempDatabase db{Edition::County};
     fixtures::OpenProgramDatabase(db.connectionString());
-    fixtures::Receipt receipt;
-    receipt.recNum = "201905150001";
-    receipt.amounts = {{"Refund", vb::Currency::fromCents(5000)}};
-    fixtures::AddReceipt(gcnWritable, Edition::County, receipt);
-    Refund refund;
-    refund.Control = receipt.control;
-    refund.BillNo = receipt.billNo;
-    refund.RecNum = receipt.recNum;
-    refund.Name = "DOE JANE";
-    refund.Desc1 = "OVERPAID";
+    const fixtures::Receipt receipt = AddAReceiptWithARefund();
+    Refund refund = PayeeOf(receipt, "DOE JANE");
     struct Step {
         long cents;
         RefundStatus status;

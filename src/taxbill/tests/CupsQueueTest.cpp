@@ -12,6 +12,7 @@
 #include "printing/Recording.h"
 
 #include "ChildProcess.h"
+#include "layout/PdfQueue.h"
 #include "layout/SheetPlacement.h"
 #include "layout/WidestCountyBill.h"
 
@@ -20,72 +21,23 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstring>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <pwd.h>
 #include <optional>
 #include <regex>
-#include <signal.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace taxbill::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-struct Output {
-    int status = -1;
-    std::string text;
-};
-
-// Runs a shell command line and returns its exit status and what it wrote.
-Output Shell(const std::string &command)
-{
-    Output out;
-    // Bounded: a print service that stops answering fails the test instead of hanging it.
-    // In English whatever the machine's language: the test reads what lpstat says.
-    FILE *pipe = popen(("LC_ALL=C timeout 60 " + command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return out;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, pipe))
-        out.text.append(buf, n);
-    const int status = pclose(pipe);
-    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
-
-bool SchedulerRunning() { return Shell("lpstat -r").text.find("scheduler is running") != std::string::npos; }
-
-// Waits up to `limit` for the condition, checking it every quarter second.
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::seconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(250ms);
-    }
-    return true;
-}
-
-std::string Collapsed(const std::string &text)
-{
-    return std::regex_replace(text, std::regex("\\s+"), " ");
-}
+using testsupport::Inked;
+using testsupport::PdfQueue;
+using testsupport::Shell;
+using testsupport::ShellOutput;
 
 class CupsQueueTest : public TaxBillTest {
 protected:
@@ -93,70 +45,23 @@ protected:
     {
         if (geteuid() != 0)
             GTEST_SKIP() << "the print service is set up as root (CI runs the test as root)";
-        ASSERT_TRUE(fs::exists("/usr/sbin/cupsd")) << "cupsd is not installed (scripts/setup-deps)";
-        if (!SchedulerRunning()) {
-            // Started in the foreground as our own child, so that it is ours to stop.
-            // Its output goes nowhere: a scheduler that outlives the test must not
-            // hold the test's output open, or the test runner waits for it forever.
-            char *argv[] = {const_cast<char *>("/usr/sbin/cupsd"), const_cast<char *>("-f"), nullptr};
-            posix_spawn_file_actions_t files;
-            posix_spawn_file_actions_init(&files);
-            for (int fd : {0, 1, 2})
-                posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-            const int spawned = posix_spawn(&cupsd_, "/usr/sbin/cupsd", &files, nullptr, argv, environ);
-            posix_spawn_file_actions_destroy(&files);
-            ASSERT_EQ(spawned, 0);
-            ASSERT_TRUE(WaitFor(SchedulerRunning, 30s)) << "cupsd did not start";
-        }
-        queue_ = "quarvel-test-" + std::to_string(getpid());
-        const std::string ppd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
-        ASSERT_TRUE(fs::exists(ppd)) << "the PDF queue driver is not installed (printer-driver-cups-pdf)";
-        // The queue turns the job into PostScript on its way to the PDF writer:
-        // cairo's PostScript keeps the text readable, poppler's does not.
-        const Output added =
-            Shell("lpadmin -p " + queue_ + " -E -v cups-pdf:/ -P " + ppd + " -o pdftops-renderer-default=pdftocairo");
-        ASSERT_EQ(added.status, 0) << added.text;
-        queueAdded_ = true;
-        const passwd *pw = getpwuid(geteuid());
-        ASSERT_NE(pw, nullptr);
-        pdfFolder_ = fs::path(pw->pw_dir) / "PDF";
+        pdf_.emplace();
+        ASSERT_EQ(pdf_->Start(), "");
+        ASSERT_TRUE(pdf_->Add()) << pdf_->Said();
+        queue_ = pdf_->Name();
     }
 
     void TearDown() override
     {
-        if (queueAdded_)
-            Shell("lpadmin -x " + queue_);
-        for (const fs::path &p : written_)
-            fs::remove(p);
-        // Stopped unless another run of this test still has its queue on it.
-        if (cupsd_ > 0 && Shell("lpstat -p").text.find("quarvel-test-") == std::string::npos) {
-            kill(cupsd_, SIGTERM);
-            waitpid(cupsd_, nullptr, 0);
-        }
+        pdf_.reset();
         printing::InstallRecordingPrinters({{"Office Laser"}});
     }
 
     // The text of the PDF the queue writes after `since` whose text holds `expected`.
     std::string WaitForPdf(fs::file_time_type since, const std::string &expected)
     {
-        std::string found;
-        WaitFor(
-            [&] {
-                std::error_code ec;
-                for (const auto &entry : fs::directory_iterator(pdfFolder_, ec)) {
-                    if (entry.path().extension() != ".pdf" || entry.last_write_time(ec) < since)
-                        continue;
-                    const Output text = Shell("pdftotext '" + entry.path().string() + "' -");
-                    if (text.status == 0 && Collapsed(text.text).find(expected) != std::string::npos) {
-                        written_.push_back(entry.path());
-                        found = Collapsed(text.text);
-                        return true;
-                    }
-                }
-                return false;
-            },
-            90s);
-        return found;
+        const std::optional<fs::path> found = pdf_->WaitForPdf(since, expected);
+        return found ? PdfQueue::TextOf(*found) : std::string();
     }
 
     // A change of address in March 2019, printed through the report's form.
@@ -177,52 +82,21 @@ protected:
         return report;
     }
 
-    // The queue again with its driver declaring this printable area for letter
-    // paper ("left bottom right top", points from the upright sheet's bottom left).
-    void UseDriverArea(const std::string &area)
-    {
-        const fs::path ppd = fs::temp_directory_path() / (queue_ + ".ppd");
-        {
-            std::ifstream in("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-            std::ofstream out(ppd);
-            for (std::string line; std::getline(in, line);) {
-                if (line.starts_with("*ImageableArea Letter/"))
-                    line = "*ImageableArea Letter/US Letter: \"" + area + "\"";
-                out << line << "\n";
-            }
-        }
-        const Output added = Shell("lpadmin -p " + queue_ + " -E -v cups-pdf:/ -P " + ppd.string() +
-                                   " -o pdftops-renderer-default=pdftocairo");
-        fs::remove(ppd);
-        EXPECT_EQ(added.status, 0) << added.text;
-        printing::UseSystemPrinters();
-    }
+    void UseDriverArea(const std::string &area) { EXPECT_TRUE(pdf_->UseDriverArea(area)) << pdf_->Said(); }
+    printing::PrinterObject *Queue() const { return pdf_->Printer(); }
+    const fs::path &PdfFolder() const { return pdf_->Folder(); }
+    const std::vector<fs::path> &Written() const { return pdf_->Written(); }
 
-    printing::PrinterObject *Queue() const
-    {
-        for (printing::PrinterObject *p : printing::Printers())
-            if (p->DeviceName() == queue_)
-                return p;
-        return nullptr;
-    }
-
-    pid_t cupsd_ = 0;
+    std::optional<PdfQueue> pdf_;
     std::string queue_;
-    bool queueAdded_ = false;
-    fs::path pdfFolder_;
-    std::vector<fs::path> written_;
 };
 
 TEST_F(CupsQueueTest, ABillAndAReportPrintThroughAPdfQueue)
 {
     printing::UseSystemPrinters();
-    bool listed = false;
-    for (printing::PrinterObject *p : printing::Printers())
-        listed |= p->DeviceName() == queue_;
-    ASSERT_TRUE(listed) << "the program's printer list does not show " << queue_;
+    ASSERT_NE(Queue(), nullptr) << "the program's printer list does not show " << queue_;
     Execute("Update tbl_Printers set DeviceName = ? where PrinterType in ('TaxBill', 'Report')", {queue_});
 
-    fs::create_directories(pdfFolder_);
     auto since = fs::file_time_type::clock::now() - 2s;
     auto &form = forms::Instance<frmPrintTaxBill>();
     form.Show();
@@ -231,13 +105,13 @@ TEST_F(CupsQueueTest, ABillAndAReportPrintThroughAPdfQueue)
     driver.Click(form.cmdOK);
     dialogs.Verify();
     const std::string bill = WaitForPdf(since, "BILL # 1");
-    ASSERT_FALSE(bill.empty()) << "no PDF of the bill in " << pdfFolder_;
+    ASSERT_FALSE(bill.empty()) << "no PDF of the bill in " << PdfFolder();
     EXPECT_NE(bill.find("SMITH JOHN"), std::string::npos);
 
     since = fs::file_time_type::clock::now() - 2s;
     PrintAddressChangeReport(driver, dialogs);
     const std::string text = WaitForPdf(since, "Tax Collector Address Change Report");
-    ASSERT_FALSE(text.empty()) << "no PDF of the report in " << pdfFolder_;
+    ASSERT_FALSE(text.empty()) << "no PDF of the report in " << PdfFolder();
     EXPECT_NE(text.find("NEW OWNER"), std::string::npos);
 }
 
@@ -273,7 +147,7 @@ TEST_F(CupsQueueTest, AJobTheQueueDoesNotTakeIsToldAsNotPrintedWithTheReason)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        Shell("lpadmin -p " + queue_ + " -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+        pdf_->Add();
         printing::UseSystemPrinters();
         Execute("Update tbl_Printers set DeviceName = ? where PrinterType = 'TaxBill'", {queue_});
         ASSERT_EQ(Shell(c.command).status, 0);
@@ -300,7 +174,6 @@ TEST_F(CupsQueueTest, EveryJobStatesItsPaperOrientationAndName)
     ASSERT_EQ(Shell("lpadmin -p " + queue_ + " -o orientation-requested-default=4 -o media-default=A4").status, 0);
     printing::UseSystemPrinters();
     Execute("Update tbl_Printers set DeviceName = ? where PrinterType = 'TaxBill'", {queue_});
-    fs::create_directories(pdfFolder_);
     const auto since = fs::file_time_type::clock::now() - 2s;
     dialogs.ExpectMessage({"Printing Complete.", "Print Tax Bill", forms::vbOKOnly});
     auto &form = forms::Instance<frmPrintTaxBill>();
@@ -309,50 +182,11 @@ TEST_F(CupsQueueTest, EveryJobStatesItsPaperOrientationAndName)
     driver.Click(form.cmdOK);
     dialogs.Verify();
     ASSERT_FALSE(WaitForPdf(since, "BILL # 1").empty());
-    ASSERT_EQ(written_.size(), 1u);
-    const Output info = Shell("pdfinfo '" + written_[0].string() + "'");
+    ASSERT_EQ(Written().size(), 1u);
+    const ShellOutput info = Shell("pdfinfo '" + Written()[0].string() + "'");
     EXPECT_TRUE(std::regex_search(info.text, std::regex("Page size: +612 x 792 pts"))) << info.text;
     EXPECT_TRUE(std::regex_search(info.text, std::regex("Page rot: +0\n"))) << info.text;
-    EXPECT_NE(written_[0].filename().string().find("Tax_Bill_1"), std::string::npos) << written_[0];
-}
-
-// Where a PDF's first page marks the paper: the darker pixels' extent, in
-// points from the sheet's top left, and the sheet's size; empty when unreadable.
-struct Inked {
-    double left = 1e9, top = 1e9, right = -1, bottom = -1, width = 0, height = 0;
-};
-std::optional<Inked> InkOf(const fs::path &pdf)
-{
-    constexpr int dpi = 144;
-    const fs::path stem = fs::temp_directory_path() / ("quarvel-ink-" + std::to_string(getpid()));
-    if (Shell("pdftoppm -f 1 -l 1 -singlefile -gray -r " + std::to_string(dpi) + " '" + pdf.string() + "' '" +
-              stem.string() + "'")
-            .status != 0)
-        return std::nullopt;
-    const fs::path pgm = stem.string() + ".pgm";
-    std::ifstream in(pgm, std::ios::binary);
-    std::string magic;
-    int w = 0, h = 0, max = 0;
-    in >> magic >> w >> h >> max;
-    in.get();
-    std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h));
-    in.read(reinterpret_cast<char *>(pixels.data()), std::streamsize(pixels.size()));
-    fs::remove(pgm);
-    if (magic != "P5" || !in || max != 255)
-        return std::nullopt;
-    Inked ink;
-    const double pt = 72.0 / dpi;
-    ink.width = w * pt;
-    ink.height = h * pt;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] < 160) {
-                ink.left = std::min(ink.left, x * pt);
-                ink.right = std::max(ink.right, (x + 1) * pt);
-                ink.top = std::min(ink.top, y * pt);
-                ink.bottom = std::max(ink.bottom, (y + 1) * pt);
-            }
-    return ink;
+    EXPECT_NE(Written()[0].filename().string().find("Tax_Bill_1"), std::string::npos) << Written()[0];
 }
 
 // A queue whose driver declares a quarter inch at the sides and half an inch
@@ -366,7 +200,6 @@ TEST_F(CupsQueueTest, TheWidestBillPrintsFittedWithItsInkInsideTheDeclaredArea)
 {
     Execute("Update tbl_Printers set DeviceName = ? where PrinterType in ('TaxBill', 'Report')", {queue_});
     const std::string widest = testsupport::PrepareCountyBill(testsupport::kCountyBillCases[1], kBill);
-    fs::create_directories(pdfFolder_);
     struct Case {
         const char *area;           // left bottom right top, points from the upright sheet's bottom left
         double left, top, right, bottom; // the same as margins, points
@@ -397,7 +230,7 @@ TEST_F(CupsQueueTest, TheWidestBillPrintsFittedWithItsInkInsideTheDeclaredArea)
         EXPECT_EQ(notices, c.top > 36 ? 1 : notices) << ::testing::PrintToString(said);
         EXPECT_LE(notices, 1);
         ASSERT_FALSE(WaitForPdf(since, "BILL # A9999").empty());
-        const std::optional<Inked> ink = InkOf(written_.back());
+        const std::optional<Inked> ink = PdfQueue::InkOf(Written().back());
         ASSERT_TRUE(ink.has_value());
         ASSERT_NEAR(ink->width, 612, 1);
         constexpr double pixel = 0.5;
@@ -406,10 +239,6 @@ TEST_F(CupsQueueTest, TheWidestBillPrintsFittedWithItsInkInsideTheDeclaredArea)
         EXPECT_LE(ink->right, 612 - c.right + pixel);
         EXPECT_LE(ink->bottom, 792 - c.bottom + pixel);
         EXPECT_GT(ink->bottom - ink->top, 600) << "the bill's page is there";
-        // The next case's bill reads the same: this one's file must not be taken for it.
-        for (const fs::path &p : written_)
-            fs::remove(p);
-        written_.clear();
     }
 
     const auto since = fs::file_time_type::clock::now() - 2s;
@@ -422,10 +251,7 @@ TEST_F(CupsQueueTest, TheWidestBillPrintsFittedWithItsInkInsideTheDeclaredArea)
 TEST_F(CupsQueueTest, AJobThatCannotBeSpooledWholeIsNotSent)
 {
     printing::UseSystemPrinters();
-    printing::PrinterObject *queue = nullptr;
-    for (printing::PrinterObject *p : printing::Printers())
-        if (p->DeviceName() == queue_)
-            queue = p;
+    printing::PrinterObject *queue = Queue();
     ASSERT_NE(queue, nullptr);
     const std::string before = Shell("lpstat -W all -o " + queue_).text;
     const int status = fixtures::StatusOfChildOnAFullDisk([&] {
@@ -466,7 +292,6 @@ TEST_F(CupsQueueTest, ALandscapePageFillsTheDeclaredAreaTurnedAsTheSheetIs)
         {"18 18 594 756", 18, 36, 18, 18}, // half an inch at the top only
         {"36 27 594 774", 36, 18, 18, 27}, // half an inch at the left, 3/8 at the bottom
     };
-    fs::create_directories(pdfFolder_);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.area);
         UseDriverArea(c.area);
@@ -485,7 +310,7 @@ TEST_F(CupsQueueTest, ALandscapePageFillsTheDeclaredAreaTurnedAsTheSheetIs)
         queue->EndDoc();
         queue->Orientation(printing::vbPRORPortrait);
         ASSERT_FALSE(WaitForPdf(since, words).empty());
-        const std::optional<Inked> ink = InkOf(written_.back());
+        const std::optional<Inked> ink = PdfQueue::InkOf(Written().back());
         ASSERT_TRUE(ink.has_value());
         ASSERT_NEAR(ink->width, 612, 1) << "the queue prints on the upright sheet";
         constexpr double near = 1.5; // the frame's own width and a pixel

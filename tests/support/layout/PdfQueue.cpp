@@ -22,18 +22,9 @@ namespace testsupport {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-namespace {
-
-struct Output {
-    int status = -1;
-    std::string text;
-};
-
-// A shell command line's exit status and what it wrote, in English and bounded:
-// a print service that stops answering fails the test instead of hanging it.
-Output Shell(const std::string &command)
+ShellOutput Shell(const std::string &command)
 {
-    Output out;
+    ShellOutput out;
     FILE *pipe = popen(("LC_ALL=C timeout 60 " + command + " 2>&1").c_str(), "r");
     if (!pipe)
         return out;
@@ -44,6 +35,8 @@ Output Shell(const std::string &command)
     out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;
 }
+
+namespace {
 
 bool SchedulerRunning() { return Shell("lpstat -r").text.find("scheduler is running") != std::string::npos; }
 
@@ -108,6 +101,27 @@ PdfQueue::~PdfQueue()
     }
 }
 
+printing::PrinterObject *PdfQueue::Printer() const
+{
+    for (printing::PrinterObject *p : printing::Printers())
+        if (p->DeviceName() == name_)
+            return p;
+    return nullptr;
+}
+
+bool PdfQueue::Install(const fs::path &ppd)
+{
+    // The job goes through PostScript on its way to the PDF writer: cairo's
+    // keeps the text readable.
+    const ShellOutput added = Shell("lpadmin -p " + name_ + " -E -v cups-pdf:/ -P " + ppd.string() +
+                                    " -o pdftops-renderer-default=pdftocairo");
+    said_ = added.text;
+    added_ = added_ || added.status == 0;
+    return added.status == 0;
+}
+
+bool PdfQueue::Add() { return Install(kDriver); }
+
 bool PdfQueue::UseDriverArea(const std::string &area)
 {
     const fs::path ppd = fs::temp_directory_path() / (name_ + ".ppd");
@@ -120,14 +134,10 @@ bool PdfQueue::UseDriverArea(const std::string &area)
             out << line << "\n";
         }
     }
-    // The job goes through PostScript on its way to the PDF writer: cairo's
-    // keeps the text readable.
-    const Output added = Shell("lpadmin -p " + name_ + " -E -v cups-pdf:/ -P " + ppd.string() +
-                               " -o pdftops-renderer-default=pdftocairo");
+    const bool added = Install(ppd);
     fs::remove(ppd);
-    added_ = added_ || added.status == 0;
     printing::UseSystemPrinters();
-    return added.status == 0;
+    return added;
 }
 
 std::optional<fs::path> PdfQueue::WaitForPdf(fs::file_time_type since, const std::string &expected)
@@ -140,9 +150,7 @@ std::optional<fs::path> PdfQueue::WaitForPdf(fs::file_time_type since, const std
                 if (entry.path().extension() != ".pdf" || entry.last_write_time(ec) < since ||
                     std::find(written_.begin(), written_.end(), entry.path()) != written_.end())
                     continue;
-                const Output text = Shell("pdftotext '" + entry.path().string() + "' -");
-                if (text.status == 0 &&
-                    std::regex_replace(text.text, std::regex("\\s+"), " ").find(expected) != std::string::npos) {
+                if (TextOf(entry.path()).find(expected) != std::string::npos) {
                     written_.push_back(entry.path());
                     found = entry.path();
                     return true;
@@ -152,6 +160,12 @@ std::optional<fs::path> PdfQueue::WaitForPdf(fs::file_time_type since, const std
         },
         90s);
     return found;
+}
+
+std::string PdfQueue::TextOf(const fs::path &pdf)
+{
+    const ShellOutput text = Shell("pdftotext '" + pdf.string() + "' -");
+    return text.status == 0 ? std::regex_replace(text.text, std::regex("\\s+"), " ") : std::string();
 }
 
 std::optional<Inked> PdfQueue::InkOf(const fs::path &pdf, int page)

@@ -11,7 +11,20 @@
 
 #include <sys/types.h>
 
+namespace printing {
+class PrinterObject;
+}
+
 namespace testsupport {
+
+struct ShellOutput {
+    int status = -1;
+    std::string text;
+};
+
+// A shell command line's exit status and what it wrote, in English and bounded:
+// a print service that stops answering fails the test instead of hanging it.
+ShellOutput Shell(const std::string &command);
 
 // Where a PDF's page marks the paper: the darker pixels' extent, in
 // points from the sheet's top left, and the sheet's size.
@@ -26,6 +39,17 @@ public:
     ~PdfQueue();
 
     const std::string &Name() const { return name_; }
+    // Where the queue writes its PDFs, and those the test has had of it.
+    const std::filesystem::path &Folder() const { return pdfFolder_; }
+    const std::vector<std::filesystem::path> &Written() const { return written_; }
+    // What the service said when the queue was last added.
+    const std::string &Said() const { return said_; }
+    // The program's printer for the queue, or none when it is not listed.
+    printing::PrinterObject *Printer() const;
+
+    // The queue (again) with its driver as it stands; the printers not listed
+    // anew. False when it could not be added.
+    bool Add();
     // The queue again with its driver declaring this printable area for letter
     // paper ("left bottom right top", points from the upright sheet's bottom
     // left); the program's printers listed anew. False when it could not be set.
@@ -36,13 +60,18 @@ public:
     std::optional<std::filesystem::path> WaitForPdf(std::filesystem::file_time_type since, const std::string &expected);
     // The ink of page `page` (from 1).
     static std::optional<Inked> InkOf(const std::filesystem::path &pdf, int page = 1);
+    // A PDF's text, every run of white space one blank; empty when unreadable.
+    static std::string TextOf(const std::filesystem::path &pdf);
 
 private:
+    bool Install(const std::filesystem::path &ppd);
+
     pid_t cupsd_ = 0;
     std::string name_;
     bool added_ = false;
     std::filesystem::path pdfFolder_;
     std::vector<std::filesystem::path> written_;
+    std::string said_;
 };
 
 } // namespace testsupport

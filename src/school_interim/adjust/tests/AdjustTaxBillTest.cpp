@@ -55,6 +55,17 @@ protected:
         dialogs.ExpectMessage({"Adjustment Recorded", kTitle, vbOKOnly});
         driver.Click(form->cmdAccept);
     }
+    // The bill adjusted once, exonerated after: the original and the
+    // adjustment are shown on the way.
+    void ExonerateTheAdjustedBill()
+    {
+        dialogs.ExpectMessage("Original Bill Before Adjustment");
+        dialogs.ExpectMessage("Adjustment Encountered");
+        dialogs.ExpectMessage("Do you want to exonerate this tax bill?", vbYes);
+        dialogs.ExpectMessage({"Adjustment Recorded", kTitle});
+        LookUp(kExonerate, "2");
+        dialogs.Verify();
+    }
     db::Recordset Version(int adjNo)
     {
         return Query("Select * from TCAdjust where BillNo = ? and AdjNo = ?", {kBill, adjNo});
@@ -334,12 +345,7 @@ TEST_F(InterimAdjust, ABillWithoutInterimDateIsExoneratedAndAdjustedWithoutOne)
     ASSERT_FALSE(adjusted.Eof());
     EXPECT_TRUE(adjusted["IntDate"].isNull());
 
-    dialogs.ExpectMessage("Original Bill Before Adjustment");
-    dialogs.ExpectMessage("Adjustment Encountered");
-    dialogs.ExpectMessage("Do you want to exonerate this tax bill?", vbYes);
-    dialogs.ExpectMessage({"Adjustment Recorded", kTitle});
-    LookUp(kExonerate, "2");
-    dialogs.Verify();
+    ExonerateTheAdjustedBill();
     db::Recordset exonerated = Version(1);
     ASSERT_FALSE(exonerated.Eof());
     EXPECT_EQ(exonerated["AdjFlag"].text(), "X");
@@ -362,12 +368,7 @@ TEST_F(InterimAdjust, AVersionCarriesTheInterimDateWhateverItsShape)
         LookUp(kAdjust, "2");
         Retype(form->txtReason, "REVIEW");
         AcceptRecorded();
-        dialogs.ExpectMessage("Original Bill Before Adjustment");
-        dialogs.ExpectMessage("Adjustment Encountered");
-        dialogs.ExpectMessage("Do you want to exonerate this tax bill?", vbYes);
-        dialogs.ExpectMessage({"Adjustment Recorded", kTitle});
-        LookUp(kExonerate, "2");
-        dialogs.Verify();
+        ExonerateTheAdjustedBill();
     };
     for (const char *stored : {"2019-03-01 00:00", "2019-03-01T00:00", "2019-03-01 ", "2019-03-01"}) {
         SCOPED_TRACE(std::string("'") + stored + "'");
