@@ -396,12 +396,7 @@ public:
     bool Reply()
     {
         for (;;) {
-            for (std::size_t nl; (nl = in_.find('\n')) != std::string::npos;) {
-                std::string line = in_.substr(0, nl);
-                in_.erase(0, nl + 1);
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                Hear(watch_.said, line);
+            for (std::string line; HearLine(line);) {
                 if (EndsReply(line)) {
                     lastReply = line;
                     return true;
@@ -438,13 +433,21 @@ private:
         std::size_t n = 0;
         while (curl_easy_recv(h_, piece, sizeof piece, &n) == CURLE_OK && n > 0)
             in_.append(piece, n);
-        for (std::size_t nl; (nl = in_.find('\n')) != std::string::npos;) {
-            std::string line = in_.substr(0, nl);
-            in_.erase(0, nl + 1);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            Hear(watch_.said, line);
+        for (std::string line; HearLine(line);) {
         }
+    }
+    // The next whole line the server sent, heard; false when none is whole yet.
+    bool HearLine(std::string &line)
+    {
+        const std::size_t nl = in_.find('\n');
+        if (nl == std::string::npos)
+            return false;
+        line = in_.substr(0, nl);
+        in_.erase(0, nl + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        Hear(watch_.said, line);
+        return true;
     }
     // Until the connection is ready for `events`, or a short while: the watch
     // is looked at between.
