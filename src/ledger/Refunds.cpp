@@ -75,7 +75,10 @@ std::vector<SavedRefund> RefundsNotMadeUp(const db::Reader &cn)
         AddRow(given[rows["RecNum"].text()], rows);
     rows.Close();
     std::vector<SavedRefund> out;
-    db::Recordset receipts = cn.Execute(std::string(kReceiptColumns) + "order by TCReceipt.Recnum");
+    // Only receipts with a refund or rows of one: the others make up nothing.
+    db::Recordset receipts =
+        cn.Execute(std::string(kReceiptColumns) + "where TCReceipt.Refund <> 0 or TCReceipt.Recnum in "
+                                                  "(Select RecNum from TCRefund) order by TCReceipt.Recnum");
     for (; !receipts.Eof(); receipts.MoveNext()) {
         if (!receipts["Voided"].isNull() || vb::Trim(receipts["Recnum"].text()).empty())
             continue;
@@ -113,10 +116,13 @@ RefundStatus RecordRefund(const Refund &r)
     // A rest given out once is not given out again, by this form or another.
     if (r.Amount > saved->Left())
         return RefundStatus::MoreThanLeft;
+    // The payee's number follows the rows there now: another window may have
+    // added one since this form counted them, and the number is the row's key.
+    const int payee = std::max(r.RecNumID, saved->LastPayee + 1);
     ExecuteSQL("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, Addr2, City, "
                "State, ZipCode, ZipCode2, Desc1, Refund, DisbNum, RDate) "
                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)",
-               {r.Control, r.BillNo, r.AdjNo, r.RecNum, r.RecNumID, r.Map, r.Name, r.Addr1, r.Addr2, r.City, r.State,
+               {r.Control, r.BillNo, r.AdjNo, r.RecNum, payee, r.Map, r.Name, r.Addr1, r.Addr2, r.City, r.State,
                 r.ZipCode, r.ZipCode2, r.Desc1, r.Amount, vb::Date::today()});
     transaction.Commit();
     return RefundStatus::Recorded;

@@ -18,7 +18,8 @@ struct Refund {
     std::string Control, BillNo, Map;
     int AdjNo = 0;
     std::string RecNum;
-    // The payee's number within the receipt: 1 for the first.
+    // The payee's number within the receipt: 1 for the first. Recorded as
+    // given, or after the receipt's rows when one has taken it meanwhile.
     int RecNumID = 1;
     std::string Name, Addr1, Addr2, City, State, ZipCode, ZipCode2;
     // The reason, as typed.

@@ -157,8 +157,15 @@ void frmRefund::Form_Load()
     } else {
         payees_ = 0;
     }
+    ShowLeft(saved);
+}
+
+void frmRefund::ShowLeft(const std::optional<ledger::SavedRefund> &saved)
+{
     const Currency left = saved ? saved->Left() : Currency();
     txtRefundLeft.SetText(ledger::FormatMoney(left > Currency() ? left : Currency()));
+    if (saved)
+        payees_ = std::max(payees_, saved->LastPayee);
 }
 
 std::optional<frmRefund::PaymentView> frmRefund::Payment()
@@ -182,9 +189,11 @@ frmRefund::PaymentView frmRefund::Owner()
             owner.zipCode = a->ZipCode;
             owner.zipCode2 = a->ZipCode2;
         }
-    } catch (const vb::Error &) {
-        // An address that cannot be read is one the rest cannot be mailed to:
-        // the close then asks for a payee.
+    } catch (const vb::Error &e) {
+        // The rest cannot be mailed to an address that cannot be read: the
+        // close then asks for a payee, and the collector is told why.
+        MsgBox(FailureMessage("The owner's address could not be read.", e), vbOKOnly | vbCritical, "Apply Refund");
+        owner.unread = true;
     }
     return owner;
 }
@@ -192,11 +201,7 @@ frmRefund::PaymentView frmRefund::Owner()
 bool frmRefund::ShowRefundLeft()
 {
     try {
-        const std::optional<ledger::SavedRefund> saved = ledger::RefundOfReceipt(gstrLastReceiptNum.str());
-        const Currency left = saved ? saved->Left() : Currency();
-        txtRefundLeft.SetText(ledger::FormatMoney(left > Currency() ? left : Currency()));
-        if (saved)
-            payees_ = std::max(payees_, saved->LastPayee);
+        ShowLeft(ledger::RefundOfReceipt(gstrLastReceiptNum.str()));
         return true;
     } catch (const vb::Error &e) {
         MsgBox(FailureMessage("The refund could not be read.", e), vbOKOnly | vbCritical, "Apply Refund");
@@ -265,6 +270,10 @@ bool frmRefund::Form_QueryUnload()
         return true;
     const PaymentView owner = Owner();
     const std::string amount = ledger::FormatMoney(rest);
+    if (owner.unread) {
+        txtRefund.SetFocus();
+        return false;
+    }
     if (const std::optional<AddressLack> lack =
             PayeeLacks({owner.name, owner.addr1, owner.addr2, owner.city, owner.state, owner.zipCode, owner.zipCode2})) {
         MsgBox(std::string("The owner's address lacks ") + lack->lacks + ", so the rest of the refund, " + amount +
@@ -385,8 +394,11 @@ void ApplyRefundsLeftOver(const std::function<void()> &show)
     std::vector<ledger::SavedRefund> owed;
     try {
         owed = ledger::RefundsNotMadeUp();
-    } catch (const vb::Error &) {
-        return; // Verify Data says so; the start goes on
+    } catch (const vb::Error &e) {
+        // The start goes on; the collector knows to look before refunding.
+        MsgBox(FailureMessage("The refunds left unapplied when the program last ended could not be looked for.", e),
+               vbOKOnly | vbExclamation, "Apply Refund");
+        return;
     }
     for (const ledger::SavedRefund &r : owed) {
         forms::Form *main = App().MainWindow();

@@ -7,6 +7,7 @@
 // are read from the saved receipt (gstrLastReceiptNum), in every edition.
 #include "core/AddressChecks.h"
 #include "core/CommonForm.h"
+#include "ledger/Refunds.h"
 
 #include "vb/Currency.h"
 
@@ -67,6 +68,7 @@ protected:
     struct PaymentView {
         std::string control, map, billNo, adjNo;
         std::string name, addr1, addr2, city, state, zipCode, zipCode2;
+        bool unread = false; // the owner's address could not be read (and the collector was told)
     };
     // Every edition's payment form names these boxes alike; nullopt when the
     // form is not loaded (the start reopening a refund), never loading it.
@@ -89,6 +91,8 @@ private:
     // Reads what the saved receipt has still to give out into txtRefundLeft;
     // false, with the failure said, when it cannot be read.
     bool ShowRefundLeft();
+    // The amount left of a saved refund in its box; the payee count follows its rows.
+    void ShowLeft(const std::optional<ledger::SavedRefund> &saved);
     // The one check of a payee, for Apply's boxes and the owner's address
     // alike: a refund is a cheque mailed to the payee, so a name and a whole
     // mailing address, checked as a bill's address is.

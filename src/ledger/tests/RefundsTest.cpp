@@ -181,5 +181,25 @@ TEST(Refunds, NoMoreIsRecordedThanTheReceiptStillOwes)
     fixtures::CloseProgramDatabase();
 }
 
+// Two windows (or programs) that counted the same rows both give a payee the
+// same number: the second is numbered after the rows there when it records,
+// not refused by the row's key with its money left owed to nobody.
+TEST(Refunds, APayeeNumberTakenMeanwhileGivesTheNextOne)
+{
+    fixtures::TempDatabase db{Edition::County};
+    fixtures::OpenProgramDatabase(db.connectionString());
+    const fixtures::Receipt receipt = AddAReceiptWithARefund();
+    for (const char *name : {"DOE JANE", "ROE RICHARD"}) {
+        Refund refund = PayeeOf(receipt, name);
+        refund.Amount = vb::Currency::fromCents(2500);
+        refund.RecNumID = 1; // as each counted the rows before either recorded
+        EXPECT_EQ(RecordRefund(refund), RefundStatus::Recorded) << name;
+    }
+    EXPECT_EQ(Count("TCRefund where RecNum = ? and RecNumID = 1 and Name = 'DOE JANE'", {receipt.recNum}), 1);
+    EXPECT_EQ(Count("TCRefund where RecNum = ? and RecNumID = 2 and Name = 'ROE RICHARD'", {receipt.recNum}), 1);
+    EXPECT_TRUE(RefundOfReceipt(receipt.recNum)->Left().isZero());
+    fixtures::CloseProgramDatabase();
+}
+
 } // namespace
 } // namespace ledger
