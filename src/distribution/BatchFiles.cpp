@@ -65,7 +65,9 @@ std::string RecordBatchDigest(const std::string &file, const std::string &stamp,
 
 namespace {
 
-enum class Standing { Holds, BatchChanged, FileChanged, NoRecord };
+// Unchecked: the tables could not be read (a lock, a full disk): the file is
+// neither taken as holding its batch nor removed.
+enum class Standing { Holds, BatchChanged, FileChanged, NoRecord, Unchecked };
 
 Standing StandingOf(const std::string &file)
 {
@@ -81,7 +83,7 @@ Standing StandingOf(const std::string &file)
     try {
         return ledger::BatchStamp(stamp.substr(0, stamp.find(' '))) == stamp ? Standing::Holds : Standing::BatchChanged;
     } catch (const vb::Error &) {
-        return Standing::BatchChanged;
+        return Standing::Unchecked;
     }
 }
 
@@ -128,7 +130,9 @@ std::vector<RemovedDistributionFile> RemoveStaleDistributionFiles(const EditionS
     for (const fs::path &path : files) {
         const std::string file = path.string();
         const Standing standing = StandingOf(file);
-        if (standing == Standing::Holds)
+        // A file whose batch could not be looked up is kept: only a batch known
+        // to have changed makes its file stale.
+        if (standing == Standing::Holds || standing == Standing::Unchecked)
             continue;
         const std::string zip = file.substr(0, file.size() - 4) + ".zip";
         const bool hadZip = shell::FileExists(zip);

@@ -125,6 +125,8 @@ void frmRestoreData::cmdRestore_Click()
         MsgBox("Your data has been restored successfully!", vbOKOnly | vbInformation, kTitle);
         if (!restored.removedFiles.empty())
             MsgBox(restored.removedFiles, vbOKOnly | vbInformation, kTitle);
+        if (!restored.flagsRepaired.empty())
+            MsgBox(restored.flagsRepaired, vbOKOnly | vbInformation, kTitle);
         core::TellTextConversion(core::TextConversionMessage(restored.texts));
         Unload();
         return;

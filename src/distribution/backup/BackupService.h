@@ -110,6 +110,7 @@ struct RestoreOutcome {
     std::string lost;                  // the program has no database now: why (the program must end)
     bool reconnected = false;          // the connection was closed and opened again
     std::string removedFiles;          // Restored: the distribution files it removed, and why (empty: none)
+    std::string flagsRepaired;         // Restored: the bills whose flags were set by their rows (empty: none)
     ledger::TitleRows title;           // reconnected: the rows for the main window's title
     ledger::TextConversion texts;      // restored: what the look at its single-byte texts came to
     explicit operator bool() const { return result == RestoreResult::Restored; }

@@ -139,7 +139,7 @@ Refusal AddSpeedIndexes(const WorkingFile &working)
 // that names rows the file does not hold is blank, and a blank adjustment or
 // address-change flag of a bill whose rows are there is "A", so the programs
 // show, price and number the bill by what is on file.
-Refusal SetFlagsByTheirRows(const WorkingFile &working)
+Refusal SetFlagsByTheirRows(const WorkingFile &working, std::string &repaired)
 {
     using ledger::BillFlag;
     auto rowsOf = [](BillFlag flag) {
@@ -154,24 +154,60 @@ Refusal SetFlagsByTheirRows(const WorkingFile &working)
         return flag == BillFlag::PayFlag ? "not " + blank(flag, "") + " and " + column + " <> 'X' collate binary"
                                          : column + " = 'A' collate binary";
     };
-    std::string script = "BEGIN;\n";
+    // Each repair: the bills it changes, the flag's new value, and how the office reads it.
+    struct Repair {
+        std::string column, value, bills, said;
+    };
+    std::vector<Repair> repairs;
     for (BillFlag flag : {BillFlag::AdjFlag, BillFlag::CAddrFlag, BillFlag::PayFlag}) {
         const std::string column = ledger::ColumnOf(flag);
-        script += "Update TCMaster set " + column + " = ' ' where " + flagged(flag) + " and not " + rowsOf(flag) +
-                  ";\n";
+        repairs.push_back({column, " ", "select rowid, BillNo from TCMaster where " + flagged(flag) + " and not " +
+                                            rowsOf(flag),
+                           std::string(column) + " set blank: no " + ledger::TableOf(flag) + " row stands for it"});
         // A blank payment flag over its receipts is the verification's to show, not to guess.
         // From the rows to their bills: a file holds far fewer rows than bills.
         if (flag != BillFlag::PayFlag)
-            script += "Update TCMaster set " + column + " = 'A' where rowid in (select m.rowid from " +
-                      ledger::TableOf(flag) + " r join TCMaster m on m.BillNo = r.BillNo and coalesce(m.Control, '') "
-                      "= coalesce(r.Control, '') where " + blank(flag, "m.") + ");\n";
+            repairs.push_back({column, "A", std::string("select distinct m.rowid, m.BillNo from ") + ledger::TableOf(flag) +
+                                                " r join TCMaster m on m.BillNo = r.BillNo and coalesce(m.Control, '') "
+                                                "= coalesce(r.Control, '') where " + blank(flag, "m."),
+                               std::string(column) + " set to \"A\": its " + ledger::TableOf(flag) +
+                                   " rows are there"});
     }
-    script += "COMMIT;";
+    // What is to change is read first, so that the collector is told which bills;
+    // a file with nothing to repair is not written at all.
+    std::string script;
+    {
+        db::ReadOnlyFile file(working.path.string());
+        for (const Repair &r : repairs) {
+            std::vector<std::vector<std::string>> rows;
+            if (!file.Rows(r.bills, rows))
+                return Refused(RestoreResult::NotCopied, "The backup's bills cannot be read: " + file.Error(),
+                               working.path);
+            if (rows.empty())
+                continue;
+            std::string ids, named;
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                ids += (i ? "," : "") + rows[i][0];
+                if (i < 20)
+                    named += (i ? ", " : "") + vb::Trim(rows[i][1]);
+            }
+            if (rows.size() > 20)
+                named += " and " + std::to_string(rows.size() - 20) + " more";
+            script += "Update TCMaster set " + r.column + " = '" + r.value + "' where rowid in (" + ids + ");\n";
+            repaired += "\r\nBill # " + named + ": " + r.said + ".";
+        }
+    }
+    if (script.empty())
+        return std::nullopt;
     try {
         db::Connection c;
         c.Open(db::fileConnectionString(working.path.string()));
+        db::Transaction transaction(c);
         c.ExecuteNative(script);
+        transaction.Commit();
         c.Close();
+        repaired = "The restored data's bill flags were set by the rows it holds, as Verify Data repairs them:" +
+                   repaired;
         return std::nullopt;
     } catch (const std::exception &e) {
         return Refused(RestoreResult::NotCopied, FailureReason(e), working.path);
@@ -303,9 +339,11 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
         return *refused;
     if (Refusal refused = AskGoOn(goOn))
         return *refused;
-    if (Refusal refused = SetFlagsByTheirRows(working))
-        return *refused;
+    // After the indexes: the repair looks bills up by their number.
     if (Refusal refused = AddSpeedIndexes(working))
+        return *refused;
+    std::string flagsRepaired;
+    if (Refusal refused = SetFlagsByTheirRows(working, flagsRepaired))
         return *refused;
     if (Refusal refused = AskGoOn(goOn))
         return *refused;
@@ -342,6 +380,7 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
     }
     RestoreOutcome restored;
     restored.removedFiles = RemovedFilesMessage(RemoveStaleDistributionFiles(settings), RemovedBy::Restore);
+    restored.flagsRepaired = flagsRepaired;
     restored.reconnected = true;
     restored.title = reopen.title;
     restored.texts = reopen.texts;

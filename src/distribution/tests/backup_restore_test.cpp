@@ -1261,8 +1261,16 @@ TEST_P(RestoreValueTest, TheFlagsOfARestoredFileStandForTheRowsItHolds)
     form.txtFileName.SetText("FLAGS.BKP");
     AnyMessages any;
     driver.Click(form.cmdRestore);
-    ASSERT_EQ(any.messages.size(), 2u);
+    ASSERT_EQ(any.messages.size(), 3u);
     EXPECT_EQ(any.messages[1].prompt, kRestored);
+    // The collector is told which bills' flags changed, each under its repair.
+    const std::string &told = any.messages[2].prompt;
+    for (const auto &[billNo, repair] : std::vector<std::pair<std::string, std::string>>{
+             {moved, "CAddrFlag set to \"A\""}, {adjusted, "AdjFlag set to \"A\""}, {flaggedMoved, "CAddrFlag set blank"},
+             {flaggedAdjusted, "AdjFlag set blank"}, {flaggedPaid, "PayFlag set blank"}}) {
+        const std::string line = "Bill # " + vb::Trim(billNo) + ": " + repair;
+        EXPECT_NE(told.find(line), std::string::npos) << line << "\n" << told;
+    }
     auto flag = [&](const char *column, const std::string &billNo) {
         return fixtures::FirstValue(db.path(), std::string("select ") + column + " from TCMaster where BillNo = '" +
                                                    billNo + "'");
