@@ -283,6 +283,12 @@ TEST_P(DistributionTransfer, AFileWrittenBeforeItsBatchChangedIsNotSent)
     // A file that still holds its batch stays through the clearing, and nothing is said.
     EXPECT_EQ(RemovedFilesMessage(RemoveStaleDistributionFiles(ProgramEdition()), distribution::RemovedBy::Restore), "");
     EXPECT_TRUE(fs::exists(Dist("txt")));
+    // Nor does one whose batch cannot be looked up (its table cannot be read): it is
+    // not known to be stale.
+    gcnWritable.ExecuteNative("Alter table TCDistribution rename to TCDistributionAway");
+    EXPECT_TRUE(RemoveStaleDistributionFiles(ProgramEdition()).empty());
+    gcnWritable.ExecuteNative("Alter table TCDistributionAway rename to TCDistribution");
+    EXPECT_TRUE(fs::exists(Dist("txt")));
 }
 
 TEST_P(DistributionTransfer, ARefusedMailKeepsTheFormOpenAndSaysWhy)
