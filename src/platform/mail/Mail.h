@@ -34,6 +34,10 @@ struct ServerSettings {
     std::string Account;                 // empty: no authentication
     std::string Sender;                  // the envelope and From address
     std::filesystem::path PasswordFile;  // needed when Account is set
+    // How a refusal names the setting that gave PasswordFile ("password_file on
+    // line 6 of quarvel-R.ini"): a file not found is named by it, never by what
+    // was written, which may be the password itself.
+    std::string PasswordFileSetting = "password_file";
     // A relative PasswordFile or CaFile is taken from this folder.
     std::filesystem::path Folder;
     // A send gives up after the server has been silent this long: it said
@@ -76,9 +80,10 @@ struct OutcomeUnknown : MailError {
 // its line end; a relative path is taken from `folder`. Refused (MailError)
 // when the file is missing, not a plain file, not owned by this account,
 // readable or writable by anyone else, or its first line is empty. A missing
-// file written without a folder part is not named: what stands there may be
-// the password itself.
-std::string ReadPasswordFile(const std::filesystem::path &path, const std::filesystem::path &folder = {});
+// file is named only by `setting`, never by what was written: that may be the
+// password itself, or hold it.
+std::string ReadPasswordFile(const std::filesystem::path &path, const std::filesystem::path &folder = {},
+                             std::string_view setting = "password_file");
 
 // The address for SMTP: blanks trimmed and an address-type prefix "smtp:" (any
 // case) taken off.

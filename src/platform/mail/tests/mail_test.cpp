@@ -276,35 +276,39 @@ TEST_F(MailTest, APasswordFileIsReadWithoutItsByteOrderMarkAndLineEndAndAnEmptyO
     EXPECT_EQ(tls.Transcript().find("second"), std::string::npos);
 }
 
-// password_file set to the password itself: a word without a folder part that
-// names no file is not shown; a path that names none is.
-TEST_F(MailTest, APasswordFileNotFoundIsNamedOnlyWhenItLooksLikeAPath)
+// password_file set to the password itself, or to a path that holds it
+// ("pw/<the password>"): a file not found is refused naming the setting and its
+// line, never what was written, whatever its form.
+TEST_F(MailTest, APasswordFileNotFoundIsNamedBySettingAndLineNeverByItsValue)
 {
     settings.Account = "collector";
     settings.Folder = folder;
-    struct Case {
-        const char *what;
-        fs::path written;
-        bool shown;
-    } cases[] = {
-        {"the password itself", "s3cret-Pass", false},
-        {"the password itself, with a dot", "s3cret.Pass!", false},
-        {"a name in a folder", "keys/mail.pw", true},
-        {"a whole path", folder / "mail.pw", true},
+    settings.PasswordFileSetting = "password_file on line 6 of " + (folder / "quarvel-R.ini").string();
+    const fs::path written[] = {
+        "s3cret-Pass",                  // the password itself
+        "s3cret.Pass!",                 // the same, with a dot
+        "pw/s3cret-Pass",               // the password as a file's name in a folder
+        "keys/mail.pw",                 // a name in a folder
+        folder / "s3cret-Pass",         // a whole path ending in the password
+        "/nowhere-s3cret/mail.pw",      // a whole path whose folder holds it
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        settings.PasswordFile = c.written;
+    for (const fs::path &w : written) {
+        SCOPED_TRACE(w.string());
+        settings.PasswordFile = w;
         mail::Session s;
         try {
             s.SignOn(settings);
             ADD_FAILURE() << "signed on";
         } catch (const mail::MailError &e) {
             const std::string text = e.what();
-            EXPECT_EQ(text.find(c.written.filename().string()) != std::string::npos, c.shown) << text;
-            EXPECT_NE(text.find(c.shown ? "cannot be found" : "password_file names the file"), std::string::npos)
+            EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+            EXPECT_EQ(text.find(w.string()), std::string::npos) << text;
+            EXPECT_NE(text.find("The mail setting " + settings.PasswordFileSetting + " names no file that can be found"),
+                      std::string::npos)
                 << text;
+            EXPECT_NE(text.find("never the password itself"), std::string::npos) << text;
         }
+        EXPECT_FALSE(s.SignedOn());
     }
     // A relative name is taken from the folder.
     Write("mail.pw", "s3cret-Pass\n");
@@ -514,7 +518,7 @@ TEST_F(MailTest, ASilentServerEndsTheSendAndOnlyOneThatHadTheWholeTextMayHaveTak
         bool handedOver;
         const char *said;          // part of a refusal
     } cases[] = {
-        {"silent from the start", 1, 0, false, "the mail server 127.0.0.1 did not answer"},
+        {"silent from the start", 1, 0, false, "the mail server 127.0.0.1 said nothing at port"},
         {"silent before the recipient is taken", 4, 0, false, "stopped answering"},
         // Its system holds the rest of a text of 1 MB, the final "." never
         // handed over: nothing was delivered.
@@ -813,8 +817,8 @@ TEST_F(MailTest, EveryPointAndWayAServerCanEndTheLinkSaysWhatBecameOfTheMessage)
         {"hung up before it said anything", "hung up before it took the message"},
         // Reset as it is taken, the connection may not have been made at all.
         {"hung up before it said anything|could not be reached", "hung up before it took the message"},
-        {"did not answer", "stopped answering"},
-        {"did not answer", "stopped answering"},
+        {"said nothing at port", "stopped answering"},
+        {"said nothing at port", "stopped answering"},
         {"never finished its greeting", "had not taken it after 6 seconds"},
     };
     const std::size_t kB = 1000;
