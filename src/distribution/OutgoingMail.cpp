@@ -59,8 +59,12 @@ mail::ServerSettings ServerSettingsFrom(const SettingsFile &file, Mailbox to)
         throw mail::MailError("The mail setting security=" + m.Security + " is not none, starttls or tls.");
     s.Account = m.Account;
     s.Sender = m.Sender;
-    // As written: the mail names a password file only as far as it looks like one.
+    // As written, and named by its line: what is written there may be the password.
     s.PasswordFile = m.PasswordFile;
+    for (const SettingsFile::Line &line : file.Lines())
+        if (line.setting && line.section == "mail" && line.key == "password_file")
+            s.PasswordFileSetting = "password_file on line " + std::to_string(line.number) + " of " +
+                                    InstallationSettingsPath().string();
     s.CaFile = m.CaFile;
     s.Folder = ProgramFolder();
     return s;

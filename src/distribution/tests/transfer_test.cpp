@@ -171,7 +171,11 @@ TEST_P(DistributionTransfer, NothingGoesToAnAddressNobodySet)
         {"the password in place of its file's name",
          "[mail]\n" + server + "sender=collector@office.example\ncounty_office=county@office.example\naccount=collector\n"
          "password_file = s3cret\n",
-         "The mail password file that password_file names cannot be found in " + Folder() + "."},
+         "The mail setting password_file on line 7 of " + ini + " names no file that can be found"},
+        {"the password as a file in a folder",
+         "[mail]\n" + server + "sender=collector@office.example\ncounty_office=county@office.example\naccount=collector\n"
+         "password_file = pw/s3cret\n",
+         "The mail setting password_file on line 7 of " + ini + " names no file that can be found"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -173,7 +173,7 @@ bool Smtp::Greeting()
     if (!ReadReply("greeting"))
         return false;
     said_.greeted = true;
-    answered_ = "after its greeting";
+    answered_ = "after its greeting (\"" + Shown(lines.back()) + "\")";
     return NothingOutOfTurnIn("greeting");
 }
 
@@ -188,7 +188,7 @@ bool Smtp::Command(const std::string &line, std::string step, std::string shown)
     answered_ = "in its answer to " + shown;
     if (!ReadReply(step))
         return false;
-    answered_ = "after its answer to " + shown;
+    answered_ = "after its answer to " + shown + " (\"" + Shown(lines.back()) + "\")";
     return NothingOutOfTurnIn(step);
 }
 
@@ -221,7 +221,7 @@ bool Smtp::TextReply()
     answered_ = "in its answer to the message";
     if (!ReadReply("data"))
         return false;
-    answered_ = "after its answer to the message";
+    answered_ = "after its answer to the message (\"" + Shown(lines.back()) + "\")";
     // More than the one reply: what the server meant by it cannot be known.
     if (!NothingOutOfTurnIn("end"))
         return false;

@@ -189,9 +189,16 @@ bool Link::StartTls(const std::string &host, const std::filesystem::path &caFile
         SSL_set1_host(ssl_, host.c_str());
         SSL_ctrl(ssl_, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name, const_cast<char *>(host.c_str()));
     }
+    // The handshake's bytes are the server's and ours: they are no silence.
+    BIO *wire = SSL_get_rbio(ssl_);
+    uint64_t moved = BIO_number_read(wire) + BIO_number_written(wire);
     for (;;) {
         ERR_clear_error();
         const int r = SSL_connect(ssl_);
+        if (const uint64_t now = BIO_number_read(wire) + BIO_number_written(wire); now != moved) {
+            moved = now;
+            watch_.Moved();
+        }
         if (r == 1) {
             watch_.Moved();
             return true;

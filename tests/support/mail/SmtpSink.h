@@ -207,6 +207,16 @@ public:
         stallAfter_ = bytes;
         stallMs_ = milliseconds;
     }
+    // At step n of the next conversations (as RefuseStep counts them) the sink
+    // says `line` as well, out of turn: in the same write as its first answer to
+    // the step, after that answer or before it; 0 says none.
+    void SayOutOfTurnAt(int n, const std::string &line, bool beforeTheAnswer)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        strayStep_ = n;
+        stray_ = line;
+        strayBefore_ = beforeTheAnswer;
+    }
     // QUIT is answered this many milliseconds late, unless the client has gone
     // by then; also in silence.
     void HoldGoodbye(int milliseconds) { goodbyeMs_ = milliseconds; }
@@ -367,6 +377,13 @@ private:
         if (lateMs_ > 0)
             ::usleep(useconds_t(lateMs_) * 1000);
         std::string t = s + "\r\n";
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (strayStep_ > 0 && steps_ == strayStep_ && !strayDone_) {
+                strayDone_ = true;
+                t = strayBefore_ ? stray_ + "\r\n" + t : t + stray_ + "\r\n";
+            }
+        }
         if (c.ssl)
             SSL_write(c.ssl, t.data(), int(t.size()));
         else
@@ -491,6 +508,10 @@ private:
         bool authed = false;
         bool counting = true, broken = false;
         steps_ = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            strayDone_ = false;
+        }
         switch (Step(counting, broken)) {
         case Answer::HangUp: return;
         case Answer::Reset: return Reset(c);
@@ -578,7 +599,8 @@ private:
             } else if (cmd == "DATA") {
                 Say(c, "354 End data with <CR><LF>.<CR><LF>");
                 std::string data;
-                while (ReadLine(c, buffer, line) && line != ".") {
+                bool ended = false; // the final "." read
+                while (ReadLine(c, buffer, line) && !(ended = line == ".")) {
                     data += (line.rfind("..", 0) == 0 ? line.substr(1) : line) + "\r\n";
                     if (hangUpInData_ > 0 && data.size() >= hangUpInData_)
                         return;
@@ -603,9 +625,11 @@ private:
                         return;
                     }
                 }
+                // A client that went before the final "." sent no message.
+                if (!ended)
+                    return;
                 m.data = data;
-                if (line == ".")
-                    sawDot_ = true;
+                sawDot_ = true;
                 if (const Answer a = Step(counting, broken); a != Answer::Go) {
                     if (a == Answer::HangUp)
                         return;
@@ -666,6 +690,9 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> refuseAuth_{false}, refuseRecipient_{false}, requireAuth_{false};
     std::atomic<int> refuseStep_{0}, steps_{0};
+    int strayStep_ = 0; // under mutex_, with the three below
+    std::string stray_;
+    bool strayBefore_ = false, strayDone_ = false;
     std::atomic<bool> hangUp_{false}, stepRefused_{false}, serving_{false};
     std::thread thread_;
     std::mutex mutex_;

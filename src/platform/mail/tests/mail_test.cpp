@@ -970,3 +970,139 @@ TEST_F(MailTest, EveryPointAndWayAServerCanEndTheLinkSaysWhatBecameOfTheMessage)
         }
     }
 }
+
+// A line the server sends out of turn, at every step of the conversation, in
+// clear text and over STARTTLS with a sign-on: with the step's answer, after it
+// or before it, in one write. However it reads (a second answer, or one that
+// takes the place of the true one), the conversation ends there: before the
+// final "." the message was not sent, after it the message may have arrived;
+// never is it said sent. Nothing of the password follows a line out of turn.
+TEST_F(MailTest, ALineTheServerSendsOutOfTurnAtAnyStepEndsTheConversation)
+{
+    using testing_smtp::SinkEnd;
+    struct Server {
+        const char *name;
+        SinkTls tls;
+        bool account;
+        std::vector<const char *> steps; // the final "." last
+    };
+    const Server servers[] = {
+        {"plain", SinkTls::None, false, {"greeting", "EHLO", "MAIL", "RCPT", "DATA", "final ."}},
+        {"STARTTLS with an account",
+         SinkTls::StartTls,
+         true,
+         {"greeting", "EHLO", "STARTTLS", "EHLO over TLS", "AUTH", "MAIL", "RCPT", "DATA", "final ."}},
+    };
+    const char *strays[] = {"250 2.0.0 OK stray", "554 5.0.0 stray refusal", "hello there"};
+    const fs::path password = Write("mail.pw", "s3cret-Pass\n");
+    const fs::path zip = Write("a.zip", Binary(3000));
+    enum Outcome { Sent, NotSent, MayHaveArrived };
+    for (const Server &server : servers) {
+        for (std::size_t step = 1; step <= server.steps.size(); ++step) {
+            for (const char *stray : strays) {
+                for (bool before : {false, true}) {
+                    SCOPED_TRACE(std::string(server.name) + ", " + server.steps[step - 1] + ", \"" + stray + "\" " +
+                                 (before ? "before" : "after") + " the answer");
+                    SmtpSink sink(server.tls);
+                    sink.SayOutOfTurnAt(int(step), stray, before);
+                    mail::ServerSettings over = settings;
+                    over.Port = sink.port();
+                    over.CaFile = sink.CertificateFile();
+                    if (server.account) {
+                        over.Account = "collector";
+                        over.PasswordFile = password;
+                        sink.RequireAuth(true);
+                    }
+                    Outcome outcome = Sent;
+                    std::string text;
+                    mail::Session s;
+                    s.SignOn(over);
+                    ComposeOne(s, zip);
+                    try {
+                        s.Send();
+                    } catch (const mail::OutcomeUnknown &e) {
+                        outcome = MayHaveArrived;
+                        text = e.what();
+                    } catch (const mail::MailError &e) {
+                        outcome = NotSent;
+                        text = e.what();
+                    }
+                    sink.WaitIdle();
+                    const bool last = step == server.steps.size();
+                    EXPECT_EQ(outcome, last ? MayHaveArrived : NotSent) << text;
+                    EXPECT_EQ(sink.Messages().size(), last ? 1u : 0u);
+                    // The line is shown, or the refusal it carries.
+                    EXPECT_NE(text.find(stray), std::string::npos) << text;
+                    EXPECT_EQ(text.find("Weird"), std::string::npos) << text;
+                    const std::string wire = sink.Transcript();
+                    EXPECT_EQ(wire.find("s3cret"), std::string::npos);
+                    if (server.account && step < 5) {
+                        EXPECT_EQ(wire.find("AUTH"), std::string::npos) << "signed on after a line out of turn";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A stray "250" with the answer to DATA, and the message then refused: it was
+// not sent, whichever answer the stray could be taken for.
+TEST_F(MailTest, AStray250WithTheAnswerToDataAndARefusalOfTheMessageIsNotSent)
+{
+    sink.SayOutOfTurnAt(5, "250 2.0.0 OK", false);
+    sink.RefuseStep(6);
+    const std::string said = Refusal(Write("a.zip", "zip"));
+    EXPECT_NE(said.find("said \"250 2.0.0 OK\" after its answer to DATA (\"354 "), std::string::npos) << said;
+    sink.WaitIdle();
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_FALSE(sink.SawFinalDot()) << "the text went on after a line out of turn";
+}
+
+// The security setting that does not fit the port: said as what happened and
+// what to write, without a word of the encryption library's.
+TEST_F(MailTest, ASecuritySettingThatDoesNotFitThePortSaysWhatToWrite)
+{
+    settings.SilenceSeconds = 2;
+    SmtpSink tlsAtOnce(SinkTls::Implicit);
+    struct Case {
+        const char *what;
+        int port;
+        mail::Security security;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"security=tls at a port that speaks in clear", sink.port(), mail::Security::Tls,
+         {"answered at port " + std::to_string(sink.port()) + " without encryption", "write security=starttls"}},
+        {"security=starttls at a port that speaks TLS at once", tlsAtOnce.port(), mail::Security::StartTls,
+         {"said nothing at port " + std::to_string(tlsAtOnce.port()) + " in 2 seconds",
+          "if port " + std::to_string(tlsAtOnce.port()) + " is one, write security=tls"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        mail::ServerSettings over = settings;
+        over.Port = c.port;
+        over.security = c.security;
+        over.CaFile = tlsAtOnce.CertificateFile();
+        const std::string said = [&] {
+            mail::Session s;
+            s.SignOn(over);
+            ComposeOne(s, Write("a.zip", "zip"));
+            try {
+                s.Send();
+            } catch (const mail::OutcomeUnknown &e) {
+                ADD_FAILURE() << e.what();
+            } catch (const mail::MailError &e) {
+                return std::string(e.what());
+            }
+            return std::string();
+        }();
+        EXPECT_EQ(said.rfind("The message was not sent: ", 0), 0u) << said;
+        for (const std::string &part : c.said)
+            EXPECT_NE(said.find(part), std::string::npos) << part << " in " << said;
+        for (const char *libraryWord : {"SSL", "ssl", "routines", "error:"})
+            EXPECT_EQ(said.find(libraryWord), std::string::npos) << said;
+    }
+    sink.WaitIdle();
+    tlsAtOnce.WaitIdle();
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_TRUE(tlsAtOnce.Messages().empty());
+}
