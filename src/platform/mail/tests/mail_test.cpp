@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -1105,4 +1107,121 @@ TEST_F(MailTest, ASecuritySettingThatDoesNotFitThePortSaysWhatToWrite)
     tlsAtOnce.WaitIdle();
     EXPECT_TRUE(sink.Messages().empty());
     EXPECT_TRUE(tlsAtOnce.Messages().empty());
+}
+
+namespace {
+
+std::string Hex(std::string_view bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (char c : bytes) {
+        out += digits[static_cast<unsigned char>(c) >> 4];
+        out += digits[static_cast<unsigned char>(c) & 15];
+    }
+    return out;
+}
+
+// The message as a standard MIME parser reads it (python3's email package):
+// "subject", "display", "address", "filename", "text", "attachment", each
+// hex-encoded; empty when python3 is not there.
+std::map<std::string, std::string> AsAStandardParserReadsIt(const fs::path &folder, const std::string &data)
+{
+    const fs::path message = folder / "message.eml", script = folder / "parse.py", out = folder / "parsed.txt";
+    std::ofstream(message, std::ios::binary) << data;
+    std::ofstream(script) << R"(import email, email.policy, sys
+msg = email.message_from_bytes(open(sys.argv[1], 'rb').read(), policy=email.policy.default)
+to = msg['to'].addresses[0]
+text = next(p for p in msg.walk() if p.get_content_type() == 'text/plain')
+part = next(p for p in msg.walk() if p.get_content_disposition() == 'attachment')
+with open(sys.argv[2], 'w') as out:
+    for key, value in [('subject', str(msg['subject']).encode()), ('display', to.display_name.encode()),
+                       ('address', to.addr_spec.encode()), ('filename', part.get_filename().encode()),
+                       ('text', text.get_content().replace('\r\n', '\n').encode()), ('attachment', part.get_content()),
+                       ('defects', ' '.join(type(d).__name__ for p in msg.walk() for d in p.defects).encode())]:
+        out.write(key + ' ' + value.hex() + '\n')
+)";
+    const std::string command = "python3 '" + script.string() + "' '" + message.string() + "' '" + out.string() + "'";
+    std::map<std::string, std::string> parsed;
+    if (std::system(command.c_str()) != 0)
+        return parsed;
+    std::ifstream in(out);
+    for (std::string key, hex; in >> key;) {
+        hex.clear();
+        if (in.peek() == ' ')
+            in.get();
+        if (in.peek() != '\n')
+            in >> hex;
+        parsed[key] = hex;
+    }
+    return parsed;
+}
+
+} // namespace
+
+// Letters beyond ASCII in the subject, the recipient's name and the
+// attachment's name, and note text of any line length: the message goes out in
+// ASCII alone, every line within 998 octets, and a standard parser reads back
+// exactly what was composed.
+TEST_F(MailTest, AStandardParserReadsBackEveryHeaderNameAndTextAsComposed)
+{
+    if (std::system("python3 -c 'import email' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3 is not installed";
+    std::string umlauts;
+    for (int i = 0; i < 40; ++i)
+        umlauts += "Müller-Straße ✓ ";
+    struct Case {
+        const char *what;
+        std::string subject, display, attachmentName, text;
+    } cases[] = {
+        {"ASCII as it stands", "County Distribution #05 - District 13-0", "County \"Office\" \\ North",
+         "County-130-05.zip", "County Distribution #05 - District 13-0\n.a line with a dot\n"},
+        {"letters beyond ASCII, long", "Verteilung #05 – Bezirk " + umlauts, "Kreisbüro Nord – Übersicht",
+         "Übersicht-" + umlauts + ".zip",
+         "Grüße aus dem Büro\n" + std::string(5000, 'x') + "\n. dot first\ntrailing blanks   \nequals = sign\r\nend"},
+        {"a long ASCII subject and a name with a quote", std::string(1200, 's'), "plain", "a\"b.zip",
+         std::string(2000, '=') + "\n"},
+    };
+    const std::string bytes = Binary(3000);
+    const fs::path attachment = Write("a.zip", bytes);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        mail::Session s;
+        s.SignOn(settings);
+        s.Compose();
+        s.SetSubject(c.subject);
+        s.SetNoteText(c.text);
+        s.SetAttachment(attachment, c.attachmentName);
+        s.SetRecipientAddress("distributions@county.example");
+        s.SetRecipientDisplayName(c.display);
+        const std::size_t before = sink.Messages().size();
+        ASSERT_NO_THROW(s.Send());
+        sink.WaitIdle();
+        ASSERT_EQ(sink.Messages().size(), before + 1);
+        const std::string data = sink.Messages().back().data;
+        for (std::size_t b = 0; b < data.size();) {
+            const std::size_t e = data.find("\r\n", b);
+            ASSERT_NE(e, std::string::npos);
+            EXPECT_LE(e - b, 998u) << data.substr(b, 80);
+            b = e + 2;
+        }
+        EXPECT_TRUE(std::all_of(data.begin(), data.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+            << "a byte beyond ASCII went out as it stands";
+
+        std::string text = c.text;
+        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+            text.erase(at, 1);
+        // The line end before a part's boundary belongs to the boundary.
+        if (text.back() == '\n')
+            text.pop_back();
+        auto parsed = AsAStandardParserReadsIt(folder, data);
+        ASSERT_FALSE(parsed.empty()) << "the parser did not read it";
+        EXPECT_EQ(parsed["subject"], Hex(c.subject));
+        EXPECT_EQ(parsed["display"], Hex(c.display));
+        EXPECT_EQ(parsed["address"], Hex("distributions@county.example"));
+        EXPECT_EQ(parsed["filename"], Hex(c.attachmentName));
+        EXPECT_EQ(parsed["text"], Hex(text));
+        EXPECT_EQ(parsed["attachment"], Hex(bytes));
+        EXPECT_EQ(parsed["defects"], "") << "the parser found the message at fault";
+    }
 }
