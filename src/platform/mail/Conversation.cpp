@@ -252,7 +252,9 @@ bool Hello(Smtp &smtp, Link &link, Said &said)
         return false;
     }
     for (std::size_t i = 1; i < smtp.lines.size(); ++i) {
-        std::string keyword = Lower(Trim(std::string_view(smtp.lines[i]).substr(4)));
+        if (smtp.lines[i].size() <= 4)
+            continue;
+        std::string keyword(Trim(std::string_view(smtp.lines[i]).substr(4)));
         for (char &c : keyword)
             c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
         if (keyword == "STARTTLS")
@@ -294,7 +296,7 @@ Opened SignOn(Smtp &smtp, Encryption encryption, const std::string &account, con
     bool signedOn = false;
     if (byChallenge) {
         signedOn = smtp.Ask("AUTH CRAM-MD5", "auth", "AUTH CRAM-MD5", 334) &&
-                   secret(CramMd5(account, password, Base64Decoded(smtp.lines.back().substr(4))), 2);
+                   secret(CramMd5(account, password, Base64Decoded(std::string_view(smtp.lines.back()).substr(3))), 2);
     } else if (Offers(said, "LOGIN")) {
         signedOn = smtp.Ask("AUTH LOGIN", "auth", "AUTH LOGIN", 334) && secret(account, 334) && secret(password, 2);
     } else if (Offers(said, "PLAIN")) {
