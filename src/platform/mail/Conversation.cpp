@@ -91,6 +91,7 @@ void Smtp::HearEarly(std::string_view step)
         said_.refusal = Shown(line);
         // Early, it answers nothing in particular, but in the text: the message.
         said_.refusedStep = line.rfind("530", 0) == 0 ? "auth" : step == "data" ? "data" : "";
+        said_.refusedWhen = answered_;
         return;
     }
     said_.outOfTurn = Shown(line);
@@ -146,6 +147,7 @@ bool Smtp::ReadReply(const std::string &step)
         said_.refusal = Shown(lines.back());
         // 530 refuses a command for want of a sign-on.
         said_.refusedStep = code == 530 ? "auth" : step;
+        said_.refusedWhen.clear();
     }
     return true;
 }
@@ -163,6 +165,7 @@ void Smtp::LastWords(const std::string &step)
         if (Refusal(line)) {
             said_.refusal = Shown(line);
             said_.refusedStep = step;
+            said_.refusedWhen.clear();
         }
     }
 }

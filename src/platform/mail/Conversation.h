@@ -22,6 +22,7 @@ struct Said {
     std::vector<std::string> mechanisms; // the sign-on's ways the last EHLO's answer offered
     std::string refusal;     // "550 5.1.1 ... User unknown", the last 4xx/5xx line
     std::string refusedStep; // what the refusal answered: "rcpt", "mail", "data", "auth"...
+    std::string refusedWhen; // a refusal out of turn: what had last been answered when it came
     std::string outOfTurn;   // a line the server sent out of turn, or one that is no reply
     std::string outOfTurnAfter; // what had last been answered when it came: "its greeting", "DATA"...
     bool noReply = false;       // outOfTurn is no reply line at all

@@ -139,6 +139,8 @@ std::string NotSentText(const Ending &e)
             return notSent + "the mail server refused the sender " + e.from + " (" + reply + ").";
         if (said.refusedStep == "auth")
             return notSent + "the mail server refused the sign-on (" + reply + ").";
+        if (!said.refusedWhen.empty())
+            return notSent + "the mail server said " + reply + " " + said.refusedWhen + ", out of turn.";
         return notSent + "the mail server said " + reply;
     }
     case Ended::OutOfTurn:
