@@ -359,7 +359,17 @@ TEST_F(MailTest, NoServerMissingAttachmentOrNoSignOnFail)
     mail::Session closed;
     closed.SignOn(settings);
     ComposeOne(closed, Write("a.zip", "zip"));
-    EXPECT_THROW(closed.Send(), mail::MailError);
+    try {
+        closed.Send();
+        ADD_FAILURE() << "sent";
+    } catch (const mail::OutcomeUnknown &e) {
+        ADD_FAILURE() << e.what();
+    } catch (const mail::MailError &e) {
+        EXPECT_NE(std::string(e.what()).find("could not be reached: nothing takes connections at its port 1. Check "
+                                             "the server and the port in the mail settings."),
+                  std::string::npos)
+            << e.what();
+    }
 
     mail::ServerSettings bad = settings;
     bad.Sender = " ";
@@ -427,7 +437,10 @@ TEST_F(MailTest, OverTlsTheAccountSignsOnOnlyWithACertificateItTrusts)
                 s.Send();
                 ADD_FAILURE() << "sent to a server whose certificate nobody trusts";
             } catch (const mail::MailError &e) {
-                EXPECT_NE(std::string(e.what()).find("certificate"), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("its certificate is signed by no authority this machine trusts"),
+                          std::string::npos)
+                    << e.what();
+                EXPECT_NE(std::string(e.what()).find("ca_file"), std::string::npos) << e.what();
             }
         }
         tls.WaitIdle();
