@@ -122,7 +122,10 @@ public:
     // in any way (closed, reset, silent, cancelled, out of time) before the
     // server said whether it took it. A message whose final "." never went to
     // the connection is not sent, whatever the server's system acknowledged.
-    // A message the server took is sent: its goodbye is not waited for.
+    // A message the server took is sent: its goodbye is not waited for. Each
+    // command gets exactly its one reply read; a line the server sends out of
+    // turn ends the conversation, MailError before the final "." went to the
+    // connection, OutcomeUnknown after.
     // Over a connection that is not encrypted an
     // account signs on only by challenge (CRAM-MD5): a server that would take the
     // password itself in plain text is refused before it is sent.
