@@ -1013,6 +1013,23 @@ TEST_F(MailTest, ALineTheServerSendsOutOfTurnAtAnyStepEndsTheConversation)
     const fs::path zip = Write("a.zip", Binary(3000));
     enum Outcome { Sent, NotSent, MayHaveArrived };
     for (const Server &server : servers) {
+        // The steps as the server counts them in a whole conversation: none is left out.
+        {
+            SmtpSink sink(server.tls);
+            mail::ServerSettings over = settings;
+            over.Port = sink.port();
+            over.CaFile = sink.CertificateFile();
+            if (server.account) {
+                over.Account = "collector";
+                over.PasswordFile = password;
+            }
+            mail::Session s;
+            s.SignOn(over);
+            ComposeOne(s, zip);
+            EXPECT_NO_THROW(s.Send());
+            sink.WaitIdle();
+            EXPECT_EQ(std::size_t(sink.StepsSeen()), server.steps.size()) << server.name;
+        }
         for (std::size_t step = 1; step <= server.steps.size(); ++step) {
             for (const char *stray : strays) {
                 for (bool before : {false, true}) {
