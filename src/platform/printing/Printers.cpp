@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace printing {
 
@@ -420,6 +421,13 @@ constexpr std::array<MediaOption, 2> mediaOptions{{
     {vbPRPSLegal, "na_legal_8.5x14in"},
 }};
 
+// What every job asks of the queue so that it prints each page at its size:
+// no scaling of the queue's own, whatever its defaults.
+constexpr std::array<std::pair<const char *, const char *>, 2> kAsItIs{{
+    {"print-scaling", "none"},
+    {"fit-to-page", "false"},
+}};
+
 std::string IppText(ipp_t *response, const char *name)
 {
     ipp_attribute_t *attr = response ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr;
@@ -584,7 +592,10 @@ private:
     }
 
     // The job with its name, its paper and its orientation stated, portrait
-    // too, so that a queue set up for another program's labels decides nothing.
+    // too, so that a queue set up for another program's labels decides nothing;
+    // and printed as it is: a queue whose own default is to scale a page to its
+    // area would shrink it once more after the printer object's fit, smaller
+    // than the collector was told.
     void submit()
     {
         const Page &page = *first_;
@@ -599,6 +610,8 @@ private:
         for (const DuplexOption &d : duplexOptions)
             if (d.code == job_.duplex)
                 count = cupsAddOption("sides", d.sides, count, &options);
+        for (const auto &[name, value] : kAsItIs)
+            count = cupsAddOption(name, value, count, &options);
         const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name_.c_str(), QFile::encodeName(doc_.file->fileName()).constData(),
                                        title.c_str(), count, options);
         cupsFreeOptions(count, options);
