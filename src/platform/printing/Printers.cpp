@@ -70,6 +70,9 @@ PageGeometry geometryOf(const Page &page, const Backend &backend)
     return g;
 }
 
+// The device sets the printable area's origin at whole points (Qt rounds the
+// margins so); the geometries hand it whole points (marginInward), so the
+// origin is exactly where the page was laid out.
 QPageLayout layoutFor(const Page &page, const PageGeometry &g)
 {
     const bool landscape = page.orientation == vbPRORLandscape;
@@ -493,10 +496,10 @@ public:
         if (paint.isEmpty())
             return paper;
         PageGeometry g = paper;
-        g.left = paint.left() * 20;
-        g.top = paint.top() * 20;
-        g.width = paint.width() * 20;
-        g.height = paint.height() * 20;
+        g.left = marginInward(paint.left() * kTwipsPerPoint);
+        g.top = marginInward(paint.top() * kTwipsPerPoint);
+        g.width = paper.paperWidth - g.left - marginInward(paper.paperWidth - paint.right() * kTwipsPerPoint);
+        g.height = paper.paperHeight - g.top - marginInward(paper.paperHeight - paint.bottom() * kTwipsPerPoint);
         return g;
     }
 

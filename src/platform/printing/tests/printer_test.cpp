@@ -693,6 +693,42 @@ TEST_F(PrinterTest, TheFitIsToldOnceForTheJobAndOnlyForPagesThatNeedIt)
     EXPECT_EQ(p.FitNotice(), "");
 }
 
+// A driver declaring its margins in fractions of a point (11.62 pt): the
+// area is taken inward to whole points at every edge, upright and turned,
+// never outward, so what lies on the area prints inside the driver's margins.
+TEST_F(PrinterTest, MarginsInFractionsOfAPointAreTakenInward)
+{
+    using M = RecordingPrinter::Margins;
+    struct Case {
+        M margins;
+        double left, top, right, bottom; // the area's margins, twips
+    } cases[] = {
+        {{232.4, 232.4, 232.4, 232.4}, 240, 240, 240, 240},
+        {{360, 720.5, 359.9, 1079.99}, 360, 740, 360, 1080},
+        {{240, 360, 380.01, 0.2}, 240, 360, 400, 20},
+    };
+    for (const Case &c : cases) {
+        for (const int orientation : {vbPRORPortrait, vbPRORLandscape}) {
+            SCOPED_TRACE(::testing::Message() << c.margins.left << " " << c.margins.top << " " << c.margins.right
+                                              << " " << c.margins.bottom << " orientation " << orientation);
+            InstallRecordingPrinters({{"Fractions", true, c.margins}});
+            PrinterObject &p = prt();
+            p.Orientation(orientation);
+            p.Print("X");
+            p.EndDoc();
+            const Page &page = onlyJob().pages.at(0);
+            const bool landscape = orientation == vbPRORLandscape;
+            const double left = landscape ? c.bottom : c.left, top = landscape ? c.left : c.top;
+            const double right = landscape ? c.top : c.right, bottom = landscape ? c.right : c.bottom;
+            EXPECT_DOUBLE_EQ(page.marginLeft, left);
+            EXPECT_DOUBLE_EQ(page.marginTop, top);
+            EXPECT_DOUBLE_EQ(page.paperWidth - page.marginLeft - page.width, right);
+            EXPECT_DOUBLE_EQ(page.paperHeight - page.marginTop - page.height, bottom);
+            EXPECT_DOUBLE_EQ(p.ScaleWidth(), page.width);
+        }
+    }
+}
+
 // A landscape page takes the upright margins turned a quarter turn
 // anticlockwise, as the print service turns the page onto the sheet: its left
 // is the upright bottom, its top the upright left, its right the upright top

@@ -88,3 +88,37 @@ TEST_F(QueueTest, AQueueThatScalesByDefaultPrintsThePageAsItIs)
 }
 
 } // namespace
+
+namespace {
+
+// A driver declaring its margins in fractions of a point: the program is
+// given the area taken inward to whole points, and a frame drawn round it
+// prints inside what the driver declares, at the whole points it was given.
+TEST_F(QueueTest, MarginsInFractionsOfAPointPrintInsideTheDeclaredArea)
+{
+    ASSERT_TRUE(queue_->UseDriverArea("11.62 11.62 600.38 780.38")) << queue_->Said();
+    PrinterObject *p = queue_->Printer();
+    ASSERT_NE(p, nullptr);
+    EXPECT_DOUBLE_EQ(p->ScaleWidth(), (612 - 2 * 12) * 20);
+    EXPECT_DOUBLE_EQ(p->ScaleHeight(), (792 - 2 * 12) * 20);
+    const auto since = fs::file_time_type::clock::now() - 2s;
+    p->DocumentName("Fractions");
+    p->Line(Point{0, 0}, Point{p->ScaleWidth(), p->ScaleHeight()}, B);
+    p->CurrentX(1000);
+    p->CurrentY(1000);
+    p->Print("MARGINS IN FRACTIONS");
+    p->EndDoc();
+    const std::optional<fs::path> pdf = queue_->WaitForPdf(since, "MARGINS IN FRACTIONS");
+    ASSERT_TRUE(pdf.has_value()) << "no PDF in " << queue_->Folder();
+    const std::optional<Inked> ink = PdfQueue::InkOf(*pdf);
+    ASSERT_TRUE(ink.has_value());
+    constexpr double pixel = 0.5;
+    EXPECT_GE(ink->left, 11.62 - pixel);
+    EXPECT_GE(ink->top, 11.62 - pixel);
+    EXPECT_LE(ink->right, 612 - 11.62 + pixel);
+    EXPECT_LE(ink->bottom, 792 - 11.62 + pixel);
+    EXPECT_NEAR(ink->left, 12, 1);
+    EXPECT_NEAR(ink->width - ink->right, 12, 1);
+}
+
+} // namespace
