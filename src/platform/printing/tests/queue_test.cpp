@@ -73,7 +73,7 @@ TEST_F(QueueTest, AQueueThatScalesByDefaultPrintsThePageAsItIs)
         p->CurrentY(1000);
         const std::string words = std::string("PRINTED AS IT IS ") + c.setting;
         p->Print(words);
-        p->EndDoc();
+        EXPECT_EQ(p->EndDoc(), "") << "the program's page lies inside: it is not fitted";
         const std::optional<fs::path> pdf = queue_->WaitForPdf(since, words);
         ASSERT_TRUE(pdf.has_value()) << "no PDF in " << queue_->Folder();
         const std::optional<Inked> ink = PdfQueue::InkOf(*pdf);
@@ -107,7 +107,7 @@ TEST_F(QueueTest, MarginsInFractionsOfAPointPrintInsideTheDeclaredArea)
     p->CurrentX(1000);
     p->CurrentY(1000);
     p->Print("MARGINS IN FRACTIONS");
-    p->EndDoc();
+    (void)p->EndDoc();
     const std::optional<fs::path> pdf = queue_->WaitForPdf(since, "MARGINS IN FRACTIONS");
     ASSERT_TRUE(pdf.has_value()) << "no PDF in " << queue_->Folder();
     const std::optional<Inked> ink = PdfQueue::InkOf(*pdf);
