@@ -245,25 +245,37 @@ struct PrinterObject::Impl {
         return current;
     }
 
-    // The current page is done: to the device once its document's fit is known.
+    // The current page is done: to the device once its document's fit is
+    // known. The device begins the job at its first drawn page all the same,
+    // so that one that cannot take it says so before the run goes on.
     void finishPage()
     {
-        if (!current.items.empty())
+        const bool drawn = !current.items.empty();
+        if (drawn)
             lastItems = current.items.size();
         fit.add(std::move(current));
         current = JobPage{};
-        guarded([&] { send(fit.ready(*backend)); });
+        guarded([&] {
+            if (drawn)
+                begin();
+            send(fit.ready(*backend));
+        });
+    }
+
+    void begin()
+    {
+        if (sending)
+            return;
+        job.documentName = documentName;
+        job.duplex = s.duplex;
+        backend->beginJob(job);
+        sending = true;
     }
 
     void send(const std::vector<JobPage> &finished)
     {
         for (const JobPage &pg : finished) {
-            if (!sending) {
-                job.documentName = documentName;
-                job.duplex = s.duplex;
-                backend->beginJob(job);
-                sending = true;
-            }
+            begin();
             backend->sendPage(pg);
         }
     }
