@@ -171,13 +171,70 @@ JobFit::Group &JobFit::groupOf(const Page &page)
     return groups_.back();
 }
 
+JobFit::Face &JobFit::faceOf(const Font &font)
+{
+    if (lastFace_ && lastFace_->font == font)
+        return *lastFace_;
+    for (const auto &f : faces_)
+        if (f->font == font)
+            return *(lastFace_ = f.get());
+    if (faces_.size() >= kFacesKept) {
+        faces_.clear();
+        lastFace_ = nullptr;
+    }
+    faces_.push_back(std::make_unique<Face>(font, twipMetrics(toQFont(font))));
+    return *(lastFace_ = faces_.back().get());
+}
+
+// Where a text of printable ASCII marks the page across, from each letter's
+// advance and side bearings (the printer shapes without kerning): the ink of
+// its letters and the room they take. None for another text.
+std::optional<std::pair<double, double>> JobFit::acrossOf(const Item &it, Face &face)
+{
+    double pen = it.pageX, left = 1e300, right = -1e300;
+    for (const char ch : it.text) {
+        const int c = static_cast<unsigned char>(ch) - Face::kFirst;
+        if (c < 0 || c >= Face::kCount)
+            return std::nullopt;
+        Face::Letter &l = face.letters[std::size_t(c)];
+        if (!l.known) {
+            const QChar q(ch);
+            l = {face.metrics.horizontalAdvance(q), face.metrics.leftBearing(q), face.metrics.rightBearing(q), true};
+        }
+        if (ch != ' ') {
+            left = std::min({left, pen, pen + l.leftBearing});
+            right = std::max({right, pen + l.advance, pen + l.advance - l.rightBearing});
+        }
+        pen += l.advance;
+    }
+    if (!it.transparent) {
+        left = std::min(left, it.pageX);
+        right = std::max(right, it.pageX + it.width);
+    }
+    if (left > right)
+        return std::pair{it.pageX, it.pageX}; // blanks alone mark nothing
+    return std::pair{left, right};
+}
+
 // Whether every item the reader needs lies inside `region`: most by their
-// generous bounds alone, a text whose bound crosses an edge by its ink.
+// generous bounds alone; a text whose bound crosses an edge by its letters'
+// bearings where it crosses at a side, by its ink where it crosses above or
+// below (the first and last lines of a page).
 bool JobFit::within(const Page &page, const QRectF &region)
 {
     for (const Item &it : page.items) {
-        if (IsMark(it) || region.contains(boundOf(it)))
+        if (IsMark(it))
             continue;
+        const QRectF bound = boundOf(it);
+        if (region.contains(bound))
+            continue;
+        if (it.kind == ItemKind::Text && bound.top() >= region.top() && bound.bottom() <= region.bottom()) {
+            if (const auto across = acrossOf(it, faceOf(it.font))) {
+                if (across->first < region.left() || across->second > region.right())
+                    return false;
+                continue;
+            }
+        }
         const std::optional<QRectF> ink = inkOf(it);
         if (ink && !region.contains(*ink))
             return false;
@@ -191,13 +248,7 @@ std::optional<QRectF> JobFit::inkOf(const Item &it)
         return boundOf(it);
     if (it.kind != ItemKind::Text)
         return std::nullopt;
-    const Font &f = it.font;
-    std::string key = f.family + "|" + std::to_string(f.size) + (f.bold ? "b" : "") + (f.italic ? "i" : "") +
-                      (f.underline ? "u" : "") + (f.strikethru ? "s" : "");
-    auto m = metrics_.find(key);
-    if (m == metrics_.end())
-        m = metrics_.emplace(std::move(key), std::make_unique<QFontMetricsF>(twipMetrics(toQFont(f)))).first;
-    return textInk(it, *m->second);
+    return textInk(it, faceOf(it.font).metrics);
 }
 
 std::optional<QRectF> JobFit::exactExtent(const Page &page)

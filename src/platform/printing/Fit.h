@@ -25,7 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace printing {
@@ -82,8 +82,24 @@ private:
         std::string margins;
     };
     std::vector<Told> told_;
-    // Metrics of the fonts measured to the letter, kept from page to page.
-    std::unordered_map<std::string, std::unique_ptr<QFontMetricsF>> metrics_;
+    // The fonts measured to the letter, kept from page to page (a few: a
+    // document prints in a handful).
+    struct Face {
+        Face(const Font &f, const QFontMetricsF &m) : font(f), metrics(m) {}
+        Font font;
+        QFontMetricsF metrics;
+        static constexpr int kFirst = 0x20, kCount = 0x7F - 0x20;
+        struct Letter {
+            double advance = 0, leftBearing = 0, rightBearing = 0;
+            bool known = false;
+        };
+        std::array<Letter, kCount> letters{};
+    };
+    static constexpr std::size_t kFacesKept = 16;
+    Face &faceOf(const Font &font);
+    std::optional<std::pair<double, double>> acrossOf(const Item &item, Face &face);
+    std::vector<std::unique_ptr<Face>> faces_;
+    Face *lastFace_ = nullptr;
 };
 
 } // namespace printing
