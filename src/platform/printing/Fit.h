@@ -75,7 +75,7 @@ private:
     std::deque<Held> held_;
     std::size_t heldDrawn_ = 0;
     bool decided_ = false;
-    std::vector<Group> groups_;
+    std::deque<Group> groups_; // a deque: a group keeps its place as others come
     // Per fitted page sent: the fit and the margins that made it, for the notice.
     struct Told {
         PageFit fit;

@@ -223,7 +223,7 @@ public:
     // PrinterError when the device could not print the job whole; nothing of it
     // is printed then. Returns what the collector is to be told of the job's
     // fit, one text for the whole job ("" when every page printed as drawn):
-    // every print path says it (core::SayPrinterFit) before its "Printing
+    // every print path tells it to the collector before its "Printing
     // Complete.".
     [[nodiscard]] std::string EndDoc();
     void KillDoc();                    // discards the job: nothing of it is printed

@@ -713,6 +713,42 @@ TEST_F(PrinterTest, ThePagesOfADocumentTakeOneFitToldOnceForTheJob)
     EXPECT_EQ(p.EndDoc(), "");
 }
 
+// A job whose pages change paper or orientation is two documents to the fit:
+// the pages of each take their own, each of them kept inside its area.
+TEST_F(PrinterTest, ThePagesOfEachOrientationTakeTheirOwnFit)
+{
+    using M = RecordingPrinter::Margins;
+    InstallRecordingPrinters({{"Office MFP", true, M{360, 720, 360, 720}}});
+    PrinterObject &p = prt();
+    p.FontName("ARIAL");
+    p.FontSize(9);
+    for (const int orientation : {vbPRORPortrait, vbPRORLandscape, vbPRORPortrait}) {
+        p.Orientation(orientation);
+        p.CurrentX(1000);
+        p.CurrentY(0);
+        p.Print("Heading");
+        p.CurrentX(p.ScaleWidth() - 500);
+        p.CurrentY(p.ScaleHeight() - 100);
+        p.Print(orientation == vbPRORPortrait ? "Past the bottom" : "Past the bottom and the right");
+        p.NewPage();
+    }
+    const std::string notice = p.EndDoc();
+    ASSERT_EQ(RecordedJobs().size(), 1u);
+    const Job &job = RecordedJobs()[0];
+    ASSERT_EQ(job.pages.size(), 3u);
+    for (const Page &pg : job.pages) {
+        ASSERT_TRUE(pg.fit.has_value()) << pg.number;
+        for (const Item &it : pg.items) {
+            EXPECT_GE(it.pageX, pg.areaLeft - 1) << pg.number << " " << it.text;
+            EXPECT_LE(it.pageX + it.width, pg.areaLeft + pg.width + 1) << pg.number << " " << it.text;
+        }
+    }
+    EXPECT_EQ(job.pages[0].fit->scale, job.pages[2].fit->scale);
+    EXPECT_EQ(job.pages[0].fit->offsetX, job.pages[2].fit->offsetX);
+    EXPECT_NE(job.pages[0].fit->offsetX, job.pages[1].fit->offsetX);
+    EXPECT_NE(notice.find(": 3 pages were fitted onto what it prints, "), std::string::npos) << notice;
+}
+
 // A long job is held back only so far: the fit decided from its first pages
 // holds for the pages after them that it brings inside, and a later page that
 // reaches farther is fitted anew from there on, the notice naming the
