@@ -28,6 +28,7 @@ using core::CommonForm;
 using core::FailureMessage;
 using core::FailureReason;
 using core::FormatRight;
+using core::SayPrinterFit;
 using core::SelectPrinterByRole;
 using core::gcnDatabase;
 
@@ -358,10 +359,11 @@ void MortgageForm::RunUpdate()
     }
     mbRunning = false;
     printing::PrinterObject &printer = printing::Printer();
+    std::string fitted;
     try {
         if (!mbFirstErrorLine)
             printer.NewPage();
-        printer.EndDoc();
+        fitted = printer.EndDoc();
     } catch (const vb::Error &e) {
         // The postings are committed: only the report is missing.
         ReportNotPrinted("The payments of this file were posted and recorded, but the error report was not printed.",
@@ -369,6 +371,7 @@ void MortgageForm::RunUpdate()
         Unload();
         return;
     }
+    SayPrinterFit(fitted, kTitle);
     MsgBox("Update Complete", vbOKOnly, kTitle);
     mbBusy = false;
     Unload();
@@ -398,16 +401,18 @@ std::string MortgageForm::EndReportWith(const std::string &line)
     // The records refused up to here are on the report, and its last line says
     // where the run stopped, so the collector knows which records to look at.
     printing::PrinterObject &p = printing::Printer();
+    std::string fitted;
     try {
         StartErrorLine();
         // The message names the whole reason; the report keeps its line on the page.
         p.Print(reports::CutToWidth(p, line, p.ScaleWidth() - 100));
         p.NewPage();
-        p.EndDoc();
+        fitted = p.EndDoc();
     } catch (const vb::Error &e) {
         p.KillDoc();
         return "\r\nThe error report was not printed.\r\n" + FailureReason(e);
     }
+    SayPrinterFit(fitted, kTitle);
     return {};
 }
 

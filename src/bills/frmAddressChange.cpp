@@ -27,6 +27,7 @@ using core::CommonForm;
 using core::FailureMessage;
 using core::FailureReason;
 using core::HandOffs;
+using core::SayPrinterFit;
 using core::LookUpOrClear;
 using core::SelectPrinterByRole;
 using core::ShowBillHistory;
@@ -446,6 +447,7 @@ void frmAddressChange::cmdPrintLabel_Click()
     printing::PrinterObject &p = printing::Printer();
     // Named as every job is, for the queue's list and the PDF printer's file.
     p.DocumentName("Address Label " + vb::Trim(txtBillNo.Text()));
+    std::string fitted;
     try {
         p.Print(txtNewName.Text());
         p.Print(txtNewAddr1.Text());
@@ -453,13 +455,14 @@ void frmAddressChange::cmdPrintLabel_Click()
         p.Print(vb::Trim(txtNewCity.Text()) + ", " + cboNewState.Text() + ".  " + txtNewZipCode.Text());
         p.Print("");
         p.Print("");
-        p.EndDoc();
+        fitted = p.EndDoc();
     } catch (const std::exception &e) {
         p.KillDoc();
         MsgBox(FailureMessage("The label was not printed.", e), vbOKOnly | vbCritical, "Change Address");
         busy(false);
         return;
     }
+    SayPrinterFit(fitted, "Change Address");
     MsgBox("Label Printed.", vbOKOnly, "Change Address");
     busy(false);
 }

@@ -95,9 +95,9 @@ std::string FailureMessage(const std::string &notDone, const std::exception &e)
     return notDone + "\r\n" + FailureReason(e);
 }
 
-void SayPrinterFit(const std::string &title)
+void SayPrinterFit(const std::string &notice, const std::string &title)
 {
-    if (const std::string notice = printing::Printer().FitNotice(); !notice.empty())
+    if (!notice.empty())
         forms::MsgBox(notice, forms::vbOKOnly | forms::vbInformation, title);
 }
 

@@ -26,9 +26,9 @@ bool IsPrintRefusal(const std::exception &e);
 // `notDone` ("The payment was not saved."), then why and what to do, a line each.
 std::string FailureMessage(const std::string &notDone, const std::exception &e);
 
-// Where the current printer fitted the job it just ended to its margins, says
-// so and by how much, under `title`: once for the job, before its "Printing
-// Complete.".
-void SayPrinterFit(const std::string &title);
+// What a job's EndDoc said of its fit (where the printer fitted it to its
+// margins, and by how much), told under `title`: once for the job, before its
+// "Printing Complete."; nothing when it printed as drawn.
+void SayPrinterFit(const std::string &notice, const std::string &title);
 
 } // namespace core

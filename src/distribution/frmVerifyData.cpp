@@ -28,6 +28,7 @@ using core::CommonForm;
 using core::FailureMessage;
 using core::FailureReason;
 using core::PrinterCheck;
+using core::SayPrinterFit;
 using core::SelectPrinterByRole;
 using core::SetFlag;
 using core::gcnDatabase;
@@ -563,13 +564,15 @@ void frmVerifyData::cmdVerify_Click()
         EndUnreported(stopped, "Repairs made before it stopped:");
         return;
     }
+    std::string fitted;
     try {
-        p.EndDoc();
+        fitted = p.EndDoc();
     } catch (const std::exception &e) {
         // The checks ran whole; the printer did not take their report.
         EndUnreported(FailureMessage("The data verification report was not printed.", e), "Repairs made:");
         return;
     }
+    SayPrinterFit(fitted, kTitle);
     if (mProblems == 0)
         MsgBox("Data Integrity Check Completed Succesfully!", vbOKOnly | vbInformation, kTitle);
     else

@@ -223,7 +223,7 @@ void BillLookupForm::cmdOK_Click()
     printing::Printer().SheetPlacement(true);
 
     // Nothing of a bill that cannot be printed whole is sent.
-    std::string failure;
+    std::string failure, fitted;
     try {
         failure = ReadPrintValues();
         if (failure.empty()) {
@@ -232,7 +232,7 @@ void BillLookupForm::cmdOK_Click()
             PrintCollectorCopy();
             PrintBillMailer();
             printing::Printer().NewPage();
-            printing::Printer().EndDoc();
+            fitted = printing::Printer().EndDoc();
         }
     } catch (const std::exception &e) {
         failure = FailureReason(e);
@@ -244,7 +244,7 @@ void BillLookupForm::cmdOK_Click()
         return;
     }
 
-    SayPrinterFit(mTitles.complete);
+    SayPrinterFit(fitted, mTitles.complete);
     MsgBox("Printing Complete.", vbOKOnly, mTitles.complete);
     cmdClearScreen_Click();
     mbBusy = false;

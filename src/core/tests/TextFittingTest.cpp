@@ -61,7 +61,7 @@ TEST_F(TextFittingTest, AWordWiderThanItsRoomBreaksAndKeepsEveryLetter)
         auto &p = Printer();
         const double room = 2000;
         const int lines = c.print(p, 500, c.text, room);
-        p.EndDoc();
+        (void)p.EndDoc();
         const Job &job = RecordedJobs().back();
         EXPECT_TRUE(job.cuts.empty());
         std::string printed;
@@ -88,7 +88,7 @@ TEST_F(TextFittingTest, ALineThatFitsSmallerStaysWhole)
     const double room = p.TextWidth(text) - 10;
     EXPECT_EQ(core::PrintWrapped(p, 500, text, room), 1);
     EXPECT_EQ(core::PrintPacked(p, 500, text, room), 1);
-    p.EndDoc();
+    (void)p.EndDoc();
     const Job &job = RecordedJobs().back();
     EXPECT_TRUE(job.cuts.empty());
     for (const Item &it : job.pages.front().items)
@@ -143,7 +143,7 @@ TEST_F(TextFittingTest, NoHelperPartsTheBytesOfALetter)
                 ASSERT_TRUE(IsUtf8(text));
                 auto &p = Printer();
                 print(p, 500, text, room);
-                p.EndDoc();
+                (void)p.EndDoc();
                 const Job &job = RecordedJobs().back();
                 std::string printed;
                 for (const Item &it : job.pages.front().items)
@@ -201,7 +201,7 @@ TEST_F(TextFittingTest, EveryKindOfBlankBreaksALineBetweenWords)
                 text += (text.empty() ? "" : blank) + std::string(word);
             auto &p = Printer();
             EXPECT_GT(print(p, 500, text, 2600), 1);
-            p.EndDoc();
+            (void)p.EndDoc();
             std::vector<std::string> printed;
             for (const Item &it : RecordedJobs().back().pages.front().items)
                 if (it.kind == ItemKind::Text)

@@ -2,7 +2,9 @@
 
 #include "printing/Printer.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace printing {
 
@@ -43,13 +45,21 @@ PageGeometry laserGeometry(int paperSize, int orientation)
     throw vb::Error(InvalidPropertyValue, "Invalid property value");
 }
 
+double marginInward(double twips)
+{
+    // A hair's tolerance: a margin stated in hundredths of a millimetre lands a
+    // rounding error off its whole point.
+    return std::max(0.0, std::ceil(twips / kTwipsPerPoint - 1e-6) * kTwipsPerPoint);
+}
+
 PageGeometry declaredArea(const PageGeometry &paper, const UprightMargins &m, int orientation)
 {
     const bool landscape = orientation == vbPRORLandscape;
     PageGeometry g = paper;
-    g.left = landscape ? m.bottom : m.left;
-    g.top = landscape ? m.left : m.top;
-    const double right = landscape ? m.top : m.right, bottom = landscape ? m.right : m.bottom;
+    g.left = marginInward(landscape ? m.bottom : m.left);
+    g.top = marginInward(landscape ? m.left : m.top);
+    const double right = marginInward(landscape ? m.top : m.right),
+                 bottom = marginInward(landscape ? m.right : m.bottom);
     g.width = g.paperWidth - g.left - right;
     g.height = g.paperHeight - g.top - bottom;
     return g;

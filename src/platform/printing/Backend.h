@@ -60,11 +60,18 @@ struct UprightMargins {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The device places a page's printable area by whole points of the paper:
+// a margin in a fraction of a point is taken to the next whole point inward,
+// so that what is laid out on the area never lands past the driver's margin.
+inline constexpr double kTwipsPerPoint = 20;
+double marginInward(double twips);
+
 // The printable area of `paper` (laserGeometry's) inside the driver's upright
 // margins. A landscape page is turned onto the upright sheet a quarter turn
 // anticlockwise, as the print service turns it (its top runs down the sheet's
 // left edge): its left margin is the upright bottom, its top the upright left,
-// its right the upright top and its bottom the upright right.
+// its right the upright top and its bottom the upright right. Each margin is
+// taken inward to a whole point (marginInward).
 PageGeometry declaredArea(const PageGeometry &paper, const UprightMargins &upright, int orientation);
 
 } // namespace printing

@@ -125,6 +125,9 @@ struct Page {
     double paperHeight = 0;
     double marginLeft = 0;
     double marginTop = 0;
+    // Laid out on the PDF printer's area to keep its place on the sheet
+    // (PrinterObject::SheetPlacement), not on this printer's own.
+    bool keepsSheet = false;
     // Set where the printer fitted the page onto its printable area; the
     // items' page positions are then the fitted ones.
     std::optional<PageFit> fit;

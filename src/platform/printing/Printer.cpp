@@ -1,6 +1,7 @@
 #include "printing/Printer.h"
 
 #include "Backend.h"
+#include "Fit.h"
 #include "QtSupport.h"
 
 #include <QGuiApplication>
@@ -118,9 +119,6 @@ struct PrinterObject::Impl {
     JobPage current;      // the page being drawn
     std::size_t lastItems = 0; // on the page sent last: a report's next page holds about as many
     int pages = 0;        // pages begun
-    // Finished pages never drawn on, held until a drawn page follows: a job that
-    // never draws sends nothing, and a last empty page is no sheet.
-    std::vector<JobPage> blanks;
     bool sending = false; // the device has begun the job
     std::string documentName;
     // Cuts since the last job ended, for a device that keeps them: a text may be
@@ -128,11 +126,9 @@ struct PrinterObject::Impl {
     std::vector<Cut> cuts;
     // The texts being printed are a rule or a cut line (PrintRule).
     bool ruling = false;
-    // How the job's pages were fitted so far, and what the last job that
-    // ended whole said of it.
-    std::vector<PageFit> fits;
-    std::array<double, 4> fitMargins{};
-    std::string fitNotice;
+    // The fit of the job's pages onto the printable area; it holds pages
+    // back until their document's fit is known.
+    JobFit fit;
 
     mutable std::optional<PageGeometry> geometry;
     // The job keeps its place on the sheet: it is laid out on the PDF printer's geometry.
@@ -222,6 +218,7 @@ struct PrinterObject::Impl {
         page.paperHeight = device.paperHeight;
         page.marginLeft = device.left;
         page.marginTop = device.top;
+        page.keepsSheet = onSheet;
         page.areaLeft = device.left - layout().left;
         page.areaTop = device.top - layout().top;
     }
@@ -241,41 +238,46 @@ struct PrinterObject::Impl {
             job.deviceName = backend->deviceName();
             jobOpen = true;
             pages = 0;
-            blanks.clear();
-            fits.clear();
+            fit.clear();
             sending = false;
             startPage();
         }
         return current;
     }
 
-    // The current page is done: to the device once something is drawn.
+    // The current page is done: to the device once its document's fit is
+    // known. The device begins the job at its first drawn page all the same,
+    // so that one that cannot take it says so before the run goes on.
     void finishPage()
     {
-        if (current.items.empty()) {
-            blanks.push_back(std::move(current));
-            return;
-        }
-        guarded([&] {
-            fitToArea(current);
-            if (!sending) {
-                job.documentName = documentName;
-                job.duplex = s.duplex;
-                backend->beginJob(job);
-                sending = true;
-            }
-            sendBlanks();
-            backend->sendPage(current);
-        });
-        lastItems = current.items.size();
+        const bool drawn = !current.items.empty();
+        if (drawn)
+            lastItems = current.items.size();
+        fit.add(std::move(current));
         current = JobPage{};
+        guarded([&] {
+            if (drawn)
+                begin();
+            send(fit.ready(*backend));
+        });
     }
 
-    void sendBlanks()
+    void begin()
     {
-        for (const JobPage &blank : blanks)
-            backend->sendPage(blank);
-        blanks.clear();
+        if (sending)
+            return;
+        job.documentName = documentName;
+        job.duplex = s.duplex;
+        backend->beginJob(job);
+        sending = true;
+    }
+
+    void send(const std::vector<JobPage> &finished)
+    {
+        for (const JobPage &pg : finished) {
+            begin();
+            backend->sendPage(pg);
+        }
     }
 
     // A device that fails part-way prints nothing of the job.
@@ -425,191 +427,6 @@ struct PrinterObject::Impl {
         s.currentY = y2;
     }
 
-    // The margins of the page's printer at each edge, twips: left, top, right, bottom.
-    static std::array<double, 4> marginsOf(const JobPage &pg)
-    {
-        return {pg.marginLeft, pg.marginTop, pg.paperWidth - pg.marginLeft - pg.width,
-                pg.paperHeight - pg.marginTop - pg.height};
-    }
-
-    // "0.50 in at the top and 0.50 in at the bottom": the printer's margins at
-    // the edges the texts reached past.
-    static std::string edgesText(const std::array<double, 4> &margins, const std::array<double, 4> &past)
-    {
-        static constexpr std::array<const char *, 4> edges{"left", "top", "right", "bottom"};
-        std::string parts;
-        int count = 0, edgesPast = 0;
-        for (int i : {1, 3, 0, 2})
-            edgesPast += past[std::size_t(i)] > kSlack;
-        for (int i : {1, 3, 0, 2}) {
-            if (past[std::size_t(i)] <= kSlack)
-                continue;
-            char part[48];
-            std::snprintf(part, sizeof part, "%.2f in at the %s", margins[std::size_t(i)] / 1440, edges[std::size_t(i)]);
-            parts += std::string(count == 0 ? "" : count + 1 == edgesPast ? " and " : ", ") + part;
-            ++count;
-        }
-        return parts;
-    }
-
-    // How far past the printable area a text may reach before the page is fitted.
-    static constexpr double kSlack = 1;
-
-    // Where the items the reader needs mark the page: each text over its ink
-    // and across the room its letters take (its blanks too where it paints
-    // its cell white), each picture over its rectangle; none on a page of marks.
-    static std::optional<QRectF> neededExtent(const JobPage &pg)
-    {
-        std::optional<QRectF> extent;
-        std::unordered_map<std::string, QFontMetricsF> metrics;
-        for (const Item &it : pg.items) {
-            if (IsMark(it))
-                continue;
-            std::optional<QRectF> box;
-            if (it.kind == ItemKind::Picture) {
-                box = QRectF(QPointF(it.pageX, it.pageY), QPointF(it.pageX2, it.pageY2)).normalized();
-            } else {
-                const Font &f = it.font;
-                const std::string key = f.family + "|" + std::to_string(f.size) + (f.bold ? "b" : "") +
-                                        (f.italic ? "i" : "") + (f.underline ? "u" : "") + (f.strikethru ? "s" : "");
-                auto m = metrics.find(key);
-                if (m == metrics.end())
-                    m = metrics.emplace(key, twipMetrics(toQFont(f))).first;
-                box = textExtent(it, m->second);
-            }
-            if (box)
-                extent = extent ? extent->united(*box) : *box;
-        }
-        return extent;
-    }
-
-    static std::optional<QRectF> textExtent(const Item &it, const QFontMetricsF &m)
-    {
-        if (!it.transparent)
-            return QRectF(it.pageX, it.pageY, it.width, it.height)
-                .united(m.tightBoundingRect(toQString(it.text)).translated(it.pageX, it.pageY + it.ascent));
-        const std::size_t first = it.text.find_first_not_of(' ');
-        if (first == std::string::npos)
-            return std::nullopt;
-        const std::size_t last = it.text.find_last_not_of(' ');
-        QRectF ink = m.tightBoundingRect(toQString(it.text)).translated(it.pageX, it.pageY + it.ascent);
-        if (ink.isEmpty())
-            return std::nullopt;
-        const std::string_view text(it.text);
-        const double x0 = it.pageX + m.horizontalAdvance(toQString(text.substr(0, first)));
-        const double x1 = it.pageX + m.horizontalAdvance(toQString(text.substr(0, last + 1)));
-        ink.setLeft(std::min(ink.left(), x0));
-        ink.setRight(std::max(ink.right(), x1));
-        return ink;
-    }
-
-    // How far an extent reaches past the page's printable area at each edge.
-    static std::array<double, 4> pastArea(const JobPage &pg, const QRectF &e)
-    {
-        return {std::max(0.0, pg.areaLeft - e.left()), std::max(0.0, pg.areaTop - e.top()),
-                std::max(0.0, e.right() - (pg.areaLeft + pg.width)),
-                std::max(0.0, e.bottom() - (pg.areaTop + pg.height))};
-    }
-
-    // The scale and offsets that bring an extent onto the area: no scale where
-    // it is no larger than the area, else the largest that makes it fit, about
-    // the paper's centre; then the least move that puts it inside.
-    static PageFit fitFor(const JobPage &pg, const QRectF &e)
-    {
-        PageFit fit;
-        fit.scale = std::min({1.0, pg.width / e.width(), pg.height / e.height()});
-        const bool paper = pg.paperWidth > 0 && pg.paperHeight > 0;
-        const double cx = paper ? pg.areaLeft - pg.marginLeft + pg.paperWidth / 2 : pg.areaLeft + pg.width / 2;
-        const double cy = paper ? pg.areaTop - pg.marginTop + pg.paperHeight / 2 : pg.areaTop + pg.height / 2;
-        fit.offsetX = cx * (1 - fit.scale);
-        fit.offsetY = cy * (1 - fit.scale);
-        const auto move = [](double from, double to, double low, double high) {
-            return from < low ? low - from : to > high ? high - to : 0.0;
-        };
-        fit.offsetX += move(fit.scale * e.left() + fit.offsetX, fit.scale * e.right() + fit.offsetX, pg.areaLeft,
-                            pg.areaLeft + pg.width);
-        fit.offsetY += move(fit.scale * e.top() + fit.offsetY, fit.scale * e.bottom() + fit.offsetY, pg.areaTop,
-                            pg.areaTop + pg.height);
-        return fit;
-    }
-
-    // Every item of the page where the fit puts it, its texts' sizes and
-    // measures scaled alike: the device scales the whole page as drawn.
-    static void applyFit(JobPage &pg, const PageFit &fit)
-    {
-        const auto at = [&](double &x, double &y) {
-            x = fit.scale * x + fit.offsetX;
-            y = fit.scale * y + fit.offsetY;
-        };
-        for (Item &it : pg.items) {
-            at(it.pageX, it.pageY);
-            at(it.pageX2, it.pageY2);
-            if (it.kind != ItemKind::Text)
-                continue;
-            it.font.size *= fit.scale;
-            it.width *= fit.scale;
-            it.height *= fit.scale;
-            it.ascent *= fit.scale;
-        }
-    }
-
-    // A page whose texts would print past the printable area is fitted onto
-    // it, or, where that would take it below SmallestFit, kept from the device.
-    void fitToArea(JobPage &pg)
-    {
-        if (pg.width <= 0 || pg.height <= 0)
-            return;
-        const std::optional<QRectF> drawn = neededExtent(pg);
-        if (!drawn)
-            return;
-        const std::array<double, 4> past = pastArea(pg, *drawn);
-        if (std::all_of(past.begin(), past.end(), [](double p) { return p <= kSlack; }))
-            return;
-        PageFit fit = fitFor(pg, *drawn);
-        if (fit.scale < SmallestFit - 1e-9) {
-            backend->refusedPage(pg);
-            char scale[96];
-            std::snprintf(scale, sizeof scale, "%d %% of its size, smaller than the %d %% it may print at",
-                          int(std::floor(fit.scale * 100)), int(std::lround(SmallestFit * 100)));
-            throw PrintFailure(Refusal::OutsideArea, backend->deviceName(),
-                               "it prints no nearer the edge of the paper than " + edgesText(marginsOf(pg), past) +
-                                   ", and this document would fit inside that only at " + scale);
-        }
-        applyFit(pg, fit);
-        std::copy(past.begin(), past.end(), fit.past);
-        pg.fit = fit;
-        fits.push_back(fit);
-        fitMargins = marginsOf(pg);
-    }
-
-    // What the collector is told of a job whose pages were fitted, once.
-    std::string notice() const
-    {
-        if (fits.empty())
-            return {};
-        std::array<double, 4> past{};
-        double smallest = 1, moved = 0;
-        for (const PageFit &f : fits) {
-            for (std::size_t i = 0; i < 4; ++i)
-                past[i] = std::max(past[i], f.past[i]);
-            smallest = std::min(smallest, f.scale);
-            if (f.scale == 1)
-                moved = std::max({moved, std::abs(f.offsetX), std::abs(f.offsetY)});
-        }
-        std::string what = fits.size() == 1 ? "the page was fitted onto what it prints, "
-                                             : std::to_string(fits.size()) + " pages were fitted onto what it prints, ";
-        char how[96];
-        if (smallest < 1)
-            std::snprintf(how, sizeof how, "%s%d %% of %s size", fits.size() == 1 ? "at " : "the smallest at ",
-                          int(std::floor(smallest * 100 + 1e-6)), fits.size() == 1 ? "its" : "their");
-        else
-            // Hundredths of an inch, rounded up: a move of a twip or two is no "0.00 in".
-            std::snprintf(how, sizeof how, "moved %s%.2f in at %s full size", fits.size() == 1 ? "" : "at most ",
-                          std::ceil(moved / 1440 * 100 - 1e-9) / 100, fits.size() == 1 ? "its" : "their");
-        return "The printer \"" + backend->deviceName() + "\" prints no nearer the edge of the paper than " +
-               edgesText(fitMargins, past) + ": " + what + how + ".";
-    }
-
     void discardJob()
     {
         onSheet = false;
@@ -620,10 +437,9 @@ struct PrinterObject::Impl {
         jobOpen = false;
         job = Job{};
         current = JobPage{};
-        blanks.clear();
         documentName.clear();
         cuts.clear();
-        fits.clear();
+        fit.clear();
         homePosition();
     }
 };
@@ -880,34 +696,29 @@ void PrinterObject::NewPage()
     d->homePosition();
 }
 
-void PrinterObject::EndDoc()
+std::string PrinterObject::EndDoc()
 {
-    d->fitNotice.clear();
     if (!d->jobOpen) {
         d->homePosition();
-        return;
+        return {};
     }
     // A page begun by a last NewPage and never drawn on is no sheet.
     if (!d->current.items.empty())
         d->finishPage();
-    if (d->sending)
-        d->guarded([&] {
-            d->sendBlanks();
+    d->guarded([&] {
+        d->send(d->fit.rest(*d->backend));
+        if (d->sending) {
             d->backend->recordCuts(std::move(d->cuts));
             d->backend->endJob();
             d->sending = false;
-        });
-    d->fitNotice = d->notice();
+        }
+    });
+    std::string notice = d->fit.notice(d->backend->deviceName());
     d->discardJob();
+    return notice;
 }
 
-std::string PrinterObject::FitNotice() const { return d->fitNotice; }
-
-void PrinterObject::KillDoc()
-{
-    d->discardJob();
-    d->fitNotice.clear();
-}
+void PrinterObject::KillDoc() { d->discardJob(); }
 
 int PrinterObject::Page() const { return d->jobOpen ? d->pages : 1; }
 
@@ -920,7 +731,6 @@ bool PrinterObject::WritesFiles() const { return d->backend->writesFiles(); }
 void PrinterObject::Reset()
 {
     d->discardJob();
-    d->fitNotice.clear();
     d->s = Impl::Settings{};
     d->geometry.reset();
 }

@@ -3,9 +3,9 @@
 //
 // Coordinates are twips from the top left of the printable area unless a scale
 // says otherwise; the reports write their positions directly in those units.
-// Nothing here carries a toolkit type: drawing is recorded into a page, and each
-// page goes to the device when it is finished, so a job of any length holds one
-// page. The device prints the job only when it ends whole: a job that is killed
+// Nothing here carries a toolkit type: drawing is recorded into a page, and the
+// pages go to the device as they are finished, once their document's fit is
+// known, so a job of any length holds a few dozen pages at most. The device prints the job only when it ends whole: a job that is killed
 // (or whose printer goes) leaves nothing printed, and one that never drew
 // anything sends nothing.
 #include "printing/Page.h"
@@ -175,18 +175,15 @@ public:
     void SheetPlacement(bool on);
     bool SheetPlacement() const;
 
-    // Where a finished page's texts (or pictures) would print past this
-    // printer's printable area, the page is fitted onto it: moved, and where
+    // Where a document's texts (or pictures) would print past this printer's
+    // printable area, its pages are fitted onto it (Fit.h): moved, and where
     // moving is not enough scaled down evenly about the paper's centre, every
     // item keeping its place relative to the others (marks too: the cut lines
-    // stay with their coupons). A page whose texts lie inside prints at the
-    // twips it was drawn at. A page that would have to shrink below
-    // SmallestFit is not sent: the job ends with a PrintFailure (OutsideArea)
-    // naming the printer's margins. What the last job ended whole had fitted,
-    // one text for the whole job, for the collector; "" when every page
-    // printed as drawn.
+    // stay with their coupons), all pages of the document alike. A document
+    // whose texts lie inside prints at the twips it was drawn at. One that
+    // would have to shrink below SmallestFit is not sent: the job ends with a
+    // PrintFailure (OutsideArea) naming the printer's margins.
     static constexpr double SmallestFit = 0.85;
-    std::string FitNotice() const;
 
     // Text. Print ends the line: CurrentX back to ScaleLeft, CurrentY down one
     // line of the current font. PrintKeepLine leaves the position at the end of
@@ -224,8 +221,11 @@ public:
     void NewPage();
     // Ends the job: a trailing empty page and an empty job send nothing. Raises
     // PrinterError when the device could not print the job whole; nothing of it
-    // is printed then.
-    void EndDoc();
+    // is printed then. Returns what the collector is to be told of the job's
+    // fit, one text for the whole job ("" when every page printed as drawn):
+    // every print path tells it to the collector before its "Printing
+    // Complete.".
+    [[nodiscard]] std::string EndDoc();
     void KillDoc();                    // discards the job: nothing of it is printed
     int Page() const;                  // the job's page number, from 1
     // What the job holds ("Tax Bill 01610", "Receipt Report"), for the device to

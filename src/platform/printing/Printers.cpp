@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace printing {
 
@@ -69,6 +70,9 @@ PageGeometry geometryOf(const Page &page, const Backend &backend)
     return g;
 }
 
+// The device sets the printable area's origin at whole points (Qt rounds the
+// margins so); the geometries hand it whole points (marginInward), so the
+// origin is exactly where the page was laid out.
 QPageLayout layoutFor(const Page &page, const PageGeometry &g)
 {
     const bool landscape = page.orientation == vbPRORLandscape;
@@ -420,6 +424,13 @@ constexpr std::array<MediaOption, 2> mediaOptions{{
     {vbPRPSLegal, "na_legal_8.5x14in"},
 }};
 
+// What every job asks of the queue so that it prints each page at its size:
+// no scaling of the queue's own, whatever its defaults.
+constexpr std::array<std::pair<const char *, const char *>, 2> kAsItIs{{
+    {"print-scaling", "none"},
+    {"fit-to-page", "false"},
+}};
+
 std::string IppText(ipp_t *response, const char *name)
 {
     ipp_attribute_t *attr = response ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr;
@@ -485,10 +496,10 @@ public:
         if (paint.isEmpty())
             return paper;
         PageGeometry g = paper;
-        g.left = paint.left() * 20;
-        g.top = paint.top() * 20;
-        g.width = paint.width() * 20;
-        g.height = paint.height() * 20;
+        g.left = marginInward(paint.left() * kTwipsPerPoint);
+        g.top = marginInward(paint.top() * kTwipsPerPoint);
+        g.width = paper.paperWidth - g.left - marginInward(paper.paperWidth - paint.right() * kTwipsPerPoint);
+        g.height = paper.paperHeight - g.top - marginInward(paper.paperHeight - paint.bottom() * kTwipsPerPoint);
         return g;
     }
 
@@ -584,7 +595,10 @@ private:
     }
 
     // The job with its name, its paper and its orientation stated, portrait
-    // too, so that a queue set up for another program's labels decides nothing.
+    // too, so that a queue set up for another program's labels decides nothing;
+    // and printed as it is: a queue whose own default is to scale a page to its
+    // area would shrink it once more after the printer object's fit, smaller
+    // than the collector was told.
     void submit()
     {
         const Page &page = *first_;
@@ -599,6 +613,8 @@ private:
         for (const DuplexOption &d : duplexOptions)
             if (d.code == job_.duplex)
                 count = cupsAddOption("sides", d.sides, count, &options);
+        for (const auto &[name, value] : kAsItIs)
+            count = cupsAddOption(name, value, count, &options);
         const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name_.c_str(), QFile::encodeName(doc_.file->fileName()).constData(),
                                        title.c_str(), count, options);
         cupsFreeOptions(count, options);

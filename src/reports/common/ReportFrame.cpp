@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 using core::EntryDate;
 using core::FailureReason;
@@ -310,11 +311,16 @@ double Lines(const printing::PrinterObject &p, double lines) { return lines * p.
 
 // ---------------------------------------------------------------- end of a job
 
+namespace {
+// What the report's job said of its fit when it ended, for PrintOrDiscard to tell.
+std::string endedFit;
+} // namespace
+
 void EndReportJob(printing::PrinterObject &p, bool newPage)
 {
     if (newPage)
         p.NewPage();
-    p.EndDoc();
+    endedFit = p.EndDoc();
 }
 
 std::string DocumentNameOf(std::string_view title)
@@ -327,9 +333,10 @@ bool PrintOrDiscard(std::string_view title, const std::function<void()> &print)
 {
     printing::Printer().DocumentName(DocumentNameOf(title));
     std::string message;
+    endedFit.clear();
     try {
         print();
-        SayPrinterFit(std::string(title));
+        SayPrinterFit(std::exchange(endedFit, {}), std::string(title));
         return true;
     } catch (const ReportCancelled &) {
         printing::Printer().KillDoc();

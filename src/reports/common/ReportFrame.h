@@ -166,11 +166,13 @@ double Lines(const printing::PrinterObject &p, double lines);
 
 // ---------------------------------------------------------------- end of a job
 
-// The job ends: a new page when asked (one never drawn on is no sheet), then EndDoc.
+// The job ends: a new page when asked (one never drawn on is no sheet), then
+// EndDoc; what it says of the job's fit PrintOrDiscard tells after the run.
 void EndReportJob(printing::PrinterObject &p, bool newPage = true);
 
-// Runs a report's printing. An error part-way discards the job and tells the
-// collector in a message titled `title`; the result is false then. The job is
+// Runs a report's printing, then tells the fit its job ended with. An error
+// part-way discards the job and tells the collector in a message titled
+// `title`; the result is false then. The job is
 // named by the report it holds (DocumentNameOf the title).
 bool PrintOrDiscard(std::string_view title, const std::function<void()> &print);
 // How a run of a report ended.

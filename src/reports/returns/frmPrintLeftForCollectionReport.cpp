@@ -412,6 +412,6 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
     p.ScaleLeft(0);
     p.ScaleTop(0);
     p.CurrentX(0);
-    p.EndDoc();
+    reports::EndReportJob(p, false);
     return Outcome::Printed;
 }

@@ -342,6 +342,7 @@ void frmPrintTaxBillKV::cmdOK_Click()
     printer.Orientation(printing::vbPRORPortrait);
     // The stubs keep their places on the sheet whatever margins the printer declares.
     printer.SheetPlacement(true);
+    std::string fitted;
     try {
         for (rsMaster.MoveFirst(); !rsMaster.Eof(); rsMaster.MoveNext()) {
             txtDistrict.SetText(rsMaster["District"].text());
@@ -359,7 +360,7 @@ void frmPrintTaxBillKV::cmdOK_Click()
             PrintPage2();
         }
         printer.CurrentX(0);
-        printer.EndDoc();
+        fitted = printer.EndDoc();
     } catch (const std::exception &e) {
         // Nothing half-printed goes to the printer.
         printer.KillDoc();
@@ -367,7 +368,7 @@ void frmPrintTaxBillKV::cmdOK_Click()
         return;
     }
     rsMaster.Close();
-    SayPrinterFit(kTitle);
+    SayPrinterFit(fitted, kTitle);
     MsgBox("Printing Complete.", vbOKOnly, kTitle);
     txtBillNo.SetText("");
     ClearDisplayBoxes();

@@ -257,6 +257,7 @@ void frmPrintTaxBill::cmdOK_Click()
     }
     ShowDisplayBoxes(true);
 
+    std::string fitted;
     try {
         ledger::OpenCountyRow(rsCounty);
         HeadingInfo.County = rsCounty.Eof() ? std::string() : Text(rsCounty, "County");
@@ -283,6 +284,7 @@ void frmPrintTaxBill::cmdOK_Click()
         ledger::OpenMunicipality(rsTwpboro, rsMaster["District"], rsMaster["Ward"]);
         HeadingInfo.Twpboro = rsTwpboro.Eof() ? std::string() : Text(rsTwpboro, "Twpboro");
         PrintBills();
+        fitted = printing::Printer().EndDoc();
     } catch (const std::exception &e) {
         // Nothing half printed is sent.
         printing::Printer().KillDoc();
@@ -292,7 +294,7 @@ void frmPrintTaxBill::cmdOK_Click()
     }
     rsMaster.Close();
 
-    SayPrinterFit(kTitle);
+    SayPrinterFit(fitted, kTitle);
     MsgBox("Printing Complete.", vbOKOnly, kTitle);
     for (TextBox *box : {&txtBillNo, &txtDistrict, &txtWard, &txtControl, &txtMap, &txtName})
         box->SetText("");
@@ -343,7 +345,6 @@ void frmPrintTaxBill::PrintBills()
     printer.ScaleLeft(0);
     printer.ScaleTop(0);
     printer.CurrentX(0);
-    printer.EndDoc();
 }
 
 } // namespace school

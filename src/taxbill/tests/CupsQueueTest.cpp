@@ -263,7 +263,7 @@ TEST_F(CupsQueueTest, AJobThatCannotBeSpooledWholeIsNotSent)
                 queue->Print("Page " + std::to_string(page) + " of a long report that fills its spool file");
                 queue->NewPage();
             }
-            queue->EndDoc();
+            (void)queue->EndDoc();
         } catch (const vb::Error &e) {
             const std::string what = e.what();
             code = what.find(vb::SystemErrorText(EFBIG)) != std::string::npos &&
@@ -307,7 +307,7 @@ TEST_F(CupsQueueTest, ALandscapePageFillsTheDeclaredAreaTurnedAsTheSheetIs)
         // Each case's own words: the case before's file is as new.
         const std::string words = std::string("LANDSCAPE FRAME ") + c.area;
         queue->Print(words);
-        queue->EndDoc();
+        (void)queue->EndDoc();
         queue->Orientation(printing::vbPRORPortrait);
         ASSERT_FALSE(WaitForPdf(since, words).empty());
         const std::optional<Inked> ink = PdfQueue::InkOf(Written().back());

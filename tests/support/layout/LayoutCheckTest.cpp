@@ -45,7 +45,7 @@ protected:
     // what the printer would have to fit, so the printer's own fit is taken back.
     const Job &finish()
     {
-        Printer().EndDoc();
+        (void)Printer().EndDoc();
         drawn = RecordedJobs().back();
         for (Page &page : drawn.pages) {
             Page items = page.AsDrawn();

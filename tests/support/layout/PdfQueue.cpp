@@ -129,8 +129,12 @@ bool PdfQueue::UseDriverArea(const std::string &area)
         std::ifstream in(kDriver);
         std::ofstream out(ppd);
         for (std::string line; std::getline(in, line);) {
+            // The driver lists letter paper twice; the print service's filters
+            // take the second name for the job's paper, the program the first.
             if (line.starts_with("*ImageableArea Letter/"))
                 line = "*ImageableArea Letter/US Letter: \"" + area + "\"";
+            else if (line.starts_with("*ImageableArea AnsiA/"))
+                line = "*ImageableArea AnsiA/ANSI A: \"" + area + "\"";
             out << line << "\n";
         }
     }

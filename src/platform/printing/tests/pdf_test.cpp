@@ -95,7 +95,7 @@ void drawSampleReport(PrinterObject &p)
     p.CurrentX(500);
     p.Print("Second page");
     p.NewPage();
-    p.EndDoc();
+    (void)p.EndDoc();
 }
 
 struct Word {
@@ -268,7 +268,7 @@ TEST_F(PdfPrinterTest, OpaqueTextClearsItsCellOverEveryKindOfItemBeneath)
         p.Print(dots);
     }
     p.FontTransparent(true);
-    p.EndDoc();
+    (void)p.EndDoc();
 
     // Every kind of item is covered.
     for (ItemKind kind : {ItemKind::Text, ItemKind::Line, ItemKind::Box, ItemKind::Picture})
@@ -294,15 +294,15 @@ TEST_F(PdfPrinterTest, EachJobIsItsOwnFileAndEmptyJobsWriteNone)
 {
     Printer().Orientation(vbPRORLandscape);
     Printer().Print("one");
-    Printer().EndDoc();
+    (void)Printer().EndDoc();
     const std::string first = Printer().LastDocument();
     Printer().Print("two");
-    Printer().EndDoc();
+    (void)Printer().EndDoc();
     const std::string second = Printer().LastDocument();
     EXPECT_NE(first, second);
 
     Printer().NewPage();
-    Printer().EndDoc();
+    (void)Printer().EndDoc();
     Printer().Print("killed");
     Printer().KillDoc();
     std::size_t files = 0;
@@ -322,7 +322,7 @@ TEST_F(PdfPrinterTest, APrintoutAndItsFolderAreTheOwnersAloneWhateverTheUmask)
 {
     const mode_t previous = ::umask(022);
     Printer().Print("SMITH JOHN 1,234.56");
-    Printer().EndDoc();
+    (void)Printer().EndDoc();
     ::umask(previous);
     const std::string printout = Printer().LastDocument();
     EXPECT_EQ(fs::status(printout).permissions(), fs::perms::owner_read | fs::perms::owner_write);
@@ -372,7 +372,7 @@ TEST_F(PdfPrinterTest, PagesGoToTheFileAsTheyAreFinishedAndAStoppedJobLeavesNone
     SetPrinter(p);
     EXPECT_TRUE(filesIn(dir / "Printouts").empty());
     drawPage(p, 1);
-    p.EndDoc();
+    (void)p.EndDoc();
     EXPECT_TRUE(std::regex_search(run("pdfinfo '" + p.LastDocument() + "'"), std::regex("Pages: +1\n")));
 }
 
@@ -389,7 +389,7 @@ TEST_F(PdfPrinterTest, APrintoutIsNamedByWhatItHolds)
                          Case{"", "Printout "}, Case{"///", "Printout "}}) {
         Printer().DocumentName(c.documentName);
         Printer().Print("x");
-        Printer().EndDoc();
+        (void)Printer().EndDoc();
         const fs::path file = Printer().LastDocument();
         EXPECT_EQ(file.parent_path(), dir / "Printouts") << c.documentName;
         const std::string name = file.filename().string();
@@ -401,11 +401,11 @@ TEST_F(PdfPrinterTest, APrintoutIsNamedByWhatItHolds)
     }
     Printer().DocumentName("Tax Bill 01610");
     Printer().Print("x");
-    Printer().EndDoc();
+    (void)Printer().EndDoc();
     const std::string first = Printer().LastDocument();
     Printer().DocumentName("Tax Bill 01610");
     Printer().Print("x");
-    Printer().EndDoc();
+    (void)Printer().EndDoc();
     EXPECT_NE(Printer().LastDocument(), first);
     EXPECT_TRUE(fs::exists(first));
 
@@ -432,7 +432,7 @@ TEST_F(PdfPrinterTest, AFileThatCannotBeWrittenWholeIsNotPrinted)
                     drawPage(p, page);
                     p.NewPage();
                 }
-                p.EndDoc();
+                (void)p.EndDoc();
             } catch (const vb::Error &e) {
                 // The system's own reason, not a word that says nothing.
                 const std::string reason = std::string("was not printed: ") + vb::SystemErrorText(EFBIG);
@@ -463,7 +463,7 @@ TEST_F(PdfPrinterTest, AJobPlacedOnTheSheetPrintsAtItsPlaceOnThePaper)
         p.CurrentX(1000);
         p.CurrentY(2000);
         p.Print("PLACED");
-        p.EndDoc();
+        (void)p.EndDoc();
         const std::string file = (dir / ("job" + std::to_string(printer) + (onSheet ? "s" : "r") + ".pdf")).string();
         WritePdf(RecordedJobs().at(0), file);
         const std::vector<Word> found = words(file, 1);
@@ -501,7 +501,7 @@ TEST_F(PdfPrinterTest, MarksPastThePrintableAreaAreDrawnClippedToIt)
     p.CurrentX(2000);
     p.CurrentY(6000);
     p.Print("INSIDE");
-    ASSERT_NO_THROW(p.EndDoc());
+    ASSERT_NO_THROW((void)p.EndDoc());
     const std::string file = (dir / "marks.pdf").string();
     WritePdf(RecordedJobs().at(0), file);
     const Gray g = render(file, dir);

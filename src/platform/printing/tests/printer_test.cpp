@@ -63,7 +63,7 @@ TEST_F(PrinterTest, PrintKeepsOrEndsTheLine)
 
     p.CurrentX(300);
     p.Print("first\r\nsecond"); // a line break inside starts the next line at the left
-    p.EndDoc();
+    (void)p.EndDoc();
 
     const Page &page = onlyJob().pages.at(0);
     ASSERT_EQ(page.items.size(), 4u);
@@ -84,7 +84,7 @@ TEST_F(PrinterTest, TextIsPlacedByItsTopLeftCorner)
     p.CurrentX(600);
     p.CurrentY(925);
     p.Print("Payable To:");
-    p.EndDoc();
+    (void)p.EndDoc();
     const Item &text = onlyJob().pages.at(0).items.at(0);
     EXPECT_DOUBLE_EQ(text.x, 600);
     EXPECT_DOUBLE_EQ(text.y, 925);
@@ -141,7 +141,7 @@ TEST_F(PrinterTest, WidthsAreTheShapedWidthsInEveryFace)
                     p.Print(text);
                 }
             }
-    p.EndDoc();
+    (void)p.EndDoc();
     int measured = 0;
     for (const Page &page : onlyJob().pages)
         for (const Item &item : page.items) {
@@ -201,7 +201,7 @@ TEST_F(PrinterTest, ScaleLeftMovesTheOrigin)
     p.Print("RETURN");
     EXPECT_DOUBLE_EQ(p.CurrentX(), -700); // a new line starts at the left edge
     p.Line(Point{0, 500}, Point{1000, 500});
-    p.EndDoc();
+    (void)p.EndDoc();
     const Page &page = onlyJob().pages.at(0);
     EXPECT_DOUBLE_EQ(page.items[0].x, 0);
     EXPECT_DOUBLE_EQ(page.items[0].pageX, 700);
@@ -232,7 +232,7 @@ TEST_F(PrinterTest, ScaleModesConvertUnits)
     p.FontSize(10);
     const double lineInches = p.TextHeight();
     p.Print("X");
-    p.EndDoc();
+    (void)p.EndDoc();
     const Item &x = onlyJob().pages.at(0).items.at(0);
     EXPECT_DOUBLE_EQ(x.pageX, 1440);
     EXPECT_DOUBLE_EQ(x.pageY, 2880);
@@ -260,7 +260,7 @@ TEST_F(PrinterTest, FontsResolveToMetricCompatibleFaces)
     p.FontSize(12);
     EXPECT_GT(p.TextHeight(), 0);
     p.Print();
-    p.EndDoc();
+    (void)p.EndDoc();
     const Page &page = onlyJob().pages.at(0);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(page.items.at(i).font.name, cases[i].name);
@@ -317,7 +317,7 @@ TEST_F(PrinterTest, LinesAndBoxesLeaveThePositionAtTheFarCorner)
     p.FillStyle(vbFSSolid);
     p.FillColor(vbWhite);
     p.Line(Point{100, 100}, Point{200, 200}, B);
-    p.EndDoc();
+    (void)p.EndDoc();
 
     const auto &items = onlyJob().pages.at(0).items;
     ASSERT_EQ(items.size(), 5u);
@@ -356,7 +356,7 @@ TEST_F(PrinterTest, NewPageThenEndDocGivesNoBlankSheet)
     EXPECT_DOUBLE_EQ(p.CurrentY(), 0);
     p.Print("page two");
     p.NewPage();
-    p.EndDoc();
+    (void)p.EndDoc();
     EXPECT_EQ(p.Page(), 1);
     ASSERT_EQ(onlyJob().pages.size(), 2u);
     EXPECT_EQ(onlyJob().pages[1].number, 2);
@@ -367,8 +367,8 @@ TEST_F(PrinterTest, NewPageThenEndDocGivesNoBlankSheet)
     p.NewPage();
     p.NewPage();
     p.Print();
-    p.EndDoc();
-    p.EndDoc();
+    (void)p.EndDoc();
+    (void)p.EndDoc();
     EXPECT_TRUE(RecordedJobs().empty());
 
     // A blank page between pages that were drawn on is a sheet of its own.
@@ -376,7 +376,7 @@ TEST_F(PrinterTest, NewPageThenEndDocGivesNoBlankSheet)
     p.NewPage();
     p.NewPage();
     p.Print("c");
-    p.EndDoc();
+    (void)p.EndDoc();
     ASSERT_EQ(RecordedJobs().size(), 1u);
     EXPECT_EQ(RecordedJobs()[0].pages.size(), 3u);
     EXPECT_TRUE(RecordedJobs()[0].pages[1].items.empty());
@@ -398,7 +398,7 @@ TEST_F(PrinterTest, KilledJobSendsNothingAndTheNextStartsClean)
     EXPECT_DOUBLE_EQ(p.CurrentY(), 0);
 
     p.Print("fresh");
-    p.EndDoc();
+    (void)p.EndDoc();
     const Job &job = onlyJob();
     ASSERT_EQ(job.pages.size(), 1u);
     ASSERT_EQ(job.pages[0].items.size(), 1u);
@@ -414,11 +414,11 @@ TEST_F(PrinterTest, SettingsCarryFromJobToJobUntilAnotherPrinterIsChosen)
     p.FontTransparent(false);
     p.ForeColor(vbBlue);
     p.Print("report");
-    p.EndDoc();
+    (void)p.EndDoc();
 
     // A bill sets no paper or scale: it prints on what the last job left.
     p.Print("bill");
-    p.EndDoc();
+    (void)p.EndDoc();
     ASSERT_EQ(RecordedJobs().size(), 2u);
     const Page &bill = RecordedJobs()[1].pages.at(0);
     EXPECT_EQ(bill.orientation, vbPRORLandscape);
@@ -513,7 +513,8 @@ TEST_F(PrinterTest, AJobPlacedOnTheSheetKeepsItsPlaceOrIsMovedOntoTheArea)
         p.CurrentX(0);
         p.CurrentY(c.y + 20);
         p.PrintRule("-  -  -  -");
-        ASSERT_NO_THROW(p.EndDoc());
+        std::string notice;
+        ASSERT_NO_THROW(notice = p.EndDoc());
         ASSERT_EQ(RecordedJobs().size(), 1u);
         const Page &page = RecordedJobs()[0].pages.at(0);
         const Item &text = page.items.at(0), &cut = page.items.at(1);
@@ -522,7 +523,7 @@ TEST_F(PrinterTest, AJobPlacedOnTheSheetKeepsItsPlaceOrIsMovedOntoTheArea)
             EXPECT_FALSE(page.fit.has_value());
             EXPECT_DOUBLE_EQ(text.pageX, c.x);
             EXPECT_DOUBLE_EQ(text.pageY, c.y);
-            EXPECT_EQ(p.FitNotice(), "");
+            EXPECT_EQ(notice, "");
         } else {
             ASSERT_TRUE(page.fit.has_value());
             EXPECT_EQ(page.fit->scale, 1);
@@ -538,12 +539,12 @@ TEST_F(PrinterTest, AJobPlacedOnTheSheetKeepsItsPlaceOrIsMovedOntoTheArea)
             EXPECT_LE(text.pageY + text.ascent, page.areaTop + page.height + 1);
             EXPECT_NEAR(cut.pageX - text.pageX, 0 - c.x, 1e-9);
             EXPECT_NEAR(cut.pageY - text.pageY, 20, 1e-9);
-            EXPECT_EQ(p.FitNotice().rfind("The printer \"Office MFP\" prints no nearer the edge of the paper than " +
+            EXPECT_EQ(notice.rfind("The printer \"Office MFP\" prints no nearer the edge of the paper than " +
                                               std::string(c.edges) + ": the page was fitted onto what it prints, moved ",
                                           0),
                       0u)
-                << p.FitNotice();
-            EXPECT_NE(p.FitNotice().find(" in at its full size."), std::string::npos) << p.FitNotice();
+                << notice;
+            EXPECT_NE(notice.find(" in at its full size."), std::string::npos) << notice;
         }
         // The next job is the printer's own again.
         EXPECT_FALSE(p.SheetPlacement());
@@ -592,7 +593,7 @@ TEST_F(PrinterTest, APageTooLargeForTheAreaIsScaledEvenlyOrRefusedBelowTheSmalle
         p.Print("Return both stubs");
         if (!c.printed) {
             try {
-                p.EndDoc();
+                (void)p.EndDoc();
                 ADD_FAILURE() << "printed";
             } catch (const PrintFailure &e) {
                 EXPECT_EQ(e.kind(), Refusal::OutsideArea);
@@ -607,10 +608,10 @@ TEST_F(PrinterTest, APageTooLargeForTheAreaIsScaledEvenlyOrRefusedBelowTheSmalle
             }
             EXPECT_TRUE(RecordedJobs().empty());
             EXPECT_EQ(RefusedPages().size(), 1u);
-            EXPECT_EQ(p.FitNotice(), "");
             continue;
         }
-        ASSERT_NO_THROW(p.EndDoc());
+        std::string notice;
+        ASSERT_NO_THROW(notice = p.EndDoc());
         ASSERT_EQ(RecordedJobs().size(), 1u);
         const Page &page = RecordedJobs()[0].pages.at(0);
         ASSERT_TRUE(page.fit.has_value());
@@ -636,61 +637,252 @@ TEST_F(PrinterTest, APageTooLargeForTheAreaIsScaledEvenlyOrRefusedBelowTheSmalle
         EXPECT_LE(last.pageX + last.width, page.areaLeft + page.width + 1);
         char percent[8];
         std::snprintf(percent, sizeof percent, "%d %%", int(std::floor(s * 100 + 1e-6)));
-        EXPECT_NE(p.FitNotice().find(": the page was fitted onto what it prints, at " + std::string(percent) +
+        EXPECT_NE(notice.find(": the page was fitted onto what it prints, at " + std::string(percent) +
                                      " of its size."),
                   std::string::npos)
-            << p.FitNotice();
+            << notice;
     }
 }
 
-// The collector is told once for a job, however many of its pages were
-// fitted, with the smallest scale; a job that printed as drawn, or was
-// killed, says nothing; a page whose texts fit keeps its exact twips beside a
-// fitted one. A report, laid out on the printer's own area, is fitted only
-// where a fixed part of it would fall outside.
-TEST_F(PrinterTest, TheFitIsToldOnceForTheJobAndOnlyForPagesThatNeedIt)
+// The pages of one document take one fit, so they print alike: a page whose
+// texts fit is moved (or scaled) with the others, and a page that reaches
+// farther sets the fit of them all. The collector is told once for the job;
+// a job that printed as drawn, or was killed, says nothing. A report, laid
+// out on the printer's own area, is fitted only where a fixed part of it
+// would fall outside.
+TEST_F(PrinterTest, ThePagesOfADocumentTakeOneFitToldOnceForTheJob)
 {
     using M = RecordingPrinter::Margins;
     InstallRecordingPrinters({{"Office MFP", true, M{360, 720, 360, 720}}});
     PrinterObject &p = prt();
     p.FontName("ARIAL");
     p.FontSize(9);
-    const auto page = [&](double headerX) {
+    const auto page = [&](double headerX, double lastY = 500) {
         p.CurrentX(1500);
-        p.CurrentY(500);
+        p.CurrentY(lastY);
         p.Print("Transactions From 01/01/2019");
         p.CurrentX(headerX);
         p.CurrentY(0);
         p.Print("Page: 1");
     };
-    page(p.ScaleWidth() - 2000); // fits
-    p.NewPage();
-    page(p.ScaleWidth() + 500); // a header past the right edge
-    p.NewPage();
-    page(p.ScaleWidth() + 200);
-    p.EndDoc();
-    ASSERT_EQ(RecordedJobs().size(), 1u);
-    const Job &job = RecordedJobs()[0];
-    ASSERT_EQ(job.pages.size(), 3u);
-    EXPECT_FALSE(job.pages[0].fit.has_value());
-    EXPECT_DOUBLE_EQ(job.pages[0].items[0].pageX, 1500);
-    ASSERT_TRUE(job.pages[1].fit.has_value());
-    ASSERT_TRUE(job.pages[2].fit.has_value());
-    EXPECT_EQ(job.pages[1].fit->scale, 1); // moved left: the page is wide enough
-    const std::string notice = p.FitNotice();
-    EXPECT_EQ(notice.rfind("The printer \"Office MFP\" prints no nearer the edge of the paper than 0.25 in at the "
-                           "right: 2 pages were fitted onto what it prints, moved at most ",
-                           0),
-              0u)
-        << notice;
+    struct Case {
+        const char *label;
+        double x[3];     // each page's header
+        double lastY[3]; // each page's last line
+        bool scaled;
+    } cases[] = {
+        {"moved", {p.ScaleWidth() - 2000, p.ScaleWidth() + 500, p.ScaleWidth() + 200}, {500, 500, 500}, false},
+        // The last page runs past the bottom: the pages before it shrink alike.
+        {"scaled", {1000, 1000, 1000}, {500, 500, p.ScaleHeight() + 800}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        ClearRecordedJobs();
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                p.NewPage();
+            page(c.x[i], c.lastY[i]);
+        }
+        const std::string notice = p.EndDoc();
+        ASSERT_EQ(RecordedJobs().size(), 1u);
+        const Job &job = RecordedJobs()[0];
+        ASSERT_EQ(job.pages.size(), 3u);
+        for (const Page &pg : job.pages) {
+            ASSERT_TRUE(pg.fit.has_value()) << pg.number;
+            EXPECT_EQ(pg.fit->scale, job.pages[0].fit->scale);
+            EXPECT_EQ(pg.fit->offsetX, job.pages[0].fit->offsetX);
+            EXPECT_EQ(pg.fit->offsetY, job.pages[0].fit->offsetY);
+            EXPECT_DOUBLE_EQ(pg.items[0].pageX, pg.fit->scale * 1500 + pg.fit->offsetX);
+        }
+        EXPECT_EQ(job.pages[0].fit->scale < 1, c.scaled);
+        const std::string edge = c.scaled ? "0.50 in at the top and 0.50 in at the bottom" : "0.25 in at the right";
+        const std::string how = c.scaled ? "3 pages were fitted onto what it prints, at " : "3 pages were fitted onto what it prints, moved ";
+        EXPECT_EQ(notice.rfind("The printer \"Office MFP\" prints no nearer the edge of the paper than " + edge +
+                                   ": " + how,
+                               0),
+                  0u)
+            << notice;
+        EXPECT_TRUE(notice.ends_with(c.scaled ? " % of their size." : " in at their full size.")) << notice;
+    }
 
     // The next job, printed as drawn, says nothing; nor does a killed one.
     page(1000);
-    p.EndDoc();
-    EXPECT_EQ(p.FitNotice(), "");
+    EXPECT_EQ(p.EndDoc(), "");
     page(p.ScaleWidth() + 500);
     p.KillDoc();
-    EXPECT_EQ(p.FitNotice(), "");
+    EXPECT_EQ(p.EndDoc(), "");
+}
+
+// A job whose pages change paper or orientation is two documents to the fit:
+// the pages of each take their own, each of them kept inside its area.
+TEST_F(PrinterTest, ThePagesOfEachOrientationTakeTheirOwnFit)
+{
+    using M = RecordingPrinter::Margins;
+    InstallRecordingPrinters({{"Office MFP", true, M{360, 720, 360, 720}}});
+    PrinterObject &p = prt();
+    p.FontName("ARIAL");
+    p.FontSize(9);
+    for (const int orientation : {vbPRORPortrait, vbPRORLandscape, vbPRORPortrait}) {
+        p.Orientation(orientation);
+        p.CurrentX(1000);
+        p.CurrentY(0);
+        p.Print("Heading");
+        p.CurrentX(p.ScaleWidth() - 500);
+        p.CurrentY(p.ScaleHeight() - 100);
+        p.Print(orientation == vbPRORPortrait ? "Past the bottom" : "Past the bottom and the right");
+        p.NewPage();
+    }
+    const std::string notice = p.EndDoc();
+    ASSERT_EQ(RecordedJobs().size(), 1u);
+    const Job &job = RecordedJobs()[0];
+    ASSERT_EQ(job.pages.size(), 3u);
+    for (const Page &pg : job.pages) {
+        ASSERT_TRUE(pg.fit.has_value()) << pg.number;
+        for (const Item &it : pg.items) {
+            EXPECT_GE(it.pageX, pg.areaLeft - 1) << pg.number << " " << it.text;
+            EXPECT_LE(it.pageX + it.width, pg.areaLeft + pg.width + 1) << pg.number << " " << it.text;
+        }
+    }
+    EXPECT_EQ(job.pages[0].fit->scale, job.pages[2].fit->scale);
+    EXPECT_EQ(job.pages[0].fit->offsetX, job.pages[2].fit->offsetX);
+    EXPECT_NE(job.pages[0].fit->offsetX, job.pages[1].fit->offsetX);
+    EXPECT_NE(notice.find(": 3 pages were fitted onto what it prints, "), std::string::npos) << notice;
+}
+
+// A long job is held back only so far: the fit decided from its first pages
+// holds for the pages after them that it brings inside, and a later page that
+// reaches farther is fitted anew from there on, the notice naming the
+// smallest. A job whose pages all lie inside goes out as drawn.
+TEST_F(PrinterTest, ALongJobKeepsItsFitUntilAPageReachesFarther)
+{
+    using M = RecordingPrinter::Margins;
+    InstallRecordingPrinters({{"Office MFP", true, M{360, 720, 360, 720}}});
+    PrinterObject &p = prt();
+    p.FontName("ARIAL");
+    p.FontSize(9);
+    const int pages = 40, farther = 36;
+    for (int i = 1; i <= pages; ++i) {
+        if (i > 1)
+            p.NewPage();
+        p.CurrentX(1000);
+        p.CurrentY(0);
+        p.Print("Line of page " + std::to_string(i));
+        // Every page's last line a little past the bottom; one of the late ones farther.
+        p.CurrentY(p.ScaleHeight() + (i == farther ? 1200 : 200));
+        p.CurrentX(1000);
+        p.Print("Totals");
+    }
+    const std::string notice = p.EndDoc();
+    ASSERT_EQ(RecordedJobs().size(), 1u);
+    const Job &job = RecordedJobs()[0];
+    ASSERT_EQ(job.pages.size(), std::size_t(pages));
+    for (const Page &pg : job.pages)
+        ASSERT_TRUE(pg.fit.has_value()) << pg.number;
+    const double first = job.pages[0].fit->scale;
+    for (int i = 0; i < farther - 1; ++i)
+        EXPECT_EQ(job.pages[std::size_t(i)].fit->scale, first) << i + 1;
+    const double later = job.pages[std::size_t(farther - 1)].fit->scale;
+    EXPECT_LT(later, first);
+    for (int i = farther; i < pages; ++i)
+        EXPECT_EQ(job.pages[std::size_t(i)].fit->scale, later) << i + 1;
+    EXPECT_NE(notice.find(": 40 pages were fitted onto what it prints, the smallest at "), std::string::npos) << notice;
+
+    ClearRecordedJobs();
+    for (int i = 1; i <= pages; ++i) {
+        if (i > 1)
+            p.NewPage();
+        p.CurrentX(1000);
+        p.CurrentY(1000);
+        p.Print("Inside " + std::to_string(i));
+    }
+    EXPECT_EQ(p.EndDoc(), "");
+    ASSERT_EQ(RecordedJobs().size(), 1u);
+    for (const Page &pg : RecordedJobs()[0].pages)
+        EXPECT_FALSE(pg.fit.has_value());
+}
+
+// On a page laid out on the printer's own area, the notice names the margin
+// that made the fit: a wide margin at one edge pushes the page out at the
+// other, and the wide one is named, not the edge the texts went past. A page
+// kept on the sheet names the margins its texts reached into.
+TEST_F(PrinterTest, TheNoticeNamesTheMarginThatMadeTheFit)
+{
+    using M = RecordingPrinter::Margins;
+    struct Case {
+        const char *label;
+        M margins;
+        int orientation;
+        bool onSheet;
+        double x, y; // a text, twips on the area
+        const char *named;
+    } cases[] = {
+        // An inch at the paper's bottom is a landscape page's left: its fixed
+        // right column goes past the right edge.
+        {"an inch at the paper's bottom, landscape", {360, 360, 360, 1440}, vbPRORLandscape, false, 14300, 5000,
+         "1.00 in at the left"},
+        {"an inch at the right", {360, 360, 1440, 360}, vbPRORPortrait, false, 10800, 5000, "1.00 in at the right"},
+        {"the quarter inch only", {360, 360, 360, 360}, vbPRORPortrait, false, 11400, 5000, "0.25 in at the right"},
+        {"on the sheet, an inch at the bottom", {360, 360, 360, 1440}, vbPRORPortrait, true, 1000, 14700,
+         "1.00 in at the bottom"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        InstallRecordingPrinters({{"Office MFP", true, c.margins}});
+        PrinterObject &p = prt();
+        p.Orientation(c.orientation);
+        p.SheetPlacement(c.onSheet);
+        p.FontName("ARIAL");
+        p.FontSize(9);
+        p.CurrentX(0);
+        p.CurrentY(0);
+        p.Print("Date: 01/02/2019");
+        p.CurrentX(c.x);
+        p.CurrentY(c.y);
+        p.Print("1,234.56");
+        const std::string notice = p.EndDoc();
+        EXPECT_EQ(notice.rfind("The printer \"Office MFP\" prints no nearer the edge of the paper than " +
+                                   std::string(c.named) + ": ",
+                               0),
+                  0u)
+            << notice;
+        p.Orientation(vbPRORPortrait);
+    }
+}
+
+// A driver declaring its margins in fractions of a point (11.62 pt): the
+// area is taken inward to whole points at every edge, upright and turned,
+// never outward, so what lies on the area prints inside the driver's margins.
+TEST_F(PrinterTest, MarginsInFractionsOfAPointAreTakenInward)
+{
+    using M = RecordingPrinter::Margins;
+    struct Case {
+        M margins;
+        double left, top, right, bottom; // the area's margins, twips
+    } cases[] = {
+        {{232.4, 232.4, 232.4, 232.4}, 240, 240, 240, 240},
+        {{360, 720.5, 359.9, 1079.99}, 360, 740, 360, 1080},
+        {{240, 360, 380.01, 0.2}, 240, 360, 400, 20},
+    };
+    for (const Case &c : cases) {
+        for (const int orientation : {vbPRORPortrait, vbPRORLandscape}) {
+            SCOPED_TRACE(::testing::Message() << c.margins.left << " " << c.margins.top << " " << c.margins.right
+                                              << " " << c.margins.bottom << " orientation " << orientation);
+            InstallRecordingPrinters({{"Fractions", true, c.margins}});
+            PrinterObject &p = prt();
+            p.Orientation(orientation);
+            p.Print("X");
+            (void)p.EndDoc();
+            const Page &page = onlyJob().pages.at(0);
+            const bool landscape = orientation == vbPRORLandscape;
+            const double left = landscape ? c.bottom : c.left, top = landscape ? c.left : c.top;
+            const double right = landscape ? c.top : c.right, bottom = landscape ? c.right : c.bottom;
+            EXPECT_DOUBLE_EQ(page.marginLeft, left);
+            EXPECT_DOUBLE_EQ(page.marginTop, top);
+            EXPECT_DOUBLE_EQ(page.paperWidth - page.marginLeft - page.width, right);
+            EXPECT_DOUBLE_EQ(page.paperHeight - page.marginTop - page.height, bottom);
+            EXPECT_DOUBLE_EQ(p.ScaleWidth(), page.width);
+        }
+    }
 }
 
 // A landscape page takes the upright margins turned a quarter turn
@@ -719,7 +911,7 @@ TEST_F(PrinterTest, ALandscapePageTakesTheUprightMarginsTurned)
         EXPECT_DOUBLE_EQ(p.ScaleWidth(), 15840 - c.left - c.right);
         EXPECT_DOUBLE_EQ(p.ScaleHeight(), 12240 - c.top - c.bottom);
         p.Print("Page: 1");
-        p.EndDoc();
+        (void)p.EndDoc();
         ASSERT_EQ(RecordedJobs().size(), 1u);
         const Page &page = RecordedJobs()[0].pages.at(0);
         EXPECT_DOUBLE_EQ(page.marginLeft, c.left);
@@ -779,7 +971,8 @@ TEST_F(PrinterTest, AMarkIsAMarkByWhatTheDocumentDrawsNeverByItsCharacters)
         case Box: p.Line(Point{0, 0}, Point{p.ScaleWidth(), p.ScaleHeight()}, B); break;
         case FilledBox: p.Line(Point{0, 0}, Point{300, 300}, BF); break;
         }
-        ASSERT_NO_THROW(p.EndDoc());
+        std::string notice;
+        ASSERT_NO_THROW(notice = p.EndDoc());
         ASSERT_EQ(RecordedJobs().size(), 1u);
         const Page &page = RecordedJobs()[0].pages.at(0);
         const Item &drawn = page.items.at(1);
@@ -787,13 +980,13 @@ TEST_F(PrinterTest, AMarkIsAMarkByWhatTheDocumentDrawsNeverByItsCharacters)
         EXPECT_EQ(page.fit.has_value(), !c.mark);
         if (c.mark) {
             EXPECT_DOUBLE_EQ(page.items.at(0).pageX, 2000);
-            EXPECT_EQ(p.FitNotice(), "");
+            EXPECT_EQ(notice, "");
         } else {
             // Moved onto the area with the rest (its left and top edges at 0.5 in).
             EXPECT_GE(drawn.pageX, page.areaLeft - 1);
             EXPECT_GT(drawn.pageY, 0);
             EXPECT_NEAR(page.items.at(0).pageX - drawn.pageX, 2000, 1e-6);
-            EXPECT_NE(p.FitNotice(), "");
+            EXPECT_NE(notice, "");
         }
     }
 }
@@ -806,7 +999,7 @@ TEST_F(PrinterTest, ARefusingPrinterKeepsNothingOfTheJob)
     PrinterObject &p = prt();
     p.Print("REPORT");
     try {
-        p.EndDoc();
+        (void)p.EndDoc();
         FAIL() << "the job was taken";
     } catch (const PrintFailure &e) {
         EXPECT_EQ(e.kind(), Refusal::Refused);
@@ -824,7 +1017,7 @@ TEST_F(PrinterTest, PaperSetBeforeAPageIsDrawnOnAppliesToIt)
     p.Orientation(vbPRORLandscape);
     p.Print("landscape page");
     p.Orientation(vbPRORPortrait); // too late for a page already drawn on
-    p.EndDoc();
+    (void)p.EndDoc();
     const Job &job = onlyJob();
     ASSERT_EQ(job.pages.size(), 2u);
     EXPECT_EQ(job.pages[0].orientation, vbPRORPortrait);
@@ -836,7 +1029,7 @@ TEST_F(PrinterTest, DuplexOnAPrinterThatCannotRaisesAnIgnorableError)
 {
     Printer().Duplex(vbPRDPVertical);
     Printer().Print("two-sided");
-    Printer().EndDoc();
+    (void)Printer().EndDoc();
     EXPECT_EQ(onlyJob().duplex, vbPRDPVertical);
 
     SetPrinter(*Printers().at(2));
@@ -850,7 +1043,7 @@ TEST_F(PrinterTest, DuplexOnAPrinterThatCannotRaisesAnIgnorableError)
     simplex.Duplex(vbPRDPSimplex);
     // The run goes on after the error and prints single-sided.
     simplex.Print("one side");
-    simplex.EndDoc();
+    (void)simplex.EndDoc();
     ASSERT_EQ(RecordedJobs().size(), 2u);
     EXPECT_EQ(RecordedJobs()[1].duplex, vbPRDPSimplex);
     EXPECT_EQ(RecordedJobs()[1].deviceName, "Simplex Only");
@@ -866,7 +1059,7 @@ TEST_F(PrinterTest, InstalledPrintersInOrderAndTheCurrentOne)
 
     SetPrinter(*printers[1]);
     Printer().Print("bill");
-    Printer().EndDoc();
+    (void)Printer().EndDoc();
     EXPECT_EQ(onlyJob().deviceName, "Bill Printer's Queue");
 
     InstallRecordingPrinters({{"A"}, {"B"}}, 1);
@@ -891,14 +1084,14 @@ TEST_F(PrinterTest, FormImageIsAJobOfOnePage)
     EXPECT_NEAR(image.pageY2, 9000 * 11520 / 15000.0, 1e-9);
 
     // The report's own job carries on untouched.
-    p.EndDoc();
+    (void)p.EndDoc();
     ASSERT_EQ(RecordedJobs().size(), 2u);
     EXPECT_NE(RecordedJobs()[1].pages.at(0).FindText("report in progress"), nullptr);
 
     // Drawn at its own size inside a job; a picture of nothing draws nothing.
     p.PaintPicture(Picture::FromRgba(10, 20, std::vector<std::uint8_t>(800, 0)), 100, 200);
     p.PaintPicture(Picture::FromRgba(10, 20, {}), 0, 0);
-    p.EndDoc();
+    (void)p.EndDoc();
     const Item &small = RecordedJobs().at(2).pages.at(0).items.at(0);
     EXPECT_DOUBLE_EQ(small.x2, 250);
     EXPECT_DOUBLE_EQ(small.y2, 500);

@@ -758,7 +758,7 @@ TEST_P(ReceiptReport, ARunThatFailsPartWaySendsNothing)
     EXPECT_TRUE(printing::RecordedJobs().empty());
     // The next print job starts clean.
     printing::Printer().Print("next");
-    printing::Printer().EndDoc();
+    (void)printing::Printer().EndDoc();
     ASSERT_EQ(printing::RecordedJobs().size(), 1u);
     EXPECT_EQ(printing::RecordedJobs()[0].pages.size(), 1u);
 }

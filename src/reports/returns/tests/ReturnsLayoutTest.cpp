@@ -182,8 +182,9 @@ TEST_P(ReturnsLayoutTest, TaxReturnsOnNarrowerAndWiderAreas)
         {"a full page", {0, 0, 0, 0}, 700},
         {"half an inch at the left", {720, 360, 360, 360}, 409},
         {"half an inch at the right", {360, 360, 720, 360}, 409},
-        // 10251 twips across: the band's left end on the area's edge.
-        {"as wide as the band", {995, 360, 994, 360}, -500},
+        // 10260 twips across, the least in whole points that holds the
+        // band's 10251: its left end 9 twips in from the area's edge.
+        {"as wide as the band", {980, 360, 1000, 360}, -491},
         {"an inch at either side", {1440, 360, 1440, 360}, 700, true},
         // 5760 twips across: the band would have to print at little more than half its size.
         {"two inches and a quarter at either side", {3240, 360, 3240, 360}, std::nullopt},

@@ -24,7 +24,7 @@ protected:
     static std::vector<printing::Item> Words()
     {
         P().Print("end");
-        P().EndDoc();
+        (void)P().EndDoc();
         std::vector<printing::Item> words;
         for (const printing::Item &item : printing::RecordedJobs().back().pages.at(0).items)
             if (item.text != "end")
