@@ -84,9 +84,21 @@ void ConnectionImpl::close()
         // is refused again, closing the file ends it all the same.
         if (unsettled) rollBackAll();
         unsettled = false;
-        // Recordsets still open read their remaining rows while the file is at hand.
-        settleWindows(true);
+        // Recordsets still open read their remaining rows while the file is at
+        // hand. One that cannot keeps the rows it has: the file is let go all
+        // the same, and the error raised once it is.
+        try {
+            settleWindows(true);
+        } catch (const vb::Error &) {
+            closeFile();
+            throw;
+        }
     }
+    closeFile();
+}
+
+void ConnectionImpl::closeFile()
+{
     for (auto &[text, p] : statements) sqlite3_finalize(p.st);
     statements.clear();
     translations.clear();

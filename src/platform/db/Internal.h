@@ -166,6 +166,7 @@ struct ConnectionImpl {
 
     ~ConnectionImpl() { close(); }
     void close();
+    void closeFile(); // close's end: the statements finalized and the file let go
     void requireOpen() const;
     std::shared_ptr<const Translation> translation(const std::string &sql);
     // `t`: what the text was translated from, to tell a refusal for the file's structure.
