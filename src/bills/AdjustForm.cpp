@@ -53,6 +53,13 @@ const char *kRatesChanged =
     "The millages have changed since this form was opened, so the amounts shown were worked out from others. "
     "Nothing was recorded: close Adjust Tax Bill and open it again to work them out from the millages as they stand.";
 
+// A rate the amounts would be worked out from that the file holds as no number.
+std::string UnreadableRateMessage(const std::string &rate)
+{
+    return "The " + rate + " stored for this installation is not a number, so no amounts can be worked out from "
+           "it. Nothing was recorded: correct it, then open Adjust Tax Bill again.";
+}
+
 const char *kNoAddedNumberLeft = "No new tax bill can be added: the added bill numbers end at A9999.";
 
 // What the recording says of a bill changed since its lookup, by status.
@@ -70,6 +77,7 @@ std::string ChangedSinceLookUp(ledger::AdjustmentStatus status, const std::strin
         return "Bill number " + vb::Trim(billNo) + " is already on file. The new tax bill was not added.";
     case S::ChangedSinceLookUp: return "This tax bill has been changed since it was looked up. Nothing was recorded.";
     case S::RatesChangedSinceRead: return kRatesChanged;
+    case S::RateUnreadable: return UnreadableRateMessage("millage or percentage");
     }
     return "";
 }
@@ -444,7 +452,11 @@ bool AdjustForm::CheckRatesAsRead(int action)
     bool asRead = true;
     if (!ReadBeforeRecording([&] { asRead = ledger::RatesStandAsShown(ShownRates()); }))
         return false;
-    return asRead || Refuse(kRatesChanged, kTitle, vbExclamation, nullptr);
+    if (!asRead)
+        return Refuse(kRatesChanged, kTitle, vbExclamation, nullptr);
+    // An exoneration keeps the bill as it stood: it works nothing out.
+    const std::string unreadable = action == ActionExonerate ? std::string() : ledger::UnreadableRate(ShownRates());
+    return unreadable.empty() || Refuse(UnreadableRateMessage(unreadable), kTitle, vbExclamation, nullptr);
 }
 
 bool AdjustForm::CheckDescription(int action)

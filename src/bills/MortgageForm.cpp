@@ -490,13 +490,8 @@ bool MortgageForm::LookUpBill()
                 mrsBill = &mrsAdjust;
         }
         ShowBillOnForm();
-        if (mrsMaster["CAddrFlag"].text() == "A") {
-            ledger::OpenAddressChanges(mrsAddress, billNo);
-            if (!mrsAddress.Eof()) {
-                mrsAddress.MoveLast();
-                ShowChangedAddress();
-            }
-        }
+        if (ledger::OpenCurrentAddress(mrsAddress, mrsMaster) == ledger::AddressOfRecord::Changed)
+            ShowChangedAddress();
         return true;
     } catch (const vb::Error &e) {
         // A report that cannot be printed is the run's to tell, not a failed read.

@@ -12,6 +12,8 @@ void RefreshAfterSave(const std::function<void()> &refresh)
     try {
         refresh();
     } catch (const vb::Error &) {
+        // Nothing to say: the save is committed and is told next; the query is a
+        // window of its own, whose next search reads the rows again.
     }
 }
 

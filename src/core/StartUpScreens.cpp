@@ -128,17 +128,23 @@ void CloseAtExit(void (*showBackup)())
     if (gcnDatabase.IsOpen() &&
         forms::MsgBox(kBackupQuestion, forms::vbYesNo | forms::vbQuestion, "Backup Data") == forms::vbYes)
         showBackup();
+    // Nothing here needs saying: every unit of work has ended (a save that
+    // failed was told and rolled back), and the program ends whatever a close
+    // meets. Closing the connection lets the file go in any case.
     try {
         grsDistrict.Close();
     } catch (...) {
+        // An installation row still open is dropped with the connection.
     }
     try {
         CloseDatabase();
     } catch (...) {
+        // Nothing written is pending: no unit of work outlives its action.
     }
     try {
         forms::Instance<frmZendral>().Unload();
     } catch (...) {
+        // The backdrop holds nothing of the records.
     }
 }
 

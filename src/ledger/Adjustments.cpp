@@ -63,6 +63,9 @@ AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
         return AdjustmentStatus::ChangedSinceLookUp;
     if (!RatesStandAsShown(v.Rates))
         return AdjustmentStatus::RatesChangedSinceRead;
+    // An exoneration keeps the bill as it stood: it works nothing out.
+    if (change == Change::Adjust && !UnreadableRate(v.Rates).empty())
+        return AdjustmentStatus::RateUnreadable;
     Columns row{{"BillNo", v.BillNo}, {"AdjNo", v.AdjNo}};
     for (const ColumnFromBill &c : v.More)
         if (!c.asStored)
@@ -115,9 +118,25 @@ bool RatesStandAsShown(const RatesShown &shown)
     if (!shown.School)
         return true;
     SchoolLevyRates now = ReadSchoolLevyRates(shown.District, shown.Ward);
-    if (shown.SchoolFaceTyped)
-        now.smr = shown.School->smr;
-    return now == *shown.School;
+    SchoolLevyRates asShown = *shown.School;
+    // A typed School face works nothing out from the School millage.
+    if (shown.SchoolFaceTyped) {
+        now.smr = asShown.smr;
+        std::erase(now.unreadable, kSchoolMillageName);
+        std::erase(asShown.unreadable, kSchoolMillageName);
+    }
+    return now == asShown;
+}
+
+std::string UnreadableRate(const RatesShown &shown)
+{
+    if (shown.County && !shown.County->unreadable.empty())
+        return shown.County->unreadable.front();
+    if (shown.School)
+        for (const std::string &name : shown.School->unreadable)
+            if (!shown.SchoolFaceTyped || name != kSchoolMillageName)
+                return name;
+    return std::string();
 }
 
 AdjustmentStatus RecordAdjustment(const BillVersion &version) { return RecordVersion(version, Change::Adjust); }
@@ -153,6 +172,8 @@ AdjustmentStatus RecordAddedBill(const AddedBill &added)
         return AdjustmentStatus::AlreadyOnFile;
     if (!RatesStandAsShown(added.Rates))
         return AdjustmentStatus::RatesChangedSinceRead;
+    if (!UnreadableRate(added.Rates).empty())
+        return AdjustmentStatus::RateUnreadable;
     if (added.Counter)
         AdvanceAddedBillCounter(*added.Counter);
     Columns bill{{"BillNo", added.BillNo}};

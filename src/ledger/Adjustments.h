@@ -27,6 +27,7 @@ enum class AdjustmentStatus {
     ChangedSinceLookUp,    // anything else the form was shown changed meanwhile (a version,
                            // an installment paid, an amount)
     RatesChangedSinceRead, // a millage or percentage the amounts were worked out from
+    RateUnreadable,        // one of them is stored as no number (UnreadableRate)
 };
 
 // The rates and percentages the form worked the amounts out from, as it read
@@ -43,6 +44,10 @@ struct RatesShown {
 };
 // Whether the file's rates are still those shown (read now).
 bool RatesStandAsShown(const RatesShown &shown);
+// The first rate the amounts would be worked out from that is stored as no
+// number, in the office's words; empty when every one reads. No adjustment or
+// added bill is worked out from it.
+std::string UnreadableRate(const RatesShown &shown);
 
 // A column a version copies from the bill's TCMaster row as it stands inside
 // the unit of work, fixed to its width (the interim editions' interim bill number).

@@ -13,6 +13,21 @@ void OpenAddressChanges(db::Recordset &rs, const vb::Variant &billNo, const db::
 
 void OpenAddressChanges(db::Recordset &rs, const vb::Variant &billNo) { OpenAddressChanges(rs, billNo, gcnDatabase); }
 
+AddressOfRecord OpenCurrentAddress(db::Recordset &changes, const db::Recordset &master, const db::Reader &cn)
+{
+    changes = db::Recordset();
+    OpenAddressChanges(changes, master["BillNo"], cn);
+    if (changes.Eof())
+        return master["CAddrFlag"].text() == "A" ? AddressOfRecord::FlagWithoutRows : AddressOfRecord::Version;
+    changes.MoveLast();
+    return AddressOfRecord::Changed;
+}
+
+AddressOfRecord OpenCurrentAddress(db::Recordset &changes, const db::Recordset &master)
+{
+    return OpenCurrentAddress(changes, master, gcnDatabase);
+}
+
 BillHistory OpenBillHistory(const db::Recordset &master, const std::string &billNo, db::Recordset &adjust,
                             db::Recordset &address, bool adjustments)
 {

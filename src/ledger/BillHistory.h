@@ -21,6 +21,21 @@ struct BillHistory {
 void OpenAddressChanges(db::Recordset &rs, const vb::Variant &billNo, const db::Reader &cn);
 void OpenAddressChanges(db::Recordset &rs, const vb::Variant &billNo);
 
+// Where a bill's current name and address come from, the one rule of every form,
+// report and bill: its last change of address whenever it has one, whatever
+// CAddrFlag says (a flag a hand edit or a restore left blank hides no change);
+// else the name and address of the bill's current version.
+enum class AddressOfRecord {
+    Version,         // no change of address (the printed school bills take the
+                     // bill as billed)
+    Changed,         // `changes` stands on the last one (the highest AddrID)
+    FlagWithoutRows, // CAddrFlag "A" but no row: read as Version, and an incomplete
+                     // change for the printed bills and the returns, which refuse it
+};
+// Opens the bill's changes of address on `cn` for `master`, its TCMaster row.
+AddressOfRecord OpenCurrentAddress(db::Recordset &changes, const db::Recordset &master, const db::Reader &cn);
+AddressOfRecord OpenCurrentAddress(db::Recordset &changes, const db::Recordset &master);
+
 // Opens afresh, for the bill as billed (`master`), its adjustments when its
 // AdjFlag names them and `adjustments` (the change-of-address form walks only
 // the changes of address), and its changes of address whenever it has rows,

@@ -1,5 +1,7 @@
 #include "ledger/BillVersions.h"
 
+#include "ledger/BillHistory.h"
+
 namespace ledger {
 
 bool OpenBill(db::Recordset &bill, const db::Reader &cn, const vb::Variant &billNo)
@@ -57,21 +59,34 @@ std::optional<BillSeen> BillAsItStands(const db::Reader &cn, const vb::Variant &
     return SeenOf(master, adjusted ? &version : nullptr);
 }
 
-std::string NameAsItStands(const db::Reader &cn, const vb::Variant &billNo)
+namespace {
+
+BillAddress AddressIn(const db::Recordset &row)
+{
+    return {row["Name"].text(),  row["Addr1"].text(),   row["Addr2"].text(),   row["City"].text(),
+            row["State"].text(), row["ZipCode"].text(), row["ZipCode2"].text()};
+}
+
+} // namespace
+
+std::optional<BillAddress> AddressAsItStands(const db::Reader &cn, const vb::Variant &billNo)
 {
     db::Recordset master;
     if (!OpenBill(master, cn, billNo))
-        return std::string();
-    // The last change of address there is, whatever CAddrFlag says: the name
-    // the lookup showed (OpenBillHistory).
+        return std::nullopt;
     db::Recordset change;
-    change.Open("Select Name from TCAddress where BillNo = ? order by AddrID desc", cn, {billNo});
-    if (!change.Eof())
-        return change["Name"].text();
+    if (OpenCurrentAddress(change, master, cn) == AddressOfRecord::Changed)
+        return AddressIn(change);
     db::Recordset version;
     if (master["AdjFlag"].text() == "A" && OpenCurrentVersion(version, cn, billNo))
-        return version["Name"].text();
-    return master["Name"].text();
+        return AddressIn(version);
+    return AddressIn(master);
+}
+
+std::string NameAsItStands(const db::Reader &cn, const vb::Variant &billNo)
+{
+    const std::optional<BillAddress> address = AddressAsItStands(cn, billNo);
+    return address ? address->Name : std::string();
 }
 
 } // namespace ledger

@@ -41,8 +41,14 @@ BillSeen SeenOf(const db::Recordset &master, const db::Recordset *version);
 // AdjFlag says it has one. Nothing when the bill is not on file.
 std::optional<BillSeen> BillAsItStands(const db::Reader &cn, const vb::Variant &billNo);
 
-// The owner's name as the bill stands: that of its last change of address, else
-// that of its current version (what a lookup shows last).
+// The name and mailing address a bill stands at (OpenCurrentAddress): its last
+// change of address, else its current version, else the bill as billed; what a
+// lookup shows last. Nothing when no bill has the number.
+struct BillAddress {
+    std::string Name, Addr1, Addr2, City, State, ZipCode, ZipCode2;
+};
+std::optional<BillAddress> AddressAsItStands(const db::Reader &cn, const vb::Variant &billNo);
+// Its name only; empty when no bill has the number.
 std::string NameAsItStands(const db::Reader &cn, const vb::Variant &billNo);
 
 } // namespace ledger

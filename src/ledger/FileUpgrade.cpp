@@ -245,6 +245,10 @@ void AddAddressColumns(db::Connection &connection)
             ExecuteSQL(connection, c.fill);
         upgrade.Commit();
     } catch (const std::exception &) {
+        // Not said at the start, which goes on as before: the unit rolled back
+        // whole, the next start tries again, and until then a school change of
+        // address, whose recording writes the columns, is refused with its own
+        // failure message and nothing written.
     }
 }
 

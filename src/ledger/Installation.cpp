@@ -37,6 +37,8 @@ Installation ReadInstallation(const db::Reader &cn)
 
 Installation ReadInstallation() { return ReadInstallation(gcnDatabase); }
 
+bool IsInstallmentDistrict(const std::string &district) { return district == "06" || district == "11"; }
+
 void OpenInstallationMillfile(db::Recordset &millfile, const std::string &district, const std::string &ward,
                               const db::Reader &cn)
 {

@@ -32,6 +32,12 @@ Installation InstallationOf(const db::Recordset &row);
 Installation ReadInstallation(const db::Reader &cn);
 Installation ReadInstallation();
 
+// The school installations of District "06" and "11" (exactly, no trimming):
+// every bill is paid in installments and printed as the district's coupon bill
+// (so no address page of the school bill), and the distribution file has a
+// comma-separated file beside it. The one place the districts are named.
+bool IsInstallmentDistrict(const std::string &district);
+
 // Opens the Millfile row of the District and Ward on `millfile`.
 void OpenInstallationMillfile(db::Recordset &millfile, const std::string &district, const std::string &ward,
                               const db::Reader &cn);

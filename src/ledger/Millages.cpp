@@ -10,6 +10,7 @@
 #include "db/Catalog.h"
 #include "db/Recordset.h"
 #include "vb/Error.h"
+#include "vb/Runtime.h"
 
 using core::gcnWritable;
 
@@ -111,33 +112,65 @@ double RateOf(const vb::Variant &v)
     }
 }
 
+bool RateReads(const vb::Variant &v)
+{
+    if (v.isNull() || v.isEmpty())
+        return true;
+    try {
+        v.toDouble();
+        return true;
+    } catch (const vb::Error &) {
+        return false;
+    }
+}
+
+namespace {
+
+// Reads the rates of one set, keeping the name of each that is no number.
+struct RateReader {
+    std::vector<std::string> &unreadable;
+    double operator()(const vb::Variant &v, const std::string &name) const
+    {
+        if (!RateReads(v))
+            unreadable.push_back(name);
+        return RateOf(v);
+    }
+};
+
+std::string MillageName(const db::Recordset &specialTax)
+{
+    return vb::Trim(specialTax["Desc1"].text()) + " Millage";
+}
+
+} // namespace
+
 CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::string &ward)
 {
-    const auto number = RateOf;
     CountyLevyRates r;
+    const RateReader number{r.unreadable};
     db::Recordset rs;
     OpenCountyMillfile(rs);
     if (!rs.Eof()) {
-        r.countyMill = number(rs["SMR"]);
-        r.c1Mill = number(rs["S1MR"]);
-        r.countyDiscount = number(rs["SD"]);
-        r.countyPenalty = number(rs["SP"]);
+        r.countyMill = number(rs["SMR"], "County Real Estate Millage");
+        r.c1Mill = number(rs["S1MR"], "County Special Real Estate Millage");
+        r.countyDiscount = number(rs["SD"], "County Discount");
+        r.countyPenalty = number(rs["SP"], "County Penalty");
     }
     rs.Close();
     OpenCountySpecialTaxes(rs);
     if (!rs.Eof())
-        r.c2Mill = number(rs["Mill"]);
+        r.c2Mill = number(rs["Mill"], MillageName(rs));
     rs.Close();
     OpenInstallationMillfile(rs, district, ward);
     if (!rs.Eof()) {
-        r.twpMill = number(rs["TMR"]);
-        r.localDiscount = number(rs["TD"]);
-        r.localPenalty = number(rs["TP"]);
+        r.twpMill = number(rs["TMR"], "Township/Borough Real Estate Millage");
+        r.localDiscount = number(rs["TD"], "Township/Borough Discount");
+        r.localPenalty = number(rs["TP"], "Township/Borough Penalty");
     }
     rs.Close();
     OpenSpecialTaxes(rs, district, ward);
     for (std::size_t n = 0; n < 3 && !rs.Eof(); ++n, rs.MoveNext()) {
-        r.specMill[n] = number(rs["Mill"]);
+        r.specMill[n] = number(rs["Mill"], MillageName(rs));
         r.specName[n] = rs["Desc1"].text();
     }
     rs.Close();
@@ -147,10 +180,15 @@ CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::stri
 SchoolLevyRates ReadSchoolLevyRates(const std::string &district, const std::string &ward)
 {
     SchoolLevyRates r;
+    const RateReader number{r.unreadable};
     db::Recordset rs;
     OpenInstallationMillfile(rs, district, ward);
-    if (!rs.Eof())
-        r = {RateOf(rs["SMR"]), RateOf(rs["S1MR"]), RateOf(rs["SD"]), RateOf(rs["SP"])};
+    if (!rs.Eof()) {
+        r.smr = number(rs["SMR"], kSchoolMillageName);
+        r.s1mr = number(rs["S1MR"], "School Special Real Estate Millage");
+        r.sd = number(rs["SD"], "School Discount");
+        r.sp = number(rs["SP"], "School Penalty");
+    }
     rs.Close();
     return r;
 }

@@ -59,12 +59,17 @@ struct CountyLevyRates {
     double countyDiscount = 0, countyPenalty = 0, localDiscount = 0, localPenalty = 0;
     std::array<double, 3> specMill{};
     std::array<std::string, 3> specName{};
+    // The rates stored as a text that is no number, in the office's words, in the
+    // order read: each reads as 0 above, and no amount may be worked out from it.
+    std::vector<std::string> unreadable;
 
     bool operator==(const CountyLevyRates &) const = default;
 };
 
 // A rate stored as Null, or as no number, is no rate, as the forms take it.
 double RateOf(const vb::Variant &v);
+// Whether a stored rate reads as a number (Null or empty: no rate, 0).
+bool RateReads(const vb::Variant &v);
 
 CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::string &ward);
 
@@ -72,10 +77,15 @@ CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::stri
 // installation's own row's School and Debt millages and its percentages.
 struct SchoolLevyRates {
     double smr = 0, s1mr = 0, sd = 0, sp = 0;
+    std::vector<std::string> unreadable; // as the county's
 
     bool operator==(const SchoolLevyRates &) const = default;
 };
 
 SchoolLevyRates ReadSchoolLevyRates(const std::string &district, const std::string &ward);
+
+// The School millage's name among the unreadable rates: the school interim
+// editions type the School face and work nothing out from it.
+inline constexpr const char *kSchoolMillageName = "School Real Estate Millage";
 
 } // namespace ledger

@@ -93,16 +93,7 @@ std::vector<SavedRefund> RefundsNotMadeUp(const db::Reader &cn)
 std::optional<OwnerAddress> OwnerAddressOf(const std::string &billNo, const db::Reader &cn)
 {
     // Where the bill stands now, as the payment form shows it.
-    for (const char *sql : {"Select * from TCAddress where BillNo = ? order by AddrID desc",
-                            "Select * from TCAdjust where BillNo = ? order by AdjNo desc",
-                            "Select * from TCMaster where BillNo = ?"}) {
-        db::Recordset rs = cn.Execute(sql, {billNo});
-        if (rs.Eof())
-            continue;
-        return OwnerAddress{rs["Name"].text(), rs["Addr1"].text(),   rs["Addr2"].text(),   rs["City"].text(),
-                            rs["State"].text(), rs["ZipCode"].text(), rs["ZipCode2"].text()};
-    }
-    return std::nullopt;
+    return AddressAsItStands(cn, billNo);
 }
 
 RefundStatus RecordRefund(const Refund &r)

@@ -3,6 +3,7 @@
 // waiting undistributed (DisbNum 0) for a refund distribution. And the one
 // reading of what a saved receipt's refund has still to give out.
 #include "core/Database.h"
+#include "ledger/BillVersions.h"
 
 #include "db/Reader.h"
 #include "vb/Currency.h"
@@ -66,9 +67,7 @@ std::vector<SavedRefund> RefundsNotMadeUp(const db::Reader &cn = core::gcnDataba
 // The name and mailing address the bill stands at: its last change of address,
 // else its current version, else the bill as billed; nullopt when no bill has the
 // number.
-struct OwnerAddress {
-    std::string Name, Addr1, Addr2, City, State, ZipCode, ZipCode2;
-};
+using OwnerAddress = BillAddress;
 std::optional<OwnerAddress> OwnerAddressOf(const std::string &billNo, const db::Reader &cn = core::gcnDatabase);
 
 } // namespace ledger

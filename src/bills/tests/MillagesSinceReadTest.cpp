@@ -270,4 +270,27 @@ TEST_F(AdjustmentRates, AnAdjustmentWorkedOutFromRatesChangedSinceTheOpeningIsNo
     EXPECT_EQ(Count("TCAdjust"), 1);
 }
 
+// A rate the file holds as a text that is no number (as another tool can leave
+// it) would work the amounts out from 0 mills: the adjustment is stopped, saying
+// which rate, and nothing is recorded. Put right, a new opening records.
+TEST_F(AdjustmentRates, AnAdjustmentFromARateStoredAsNoNumberIsNotRecorded)
+{
+    core::gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = 1; Update Millfile set TMR = 'TWO' where "
+                                    "District <> '00'; PRAGMA ignore_check_constraints = 0;");
+    frmAdjustTaxBill &form = OpenAndTypeAdjustment();
+    dialogs.ExpectMessage({"The Township/Borough Real Estate Millage stored for this installation is not a number, so "
+                           "no amounts can be worked out from it. Nothing was recorded: correct it, then open Adjust "
+                           "Tax Bill again.",
+                           "Adjust Tax Bill", vbOKOnly | vbExclamation});
+    driver.Click(form.cmdAccept);
+    EXPECT_EQ(Count("TCAdjust"), 0);
+    EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {bills::testing::kBill}).text(), " ");
+    form.Unload();
+    Execute("Update Millfile set TMR = 2 where District <> '00'");
+    frmAdjustTaxBill &again = OpenAndTypeAdjustment();
+    dialogs.ExpectMessage("Adjustment Recorded");
+    driver.Click(again.cmdAccept);
+    EXPECT_EQ(Count("TCAdjust"), 1);
+}
+
 } // namespace

@@ -219,6 +219,9 @@ void CloseConnection()
     try {
         gcnWritable.Close();
     } catch (const vb::Error &) {
+        // Nothing to say: a close lets the file go whatever a recordset still
+        // reading its rows meets (Connection::Close), and the step after it,
+        // under the exclusive hold, tells its own failure.
     }
 }
 

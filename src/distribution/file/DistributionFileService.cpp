@@ -26,7 +26,7 @@ const DistributionFileEdition kCountyDistributionFile{&kCountyLayout, false};
 // Districts "06" and "11" take the comma-separated file beside it.
 const DistributionFileEdition kSchoolDistributionFile{
     &school::kSchoolLayout, true,
-    {school::WritesCommaSeparatedFile, school::CommaSeparatedFilePath, school::SchoolCommaSeparatedLine}};
+    {ledger::IsInstallmentDistrict, school::CommaSeparatedFilePath, school::SchoolCommaSeparatedLine}};
 // The rows as the tables return them, as the county's.
 const DistributionFileEdition kSchoolInterimDistributionFile{&school::kSchoolInterimLayout, false};
 

@@ -38,8 +38,6 @@ std::string Quoted(const std::string &s) { return "\"" + s + "\""; }
 
 } // namespace
 
-bool WritesCommaSeparatedFile(const std::string &district) { return district == "06" || district == "11"; }
-
 const DistributionLayout kSchoolLayout{kLevies, kFlags, kInstallments};
 const DistributionLayout kSchoolInterimLayout{kLevies, kInterimFlags, {}};
 

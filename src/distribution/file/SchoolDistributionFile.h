@@ -11,9 +11,6 @@
 
 namespace school {
 
-// District "06" and "11" (exactly) write the comma-separated file as well.
-bool WritesCommaSeparatedFile(const std::string &district);
-
 // The 24 comma-separated fields of the current row, without the line end, in
 // single-byte text. Payor and Checknum are read from the row (empty when Null).
 std::string SchoolCommaSeparatedLine(const db::Recordset &row, const std::string &district, const std::string &ward);

@@ -162,6 +162,67 @@ TEST_F(Adjustments, RatesChangedBeforeTheWriteAreRefused)
     EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 41);
 }
 
+// A rate stored as a text that is no number reads as 0 mills: no amount is
+// worked out from it. Every rate each edition's amounts are worked out from,
+// by the column it is stored in; Null stays no rate (0), as before.
+TEST_F(Adjustments, ARateStoredAsNoNumberStopsTheAdjustmentAndTheAddedBill)
+{
+    Bill(" ");
+    Execute("Insert into Spectax (District, Ward, TaxKey, Desc1, Mill) values ('00', '0', 1, 'LIBRARY', 1.5)");
+    struct Case {
+        const char *table, *column;
+        bool school; // read as the school editions' rates, else the county's
+        const char *name;
+    } cases[] = {
+        {"Millfile", "SMR", false, "County Real Estate Millage"},
+        {"Millfile", "S1MR", false, "County Special Real Estate Millage"},
+        {"Millfile", "SD", false, "County Discount"},
+        {"Millfile", "SP", false, "County Penalty"},
+        {"Millfile", "TMR", false, "Township/Borough Real Estate Millage"},
+        {"Millfile", "TD", false, "Township/Borough Discount"},
+        {"Millfile", "TP", false, "Township/Borough Penalty"},
+        // The county's special tax and the installation's are one row here.
+        {"Spectax", "Mill", false, "LIBRARY Millage"},
+        {"Millfile", "SMR", true, "School Real Estate Millage"},
+        {"Millfile", "S1MR", true, "School Special Real Estate Millage"},
+        {"Millfile", "SD", true, "School Discount"},
+        {"Millfile", "SP", true, "School Penalty"},
+    };
+    auto shown = [](bool school) {
+        return school ? RatesShown{"00", "0", std::nullopt, ReadSchoolLevyRates("00", "0")}
+                      : RatesShown{"00", "0", ReadCountyLevyRates("00", "0"), std::nullopt};
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column + (c.school ? " (school)" : " (county)"));
+        const std::string set = std::string("Update ") + c.table + " set " + c.column + " = ";
+        Execute(set + "Null");
+        EXPECT_EQ(UnreadableRate(shown(c.school)), "");
+        // As another tool leaves it in the file (written natively, the constraints off).
+        core::gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = 1; " + set +
+                                          "'1,5 MILLS'; PRAGMA ignore_check_constraints = 0;");
+        const RatesShown rates = shown(c.school);
+        EXPECT_EQ(UnreadableRate(rates), c.name);
+        BillVersion version = NewVersion(0);
+        version.Rates = rates;
+        AddedBill added = NewBill();
+        added.Rates = rates;
+        EXPECT_EQ(RecordAdjustment(version), AdjustmentStatus::RateUnreadable);
+        EXPECT_EQ(RecordAddedBill(added), AdjustmentStatus::RateUnreadable);
+        Execute(set + "2");
+    }
+    // The school interim editions type the School face: its millage works nothing out.
+    core::gcnWritable.ExecuteNative(
+        "PRAGMA ignore_check_constraints = 1; Update Millfile set SMR = 'SEVEN'; PRAGMA ignore_check_constraints = 0;");
+    RatesShown typed{"00", "0", std::nullopt, ReadSchoolLevyRates("00", "0")};
+    typed.SchoolFaceTyped = true;
+    EXPECT_EQ(UnreadableRate(typed), "");
+    EXPECT_TRUE(RatesStandAsShown(typed));
+    EXPECT_EQ(Flags(), "  ");
+    EXPECT_EQ(Count("TCAdjust"), 0);
+    EXPECT_EQ(Count("TCAdds"), 0);
+    EXPECT_EQ(Value("Select BillNum from TCBillNum").toLong(), 41);
+}
+
 TEST_F(Adjustments, AnAddedBillWhoseNumberIsTakenIsRefused)
 {
     Execute("Insert into TCMaster (Control, BillNo, Name) values ('111111', 'A0041', 'FIRST')");

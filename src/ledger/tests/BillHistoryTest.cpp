@@ -1,4 +1,5 @@
 #include "ledger/BillHistory.h"
+#include "ledger/BillVersions.h"
 
 #include "core/BillHistoryShown.h"
 
@@ -7,9 +8,12 @@
 
 #include "OpenDatabase.h"
 #include "forms/ScriptedDialogs.h"
+#include "SourceWalk.h"
 #include "TempDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 using core::gcnWritable;
 
@@ -121,6 +125,60 @@ TEST_F(BillHistoryWalk, AFlagWithoutRowsAnnouncesTheOriginalOnly)
     dialogs.ExpectMessage("Original Bill Before Adjustment");
     EXPECT_TRUE(Walk("A", " ", true, dialogs).empty());
     EXPECT_TRUE(adjust.Eof());
+}
+
+// Every reader takes a bill's current name and address by one rule: its last
+// change of address whatever CAddrFlag says, else its current version (while
+// AdjFlag names one), else the bill as billed.
+TEST_F(BillHistoryWalk, TheCurrentAddressIsTheLastChangeThereIsWhateverTheFlag)
+{
+    Execute("Update TCMaster set Name = 'BILLED' where BillNo = '    1'");
+    struct Case {
+        const char *adjFlag, *addrFlag;
+        bool changes;
+        AddressOfRecord standing;
+        const char *name;
+    } cases[] = {
+        {" ", " ", true, AddressOfRecord::Changed, "MOVED AGAIN"},
+        {" ", "A", true, AddressOfRecord::Changed, "MOVED AGAIN"},
+        {"A", "A", true, AddressOfRecord::Changed, "MOVED AGAIN"},
+        {" ", " ", false, AddressOfRecord::Version, "BILLED"},
+        {"A", " ", false, AddressOfRecord::Version, "SECOND"},
+        // Versions the flag does not name are not the bill as it stands.
+        {" ", "A", false, AddressOfRecord::FlagWithoutRows, "BILLED"},
+        {"A", "A", false, AddressOfRecord::FlagWithoutRows, "SECOND"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("AdjFlag '") + c.adjFlag + "' CAddrFlag '" + c.addrFlag + "'" +
+                     (c.changes ? " with changes" : " without changes"));
+        if (!c.changes)
+            Execute("Delete from TCAddress where BillNo = '    1'");
+        Execute("Update TCMaster set AdjFlag = ?, CAddrFlag = ? where BillNo = '    1'", {c.adjFlag, c.addrFlag});
+        master.Open("Select * from TCMaster where BillNo = '    1'", gcnWritable);
+        EXPECT_EQ(OpenCurrentAddress(address, master), c.standing);
+        if (c.standing == AddressOfRecord::Changed) {
+            EXPECT_EQ(address["Name"].text(), c.name);
+        }
+        master.Close();
+        const std::optional<BillAddress> current = AddressAsItStands(::core::gcnDatabase, "    1");
+        ASSERT_TRUE(current.has_value());
+        EXPECT_EQ(current->Name, c.name);
+        EXPECT_EQ(NameAsItStands(::core::gcnDatabase, "    1"), c.name);
+    }
+    EXPECT_FALSE(AddressAsItStands(::core::gcnDatabase, "99999").has_value());
+}
+
+// The rule is read in one place: no other source decides by CAddrFlag where a
+// bill's address stands.
+TEST(CurrentAddress, NoOtherSourceDecidesByTheAddressFlag)
+{
+    const std::regex flagRead(R"re(CAddrFlag"\]\.text\(\)\s*[!=]=)re");
+    const int scanned = sourcewalk::WalkSources([&](const std::filesystem::path &path, const std::string &text) {
+        if (path.generic_string() != "ledger/BillHistory.cpp") {
+            EXPECT_FALSE(std::regex_search(text, flagRead)) << path;
+        }
+    });
+    EXPECT_GT(scanned, 100);
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 #include "core/Database.h"
 
 #include "OpenDatabase.h"
+#include "SourceWalk.h"
 #include "TempDatabase.h"
 
 #include "vb/Variant.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 namespace ledger {
 namespace {
@@ -111,6 +114,27 @@ TEST(Installation, TheTaxYearBeginsOnTheFirstOfJanuaryOfTheRowsYear)
         EXPECT_FALSE(TaxYearStart(millfile).has_value()) << year;
     }
     fixtures::CloseProgramDatabase();
+}
+
+TEST(Installation, TheInstallmentDistrictsAreDecidedOnceAndExactly)
+{
+    struct Case {
+        const char *district;
+        bool installments;
+    };
+    for (const Case &c : {Case{"06", true}, Case{"11", true}, Case{"6", false}, Case{"06 ", false},
+                          Case{" 11", false}, Case{"01", false}, Case{"110", false}, Case{"", false}})
+        EXPECT_EQ(IsInstallmentDistrict(c.district), c.installments) << "'" << c.district << "'";
+
+    // The coupon bill, the installments, the address page and the comma-separated
+    // file all ask the one rule: no other source compares a district with both.
+    const std::regex decision(R"re(==\s*"06"[^;]*==\s*"11"|==\s*"11"[^;]*==\s*"06")re");
+    const int scanned = sourcewalk::WalkSources([&](const std::filesystem::path &path, const std::string &text) {
+        if (path.generic_string() != "ledger/Installation.cpp") {
+            EXPECT_FALSE(std::regex_search(text, decision)) << path;
+        }
+    });
+    EXPECT_GT(scanned, 100);
 }
 
 } // namespace

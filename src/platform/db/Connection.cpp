@@ -43,7 +43,7 @@ int busyTimeoutMs = kBusyTimeoutMs;
 
 void ConnectionImpl::injectFault(detail::StatementKind kind, const std::string &text) const
 {
-    if (!detail::statementHook) return;
+    if (!detail::statementHook || housekeeping) return;
     if (int rc = detail::statementHook(kind, path, text)) raiseCode(rc);
 }
 
@@ -84,9 +84,21 @@ void ConnectionImpl::close()
         // is refused again, closing the file ends it all the same.
         if (unsettled) rollBackAll();
         unsettled = false;
-        // Recordsets still open read their remaining rows while the file is at hand.
-        settleWindows(true);
+        // Recordsets still open read their remaining rows while the file is at
+        // hand. One that cannot keeps the rows it has: the file is let go all
+        // the same, and the error raised once it is.
+        try {
+            settleWindows(true);
+        } catch (const vb::Error &) {
+            closeFile();
+            throw;
+        }
     }
+    closeFile();
+}
+
+void ConnectionImpl::closeFile()
+{
     for (auto &[text, p] : statements) sqlite3_finalize(p.st);
     statements.clear();
     translations.clear();
@@ -416,7 +428,7 @@ void ConnectionImpl::execSchema(const std::string &text)
     requireOpen();
     settleWindows(true);
     exec(text);
-    if (transactionDepth > 0) unitChangedStructure = true;
+    ++structureChanges;
     // A change of structure: column types and prepared statements are read again.
     for (auto &[k, p] : statements) sqlite3_finalize(p.st);
     statements.clear();
@@ -443,27 +455,6 @@ bool leftInWal(sqlite3 *db)
 }
 
 } // namespace
-
-void ConnectionImpl::beganUnit()
-{
-    const std::optional<uint32_t> counter = detail::changeCounter(db);
-    unitKeepsMark = textsMarkTrusted && counter && detail::textsMarkedOne(db);
-    unitCounter = counter.value_or(0);
-    unitChanges = sqlite3_total_changes64(db);
-    unitChangedStructure = false;
-    markTextsAtCommit = false;
-}
-
-void ConnectionImpl::committingUnit()
-{
-    const bool changed = unitChangedStructure || sqlite3_total_changes64(db) != unitChanges;
-    // This program writes only UTF-8 text: a unit of its own keeps a matching
-    // mark matching. Not written, the mark only makes the next opening look
-    // through the texts again.
-    if ((unitKeepsMark && changed) || markTextsAtCommit) detail::markTextsOne(db, unitCounter);
-    if (markTextsAtCommit) textsMarkTrusted = true;
-    markTextsAtCommit = false;
-}
 
 // ---------------------------------------------------------------- Connection
 

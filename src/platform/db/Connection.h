@@ -70,9 +70,6 @@ public:
     // (a Transaction keeps the mark; a write by any other program, or a file
     // another program left in WAL mode, ends it).
     bool TextsMarkedOne() const;
-    // Inside a Transaction: its commit marks the file's texts as one (the caller
-    // has just found them so, inside the same unit).
-    void MarkTextsOne();
     // `found` (the caller's look through the texts) asked in a unit of its own,
     // which, when it finds nothing, marks the texts as one: nothing can be written
     // between the look and the mark. The unit is the connection's own, beside the
@@ -104,11 +101,66 @@ private:
 inline constexpr const char *kIsUtf8Function = "quarvel_is_utf8";
 inline constexpr const char *kFrom1252Function = "quarvel_from_1252";
 
+// One unit of work: begun on construction, committed by Commit(), rolled back when
+// the scope ends without a commit (a statement that threw included). A Transaction
+// begun while another is open on the same connection nests inside it as a savepoint:
+// its rollback undoes only its own part, and its commit hands its work to the outer
+// one, which still decides. Never keep one open across a dialog that waits for the
+// collector: commit each action before the next dialog.
+//
+// The outermost one takes the write lock when it begins, so a lock held by another
+// program is waited for (the busy timeout) before anything is read. A commit that
+// fails is rolled back before its error is raised. When the rollback is refused as
+// well, the connection refuses every statement, each first trying the rollback
+// again, until it succeeds or the connection is closed: no later save joins the
+// failed one, and nothing said to be saved is lost at close.
+//
+// The outermost one's mode says which lock it takes as it begins: Immediate (every
+// save: the write lock), Exclusive (a rewrite of the file: no program reads a
+// change half made), Deferred (none until its first read or write). A unit inside
+// another takes its outer one's lock.
+//
+// The outermost one keeps the file's text mark (TextMark.h): begun on a file whose
+// mark stands, its commit moves the mark along when it wrote, since this program
+// writes only UTF-8 text; MarkTextsOne has its commit mark the texts whatever
+// stood before (the caller has just found them so, inside the unit).
+class Transaction {
+public:
+    enum class Mode { Deferred, Immediate, Exclusive };
+    explicit Transaction(Connection &connection, Mode mode = Mode::Immediate);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void Commit();
+    void Rollback();
+    bool active() const { return active_; }
+    // The outermost unit only.
+    void MarkTextsOne();
+
+private:
+    bool Undo(); // false: refused, and the connection is left unsettled
+    void BeganUnit();
+    void CommittingUnit();
+    std::shared_ptr<ConnectionImpl> impl_;
+    std::string name_; // the savepoint of a unit inside another; empty for the outermost
+    unsigned long generation_ = 0;
+    bool active_ = false;
+    // The outermost unit's text mark: whether it stood as the unit began, the
+    // file's change counter then (none read: nothing is marked), what had been
+    // changed before it, and whether its commit marks the texts as one.
+    bool keepsMark_ = false;
+    std::optional<uint32_t> counter_;
+    int64_t changes_ = 0;
+    unsigned long structureChanges_ = 0;
+    bool markAtCommit_ = false;
+};
+
 // One unit of work over much of the file (a rewrite of many rows), not inside
-// any other: when `keepAs` is given, the file as it stands is first copied whole
-// through this connection (checked, under a working name beside `keepAs`); then
-// the file is held under the exclusive lock, so that what the unit changes goes
-// to the file as the cache fills (its memory stays the cache's) and no program
+// any other: a Transaction in the Exclusive mode. When `keepAs` is given, the
+// file as it stands is first copied whole through this connection (checked,
+// under a working name beside `keepAs`); then the file is held under the
+// exclusive lock, so that what the unit changes goes to the file as the cache fills (its memory stays the cache's) and no program
 // reads a change half made. Begun() says why it could not begin (another
 // program reading or writing the file within the wait, or having written it
 // between the copy and the lock; the copy not made); nothing is changed then
@@ -134,43 +186,11 @@ public:
 
 private:
     void End();
-    std::shared_ptr<ConnectionImpl> impl_;
+    Connection connection_;
     std::unique_ptr<PendingCopy> copy_;
     CopyOutcome begun_;
-    uint32_t counter_ = 0;
-    bool open_ = false;
-};
-
-// One unit of work: begun on construction, committed by Commit(), rolled back when
-// the scope ends without a commit (a statement that threw included). A Transaction
-// begun while another is open on the same connection nests inside it as a savepoint:
-// its rollback undoes only its own part, and its commit hands its work to the outer
-// one, which still decides. Never keep one open across a dialog that waits for the
-// collector: commit each action before the next dialog.
-//
-// The outermost one takes the write lock when it begins, so a lock held by another
-// program is waited for (the busy timeout) before anything is read. A commit that
-// fails is rolled back before its error is raised. When the rollback is refused as
-// well, the connection refuses every statement, each first trying the rollback
-// again, until it succeeds or the connection is closed: no later save joins the
-// failed one, and nothing said to be saved is lost at close.
-class Transaction {
-public:
-    explicit Transaction(Connection &connection);
-    ~Transaction();
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-
-    void Commit();
-    void Rollback();
-    bool active() const { return active_; }
-
-private:
-    bool Undo(); // false: refused, and the connection is left unsettled
-    std::shared_ptr<ConnectionImpl> impl_;
-    std::string name_; // the savepoint of a unit inside another; empty for the outermost
-    unsigned long generation_ = 0;
-    bool active_ = false;
+    std::optional<Transaction> unit_; // the exclusive unit
+    std::optional<Transaction> step_; // inside it, what Undo takes back
 };
 
 } // namespace db

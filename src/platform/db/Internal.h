@@ -166,6 +166,7 @@ struct ConnectionImpl {
 
     ~ConnectionImpl() { close(); }
     void close();
+    void closeFile(); // close's end: the statements finalized and the file let go
     void requireOpen() const;
     std::shared_ptr<const Translation> translation(const std::string &sql);
     // `t`: what the text was translated from, to tell a refusal for the file's structure.
@@ -193,6 +194,10 @@ struct ConnectionImpl {
     // true when no transaction is left open.
     bool rollBackAll();
     void injectFault(detail::StatementKind kind, const std::string &sqliteText) const;
+    // Set while the connection begins or ends a unit of its own housekeeping (the
+    // text mark's), which no program's action waits on: a failure there is no
+    // failure of the program's, so no statement hook sees it.
+    bool housekeeping = false;
     void execSchema(const std::string &sqliteText); // and read the structure again
     [[noreturn]] void fail(const std::string &what);
     // The last failure, of a statement translated as `t` (nullptr: none): a
@@ -216,20 +221,13 @@ struct ConnectionImpl {
     unsigned long fileErrors = 0;
     bool recovering = false;
 
-    // The file's mark that its texts are one (TextMark.h). Not trusted for a
-    // file another program left in WAL mode, whose commits need not move the
-    // counter, until a check marks it again.
+    // The file's mark that its texts are one (TextMark.h), kept by the
+    // outermost Transaction. Not trusted for a file another program left in WAL
+    // mode, whose commits need not move the counter, until a check marks it again.
     bool textsMarkTrusted = true;
-    // The outermost unit: whether the mark matched when it began, the counter
-    // then, and what it changed; its commit moves a matching mark along.
-    bool unitKeepsMark = false;
-    uint32_t unitCounter = 0;
-    int64_t unitChanges = 0;
-    bool unitChangedStructure = false;
-    bool markTextsAtCommit = false;
-    // Called by the outermost unit right after it began, and right before its commit.
-    void beganUnit();
-    void committingUnit();
+    // How many changes of the structure this connection made: a unit that made
+    // one wrote, though it changed no row.
+    unsigned long structureChanges = 0;
 };
 
 // ConnectionString.cpp: what a connection string names. Its key=value pairs are

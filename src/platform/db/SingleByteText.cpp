@@ -158,50 +158,59 @@ bool Connection::TextsMarkedOne() const
     return impl_->textsMarkTrusted && detail::textsMarkedOne(impl_->db);
 }
 
-void Connection::MarkTextsOne()
-{
-    impl_->requireOpen();
-    if (impl_->transactionDepth == 0) raiseDatabase("The texts of the file are marked inside a unit of work.");
-    impl_->markTextsAtCommit = true;
-}
-
 bool Connection::LookAndMarkTexts(const std::function<bool()> &found)
 {
     impl_->requireOpen();
     sqlite3 *db = impl_->db;
     if (impl_->transactionDepth > 0 || !sqlite3_get_autocommit(db))
         raiseDatabase("The texts of the file are looked through outside any unit of work.");
+    // The unit's own steps are the connection's housekeeping; the look is not.
+    struct Housekeeping {
+        ConnectionImpl &impl;
+        explicit Housekeeping(ConnectionImpl &impl) : impl(impl) { impl.housekeeping = true; }
+        ~Housekeeping() { impl.housekeeping = false; }
+    };
     // Another program's write lock keeps the unit from beginning: looked for all
     // the same, and marked another time.
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return found();
-    struct Unit {
-        sqlite3 *db;
-        bool open = true;
-        ~Unit()
-        {
-            if (open) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-    } unit{db};
-    if (found()) return true;
-    const std::optional<uint32_t> counter = detail::changeCounter(db);
-    // Unmarked, the next opening looks again: nothing to report.
-    if (counter && detail::markTextsOne(db, *counter) &&
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        unit.open = false;
-        impl_->textsMarkTrusted = true;
+    std::optional<Transaction> unit;
+    try {
+        Housekeeping own(*impl_);
+        unit.emplace(*this, Transaction::Mode::Immediate);
+    } catch (const vb::Error &) {
+        return found();
+    }
+    bool any = true;
+    try {
+        any = found();
+    } catch (...) {
+        Housekeeping own(*impl_);
+        unit.reset();
+        throw;
+    }
+    Housekeeping own(*impl_);
+    if (any) {
+        unit.reset();
+        return true;
+    }
+    unit->MarkTextsOne();
+    try {
+        unit->Commit();
+    } catch (const vb::Error &) {
+        // Unmarked, the next opening looks again: nothing to report.
     }
     return false;
 }
 
 // ---------------------------------------------------------------- FileRewrite
 
-FileRewrite::FileRewrite(Connection &connection, const std::string &keepAs) : impl_(connection.impl_)
+FileRewrite::FileRewrite(Connection &connection, const std::string &keepAs) : connection_(connection)
 {
-    impl_->requireOpen();
-    sqlite3 *db = impl_->db;
-    if (impl_->transactionDepth > 0 || !sqlite3_get_autocommit(db))
+    const std::shared_ptr<ConnectionImpl> &impl = connection_.impl_;
+    impl->requireOpen();
+    sqlite3 *db = impl->db;
+    if (impl->transactionDepth > 0 || !sqlite3_get_autocommit(db))
         raiseDatabase("A rewrite of the file is a unit of work of its own.");
-    impl_->settleWindows(true);
+    impl->settleWindows(true);
     // What the copy reads and what the lock then holds must be one state of the
     // file: another program's commit in between moves the data version.
     const std::optional<long long> before = dataVersion(db);
@@ -213,25 +222,25 @@ FileRewrite::FileRewrite(Connection &connection, const std::string &keepAs) : im
             return;
         }
     }
-    if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    try {
+        unit_.emplace(connection_, Transaction::Mode::Exclusive);
+    } catch (const vb::Error &) {
         begun_ = failedToBegin(db, "The database could not be held for the change");
         copy_.reset();
         return;
     }
-    open_ = true;
-    ++impl_->transactionDepth;
     const std::optional<long long> after = dataVersion(db);
-    const std::optional<uint32_t> counter = detail::changeCounter(db);
-    if (!before || !after || *before != *after || !counter) {
+    if (!before || !after || *before != *after || !detail::changeCounter(db)) {
         begun_.problem = "Another program changed the database while it was being copied.";
         begun_.failure = vb::Failure::InUse;
-        begun_.file = impl_->path;
+        begun_.file = impl->path;
         End();
         copy_.reset();
         return;
     }
-    counter_ = *counter;
-    if (sqlite3_exec(db, "SAVEPOINT quarvel_rewrite", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    try {
+        step_.emplace(connection_);
+    } catch (const vb::Error &) {
         begun_ = failedToBegin(db, "The database could not be held for the change");
         End();
         copy_.reset();
@@ -242,48 +251,47 @@ FileRewrite::~FileRewrite() { End(); }
 
 void FileRewrite::End()
 {
-    if (!open_) return;
-    open_ = false;
-    --impl_->transactionDepth;
-    if (impl_->db && !impl_->rollBackAll()) impl_->unsettled = true;
+    step_.reset();
+    unit_.reset();
 }
 
 long FileRewrite::Run(const std::string &sqliteText, const std::vector<long long> &integers)
 {
-    if (!open_) raiseDatabase("The rewrite of the file is not open.");
-    sqlite3 *db = impl_->db;
+    if (!step_) raiseDatabase("The rewrite of the file is not open.");
+    ConnectionImpl &impl = *connection_.impl_;
     Statement s;
-    if (sqlite3_prepare_v2(db, sqliteText.c_str(), -1, &s.st, nullptr) != SQLITE_OK) impl_->fail("");
+    if (sqlite3_prepare_v2(impl.db, sqliteText.c_str(), -1, &s.st, nullptr) != SQLITE_OK) impl.fail("");
     for (std::size_t i = 0; i < integers.size(); ++i) sqlite3_bind_int64(s.st, int(i + 1), integers[i]);
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {}
-    if (rc != SQLITE_DONE) impl_->fail("");
-    return long(sqlite3_changes(db));
+    if (rc != SQLITE_DONE) impl.fail("");
+    return long(sqlite3_changes(impl.db));
 }
 
 void FileRewrite::Undo()
 {
-    if (!open_) return;
-    if (sqlite3_exec(impl_->db, "ROLLBACK TO quarvel_rewrite", nullptr, nullptr, nullptr) != SQLITE_OK) impl_->fail("");
+    if (!step_) return;
+    step_->Rollback();
+    step_.reset();
+    step_.emplace(connection_);
 }
 
 CopyOutcome FileRewrite::Commit(bool keepCopy)
 {
-    if (!open_) raiseDatabase("The rewrite of the file is not open.");
-    sqlite3 *db = impl_->db;
-    // Without the mark the next opening looks through the texts again: no
-    // reason to fail the change.
-    detail::markTextsOne(db, counter_);
-    if (sqlite3_exec(db, "RELEASE quarvel_rewrite; COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const vb::Error failed = failureOf(db);
-        impl_->noteFailure();
+    if (!step_) raiseDatabase("The rewrite of the file is not open.");
+    try {
+        step_->Commit();
+        step_.reset();
+        // Without the mark the next opening looks through the texts again: no
+        // reason to fail the change.
+        unit_->MarkTextsOne();
+        unit_->Commit();
+    } catch (const vb::Error &) {
         End();
         copy_.reset();
-        throw failed;
+        throw;
     }
-    open_ = false;
-    --impl_->transactionDepth;
-    impl_->textsMarkTrusted = true;
+    unit_.reset();
     CopyOutcome placed;
     if (copy_ && keepCopy) placed = copy_->PutInPlace();
     copy_.reset();

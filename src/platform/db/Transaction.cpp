@@ -1,6 +1,7 @@
 #include "Codec.h"
 #include "Connection.h"
 #include "Internal.h"
+#include "TextMark.h"
 
 #include "../vb/Error.h"
 
@@ -8,11 +9,11 @@ namespace db {
 
 // ---------------------------------------------------------------- Transaction
 
-// The outermost unit is the transaction itself, begun with the write lock: a save
-// that reads and then writes waits for another program's lock as long as the busy
-// timeout allows, where a deferred one would be refused at its first write. The
-// units inside it are savepoints.
-Transaction::Transaction(Connection &c) : impl_(c.impl_)
+// The outermost unit is the transaction itself, begun with the lock of its mode:
+// a save with the write lock, so that one that reads and then writes waits for
+// another program's lock as long as the busy timeout allows, where a deferred one
+// would be refused at its first write. The units inside it are savepoints.
+Transaction::Transaction(Connection &c, Mode mode) : impl_(c.impl_)
 {
     impl_->requireOpen();
     // A transaction open with no unit of ours: a save that could not be ended.
@@ -22,12 +23,42 @@ Transaction::Transaction(Connection &c) : impl_(c.impl_)
         name_ = "quarvel_unit_" + std::to_string(++impl_->savepoints);
         impl_->exec("SAVEPOINT " + name_, detail::StatementKind::Begin);
     } else {
-        impl_->exec("BEGIN IMMEDIATE", detail::StatementKind::Begin);
-        impl_->beganUnit();
+        static constexpr const char *kBegin[] = {"BEGIN DEFERRED", "BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"};
+        impl_->exec(kBegin[static_cast<int>(mode)], detail::StatementKind::Begin);
+        BeganUnit();
     }
     generation_ = impl_->generation;
     ++impl_->transactionDepth;
     active_ = true;
+}
+
+void Transaction::BeganUnit()
+{
+    sqlite3 *db = impl_->db;
+    counter_ = detail::changeCounter(db);
+    keepsMark_ = impl_->textsMarkTrusted && counter_ && detail::textsMarkedOne(db);
+    changes_ = sqlite3_total_changes64(db);
+    structureChanges_ = impl_->structureChanges;
+    markAtCommit_ = false;
+}
+
+void Transaction::CommittingUnit()
+{
+    sqlite3 *db = impl_->db;
+    const bool changed =
+        impl_->structureChanges != structureChanges_ || sqlite3_total_changes64(db) != changes_;
+    // This program writes only UTF-8 text: a unit of its own keeps a matching
+    // mark matching. Not written, the mark only makes the next opening look
+    // through the texts again.
+    if (counter_ && ((keepsMark_ && changed) || markAtCommit_)) detail::markTextsOne(db, *counter_);
+    if (markAtCommit_) impl_->textsMarkTrusted = true;
+    markAtCommit_ = false;
+}
+
+void Transaction::MarkTextsOne()
+{
+    if (!active_ || !name_.empty()) raiseDatabase("The texts of the file are marked by the outermost unit of work.");
+    markAtCommit_ = true;
 }
 
 Transaction::~Transaction()
@@ -53,7 +84,7 @@ void Transaction::Commit()
         raiseDatabase("A part of this save failed and could not be undone, so none of it was kept.");
     }
     try {
-        if (name_.empty()) impl_->committingUnit();
+        if (name_.empty()) CommittingUnit();
         impl_->exec(name_.empty() ? "COMMIT" : "RELEASE " + name_, detail::StatementKind::Commit);
     } catch (const vb::Error &e) {
         // A commit that fails must not leave the unit open: everything after it

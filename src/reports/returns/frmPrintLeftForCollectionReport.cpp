@@ -370,15 +370,10 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
 
         mstrStopAt = (mSource == 0 ? std::string("Regular") : mLayout.sources[mSource].label) + " database, bill " +
                      vb::Trim(billNo.text());
-        if (rsCurrent["CAddrFlag"].text() == "A") {
-            rsAddress = db::Recordset();
-            ledger::OpenAddressChanges(rsAddress, billNo, cn);
-            if (rsAddress.Eof())
-                return Outcome::IncompleteAddress;
-            rsAddress.MoveLast();
-            rsNameAddress = rsAddress;
-        } else {
-            rsNameAddress = rsCurrent;
+        switch (ledger::OpenCurrentAddress(rsAddress, rsCurrent, cn)) {
+        case ledger::AddressOfRecord::Changed: rsNameAddress = rsAddress; break;
+        case ledger::AddressOfRecord::Version: rsNameAddress = rsCurrent; break;
+        case ledger::AddressOfRecord::FlagWithoutRows: return Outcome::IncompleteAddress;
         }
 
         db::Recordset version = rsCurrent;

@@ -59,7 +59,7 @@ bool frmAddressChange::CouponBillDistrict() const
     ledger::Installation inst = ledger::InstallationOf(grsDistrict);
     if (!inst.found)
         inst = ledger::ReadInstallation();
-    return inst.District == "06" || inst.District == "11";
+    return ledger::IsInstallmentDistrict(inst.District);
 }
 
 void frmAddressChange::Form_Load()

@@ -2,6 +2,7 @@
 
 #include "ledger/Millages.h"
 
+#include "ledger/Installation.h"
 #include "ledger/InstallmentsPaid.h"
 #include "ledger/MdlPaymentInfo.h"
 #include "ledger/Receipts.h"
@@ -159,7 +160,7 @@ frmAdjustTaxBill::frmAdjustTaxBill() : AdjustForm(kSchoolEdition)
         c->KeyPress = nullptr;
 }
 
-bool frmAdjustTaxBill::InstallmentDistrict() const { return mstrDistrict == "06" || mstrDistrict == "11"; }
+bool frmAdjustTaxBill::InstallmentDistrict() const { return ledger::IsInstallmentDistrict(mstrDistrict); }
 
 void frmAdjustTaxBill::Form_Load()
 {

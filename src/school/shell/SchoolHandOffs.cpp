@@ -3,13 +3,14 @@
 #include "SchoolShell.h"
 #include "SchoolTaxBillForms.h"
 
+#include "ledger/Installation.h"
 #include "queries/QueryHandOffs.h"
 
 namespace school {
 
 void HandOffPrintTaxBill(const std::string &billNo, const std::string &district, BillOption option)
 {
-    if (IsCouponBillDistrict(district)) {
+    if (ledger::IsInstallmentDistrict(district)) {
         auto &coupon = forms::Instance<frmPrintTaxBillKV>();
         queries::ShowTarget(coupon);
         // A form that could not read its data has said so and closed.

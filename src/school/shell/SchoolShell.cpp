@@ -39,7 +39,7 @@ void MainWindowUnload()
 
 void mnuReportsPrintTaxBill_Click()
 {
-    if (IsCouponBillDistrict(InstallationDistrict()))
+    if (ledger::IsInstallmentDistrict(InstallationDistrict()))
         ShowForm<frmPrintTaxBillKV>();
     else
         ShowForm<frmPrintTaxBill>();
@@ -60,7 +60,5 @@ std::string InstallationDistrict()
 {
     return ledger::InstallationOf(grsDistrict).District;
 }
-
-bool IsCouponBillDistrict(const std::string &district) { return district == "06" || district == "11"; }
 
 } // namespace school

@@ -35,8 +35,4 @@ void OpenInstallation();
 // The District of grsDistrict as stored; empty when there is no row or no value.
 std::string InstallationDistrict();
 
-// The installations whose bills are the two-page coupon bill: exactly "06" or "11",
-// no trimming.
-bool IsCouponBillDistrict(const std::string &district);
-
 } // namespace school

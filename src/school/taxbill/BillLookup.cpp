@@ -16,19 +16,6 @@ namespace {
 
 constexpr const char *kIntegrityTitle = "Database Integrity Error";
 
-// Opens the bill's changes of address and stands on the last; false, after the
-// message, when the flag has no rows.
-bool SelectLastAddress(const db::Recordset &rsMaster, const char *message, db::Recordset &rows)
-{
-    ledger::OpenAddressChanges(rows, rsMaster["BillNo"]);
-    if (rows.Eof()) {
-        forms::MsgBox(message, forms::vbOKOnly | forms::vbCritical, kIntegrityTitle);
-        return false;
-    }
-    rows.MoveLast();
-    return true;
-}
-
 } // namespace
 
 void OpenInstallationTwpboro(db::Recordset &rs)
@@ -56,17 +43,15 @@ bool SelectCurrentAmounts(const db::Recordset &rsMaster, db::Recordset &rsAdjust
 
 bool SelectCurrentAddress(const db::Recordset &rsMaster, db::Recordset &rsAddress, db::Recordset &rsCurrentAddress)
 {
-    if (rsMaster["CAddrFlag"].text() != "A") {
-        rsCurrentAddress = rsMaster;
-        return true;
+    switch (ledger::OpenCurrentAddress(rsAddress, rsMaster)) {
+    case ledger::AddressOfRecord::Changed: rsCurrentAddress = rsAddress; return true;
+    case ledger::AddressOfRecord::Version: rsCurrentAddress = rsMaster; return true;
+    case ledger::AddressOfRecord::FlagWithoutRows: break;
     }
-    if (!SelectLastAddress(rsMaster,
-                    "The system has detected an incomplete address change transaction. Please got to the "
-                    "UTILITIES menu and run the VERIFY DATA INTEGRITY option to correct this issue.",
-                    rsAddress))
-        return false;
-    rsCurrentAddress = rsAddress;
-    return true;
+    forms::MsgBox("The system has detected an incomplete address change transaction. Please got to the UTILITIES menu "
+                  "and run the VERIFY DATA INTEGRITY option to correct this issue.",
+                  forms::vbOKOnly | forms::vbCritical, kIntegrityTitle);
+    return false;
 }
 
 std::string BillDatesRefusal(const db::Recordset &rsMillfile, std::span<const ledger::MillfileDate> printed,

@@ -21,9 +21,9 @@ void OpenInstallationTwpboro(db::Recordset &rs);
 // incomplete transaction: the message is shown and the result is false.
 bool SelectCurrentAmounts(const db::Recordset &rsMaster, db::Recordset &rsAdjust, db::Recordset &rsAmounts);
 
-// The bill's current name and address: its TCMaster row, or with CAddrFlag "A"
-// its last TCAddress row (opened into rsAddress); false, after the message, for a
-// flag without rows.
+// The bill's current name and address (ledger::OpenCurrentAddress): its last
+// TCAddress row (opened into rsAddress), else its TCMaster row; false, after the
+// message, for a CAddrFlag "A" without rows.
 bool SelectCurrentAddress(const db::Recordset &rsMaster, db::Recordset &rsAddress, db::Recordset &rsCurrentAddress);
 
 // What the installation's Millfile row lacks of the dates a bill prints (`printed`,

@@ -218,7 +218,7 @@ TEST_F(DialectTest, TheTextMarkStandsThroughTheProgramsWritesAndEndsAtAnothers)
     EXPECT_FALSE(c.TextsMarkedOne()); // a file nobody marked
     {
         db::Transaction unit(c);
-        c.MarkTextsOne();
+        unit.MarkTextsOne();
         unit.Commit();
     }
     EXPECT_TRUE(c.TextsMarkedOne());
@@ -243,7 +243,7 @@ TEST_F(DialectTest, TheTextMarkStandsThroughTheProgramsWritesAndEndsAtAnothers)
     EXPECT_FALSE(c.TextsMarkedOne());
     {
         db::Transaction unit(c);
-        c.MarkTextsOne();
+        unit.MarkTextsOne();
         unit.Commit();
     }
 
@@ -260,7 +260,7 @@ TEST_F(DialectTest, TheTextMarkStandsThroughTheProgramsWritesAndEndsAtAnothers)
     EXPECT_FALSE(c.TextsMarkedOne());
     {
         db::Transaction unit(c);
-        c.MarkTextsOne();
+        unit.MarkTextsOne();
         unit.Commit();
     }
     EXPECT_TRUE(c.TextsMarkedOne());
@@ -300,7 +300,7 @@ TEST_F(DialectTest, EveryCopyOfTheFileKeepsItsTextMark)
     for (bool mark : {true, false}) {
         if (mark) {
             db::Transaction unit(c);
-            c.MarkTextsOne();
+            unit.MarkTextsOne();
             unit.Commit();
         } else {
             c.Execute("Update TCMaster set Name = 'UNMARKED' where rowid = 1");

@@ -14,7 +14,7 @@
 #include "school/shell/SchoolBackupRestore.h"
 #include "school/shell/SchoolShell.h"
 #include "school/shell/SchoolTaxBillForms.h"
-#include "school/shell/mdlDef.h"
+#include "school/coupon_bill/JustifiedPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -219,7 +219,7 @@ TEST(CountDelimitersTest, CountsOccurrencesAsTheUpperBoundOfTheSplit)
         {"", "", -1},               {"A B", "", 0},     {"abcA", "a", 1}, {"aaaa", "aa", 2},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CountDelimiters(c.text, c.delimiter), c.count) << "'" << c.text << "' by '" << c.delimiter << "'";
+        EXPECT_EQ(school::CountDelimiters(c.text, c.delimiter), c.count) << "'" << c.text << "' by '" << c.delimiter << "'";
 }
 
 } // namespace
