@@ -53,6 +53,24 @@ void ToolkitStartFailed(QtMsgType type, const QMessageLogContext &context, const
     std::_Exit(3);
 }
 
+// The screenshot's run has nobody to answer: each message box takes the answer
+// that does not go on and each modal window closes as it opens, both said on
+// stdout, so the picture is taken whatever the start shows.
+class UnattendedDialogs : public forms::DialogService {
+public:
+    int MsgBox(const std::string &prompt, int style, const std::string &title) override
+    {
+        std::printf("message box not waited for: %s: %s\n", title.c_str(),
+                    forms::MessageLines(prompt).front().c_str());
+        return forms::AnswerThatStops(style);
+    }
+    void ShowModal(forms::Form &form) override
+    {
+        std::printf("window not waited for: %s\n", form.Caption().c_str());
+        form.Hide();
+    }
+};
+
 void Settle()
 {
     // Let the window manager map and lay out the window before it is photographed.
@@ -136,22 +154,35 @@ int RunProgram(const char *editionCode, int argc, char **argv)
     int status = 0;
     {
         forms::qt::View view;
-        // A log-out's or a shut-down's end signal closes the program as its
-        // main window's close does, as far as the desktop waits for it.
+        static UnattendedDialogs unattended;
+        if (!screenshot.empty())
+            forms::App().SetDialogService(&unattended);
+        // A log-out's, a shut-down's or a terminal's end signal ends the program
+        // without asking anything: nobody is there to answer. What is under way
+        // ends as after its Cancel, then the main window closes without the
+        // backup offer; the file is left whole, as a commit or a rollback left it.
+        forms::App().SetEndAsked([] { return shell::EndSignal() != 0; });
         std::unique_ptr<QSocketNotifier> ending;
         if (const int fd = shell::CatchEndSignals(); fd >= 0) {
             ending = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-            QObject::connect(ending.get(), &QSocketNotifier::activated, [fd, &view] {
+            QObject::connect(ending.get(), &QSocketNotifier::activated, [fd] {
                 shell::TakeEndSignals(fd);
-                if (forms::Instance<frmZivIduvezudu>().IsLoaded())
-                    view.CloseMainWindow();
-                else
+                forms::App().EndWithoutAsking();
+                if (!forms::Instance<frmZivIduvezudu>().IsLoaded())
                     QCoreApplication::quit();
             });
         }
         forms::App().SetTitle(settings.WindowCaption);
         frmZivIduvezudu &main = forms::Instance<frmZivIduvezudu>();
         main.Load();
+        if (shell::EndSignal() != 0) {
+            // Asked to end while starting: the start has ended its work by now.
+            forms::App().EndWithoutAsking();
+            CloseDatabase();
+            if (main.IsLoaded())
+                main.Unload();
+            return shell::EndSignalStatus(shell::EndSignal());
+        }
         if (!main.IsLoaded())
             return 1; // start-up failed and said why
 
@@ -166,6 +197,10 @@ int RunProgram(const char *editionCode, int argc, char **argv)
             status = saved ? 0 : 1;
         } else {
             status = app.exec();
+        }
+        if (shell::EndSignal() != 0) {
+            CloseDatabase();
+            status = shell::EndSignalStatus(shell::EndSignal());
         }
     }
     forms::App().Reset();

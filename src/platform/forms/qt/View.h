@@ -51,6 +51,7 @@ public:
     // The dialog service: Qt message boxes, and modal forms in a nested event loop.
     int MsgBox(const std::string &prompt, int style, const std::string &title) override;
     void ShowModal(Form &form) override;
+    void CloseMessageBoxes() override;
 
     // The main window closed as the desktop closes it (its close box, a log-out,
     // the end signal of a shut-down): kept while a message box or a modal window

@@ -128,7 +128,9 @@ int View::MsgBox(const std::string &prompt, int style, const std::string &title)
         for (auto &[button, answer] : buttons)
             if (answer == vbCancel)
                 box.setEscapeButton(button);
+    d->messageBoxes.emplace_back(&box);
     box.exec();
+    std::erase_if(d->messageBoxes, [&](const QPointer<QDialog> &b) { return !b || b == &box; });
     d->ReactivateModelWindow();
     QAbstractButton *clicked = box.clickedButton();
     for (auto &[button, answer] : buttons)
@@ -155,5 +157,11 @@ void View::ShowModal(Form &form)
     d->ReactivateModelWindow();
 }
 
+void View::CloseMessageBoxes()
+{
+    for (const QPointer<QDialog> &box : std::vector(d->messageBoxes))
+        if (box)
+            box->done(QDialog::Rejected);
+}
 
 } // namespace forms::qt

@@ -8,6 +8,7 @@
 #include "forms/Forms.h"
 
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QHash>
 #include <QImage>
 #include <QMouseEvent>
@@ -101,6 +102,7 @@ struct View::Impl {
     int applying = 0;   // inside a model notification: Qt's side effects are not input
     int inputDepth = 0; // inside an input handed to the model
     std::vector<std::pair<Form *, QEventLoop *>> modalLoops;
+    std::vector<QPointer<QDialog>> messageBoxes; // up, innermost last
     Control *pressed = nullptr;           // the control a mouse press went to
     Control *listOnRelease = nullptr;     // a combo whose list a press has dropped down
     struct {
