@@ -372,3 +372,41 @@ TEST_F(SignalledProgram, AfterSIGKILLTheNextStartSaysSoAndTheRestCanStillBeGiven
 
 } // namespace
 
+
+namespace {
+
+// A log-out over the refund window of an owner whose address lacks a city: the
+// exit asks the window, which says so and stays. The box and then the window
+// taken off the screen from outside (unmapped, as a window manager does when it
+// closes a client's windows) come back while the program waits on them; a
+// second log-out asks the window nothing more; and the end signal that follows
+// ends the program with the refund as it was.
+TEST_F(SignalledProgram, AWindowTheProgramWaitsOnIsNeverOffTheScreenAndTheExitAsksItOnce)
+{
+    db_ = realx::FreshProgram(Edition::County, 5);
+    realx::UseRecordedPrinter(*db_);
+    LeaveARefundOwing();
+    fixtures::Native(db_->path(), "Update TCMaster set City = Null");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(AtTheRefundWindow());
+    const QString main = WindowNamed(kMainWindow), refund = WindowNamed("^Apply Refunds$");
+    SendClose(main);
+    ASSERT_TRUE(Shows("^Apply Refund$")) << "the exit did not ask the refund window";
+    const QString box = WindowNamed("^Apply Refund$");
+    ASSERT_TRUE(Xdotool({"windowunmap", box}));
+    EXPECT_TRUE(Shows("^Apply Refund$", 5000)) << "the box the program waits on stayed off the screen";
+    Answer("^Apply Refund$");
+    ASSERT_TRUE(WaitUntil([&] { return WindowNamed("^Apply Refund$").isEmpty(); }, 5000));
+    ASSERT_TRUE(Xdotool({"windowunmap", refund}));
+    EXPECT_TRUE(Shows("^Apply Refunds$", 5000)) << "the refund window stayed off the screen";
+    SendClose(main);
+    realx::Settle(1500);
+    EXPECT_TRUE(WindowNamed("^Apply Refund$").isEmpty()) << "the exit asked the refund window again";
+    EXPECT_FALSE(WindowNamed("^Apply Refunds$").isEmpty());
+    ASSERT_EQ(::kill(pid_t(child_.processId()), SIGTERM), 0);
+    ExpectEndedBy(SIGTERM);
+    ExpectFileWhole();
+    ExpectTheRefundAsItWas();
+}
+
+} // namespace

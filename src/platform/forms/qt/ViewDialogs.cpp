@@ -5,6 +5,7 @@
 #include "Support.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -12,6 +13,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 #include <algorithm>
 #include <utility>
@@ -69,6 +74,49 @@ constexpr IconEntry kIcons[] = {
     {vbQuestion, QMessageBox::Question},
     {vbExclamation, QMessageBox::Warning},
     {vbInformation, QMessageBox::Information},
+};
+
+// Keeps a window that a loop waits on (a message box, a modal form) on the
+// screen: one taken off it from outside (unmapped or minimised by another
+// client, closed with its message box by a window manager) would leave the
+// program waiting for an answer nobody can give. Seen off the screen twice in a
+// row (a window being mapped is off it for a moment), it is shown again.
+class KeptOnScreen {
+public:
+    KeptOnScreen(QWidget *window, std::function<bool()> held) : window_(window), held_(std::move(held))
+    {
+        // Only a window system of other clients can take a window away.
+        if (!window_ || QGuiApplication::platformName() != QStringLiteral("xcb"))
+            return;
+        timer_.setInterval(250);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start();
+    }
+
+private:
+    void Look()
+    {
+        if (!window_ || !held_()) {
+            offSeen_ = 0;
+            return;
+        }
+        const QWindow *handle = window_->windowHandle();
+        const bool off = !window_->isVisible() || window_->isMinimized() || (handle && !handle->isExposed());
+        if (!off || ++offSeen_ < 2)
+            return;
+        offSeen_ = 0;
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+        if (!window_->isVisible() && !qobject_cast<QDialog *>(window_.data()))
+            window_->show();
+        else
+            MapAgain(window_);
+        window_->raise();
+        window_->activateWindow();
+    }
+    QPointer<QWidget> window_;
+    std::function<bool()> held_;
+    QTimer timer_;
+    int offSeen_ = 0;
 };
 
 } // namespace
@@ -129,6 +177,7 @@ int View::MsgBox(const std::string &prompt, int style, const std::string &title)
             if (answer == vbCancel)
                 box.setEscapeButton(button);
     d->messageBoxes.emplace_back(&box);
+    KeptOnScreen kept(&box, [] { return true; });
     box.exec();
     std::erase_if(d->messageBoxes, [&](const QPointer<QDialog> &b) { return !b || b == &box; });
     d->ReactivateModelWindow();
@@ -151,6 +200,9 @@ void View::ShowModal(Form &form)
             fv->window->show();
         }
     }
+    FormView *own = d->Find(&form);
+    KeptOnScreen kept(own && !own->sub && !own->isMain ? own->window.data() : nullptr,
+                      [this, &form] { return form.IsLoaded() && form.VisibleFlag() && d->Find(&form); });
     while (form.IsLoaded() && form.VisibleFlag() && d->Find(&form))
         loop.exec(QEventLoop::DialogExec);
     std::erase_if(d->modalLoops, [&](auto &e) { return e.second == &loop; });

@@ -88,6 +88,10 @@ struct Target {
     ControlView *control = nullptr;
 };
 
+// A window of the view taken off the screen from outside mapped again at the
+// window system (ViewDesktopClose.cpp); false where that cannot be done.
+bool MapAgain(QWidget *window);
+
 struct View::Impl {
     bool textFlushQueued = false;
     View *q;
