@@ -96,7 +96,8 @@ int RunProgram(const char *editionCode, int argc, char **argv)
         dataSource.erase(0, 4);
     const std::string usage = "usage: " + settings.DeliverableName +
                               " [--screenshot FILE] [--version] [--help]\n"
-                              "  --screenshot FILE  start up, write a picture of the main window as PNG, and end\n"
+                              "  --screenshot FILE  start up, write a picture of the main window as PNG, and end;\n"
+                              "                     no message box or window of the start is waited for\n"
                               "  --version          print the program's name and version\n"
                               "  --help             print this text\n"
                               "The program opens the database that its data source " +
@@ -164,6 +165,8 @@ int RunProgram(const char *editionCode, int argc, char **argv)
         forms::App().SetEndAsked([] { return shell::EndSignal() != 0; });
         std::unique_ptr<QSocketNotifier> ending;
         if (const int fd = shell::CatchEndSignals(); fd >= 0) {
+            // Whatever holds the end up, the desktop's wait is not outrun.
+            shell::EndLateAfter(4);
             ending = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
             QObject::connect(ending.get(), &QSocketNotifier::activated, [fd] {
                 shell::TakeEndSignals(fd);

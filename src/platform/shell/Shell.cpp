@@ -18,6 +18,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <semaphore.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -469,6 +470,8 @@ namespace {
 
 int gEndSignalPipe[2] = {-1, -1};
 volatile std::sig_atomic_t gEndSignal = 0;
+sem_t gEndSignalCame; // posted by the first signal, for EndLateAfter's watch
+bool gEndWatched = false;
 
 // Only what is safe in a signal handler: one write, errno kept. The second
 // signal is not waited on: whoever sends it wants the program gone now.
@@ -480,6 +483,8 @@ extern "C" void OnEndSignal(int signal)
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(gEndSignalPipe[1], &byte, 1);
+    if (gEndWatched)
+        ::sem_post(&gEndSignalCame);
     errno = saved;
 }
 
@@ -506,7 +511,12 @@ int EndSignal() { return gEndSignal; }
 
 void EndLateAfter(int seconds)
 {
+    if (gEndWatched || ::sem_init(&gEndSignalCame, 0, 0) != 0)
+        return;
+    gEndWatched = true;
     std::thread([seconds] {
+        while (::sem_wait(&gEndSignalCame) != 0) {
+        }
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
         static const char said[] = "The program did not end in time after the end signal; it ends now.\n";
         [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);

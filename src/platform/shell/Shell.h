@@ -139,9 +139,10 @@ int TakeEndSignals(int fd);
 int EndSignal();
 // The status a program ended by `signal` returns: as a shell reports it.
 constexpr int EndSignalStatus(int signal) { return 128 + signal; }
-// Ends the program at once, without any cleanup, should it still run `seconds`
-// after the first end signal: the desktop gives a program a few seconds before
-// it kills it. Says so on stderr and returns kEndedLate.
+// From now on, a program still running `seconds` after the first end signal
+// ends at once, without any cleanup, saying so on stderr, with kEndedLate: the
+// desktop gives a program a few seconds only before it kills it. Called once,
+// after CatchEndSignals.
 void EndLateAfter(int seconds);
 inline constexpr int kEndedLate = 70;
 
