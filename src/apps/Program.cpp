@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 #include <QStringList>
 
 #include <cstdio>
@@ -164,15 +165,25 @@ int RunProgram(const char *editionCode, int argc, char **argv)
         // backup offer; the file is left whole, as a commit or a rollback left it.
         forms::App().SetEndAsked([] { return shell::EndSignal() != 0; });
         std::unique_ptr<QSocketNotifier> ending;
+        // The end goes on from the event loop until it is done: a box's caller
+        // that no input started has nothing else to let it go on.
+        QTimer endingGoesOn;
+        endingGoesOn.setInterval(100);
+        QObject::connect(&endingGoesOn, &QTimer::timeout, [] {
+            forms::App().EndWithoutAsking();
+            if (!forms::Instance<frmZivIduvezudu>().IsLoaded())
+                QCoreApplication::quit();
+        });
         if (const int fd = shell::CatchEndSignals(); fd >= 0) {
             // Whatever holds the end up, the desktop's wait is not outrun.
             shell::EndLateAfter(4);
             ending = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-            QObject::connect(ending.get(), &QSocketNotifier::activated, [fd] {
+            QObject::connect(ending.get(), &QSocketNotifier::activated, [fd, &endingGoesOn] {
                 shell::TakeEndSignals(fd);
                 forms::App().EndWithoutAsking();
                 if (!forms::Instance<frmZivIduvezudu>().IsLoaded())
                     QCoreApplication::quit();
+                endingGoesOn.start();
             });
         }
         forms::App().SetTitle(settings.WindowCaption);
