@@ -17,9 +17,10 @@
 //   distribution menus with refunds to distribute;
 //   the file picker of the mortgage update: the same modal loop as the refund
 //   and backup windows; its close is the model's (tests of the form model);
-//   a long run of a form (a report, the backup's copy): it asks its cancel at
-//   every row, which the end answers (tests of the form model); a run on a file
-//   small enough for a test ends before a signal can be aimed at it.
+//   a long run of a form (Verify Data, a report, the backup's copy): it asks its
+//   stop at every row, which the end answers (tests of the form model); its
+//   window is a child of the main window, which the X server does not show as
+//   a window of its own, so a test outside cannot see when the run is under way.
 #include "Payee.h"
 #include "Program.h"
 #include "XInput.h"
