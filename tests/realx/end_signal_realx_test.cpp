@@ -380,7 +380,8 @@ namespace {
 // exit asks the window, which says so and stays. The box and then the window
 // taken off the screen from outside (unmapped, as a window manager does when it
 // closes a client's windows) come back while the program waits on them; a
-// second log-out asks the window nothing more; and the end signal that follows
+// second log-out, closing the main window and the refund window again, asks the
+// window nothing more; and the end signal that follows
 // ends the program with the refund as it was.
 TEST_F(SignalledProgram, AWindowTheProgramWaitsOnIsNeverOffTheScreenAndTheExitAsksItOnce)
 {
@@ -401,6 +402,7 @@ TEST_F(SignalledProgram, AWindowTheProgramWaitsOnIsNeverOffTheScreenAndTheExitAs
     ASSERT_TRUE(Xdotool({"windowunmap", refund}));
     EXPECT_TRUE(Shows("^Apply Refunds$", 5000)) << "the refund window stayed off the screen";
     SendClose(main);
+    SendClose(refund);
     realx::Settle(1500);
     EXPECT_TRUE(WindowNamed("^Apply Refund$").isEmpty()) << "the exit asked the refund window again";
     EXPECT_FALSE(WindowNamed("^Apply Refunds$").isEmpty());

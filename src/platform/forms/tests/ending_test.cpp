@@ -222,14 +222,17 @@ TEST_F(Ending, AnEndAskedBeforeTheLoopSawItShowsNoBoxAndNoModalWindow)
     ExpectClosedWithoutAsking();
 }
 
-// The desktop's close of the main window, twice while a window holds the exit:
-// the window is asked once, and the exit goes on once it has closed.
-TEST_F(Ending, TheExitAsksAWindowOnceHoweverOftenTheMainWindowIsClosed)
+// The desktop's close of the main window, twice while a window holds the exit,
+// and a log-out's close of that window: the window is asked once and stays.
+TEST_F(Ending, TheExitAsksAWindowOnceHoweverOftenItOrTheMainWindowIsClosed)
 {
     auto &main = Instance<frmMain>();
+    auto &work = Instance<frmWork>();
     dialogs.endAtBox = false;
     EXPECT_TRUE(App().CloseBox(main));
     EXPECT_TRUE(App().CloseBox(main));
+    EXPECT_TRUE(App().CloseBox(work));
+    EXPECT_TRUE(work.IsLoaded());
     EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "work asked"), 1);
     EXPECT_TRUE(main.IsLoaded());
     EXPECT_TRUE(App().ExitWaiting());
