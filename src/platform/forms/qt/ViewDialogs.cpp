@@ -77,15 +77,15 @@ constexpr IconEntry kIcons[] = {
 };
 
 // Keeps a window that a loop waits on (a message box, a modal form) on the
-// screen: one taken off it from outside (unmapped or minimised by another
-// client, closed with its message box by a window manager) would leave the
-// program waiting for an answer nobody can give. Seen off the screen twice in a
-// row (a window being mapped is off it for a moment), it is shown again.
+// screen: one taken off it (unmapped or minimised by another client, hidden
+// with the window it belongs to) would leave the program waiting for an answer
+// nobody can give. Seen off the screen twice in a row (a window being mapped is
+// off it for a moment), it is shown again.
 class KeptOnScreen {
 public:
     KeptOnScreen(QWidget *window, std::function<bool()> held) : window_(window), held_(std::move(held))
     {
-        // Only a window system of other clients can take a window away.
+        // On a real display only, where the collector has to see it.
         if (!window_ || QGuiApplication::platformName() != QStringLiteral("xcb"))
             return;
         timer_.setInterval(250);
@@ -106,7 +106,10 @@ private:
             return;
         offSeen_ = 0;
         window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
-        if (!window_->isVisible() && !qobject_cast<QDialog *>(window_.data()))
+        // Hidden with its parent window: shown again (a dialog's loop ends only
+        // when it is hidden, not when it is shown). Unmapped behind Qt's back:
+        // mapped again at the window system.
+        if (!window_->isVisible())
             window_->show();
         else
             MapAgain(window_);
