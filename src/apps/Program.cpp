@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 #include <QStringList>
 
 #include <cstdio>
@@ -53,6 +54,24 @@ void ToolkitStartFailed(QtMsgType type, const QMessageLogContext &context, const
     std::_Exit(3);
 }
 
+// The screenshot's run has nobody to answer: each message box takes the answer
+// that does not go on and each modal window closes as it opens, both said on
+// stdout, so the picture is taken whatever the start shows.
+class UnattendedDialogs : public forms::DialogService {
+public:
+    int MsgBox(const std::string &prompt, int style, const std::string &title) override
+    {
+        std::printf("message box not waited for: %s: %s\n", title.c_str(),
+                    forms::MessageLines(prompt).front().c_str());
+        return forms::AnswerThatStops(style);
+    }
+    void ShowModal(forms::Form &form) override
+    {
+        std::printf("window not waited for: %s\n", form.Caption().c_str());
+        form.Hide();
+    }
+};
+
 void Settle()
 {
     // Let the window manager map and lay out the window before it is photographed.
@@ -78,7 +97,8 @@ int RunProgram(const char *editionCode, int argc, char **argv)
         dataSource.erase(0, 4);
     const std::string usage = "usage: " + settings.DeliverableName +
                               " [--screenshot FILE] [--version] [--help]\n"
-                              "  --screenshot FILE  start up, write a picture of the main window as PNG, and end\n"
+                              "  --screenshot FILE  start up, write a picture of the main window as PNG, and end;\n"
+                              "                     no message box or window of the start is waited for\n"
                               "  --version          print the program's name and version\n"
                               "  --help             print this text\n"
                               "The program opens the database that its data source " +
@@ -136,22 +156,47 @@ int RunProgram(const char *editionCode, int argc, char **argv)
     int status = 0;
     {
         forms::qt::View view;
-        // A log-out's or a shut-down's end signal closes the program as its
-        // main window's close does, as far as the desktop waits for it.
+        static UnattendedDialogs unattended;
+        if (!screenshot.empty())
+            forms::App().SetDialogService(&unattended);
+        // A log-out's, a shut-down's or a terminal's end signal ends the program
+        // without asking anything: nobody is there to answer. What is under way
+        // ends as after its Cancel, then the main window closes without the
+        // backup offer; the file is left whole, as a commit or a rollback left it.
+        forms::App().SetEndAsked([] { return shell::EndSignal() != 0; });
         std::unique_ptr<QSocketNotifier> ending;
+        // The end goes on from the event loop until it is done: a box's caller
+        // that no input started has nothing else to let it go on.
+        QTimer endingGoesOn;
+        endingGoesOn.setInterval(100);
+        QObject::connect(&endingGoesOn, &QTimer::timeout, [] {
+            forms::App().EndWithoutAsking();
+            if (!forms::Instance<frmZivIduvezudu>().IsLoaded())
+                QCoreApplication::quit();
+        });
         if (const int fd = shell::CatchEndSignals(); fd >= 0) {
+            // Whatever holds the end up, the desktop's wait is not outrun.
+            shell::EndLateAfter(4);
             ending = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-            QObject::connect(ending.get(), &QSocketNotifier::activated, [fd, &view] {
+            QObject::connect(ending.get(), &QSocketNotifier::activated, [fd, &endingGoesOn] {
                 shell::TakeEndSignals(fd);
-                if (forms::Instance<frmZivIduvezudu>().IsLoaded())
-                    view.CloseMainWindow();
-                else
+                forms::App().EndWithoutAsking();
+                if (!forms::Instance<frmZivIduvezudu>().IsLoaded())
                     QCoreApplication::quit();
+                endingGoesOn.start();
             });
         }
         forms::App().SetTitle(settings.WindowCaption);
         frmZivIduvezudu &main = forms::Instance<frmZivIduvezudu>();
         main.Load();
+        if (shell::EndSignal() != 0) {
+            // Asked to end while starting: the start has ended its work by now.
+            forms::App().EndWithoutAsking();
+            CloseDatabase();
+            if (main.IsLoaded())
+                main.Unload();
+            return shell::EndSignalStatus(shell::EndSignal());
+        }
         if (!main.IsLoaded())
             return 1; // start-up failed and said why
 
@@ -166,6 +211,10 @@ int RunProgram(const char *editionCode, int argc, char **argv)
             status = saved ? 0 : 1;
         } else {
             status = app.exec();
+        }
+        if (shell::EndSignal() != 0) {
+            CloseDatabase();
+            status = shell::EndSignalStatus(shell::EndSignal());
         }
     }
     forms::App().Reset();

@@ -125,7 +125,8 @@ void TellTextConversion(const std::string &message)
 
 void CloseAtExit(void (*showBackup)())
 {
-    if (gcnDatabase.IsOpen() &&
+    // A program ended by the system (a log-out, a shut-down) has nobody to answer.
+    if (gcnDatabase.IsOpen() && !forms::App().Ending() &&
         forms::MsgBox(kBackupQuestion, forms::vbYesNo | forms::vbQuestion, "Backup Data") == forms::vbYes)
         showBackup();
     // Nothing here needs saying: every unit of work has ended (a save that

@@ -9,6 +9,7 @@
 #include "TextMark.h"
 
 #include "../vb/CodePage.h"
+#include "shell/Shell.h"
 
 namespace db {
 
@@ -262,8 +263,14 @@ long FileRewrite::Run(const std::string &sqliteText, const std::vector<long long
     Statement s;
     if (sqlite3_prepare_v2(impl.db, sqliteText.c_str(), -1, &s.st, nullptr) != SQLITE_OK) impl.fail("");
     for (std::size_t i = 0; i < integers.size(); ++i) sqlite3_bind_int64(s.st, int(i + 1), integers[i]);
+    // A step of a long rewrite stops within moments of an end signal (a log-out
+    // waits a few seconds only); the unit is then rolled back whole.
+    sqlite3_progress_handler(impl.db, 10000, [](void *) { return shell::EndSignal() != 0 ? 1 : 0; }, nullptr);
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {}
+    sqlite3_progress_handler(impl.db, 0, nullptr, nullptr);
+    if (rc == SQLITE_INTERRUPT || (rc != SQLITE_DONE && shell::EndSignal() != 0))
+        raiseDatabase("The program was asked to end: the rewrite was stopped and none of it was kept.");
     if (rc != SQLITE_DONE) impl.fail("");
     return long(sqlite3_changes(impl.db));
 }

@@ -67,6 +67,15 @@ std::vector<int> AnswersOf(int style)
     }
 }
 
+int AnswerThatStops(int style)
+{
+    const std::vector<int> answers = AnswersOf(style);
+    for (int stops : {vbCancel, vbNo, vbAbort})
+        if (std::find(answers.begin(), answers.end(), stops) != answers.end())
+            return stops;
+    return answers.front();
+}
+
 int MsgBox(std::string_view prompt, int style, std::string_view title)
 {
     return App().MessageBox(prompt, style, title);
@@ -94,11 +103,15 @@ int Application::MessageBox(std::string_view prompt, int style, std::string_view
     // The release of a mouse press that is under way goes to the message box:
     // the pressed button gets no Click. The focus does not move.
     pressed_ = nullptr;
+    if (Ending())
+        return AnswerThatStops(style);
     int answer = 0;
     {
         DialogScope box(*this);
         answer = Dialogs().MsgBox(std::string(prompt), style, title.empty() ? title_ : std::string(title));
     }
+    if (ending_)
+        return AnswerThatStops(style); // closed unanswered for the end
     // A close of the main window that came while the box was up goes on now.
     RunKeptClose();
     return answer;
@@ -160,6 +173,8 @@ bool LongRun::Cancelled()
     // each look would otherwise spend every interval's paints first and never
     // let the cancel, or what a shown caption waits for, in.
     Application &app = App();
+    if (!cancelled_ && app.Ending())
+        cancelled_ = true;
     const auto now = std::chrono::steady_clock::now();
     if (!cancelled_ && (lastLook_ == std::chrono::steady_clock::time_point{} || now - lastLook_ >= app.paintInterval_)) {
         lastLook_ = now;
@@ -257,6 +272,8 @@ void Application::Reset()
     exitAsking_ = false;
     closeKept_ = false;
     exitHolder_ = nullptr;
+    ending_ = false;
+    endAsked_ = {};
     RepaintRequested = {};
     FormLoaded = {};
     FormUnloaded = {};

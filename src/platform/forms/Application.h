@@ -38,6 +38,9 @@ public:
     // Returns once the form (already loaded, shown and holding the focus) is
     // hidden or unloaded.
     virtual void ShowModal(Form &form) = 0;
+    // The program ends without asking anyone: every message box up is closed,
+    // its MsgBox returning at once (Application::EndWithoutAsking).
+    virtual void CloseMessageBoxes() {}
 };
 
 std::vector<std::string> MessageLines(std::string_view prompt);
@@ -45,6 +48,9 @@ int ButtonsOf(int style);
 int IconOf(int style);
 // The answers a message box of this style can give, in button order.
 std::vector<int> AnswersOf(int style);
+// The answer of a box nobody is there to answer: the one that does not go on
+// (Cancel, No, Abort), else its one button.
+int AnswerThatStops(int style);
 
 // The runtime's MsgBox; an empty title gives the application's title.
 int MsgBox(std::string_view prompt, int style = vbOKOnly, std::string_view title = {});
@@ -70,6 +76,7 @@ public:
     Control *CancelControl() const { return cancel_; }
 
 private:
+    friend class Application;
     Form &form_;
     Control *cancel_;
     LongRun *outer_;
@@ -176,7 +183,19 @@ public:
     // The main window's close, asked for while something had to end first: it
     // goes on by itself once the input under way has returned with no run, no
     // modal window and no window holding it open.
-    bool ExitWaiting() const { return exitPending_ || closeKept_; }
+    bool ExitWaiting() const { return exitPending_ || closeKept_ || ending_; }
+    // The program is to end without asking anyone (an end signal at a log-out
+    // or a shut-down: nobody is there to answer). From here on no message box
+    // is shown (each gives AnswerThatStops), no modal window waits, and a long
+    // run is told to stop; the boxes and modal windows up are closed, so that
+    // their callers end their work as after Cancel. Once no input, box, modal
+    // window or run is under way, the main window closes without asking its
+    // windows (Form_QueryUnload) and without the exit's questions.
+    void EndWithoutAsking();
+    // Whether the program is ending so; also when `endAsked` (SetEndAsked) says
+    // it was asked to by what the event loop has not yet seen.
+    bool Ending();
+    void SetEndAsked(std::function<bool()> endAsked) { endAsked_ = std::move(endAsked); }
     // An input is being handled or a message box is up: a form closed meanwhile
     // stays closed until the input has ended (Form::Touch).
     bool InputUnderWay() const { return inputDepth_ > 0 || dialogDepth_ > 0; }
@@ -238,6 +257,8 @@ private:
         Application &app_;
     };
     void ResumeExit();
+    // The main window closed for EndWithoutAsking, once nothing is under way.
+    void FinishEnding();
     // The main window's close, asked while a message box or a modal window was
     // up, is kept (KeepClose) and goes on (RunKeptClose) as soon as it can: at
     // once over a modal window or a run (the exit asks and closes them), else
@@ -314,6 +335,8 @@ private:
     bool exitAsking_ = false; // ExitWaits is asking the windows
     bool closeKept_ = false;  // the main window's close, kept until it can go on
     Form *exitHolder_ = nullptr; // the window the exit waits to see closed
+    bool ending_ = false;        // EndWithoutAsking
+    std::function<bool()> endAsked_;
     std::string title_ = "quarvel";
     int mousePointer_ = 0;
 };

@@ -16,6 +16,13 @@ using detail::FlagScope;
 
 bool Application::ExitWaits()
 {
+    if (ending_) {
+        // Nobody is asked; only what is under way ends first (FinishEnding).
+        if (!run_ && modal_.empty())
+            return false;
+        exitPending_ = true;
+        return true;
+    }
     if (run_) {
         run_->Cancel();
         exitPending_ = true;
@@ -49,6 +56,10 @@ bool Application::ExitWaits()
 
 void Application::ResumeExit()
 {
+    if (ending_) {
+        FinishEnding();
+        return;
+    }
     RunKeptClose();
     if (!exitPending_ || inputDepth_ > 0 || dialogDepth_ > 0 || run_ || !modal_.empty() ||
         std::uncaught_exceptions() > 0 || (main_ && main_->loading_))
@@ -74,6 +85,8 @@ void Application::KeepClose()
 
 void Application::RunKeptClose()
 {
+    if (ending_)
+        closeKept_ = false; // the end asks nothing
     if (!closeKept_ || dialogDepth_ > 0 || std::uncaught_exceptions() > 0)
         return;
     if (!main_ || !main_->IsLoaded() || ExitUnderWay()) {
@@ -88,6 +101,40 @@ void Application::RunKeptClose()
     closeKept_ = false;
     if (main_->Form_QueryUnload())
         main_->Unload();
+}
+
+bool Application::Ending()
+{
+    if (!ending_ && endAsked_ && endAsked_())
+        EndWithoutAsking();
+    return ending_;
+}
+
+void Application::EndWithoutAsking()
+{
+    if (!ending_) {
+        ending_ = true;
+        for (LongRun *run = run_; run; run = run->outer_)
+            run->Cancel();
+        // A modal window's caller goes on as after the window's Cancel; a box's
+        // caller as after the answer that does not go on (MessageBox).
+        const std::vector<Form *> modal(modal_.rbegin(), modal_.rend());
+        for (Form *f : modal)
+            f->Hide();
+        if (dialogDepth_ > 0)
+            Dialogs().CloseMessageBoxes();
+    }
+    FinishEnding();
+}
+
+void Application::FinishEnding()
+{
+    if (!ending_ || inputDepth_ > 0 || dialogDepth_ > 0 || run_ || !modal_.empty() ||
+        std::uncaught_exceptions() > 0 || !main_ || !main_->IsLoaded() || main_->loading_ || main_->unloading_)
+        return;
+    exitPending_ = false;
+    exitHolder_ = nullptr;
+    main_->Unload();
 }
 
 void Application::FormsClosedUnderWay()

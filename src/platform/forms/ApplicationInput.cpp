@@ -388,6 +388,10 @@ bool Application::CloseBox(Form &form)
     }
     if (!AcceptsInput(form))
         return false;
+    // The exit waits on this window, which has said why it stays: a log-out's
+    // further closes of it ask nothing more.
+    if (exitPending_ && &form == exitHolder_)
+        return true;
     if (form.Form_QueryUnload())
         form.Unload();
     return true;

@@ -234,6 +234,12 @@ void Application::FormDestroyed(Form &form)
 
 void Application::RunModal(Form &form)
 {
+    if (Ending()) {
+        // Nobody is there to work in it: its caller goes on as after Cancel.
+        if (form.IsLoaded() && form.VisibleFlag())
+            form.Hide();
+        return;
+    }
     Form *callerForm = active_;
     Control *callerFocus = focus_ ? focus_ : (callerForm ? callerForm->anchor_ : nullptr);
     if (transfer_) {

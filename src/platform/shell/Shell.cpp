@@ -10,12 +10,15 @@
 #include <ctime>
 #include <fstream>
 #include <string_view>
+#include <thread>
+#include <chrono>
 #include <vector>
 
 #include <csignal>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <semaphore.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -466,13 +469,22 @@ void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 namespace {
 
 int gEndSignalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t gEndSignal = 0;
+sem_t gEndSignalCame; // posted by the first signal, for EndLateAfter's watch
+bool gEndWatched = false;
 
-// Only what is safe in a signal handler: one write, errno kept.
-extern "C" void OnEndSignal(int)
+// Only what is safe in a signal handler: one write, errno kept. The second
+// signal is not waited on: whoever sends it wants the program gone now.
+extern "C" void OnEndSignal(int signal)
 {
+    if (gEndSignal != 0)
+        ::_exit(EndSignalStatus(signal));
+    gEndSignal = signal;
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(gEndSignalPipe[1], &byte, 1);
+    if (gEndWatched)
+        ::sem_post(&gEndSignalCame);
     errno = saved;
 }
 
@@ -493,6 +505,23 @@ int CatchEndSignals()
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(signal, &action, nullptr);
     return gEndSignalPipe[0];
+}
+
+int EndSignal() { return gEndSignal; }
+
+void EndLateAfter(int seconds)
+{
+    if (gEndWatched || ::sem_init(&gEndSignalCame, 0, 0) != 0)
+        return;
+    gEndWatched = true;
+    std::thread([seconds] {
+        while (::sem_wait(&gEndSignalCame) != 0) {
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        static const char said[] = "The program did not end in time after the end signal; it ends now.\n";
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
+        ::_exit(kEndedLate);
+    }).detach();
 }
 
 int TakeEndSignals(int fd)

@@ -125,14 +125,26 @@ private:
 void IgnoreFileSizeSignal();
 
 // The signals by which the desktop and the system ask a program to end (SIGTERM
-// at a log-out or a shut-down, SIGHUP when its terminal goes, SIGINT for Ctrl+C)
-// no longer end it at once: each writes a byte to a pipe, whose reading end is
-// returned for the event loop to watch, so the program can close as its main
-// window's close does. -1 when no pipe could be made (the signals then keep
+// at a log-out or a shut-down, SIGHUP when its terminal goes, SIGINT for Ctrl+C).
+// The first no longer ends the program at once: it writes a byte to a pipe,
+// whose reading end is returned for the event loop to watch, so the program can
+// end its work without asking anyone (nobody is there to answer); a second one
+// ends the program at once. -1 when no pipe could be made (the signals then keep
 // their default). Called once, first thing, by every program.
 int CatchEndSignals();
 // Reads what the signals wrote to the pipe; how many came since the last call.
 int TakeEndSignals(int fd);
+// The end signal that came, 0 while none has. Safe to ask from any thread and
+// from a long step that does not return to the event loop.
+int EndSignal();
+// The status a program ended by `signal` returns: as a shell reports it.
+constexpr int EndSignalStatus(int signal) { return 128 + signal; }
+// From now on, a program still running `seconds` after the first end signal
+// ends at once, without any cleanup, saying so on stderr, with kEndedLate: the
+// desktop gives a program a few seconds only before it kills it. Called once,
+// after CatchEndSignals.
+void EndLateAfter(int seconds);
+inline constexpr int kEndedLate = 70;
 
 bool FileExists(const std::filesystem::path &path);
 // False when the file could not be deleted (a missing file counts as deleted).

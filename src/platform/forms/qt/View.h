@@ -51,10 +51,13 @@ public:
     // The dialog service: Qt message boxes, and modal forms in a nested event loop.
     int MsgBox(const std::string &prompt, int style, const std::string &title) override;
     void ShowModal(Form &form) override;
+    void CloseMessageBoxes() override;
 
-    // The main window closed as the desktop closes it (its close box, a log-out,
-    // the end signal of a shut-down): kept while a message box or a modal window
-    // is up, and gone on with once it can (Application::CloseBox).
+    // The main window closed as the desktop closes it (its close box, a window
+    // manager's close at a log-out): kept while a message box or a modal window
+    // is up, and gone on with once it can (Application::CloseBox). The end
+    // signals are not this close: they end the program without asking
+    // (Application::EndWithoutAsking).
     void CloseMainWindow();
 
     // What renders what; nullptr when the form is not loaded (or the item unknown).

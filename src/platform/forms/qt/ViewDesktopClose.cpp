@@ -85,6 +85,25 @@ void View::Impl::WatchDesktopClose()
 #endif
 }
 
+bool MapAgain(QWidget *window)
+{
+#ifdef QUARVEL_XCB_CLOSE
+    if (!window || QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return false;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return false;
+    // Mapped again at the window system only: Qt still holds it shown, and a
+    // dialog hidden and shown through Qt would end its own loop.
+    xcb_map_window(x11->connection(), xcb_window_t(window->winId()));
+    xcb_flush(x11->connection());
+    return true;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 void View::CloseMainWindow()
 {
     for (auto &fv : d->forms)

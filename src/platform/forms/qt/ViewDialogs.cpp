@@ -5,6 +5,7 @@
 #include "Support.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -12,6 +13,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 #include <algorithm>
 #include <utility>
@@ -71,6 +76,52 @@ constexpr IconEntry kIcons[] = {
     {vbInformation, QMessageBox::Information},
 };
 
+// Keeps a window that a loop waits on (a message box, a modal form) on the
+// screen: one taken off it (unmapped or minimised by another client, hidden
+// with the window it belongs to) would leave the program waiting for an answer
+// nobody can give. Seen off the screen twice in a row (a window being mapped is
+// off it for a moment), it is shown again.
+class KeptOnScreen {
+public:
+    KeptOnScreen(QWidget *window, std::function<bool()> held) : window_(window), held_(std::move(held))
+    {
+        // On a real display only, where the collector has to see it.
+        if (!window_ || QGuiApplication::platformName() != QStringLiteral("xcb"))
+            return;
+        timer_.setInterval(250);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start();
+    }
+
+private:
+    void Look()
+    {
+        if (!window_ || !held_()) {
+            offSeen_ = 0;
+            return;
+        }
+        const QWindow *handle = window_->windowHandle();
+        const bool off = !window_->isVisible() || window_->isMinimized() || (handle && !handle->isExposed());
+        if (!off || ++offSeen_ < 2)
+            return;
+        offSeen_ = 0;
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+        // Hidden with its parent window: shown again (a dialog's loop ends only
+        // when it is hidden, not when it is shown). Unmapped behind Qt's back:
+        // mapped again at the window system.
+        if (!window_->isVisible())
+            window_->show();
+        else
+            MapAgain(window_);
+        window_->raise();
+        window_->activateWindow();
+    }
+    QPointer<QWidget> window_;
+    std::function<bool()> held_;
+    QTimer timer_;
+    int offSeen_ = 0;
+};
+
 } // namespace
 
 bool View::Impl::modalLoopsRunning() const { return !modalLoops.empty(); }
@@ -128,7 +179,10 @@ int View::MsgBox(const std::string &prompt, int style, const std::string &title)
         for (auto &[button, answer] : buttons)
             if (answer == vbCancel)
                 box.setEscapeButton(button);
+    d->messageBoxes.emplace_back(&box);
+    KeptOnScreen kept(&box, [] { return true; });
     box.exec();
+    std::erase_if(d->messageBoxes, [&](const QPointer<QDialog> &b) { return !b || b == &box; });
     d->ReactivateModelWindow();
     QAbstractButton *clicked = box.clickedButton();
     for (auto &[button, answer] : buttons)
@@ -149,11 +203,20 @@ void View::ShowModal(Form &form)
             fv->window->show();
         }
     }
+    FormView *own = d->Find(&form);
+    KeptOnScreen kept(own && !own->sub && !own->isMain ? own->window.data() : nullptr,
+                      [this, &form] { return form.IsLoaded() && form.VisibleFlag() && d->Find(&form); });
     while (form.IsLoaded() && form.VisibleFlag() && d->Find(&form))
         loop.exec(QEventLoop::DialogExec);
     std::erase_if(d->modalLoops, [&](auto &e) { return e.second == &loop; });
     d->ReactivateModelWindow();
 }
 
+void View::CloseMessageBoxes()
+{
+    for (const QPointer<QDialog> &box : std::vector(d->messageBoxes))
+        if (box)
+            box->done(QDialog::Rejected);
+}
 
 } // namespace forms::qt

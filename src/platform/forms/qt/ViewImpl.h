@@ -8,6 +8,7 @@
 #include "forms/Forms.h"
 
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QHash>
 #include <QImage>
 #include <QMouseEvent>
@@ -87,6 +88,10 @@ struct Target {
     ControlView *control = nullptr;
 };
 
+// A window of the view taken off the screen from outside mapped again at the
+// window system (ViewDesktopClose.cpp); false where that cannot be done.
+bool MapAgain(QWidget *window);
+
 struct View::Impl {
     bool textFlushQueued = false;
     View *q;
@@ -101,6 +106,7 @@ struct View::Impl {
     int applying = 0;   // inside a model notification: Qt's side effects are not input
     int inputDepth = 0; // inside an input handed to the model
     std::vector<std::pair<Form *, QEventLoop *>> modalLoops;
+    std::vector<QPointer<QDialog>> messageBoxes; // up, innermost last
     Control *pressed = nullptr;           // the control a mouse press went to
     Control *listOnRelease = nullptr;     // a combo whose list a press has dropped down
     struct {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 #include <cmath>
 
@@ -257,3 +258,49 @@ TEST(IgnoreFileSizeSignal, AWriteOverTheLimitFailsInsteadOfEndingTheProgram)
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
 }
+
+namespace {
+
+// The end signals in a process of their own: the first is told through the
+// pipe and kept, the second ends the process at once, and a process still
+// running after the first signal's grace ends by itself, saying so.
+TEST(EndSignals, TheFirstIsKeptTheSecondEndsAtOnceAndALateEndIsCutShort)
+{
+    struct Case {
+        const char *what;
+        std::vector<int> sent;
+        int watch; // EndLateAfter's seconds, 0 for none
+        bool signalled;
+        int status;
+    };
+    const Case cases[] = {
+        {"one signal, kept", {SIGTERM}, 0, false, 0},
+        {"two signals", {SIGINT, SIGHUP}, 0, false, shell::EndSignalStatus(SIGHUP)},
+        {"one signal, then the program hangs", {SIGTERM}, 1, false, shell::kEndedLate},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int status = 0;
+        const std::string said = fixtures::OutputOfChild(
+            [&c] {
+                const int fd = shell::CatchEndSignals();
+                if (fd < 0)
+                    return std::string("no pipe");
+                if (c.watch)
+                    shell::EndLateAfter(c.watch);
+                for (int s : c.sent)
+                    ::raise(s);
+                while (c.watch)
+                    ::pause(); // as a program whose end is held up
+                return std::to_string(shell::TakeEndSignals(fd)) + " " + std::to_string(shell::EndSignal());
+            },
+            &status);
+        ASSERT_TRUE(WIFEXITED(status)) << said;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << said;
+        if (c.status == 0) {
+            EXPECT_EQ(said, "1 " + std::to_string(c.sent.front()));
+        }
+    }
+}
+
+} // namespace
