@@ -1,5 +1,7 @@
 #include "ledger/BillVersions.h"
 
+#include "ledger/StoredFlags.h"
+
 namespace ledger {
 
 bool OpenBill(db::Recordset &bill, const db::Reader &cn, const vb::Variant &billNo)
@@ -53,7 +55,7 @@ std::optional<BillSeen> BillAsItStands(const db::Reader &cn, const vb::Variant &
     if (!OpenBill(master, cn, billNo))
         return std::nullopt;
     db::Recordset version;
-    const bool adjusted = master["AdjFlag"].text() == "A" && OpenCurrentVersion(version, cn, billNo);
+    const bool adjusted = flag::IsAdjusted(master["AdjFlag"]) && OpenCurrentVersion(version, cn, billNo);
     return SeenOf(master, adjusted ? &version : nullptr);
 }
 
@@ -69,7 +71,7 @@ std::string NameAsItStands(const db::Reader &cn, const vb::Variant &billNo)
     if (!change.Eof())
         return change["Name"].text();
     db::Recordset version;
-    if (master["AdjFlag"].text() == "A" && OpenCurrentVersion(version, cn, billNo))
+    if (flag::IsAdjusted(master["AdjFlag"]) && OpenCurrentVersion(version, cn, billNo))
         return version["Name"].text();
     return master["Name"].text();
 }

@@ -1,4 +1,5 @@
 #include "ledger/BillVersions.h"
+#include "ledger/StoredFlags.h"
 #include "ledger/Installation.h"
 #include "ledger/BillHistory.h"
 #include "core/BillHistoryShown.h"
@@ -302,9 +303,10 @@ void ReceivePaymentForm::LookUpBill()
         cmdClearScreen_Click();
         return;
     }
-    const std::string payFlag = rsMaster["PayFlag"].text();
+    // The flags as every reader takes them: "f" or "F " is paid at face.
+    const std::string payFlag = ledger::flag::Letter(rsMaster["PayFlag"]);
     shownPayFlag_ = payFlag;
-    shownAdjFlag_ = rsMaster["AdjFlag"].text();
+    shownAdjFlag_ = ledger::flag::Letter(rsMaster["AdjFlag"]);
     shownAdjNo_ = -1;
 
     rsBill = rsMaster;

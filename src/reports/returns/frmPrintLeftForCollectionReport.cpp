@@ -7,6 +7,7 @@
 #include "LeftForCollectionPage.h"
 
 #include "core/FlagConditions.h"
+#include "ledger/StoredFlags.h"
 #include "core/TextFitting.h"
 #include "reports/common/ReportFrame.h"
 
@@ -179,7 +180,7 @@ void frmPrintLeftForCollectionReport::ReadNames()
     ledger::OpenInstallationMillfile(rsMillfile, district, ward);
 }
 
-bool frmPrintLeftForCollectionReport::Blank(const vb::Variant &flag) { return BlankText(flag.text()); }
+bool frmPrintLeftForCollectionReport::Blank(const vb::Variant &flag) { return ledger::flag::IsBlank(flag); }
 
 std::string frmPrintLeftForCollectionReport::PayCondition(std::size_t) const { return returns::UnpaidCondition(); }
 
@@ -370,7 +371,7 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
 
         mstrStopAt = (mSource == 0 ? std::string("Regular") : mLayout.sources[mSource].label) + " database, bill " +
                      vb::Trim(billNo.text());
-        if (rsCurrent["CAddrFlag"].text() == "A") {
+        if (ledger::flag::HasChangedAddress(rsCurrent["CAddrFlag"])) {
             rsAddress = db::Recordset();
             ledger::OpenAddressChanges(rsAddress, billNo, cn);
             if (rsAddress.Eof())
@@ -382,7 +383,7 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
         }
 
         db::Recordset version = rsCurrent;
-        if (rsCurrent["AdjFlag"].text() == "A") {
+        if (ledger::flag::IsAdjusted(rsCurrent["AdjFlag"])) {
             if (!ledger::OpenCurrentVersion(rsAdjust, cn, billNo))
                 return Outcome::IncompleteAdjustment;
             version = rsAdjust;

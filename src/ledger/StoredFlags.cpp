@@ -1,0 +1,118 @@
+#include "ledger/StoredFlags.h"
+
+#include "tools/Schema.h"
+
+#include "db/Catalog.h"
+#include "db/Codec.h"
+#include "db/Connection.h"
+
+#include <exception>
+#include <set>
+
+namespace ledger::flag {
+
+std::string Letter(const vb::Variant &stored)
+{
+    if (stored.isNull() || stored.isEmpty())
+        return kBlank;
+    const std::string folded = db::codeFromStorage(stored.text());
+    return folded.empty() ? std::string(kBlank) : folded;
+}
+
+bool IsBlank(const vb::Variant &stored) { return Letter(stored) == kBlank; }
+
+bool IsPaidInFull(const vb::Variant &stored)
+{
+    const std::string l = Letter(stored);
+    return l == "D" || l == "F" || l == "P";
+}
+
+bool IsExonerated(const vb::Variant &stored) { return Letter(stored) == "X"; }
+bool IsAdjusted(const vb::Variant &stored) { return Letter(stored) == "A"; }
+bool HasChangedAddress(const vb::Variant &stored) { return Letter(stored) == "A"; }
+
+std::vector<FlagColumn> FlagColumns(Edition edition)
+{
+    std::vector<FlagColumn> out;
+    for (const setup::TableDef &t : setup::tables())
+        for (const setup::ColumnDef &c : setup::columnsFor(t, edition))
+            if (c.kind == setup::Kind::Flag && !c.letters.empty())
+                out.push_back({t.name, c.name, c.letters});
+    return out;
+}
+
+namespace {
+
+std::set<std::string> Lower(const std::vector<db::Connection::FileTable> &tables, bool columns,
+                            const std::string &table = {})
+{
+    std::set<std::string> names;
+    for (const auto &t : tables) {
+        const std::string tn = db::lowerAscii(t.name);
+        if (!columns)
+            names.insert(tn);
+        else if (tn == db::lowerAscii(table))
+            for (const auto &c : t.columns) names.insert(db::lowerAscii(c.name));
+    }
+    return names;
+}
+
+// The letter as the programs write it, " " for a blank one.
+std::string WrittenSql(const std::string &column)
+{
+    const std::string fold = db::storedCodeSql(column);
+    return "CASE WHEN " + fold + " = '' THEN ' ' ELSE " + fold + " END";
+}
+
+// A letter of the column stored otherwise; Null and the empty text are the
+// blank flag as they are and stay.
+std::string StoredOtherwise(const FlagColumn &f)
+{
+    return "typeof(" + f.column + ") = 'text' AND " + f.column + " <> '' AND (" +
+           db::storedCodeCheck(f.column, f.letters) + ") AND " + f.column + " COLLATE BINARY <> " +
+           WrittenSql(f.column);
+}
+
+} // namespace
+
+FlagsSetRight SetStoredFlagsRight(db::Connection &connection, Edition edition)
+{
+    FlagsSetRight out;
+    try {
+        const std::vector<db::Connection::FileTable> tables = connection.FileTables();
+        const std::set<std::string> tablesHere = Lower(tables, false);
+        // Counted and set in one unit: what is said is what was changed.
+        db::Transaction unit(connection);
+        for (const FlagColumn &f : FlagColumns(edition)) {
+            if (!tablesHere.count(db::lowerAscii(f.table)) ||
+                !Lower(tables, true, f.table).count(db::lowerAscii(f.column)))
+                continue;
+            const std::string name = f.table + "." + f.column;
+            const std::string from = " FROM " + f.table + " WHERE ";
+            if (const auto n = connection.NativeInteger("SELECT count(*)" + from + StoredOtherwise(f)); n && *n) {
+                connection.ExecuteNative("UPDATE " + f.table + " SET " + f.column + " = " + WrittenSql(f.column) +
+                                         " WHERE " + StoredOtherwise(f));
+                out.setRight.push_back({name, *n});
+            }
+            if (const auto n = connection.NativeInteger("SELECT count(*)" + from + "NOT (" +
+                                                        db::storedCodeCheck(f.column, f.letters) + ")");
+                n && *n)
+                out.unreadable.push_back({name, *n});
+        }
+        unit.Commit();
+    } catch (const vb::Error &e) {
+        out.setRight.clear();
+        out.unreadable.clear();
+        out.failed = true;
+        out.failure = e.failure();
+        out.why = e.what();
+    } catch (const std::exception &e) {
+        out.setRight.clear();
+        out.unreadable.clear();
+        out.failed = true;
+        out.why = e.what();
+    }
+    return out;
+}
+
+} // namespace ledger::flag
