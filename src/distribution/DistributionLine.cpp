@@ -82,12 +82,15 @@ std::string DistributionLines::Line(bool isVoid, std::string &why, std::vector<s
     };
     const std::string recNum = RecNum();
     const vb::Variant adjNo = rows_.Fields(adjNo_);
-    const long adj = adjNo.isNull() || adjNo.isEmpty() ? 0 : long(adjNo.toLong());
-    if (adj > 99) {
-        why = "Receipt # " + recNum + " has adjustment number " + std::to_string(adj) +
+    // Compared as stored: a number beyond the runtime's whole numbers is refused
+    // as any other above 99.
+    const double stored = adjNo.isNull() || adjNo.isEmpty() ? 0 : adjNo.toDouble();
+    if (!(stored <= 99) || stored < -2147483648.0) {
+        why = "Receipt # " + recNum + " has adjustment number " + adjNo.text() +
               ", more than the two digits the file holds.";
         return {};
     }
+    const long adj = long(adjNo.isNull() || adjNo.isEmpty() ? 0 : adjNo.toLong());
 
     std::string line;
     line.reserve(256);

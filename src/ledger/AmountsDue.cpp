@@ -3,6 +3,7 @@
 #include "ledger/BillVersions.h"
 #include "ledger/PeriodAmounts.h"
 #include "ledger/StoredFlags.h"
+#include "ledger/StoredNumbers.h"
 
 #include "db/Recordset.h"
 #include "vb/Error.h"
@@ -42,7 +43,7 @@ BillState ReadBillState(const db::Reader &connection, const std::string &billNo)
     s.adjFlag = flag::Letter(rs["AdjFlag"]);
     s.amounts = ReadBillAmounts(rs);
     if (s.adjFlag == "A" && ledger::OpenCurrentVersion(rs, connection, billNo)) {
-        s.adjNo = int(rs["AdjNo"].whole());
+        s.adjNo = int(StoredWhole(rs["AdjNo"], "TCAdjust.AdjNo", "bill " + billNo));
         s.amounts = ReadBillAmounts(rs);
     }
     rs.Close();

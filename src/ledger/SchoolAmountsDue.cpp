@@ -1,6 +1,7 @@
 #include "ledger/BillVersions.h"
 #include "ledger/InstallmentsPaid.h"
 #include "ledger/StoredFlags.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/PeriodAmounts.h"
 #include "ledger/SchoolAmountsDue.h"
 
@@ -232,7 +233,7 @@ SchoolBillState ReadSchoolBillState(const db::Reader &connection, const std::str
     s.Amounts = ReadSchoolBill(rs);
     if (s.AdjFlag == "A") {
         if (ledger::OpenCurrentVersion(rs, connection, billNo)) {
-            s.AdjNo = int(rs["AdjNo"].whole());
+            s.AdjNo = int(StoredWhole(rs["AdjNo"], "TCAdjust.AdjNo", "bill " + billNo));
             s.Amounts = ReadSchoolBill(rs);
         }
     }

@@ -64,13 +64,22 @@ std::string WrittenSql(const std::string &column)
     return "CASE WHEN " + fold + " = '' THEN ' ' ELSE " + fold + " END";
 }
 
-// A letter of the column stored otherwise; Null and the empty text are the
-// blank flag as they are and stay.
+// A flag stored in another shape than its letter's ("f", " F", "F  "); Null and
+// the empty text are the blank flag as they are and stay.
 std::string StoredOtherwise(const FlagColumn &f)
 {
-    return "typeof(" + f.column + ") = 'text' AND " + f.column + " <> '' AND (" +
-           db::storedCodeCheck(f.column, f.letters) + ") AND " + f.column + " COLLATE BINARY <> " +
-           WrittenSql(f.column);
+    return "typeof(" + f.column + ") = 'text' AND " + f.column + " <> '' AND length(" + db::storedCodeSql(f.column) +
+           ") <= 1 AND NOT (" + db::storedCodeCheck(f.column) + ")";
+}
+
+// A value that is no letter of its column (nor blank), whatever its shape.
+std::string NoLetter(const FlagColumn &f)
+{
+    std::string in = "''";
+    for (char letter : f.letters)
+        in += ", '" + std::string(1, letter) + "'";
+    return f.column + " IS NOT NULL AND (typeof(" + f.column + ") <> 'text' OR " + db::storedCodeSql(f.column) +
+           " NOT IN (" + in + "))";
 }
 
 } // namespace
@@ -81,34 +90,39 @@ FlagsSetRight SetStoredFlagsRight(db::Connection &connection, Edition edition)
     try {
         const std::vector<db::Connection::FileTable> tables = connection.FileTables();
         const std::set<std::string> tablesHere = Lower(tables, false);
-        // Counted and set in one unit: what is said is what was changed.
+        std::vector<FlagColumn> here;
+        for (const FlagColumn &f : FlagColumns(edition))
+            if (tablesHere.count(db::lowerAscii(f.table)) &&
+                Lower(tables, true, f.table).count(db::lowerAscii(f.column)))
+                here.push_back(f);
+        auto count = [&](const FlagColumn &f, const std::string &where) {
+            return connection.NativeInteger("SELECT count(*) FROM " + f.table + " WHERE " + where).value_or(0);
+        };
+        bool anyToSet = false;
+        for (const FlagColumn &f : here) {
+            anyToSet = anyToSet || count(f, StoredOtherwise(f)) > 0;
+            if (const long long n = count(f, NoLetter(f)))
+                out.unreadable.push_back({f.table + "." + f.column, n});
+        }
+        // A file in order is only read: its opening writes nothing.
+        if (!anyToSet)
+            return out;
+        // Counted again and set in one unit: what is said is what was changed.
         db::Transaction unit(connection);
-        for (const FlagColumn &f : FlagColumns(edition)) {
-            if (!tablesHere.count(db::lowerAscii(f.table)) ||
-                !Lower(tables, true, f.table).count(db::lowerAscii(f.column)))
-                continue;
-            const std::string name = f.table + "." + f.column;
-            const std::string from = " FROM " + f.table + " WHERE ";
-            if (const auto n = connection.NativeInteger("SELECT count(*)" + from + StoredOtherwise(f)); n && *n) {
+        for (const FlagColumn &f : here)
+            if (const long long n = count(f, StoredOtherwise(f))) {
                 connection.ExecuteNative("UPDATE " + f.table + " SET " + f.column + " = " + WrittenSql(f.column) +
                                          " WHERE " + StoredOtherwise(f));
-                out.setRight.push_back({name, *n});
+                out.setRight.push_back({f.table + "." + f.column, n});
             }
-            if (const auto n = connection.NativeInteger("SELECT count(*)" + from + "NOT (" +
-                                                        db::storedCodeCheck(f.column, f.letters) + ")");
-                n && *n)
-                out.unreadable.push_back({name, *n});
-        }
         unit.Commit();
     } catch (const vb::Error &e) {
         out.setRight.clear();
-        out.unreadable.clear();
         out.failed = true;
         out.failure = e.failure();
         out.why = e.what();
     } catch (const std::exception &e) {
         out.setRight.clear();
-        out.unreadable.clear();
         out.failed = true;
         out.why = e.what();
     }

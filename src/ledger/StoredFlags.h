@@ -3,10 +3,11 @@
 // flag is read by its letter, whatever its case and whatever blanks stand
 // around it ("f", " F" and "F " are "F"); Null, empty or blank text is the
 // blank flag " ". The letters each column is written with are the schema's
-// (tools/Schema.cpp), which also makes them the column's CHECK; the SQL
-// conditions on flags fold a value the same way (core/FlagConditions.h), and a
-// file another program wrote has its flags set to their letters as it is
-// opened (SetStoredFlagsRight), so a reader that compares bytes reads the same.
+// (tools/Schema.cpp), whose CHECK keeps a new file's flags in the shape they
+// read as (one character, no small letter); the SQL conditions on flags fold a
+// value the same way (core/FlagConditions.h), and a file another program wrote
+// has its flags set to their letter as it is opened (SetStoredFlagsRight), so a
+// reader that compares bytes reads what this rule reads.
 #include "edition/Edition.h"
 
 #include "vb/Error.h"

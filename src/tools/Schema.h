@@ -39,8 +39,9 @@ struct ColumnDef {
     unsigned editions = All;
     bool addedByUpgrade = false; // left out of a new file: the program's start-up adds it
     // A flag: the letters it is written with besides the blank (" "). Stored in
-    // another case or with blanks around it, a value stands for the same letter;
-    // empty for a flag read by its own bytes.
+    // another case or with blanks around it, a value stands for the same letter,
+    // and a new file keeps it in the letter's shape; empty for a flag read by its
+    // own bytes.
     std::string letters;
 };
 
@@ -70,8 +71,8 @@ std::string declaredType(const ColumnDef &c);
 std::string columnCheck(const ColumnDef &c);
 std::string createTableSql(const TableDef &t, Edition e);
 // The column definitions an earlier set-up made otherwise (a date column's
-// CHECK before the reader's rule was its CHECK, a flag column before it had
-// one), as createTableSql writes a
+// CHECK before the reader's rule was its CHECK, a flag or a whole number
+// before its letters or its range were), as createTableSql writes a
 // column: what a restore takes from a backup of such a file.
 std::vector<std::string> earlierColumnDefinitions(const TableDef &t, Edition e);
 

@@ -155,13 +155,11 @@ std::string storedCodeSql(std::string_view column)
     return "upper(trim(coalesce(" + std::string(column) + ", '')))";
 }
 
-std::string storedCodeCheck(std::string_view column, std::string_view letters)
+std::string storedCodeCheck(std::string_view column)
 {
     const std::string n(column);
-    std::string in = "''";
-    for (char letter : letters)
-        in += ", '" + std::string(1, letter) + "'";
-    return n + " IS NULL OR (typeof(" + n + ") = 'text' AND " + storedCodeSql(n) + " IN (" + in + "))";
+    return n + " IS NULL OR (typeof(" + n + ") = 'text' AND length(" + n + ") <= 1 AND " + n +
+           " COLLATE BINARY = upper(" + n + "))";
 }
 
 std::string storedDateCheck(std::string_view column)

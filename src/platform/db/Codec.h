@@ -47,9 +47,11 @@ std::string codeFromStorage(std::string_view text);
 // The same fold as native SQL on `column` (a Null folds to ""), compared in
 // bytes whatever the column's collation.
 std::string storedCodeSql(std::string_view column);
-// True when `column` is Null, or text whose fold is "" or one of `letters`:
-// the CHECK of a code column and the restore's check of its values.
-std::string storedCodeCheck(std::string_view column, std::string_view letters);
+// True when `column` is Null, or text already in its fold and of one character
+// at most (" " and "" included): the CHECK of a code column, which keeps the
+// shapes the fold reads alike ("f", " F") out of a new file, so that comparing
+// its bytes reads what the fold reads.
+std::string storedCodeCheck(std::string_view column);
 
 // The SQL function the statement translator compares date columns through: the
 // stored day of its argument, Null for anything that is no date. Registered on

@@ -1,6 +1,7 @@
 #include "DistributionReportForm.h"
 
 #include "ledger/Installation.h"
+#include "ledger/Distributions.h"
 
 #include "core/TypedEntry.h"
 #include "core/Database.h"
@@ -114,7 +115,7 @@ void DistributionReportForm::Form_Load()
     LoadReportForm(4800, 3690);
     mrsMillfile = db::Recordset();
     ledger::OpenInstallationMillfile(mrsMillfile, District(), Ward());
-    mstrInstallationTaxYear = mrsMillfile.Eof() ? std::string() : mrsMillfile["TaxYear"].text();
+    mstrBatchTaxYear = ledger::DistributionTaxYear();
 
     mrsDisbDates = db::Recordset();
     mrsDisbDates.Open("Select * from tbl_DisbDates order by DisbNum", gcnDatabase);
@@ -128,7 +129,7 @@ void DistributionReportForm::Form_Load()
         mstrToDate = DateText(mrsDisbDates["DisbDate"]);
         mrsDisbDates.MovePrevious();
         if (mrsDisbDates.Bof())
-            mstrFromDate = "03/01/" + mstrInstallationTaxYear.str();
+            mstrFromDate = "03/01/" + mstrBatchTaxYear.str();
         else
             mstrFromDate = DateText(mrsDisbDates["DisbDate"]);
     }
@@ -242,7 +243,7 @@ void DistributionReportForm::RangeOfDistribution(long number)
         return;
     }
     mstrToDate = own;
-    mstrFromDate = before.empty() ? "03/01/" + mstrInstallationTaxYear.str() : before;
+    mstrFromDate = before.empty() ? "03/01/" + mstrBatchTaxYear.str() : before;
 }
 
 void DistributionReportForm::PrintSection(bool voids)
