@@ -319,10 +319,8 @@ std::string columnCheck(const ColumnDef &c)
     // One character in the shape the flags are read by: a small letter or one
     // with blanks around it would compare otherwise than it reads.
     case Kind::Flag: return c.letters.empty() ? std::string() : db::storedCodeCheck(n);
-    // A whole number within what the readers take: a Long of 32 bits, an
-    // Integer of 16, as the restore holds a backup's values to.
-    case Kind::Long: return "typeof(" + n + ") IN ('integer','null') AND " + n + " BETWEEN -2147483648 AND 2147483647";
-    case Kind::Integer: return "typeof(" + n + ") IN ('integer','null') AND " + n + " BETWEEN -32768 AND 32767";
+    case Kind::Long:
+    case Kind::Integer:
     case Kind::Currency: return "typeof(" + n + ") IN ('integer','null')";
     case Kind::Double: return "typeof(" + n + ") IN ('integer','real','null')";
     case Kind::YesNo: return n + " IS NULL OR " + n + " IN (0,1)";
@@ -339,9 +337,6 @@ std::vector<std::string> earlierColumnDefinitions(const TableDef &t, Edition e)
         if (c.kind == Kind::Date)
             out.push_back(c.name + " " + declaredType(c) + " CHECK (" + c.name + " IS NULL OR " + c.name +
                           " GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]*')");
-        // A whole number before its range was its CHECK.
-        if (c.kind == Kind::Long || c.kind == Kind::Integer)
-            out.push_back(c.name + " " + declaredType(c) + " CHECK (typeof(" + c.name + ") IN ('integer','null'))");
         // A flag before its letters were its CHECK.
         if (c.kind == Kind::Flag && !c.letters.empty())
             out.push_back(c.name + " " + declaredType(c) + " COLLATE NOCASE");

@@ -71,8 +71,8 @@ std::string declaredType(const ColumnDef &c);
 std::string columnCheck(const ColumnDef &c);
 std::string createTableSql(const TableDef &t, Edition e);
 // The column definitions an earlier set-up made otherwise (a date column's
-// CHECK before the reader's rule was its CHECK, a flag or a whole number
-// before its letters or its range were), as createTableSql writes a
+// CHECK before the reader's rule was its CHECK, a flag column before
+// its shape was), as createTableSql writes a
 // column: what a restore takes from a backup of such a file.
 std::vector<std::string> earlierColumnDefinitions(const TableDef &t, Edition e);
 
