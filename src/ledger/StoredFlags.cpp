@@ -64,12 +64,12 @@ std::string WrittenSql(const std::string &column)
     return "CASE WHEN " + fold + " = '' THEN ' ' ELSE " + fold + " END";
 }
 
-// A flag stored in another shape than its letter's ("f", " F", "F  "); Null and
-// the empty text are the blank flag as they are and stay.
+// A letter of the column stored in another shape than the letter ("f", " F",
+// "F  "; blanks for the blank flag); Null and the empty text are the blank flag
+// as they are and stay.
 std::string StoredOtherwise(const FlagColumn &f)
 {
-    return "typeof(" + f.column + ") = 'text' AND " + f.column + " <> '' AND length(" + db::storedCodeSql(f.column) +
-           ") <= 1 AND NOT (" + db::storedCodeCheck(f.column) + ")";
+    return f.column + " IS NOT NULL AND NOT (" + db::storedCodeCheck(f.column, f.letters) + ")";
 }
 
 // A value that is no letter of its column (nor blank), whatever its shape.
@@ -78,8 +78,7 @@ std::string NoLetter(const FlagColumn &f)
     std::string in = "''";
     for (char letter : f.letters)
         in += ", '" + std::string(1, letter) + "'";
-    return f.column + " IS NOT NULL AND (typeof(" + f.column + ") <> 'text' OR " + db::storedCodeSql(f.column) +
-           " NOT IN (" + in + "))";
+    return f.column + " IS NOT NULL AND " + db::storedCodeSql(f.column) + " NOT IN (" + in + ")";
 }
 
 } // namespace

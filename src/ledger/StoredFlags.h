@@ -3,8 +3,9 @@
 // flag is read by its letter, whatever its case and whatever blanks stand
 // around it ("f", " F" and "F " are "F"); Null, empty or blank text is the
 // blank flag " ". The letters each column is written with are the schema's
-// (tools/Schema.cpp), whose CHECK keeps a new file's flags in the shape they
-// read as (one character, no small letter); the SQL conditions on flags fold a
+// (tools/Schema.cpp), whose CHECK keeps a new file's letters in the shape they
+// are written in (a value that is no letter stays admitted, and reads as no
+// letter by its bytes and by this rule alike); the SQL conditions on flags fold a
 // value the same way (core/FlagConditions.h), and a file another program wrote
 // has its flags set to their letter as it is opened (SetStoredFlagsRight), so a
 // reader that compares bytes reads what this rule reads.

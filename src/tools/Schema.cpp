@@ -316,9 +316,9 @@ std::string columnCheck(const ColumnDef &c)
     // that slipped past the statement translator.
     switch (c.kind) {
     case Kind::Text: return {};
-    // One character in the shape the flags are read by: a small letter or one
-    // with blanks around it would compare otherwise than it reads.
-    case Kind::Flag: return c.letters.empty() ? std::string() : db::storedCodeCheck(n);
+    // A letter as it is written: a small one or one with blanks around it would
+    // compare otherwise than it reads.
+    case Kind::Flag: return c.letters.empty() ? std::string() : db::storedCodeCheck(n, c.letters);
     case Kind::Long:
     case Kind::Integer:
     case Kind::Currency: return "typeof(" + n + ") IN ('integer','null')";

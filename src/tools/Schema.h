@@ -40,8 +40,7 @@ struct ColumnDef {
     bool addedByUpgrade = false; // left out of a new file: the program's start-up adds it
     // A flag: the letters it is written with besides the blank (" "). Stored in
     // another case or with blanks around it, a value stands for the same letter,
-    // and a new file keeps it in the letter's shape; empty for a flag read by its
-    // own bytes.
+    // which a new file refuses; empty for a flag read by its own bytes.
     std::string letters;
 };
 

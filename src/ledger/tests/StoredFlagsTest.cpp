@@ -51,9 +51,10 @@ protected:
     fixtures::TempDatabase db{GetParam()};
 };
 
-// Every flag column with letters of the schema: a new file takes its letters,
-// the blank flag in its three forms and nothing else of one character's shape
-// the rule reads alike; any tool writing the file is held to it.
+// Every flag column with letters of the schema: a new file takes its letters
+// as written, the blank flag as Null, "" or " ", and a value that is no letter
+// (read so by its bytes and by the rule alike), and refuses every other shape
+// of a letter; any tool writing the file is held to it.
 TEST_P(StoredFlags, ANewFileTakesEachFlagOnlyInTheShapeItReadsAs)
 {
     const std::vector<FlagColumn> columns = FlagColumns(GetParam());
@@ -70,7 +71,7 @@ TEST_P(StoredFlags, ANewFileTakesEachFlagOnlyInTheShapeItReadsAs)
     for (const FlagColumn &f : columns) {
         SCOPED_TRACE(f.table + "." + f.column);
         const std::string insert = "Insert into " + f.table + " (" + f.column + ") values (?)";
-        std::vector<vb::Variant> admitted = {vb::Null, "", " "};
+        std::vector<vb::Variant> admitted = {vb::Null, "", " ", "ZZ", "\xC3\x89 ", "1"};
         for (char letter : f.letters) admitted.push_back(std::string(1, letter));
         for (const vb::Variant &v : admitted) EXPECT_NO_THROW(gcnWritable.Execute(insert, {v})) << v.text();
         const char letter = f.letters[0];

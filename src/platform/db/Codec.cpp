@@ -155,11 +155,16 @@ std::string storedCodeSql(std::string_view column)
     return "upper(trim(coalesce(" + std::string(column) + ", '')))";
 }
 
-std::string storedCodeCheck(std::string_view column)
+std::string storedCodeCheck(std::string_view column, std::string_view letters)
 {
     const std::string n(column);
-    return n + " IS NULL OR (typeof(" + n + ") = 'text' AND length(" + n + ") <= 1 AND " + n +
-           " COLLATE BINARY = upper(" + n + "))";
+    std::string written = "'', ' '", folded = "''";
+    for (char letter : letters) {
+        written += ", '" + std::string(1, letter) + "'";
+        folded += ", '" + std::string(1, letter) + "'";
+    }
+    return n + " IS NULL OR " + n + " COLLATE BINARY IN (" + written + ") OR " + storedCodeSql(n) + " NOT IN (" +
+           folded + ")";
 }
 
 std::string storedDateCheck(std::string_view column)

@@ -47,11 +47,11 @@ std::string codeFromStorage(std::string_view text);
 // The same fold as native SQL on `column` (a Null folds to ""), compared in
 // bytes whatever the column's collation.
 std::string storedCodeSql(std::string_view column);
-// True when `column` is Null, or text already in its fold and of one character
-// at most (" " and "" included): the CHECK of a code column, which keeps the
-// shapes the fold reads alike ("f", " F") out of a new file, so that comparing
-// its bytes reads what the fold reads.
-std::string storedCodeCheck(std::string_view column);
+// True when `column` is Null, holds one of `letters` (or " ", or "") as it is
+// written, or holds no letter of them at all: the CHECK of a code column, which
+// keeps the other shapes of its letters ("f", " F", "F ", two blanks) out of a
+// new file, so that comparing a value's bytes reads what the fold reads.
+std::string storedCodeCheck(std::string_view column, std::string_view letters);
 
 // The SQL function the statement translator compares date columns through: the
 // stored day of its argument, Null for anything that is no date. Registered on

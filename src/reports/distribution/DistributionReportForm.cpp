@@ -2,6 +2,7 @@
 
 #include "ledger/Installation.h"
 #include "ledger/Distributions.h"
+#include "ledger/StoredNumbers.h"
 
 #include "core/TypedEntry.h"
 #include "core/Database.h"
@@ -391,8 +392,11 @@ void DistributionReportForm::PrintLine(const db::Recordset &row, bool voidLine)
 
     // A version of 100 or more still prints whole: the text is padded, never cut.
     mstrBillText = row["BillNo"].text();
-    if (row["AdjNo"].money() > vb::Currency())
-        mstrBillText += "-" + FormatRight(row["AdjNo"], "00");
+    // One the column holds beyond the programs' whole numbers is said, by its row.
+    const int64_t adjNo = ledger::StoredWhole(row["AdjNo"], voidLine ? "TCVoidDistribution.AdjNo" : "TCDistribution.AdjNo",
+                                              "receipt # " + row["RecNum"].text());
+    if (adjNo > 0)
+        mstrBillText += "-" + FormatRight(vb::Variant(adjNo), "00");
     if (mstrBillText.size() < mLayout.billTextWidth)
         mstrBillText.resize(mLayout.billTextWidth, ' ');
 

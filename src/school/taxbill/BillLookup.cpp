@@ -1,4 +1,5 @@
 #include "BillLookup.h"
+#include "ledger/StoredFlags.h"
 
 #include "core/Database.h"
 #include "ledger/BillHistory.h"
@@ -40,7 +41,7 @@ void OpenInstallationTwpboro(db::Recordset &rs)
 
 bool SelectCurrentAmounts(const db::Recordset &rsMaster, db::Recordset &rsAdjust, db::Recordset &rsAmounts)
 {
-    if (rsMaster["AdjFlag"].text() != "A") {
+    if (!ledger::flag::IsAdjusted(rsMaster["AdjFlag"])) {
         rsAmounts = rsMaster;
         return true;
     }
@@ -56,7 +57,7 @@ bool SelectCurrentAmounts(const db::Recordset &rsMaster, db::Recordset &rsAdjust
 
 bool SelectCurrentAddress(const db::Recordset &rsMaster, db::Recordset &rsAddress, db::Recordset &rsCurrentAddress)
 {
-    if (rsMaster["CAddrFlag"].text() != "A") {
+    if (!ledger::flag::HasChangedAddress(rsMaster["CAddrFlag"])) {
         rsCurrentAddress = rsMaster;
         return true;
     }
