@@ -226,6 +226,27 @@ TEST_F(DistributionFileTest, AFlagInAnotherShapeIsWrittenAsItsLetter)
     }
 }
 
+// A version number the column admits beyond the runtime's whole numbers is
+// refused as any above 99, naming the receipt, not with a bare "Overflow".
+TEST_F(DistributionFileTest, AVersionBeyondTheWholeNumbersIsRefusedNamingTheReceipt)
+{
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    for (const char *stored : {"1099511627776", "1e300"}) {
+        SCOPED_TRACE(stored);
+        gcnWritable.ExecuteNative("DELETE FROM TCDistribution");
+        Distributed("TCDistribution", "201903050001", {{"County", Money("1")}});
+        gcnWritable.ExecuteNative(std::string("UPDATE TCDistribution SET AdjNo = ") + stored);
+        const std::string shown = core::gcnDatabase.Execute("Select AdjNo from TCDistribution")["AdjNo"].text();
+        dialogs.ExpectMessage({"The distribution file was not created.\r\nReceipt # 201903050001 has adjustment "
+                               "number " + shown + ", more than the two digits the file holds.",
+                               "Create Distribution File", vbOKOnly | vbCritical});
+        Create("05");
+        dialogs.Verify();
+        EXPECT_FALSE(fs::exists(File()));
+        forms::App().Reset();
+    }
+}
+
 TEST_F(DistributionFileTest, RefusalsWriteNothing)
 {
     Distributed("TCDistribution", "201903050001", {{"County", Money("1")}}, 0, "X", "201904");

@@ -1,5 +1,6 @@
 #include "ledger/StoredFlags.h"
 #include "ledger/AmountsDue.h"
+#include "ledger/Distributions.h"
 #include "ledger/StoredNumbers.h"
 
 #include "core/Database.h"
@@ -11,6 +12,8 @@
 #include "tools/Schema.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using core::gcnWritable;
 
@@ -166,6 +169,39 @@ TEST_F(AdjustedShapes, AVersionBeyondTheWholeNumbersIsSaidByColumnAndBill)
         } catch (const vb::Error &e) {
             EXPECT_EQ(e.number(), vb::ErrorNumber::Overflow);
             EXPECT_NE(std::string(e.what()).find("TCAdjust.AdjNo of bill   701"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The refund distribution's next number and a batch's number, beyond the
+// programs' whole numbers, are said by their column and row.
+TEST_F(AdjustedShapes, ABatchNumberBeyondTheWholeNumbersIsSaidByColumnAndRow)
+{
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    struct Case {
+        const char *sql;
+        std::function<void()> read;
+        const char *named;
+    } cases[] = {
+        {"Insert into TCRefund (RecNum, RecNumID, DisbNum) values ('201905010001', 1, 1099511627776)",
+         [] { NextRefundDistributionNumber(); }, "TCRefund.DisbNum of the last refund distribution"},
+        {"Insert into tbl_DisbDates (DisbNum, DisbDate) values (1e300, '2019-05-01')", [] { ReadLastBatch(); },
+         "tbl_DisbDates.DisbNum of the last distribution"},
+        {"Insert into TCRefund (RecNum, RecNumID, DisbNum) values ('201905010002', 1099511627776, 0)",
+         [] { DistributeRefund("201905010002", vb::Variant(1099511627776LL), 1, 0); },
+         "TCRefund.RecNumID of the refund of receipt # 201905010002"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        gcnWritable.ExecuteNative("DELETE FROM TCRefund");
+        gcnWritable.ExecuteNative("DELETE FROM tbl_DisbDates");
+        gcnWritable.ExecuteNative(c.sql);
+        try {
+            c.read();
+            ADD_FAILURE() << "read";
+        } catch (const vb::Error &e) {
+            EXPECT_EQ(e.number(), vb::ErrorNumber::Overflow);
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
         }
     }
 }
