@@ -43,17 +43,12 @@ std::vector<FlagColumn> FlagColumns(Edition edition)
 
 namespace {
 
-std::set<std::string> Lower(const std::vector<db::Connection::FileTable> &tables, bool columns,
-                            const std::string &table = {})
+// The file's "table.column" names, without case: an older file may lack a column.
+std::set<std::string> ColumnsHere(const std::vector<db::Connection::FileTable> &tables)
 {
     std::set<std::string> names;
-    for (const auto &t : tables) {
-        const std::string tn = db::lowerAscii(t.name);
-        if (!columns)
-            names.insert(tn);
-        else if (tn == db::lowerAscii(table))
-            for (const auto &c : t.columns) names.insert(db::lowerAscii(c.name));
-    }
+    for (const auto &t : tables)
+        for (const auto &c : t.columns) names.insert(db::lowerAscii(t.name + "." + c.name));
     return names;
 }
 
@@ -88,11 +83,10 @@ FlagsSetRight SetStoredFlagsRight(db::Connection &connection, Edition edition)
     FlagsSetRight out;
     try {
         const std::vector<db::Connection::FileTable> tables = connection.FileTables();
-        const std::set<std::string> tablesHere = Lower(tables, false);
+        const std::set<std::string> columnsHere = ColumnsHere(tables);
         std::vector<FlagColumn> here;
         for (const FlagColumn &f : FlagColumns(edition))
-            if (tablesHere.count(db::lowerAscii(f.table)) &&
-                Lower(tables, true, f.table).count(db::lowerAscii(f.column)))
+            if (columnsHere.count(db::lowerAscii(f.table + "." + f.column)))
                 here.push_back(f);
         auto count = [&](const FlagColumn &f, const std::string &where) {
             return connection.NativeInteger("SELECT count(*) FROM " + f.table + " WHERE " + where).value_or(0);
