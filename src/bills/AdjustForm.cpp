@@ -1,4 +1,5 @@
 #include "bills/AdjustForm.h"
+#include "ledger/StoredFlags.h"
 #include "ledger/ReferenceRows.h"
 
 #include "AddressEntry.h"
@@ -289,7 +290,7 @@ bool AdjustForm::LookUpChangeableBill(const std::string &billNo, int action)
     }
     mrsBill = &mrsMaster;
     ShowBillOnForm();
-    const std::string payFlag = mrsMaster["PayFlag"].text();
+    const std::string payFlag = ledger::flag::Letter(mrsMaster["PayFlag"]);
     const ledger::BillHistory history = ledger::OpenBillHistory(mrsMaster, billNo, mrsAdjust, mrsAddress);
     ShowBillHistory(history.adjusted, history.moved, mrsAdjust, mrsAddress,
                     {kTitle,

@@ -1,4 +1,5 @@
 #include "ledger/BillHistory.h"
+#include "ledger/StoredFlags.h"
 #include "ledger/BillVersions.h"
 #include "ledger/ReferenceRows.h"
 #include "ledger/Installation.h"
@@ -245,7 +246,7 @@ bool MortgageForm::TermsAllowRun()
 
 bool MortgageForm::Refused(const db::Recordset &master) const
 {
-    const std::string pay = master["PayFlag"].text();
+    const std::string pay = ledger::flag::Letter(master["PayFlag"]);
     return pay == "D" || pay == "F" || pay == "P" || pay == "X";
 }
 
@@ -484,7 +485,7 @@ bool MortgageForm::LookUpBill()
         }
         const std::string billNo = txtBillNo.Text();
         mrsBill = &mrsMaster;
-        if (mrsMaster["AdjFlag"].text() == "A") {
+        if (ledger::flag::IsAdjusted(mrsMaster["AdjFlag"])) {
             // A flag without versions leaves the bill as billed as the current version.
             if (ledger::OpenCurrentVersion(mrsAdjust, gcnDatabase, billNo))
                 mrsBill = &mrsAdjust;

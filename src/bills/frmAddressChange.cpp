@@ -1,4 +1,5 @@
 #include "bills/frmAddressChange.h"
+#include "ledger/StoredFlags.h"
 #include "ledger/ReferenceRows.h"
 
 #include "AddressEntry.h"
@@ -304,7 +305,7 @@ void frmAddressChange::LoadBill()
                          ShowChangedAddress(change);
                          mintNextAddrID = int(bills::WholeOf(change["AddrID"])) + 1;
                      }});
-    const std::string payFlag = mrsMaster["PayFlag"].text();
+    const std::string payFlag = ledger::flag::Letter(mrsMaster["PayFlag"]);
     if (payFlag == "X")
         MsgBox("This Tax Bill Paid Has Been Exonerated", vbOKOnly | vbExclamation, kChangeTitle);
     else if (IsPaidInFull(payFlag))

@@ -1,19 +1,20 @@
 #include "FlagConditions.h"
 
+#include "db/Codec.h"
+
 namespace core {
 
-std::string BlankFlag(std::string_view column)
-{
-    const std::string c(column);
-    return "(" + c + " = ' ' or " + c + " = '' or " + c + " is null)";
-}
+// The stored flag's letter as every reader takes it: case and blanks around it
+// aside, Null and empty text blank.
+std::string BlankFlag(std::string_view column) { return "(" + db::storedCodeSql(column) + " = '')"; }
 
 std::string SetFlag(std::string_view column) { return "not " + BlankFlag(column); }
 
-std::string FlagOtherThan(std::string_view column, char letter)
+std::string FlagIs(std::string_view column, char letter)
 {
-    const std::string c(column);
-    return "(" + c + " <> '" + std::string(1, letter) + "' or " + c + " is null)";
+    return "(" + db::storedCodeSql(column) + " = '" + std::string(1, letter) + "')";
 }
+
+std::string FlagOtherThan(std::string_view column, char letter) { return "not " + FlagIs(column, letter); }
 
 } // namespace core

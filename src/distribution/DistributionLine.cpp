@@ -2,6 +2,8 @@
 
 #include "SingleByteText.h"
 
+#include "ledger/StoredFlags.h"
+
 #include "vb/Runtime.h"
 
 #include <cstdint>
@@ -17,11 +19,14 @@ constexpr std::size_t kAmountWidth = 9;
 // `text` cut or padded with blanks to `width`, as the column is stored. The file
 // is in the office's single-byte code page and its widths are bytes of it: the
 // text is turned into it first, so a byte is a letter and a cut parts none.
-void AppendFixed(std::string &line, std::string_view text, std::size_t width)
+// `changed` is set when a control character in the part kept became a blank.
+void AppendFixed(std::string &line, std::string_view text, std::size_t width, bool &changed)
 {
-    const std::size_t at = line.size();
-    line.append(std::string_view(ToSingleByte(text)).substr(0, width));
-    line.resize(at + width, ' ');
+    std::string kept = ToSingleByte(text).substr(0, width);
+    if (BlankControlCharacters(kept))
+        changed = true;
+    line += kept;
+    line.append(width - kept.size(), ' ');
 }
 
 } // namespace
@@ -57,40 +62,55 @@ DistributionLines::DistributionLines(const db::Recordset &rows, const Distributi
 {
     for (const BodyColumns &b : layout.bodies)
         bodies_.push_back({rows.FieldIndex(b.face), rows.FieldIndex(b.discount), rows.FieldIndex(b.penalty)});
-    for (const char *flag : layout.flags)
+    for (const char *flag : layout.flags) {
         flags_.push_back(rows.FieldIndex(flag));
+        flagNames_.push_back(flag);
+    }
     for (const char *column : layout.amountsAfterNumber)
         amountsAfterNumber_.push_back(rows.FieldIndex(column));
 }
 
-std::string DistributionLines::Line(bool isVoid, std::string &why) const
+std::string DistributionLines::Line(bool isVoid, std::string &why, std::vector<std::string> *changed) const
 {
+    // A text with a control character is written with a blank for it; which
+    // columns were is handed back to be said.
+    auto text = [&](std::string &line, const char *column, std::string_view value, std::size_t width) {
+        bool blanked = false;
+        AppendFixed(line, value, width, blanked);
+        if (blanked && changed)
+            changed->push_back(column);
+    };
     const std::string recNum = RecNum();
     const vb::Variant adjNo = rows_.Fields(adjNo_);
-    const long adj = adjNo.isNull() || adjNo.isEmpty() ? 0 : long(adjNo.toLong());
-    if (adj > 99) {
-        why = "Receipt # " + recNum + " has adjustment number " + std::to_string(adj) +
+    // Compared as stored: a number beyond the runtime's whole numbers is refused
+    // as any other above 99.
+    const double stored = adjNo.isNull() || adjNo.isEmpty() ? 0 : adjNo.toDouble();
+    if (!(stored <= 99) || stored < -2147483648.0) {
+        why = "Receipt # " + recNum + " has adjustment number " + adjNo.text() +
               ", more than the two digits the file holds.";
         return {};
     }
+    const long adj = long(adjNo.isNull() || adjNo.isEmpty() ? 0 : adjNo.toLong());
 
     std::string line;
     line.reserve(256);
     // Stored at these widths already; kept here so a Null cannot shift the columns.
-    AppendFixed(line, rows_.Fields(billNo_).text(), 5);
+    text(line, "BillNo", rows_.Fields(billNo_).text(), 5);
     if (adj > 1) {
         line += char('0' + adj / 10);
         line += char('0' + adj % 10);
     } else {
         line += "  ";
     }
-    AppendFixed(line, recNum.size() > 2 ? std::string_view(recNum).substr(2) : std::string_view(), 10);
-    AppendFixed(line, rows_.Fields(control_).text(), 6);
-    AppendFixed(line, rows_.Fields(name_).text(), 30);
+    text(line, "Recnum", recNum.size() > 2 ? std::string_view(recNum).substr(2) : std::string_view(), 10);
+    text(line, "Control", rows_.Fields(control_).text(), 6);
+    text(line, "Name", rows_.Fields(name_).text(), 30);
     // The county office's map field leaves out the three separators (byte
     // places of the single-byte text, one letter each).
     std::string map = ToSingleByte(rows_.Fields(map_).text());
     map.resize(20, ' ');
+    if (BlankControlCharacters(map) && changed)
+        changed->push_back("Map");
     line.append(map, 0, 6).append(map, 7, 2).append(map, 10, 6).append(map, 17, 3);
 
     auto amount = [&](vb::Currency value) {
@@ -104,10 +124,11 @@ std::string DistributionLines::Line(bool isVoid, std::string &why) const
         amount(rows_.Fields(b.face).money());
         amount(rows_.Fields(b.discount).money() + rows_.Fields(b.penalty).money());
     }
-    for (int flag : flags_)
-        AppendFixed(line, rows_.Fields(flag).text(), 1);
+    // A flag as every reader takes it: "f" or " F" is written "F".
+    for (std::size_t i = 0; i < flags_.size(); ++i)
+        text(line, flagNames_[i], ledger::flag::Letter(rows_.Fields(flags_[i])), 1);
     const std::string disbNum = rows_.Fields(disbNum_).text();
-    AppendFixed(line, disbNum.size() > 4 ? std::string_view(disbNum).substr(4) : std::string_view(), 2);
+    text(line, "DisbNum", disbNum.size() > 4 ? std::string_view(disbNum).substr(4) : std::string_view(), 2);
     for (int column : amountsAfterNumber_)
         amount(rows_.Fields(column).money());
     line += isVoid ? 'V' : ' ';

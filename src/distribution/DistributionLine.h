@@ -43,8 +43,10 @@ public:
     // The line for the current row, without its line end, in single-byte text.
     // Empty, with `why` filled, when a value does not fit the layout (an amount
     // wider than nine characters, an AdjNo above 99): such a line would shift
-    // every later column.
-    std::string Line(bool isVoid, std::string &why) const;
+    // every later column. A control character of a text is written as a blank
+    // (the line stays one record); the columns where one was are added to
+    // `changed`.
+    std::string Line(bool isVoid, std::string &why, std::vector<std::string> *changed = nullptr) const;
     // The current row's receipt number.
     std::string RecNum() const { return rows_.Fields(recnum_).text(); }
 
@@ -56,6 +58,7 @@ private:
     int recnum_, adjNo_, billNo_, control_, name_, map_, disbNum_;
     std::vector<Body> bodies_;
     std::vector<int> flags_, amountsAfterNumber_;
+    std::vector<const char *> flagNames_;
 };
 
 // An amount as the line holds it: Format "######.00" right-aligned in nine

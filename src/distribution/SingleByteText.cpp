@@ -14,4 +14,17 @@ std::string ToSingleByte(std::string_view utf8)
     return vb::ToWindows1252(utf8);
 }
 
+bool BlankControlCharacters(std::string &singleByte)
+{
+    bool changed = false;
+    for (char &c : singleByte) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            c = ' ';
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 } // namespace distribution

@@ -104,7 +104,7 @@ void frmCreateDistributionFile::cmdCreate_Click()
         request.taxYear = ledger::DistributionTaxYear();
         outcome = WriteDistributionFile(request, ProgramEdition(), DistributionFileOf(ProgramEdition().EditionId));
     } catch (const vb::Error &e) {
-        outcome = {DistributionFileResult::NotWritten, FailureReason(e), {}};
+        outcome = {DistributionFileResult::NotWritten, FailureReason(e), {}, {}};
     }
     run.reset();
 
@@ -125,6 +125,14 @@ void frmCreateDistributionFile::cmdCreate_Click()
         return;
     case DistributionFileResult::Written:
         break;
+    }
+    if (!outcome.blanked.empty()) {
+        std::string list;
+        for (const std::string &receipt : outcome.blanked) list += "\r\n" + receipt;
+        MsgBox("A line break or other control character in these texts was written as a blank, so that each "
+               "receipt stays one line of the file:" +
+                   list,
+               vbOKOnly | vbInformation, kTitle);
     }
     MsgBox("Distribution File Created", vbOKOnly, kTitle);
     Unload();

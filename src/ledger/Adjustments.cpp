@@ -1,4 +1,5 @@
 #include "ledger/Adjustments.h"
+#include "ledger/StoredFlags.h"
 
 #include "ledger/BillNumbers.h"
 #include "ledger/BillVersions.h"
@@ -29,7 +30,7 @@ AdjustmentStatus ReadBillToChange(const std::string &billNo, Change change, cons
 {
     if (!OpenBill(bill, gcnDatabase, billNo))
         return AdjustmentStatus::NotOnFile;
-    const std::string payFlag = bill["PayFlag"].text();
+    const std::string payFlag = flag::Letter(bill["PayFlag"]);
     if (IsPaidInFull(payFlag))
         return AdjustmentStatus::PaidSinceLookUp;
     if (change != Change::Unexonerate && payFlag == "X")
@@ -72,7 +73,7 @@ AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
             row.push_back({c.name, vb::FixedLength(bill[c.name].text(), c.width)});
     // The version the lookup showed: the current one of an adjusted bill (as BillAsItStands reads it).
     std::optional<int> shownAdjNo;
-    if (bill["AdjFlag"].text() == "A") {
+    if (flag::IsAdjusted(bill["AdjFlag"])) {
         db::Recordset current;
         if (OpenCurrentVersion(current, gcnDatabase, v.BillNo))
             shownAdjNo = int(current["AdjNo"].whole());

@@ -2,6 +2,8 @@
 
 #include "ledger/BillVersions.h"
 #include "ledger/PeriodAmounts.h"
+#include "ledger/StoredFlags.h"
+#include "ledger/StoredNumbers.h"
 
 #include "db/Recordset.h"
 #include "vb/Error.h"
@@ -37,11 +39,11 @@ BillState ReadBillState(const db::Reader &connection, const std::string &billNo)
     if (!ledger::OpenBill(rs, connection, billNo))
         return s;
     s.found = true;
-    s.payFlag = rs["PayFlag"].text();
-    s.adjFlag = rs["AdjFlag"].text();
+    s.payFlag = flag::Letter(rs["PayFlag"]);
+    s.adjFlag = flag::Letter(rs["AdjFlag"]);
     s.amounts = ReadBillAmounts(rs);
     if (s.adjFlag == "A" && ledger::OpenCurrentVersion(rs, connection, billNo)) {
-        s.adjNo = int(rs["AdjNo"].whole());
+        s.adjNo = int(StoredWhole(rs["AdjNo"], "TCAdjust.AdjNo", "bill " + billNo));
         s.amounts = ReadBillAmounts(rs);
     }
     rs.Close();

@@ -1,6 +1,7 @@
 #include "ledger/BillHistory.h"
 
 #include "core/Database.h"
+#include "ledger/StoredFlags.h"
 
 using core::gcnDatabase;
 
@@ -18,7 +19,7 @@ AddressOfRecord OpenCurrentAddress(db::Recordset &changes, const db::Recordset &
     changes = db::Recordset();
     OpenAddressChanges(changes, master["BillNo"], cn);
     if (changes.Eof())
-        return master["CAddrFlag"].text() == "A" ? AddressOfRecord::FlagWithoutRows : AddressOfRecord::Version;
+        return flag::HasChangedAddress(master["CAddrFlag"]) ? AddressOfRecord::FlagWithoutRows : AddressOfRecord::Version;
     changes.MoveLast();
     return AddressOfRecord::Changed;
 }
@@ -32,7 +33,7 @@ BillHistory OpenBillHistory(const db::Recordset &master, const std::string &bill
                             db::Recordset &address, bool adjustments)
 {
     BillHistory history;
-    history.adjusted = adjustments && master["AdjFlag"].text() == "A";
+    history.adjusted = adjustments && flag::IsAdjusted(master["AdjFlag"]);
     if (history.adjusted) {
         adjust = db::Recordset();
         adjust.Open("Select * from TCAdjust where BillNo = ? order by BillNo, AdjNo", gcnDatabase, {billNo});
@@ -42,7 +43,7 @@ BillHistory OpenBillHistory(const db::Recordset &master, const std::string &bill
     // or a restore left blank must still show and take its changes.
     address = db::Recordset();
     OpenAddressChanges(address, billNo);
-    history.moved = master["CAddrFlag"].text() == "A" || !address.Eof();
+    history.moved = flag::HasChangedAddress(master["CAddrFlag"]) || !address.Eof();
     return history;
 }
 

@@ -1,6 +1,7 @@
 #include "ledger/BillVersions.h"
 
 #include "ledger/BillHistory.h"
+#include "ledger/StoredFlags.h"
 
 namespace ledger {
 
@@ -55,7 +56,7 @@ std::optional<BillSeen> BillAsItStands(const db::Reader &cn, const vb::Variant &
     if (!OpenBill(master, cn, billNo))
         return std::nullopt;
     db::Recordset version;
-    const bool adjusted = master["AdjFlag"].text() == "A" && OpenCurrentVersion(version, cn, billNo);
+    const bool adjusted = flag::IsAdjusted(master["AdjFlag"]) && OpenCurrentVersion(version, cn, billNo);
     return SeenOf(master, adjusted ? &version : nullptr);
 }
 
@@ -78,7 +79,7 @@ std::optional<BillAddress> AddressAsItStands(const db::Reader &cn, const vb::Var
     if (OpenCurrentAddress(change, master, cn) == AddressOfRecord::Changed)
         return AddressIn(change);
     db::Recordset version;
-    if (master["AdjFlag"].text() == "A" && OpenCurrentVersion(version, cn, billNo))
+    if (flag::IsAdjusted(master["AdjFlag"]) && OpenCurrentVersion(version, cn, billNo))
         return AddressIn(version);
     return AddressIn(master);
 }

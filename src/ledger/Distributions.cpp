@@ -1,4 +1,5 @@
 #include "ledger/Distributions.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/Rows.h"
 
 #include "core/Database.h"
@@ -94,7 +95,7 @@ LastBatch ReadLastBatch()
     if (!rs.Eof()) {
         last.any = true;
         // A number stored as Null is batch 0, as the programs write a missing one.
-        last.number = long(rs["DisbNum"].whole());
+        last.number = long(StoredWhole(rs["DisbNum"], "tbl_DisbDates.DisbNum", "the last distribution"));
         const vb::Variant date = rs["DisbDate"];
         last.date = date.isNull() || date.isEmpty() ? std::string() : vb::Format(date, "mm/dd/yyyy");
     }
@@ -171,7 +172,9 @@ long NextRefundDistributionNumber()
     rs.Open("Select Max(DisbNum) as MaxDisbNum from TCRefund", gcnDatabase);
     const vb::Variant highest = rs.Eof() ? vb::Variant(vb::Null) : rs["MaxDisbNum"];
     rs.Close();
-    return highest.isNull() || highest.isEmpty() ? 1 : long(highest.toLong()) + 1;
+    return highest.isNull() || highest.isEmpty()
+               ? 1
+               : long(StoredWhole(highest, "TCRefund.DisbNum", "the last refund distribution")) + 1;
 }
 
 void OpenUndistributedRefunds(db::Recordset &refunds)
@@ -187,7 +190,8 @@ RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::
     db::Transaction transaction(gcnWritable);
     db::Recordset row;
     // A payee number stored as Null is 0, as the programs write a missing one.
-    const vb::Variant payee(recNumID.whole());
+    const std::string refund = "the refund of receipt # " + recNum;
+    const vb::Variant payee(StoredWhole(recNumID, "TCRefund.RecNumID", refund));
     // A receipt number stored as Null is an empty one, as the refund walk shows it.
     row.Open("Select DisbNum from TCRefund where nz(RecNum) = ? and nz(RecNumID) = ?", gcnDatabase, {recNum, payee});
     if (row.Eof()) {
@@ -196,19 +200,20 @@ RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::
     }
     const vb::Variant disbNum = row["DisbNum"];
     row.Close();
-    if (disbNum.whole() != 0) {
+    const int64_t given = StoredWhole(disbNum, "TCRefund.DisbNum", refund + ", payee " + payee.text());
+    if (given != 0) {
         outcome.status = RefundDistributionStatus::AlreadyDistributed;
-        outcome.distributedIn = long(disbNum.whole());
+        outcome.distributedIn = long(given);
         return outcome;
     }
     // The number is this form's only while no other program has used it or a later one.
     db::Recordset taken;
     taken.Open("Select Max(DisbNum) as Highest, Sum(iif(DisbNum = ?, 1, 0)) as Given from TCRefund", gcnDatabase,
                {number});
-    const long highest = long(taken["Highest"].whole());
-    const long given = long(taken["Given"].whole());
+    const long highest = long(StoredWhole(taken["Highest"], "TCRefund.DisbNum", "the last refund distribution"));
+    const long givenHere = long(taken["Given"].whole());
     taken.Close();
-    if (highest > number || given != alreadyGiven) {
+    if (highest > number || givenHere != alreadyGiven) {
         outcome.status = RefundDistributionStatus::NumberTaken;
         outcome.distributedIn = highest;
         return outcome;

@@ -256,6 +256,8 @@ TextConversion BringFileUpToDate(db::Connection &connection, Edition edition, co
 {
     // First, so that the indexes added below hold the texts as they stay.
     TextConversion texts = MakeTextOne(connection, asItWas);
+    // Before any reader: a flag another program stored otherwise reads as its letter.
+    texts.flags = flag::SetStoredFlagsRight(connection, edition);
     AddMissingIndexes(connection);
     if (edition == Edition::School)
         AddAddressColumns(connection);

@@ -8,6 +8,7 @@
 // the distribution's own check of the last batch, inside its write, keeps any
 // further batch from being made twice.
 #include "edition/Edition.h"
+#include "ledger/StoredFlags.h"
 
 #include "db/Connection.h"
 #include "vb/Error.h"
@@ -31,6 +32,8 @@ struct TextConversion {
     std::string copyNotKept; // converted, but the copy could not be put in place: why
     vb::Failure failure = vb::Failure::Other;
     std::string why;
+    // The flags set to their letters as the file was opened (ledger/StoredFlags.h).
+    flag::FlagsSetRight flags;
 };
 
 // `asItWas`: where the file as it was is kept already (the backup a restore

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "ledger/StoredFlags.h"
 #include "ledger/TaxingBodies.h"
 
 #include "vb/Runtime.h"
@@ -24,7 +25,7 @@ const std::vector<const char *> &SchoolAmountColumns()
     return columns;
 }
 
-bool IsPaidInFull(const std::string &payFlag) { return payFlag == "D" || payFlag == "F" || payFlag == "P"; }
+bool IsPaidInFull(const std::string &payFlag) { return flag::IsPaidInFull(payFlag); }
 
 namespace {
 
@@ -66,7 +67,7 @@ std::string PaymentInfoText(db::Recordset &rsBill, const std::vector<const char 
                             const InstallmentBlocks &installments)
 {
     vb::Currency totalPaid;
-    const std::string payFlag = rsBill["PayFlag"].text();
+    const std::string payFlag = flag::Letter(rsBill["PayFlag"]);
     if (payFlag == "X")
         return std::string("This bill has been exonerated.") + kLineEnd + kLineEnd + "TOTAL PAID: " +
                vb::Format(totalPaid, kMoney);
@@ -89,11 +90,11 @@ std::string PaymentInfoText(db::Recordset &rsBill, const std::vector<const char 
         // The live receipt with the highest number that records a payment.
         bool found = false;
         for (; !receipts.Eof(); receipts.MoveNext())
-            if (!vb::Trim(receipts["PayFlag"].text()).empty())
+            if (!flag::IsBlank(receipts["PayFlag"]))
                 found = true;
         if (found) {
             receipts.MoveLast();
-            while (vb::Trim(receipts["PayFlag"].text()).empty())
+            while (flag::IsBlank(receipts["PayFlag"]))
                 receipts.MovePrevious();
             for (const char *column : amountColumns)
                 totalPaid += receipts[column].money();
@@ -133,7 +134,8 @@ std::string PaidInFullText(const std::string &billNo, const std::string &payFlag
             paid += receipts[column].money();
     }
     receipts.Close();
-    const char *period = payFlag == "D" ? "Discount" : payFlag == "F" ? "Face" : "Penalty";
+    const std::string letter = flag::Letter(payFlag);
+    const char *period = letter == "D" ? "Discount" : letter == "F" ? "Face" : "Penalty";
     return std::string("Bill Paid In Full at ") + period + " by " + payor + " - Receipt # " + recNum + " - Check # " +
            checkNum + "\n\r\n\r" + " Amount Paid " + vb::Format(paid, kMoney);
 }

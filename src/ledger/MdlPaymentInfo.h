@@ -35,7 +35,8 @@ const std::vector<const char *> &CountyAmountColumns();
 // The 6 of a school receipt: face, discount and penalty of the two levies.
 const std::vector<const char *> &SchoolAmountColumns();
 
-// "D", "F" or "P": the bill was paid in full in that period.
+// A stored PayFlag that reads "D", "F" or "P" (ledger/StoredFlags.h): the bill
+// was paid in full in that period.
 bool IsPaidInFull(const std::string &payFlag);
 
 // "Bill Paid In Full at Face by " + payor + " - Receipt # " + number +

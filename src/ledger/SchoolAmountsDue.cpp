@@ -1,5 +1,7 @@
 #include "ledger/BillVersions.h"
 #include "ledger/InstallmentsPaid.h"
+#include "ledger/StoredFlags.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/PeriodAmounts.h"
 #include "ledger/SchoolAmountsDue.h"
 
@@ -145,7 +147,7 @@ bool IsLate(const std::optional<vb::Date> &due, const vb::Date &received)
     return due && received.dateOnly() > due->dateOnly();
 }
 
-bool IsBlankFlag(const std::string &flag) { return vb::Trim(flag).empty(); }
+bool IsBlankFlag(const std::string &stored) { return flag::IsBlank(stored); }
 
 Currency WithPenalty(const SchoolBillAmounts &bill, int n) { return n == 0 ? bill.Payment[0] : bill.PenPayment[n]; }
 
@@ -223,15 +225,15 @@ SchoolBillState ReadSchoolBillState(const db::Reader &connection, const std::str
     if (!ledger::OpenBill(rs, connection, billNo))
         return s;
     s.Found = true;
-    s.PayFlag = rs["PayFlag"].text();
-    s.AdjFlag = rs["AdjFlag"].text();
+    s.PayFlag = flag::Letter(rs["PayFlag"]);
+    s.AdjFlag = flag::Letter(rs["AdjFlag"]);
     if (rs.HasField(kInstallmentFlagColumns[0]))
         for (int n = 0; n < kInstallments; ++n)
-            s.PayNFlag[n] = rs[kInstallmentFlagColumns[n]].text();
+            s.PayNFlag[n] = flag::Letter(rs[kInstallmentFlagColumns[n]]);
     s.Amounts = ReadSchoolBill(rs);
     if (s.AdjFlag == "A") {
         if (ledger::OpenCurrentVersion(rs, connection, billNo)) {
-            s.AdjNo = int(rs["AdjNo"].whole());
+            s.AdjNo = int(StoredWhole(rs["AdjNo"], "TCAdjust.AdjNo", "bill " + billNo));
             s.Amounts = ReadSchoolBill(rs);
         }
     }

@@ -135,7 +135,7 @@ struct DueDates {
 };
 DueDates DueDatesOf(const db::Recordset &millfile);
 
-// Installment flags compared as the form compares them: trimmed.
+// A flag that reads as the blank flag (ledger/StoredFlags.h).
 bool IsBlankFlag(const std::string &flag);
 
 // What installment n (0-based) asks after its due date. The first installment

@@ -1,4 +1,8 @@
 #include "ledger/BillVersions.h"
+#include "ledger/StoredFlags.h"
+#include "ledger/StoredNumbers.h"
+
+#include <cmath>
 #include "ledger/Installation.h"
 #include "ledger/BillHistory.h"
 #include "core/BillHistoryShown.h"
@@ -48,6 +52,21 @@ using vb::Currency;
 namespace payments {
 
 namespace {
+
+// A whole number as stored, Null and empty 0, beyond 32 bits as well.
+double WholeValue(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+
+std::string ShownWhole(const vb::Variant &v)
+{
+    try {
+        return std::to_string(v.whole());
+    } catch (const vb::Error &e) {
+        if (e.number() != vb::ErrorNumber::Overflow)
+            throw;
+    }
+    const double d = WholeValue(v);
+    return std::isfinite(d) && std::abs(d) < 1e15 ? std::to_string(std::llround(d)) : v.text();
+}
 
 constexpr const char *kTitle = "Receive Payment";
 constexpr const char *kNotApplied = "Payment NOT applied.";
@@ -302,9 +321,10 @@ void ReceivePaymentForm::LookUpBill()
         cmdClearScreen_Click();
         return;
     }
-    const std::string payFlag = rsMaster["PayFlag"].text();
+    // The flags as every reader takes them: "f" or "F " is paid at face.
+    const std::string payFlag = ledger::flag::Letter(rsMaster["PayFlag"]);
     shownPayFlag_ = payFlag;
-    shownAdjFlag_ = rsMaster["AdjFlag"].text();
+    shownAdjFlag_ = ledger::flag::Letter(rsMaster["AdjFlag"]);
     shownAdjNo_ = -1;
 
     rsBill = rsMaster;
@@ -314,7 +334,8 @@ void ReceivePaymentForm::LookUpBill()
                     {kTitle,
                      [this](db::Recordset &version) {
                          rsBill = version;
-                         shownAdjNo_ = int(version["AdjNo"].whole());
+                         shownAdjNo_ = int(ledger::StoredWhole(version["AdjNo"], "TCAdjust.AdjNo",
+                                                               "bill " + version["BillNo"].text()));
                          ShowBillOnForm();
                      },
                      [this](db::Recordset &) { ShowChangedAddress(); }});
@@ -366,12 +387,13 @@ void ReceivePaymentForm::ShowBillOnForm()
     cboLandUse.SetText(vb::Trim(b["LandUse"].text()));
 
     const vb::Variant land = b["AssLand"], impr = b["AssImpr"];
-    // A Null assessment or version number shows as the 0 it stands for.
-    txtAssLand.SetText(std::to_string(land.whole()));
-    txtAssImpr.SetText(std::to_string(impr.whole()));
-    txtAssTotal.SetText(std::to_string(land.whole() + impr.whole()));
+    // A Null assessment or version number shows as the 0 it stands for; one
+    // the column holds beyond the runtime's whole numbers shows as it is.
+    txtAssLand.SetText(ShownWhole(land));
+    txtAssImpr.SetText(ShownWhole(impr));
+    txtAssTotal.SetText(ShownWhole(vb::Variant(WholeValue(land) + WholeValue(impr))));
     ShowBillExtras(b);
-    txtAdjNo.SetText(rsBill == rsAdjust ? std::to_string(b["AdjNo"].whole()) : std::string());
+    txtAdjNo.SetText(rsBill == rsAdjust ? ShownWhole(b["AdjNo"]) : std::string());
     ShowAmountsDue();
     ComputePaymentAmount();
 }

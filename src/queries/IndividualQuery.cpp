@@ -1,4 +1,5 @@
 #include "ledger/BillVersions.h"
+#include "ledger/StoredFlags.h"
 #include "ledger/Installation.h"
 #include "IndividualQuery.h"
 
@@ -289,7 +290,7 @@ void IndividualQuery::ShowRecord(Step step)
     rsMaster = rs;
     const std::string billNo = rsMaster["BillNo"].text();
     rsBill = rsMaster;
-    if (rsMaster["AdjFlag"].text() == "A") {
+    if (ledger::flag::IsAdjusted(rsMaster["AdjFlag"])) {
         db::Recordset rsAdjust;
         // Flagged without an adjustment row: the bill as billed is its current version.
         if (ledger::OpenCurrentVersion(rsAdjust, gcnDatabase, billNo))

@@ -1,4 +1,5 @@
 #include "ledger/BillVersions.h"
+#include "ledger/StoredFlags.h"
 #include "ledger/BillHistory.h"
 #include "core/BillHistoryShown.h"
 #include "ledger/BillNumbers.h"
@@ -106,7 +107,7 @@ void BillLookupForm::LookUpBill(const std::string &billNo)
     rsBillAddress = rsMaster;
     ShowBillOnForm();
 
-    const std::string payFlag = rsMaster["PayFlag"].text();
+    const std::string payFlag = ledger::flag::Letter(rsMaster["PayFlag"]);
     const ledger::BillHistory history = ledger::OpenBillHistory(rsMaster, billNo, rsAdjust, rsAddress);
     ShowBillHistory(history.adjusted, history.moved, rsAdjust, rsAddress,
                     {kTitle,

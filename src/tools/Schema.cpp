@@ -14,13 +14,17 @@ namespace {
 
 using Cols = std::vector<ColumnDef>;
 
-ColumnDef text(const char *n, int w, unsigned ed = All) { return {n, Kind::Text, w, ed}; }
-ColumnDef flag(const char *n, unsigned ed = All) { return {n, Kind::Flag, 1, ed}; }
-ColumnDef lng(const char *n, unsigned ed = All) { return {n, Kind::Long, 0, ed}; }
-ColumnDef intg(const char *n, unsigned ed = All) { return {n, Kind::Integer, 0, ed}; }
-ColumnDef dbl(const char *n, unsigned ed = All) { return {n, Kind::Double, 0, ed}; }
-ColumnDef money(const char *n, unsigned ed = All) { return {n, Kind::Currency, 0, ed}; }
-ColumnDef date(const char *n, unsigned ed = All) { return {n, Kind::Date, 0, ed}; }
+ColumnDef column(const char *n, Kind k, int w, unsigned ed, const char *letters = "")
+{
+    return {n, k, w, ed, false, letters};
+}
+ColumnDef text(const char *n, int w, unsigned ed = All) { return column(n, Kind::Text, w, ed); }
+ColumnDef flag(const char *n, const char *letters, unsigned ed = All) { return column(n, Kind::Flag, 1, ed, letters); }
+ColumnDef lng(const char *n, unsigned ed = All) { return column(n, Kind::Long, 0, ed); }
+ColumnDef intg(const char *n, unsigned ed = All) { return column(n, Kind::Integer, 0, ed); }
+ColumnDef dbl(const char *n, unsigned ed = All) { return column(n, Kind::Double, 0, ed); }
+ColumnDef money(const char *n, unsigned ed = All) { return column(n, Kind::Currency, 0, ed); }
+ColumnDef date(const char *n, unsigned ed = All) { return column(n, Kind::Date, 0, ed); }
 
 void append(Cols &to, const Cols &more) { to.insert(to.end(), more.begin(), more.end()); }
 
@@ -53,11 +57,18 @@ Cols installments()
     return c;
 }
 
-Cols installmentFlags() { return {flag("Pay1Flag", S), flag("Pay2Flag", S), flag("Pay3Flag", S)}; }
+Cols installmentFlags() { return {flag("Pay1Flag", "FP", S), flag("Pay2Flag", "FP", S), flag("Pay3Flag", "FP", S)}; }
+
+// A bill's PayFlag: paid in a period or exonerated; "I", installments paid, in
+// the school district edition alone.
+Cols billPayFlag() { return {flag("PayFlag", "DFPX", County | SchoolInterims), flag("PayFlag", "DFPXI", S)}; }
+
+// A receipt's PayFlag: the period it paid in, or an installment payment.
+Cols receiptPayFlag() { return {flag("PayFlag", "DFP", County | SchoolInterims), flag("PayFlag", "DFPI", S)}; }
 
 Cols exclusions()
 {
-    return {flag("HFFlag", S),        flag("HomesteadFlag", S), flag("FarmsteadFlag", S), lng("HSExclusion", S),
+    return {flag("HFFlag", "A", S),   flag("HomesteadFlag", "H", S), flag("FarmsteadFlag", "F", S), lng("HSExclusion", S),
             lng("FSExclusion", S),    money("ExcFace", S),      money("DExcFace", S),     money("PExcFace", S),
             money("HSReduction", S),  money("FSReduction", S)};
 }
@@ -82,9 +93,10 @@ TableDef tcMaster()
     append(c, countyAmounts());
     append(c, schoolAmounts());
     append(c, installments());
-    append(c, {flag("AdjFlag"), flag("PayFlag")});
+    c.push_back(flag("AdjFlag", "A"));
+    append(c, billPayFlag());
     append(c, installmentFlags());
-    c.push_back(flag("CAddrFlag"));
+    c.push_back(flag("CAddrFlag", "A"));
     append(c, exclusions());
     c.push_back(date("IntDate", SchoolInterims));
     // The query grids read the bills in these orders a screen at a time; the
@@ -114,7 +126,7 @@ TableDef tcAdjust()
     append(c, countyAmounts());
     append(c, schoolAmounts());
     append(c, installments());
-    append(c, {date("AdjDate"), text("Reason", 30), flag("AdjFlag")});
+    append(c, {date("AdjDate"), text("Reason", 30), flag("AdjFlag", "AX")});
     append(c, exclusions());
     return {"TCAdjust", c, {{"TCAdjust_BillNo_AdjNo", {"BillNo", "AdjNo"}, true}}};
 }
@@ -134,7 +146,7 @@ TableDef tcAddress()
     ColumnDef a3 = text("Addr3", 75, S), a4 = text("Addr4", 75, S);
     a3.addedByUpgrade = a4.addedByUpgrade = true;
     append(c, {a3, a4, text("City", 25), text("State", 2), text("ZipCode", 5), text("ZipCode2", 4), date("ADate"),
-               text("Reason", 30), {"Reportable", Kind::YesNo, 0, All}});
+               text("Reason", 30), column("Reportable", Kind::YesNo, 0, All)});
     return {"TCAddress", c, {{"TCAddress_BillNo_AddrID", {"BillNo", "AddrID"}, true}}};
 }
 
@@ -150,8 +162,9 @@ TableDef tcReceipt()
     c.push_back(date("RDate"));
     append(c, countyAmounts());
     append(c, schoolAmounts());
-    append(c, {money("Overage"), money("Refund"), text("Payor", 30), text("Checknum", 10), flag("PayFlag"),
-               text("DisbNum", 6)});
+    append(c, {money("Overage"), money("Refund"), text("Payor", 30), text("Checknum", 10)});
+    append(c, receiptPayFlag());
+    c.push_back(text("DisbNum", 6));
     append(c, installments());
     append(c, installmentFlags());
     c.push_back(date("VDate"));
@@ -174,7 +187,8 @@ TableDef tcVoidReceipt()
     append(c, countyAmounts());
     append(c, schoolAmounts());
     append(c, installments());
-    append(c, {money("Overage"), money("Refund"), text("Payor", 30), text("Checknum", 10), flag("PayFlag")});
+    append(c, {money("Overage"), money("Refund"), text("Payor", 30), text("Checknum", 10)});
+    append(c, receiptPayFlag());
     append(c, installmentFlags());
     append(c, {text("RDisbNum", 6), date("VDate"), text("Reason", 30), text("DisbNum", 6)});
     return {"TCVoidReceipt",
@@ -187,7 +201,8 @@ TableDef distribution(const char *name)
     Cols c = receiptHead();
     append(c, countyAmounts());
     append(c, schoolAmounts());
-    append(c, {money("Overage"), flag("PayFlag")});
+    c.push_back(money("Overage"));
+    append(c, receiptPayFlag());
     append(c, installmentFlags());
     c.push_back(text("DisbNum", 6));
     append(c, installments());
@@ -241,7 +256,7 @@ std::vector<TableDef> build()
         {"Spectax", {text("District", 2), text("Ward", 1), text("TaxKey", 6), text("Desc1", 10), dbl("Mill")}, {}},
         {"tbl_District", {text("District", 2), text("Ward", 1), lng("IntNo")}, {}},
         {"tbl_Twpboro",
-         {text("District", 2), text("Ward", 1), text("Twpboro", 40), flag("BTFlag", R | R1 | S),
+         {text("District", 2), text("Ward", 1), text("Twpboro", 40), flag("BTFlag", "", R | R1 | S),
           text("SchoolName", 40, Schools)},
          {}},
         {"tbl_County",
@@ -300,8 +315,10 @@ std::string columnCheck(const ColumnDef &c)
     // Checks keep out what the engine would refuse: a value of the wrong kind
     // that slipped past the statement translator.
     switch (c.kind) {
-    case Kind::Text:
-    case Kind::Flag: return {};
+    case Kind::Text: return {};
+    // A letter as it is written: a small one or one with blanks around it would
+    // compare otherwise than it reads.
+    case Kind::Flag: return c.letters.empty() ? std::string() : db::storedCodeCheck(n, c.letters);
     case Kind::Long:
     case Kind::Integer:
     case Kind::Currency: return "typeof(" + n + ") IN ('integer','null')";
@@ -316,10 +333,14 @@ std::string columnCheck(const ColumnDef &c)
 std::vector<std::string> earlierColumnDefinitions(const TableDef &t, Edition e)
 {
     std::vector<std::string> out;
-    for (const ColumnDef &c : columnsFor(t, e))
+    for (const ColumnDef &c : columnsFor(t, e)) {
         if (c.kind == Kind::Date)
             out.push_back(c.name + " " + declaredType(c) + " CHECK (" + c.name + " IS NULL OR " + c.name +
                           " GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]*')");
+        // A flag before its letters were its CHECK.
+        if (c.kind == Kind::Flag && !c.letters.empty())
+            out.push_back(c.name + " " + declaredType(c) + " COLLATE NOCASE");
+    }
     return out;
 }
 

@@ -38,6 +38,10 @@ struct ColumnDef {
     int width = 0;           // text: at most this many characters (0: no width fixed)
     unsigned editions = All;
     bool addedByUpgrade = false; // left out of a new file: the program's start-up adds it
+    // A flag: the letters it is written with besides the blank (" "). Stored in
+    // another case or with blanks around it, a value stands for the same letter,
+    // which a new file refuses; empty for a flag read by its own bytes.
+    std::string letters;
 };
 
 struct IndexDef {
@@ -66,7 +70,8 @@ std::string declaredType(const ColumnDef &c);
 std::string columnCheck(const ColumnDef &c);
 std::string createTableSql(const TableDef &t, Edition e);
 // The column definitions an earlier set-up made otherwise (a date column's
-// CHECK before the reader's rule was its CHECK), as createTableSql writes a
+// CHECK before the reader's rule was its CHECK, a flag column before
+// its shape was), as createTableSql writes a
 // column: what a restore takes from a backup of such a file.
 std::vector<std::string> earlierColumnDefinitions(const TableDef &t, Edition e);
 

@@ -11,6 +11,7 @@
 #include "shell/Shell.h"
 #include "vb/Error.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -64,9 +65,22 @@ struct OutputFile {
 
 using Result = DistributionFileResult;
 
+// "Receipt # 202601050001: Name, Payor", each column once.
+std::string Blanked(const std::string &recNum, bool isVoid, const std::vector<std::string> &columns)
+{
+    std::string said = (isVoid ? "Void of receipt # " : "Receipt # ") + recNum + ":";
+    std::vector<std::string> once;
+    for (const std::string &c : columns)
+        if (std::find(once.begin(), once.end(), c) == once.end()) {
+            said += (once.empty() ? " " : ", ") + c;
+            once.push_back(c);
+        }
+    return said;
+}
+
 DistributionFileOutcome Outcome(Result result, std::string reason, const std::vector<OutputFile> &files)
 {
-    DistributionFileOutcome outcome{result, std::move(reason), {}};
+    DistributionFileOutcome outcome{result, std::move(reason), {}, {}};
     for (const OutputFile &f : files)
         outcome.files.push_back(f.path);
     return outcome;
@@ -79,6 +93,7 @@ DistributionFileOutcome WriteDistributionFile(const DistributionFileRequest &req
 {
     std::vector<OutputFile> files;
     std::string problem, stamp;
+    std::vector<std::string> blanked;
     try {
         const std::string disbNum = request.taxYear + request.nn;
         const ledger::Installation inst = ledger::ReadInstallation();
@@ -114,13 +129,16 @@ DistributionFileOutcome WriteDistributionFile(const DistributionFileRequest &req
             for (; !rs->Eof(); rs->MoveNext()) {
                 if (request.row && !request.row(lines.RecNum(), isVoid))
                     return Outcome(Result::Stopped, {}, files);
-                const std::string line = lines.Line(isVoid, problem);
+                std::vector<std::string> changed;
+                const std::string line = lines.Line(isVoid, problem, &changed);
                 if (!problem.empty())
                     return Outcome(Result::NotWritten, problem, files);
                 stamper.Add(table, *rs);
                 files[0].Add(line);
                 if (writesSecond)
-                    files[1].Add(second.line(*rs, inst.District, inst.Ward));
+                    files[1].Add(second.line(*rs, inst.District, inst.Ward, &changed));
+                if (!changed.empty())
+                    blanked.push_back(Blanked(lines.RecNum(), isVoid, changed));
                 for (const OutputFile &f : files)
                     if (!f.writer->Problem().empty())
                         return Outcome(Result::NotWritten, f.writer->Problem(), files);
@@ -141,7 +159,9 @@ DistributionFileOutcome WriteDistributionFile(const DistributionFileRequest &req
     }
     if (!problem.empty())
         return Outcome(Result::NotWritten, problem, files);
-    return Outcome(Result::Written, {}, files);
+    DistributionFileOutcome written = Outcome(Result::Written, {}, files);
+    written.blanked = std::move(blanked);
+    return written;
 }
 
 } // namespace distribution

@@ -22,7 +22,8 @@ namespace distribution {
 struct SecondDistributionFile {
     bool (*writes)(const std::string &district) = nullptr; // none when not set
     std::string (*path)(const std::string &district, const std::string &taxYear, const std::string &nn) = nullptr;
-    std::string (*line)(const db::Recordset &row, const std::string &district, const std::string &ward) = nullptr;
+    std::string (*line)(const db::Recordset &row, const std::string &district, const std::string &ward,
+                        std::vector<std::string> *changed) = nullptr;
 };
 
 // What an edition's file is made of.
@@ -61,6 +62,9 @@ struct DistributionFileOutcome {
     DistributionFileResult result = DistributionFileResult::Written;
     std::string reason;
     std::vector<std::string> files; // the paths written (or that would have been)
+    // Receipts written with a blank for a control character of a text:
+    // "Receipt # 202601050001: Name" (a void "Void of receipt # ...").
+    std::vector<std::string> blanked;
     explicit operator bool() const { return result == DistributionFileResult::Written; }
 };
 

@@ -4,6 +4,7 @@
 #include "distribution/ProgramPaths.h"
 #include "distribution/SingleByteText.h"
 #include "core/MdlPublicFunctions.h"
+#include "ledger/StoredFlags.h"
 
 #include "vb/Runtime.h"
 
@@ -53,30 +54,38 @@ std::string CommaSeparatedBillNumber(const std::string &billNo)
     return vb::Space(6 - vb::Len(cut)) + cut;
 }
 
-std::string SchoolCommaSeparatedLine(const db::Recordset &row, const std::string &district, const std::string &ward)
+std::string SchoolCommaSeparatedLine(const db::Recordset &row, const std::string &district, const std::string &ward,
+                                     std::vector<std::string> *changed)
 {
+    // A text as the file holds it: quoted, a control character made a blank.
+    auto text = [&](const char *column, std::string value) {
+        if (distribution::BlankControlCharacters(value) && changed)
+            changed->push_back(column);
+        return Quoted(value);
+    };
     const vb::Variant adjNo = row["AdjNo"];
     const long adj = adjNo.isNull() || adjNo.isEmpty() ? 0 : long(adjNo.toLong());
     std::vector<std::string> fields = {
         Quoted(district),
         Quoted(ward),
-        Quoted(row["Control"].text()),
-        Quoted(CommaSeparatedBillNumber(row["BillNo"].text())),
+        text("Control", row["Control"].text()),
+        text("BillNo", CommaSeparatedBillNumber(row["BillNo"].text())),
         std::to_string(adj),
-        Quoted(row["Recnum"].text()),
-        Quoted(row["Name"].text()),
-        Quoted(row["Map"].text()),
+        text("Recnum", row["Recnum"].text()),
+        text("Name", row["Name"].text()),
+        text("Map", row["Map"].text()),
     };
     for (vb::Currency value : LineAmounts(row))
         fields.push_back(vb::Format(vb::Variant(value), "######.00"));
-    // A Null or empty flag is the blank one, one character wide as stored.
+    // A flag as every reader takes it, one character wide: Null or empty is the
+    // blank one, "f" or " F" is "F".
     for (const char *flag : kFlags)
-        fields.push_back(Quoted(vb::FixedLength(row[flag].text(), 1)));
-    fields.push_back(Quoted(row["DisbNum"].text()));
-    fields.push_back(Quoted(row["Payor"].text()));
+        fields.push_back(text(flag, vb::FixedLength(ledger::flag::Letter(row[flag]), 1)));
+    fields.push_back(text("DisbNum", row["DisbNum"].text()));
+    fields.push_back(text("Payor", row["Payor"].text()));
     for (int i = 0; i < 5; ++i)
         fields.push_back(Quoted(""));
-    fields.push_back(Quoted(row["Checknum"].text()));
+    fields.push_back(text("Checknum", row["Checknum"].text()));
 
     std::string line;
     for (const std::string &f : fields)

@@ -8,12 +8,16 @@
 #include "db/Recordset.h"
 
 #include <string>
+#include <vector>
 
 namespace school {
 
 // The 24 comma-separated fields of the current row, without the line end, in
 // single-byte text. Payor and Checknum are read from the row (empty when Null).
-std::string SchoolCommaSeparatedLine(const db::Recordset &row, const std::string &district, const std::string &ward);
+// A control character of a text is written as a blank; the columns where one
+// was are added to `changed`.
+std::string SchoolCommaSeparatedLine(const db::Recordset &row, const std::string &district, const std::string &ward,
+                                     std::vector<std::string> *changed = nullptr);
 
 // Field 4 of the comma-separated line: "X" and "0" before the rest of a
 // non-taxable number, a number right-justified in six, any other text

@@ -394,9 +394,10 @@ const KindShapes kShapes[] = {
      {"0", "1"}},
     {setup::Kind::Date, "where a date belongs", {{"'abc'", "the text 'abc'"}, {"20190401", "20190401"}}, "", {},
      {"'2019-04-01'"}},
-    // Text affinity keeps a number as its text.
+    // Text affinity keeps a number as its text. A letter of the column in
+    // another shape ("P " in PayFlag) is its CHECK's; these are no letter of any.
     {setup::Kind::Flag, "", {}, "where a flag of one letter belongs",
-     {{"'YES'", "the text 'YES'"}, {"'P '", "the text 'P '"}, {"10", "the text '10'"}}, {"'P'", "' '", "''", "Null"}},
+     {{"'YES'", "the text 'YES'"}, {"'Q '", "the text 'Q '"}, {"10", "the text '10'"}}, {"'P'", "' '", "''", "Null"}},
 };
 
 } // namespace

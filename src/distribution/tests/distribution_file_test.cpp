@@ -171,6 +171,82 @@ TEST_F(DistributionFileTest, AFlagOfALetterOfTwoBytesIsWrittenAsItsOneByte)
     EXPECT_EQ(lines[0].find('\xC3'), std::string::npos);
 }
 
+// A line break or another control character in a text would split the record
+// or shift its columns: it is written as a blank, every record stays one line
+// of its width, and the receipts where one was are said.
+TEST_F(DistributionFileTest, AControlCharacterInATextIsWrittenAsABlankAndSaid)
+{
+    struct Case {
+        const char *name, *written;
+    } cases[] = {
+        {"SMITH\r\nJOHN", "SMITH  JOHN"}, {"SMITH\nJOHN", "SMITH JOHN"}, {"A\tB\x01" "C\x7F" "D", "A B C D"},
+        {"O\xE2\x80\x99" "BRIEN\r", "O\x92" "BRIEN "},
+    };
+    int n = 1;
+    for (const Case &c : cases)
+        Distributed("TCDistribution", "20190305000" + std::to_string(n++), {{"County", Money("1")}}, 0, c.name);
+    Distributed("TCDistribution", "201903050009", {{"County", Money("1")}}, 0, "PLAIN NAME");
+    dialogs.ExpectMessage({"A line break or other control character in these texts was written as a blank, so that "
+                           "each receipt stays one line of the file:\r\nReceipt # 201903050001: Name\r\nReceipt # "
+                           "201903050002: Name\r\nReceipt # 201903050003: Name\r\nReceipt # 201903050004: Name",
+                           "Create Distribution File", vbOKOnly | vbInformation});
+    dialogs.ExpectMessage("Distribution File Created");
+    Create("05");
+    const std::vector<std::string> lines = Lines(File());
+    ASSERT_EQ(lines.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].written);
+        EXPECT_EQ(lines[i].size(), 200u);
+        std::string name = cases[i].written;
+        name.resize(30, ' ');
+        EXPECT_EQ(lines[i].substr(23, 30), name);
+    }
+}
+
+// A flag another program stored as a small letter or with a blank beside it is
+// written as its letter, as every reader takes it.
+TEST_F(DistributionFileTest, AFlagInAnotherShapeIsWrittenAsItsLetter)
+{
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    const char *shapes[] = {"f", " F", "F ", " p "};
+    int n = 1;
+    for (const char *shape : shapes)
+        Distributed("TCDistribution", "20190305000" + std::to_string(n++), {{"County", Money("1")}}, 0, "SMITH JOHN",
+                    "201905", shape);
+    dialogs.ExpectMessage("Distribution File Created");
+    Create("05");
+    const std::vector<std::string> lines = Lines(File());
+    ASSERT_EQ(lines.size(), std::size(shapes));
+    const std::string letters = "FFFP";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(shapes[i]);
+        ASSERT_EQ(lines[i].size(), 200u);
+        // The flag follows the 21 amounts: after the map and 14 of nine characters.
+        EXPECT_EQ(lines[i][23 + 30 + 17 + 14 * 9], letters[i]);
+    }
+}
+
+// A version number the column admits beyond the runtime's whole numbers is
+// refused as any above 99, naming the receipt, not with a bare "Overflow".
+TEST_F(DistributionFileTest, AVersionBeyondTheWholeNumbersIsRefusedNamingTheReceipt)
+{
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    for (const char *stored : {"1099511627776", "1e300"}) {
+        SCOPED_TRACE(stored);
+        gcnWritable.ExecuteNative("DELETE FROM TCDistribution");
+        Distributed("TCDistribution", "201903050001", {{"County", Money("1")}});
+        gcnWritable.ExecuteNative(std::string("UPDATE TCDistribution SET AdjNo = ") + stored);
+        const std::string shown = core::gcnDatabase.Execute("Select AdjNo from TCDistribution")["AdjNo"].text();
+        dialogs.ExpectMessage({"The distribution file was not created.\r\nReceipt # 201903050001 has adjustment "
+                               "number " + shown + ", more than the two digits the file holds.",
+                               "Create Distribution File", vbOKOnly | vbCritical});
+        Create("05");
+        dialogs.Verify();
+        EXPECT_FALSE(fs::exists(File()));
+        forms::App().Reset();
+    }
+}
+
 TEST_F(DistributionFileTest, RefusalsWriteNothing)
 {
     Distributed("TCDistribution", "201903050001", {{"County", Money("1")}}, 0, "X", "201904");

@@ -1,6 +1,9 @@
 #include "ledger/Receipts.h"
 
+#include "ledger/StoredFlags.h"
 #include "ledger/TaxingBodies.h"
+
+#include "core/WritableDatabase.h"
 
 #include "core/Database.h"
 
@@ -167,6 +170,42 @@ TEST_P(Receipts, AnAmountDueTheBillNoLongerAsksIsRefused)
     EXPECT_EQ(Count("TCReceipt"), 0);
     EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '    1'").text(), " ");
     EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), 41);
+}
+
+// A bill paid in full in any period or exonerated, its PayFlag stored as a
+// small letter or with a blank beside it (a file of an earlier set-up), reads
+// as paid at the lookup and at the payment's re-check alike, in every edition:
+// no second receipt, no number spent, the flag left as it was.
+TEST_P(Receipts, ABillPaidOrExoneratedInAnyShapeIsNotPaidAgain)
+{
+    core::gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    const bool county = GetParam() == Edition::County || GetParam() == Edition::CountyInterim1;
+    const PaymentEdition edition =
+        county ? kCountyPayment : PaymentEdition{PaymentRule::School, GetParam() == Edition::School};
+    Execute("Update Millfile set DiscDate = '2019-02-01', PenDate = '2019-06-01', Tolerance = 0");
+    for (const char *letter : {"D", "F", "P", "X"})
+        for (const std::string &stored : {std::string(1, char(letter[0] - 'A' + 'a')), std::string(" ") + letter,
+                                          std::string(letter) + " "}) {
+            SCOPED_TRACE("[" + stored + "]");
+            Execute("Update TCMaster set PayFlag = ? where BillNo = '    1'", {stored});
+            db::Recordset bill = fixtures::Query("Select * from TCMaster where BillNo = '    1'");
+            PaymentRequest request;
+            request.receipt = ReceiptOfBillOne("F");
+            // What the form read at the lookup, by the one rule.
+            request.shown.payFlag = flag::Letter(bill["PayFlag"]);
+            request.shown.adjFlag = flag::Letter(bill["AdjFlag"]);
+            for (int n = 0; n < kInstallments; ++n)
+                if (const std::string column = "Pay" + std::to_string(n + 1) + "Flag"; bill.HasField(column))
+                    request.shown.payNFlags[n] = flag::Letter(bill[column]);
+            bill.Close();
+            EXPECT_EQ(request.shown.payFlag, letter);
+            request.received = vb::Date::fromYMD(2019, 3, 1);
+            request.period = 'F';
+            EXPECT_NE(RecordPayment(request, edition).refusal, PaymentRefusal::None);
+            EXPECT_EQ(Count("TCReceipt"), 0);
+            EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '    1'").text(), stored);
+            EXPECT_EQ(Value("Select ReceiptNum from TCReceiptNum").toLong(), 41);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Receipts,

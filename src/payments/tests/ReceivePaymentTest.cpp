@@ -517,6 +517,45 @@ TEST_F(ReceivePaymentTest, RefusedBillsClearTheForm)
     }
 }
 
+// A flag another program stored as a small letter or with blanks around it is
+// its letter: a bill paid or exonerated so is not taken for a second payment.
+TEST_F(ReceivePaymentTest, APaidOrExoneratedFlagInAnotherShapeRefusesTheBillAsItsLetter)
+{
+    // A file of an earlier set-up: its flags have no CHECK.
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    fixtures::Receipt r;
+    r.recNum = "201905020002";
+    r.billNo = "    3";
+    r.control = "100003";
+    r.payor = "SECOND PAYOR";
+    r.checkNum = "22";
+    r.payFlag = "F";
+    r.amounts = {{"County", money("100")}, {"Twp", money("20.5")}};
+    fixtures::AddReceipt(gcnWritable, Edition::County, r);
+    const std::string paid =
+        "Bill Paid In Full at Face by SECOND PAYOR - Receipt # 201905020002 - Check # 22\n\r\n\r Amount Paid $120.50";
+    struct Case {
+        const char *billNo, *stored;
+        std::string message;
+        const char *title;
+    } cases[] = {
+        {"    3", "f", paid, kTitle},   {"    3", " F", paid, kTitle},
+        {"    3", "F ", paid, kTitle},  {"    3", " f  ", paid, kTitle},
+        {"    2", "x", "This Tax Bill Paid Has Been Exonerated", "Enter Bill Number"},
+        {"    2", "X ", "This Tax Bill Paid Has Been Exonerated", "Enter Bill Number"},
+        {"    2", " X", "This Tax Bill Paid Has Been Exonerated", "Enter Bill Number"},
+    };
+    frmReceivePayment &form = OpenPayment();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.billNo) + " [" + c.stored + "]");
+        Execute("Update TCMaster set PayFlag = ? where BillNo = ?", {c.stored, c.billNo});
+        dialogs.ExpectMessage({c.message, c.title, vbOKOnly | vbExclamation});
+        LookUp(form, vb::Trim(c.billNo));
+        dialogs.Verify();
+        EXPECT_FALSE(form.cmdAccept.Enabled());
+    }
+}
+
 TEST_F(ReceivePaymentTest, AButtonPressedFromTheBillBoxSkipsTheLookup)
 {
     frmReceivePayment &form = OpenPayment();

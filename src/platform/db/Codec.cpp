@@ -136,6 +136,37 @@ std::optional<vb::Date> dateFromStorage(std::string_view stored)
     return vb::Date::fromYMDHMS(y, m, d, hh, mi, ss);
 }
 
+std::string codeFromStorage(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(' ');
+    std::string code(text.substr(first, last - first + 1));
+    for (char &c : code)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return code;
+}
+
+std::string storedCodeSql(std::string_view column)
+{
+    // trim() drops blanks only and upper() folds ASCII only: the C++ fold above.
+    return "upper(trim(coalesce(" + std::string(column) + ", '')))";
+}
+
+std::string storedCodeCheck(std::string_view column, std::string_view letters)
+{
+    const std::string n(column);
+    std::string written = "'', ' '", folded = "''";
+    for (char letter : letters) {
+        written += ", '" + std::string(1, letter) + "'";
+        folded += ", '" + std::string(1, letter) + "'";
+    }
+    return n + " IS NULL OR " + n + " COLLATE BINARY IN (" + written + ") OR " + storedCodeSql(n) + " NOT IN (" +
+           folded + ")";
+}
+
 std::string storedDateCheck(std::string_view column)
 {
     const std::string n(column);

@@ -39,6 +39,20 @@ std::string storedDateCheck(std::string_view column);
 // day dropped; nothing when the text is no date.
 std::optional<std::string> storedDay(std::string_view text);
 
+// One-letter codes: what a stored code stands for, whatever blanks stand
+// around it and whatever its letter case: the text with leading and trailing
+// blanks dropped and its ASCII letters upper-cased ("" for Null, empty or blank
+// text). What each letter means is the caller's; this is only the fold.
+std::string codeFromStorage(std::string_view text);
+// The same fold as native SQL on `column` (a Null folds to ""), compared in
+// bytes whatever the column's collation.
+std::string storedCodeSql(std::string_view column);
+// True when `column` is Null, holds one of `letters` (or " ", or "") as it is
+// written, or holds no letter of them at all: the CHECK of a code column, which
+// keeps the other shapes of its letters ("f", " F", "F ", two blanks) out of a
+// new file, so that comparing a value's bytes reads what the fold reads.
+std::string storedCodeCheck(std::string_view column, std::string_view letters);
+
 // The SQL function the statement translator compares date columns through: the
 // stored day of its argument, Null for anything that is no date. Registered on
 // every connection the programs open.

@@ -212,7 +212,7 @@ void frmPrintAdjustmentReport::PrintSection(Section section)
               std::string(order.adjusted) + bill + ", AdjNo";
         break;
     case Section::Exonerated:
-        sql = "Select * from TCAdjust where " + reports::InDateRange("AdjDate") + " and AdjFlag = 'X' order by " +
+        sql = "Select * from TCAdjust where " + reports::InDateRange("AdjDate") + " and " + core::FlagIs("AdjFlag", 'X') + " order by " +
               std::string(order.adjusted) + bill + ", AdjNo";
         break;
     }

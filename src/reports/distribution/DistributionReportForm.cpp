@@ -1,6 +1,8 @@
 #include "DistributionReportForm.h"
 
 #include "ledger/Installation.h"
+#include "ledger/Distributions.h"
+#include "ledger/StoredNumbers.h"
 
 #include "core/TypedEntry.h"
 #include "core/Database.h"
@@ -114,7 +116,7 @@ void DistributionReportForm::Form_Load()
     LoadReportForm(4800, 3690);
     mrsMillfile = db::Recordset();
     ledger::OpenInstallationMillfile(mrsMillfile, District(), Ward());
-    mstrInstallationTaxYear = mrsMillfile.Eof() ? std::string() : mrsMillfile["TaxYear"].text();
+    mstrBatchTaxYear = ledger::DistributionTaxYear();
 
     mrsDisbDates = db::Recordset();
     mrsDisbDates.Open("Select * from tbl_DisbDates order by DisbNum", gcnDatabase);
@@ -128,7 +130,7 @@ void DistributionReportForm::Form_Load()
         mstrToDate = DateText(mrsDisbDates["DisbDate"]);
         mrsDisbDates.MovePrevious();
         if (mrsDisbDates.Bof())
-            mstrFromDate = "03/01/" + mstrInstallationTaxYear.str();
+            mstrFromDate = "03/01/" + mstrBatchTaxYear.str();
         else
             mstrFromDate = DateText(mrsDisbDates["DisbDate"]);
     }
@@ -242,7 +244,7 @@ void DistributionReportForm::RangeOfDistribution(long number)
         return;
     }
     mstrToDate = own;
-    mstrFromDate = before.empty() ? "03/01/" + mstrInstallationTaxYear.str() : before;
+    mstrFromDate = before.empty() ? "03/01/" + mstrBatchTaxYear.str() : before;
 }
 
 void DistributionReportForm::PrintSection(bool voids)
@@ -390,8 +392,11 @@ void DistributionReportForm::PrintLine(const db::Recordset &row, bool voidLine)
 
     // A version of 100 or more still prints whole: the text is padded, never cut.
     mstrBillText = row["BillNo"].text();
-    if (row["AdjNo"].money() > vb::Currency())
-        mstrBillText += "-" + FormatRight(row["AdjNo"], "00");
+    // One the column holds beyond the programs' whole numbers is said, by its row.
+    const int64_t adjNo = ledger::StoredWhole(row["AdjNo"], voidLine ? "TCVoidDistribution.AdjNo" : "TCDistribution.AdjNo",
+                                              "receipt # " + row["RecNum"].text());
+    if (adjNo > 0)
+        mstrBillText += "-" + FormatRight(vb::Variant(adjNo), "00");
     if (mstrBillText.size() < mLayout.billTextWidth)
         mstrBillText.resize(mLayout.billTextWidth, ' ');
 

@@ -103,8 +103,9 @@ protected:
     // The run's names of the bodies that head the columns; the municipality is
     // read before.
     virtual void ReadBodyNames() {}
-    // The tax year that, with the two digits, makes the distribution number.
-    virtual std::string TaxYearOfRun() const = 0;
+    // The tax year that, with the two digits, makes the distribution number:
+    // the one the run, the reversal and the file take (ledger::DistributionTaxYear).
+    std::string TaxYearOfRun() const { return mstrBatchTaxYear.str(); }
     virtual DistributionLayout Layout() const = 0;
 
     void PrintDistributionHeader();
@@ -130,8 +131,8 @@ protected:
     bool mbHaveRange = true;
     // The last run found no row under its number.
     bool mbNothingDistributed = false;
-    // TaxYear of the installation's Millfile row, read at load.
-    core::FixedString<4> mstrInstallationTaxYear;
+    // The batches' tax year, read at load.
+    core::FixedString<4> mstrBatchTaxYear;
 
     int mintHeadingTop = 0;
     std::string mstrBillText;

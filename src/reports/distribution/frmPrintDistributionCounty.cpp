@@ -21,8 +21,6 @@ void frmPrintDistributionCounty::ReadBodyNames()
     mstrSpecName = reports::ReadSpecialTaxNames(District(), Ward(), "Spec. 1", {}).county;
 }
 
-std::string frmPrintDistributionCounty::TaxYearOfRun() const { return mrsMillfile["TaxYear"].text(); }
-
 reports::DistributionLayout frmPrintDistributionCounty::Layout() const
 {
     reports::DistributionLayout layout;

@@ -3,6 +3,7 @@
 #include "core/TypedEntry.h"
 #include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
+#include "ledger/StoredNumbers.h"
 
 #include "vb/Runtime.h"
 
@@ -216,8 +217,10 @@ void frmPrintDistributionRefunds::PrintRefundEntry()
     const db::Recordset &row = mrsRefunds;
 
     mstrBillText = FormatRight(row["BillNo"], "####0");
-    if (row["AdjNo"].money() > vb::Currency())
-        mstrBillText += "-" + vb::Format(row["AdjNo"], "#0");
+    const int64_t adjNo =
+        ledger::StoredWhole(row["AdjNo"], "TCRefund.AdjNo", "the refund of receipt # " + row["RecNum"].text());
+    if (adjNo > 0)
+        mstrBillText += "-" + vb::Format(vb::Variant(adjNo), "#0");
 
     const std::string refundDate = row["RDate"].isNull() ? std::string() : vb::Format(row["RDate"], "mm/dd/yyyy");
     struct Line {

@@ -18,8 +18,6 @@ void frmPrintDistributionTwp::ReadBodyNames()
         mstrSpecNames[n] = names.municipal[n - 1];
 }
 
-std::string frmPrintDistributionTwp::TaxYearOfRun() const { return mstrInstallationTaxYear.str(); }
-
 reports::DistributionLayout frmPrintDistributionTwp::Layout() const
 {
     reports::DistributionLayout layout;

@@ -11,7 +11,6 @@ public:
 
 protected:
     void ReadBodyNames() override;
-    std::string TaxYearOfRun() const override;
     reports::DistributionLayout Layout() const override;
 
 private:

@@ -7,6 +7,7 @@
 #include "LeftForCollectionPage.h"
 
 #include "core/FlagConditions.h"
+#include "ledger/StoredFlags.h"
 #include "core/TextFitting.h"
 #include "reports/common/ReportFrame.h"
 
@@ -439,7 +440,7 @@ void frmPrintLeftForCollectionReport::PrintReturnEntry(const ReturnTotals &amoun
         PrintReturnsHeader();
     }
 
-    if (rsCurrent["AdjFlag"].text() == "A")
+    if (ledger::flag::IsAdjusted(rsCurrent["AdjFlag"]))
         strBillText = rsAdjust["BillNo"].text() + "-" + FormatRight(vb::Variant(rsAdjust["AdjNo"].whole()), "00");
     else
         strBillText = rsCurrent["BillNo"].text();

@@ -7,6 +7,7 @@
 #include "LeftForCollectionPage.h"
 
 #include "core/FlagConditions.h"
+#include "ledger/StoredFlags.h"
 #include "core/TextFitting.h"
 #include "reports/common/ReportFrame.h"
 
@@ -179,7 +180,7 @@ void frmPrintLeftForCollectionReport::ReadNames()
     ledger::OpenInstallationMillfile(rsMillfile, district, ward);
 }
 
-bool frmPrintLeftForCollectionReport::Blank(const vb::Variant &flag) { return BlankText(flag.text()); }
+bool frmPrintLeftForCollectionReport::Blank(const vb::Variant &flag) { return ledger::flag::IsBlank(flag); }
 
 std::string frmPrintLeftForCollectionReport::PayCondition(std::size_t) const { return returns::UnpaidCondition(); }
 
@@ -377,7 +378,7 @@ frmPrintLeftForCollectionReport::Outcome frmPrintLeftForCollectionReport::PrintR
         }
 
         db::Recordset version = rsCurrent;
-        if (rsCurrent["AdjFlag"].text() == "A") {
+        if (ledger::flag::IsAdjusted(rsCurrent["AdjFlag"])) {
             if (!ledger::OpenCurrentVersion(rsAdjust, cn, billNo))
                 return Outcome::IncompleteAdjustment;
             version = rsAdjust;

@@ -3,6 +3,7 @@
 #include "reports/returns/frmPrintReturnsProof.h"
 
 #include "core/FlagConditions.h"
+#include "ledger/StoredFlags.h"
 #include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
 #include "core/TextFitting.h"
@@ -111,7 +112,7 @@ void frmPrintReturnsProof::ReadNames()
         strSpecialNames[slot + 1] = names.municipal[slot];
 }
 
-bool frmPrintReturnsProof::Unpaid(const db::Recordset &bill) { return vb::Trim(bill["PayFlag"].text()).empty(); }
+bool frmPrintReturnsProof::Unpaid(const db::Recordset &bill) { return ledger::flag::IsBlank(bill["PayFlag"]); }
 
 std::string frmPrintReturnsProof::Selection() const
 {
@@ -175,7 +176,7 @@ frmPrintReturnsProof::Outcome frmPrintReturnsProof::PrintProof()
         Progress(txtControl, rsUnpaid["Control"]);
         Progress(txtMap, rsUnpaid["Map"]);
         Progress(txtName, rsUnpaid["Name"]);
-        if (rsUnpaid["AdjFlag"].text() == "A") {
+        if (ledger::flag::IsAdjusted(rsUnpaid["AdjFlag"])) {
             if (!ledger::OpenCurrentVersion(rsAdjust, gcnDatabase, rsUnpaid["BillNo"]))
                 return Outcome::IncompleteAdjustment;
             rsVersion = rsAdjust;
@@ -281,7 +282,7 @@ void frmPrintReturnsProof::PrintReturnLine(const Amounts &amounts)
     printing::PrinterObject &p = printing::Printer();
     const double W = p.ScaleWidth();
     PrintRight(p, 550, vb::Trim(rsVersion["BillNo"].text()));
-    if (rsUnpaid["AdjFlag"].text() == "A")
+    if (ledger::flag::IsAdjusted(rsUnpaid["AdjFlag"]))
         p.PrintKeepLine("-" + FormatRight(vb::Variant(rsAdjust["AdjNo"].whole()), "00"));
     PrintLeft(p, 900, rsUnpaid["Control"].text());
     // The map keeps to its column: a long one is cut. The name keeps every

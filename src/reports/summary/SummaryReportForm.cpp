@@ -129,7 +129,7 @@ void SummaryReportForm::OpenDuplicateFigures()
     OpenAggregate(Added, "TCMaster", "left(Billno,1) = 'A'");
 }
 
-void SummaryReportForm::AfterAdjustmentWalk() { OpenAggregate(Exonerated, "TCAdjust", "AdjFlag = 'X'"); }
+void SummaryReportForm::AfterAdjustmentWalk() { OpenAggregate(Exonerated, "TCAdjust", core::FlagIs("AdjFlag", 'X')); }
 
 void SummaryReportForm::OpenPeriodFigures()
 {
@@ -139,9 +139,9 @@ void SummaryReportForm::OpenPeriodFigures()
     };
     for (const Table &t : {Table{"TCReceipt", ReceiptFace}, Table{"TCVoidReceipt", VoidFace},
                            Table{"TCDistribution", DistFace}, Table{"TCVoidDistribution", VoidDistFace}}) {
-        OpenAggregate(t.face, t.name, "PayFlag = 'F'");
-        OpenAggregate(Figure(t.face + 1), t.name, "PayFlag = 'D'", Sums::Discount);
-        OpenAggregate(Figure(t.face + 2), t.name, "PayFlag = 'P'", Sums::Penalty);
+        OpenAggregate(t.face, t.name, core::FlagIs("PayFlag", 'F'));
+        OpenAggregate(Figure(t.face + 1), t.name, core::FlagIs("PayFlag", 'D'), Sums::Discount);
+        OpenAggregate(Figure(t.face + 2), t.name, core::FlagIs("PayFlag", 'P'), Sums::Penalty);
     }
 }
 

@@ -2,6 +2,7 @@
 // assessment and tax section, and the stubs' shared header and footer with the
 // full-or-first-installment stub.
 #include "school/coupon_bill/frmPrintTaxBillKV.h"
+#include "ledger/StoredFlags.h"
 
 #include "school/coupon_bill/JustifiedPrinting.h"
 #include "school/coupon_bill/PrintHelpers.h"
@@ -292,8 +293,8 @@ int32_t PrintExclusionTable(const SectionGrid &g, int32_t top, const Assessed &v
     };
     const int64_t base = v.Base();
     const std::array<ExclusionRow, 3> rows{{
-        {"HOMESTEAD", a["HomesteadFlag"].text() == "H", v.hsExclusion, v.hsReduction, true},
-        {"FARMSTEAD", a["FarmsteadFlag"].text() == "F", v.fsExclusion, v.fsReduction, false},
+        {"HOMESTEAD", ledger::flag::Letter(a["HomesteadFlag"]) == "H", v.hsExclusion, v.hsReduction, true},
+        {"FARMSTEAD", ledger::flag::Letter(a["FarmsteadFlag"]) == "F", v.fsExclusion, v.fsReduction, false},
         {"TOTAL", true, v.hsExclusion + v.fsExclusion, v.hsReduction + v.fsReduction, false},
     }};
     for (const ExclusionRow &row : rows) {

@@ -7,8 +7,6 @@ frmPrintDistributionSchool::frmPrintDistributionSchool()
 {
 }
 
-std::string frmPrintDistributionSchool::TaxYearOfRun() const { return mstrInstallationTaxYear.str(); }
-
 // The county report's grid, but for the "Number" under "Receipt", which stands
 // 500 twips further left, and the wider bill column.
 reports::DistributionLayout frmPrintDistributionSchool::Layout() const

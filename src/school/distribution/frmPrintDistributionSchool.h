@@ -15,7 +15,6 @@ public:
     frmPrintDistributionSchool();
 
 protected:
-    std::string TaxYearOfRun() const override;
     reports::DistributionLayout Layout() const override;
 };
 

@@ -1,4 +1,5 @@
 #include "SchoolPaymentInfo.h"
+#include "ledger/StoredFlags.h"
 
 #include "ledger/MdlPaymentInfo.h"
 
@@ -31,7 +32,7 @@ std::string InstallmentsPaid(db::Recordset &receipts, vb::Currency &total)
 {
     std::string text;
     for (; !receipts.Eof(); receipts.MoveNext()) {
-        if (receipts["PayFlag"].text() != "I")
+        if (ledger::flag::Letter(receipts["PayFlag"]) != "I")
             continue;
         for (int n = 0; n < 3; ++n) {
             const InstallmentColumns &c = kInstallmentColumns[n];

@@ -1,5 +1,6 @@
 #include "school/payments/frmReceivePayment.h"
 
+#include "ledger/StoredFlags.h"
 #include "core/TypedEntry.h"
 #include "SchoolPaymentInfo.h"
 #include "school/payments/frmRefund.h"
@@ -228,7 +229,7 @@ std::array<std::string, kInstallments> frmReceivePayment::ShownPayNFlags() const
     std::array<std::string, kInstallments> flags;
     if (rsMaster.IsOpen() && rsMaster.HasField(kPayNFlag[0]))
         for (int n = 0; n < kInstallments; ++n)
-            flags[n] = rsMaster[kPayNFlag[n]].text();
+            flags[n] = ledger::flag::Letter(rsMaster[kPayNFlag[n]]);
     return flags;
 }
 
@@ -284,7 +285,7 @@ void frmReceivePayment::ShowBillExtras(const db::Recordset &b)
     txtHSExclusion.SetText(std::to_string(b["HSExclusion"].whole()));
     txtFSExclusion.SetText(std::to_string(b["FSExclusion"].whole()));
     txtExcFace.SetText(vb::Variant(b["ExcFace"].money()).text());
-    chkHFFlag.SetValue(b["HFFlag"].text() == "A" ? vbChecked : vbUnchecked);
+    chkHFFlag.SetValue(ledger::flag::Letter(b["HFFlag"]) == "A" ? vbChecked : vbUnchecked);
 }
 
 void frmReceivePayment::ShowAmountsDue()
@@ -320,7 +321,7 @@ void frmReceivePayment::ShowAmountsDue()
             if (PaidBox(n))
                 chkPay(n)->SetEnabled(false);
         // Ticks a change of date has made unpayable go.
-        if (AnyTicked(Ticked()) && !ledger::due::InstallmentsAllowed(rsMaster["PayFlag"].text(), dueDates_, received_))
+        if (AnyTicked(Ticked()) && !ledger::due::InstallmentsAllowed(ledger::flag::Letter(rsMaster["PayFlag"]), dueDates_, received_))
             chkPay1.SetValue(vbUnchecked);
     }
 
@@ -352,7 +353,7 @@ void frmReceivePayment::ComputePaymentAmount()
     const char period = mstrPeriod.empty() ? ' ' : mstrPeriod[0];
     Ticks ticked = Ticked();
     Currency amount;
-    if (vb::Trim(rsMaster["PayFlag"].text()).empty() && !AnyTicked(ticked)) {
+    if (ledger::flag::IsBlank(rsMaster["PayFlag"]) && !AnyTicked(ticked)) {
         amount = DueForPeriod(bill_, period).Total;
     } else if (AnyTicked(ticked)) {
         for (int n = 0; n < kInstallments; ++n)
@@ -383,7 +384,7 @@ void frmReceivePayment::ComputePaymentAmount()
 
 bool frmReceivePayment::InstallmentsAllowed()
 {
-    if (!rsMaster.IsOpen() || ledger::due::InstallmentsAllowed(rsMaster["PayFlag"].text(), dueDates_, received_))
+    if (!rsMaster.IsOpen() || ledger::due::InstallmentsAllowed(ledger::flag::Letter(rsMaster["PayFlag"]), dueDates_, received_))
         return true;
     MsgBox("Installment payments are not allowed after " + dueDateTexts_[0] + ".", vbOKOnly | vbExclamation, kTitle);
     return false;

@@ -1,4 +1,5 @@
 #include "BillLookup.h"
+#include "ledger/StoredFlags.h"
 
 #include "core/Database.h"
 #include "ledger/BillHistory.h"
@@ -27,7 +28,7 @@ void OpenInstallationTwpboro(db::Recordset &rs)
 
 bool SelectCurrentAmounts(const db::Recordset &rsMaster, db::Recordset &rsAdjust, db::Recordset &rsAmounts)
 {
-    if (rsMaster["AdjFlag"].text() != "A") {
+    if (!ledger::flag::IsAdjusted(rsMaster["AdjFlag"])) {
         rsAmounts = rsMaster;
         return true;
     }

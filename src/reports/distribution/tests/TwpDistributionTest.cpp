@@ -2,7 +2,11 @@
 // municipality's and the local special taxes' twelve columns.
 #include "ReportTestDatabase.h"
 
+#include "reports/distribution/frmPrintDistributionCounty.h"
 #include "reports/distribution/frmPrintDistributionTwp.h"
+
+#include "core/WritableDatabase.h"
+#include "ledger/Distributions.h"
 
 #include "printing/Recording.h"
 
@@ -162,13 +166,47 @@ TEST_F(TwpDistributionTest, ALongNameStopsShortOfTheMunicipalAmount)
     EXPECT_NE(page.FindText("DOE JANE"), nullptr);
 }
 
-TEST_F(TwpDistributionTest, SelectsTheInstallationsTaxYear)
+// The Millfile rows may disagree on the year and come in any order: both
+// reports take the batch by the year the run, the reversal and the file give
+// it (the first row's), so neither misses the batch the other lists.
+TEST_F(TwpDistributionTest, EveryMillfileOrderPrintsTheBatchOfTheRunsYear)
 {
     Execute("Update Millfile set TaxYear = '2018' where District = '00' and Ward = '0'");
-    AddPayment("TCDistribution", Paid("201905030001", {{"Twp", M("7")}}));
-    AddPayment("TCDistribution", Paid("201805030001", {{"Twp", M("9")}}, "201805"));
-    Run();
-    EXPECT_EQ(TotalsLine(OnlyJob().pages[0]).at(1), "7.00");
+    AddPayment("TCDistribution", Paid("201905030001", {{"Twp", M("7")}, {"County", M("70")}}));
+    AddPayment("TCDistribution", Paid("201805030001", {{"Twp", M("9")}, {"County", M("90")}}, "201805"));
+    AddPayment("TCDistribution", Paid("201805030002", {{"Twp", M("9")}, {"County", M("90")}}, "201805"));
+    struct Order {
+        const char *first; // District + Ward of the row put first
+        const char *year;
+        const char *transactions;
+    } orders[] = {{"000", "2018", "2"}, {"", "2019", "1"}};
+    for (const Order &o : orders) {
+        const std::string first = *o.first ? std::string(o.first) : district + ward;
+        SCOPED_TRACE(first);
+        core::gcnWritable.ExecuteNative("CREATE TEMP TABLE m AS SELECT * FROM Millfile");
+        core::gcnWritable.ExecuteNative("DELETE FROM Millfile");
+        core::gcnWritable.ExecuteNative("INSERT INTO Millfile SELECT * FROM m ORDER BY (District || Ward = '" + first +
+                                  "') DESC");
+        core::gcnWritable.ExecuteNative("DROP TABLE m");
+        ASSERT_EQ(ledger::DistributionTaxYear(), o.year);
+        for (bool county : {false, true}) {
+            SCOPED_TRACE(county ? "county" : "township");
+            printing::ClearRecordedJobs();
+            if (county) {
+                frmPrintDistributionCounty &f = forms::Instance<frmPrintDistributionCounty>();
+                f.Show();
+                f.txtPrintDisbNum.SetText("");
+                driver.Type(f.txtPrintDisbNum, "5");
+                dialogs.ExpectMessage({"Printing Complete.", kTitle, vbOKOnly});
+                driver.Click(f.cmdOK);
+            } else {
+                Run();
+            }
+            dialogs.Verify();
+            EXPECT_EQ(TotalsLine(OnlyJob().pages[0]).at(0), std::string("Number Of Transactions:  ") + o.transactions);
+            forms::App().Reset();
+        }
+    }
 }
 
 TEST_F(TwpDistributionTest, InterimTitlesFollowTheKind)

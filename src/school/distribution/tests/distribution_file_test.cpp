@@ -245,6 +245,34 @@ TEST_F(DistributionFileTest, CommaSeparatedFileOfDistrictsSixAndEleven)
     EXPECT_FALSE(fs::exists(File("RE6School201905.txt")));
 }
 
+// A line break or a tab in a text, the payor's included, is a blank in both
+// files: each receipt stays one record of each, and the collector is told
+// which receipt's texts were written so. A flag in another shape is its letter.
+TEST_F(DistributionFileTest, AControlCharacterIsABlankInBothFilesAndIsSaid)
+{
+    SetInstallation("06", "1");
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    Row r = Distributed("201903150001");
+    r.name = "DOE\r\nJANE";
+    r.payor = "MORTGAGE\tCO";
+    r.amounts = {{"School", M("10")}};
+    Add("TCReceipt", r);
+    Add("TCDistribution", r);
+    gcnWritable.ExecuteNative("UPDATE TCDistribution SET PayFlag = ' f'");
+    dialogs.ExpectMessage({"A line break or other control character in these texts was written as a blank, so that "
+                           "each receipt stays one line of the file:\r\nReceipt # 201903150001: Name, Payor",
+                           "Create Distribution File", vbOKOnly | vbInformation});
+    Create("05");
+    const std::vector<std::string> fixed = Lines(FileBytes(File("School-061-05.txt")));
+    ASSERT_EQ(fixed.size(), 1u);
+    EXPECT_NE(fixed[0].find("DOE  JANE"), std::string::npos);
+    const std::vector<std::string> comma = Lines(FileBytes(File("RE06School201905.txt")));
+    ASSERT_EQ(comma.size(), 1u);
+    EXPECT_NE(comma[0].find("\"DOE  JANE\""), std::string::npos) << comma[0];
+    EXPECT_NE(comma[0].find("\"MORTGAGE CO\""), std::string::npos) << comma[0];
+    EXPECT_NE(comma[0].find(",\"F\",\" \",\" \",\" \","), std::string::npos) << comma[0];
+}
+
 // The school's files made without a window are the form's, byte for byte; the
 // rows come in receipt order whatever order the table holds them in, and the
 // stamp taken in that order is the batch's as any later read takes it.

@@ -31,7 +31,7 @@ inline std::string UnpaidCondition(bool withInstallments)
     const std::string unpaid = core::BlankFlag("PayFlag");
     if (!withInstallments)
         return unpaid;
-    return "(" + unpaid + " or (PayFlag = 'I' and (" + core::BlankFlag("Pay1Flag") + " or " + core::BlankFlag("Pay2Flag") + " or " +
+    return "(" + unpaid + " or (" + core::FlagIs("PayFlag", 'I') + " and (" + core::BlankFlag("Pay1Flag") + " or " + core::BlankFlag("Pay2Flag") + " or " +
            core::BlankFlag("Pay3Flag") + ")))";
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/FlagConditions.h"
 #include "ledger/PeriodAmounts.h"
+#include "ledger/StoredFlags.h"
 
 #include "vb/Runtime.h"
 
@@ -43,12 +44,12 @@ std::optional<frmPrintReturnsProof::Amounts> frmPrintReturnsProof::AmountsOf(con
         return Amounts{{version["School"].money(), version["School1"].money()},
                        {ledger::PeriodAmount(version, "SPenalty"), ledger::PeriodAmount(version, "S1Penalty")}};
     Amounts owed{{vb::Currency(), vb::Currency()}, {vb::Currency(), vb::Currency()}};
-    if (bill["PayFlag"].text() != "I")
+    if (ledger::flag::Letter(bill["PayFlag"]) != "I")
         return owed;
     // The installments split both levies: what is owed stands in the School column.
     for (int n = 1; n <= 3; ++n) {
         const std::string i = std::to_string(n);
-        if (!vb::Trim(bill["Pay" + i + "Flag"].text()).empty())
+        if (!ledger::flag::IsBlank(bill["Pay" + i + "Flag"]))
             continue;
         owed.face[0] += version["Payment" + i].money();
         owed.penaltyPeriod[0] += ReturnedInstallment(version, n);

@@ -58,7 +58,7 @@ void frmPrintSummaryReport::AfterAdjustmentWalk() { ExonerationLoop(); }
 void frmPrintSummaryReport::ExonerationLoop()
 {
     db::Recordset rs;
-    rs.Open("Select * from TCAdjust where AdjFlag='X' order by Billno, AdjNo", gcnDatabase);
+    rs.Open("Select * from TCAdjust where " + core::FlagIs("AdjFlag", 'X') + " order by Billno, AdjNo", gcnDatabase);
     mExonerations = ExonerationFigures();
     while (!rs.Eof()) {
         const std::string billNo = rs["BillNo"].text();
@@ -106,13 +106,13 @@ void frmPrintSummaryReport::OpenFurtherFigures()
         for (int n = 1; n <= 3; ++n) {
             const std::string i = std::to_string(n);
             OpenFigure(Figure(t.face1 + n - 1), "Select count(*) as TBills, sum(Payment" + i + ") as TSchool from " +
-                                                    t.name + " where Pay" + i + "Flag = 'F'");
+                                                    t.name + " where " + core::FlagIs("Pay" + i + "Flag", 'F'));
         }
         for (int n = 1; n <= 3; ++n) {
             const std::string i = std::to_string(n);
             OpenFigure(Figure(t.penalty1 + n - 1), "Select count(*) as TBills, sum(Payment" + i +
                                                        ") as TSchool, sum(PenPayment" + i + ") as TPSchool from " +
-                                                       t.name + " where Pay" + i + "Flag = 'P'");
+                                                       t.name + " where " + core::FlagIs("Pay" + i + "Flag", 'P'));
         }
     }
     OpenFigure(AllInstallmentsPaid, "Select count(*) as TBills from TCMaster where " + SetFlag("Pay1Flag") + " and " +

@@ -2,6 +2,7 @@
 #include "ledger/InterimFiles.h"
 #include "ledger/ReferenceRows.h"
 #include "ledger/PeriodAmounts.h"
+#include "ledger/StoredFlags.h"
 #include "SchoolTaxReturns.h"
 
 #include "SchoolReturnTexts.h"
@@ -101,7 +102,7 @@ void frmPrintLeftForCollectionReport::FillTaxLines(const Amounts &amounts, bool)
 std::string frmPrintLeftForCollectionReport::SourceLine(std::size_t source, const db::Recordset &bill) const
 {
     const std::string label = vb::Trim(::frmPrintLeftForCollectionReport::SourceLine(source, bill));
-    return bill["PayFlag"].text() == "I" ? vb::Trim(label + " H/F") : label;
+    return ledger::flag::Letter(bill["PayFlag"]) == "I" ? vb::Trim(label + " H/F") : label;
 }
 
 } // namespace school

@@ -1,0 +1,19 @@
+#pragma once
+// A whole number read from the file where the programs take one of 32 bits (a
+// batch, a version, a payee's number): a column admits more than that, and such
+// a value is said in the office's words, naming the column and the row, rather
+// than stopping the run with the runtime's bare "Overflow".
+#include "vb/Variant.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ledger {
+
+// The value as a whole number (Null or empty 0, as the readers take them);
+// raises an Overflow error whose text names `column` ("TCRefund.DisbNum") and
+// `row` ("the refund of receipt # 202601050001, payee 1") when it is beyond
+// 32 bits or no finite number.
+int64_t StoredWhole(const vb::Variant &value, const std::string &column, const std::string &row);
+
+} // namespace ledger
