@@ -257,6 +257,32 @@ TEST_F(SingleByteConversion, OnlyRefusedValuesLeaveTheFileUncopiedAndMarked)
     EXPECT_FALSE(MakeTextOne(gcnWritable).looked);
 }
 
+// The rewrite steps over the rows there are, whatever their rowids: a row far
+// from the others (set so by another tool, or by SQLite once the largest rowid
+// was used) is rewritten like its neighbours, and the start costs by the rows.
+TEST_F(SingleByteConversion, RowsAtFarRowidsAreRewrittenAtTheCostOfTheRows)
+{
+    const long long far[] = {1, 1LL << 40, -(1LL << 40), 9223372036854775807LL};
+    // Rowid 1 is the fixture's first bill; the others come as copies of its second.
+    std::string sql = "Update TCMaster set Name = cast(X'4D55D14F5A' as text) where rowid = 1;";
+    for (int i = 1; i < int(std::size(far)); ++i) {
+        const std::string bill = "'   F" + std::to_string(i) + "'";
+        sql += "Create temp table c as select * from TCMaster where rowid = 2;"
+               "Update c set BillNo = " + bill + ", Name = cast(X'4D55D14F5A' as text);"
+               "Insert into TCMaster select * from c; Drop table c;"
+               "Update TCMaster set rowid = " + std::to_string(far[i]) + " where BillNo = " + bill + ";";
+    }
+    Store(sql);
+    ASSERT_EQ(Count("TCMaster where rowid in (1, 1099511627776, -1099511627776, 9223372036854775807)"), 4);
+    const TextConversion done = MakeTextOne(gcnWritable);
+    EXPECT_EQ(done.result, TextConversion::Result::Converted) << done.why;
+    EXPECT_EQ(done.rows, 4);
+    for (long long rowid : far) {
+        SCOPED_TRACE(rowid);
+        EXPECT_EQ(fixtures::Value("Select Name from TCMaster where rowid = " + std::to_string(rowid)).text(), "MUÑOZ");
+    }
+}
+
 bool FullDisk(shell::detail::FileStep step, const std::filesystem::path &) { return step == shell::detail::FileStep::Write; }
 
 // What keeps the conversion from running is said by its kind, nothing is

@@ -33,6 +33,9 @@ ReadOnlyFile::ReadOnlyFile(const std::string &path)
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     db_.reset(db);
+    // A writer's commit holds readers off for a moment: waited out as a statement waits.
+    if (db)
+        sqlite3_busy_timeout(db, kFileLockWaitMs);
     if (rc != SQLITE_OK)
         error_ = db ? sqlite3_errmsg(db) : "cannot open";
 }

@@ -139,11 +139,12 @@ std::vector<Connection::FileTable> Connection::FileTables() const
     return tables;
 }
 
-std::optional<long long> Connection::NativeInteger(const std::string &sqliteText)
+std::optional<long long> Connection::NativeInteger(const std::string &sqliteText, const std::vector<long long> &integers)
 {
     impl_->requireOpen();
     Statement s;
     if (sqlite3_prepare_v2(impl_->db, sqliteText.c_str(), -1, &s.st, nullptr) != SQLITE_OK) impl_->fail("");
+    for (std::size_t i = 0; i < integers.size(); ++i) sqlite3_bind_int64(s.st, int(i + 1), integers[i]);
     const int rc = sqlite3_step(s.st);
     if (rc == SQLITE_ROW)
         return sqlite3_column_type(s.st, 0) == SQLITE_NULL ? std::nullopt
