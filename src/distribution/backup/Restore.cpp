@@ -314,7 +314,7 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
         return *refused;
     // One restore of the database at a time, each with its own working file.
     shell::RestoreClaim alone(request.database);
-    if (!alone.Held())
+    if (alone.Busy())
         return Refused(RestoreResult::Busy,
                        "Another restore of this database is under way (at another desk). Restore again once it has "
                        "ended.",
@@ -323,8 +323,6 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
 
     // A refused file leaves the database as it is.
     WorkingFile working(request.database);
-    if (working.path.empty())
-        return Refused(RestoreResult::NotCopied, working.made.Problem(), request.database.parent_path());
     if (Refusal refused = TakeCommittedState(request, working, goOn))
         return *refused;
     if (Refusal refused = AskGoOn(goOn))

@@ -932,37 +932,57 @@ bool FullAt(shell::detail::FileStep step, const fs::path &target)
     return step == shell::detail::FileStep::Write && target.string() == gFullAt;
 }
 
+// The restore's own working file, whatever its name.
+bool FullAtTheWorkingFile(shell::detail::FileStep step, const fs::path &target)
+{
+    return step == shell::detail::FileStep::Write && shell::IsRestoringFileOf(gFullAt, target.filename().string());
+}
+
+std::vector<std::string> RestoringFilesIn(const std::string &folder, const std::string &database)
+{
+    std::vector<std::string> found;
+    for (const auto &f : fs::directory_iterator(folder))
+        if (shell::IsRestoringFileOf(database, f.path().filename().string()) ||
+            f.path() == shell::RestoringName(database))
+            found.push_back(f.path().filename().string());
+    return found;
+}
+
 } // namespace
 
-// Each step of the restore that writes a file, the disk full as it writes:
-// the refusal names the step and its file and says what to do, and the
-// database is as it was.
 TEST_F(BackupRestoreTest, EachStepOfTheRestoreThatMeetsAFullDiskNamesItsFile)
 {
     SetMarker("IN THE BACKUP");
     BackUp();
     SetMarker("CURRENT");
     const std::string safety = Folder() + "/Taxcoll 2019-12-01 09-05-07 AM.tmp";
-    const std::string working = shell::RestoringName(db.path()).string();
-    const std::pair<std::string, std::string> steps[] = {
-        {working, "The backup could not be copied to " + working + " beside the database; nothing was restored."},
-        {safety, "The safety copy " + safety + " could not be made; nothing was restored."},
-        {db.path(), "The backup could not be copied over the database " + db.path() + "; nothing was restored."},
+    const std::string working = Folder() + "/" + shell::RestoringName(db.path()).filename().string() + "-";
+    const struct {
+        std::string at; // empty: the working file
+        std::string said, then;
+    } steps[] = {
+        {"", "The backup could not be copied to " + working, " beside the database; nothing was restored."},
+        {safety, "The safety copy " + safety + " could not be made; nothing was restored.", ""},
+        {db.path(), "The backup could not be copied over the database " + db.path() + "; nothing was restored.", ""},
     };
-    for (const auto &[file, said] : steps) {
-        SCOPED_TRACE(file);
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.said);
         frmRestoreData &form = Instance<frmRestoreData>();
         form.Show();
-        ExpectRestoreQuestion(vbYes);
-        dialogs.ExpectMessage({said + "\r\n" + kDiskFull, kRestoreTitle, vbOKOnly | vbCritical});
-        gFullAt = file;
-        shell::detail::fileHook = FullAt;
+        AnyMessages any;
+        gFullAt = step.at.empty() ? db.path() : step.at;
+        shell::detail::fileHook = step.at.empty() ? FullAtTheWorkingFile : FullAt;
         driver.Click(form.cmdRestore);
         shell::detail::fileHook = nullptr;
-        dialogs.Verify();
+        ASSERT_EQ(any.messages.size(), 2u);
+        const std::string &told = any.messages[1].prompt;
+        EXPECT_EQ(told.rfind(step.said, 0), 0u) << told;
+        EXPECT_NE(told.find(step.then + "\r\n" + kDiskFull), std::string::npos) << told;
+        EXPECT_EQ(any.messages[1].style, vbOKOnly | vbCritical);
         ASSERT_TRUE(gcnWritable.IsOpen());
         EXPECT_EQ(Marker(), "CURRENT");
-        EXPECT_FALSE(fs::exists(working));
+        EXPECT_TRUE(RestoringFilesIn(Folder(), db.path()).empty())
+            << ::testing::PrintToString(RestoringFilesIn(Folder(), db.path()));
         App().Reset();
         main.Show();
     }
@@ -1077,10 +1097,20 @@ protected:
 
 } // namespace
 
-// A backup another tool wrote with the constraints off, holding a tolerance or a
-// receipt counter no payment can use: the window says which table and column
-// hold what, and the live file is left byte for byte as it was.
-TEST_P(RestoreValueTest, ABackupHoldingAValueNoReaderCanUseIsRefusedByColumn)
+// The one message a restore said that holds `part`; empty when none does.
+std::string Told(const AnyMessages &any, const std::string &part)
+{
+    for (const auto &m : any.messages)
+        if (m.prompt.find(part) != std::string::npos)
+            return m.prompt;
+    return {};
+}
+
+// A backup another tool wrote with the constraints off. A receipt counter no
+// payment can number by is a value the programs cannot work on: refused, naming
+// it, the live file left byte for byte as it was. A tolerance or a rate that is
+// no number is restored, and named as Verify Data names it.
+TEST_P(RestoreValueTest, ABackupHoldingAValueNoReaderCanUseIsRefusedOrRestoredNamingItsColumn)
 {
     const std::string millfileRow = fixtures::FirstValue(
         db.path(), "select m.rowid from Millfile m join tbl_District d on m.District = d.District and m.Ward = d.Ward");
@@ -1089,43 +1119,49 @@ TEST_P(RestoreValueTest, ABackupHoldingAValueNoReaderCanUseIsRefusedByColumn)
     const struct {
         const char *name;
         std::string sql, reason;
+        bool refused;
     } cases[] = {
-        {"TOLERANCE.BKP",
-         off + "update Millfile set Tolerance = 'abc' where rowid = " + millfileRow,
-         "The file's column Millfile.Tolerance holds the text 'abc' where an amount belongs (row " + millfileRow +
-             ")."},
+        {"TOLERANCE.BKP", off + "update Millfile set Tolerance = 'abc' where rowid = " + millfileRow,
+         "Millfile.Tolerance holds the text 'abc' where an amount belongs (row " + millfileRow + ").", false},
         {"FRACTION.BKP", off + "update TCReceiptNum set ReceiptNum = 12.5",
-         "The receipt counter (TCReceiptNum) is not a whole number."},
+         "The receipt counter (TCReceiptNum) is not a whole number.", true},
         {"LETTER.BKP", off + "update TCReceiptNum set ReceiptNum = 'x'",
-         "The receipt counter (TCReceiptNum) is not a whole number."},
+         "The receipt counter (TCReceiptNum) is not a whole number.", true},
         {"RATE.BKP", off + "update Millfile set SMR = 'high' where rowid = " + millfileRow,
-         "The file's column Millfile.SMR holds the text 'high' where a number belongs (row " + millfileRow + ")."},
+         "Millfile.SMR holds the text 'high' where a number belongs (row " + millfileRow + ").", false},
     };
     for (const auto &c : cases) {
         fs::copy_file(db.path(), Folder() + "/" + c.name);
         fixtures::Native(Folder() + "/" + c.name, c.sql);
     }
-    const std::string live = Bytes(db.path());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         frmRestoreData &form = Instance<frmRestoreData>();
         form.Show();
         form.txtFileName.SetText(c.name);
-        AnyMessages any; // Yes to the question, then the refusal
+        const std::string before = Bytes(db.path());
+        AnyMessages any; // Yes to the question, then what came of it
         driver.Click(form.cmdRestore);
-        ASSERT_EQ(any.messages.size(), 2u);
-        EXPECT_EQ(any.messages[1].prompt, kNotValid + ("\r\n" + c.reason));
-        EXPECT_EQ(any.messages[1].style, vbOKOnly | vbCritical);
+        ASSERT_GE(any.messages.size(), 2u);
         ASSERT_TRUE(gcnWritable.IsOpen());
-        EXPECT_TRUE(Bytes(db.path()) == live) << "the live file changed";
+        if (c.refused) {
+            ASSERT_EQ(any.messages.size(), 2u);
+            EXPECT_EQ(any.messages[1].prompt, kNotValid + ("\r\n" + c.reason));
+            EXPECT_EQ(any.messages[1].style, vbOKOnly | vbCritical);
+            EXPECT_TRUE(Bytes(db.path()) == before) << "the live file changed";
+        } else {
+            EXPECT_EQ(any.messages[1].prompt, kRestored);
+            EXPECT_NE(Told(any, c.reason), "") << ::testing::PrintToString(any.messages.back().prompt);
+        }
     }
 }
 
 // Keys the programs would never find a row by, and a receipt whose Refund its
-// refund rows do not make: the window names the column (or the receipt), and
-// the live file stays as it was. Every key of the class, each in every table of
-// the edition that holds it, is tried on its first row.
-TEST_P(RestoreValueTest, ABackupHoldingAKeyOutOfShapeOrARefundItsRowsDoNotMakeIsRefusedNamingIt)
+// refund rows do not make: the backup is restored as it is, and the office is
+// told each by its column and row (or its receipt), as Verify Data names them.
+// Every key of the class, each in every table of the edition that holds it, is
+// tried on its first row.
+TEST_P(RestoreValueTest, ABackupHoldingAKeyOutOfShapeOrARefundItsRowsDoNotMakeIsRestoredNamingIt)
 {
     const setup::Edition edition = *setup::editionFromCode(EditionSettingsFor(GetParam()).Code);
     const std::string off = "PRAGMA ignore_check_constraints = 1; ";
@@ -1162,8 +1198,8 @@ TEST_P(RestoreValueTest, ABackupHoldingAKeyOutOfShapeOrARefundItsRowsDoNotMakeIs
             const std::string shown = fixtures::FirstValue(
                 db.path(), "select quote(" + key->second.first + ") from " + t.name + " where rowid = " + rowid);
             cases.push_back({name, off + update,
-                             "The file's column " + t.name + "." + c.name + " holds the text " + shown + " where " +
-                                 key->second.second + " (row " + rowid + ")."});
+                             t.name + "." + c.name + " holds the text " + shown + " where " + key->second.second +
+                                 " (row " + rowid + ")."});
         }
     // Each key of the class was tried somewhere (the interims' bill numbers only where they are kept).
     for (const char *key : {"billno", "state", "recnum"})
@@ -1173,13 +1209,12 @@ TEST_P(RestoreValueTest, ABackupHoldingAKeyOutOfShapeOrARefundItsRowsDoNotMakeIs
                      "('100001', '" + bill + "', 0, '201903059999', 10000, 'F', '      ');"
                      "insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Refund, DisbNum) "
                      "values ('100001', '" + bill + "', 0, '201903059999', 1, 20000, 0)",
-                     "The file's receipt 201903059999 has refund rows (TCRefund) that give out more than its "
-                     "Refund: the money refunded would be counted otherwise by the receipt and by the refunds."});
+                     "The refund of Receipt # 201903059999 for Bill # " + vb::Trim(bill) +
+                         " is $1.00, but its refund rows give out $2.00."});
     for (const Case &c : cases) {
         fs::copy_file(db.path(), Folder() + "/" + c.name);
         fixtures::Native(Folder() + "/" + c.name, c.sql);
     }
-    const std::string live = Bytes(db.path());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         frmRestoreData &form = Instance<frmRestoreData>();
@@ -1187,10 +1222,10 @@ TEST_P(RestoreValueTest, ABackupHoldingAKeyOutOfShapeOrARefundItsRowsDoNotMakeIs
         form.txtFileName.SetText(c.name);
         AnyMessages any;
         driver.Click(form.cmdRestore);
-        ASSERT_EQ(any.messages.size(), 2u);
-        EXPECT_EQ(any.messages[1].prompt, kNotValid + ("\r\n" + c.reason));
+        ASSERT_GE(any.messages.size(), 2u);
+        EXPECT_EQ(any.messages[1].prompt, kRestored);
+        EXPECT_NE(Told(any, c.reason), "") << c.reason << "\n" << any.messages.back().prompt;
         ASSERT_TRUE(gcnWritable.IsOpen());
-        EXPECT_TRUE(Bytes(db.path()) == live) << "the live file changed";
     }
 }
 

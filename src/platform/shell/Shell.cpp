@@ -402,6 +402,7 @@ RestoreClaim::RestoreClaim(const fs::path &target) : path_(RestoringName(target)
             return;
         struct stat held {}, named {};
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            busy_ = errno == EWOULDBLOCK;
             ::close(fd);
             return;
         }
@@ -427,12 +428,9 @@ RestoringFile::RestoringFile(const fs::path &target)
     std::string pattern =
         (FolderOf(target) / ("." + target.filename().string() + std::string(kRestoringMark) + "XXXXXX")).string();
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        problem_ = "Cannot write in " + FolderOf(target).string() + ": " + vb::SystemErrorText(errno);
-        return;
-    }
-    ::flock(fd_, LOCK_EX | LOCK_NB);
     path_ = pattern;
+    if (fd_ >= 0)
+        ::flock(fd_, LOCK_EX | LOCK_NB);
 }
 
 RestoringFile::~RestoringFile()

@@ -75,24 +75,27 @@ std::filesystem::path RestoringName(const std::filesystem::path &target);
 bool IsRestoringFileOf(const std::filesystem::path &target, std::string_view name);
 
 // One restore of `target` at a time: RestoringName(target), made if it is not
-// there, claimed for as long as this lives. Held() is false when a live process
-// claims it already (another desk's restore under way).
+// there, claimed for as long as this lives. Busy() when a live process claims
+// it already (another desk's restore under way). A folder that takes no new
+// file leaves it unclaimed and not busy: no restore can write there either.
 class RestoreClaim {
 public:
     explicit RestoreClaim(const std::filesystem::path &target);
     ~RestoreClaim();
     RestoreClaim(const RestoreClaim &) = delete;
     RestoreClaim &operator=(const RestoreClaim &) = delete;
-    bool Held() const { return fd_ >= 0; }
+    bool Busy() const { return busy_; }
 
 private:
     std::filesystem::path path_;
     int fd_ = -1;
+    bool busy_ = false;
 };
 
 // A restore's own working file beside `target`: a new ".NAME.restoring-XXXXXX",
 // claimed from the moment it is made and removed, with its journal, when this
-// ends. Path() is empty when none could be made (Problem() says why).
+// ends. When none could be made, Path() is the name it would have had: writing
+// it says why, in the system's words.
 class RestoringFile {
 public:
     explicit RestoringFile(const std::filesystem::path &target);
@@ -100,11 +103,9 @@ public:
     RestoringFile(const RestoringFile &) = delete;
     RestoringFile &operator=(const RestoringFile &) = delete;
     const std::filesystem::path &Path() const { return path_; }
-    const std::string &Problem() const { return problem_; }
 
 private:
     std::filesystem::path path_;
-    std::string problem_;
     int fd_ = -1;
 };
 
