@@ -950,6 +950,62 @@ std::vector<std::string> RestoringFilesIn(const std::string &folder, const std::
 
 } // namespace
 
+// Two desks restoring the one database at once: each restore has its own
+// working file, the second is refused while the first runs, and each is told
+// what its own restore did; the data in place is the first desk's backup.
+TEST_F(BackupRestoreTest, TwoRestoresAtOnceEachHaveTheirOwnWorkingFileAndOneWaitsItsTurn)
+{
+    SetMarker("DESK A");
+    BackUp();
+    fs::rename(Folder() + "/Taxcoll-R.bkp", Folder() + "/A.bkp");
+    SetMarker("DESK B");
+    BackUp();
+    fs::rename(Folder() + "/Taxcoll-R.bkp", Folder() + "/B.bkp");
+    SetMarker("CURRENT");
+    const vb::Date now = vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, 7);
+    std::vector<std::string> workingSeen;
+    RestoreOutcome second;
+    bool asked = false;
+    const RestoreOutcome first = RestoreBackup(
+        {db.path(), Folder() + "/A.bkp", now}, ProgramEdition(), {}, [&] {
+            if (!asked) {
+                asked = true;
+                workingSeen = RestoringFilesIn(Folder(), db.path());
+                second = RestoreBackup({db.path(), Folder() + "/B.bkp", now}, ProgramEdition(), {}, {});
+            }
+            return true;
+        });
+    EXPECT_EQ(int(first.result), int(RestoreResult::Restored)) << first.reason;
+    EXPECT_EQ(int(second.result), int(RestoreResult::Busy)) << second.reason;
+    // The claim of the restore under way and its own working file.
+    ASSERT_EQ(workingSeen.size(), 2u) << ::testing::PrintToString(workingSeen);
+    EXPECT_EQ(Marker(), "DESK A");
+    EXPECT_TRUE(RestoringFilesIn(Folder(), db.path()).empty());
+    // Once the first has ended, the second desk's restore goes through.
+    const RestoreOutcome again = RestoreBackup({db.path(), Folder() + "/B.bkp", now}, ProgramEdition(), {}, {});
+    EXPECT_EQ(int(again.result), int(RestoreResult::Restored)) << again.reason;
+    EXPECT_EQ(Marker(), "DESK B");
+}
+
+// A restore's working file is its own: another program's start leaves a live
+// one, and clears one whose restore died.
+TEST_F(BackupRestoreTest, AStartLeavesALiveRestoresWorkingFileAndClearsADeadOnes)
+{
+    {
+        shell::RestoringFile live(db.path());
+        ASSERT_TRUE(fs::exists(live.Path()));
+        shell::RemoveLeftoversBeside(db.path());
+        EXPECT_TRUE(fs::exists(live.Path()));
+    }
+    const fs::path dead = Folder() + "/" + shell::RestoringName(db.path()).filename().string() + "-Ab12Cd";
+    std::ofstream(dead) << "SQLite format 3";
+    std::ofstream(dead.string() + "-journal") << "x";
+    shell::RemoveLeftoversBeside(db.path());
+    shell::RemoveLeftoversBeside(db.path());
+    EXPECT_TRUE(RestoringFilesIn(Folder(), db.path()).empty())
+        << ::testing::PrintToString(RestoringFilesIn(Folder(), db.path()));
+}
+
 TEST_F(BackupRestoreTest, EachStepOfTheRestoreThatMeetsAFullDiskNamesItsFile)
 {
     SetMarker("IN THE BACKUP");

@@ -283,6 +283,33 @@ TEST_F(SingleByteConversion, RowsAtFarRowidsAreRewrittenAtTheCostOfTheRows)
     }
 }
 
+std::string gRenamedWhileJournal; // the database whose journal was checked
+bool gJournalAtRename = false;
+bool NoteJournalAtRename(shell::detail::FileStep step, const std::filesystem::path &target)
+{
+    if (step == shell::detail::FileStep::Rename && target.filename().string().find(" before text conversion ") !=
+                                                       std::string::npos)
+        gJournalAtRename = std::filesystem::exists(gRenamedWhileJournal + "-journal");
+    return false;
+}
+
+// The copy of the file as it was is named while the rewrite is still open (its
+// journal beside the file): a run killed at any moment leaves either the file as
+// it was, or the rewrite with its copy under its own name, never the rewrite with
+// the copy under a working name that the next start clears away.
+TEST_F(SingleByteConversion, TheCopyIsNamedBeforeTheRewriteIsCommitted)
+{
+    Store("Update TCMaster set Name = cast(X'4D55D14F5A' as text) where rowid = 1");
+    gRenamedWhileJournal = db.path();
+    gJournalAtRename = false;
+    shell::detail::fileHook = NoteJournalAtRename;
+    const TextConversion done = MakeTextOne(gcnWritable);
+    shell::detail::fileHook = nullptr;
+    ASSERT_EQ(done.result, TextConversion::Result::Converted) << done.why;
+    EXPECT_TRUE(gJournalAtRename) << "the copy was named after the commit";
+    EXPECT_EQ(CopiesBeside(db.folder()).size(), 1u);
+}
+
 bool FullDisk(shell::detail::FileStep step, const std::filesystem::path &) { return step == shell::detail::FileStep::Write; }
 
 // What keeps the conversion from running is said by its kind, nothing is

@@ -127,7 +127,7 @@ public:
     long Run(const std::string &sqliteText, const std::vector<long long> &integers = {});
     // Everything the unit changed undone; the unit stays open.
     void Undo();
-    // Committed with the file's texts marked as one; the copy then named `keepAs`
+    // Committed with the file's texts marked as one; the copy named `keepAs` just before
     // when `keepCopy`, else removed. Raises a Database error when the commit
     // fails (everything rolled back, the copy removed); the outcome tells
     // whether the copy was put in place.

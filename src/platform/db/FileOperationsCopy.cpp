@@ -36,8 +36,10 @@ CopyOutcome CheckedCopy(const std::string &database, const std::string &target, 
 }
 
 struct PendingCopy::Impl {
-    explicit Impl(const std::string &target) : partial(target) {}
+    explicit Impl(const std::string &target) : target(target), partial(target) {}
+    std::string target;
     PartialFile partial;
+    bool placed = false;
     CopyOutcome made;
     mode_t mode = 0600;
 };
@@ -63,7 +65,16 @@ CopyOutcome PendingCopy::PutInPlace()
 {
     if (!impl_->made)
         return impl_->made;
-    return impl_->partial.PutInPlace(impl_->mode);
+    CopyOutcome placed = impl_->partial.PutInPlace(impl_->mode);
+    impl_->placed = bool(placed);
+    return placed;
+}
+
+void PendingCopy::Withdraw()
+{
+    if (impl_->placed)
+        std::remove(impl_->target.c_str());
+    impl_->placed = false;
 }
 
 std::string OnlineCopy(const std::string &source, const std::string &target)

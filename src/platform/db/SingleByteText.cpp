@@ -272,6 +272,10 @@ CopyOutcome FileRewrite::Commit(bool keepCopy)
 {
     if (!open_) raiseDatabase("The rewrite of the file is not open.");
     sqlite3 *db = impl_->db;
+    // The copy is named before the change can be seen: a run killed after the
+    // commit leaves the file as it was kept under its name, never a working file.
+    CopyOutcome placed;
+    if (copy_ && keepCopy) placed = copy_->PutInPlace();
     // Without the mark the next opening looks through the texts again: no
     // reason to fail the change.
     detail::markTextsOne(db, counter_);
@@ -279,14 +283,13 @@ CopyOutcome FileRewrite::Commit(bool keepCopy)
         const vb::Error failed = failureOf(db);
         impl_->noteFailure();
         End();
+        if (copy_ && keepCopy && placed) copy_->Withdraw();
         copy_.reset();
         throw failed;
     }
     open_ = false;
     --impl_->transactionDepth;
     impl_->textsMarkTrusted = true;
-    CopyOutcome placed;
-    if (copy_ && keepCopy) placed = copy_->PutInPlace();
     copy_.reset();
     return placed;
 }
