@@ -11,6 +11,8 @@
 #include "distribution/frmRestoreData.h"
 #include "distribution/BatchFiles.h"
 #include "ledger/BatchStamps.h"
+#include "ledger/KeyShapes.h"
+#include "ledger/OddValues.h"
 #include "ledger/Refunds.h"
 #include "ledger/ShellStartup.h"
 
@@ -1396,6 +1398,161 @@ TEST_P(RestoreValueTest, ABackupHoldingARefundNotYetAllGivenOutIsRestoredWithIts
     ASSERT_EQ(owed.size(), 1u);
     EXPECT_EQ(owed[0].RecNum, "201903058888");
     EXPECT_EQ(owed[0].Left(), vb::Currency::fromCents(300)); // stored as ten-thousandths
+}
+
+namespace {
+
+// Whether SQLite's own statement runs on the file with its constraints on:
+// false when the file's rules refuse it.
+bool Admitted(const std::string &path, const std::string &sql)
+{
+    sqlite3 *raw = nullptr;
+    bool ran = false;
+    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        ran = sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(raw);
+    return ran;
+}
+
+// The file's date columns made as an earlier set-up made them: any text that
+// begins with a day's digits.
+void WithTheEarlierSetUpsDateChecks(const std::string &path, setup::Edition edition)
+{
+    std::string script = "PRAGMA writable_schema = ON;";
+    for (const setup::TableDef &t : setup::tables()) {
+        const std::vector<std::string> earlier = setup::earlierColumnDefinitions(t, edition);
+        std::size_t at = 0;
+        for (const setup::ColumnDef &c : setup::columnsFor(t, edition)) {
+            if (c.kind != setup::Kind::Date)
+                continue;
+            const std::string now = c.name + " DATETIME CHECK (" + db::storedDateCheck(c.name) + ")";
+            script += "update sqlite_master set sql = replace(sql, '" + vb::Replace(now, "'", "''") + "', '" +
+                      vb::Replace(earlier[at++], "'", "''") + "') where type = 'table' and name = '" + t.name + "';";
+        }
+    }
+    const int version = std::stoi(fixtures::FirstValue(path, "PRAGMA schema_version"));
+    fixtures::Native(path, script + "PRAGMA schema_version = " + std::to_string(version + 1) +
+                               "; PRAGMA writable_schema = OFF;");
+}
+
+// A value of each class a column's kind admits that the programs would not
+// write, as an SQL literal; empty: none of the class for the column.
+std::string OddValueFor(const setup::ColumnDef &c, const std::string &kindOfValue)
+{
+    if (kindOfValue == "Null")
+        return "NULL";
+    if (kindOfValue == "earlier set-up's date")
+        return c.kind == setup::Kind::Date ? "'2019-02-29'" : "";
+    if (kindOfValue == "earlier set-up's date and more")
+        return c.kind == setup::Kind::Date ? "'2019-07-17x'" : "";
+    if (kindOfValue == "earlier set-up's typed date")
+        return c.kind == setup::Kind::Date ? "'2019-07-17 2:30 PM'" : "";
+    // Out of its shape or range.
+    for (const ledger::KeyShape &k : ledger::KeyShapes())
+        if (db::lowerAscii(c.name) == db::lowerAscii(k.column))
+            for (const char *v : {"7", "ONT", "2019"})
+                if (!k.Fits(v))
+                    return std::string("'") + v + "'";
+    switch (c.kind) {
+    case setup::Kind::Text: return "'" + std::string(std::size_t(c.width + 3), 'W') + "'";
+    case setup::Kind::Flag: return "'ONT'";
+    case setup::Kind::Long: return "3000000000";
+    case setup::Kind::Integer: return "70000";
+    case setup::Kind::Currency: return "9223372036854775807";
+    case setup::Kind::Double: return "1e308";
+    case setup::Kind::YesNo: return "2";
+    case setup::Kind::Date: return "'2019-02-30'";
+    }
+    return {};
+}
+
+} // namespace
+
+// Every value a live file of the edition can hold that the programs would not
+// write: for each table that holds rows, each class of value (enumerated from
+// the schema's kinds and keys, and the earlier set-up's date checks) written
+// into its first row where the file's own rules take it, and a receipt whose
+// refund rows give out more than its Refund. Each is backed up as the office
+// backs up; what the backup says it made, the restore takes, and a value the
+// odd-value judge names is named to the office after the restore.
+TEST_P(RestoreValueTest, EveryBackupOfAFileTheProgramsWorkOnIsRestored)
+{
+    const setup::Edition edition = *setup::editionFromCode(EditionSettingsFor(GetParam()).Code);
+    const std::string pristine = Folder() + "/PRISTINE.mdb";
+    gcnWritable.Close();
+    fs::copy_file(db.path(), pristine);
+    const vb::Date now = vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, 7);
+    const std::string bill = fixtures::FirstValue(db.path(), "select BillNo from TCMaster order by BillNo limit 1");
+    struct Case {
+        std::string name;
+        std::vector<std::string> sql; // each statement on its own: one the file refuses is left out
+        bool earlier = false;
+    };
+    std::vector<Case> cases;
+    // Tables the fixture leaves empty have no row to hold a value: left out.
+    for (const char *kindOfValue : {"Null", "out of shape or range", "earlier set-up's date",
+                                    "earlier set-up's date and more", "earlier set-up's typed date"})
+        for (const setup::TableDef &t : setup::tables()) {
+            const std::string rowid = fixtures::FirstValue(db.path(), "select min(rowid) from " + t.name);
+            if (rowid.empty())
+                continue;
+            Case c{t.name + " " + kindOfValue, {}, std::string(kindOfValue).rfind("earlier", 0) == 0};
+            for (const setup::ColumnDef &col : setup::columnsFor(t, edition))
+                if (const std::string v = OddValueFor(col, kindOfValue); !v.empty())
+                    c.sql.push_back("update " + t.name + " set " + col.name + " = " + v + " where rowid = " + rowid);
+            cases.push_back(c);
+        }
+    cases.push_back({"refund rows beyond the receipt's Refund",
+                     {"insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Refund, PayFlag, DisbNum) values "
+                      "('100001', '" + bill + "', 0, '201903059999', 10000, 'F', '      ')",
+                      "insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Refund, DisbNum) values "
+                      "('100001', '" + bill + "', 0, '201903059999', 1, 20000, 0)"}});
+    int written = 0, saidWhenMade = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::copy_file(pristine, db.path(), fs::copy_options::overwrite_existing);
+        if (c.earlier)
+            WithTheEarlierSetUpsDateChecks(db.path(), edition);
+        for (const std::string &sql : c.sql)
+            if (Admitted(db.path(), sql))
+                ++written;
+        gcnWritable.Open(db.connectionString());
+        const distribution::BackupOutcome made =
+            distribution::BackUp({db.path(), "CASE.bkp", Folder(), {}, {"itself", "beside"}}, ProgramEdition(), {});
+        ASSERT_EQ(int(made.result), int(distribution::BackupResult::Made)) << made.reason;
+        const RestoreOutcome restored =
+            RestoreBackup({db.path(), Folder() + "/CASE.bkp", now}, ProgramEdition(), {}, {});
+        if (made.notRestorable.empty()) {
+            EXPECT_EQ(int(restored.result), int(RestoreResult::Restored)) << restored.reason;
+        } else {
+            // Said when the backup was made, in the words the restore refuses it in.
+            ++saidWhenMade;
+            EXPECT_EQ(int(restored.result), int(RestoreResult::NotValid));
+            EXPECT_EQ(restored.reason, made.notRestorable);
+        }
+        // What the judge finds in the data put in place (its flags set by their
+        // rows) is what the office is told of.
+        if (restored.result == RestoreResult::Restored) {
+            const ledger::OddValuesFound odd = ledger::OddValuesIn(db.path(), EditionSettingsFor(GetParam()).Code);
+            EXPECT_EQ(odd.values.empty() && c.name.rfind("refund", 0) != 0, restored.oddValues.empty())
+                << restored.oddValues;
+            for (std::size_t i = 0; i < odd.values.size() && i < 20; ++i)
+                EXPECT_NE(restored.oddValues.find(odd.values[i].Sentence()), std::string::npos)
+                    << odd.values[i].Sentence() << "\n" << restored.oddValues;
+        }
+        if (c.name.rfind("refund", 0) == 0) {
+            EXPECT_NE(restored.oddValues.find("The refund of Receipt # 201903059999 for Bill # " + vb::Trim(bill)),
+                      std::string::npos)
+                << restored.oddValues;
+        }
+        gcnWritable.Close();
+        fs::remove(Folder() + "/CASE.bkp");
+    }
+    EXPECT_GT(written, 0);
+    // A counter stored as Null is one: the backup says so as it is made.
+    EXPECT_GT(saidWhenMade, 0);
+    fs::copy_file(pristine, db.path(), fs::copy_options::overwrite_existing);
+    gcnWritable.Open(db.connectionString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, RestoreValueTest,
