@@ -1008,6 +1008,26 @@ TEST_F(BackupRestoreTest, AStartLeavesALiveRestoresWorkingFileAndClearsADeadOnes
         << ::testing::PrintToString(RestoringFilesIn(Folder(), db.path()));
 }
 
+// A live file the programs work on but a restore would refuse (its receipt
+// counter is blank): the backup is made, and says so when it is made, naming
+// the table, so that the office can mend it and back up again.
+TEST_F(BackupRestoreTest, ABackupARestoreWouldRefuseSaysSoWhenItIsMade)
+{
+    gcnWritable.Execute("Update TCReceiptNum set ReceiptNum = Null");
+    frmBackupData &backup = Instance<frmBackupData>();
+    backup.Show();
+    AnyMessages any;
+    driver.Click(backup.cmdBackup);
+    ASSERT_EQ(any.messages.size(), 1u);
+    EXPECT_EQ(any.messages[0].prompt.rfind("Your data has been backed up, but a restore would not take this backup "
+                                           "back as it stands:\r\nThe receipt counter (TCReceiptNum)",
+                                           0),
+              0u)
+        << any.messages[0].prompt;
+    EXPECT_EQ(any.messages[0].style, vbOKOnly | vbExclamation);
+    EXPECT_TRUE(fs::exists(Folder() + "/Taxcoll-R.bkp"));
+}
+
 TEST_F(BackupRestoreTest, EachStepOfTheRestoreThatMeetsAFullDiskNamesItsFile)
 {
     SetMarker("IN THE BACKUP");
