@@ -123,10 +123,13 @@ OddValuesFound OddValuesIn(const std::string &path, const std::string &editionCo
             found.unreadable = "table " + t.name + ": " + file.Error();
             return found;
         }
-        for (const std::vector<std::string> &row : rows)
+        // A value is named once, by the first of its column's tests it fails.
+        for (const std::vector<std::string> &row : rows) {
+            std::set<std::string> named;
             for (std::size_t i = 0; i < tests.size(); ++i)
-                if (!row[i + 1].empty())
+                if (!row[i + 1].empty() && named.insert(tests[i].column).second)
                     found.values.push_back({t.name, tests[i].column, row[0], row[i + 1], tests[i].wrong});
+        }
         if (limit && found.values.size() >= limit) {
             found.values.resize(limit);
             return found;
