@@ -164,14 +164,17 @@ struct NeededRow {
 std::vector<NeededRow> NeededRows(const core::EditionSettings &settings, const std::string &district,
                                   const std::string &ward);
 
-// The restore, in its steps: the backup's committed state taken into a working
-// file beside the database and checked there (CheckRestorable) and the set-up's
-// indexes added to it, before anything is closed; then the database held under
+// The restore, in its steps: one restore of the database at a time (another
+// desk's under way refuses it, Busy); the backup's committed state taken into
+// the restore's own working file beside the database and checked there
+// (CheckRestorable) and the set-up's indexes added to it, before anything is
+// closed; then the database held under
 // the exclusive lock (no other program reads or writes it meanwhile, and a
 // journal a dead writer left is rolled back into the old data), the connection
 // closed, a dated safety copy kept and the working file copied in; the
-// connection opened again and the distribution files the restored tables no
-// longer hold removed. Each time the connection opens again the file gets what
+// connection opened again, the distribution files the restored tables no
+// longer hold removed, the bills' flags set by their rows (the verification's
+// rule) and the values the programs would not write named. Each time the connection opens again the file gets what
 // an earlier set-up's file gains as it is opened (ledger/FileUpgrade.h), in every
 // edition, and the title's rows are read for the window to show. A restored
 // file that does not open as the edition's database has its safety copy put back. `replacing` runs once the backup is
