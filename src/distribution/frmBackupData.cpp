@@ -97,7 +97,12 @@ void frmBackupData::cmdBackup_Click()
         MsgBox(failure, vbOKOnly | vbCritical, kTitle);
         return;
     }
-    MsgBox("Your data has been backed up successfully!", vbOKOnly | vbInformation, kTitle);
+    if (!made.notRestorable.empty())
+        MsgBox("Your data has been backed up, but a restore would not take this backup back as it stands:\r\n" +
+                   made.notRestorable + "\r\nMend the database (or call Support), then back it up again.",
+               vbOKOnly | vbExclamation, kTitle);
+    else
+        MsgBox("Your data has been backed up successfully!", vbOKOnly | vbInformation, kTitle);
     Unload();
 }
 

@@ -127,6 +127,8 @@ void frmRestoreData::cmdRestore_Click()
             MsgBox(restored.removedFiles, vbOKOnly | vbInformation, kTitle);
         if (!restored.flagsRepaired.empty())
             MsgBox(restored.flagsRepaired, vbOKOnly | vbInformation, kTitle);
+        if (!restored.oddValues.empty())
+            MsgBox(restored.oddValues, vbOKOnly | vbExclamation, kTitle);
         core::TellTextConversion(core::TextConversionMessage(restored.texts));
         Unload();
         return;
@@ -135,6 +137,10 @@ void frmRestoreData::cmdRestore_Click()
         MsgBox("The restore was cancelled; nothing was restored.", vbOKOnly | vbExclamation, kTitle);
         cmdCancel_Click();
         return;
+    case RestoreResult::Busy:
+        lblMessage.SetVisible(false);
+        MsgBox("Nothing was restored. " + restored.reason, vbOKOnly | vbExclamation, kTitle);
+        break;
     case RestoreResult::NoBackupFile:
         MsgBox("There is no backup file " + source.string() + ". Nothing was restored.", vbOKOnly | vbExclamation,
                kTitle);

@@ -1,18 +1,16 @@
 #include "frmVerifyData.h"
 
-#include "KeyShapes.h"
-
 #include "core/FlagConditions.h"
 #include "core/ProgramEdition.h"
 #include "ledger/BillVersions.h"
 #include "ledger/BillFlags.h"
+#include "ledger/OddValues.h"
 #include "ledger/Refunds.h"
 #include "ledger/TaxingBodies.h"
 #include "ledger/UnplacedRows.h"
 #include "core/Database.h"
 #include "core/PrinterRoles.h"
 
-#include "tools/Schema.h"
 
 #include "db/Catalog.h"
 #include "printing/Printer.h"
@@ -453,36 +451,28 @@ void frmVerifyData::PassAddressChanges()
     }
 }
 
-void frmVerifyData::PassKeyShapes()
+// Every value the programs would not write (a key out of its shape, a value a
+// column's CHECK refuses or its readers cannot take), by the judge a restore
+// names them by: printed one by one, and said once.
+void frmVerifyData::PassValues()
 {
-    // Every key column of every table the edition has, by the schema.
-    const setup::Edition edition = setup::editionFromCode(core::ProgramEdition().Code).value_or(setup::Edition::County);
-    int found = 0;
-    for (const setup::TableDef &t : setup::tables())
-        for (const setup::ColumnDef &c : setup::columnsFor(t, edition))
-            for (const KeyShape &k : KeyShapes()) {
-                if (db::lowerAscii(c.name) != db::lowerAscii(k.column))
-                    continue;
-                Walk keys("Select " + c.name + " as k from " + t.name);
-                for (; !keys.Eof(); keys.MoveNext()) {
-                    const std::string value = keys["k"].text();
-                    if (!k.Fits(value)) {
-                        ++found;
-                        PrintEntry({t.name + "." + c.name + " holds '" + value + "' where " + k.shape + ".",
-                                    "Status: NOT REPAIRED",
-                                    "Action required by user: Call Support. The programs do not find the row by "
-                                    "this key.",
-                                    ""});
-                    }
-                    Pump();
-                }
-            }
-    if (found == 0)
+    const ledger::OddValuesFound odd = ledger::OddValuesIn(gcnDatabase.DatabasePath(), core::ProgramEdition().Code);
+    if (!odd.unreadable.empty())
+        throw std::runtime_error("the values could not be looked through: " + odd.unreadable);
+    for (const ledger::OddValue &v : odd.values) {
+        PrintEntry({v.Sentence(), "Status: NOT REPAIRED",
+                    "Action required by user: Call Support. The programs do not find or read the row by this value "
+                    "as it stands.",
+                    ""});
+        Pump();
+    }
+    if (odd.values.empty())
         return;
+    const int found = int(odd.values.size());
     mProblems += found - 1;
-    Problem(std::to_string(found) + (found == 1 ? " key is" : " keys are") +
-                " not in the shape the programs look it up by (a bill number without its padding, a state of more "
-                "than two letters). They are listed on the report. Call Support.",
+    Problem(std::to_string(found) + (found == 1 ? " value is" : " values are") +
+                " not as the programs write them (a bill number without its padding, a state of more than two "
+                "letters, a date that is no date). They are listed on the report. Call Support.",
             vbOKOnly, "");
 }
 
@@ -548,7 +538,7 @@ void frmVerifyData::cmdVerify_Click()
         PassRefunds();
         PassKeysAndDates();
         PassAddressChanges();
-        PassKeyShapes();
+        PassValues();
     } catch (const RunStopped &) {
         stopped = "The data verification was stopped when its window was closed.";
     } catch (const vb::Error &e) {

@@ -59,7 +59,7 @@ private:
     // The address changes of a bill whose flag does not say it has them.
     void PassAddressChanges();
     // The keys not in the shape the programs look them up in (KeyShapes.h).
-    void PassKeyShapes();
+    void PassValues();
 
     void Count(forms::TextBox &box);
     // Prints one repair entry; a new page first when the whole entry would not fit.

@@ -9,6 +9,7 @@
 #include "core/Database.h"
 #include "core/WritableDatabase.h"
 
+#include "vb/Error.h"
 #include "vb/Runtime.h"
 
 #include <algorithm>
@@ -50,6 +51,30 @@ bool VersionOnFile(const std::string &billNo, int adjNo)
 }
 
 std::string NotOnFile(const std::string &billNo) { return "Bill " + vb::Trim(billNo) + " is not on file."; }
+
+// The column of the new version copied as stored from the version the lookup
+// showed. A value the new row's own rules refuse (a date an earlier set-up's
+// file let in, which the version's table no longer takes) is not copied: the
+// version has none, as for a bill whose date is unknown. Only that copy is undone.
+void CopyAsStored(const std::string &column, const BillVersion &v, const std::optional<int> &shownAdjNo)
+{
+    try {
+        db::Transaction copy(gcnWritable);
+        if (shownAdjNo)
+            ExecuteSQL("Update TCAdjust set " + column + " = (Select s." + column + " from TCAdjust s where s.BillNo = ? "
+                       "and nz(s.AdjNo) = ?) where BillNo = ? and AdjNo = ?",
+                       {v.BillNo, *shownAdjNo, v.BillNo, v.AdjNo});
+        else
+            ExecuteSQL("Update TCAdjust set " + column + " = (Select m." + column + " from TCMaster m where m.BillNo = ?) "
+                       "where BillNo = ? and AdjNo = ?",
+                       {v.BillNo, v.BillNo, v.AdjNo});
+        copy.Commit();
+    } catch (const vb::Error &e) {
+        // The file's own trouble (held, full, damaged) stops the version.
+        if (e.failure() != vb::Failure::Other)
+            throw;
+    }
+}
 
 AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
 {
@@ -97,14 +122,7 @@ AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
                                         [&](const Column &r) { return std::string_view(r.name) == column; });
         if (given != v.Row.end() && !given->value.isNull())
             continue;
-        if (shownAdjNo)
-            ExecuteSQL("Update TCAdjust set " + column + " = (Select s." + column + " from TCAdjust s where s.BillNo = ? "
-                       "and nz(s.AdjNo) = ?) where BillNo = ? and AdjNo = ?",
-                       {v.BillNo, *shownAdjNo, v.BillNo, v.AdjNo});
-        else
-            ExecuteSQL("Update TCAdjust set " + column + " = (Select m." + column + " from TCMaster m where m.BillNo = ?) "
-                       "where BillNo = ? and AdjNo = ?",
-                       {v.BillNo, v.BillNo, v.AdjNo});
+        CopyAsStored(column, v, shownAdjNo);
     }
     transaction.Commit();
     return AdjustmentStatus::Recorded;

@@ -100,4 +100,39 @@ Repair FlagAdjustedBill(const vb::Variant &billNo, const vb::Variant &control)
     return FlagBillWithRows(BillFlag::AdjFlag, billNo, control);
 }
 
+std::vector<FlagRepairDue> FlagRepairsDue()
+{
+    std::vector<FlagRepairDue> due;
+    auto add = [&](BillFlag flag, bool toRows, const std::string &sql) {
+        db::Recordset bills;
+        bills.Open(sql, gcnDatabase);
+        for (; !bills.Eof(); bills.MoveNext()) {
+            const std::string value = bills.Fields(2).text();
+            if (vb::Trim(bills.Fields(0).text()).empty() || (toRows ? !vb::Trim(value).empty() : !Flagged(flag, value)))
+                continue;
+            due.push_back({flag, toRows, bills.Fields(0), bills.Fields(1)});
+        }
+        bills.Close();
+    };
+    for (BillFlag flag : {BillFlag::AdjFlag, BillFlag::CAddrFlag, BillFlag::PayFlag}) {
+        const std::string column = ColumnOf(flag), table = TableOf(flag);
+        const std::string sameBill = "r.BillNo = m.BillNo and nz(r.Control) = nz(m.Control)";
+        // Read narrowed by SQL, judged by Flagged.
+        add(flag, false, "Select m.BillNo, m.Control, m." + column + " from TCMaster m where Trim(nz(m." + column +
+                             ")) <> '' and not exists (select 1 from " + table + " r where " + sameBill +
+                             ") order by m.BillNo");
+        // From the rows to their bills: a file holds far fewer rows than bills.
+        if (flag != BillFlag::PayFlag)
+            add(flag, true, "Select distinct m.BillNo, m.Control, m." + column + " from " + table + " r inner join " +
+                                "TCMaster m on " + sameBill + " where Trim(nz(m." + column + ")) = '' order by m.BillNo");
+    }
+    return due;
+}
+
+Repair MakeFlagRepair(const FlagRepairDue &due)
+{
+    return due.toRows ? FlagBillWithRows(due.flag, due.BillNo, due.Control)
+                      : ClearFlagWithoutRows(due.flag, due.BillNo, due.Control);
+}
+
 } // namespace ledger

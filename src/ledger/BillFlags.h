@@ -5,6 +5,7 @@
 #include "vb/Variant.h"
 
 #include <string>
+#include <vector>
 
 namespace ledger {
 
@@ -37,5 +38,20 @@ Repair ClearFlagWithoutRows(BillFlag flag, const vb::Variant &billNo, const vb::
 Repair FlagAdjustedBill(const vb::Variant &billNo, const vb::Variant &control);
 // Sets AdjFlag or CAddrFlag "A" where it is still blank (or Null) and its rows are on file.
 Repair FlagBillWithRows(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control);
+
+// A repair a bill's flag needs by the rows on file: the rule the data
+// verification repairs by, and a restore by the same, through the two above.
+struct FlagRepairDue {
+    BillFlag flag;
+    bool toRows; // true: a blank AdjFlag or CAddrFlag over its rows; false: a flag over no rows
+    vb::Variant BillNo, Control;
+};
+// Every such repair the file needs, for each flag in turn the flags over no rows
+// first, each in bill-number order. A blank payment flag over its receipts is
+// the verification's to show, not to guess. A bill without its number is left
+// out: its rows cannot be told from another's.
+std::vector<FlagRepairDue> FlagRepairsDue();
+// Made as ClearFlagWithoutRows or FlagBillWithRows makes it.
+Repair MakeFlagRepair(const FlagRepairDue &due);
 
 } // namespace ledger

@@ -142,17 +142,23 @@ std::string RewriteColumn(const db::Connection::FileTable &table, const db::Conn
            ") WHERE rowid BETWEEN ?1 AND ?2 AND " + StoredInCodePage(column);
 }
 
+// The rows that exist, kRowsPerStep of them at a time, in rowid order: each
+// step ends at the last rowid of its rows, whatever the gaps between them
+// (a rowid far from the others, a negative one, the largest there is).
 long RewriteInSteps(db::FileRewrite &rewrite, db::Connection &connection, const db::Connection::FileTable &table,
                     const std::string &sql)
 {
     const std::string from = " FROM " + Quoted(table.name);
-    const std::optional<long long> first = connection.NativeInteger("SELECT min(rowid)" + from);
+    const std::string stepEnd = "SELECT rowid" + from + " WHERE rowid >= ?1 ORDER BY rowid LIMIT 1 OFFSET ?2";
+    const std::string next = "SELECT min(rowid)" + from + " WHERE rowid > ?1";
     const std::optional<long long> last = connection.NativeInteger("SELECT max(rowid)" + from);
+    std::optional<long long> low = connection.NativeInteger("SELECT min(rowid)" + from);
     long rows = 0;
-    if (!first || !last)
-        return rows;
-    for (long long low = *first; low <= *last; low += kRowsPerStep)
-        rows += rewrite.Run(sql, {low, std::min(*last, low + kRowsPerStep - 1)});
+    while (low && last) {
+        const long long high = connection.NativeInteger(stepEnd, {*low, kRowsPerStep - 1}).value_or(*last);
+        rows += rewrite.Run(sql, {*low, high});
+        low = connection.NativeInteger(next, {high});
+    }
     return rows;
 }
 
@@ -175,11 +181,10 @@ bool LookAndMark(db::Connection &connection, const std::vector<db::Connection::F
     });
 }
 
-TextConversion Rewrite(db::Connection &connection, const std::vector<db::Connection::FileTable> &tables,
-                       const std::filesystem::path &asItWas)
+TextConversion Rewrite(db::Connection &connection, const std::vector<db::Connection::FileTable> &tables)
 {
-    const std::filesystem::path copy = asItWas.empty() ? CopyBeforeConversion(connection.DatabasePath()) : asItWas;
-    db::FileRewrite rewrite(connection, asItWas.empty() ? copy.string() : std::string());
+    const std::filesystem::path copy = CopyBeforeConversion(connection.DatabasePath());
+    db::FileRewrite rewrite(connection, copy.string());
     if (!rewrite.Begun())
         return NotConverted(rewrite.Begun().failure, rewrite.Begun().problem);
     TextConversion out;
@@ -212,7 +217,7 @@ TextConversion Rewrite(db::Connection &connection, const std::vector<db::Connect
 
 } // namespace
 
-TextConversion MakeTextOne(db::Connection &connection, const std::filesystem::path &asItWas)
+TextConversion MakeTextOne(db::Connection &connection)
 {
     try {
         if (connection.TextsMarkedOne())
@@ -223,7 +228,7 @@ TextConversion MakeTextOne(db::Connection &connection, const std::filesystem::pa
             none.looked = true;
             return none;
         }
-        return Rewrite(connection, tables, asItWas);
+        return Rewrite(connection, tables);
     } catch (const vb::Error &e) {
         return NotConverted(e.failure(), e.what());
     } catch (const std::exception &e) {
@@ -252,10 +257,10 @@ void AddAddressColumns(db::Connection &connection)
     }
 }
 
-TextConversion BringFileUpToDate(db::Connection &connection, Edition edition, const std::filesystem::path &asItWas)
+TextConversion BringFileUpToDate(db::Connection &connection, Edition edition)
 {
     // First, so that the indexes added below hold the texts as they stay.
-    TextConversion texts = MakeTextOne(connection, asItWas);
+    TextConversion texts = MakeTextOne(connection);
     // Before any reader: a flag another program stored otherwise reads as its letter.
     texts.flags = flag::SetStoredFlagsRight(connection, edition);
     AddMissingIndexes(connection);

@@ -36,20 +36,17 @@ struct TextConversion {
     flag::FlagsSetRight flags;
 };
 
-// `asItWas`: where the file as it was is kept already (the backup a restore
-// took it from): the conversion then makes no copy of its own.
-TextConversion BringFileUpToDate(db::Connection &connection, Edition edition,
-                                 const std::filesystem::path &asItWas = {});
+TextConversion BringFileUpToDate(db::Connection &connection, Edition edition);
 
 // Texts an older program or another tool left in the office's single-byte code
 // page (Windows-1252) are rewritten in the file as the UTF-8 the programs read
-// them as, once, with a copy of the file as it was kept beside it (or, given
-// `asItWas`, none): every comparison, lookup, key step and search of SQL then
+// them as, once, with a copy of the file as it was kept beside it under a name
+// of its own, which no backup takes (a restored file's too): every comparison, lookup, key step and search of SQL then
 // sees the text the forms show. The file is looked through only when its mark
 // (db::Connection::TextsMarkedOne) says another program may have written since
 // the last look; each look or rewrite leaves it marked. Nothing here stops a
 // start; what cannot be done is said in the result and tried the next time.
-TextConversion MakeTextOne(db::Connection &connection, const std::filesystem::path &asItWas = {});
+TextConversion MakeTextOne(db::Connection &connection);
 
 // Only the school district edition's address columns (its restore calls it too).
 void AddAddressColumns(db::Connection &connection);

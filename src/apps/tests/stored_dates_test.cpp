@@ -24,6 +24,7 @@
 
 #include "core/ReceiptRanges.h"
 #include "distribution/backup/BackupService.h"
+#include "ledger/OddValues.h"
 #include "ledger/Installation.h"
 #include "reports/common/ReportFrame.h"
 
@@ -181,14 +182,17 @@ TEST_P(StoredDates, EveryReaderOfADateColumnReadsItsDayOrNoDate)
                 EXPECT_EQ(Count(t.name + " where " + c.name + " <= ?", {first}), noDate ? 0 : dated - after);
                 EXPECT_EQ(Count(t.name + " where " + c.name + " Between ? And ?", {first, first}), noDate ? 0 : onDay);
 
-                // The restore's check of a backup's values: the file refused
-                // naming the column, or not for this column.
+                // A backup of it is restored; a value that is no date is named,
+                // as Verify Data names it, by its column.
                 const std::string restorable =
                     distribution::CheckRestorable(gcnWritable.DatabasePath(), core::EditionSettingsFor(E()));
-                if (noDate)
-                    EXPECT_NE(restorable.find("The file's column " + where + " holds "), std::string::npos) << restorable;
-                else
-                    EXPECT_EQ(restorable.find(where + " "), std::string::npos) << restorable;
+                EXPECT_EQ(restorable.find(where + " "), std::string::npos) << restorable;
+                const ledger::OddValuesFound odd =
+                    ledger::OddValuesIn(gcnWritable.DatabasePath(), core::EditionSettingsFor(E()).Code);
+                EXPECT_EQ(odd.unreadable, "");
+                EXPECT_EQ(std::any_of(odd.values.begin(), odd.values.end(),
+                                      [&](const ledger::OddValue &v) { return v.table + "." + v.column == where; }),
+                          noDate);
 
                 if (where == "TCVoidReceipt.VDate") {
                     // A void dated by no day lies with its receipt; one with a

@@ -60,7 +60,7 @@ std::string BackupNameProblem(const std::string &typed, const std::filesystem::p
     const std::string companions[] = {base + "-journal", base + "-wal", base + "-shm",
                                       shell::RestoringName(database).filename().string()};
     if (std::find(std::begin(companions), std::end(companions), name) != std::end(companions) ||
-        !shell::PartialOf(name).empty())
+        !shell::PartialOf(name).empty() || shell::IsRestoringFileOf(database, name))
         return say.companion;
     return {};
 }
@@ -75,7 +75,7 @@ BackupOutcome BackUp(const BackupRequest &request, const EditionSettings &settin
     if (why.empty() && !request.desktop.empty())
         why = BackupNameProblem(name, request.desktop, request.database, request.say);
     if (!why.empty())
-        return {BackupResult::NameRefused, why, {}, false};
+        return {BackupResult::NameRefused, why, {}, false, {}};
     if (starting)
         starting();
 
@@ -84,15 +84,17 @@ BackupOutcome BackUp(const BackupRequest &request, const EditionSettings &settin
     shell::RemoveLeftoversBeside(request.database);
     const fs::path target = request.folder / name;
     if (db::CopyOutcome made = db::CheckedCopy(request.database.string(), target.string(), goOn); !made)
-        return {made.stopped ? BackupResult::Stopped : BackupResult::NotMade, FailureReason(made.failure, made.problem), {}, false};
+        return {made.stopped ? BackupResult::Stopped : BackupResult::NotMade, FailureReason(made.failure, made.problem), {}, false, {}};
     BackupOutcome outcome;
     if (!request.desktop.empty()) {
         const std::string desktop = request.desktop.string();
         std::string copy = shell::EnsureFolder(desktop) ? shell::CopyFileSafely(target, request.desktop / name)
                                                         : "The folder " + desktop + " cannot be created.";
         if (!copy.empty())
-            outcome = {BackupResult::NotCopiedToDesktop, copy, {}, false};
+            outcome = {BackupResult::NotCopiedToDesktop, copy, {}, false, {}};
     }
+    // What the restore of this backup would refuse, said now, while the office can mend it.
+    outcome.notRestorable = CannotBeWorkedOn(target.string(), settings);
     // The title as start-up sets it, from the data just backed up; a read
     // refused now leaves the one the same database gave before.
     outcome.titleRead = ReadTitleAgain(settings, outcome.title).empty();

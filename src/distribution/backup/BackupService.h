@@ -64,6 +64,9 @@ struct BackupOutcome {
     // titleRead; else the title stays as it was).
     ledger::TitleRows title;
     bool titleRead = false;
+    // Made, but its data is such that the restore would refuse it (CannotBeWorkedOn):
+    // why, naming the table and the column, for the office to mend and back up again.
+    std::string notRestorable;
     explicit operator bool() const { return result == BackupResult::Made; }
 };
 
@@ -73,7 +76,9 @@ struct BackupOutcome {
 // made), copied to the desktop when asked, and the title's rows read again from
 // the data backed up (the window sets the title). `starting` runs once the name is accepted, before the copy.
 // `goOn` is asked between the copy's steps; a no before the copy is put in
-// place stops it. Once in place, the desktop copy follows.
+// place stops it. Once in place, the desktop copy follows. The backup is then
+// judged as a restore judges it, so that a backup said to be made is one the
+// restore takes, or the office is told why not.
 BackupOutcome BackUp(const BackupRequest &request, const core::EditionSettings &settings,
                      const std::function<void()> &starting, const db::GoOn &goOn = {});
 
@@ -95,6 +100,7 @@ enum class RestoreResult {
     NotRead,          // the backup could not be read; nothing was restored
     NotCopied,        // the backup's working copy beside the database could not be made; nothing was restored
     NotHeld,          // another program held the database; nothing was closed or restored
+    Busy,             // another restore of the database is under way (another desk); nothing was done
     NoSafetyCopy,     // the safety copy could not be made; the database is as it was
     NotPutInPlace,    // the copy in failed; the database is as it was
     PutBack,          // the restored file did not open: the safety copy went back in its place
@@ -111,22 +117,29 @@ struct RestoreOutcome {
     bool reconnected = false;          // the connection was closed and opened again
     std::string removedFiles;          // Restored: the distribution files it removed, and why (empty: none)
     std::string flagsRepaired;         // Restored: the bills whose flags were set by their rows (empty: none)
+    std::string oddValues;             // Restored: the values the programs would not write, as Verify Data names them (empty: none)
     ledger::TitleRows title;           // reconnected: the rows for the main window's title
     ledger::TextConversion texts;      // restored: what the look at its single-byte texts came to
     explicit operator bool() const { return result == RestoreResult::Restored; }
 };
 
 // Whether the file can stand in for the edition's database: an SQLite database
-// that passes SQLite's own integrity check (opened read-only), with every table
-// and column of the edition and no column only other editions carry (another
+// that passes SQLite's own integrity check (opened read-only), and one the
+// programs can work on (CannotBeWorkedOn). Empty when it can, else why not, as
+// a sentence for the collector. A value the programs would not write does not
+// refuse it: the restore names those once the file is in place, as Verify Data
+// names them (ledger/OddValues.h, ledger::RefundsNotMadeUp).
+std::string CheckRestorable(const std::string &path, const core::EditionSettings &settings);
+
+// Why the programs could not work on the file (whole as it is): every table and
+// column of the edition and no column only other editions carry (another
 // edition's database is named as such), each table and column as the edition
 // defines it, no table, view or trigger the edition does not have, exactly the
 // edition's unique keys (whatever their indexes are named; any other index only
 // speeds up the queries, and an earlier set-up made other ones), every row of
 // NeededRows with its values, and period dates a payment can price by (the
-// payment's own check). Empty when it can, else why not, as a sentence for the
-// collector.
-std::string CheckRestorable(const std::string &path, const core::EditionSettings &settings);
+// payment's own check). Empty when they can.
+std::string CannotBeWorkedOn(const std::string &path, const core::EditionSettings &settings);
 
 // A row the programs cannot do the day's work without, as their readers read
 // it: the start-up's tax-year row, the installation, its municipality and its
@@ -151,14 +164,17 @@ struct NeededRow {
 std::vector<NeededRow> NeededRows(const core::EditionSettings &settings, const std::string &district,
                                   const std::string &ward);
 
-// The restore, in its steps: the backup's committed state taken into a working
-// file beside the database and checked there (CheckRestorable) and the set-up's
-// indexes added to it, before anything is closed; then the database held under
+// The restore, in its steps: one restore of the database at a time (another
+// desk's under way refuses it, Busy); the backup's committed state taken into
+// the restore's own working file beside the database and checked there
+// (CheckRestorable) and the set-up's indexes added to it, before anything is
+// closed; then the database held under
 // the exclusive lock (no other program reads or writes it meanwhile, and a
 // journal a dead writer left is rolled back into the old data), the connection
 // closed, a dated safety copy kept and the working file copied in; the
-// connection opened again and the distribution files the restored tables no
-// longer hold removed. Each time the connection opens again the file gets what
+// connection opened again, the distribution files the restored tables no
+// longer hold removed, the bills' flags set by their rows (the verification's
+// rule) and the values the programs would not write named. Each time the connection opens again the file gets what
 // an earlier set-up's file gains as it is opened (ledger/FileUpgrade.h), in every
 // edition, and the title's rows are read for the window to show. A restored
 // file that does not open as the edition's database has its safety copy put back. `replacing` runs once the backup is

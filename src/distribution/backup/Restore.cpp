@@ -7,6 +7,8 @@
 #include "core/FailureMessage.h"
 #include "ledger/BillFlags.h"
 #include "ledger/FileUpgrade.h"
+#include "ledger/OddValues.h"
+#include "ledger/Refunds.h"
 #include "ledger/ShellStartup.h"
 
 #include "tools/Schema.h"
@@ -38,18 +40,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The restore's working file beside the database: the backup's committed state,
-// checked there before anything is closed or replaced. Gone when the restore
-// ends, however it ends; claimed while it is checked and copied in, so that
-// another program's start leaves it.
+// The restore's own working file beside the database: the backup's committed
+// state, checked there before anything is closed or replaced. Claimed from the
+// moment it is made, so that another program's start leaves it, and gone when
+// the restore ends, however it ends.
 struct WorkingFile {
-    explicit WorkingFile(const fs::path &database) : path(shell::RestoringName(database)) {}
-    ~WorkingFile() { shell::DeleteFile(path); }
-    WorkingFile(const WorkingFile &) = delete;
-    WorkingFile &operator=(const WorkingFile &) = delete;
+    explicit WorkingFile(const fs::path &database) : made(database), path(made.Path()) {}
 
+    shell::RestoringFile made;
     fs::path path;
-    std::optional<shell::FileClaim> claim;
 };
 
 using Refusal = std::optional<RestoreOutcome>;
@@ -114,7 +113,6 @@ Refusal AskGoOn(const db::GoOn &goOn)
 
 Refusal CheckRestorable(WorkingFile &working, const EditionSettings &settings)
 {
-    working.claim.emplace(working.path);
     if (std::string why = distribution::CheckRestorable(working.path.string(), settings); !why.empty())
         return Refused(RestoreResult::NotValid, why);
     return std::nullopt;
@@ -134,84 +132,71 @@ Refusal AddSpeedIndexes(const WorkingFile &working)
     }
 }
 
-// A bill's flags set by the rows they stand for, on the working file, as the
-// data verification repairs them (by the bill's number and control): a flag
-// that names rows the file does not hold is blank, and a blank adjustment or
+// A bill's flags set by the rows they stand for, on the restored file, by the
+// rule the data verification repairs by (ledger::FlagRepairsDue): a flag that
+// names rows the file does not hold is blank, and a blank adjustment or
 // address-change flag of a bill whose rows are there is "A", so the programs
-// show, price and number the bill by what is on file.
-Refusal SetFlagsByTheirRows(const WorkingFile &working, std::string &repaired)
+// show, price and number the bill by what is on file. Empty when none needed one.
+std::string SetFlagsByTheirRows()
 {
-    using ledger::BillFlag;
-    auto rowsOf = [](BillFlag flag) {
-        return std::string("exists (select 1 from ") + ledger::TableOf(flag) +
-               " r where r.BillNo = TCMaster.BillNo and coalesce(r.Control, '') = coalesce(TCMaster.Control, ''))";
+    struct Said {
+        ledger::BillFlag flag;
+        bool toRows;
+        std::string bills;
+        int count = 0;
     };
-    auto blank = [](BillFlag flag, const std::string &of) {
-        return "trim(coalesce(" + of + ledger::ColumnOf(flag) + ", '')) = ''";
-    };
-    auto flagged = [&](BillFlag flag) {
-        const std::string column = ledger::ColumnOf(flag);
-        return flag == BillFlag::PayFlag ? "not " + blank(flag, "") + " and " + column + " <> 'X' collate binary"
-                                         : column + " = 'A' collate binary";
-    };
-    // Each repair: the bills it changes, the flag's new value, and how the office reads it.
-    struct Repair {
-        std::string column, value, bills, said;
-    };
-    std::vector<Repair> repairs;
-    for (BillFlag flag : {BillFlag::AdjFlag, BillFlag::CAddrFlag, BillFlag::PayFlag}) {
-        const std::string column = ledger::ColumnOf(flag);
-        repairs.push_back({column, " ", "select rowid, BillNo from TCMaster where " + flagged(flag) + " and not " +
-                                            rowsOf(flag),
-                           std::string(column) + " set blank: no " + ledger::TableOf(flag) + " row stands for it"});
-        // A blank payment flag over its receipts is the verification's to show, not to guess.
-        // From the rows to their bills: a file holds far fewer rows than bills.
-        if (flag != BillFlag::PayFlag)
-            repairs.push_back({column, "A", std::string("select distinct m.rowid, m.BillNo from ") + ledger::TableOf(flag) +
-                                                " r join TCMaster m on m.BillNo = r.BillNo and coalesce(m.Control, '') "
-                                                "= coalesce(r.Control, '') where " + blank(flag, "m."),
-                               std::string(column) + " set to \"A\": its " + ledger::TableOf(flag) +
-                                   " rows are there"});
+    std::vector<Said> said;
+    for (const ledger::FlagRepairDue &due : ledger::FlagRepairsDue()) {
+        if (ledger::MakeFlagRepair(due) != ledger::Repair::Made)
+            continue;
+        if (said.empty() || said.back().flag != due.flag || said.back().toRows != due.toRows)
+            said.push_back({due.flag, due.toRows, {}, 0});
+        Said &s = said.back();
+        if (++s.count <= 20)
+            s.bills += (s.count > 1 ? ", " : "") + vb::Trim(due.BillNo.text());
     }
-    // What is to change is read first, so that the collector is told which bills;
-    // a file with nothing to repair is not written at all.
-    std::string script;
-    {
-        db::ReadOnlyFile file(working.path.string());
-        for (const Repair &r : repairs) {
-            std::vector<std::vector<std::string>> rows;
-            if (!file.Rows(r.bills, rows))
-                return Refused(RestoreResult::NotCopied, "The backup's bills cannot be read: " + file.Error(),
-                               working.path);
-            if (rows.empty())
-                continue;
-            std::string ids, named;
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                ids += (i ? "," : "") + rows[i][0];
-                if (i < 20)
-                    named += (i ? ", " : "") + vb::Trim(rows[i][1]);
-            }
-            if (rows.size() > 20)
-                named += " and " + std::to_string(rows.size() - 20) + " more";
-            script += "Update TCMaster set " + r.column + " = '" + r.value + "' where rowid in (" + ids + ");\n";
-            repaired += "\r\nBill # " + named + ": " + r.said + ".";
-        }
+    std::string repaired;
+    for (const Said &s : said) {
+        const std::string column = ledger::ColumnOf(s.flag), table = ledger::TableOf(s.flag);
+        repaired += "\r\nBill # " + s.bills + (s.count > 20 ? " and " + std::to_string(s.count - 20) + " more" : "") +
+                    ": " + column +
+                    (s.toRows ? " set to \"A\": its " + table + " rows are there"
+                              : " set blank: no " + table + " row stands for it") +
+                    ".";
     }
-    if (script.empty())
-        return std::nullopt;
+    return repaired.empty() ? repaired
+                            : "The restored data's bill flags were set by the rows it holds, as Verify Data repairs "
+                              "them:" + repaired;
+}
+
+// The values of the restored data the programs would not write, named as Verify
+// Data names them (ledger/OddValues.h, ledger::RefundsNotMadeUp): the restore
+// takes them, the office is told. Empty when there are none.
+std::string OddValuesOfRestoredData(const EditionSettings &settings)
+{
+    constexpr std::size_t kNamed = 20;
+    const ledger::OddValuesFound odd = ledger::OddValuesIn(gcnDatabase.DatabasePath(), settings.Code, kNamed + 1);
+    std::string named;
+    for (std::size_t i = 0; i < odd.values.size() && i < kNamed; ++i)
+        named += "\r\n" + odd.values[i].Sentence();
+    if (odd.values.size() > kNamed)
+        named += "\r\n... and more.";
+    if (!odd.unreadable.empty())
+        named += "\r\nThe look through the values stopped: " + odd.unreadable;
+    std::vector<ledger::SavedRefund> refunds;
     try {
-        db::Connection c;
-        c.Open(db::fileConnectionString(working.path.string()));
-        db::Transaction transaction(c);
-        c.ExecuteNative(script);
-        transaction.Commit();
-        c.Close();
-        repaired = "The restored data's bill flags were set by the rows it holds, as Verify Data repairs them:" +
-                   repaired;
-        return std::nullopt;
+        refunds = ledger::RefundsNotMadeUp();
     } catch (const std::exception &e) {
-        return Refused(RestoreResult::NotCopied, FailureReason(e), working.path);
+        named += "\r\nThe refunds could not be looked through: " + FailureReason(e);
     }
+    for (const ledger::SavedRefund &r : refunds)
+        named += "\r\nThe refund of Receipt # " + r.RecNum + " for Bill # " + vb::Trim(r.BillNo) + " is " +
+                 vb::Format(r.Refund, "$###,###,##0.00") + ", but its refund rows give out " +
+                 vb::Format(r.Given, "$###,###,##0.00") + ".";
+    if (named.empty())
+        return named;
+    return "The restored data holds values the programs would not have written. It was restored as it is; run "
+           "Verify Data (or call Support) to have them listed and mended:" + named;
 }
 
 void CloseConnection()
@@ -245,8 +230,7 @@ struct Reopening {
     ledger::TextConversion texts;
 };
 
-// `backup`: the file restored, the file as it was of a conversion of its texts.
-Reopening Reopen(const EditionSettings &settings, const fs::path &backup = {});
+Reopening Reopen(const EditionSettings &settings);
 
 // The connection opened again after the database was held; a database that no
 // longer opens leaves the program without one.
@@ -280,7 +264,7 @@ RestoreOutcome PutBackSafetyCopy(const RestoreRequest &request, const fs::path &
 
 // Once a restore lets go of its lock, another program that waited for it may
 // have it for a moment: the reopening waits as a statement would.
-Reopening ReopenOnce(const EditionSettings &settings, const fs::path &backup)
+Reopening ReopenOnce(const EditionSettings &settings)
 {
     try {
         gcnWritable.Close();
@@ -291,9 +275,10 @@ Reopening ReopenOnce(const EditionSettings &settings, const fs::path &backup)
             return {MissingRowMessage(rows, settings.TaxYearFrom), vb::Failure::Other, {}, {}};
         }
         // A file restored from an earlier set-up gets what start-up adds, whoever
-        // restored it; its texts made one keep the backup as the file as it was.
+        // restored it; its texts made one keep a copy of their own, which no
+        // later backup takes.
         Reopening opened;
-        opened.texts = ledger::BringFileUpToDate(gcnWritable, settings.EditionId, backup);
+        opened.texts = ledger::BringFileUpToDate(gcnWritable, settings.EditionId);
         opened.title = rows;
         return opened;
     } catch (const vb::Error &e) {
@@ -305,12 +290,12 @@ Reopening ReopenOnce(const EditionSettings &settings, const fs::path &backup)
 // Another program's lock is waited out as long as a save waits for one: each
 // statement waits by itself, and an open refused for a lock is tried again
 // until the wait is over.
-Reopening Reopen(const EditionSettings &settings, const fs::path &backup)
+Reopening Reopen(const EditionSettings &settings)
 {
     constexpr auto kPause = std::chrono::milliseconds(100);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(db::kFileLockWaitMs);
     for (;;) {
-        Reopening reopened = ReopenOnce(settings, backup);
+        Reopening reopened = ReopenOnce(settings);
         if (reopened.why.empty() || reopened.failure != vb::Failure::InUse ||
             std::chrono::steady_clock::now() >= until)
             return reopened;
@@ -330,6 +315,13 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
 {
     if (Refusal refused = FindBackup(request))
         return *refused;
+    // One restore of the database at a time, each with its own working file.
+    shell::RestoreClaim alone(request.database);
+    if (alone.Busy())
+        return Refused(RestoreResult::Busy,
+                       "Another restore of this database is under way (at another desk). Restore again once it has "
+                       "ended.",
+                       request.database);
     shell::RemoveLeftoversBeside(request.database);
 
     // A refused file leaves the database as it is.
@@ -342,11 +334,8 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
         return *refused;
     if (Refusal refused = AskGoOn(goOn))
         return *refused;
-    // After the indexes: the repair looks bills up by their number.
+    // The repairs once the file is in place look bills up by their number.
     if (Refusal refused = AddSpeedIndexes(working))
-        return *refused;
-    std::string flagsRepaired;
-    if (Refusal refused = SetFlagsByTheirRows(working, flagsRepaired))
         return *refused;
     if (Refusal refused = AskGoOn(goOn))
         return *refused;
@@ -367,7 +356,7 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
     if (failed)
         return Reconnected(*failed, settings);
 
-    Reopening reopen = Reopen(settings, request.backup);
+    Reopening reopen = Reopen(settings);
     if (!reopen.why.empty()) {
         // The restored file was checked whole before it went in: a lock held
         // past the wait says nothing against it, and it stays.
@@ -383,7 +372,15 @@ RestoreOutcome RestoreBackup(const RestoreRequest &request, const EditionSetting
     }
     RestoreOutcome restored;
     restored.removedFiles = RemovedFilesMessage(RemoveStaleDistributionFiles(settings), RemovedBy::Restore);
-    restored.flagsRepaired = flagsRepaired;
+    // Each repair a statement of its own, as the data verification makes it: one
+    // refused now is left for the verification.
+    try {
+        restored.flagsRepaired = SetFlagsByTheirRows();
+    } catch (const std::exception &e) {
+        restored.flagsRepaired = "The restored data's bill flags could not all be set by the rows it holds: " +
+                                 FailureReason(e) + "\r\nRun Verify Data to have them set.";
+    }
+    restored.oddValues = OddValuesOfRestoredData(settings);
     restored.reconnected = true;
     restored.title = reopen.title;
     restored.texts = reopen.texts;

@@ -1,7 +1,5 @@
 #include "BackupService.h"
 
-#include "distribution/KeyShapes.h"
-
 #include "ledger/BillNumbers.h"
 #include "ledger/Installation.h"
 #include "ledger/ReceiptNumbers.h"
@@ -112,7 +110,7 @@ std::vector<db::ExpectedTable> ExpectedTables(setup::Edition edition)
     std::vector<db::ExpectedTable> expected;
     for (const setup::TableDef &t : setup::tables()) {
         db::ExpectedTable table{t.name, setup::createTableSql(t, edition), {}, {}, {}, {}};
-        // A backup of an earlier set-up's file: its values are judged by today's rule (ValueProblem).
+        // A backup of an earlier set-up's file: its values are judged by today's rule (ledger/OddValues.h).
         table.earlierColumns = setup::earlierColumnDefinitions(t, edition);
         for (const setup::IndexDef &ix : t.indexes)
             if (ix.unique) {
@@ -189,148 +187,6 @@ std::string CheckSchema(ReadOnlyFile &file, const std::set<std::string> &tables,
             return std::string("The file is the database of another edition (") + setup::filesFor(other).description +
                    ").";
     return "The file is not this edition's database: " + mismatch;
-}
-
-// What a column of each kind must hold beside its CHECK, for its readers: what
-// belongs there (the collector's words) and the range the readers take (a Long
-// is 32-bit, an Integer 16-bit, a rate a finite number, a flag one letter).
-struct KindValues {
-    setup::Kind kind;
-    const char *belongs;
-    const char *range;      // native SQL on the column as ?, empty: any value of the kind
-    const char *outOfRange; // what follows the value when it is out of the range
-};
-constexpr KindValues kKindValues[] = {
-    {setup::Kind::Long, "a whole number", "? between -2147483648 and 2147483647",
-     "outside -2147483648 to 2147483647, the whole numbers the column takes"},
-    {setup::Kind::Integer, "a whole number", "? between -32768 and 32767",
-     "outside -32768 to 32767, the whole numbers the column takes"},
-    {setup::Kind::Currency, "an amount", "", ""},
-    {setup::Kind::Double, "a number", "abs(?) <= 1.7976931348623157e308", "which is not a finite number"},
-    {setup::Kind::YesNo, "0 or 1", "", ""},
-    {setup::Kind::Date, "a date", "", ""},
-    {setup::Kind::Flag, "a flag", "length(?) <= 1", "where a flag of one letter belongs"},
-    {setup::Kind::Text, "a text", "", ""},
-};
-
-const KindValues &ValuesOf(setup::Kind kind)
-{
-    for (const KindValues &k : kKindValues)
-        if (k.kind == kind)
-            return k;
-    return kKindValues[std::size(kKindValues) - 1];
-}
-
-std::string Replaced(std::string text, const std::string &column)
-{
-    for (std::size_t at = text.find('?'); at != std::string::npos; at = text.find('?', at + column.size()))
-        text.replace(at, 1, column);
-    return text;
-}
-
-// A test a column's every value must pass (true or Null, as a CHECK), and what
-// follows the value the collector is shown when one fails it.
-struct ValueTest {
-    std::string sql;
-    std::string wrong;
-};
-
-// The column's CHECK as the set-up creates it, then its kind's range.
-std::vector<ValueTest> ValueTestsOf(const setup::ColumnDef &c)
-{
-    const KindValues &k = ValuesOf(c.kind);
-    std::vector<ValueTest> tests;
-    if (const std::string check = setup::columnCheck(c); !check.empty())
-        tests.push_back({check, std::string("where ") + k.belongs + " belongs"});
-    if (*k.range)
-        tests.push_back({Replaced(k.range, c.name), k.outOfRange});
-    return tests;
-}
-
-// The file's first value that a column's tests refuse, in the edition's tables
-// and columns: a file written with its constraints off (or by a tool that has
-// none) holds what no reader can take. One pass over each table finds the row;
-// its value is then judged test by test. A read-only connection reads a file's
-// schema without its CHECKs, so the file's own constraints cannot do this.
-std::string ValueProblem(ReadOnlyFile &file, setup::Edition edition)
-{
-    for (const setup::TableDef &t : setup::tables()) {
-        std::set<std::string> present;
-        if (!file.Names("select name from pragma_table_info(?)", present, 0, {t.name}))
-            return "table " + t.name + " cannot be read: " + file.Error();
-        std::vector<std::pair<const setup::ColumnDef *, ValueTest>> tests;
-        std::string anyFails;
-        for (const setup::ColumnDef &c : t.columns)
-            if ((c.editions & setup::maskOf(edition)) && present.count(Lower(c.name)))
-                for (ValueTest &test : ValueTestsOf(c)) {
-                    anyFails += (anyFails.empty() ? "" : " or ") + std::string("not (") + test.sql + ")";
-                    tests.emplace_back(&c, std::move(test));
-                }
-        if (tests.empty())
-            continue;
-        std::vector<std::vector<std::string>> row;
-        if (!file.Rows("select rowid from " + t.name + " where " + anyFails + " limit 1", row))
-            return "The file's table " + t.name + " cannot be read: " + file.Error();
-        if (row.empty())
-            continue;
-        const std::string rowid = row[0][0];
-        for (const auto &[c, test] : tests) {
-            std::vector<std::vector<std::string>> shown;
-            const std::string &n = c->name;
-            if (!file.Rows("select case typeof(" + n + ") when 'blob' then 'binary data' when 'text' then "
-                           "'the text ' || quote(substr(" + n + ", 1, 40)) else quote(" + n + ") end from " +
-                               t.name + " where rowid = ?1 and not (" + test.sql + ")",
-                           shown, {rowid}))
-                return "The file's table " + t.name + " cannot be read: " + file.Error();
-            if (!shown.empty())
-                return "The file's column " + t.name + "." + n + " holds " + shown[0][0] + " " + test.wrong +
-                       " (row " + rowid + ").";
-        }
-    }
-    return {};
-}
-
-// The first key of the edition's tables not in its shape, named with its column and row.
-std::string KeyShapeProblem(ReadOnlyFile &file, setup::Edition edition)
-{
-    for (const setup::TableDef &t : setup::tables())
-        for (const setup::ColumnDef &c : setup::columnsFor(t, edition))
-            for (const KeyShape &k : KeyShapes()) {
-                if (Lower(c.name) != Lower(k.column))
-                    continue;
-                std::vector<std::vector<std::string>> row;
-                if (!file.Rows("select rowid, quote(substr(" + c.name + ", 1, 40)) from " + t.name +
-                                   " where not (" + Replaced(k.fits, c.name) + ") limit 1",
-                               row))
-                    return "The file's table " + t.name + " cannot be read: " + file.Error();
-                if (!row.empty())
-                    return "The file's column " + t.name + "." + c.name + " holds the text " + row[0][1] +
-                           " where " + k.shape + " (row " + row[0][0] + ").";
-            }
-    return {};
-}
-
-// A receipt standing (not voided) whose Refund is not what its refund rows add
-// up to: the refund distribution and the refund report go by the rows, the
-// receipt's totals by its Refund. A void takes the rows away and keeps the
-// receipt's Refund, so a voided receipt is in order without them.
-std::string RefundProblem(ReadOnlyFile &file)
-{
-    std::vector<std::vector<std::string>> row;
-    // A receipt without its number is named apart (ledger/UnplacedRows.h): no refund row can be told to be its.
-    if (!file.Rows("select r.Recnum from TCReceipt r where trim(coalesce(r.Recnum, '')) <> '' and not exists "
-                   "(select 1 from TCVoidReceipt v where "
-                   "v.Recnum = r.Recnum) and coalesce(r.Refund, 0) < coalesce((select sum(coalesce(f.Refund, 0)) "
-                   "from TCRefund f where f.RecNum = r.Recnum), 0) limit 1",
-                   row))
-        return "The file's receipts or refunds cannot be read: " + file.Error();
-    if (row.empty())
-        return {};
-    // Rows that make up less than the Refund are a rest not yet given out (the program
-    // ended while the refund was applied): the start offers it again, so that file is taken.
-    return "The file's receipt " + row[0][0] +
-           " has refund rows (TCRefund) that give out more than its Refund: the money refunded would be "
-           "counted otherwise by the receipt and by the refunds.";
 }
 
 std::string MissingNeededRow(ReadOnlyFile &file, const EditionSettings &settings)
@@ -445,18 +301,23 @@ std::string CheckRestorable(const std::string &path, const EditionSettings &sett
             return "The file is not an SQLite database: " + file.Error();
         if (std::string damage = file.Damage(); !damage.empty())
             return "The file is damaged: " + damage;
+    }
+    return CannotBeWorkedOn(path, settings);
+}
+
+std::string CannotBeWorkedOn(const std::string &path, const EditionSettings &settings)
+{
+    {
+        ReadOnlyFile file(path);
+        std::set<std::string> tables;
+        if (!file.Error().empty() || !file.Names("select name from sqlite_master where type = 'table'", tables))
+            return "The file is not an SQLite database: " + file.Error();
         if (std::string schema = CheckSchema(file, tables, settings); !schema.empty())
             return schema;
-        // The needed values first, in their readers' words; then every other
-        // column (CheckSchema knows the edition).
+        // The needed values, in their readers' words. Any other value the
+        // programs would not write is named once the file is in place (OddValues).
         if (std::string missing = MissingNeededRow(file, settings); !missing.empty())
             return missing;
-        if (std::string value = ValueProblem(file, *setup::editionFromCode(settings.Code)); !value.empty())
-            return value;
-        if (std::string key = KeyShapeProblem(file, *setup::editionFromCode(settings.Code)); !key.empty())
-            return key;
-        if (std::string refund = RefundProblem(file); !refund.empty())
-            return refund;
     }
     try {
         db::Connection candidate;

@@ -11,6 +11,8 @@
 #include "distribution/frmRestoreData.h"
 #include "distribution/BatchFiles.h"
 #include "ledger/BatchStamps.h"
+#include "ledger/KeyShapes.h"
+#include "ledger/OddValues.h"
 #include "ledger/Refunds.h"
 #include "ledger/ShellStartup.h"
 
@@ -932,37 +934,133 @@ bool FullAt(shell::detail::FileStep step, const fs::path &target)
     return step == shell::detail::FileStep::Write && target.string() == gFullAt;
 }
 
+// The restore's own working file, whatever its name.
+bool FullAtTheWorkingFile(shell::detail::FileStep step, const fs::path &target)
+{
+    return step == shell::detail::FileStep::Write && shell::IsRestoringFileOf(gFullAt, target.filename().string());
+}
+
+std::vector<std::string> RestoringFilesIn(const std::string &folder, const std::string &database)
+{
+    std::vector<std::string> found;
+    for (const auto &f : fs::directory_iterator(folder))
+        if (shell::IsRestoringFileOf(database, f.path().filename().string()) ||
+            f.path() == shell::RestoringName(database))
+            found.push_back(f.path().filename().string());
+    return found;
+}
+
 } // namespace
 
-// Each step of the restore that writes a file, the disk full as it writes:
-// the refusal names the step and its file and says what to do, and the
-// database is as it was.
+// Two desks restoring the one database at once: each restore has its own
+// working file, the second is refused while the first runs, and each is told
+// what its own restore did; the data in place is the first desk's backup.
+TEST_F(BackupRestoreTest, TwoRestoresAtOnceEachHaveTheirOwnWorkingFileAndOneWaitsItsTurn)
+{
+    SetMarker("DESK A");
+    BackUp();
+    fs::rename(Folder() + "/Taxcoll-R.bkp", Folder() + "/A.bkp");
+    SetMarker("DESK B");
+    BackUp();
+    fs::rename(Folder() + "/Taxcoll-R.bkp", Folder() + "/B.bkp");
+    SetMarker("CURRENT");
+    const vb::Date now = vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, 7);
+    std::vector<std::string> workingSeen;
+    RestoreOutcome second;
+    bool asked = false;
+    const RestoreOutcome first = RestoreBackup(
+        {db.path(), Folder() + "/A.bkp", now}, ProgramEdition(), {}, [&] {
+            if (!asked) {
+                asked = true;
+                workingSeen = RestoringFilesIn(Folder(), db.path());
+                second = RestoreBackup({db.path(), Folder() + "/B.bkp", now}, ProgramEdition(), {}, {});
+            }
+            return true;
+        });
+    EXPECT_EQ(int(first.result), int(RestoreResult::Restored)) << first.reason;
+    EXPECT_EQ(int(second.result), int(RestoreResult::Busy)) << second.reason;
+    // The claim of the restore under way and its own working file.
+    ASSERT_EQ(workingSeen.size(), 2u) << ::testing::PrintToString(workingSeen);
+    EXPECT_EQ(Marker(), "DESK A");
+    EXPECT_TRUE(RestoringFilesIn(Folder(), db.path()).empty());
+    // Once the first has ended, the second desk's restore goes through.
+    const RestoreOutcome again = RestoreBackup({db.path(), Folder() + "/B.bkp", now}, ProgramEdition(), {}, {});
+    EXPECT_EQ(int(again.result), int(RestoreResult::Restored)) << again.reason;
+    EXPECT_EQ(Marker(), "DESK B");
+}
+
+// A restore's working file is its own: another program's start leaves a live
+// one, and clears one whose restore died.
+TEST_F(BackupRestoreTest, AStartLeavesALiveRestoresWorkingFileAndClearsADeadOnes)
+{
+    {
+        shell::RestoringFile live(db.path());
+        ASSERT_TRUE(fs::exists(live.Path()));
+        shell::RemoveLeftoversBeside(db.path());
+        EXPECT_TRUE(fs::exists(live.Path()));
+    }
+    const fs::path dead = Folder() + "/" + shell::RestoringName(db.path()).filename().string() + "-Ab12Cd";
+    std::ofstream(dead) << "SQLite format 3";
+    std::ofstream(dead.string() + "-journal") << "x";
+    shell::RemoveLeftoversBeside(db.path());
+    shell::RemoveLeftoversBeside(db.path());
+    EXPECT_TRUE(RestoringFilesIn(Folder(), db.path()).empty())
+        << ::testing::PrintToString(RestoringFilesIn(Folder(), db.path()));
+}
+
+// A live file the programs work on but a restore would refuse (its receipt
+// counter is blank): the backup is made, and says so when it is made, naming
+// the table, so that the office can mend it and back up again.
+TEST_F(BackupRestoreTest, ABackupARestoreWouldRefuseSaysSoWhenItIsMade)
+{
+    gcnWritable.Execute("Update TCReceiptNum set ReceiptNum = Null");
+    frmBackupData &backup = Instance<frmBackupData>();
+    backup.Show();
+    AnyMessages any;
+    driver.Click(backup.cmdBackup);
+    ASSERT_EQ(any.messages.size(), 1u);
+    EXPECT_EQ(any.messages[0].prompt.rfind("Your data has been backed up, but a restore would not take this backup "
+                                           "back as it stands:\r\nThe receipt counter (TCReceiptNum)",
+                                           0),
+              0u)
+        << any.messages[0].prompt;
+    EXPECT_EQ(any.messages[0].style, vbOKOnly | vbExclamation);
+    EXPECT_TRUE(fs::exists(Folder() + "/Taxcoll-R.bkp"));
+}
+
 TEST_F(BackupRestoreTest, EachStepOfTheRestoreThatMeetsAFullDiskNamesItsFile)
 {
     SetMarker("IN THE BACKUP");
     BackUp();
     SetMarker("CURRENT");
     const std::string safety = Folder() + "/Taxcoll 2019-12-01 09-05-07 AM.tmp";
-    const std::string working = shell::RestoringName(db.path()).string();
-    const std::pair<std::string, std::string> steps[] = {
-        {working, "The backup could not be copied to " + working + " beside the database; nothing was restored."},
-        {safety, "The safety copy " + safety + " could not be made; nothing was restored."},
-        {db.path(), "The backup could not be copied over the database " + db.path() + "; nothing was restored."},
+    const std::string working = Folder() + "/" + shell::RestoringName(db.path()).filename().string() + "-";
+    const struct {
+        std::string at; // empty: the working file
+        std::string said, then;
+    } steps[] = {
+        {"", "The backup could not be copied to " + working, " beside the database; nothing was restored."},
+        {safety, "The safety copy " + safety + " could not be made; nothing was restored.", ""},
+        {db.path(), "The backup could not be copied over the database " + db.path() + "; nothing was restored.", ""},
     };
-    for (const auto &[file, said] : steps) {
-        SCOPED_TRACE(file);
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.said);
         frmRestoreData &form = Instance<frmRestoreData>();
         form.Show();
-        ExpectRestoreQuestion(vbYes);
-        dialogs.ExpectMessage({said + "\r\n" + kDiskFull, kRestoreTitle, vbOKOnly | vbCritical});
-        gFullAt = file;
-        shell::detail::fileHook = FullAt;
+        AnyMessages any;
+        gFullAt = step.at.empty() ? db.path() : step.at;
+        shell::detail::fileHook = step.at.empty() ? FullAtTheWorkingFile : FullAt;
         driver.Click(form.cmdRestore);
         shell::detail::fileHook = nullptr;
-        dialogs.Verify();
+        ASSERT_EQ(any.messages.size(), 2u);
+        const std::string &told = any.messages[1].prompt;
+        EXPECT_EQ(told.rfind(step.said, 0), 0u) << told;
+        EXPECT_NE(told.find(step.then + "\r\n" + kDiskFull), std::string::npos) << told;
+        EXPECT_EQ(any.messages[1].style, vbOKOnly | vbCritical);
         ASSERT_TRUE(gcnWritable.IsOpen());
         EXPECT_EQ(Marker(), "CURRENT");
-        EXPECT_FALSE(fs::exists(working));
+        EXPECT_TRUE(RestoringFilesIn(Folder(), db.path()).empty())
+            << ::testing::PrintToString(RestoringFilesIn(Folder(), db.path()));
         App().Reset();
         main.Show();
     }
@@ -1077,10 +1175,20 @@ protected:
 
 } // namespace
 
-// A backup another tool wrote with the constraints off, holding a tolerance or a
-// receipt counter no payment can use: the window says which table and column
-// hold what, and the live file is left byte for byte as it was.
-TEST_P(RestoreValueTest, ABackupHoldingAValueNoReaderCanUseIsRefusedByColumn)
+// The one message a restore said that holds `part`; empty when none does.
+std::string Told(const AnyMessages &any, const std::string &part)
+{
+    for (const auto &m : any.messages)
+        if (m.prompt.find(part) != std::string::npos)
+            return m.prompt;
+    return {};
+}
+
+// A backup another tool wrote with the constraints off. A receipt counter no
+// payment can number by is a value the programs cannot work on: refused, naming
+// it, the live file left byte for byte as it was. A tolerance or a rate that is
+// no number is restored, and named as Verify Data names it.
+TEST_P(RestoreValueTest, ABackupHoldingAValueNoReaderCanUseIsRefusedOrRestoredNamingItsColumn)
 {
     const std::string millfileRow = fixtures::FirstValue(
         db.path(), "select m.rowid from Millfile m join tbl_District d on m.District = d.District and m.Ward = d.Ward");
@@ -1089,43 +1197,49 @@ TEST_P(RestoreValueTest, ABackupHoldingAValueNoReaderCanUseIsRefusedByColumn)
     const struct {
         const char *name;
         std::string sql, reason;
+        bool refused;
     } cases[] = {
-        {"TOLERANCE.BKP",
-         off + "update Millfile set Tolerance = 'abc' where rowid = " + millfileRow,
-         "The file's column Millfile.Tolerance holds the text 'abc' where an amount belongs (row " + millfileRow +
-             ")."},
+        {"TOLERANCE.BKP", off + "update Millfile set Tolerance = 'abc' where rowid = " + millfileRow,
+         "Millfile.Tolerance holds the text 'abc' where an amount belongs (row " + millfileRow + ").", false},
         {"FRACTION.BKP", off + "update TCReceiptNum set ReceiptNum = 12.5",
-         "The receipt counter (TCReceiptNum) is not a whole number."},
+         "The receipt counter (TCReceiptNum) is not a whole number.", true},
         {"LETTER.BKP", off + "update TCReceiptNum set ReceiptNum = 'x'",
-         "The receipt counter (TCReceiptNum) is not a whole number."},
+         "The receipt counter (TCReceiptNum) is not a whole number.", true},
         {"RATE.BKP", off + "update Millfile set SMR = 'high' where rowid = " + millfileRow,
-         "The file's column Millfile.SMR holds the text 'high' where a number belongs (row " + millfileRow + ")."},
+         "Millfile.SMR holds the text 'high' where a number belongs (row " + millfileRow + ").", false},
     };
     for (const auto &c : cases) {
         fs::copy_file(db.path(), Folder() + "/" + c.name);
         fixtures::Native(Folder() + "/" + c.name, c.sql);
     }
-    const std::string live = Bytes(db.path());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         frmRestoreData &form = Instance<frmRestoreData>();
         form.Show();
         form.txtFileName.SetText(c.name);
-        AnyMessages any; // Yes to the question, then the refusal
+        const std::string before = Bytes(db.path());
+        AnyMessages any; // Yes to the question, then what came of it
         driver.Click(form.cmdRestore);
-        ASSERT_EQ(any.messages.size(), 2u);
-        EXPECT_EQ(any.messages[1].prompt, kNotValid + ("\r\n" + c.reason));
-        EXPECT_EQ(any.messages[1].style, vbOKOnly | vbCritical);
+        ASSERT_GE(any.messages.size(), 2u);
         ASSERT_TRUE(gcnWritable.IsOpen());
-        EXPECT_TRUE(Bytes(db.path()) == live) << "the live file changed";
+        if (c.refused) {
+            ASSERT_EQ(any.messages.size(), 2u);
+            EXPECT_EQ(any.messages[1].prompt, kNotValid + ("\r\n" + c.reason));
+            EXPECT_EQ(any.messages[1].style, vbOKOnly | vbCritical);
+            EXPECT_TRUE(Bytes(db.path()) == before) << "the live file changed";
+        } else {
+            EXPECT_EQ(any.messages[1].prompt, kRestored);
+            EXPECT_NE(Told(any, c.reason), "") << ::testing::PrintToString(any.messages.back().prompt);
+        }
     }
 }
 
 // Keys the programs would never find a row by, and a receipt whose Refund its
-// refund rows do not make: the window names the column (or the receipt), and
-// the live file stays as it was. Every key of the class, each in every table of
-// the edition that holds it, is tried on its first row.
-TEST_P(RestoreValueTest, ABackupHoldingAKeyOutOfShapeOrARefundItsRowsDoNotMakeIsRefusedNamingIt)
+// refund rows do not make: the backup is restored as it is, and the office is
+// told each by its column and row (or its receipt), as Verify Data names them.
+// Every key of the class, each in every table of the edition that holds it, is
+// tried on its first row.
+TEST_P(RestoreValueTest, ABackupHoldingAKeyOutOfShapeOrARefundItsRowsDoNotMakeIsRestoredNamingIt)
 {
     const setup::Edition edition = *setup::editionFromCode(EditionSettingsFor(GetParam()).Code);
     const std::string off = "PRAGMA ignore_check_constraints = 1; ";
@@ -1162,8 +1276,8 @@ TEST_P(RestoreValueTest, ABackupHoldingAKeyOutOfShapeOrARefundItsRowsDoNotMakeIs
             const std::string shown = fixtures::FirstValue(
                 db.path(), "select quote(" + key->second.first + ") from " + t.name + " where rowid = " + rowid);
             cases.push_back({name, off + update,
-                             "The file's column " + t.name + "." + c.name + " holds the text " + shown + " where " +
-                                 key->second.second + " (row " + rowid + ")."});
+                             t.name + "." + c.name + " holds the text " + shown + " where " + key->second.second +
+                                 " (row " + rowid + ")."});
         }
     // Each key of the class was tried somewhere (the interims' bill numbers only where they are kept).
     for (const char *key : {"billno", "state", "recnum"})
@@ -1173,13 +1287,12 @@ TEST_P(RestoreValueTest, ABackupHoldingAKeyOutOfShapeOrARefundItsRowsDoNotMakeIs
                      "('100001', '" + bill + "', 0, '201903059999', 10000, 'F', '      ');"
                      "insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Refund, DisbNum) "
                      "values ('100001', '" + bill + "', 0, '201903059999', 1, 20000, 0)",
-                     "The file's receipt 201903059999 has refund rows (TCRefund) that give out more than its "
-                     "Refund: the money refunded would be counted otherwise by the receipt and by the refunds."});
+                     "The refund of Receipt # 201903059999 for Bill # " + vb::Trim(bill) +
+                         " is $1.00, but its refund rows give out $2.00."});
     for (const Case &c : cases) {
         fs::copy_file(db.path(), Folder() + "/" + c.name);
         fixtures::Native(Folder() + "/" + c.name, c.sql);
     }
-    const std::string live = Bytes(db.path());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         frmRestoreData &form = Instance<frmRestoreData>();
@@ -1187,10 +1300,10 @@ TEST_P(RestoreValueTest, ABackupHoldingAKeyOutOfShapeOrARefundItsRowsDoNotMakeIs
         form.txtFileName.SetText(c.name);
         AnyMessages any;
         driver.Click(form.cmdRestore);
-        ASSERT_EQ(any.messages.size(), 2u);
-        EXPECT_EQ(any.messages[1].prompt, kNotValid + ("\r\n" + c.reason));
+        ASSERT_GE(any.messages.size(), 2u);
+        EXPECT_EQ(any.messages[1].prompt, kRestored);
+        EXPECT_NE(Told(any, c.reason), "") << c.reason << "\n" << any.messages.back().prompt;
         ASSERT_TRUE(gcnWritable.IsOpen());
-        EXPECT_TRUE(Bytes(db.path()) == live) << "the live file changed";
     }
 }
 
@@ -1305,6 +1418,161 @@ TEST_P(RestoreValueTest, ABackupHoldingARefundNotYetAllGivenOutIsRestoredWithIts
     ASSERT_EQ(owed.size(), 1u);
     EXPECT_EQ(owed[0].RecNum, "201903058888");
     EXPECT_EQ(owed[0].Left(), vb::Currency::fromCents(300)); // stored as ten-thousandths
+}
+
+namespace {
+
+// Whether SQLite's own statement runs on the file with its constraints on:
+// false when the file's rules refuse it.
+bool Admitted(const std::string &path, const std::string &sql)
+{
+    sqlite3 *raw = nullptr;
+    bool ran = false;
+    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        ran = sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(raw);
+    return ran;
+}
+
+// The file's date columns made as an earlier set-up made them: any text that
+// begins with a day's digits.
+void WithTheEarlierSetUpsDateChecks(const std::string &path, setup::Edition edition)
+{
+    std::string script = "PRAGMA writable_schema = ON;";
+    for (const setup::TableDef &t : setup::tables()) {
+        const std::vector<std::string> earlier = setup::earlierColumnDefinitions(t, edition);
+        std::size_t at = 0;
+        for (const setup::ColumnDef &c : setup::columnsFor(t, edition)) {
+            if (c.kind != setup::Kind::Date)
+                continue;
+            const std::string now = c.name + " DATETIME CHECK (" + db::storedDateCheck(c.name) + ")";
+            script += "update sqlite_master set sql = replace(sql, '" + vb::Replace(now, "'", "''") + "', '" +
+                      vb::Replace(earlier[at++], "'", "''") + "') where type = 'table' and name = '" + t.name + "';";
+        }
+    }
+    const int version = std::stoi(fixtures::FirstValue(path, "PRAGMA schema_version"));
+    fixtures::Native(path, script + "PRAGMA schema_version = " + std::to_string(version + 1) +
+                               "; PRAGMA writable_schema = OFF;");
+}
+
+// A value of each class a column's kind admits that the programs would not
+// write, as an SQL literal; empty: none of the class for the column.
+std::string OddValueFor(const setup::ColumnDef &c, const std::string &kindOfValue)
+{
+    if (kindOfValue == "Null")
+        return "NULL";
+    if (kindOfValue == "earlier set-up's date")
+        return c.kind == setup::Kind::Date ? "'2019-02-29'" : "";
+    if (kindOfValue == "earlier set-up's date and more")
+        return c.kind == setup::Kind::Date ? "'2019-07-17x'" : "";
+    if (kindOfValue == "earlier set-up's typed date")
+        return c.kind == setup::Kind::Date ? "'2019-07-17 2:30 PM'" : "";
+    // Out of its shape or range.
+    for (const ledger::KeyShape &k : ledger::KeyShapes())
+        if (db::lowerAscii(c.name) == db::lowerAscii(k.column))
+            for (const char *v : {"7", "ONT", "2019"})
+                if (!k.Fits(v))
+                    return std::string("'") + v + "'";
+    switch (c.kind) {
+    case setup::Kind::Text: return "'" + std::string(std::size_t(c.width + 3), 'W') + "'";
+    case setup::Kind::Flag: return "'ONT'";
+    case setup::Kind::Long: return "3000000000";
+    case setup::Kind::Integer: return "70000";
+    case setup::Kind::Currency: return "9223372036854775807";
+    case setup::Kind::Double: return "1e308";
+    case setup::Kind::YesNo: return "2";
+    case setup::Kind::Date: return "'2019-02-30'";
+    }
+    return {};
+}
+
+} // namespace
+
+// Every value a live file of the edition can hold that the programs would not
+// write: for each table that holds rows, each class of value (enumerated from
+// the schema's kinds and keys, and the earlier set-up's date checks) written
+// into its first row where the file's own rules take it, and a receipt whose
+// refund rows give out more than its Refund. Each is backed up as the office
+// backs up; what the backup says it made, the restore takes, and a value the
+// odd-value judge names is named to the office after the restore.
+TEST_P(RestoreValueTest, EveryBackupOfAFileTheProgramsWorkOnIsRestored)
+{
+    const setup::Edition edition = *setup::editionFromCode(EditionSettingsFor(GetParam()).Code);
+    const std::string pristine = Folder() + "/PRISTINE.mdb";
+    gcnWritable.Close();
+    fs::copy_file(db.path(), pristine);
+    const vb::Date now = vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, 7);
+    const std::string bill = fixtures::FirstValue(db.path(), "select BillNo from TCMaster order by BillNo limit 1");
+    struct Case {
+        std::string name;
+        std::vector<std::string> sql; // each statement on its own: one the file refuses is left out
+        bool earlier = false;
+    };
+    std::vector<Case> cases;
+    // Tables the fixture leaves empty have no row to hold a value: left out.
+    for (const char *kindOfValue : {"Null", "out of shape or range", "earlier set-up's date",
+                                    "earlier set-up's date and more", "earlier set-up's typed date"})
+        for (const setup::TableDef &t : setup::tables()) {
+            const std::string rowid = fixtures::FirstValue(db.path(), "select min(rowid) from " + t.name);
+            if (rowid.empty())
+                continue;
+            Case c{t.name + " " + kindOfValue, {}, std::string(kindOfValue).rfind("earlier", 0) == 0};
+            for (const setup::ColumnDef &col : setup::columnsFor(t, edition))
+                if (const std::string v = OddValueFor(col, kindOfValue); !v.empty())
+                    c.sql.push_back("update " + t.name + " set " + col.name + " = " + v + " where rowid = " + rowid);
+            cases.push_back(c);
+        }
+    cases.push_back({"refund rows beyond the receipt's Refund",
+                     {"insert into TCReceipt (Control, BillNo, AdjNo, Recnum, Refund, PayFlag, DisbNum) values "
+                      "('100001', '" + bill + "', 0, '201903059999', 10000, 'F', '      ')",
+                      "insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Refund, DisbNum) values "
+                      "('100001', '" + bill + "', 0, '201903059999', 1, 20000, 0)"}});
+    int written = 0, saidWhenMade = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::copy_file(pristine, db.path(), fs::copy_options::overwrite_existing);
+        if (c.earlier)
+            WithTheEarlierSetUpsDateChecks(db.path(), edition);
+        for (const std::string &sql : c.sql)
+            if (Admitted(db.path(), sql))
+                ++written;
+        gcnWritable.Open(db.connectionString());
+        const distribution::BackupOutcome made =
+            distribution::BackUp({db.path(), "CASE.bkp", Folder(), {}, {"itself", "beside"}}, ProgramEdition(), {});
+        ASSERT_EQ(int(made.result), int(distribution::BackupResult::Made)) << made.reason;
+        const RestoreOutcome restored =
+            RestoreBackup({db.path(), Folder() + "/CASE.bkp", now}, ProgramEdition(), {}, {});
+        if (made.notRestorable.empty()) {
+            EXPECT_EQ(int(restored.result), int(RestoreResult::Restored)) << restored.reason;
+        } else {
+            // Said when the backup was made, in the words the restore refuses it in.
+            ++saidWhenMade;
+            EXPECT_EQ(int(restored.result), int(RestoreResult::NotValid));
+            EXPECT_EQ(restored.reason, made.notRestorable);
+        }
+        // What the judge finds in the data put in place (its flags set by their
+        // rows) is what the office is told of.
+        if (restored.result == RestoreResult::Restored) {
+            const ledger::OddValuesFound odd = ledger::OddValuesIn(db.path(), EditionSettingsFor(GetParam()).Code);
+            EXPECT_EQ(odd.values.empty() && c.name.rfind("refund", 0) != 0, restored.oddValues.empty())
+                << restored.oddValues;
+            for (std::size_t i = 0; i < odd.values.size() && i < 20; ++i)
+                EXPECT_NE(restored.oddValues.find(odd.values[i].Sentence()), std::string::npos)
+                    << odd.values[i].Sentence() << "\n" << restored.oddValues;
+        }
+        if (c.name.rfind("refund", 0) == 0) {
+            EXPECT_NE(restored.oddValues.find("The refund of Receipt # 201903059999 for Bill # " + vb::Trim(bill)),
+                      std::string::npos)
+                << restored.oddValues;
+        }
+        gcnWritable.Close();
+        fs::remove(Folder() + "/CASE.bkp");
+    }
+    EXPECT_GT(written, 0);
+    // A counter stored as Null is one: the backup says so as it is made.
+    EXPECT_GT(saidWhenMade, 0);
+    fs::copy_file(pristine, db.path(), fs::copy_options::overwrite_existing);
+    gcnWritable.Open(db.connectionString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, RestoreValueTest,

@@ -1,4 +1,5 @@
 #include "distribution/backup/BackupService.h"
+#include "ledger/OddValues.h"
 #include "ledger/ShellStartup.h"
 
 #include "DatabaseFileCheck.h"
@@ -156,6 +157,15 @@ protected:
         std::filesystem::copy_file(pristine.path(), scratch, std::filesystem::copy_options::overwrite_existing);
         Native(scratch, sql, first, second);
         return scratch;
+    }
+    // What the one judge of odd values names in the file, a sentence a line.
+    std::string OddSentences(const std::string &file) const
+    {
+        const ledger::OddValuesFound odd = ledger::OddValuesIn(file, settings.Code);
+        std::string said = odd.unreadable;
+        for (const ledger::OddValue &v : odd.values)
+            said += (said.empty() ? "" : "\n") + v.Sentence();
+        return said;
     }
 
     fixtures::TempDatabase pristine;
@@ -435,8 +445,10 @@ TEST_P(EditionFileTest, RefusesAValueNoReaderOfItsColumnCanUse)
                 const std::string file =
                     Changed(off + "insert into " + t.name + " (" + c.name + ") values (" + shape.literal + ")");
                 const std::string row = fixtures::FirstValue(file, "select max(rowid) from " + t.name);
-                EXPECT_EQ(CheckRestorable(file, settings), "The file's column " + t.name + "." + c.name + " holds " +
-                                                               shape.shown + " " + wrong + " (row " + row + ").");
+                // Restored, and named by the one judge.
+                EXPECT_EQ(CheckRestorable(file, settings), "");
+                EXPECT_EQ(OddSentences(file), t.name + "." + c.name + " holds " + shape.shown + " " + wrong +
+                                                  " (row " + row + ").");
             }
             for (const char *literal : k->taken)
                 takenEverywhere[c.kind] +=
@@ -444,13 +456,15 @@ TEST_P(EditionFileTest, RefusesAValueNoReaderOfItsColumnCanUse)
         }
     for (const KindShapes &k : kShapes) {
         EXPECT_GT(seen[k.kind], 0) << "no column of a kind that has shapes";
-        EXPECT_EQ(CheckRestorable(Changed(takenEverywhere[k.kind]), settings), "") << takenEverywhere[k.kind];
+        const std::string file = Changed(takenEverywhere[k.kind]);
+        EXPECT_EQ(CheckRestorable(file, settings), "") << takenEverywhere[k.kind];
+        EXPECT_EQ(OddSentences(file), "") << takenEverywhere[k.kind];
     }
 }
 
 // The values the issue found restored as good, in the rows their readers read:
 // the installation's tolerance and the receipt counter.
-TEST_P(EditionFileTest, RefusesTheToleranceAndTheCounterAPaymentCannotUse)
+TEST_P(EditionFileTest, RefusesTheCounterAPaymentCannotUseAndNamesTheTolerance)
 {
     const std::string district = fixtures::FirstValue(pristine.path(), "select District from tbl_District");
     const std::string ward = fixtures::FirstValue(pristine.path(), "select Ward from tbl_District");
@@ -458,20 +472,22 @@ TEST_P(EditionFileTest, RefusesTheToleranceAndTheCounterAPaymentCannotUse)
         pristine.path(), "select rowid from Millfile where District = '" + district + "' and Ward = '" + ward + "'");
     const std::string off = "PRAGMA ignore_check_constraints = 1; ";
     const struct {
-        std::string sql, reason;
+        std::string sql, refused, named;
     } cases[] = {
-        {off + "update Millfile set Tolerance = 'abc' where District = ?1 and Ward = ?2",
-         "The file's column Millfile.Tolerance holds the text 'abc' where an amount belongs (row " + millfileRow +
-             ")."},
-        {off + "update TCReceiptNum set ReceiptNum = 12.5", "The receipt counter (TCReceiptNum) is not a whole number."},
-        {off + "update TCReceiptNum set ReceiptNum = 'x'", "The receipt counter (TCReceiptNum) is not a whole number."},
-        // A second row no reader counts from is judged as a column.
-        {off + "insert into TCReceiptNum (ReceiptNum) values ('x')",
-         "The file's column TCReceiptNum.ReceiptNum holds the text 'x' where a whole number belongs (row 2)."},
+        {off + "update Millfile set Tolerance = 'abc' where District = ?1 and Ward = ?2", "",
+         "Millfile.Tolerance holds the text 'abc' where an amount belongs (row " + millfileRow + ")."},
+        {off + "update TCReceiptNum set ReceiptNum = 12.5", "The receipt counter (TCReceiptNum) is not a whole number.",
+         "TCReceiptNum.ReceiptNum holds 12.5 where a whole number belongs (row 1)."},
+        {off + "update TCReceiptNum set ReceiptNum = 'x'", "The receipt counter (TCReceiptNum) is not a whole number.",
+         "TCReceiptNum.ReceiptNum holds the text 'x' where a whole number belongs (row 1)."},
+        // A second row no reader counts from is only named.
+        {off + "insert into TCReceiptNum (ReceiptNum) values ('x')", "",
+         "TCReceiptNum.ReceiptNum holds the text 'x' where a whole number belongs (row 2)."},
     };
     for (const auto &c : cases) {
         const std::string file = Changed(c.sql, district, ward);
-        EXPECT_EQ(CheckRestorable(file, settings), c.reason) << c.sql;
+        EXPECT_EQ(CheckRestorable(file, settings), c.refused) << c.sql;
+        EXPECT_EQ(OddSentences(file), c.named) << c.sql;
     }
 }
 

@@ -334,9 +334,10 @@ TEST_F(OfficeSizeTexts, AReaderHoldingTheFileLeavesNoCopyAtAnyStart)
     EXPECT_EQ(CopiesBeside(db.folder()).size(), 1u);
 }
 
-// A restore of a backup holding such text, and another: the backup itself
-// is the file as it was, so no copy is made; the restored file's texts are one.
-TEST_F(OfficeSizeTexts, RepeatedRestoresOfSuchABackupMakeNoCopies)
+// A restore of a backup holding such text, and another: each keeps the file as
+// it was under a name of its own, which the next backup (offered under the
+// backup's own name) does not take; the restored file's texts are one.
+TEST_F(OfficeSizeTexts, EachRestoreOfSuchABackupKeepsTheFileAsItWasUnderANameOfItsOwn)
 {
     const fs::path backup = fs::path(db.folder()) / "Taxcoll-R.bkp";
     fs::copy_file(NamesFile(), backup);
@@ -349,8 +350,9 @@ TEST_F(OfficeSizeTexts, RepeatedRestoresOfSuchABackupMakeNoCopies)
             {db.path(), backup, vb::Date::fromYMDHMS(2019, 12, 1, 9, 5, k)}, core::ProgramEdition(), {}, {});
         ASSERT_EQ(int(restored.result), int(distribution::RestoreResult::Restored)) << restored.reason;
         EXPECT_EQ(restored.texts.result, TextConversion::Result::Converted) << restored.texts.why;
-        EXPECT_EQ(restored.texts.keptAs, backup);
-        EXPECT_TRUE(CopiesBeside(db.folder()).empty());
+        EXPECT_NE(restored.texts.keptAs, backup);
+        EXPECT_EQ(SingleByteValues(restored.texts.keptAs.string()), stored);
+        EXPECT_EQ(CopiesBeside(db.folder()).size(), std::size_t(k + 1));
     }
     gcnWritable.Close();
     EXPECT_EQ(SingleByteValues(db.path()), 0);

@@ -217,18 +217,22 @@ TEST_F(VerifyTest, KeysOutOfTheShapeTheProgramsLookThemUpByAreNamed)
                         {ControlOf("    1")});
     Flags("    1", " ", "A", " ");
     const std::string before = fixtures::ContentsOf(db.path());
-    dialogs.ExpectMessage({"3 keys are not in the shape the programs look it up by (a bill number without its "
-                           "padding, a state of more than two letters). They are listed on the report. Call Support.",
+    dialogs.ExpectMessage({"3 values are not as the programs write them (a bill number without its padding, a "
+                           "state of more than two letters, a date that is no date). They are listed on the report. "
+                           "Call Support.",
                            App().Title(), vbOKOnly});
     dialogs.ExpectMessage(Found(3));
     Run();
     dialogs.Verify();
     const std::vector<std::string> printed = Printed();
-    for (const char *line :
-         {"TCMaster.BillNo holds '3' where a bill number right-justified to 5 characters belongs, as the programs "
-          "look it up.",
-          "TCMaster.State holds 'PENNSYLVANIA' where a state of two letters belongs, as the list of states holds it.",
-          "TCAddress.State holds 'P A' where a state of two letters belongs, as the list of states holds it."})
+    auto row = [&](const std::string &where) { return fixtures::FirstValue(db.path(), "select rowid from " + where); };
+    for (const std::string &line :
+         {"TCMaster.BillNo holds the text '3' where a bill number right-justified to 5 characters belongs, as the "
+          "programs look it up (row " + row("TCMaster where BillNo = '3'") + ").",
+          "TCMaster.State holds the text 'PENNSYLVANIA' where a state of two letters belongs, as the list of states "
+          "holds it (row " + row("TCMaster where BillNo = '    2'") + ").",
+          "TCAddress.State holds the text 'P A' where a state of two letters belongs, as the list of states holds it "
+          "(row " + row("TCAddress where State = 'P A'") + ")."})
         EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end())
             << line << " not among:\n" << ::testing::PrintToString(printed);
     EXPECT_TRUE(fixtures::ContentsOf(db.path()) == before) << "the run changed the records";

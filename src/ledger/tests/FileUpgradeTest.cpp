@@ -257,6 +257,59 @@ TEST_F(SingleByteConversion, OnlyRefusedValuesLeaveTheFileUncopiedAndMarked)
     EXPECT_FALSE(MakeTextOne(gcnWritable).looked);
 }
 
+// The rewrite steps over the rows there are, whatever their rowids: a row far
+// from the others (set so by another tool, or by SQLite once the largest rowid
+// was used) is rewritten like its neighbours, and the start costs by the rows.
+TEST_F(SingleByteConversion, RowsAtFarRowidsAreRewrittenAtTheCostOfTheRows)
+{
+    const long long far[] = {1, 1LL << 40, -(1LL << 40), 9223372036854775807LL};
+    // Rowid 1 is the fixture's first bill; the others come as copies of its second.
+    std::string sql = "Update TCMaster set Name = cast(X'4D55D14F5A' as text) where rowid = 1;";
+    for (int i = 1; i < int(std::size(far)); ++i) {
+        const std::string bill = "'   F" + std::to_string(i) + "'";
+        sql += "Create temp table c as select * from TCMaster where rowid = 2;"
+               "Update c set BillNo = " + bill + ", Name = cast(X'4D55D14F5A' as text);"
+               "Insert into TCMaster select * from c; Drop table c;"
+               "Update TCMaster set rowid = " + std::to_string(far[i]) + " where BillNo = " + bill + ";";
+    }
+    Store(sql);
+    ASSERT_EQ(Count("TCMaster where rowid in (1, 1099511627776, -1099511627776, 9223372036854775807)"), 4);
+    const TextConversion done = MakeTextOne(gcnWritable);
+    EXPECT_EQ(done.result, TextConversion::Result::Converted) << done.why;
+    EXPECT_EQ(done.rows, 4);
+    for (long long rowid : far) {
+        SCOPED_TRACE(rowid);
+        EXPECT_EQ(fixtures::Value("Select Name from TCMaster where rowid = " + std::to_string(rowid)).text(), "MUÑOZ");
+    }
+}
+
+std::string gRenamedWhileJournal; // the database whose journal was checked
+bool gJournalAtRename = false;
+bool NoteJournalAtRename(shell::detail::FileStep step, const std::filesystem::path &target)
+{
+    if (step == shell::detail::FileStep::Rename && target.filename().string().find(" before text conversion ") !=
+                                                       std::string::npos)
+        gJournalAtRename = std::filesystem::exists(gRenamedWhileJournal + "-journal");
+    return false;
+}
+
+// The copy of the file as it was is named while the rewrite is still open (its
+// journal beside the file): a run killed at any moment leaves either the file as
+// it was, or the rewrite with its copy under its own name, never the rewrite with
+// the copy under a working name that the next start clears away.
+TEST_F(SingleByteConversion, TheCopyIsNamedBeforeTheRewriteIsCommitted)
+{
+    Store("Update TCMaster set Name = cast(X'4D55D14F5A' as text) where rowid = 1");
+    gRenamedWhileJournal = db.path();
+    gJournalAtRename = false;
+    shell::detail::fileHook = NoteJournalAtRename;
+    const TextConversion done = MakeTextOne(gcnWritable);
+    shell::detail::fileHook = nullptr;
+    ASSERT_EQ(done.result, TextConversion::Result::Converted) << done.why;
+    EXPECT_TRUE(gJournalAtRename) << "the copy was named after the commit";
+    EXPECT_EQ(CopiesBeside(db.folder()).size(), 1u);
+}
+
 bool FullDisk(shell::detail::FileStep step, const std::filesystem::path &) { return step == shell::detail::FileStep::Write; }
 
 // What keeps the conversion from running is said by its kind, nothing is

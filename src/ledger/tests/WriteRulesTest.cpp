@@ -64,6 +64,8 @@ const Path kPaths[] = {
      "a bill with changes of address and no flag, read again by the ledger"},
     {"ClearFlagWithoutRows", "distribution/frmVerifyData.cpp frmVerifyData::PassBillFlags",
      "a flag without its rows, read again by the ledger"},
+    {"MakeFlagRepair", "distribution/backup/Restore.cpp SetFlagsByTheirRows",
+     "a flag without its rows, or rows without their flag, read again by the ledger as the verification's repairs are"},
     {"BringFileUpToDate", "distribution/backup/Restore.cpp ReopenOnce",
      "a restored file's structure brought up to the program's; it decides on no row a form showed"},
     {"SavePrinterRoles", "apps/frmSelectPrinter.cpp frmSelectPrinter::cmdOK_Click",

@@ -62,8 +62,9 @@ public:
     std::vector<FileTable> FileTables() const;
 
     // The first column of the first row of SQLite's own `sqliteText` as an
-    // integer; nullopt when it gives no row or a Null. For the upgrade's checks.
-    std::optional<long long> NativeInteger(const std::string &sqliteText);
+    // integer; nullopt when it gives no row or a Null. `integers` are bound to
+    // ?1, ?2... For the upgrade's checks and steps.
+    std::optional<long long> NativeInteger(const std::string &sqliteText, const std::vector<long long> &integers = {});
 
     // Whether the file's texts are known to be UTF-8: the mark the last check of
     // them left still matches the file, every write since being this program's
@@ -178,7 +179,7 @@ public:
     long Run(const std::string &sqliteText, const std::vector<long long> &integers = {});
     // Everything the unit changed undone; the unit stays open.
     void Undo();
-    // Committed with the file's texts marked as one; the copy then named `keepAs`
+    // Committed with the file's texts marked as one; the copy named `keepAs` just before
     // when `keepCopy`, else removed. Raises a Database error when the commit
     // fails (everything rolled back, the copy removed); the outcome tells
     // whether the copy was put in place.

@@ -69,6 +69,8 @@ public:
 
     const CopyOutcome &Made() const;
     CopyOutcome PutInPlace();
+    // The copy put in place taken away again (what it was a copy for did not happen).
+    void Withdraw();
 
 private:
     struct Impl;

@@ -140,11 +140,12 @@ std::vector<Connection::FileTable> Connection::FileTables() const
     return tables;
 }
 
-std::optional<long long> Connection::NativeInteger(const std::string &sqliteText)
+std::optional<long long> Connection::NativeInteger(const std::string &sqliteText, const std::vector<long long> &integers)
 {
     impl_->requireOpen();
     Statement s;
     if (sqlite3_prepare_v2(impl_->db, sqliteText.c_str(), -1, &s.st, nullptr) != SQLITE_OK) impl_->fail("");
+    for (std::size_t i = 0; i < integers.size(); ++i) sqlite3_bind_int64(s.st, int(i + 1), integers[i]);
     const int rc = sqlite3_step(s.st);
     if (rc == SQLITE_ROW)
         return sqlite3_column_type(s.st, 0) == SQLITE_NULL ? std::nullopt
@@ -286,6 +287,10 @@ void FileRewrite::Undo()
 CopyOutcome FileRewrite::Commit(bool keepCopy)
 {
     if (!step_) raiseDatabase("The rewrite of the file is not open.");
+    // The copy is named before the change can be seen: a run killed after the
+    // commit leaves the file as it was kept under its name, never a working file.
+    CopyOutcome placed;
+    if (copy_ && keepCopy) placed = copy_->PutInPlace();
     try {
         step_->Commit();
         step_.reset();
@@ -295,12 +300,11 @@ CopyOutcome FileRewrite::Commit(bool keepCopy)
         unit_->Commit();
     } catch (const vb::Error &) {
         End();
+        if (copy_ && keepCopy && placed) copy_->Withdraw();
         copy_.reset();
         throw;
     }
     unit_.reset();
-    CopyOutcome placed;
-    if (copy_ && keepCopy) placed = copy_->PutInPlace();
     copy_.reset();
     return placed;
 }

@@ -374,6 +374,78 @@ fs::path RestoringName(const fs::path &target)
     return FolderOf(target) / ("." + target.filename().string() + ".restoring");
 }
 
+namespace {
+
+constexpr std::string_view kRestoringMark = ".restoring-";
+constexpr std::string_view kLibraryCompanions[] = {"-journal", "-wal", "-shm"};
+
+// The name without the library's companion suffix it carries, if any.
+std::string_view WithoutCompanion(std::string_view name)
+{
+    for (std::string_view suffix : kLibraryCompanions)
+        if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
+            return name.substr(0, name.size() - suffix.size());
+    return name;
+}
+
+} // namespace
+
+bool IsRestoringFileOf(const fs::path &target, std::string_view name)
+{
+    return MarkedOf(WithoutCompanion(name), kRestoringMark) == target.filename().string();
+}
+
+RestoreClaim::RestoreClaim(const fs::path &target) : path_(RestoringName(target))
+{
+    // Another start may clear an unclaimed one away between its making and its
+    // claim: the claim holds only on the file that still has the name.
+    for (int tries = 0; tries < 3; ++tries) {
+        int fd = ::open(path_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return;
+        struct stat held {}, named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            busy_ = errno == EWOULDBLOCK;
+            ::close(fd);
+            return;
+        }
+        if (::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
+            fd_ = fd;
+            return;
+        }
+        ::close(fd);
+    }
+}
+
+RestoreClaim::~RestoreClaim()
+{
+    if (fd_ < 0)
+        return;
+    ::unlink(path_.c_str());
+    ::close(fd_);
+}
+
+RestoringFile::RestoringFile(const fs::path &target)
+{
+    std::string pattern =
+        (FolderOf(target) / ("." + target.filename().string() + std::string(kRestoringMark) + "XXXXXX")).string();
+    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    path_ = pattern;
+    if (fd_ >= 0)
+        ::flock(fd_, LOCK_EX | LOCK_NB);
+}
+
+RestoringFile::~RestoringFile()
+{
+    if (fd_ < 0)
+        return;
+    for (std::string_view companion : kLibraryCompanions)
+        ::unlink((path_.string() + std::string(companion)).c_str());
+    ::unlink(path_.c_str());
+    ::close(fd_);
+}
+
 std::string_view PartialOf(std::string_view leftoverName) { return MarkedOf(leftoverName, kPartialMark); }
 
 void RemoveLeftoversIn(const fs::path &folder, const std::function<bool(std::string_view)> &leftover)
@@ -422,6 +494,12 @@ void RemoveLeftoversBeside(const fs::path &target)
     const fs::path restoring = RestoringName(target);
     for (const char *companion : {"", "-journal", "-wal", "-shm"})
         DeleteIfUnclaimed(restoring.string() + companion);
+    // A restore's working file once no live restore claims it; the journal or
+    // WAL beside one only once the file itself is gone (it may be a live one's).
+    RemoveLeftoversIn(folder, [&](std::string_view name) {
+        return IsRestoringFileOf(target, name) &&
+               (WithoutCompanion(name) == name || !fs::exists(folder / std::string(WithoutCompanion(name))));
+    });
     // A backup's copy to the desktop, under whatever name the collector gave it.
     const fs::path desktop = SpecialFolderPath(SpecialFolder::Desktop);
     std::error_code ec;

@@ -67,13 +67,52 @@ private:
 // Empty on success, else what went wrong.
 std::string RenameFile(const std::filesystem::path &from, const std::filesystem::path &to);
 
-// Where a file that is to replace `target` waits beside it while it is checked:
-// ".NAME.restoring".
+// The claim of the one restore of `target` under way: ".NAME.restoring".
 std::filesystem::path RestoringName(const std::filesystem::path &target);
+
+// Whether `name` is a working file of a restore of `target` (".NAME.restoring-XXXXXX"),
+// or the journal or WAL the library keeps beside one.
+bool IsRestoringFileOf(const std::filesystem::path &target, std::string_view name);
+
+// One restore of `target` at a time: RestoringName(target), made if it is not
+// there, claimed for as long as this lives. Busy() when a live process claims
+// it already (another desk's restore under way). A folder that takes no new
+// file leaves it unclaimed and not busy: no restore can write there either.
+class RestoreClaim {
+public:
+    explicit RestoreClaim(const std::filesystem::path &target);
+    ~RestoreClaim();
+    RestoreClaim(const RestoreClaim &) = delete;
+    RestoreClaim &operator=(const RestoreClaim &) = delete;
+    bool Busy() const { return busy_; }
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+    bool busy_ = false;
+};
+
+// A restore's own working file beside `target`: a new ".NAME.restoring-XXXXXX",
+// claimed from the moment it is made and removed, with its journal, when this
+// ends. When none could be made, Path() is the name it would have had: writing
+// it says why, in the system's words.
+class RestoringFile {
+public:
+    explicit RestoringFile(const std::filesystem::path &target);
+    ~RestoringFile();
+    RestoringFile(const RestoringFile &) = delete;
+    RestoringFile &operator=(const RestoringFile &) = delete;
+    const std::filesystem::path &Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
 
 // Removes what copies and restores killed part-way left in the folder of
 // `target`: every ".NAME.partial-XXXXXX", every ".NAME.scratch-XXXXXX" folder,
-// RestoringName(target) and the journal or WAL beside it; and on the desktop,
+// RestoringName(target), every restore's working file and the journal or WAL
+// beside one whose file is gone; and on the desktop,
 // where a copy of `target`'s backup goes, every ".NAME.partial-XXXXXX" that is
 // empty or the start of a database file. A file that a live process is still
 // writing, or holds with a FileClaim, stays.

@@ -397,6 +397,38 @@ TEST_F(InterimAdjust, AVersionCarriesTheInterimDateWhateverItsShape)
             << "version " << adjNo;
 }
 
+// A bill's interim date that an earlier set-up's file let in and that the
+// versions' table no longer takes (TCMaster of the earlier set-up, TCAdjust of
+// today's): the adjustment goes through as for a bill whose date is unknown,
+// with no message at all beside its own.
+TEST_F(InterimAdjust, AnInterimDateTheVersionsNoLongerTakeIsAdjustedAsAnUnknownDate)
+{
+    const std::string now = "IntDate DATETIME CHECK (" + db::storedDateCheck("IntDate") + ")";
+    const std::string earlier =
+        "IntDate DATETIME CHECK (IntDate IS NULL OR IntDate GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]*')";
+    const int version = std::stoi(fixtures::FirstValue(database.path(), "PRAGMA schema_version"));
+    fixtures::Native(database.path(), "PRAGMA writable_schema = ON; update sqlite_master set sql = replace(sql, '" +
+                                          vb::Replace(now, "'", "''") + "', '" + vb::Replace(earlier, "'", "''") +
+                                          "') where name = 'TCMaster'; PRAGMA schema_version = " +
+                                          std::to_string(version + 1) + "; PRAGMA writable_schema = OFF;");
+    for (const char *stored : {"2019-04-31", "2019-07-17x", "2019-07-17 2:30 PM"}) {
+        SCOPED_TRACE(stored);
+        Execute("Delete from TCAdjust");
+        Execute("Update TCMaster set AdjFlag = ' ', PayFlag = ' ' where BillNo = ?", {kBill});
+        fixtures::Native(database.path(),
+                         "Update TCMaster set IntDate = '" + std::string(stored) + "' where BillNo = '" + kBill + "'");
+        LookUp(kAdjust, "2");
+        Retype(form->txtReason, "REVIEW");
+        AcceptRecorded();
+        dialogs.Verify();
+        EXPECT_TRUE(Version(0)["IntDate"].isNull());
+        EXPECT_EQ(Version(0)["Reason"].text().substr(0, 6), "REVIEW");
+        EXPECT_EQ(fixtures::FirstValue(database.path(), "select IntDate from TCMaster where BillNo = '" +
+                                                            std::string(kBill) + "'"),
+                  stored);
+    }
+}
+
 // With its period amounts at 0 the bill could be paid without its debt.
 TEST_F(InterimAdjust, ADebtFaceWithoutADebtMillageKeepsItsPeriodAmounts)
 {

@@ -1,8 +1,8 @@
-#include "KeyShapes.h"
+#include "ledger/KeyShapes.h"
 
 #include "vb/CodePage.h"
 
-namespace distribution {
+namespace ledger {
 
 namespace {
 
@@ -47,4 +47,4 @@ constexpr KeyShape kKeyShapes[] = {
 
 std::span<const KeyShape> KeyShapes() { return kKeyShapes; }
 
-} // namespace distribution
+} // namespace ledger

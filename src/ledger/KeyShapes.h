@@ -3,9 +3,9 @@
 // typed bill number is right-justified to 5 ("    1"), a state is a two-letter
 // code of tbl_States, a receipt number is 12 characters. A key in another shape
 // is on file but never found ("Bill Number Not On File", "Invalid State"). Null
-// and blank keys are named apart (ledger/UnplacedRows.h). The restore refuses a
-// backup holding one, the data verification names each; neither can tell which
-// key was meant, so neither repairs it.
+// and blank keys are named apart (ledger/UnplacedRows.h). The data verification
+// and the restore name each (ledger/OddValues.h); neither can tell which key was
+// meant, so neither repairs it.
 //
 // Keys left out of the class, each with its reason:
 // - Control: no form finds a bill by it (a bill is found by its number); the
@@ -17,7 +17,7 @@
 #include <span>
 #include <string>
 
-namespace distribution {
+namespace ledger {
 
 struct KeyShape {
     const char *column;
@@ -29,4 +29,4 @@ struct KeyShape {
 // Every key of the class, by column name; a table holding a column of that name holds that key.
 std::span<const KeyShape> KeyShapes();
 
-} // namespace distribution
+} // namespace ledger

@@ -1,0 +1,70 @@
+// A database file held under the exclusive lock while it is copied and replaced.
+#include "FileOperationsInternal.h"
+
+#include "shell/FaultHook.h"
+
+namespace db {
+
+using namespace files;
+
+ExclusiveHold::ExclusiveHold(const std::string &database) : path_(database)
+{
+    int rc = sqlite3_open_v2(database.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, kFileLockWaitMs);
+        // In exclusive locking mode the lock outlives the transaction that took
+        // it: the safety copy and the copy in are made under the one lock. The
+        // journal is the program's own kind, and a commit as durable.
+        rc = sqlite3_exec(db_,
+                          "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; "
+                          "BEGIN EXCLUSIVE; COMMIT;",
+                          nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        taken_ = IsBusy(rc) ? InUse(rc, database)
+                            : Failed("Cannot open " + database + ": " + Reason(db_, rc), KindOf(db_, rc), database);
+        Release();
+    }
+}
+
+ExclusiveHold::~ExclusiveHold() { Release(); }
+
+void ExclusiveHold::Release()
+{
+    if (db_)
+        sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+CopyOutcome ExclusiveHold::CopyTo(const std::string &target)
+{
+    if (!db_)
+        return taken_.problem.empty() ? Failed("The database is not held.", vb::Failure::Other, path_) : taken_;
+    if (shell::detail::FileFault(shell::detail::FileStep::Write, target))
+        return NoSpaceFor(target);
+    PartialFile partial(target);
+    if (CopyOutcome made = partial.Problem(); !made)
+        return made;
+    if (CopyOutcome out = CopyPages(db_, partial.Path(), target, false); !out)
+        return out;
+    return partial.PutInPlace(ModeOf(path_));
+}
+
+CopyOutcome ExclusiveHold::CopyFrom(const std::string &source)
+{
+    if (!db_)
+        return taken_.problem.empty() ? Failed("The database is not held.", vb::Failure::Other, path_) : taken_;
+    if (shell::detail::FileFault(shell::detail::FileStep::Write, path_))
+        return NoSpaceFor(path_);
+    sqlite3 *from = nullptr;
+    CopyOutcome out;
+    int rc = sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK)
+        out = Failed("Cannot read " + source + ": " + Reason(from, rc), KindOf(from, rc), source);
+    else
+        out = Pages(db_, from, path_);
+    sqlite3_close(from);
+    return out;
+}
+
+} // namespace db
