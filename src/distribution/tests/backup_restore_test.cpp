@@ -26,6 +26,7 @@
 #include "vb/Runtime.h"
 #include "forms/FormDriver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1441,13 +1442,17 @@ void WithTheEarlierSetUpsDateChecks(const std::string &path, setup::Edition edit
     std::string script = "PRAGMA writable_schema = ON;";
     for (const setup::TableDef &t : setup::tables()) {
         const std::vector<std::string> earlier = setup::earlierColumnDefinitions(t, edition);
-        std::size_t at = 0;
         for (const setup::ColumnDef &c : setup::columnsFor(t, edition)) {
             if (c.kind != setup::Kind::Date)
                 continue;
+            // The earlier definitions hold the flags' too: take this date column's own.
+            const auto was = std::find_if(earlier.begin(), earlier.end(), [&](const std::string &d) {
+                return d.rfind(c.name + " ", 0) == 0 && d.find(" GLOB ") != std::string::npos;
+            });
+            ASSERT_NE(was, earlier.end()) << t.name << "." << c.name;
             const std::string now = c.name + " DATETIME CHECK (" + db::storedDateCheck(c.name) + ")";
             script += "update sqlite_master set sql = replace(sql, '" + vb::Replace(now, "'", "''") + "', '" +
-                      vb::Replace(earlier[at++], "'", "''") + "') where type = 'table' and name = '" + t.name + "';";
+                      vb::Replace(*was, "'", "''") + "') where type = 'table' and name = '" + t.name + "';";
         }
     }
     const int version = std::stoi(fixtures::FirstValue(path, "PRAGMA schema_version"));
