@@ -5,6 +5,10 @@
 
 #include "db/Recordset.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace distribution {
 
 class frmDistributeRefunds : public core::CommonForm {
@@ -55,10 +59,20 @@ public:
 
 private:
     void ShowRefund(const db::Recordset &rs);
+    // Why the row on the screen is not to be paid now (its receipt voided or
+    // gone, its rest being applied at another desk, its payee's address unable
+    // to take a cheque); nullopt when it may be.
+    std::optional<std::string> HeldBack(const db::Recordset &rs);
+    // A rest held back: asks whether to apply it to a payee now.
+    bool OfferPayee(const db::Recordset &rs);
+    // Receipts whose rows do not make up their refund, each named; what no row
+    // holds is given out only where the collector says so.
+    void OfferDifferences();
 
     long mlDisbNum = 1;
     // Refunds this opening has put into mlDisbNum.
     long mlGiven = 0;
+    std::vector<std::string> states_; // the state list a payee's address is checked against
 };
 
 } // namespace distribution

@@ -1,15 +1,13 @@
-// The county program as a process of its own on the X server, ended while its
-// refund window holds a rest: by SIGTERM (a log-out, a shut-down), which runs
-// the orderly exit as the main window's close does, so the rest goes to the
-// owner before anything else is asked; and by SIGKILL (the desktop's wait run
-// out, a power cut), after which the next start says so and the rest can still
-// be given out.
-#include "Payee.h"
+// The county program as a process of its own on the X server, on a file of an
+// earlier build whose refund form was ended with $30.00 of a refund given to
+// no payee: its start infers no rest (it says nothing of the receipt and opens
+// no Apply Refunds), and however it is ended (SIGTERM, a log-out; SIGKILL, a
+// power cut) the receipt's rows stand as they were, the difference still only
+// named, for the collector to give out in Distribute Refunds.
 #include "Program.h"
 #include "XInput.h"
 
 #include "ledger/Refunds.h"
-#include "payments/frmRefund.h"
 #include "Receipts.h"
 
 #include <QCoreApplication>
@@ -32,11 +30,13 @@ QString WindowNamed(const QString &name)
     return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).value(0);
 }
 
-bool Xdotool(const QStringList &args)
+// A visible X window of the process, or empty when none is up.
+QString WindowOf(const QString &pid)
 {
     QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    return p.waitForFinished(5000) && p.exitCode() == 0;
+    p.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", pid});
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).value(0);
 }
 
 class EndSignals : public realx::ProgramTest {
@@ -64,27 +64,29 @@ protected:
                   {r.control, r.billNo, kRecNum});
         c.Close();
     }
-    vb::Currency Owed()
+    vb::Currency Unrecorded()
     {
         db::Connection c = db_->open();
-        const vb::Currency left = ledger::RefundOfReceipt(kRecNum, c)->Left();
+        const vb::Currency left = ledger::RefundOfReceipt(kRecNum, c)->Unrecorded();
         c.Close();
         return left;
     }
-    // The program started as its own process, its start's notice answered, and
-    // its refund window up for the receipt.
-    bool StartChildAtTheRefundWindow()
+    // The program started as its own process, up with its main window; false
+    // when it never came up or its start opened the refund.
+    bool StartChildWithoutTheRefund()
     {
         child_.setProcessChannelMode(QProcess::ForwardedChannels);
         child_.start(QCoreApplication::applicationDirPath() + "/../bin/quarvel-county", QStringList{});
         if (!child_.waitForStarted(10000))
             return false;
-        QString notice;
-        if (!WaitUntil([&] { return !(notice = WindowNamed("Apply Refund")).isEmpty(); }, 20000))
+        const QString pid = QString::number(child_.processId());
+        if (!WaitUntil([&] { return !WindowOf(pid).isEmpty(); }, 20000))
             return false;
-        Xdotool({"windowfocus", "--sync", notice});
-        Xdotool({"key", "--clearmodifiers", "Return"});
-        return WaitUntil([] { return !WindowNamed("Apply Refunds").isEmpty(); }, 20000);
+        // Given time to say what a start would say of a refund.
+        QElapsedTimer t;
+        t.start();
+        WaitUntil([&] { return t.elapsed() > 3000; }, 5000);
+        return WindowNamed("Apply Refund").isEmpty() && WindowNamed("Apply Refunds").isEmpty();
     }
     void TearDown() override
     {
@@ -97,52 +99,24 @@ protected:
     QProcess child_;
 };
 
-TEST_F(EndSignals, SIGTERMRunsTheOrderlyExitAndTheRestGoesToTheOwner)
+TEST_F(EndSignals, TheStartInfersNoRestAndAnEndSignalLeavesTheRowsAsTheyAre)
 {
-    LeaveARefundOwing();
-    ASSERT_TRUE(StartChildAtTheRefundWindow()) << "the program did not reopen the refund";
-    EXPECT_EQ(Owed(), vb::Currency::fromCents(3000));
-    ASSERT_EQ(::kill(pid_t(child_.processId()), SIGTERM), 0);
-    // The exit asks the refund window, which gives the rest to the owner (the
-    // owner's address takes a cheque) before it says so.
-    EXPECT_TRUE(WaitUntil([&] { return Owed().isZero(); }, 20000)) << "the end signal did not close the program";
-    EXPECT_NE(child_.state(), QProcess::NotRunning) << "the program ended without its exit";
-    // The desktop's wait runs out while the exit's messages wait for an answer.
-    child_.kill();
-    child_.waitForFinished(5000);
-    db::Connection c = db_->open();
-    db::Recordset owner = c.Execute("Select Name, Refund, Desc1 from TCRefund where RecNum = ? and RecNumID = 2",
-                                    {kRecNum});
-    ASSERT_FALSE(owner.Eof());
-    EXPECT_EQ(owner["Refund"].money(), vb::Currency::fromCents(3000));
-    EXPECT_EQ(owner["Desc1"].text(), "OVERPAYMENT");
-    owner.Close();
-    c.Close();
-}
-
-TEST_F(EndSignals, AfterSIGKILLTheNextStartSaysSoAndTheRestCanStillBeGivenOut)
-{
-    LeaveARefundOwing();
-    ASSERT_TRUE(StartChildAtTheRefundWindow()) << "the program did not reopen the refund";
-    ASSERT_EQ(::kill(pid_t(child_.processId()), SIGKILL), 0);
-    ASSERT_TRUE(child_.waitForFinished(10000));
-    EXPECT_EQ(Owed(), vb::Currency::fromCents(3000));
-    // The next start, in this process: it says so and reopens the refund,
-    // where a payee takes the rest.
-    std::vector<std::string> said;
-    realx::Unattended dialogs;
-    dialogs.onModal = [&](Form &f) {
-        auto &refund = static_cast<frmRefund &>(f);
-        refund.txtRefund.SetText(vb::Replace(refund.txtRefundLeft.Text(), "$", ""));
-        realx::SetThePayee(refund);
-        App().Click(refund.cmdApplyRefund);
-    };
-    view_.emplace();
-    App().SetDialogService(&dialogs);
-    frmZivIduvezudu &main = Instance<frmZivIduvezudu>();
-    main.Load();
-    EXPECT_TRUE(main.IsLoaded());
-    EXPECT_TRUE(Owed().isZero()) << "the rest was not given out at the next start";
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
+        LeaveARefundOwing();
+        ASSERT_TRUE(StartChildWithoutTheRefund()) << "the start did not come up, or opened the refund";
+        EXPECT_EQ(Unrecorded(), vb::Currency::fromCents(3000));
+        ASSERT_EQ(::kill(pid_t(child_.processId()), signal), 0);
+        if (!child_.waitForFinished(5000)) {
+            // The orderly exit waits on its backup question.
+            child_.kill();
+            child_.waitForFinished(5000);
+        }
+        db::Connection c = db_->open();
+        EXPECT_EQ(c.Execute("Select count(*) as N from TCRefund")["N"].toLong(), 1);
+        c.Close();
+        EXPECT_EQ(Unrecorded(), vb::Currency::fromCents(3000)) << "something was given out that nobody chose";
+    }
 }
 
 } // namespace

@@ -273,9 +273,9 @@ protected:
         if (!App().LoadedForms().empty())
             found += App().LoadedForms().front()->Name() + " was left open; ";
         db::Connection c = db_->open();
-        for (const ledger::SavedRefund &r : ledger::RefundsNotMadeUp(c))
-            if (r.Left() > vb::Currency())
-                found += "receipt " + r.RecNum + " owes " + vb::Format(r.Left(), "0.00") + " to nobody; ";
+        for (const ledger::RefundNotMadeUp &r : ledger::RefundsNotMadeUp(c))
+            found += "receipt " + r.refund.RecNum + "'s rows do not make up its refund (" +
+                     vb::Format(r.refund.Unrecorded(), "0.00") + " unrecorded); ";
         c.Close();
         if (core::gcnWritable.IsOpen())
             core::gcnWritable.Close();

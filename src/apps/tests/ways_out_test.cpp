@@ -411,7 +411,7 @@ TEST_P(WaysOut, ARefundLeftOwingWhenTheProgramEndedOpensAgainAtTheStart)
         answers.modal = [&](Form &refund) {
             EXPECT_EQ(refund.Name(), "frmRefund");
             leftShown = Box(refund, "txtRefundLeft").Text();
-            payeesAtOpen = static_cast<frmRefund &>(refund).PayeeCount();
+
             EXPECT_EQ(Box(refund, "txtBillNo").Text(), billNo);
             if (way == Way::APayee) {
                 Payee(refund, "30");
