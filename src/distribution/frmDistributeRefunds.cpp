@@ -144,9 +144,7 @@ std::optional<std::string> frmDistributeRefunds::HeldBack(const db::Recordset &r
     const bool rest = !rs["RecNumID"].isNull() && rs["RecNumID"].whole() == ledger::kRestPayee;
     if (!vb::Trim(recNum).empty()) {
         const std::optional<ledger::SavedRefund> saved = ledger::RefundOfReceipt(recNum);
-        if (!saved)
-            return named + " is held back: its receipt is not on file.";
-        if (saved->Voided)
+        if (saved && saved->Voided)
             return named + " is held back: its receipt has been voided, so there is no payment to refund.";
     }
     if (rest && ledger::RefundHold::HeldByAny(recNum))

@@ -419,8 +419,9 @@ class RefundDistributionTest : public DistributionTest {
 protected:
     void Refund(const char *recNum, int id, long disbNum, const char *amount = "12.5")
     {
-        gcnWritable.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Refund, "
-                            "DisbNum, Desc1) values ('100001', '    1', 0, ?, ?, 'MAP', ?, ?, ?, 'OVERPAID')",
+        gcnWritable.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, City, "
+                            "State, ZipCode, Refund, DisbNum, Desc1) values ('100001', '    1', 0, ?, ?, 'MAP', ?, "
+                            "'1 MAIN ST', 'YORK', 'PA', '17401', ?, ?, 'OVERPAID')",
                             {recNum, id, std::string("PAYEE ") + recNum + "-" + std::to_string(id), Money(amount),
                              disbNum});
     }
