@@ -18,11 +18,12 @@
 
 namespace ledger {
 
-// The payee number of the rest: no payee applied yet, so the owner's. Once a
-// refund distribution pays it, it is numbered after the receipt's payees and
-// is a payee's row like the others: a row with this number is always a rest
-// still to be distributed.
-inline constexpr int kRestPayee = 0;
+// The payee number of the rest: a number no payee is given (they count from
+// 1) and that no stored value the programs read as a number can be mistaken
+// for (a Null, an old file's 0). Once a refund distribution pays the rest, it
+// is numbered after the receipt's payees and is a payee's row like the others:
+// a row with this number is always a rest still to be distributed.
+inline constexpr int kRestPayee = -1;
 // The reason the rest carries.
 inline constexpr const char *kRestReason = "OVERPAYMENT";
 

@@ -178,7 +178,8 @@ void frmRefund::Form_Unload() { hold_.Release(); }
 void frmRefund::ShowLeft(const std::optional<ledger::SavedRefund> &saved)
 {
     const Currency left = saved && !saved->Voided ? saved->Rest : Currency();
-    txtRefundLeft.SetText(ledger::FormatMoney(left > Currency() ? left : Currency()));
+    rest_ = left > Currency() ? left : Currency();
+    txtRefundLeft.SetText(ledger::FormatMoney(rest_));
 }
 
 bool frmRefund::ShowRefundLeft()
@@ -220,7 +221,7 @@ bool frmRefund::RecordPayee(const Currency &amount)
         // owner): what is left now is shown, and the collector applies that.
         ShowRefundLeft();
         MsgBox(std::string("Part of the refund of receipt ") + recNum_ + " has been given out meanwhile; " +
-                   txtRefundLeft.Text() + " is left to apply. The refund was NOT applied.",
+                   ledger::FormatMoney(rest_) + " is left to apply. The refund was NOT applied.",
                vbOKOnly | vbExclamation, "Apply Refund");
         return false;
     }
@@ -240,7 +241,7 @@ bool frmRefund::Form_QueryUnload()
 {
     // The rest stands for the owner already: closing writes nothing, and says
     // where the money left goes.
-    const Currency rest = payments::MoneyIn(txtRefundLeft);
+    const Currency rest = rest_;
     if (receiptGone_ || rest <= Currency())
         return true;
     const std::string amount = ledger::FormatMoney(rest);
@@ -303,7 +304,7 @@ forms::Control &frmRefund::BoxOf(AddressPart part)
 void frmRefund::cmdApplyRefund_Click()
 {
     const std::optional<Currency> amount = payments::TypedAmount(txtRefund.Text());
-    const Currency left = payments::MoneyIn(txtRefundLeft);
+    const Currency left = rest_;
     const char *problem = !amount                 ? "Invalid Refund Amount"
                           : *amount > left         ? "Refund Amount Cannot Be Greater Than Amount Left To Refund"
                           : *amount <= Currency()  ? "Refund Amount Must Be Greater Than Zero"
@@ -335,9 +336,11 @@ void frmRefund::cmdApplyRefund_Click()
         return;
     }
 
-    if (!ShowRefundLeft())
-        txtRefundLeft.SetText(ledger::FormatMoney(left - *amount));
-    const Currency rest = payments::MoneyIn(txtRefundLeft);
+    if (!ShowRefundLeft()) {
+        rest_ = left - *amount;
+        txtRefundLeft.SetText(ledger::FormatMoney(rest_));
+    }
+    const Currency rest = rest_;
     if (!rest.isZero()) {
         for (TextBox *t : {&txtRefund, &txtName, &txtAddr1, &txtAddr2, &txtCity}) t->SetText("");
         cboState.SetText("");

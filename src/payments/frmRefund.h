@@ -99,5 +99,7 @@ private:
     std::string recNum_;
     ledger::OwnerAddress owner_;
     ledger::RefundHold hold_;
+    // The rest as last read from the receipt; txtRefundLeft only shows it.
+    vb::Currency rest_;
     bool receiptGone_ = false; // voided or removed by another program: nothing more to apply
 };

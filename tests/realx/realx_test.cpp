@@ -390,7 +390,7 @@ TEST_F(RealX, TheRefundWindowsCloseBoxLeavesTheRestWithTheOwnerAndSaysWhatTheAdd
     long rowsOpen = -1;
     realx::WhenActive watch(refund, [&] {
         db::Connection c = db_->open();
-        rowsOpen = c.Execute("Select Count(*) as N from TCRefund where RecNumID = 0")["N"].toLong();
+        rowsOpen = c.Execute("Select Count(*) as N from TCRefund where RecNumID = -1")["N"].toLong();
         c.Close();
         x.CloseBox(view_->WindowOf(refund));
     });
@@ -405,7 +405,7 @@ TEST_F(RealX, TheRefundWindowsCloseBoxLeavesTheRestWithTheOwnerAndSaysWhatTheAdd
     db::Recordset rs;
     rs.Open("Select * from TCRefund where Trim(BillNo) = ? order by RecNumID", c, {bill});
     ASSERT_FALSE(rs.Eof());
-    EXPECT_EQ(rs["RecNumID"].toLong(), 0);
+    EXPECT_EQ(rs["RecNumID"].toLong(), ledger::kRestPayee);
     EXPECT_EQ(rs["Refund"].money(), vb::Currency::fromCents(5000));
     rs.MoveNext();
     EXPECT_TRUE(rs.Eof()) << "a second row";

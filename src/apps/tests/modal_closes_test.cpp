@@ -201,7 +201,7 @@ protected:
             bill.Close();
             fixtures::AddReceipt(c, e, r);
             c.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Addr1, State, ZipCode, "
-                      "Desc1, Refund, DisbNum) values (?, ?, 0, ?, 0, 'SMITH JOHN', '1 MAIN ST', 'PA', '17401', "
+                      "Desc1, Refund, DisbNum) values (?, ?, 0, ?, -1, 'SMITH JOHN', '1 MAIN ST', 'PA', '17401', "
                       "'OVERPAYMENT', 50, 0)",
                       {r.control, r.billNo, r.recNum});
             c.Close();

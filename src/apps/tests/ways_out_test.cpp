@@ -348,7 +348,7 @@ TEST_P(WaysOut, AFormClosedUnderItsOwnMessageBoxStaysClosedAndTheExitGoesOn)
         const Refunded done = RefundOfLastReceipt(cn);
         EXPECT_EQ(done.rows, done.refund);
         EXPECT_EQ(done.count, 0); // no payee: the owner's rest is the one row
-        EXPECT_EQ(cn.Execute("Select count(*) as N from TCRefund where RecNumID = 0")["N"].toLong(), 1);
+        EXPECT_EQ(cn.Execute("Select count(*) as N from TCRefund where RecNumID = -1")["N"].toLong(), 1);
         cn.Close();
     }
 }

@@ -202,7 +202,7 @@ TEST(Refunds, EachPayeeMovesItsAmountOutOfTheRest)
         EXPECT_EQ(RecordRefund(refund), s.status);
         payees += s.status == RefundStatus::Recorded;
         EXPECT_EQ(Count("TCRefund where RecNumID > 0"), payees);
-        EXPECT_EQ(Count("TCRefund where RecNumID = 0"), s.restAfter ? 1 : 0);
+        EXPECT_EQ(Count("TCRefund where RecNumID = -1"), s.restAfter ? 1 : 0);
         EXPECT_EQ(RefundOfReceipt(receipt.recNum)->Rest, vb::Currency::fromCents(s.restAfter));
         EXPECT_EQ(RowsOf(receipt.recNum), vb::Currency::fromCents(5000));
     }

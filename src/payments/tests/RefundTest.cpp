@@ -158,7 +158,7 @@ TEST_F(RefundTest, WrongEntriesAreRefusedAndInsertNothing)
     dialogs.Verify();
     EXPECT_EQ(Count("TCRefund"), 1);
     EXPECT_EQ(Refunds()["Refund"].money(), money("50"));
-    EXPECT_EQ(Refunds()["RecNumID"].toLong(), 0);
+    EXPECT_EQ(Refunds()["RecNumID"].toLong(), ledger::kRestPayee);
     EXPECT_EQ(Refunds()["Name"].text(), kOwner);
     EXPECT_EQ(Query("Select Refund from TCReceipt")["Refund"].money(), money("50"));
 }
@@ -368,7 +368,7 @@ TEST_F(RefundTest, ClosingWithTheRestLeftSaysWhatTheOwnersAddressLacks)
         Currency sum;
         for (int n = 0; !rows.Eof(); rows.MoveNext(), ++n) {
             sum += rows["Refund"].money();
-            EXPECT_EQ(rows["RecNumID"].toLong(), n); // the rest, then the payee
+            EXPECT_EQ(rows["RecNumID"].toLong(), n == 0 ? ledger::kRestPayee : 1); // the rest, then the payee
             EXPECT_EQ(rows["Name"].text() == "DOE JANE", n == 1);
         }
         EXPECT_EQ(sum, Value("Select Refund from TCReceipt where RecNum = ?", {recNum}).money());
@@ -391,7 +391,7 @@ TEST_F(RefundTest, ClosingWithPartLeftGivesTheRestToTheOwnerAndTheSaveGoesOn)
     for (; !rows.Eof(); rows.MoveNext())
         sum += rows["Refund"].money();
     EXPECT_EQ(sum, Query("Select Refund from TCReceipt")["Refund"].money());
-    db::Recordset owner = Query("Select * from TCRefund where RecNumID = 0");
+    db::Recordset owner = Query("Select * from TCRefund where RecNumID = -1");
     ASSERT_FALSE(owner.Eof());
     EXPECT_EQ(owner["Name"].text(), kOwner);
     EXPECT_EQ(owner["Refund"].money(), money("15"));
@@ -424,7 +424,7 @@ TEST_F(RefundTest, ARestGivenOutMeanwhileIsNotGivenOutAgain)
         Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Refund, DisbNum) "
                 "values (?, ?, 0, ?, 1, 'FIRST BANK', 30, 0)",
                 {f.txtControl.Text(), f.txtBillNo.Text(), gstrLastReceiptNum.str()});
-        Execute("Update TCRefund set Refund = 20 where RecNumID = 0");
+        Execute("Update TCRefund set Refund = 20 where RecNumID = -1");
         dialogs.ExpectMessage({"Part of the refund of receipt " + Today() +
                                    "0017 has been given out meanwhile; $20.00 is left to apply. The refund was NOT "
                                    "applied.",
