@@ -136,7 +136,7 @@ void frmDistributeRefunds::ShowRefund(const db::Recordset &rs)
     Refresh();
 }
 
-std::optional<std::string> frmDistributeRefunds::HeldBack(const db::Recordset &rs)
+std::optional<frmDistributeRefunds::Held> frmDistributeRefunds::HeldBack(const db::Recordset &rs)
 {
     const std::string recNum = rs["RecNum"].text();
     const std::string named = "The refund of " + ledger::FormatMoney(rs["Refund"].money()) + " of Receipt # " +
@@ -145,25 +145,24 @@ std::optional<std::string> frmDistributeRefunds::HeldBack(const db::Recordset &r
     if (!vb::Trim(recNum).empty()) {
         const std::optional<ledger::SavedRefund> saved = ledger::RefundOfReceipt(recNum);
         if (saved && saved->Voided)
-            return named + " is held back: its receipt has been voided, so there is no payment to refund.";
+            return Held{named + " is held back: its receipt has been voided, so there is no payment to refund.", false};
     }
     if (rest && ledger::RefundHold::HeldByAny(recNum))
-        return named + " is held back: Apply Refunds is open for the receipt at another desk, where its payee is "
-                       "being chosen.";
+        return Held{named + " is held back: Apply Refunds is open for the receipt at another desk, where its payee "
+                            "is being chosen.",
+                    false};
     if (const std::optional<core::AddressLack> lack = core::MailingAddressLacks(
             {rs["Name"].text(), rs["Addr1"].text(), rs["Addr2"].text(), rs["City"].text(), rs["State"].text(),
              rs["ZipCode"].text(), rs["ZipCode2"].text()},
             states_))
-        return named + " is held back: its payee's address lacks " + lack->lacks +
-               ", so no cheque can be mailed to it.";
+        return Held{named + " is held back: its payee's address lacks " + lack->lacks +
+                        ", so no cheque can be mailed to it.",
+                    rest && !vb::Trim(recNum).empty()};
     return std::nullopt;
 }
 
-bool frmDistributeRefunds::OfferPayee(const db::Recordset &rs)
+bool frmDistributeRefunds::OfferPayee()
 {
-    // Only a rest can be given a payee: a payee's row is the collector's choice.
-    if (rs["RecNumID"].isNull() || rs["RecNumID"].whole() != ledger::kRestPayee || vb::Trim(rs["RecNum"].text()).empty())
-        return false;
     return MsgBox("It is the rest of the refund, left with the owner. Do you want to apply it to a payee now?",
                   vbYesNo | vbQuestion, kTitle) == vbYes;
 }
@@ -238,9 +237,9 @@ void frmDistributeRefunds::cmDistributeRefunds_Click()
         ledger::OpenUndistributedRefunds(rs);
         for (; !rs.Eof(); rs.MoveNext()) {
             ShowRefund(rs);
-            if (const std::optional<std::string> held = HeldBack(rs)) {
-                MsgBox(*held, vbOKOnly | vbExclamation, kTitle);
-                if (OfferPayee(rs))
+            if (const std::optional<Held> held = HeldBack(rs)) {
+                MsgBox(held->said, vbOKOnly | vbExclamation, kTitle);
+                if (held->payeeCanBeNamed && OfferPayee())
                     HandOffs().ApplyRefunds(rs["RecNum"].text());
                 continue;
             }
