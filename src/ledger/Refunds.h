@@ -29,9 +29,7 @@ inline constexpr int kRestPayee = -1;
 inline constexpr const char *kRestReason = "OVERPAYMENT";
 
 // A payee's name and mailing address.
-struct OwnerAddress {
-    std::string Name, Addr1, Addr2, City, State, ZipCode, ZipCode2;
-};
+using OwnerAddress = BillAddress;
 
 struct Refund {
     // The bill and version the receipt paid, and the receipt.
@@ -104,7 +102,6 @@ DifferenceStatus RecordDifferenceAsRest(const std::string &recNum, const OwnerAd
 // The name and mailing address the bill stands at: its last change of address,
 // else its current version, else the bill as billed; nullopt when no bill has the
 // number.
-using OwnerAddress = BillAddress;
 std::optional<OwnerAddress> OwnerAddressOf(const std::string &billNo, const db::Reader &cn = core::gcnDatabase);
 
 // Apply Refunds open on a receipt at this desk: while it is held, no other
