@@ -12,6 +12,7 @@
 #include "county_interim/frmAdjustTaxBill.h"
 #include "county_interim/frmPrintTaxBill.h"
 #include "payments/frmReceivePayment.h"
+#include "payments/frmRefund.h"
 #include "payments/frmVoidReceipt.h"
 #include "queries/frmQueryReceipts.h"
 #include "queries/frmQueryTC.h"
@@ -21,6 +22,7 @@
 #include "school/bills/frmAdjustTaxBill.h"
 #include "school/payments/SchoolPaymentInfo.h"
 #include "school/payments/frmReceivePayment.h"
+#include "school/payments/frmRefund.h"
 #include "school/payments/frmVoidReceipt.h"
 #include "school/shell/SchoolHandOffs.h"
 #include "school/shell/SchoolShell.h"
@@ -32,6 +34,7 @@
 #include "school_interim/adjust/frmAdjustTaxBill.h"
 #include "school_interim/bills/frmAddressChange.h"
 #include "school_interim/frmReceivePayment.h"
+#include "school_interim/frmRefund.h"
 #include "school_interim/frmVoidReceipt.h"
 #include "school_interim/printing/frmPrintTaxBill.h"
 #include "school_interim/query/frmQueryReceipts.h"
@@ -76,8 +79,16 @@ void RequeryIfOpen(bool open)
     throw std::logic_error(std::string("this program has no ") + form);
 }
 
+template <class Refund>
+bool ApplyRefundsOn(const std::string &recNum)
+{
+    payments::RefundOpening opening{recNum, payments::OwnerOfReceipt(recNum), {}};
+    return Instance<Refund>().ApplyTo(opening);
+}
+
 class CountyHandOffs : public FormHandOffs {
 public:
+    bool ApplyRefunds(const std::string &recNum) override { return ApplyRefundsOn<::frmRefund>(recNum); }
     void ReceivePayment(const std::string &billNo) override { BillHandOff<frmReceivePayment>(billNo, true); }
     void AdjustTaxBill(const std::string &billNo) override { BillHandOff<frmAdjustTaxBill>(billNo, false); }
     void AddressChange(const std::string &billNo) override { BillHandOff<frmAddressChange>(billNo, true); }
@@ -130,6 +141,7 @@ public:
 
 class SchoolHandOffs : public FormHandOffs {
 public:
+    bool ApplyRefunds(const std::string &recNum) override { return ApplyRefundsOn<school::frmRefund>(recNum); }
     void ReceivePayment(const std::string &billNo) override { BillHandOff<school::frmReceivePayment>(billNo, true); }
     void AdjustTaxBill(const std::string &billNo) override { BillHandOff<school::frmAdjustTaxBill>(billNo, false); }
     void AddressChange(const std::string &billNo) override { BillHandOff<school::frmAddressChange>(billNo, true); }
@@ -174,6 +186,10 @@ public:
 // The interim forms and queries; the interim bill has no coupon form.
 class SchoolInterimHandOffs : public FormHandOffs {
 public:
+    bool ApplyRefunds(const std::string &recNum) override
+    {
+        return ApplyRefundsOn<school_interim::frmRefund>(recNum);
+    }
     void ReceivePayment(const std::string &billNo) override
     {
         BillHandOff<school_interim::frmReceivePayment>(billNo, true);

@@ -9,9 +9,6 @@
 #include "ledger/ShellStartup.h"
 #include "distribution/frmBackupData.h"
 #include "distribution/OutgoingMail.h"
-#include "payments/frmRefund.h"
-#include "school/payments/frmRefund.h"
-#include "school_interim/frmRefund.h"
 #include "school/shell/SchoolShell.h"
 #include "school_interim/InterimShell.h"
 
@@ -147,26 +144,6 @@ void frmZivIduvezudu::MDIForm_Load()
     case Edition::SchoolInterim1:
     case Edition::SchoolInterim2:
         school_interim::MainWindowLoad(*this, settings_);
-        break;
-    }
-    if (IsLoaded() && core::gcnDatabase.IsOpen())
-        ApplyRefundsLeftOver();
-}
-
-void frmZivIduvezudu::ApplyRefundsLeftOver()
-{
-    // A refund whose rest the program ended on is applied before anything else.
-    switch (settings_.EditionId) {
-    case Edition::County:
-    case Edition::CountyInterim1:
-        payments::ApplyRefundsLeftOver([] { Instance<::frmRefund>().Show(vbModal); });
-        break;
-    case Edition::School:
-        payments::ApplyRefundsLeftOver([] { Instance<school::frmRefund>().Show(vbModal); });
-        break;
-    case Edition::SchoolInterim1:
-    case Edition::SchoolInterim2:
-        payments::ApplyRefundsLeftOver([] { Instance<school_interim::frmRefund>().Show(vbModal); });
         break;
     }
 }

@@ -27,8 +27,6 @@ public:
     forms::MenuItem *Item(const std::string &name) const;
 
 private:
-    // Each receipt left with part of its refund owed to no payee, said and reopened.
-    void ApplyRefundsLeftOver();
     void BuildMenus();
 
     const core::EditionSettings &settings_;

@@ -51,6 +51,10 @@ public:
     virtual void ShowReceiptQuery() {}
     virtual void RequeryReceiptQuery() {}
 
+    // Apply Refunds on the rest of a saved receipt, shown modally, for the
+    // owner at the bill's address; false when it was not opened (said).
+    virtual bool ApplyRefunds(const std::string &) { return false; }
+
     // The new tax bill of a bill form after its change: printed (with the
     // address page when addressPage) and the bill form closed.
     virtual void PrintNewBill(const std::string &, bool /*addressPage*/) {}

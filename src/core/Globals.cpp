@@ -8,7 +8,6 @@ bool gbQueryTCOpen = false;
 bool gbQueryReceiptsOpen = false;
 FixedString<4> gstrReceiptOrder;
 FixedString<12> gstrLastReceiptNum;
-vb::Currency gcurRefund;
 FixedString<4> gstrTaxYear;
 vb::Variant gvPaymentInfo;
 
@@ -20,7 +19,6 @@ void ResetGlobalState()
     gbQueryReceiptsOpen = false;
     gstrReceiptOrder = FixedString<4>();
     gstrLastReceiptNum = FixedString<12>();
-    gcurRefund = vb::Currency();
     gstrTaxYear = FixedString<4>();
     gvPaymentInfo = vb::Variant();
 }

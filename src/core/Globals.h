@@ -43,7 +43,6 @@ extern bool gbQueryTCOpen;
 extern bool gbQueryReceiptsOpen;
 extern FixedString<4> gstrReceiptOrder;    // "BILL" or "RECN"
 extern FixedString<12> gstrLastReceiptNum;
-extern vb::Currency gcurRefund;
 extern FixedString<4> gstrTaxYear;
 extern vb::Variant gvPaymentInfo;
 

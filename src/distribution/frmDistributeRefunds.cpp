@@ -1,6 +1,12 @@
 #include "frmDistributeRefunds.h"
 
 #include "ledger/Distributions.h"
+#include "ledger/AmountsDue.h"
+#include "ledger/ReferenceRows.h"
+#include "ledger/Refunds.h"
+
+#include "core/AddressChecks.h"
+#include "core/FormHandOffs.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -8,6 +14,7 @@
 
 using core::CommonForm;
 using core::FailureReason;
+using core::HandOffs;
 
 namespace distribution {
 
@@ -129,15 +136,113 @@ void frmDistributeRefunds::ShowRefund(const db::Recordset &rs)
     Refresh();
 }
 
+std::optional<frmDistributeRefunds::Held> frmDistributeRefunds::HeldBack(const db::Recordset &rs)
+{
+    const std::string recNum = rs["RecNum"].text();
+    const std::string named = "The refund of " + ledger::FormatMoney(rs["Refund"].money()) + " of Receipt # " +
+                              vb::Trim(recNum) + " for Bill # " + vb::Trim(rs["BillNo"].text());
+    const bool rest = !rs["RecNumID"].isNull() && rs["RecNumID"].whole() == ledger::kRestPayee;
+    if (!vb::Trim(recNum).empty()) {
+        const std::optional<ledger::SavedRefund> saved = ledger::RefundOfReceipt(recNum);
+        if (saved && saved->Voided)
+            return Held{named + " is held back: its receipt has been voided, so there is no payment to refund.", false};
+    }
+    if (rest && ledger::RefundHold::HeldByAny(recNum))
+        return Held{named + " is held back: Apply Refunds is open for the receipt at another desk, where its payee "
+                            "is being chosen.",
+                    false};
+    if (const std::optional<core::AddressLack> lack = core::MailingAddressLacks(
+            {rs["Name"].text(), rs["Addr1"].text(), rs["Addr2"].text(), rs["City"].text(), rs["State"].text(),
+             rs["ZipCode"].text(), rs["ZipCode2"].text()},
+            states_))
+        return Held{named + " is held back: its payee's address lacks " + lack->lacks +
+                        ", so no cheque can be mailed to it.",
+                    rest && !vb::Trim(recNum).empty()};
+    return std::nullopt;
+}
+
+bool frmDistributeRefunds::OfferPayee()
+{
+    return MsgBox("It is the rest of the refund, left with the owner. Do you want to apply it to a payee now?",
+                  vbYesNo | vbQuestion, kTitle) == vbYes;
+}
+
+void frmDistributeRefunds::OfferDifferences()
+{
+    for (const ledger::RefundNotMadeUp &f : ledger::RefundsNotMadeUp()) {
+        const ledger::SavedRefund &r = f.refund;
+        const std::string named = "Receipt # " + r.RecNum + " for Bill # " + vb::Trim(r.BillNo) +
+                                  " was saved with a refund of " + ledger::FormatMoney(r.Refund) +
+                                  ", but its refund rows give out " + ledger::FormatMoney(r.Given) + ".";
+        const vb::Currency difference = r.Unrecorded();
+        if (difference < vb::Currency()) {
+            MsgBox(named + " Nothing more is given out for it. Call Support.", vbOKOnly | vbExclamation, kTitle);
+            continue;
+        }
+        if (f.rowsWithoutReceipt > 0) {
+            MsgBox(named + " Refund rows of " + ledger::FormatMoney(f.heldWithoutReceipt) + " for the bill carry no "
+                           "receipt number and may be this refund, so its " + ledger::FormatMoney(difference) +
+                           " is not given out. Call Support.",
+                   vbOKOnly | vbExclamation, kTitle);
+            continue;
+        }
+        if (ledger::RefundHold::HeldByAny(r.RecNum)) {
+            MsgBox(named + " Apply Refunds is open for it at another desk; its " + ledger::FormatMoney(difference) +
+                       " is not given out here.",
+                   vbOKOnly | vbExclamation, kTitle);
+            continue;
+        }
+        if (MsgBox(named + " Do you want to give out the " + ledger::FormatMoney(difference) +
+                       " that no row holds? It goes to the owner, and Apply Refunds opens for it to be applied to "
+                       "payees.",
+                   vbYesNo | vbQuestion, kTitle) != vbYes)
+            continue;
+        ledger::RefundHold hold = ledger::RefundHold::Take(r.RecNum);
+        if (!hold.Held() && ledger::RefundHold::HeldByAny(r.RecNum)) {
+            MsgBox("Apply Refunds has been opened for Receipt # " + r.RecNum + " at another desk meanwhile; its " +
+                       ledger::FormatMoney(difference) + " is not given out here.",
+                   vbOKOnly | vbExclamation, kTitle);
+            continue;
+        }
+        const ledger::OwnerAddress owner = ledger::OwnerAddressOf(r.BillNo).value_or(ledger::OwnerAddress{});
+        const ledger::DifferenceStatus status = ledger::RecordDifferenceAsRest(r.RecNum, owner);
+        hold.Release();
+        if (status != ledger::DifferenceStatus::Recorded) {
+            MsgBox("Receipt # " + r.RecNum + " has changed meanwhile (" +
+                       (status == ledger::DifferenceStatus::Voided ? std::string("it has been voided")
+                                                                   : std::string("its refund rows have changed")) +
+                       "); nothing was given out for it.",
+                   vbOKOnly | vbExclamation, kTitle);
+            continue;
+        }
+        HandOffs().ApplyRefunds(r.RecNum);
+    }
+}
+
 void frmDistributeRefunds::cmDistributeRefunds_Click()
 {
     Busy busy(*this);
     const std::string number = std::to_string(mlDisbNum);
     try {
+        states_.clear();
+        try {
+            db::Recordset states;
+            ledger::OpenStates(states);
+            for (; !states.Eof(); states.MoveNext())
+                states_.push_back(states["State"].text());
+        } catch (const vb::Error &) {
+            states_.clear(); // without the list a state only has to fit its two letters
+        }
         db::Recordset rs;
         ledger::OpenUndistributedRefunds(rs);
         for (; !rs.Eof(); rs.MoveNext()) {
             ShowRefund(rs);
+            if (const std::optional<Held> held = HeldBack(rs)) {
+                MsgBox(held->said, vbOKOnly | vbExclamation, kTitle);
+                if (held->payeeCanBeNamed && OfferPayee())
+                    HandOffs().ApplyRefunds(rs["RecNum"].text());
+                continue;
+            }
             int answer = MsgBox("Do you want to distribute this refund?", vbYesNoCancel, kTitle);
             if (answer == vbYes) {
                 // The row as it stands decides: the walk read it before the question.
@@ -154,7 +259,16 @@ void frmDistributeRefunds::cmDistributeRefunds_Click()
                            vbOKOnly | vbExclamation, kTitle);
                     break;
                 case ledger::RefundDistributionStatus::NotOnFile:
-                    MsgBox("This refund is no longer on file: another program has voided its receipt. It was not "
+                    MsgBox("This refund is no longer on file: another program has voided its receipt or applied it "
+                           "to payees. It was not distributed.",
+                           vbOKOnly | vbExclamation, kTitle);
+                    break;
+                case ledger::RefundDistributionStatus::ReceiptVoided:
+                    MsgBox("Another program has voided the receipt of this refund. It was not distributed.",
+                           vbOKOnly | vbExclamation, kTitle);
+                    break;
+                case ledger::RefundDistributionStatus::BeingApplied:
+                    MsgBox("Apply Refunds has been opened for the receipt of this refund at another desk. It was not "
                            "distributed.",
                            vbOKOnly | vbExclamation, kTitle);
                     break;
@@ -177,6 +291,7 @@ void frmDistributeRefunds::cmDistributeRefunds_Click()
             }
         }
         rs.Close();
+        OfferDifferences();
     } catch (const vb::Error &e) {
         MsgBox("The refund on the screen was not distributed; those distributed before it keep Refund Distribution #" +
                    number + ".\r\n" + FailureReason(e),

@@ -5,6 +5,10 @@
 
 #include "db/Recordset.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace distribution {
 
 class frmDistributeRefunds : public core::CommonForm {
@@ -55,10 +59,24 @@ public:
 
 private:
     void ShowRefund(const db::Recordset &rs);
+    // Why the row on the screen is not to be paid now (its receipt voided, its
+    // rest being applied at another desk, its payee's address unable to take a
+    // cheque); nullopt when it may be.
+    struct Held {
+        std::string said;
+        bool payeeCanBeNamed; // a rest whose owner cannot be mailed: Apply Refunds can name its payee
+    };
+    std::optional<Held> HeldBack(const db::Recordset &rs);
+    // A rest held back for its owner's address: asks whether to apply it to a payee now.
+    bool OfferPayee();
+    // Receipts whose rows do not make up their refund, each named; what no row
+    // holds is given out only where the collector says so.
+    void OfferDifferences();
 
     long mlDisbNum = 1;
     // Refunds this opening has put into mlDisbNum.
     long mlGiven = 0;
+    std::vector<std::string> states_; // the state list a payee's address is checked against
 };
 
 } // namespace distribution

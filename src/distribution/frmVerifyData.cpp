@@ -378,32 +378,41 @@ void frmVerifyData::PassDistributions()
     }
 }
 
-// Every standing receipt's refund against its refund rows: a refund the rows
-// do not make up was left owed to no payee (the program ended while it was
-// being applied) or given out beyond it. Printed one by one, and said once.
+// Every standing receipt's refund against its refund rows. This program
+// records a refund whole with its payment, so rows that do not make it up come
+// from elsewhere (a file of an earlier build, another tool); nothing is given
+// out here: Distribute Refunds names each and gives out a difference only
+// when the collector chooses to. Printed one by one, and said once.
 void frmVerifyData::PassRefunds()
 {
-    const std::vector<ledger::SavedRefund> owed = ledger::RefundsNotMadeUp();
-    for (const ledger::SavedRefund &r : owed) {
+    const std::vector<ledger::RefundNotMadeUp> found = ledger::RefundsNotMadeUp();
+    const auto money = [](const vb::Currency &c) { return vb::Format(c, "$###,###,##0.00"); };
+    for (const ledger::RefundNotMadeUp &f : found) {
+        const ledger::SavedRefund &r = f.refund;
         const std::string gives = "The refund of Receipt # " + r.RecNum + " for Bill # " + vb::Trim(r.BillNo) +
-                                  " is " + vb::Format(r.Refund, "$###,###,##0.00") + ", but its refund rows give out " +
-                                  vb::Format(r.Given, "$###,###,##0.00") + ".";
-        PrintEntry({gives, "Status: NOT REPAIRED",
-                    r.Left() > vb::Currency()
-                        ? "Action required by user: Apply the rest of " + vb::Format(r.Left(), "$###,###,##0.00") +
-                              " to a payee: Apply Refunds opens for it when the program next starts."
-                        : std::string("Action required by user: Call Support."),
-                    ""});
+                                  " is " + money(r.Refund) + ", but its refund rows give out " + money(r.Given) + ".";
+        std::string action;
+        if (r.Unrecorded() < vb::Currency())
+            action = "Action required by user: Call Support. The rows give out more than the receipt refunds.";
+        else if (f.rowsWithoutReceipt > 0)
+            action = "Action required by user: Call Support. " + std::to_string(f.rowsWithoutReceipt) +
+                     " refund row(s) of " + money(f.heldWithoutReceipt) + " for Bill # " + vb::Trim(r.BillNo) +
+                     " carry no receipt number and may be this refund, so its " + money(r.Unrecorded()) +
+                     " is not given out.";
+        else
+            action = "Action required by user: Distribute Refunds names the " + money(r.Unrecorded()) +
+                     " that no row holds and gives it out when you choose to.";
+        PrintEntry({gives, "Status: NOT REPAIRED", action, ""});
         Pump();
     }
-    if (owed.empty())
+    if (found.empty())
         return;
-    mProblems += int(owed.size()) - 1;
-    const ledger::SavedRefund &first = owed.front();
-    Problem(std::to_string(owed.size()) + (owed.size() == 1 ? " receipt has" : " receipts have") +
+    mProblems += int(found.size()) - 1;
+    const ledger::SavedRefund &first = found.front().refund;
+    Problem(std::to_string(found.size()) + (found.size() == 1 ? " receipt has" : " receipts have") +
                 " a refund that its refund rows do not make up (the first: Receipt # " + first.RecNum +
-                " for Bill # " + vb::Trim(first.BillNo) + "). They are listed on the report. A refund with a "
-                "rest to apply opens in Apply Refunds when the program next starts; for any other, call Support.",
+                " for Bill # " + vb::Trim(first.BillNo) + "). They are listed on the report. Nothing of them is "
+                "given out until you choose to in Distribute Refunds; where the rows give out more, call Support.",
             vbOKOnly | vbExclamation, kWarnTitle);
 }
 

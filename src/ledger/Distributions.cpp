@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/WritableDatabase.h"
 #include "ledger/Installation.h"
+#include "ledger/Refunds.h"
 
 #include "vb/Runtime.h"
 
@@ -189,11 +190,16 @@ RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::
     RefundDistributionOutcome outcome;
     db::Transaction transaction(gcnWritable);
     db::Recordset row;
-    // A payee number stored as Null is 0, as the programs write a missing one.
+    // A payee number stored as Null is a row of its own, never the rest.
     const std::string refund = "the refund of receipt # " + recNum;
-    const vb::Variant payee(StoredWhole(recNumID, "TCRefund.RecNumID", refund));
+    const bool nullPayee = recNumID.isNull();
+    const std::string payeeIs = nullPayee ? "RecNumID is null" : "RecNumID = ?";
+    const vb::Variant payee = nullPayee ? vb::Variant() : vb::Variant(StoredWhole(recNumID, "TCRefund.RecNumID", refund));
+    db::Params key{recNum};
+    if (!nullPayee)
+        key.push_back(payee);
     // A receipt number stored as Null is an empty one, as the refund walk shows it.
-    row.Open("Select DisbNum from TCRefund where nz(RecNum) = ? and nz(RecNumID) = ?", gcnDatabase, {recNum, payee});
+    row.Open("Select DisbNum from TCRefund where nz(RecNum) = ? and " + payeeIs, gcnDatabase, key);
     if (row.Eof()) {
         outcome.status = RefundDistributionStatus::NotOnFile;
         return outcome;
@@ -204,6 +210,19 @@ RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::
     if (given != 0) {
         outcome.status = RefundDistributionStatus::AlreadyDistributed;
         outcome.distributedIn = long(given);
+        return outcome;
+    }
+    const std::optional<SavedRefund> saved =
+        vb::Trim(recNum).empty() ? std::nullopt : RefundOfReceipt(recNum, gcnDatabase);
+    if (saved && saved->Voided) {
+        outcome.status = RefundDistributionStatus::ReceiptVoided;
+        return outcome;
+    }
+    const bool rest = !nullPayee && payee.whole() == kRestPayee;
+    // Read inside the unit of work: a desk taking its hold commits its payment
+    // (or its Apply) only after the hold is taken.
+    if (rest && RefundHold::HeldByAny(recNum)) {
+        outcome.status = RefundDistributionStatus::BeingApplied;
         return outcome;
     }
     // The number is this form's only while no other program has used it or a later one.
@@ -218,8 +237,17 @@ RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::
         outcome.distributedIn = highest;
         return outcome;
     }
-    ExecuteOnFile("Update TCRefund set DisbNum = ? where nz(RecNum) = ? and nz(RecNumID) = ?", {number, recNum, payee},
-                  "The refund is no longer on file.");
+    if (rest) {
+        ExecuteOnFile("Update TCRefund set DisbNum = ?, RecNumID = ? where RecNum = ? and RecNumID = ?",
+                      {number, saved ? saved->LastPayee + 1 : 1, recNum, kRestPayee},
+                      "The refund is no longer on file.");
+    } else {
+        db::Params p{number, recNum};
+        if (!nullPayee)
+            p.push_back(vb::Variant(recNumID.whole()));
+        ExecuteOnFile("Update TCRefund set DisbNum = ? where nz(RecNum) = ? and " + payeeIs, p,
+                      "The refund is no longer on file.");
+    }
     transaction.Commit();
     outcome.distributedIn = number;
     return outcome;

@@ -97,6 +97,10 @@ enum class RefundDistributionStatus {
     // Another program made a refund distribution of this number, or a later one,
     // since the form took the number.
     NumberTaken,
+    // Its receipt has been voided: a bounced payment's refund is never paid.
+    ReceiptVoided,
+    // The receipt's rest, with Apply Refunds open on it at a desk.
+    BeingApplied,
 };
 
 struct RefundDistributionOutcome {
@@ -107,7 +111,9 @@ struct RefundDistributionOutcome {
 
 // Puts one refund into refund distribution `number`, which this form has given
 // `alreadyGiven` refunds so far: refused when the refund is no longer open, or
-// when the number has meanwhile been used by another program.
+// when the number has meanwhile been used by another program, its receipt has
+// been voided, or it is a rest that a desk is applying. A rest paid so is the
+// owner's payee row from then on, numbered after the receipt's payees.
 RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::Variant &recNumID, long number,
                                            long alreadyGiven);
 

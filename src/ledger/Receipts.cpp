@@ -292,12 +292,17 @@ PaymentResult RecordPayment(const PaymentRequest &q, const PaymentEdition &editi
     const PaymentRefusal refusal =
         edition.rule == PaymentRule::County ? SettleCounty(q, millfile, r) : SettleSchool(q, edition, millfile, r);
     if (refusal != PaymentRefusal::None)
-        return {refusal, {}};
+        return {refusal, {}, {}};
     // The owner's name as the bill stands, whatever the form still shows.
     r.Name = vb::Trim(NameAsItStands(gcnDatabase, r.BillNo));
     const std::string number = WriteReceipt(r);
+    PaymentResult result{PaymentRefusal::None, number, {}};
+    if (r.Refund > vb::Currency()) {
+        WriteRefundRest(number, r.Control, r.BillNo, r.AdjNo, r.Map, q.refundOwner, r.Refund);
+        result.refundHold = RefundHold::Take(number);
+    }
     transaction.Commit();
-    return {PaymentRefusal::None, number};
+    return result;
 }
 
 } // namespace ledger

@@ -4,6 +4,7 @@
 // so a bill is never marked paid without its receipt, nor a number spent on a
 // receipt that was not saved.
 #include "ledger/AmountsDue.h"
+#include "ledger/Refunds.h"
 #include "ledger/SchoolAmountsDue.h"
 #include "ledger/TaxingBodies.h"
 
@@ -139,6 +140,8 @@ struct PaymentRequest {
     vb::Currency difference;
     ledger::ToleranceOutcome tolerance = ledger::ToleranceOutcome::Exact;
     ledger::due::Ticks ticked{};
+    // The owner as the form shows the owner: the payee of the refund's rest.
+    OwnerAddress refundOwner;
 };
 
 // What the payment finds, inside its unit of work, of what Accept decided on.
@@ -152,13 +155,17 @@ enum class PaymentRefusal {
 struct PaymentResult {
     PaymentRefusal refusal = PaymentRefusal::None;
     std::string receiptNumber; // when recorded
+    // With a refund: Apply Refunds' hold on the receipt, taken before the
+    // receipt was committed, so that no other desk gives its rest out first.
+    RefundHold refundHold;
 };
 
 // Records the payment in one unit of work: the bill as it stands must be the
 // one shown, and the installation's Millfile row as it stands must still give
 // the period, the amount due and the tolerance's answer decided on; then the
 // receipt is written with the amounts and the owner's name as the bill stands,
-// and the bill's flags set. A refusal writes nothing and spends no number. A
+// and the bill's flags set; a refund is recorded whole, as the rest for the
+// owner (Refunds.h). A refusal writes nothing and spends no number. A
 // database failure, or no receipt number left (NoReceiptNumberFree), is raised
 // with everything rolled back.
 PaymentResult RecordPayment(const PaymentRequest &request, const PaymentEdition &edition);

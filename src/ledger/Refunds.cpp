@@ -16,10 +16,11 @@ namespace ledger {
 
 namespace {
 
-// What the rows of each receipt give out, summed exactly (never in SQL, whose
-// sum of a money column is a binary float).
+// What the rows of each receipt hold, summed exactly (never in SQL, whose sum
+// of a money column is a binary float).
 struct Given {
-    vb::Currency sum;
+    vb::Currency sum, rest;
+    bool hasRest = false;
     int lastPayee = 0;
 };
 
@@ -29,7 +30,13 @@ int WholeOr0(const vb::Variant &v) { return v.isNull() || vb::Trim(v.text()).emp
 void AddRow(Given &g, const db::Recordset &row)
 {
     g.sum += row["Refund"].money();
-    g.lastPayee = std::max(g.lastPayee, WholeOr0(row["RecNumID"]));
+    // Only a row numbered as the rest is the rest: a number stored Null is a payee's.
+    const vb::Variant payee = row["RecNumID"];
+    if (!payee.isNull() && WholeOr0(payee) == kRestPayee && WholeOr0(row["DisbNum"]) == 0) {
+        g.rest += row["Refund"].money();
+        g.hasRest = true;
+    }
+    g.lastPayee = std::max(g.lastPayee, WholeOr0(payee));
 }
 
 SavedRefund SavedOf(const db::Recordset &receipt, const Given &given)
@@ -44,6 +51,8 @@ SavedRefund SavedOf(const db::Recordset &receipt, const Given &given)
     r.Voided = !receipt["Voided"].isNull();
     r.Distributed = !vb::Trim(receipt["DisbNum"].text()).empty();
     r.Given = given.sum;
+    r.Rest = given.rest;
+    r.HasRest = given.hasRest;
     r.LastPayee = given.lastPayee;
     return r;
 }
@@ -53,7 +62,60 @@ constexpr const char *kReceiptColumns =
     "TCReceipt.Refund, TCReceipt.DisbNum, TCVoidReceipt.RecNum as Voided from TCReceipt left join TCVoidReceipt "
     "on TCVoidReceipt.RecNum = TCReceipt.RecNum ";
 
+// Rows without a receipt number, by bill.
+struct Unnamed {
+    int rows = 0;
+    vb::Currency held;
+};
+std::map<std::string, Unnamed> RowsWithoutReceipt(const db::Reader &cn)
+{
+    std::map<std::string, Unnamed> out;
+    db::Recordset rows = cn.Execute("Select RecNum, BillNo, Refund from TCRefund");
+    for (; !rows.Eof(); rows.MoveNext()) {
+        if (!vb::Trim(rows["RecNum"].text()).empty())
+            continue;
+        Unnamed &u = out[vb::Trim(rows["BillNo"].text())];
+        ++u.rows;
+        u.held += rows["Refund"].money();
+    }
+    return out;
+}
+
+void InsertRefundRow(const Refund &r, int payee)
+{
+    ExecuteSQL("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, Addr2, City, "
+               "State, ZipCode, ZipCode2, Desc1, Refund, DisbNum, RDate) "
+               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)",
+               {r.Control, r.BillNo, r.AdjNo, r.RecNum, payee, r.Map, r.Name, r.Addr1, r.Addr2, r.City, r.State,
+                r.ZipCode, r.ZipCode2, r.Desc1, r.Amount, vb::Date::today()});
+}
+
+std::string HoldKey(const std::string &recNum) { return "refund " + recNum; }
+
 } // namespace
+
+void WriteRefundRest(const std::string &recNum, const vb::Variant &control, const vb::Variant &billNo,
+                     const vb::Variant &adjNo, const vb::Variant &map, const OwnerAddress &owner,
+                     const vb::Currency &refund)
+{
+    if (refund <= vb::Currency())
+        return;
+    InsertRefundRow({.Control = control.text(),
+                     .BillNo = billNo.text(),
+                     .Map = map.text(),
+                     .AdjNo = WholeOr0(adjNo),
+                     .RecNum = recNum,
+                     .Name = owner.Name,
+                     .Addr1 = owner.Addr1,
+                     .Addr2 = owner.Addr2,
+                     .City = owner.City,
+                     .State = owner.State,
+                     .ZipCode = owner.ZipCode,
+                     .ZipCode2 = owner.ZipCode2,
+                     .Desc1 = kRestReason,
+                     .Amount = refund},
+                    kRestPayee);
+}
 
 std::optional<SavedRefund> RefundOfReceipt(const std::string &recNum, const db::Reader &cn)
 {
@@ -61,20 +123,21 @@ std::optional<SavedRefund> RefundOfReceipt(const std::string &recNum, const db::
     if (receipt.Eof())
         return std::nullopt;
     Given given;
-    db::Recordset rows = cn.Execute("Select Refund, RecNumID from TCRefund where RecNum = ?", {recNum});
+    db::Recordset rows = cn.Execute("Select Refund, RecNumID, DisbNum from TCRefund where RecNum = ?", {recNum});
     for (; !rows.Eof(); rows.MoveNext())
         AddRow(given, rows);
     return SavedOf(receipt, given);
 }
 
-std::vector<SavedRefund> RefundsNotMadeUp(const db::Reader &cn)
+std::vector<RefundNotMadeUp> RefundsNotMadeUp(const db::Reader &cn)
 {
     std::map<std::string, Given> given;
-    db::Recordset rows = cn.Execute("Select RecNum, Refund, RecNumID from TCRefund");
+    db::Recordset rows = cn.Execute("Select RecNum, Refund, RecNumID, DisbNum from TCRefund");
     for (; !rows.Eof(); rows.MoveNext())
         AddRow(given[rows["RecNum"].text()], rows);
     rows.Close();
-    std::vector<SavedRefund> out;
+    const std::map<std::string, Unnamed> unnamed = RowsWithoutReceipt(cn);
+    std::vector<RefundNotMadeUp> out;
     // Only receipts with a refund or rows of one: the others make up nothing.
     db::Recordset receipts =
         cn.Execute(std::string(kReceiptColumns) + "where TCReceipt.Refund <> 0 or TCReceipt.Recnum in "
@@ -83,11 +146,40 @@ std::vector<SavedRefund> RefundsNotMadeUp(const db::Reader &cn)
         if (!receipts["Voided"].isNull() || vb::Trim(receipts["Recnum"].text()).empty())
             continue;
         auto it = given.find(receipts["Recnum"].text());
-        SavedRefund r = SavedOf(receipts, it == given.end() ? Given{} : it->second);
-        if (!r.Left().isZero())
-            out.push_back(std::move(r));
+        RefundNotMadeUp r{SavedOf(receipts, it == given.end() ? Given{} : it->second), 0, {}};
+        if (r.refund.Unrecorded().isZero())
+            continue;
+        if (auto u = unnamed.find(vb::Trim(r.refund.BillNo)); u != unnamed.end()) {
+            r.rowsWithoutReceipt = u->second.rows;
+            r.heldWithoutReceipt = u->second.held;
+        }
+        out.push_back(std::move(r));
     }
     return out;
+}
+
+DifferenceStatus RecordDifferenceAsRest(const std::string &recNum, const OwnerAddress &owner)
+{
+    db::Transaction transaction(gcnWritable);
+    const std::optional<SavedRefund> saved = RefundOfReceipt(recNum, gcnDatabase);
+    if (!saved)
+        return DifferenceStatus::NotOnFile;
+    if (saved->Voided)
+        return DifferenceStatus::Voided;
+    const vb::Currency difference = saved->Unrecorded();
+    if (difference <= vb::Currency())
+        return DifferenceStatus::NothingToGive;
+    if (RowsWithoutReceipt(gcnDatabase).count(vb::Trim(saved->BillNo)))
+        return DifferenceStatus::RowsWithoutReceipt;
+    if (saved->HasRest) {
+        ExecuteOnFile("Update TCRefund set Refund = ? where RecNum = ? and RecNumID = ? and DisbNum = 0",
+                      {saved->Rest + difference, recNum, kRestPayee}, "The refund of receipt " + recNum + " is not on file.");
+    } else {
+        vb::Variant adjNo(saved->AdjNo);
+        WriteRefundRest(recNum, saved->Control, saved->BillNo, adjNo, saved->Map, owner, difference);
+    }
+    transaction.Commit();
+    return DifferenceStatus::Recorded;
 }
 
 std::optional<OwnerAddress> OwnerAddressOf(const std::string &billNo, const db::Reader &cn)
@@ -104,19 +196,33 @@ RefundStatus RecordRefund(const Refund &r)
         return RefundStatus::ReceiptNotOnFile;
     if (saved->Voided)
         return RefundStatus::ReceiptVoided;
-    // A rest given out once is not given out again, by this form or another.
-    if (r.Amount > saved->Left())
+    // Only the rest is given out: what a payee or a distribution has is not given again.
+    if (!saved->HasRest || r.Amount > saved->Rest)
         return RefundStatus::MoreThanLeft;
     // The payee's number follows the rows there now: another window may have
-    // added one since this form counted them, and the number is the row's key.
-    const int payee = std::max(r.RecNumID, saved->LastPayee + 1);
-    ExecuteSQL("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, Addr2, City, "
-               "State, ZipCode, ZipCode2, Desc1, Refund, DisbNum, RDate) "
-               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)",
-               {r.Control, r.BillNo, r.AdjNo, r.RecNum, payee, r.Map, r.Name, r.Addr1, r.Addr2, r.City, r.State,
-                r.ZipCode, r.ZipCode2, r.Desc1, r.Amount, vb::Date::today()});
+    // added one, and the number is the row's key.
+    InsertRefundRow(r, saved->LastPayee + 1);
+    if (r.Amount == saved->Rest)
+        ExecuteOnFile("Delete from TCRefund where RecNum = ? and RecNumID = ? and DisbNum = 0", {r.RecNum, kRestPayee},
+                      "The refund of receipt " + r.RecNum + " is not on file.");
+    else
+        ExecuteOnFile("Update TCRefund set Refund = ? where RecNum = ? and RecNumID = ? and DisbNum = 0",
+                      {saved->Rest - r.Amount, r.RecNum, kRestPayee},
+                      "The refund of receipt " + r.RecNum + " is not on file.");
     transaction.Commit();
     return RefundStatus::Recorded;
+}
+
+RefundHold RefundHold::Take(const std::string &recNum)
+{
+    RefundHold hold;
+    hold.hold_ = db::KeyHold::Take(gcnDatabase.DatabasePath(), HoldKey(recNum));
+    return hold;
+}
+
+bool RefundHold::HeldByAny(const std::string &recNum)
+{
+    return db::KeyHold::HeldByAny(gcnDatabase.DatabasePath(), HoldKey(recNum));
 }
 
 } // namespace ledger

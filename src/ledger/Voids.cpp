@@ -62,7 +62,7 @@ Columns FlagsAfter(const VoidEdition &edition, const db::Recordset &bill, const 
 }
 
 // The void row, and the refunds that go with the receipt as they stand now.
-ReceiptRefunds RecordVoid(const db::Recordset &receipt, const VoidColumns &v, const std::string &voidDate,
+RefundsFound RecordVoid(const db::Recordset &receipt, const VoidColumns &v, const std::string &voidDate,
                           const std::string &reason)
 {
     const vb::Variant receiptNumber = receipt["RecNum"];
@@ -82,10 +82,11 @@ ReceiptRefunds RecordVoid(const db::Recordset &receipt, const VoidColumns &v, co
                            {"DisbNum", vb::Variant(std::string(6, ' '))}});
     InsertRow("TCVoidReceipt", row);
 
-    // Decided on the refunds as they are now: all go, unless one is distributed.
-    const ReceiptRefunds refunds = RefundsOfReceipt(receiptNumber);
-    if (refunds == ReceiptRefunds::Undistributed)
-        ExecuteSQL("Delete from TCRefund where RecNum = ?", {receiptNumber});
+    // Decided on the refunds as they are now: those not yet paid out go, so a
+    // bounced payment's refund is never paid; what was paid out stays.
+    const RefundsFound refunds = RefundsOfReceipt(receiptNumber);
+    if (refunds.state != ReceiptRefunds::None)
+        ExecuteSQL("Delete from TCRefund where RecNum = ? and (DisbNum = 0 or DisbNum is null)", {receiptNumber});
     return refunds;
 }
 
@@ -115,14 +116,39 @@ FlagsAfterVoid FlagsAfterVoiding(const std::string &billPayFlag, const std::arra
     return f;
 }
 
-ReceiptRefunds RefundsOfReceipt(const vb::Variant &recNum)
+RefundsFound RefundsOfReceipt(const vb::Variant &recNum)
 {
     // A refund not yet distributed carries DisbNum 0; refund distributions number from 1.
-    db::Recordset refunds = gcnDatabase.Execute(
-        "Select count(*) as N, sum(iif(DisbNum <> 0, 1, 0)) as D from TCRefund where RecNum = ?", {recNum});
-    if (refunds["N"].toLong() == 0)
-        return ReceiptRefunds::None;
-    return refunds["D"].toLong() > 0 ? ReceiptRefunds::Distributed : ReceiptRefunds::Undistributed;
+    RefundsFound found;
+    bool any = false, anyDistributed = false;
+    db::Recordset rows =
+        gcnDatabase.Execute("Select Refund, DisbNum from TCRefund where RecNum = ? order by DisbNum", {recNum});
+    for (; !rows.Eof(); rows.MoveNext()) {
+        any = true;
+        const long number = long(rows["DisbNum"].whole());
+        if (number == 0) {
+            found.undistributed += rows["Refund"].money();
+            continue;
+        }
+        anyDistributed = true;
+        found.distributed += rows["Refund"].money();
+        if (found.distributions.empty() || found.distributions.back() != number)
+            found.distributions.push_back(number);
+    }
+    found.state = !any ? ReceiptRefunds::None : anyDistributed ? ReceiptRefunds::Distributed : ReceiptRefunds::Undistributed;
+    return found;
+}
+
+std::string DistributedRefundsKept(const RefundsFound &found)
+{
+    if (found.state != ReceiptRefunds::Distributed)
+        return {};
+    std::string in;
+    for (std::size_t i = 0; i < found.distributions.size(); ++i)
+        in += (i == 0 ? "#" : i + 1 == found.distributions.size() ? " and #" : ", #") +
+              std::to_string(found.distributions[i]);
+    return vb::Format(found.distributed, "$###,###,##0.00") + " of its refunds was distributed in refund distribution" +
+           (found.distributions.size() == 1 ? " " : "s ") + in + " and is not removed";
 }
 
 VoidResult ReadReceiptToVoid(const std::string &recNum, db::Recordset &receipt)

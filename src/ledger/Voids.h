@@ -2,10 +2,11 @@
 // Voiding a receipt: the receipt row stays, stamped with the day of the void; a
 // TCVoidReceipt row holds its amounts multiplied by -1 for the next
 // distribution; the bill's flags go back to what they were before it; its
-// refunds go with it while none has been distributed.
+// refunds not yet distributed go with it.
 #include "ledger/Receipts.h"
 
 #include "db/Recordset.h"
+#include "vb/Currency.h"
 #include "vb/Variant.h"
 
 #include <array>
@@ -53,18 +54,28 @@ struct VoidRequest {
 
 enum class VoidStatus { Voidable, NotOnFile, AlreadyVoided, Voided };
 
-// A receipt's refund rows as a read finds them: none, none distributed yet
-// (they go with a void), or at least one distributed (then all stay).
+// A receipt's refund rows as a read finds them: none, none distributed yet,
+// or at least one distributed. A void removes those not yet distributed; what
+// was paid out stays.
 enum class ReceiptRefunds { None, Undistributed, Distributed };
-ReceiptRefunds RefundsOfReceipt(const vb::Variant &recNum);
+struct RefundsFound {
+    ReceiptRefunds state = ReceiptRefunds::None;
+    vb::Currency distributed;           // what its distributed rows paid out
+    std::vector<long> distributions;    // the refund distributions that paid it, in order
+    vb::Currency undistributed;         // what the rows not yet distributed hold
+};
+RefundsFound RefundsOfReceipt(const vb::Variant &recNum);
+// "$10.00 of its refunds was distributed in refund distribution #1 and is not
+// removed": what a void keeps of the receipt's refunds; empty when none.
+std::string DistributedRefundsKept(const RefundsFound &found);
 
 struct VoidResult {
     VoidStatus status = VoidStatus::NotOnFile;
     // AlreadyVoided: the void date of the void row that carries the number.
     vb::Variant voidedOn;
-    // Voided: the receipt's refunds as the void found them; removed with it
-    // when Undistributed, all kept when Distributed.
-    ReceiptRefunds refunds = ReceiptRefunds::None;
+    // Voided: the receipt's refunds as the void found them; those not yet
+    // distributed were removed with it, the distributed ones kept.
+    RefundsFound refunds;
 };
 
 // Opens `receipt` on the TCReceipt row of the number and says whether it can be
@@ -75,7 +86,7 @@ VoidResult ReadReceiptToVoid(const std::string &recNum, db::Recordset &receipt);
 // no longer voidable; else the bill's flags set back by the edition's rule from
 // the bill and the receipt as they stand, the receipt stamped with today, the
 // void row written with the request's date and reason, and the receipt's
-// refunds deleted unless one of them has been distributed. A database failure is
+// refunds not yet distributed deleted. A database failure is
 // raised with everything rolled back.
 VoidResult VoidReceipt(const VoidRequest &request, const VoidEdition &edition);
 

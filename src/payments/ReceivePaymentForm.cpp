@@ -10,6 +10,7 @@
 #include "ledger/ReceiptNumbers.h"
 #include "core/FailureMessage.h"
 #include "ReceivePaymentForm.h"
+#include "payments/frmRefund.h"
 
 #include "core/TypedEntry.h"
 #include "ledger/AmountsDue.h"
@@ -34,7 +35,6 @@ using core::RefreshAfterSave;
 using core::ShowBillHistory;
 using core::gbFromQuery;
 using core::gcnDatabase;
-using core::gcurRefund;
 using core::gstrLastReceiptNum;
 using ledger::DecideTolerance;
 using ledger::IsPaidInFull;
@@ -563,6 +563,8 @@ ledger::PaymentRequest ReceivePaymentForm::PaymentAccepted(char period, Currency
     request.amountDue = due;
     request.difference = difference_;
     request.tolerance = decided_;
+    request.refundOwner = {txtName.Text(),  txtAddr1.Text(),   txtAddr2.Text(),   txtCity.Text(),
+                           cboState.Text(), txtZipCode.Text(), txtZipCode2.Text()};
     return request;
 }
 
@@ -570,12 +572,13 @@ bool ReceivePaymentForm::RecordPayment(const ledger::PaymentRequest &request, co
                                        std::string &receipt)
 {
     try {
-        const ledger::PaymentResult result = ledger::RecordPayment(request, edition);
+        ledger::PaymentResult result = ledger::RecordPayment(request, edition);
         if (result.refusal != Refusal::None) {
             TellRefusal(result.refusal);
             return false;
         }
         receipt = result.receiptNumber;
+        refundHold_ = std::move(result.refundHold);
         return true;
     } catch (const ledger::NoReceiptNumberFree &e) {
         MsgBox(e.what(), vbOKOnly | vbCritical, kTitle);
@@ -662,22 +665,24 @@ void ReceivePaymentForm::cmdAccept_Click()
 
     const Currency difference = MoneyIn(txtAmount) - *due;
     Currency overage, refund;
-    gcurRefund = Currency();
     if (!AcceptDifference(difference, overage, refund)) {
         return;
     }
-    gcurRefund = refund;
 
     std::string receipt;
     if (!Save(overage, refund, receipt)) {
-        gcurRefund = Currency();
         return;
     }
 
     if (refund > Currency()) {
         gstrLastReceiptNum = receipt;
-        ShowRefundForm();
+        RefundOpening opening{receipt,
+                              {txtName.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(), cboState.Text(),
+                               txtZipCode.Text(), txtZipCode2.Text()},
+                              std::move(refundHold_)};
+        ShowRefundForm(opening);
     }
+    refundHold_.Release();
     RefreshAfterSave([] { HandOffs().RequeryTaxpayerQuery(); });
     MsgBox("Payment Received", vbOKOnly, kTitle);
     mbAccepting = true;

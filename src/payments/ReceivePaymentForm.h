@@ -23,6 +23,8 @@
 
 namespace payments {
 
+struct RefundOpening;
+
 class ReceivePaymentForm : public core::CommonForm {
 public:
     // Where an edition places the parts all editions have.
@@ -115,7 +117,8 @@ protected:
     // The flag, the counter and the receipt in one transaction; false after its
     // message.
     virtual bool Save(vb::Currency overage, vb::Currency refund, std::string &receipt) = 0;
-    virtual void ShowRefundForm() = 0;
+    // Apply Refunds on the receipt just saved with a refund, shown modally.
+    virtual void ShowRefundForm(RefundOpening &opening) = 0;
 
     // For the editions' hooks.
     bool BillShown() const { return rsMaster.IsOpen() && !txtBillNo.Enabled(); }
@@ -146,6 +149,9 @@ protected:
     void RetellAmountsDue();
     // The receipt of the bill shown, received on the date in the box.
     ledger::Receipt ShownReceipt() const;
+
+    // Apply Refunds' hold on the receipt from its save until the form is shown.
+    ledger::RefundHold refundHold_;
 
     db::Recordset rsMaster, rsAdjust, rsAddress, rsReceipt, rsMillfile, rsBill, rsDistrict;
     std::string mstrLastDate, mstrLastPayor, mstrLastCheckNum, mstrLastAmount;

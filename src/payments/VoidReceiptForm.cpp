@@ -84,10 +84,9 @@ const char *RefundsChangedSinceLookup(ledger::ReceiptRefunds warned, ledger::Rec
     // [as the lookup warned][as the void found them]
     static constexpr const char *kSaid[kStates][kStates] = {
         {nullptr, "A refund of this receipt was recorded since it was looked up: the refunds were removed.",
-         "A refund of this receipt was recorded and distributed since it was looked up: the refunds were NOT "
-         "removed."},
+         "A refund of this receipt was recorded and distributed since it was looked up."},
         {"The refunds of this receipt were deleted since it was looked up: there were none to remove.", nullptr,
-         "A refund of this receipt was distributed since it was looked up: the refunds were NOT removed."},
+         "A refund of this receipt was distributed since it was looked up."},
         {"The refunds of this receipt were deleted since it was looked up: there were none to keep.",
          "No refund of this receipt stands distributed any more since it was looked up: the refunds were removed.",
          nullptr},
@@ -175,11 +174,14 @@ void VoidReceiptForm::LookUpReceipt()
     }
 
     ReadReceiptBill(mrsReceipt);
-    mRefundsAtLookup = ledger::RefundsOfReceipt(mrsReceipt["RecNum"]);
+    const ledger::RefundsFound found = ledger::RefundsOfReceipt(mrsReceipt["RecNum"]);
+    mRefundsAtLookup = found.state;
     mbRefundsDistributed = mRefundsAtLookup == ledger::ReceiptRefunds::Distributed;
     if (mRefundsAtLookup == ledger::ReceiptRefunds::Distributed)
-        MsgBox("There are DISTRIBUTED REFUNDS with this receipt. Refunds will NOT be removed.", vbOKOnly | vbCritical,
-               kTitle);
+        MsgBox("There are DISTRIBUTED REFUNDS with this receipt. " + ledger::DistributedRefundsKept(found) +
+                   (found.undistributed.isZero() ? std::string(".")
+                                                 : "; its refunds not yet distributed will be removed."),
+               vbOKOnly | vbCritical, kTitle);
     else if (mRefundsAtLookup == ledger::ReceiptRefunds::Undistributed)
         MsgBox("There are refunds with this receipt. Refunds will be removed.", vbOKOnly | vbExclamation, kTitle);
 
@@ -273,12 +275,16 @@ std::optional<ledger::VoidResult> VoidReceiptForm::AcceptVoid(const ledger::Void
         return std::nullopt;
     }
     const ledger::ReceiptRefunds warned = mRefundsAtLookup;
-    mRefundsAtLookup = result.refunds;
-    mbRefundsDistributed = result.refunds == ledger::ReceiptRefunds::Distributed;
+    mRefundsAtLookup = result.refunds.state;
+    mbRefundsDistributed = result.refunds.state == ledger::ReceiptRefunds::Distributed;
 
     RefreshAfterSave([] { HandOffs().RequeryReceiptQuery(); });
-    const char *since = RefundsChangedSinceLookup(warned, result.refunds);
-    MsgBox(since ? std::string("Receipt Voided\r\n") + since : std::string("Receipt Voided"), vbOKOnly, kTitle);
+    std::string said = "Receipt Voided";
+    if (const char *since = RefundsChangedSinceLookup(warned, result.refunds.state))
+        said += std::string("\r\n") + since;
+    if (const std::string kept = ledger::DistributedRefundsKept(result.refunds); !kept.empty())
+        said += "\r\n" + kept + ".";
+    MsgBox(said, vbOKOnly, kTitle);
     cmdClearScreen_Click();
     mbBusy = false;
     return result;

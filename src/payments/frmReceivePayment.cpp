@@ -135,4 +135,4 @@ bool frmReceivePayment::Save(Currency overage, Currency refund, std::string &rec
                          ledger::kCountyPayment, receipt);
 }
 
-void frmReceivePayment::ShowRefundForm() { Instance<frmRefund>().Show(vbModal); }
+void frmReceivePayment::ShowRefundForm(payments::RefundOpening &opening) { Instance<frmRefund>().ApplyTo(opening); }

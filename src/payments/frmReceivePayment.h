@@ -22,7 +22,7 @@ protected:
     void ClearEdition() override;
     std::optional<vb::Currency> AmountDueNow() override;
     bool Save(vb::Currency overage, vb::Currency refund, std::string &receipt) override;
-    void ShowRefundForm() override;
+    void ShowRefundForm(payments::RefundOpening &opening) override;
 
 private:
     void ShowAmounts(const ledger::AmountsDue &due);

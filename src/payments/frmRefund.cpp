@@ -4,12 +4,10 @@
 #include "core/TypedEntry.h"
 #include "ledger/AmountsDue.h"
 #include "PaymentForms.h"
-#include "payments/frmReceivePayment.h"
 
 #include "ledger/Refunds.h"
 
 #include "core/Database.h"
-#include "core/Globals.h"
 
 #include "vb/Error.h"
 #include "vb/Runtime.h"
@@ -23,7 +21,6 @@ using core::CommonForm;
 using core::FailureMessage;
 using core::MailingAddress;
 using core::MailingAddressLacks;
-using core::gstrLastReceiptNum;
 
 using namespace forms;
 using vb::Currency;
@@ -124,9 +121,29 @@ frmRefund::frmRefund() : CommonForm("frmRefund")
     UpperCaseTyping();
 }
 
+bool frmRefund::ApplyTo(payments::RefundOpening &opening)
+{
+    recNum_ = opening.recNum;
+    owner_ = opening.owner;
+    hold_ = std::move(opening.hold);
+    if (!hold_.Held())
+        hold_ = ledger::RefundHold::Take(recNum_);
+    // A hold the holds file cannot keep is no other desk's: the form opens
+    // without it, each Apply reading the rest again all the same.
+    if (!hold_.Held() && ledger::RefundHold::HeldByAny(recNum_)) {
+        MsgBox("Apply Refunds is open for Receipt # " + recNum_ +
+                   " at another desk. Its refund is applied there; it was not opened here.",
+               vbOKOnly | vbExclamation, "Apply Refund");
+        return false;
+    }
+    Show(vbModal);
+    return true;
+}
+
 void frmRefund::Form_Load()
 {
     SizeAndCentre(9720, 5970, true);
+    receiptGone_ = false;
 
     // The receipt is saved by now: a list that cannot be read leaves the box
     // empty for the state to be typed, and the refund can still be applied.
@@ -140,11 +157,10 @@ void frmRefund::Form_Load()
         cboState.Clear();
     }
 
-    // The bill, the version paid and what is left come from the saved receipt.
-    const std::string recNum = gstrLastReceiptNum.str();
+    // The bill, the version paid and the rest come from the saved receipt.
     std::optional<ledger::SavedRefund> saved;
     try {
-        saved = ledger::RefundOfReceipt(recNum);
+        saved = ledger::RefundOfReceipt(recNum_);
     } catch (const vb::Error &e) {
         MsgBox(FailureMessage("The refund could not be read.", e), vbOKOnly | vbCritical, "Apply Refund");
     }
@@ -153,55 +169,23 @@ void frmRefund::Form_Load()
         txtMap.SetText(saved->Map);
         txtBillNo.SetText(saved->BillNo);
         txtAdjNo.SetText(std::to_string(saved->AdjNo));
-        payees_ = saved->LastPayee; // a reopened refund numbers on after its rows
-    } else {
-        payees_ = 0;
     }
     ShowLeft(saved);
 }
 
+void frmRefund::Form_Unload() { hold_.Release(); }
+
 void frmRefund::ShowLeft(const std::optional<ledger::SavedRefund> &saved)
 {
-    const Currency left = saved ? saved->Left() : Currency();
-    txtRefundLeft.SetText(ledger::FormatMoney(left > Currency() ? left : Currency()));
-    if (saved)
-        payees_ = std::max(payees_, saved->LastPayee);
-}
-
-std::optional<frmRefund::PaymentView> frmRefund::Payment()
-{
-    return ViewOf(Instance<frmReceivePayment>());
-}
-
-frmRefund::PaymentView frmRefund::Owner()
-{
-    const std::optional<PaymentView> payment = Payment();
-    if (payment && vb::Trim(payment->billNo) == vb::Trim(txtBillNo.Text()))
-        return *payment;
-    PaymentView owner{txtControl.Text(), txtMap.Text(), txtBillNo.Text(), txtAdjNo.Text(), {}, {}, {}, {}, {}, {}, {}};
-    try {
-        if (const std::optional<ledger::OwnerAddress> a = ledger::OwnerAddressOf(txtBillNo.Text())) {
-            owner.name = a->Name;
-            owner.addr1 = a->Addr1;
-            owner.addr2 = a->Addr2;
-            owner.city = a->City;
-            owner.state = a->State;
-            owner.zipCode = a->ZipCode;
-            owner.zipCode2 = a->ZipCode2;
-        }
-    } catch (const vb::Error &e) {
-        // The rest cannot be mailed to an address that cannot be read: the
-        // close then asks for a payee, and the collector is told why.
-        MsgBox(FailureMessage("The owner's address could not be read.", e), vbOKOnly | vbCritical, "Apply Refund");
-        owner.unread = true;
-    }
-    return owner;
+    const Currency left = saved && !saved->Voided ? saved->Rest : Currency();
+    rest_ = left > Currency() ? left : Currency();
+    txtRefundLeft.SetText(ledger::FormatMoney(rest_));
 }
 
 bool frmRefund::ShowRefundLeft()
 {
     try {
-        ShowLeft(ledger::RefundOfReceipt(gstrLastReceiptNum.str()));
+        ShowLeft(ledger::RefundOfReceipt(recNum_));
         return true;
     } catch (const vb::Error &e) {
         MsgBox(FailureMessage("The refund could not be read.", e), vbOKOnly | vbCritical, "Apply Refund");
@@ -209,87 +193,68 @@ bool frmRefund::ShowRefundLeft()
     }
 }
 
-bool frmRefund::RecordPayee(const Currency &amount, const std::string &name, const std::string &addr1,
-                            const std::string &addr2, const std::string &city, const std::string &state,
-                            const std::string &zipCode, const std::string &zipCode2, const std::string &desc1)
+bool frmRefund::RecordPayee(const Currency &amount)
 {
-    const int payee = payees_ + 1;
     ledger::RefundStatus status = ledger::RefundStatus::Recorded;
     try {
         status = ledger::RecordRefund({.Control = txtControl.Text(),
-                              .BillNo = txtBillNo.Text(),
-                              .Map = txtMap.Text(),
-                              .AdjNo = vb::CInt(vb::Variant(vb::Trim(txtAdjNo.Text()))),
-                              .RecNum = gstrLastReceiptNum.str(),
-                              .RecNumID = payee,
-                              .Name = name,
-                              .Addr1 = addr1,
-                              .Addr2 = addr2,
-                              .City = city,
-                              .State = state,
-                              .ZipCode = zipCode,
-                              .ZipCode2 = zipCode2,
-                              .Desc1 = desc1,
-                              .Amount = amount});
+                                       .BillNo = txtBillNo.Text(),
+                                       .Map = txtMap.Text(),
+                                       .AdjNo = vb::CInt(vb::Variant(vb::Trim(txtAdjNo.Text()))),
+                                       .RecNum = recNum_,
+                                       .Name = txtName.Text(),
+                                       .Addr1 = txtAddr1.Text(),
+                                       .Addr2 = txtAddr2.Text(),
+                                       .City = txtCity.Text(),
+                                       .State = cboState.Text(),
+                                       .ZipCode = txtZipCode.Text(),
+                                       .ZipCode2 = txtZipCode2.Text(),
+                                       .Desc1 = txtDesc1.Text(),
+                                       .Amount = amount});
     } catch (const vb::Error &e) {
-        // Nothing was recorded for this payee; the amount left stays as it was.
+        // Nothing was recorded for this payee; the rest stays as it was.
         MsgBox(FailureMessage("The refund was not saved.", e), vbOKOnly | vbCritical, "Apply Refund");
         return false;
     }
     if (status == ledger::RefundStatus::MoreThanLeft) {
-        // Given out meanwhile (another window, another program): what is left
-        // now is shown, and the collector applies that.
+        // Given out meanwhile (a refund distribution paid the rest to the
+        // owner): what is left now is shown, and the collector applies that.
         ShowRefundLeft();
-        MsgBox(std::string("Part of the refund of receipt ") + gstrLastReceiptNum.str() +
-                   " has been applied meanwhile; " + txtRefundLeft.Text() +
-                   " is left to apply. The refund was NOT applied.",
+        MsgBox(std::string("Part of the refund of receipt ") + recNum_ + " has been given out meanwhile; " +
+                   ledger::FormatMoney(rest_) + " is left to apply. The refund was NOT applied.",
                vbOKOnly | vbExclamation, "Apply Refund");
         return false;
     }
     if (status != ledger::RefundStatus::Recorded) {
         // No payment stands to refund: nothing more can be applied to it.
         receiptGone_ = true;
-        MsgBox(std::string("Receipt ") + gstrLastReceiptNum.str() +
+        MsgBox(std::string("Receipt ") + recNum_ +
                    (status == ledger::RefundStatus::ReceiptVoided ? " has been voided" : " is no longer on file") +
                    ". The refund was NOT applied.",
                vbOKOnly | vbExclamation, "Apply Refund");
         return false;
     }
-    payees_ = payee;
     return true;
 }
 
 bool frmRefund::Form_QueryUnload()
 {
-    // The receipt is saved with its whole refund: what no payee took would be
-    // owed to nobody. It goes to the owner at the bill's address, the reason as
-    // typed or "OVERPAYMENT", only where a cheque could be mailed there; else
-    // the form stays open until a payee takes it.
-    const Currency rest = payments::MoneyIn(txtRefundLeft);
-    if (receiptGone_ || rest <= Currency() || gstrLastReceiptNum.str().empty())
+    // The rest stands for the owner already: closing writes nothing, and says
+    // where the money left goes.
+    const Currency rest = rest_;
+    if (receiptGone_ || rest <= Currency())
         return true;
-    const PaymentView owner = Owner();
     const std::string amount = ledger::FormatMoney(rest);
-    if (owner.unread) {
-        txtRefund.SetFocus();
-        return false;
-    }
+    const std::string owner = vb::Trim(owner_.Name).empty() ? std::string("the owner") : vb::Trim(owner_.Name);
     if (const std::optional<AddressLack> lack =
-            PayeeLacks({owner.name, owner.addr1, owner.addr2, owner.city, owner.state, owner.zipCode, owner.zipCode2})) {
-        MsgBox(std::string("The owner's address lacks ") + lack->lacks + ", so the rest of the refund, " + amount +
-                   ", cannot go to the owner. It needs a payee: enter the payee's name and address and apply it.",
+            PayeeLacks({owner_.Name, owner_.Addr1, owner_.Addr2, owner_.City, owner_.State, owner_.ZipCode,
+                        owner_.ZipCode2})) {
+        MsgBox(amount + " of the refund stays with the owner, " + owner + ", but the owner's address lacks " +
+                   lack->lacks + ": Distribute Refunds holds it back until a payee is applied to it there.",
                vbOKOnly | vbExclamation, "Apply Refund");
-        txtRefund.SetFocus();
-        return false;
+        return true;
     }
-    const std::string reason = vb::Trim(txtDesc1.Text()).empty() ? std::string("OVERPAYMENT") : txtDesc1.Text();
-    if (!RecordPayee(rest, owner.name, owner.addr1, owner.addr2, owner.city, owner.state, owner.zipCode,
-                     owner.zipCode2, reason))
-        return receiptGone_ || payments::MoneyIn(txtRefundLeft) <= Currency(); // nothing left to refund
-    if (!ShowRefundLeft())
-        txtRefundLeft.SetText(ledger::FormatMoney(Currency()));
-    MsgBox(amount + " of the refund was left to be distributed. It has been applied to the owner, " +
-               vb::Trim(owner.name) + ", at the address of the bill.",
+    MsgBox(amount + " of the refund stays with the owner, " + owner + ", at the address of the bill.",
            vbOKOnly | vbInformation, "Apply Refund");
     return true;
 }
@@ -306,14 +271,13 @@ void frmRefund::txtRefund_LostFocus()
 
 void frmRefund::cmdDisplayOwnersAddress_Click()
 {
-    const PaymentView payment = Owner();
-    txtName.SetText(payment.name);
-    txtAddr1.SetText(payment.addr1);
-    txtAddr2.SetText(payment.addr2);
-    txtCity.SetText(payment.city);
-    cboState.SetText(payment.state);
-    txtZipCode.SetText(payment.zipCode);
-    txtZipCode2.SetText(payment.zipCode2);
+    txtName.SetText(owner_.Name);
+    txtAddr1.SetText(owner_.Addr1);
+    txtAddr2.SetText(owner_.Addr2);
+    txtCity.SetText(owner_.City);
+    cboState.SetText(owner_.State);
+    txtZipCode.SetText(owner_.ZipCode);
+    txtZipCode2.SetText(owner_.ZipCode2);
 }
 
 std::optional<AddressLack> frmRefund::PayeeLacks(const MailingAddress &payee) const
@@ -340,7 +304,7 @@ forms::Control &frmRefund::BoxOf(AddressPart part)
 void frmRefund::cmdApplyRefund_Click()
 {
     const std::optional<Currency> amount = payments::TypedAmount(txtRefund.Text());
-    const Currency left = payments::MoneyIn(txtRefundLeft);
+    const Currency left = rest_;
     const char *problem = !amount                 ? "Invalid Refund Amount"
                           : *amount > left         ? "Refund Amount Cannot Be Greater Than Amount Left To Refund"
                           : *amount <= Currency()  ? "Refund Amount Must Be Greater Than Zero"
@@ -366,16 +330,17 @@ void frmRefund::cmdApplyRefund_Click()
         return;
     }
 
-    if (!RecordPayee(*amount, txtName.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(), cboState.Text(),
-                     txtZipCode.Text(), txtZipCode2.Text(), txtDesc1.Text())) {
+    if (!RecordPayee(*amount)) {
         if (receiptGone_)
             Unload();
         return;
     }
 
-    if (!ShowRefundLeft())
-        txtRefundLeft.SetText(ledger::FormatMoney(left - *amount));
-    const Currency rest = payments::MoneyIn(txtRefundLeft);
+    if (!ShowRefundLeft()) {
+        rest_ = left - *amount;
+        txtRefundLeft.SetText(ledger::FormatMoney(rest_));
+    }
+    const Currency rest = rest_;
     if (!rest.isZero()) {
         for (TextBox *t : {&txtRefund, &txtName, &txtAddr1, &txtAddr2, &txtCity}) t->SetText("");
         cboState.SetText("");
@@ -389,32 +354,16 @@ void frmRefund::cmdApplyRefund_Click()
 
 namespace payments {
 
-void ApplyRefundsLeftOver(const std::function<void()> &show)
+ledger::OwnerAddress OwnerOfReceipt(const std::string &recNum)
 {
-    std::vector<ledger::SavedRefund> owed;
     try {
-        owed = ledger::RefundsNotMadeUp();
+        if (const std::optional<ledger::SavedRefund> saved = ledger::RefundOfReceipt(recNum))
+            if (const std::optional<ledger::OwnerAddress> owner = ledger::OwnerAddressOf(saved->BillNo))
+                return *owner;
     } catch (const vb::Error &e) {
-        // The start goes on; the collector knows to look before refunding.
-        MsgBox(FailureMessage("The refunds left unapplied when the program last ended could not be looked for.", e),
-               vbOKOnly | vbExclamation, "Apply Refund");
-        return;
+        MsgBox(FailureMessage("The owner's address could not be read.", e), vbOKOnly | vbCritical, "Apply Refund");
     }
-    for (const ledger::SavedRefund &r : owed) {
-        forms::Form *main = App().MainWindow();
-        // A receipt distributed since was distributed by a run that started
-        // after the program ended, and so was offered then; the verification
-        // still lists it.
-        if (r.Left() <= Currency() || r.Distributed || App().ExitWaiting() || (main && !main->IsLoaded()))
-            continue;
-        MsgBox("Receipt # " + r.RecNum + " for Bill # " + vb::Trim(r.BillNo) + " was saved with a refund of " +
-                   ledger::FormatMoney(r.Refund) + ", but " + ledger::FormatMoney(r.Left()) +
-                   " of it has not been applied to a payee: the program was ended while the refund was being "
-                   "applied. Apply Refunds opens now so that the rest can be applied.",
-               vbOKOnly | vbExclamation, "Apply Refund");
-        gstrLastReceiptNum = r.RecNum;
-        show();
-    }
+    return {};
 }
 
 } // namespace payments

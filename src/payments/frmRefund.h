@@ -1,24 +1,39 @@
 #pragma once
-// "Apply Refunds": splits the refunded part of an overpayment among one or more
-// payees, one TCRefund row each, numbered 1, 2, ... within the receipt. Shown
-// modally by the payment form, which stays loaded underneath with the paid bill,
-// and at the start for a receipt whose refund a payee never took (the program
-// ended while it was being applied). The receipt, its bill and the amount left
-// are read from the saved receipt (gstrLastReceiptNum), in every edition.
+// "Apply Refunds": splits the refund of a saved receipt among one or more
+// payees, numbered 1, 2, ... within the receipt, each taking its amount out of
+// the receipt's rest (the row that holds the refund for the owner until a
+// payee is applied). Shown modally by the payment form for the receipt it just
+// saved, and by the refund distribution for a rest it holds back. It is handed
+// the receipt and the owner; the bill and the rest are read from the receipt.
 #include "core/AddressChecks.h"
 #include "core/CommonForm.h"
 #include "ledger/Refunds.h"
 
 #include "vb/Currency.h"
 
-#include <functional>
 #include <optional>
 #include <string>
+
+namespace payments {
+
+// What Apply Refunds works on: the receipt, its owner as the opener shows the
+// owner, and the opener's hold on the receipt's refund (taken by the form
+// when empty).
+struct RefundOpening {
+    std::string recNum;
+    ledger::OwnerAddress owner;
+    ledger::RefundHold hold;
+};
+
+// The owner of the receipt's bill at the bill's address, as the payment form
+// shows it; empty when it cannot be read (and the collector is told).
+ledger::OwnerAddress OwnerOfReceipt(const std::string &recNum);
+
+} // namespace payments
 
 class frmRefund : public core::CommonForm {
 public:
     frmRefund();
-
     forms::Label lblControl{this, "lblControl"};
     forms::TextBox txtControl{this, "txtControl"};
     forms::Label lblMap{this, "lblMap"};
@@ -51,47 +66,26 @@ public:
     forms::TextBox txtDesc1{fraRefundInfo, "txtDesc1"};
     forms::CommandButton cmdApplyRefund{fraRefundInfo, "cmdApplyRefund"};
 
+    // Shows the form modally on the receipt; false, with the reason said, when
+    // another desk has Apply Refunds open on it.
+    bool ApplyTo(payments::RefundOpening &opening);
+
     void Form_Load() override;
-    // Closed with part of the refund left (its close box, the program closing):
-    // the rest goes to the owner where the owner's address would take a cheque,
-    // and is said; else the form stays open and says what the address lacks.
+    // Closed with part of the refund left: the rest stays with the owner, and
+    // the form says so (and when the owner's address cannot take a cheque).
     bool Form_QueryUnload() override;
+    void Form_Unload() override;
     void txtRefund_LostFocus();
     void cmdDisplayOwnersAddress_Click();
     void cmdApplyRefund_Click();
 
-    // The payees recorded for the receipt so far; the next row is one more.
-    int PayeeCount() const { return payees_; }
-
-protected:
-    // What the payment form underneath shows: the bill, and the owner's address.
-    struct PaymentView {
-        std::string control, map, billNo, adjNo;
-        std::string name, addr1, addr2, city, state, zipCode, zipCode2;
-        bool unread = false; // the owner's address could not be read (and the collector was told)
-    };
-    // Every edition's payment form names these boxes alike; nullopt when the
-    // form is not loaded (the start reopening a refund), never loading it.
-    template <class Payment>
-    static std::optional<PaymentView> ViewOf(const Payment &p)
-    {
-        if (!p.IsLoaded())
-            return std::nullopt;
-        return PaymentView{p.txtControl.Text(), p.txtMap.Text(),   p.txtBillNo.Text(), p.txtAdjNo.Text(),
-                           p.txtName.Text(),    p.txtAddr1.Text(), p.txtAddr2.Text(),  p.txtCity.Text(),
-                           p.cboState.Text(),   p.txtZipCode.Text(), p.txtZipCode2.Text()};
-    }
-    // The edition's payment form, as it shows the bill.
-    virtual std::optional<PaymentView> Payment();
+    // The receipt the form serves.
+    const std::string &RecNum() const { return recNum_; }
 
 private:
-    // The owner's name and address: the payment form's boxes when it shows this
-    // receipt's bill, else the bill as it stands.
-    PaymentView Owner();
-    // Reads what the saved receipt has still to give out into txtRefundLeft;
-    // false, with the failure said, when it cannot be read.
+    // Reads the receipt's rest into txtRefundLeft; false, with the failure said,
+    // when it cannot be read.
     bool ShowRefundLeft();
-    // The amount left of a saved refund in its box; the payee count follows its rows.
     void ShowLeft(const std::optional<ledger::SavedRefund> &saved);
     // The one check of a payee, for Apply's boxes and the owner's address
     // alike: a refund is a cheque mailed to the payee, so a name and a whole
@@ -100,19 +94,12 @@ private:
     // The box of this form that holds the part.
     forms::Control &BoxOf(core::AddressPart part);
     // One payee's row of the receipt's refund; false, with the failure said, when not saved.
-    bool RecordPayee(const vb::Currency &amount, const std::string &name, const std::string &addr1,
-                     const std::string &addr2, const std::string &city, const std::string &state,
-                     const std::string &zipCode, const std::string &zipCode2, const std::string &desc1);
-    int payees_ = 0;
+    bool RecordPayee(const vb::Currency &amount);
+
+    std::string recNum_;
+    ledger::OwnerAddress owner_;
+    ledger::RefundHold hold_;
+    // The rest as last read from the receipt; txtRefundLeft only shows it.
+    vb::Currency rest_;
     bool receiptGone_ = false; // voided or removed by another program: nothing more to apply
 };
-
-namespace payments {
-
-// At the start: each receipt that stands, not yet distributed, with part of its
-// refund owed to no payee (the program ended while the refund form was open) is said, and the
-// refund form is opened for it by `show` (modal), in receipt order. Stops when
-// the program is closing.
-void ApplyRefundsLeftOver(const std::function<void()> &show);
-
-} // namespace payments

@@ -18,6 +18,6 @@ frmReceivePayment::frmReceivePayment()
 
 std::string frmReceivePayment::PaymentInfo(db::Recordset &master) { return GetPaymentInfo(master); }
 
-void frmReceivePayment::ShowRefundForm() { forms::Instance<frmRefund>().Show(forms::vbModal); }
+void frmReceivePayment::ShowRefundForm(payments::RefundOpening &opening) { forms::Instance<frmRefund>().ApplyTo(opening); }
 
 } // namespace school_interim

@@ -13,7 +13,7 @@ public:
 
 protected:
     std::string PaymentInfo(db::Recordset &master) override;
-    void ShowRefundForm() override;
+    void ShowRefundForm(payments::RefundOpening &opening) override;
 };
 
 } // namespace school_interim

@@ -120,8 +120,9 @@ TEST(DistributionFaults, RefundDistribution)
     a.prepare = [](Session &run) {
         Installation(run);
         for (const char *recNum : {"201903010001", "201903020001"})
-            run.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Refund, DisbNum, "
-                        "Desc1) values ('100001', '    1', 0, ?, 1, 'MAP', 'PAYEE', 12.5, 0, 'OVERPAID')",
+            run.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, City, State, "
+                        "ZipCode, Refund, DisbNum, Desc1) values ('100001', '    1', 0, ?, 1, 'MAP', 'PAYEE', "
+                        "'1 MAIN ST', 'YORK', 'PA', '17401', 12.5, 0, 'OVERPAID')",
                         {recNum});
         auto &f = Instance<frmDistributeRefunds>();
         f.Show();

@@ -81,17 +81,30 @@ void LookUpReceiptOn(Session &run)
     }
 }
 
-// What the final message adds to "Receipt Voided", by (warned, found); empty
-// where the warning held.
-std::string Added(Refunds warned, Refunds found)
+// The final message, by (warned, found): what changed since the lookup, where
+// anything did, and what of the refunds was paid out and stays.
+std::string Said(Refunds warned, Refunds found)
 {
-    if (warned == found)
-        return "";
+    std::string said = "Receipt Voided";
+    if (warned != found) {
+        said += "\r\n";
+        if (found == Refunds::Distributed)
+            said += warned == Refunds::None
+                        ? "A refund of this receipt was recorded and distributed since it was looked up."
+                        : "A refund of this receipt was distributed since it was looked up.";
+        else if (found == Refunds::Undistributed)
+            said += warned == Refunds::None
+                        ? "A refund of this receipt was recorded since it was looked up: the refunds were removed."
+                        : "No refund of this receipt stands distributed any more since it was looked up: the refunds "
+                          "were removed.";
+        else
+            said += warned == Refunds::Undistributed
+                        ? "The refunds of this receipt were deleted since it was looked up: there were none to remove."
+                        : "The refunds of this receipt were deleted since it was looked up: there were none to keep.";
+    }
     if (found == Refunds::Distributed)
-        return "the refunds were NOT removed.";
-    if (found == Refunds::Undistributed)
-        return "the refunds were removed.";
-    return warned == Refunds::Undistributed ? "there were none to remove." : "there were none to keep.";
+        said += "\r\n$2.50 of its refunds was distributed in refund distribution #3 and is not removed.";
+    return said;
 }
 
 using Cell = std::tuple<Edition, Refunds, Refunds>;
@@ -133,18 +146,11 @@ TEST_P(VoidRefundsBetweenLookupAndSave, SaysWhatTheVoidDidWithTheRefunds)
     AsHandler([](Session &s) { s.Press(); }, run);
 
     ASSERT_FALSE(dialogs.prompts.empty());
-    const std::string &last = dialogs.prompts.back();
-    const std::string added = Added(warned, found);
-    if (added.empty())
-        EXPECT_EQ(last, "Receipt Voided");
-    else {
-        EXPECT_EQ(last.rfind("Receipt Voided\r\n", 0), 0u) << last;
-        EXPECT_NE(last.find("since it was looked up"), std::string::npos) << last;
-        EXPECT_EQ(last.substr(last.size() - added.size()), added) << last;
-    }
+    EXPECT_EQ(dialogs.prompts.back(), Said(warned, found));
     const long left =
         gcnWritable.Execute("Select count(*) from TCRefund where RecNum = '201905150001'").Fields(0).toLong();
-    EXPECT_EQ(left, found == Refunds::Distributed ? 2 : 0) << "the refunds as the void found them";
+    // What was paid out stays; what was not goes with the void.
+    EXPECT_EQ(left, found == Refunds::Distributed ? 1 : 0) << "the refunds as the void found them";
     EXPECT_EQ(gcnWritable.Execute("Select count(*) from TCVoidReceipt").Fields(0).toLong(), 1);
 }
 

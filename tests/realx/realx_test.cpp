@@ -6,7 +6,6 @@
 // the refund window kept up by its close box until a payee takes the rest;
 // boxes that take what is typed over them, forms left and menus reached by keys,
 // and a school installment refused at its tick.
-#include "Payee.h"
 #include "Program.h"
 #include "XInput.h"
 
@@ -78,13 +77,15 @@ std::string DigitsAndPoint(const std::string &s)
 
 // What is said, in order, as a $50.00 refund whose owner has no city is
 // offered, its rest given to a payee and the payment saved; at least four.
-void ExpectTheRestTakenByAPayee(const std::vector<std::string> &said)
+// The refund window closed with the whole refund left, the owner without a city.
+void ExpectTheRestLeftWithTheOwner(const std::vector<std::string> &said)
 {
     EXPECT_EQ(said[0], "Do you want to apply a refund of $50.00 ?");
-    EXPECT_EQ(said[1], "The owner's address lacks a city, so the rest of the refund, $50.00, cannot go to the owner. "
-                       "It needs a payee: enter the payee's name and address and apply it.");
-    EXPECT_EQ(said[2], "The total amount of the refund has been applied.");
-    EXPECT_EQ(said[3], "Payment Received");
+    EXPECT_TRUE(said[1].starts_with("$50.00 of the refund stays with the owner, ")) << said[1];
+    EXPECT_TRUE(said[1].ends_with(", but the owner's address lacks a city: Distribute Refunds holds it back until a "
+                                  "payee is applied to it there."))
+        << said[1];
+    EXPECT_EQ(said[2], "Payment Received");
 }
 
 class RealX : public ::testing::Test {
@@ -368,88 +369,55 @@ TEST_F(RealX, APaymentTakenByKeysOnlyIsStoredAndPrintedOnTheReceiptReportAsPdf)
 }
 
 // The refund window's close box (sent as a window manager sends it) with the
-// owner's city gone: the window stays up, says what the address lacks and
-// records nothing for the rest; the rest applied to a payee then closes it, and
-// the payment is saved with that payee's refund.
-TEST_F(RealX, TheRefundWindowStaysUpOnItsCloseBoxUntilAPayeeTakesTheRest)
+// owner's city gone: the window closes, saying that the rest stays with the
+// owner and that the refund distribution holds it back; the payment is saved
+// with its whole refund as the owner's rest, recorded with the payment.
+TEST_F(RealX, TheRefundWindowsCloseBoxLeavesTheRestWithTheOwnerAndSaysWhatTheAddressLacks)
 {
     printing::InstallRecordingPrinters({{"LASER-1"}}, 0);
     const std::string bill = UnpaidBill(*db_);
     ASSERT_FALSE(bill.empty());
-    auto refundRows = [this] {
-        db::Connection c = db_->open();
-        db::Recordset rs;
-        rs.Open("Select Count(*) as N from TCRefund", c);
-        const long n = rs["N"].toLong();
-        rs.Close();
-        c.Close();
-        return n;
-    };
     {
         db::Connection c = db_->open();
         c.Execute("Update TCMaster set City = Null where Trim(BillNo) = ?", {bill});
         c.Close();
     }
-    const long rowsBefore = refundRows();
     Start();
     ASSERT_NO_FATAL_FAILURE(TypeAPaymentOverTheTotal(bill, vb::Currency::fromCents(5000)));
 
-    // The refund window is modal: it is closed and worked from inside its own loop.
+    // The refund window is modal: it is closed from inside its own loop.
     frmRefund &refund = Instance<frmRefund>();
-    bool stayedUp = false;
-    long rowsAtClose = -1;
+    long rowsOpen = -1;
     realx::WhenActive watch(refund, [&] {
-        QWidget *window = view_->WindowOf(refund);
-        x.CloseBox(window);
-        WaitUntil([&] { return x.Messages().size() >= 2; }, 5000);
-        stayedUp = refund.IsLoaded() && window->isVisible();
-        rowsAtClose = refundRows();
-        Screenshot(refund, "refund-kept-up");
-        if (!stayedUp)
-            return;
-        TabTo(refund.txtRefund);
-        x.Type("50");
-        TabTo(refund.txtName);
-        x.Type("doe jane");
-        TabTo(refund.txtAddr1);
-        x.Type("12 elm st");
-        TabTo(refund.txtCity);
-        x.Type("valcrest");
-        refund.cboState.SetText("PA");
-        TabTo(refund.txtZipCode);
-        x.Type("17401");
-        TabTo(refund.txtDesc1);
-        x.Type("overpaid");
-        x.ClickCentre(W(refund.cmdApplyRefund));
+        db::Connection c = db_->open();
+        rowsOpen = c.Execute("Select Count(*) as N from TCRefund where RecNumID = -1")["N"].toLong();
+        c.Close();
+        x.CloseBox(view_->WindowOf(refund));
     });
     x.Keys({"alt+a"});
-    EXPECT_TRUE(WaitUntil([&] { return !refund.IsLoaded() && x.Messages().size() >= 4; }))
+    EXPECT_TRUE(WaitUntil([&] { return !refund.IsLoaded() && x.Messages().size() >= 3; }))
         << "the refund window did not close";
-    EXPECT_TRUE(stayedUp) << "the close box closed the refund window";
-    EXPECT_EQ(rowsAtClose, rowsBefore);
+    EXPECT_EQ(rowsOpen, 1) << "the rest was not recorded with the payment";
     const std::vector<std::string> said = x.Messages();
-    ASSERT_EQ(said.size(), 4u);
-    ExpectTheRestTakenByAPayee(said);
-    {
-        db::Connection c = db_->open();
-        db::Recordset rs;
-        rs.Open("Select * from TCRefund where Trim(BillNo) = ? order by RecNumID", c, {bill});
-        ASSERT_FALSE(rs.Eof());
-        EXPECT_EQ(rs["Name"].text(), "DOE JANE");
-        EXPECT_EQ(rs["Refund"].money(), vb::Currency::fromCents(5000));
-        rs.MoveNext();
-        EXPECT_TRUE(rs.Eof()) << "a second payee";
-        rs.Close();
-        c.Close();
-    }
+    ASSERT_EQ(said.size(), 3u);
+    ExpectTheRestLeftWithTheOwner(said);
+    db::Connection c = db_->open();
+    db::Recordset rs;
+    rs.Open("Select * from TCRefund where Trim(BillNo) = ? order by RecNumID", c, {bill});
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs["RecNumID"].toLong(), ledger::kRestPayee);
+    EXPECT_EQ(rs["Refund"].money(), vb::Currency::fromCents(5000));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof()) << "a second row";
+    rs.Close();
+    c.Close();
 }
 
 // The main window's close box (sent as a window manager sends it, as a log-out
 // does) while the modal refund window is up: Qt drops a close of a window a
 // modal one blocks, the program keeps it. The exit asks the refund window,
-// which says what the owner's address lacks and stays; once a payee has taken
-// the rest, the payment is saved and the exit goes on by itself to its backup
-// offer and the end.
+// which closes saying where the rest stays; the payment's save ends and the
+// exit goes on by itself to its backup offer and the end.
 TEST_F(RealX, TheMainWindowsCloseUnderTheRefundWindowIsKeptAndGoesOnByItself)
 {
     printing::InstallRecordingPrinters({{"LASER-1"}}, 0);
@@ -464,31 +432,20 @@ TEST_F(RealX, TheMainWindowsCloseUnderTheRefundWindowIsKeptAndGoesOnByItself)
     ASSERT_NO_FATAL_FAILURE(TypeAPaymentOverTheTotal(bill, vb::Currency::fromCents(5000)));
 
     frmRefund &refund = Instance<frmRefund>();
-    bool kept = false;
-    realx::WhenActive watch(refund, [&] {
-        x.CloseBox(view_->MainWindow());
-        WaitUntil([&] { return x.Messages().size() >= 2; }, 5000);
-        kept = refund.IsLoaded() && main.IsLoaded() && App().ExitWaiting();
-        if (!refund.IsLoaded())
-            return;
-        refund.txtRefund.SetText("50");
-        realx::SetThePayee(refund);
-        x.ClickCentre(W(refund.cmdApplyRefund));
-    });
+    realx::WhenActive watch(refund, [&] { x.CloseBox(view_->MainWindow()); });
     // The backup offer is answered Yes (its default button): its window is
     // closed by its close box, and the exit ends the program.
     auto &backup = Instance<distribution::frmBackupData>();
     realx::WhenActive closeBackup(backup, [&] { x.CloseBox(view_->WindowOf(backup)); });
     x.Keys({"alt+a"});
     EXPECT_TRUE(WaitUntil([&] { return !main.IsLoaded(); }, 30000)) << "the exit did not go on";
-    EXPECT_TRUE(kept) << "the main window's close was not kept";
     const std::vector<std::string> said = x.Messages();
-    ASSERT_GE(said.size(), 5u);
-    ExpectTheRestTakenByAPayee(said);
-    EXPECT_EQ(said[4], core::kBackupQuestion);
+    ASSERT_GE(said.size(), 4u);
+    ExpectTheRestLeftWithTheOwner(said);
+    EXPECT_EQ(said[3], core::kBackupQuestion);
     db::Connection c = db_->open();
     db::Recordset rs;
-    rs.Open("Select Sum(Refund) as S, Count(*) as N from TCRefund where Trim(BillNo) = ?", c, {bill});
+    rs.Open("Select Count(*) as N from TCRefund where Trim(BillNo) = ?", c, {bill});
     EXPECT_EQ(rs["N"].toLong(), 1);
     rs.Close();
     c.Close();

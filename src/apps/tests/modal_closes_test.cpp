@@ -32,12 +32,12 @@ using namespace forms;
 
 namespace {
 
-enum class Scenario { PaymentRefund, RefundAtTheStart, FilePicker, BackupAtTheExit };
+enum class Scenario { PaymentRefund, RefundHeldByTheDistribution, FilePicker, BackupAtTheExit };
 const char *NameOf(Scenario s)
 {
     switch (s) {
     case Scenario::PaymentRefund: return "the refund of a payment";
-    case Scenario::RefundAtTheStart: return "a refund reopened at the start";
+    case Scenario::RefundHeldByTheDistribution: return "a rest the refund distribution held back";
     case Scenario::FilePicker: return "the mortgage file's picker";
     case Scenario::BackupAtTheExit: return "the backup offered at the exit";
     }
@@ -52,10 +52,9 @@ struct ModalSite {
     Scenario scenario;
 };
 const ModalSite kModalSites[] = {
-    {"src/payments/frmReceivePayment.cpp", "frmRefund", Scenario::PaymentRefund},
-    {"src/school/payments/frmReceivePayment.cpp", "frmRefund", Scenario::PaymentRefund},
-    {"src/school_interim/frmReceivePayment.cpp", "frmRefund", Scenario::PaymentRefund},
-    {"src/apps/frmZivIduvezudu.cpp", "frmRefund", Scenario::RefundAtTheStart},
+    // Apply Refunds shows itself for its opener: the payment forms, and the
+    // refund distribution's hand-off (its own scenario below).
+    {"src/payments/frmRefund.cpp", nullptr, Scenario::PaymentRefund},
     {"src/apps/frmZivIduvezudu.cpp", "frmBackupData", Scenario::BackupAtTheExit},
     {"src/school/shell/SchoolShell.cpp", "frmBackupData", Scenario::BackupAtTheExit},
     {"src/bills/MortgageForm.cpp", nullptr, Scenario::FilePicker},
@@ -190,7 +189,8 @@ protected:
         const Edition e = GetParam();
         Database(e, 5);
         Prepare("Update TCMaster set City = Null"); // the rest cannot go to the owner
-        if (s == Scenario::RefundAtTheStart) {
+        if (s == Scenario::RefundHeldByTheDistribution) {
+            // A payment's refund left with an owner who has no city.
             db::Connection c = db_->open();
             db::Recordset bill = c.Execute("Select BillNo, Control from TCMaster order by BillNo");
             fixtures::Receipt r;
@@ -200,6 +200,10 @@ protected:
             r.amounts = {{"Refund", vb::Currency::fromCents(5000)}};
             bill.Close();
             fixtures::AddReceipt(c, e, r);
+            c.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Addr1, State, ZipCode, "
+                      "Desc1, Refund, DisbNum) values (?, ?, 0, ?, -1, 'SMITH JOHN', '1 MAIN ST', 'PA', '17401', "
+                      "'OVERPAYMENT', 50, 0)",
+                      {r.control, r.billNo, r.recNum});
             c.Close();
         }
         Desktop desktop;
@@ -250,7 +254,11 @@ protected:
                 App().Click(*ControlNamed(mortgage, "cmdSelectFile"));
                 break;
             }
-            case Scenario::RefundAtTheStart:
+            case Scenario::RefundHeldByTheDistribution: {
+                Form &refunds = *OpenedBy(MenuActionFor(e, "mnuDistributionRefunds")).front();
+                App().Click(*ControlNamed(refunds, "cmDistributeRefunds"));
+                break;
+            }
             case Scenario::BackupAtTheExit:
                 break;
             }
@@ -273,9 +281,9 @@ protected:
         if (!App().LoadedForms().empty())
             found += App().LoadedForms().front()->Name() + " was left open; ";
         db::Connection c = db_->open();
-        for (const ledger::SavedRefund &r : ledger::RefundsNotMadeUp(c))
-            if (r.Left() > vb::Currency())
-                found += "receipt " + r.RecNum + " owes " + vb::Format(r.Left(), "0.00") + " to nobody; ";
+        for (const ledger::RefundNotMadeUp &r : ledger::RefundsNotMadeUp(c))
+            found += "receipt " + r.refund.RecNum + "'s rows do not make up its refund (" +
+                     vb::Format(r.refund.Unrecorded(), "0.00") + " unrecorded); ";
         c.Close();
         if (core::gcnWritable.IsOpen())
             core::gcnWritable.Close();
@@ -319,7 +327,7 @@ TEST(ModalSites, EveryModalWindowTheSourcesShowHasItsScenario)
 TEST_P(ModalCloses, EveryModalWindowAndMessageBoxClosedEachWayLeavesNothingBehind)
 {
     std::map<std::string, std::string> faults;
-    for (Scenario s : {Scenario::PaymentRefund, Scenario::RefundAtTheStart, Scenario::FilePicker,
+    for (Scenario s : {Scenario::PaymentRefund, Scenario::RefundHeldByTheDistribution, Scenario::FilePicker,
                        Scenario::BackupAtTheExit}) {
         // Left out: the school district edition's mortgage form picks its file
         // in lists of its own and shows no picker window.

@@ -145,9 +145,13 @@ protected:
     {
         if (texts == Texts::Widest) {
             testsupport::WidenDatabase(cn);
+            // A refund is distributed only to a payee a cheque can be mailed to:
+            // its state one of the list, its ZIP code digits, its other texts widest.
+            cn.Execute("Update TCRefund set State = (Select Min(State) from tbl_States), ZipCode = '17401', "
+                       "ZipCode2 = '1234'");
             // A receipt's refund is what its refund rows give out, as the program
-            // keeps it (one they do not make up is reopened at the start): a
-            // receipt widened to a refund without any row stays without one.
+            // keeps it (one they do not make up is only named): a receipt
+            // widened to a refund without any row stays without one.
             cn.Execute("Update TCReceipt set Refund = 0 where Recnum not in "
                        "(Select RecNum from TCRefund where RecNum is not Null)");
         }

@@ -1004,7 +1004,7 @@ TEST_P(TypedBoxes, TheStateOfAnAddedBillOrARefundTakesTwoCharacters)
                 ASSERT_GT(answers.said.size(), from) << "a payee without an address was not refused";
                 EXPECT_NE(answers.said[from].find("Address Must Be Specified"), std::string::npos)
                     << answers.said[from];
-                EXPECT_TRUE(gcnWritable.Execute("Select * from TCRefund").Eof());
+                EXPECT_TRUE(gcnWritable.Execute("Select * from TCRefund where RecNumID > 0").Eof());
             }
             // A whole payee: only the state is in question from here.
             TypeInto(refund, "txtAddr1", "1 MAIN ST");
@@ -1017,7 +1017,7 @@ TEST_P(TypedBoxes, TheStateOfAnAddedBillOrARefundTakesTwoCharacters)
                 driver.Click(*ControlOf(refund, "cmdApplyRefund"));
                 said->assign(answers.said.begin() + from, answers.said.end());
                 if (state)
-                    refunded = !gcnWritable.Execute("Select * from TCRefund").Eof();
+                    refunded = !gcnWritable.Execute("Select * from TCRefund where RecNumID > 0").Eof();
             }
         };
         driver.Click(*ControlOf(f, "cmdAccept"));
@@ -1027,7 +1027,7 @@ TEST_P(TypedBoxes, TheStateOfAnAddedBillOrARefundTakesTwoCharacters)
         EXPECT_FALSE(refunded);
         for (const std::string &said : saidOfShort)
             EXPECT_FALSE(Says(said, invalidState)) << said;
-        EXPECT_FALSE(gcnWritable.Execute("Select * from TCRefund where State = 'PA'").Eof());
+        EXPECT_FALSE(gcnWritable.Execute("Select * from TCRefund where State = 'PA' and RecNumID > 0").Eof());
         if (f.IsLoaded())
             f.Unload();
     }

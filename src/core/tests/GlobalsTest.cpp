@@ -4,7 +4,6 @@
 
 using core::ResetGlobalState;
 using core::gbFromQuery;
-using core::gcurRefund;
 using core::gstrLastReceiptNum;
 using core::gstrReceiptOrder;
 using core::gstrSQL;
@@ -33,12 +32,10 @@ TEST(Globals, FixedLengthTextsPadAndCut)
     EXPECT_EQ(gstrTaxYear, "N\u00da\u00d1E");
     gbFromQuery = true;
     gvPaymentInfo = vb::Variant("TOTAL PAID: $1.00");
-    gcurRefund = vb::Currency(3);
     gstrSQL = "Select 1";
     ResetGlobalState();
     EXPECT_FALSE(gbFromQuery);
     EXPECT_TRUE(gvPaymentInfo.isEmpty());
-    EXPECT_TRUE(gcurRefund.isZero());
     EXPECT_TRUE(gstrSQL.empty());
     EXPECT_EQ(gstrReceiptOrder, "    ");
 }

@@ -1415,10 +1415,10 @@ TEST_P(RestoreValueTest, ABackupHoldingARefundNotYetAllGivenOutIsRestoredWithIts
     driver.Click(form.cmdRestore);
     ASSERT_GE(any.messages.size(), 2u);
     EXPECT_EQ(any.messages[1].prompt, kRestored);
-    const std::vector<ledger::SavedRefund> owed = ledger::RefundsNotMadeUp();
+    const std::vector<ledger::RefundNotMadeUp> owed = ledger::RefundsNotMadeUp();
     ASSERT_EQ(owed.size(), 1u);
-    EXPECT_EQ(owed[0].RecNum, "201903058888");
-    EXPECT_EQ(owed[0].Left(), vb::Currency::fromCents(300)); // stored as ten-thousandths
+    EXPECT_EQ(owed[0].refund.RecNum, "201903058888");
+    EXPECT_EQ(owed[0].refund.Unrecorded(), vb::Currency::fromCents(300)); // stored as ten-thousandths
 }
 
 namespace {

@@ -190,8 +190,9 @@ class RefundCells : public BatchesSinceRead {
 protected:
     void Refund(const char *recNum, int id, long disbNum)
     {
-        gcnWritable.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Refund, "
-                            "DisbNum, Desc1) values ('100001', '    1', 0, ?, ?, 'MAP', 'PAYEE', 12.5, ?, 'OVERPAID')",
+        gcnWritable.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, City, "
+                            "State, ZipCode, Refund, DisbNum, Desc1) values ('100001', '    1', 0, ?, ?, 'MAP', "
+                            "'PAYEE', '1 MAIN ST', 'YORK', 'PA', '17401', 12.5, ?, 'OVERPAID')",
                             {recNum, id, disbNum});
     }
     // Opens the form and has the other program act once the refund `recNum` is on the screen.
@@ -226,8 +227,8 @@ TEST_F(RefundCells, ARefundAnotherProgramDistributedOrRemovedWhileAskedIsNotDist
                         "distributed again.",
                         title, vbOKOnly | vbExclamation})
         .ExpectMessage("Do you want to distribute this refund?", vbYes)
-        .ExpectMessage({"This refund is no longer on file: another program has voided its receipt. It was not "
-                        "distributed.",
+        .ExpectMessage({"This refund is no longer on file: another program has voided its receipt or applied it "
+                        "to payees. It was not distributed.",
                         title, vbOKOnly | vbExclamation})
         // Number 1 now lies below the other program's 5: a batch made after it.
         .ExpectMessage("Do you want to distribute this refund?", vbYes)

@@ -1,4 +1,5 @@
 #include "DistributionFixture.h"
+#include "ledger/Refunds.h"
 #include "core/WritableDatabase.h"
 #include "distribution/BatchFiles.h"
 #include "distribution/frmCreateDistributionFile.h"
@@ -419,8 +420,9 @@ class RefundDistributionTest : public DistributionTest {
 protected:
     void Refund(const char *recNum, int id, long disbNum, const char *amount = "12.5")
     {
-        gcnWritable.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Refund, "
-                            "DisbNum, Desc1) values ('100001', '    1', 0, ?, ?, 'MAP', ?, ?, ?, 'OVERPAID')",
+        gcnWritable.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, City, "
+                            "State, ZipCode, Refund, DisbNum, Desc1) values ('100001', '    1', 0, ?, ?, 'MAP', ?, "
+                            "'1 MAIN ST', 'YORK', 'PA', '17401', ?, ?, 'OVERPAID')",
                             {recNum, id, std::string("PAYEE ") + recNum + "-" + std::to_string(id), Money(amount),
                              disbNum});
     }
@@ -442,6 +444,87 @@ TEST_F(RefundDistributionTest, NoRefundsGivesNumberOneAndEndsAtOnce)
     dialogs.ExpectMessage({"There are no more refunds to distribute.", "Distribute Refunds", vbOKOnly});
     driver.Click(f.cmDistributeRefunds);
     EXPECT_FALSE(f.IsLoaded());
+}
+
+// What the refund distribution never pays, each said with its receipt, bill
+// and amount: a rest whose Apply Refunds is open at a desk, a payee whose
+// address cannot take a cheque, a refund of a voided receipt. And a receipt
+// whose rows do not make up its Refund (a file from elsewhere) is named; what
+// no row holds is given out only on the collector's Yes, as the owner's rest,
+// once, and never beside a row of the bill without its receipt number.
+TEST_F(RefundDistributionTest, WhatCannotBePaidIsHeldBackAndADifferenceIsGivenOutOnlyOnce)
+{
+    const auto money = [](const char *text) { return vb::Variant(Money(text)); };
+    const auto row = [&](const char *recNum, int id, const char *amount, const char *city) {
+        gcnWritable.Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Map, Name, Addr1, City, "
+                            "State, ZipCode, Refund, DisbNum, Desc1) values (?, '    1', 0, ?, ?, 'MAP', 'SMITH JOHN', "
+                            "'1 MAIN ST', ?, 'PA', '17401', ?, 0, 'OVERPAYMENT')",
+                            {ControlOf("    1"), recNum, id, city, money(amount)});
+    };
+    Receipt("201903010001", {{"Refund", Money("10")}});
+    row("201903010001", ledger::kRestPayee, "10", "YORK"); // its Apply Refunds open at another desk
+    ledger::RefundHold elsewhere = ledger::RefundHold::Take("201903010001");
+    ASSERT_TRUE(elsewhere.Held());
+    Receipt("201903020001", {{"Refund", Money("20")}});
+    row("201903020001", ledger::kRestPayee, "20", ""); // the owner has no city
+    Receipt("201903030001", {{"Refund", Money("30")}});
+    row("201903030001", 1, "30", "YORK");
+    Void("201903030001"); // bounced, its row left by another tool
+    Receipt("201903040001", {{"Refund", Money("50")}});
+    row("201903040001", 1, "20", "YORK"); // an earlier build's refund form ended: $30.00 on no row
+
+    frmDistributeRefunds &f = Open();
+    const char *title = "Distribute Refunds";
+    dialogs
+        .ExpectMessage({"The refund of $10.00 of Receipt # 201903010001 for Bill # 1 is held back: Apply Refunds is "
+                        "open for the receipt at another desk, where its payee is being chosen.",
+                        title, vbOKOnly | vbExclamation})
+        .ExpectMessage({"The refund of $20.00 of Receipt # 201903020001 for Bill # 1 is held back: its payee's address "
+                        "lacks a city, so no cheque can be mailed to it.",
+                        title, vbOKOnly | vbExclamation})
+        .ExpectMessage({"It is the rest of the refund, left with the owner. Do you want to apply it to a payee now?",
+                        title, vbYesNo | vbQuestion},
+                       vbNo)
+        .ExpectMessage({"The refund of $30.00 of Receipt # 201903030001 for Bill # 1 is held back: its receipt has been "
+                        "voided, so there is no payment to refund.",
+                        title, vbOKOnly | vbExclamation})
+        .ExpectMessage("Do you want to distribute this refund?", vbYes)
+        .ExpectMessage("Refund Distributed in Refund Distribution #1.")
+        .ExpectMessage({"Receipt # 201903040001 for Bill # 1 was saved with a refund of $50.00, but its refund rows "
+                        "give out $20.00. Do you want to give out the $30.00 that no row holds? It goes to the owner, "
+                        "and Apply Refunds opens for it to be applied to payees.",
+                        title, vbYesNo | vbQuestion},
+                       vbYes)
+        .ExpectMessage("There are no more refunds to distribute.");
+    driver.Click(f.cmDistributeRefunds);
+    dialogs.Verify();
+    EXPECT_EQ(CountOf("Select * from TCRefund where DisbNum <> 0"), 1);
+    EXPECT_EQ(Value("Select * from TCRefund where DisbNum <> 0", "RecNum"), "201903040001");
+    // The difference is the owner's rest now: the receipt is made up, and the
+    // next opening offers the rest, names nothing and holds back the rest whose
+    // desk still has it open.
+    EXPECT_EQ(Value("Select * from TCRefund where RecNum = '201903040001' and RecNumID = -1", "Refund"), "30");
+    EXPECT_TRUE(ledger::RefundsNotMadeUp().empty());
+    elsewhere.Release();
+
+    // A row of the bill without its receipt number may be what no row holds: named, never given out.
+    for (const char *table : {"TCRefund", "TCReceipt", "TCVoidReceipt"})
+        gcnWritable.Execute(std::string("Delete from ") + table + " where RecNum <> '201903040001'");
+    Receipt("201903050001", {{"Refund", Money("5")}});
+    row("", 1, "5", "YORK");
+    gcnWritable.Execute("Update TCRefund set RecNum = Null where RecNum = ''");
+    gcnWritable.Execute("Update TCRefund set DisbNum = 1 where RecNum is Null");
+    frmDistributeRefunds &again = Open();
+    dialogs.ExpectMessage("Do you want to distribute this refund?", vbNo)
+        .ExpectMessage("Refund NOT Distributed!2")
+        .ExpectMessage({"Receipt # 201903050001 for Bill # 1 was saved with a refund of $5.00, but its refund rows give "
+                        "out $0.00. Refund rows of $5.00 for the bill carry no receipt number and may be this refund, "
+                        "so its $5.00 is not given out. Call Support.",
+                        title, vbOKOnly | vbExclamation})
+        .ExpectMessage("There are no more refunds to distribute.");
+    driver.Click(again.cmDistributeRefunds);
+    dialogs.Verify();
+    EXPECT_EQ(CountOf("Select * from TCRefund where RecNum = '201903050001'"), 0);
 }
 
 TEST_F(RefundDistributionTest, EachOpenRefundIsOfferedInOrderAndCancelKeepsTheYesAnswers)

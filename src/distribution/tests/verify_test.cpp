@@ -558,14 +558,14 @@ TEST_F(VerifyTest, ARefundItsRowsDoNotMakeUpIsNamedAndNotCalledASuccess)
     Receipt("201903050001", {{"Refund", *vb::Currency::parse("50")}}, "      ", "TCReceipt", "SMITH JOHN", 0, "    1");
     refundRow("201903050001", 1, "20", "    1");
     Receipt("201903050002", {{"Refund", *vb::Currency::parse("40")}}, "      ", "TCReceipt", "SMITH JOHN", 0, "    2");
-    refundRow("201903050002", 1, "15", "    2");
-    refundRow("201903050002", 2, "25", "    2");
+    refundRow("201903050002", 0, "15", "    2"); // its rest, as a payment records it
+    refundRow("201903050002", 1, "25", "    2");
     Receipt("201903050003", {{"Refund", *vb::Currency::parse("10")}}, "      ", "TCReceipt", "SMITH JOHN", 0, "    3");
     refundRow("201903050003", 1, "12", "    3");
     const std::string before = fixtures::ContentsOf(db.path());
     dialogs.ExpectMessage({"2 receipts have a refund that its refund rows do not make up (the first: Receipt # "
-                           "201903050001 for Bill # 1). They are listed on the report. A refund with a rest to apply "
-                           "opens in Apply Refunds when the program next starts; for any other, call Support.",
+                           "201903050001 for Bill # 1). They are listed on the report. Nothing of them is given out "
+                           "until you choose to in Distribute Refunds; where the rows give out more, call Support.",
                            "Verify Data", vbOKOnly | vbExclamation});
     dialogs.ExpectMessage(Found(2));
     frmVerifyData &f = Run();
@@ -574,10 +574,10 @@ TEST_F(VerifyTest, ARefundItsRowsDoNotMakeUpIsNamedAndNotCalledASuccess)
     const std::vector<std::string> printed = Printed();
     for (const char *line :
          {"The refund of Receipt # 201903050001 for Bill # 1 is $50.00, but its refund rows give out $20.00.",
-          "Action required by user: Apply the rest of $30.00 to a payee: Apply Refunds opens for it when the program "
-          "next starts.",
+          "Action required by user: Distribute Refunds names the $30.00 that no row holds and gives it out when you "
+          "choose to.",
           "The refund of Receipt # 201903050003 for Bill # 3 is $10.00, but its refund rows give out $12.00.",
-          "Action required by user: Call Support."})
+          "Action required by user: Call Support. The rows give out more than the receipt refunds."})
         EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end())
             << line << " not among:\n" << ::testing::PrintToString(printed);
     for (const std::string &line : printed)

@@ -43,9 +43,10 @@ protected:
     void TearDown() override { fixtures::CloseProgramDatabase(); }
 
     VoidResult Void() { return VoidReceipt({"201903010001", "03/05/2019", "WRONG BILL"}, kCountyVoid); }
-    void Refund(int disbNum)
+    void Refund(int disbNum, long cents = 1000)
     {
-        Execute("Insert into TCRefund (RecNum, RecNumID, DisbNum) values ('201903010001', ?, ?)", {++refunds, disbNum});
+        Execute("Insert into TCRefund (RecNum, RecNumID, DisbNum, Refund) values ('201903010001', ?, ?, ?)",
+                {++refunds, disbNum, vb::Currency::fromCents(cents)});
     }
     int refunds = 0;
 
@@ -58,7 +59,8 @@ TEST_F(Voids, TheVoidRowNegatesTheAmountsKeepsTheRestAndTheReceiptIsStamped)
     Refund(0);
     const VoidResult result = Void();
     EXPECT_EQ(result.status, VoidStatus::Voided);
-    EXPECT_EQ(result.refunds, ReceiptRefunds::Undistributed);
+    EXPECT_EQ(result.refunds.state, ReceiptRefunds::Undistributed);
+    EXPECT_EQ(DistributedRefundsKept(result.refunds), "");
     EXPECT_EQ(Value("Select PayFlag from TCMaster where BillNo = '   12'").text(), " ");
 
     db::Recordset v = fixtures::Query("Select * from TCVoidReceipt where RecNum = '201903010001'");
@@ -76,13 +78,31 @@ TEST_F(Voids, TheVoidRowNegatesTheAmountsKeepsTheRestAndTheReceiptIsStamped)
     EXPECT_EQ(Count("TCRefund"), 0) << "undistributed refunds go with the receipt";
 }
 
-TEST_F(Voids, ADistributedRefundKeepsEveryRefundOfTheReceipt)
+// A bounced payment's refund is never paid: what is not yet distributed goes
+// with the void even when another of its rows was paid out, which stays and is named.
+TEST_F(Voids, WhatWasPaidOutStaysAndIsNamedTheRestGoes)
 {
-    Refund(0);
-    Refund(3);
-    EXPECT_EQ(Void().refunds, ReceiptRefunds::Distributed);
+    Refund(0, 2000); // the owner's rest, say
+    Refund(1, 1000);
+    Refund(0, 500);
+    Refund(2, 250);
+    const VoidResult result = Void();
+    EXPECT_EQ(result.refunds.state, ReceiptRefunds::Distributed);
+    EXPECT_EQ(result.refunds.distributed, vb::Currency::fromCents(1250));
+    EXPECT_EQ(DistributedRefundsKept(result.refunds),
+              "$12.50 of its refunds was distributed in refund distributions #1 and #2 and is not removed");
     EXPECT_EQ(Count("TCRefund"), 2);
+    EXPECT_EQ(Count("TCRefund where DisbNum = 0"), 0);
     EXPECT_EQ(Count("TCVoidReceipt"), 1);
+}
+
+TEST_F(Voids, OneDistributionIsNamedAsOne)
+{
+    Refund(1, 1000);
+    Refund(0, 2000);
+    EXPECT_EQ(DistributedRefundsKept(Void().refunds),
+              "$10.00 of its refunds was distributed in refund distribution #1 and is not removed");
+    EXPECT_EQ(Count("TCRefund"), 1);
 }
 
 TEST_F(Voids, AFailingStepLeavesTheReceiptAsItWas)

@@ -37,7 +37,11 @@ const Path kPaths[] = {
     {"RecordReceipt", "bills/MortgageForm.cpp MortgageForm::PostPayment",
      "a mortgage company's posting: the bill read again inside the posting's unit of work"},
     {"RecordRefund", "payments/frmRefund.cpp frmRefund::RecordPayee",
-     "the receipt still standing (ledger); the payee's address checked by each caller of RecordPayee"},
+     "the receipt still standing and its rest holding the amount (ledger); the payee's address checked by each "
+     "caller of RecordPayee"},
+    {"RecordDifferenceAsRest", "distribution/frmDistributeRefunds.cpp frmDistributeRefunds::OfferDifferences",
+     "the collector's Yes under Apply Refunds' hold; the receipt standing, what no row holds and no row of the bill "
+     "without its receipt number, read again by the ledger"},
     {"VoidReceipt", "payments/VoidReceiptForm.cpp VoidReceiptForm::AcceptVoid",
      "the void date's range (OpenReceiptToVoid, on the receipt read again); the refunds' state decided by the ledger"},
     {"RecordAdjustment", "bills/AdjustForm.cpp AdjustForm::Record",
@@ -57,7 +61,8 @@ const Path kPaths[] = {
      "distribution/frmDistributeReceiptsReversal.cpp frmDistributeReceiptsReversal::cmdDistribute_Click",
      "the last batch as it stands, checked by the ledger"},
     {"DistributeRefund", "distribution/frmDistributeRefunds.cpp frmDistributeRefunds::cmDistributeRefunds_Click",
-     "refunds of receipts still standing, checked by the ledger"},
+     "refunds of receipts still standing, a rest only while no desk holds it open, checked by the ledger; a payee "
+     "whose address cannot take a cheque held back by the form"},
     {"FlagAdjustedBill", "distribution/frmVerifyData.cpp frmVerifyData::PassAdjustments",
      "a bill with versions and no flag, read again by the ledger"},
     {"FlagBillWithRows", "distribution/frmVerifyData.cpp frmVerifyData::PassAddressChanges",

@@ -126,8 +126,7 @@ TEST_F(RefundTest, WrongEntriesAreRefusedAndInsertNothing)
             dialogs.ExpectMessage({c.message, c.title, vbOKOnly | vbExclamation});
             Apply(f, c.amount, c.reason);
             EXPECT_EQ(driver.FocusedName(), c.focus);
-            EXPECT_EQ(Count("TCRefund"), 0);
-            EXPECT_EQ(f.PayeeCount(), 0);
+            EXPECT_EQ(Count("TCRefund where RecNumID > 0"), 0);
         }
         // Letters in the refund box are refused as soon as it is left.
         Retype(f.txtRefund, "ABC");
@@ -144,22 +143,23 @@ TEST_F(RefundTest, WrongEntriesAreRefusedAndInsertNothing)
             driver.Click(f.cmdApplyRefund);
             dialogs.Verify();
             EXPECT_EQ(driver.FocusedName(), "txtRefund");
-            EXPECT_EQ(Count("TCRefund"), 0);
+            EXPECT_EQ(Count("TCRefund where RecNumID > 0"), 0);
             Retype(f.txtRefund, typed);
             dialogs.ExpectMessage({"Invalid Refund Amount", "Enter Refund Amount", vbOKOnly | vbExclamation});
             driver.Tab();
             dialogs.Verify();
             EXPECT_EQ(driver.FocusedName(), "txtRefund");
         }
-        // The close box ends the form at any time; the refund left goes to the owner.
-        dialogs.ExpectMessage({"$50.00 of the refund was left to be distributed. It has been applied to the owner, "
-                               "SMITH JOHN, at the address of the bill.",
+        // The close box ends the form at any time; the refund left stays with the owner.
+        dialogs.ExpectMessage({"$50.00 of the refund stays with the owner, SMITH JOHN, at the address of the bill.",
                                "Apply Refund", vbOKOnly | vbInformation});
         driver.Close(f);
     });
     dialogs.Verify();
     EXPECT_EQ(Count("TCRefund"), 1);
     EXPECT_EQ(Refunds()["Refund"].money(), money("50"));
+    EXPECT_EQ(Refunds()["RecNumID"].toLong(), ledger::kRestPayee);
+    EXPECT_EQ(Refunds()["Name"].text(), kOwner);
     EXPECT_EQ(Query("Select Refund from TCReceipt")["Refund"].money(), money("50"));
 }
 
@@ -197,7 +197,7 @@ TEST_F(RefundTest, ThePayeesStateAndZipCodeAreCheckedAsABillsAddressIs)
                 EXPECT_EQ(driver.FocusedName(), c.focus);
             else
                 ++applied;
-            EXPECT_EQ(Count("TCRefund"), applied);
+            EXPECT_EQ(Count("TCRefund where RecNumID > 0"), applied);
         }
         Retype(f.txtRefund, "30");
         Payee(f, "DOE JANE");
@@ -244,8 +244,7 @@ TEST_F(RefundTest, NoRefundWithoutAPayeeToMailItTo)
                 driver.Click(f.cmdApplyRefund);
                 dialogs.Verify();
                 EXPECT_EQ(driver.FocusedName(), c.focus);
-                EXPECT_EQ(Count("TCRefund"), 0);
-                EXPECT_EQ(f.PayeeCount(), 0);
+                EXPECT_EQ(Count("TCRefund where RecNumID > 0"), 0);
             }
         // The street or box may stand on the second line alone.
         Retype(f.txtRefund, "10");
@@ -255,7 +254,7 @@ TEST_F(RefundTest, NoRefundWithoutAPayeeToMailItTo)
         Retype(f.txtAddr2, "PO BOX 7");
         Retype(f.txtDesc1, "OVERPAID");
         driver.Click(f.cmdApplyRefund);
-        EXPECT_EQ(Count("TCRefund"), 1);
+        EXPECT_EQ(Count("TCRefund where RecNumID > 0"), 1);
         // The owner's address as the bill has it, taken whole.
         Retype(f.txtRefund, "40");
         driver.Tab();
@@ -304,11 +303,12 @@ TEST_F(RefundTest, HalfCentAmountsCountAsTheirBoxesShowThem)
     EXPECT_EQ(r["Refund"].money(), money("30.01"));
 }
 
-// The close gives the rest to the owner only where a cheque could be mailed to
-// the owner's address, by the same check as Apply: else the form stays open,
-// says what the address lacks, and nothing is recorded for the rest until a
-// payee takes it. Each part of the address wanting, blank in every way.
-TEST_F(RefundTest, ClosingWithTheRestLeftNeedsAPayeeWhereTheOwnersAddressWillNotDo)
+// The close leaves the rest with the owner, where the payment recorded it;
+// where a cheque could not be mailed to the owner's address, by the same check
+// as Apply, the close says what the address lacks and that the refund
+// distribution holds the rest back. Each part of the address wanting, blank in
+// every way.
+TEST_F(RefundTest, ClosingWithTheRestLeftSaysWhatTheOwnersAddressLacks)
 {
     struct Case {
         const char *column;
@@ -348,19 +348,17 @@ TEST_F(RefundTest, ClosingWithTheRestLeftNeedsAPayeeWhereTheOwnersAddressWillNot
         dialogs.ExpectMessage({"Do you want to apply a refund of $50.00 ?", "Apply Refund", vbYesNo}, vbYes);
         dialogs.ExpectModal("frmRefund", [&](Form &f) {
             auto &refund = static_cast<frmRefund &>(f);
-            Apply(refund, "20", "OVERPAID");
-            dialogs.ExpectMessage({std::string("The owner's address lacks ") + c.lacks +
-                                       ", so the rest of the refund, $30.00, cannot go to the owner. It needs a "
-                                       "payee: enter the payee's name and address and apply it.",
+            Apply(refund, "20", "OVERPAID", "DOE JANE");
+            const std::string owner =
+                vb::Trim(c.column == std::string("Name") ? std::string() : std::string(kOwner)).empty()
+                    ? std::string("the owner")
+                    : std::string(kOwner);
+            dialogs.ExpectMessage({"$30.00 of the refund stays with the owner, " + owner +
+                                       ", but the owner's address lacks " + c.lacks +
+                                       ": Distribute Refunds holds it back until a payee is applied to it there.",
                                    "Apply Refund", vbOKOnly | vbExclamation});
             driver.Close(refund);
             dialogs.Verify();
-            EXPECT_TRUE(refund.IsLoaded());
-            EXPECT_EQ(refund.txtRefundLeft.Text(), "$30.00");
-            EXPECT_EQ(Value("Select Count(*) from TCRefund where RecNum = ?", {recNum}).toLong(), 1);
-            // The rest to a payee with a whole address: the form closes, the save goes on.
-            dialogs.ExpectMessage("The total amount of the refund has been applied.");
-            Apply(refund, "30", "OVERPAID", "DOE JANE");
             EXPECT_FALSE(refund.IsLoaded());
             dialogs.ExpectMessage("Payment Received");
         });
@@ -368,9 +366,10 @@ TEST_F(RefundTest, ClosingWithTheRestLeftNeedsAPayeeWhereTheOwnersAddressWillNot
         dialogs.Verify();
         db::Recordset rows = Query("Select * from TCRefund where RecNum = ? order by RecNumID", {recNum});
         Currency sum;
-        for (; !rows.Eof(); rows.MoveNext()) {
+        for (int n = 0; !rows.Eof(); rows.MoveNext(), ++n) {
             sum += rows["Refund"].money();
-            EXPECT_EQ(rows["Name"].text(), "DOE JANE");
+            EXPECT_EQ(rows["RecNumID"].toLong(), n == 0 ? ledger::kRestPayee : 1); // the rest, then the payee
+            EXPECT_EQ(rows["Name"].text() == "DOE JANE", n == 1);
         }
         EXPECT_EQ(sum, Value("Select Refund from TCReceipt where RecNum = ?", {recNum}).money());
     }
@@ -381,8 +380,7 @@ TEST_F(RefundTest, ClosingWithPartLeftGivesTheRestToTheOwnerAndTheSaveGoesOn)
     PayWithRefund("185.25", "Do you want to apply a refund of $25.25 ?", [this](frmRefund &f) {
         Apply(f, "10.25", "OVERPAID", "FIRST BANK");
         EXPECT_EQ(f.txtRefundLeft.Text(), "$15.00");
-        dialogs.ExpectMessage({"$15.00 of the refund was left to be distributed. It has been applied to the owner, "
-                               "SMITH JOHN, at the address of the bill.",
+        dialogs.ExpectMessage({"$15.00 of the refund stays with the owner, SMITH JOHN, at the address of the bill.",
                                "Apply Refund", vbOKOnly | vbInformation});
         driver.Close(f);
     });
@@ -393,7 +391,7 @@ TEST_F(RefundTest, ClosingWithPartLeftGivesTheRestToTheOwnerAndTheSaveGoesOn)
     for (; !rows.Eof(); rows.MoveNext())
         sum += rows["Refund"].money();
     EXPECT_EQ(sum, Query("Select Refund from TCReceipt")["Refund"].money());
-    db::Recordset owner = Query("Select * from TCRefund where RecNumID = 2");
+    db::Recordset owner = Query("Select * from TCRefund where RecNumID = -1");
     ASSERT_FALSE(owner.Eof());
     EXPECT_EQ(owner["Name"].text(), kOwner);
     EXPECT_EQ(owner["Refund"].money(), money("15"));
@@ -417,24 +415,25 @@ TEST_F(RefundTest, ClosingWithPartLeftGivesTheRestToTheOwnerAndTheSaveGoesOn)
     EXPECT_EQ(r["RecNumID"].toLong(), 1);
 }
 
-// A rest given out meanwhile (another program, a second window on the same
-// receipt) is not given out again: Apply says what is left now and records
-// nothing; what is left then goes, numbered after the row there is.
+// A rest given out meanwhile (another program's window on the same receipt) is
+// not given out again: Apply says what is left now and records nothing; what is
+// left then goes, numbered after the row there is.
 TEST_F(RefundTest, ARestGivenOutMeanwhileIsNotGivenOutAgain)
 {
     PayWithRefund("210", "Do you want to apply a refund of $50.00 ?", [this](frmRefund &f) {
         Execute("Insert into TCRefund (Control, BillNo, AdjNo, RecNum, RecNumID, Name, Refund, DisbNum) "
                 "values (?, ?, 0, ?, 1, 'FIRST BANK', 30, 0)",
                 {f.txtControl.Text(), f.txtBillNo.Text(), gstrLastReceiptNum.str()});
+        Execute("Update TCRefund set Refund = 20 where RecNumID = -1");
         dialogs.ExpectMessage({"Part of the refund of receipt " + Today() +
-                                   "0017 has been applied meanwhile; $20.00 is left to apply. The refund was NOT "
+                                   "0017 has been given out meanwhile; $20.00 is left to apply. The refund was NOT "
                                    "applied.",
                                "Apply Refund", vbOKOnly | vbExclamation});
         Apply(f, "50", "OVERPAID");
         dialogs.Verify();
         EXPECT_TRUE(f.IsLoaded());
         EXPECT_EQ(f.txtRefundLeft.Text(), "$20.00");
-        EXPECT_EQ(Count("TCRefund"), 1);
+        EXPECT_EQ(Count("TCRefund"), 2);
         dialogs.ExpectMessage("The total amount of the refund has been applied.");
         Apply(f, "20", "OVERPAID");
         EXPECT_FALSE(f.IsLoaded());

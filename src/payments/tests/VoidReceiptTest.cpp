@@ -170,13 +170,24 @@ TEST_F(VoidReceiptTest, AVersionNumberStoredAsNullShowsAsZero)
     }
 }
 
-TEST_F(VoidReceiptTest, RefundsGoWithTheVoidOnlyWhenNoneIsDistributed)
+// A bounced payment's refund is never paid: the refunds not yet distributed go
+// with the void even when another was distributed; what was paid out stays and
+// is named, also when it was distributed between the lookup and Accept.
+TEST_F(VoidReceiptTest, RefundsNotYetDistributedGoWithTheVoidWhatWasPaidOutIsNamed)
 {
     struct Case {
         int disb1, disb2;
         int distributedAfterLookup; // a refund distribution run between lookup and Accept
         long refundsLeft;
-    } cases[] = {{0, 0, 0, 0}, {0, 2, 0, 2}, {0, 0, 3, 2}};
+        const char *said;
+    } cases[] = {
+        {0, 0, 0, 0, "Receipt Voided"},
+        {0, 2, 0, 1, "Receipt Voided\r\n$12.50 of its refunds was distributed in refund distribution #2 and is not "
+                     "removed."},
+        {0, 0, 3, 1,
+         "Receipt Voided\r\nA refund of this receipt was distributed since it was looked up.\r\n$12.50 of its "
+         "refunds was distributed in refund distribution #3 and is not removed."},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.disb1 << "," << c.disb2 << " then " << c.distributedAfterLookup);
         Execute("Delete from TCVoidReceipt");
@@ -188,8 +199,9 @@ TEST_F(VoidReceiptTest, RefundsGoWithTheVoidOnlyWhenNoneIsDistributed)
         // The twelfth character looks it up, leaving the box once more: the warning comes twice.
         for (int i = 0; i < 2; ++i)
             dialogs.ExpectMessage(
-                distributed ? ExpectedMessage("There are DISTRIBUTED REFUNDS with this receipt. Refunds will NOT be "
-                                              "removed.",
+                distributed ? ExpectedMessage("There are DISTRIBUTED REFUNDS with this receipt. $12.50 of its refunds "
+                                              "was distributed in refund distribution #2 and is not removed; its "
+                                              "refunds not yet distributed will be removed.",
                                               kTitle, vbOKOnly | vbCritical)
                             : ExpectedMessage("There are refunds with this receipt. Refunds will be removed.", kTitle,
                                               vbOKOnly | vbExclamation));
@@ -197,14 +209,11 @@ TEST_F(VoidReceiptTest, RefundsGoWithTheVoidOnlyWhenNoneIsDistributed)
         EXPECT_EQ(form.RefundsDistributed(), distributed);
         if (c.distributedAfterLookup)
             Execute("Update TCRefund set DisbNum = ? where RecNumID = 2", {c.distributedAfterLookup});
-        // Distributed since the lookup warned they would go: the void says they stay.
-        dialogs.ExpectMessage(c.distributedAfterLookup
-                                  ? "Receipt Voided\r\nA refund of this receipt was distributed since it was looked "
-                                    "up: the refunds were NOT removed."
-                                  : "Receipt Voided");
+        dialogs.ExpectMessage(c.said);
         driver.Press(form.cmdAccept);
         dialogs.Verify();
         EXPECT_EQ(Count("TCRefund"), c.refundsLeft);
+        EXPECT_EQ(Count("TCRefund where DisbNum = 0"), 0);
         form.Unload();
     }
 }

@@ -481,6 +481,6 @@ void frmReceivePayment::cmdPaymentInfo_Click()
         ShowPaymentInfoText(PaymentInfo(rsMaster));
 }
 
-void frmReceivePayment::ShowRefundForm() { Instance<frmRefund>().Show(vbModal); }
+void frmReceivePayment::ShowRefundForm(payments::RefundOpening &opening) { Instance<frmRefund>().ApplyTo(opening); }
 
 } // namespace school

@@ -94,7 +94,7 @@ protected:
     void ShowBillExtras(const db::Recordset &bill) override;
     std::optional<vb::Currency> AmountDueNow() override;
     bool Save(vb::Currency overage, vb::Currency refund, std::string &receipt) override;
-    void ShowRefundForm() override;
+    void ShowRefundForm(payments::RefundOpening &opening) override;
     // The text "Payment &Info" shows for the bill.
     virtual std::string PaymentInfo(db::Recordset &master);
 

@@ -1,12 +1,10 @@
 #include "school/payments/frmRefund.h"
 
-#include "school/payments/frmReceivePayment.h"
-
 namespace school {
 
 frmRefund::frmRefund()
 {
-    // The receipt number the rows carry is gstrLastReceiptNum; its box stays hidden.
+    // The receipt number the rows carry; its box stays hidden.
     txtRecnum.Move(1320, 720, 1335, 285);
     txtRecnum.SetVisible(false);
     txtRecnum.SetEnabled(false);
@@ -16,9 +14,10 @@ frmRefund::frmRefund()
     UpperCaseTyping();
 }
 
-std::optional<frmRefund::PaymentView> frmRefund::Payment()
+void frmRefund::Form_Load()
 {
-    return ViewOf(forms::Instance<frmReceivePayment>());
+    ::frmRefund::Form_Load();
+    txtRecnum.SetText(RecNum());
 }
 
 } // namespace school

@@ -1,8 +1,6 @@
 #pragma once
-// "Apply Refunds" of the school district edition: splits the refund of the
-// payment just saved among one or more payees, one TCRefund row each, numbered
-// 1, 2, ... within the receipt. Shown modally by the school payment form, which
-// stays loaded underneath with the bill; the amount left is the saved receipt's.
+// "Apply Refunds" of the school district edition: the common form with the
+// receipt number in a hidden box of its own.
 #include "payments/frmRefund.h"
 
 namespace school {
@@ -14,8 +12,7 @@ public:
     forms::Label lblRecnum{this, "lblRecnum"};
     forms::TextBox txtRecnum{this, "txtRecnum"};
 
-protected:
-    std::optional<PaymentView> Payment() override;
+    void Form_Load() override;
 };
 
 } // namespace school

@@ -118,15 +118,19 @@ TEST_F(InterimVoidTest, AReasonIsRequiredAndNothingIsWrittenWithoutOne)
     EXPECT_FALSE(form.mbBusy);
 }
 
-TEST_F(InterimVoidTest, RefundsGoWithTheReceiptUnlessOneIsDistributed)
+TEST_F(InterimVoidTest, RefundsNotYetDistributedGoWithTheReceiptWhatWasPaidOutIsNamed)
 {
     struct Case {
         std::vector<long> refunds; // DisbNum of each refund row
         const char *message;
         long left;
+        const char *said = "Receipt Voided";
     } cases[] = {
         {{0, 0}, "There are refunds with this receipt. Refunds will be removed.", 0},
-        {{0, 1}, "There are DISTRIBUTED REFUNDS with this receipt. Refunds will NOT be removed.", 2},
+        {{0, 1},
+         "There are DISTRIBUTED REFUNDS with this receipt. $1.00 of its refunds was distributed in refund "
+         "distribution #1 and is not removed; its refunds not yet distributed will be removed.",
+         1, "Receipt Voided\r\n$1.00 of its refunds was distributed in refund distribution #1 and is not removed."},
         {{}, nullptr, 0},
     };
     int n = 0;
@@ -140,7 +144,7 @@ TEST_F(InterimVoidTest, RefundsGoWithTheReceiptUnlessOneIsDistributed)
         // Told at the twelfth character and again as the focus leaves the box.
         for (int told = 0; c.message && told < 2; ++told)
             dialogs.ExpectMessage({c.message, kTitle});
-        Void(form, recNum);
+        Void(form, recNum, "WRONG BILL", c.said);
         EXPECT_EQ(Value("Select count(*) from TCRefund where RecNum = ?", {recNum}).toLong(), c.left);
         EXPECT_EQ(PayFlag(), " ");
     }

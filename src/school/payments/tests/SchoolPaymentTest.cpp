@@ -16,7 +16,6 @@
 using core::gbFromQuery;
 using core::gbQueryTCOpen;
 using core::gcnWritable;
-using core::gcurRefund;
 using core::gstrLastReceiptNum;
 using core::gvPaymentInfo;
 
@@ -510,7 +509,6 @@ TEST_F(SchoolReceivePaymentTest, ARefundIsSavedBeforeTheRefundFormOpens)
     EXPECT_EQ(r["Refund"].money(), Money("12.5"));
     EXPECT_EQ(Value("Select sum(Refund) from TCRefund where RecNum = ?", {Today() + "0017"}).money(), Money("12.5"));
     EXPECT_EQ(Value("Select max(RecNumID) from TCRefund").toLong(), 2);
-    EXPECT_EQ(gcurRefund, Money("12.5"));
 }
 
 TEST_F(SchoolReceivePaymentTest, EntriesAreCheckedAgainOnAccept)

@@ -173,16 +173,21 @@ TEST_F(SchoolVoidReceiptTest, InstallmentVoidsUnpayOnlyTheirInstallments)
     EXPECT_EQ(Count("TCVoidReceipt"), 2);
 }
 
-TEST_F(SchoolVoidReceiptTest, RefundsGoWithTheReceiptUnlessOneWasDistributed)
+TEST_F(SchoolVoidReceiptTest, RefundsNotYetDistributedGoWithTheReceiptWhatWasPaidOutIsNamed)
 {
     struct Case {
         long disbNum2;
         const char *warning;
         int icon;
         long left;
+        const char *said;
     } cases[] = {
-        {0, "There are refunds with this receipt. Refunds will be removed.", vbExclamation, 0},
-        {2, "There are DISTRIBUTED REFUNDS with this receipt. Refunds will NOT be removed.", vbCritical, 2},
+        {0, "There are refunds with this receipt. Refunds will be removed.", vbExclamation, 0, "Receipt Voided"},
+        {2,
+         "There are DISTRIBUTED REFUNDS with this receipt. $10.00 of its refunds was distributed in refund "
+         "distribution #2 and is not removed; its refunds not yet distributed will be removed.",
+         vbCritical, 1,
+         "Receipt Voided\r\n$10.00 of its refunds was distributed in refund distribution #2 and is not removed."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.disbNum2);
@@ -197,7 +202,7 @@ TEST_F(SchoolVoidReceiptTest, RefundsGoWithTheReceiptUnlessOneWasDistributed)
         frmVoidReceipt &form = Open();
         for (int i = 0; i < 2; ++i)
             dialogs.ExpectMessage({c.warning, kTitle, vbOKOnly | c.icon});
-        Void(form, "201905150001");
+        Void(form, "201905150001", "WRONG BILL", c.said);
         EXPECT_EQ(Count("TCRefund"), c.left);
         EXPECT_EQ(Flags(kInstallmentBill), "    ");
         form.Unload();
