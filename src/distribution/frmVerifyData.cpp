@@ -389,8 +389,7 @@ void frmVerifyData::PassRefunds()
     const auto money = [](const vb::Currency &c) { return vb::Format(c, "$###,###,##0.00"); };
     for (const ledger::RefundNotMadeUp &f : found) {
         const ledger::SavedRefund &r = f.refund;
-        const std::string gives = "The refund of Receipt # " + r.RecNum + " for Bill # " + vb::Trim(r.BillNo) +
-                                  " is " + money(r.Refund) + ", but its refund rows give out " + money(r.Given) + ".";
+        const std::string gives = ledger::NotMadeUpSentence(r);
         std::string action;
         if (r.Unrecorded() < vb::Currency())
             action = "Action required by user: Call Support. The rows give out more than the receipt refunds.";

@@ -129,6 +129,13 @@ std::optional<SavedRefund> RefundOfReceipt(const std::string &recNum, const db::
     return SavedOf(receipt, given);
 }
 
+std::string NotMadeUpSentence(const SavedRefund &r)
+{
+    return "The refund of Receipt # " + r.RecNum + " for Bill # " + vb::Trim(r.BillNo) + " is " +
+           vb::Format(r.Refund, "$###,###,##0.00") + ", but its refund rows give out " +
+           vb::Format(r.Given, "$###,###,##0.00") + ".";
+}
+
 std::vector<RefundNotMadeUp> RefundsNotMadeUp(const db::Reader &cn)
 {
     std::map<std::string, Given> given;

@@ -92,6 +92,9 @@ struct RefundNotMadeUp {
 // In receipt-number order. A voided receipt's rows go with its void, so it is
 // left out; so is a receipt without its number, which no row can name.
 std::vector<RefundNotMadeUp> RefundsNotMadeUp(const db::Reader &cn = core::gcnDatabase);
+// What Verify Data and the restore say of one: "The refund of Receipt # ... is
+// $X, but its refund rows give out $Y."
+std::string NotMadeUpSentence(const SavedRefund &r);
 
 enum class DifferenceStatus { Recorded, NotOnFile, Voided, NothingToGive, RowsWithoutReceipt };
 // The collector chose to give out what a receipt's rows leave of its Refund:

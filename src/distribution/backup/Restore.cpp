@@ -183,16 +183,14 @@ std::string OddValuesOfRestoredData(const EditionSettings &settings)
         named += "\r\n... and more.";
     if (!odd.unreadable.empty())
         named += "\r\nThe look through the values stopped: " + odd.unreadable;
-    std::vector<ledger::SavedRefund> refunds;
+    std::vector<ledger::RefundNotMadeUp> refunds;
     try {
         refunds = ledger::RefundsNotMadeUp();
     } catch (const std::exception &e) {
         named += "\r\nThe refunds could not be looked through: " + FailureReason(e);
     }
-    for (const ledger::SavedRefund &r : refunds)
-        named += "\r\nThe refund of Receipt # " + r.RecNum + " for Bill # " + vb::Trim(r.BillNo) + " is " +
-                 vb::Format(r.Refund, "$###,###,##0.00") + ", but its refund rows give out " +
-                 vb::Format(r.Given, "$###,###,##0.00") + ".";
+    for (const ledger::RefundNotMadeUp &r : refunds)
+        named += "\r\n" + ledger::NotMadeUpSentence(r.refund);
     if (named.empty())
         return named;
     return "The restored data holds values the programs would not have written. It was restored as it is; run "
