@@ -75,10 +75,11 @@ protected:
 
     // One message sent that the server must refuse: what the error says. A
     // message it may have taken is no refusal.
-    std::string Refusal(const fs::path &attachment)
+    std::string Refusal(const fs::path &attachment) { return Refusal(attachment, settings); }
+    std::string Refusal(const fs::path &attachment, const mail::ServerSettings &with)
     {
         mail::Session s;
-        s.SignOn(settings);
+        s.SignOn(with);
         ComposeOne(s, attachment);
         try {
             s.Send();
@@ -356,20 +357,11 @@ TEST_F(MailTest, NoServerMissingAttachmentOrNoSignOnFail)
     EXPECT_THROW(s.Send(), mail::MailError);
 
     settings.Port = 1; // nothing listens there
-    mail::Session closed;
-    closed.SignOn(settings);
-    ComposeOne(closed, Write("a.zip", "zip"));
-    try {
-        closed.Send();
-        ADD_FAILURE() << "sent";
-    } catch (const mail::OutcomeUnknown &e) {
-        ADD_FAILURE() << e.what();
-    } catch (const mail::MailError &e) {
-        EXPECT_NE(std::string(e.what()).find("could not be reached: nothing takes connections at its port 1. Check "
-                                             "the server and the port in the mail settings."),
-                  std::string::npos)
-            << e.what();
-    }
+    const std::string closed = Refusal(Write("a.zip", "zip"));
+    EXPECT_NE(closed.find("could not be reached: nothing takes connections at its port 1. Check "
+                          "the server and the port in the mail settings."),
+              std::string::npos)
+        << closed;
 
     mail::ServerSettings bad = settings;
     bad.Sender = " ";
@@ -1114,19 +1106,7 @@ TEST_F(MailTest, ASecuritySettingThatDoesNotFitThePortSaysWhatToWrite)
         over.Port = c.port;
         over.security = c.security;
         over.CaFile = tlsAtOnce.CertificateFile();
-        const std::string said = [&] {
-            mail::Session s;
-            s.SignOn(over);
-            ComposeOne(s, Write("a.zip", "zip"));
-            try {
-                s.Send();
-            } catch (const mail::OutcomeUnknown &e) {
-                ADD_FAILURE() << e.what();
-            } catch (const mail::MailError &e) {
-                return std::string(e.what());
-            }
-            return std::string();
-        }();
+        const std::string said = Refusal(Write("a.zip", "zip"), over);
         EXPECT_EQ(said.rfind("The message was not sent: ", 0), 0u) << said;
         for (const std::string &part : c.said)
             EXPECT_NE(said.find(part), std::string::npos) << part << " in " << said;
