@@ -17,6 +17,24 @@ using testing_smtp::SmtpSink;
 
 namespace {
 
+// A server's way of speaking, and the steps of a whole conversation with it
+// as it counts them.
+struct Server {
+    const char *name;
+    SinkTls tls;
+    bool account;
+    std::vector<const char *> steps; // the final "." last
+};
+const Server plainServer{"plain", SinkTls::None, false, {"greeting", "EHLO", "MAIL", "RCPT", "DATA", "final ."}};
+const Server startTlsServer{"STARTTLS with an account",
+                            SinkTls::StartTls,
+                            true,
+                            {"greeting", "EHLO", "STARTTLS", "EHLO over TLS", "AUTH", "MAIL", "RCPT", "DATA", "final ."}};
+const Server tlsAtOnceServer{"TLS from the first byte with an account",
+                             SinkTls::Implicit,
+                             true,
+                             {"greeting", "EHLO", "AUTH", "MAIL", "RCPT", "DATA", "final ."}};
+
 class MailTest : public ::testing::Test {
 protected:
     MailTest()
@@ -59,6 +77,22 @@ protected:
         s.SetAttachment(attachment, "County-130-05.zip");
         s.SetRecipientAddress("smtp:distributions@county.example");
         s.SetRecipientDisplayName(s.RecipientAddress());
+    }
+
+    // The settings for `sink`, speaking as `server` does, its account's
+    // password in `password`.
+    mail::ServerSettings SettingsFor(const SmtpSink &sink, const Server &server, const fs::path &password) const
+    {
+        mail::ServerSettings over = settings;
+        over.Port = sink.port();
+        over.CaFile = sink.CertificateFile();
+        if (server.tls == SinkTls::Implicit)
+            over.security = mail::Security::Tls;
+        if (server.account) {
+            over.Account = "collector";
+            over.PasswordFile = password;
+        }
+        return over;
     }
 
     // One message sent with the settings as they stand, which must go through:
@@ -797,23 +831,7 @@ TEST_F(MailTest, EveryPointAndWayAServerCanEndTheLinkSaysWhatBecameOfTheMessage)
     using testing_smtp::SinkEnd;
     enum Outcome { NotSent, MayHaveArrived, Sent, AsTheSinkSaw };
     enum Where { AtStep, InText, AfterItsAnswer };
-    struct Server {
-        const char *name;
-        SinkTls tls;
-        bool account;
-        std::vector<const char *> steps; // the conversation's steps, the final "." last
-    };
-    const Server servers[] = {
-        {"plain", SinkTls::None, false, {"greeting", "EHLO", "MAIL", "RCPT", "DATA", "final ."}},
-        {"STARTTLS with an account",
-         SinkTls::StartTls,
-         true,
-         {"greeting", "EHLO", "STARTTLS", "EHLO over TLS", "AUTH", "MAIL", "RCPT", "DATA", "final ."}},
-        {"TLS from the first byte with an account",
-         SinkTls::Implicit,
-         true,
-         {"greeting", "EHLO", "AUTH", "MAIL", "RCPT", "DATA", "final ."}},
-    };
+    const Server servers[] = {plainServer, startTlsServer, tlsAtOnceServer};
     const SinkEnd ways[] = {SinkEnd::Close, SinkEnd::Reset, SinkEnd::Silence, SinkEnd::StopReading, SinkEnd::TalkOn};
     const char *wayNames[] = {"close", "reset", "silence", "stop reading", "talk on"};
     // What each way says at a step before the final ".": at the greeting, and after.
@@ -896,16 +914,9 @@ TEST_F(MailTest, EveryPointAndWayAServerCanEndTheLinkSaysWhatBecameOfTheMessage)
     auto run = [&](const Point &p) {
         SmtpSink sink(p.server->tls);
         sink.ReceiveBuffer(8192);
-        mail::ServerSettings over = settings;
-        over.Port = sink.port();
-        over.CaFile = sink.CertificateFile();
-        if (p.server->tls == SinkTls::Implicit)
-            over.security = mail::Security::Tls;
-        if (p.server->account) {
-            over.Account = "collector";
-            over.PasswordFile = password;
+        const mail::ServerSettings over = SettingsFor(sink, *p.server, password);
+        if (p.server->account)
             sink.RequireAuth(true);
-        }
         switch (p.where) {
         case AtStep: sink.EndAt(p.step, p.how); break;
         case InText: sink.EndInText(600, p.how); break;
@@ -987,19 +998,7 @@ TEST_F(MailTest, EveryPointAndWayAServerCanEndTheLinkSaysWhatBecameOfTheMessage)
 TEST_F(MailTest, ALineTheServerSendsOutOfTurnAtAnyStepEndsTheConversation)
 {
     using testing_smtp::SinkEnd;
-    struct Server {
-        const char *name;
-        SinkTls tls;
-        bool account;
-        std::vector<const char *> steps; // the final "." last
-    };
-    const Server servers[] = {
-        {"plain", SinkTls::None, false, {"greeting", "EHLO", "MAIL", "RCPT", "DATA", "final ."}},
-        {"STARTTLS with an account",
-         SinkTls::StartTls,
-         true,
-         {"greeting", "EHLO", "STARTTLS", "EHLO over TLS", "AUTH", "MAIL", "RCPT", "DATA", "final ."}},
-    };
+    const Server servers[] = {plainServer, startTlsServer};
     const char *strays[] = {"250 2.0.0 OK stray", "554 5.0.0 stray refusal", "hello there"};
     const fs::path password = Write("mail.pw", "s3cret-Pass\n");
     const fs::path zip = Write("a.zip", Binary(3000));
@@ -1008,13 +1007,7 @@ TEST_F(MailTest, ALineTheServerSendsOutOfTurnAtAnyStepEndsTheConversation)
         // The steps as the server counts them in a whole conversation: none is left out.
         {
             SmtpSink sink(server.tls);
-            mail::ServerSettings over = settings;
-            over.Port = sink.port();
-            over.CaFile = sink.CertificateFile();
-            if (server.account) {
-                over.Account = "collector";
-                over.PasswordFile = password;
-            }
+            const mail::ServerSettings over = SettingsFor(sink, server, password);
             mail::Session s;
             s.SignOn(over);
             ComposeOne(s, zip);
@@ -1029,14 +1022,9 @@ TEST_F(MailTest, ALineTheServerSendsOutOfTurnAtAnyStepEndsTheConversation)
                                  (before ? "before" : "after") + " the answer");
                     SmtpSink sink(server.tls);
                     sink.SayOutOfTurnAt(int(step), stray, before);
-                    mail::ServerSettings over = settings;
-                    over.Port = sink.port();
-                    over.CaFile = sink.CertificateFile();
-                    if (server.account) {
-                        over.Account = "collector";
-                        over.PasswordFile = password;
+                    const mail::ServerSettings over = SettingsFor(sink, server, password);
+                    if (server.account)
                         sink.RequireAuth(true);
-                    }
                     Outcome outcome = Sent;
                     std::string text;
                     mail::Session s;
