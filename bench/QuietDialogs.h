@@ -2,6 +2,7 @@
 // The dialogs of a benchmark's forms: every message answered with its first
 // button, a modal form shown and left.
 #include "forms/Application.h"
+#include "forms/Form.h"
 
 #include <string>
 
@@ -11,6 +12,12 @@ class QuietDialogs : public forms::DialogService {
 public:
     int MsgBox(const std::string &, int style, const std::string &) override { return forms::AnswersOf(style).front(); }
     void ShowModal(forms::Form &) override {}
+};
+
+// The same, a modal form hidden again, as its OK or Cancel leaves it.
+class HidingDialogs : public QuietDialogs {
+public:
+    void ShowModal(forms::Form &form) override { form.Hide(); }
 };
 
 } // namespace bench

@@ -5,6 +5,7 @@
 // the tree before the fit (README-print-fit.md): the figures stand side by side.
 // Run: build/bin/bench_print_fit   (QUARVEL_BENCH_FOLDER keeps the databases)
 #include "BenchSupport.h"
+#include "QuietDialogs.h"
 #include "ReceiptDuplicate.h"
 #include "ReturnsDuplicate.h"
 
@@ -33,12 +34,6 @@ namespace {
 
 constexpr long kBills = 100000;
 
-class Answers : public forms::DialogService {
-public:
-    int MsgBox(const std::string &, int style, const std::string &) override { return forms::AnswersOf(style).front(); }
-    void ShowModal(forms::Form &form) override { form.Hide(); }
-};
-
 // The job went to a PDF file of its own, which is counted and removed.
 bool Printed(benchmark::State &state, const std::string &folder)
 {
@@ -50,6 +45,22 @@ bool Printed(benchmark::State &state, const std::string &folder)
     state.counters["MB"] = double(std::filesystem::file_size(pdf)) / 1e6;
     std::filesystem::remove_all(folder);
     return true;
+}
+
+// One print a round, its PDF counted and removed outside the timing; then
+// the forms are put away.
+template <class Print>
+void PrintEachRound(benchmark::State &state, const std::string &folder, Print print)
+{
+    for (auto _ : state) {
+        print();
+        state.PauseTiming();
+        if (!Printed(state, folder))
+            break;
+        state.ResumeTiming();
+    }
+    forms::App().Reset();
+    forms::App().SetDialogService(nullptr);
 }
 
 void UsePdfPrinter(const std::string &folder)
@@ -71,24 +82,18 @@ void BM_ReceiptReportByDate(benchmark::State &state)
         gcnWritable.Close();
     gcnWritable.Open("Database=" + db->path);
     gcnWritable.Execute("Update tbl_Printers set DeviceName = 'PDF' where PrinterType = 'Report'");
-    Answers answers;
+    bench::HidingDialogs answers;
     forms::App().SetDialogService(&answers);
     const std::string out = db->folder + "/printouts";
     UsePdfPrinter(out);
-    for (auto _ : state) {
+    PrintEachRound(state, out, [] {
         gstrReceiptOrder = "RECN";
         frmPrintReceiptReport &form = forms::Instance<frmPrintReceiptReport>();
         form.Show();
         form.txtStartDate.SetText("01/01/2019");
         form.txtEndDate.SetText("12/31/2019");
         form.cmdOK_Click();
-        state.PauseTiming();
-        if (!Printed(state, out))
-            break;
-        state.ResumeTiming();
-    }
-    forms::App().Reset();
-    forms::App().SetDialogService(nullptr);
+    });
     gcnWritable.Close();
 }
 BENCHMARK(BM_ReceiptReportByDate)->Unit(benchmark::kSecond)->Iterations(1);
@@ -102,17 +107,11 @@ void BM_ReturnsProof(benchmark::State &state)
     const std::string out = std::filesystem::temp_directory_path().string() + "/quarvel-fit-proof-" +
                             std::to_string(::getpid());
     UsePdfPrinter(out);
-    for (auto _ : state) {
+    PrintEachRound(state, out, [] {
         frmPrintReturnsProof &form = forms::Instance<frmPrintReturnsProof>();
         form.Show();
         form.cmdOK_Click();
-        state.PauseTiming();
-        if (!Printed(state, out))
-            break;
-        state.ResumeTiming();
-    }
-    forms::App().Reset();
-    forms::App().SetDialogService(nullptr);
+    });
 }
 BENCHMARK(BM_ReturnsProof)->Unit(benchmark::kSecond)->Iterations(1);
 

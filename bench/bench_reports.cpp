@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "QuietDialogs.h"
 #include "InWindow.h"
 
 #include <QApplication>
@@ -33,12 +34,6 @@ using core::gstrReceiptOrder;
 namespace {
 
 constexpr long kBills = 100000;
-
-class Answers : public forms::DialogService {
-public:
-    int MsgBox(const std::string &, int style, const std::string &) override { return forms::AnswersOf(style).front(); }
-    void ShowModal(forms::Form &form) override { form.Hide(); }
-};
 
 // One receipt per bill, every hundredth voided, open on the shared connection
 // with the report printer assigned.
@@ -62,7 +57,7 @@ Receipts &duplicate()
 void ReceiptReport(benchmark::State &state, bool window)
 {
     duplicate();
-    Answers answers;
+    bench::HidingDialogs answers;
     forms::App().SetDialogService(&answers);
     printing::InstallRecordingPrinters({{"Report"}});
     std::optional<bench::InWindow> shown;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <span>
 
 using core::FormatRight;
 using core::ProgramEdition;
@@ -66,6 +67,30 @@ protected:
         return f;
     }
     std::string File() { return Folder() + "/Dist-R/County-130-05.txt"; }
+
+    // A payor's name as stored and as the file must write it.
+    struct NameCase {
+        const char *name, *written;
+    };
+    // One receipt a name, numbered from 201903050001 on.
+    void DistributedNames(std::span<const NameCase> cases)
+    {
+        int n = 1;
+        for (const NameCase &c : cases)
+            Distributed("TCDistribution", "20190305000" + std::to_string(n++), {{"County", Money("1")}}, 0, c.name);
+    }
+    // The first lines of the file, one a name: each of its width, the name
+    // written in its 30 columns.
+    static void ExpectNamesWritten(const std::vector<std::string> &lines, std::span<const NameCase> cases)
+    {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].written);
+            EXPECT_EQ(lines[i].size(), 200u);
+            std::string name = cases[i].written;
+            name.resize(30, ' ');
+            EXPECT_EQ(lines[i].substr(23, 30), name);
+        }
+    }
 };
 
 } // namespace
@@ -124,9 +149,7 @@ TEST_F(DistributionFileTest, VoidLinesFirstThenReceiptsInTheFixedLayout)
 // and each line stays 200 bytes whatever letters the name holds.
 TEST_F(DistributionFileTest, NamesAreWrittenInTheOfficesCodePageAtTheirWidth)
 {
-    struct Case {
-        const char *name, *written;
-    } cases[] = {
+    const NameCase cases[] = {
         {"O\xE2\x80\x99" "BRIEN", "O\x92" "BRIEN"},
         {"SMITH \xE2\x80\x93 JONES \xE2\x80\x9CJR\xE2\x80\x9D", "SMITH \x96 JONES \x93JR\x94"},
         {"M\xC3\x9CLLER \xC5\xA0KODA \xC5\x92UVRE \xE2\x82\xAC", "M\xDCLLER \x8AKODA \x8CUVRE \x80"},
@@ -141,20 +164,12 @@ TEST_F(DistributionFileTest, NamesAreWrittenInTheOfficesCodePageAtTheirWidth)
          "\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92\x92"
          "\x92\x92\x92\x92\x92\x92"},
     };
-    int n = 1;
-    for (const Case &c : cases)
-        Distributed("TCDistribution", "20190305000" + std::to_string(n++), {{"County", Money("1")}}, 0, c.name);
+    DistributedNames(cases);
     dialogs.ExpectMessage("Distribution File Created");
     Create("05");
     const std::vector<std::string> lines = Lines(File());
     ASSERT_EQ(lines.size(), std::size(cases));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        SCOPED_TRACE(cases[i].written);
-        EXPECT_EQ(lines[i].size(), 200u);
-        std::string name = cases[i].written;
-        name.resize(30, ' ');
-        EXPECT_EQ(lines[i].substr(23, 30), name);
-    }
+    ExpectNamesWritten(lines, cases);
 }
 
 // Every text of the line is in the office's code page, a flag too: its one
@@ -176,15 +191,11 @@ TEST_F(DistributionFileTest, AFlagOfALetterOfTwoBytesIsWrittenAsItsOneByte)
 // of its width, and the receipts where one was are said.
 TEST_F(DistributionFileTest, AControlCharacterInATextIsWrittenAsABlankAndSaid)
 {
-    struct Case {
-        const char *name, *written;
-    } cases[] = {
+    const NameCase cases[] = {
         {"SMITH\r\nJOHN", "SMITH  JOHN"}, {"SMITH\nJOHN", "SMITH JOHN"}, {"A\tB\x01" "C\x7F" "D", "A B C D"},
         {"O\xE2\x80\x99" "BRIEN\r", "O\x92" "BRIEN "},
     };
-    int n = 1;
-    for (const Case &c : cases)
-        Distributed("TCDistribution", "20190305000" + std::to_string(n++), {{"County", Money("1")}}, 0, c.name);
+    DistributedNames(cases);
     Distributed("TCDistribution", "201903050009", {{"County", Money("1")}}, 0, "PLAIN NAME");
     dialogs.ExpectMessage({"A line break or other control character in these texts was written as a blank, so that "
                            "each receipt stays one line of the file:\r\nReceipt # 201903050001: Name\r\nReceipt # "
@@ -194,13 +205,7 @@ TEST_F(DistributionFileTest, AControlCharacterInATextIsWrittenAsABlankAndSaid)
     Create("05");
     const std::vector<std::string> lines = Lines(File());
     ASSERT_EQ(lines.size(), std::size(cases) + 1);
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].written);
-        EXPECT_EQ(lines[i].size(), 200u);
-        std::string name = cases[i].written;
-        name.resize(30, ' ');
-        EXPECT_EQ(lines[i].substr(23, 30), name);
-    }
+    ExpectNamesWritten(lines, cases);
 }
 
 // A flag another program stored as a small letter or with a blank beside it is

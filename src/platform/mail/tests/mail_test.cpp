@@ -17,6 +17,24 @@ using testing_smtp::SmtpSink;
 
 namespace {
 
+// A server's way of speaking, and the steps of a whole conversation with it
+// as it counts them.
+struct Server {
+    const char *name;
+    SinkTls tls;
+    bool account;
+    std::vector<const char *> steps; // the final "." last
+};
+const Server plainServer{"plain", SinkTls::None, false, {"greeting", "EHLO", "MAIL", "RCPT", "DATA", "final ."}};
+const Server startTlsServer{"STARTTLS with an account",
+                            SinkTls::StartTls,
+                            true,
+                            {"greeting", "EHLO", "STARTTLS", "EHLO over TLS", "AUTH", "MAIL", "RCPT", "DATA", "final ."}};
+const Server tlsAtOnceServer{"TLS from the first byte with an account",
+                             SinkTls::Implicit,
+                             true,
+                             {"greeting", "EHLO", "AUTH", "MAIL", "RCPT", "DATA", "final ."}};
+
 class MailTest : public ::testing::Test {
 protected:
     MailTest()
@@ -61,6 +79,22 @@ protected:
         s.SetRecipientDisplayName(s.RecipientAddress());
     }
 
+    // The settings for `sink`, speaking as `server` does, its account's
+    // password in `password`.
+    mail::ServerSettings SettingsFor(const SmtpSink &sink, const Server &server, const fs::path &password) const
+    {
+        mail::ServerSettings over = settings;
+        over.Port = sink.port();
+        over.CaFile = sink.CertificateFile();
+        if (server.tls == SinkTls::Implicit)
+            over.security = mail::Security::Tls;
+        if (server.account) {
+            over.Account = "collector";
+            over.PasswordFile = password;
+        }
+        return over;
+    }
+
     // One message sent with the settings as they stand, which must go through:
     // what the sink received once the session is over.
     std::vector<testing_smtp::ReceivedMessage> SendOne(const fs::path &attachment)
@@ -75,10 +109,11 @@ protected:
 
     // One message sent that the server must refuse: what the error says. A
     // message it may have taken is no refusal.
-    std::string Refusal(const fs::path &attachment)
+    std::string Refusal(const fs::path &attachment) { return Refusal(attachment, settings); }
+    std::string Refusal(const fs::path &attachment, const mail::ServerSettings &with)
     {
         mail::Session s;
-        s.SignOn(settings);
+        s.SignOn(with);
         ComposeOne(s, attachment);
         try {
             s.Send();
@@ -356,20 +391,11 @@ TEST_F(MailTest, NoServerMissingAttachmentOrNoSignOnFail)
     EXPECT_THROW(s.Send(), mail::MailError);
 
     settings.Port = 1; // nothing listens there
-    mail::Session closed;
-    closed.SignOn(settings);
-    ComposeOne(closed, Write("a.zip", "zip"));
-    try {
-        closed.Send();
-        ADD_FAILURE() << "sent";
-    } catch (const mail::OutcomeUnknown &e) {
-        ADD_FAILURE() << e.what();
-    } catch (const mail::MailError &e) {
-        EXPECT_NE(std::string(e.what()).find("could not be reached: nothing takes connections at its port 1. Check "
-                                             "the server and the port in the mail settings."),
-                  std::string::npos)
-            << e.what();
-    }
+    const std::string closed = Refusal(Write("a.zip", "zip"));
+    EXPECT_NE(closed.find("could not be reached: nothing takes connections at its port 1. Check "
+                          "the server and the port in the mail settings."),
+              std::string::npos)
+        << closed;
 
     mail::ServerSettings bad = settings;
     bad.Sender = " ";
@@ -805,23 +831,7 @@ TEST_F(MailTest, EveryPointAndWayAServerCanEndTheLinkSaysWhatBecameOfTheMessage)
     using testing_smtp::SinkEnd;
     enum Outcome { NotSent, MayHaveArrived, Sent, AsTheSinkSaw };
     enum Where { AtStep, InText, AfterItsAnswer };
-    struct Server {
-        const char *name;
-        SinkTls tls;
-        bool account;
-        std::vector<const char *> steps; // the conversation's steps, the final "." last
-    };
-    const Server servers[] = {
-        {"plain", SinkTls::None, false, {"greeting", "EHLO", "MAIL", "RCPT", "DATA", "final ."}},
-        {"STARTTLS with an account",
-         SinkTls::StartTls,
-         true,
-         {"greeting", "EHLO", "STARTTLS", "EHLO over TLS", "AUTH", "MAIL", "RCPT", "DATA", "final ."}},
-        {"TLS from the first byte with an account",
-         SinkTls::Implicit,
-         true,
-         {"greeting", "EHLO", "AUTH", "MAIL", "RCPT", "DATA", "final ."}},
-    };
+    const Server servers[] = {plainServer, startTlsServer, tlsAtOnceServer};
     const SinkEnd ways[] = {SinkEnd::Close, SinkEnd::Reset, SinkEnd::Silence, SinkEnd::StopReading, SinkEnd::TalkOn};
     const char *wayNames[] = {"close", "reset", "silence", "stop reading", "talk on"};
     // What each way says at a step before the final ".": at the greeting, and after.
@@ -904,16 +914,9 @@ TEST_F(MailTest, EveryPointAndWayAServerCanEndTheLinkSaysWhatBecameOfTheMessage)
     auto run = [&](const Point &p) {
         SmtpSink sink(p.server->tls);
         sink.ReceiveBuffer(8192);
-        mail::ServerSettings over = settings;
-        over.Port = sink.port();
-        over.CaFile = sink.CertificateFile();
-        if (p.server->tls == SinkTls::Implicit)
-            over.security = mail::Security::Tls;
-        if (p.server->account) {
-            over.Account = "collector";
-            over.PasswordFile = password;
+        const mail::ServerSettings over = SettingsFor(sink, *p.server, password);
+        if (p.server->account)
             sink.RequireAuth(true);
-        }
         switch (p.where) {
         case AtStep: sink.EndAt(p.step, p.how); break;
         case InText: sink.EndInText(600, p.how); break;
@@ -995,19 +998,7 @@ TEST_F(MailTest, EveryPointAndWayAServerCanEndTheLinkSaysWhatBecameOfTheMessage)
 TEST_F(MailTest, ALineTheServerSendsOutOfTurnAtAnyStepEndsTheConversation)
 {
     using testing_smtp::SinkEnd;
-    struct Server {
-        const char *name;
-        SinkTls tls;
-        bool account;
-        std::vector<const char *> steps; // the final "." last
-    };
-    const Server servers[] = {
-        {"plain", SinkTls::None, false, {"greeting", "EHLO", "MAIL", "RCPT", "DATA", "final ."}},
-        {"STARTTLS with an account",
-         SinkTls::StartTls,
-         true,
-         {"greeting", "EHLO", "STARTTLS", "EHLO over TLS", "AUTH", "MAIL", "RCPT", "DATA", "final ."}},
-    };
+    const Server servers[] = {plainServer, startTlsServer};
     const char *strays[] = {"250 2.0.0 OK stray", "554 5.0.0 stray refusal", "hello there"};
     const fs::path password = Write("mail.pw", "s3cret-Pass\n");
     const fs::path zip = Write("a.zip", Binary(3000));
@@ -1016,13 +1007,7 @@ TEST_F(MailTest, ALineTheServerSendsOutOfTurnAtAnyStepEndsTheConversation)
         // The steps as the server counts them in a whole conversation: none is left out.
         {
             SmtpSink sink(server.tls);
-            mail::ServerSettings over = settings;
-            over.Port = sink.port();
-            over.CaFile = sink.CertificateFile();
-            if (server.account) {
-                over.Account = "collector";
-                over.PasswordFile = password;
-            }
+            const mail::ServerSettings over = SettingsFor(sink, server, password);
             mail::Session s;
             s.SignOn(over);
             ComposeOne(s, zip);
@@ -1037,14 +1022,9 @@ TEST_F(MailTest, ALineTheServerSendsOutOfTurnAtAnyStepEndsTheConversation)
                                  (before ? "before" : "after") + " the answer");
                     SmtpSink sink(server.tls);
                     sink.SayOutOfTurnAt(int(step), stray, before);
-                    mail::ServerSettings over = settings;
-                    over.Port = sink.port();
-                    over.CaFile = sink.CertificateFile();
-                    if (server.account) {
-                        over.Account = "collector";
-                        over.PasswordFile = password;
+                    const mail::ServerSettings over = SettingsFor(sink, server, password);
+                    if (server.account)
                         sink.RequireAuth(true);
-                    }
                     Outcome outcome = Sent;
                     std::string text;
                     mail::Session s;
@@ -1114,19 +1094,7 @@ TEST_F(MailTest, ASecuritySettingThatDoesNotFitThePortSaysWhatToWrite)
         over.Port = c.port;
         over.security = c.security;
         over.CaFile = tlsAtOnce.CertificateFile();
-        const std::string said = [&] {
-            mail::Session s;
-            s.SignOn(over);
-            ComposeOne(s, Write("a.zip", "zip"));
-            try {
-                s.Send();
-            } catch (const mail::OutcomeUnknown &e) {
-                ADD_FAILURE() << e.what();
-            } catch (const mail::MailError &e) {
-                return std::string(e.what());
-            }
-            return std::string();
-        }();
+        const std::string said = Refusal(Write("a.zip", "zip"), over);
         EXPECT_EQ(said.rfind("The message was not sent: ", 0), 0u) << said;
         for (const std::string &part : c.said)
             EXPECT_NE(said.find(part), std::string::npos) << part << " in " << said;

@@ -22,12 +22,25 @@ protected:
         InstallRecordingPrinters({{"Laser Report"}, {"Bill Printer's Queue"}, {"Simplex Only", false}});
     }
     PrinterObject &prt() { return Printer(); }
+    // The one printer, half an inch short of the paper at the top and the
+    // bottom, in the reports' 9-point font.
+    PrinterObject &officeMfp()
+    {
+        InstallRecordingPrinters({{"Office MFP", true, RecordingPrinter::Margins{360, 720, 360, 720}}});
+        PrinterObject &p = prt();
+        p.FontName("ARIAL");
+        p.FontSize(9);
+        return p;
+    }
     const Job &onlyJob()
     {
         EXPECT_EQ(RecordedJobs().size(), 1u);
         return RecordedJobs().back();
     }
 };
+
+// How a notice of the fit on that printer begins, before the margins it names.
+const std::string officeMfpNotice = "The printer \"Office MFP\" prints no nearer the edge of the paper than ";
 
 void reportSetUp(PrinterObject &p, int orientation, double fontSize)
 {
@@ -539,9 +552,9 @@ TEST_F(PrinterTest, AJobPlacedOnTheSheetKeepsItsPlaceOrIsMovedOntoTheArea)
             EXPECT_LE(text.pageY + text.ascent, page.areaTop + page.height + 1);
             EXPECT_NEAR(cut.pageX - text.pageX, 0 - c.x, 1e-9);
             EXPECT_NEAR(cut.pageY - text.pageY, 20, 1e-9);
-            EXPECT_EQ(notice.rfind("The printer \"Office MFP\" prints no nearer the edge of the paper than " +
-                                              std::string(c.edges) + ": the page was fitted onto what it prints, moved ",
-                                          0),
+            EXPECT_EQ(notice.rfind(officeMfpNotice +
+                                       std::string(c.edges) + ": the page was fitted onto what it prints, moved ",
+                                   0),
                       0u)
                 << notice;
             EXPECT_NE(notice.find(" in at its full size."), std::string::npos) << notice;
@@ -652,11 +665,7 @@ TEST_F(PrinterTest, APageTooLargeForTheAreaIsScaledEvenlyOrRefusedBelowTheSmalle
 // would fall outside.
 TEST_F(PrinterTest, ThePagesOfADocumentTakeOneFitToldOnceForTheJob)
 {
-    using M = RecordingPrinter::Margins;
-    InstallRecordingPrinters({{"Office MFP", true, M{360, 720, 360, 720}}});
-    PrinterObject &p = prt();
-    p.FontName("ARIAL");
-    p.FontSize(9);
+    PrinterObject &p = officeMfp();
     const auto page = [&](double headerX, double lastY = 500) {
         p.CurrentX(1500);
         p.CurrentY(lastY);
@@ -697,7 +706,7 @@ TEST_F(PrinterTest, ThePagesOfADocumentTakeOneFitToldOnceForTheJob)
         EXPECT_EQ(job.pages[0].fit->scale < 1, c.scaled);
         const std::string edge = c.scaled ? "0.50 in at the top and 0.50 in at the bottom" : "0.25 in at the right";
         const std::string how = c.scaled ? "3 pages were fitted onto what it prints, at " : "3 pages were fitted onto what it prints, moved ";
-        EXPECT_EQ(notice.rfind("The printer \"Office MFP\" prints no nearer the edge of the paper than " + edge +
+        EXPECT_EQ(notice.rfind(officeMfpNotice + edge +
                                    ": " + how,
                                0),
                   0u)
@@ -717,11 +726,7 @@ TEST_F(PrinterTest, ThePagesOfADocumentTakeOneFitToldOnceForTheJob)
 // the pages of each take their own, each of them kept inside its area.
 TEST_F(PrinterTest, ThePagesOfEachOrientationTakeTheirOwnFit)
 {
-    using M = RecordingPrinter::Margins;
-    InstallRecordingPrinters({{"Office MFP", true, M{360, 720, 360, 720}}});
-    PrinterObject &p = prt();
-    p.FontName("ARIAL");
-    p.FontSize(9);
+    PrinterObject &p = officeMfp();
     for (const int orientation : {vbPRORPortrait, vbPRORLandscape, vbPRORPortrait}) {
         p.Orientation(orientation);
         p.CurrentX(1000);
@@ -755,11 +760,7 @@ TEST_F(PrinterTest, ThePagesOfEachOrientationTakeTheirOwnFit)
 // smallest. A job whose pages all lie inside goes out as drawn.
 TEST_F(PrinterTest, ALongJobKeepsItsFitUntilAPageReachesFarther)
 {
-    using M = RecordingPrinter::Margins;
-    InstallRecordingPrinters({{"Office MFP", true, M{360, 720, 360, 720}}});
-    PrinterObject &p = prt();
-    p.FontName("ARIAL");
-    p.FontSize(9);
+    PrinterObject &p = officeMfp();
     const int pages = 40, farther = 36;
     for (int i = 1; i <= pages; ++i) {
         if (i > 1)
@@ -840,7 +841,7 @@ TEST_F(PrinterTest, TheNoticeNamesTheMarginThatMadeTheFit)
         p.CurrentY(c.y);
         p.Print("1,234.56");
         const std::string notice = p.EndDoc();
-        EXPECT_EQ(notice.rfind("The printer \"Office MFP\" prints no nearer the edge of the paper than " +
+        EXPECT_EQ(notice.rfind(officeMfpNotice +
                                    std::string(c.named) + ": ",
                                0),
                   0u)
