@@ -112,13 +112,12 @@ void XInput::Type(const QString &text)
     Run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
 }
 
-void XInput::CloseBox(QWidget *window)
+bool SendWindowClose(unsigned long window)
 {
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
         xcb_disconnect(c);
-        ADD_FAILURE() << "no connection to the X server";
-        return;
+        return false;
     }
     auto atom = [c](const char *name) {
         xcb_intern_atom_reply_t *r =
@@ -130,7 +129,7 @@ void XInput::CloseBox(QWidget *window)
     xcb_client_message_event_t ev{};
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
-    ev.window = static_cast<xcb_window_t>(window->window()->winId());
+    ev.window = static_cast<xcb_window_t>(window);
     ev.type = atom("WM_PROTOCOLS");
     ev.data.data32[0] = atom("WM_DELETE_WINDOW");
     ev.data.data32[1] = XCB_CURRENT_TIME;
@@ -138,6 +137,13 @@ void XInput::CloseBox(QWidget *window)
     // A round trip: the server has sent the event on before this client goes.
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     xcb_disconnect(c);
+    return true;
+}
+
+void XInput::CloseBox(QWidget *window)
+{
+    if (!SendWindowClose(static_cast<unsigned long>(window->window()->winId())))
+        ADD_FAILURE() << "no connection to the X server";
     Settle();
 }
 

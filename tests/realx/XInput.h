@@ -21,6 +21,10 @@ bool WaitUntil(const std::function<bool()> &done, int ms = 15000);
 // Lets queued input arrive and be handled.
 void Settle(int ms = 150);
 
+// The close a window manager sends for a window's close box or a log-out, to
+// any window of the X server by its id; false without a connection to it.
+bool SendWindowClose(unsigned long window);
+
 class XInput {
 public:
     XInput();

@@ -40,7 +40,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
-#include <xcb/xcb.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -72,27 +71,7 @@ bool Xdotool(const QStringList &args)
 }
 
 // The close a window manager sends for a window's close box or a log-out.
-void SendClose(const QString &window)
-{
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    auto atom = [c](const char *name) {
-        xcb_intern_atom_reply_t *r =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-        return a;
-    };
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = static_cast<xcb_window_t>(window.toULong());
-    ev.type = atom("WM_PROTOCOLS");
-    ev.data.data32[0] = atom("WM_DELETE_WINDOW");
-    ev.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, ev.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&ev));
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
-}
+void SendClose(const QString &window) { EXPECT_TRUE(realx::SendWindowClose(window.toULong())); }
 
 const char *const kMainWindow = "Valcrest County Tax Collector +Version";
 constexpr const char *kRecNum = "201905150007";
