@@ -1,4 +1,5 @@
 #include "ledger/Refunds.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/Rows.h"
 
 #include "core/Database.h"
@@ -23,13 +24,18 @@ struct Given {
     int lastPayee = 0;
 };
 
-// A number stored Null counts as 0, as the programs write them.
-int WholeOr0(const vb::Variant &v) { return v.isNull() || vb::Trim(v.text()).empty() ? 0 : int(v.toLong()); }
+// A number stored Null counts as 0, as the programs write them; one beyond the
+// programs' whole numbers is said naming its column and row.
+int WholeOr0(const vb::Variant &v, const char *column, const std::string &row)
+{
+    return v.isNull() || vb::Trim(v.text()).empty() ? 0 : int(StoredWhole(v, column, row));
+}
 
 void AddRow(Given &g, const db::Recordset &row)
 {
     g.sum += row["Refund"].money();
-    g.lastPayee = std::max(g.lastPayee, WholeOr0(row["RecNumID"]));
+    g.lastPayee = std::max(g.lastPayee, WholeOr0(row["RecNumID"], "TCRefund.RecNumID",
+                                                 "the refund of receipt # " + row["RecNum"].text()));
 }
 
 SavedRefund SavedOf(const db::Recordset &receipt, const Given &given)
@@ -39,7 +45,7 @@ SavedRefund SavedOf(const db::Recordset &receipt, const Given &given)
     r.Control = receipt["Control"].text();
     r.BillNo = receipt["BillNo"].text();
     r.Map = receipt["Map"].text();
-    r.AdjNo = WholeOr0(receipt["AdjNo"]);
+    r.AdjNo = WholeOr0(receipt["AdjNo"], "TCReceipt.AdjNo", "receipt # " + r.RecNum);
     r.Refund = receipt["Refund"].money();
     r.Voided = !receipt["Voided"].isNull();
     r.Distributed = !vb::Trim(receipt["DisbNum"].text()).empty();
