@@ -31,11 +31,11 @@ int WholeOr0(const vb::Variant &v, const char *column, const std::string &row)
     return v.isNull() || vb::Trim(v.text()).empty() ? 0 : int(StoredWhole(v, column, row));
 }
 
-void AddRow(Given &g, const db::Recordset &row)
+void AddRow(Given &g, const db::Recordset &row, const std::string &recNum)
 {
     g.sum += row["Refund"].money();
     g.lastPayee = std::max(g.lastPayee, WholeOr0(row["RecNumID"], "TCRefund.RecNumID",
-                                                 "the refund of receipt # " + row["RecNum"].text()));
+                                                 "the refund of receipt # " + recNum));
 }
 
 SavedRefund SavedOf(const db::Recordset &receipt, const Given &given)
@@ -69,7 +69,7 @@ std::optional<SavedRefund> RefundOfReceipt(const std::string &recNum, const db::
     Given given;
     db::Recordset rows = cn.Execute("Select Refund, RecNumID from TCRefund where RecNum = ?", {recNum});
     for (; !rows.Eof(); rows.MoveNext())
-        AddRow(given, rows);
+        AddRow(given, rows, recNum);
     return SavedOf(receipt, given);
 }
 
@@ -78,7 +78,7 @@ std::vector<SavedRefund> RefundsNotMadeUp(const db::Reader &cn)
     std::map<std::string, Given> given;
     db::Recordset rows = cn.Execute("Select RecNum, Refund, RecNumID from TCRefund");
     for (; !rows.Eof(); rows.MoveNext())
-        AddRow(given[rows["RecNum"].text()], rows);
+        AddRow(given[rows["RecNum"].text()], rows, rows["RecNum"].text());
     rows.Close();
     std::vector<SavedRefund> out;
     // Only receipts with a refund or rows of one: the others make up nothing.
