@@ -1,4 +1,5 @@
 #include "bills/AdjustForm.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/StoredFlags.h"
 #include "ledger/ReferenceRows.h"
 
@@ -57,7 +58,7 @@ const char *kRatesChanged =
 // A rate the amounts would be worked out from that the file holds as no number.
 std::string UnreadableRateMessage(const std::string &rate)
 {
-    return "The " + rate + " stored for this installation is not a number, so no amounts can be worked out from "
+    return "The " + rate + " stored for this installation is not a number the programs can work with, so no amounts can be worked out from "
            "it. Nothing was recorded: correct it, then open Adjust Tax Bill again.";
 }
 
@@ -92,6 +93,9 @@ bool Blank(const std::string &s) { return vb::Trim(s).empty(); }
 // To the cent, as the box shows the amount once left: an installment typed
 // "12.345" has the penalty amount of 12.35.
 Currency MoneyOr0(const TextBox &box) { return CentsOf(box.Text()).value_or(Currency()); }
+
+// A stored whole number as a double, Null and empty 0, beyond 32 bits as well.
+double StoredOrZero(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 
 int64_t WholeOr0(const TextBox &box) { return WholeNumberOf(box.Text()).value_or(0); }
 
@@ -350,10 +354,12 @@ void AdjustForm::ShowPropertyDescription(const db::Recordset &row)
     cboLandUse.SetText(Trimmed(row, "LandUse"));
     mstrLDesc = vb::FixedLength(Trimmed(row, "LDesc"), 30);
     txtAcreage.SetText(Trimmed(row, "Acreage"));
-    const int64_t land = WholeOf(row["AssLand"]), impr = WholeOf(row["AssImpr"]);
-    txtAssLand.SetText(std::to_string(land));
-    txtAssImpr.SetText(std::to_string(impr));
-    txtAssTotal.SetText(std::to_string(land + impr));
+    // An assessment the column holds beyond what the programs take shows as it
+    // is; Accept refuses it as no whole number until it is corrected.
+    const vb::Variant land = row["AssLand"], impr = row["AssImpr"];
+    txtAssLand.SetText(ledger::ShownWhole(land));
+    txtAssImpr.SetText(ledger::ShownWhole(impr));
+    txtAssTotal.SetText(ledger::ShownWhole(vb::Variant(adjust::StoredOrZero(land) + adjust::StoredOrZero(impr))));
 }
 
 void AdjustForm::ShowChangedAddress()

@@ -1,4 +1,5 @@
 #include "bills/frmAddressChange.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/StoredFlags.h"
 #include "ledger/ReferenceRows.h"
 
@@ -303,7 +304,8 @@ void frmAddressChange::LoadBill()
     ShowBillHistory(history.adjusted, history.moved, adjustments, changes,
                     {kChangeTitle, {}, [this](db::Recordset &change) {
                          ShowChangedAddress(change);
-                         mintNextAddrID = int(bills::WholeOf(change["AddrID"])) + 1;
+                         mintNextAddrID = int(ledger::StoredWhole(change["AddrID"], "TCAddress.AddrID",
+                                                                   "bill " + txtBillNo.Text())) + 1;
                      }});
     const std::string payFlag = ledger::flag::Letter(mrsMaster["PayFlag"]);
     if (payFlag == "X")

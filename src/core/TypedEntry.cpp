@@ -11,7 +11,6 @@ namespace core {
 
 namespace {
 
-constexpr double kRateLimit = 100000;
 constexpr std::size_t kRateDecimals = 10;
 
 // A plain number split at its point: digits before, digits after, and the sign.

@@ -43,6 +43,8 @@ std::optional<vb::Currency> EntryAmount(std::string_view text, bool negativeAllo
 // the cent, as the money mask shows it ("12.345" is 12.35, "12.3449" 12.34).
 // What is worked out from a typed amount is worked out from this.
 std::optional<vb::Currency> EntryCents(std::string_view text, bool negativeAllowed = false);
+// A rate as typed: at most five whole digits, below kRateLimit either way.
+inline constexpr double kRateLimit = 100000;
 std::optional<double> EntryRate(std::string_view text, bool negativeAllowed = false);
 std::optional<int32_t> EntryWholeNumber(std::string_view text, bool negativeAllowed = false);
 std::optional<int32_t> EntryAssessment(std::string_view text);

@@ -4,6 +4,7 @@
 #include "ledger/ReferenceRows.h"
 
 #include "core/Database.h"
+#include "core/TypedEntry.h"
 #include "core/WritableDatabase.h"
 #include "ledger/Rows.h"
 
@@ -11,6 +12,8 @@
 #include "db/Recordset.h"
 #include "vb/Error.h"
 #include "vb/Runtime.h"
+
+#include <cmath>
 
 using core::gcnWritable;
 
@@ -101,24 +104,17 @@ MillageOutcome SaveMillages(const std::vector<MillfileChange> &rows)
     return outcome;
 }
 
-double RateOf(const vb::Variant &v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    try {
-        return v.toDouble();
-    } catch (const vb::Error &) {
-        return 0;
-    }
-}
+double RateOf(const vb::Variant &v) { return v.isNull() || v.isEmpty() || !RateReads(v) ? 0 : v.toDouble(); }
 
 bool RateReads(const vb::Variant &v)
 {
     if (v.isNull() || v.isEmpty())
         return true;
     try {
-        v.toDouble();
-        return true;
+        // A rate past what its entry takes (1e300, an infinity) would overflow
+        // every amount worked out from it: such a rate is none, as a text is.
+        const double rate = v.toDouble();
+        return std::isfinite(rate) && std::fabs(rate) < core::kRateLimit;
     } catch (const vb::Error &) {
         return false;
     }

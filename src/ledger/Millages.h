@@ -66,7 +66,8 @@ struct CountyLevyRates {
     bool operator==(const CountyLevyRates &) const = default;
 };
 
-// A rate stored as Null, or as no number, is no rate, as the forms take it.
+// A rate stored as Null, as no number, or as one past what a rate entry takes
+// (1e300) is no rate, as the forms take it.
 double RateOf(const vb::Variant &v);
 // Whether a stored rate reads as a number (Null or empty: no rate, 0).
 bool RateReads(const vb::Variant &v);

@@ -1,4 +1,5 @@
 #include "ledger/Refunds.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/Rows.h"
 
 #include "core/Database.h"
@@ -24,19 +25,25 @@ struct Given {
     int lastPayee = 0;
 };
 
-// A number stored Null counts as 0, as the programs write them.
-int WholeOr0(const vb::Variant &v) { return v.isNull() || vb::Trim(v.text()).empty() ? 0 : int(v.toLong()); }
+// A number stored Null counts as 0, as the programs write them; one beyond the
+// programs' whole numbers is said naming its column and row.
+int WholeOr0(const vb::Variant &v, const char *column, const std::string &row)
+{
+    return v.isNull() || vb::Trim(v.text()).empty() ? 0 : int(StoredWhole(v, column, row));
+}
 
-void AddRow(Given &g, const db::Recordset &row)
+void AddRow(Given &g, const db::Recordset &row, const std::string &recNum)
 {
     g.sum += row["Refund"].money();
     // Only a row numbered as the rest is the rest: a number stored Null is a payee's.
     const vb::Variant payee = row["RecNumID"];
-    if (!payee.isNull() && WholeOr0(payee) == kRestPayee && WholeOr0(row["DisbNum"]) == 0) {
+    const std::string named = "the refund of receipt # " + recNum;
+    const int payeeNumber = WholeOr0(payee, "TCRefund.RecNumID", named);
+    if (!payee.isNull() && payeeNumber == kRestPayee && WholeOr0(row["DisbNum"], "TCRefund.DisbNum", named) == 0) {
         g.rest += row["Refund"].money();
         g.hasRest = true;
     }
-    g.lastPayee = std::max(g.lastPayee, WholeOr0(payee));
+    g.lastPayee = std::max(g.lastPayee, payeeNumber);
 }
 
 SavedRefund SavedOf(const db::Recordset &receipt, const Given &given)
@@ -46,7 +53,7 @@ SavedRefund SavedOf(const db::Recordset &receipt, const Given &given)
     r.Control = receipt["Control"].text();
     r.BillNo = receipt["BillNo"].text();
     r.Map = receipt["Map"].text();
-    r.AdjNo = WholeOr0(receipt["AdjNo"]);
+    r.AdjNo = WholeOr0(receipt["AdjNo"], "TCReceipt.AdjNo", "receipt # " + r.RecNum);
     r.Refund = receipt["Refund"].money();
     r.Voided = !receipt["Voided"].isNull();
     r.Distributed = !vb::Trim(receipt["DisbNum"].text()).empty();
@@ -103,7 +110,7 @@ void WriteRefundRest(const std::string &recNum, const vb::Variant &control, cons
     InsertRefundRow({.Control = control.text(),
                      .BillNo = billNo.text(),
                      .Map = map.text(),
-                     .AdjNo = WholeOr0(adjNo),
+                     .AdjNo = WholeOr0(adjNo, "TCReceipt.AdjNo", "receipt # " + recNum),
                      .RecNum = recNum,
                      .Name = owner.Name,
                      .Addr1 = owner.Addr1,
@@ -125,7 +132,7 @@ std::optional<SavedRefund> RefundOfReceipt(const std::string &recNum, const db::
     Given given;
     db::Recordset rows = cn.Execute("Select Refund, RecNumID, DisbNum from TCRefund where RecNum = ?", {recNum});
     for (; !rows.Eof(); rows.MoveNext())
-        AddRow(given, rows);
+        AddRow(given, rows, recNum);
     return SavedOf(receipt, given);
 }
 
@@ -141,7 +148,7 @@ std::vector<RefundNotMadeUp> RefundsNotMadeUp(const db::Reader &cn)
     std::map<std::string, Given> given;
     db::Recordset rows = cn.Execute("Select RecNum, Refund, RecNumID, DisbNum from TCRefund");
     for (; !rows.Eof(); rows.MoveNext())
-        AddRow(given[rows["RecNum"].text()], rows);
+        AddRow(given[rows["RecNum"].text()], rows, rows["RecNum"].text());
     rows.Close();
     const std::map<std::string, Unnamed> unnamed = RowsWithoutReceipt(cn);
     std::vector<RefundNotMadeUp> out;

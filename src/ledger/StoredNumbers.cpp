@@ -21,4 +21,16 @@ int64_t StoredWhole(const vb::Variant &value, const std::string &column, const s
                         "Correct that row, or restore the last backup made before it was changed.");
 }
 
+std::string ShownWhole(const vb::Variant &value)
+{
+    try {
+        return std::to_string(value.whole());
+    } catch (const vb::Error &e) {
+        if (e.number() != vb::ErrorNumber::Overflow)
+            throw;
+    }
+    const double d = value.toDouble();
+    return std::isfinite(d) && std::fabs(d) < 1e15 ? std::to_string(std::llround(d)) : value.text();
+}
+
 } // namespace ledger

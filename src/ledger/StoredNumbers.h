@@ -16,4 +16,9 @@ namespace ledger {
 // 32 bits or no finite number.
 int64_t StoredWhole(const vb::Variant &value, const std::string &column, const std::string &row);
 
+// The value as a form shows it: Null and empty 0, one beyond 32 bits as its
+// whole number, and one no whole number can stand for (1e300) as stored, so
+// the collector sees what the row holds and an entry's check refuses it.
+std::string ShownWhole(const vb::Variant &value);
+
 } // namespace ledger

@@ -56,17 +56,7 @@ namespace {
 // A whole number as stored, Null and empty 0, beyond 32 bits as well.
 double WholeValue(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 
-std::string ShownWhole(const vb::Variant &v)
-{
-    try {
-        return std::to_string(v.whole());
-    } catch (const vb::Error &e) {
-        if (e.number() != vb::ErrorNumber::Overflow)
-            throw;
-    }
-    const double d = WholeValue(v);
-    return std::isfinite(d) && std::abs(d) < 1e15 ? std::to_string(std::llround(d)) : v.text();
-}
+using ledger::ShownWhole;
 
 constexpr const char *kTitle = "Receive Payment";
 constexpr const char *kNotApplied = "Payment NOT applied.";

@@ -42,6 +42,7 @@
 #include "Retype.h"
 #include "forms/DataGrid.h"
 #include "forms/FileLists.h"
+#include "vb/Error.h"
 #include "vb/Runtime.h"
 
 #include <optional>
@@ -311,6 +312,15 @@ protected:
 
     std::vector<std::string> Run(const Program &program, const Variant *v, bool toNull)
     {
+        return RunWith(program, v, [&](const setup::ColumnDef &c) {
+            return toNull ? std::string("Null") : OwnValue(v->group, c.name);
+        });
+    }
+
+    // The runs with the variant's columns set each to what `valueOf` gives, as SQL.
+    std::vector<std::string> RunWith(const Program &program, const Variant *v,
+                                     const std::function<std::string(const setup::ColumnDef &)> &valueOf)
+    {
         current_ = program.edition;
         const vb::Date first = vb::Date::today();
         std::vector<std::string> log = RunAll(
@@ -325,8 +335,7 @@ protected:
                 std::string set;
                 for (const setup::ColumnDef &c : setup::columnsFor(*setup::findTable(v->table), SetupEdition(e)))
                     if (std::find(v->columns.begin(), v->columns.end(), c.name) != v->columns.end())
-                        set += (set.empty() ? "" : ", ") + c.name + " = " +
-                               (toNull ? std::string("Null") : OwnValue(v->group, c.name));
+                        set += (set.empty() ? "" : ", ") + c.name + " = " + valueOf(c);
                 if (set.empty())
                     return;
                 cn.Execute("Update " + v->table + " set " + set + " where " + v->Where());
@@ -808,6 +817,90 @@ TEST_P(NullColumnsTest, EveryMenuItemIsWorkedInOrNamed)
     }
     for (const auto &[item, why] : kLeftOut)
         EXPECT_FALSE(driven.count(item)) << item << " is named as left out but worked in";
+}
+
+// Whole numbers and rates a column admits past what the programs work with:
+// 2^40 in every whole-number column of a table (each row its own, so a unique
+// key still holds), 1e300 in every rate. The desk and every run either go
+// through or stop with an Overflow that names the column; no message is the
+// runtime's bare word for it. An amount column holds ten-thousandths as a whole
+// number: its CHECK refuses 1e300 (tried below), and every whole number it
+// admits is an amount the programs hold, so the amounts are covered by the CHECK.
+// Not yet said by its column: the tables and the titles of the messages whose
+// runs still end in the runtime's word, each with the path it is on.
+const std::map<std::string, std::set<std::string>> kNotYetNamed = {
+    // The rates as the tax bill and the summary reports print them (a whole percentage).
+    {"Millfile", {"Print Summary Report", "Print Tax Bill", "Print Tax Summary Report"}},
+    // A version's assessment and number as the adjustment, returns and bill prints read them.
+    {"TCAdjust",
+     {"Print Adjustment Report", "Print Real Estate Tax Bills", "Print Returns - Proof", "Print Returns Report",
+      "Print Tax Bill"}},
+    // The distribution copies a receipt's whole numbers into its batch rows, where
+    // the write takes 32 bits.
+    {"TCReceipt", {"Distribute Receipts"}},
+    {"TCVoidReceipt", {"Distribute Receipts"}},
+    // The school interims' adjustment reads the installation row's numbers.
+    {"tbl_District", {"Adjust Tax Bill"}},
+};
+// A bill's whole numbers at the desk: one path still lets the runtime's error
+// out of the form, ending the run.
+const std::set<std::string> kNotYetNamedWhenThrown = {"TCMaster"};
+
+TEST_P(NullColumnsTest, AWholeNumberOrRateBeyondTheProgramsIsSaidByItsColumn)
+{
+    const Program &program = GetParam();
+    // The runtime's own word for an overflow, as its conversions give it.
+    std::string bare;
+    try {
+        vb::Variant(1e300).whole();
+    } catch (const vb::Error &e) {
+        bare = e.what();
+    }
+    ASSERT_FALSE(bare.empty());
+    {
+        fixtures::TempDatabase file(program.edition, 1);
+        db::Connection cn = file.open();
+        for (const setup::TableDef &t : setup::tables())
+            for (const setup::ColumnDef &c : setup::columnsFor(t, SetupEdition(program.edition))) {
+                if (c.kind != setup::Kind::Currency)
+                    continue;
+                EXPECT_TRUE(cn.Execute("Select Count(*) as n from (Select 1e300 as " + c.name + ") where " +
+                                       setup::columnCheck(c))["n"].whole() == 0)
+                    << t.name << "." << c.name << " admits 1e300";
+            }
+    }
+    for (const setup::TableDef &t : setup::tables()) {
+        Variant v{t.name, Group::Number, {}, "every row"};
+        for (const setup::ColumnDef &c : setup::columnsFor(t, SetupEdition(program.edition)))
+            if (c.kind == setup::Kind::Long || c.kind == setup::Kind::Integer || c.kind == setup::Kind::Double)
+                v.columns.push_back(c.name);
+        if (v.columns.empty())
+            continue;
+        SCOPED_TRACE(t.name);
+        // What the start-up says before the desk's own answers are set up, too.
+        std::vector<std::string> log;
+        GoAhead atStart(log);
+        try {
+            const std::vector<std::string> ran = RunWith(program, &v, [](const setup::ColumnDef &c) {
+                return std::string(c.kind == setup::Kind::Double ? "1e300" : "1099511627776 + rowid");
+            });
+            log.insert(log.end(), ran.begin(), ran.end());
+        } catch (const vb::Error &e) {
+            EXPECT_EQ(e.number(), vb::ErrorNumber::Overflow) << e.what();
+            const std::string said = e.what();
+            EXPECT_TRUE(kNotYetNamedWhenThrown.count(t.name) ||std::any_of(v.columns.begin(), v.columns.end(), [&](const std::string &column) {
+                return said.find("." + column + " of ") != std::string::npos;
+            })) << "names no column: " << said;
+            EndProgram(nullptr);
+        }
+        for (const std::string &line : log) {
+            if (!line.starts_with("message [") || !line.ends_with(bare))
+                continue;
+            const std::string title = line.substr(9, line.find(']') - 9);
+            const auto known = kNotYetNamed.find(t.name);
+            EXPECT_TRUE(known != kNotYetNamed.end() && known->second.count(title)) << line;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, NullColumnsTest, ::testing::ValuesIn(kEveryProgram), ProgramName);

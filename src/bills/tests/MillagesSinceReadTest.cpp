@@ -271,26 +271,34 @@ TEST_F(AdjustmentRates, AnAdjustmentWorkedOutFromRatesChangedSinceTheOpeningIsNo
 }
 
 // A rate the file holds as a text that is no number (as another tool can leave
-// it) would work the amounts out from 0 mills: the adjustment is stopped, saying
-// which rate, and nothing is recorded. Put right, a new opening records.
+// it), or as a number past what a rate entry takes (1e300 would overflow every
+// amount worked out from it), would work the amounts out from 0 mills: the
+// adjustment is stopped, saying which rate, and nothing is recorded. Put right,
+// a new opening records.
 TEST_F(AdjustmentRates, AnAdjustmentFromARateStoredAsNoNumberIsNotRecorded)
 {
-    core::gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = 1; Update Millfile set TMR = 'TWO' where "
-                                    "District <> '00'; PRAGMA ignore_check_constraints = 0;");
-    frmAdjustTaxBill &form = OpenAndTypeAdjustment();
-    dialogs.ExpectMessage({"The Township/Borough Real Estate Millage stored for this installation is not a number, so "
-                           "no amounts can be worked out from it. Nothing was recorded: correct it, then open Adjust "
-                           "Tax Bill again.",
-                           "Adjust Tax Bill", vbOKOnly | vbExclamation});
-    driver.Click(form.cmdAccept);
-    EXPECT_EQ(Count("TCAdjust"), 0);
-    EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {bills::testing::kBill}).text(), " ");
-    form.Unload();
-    Execute("Update Millfile set TMR = 2 where District <> '00'");
-    frmAdjustTaxBill &again = OpenAndTypeAdjustment();
-    dialogs.ExpectMessage("Adjustment Recorded");
-    driver.Click(again.cmdAccept);
-    EXPECT_EQ(Count("TCAdjust"), 1);
+    for (const char *stored : {"'TWO'", "1e300", "100000", "-1e300", "9e999"}) {
+        SCOPED_TRACE(stored);
+        Execute("Delete from TCAdjust");
+        Execute("Update TCMaster set AdjFlag = ' '");
+        core::gcnWritable.ExecuteNative(std::string("PRAGMA ignore_check_constraints = 1; Update Millfile set TMR = ") +
+                                        stored + " where District <> '00'; PRAGMA ignore_check_constraints = 0;");
+        frmAdjustTaxBill &form = OpenAndTypeAdjustment();
+        dialogs.ExpectMessage({"The Township/Borough Real Estate Millage stored for this installation is not a number "
+                               "the programs can work with, so no amounts can be worked out from it. Nothing was "
+                               "recorded: correct it, then open Adjust Tax Bill again.",
+                               "Adjust Tax Bill", vbOKOnly | vbExclamation});
+        driver.Click(form.cmdAccept);
+        EXPECT_EQ(Count("TCAdjust"), 0);
+        EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = ?", {bills::testing::kBill}).text(), " ");
+        form.Unload();
+        Execute("Update Millfile set TMR = 2 where District <> '00'");
+        frmAdjustTaxBill &again = OpenAndTypeAdjustment();
+        dialogs.ExpectMessage("Adjustment Recorded");
+        driver.Click(again.cmdAccept);
+        EXPECT_EQ(Count("TCAdjust"), 1);
+        again.Unload();
+    }
 }
 
 } // namespace

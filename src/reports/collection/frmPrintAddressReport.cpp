@@ -1,4 +1,5 @@
 #include "ledger/BillVersions.h"
+#include "ledger/StoredNumbers.h"
 #include "frmPrintAddressReport.h"
 
 #include "core/Database.h"
@@ -162,7 +163,7 @@ void frmPrintAddressReport::PrintAddressChangeEntry()
 
     p.FontBold(false);
     const std::string lines[6][2] = {
-        {mstrBeforeControlMap, "Change #: " + std::to_string(change["AddrID"].whole())},
+        {mstrBeforeControlMap, "Change #: " + std::to_string(ledger::StoredWhole(change["AddrID"], "TCAddress.AddrID", "bill " + change["BillNo"].text()))},
         {mstrBeforeName, change["Name"].text()},
         {mstrBeforeAddr1, change["Addr1"].text()},
         {mstrBeforeAddr2, change["Addr2"].text()},

@@ -1,5 +1,6 @@
 #include "school/bills/frmAdjustTaxBill.h"
 
+#include "ledger/StoredNumbers.h"
 #include "ledger/Millages.h"
 
 #include "ledger/Installation.h"
@@ -279,8 +280,8 @@ void frmAdjustTaxBill::ShowBillOnForm()
     const db::Recordset &row = *mrsBill;
     Busy busy(*this);
     ShowPropertyDescription(row);
-    txtHSExclusion.SetText(std::to_string(bills::WholeOf(row["HSExclusion"])));
-    txtFSExclusion.SetText(std::to_string(bills::WholeOf(row["FSExclusion"])));
+    txtHSExclusion.SetText(ledger::ShownWhole(row["HSExclusion"]));
+    txtFSExclusion.SetText(ledger::ShownWhole(row["FSExclusion"]));
     txtExcFace.SetText(row["ExcFace"].money().toString());
     mcurDExcFace = row["DExcFace"].money();
     mcurPExcFace = row["PExcFace"].money();

@@ -1,5 +1,6 @@
 #include "school/payments/frmReceivePayment.h"
 
+#include "ledger/StoredNumbers.h"
 #include "ledger/StoredFlags.h"
 #include "core/TypedEntry.h"
 #include "SchoolPaymentInfo.h"
@@ -282,8 +283,8 @@ void frmReceivePayment::ShowBillExtras(const db::Recordset &b)
     if (!edition_.Installments)
         return;
     // An exclusion stored as Null shows as the 0 it stands for.
-    txtHSExclusion.SetText(std::to_string(b["HSExclusion"].whole()));
-    txtFSExclusion.SetText(std::to_string(b["FSExclusion"].whole()));
+    txtHSExclusion.SetText(ledger::ShownWhole(b["HSExclusion"]));
+    txtFSExclusion.SetText(ledger::ShownWhole(b["FSExclusion"]));
     txtExcFace.SetText(vb::Variant(b["ExcFace"].money()).text());
     chkHFFlag.SetValue(ledger::flag::Letter(b["HFFlag"]) == "A" ? vbChecked : vbUnchecked);
 }
