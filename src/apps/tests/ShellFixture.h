@@ -32,6 +32,15 @@ inline std::string NameOf(const forms::Control &c)
     return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
 }
 
+// A form's control by its name, not one of an array; null when it has none.
+inline forms::Control *ControlOf(forms::Form &f, const std::string &name)
+{
+    for (forms::Control *c : f.Controls())
+        if (c->Name() == name && c->Index() < 0)
+            return c;
+    return nullptr;
+}
+
 // The faults of a walk, one a line, each under the place it was found.
 inline std::string Listed(const std::map<std::string, std::string> &faults)
 {

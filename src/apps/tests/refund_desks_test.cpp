@@ -100,14 +100,6 @@ private:
     DialogService *previous_;
 };
 
-Control *ControlOf(Form &f, const std::string &name)
-{
-    for (Control *c : f.Controls())
-        if (c->Name() == name && c->Index() < 0)
-            return c;
-    return nullptr;
-}
-
 // Desk A, in the forked process: the payment, then its payees one by one. It
 // writes the number of payees applied after each step and waits for a line:
 // 'g' goes on, 'x' closes the form (the hold let go) and ends.

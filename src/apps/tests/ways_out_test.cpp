@@ -67,14 +67,6 @@ private:
     DialogService *previous_;
 };
 
-Control *ControlOf(Form &f, const std::string &name)
-{
-    for (Control *c : f.Controls())
-        if (c->Name() == name && c->Index() < 0)
-            return c;
-    return nullptr;
-}
-
 TextBox &Box(Form &f, const std::string &name)
 {
     auto *box = dynamic_cast<TextBox *>(ControlOf(f, name));
