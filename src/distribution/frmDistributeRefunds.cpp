@@ -141,7 +141,7 @@ std::optional<frmDistributeRefunds::Held> frmDistributeRefunds::HeldBack(const d
     const std::string recNum = rs["RecNum"].text();
     const std::string named = "The refund of " + ledger::FormatMoney(rs["Refund"].money()) + " of Receipt # " +
                               vb::Trim(recNum) + " for Bill # " + vb::Trim(rs["BillNo"].text());
-    const bool rest = !rs["RecNumID"].isNull() && rs["RecNumID"].whole() == ledger::kRestPayee;
+    const bool rest = ledger::IsRestPayee(rs["RecNumID"], "the refund of receipt # " + vb::Trim(recNum));
     if (!vb::Trim(recNum).empty()) {
         const std::optional<ledger::SavedRefund> saved = ledger::RefundOfReceipt(recNum);
         if (saved && saved->Voided)

@@ -218,7 +218,7 @@ RefundDistributionOutcome DistributeRefund(const std::string &recNum, const vb::
         outcome.status = RefundDistributionStatus::ReceiptVoided;
         return outcome;
     }
-    const bool rest = !nullPayee && payee.whole() == kRestPayee;
+    const bool rest = IsRestPayee(recNumID, refund);
     // Read inside the unit of work: a desk taking its hold commits its payment
     // (or its Apply) only after the hold is taken.
     if (rest && RefundHold::HeldByAny(recNum)) {

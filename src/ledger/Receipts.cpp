@@ -281,6 +281,19 @@ void SettleSchoolReceipt(Receipt &r, const ReceiptMoney &money, const Ticks &tic
             r.BillFlags.push_back({ledger::due::kInstallmentFlagColumns[n], std::string(1, money.InstPeriod[n])});
 }
 
+namespace {
+
+// Trimmed, as the payment form shows it.
+OwnerAddress OwnerAsItStands(const vb::Variant &billNo)
+{
+    OwnerAddress o = AddressAsItStands(gcnDatabase, billNo).value_or(OwnerAddress{});
+    for (std::string *part : {&o.Name, &o.Addr1, &o.Addr2, &o.City, &o.State, &o.ZipCode, &o.ZipCode2})
+        *part = vb::Trim(*part);
+    return o;
+}
+
+} // namespace
+
 PaymentResult RecordPayment(const PaymentRequest &q, const PaymentEdition &edition)
 {
     db::Transaction transaction(gcnWritable);
@@ -292,13 +305,15 @@ PaymentResult RecordPayment(const PaymentRequest &q, const PaymentEdition &editi
     const PaymentRefusal refusal =
         edition.rule == PaymentRule::County ? SettleCounty(q, millfile, r) : SettleSchool(q, edition, millfile, r);
     if (refusal != PaymentRefusal::None)
-        return {refusal, {}, {}};
-    // The owner's name as the bill stands, whatever the form still shows.
-    r.Name = vb::Trim(NameAsItStands(gcnDatabase, r.BillNo));
+        return {refusal, {}, {}, {}};
+    // The owner as the bill stands, whatever the form still shows: the receipt
+    // and its refund's rest name the same owner at the same address.
+    PaymentResult result{PaymentRefusal::None, {}, {}, OwnerAsItStands(r.BillNo)};
+    r.Name = result.owner.Name;
     const std::string number = WriteReceipt(r);
-    PaymentResult result{PaymentRefusal::None, number, {}};
+    result.receiptNumber = number;
     if (r.Refund > vb::Currency()) {
-        WriteRefundRest(number, r.Control, r.BillNo, r.AdjNo, r.Map, q.refundOwner, r.Refund);
+        WriteRefundRest(number, r.Control, r.BillNo, r.AdjNo, r.Map, result.owner, r.Refund);
         result.refundHold = RefundHold::Take(number);
     }
     transaction.Commit();

@@ -140,8 +140,6 @@ struct PaymentRequest {
     vb::Currency difference;
     ledger::ToleranceOutcome tolerance = ledger::ToleranceOutcome::Exact;
     ledger::due::Ticks ticked{};
-    // The owner as the form shows the owner: the payee of the refund's rest.
-    OwnerAddress refundOwner;
 };
 
 // What the payment finds, inside its unit of work, of what Accept decided on.
@@ -158,6 +156,9 @@ struct PaymentResult {
     // With a refund: Apply Refunds' hold on the receipt, taken before the
     // receipt was committed, so that no other desk gives its rest out first.
     RefundHold refundHold;
+    // The owner the receipt names, at the address of the bill as it stood when
+    // the payment was recorded: the payee of the refund's rest.
+    OwnerAddress owner;
 };
 
 // Records the payment in one unit of work: the bill as it stands must be the

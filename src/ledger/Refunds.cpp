@@ -35,11 +35,10 @@ int WholeOr0(const vb::Variant &v, const char *column, const std::string &row)
 void AddRow(Given &g, const db::Recordset &row, const std::string &recNum)
 {
     g.sum += row["Refund"].money();
-    // Only a row numbered as the rest is the rest: a number stored Null is a payee's.
     const vb::Variant payee = row["RecNumID"];
     const std::string named = "the refund of receipt # " + recNum;
     const int payeeNumber = WholeOr0(payee, "TCRefund.RecNumID", named);
-    if (!payee.isNull() && payeeNumber == kRestPayee && WholeOr0(row["DisbNum"], "TCRefund.DisbNum", named) == 0) {
+    if (IsRestPayee(payee, named) && WholeOr0(row["DisbNum"], "TCRefund.DisbNum", named) == 0) {
         g.rest += row["Refund"].money();
         g.hasRest = true;
     }
@@ -100,6 +99,12 @@ void InsertRefundRow(const Refund &r, int payee)
 std::string HoldKey(const std::string &recNum) { return "refund " + recNum; }
 
 } // namespace
+
+bool IsRestPayee(const vb::Variant &recNumID, const std::string &row)
+{
+    // Only a row numbered as the rest is the rest: a number stored Null is a payee's.
+    return !recNumID.isNull() && WholeOr0(recNumID, "TCRefund.RecNumID", row) == kRestPayee;
+}
 
 void WriteRefundRest(const std::string &recNum, const vb::Variant &control, const vb::Variant &billNo,
                      const vb::Variant &adjNo, const vb::Variant &map, const OwnerAddress &owner,
@@ -186,7 +191,7 @@ DifferenceStatus RecordDifferenceAsRest(const std::string &recNum, const OwnerAd
     if (RowsWithoutReceipt(gcnDatabase).count(vb::Trim(saved->BillNo)))
         return DifferenceStatus::RowsWithoutReceipt;
     if (saved->HasRest) {
-        ExecuteOnFile("Update TCRefund set Refund = ? where RecNum = ? and RecNumID = ? and DisbNum = 0",
+        ExecuteOnFile("Update TCRefund set Refund = ? where RecNum = ? and RecNumID = ? and nz(DisbNum) = 0",
                       {saved->Rest + difference, recNum, kRestPayee}, "The refund of receipt " + recNum + " is not on file.");
     } else {
         vb::Variant adjNo(saved->AdjNo);
@@ -213,14 +218,20 @@ RefundStatus RecordRefund(const Refund &r)
     // Only the rest is given out: what a payee or a distribution has is not given again.
     if (!saved->HasRest || r.Amount > saved->Rest)
         return RefundStatus::MoreThanLeft;
-    // The payee's number follows the rows there now: another window may have
-    // added one, and the number is the row's key.
-    InsertRefundRow(r, saved->LastPayee + 1);
+    // The bill and version are the receipt's, as saved; the payee's number
+    // follows the rows there now: another window may have added one, and the
+    // number is the row's key.
+    Refund row = r;
+    row.Control = saved->Control;
+    row.BillNo = saved->BillNo;
+    row.Map = saved->Map;
+    row.AdjNo = saved->AdjNo;
+    InsertRefundRow(row, saved->LastPayee + 1);
     if (r.Amount == saved->Rest)
-        ExecuteOnFile("Delete from TCRefund where RecNum = ? and RecNumID = ? and DisbNum = 0", {r.RecNum, kRestPayee},
+        ExecuteOnFile("Delete from TCRefund where RecNum = ? and RecNumID = ? and nz(DisbNum) = 0", {r.RecNum, kRestPayee},
                       "The refund of receipt " + r.RecNum + " is not on file.");
     else
-        ExecuteOnFile("Update TCRefund set Refund = ? where RecNum = ? and RecNumID = ? and DisbNum = 0",
+        ExecuteOnFile("Update TCRefund set Refund = ? where RecNum = ? and RecNumID = ? and nz(DisbNum) = 0",
                       {saved->Rest - r.Amount, r.RecNum, kRestPayee},
                       "The refund of receipt " + r.RecNum + " is not on file.");
     transaction.Commit();

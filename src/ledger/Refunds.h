@@ -31,8 +31,13 @@ inline constexpr const char *kRestReason = "OVERPAYMENT";
 // A payee's name and mailing address.
 using OwnerAddress = BillAddress;
 
+// Whether a refund row's payee number marks the rest; `row` names the row
+// should the number be beyond the programs' whole numbers.
+bool IsRestPayee(const vb::Variant &recNumID, const std::string &row);
+
 struct Refund {
-    // The bill and version the receipt paid, and the receipt.
+    // The bill and version the receipt paid (RecordRefund takes them from the
+    // saved receipt), and the receipt.
     std::string Control, BillNo, Map;
     int AdjNo = 0;
     std::string RecNum;
@@ -43,7 +48,7 @@ struct Refund {
 };
 
 // The rest row of a receipt just written with `refund` of its Refund, for the
-// owner as the payment form shows the owner; inside the payment's unit of work.
+// owner as the bill stands; inside the payment's unit of work.
 void WriteRefundRest(const std::string &recNum, const vb::Variant &control, const vb::Variant &billNo,
                      const vb::Variant &adjNo, const vb::Variant &map, const OwnerAddress &owner,
                      const vb::Currency &refund);

@@ -553,8 +553,6 @@ ledger::PaymentRequest ReceivePaymentForm::PaymentAccepted(char period, Currency
     request.amountDue = due;
     request.difference = difference_;
     request.tolerance = decided_;
-    request.refundOwner = {txtName.Text(),  txtAddr1.Text(),   txtAddr2.Text(),   txtCity.Text(),
-                           cboState.Text(), txtZipCode.Text(), txtZipCode2.Text()};
     return request;
 }
 
@@ -569,6 +567,7 @@ bool ReceivePaymentForm::RecordPayment(const ledger::PaymentRequest &request, co
         }
         receipt = result.receiptNumber;
         refundHold_ = std::move(result.refundHold);
+        refundOwner_ = result.owner;
         return true;
     } catch (const ledger::NoReceiptNumberFree &e) {
         MsgBox(e.what(), vbOKOnly | vbCritical, kTitle);
@@ -666,10 +665,7 @@ void ReceivePaymentForm::cmdAccept_Click()
 
     if (refund > Currency()) {
         gstrLastReceiptNum = receipt;
-        RefundOpening opening{receipt,
-                              {txtName.Text(), txtAddr1.Text(), txtAddr2.Text(), txtCity.Text(), cboState.Text(),
-                               txtZipCode.Text(), txtZipCode2.Text()},
-                              std::move(refundHold_)};
+        RefundOpening opening{receipt, refundOwner_, std::move(refundHold_)};
         ShowRefundForm(opening);
     }
     refundHold_.Release();

@@ -152,6 +152,8 @@ protected:
 
     // Apply Refunds' hold on the receipt from its save until the form is shown.
     ledger::RefundHold refundHold_;
+    // The owner the saved receipt's refund rest is for.
+    ledger::OwnerAddress refundOwner_;
 
     db::Recordset rsMaster, rsAdjust, rsAddress, rsReceipt, rsMillfile, rsBill, rsDistrict;
     std::string mstrLastDate, mstrLastPayor, mstrLastCheckNum, mstrLastAmount;

@@ -197,20 +197,19 @@ bool frmRefund::RecordPayee(const Currency &amount)
 {
     ledger::RefundStatus status = ledger::RefundStatus::Recorded;
     try {
-        status = ledger::RecordRefund({.Control = txtControl.Text(),
-                                       .BillNo = txtBillNo.Text(),
-                                       .Map = txtMap.Text(),
-                                       .AdjNo = vb::CInt(vb::Variant(vb::Trim(txtAdjNo.Text()))),
-                                       .RecNum = recNum_,
-                                       .Name = txtName.Text(),
-                                       .Addr1 = txtAddr1.Text(),
-                                       .Addr2 = txtAddr2.Text(),
-                                       .City = txtCity.Text(),
-                                       .State = cboState.Text(),
-                                       .ZipCode = txtZipCode.Text(),
-                                       .ZipCode2 = txtZipCode2.Text(),
-                                       .Desc1 = txtDesc1.Text(),
-                                       .Amount = amount});
+        // The bill and version are the saved receipt's, read where it is recorded.
+        ledger::Refund payee;
+        payee.RecNum = recNum_;
+        payee.Name = txtName.Text();
+        payee.Addr1 = txtAddr1.Text();
+        payee.Addr2 = txtAddr2.Text();
+        payee.City = txtCity.Text();
+        payee.State = cboState.Text();
+        payee.ZipCode = txtZipCode.Text();
+        payee.ZipCode2 = txtZipCode2.Text();
+        payee.Desc1 = txtDesc1.Text();
+        payee.Amount = amount;
+        status = ledger::RecordRefund(payee);
     } catch (const vb::Error &e) {
         // Nothing was recorded for this payee; the rest stays as it was.
         MsgBox(FailureMessage("The refund was not saved.", e), vbOKOnly | vbCritical, "Apply Refund");

@@ -421,6 +421,13 @@ const Cell kCells[] = {
     {"payment", "new owner recorded", Edition::County, PayBillTwo, Sold(kBillTwo), "", {}, true, "Payment Received",
      [](Session &) { EXPECT_EQ(ValueOf("Select Name from TCReceipt where BillNo = '    2'"), "NEW OWNER"); },
      "the amounts stand; the receipt names the owner as the bill stands"},
+    {"payment", "new owner recorded, overpaid", Edition::County, [](Session &run) { CountyPayment(run, "170.00"); },
+     Sold(kBillTwo), "", {}, true, "Payment Received",
+     [](Session &) {
+         EXPECT_EQ(ValueOf("Select Name from TCReceipt where BillNo = '    2'"), "NEW OWNER");
+         EXPECT_EQ(ValueOf("Select Name || '/' || Addr1 from TCRefund where BillNo = '    2'"), "NEW OWNER/9 ELM ST");
+     },
+     "the refund's owner is the receipt's: the bill as it stands"},
     {"payment", "installment 1 paid (whole bill shown)", Edition::School,
      [](Session &run) { SchoolPayment(run, false); },
      OnBillOne("Update TCMaster set PayFlag = 'I', Pay1Flag = 'F' where BillNo = '    1'"), "", {}, false,

@@ -56,6 +56,45 @@ vb::Currency RowsOf(const std::string &recNum)
     return sum;
 }
 
+// A payee's row names the bill and version its receipt was saved with,
+// whatever the caller hands in, and takes its amount from the rest however
+// the rest's distribution number is stored (a Null is undistributed, as the
+// rest is read).
+TEST(Refunds, APayeeTakesTheBillOfItsReceiptAndTheRestAsItIsRead)
+{
+    fixtures::TempDatabase db{Edition::County};
+    fixtures::OpenProgramDatabase(db.connectionString());
+    fixtures::Receipt receipt;
+    receipt.recNum = "201905150002";
+    receipt.adjNo = 3;
+    receipt.amounts = {{"Refund", vb::Currency::fromCents(5000)}};
+    fixtures::AddReceipt(gcnWritable, Edition::County, receipt);
+    {
+        db::Transaction transaction(gcnWritable);
+        WriteRefundRest(receipt.recNum, receipt.control, receipt.billNo, receipt.adjNo, receipt.map,
+                        {"SMITH JOHN", "1 MAIN ST", "", "YORK", "PA", "17401", ""}, vb::Currency::fromCents(5000));
+        transaction.Commit();
+    }
+    gcnWritable.Execute("Update TCRefund set DisbNum = Null where RecNum = ?", {receipt.recNum});
+
+    for (const long cents : {2000L, 3000L}) {
+        Refund refund;
+        refund.RecNum = receipt.recNum;
+        refund.BillNo = "99999";
+        refund.Name = "O'NEIL PAT";
+        refund.Desc1 = "OVERPAID";
+        refund.Amount = vb::Currency::fromCents(cents);
+        ASSERT_EQ(RecordRefund(refund), RefundStatus::Recorded);
+    }
+    EXPECT_EQ(Count("TCRefund where RecNum = ? and RecNumID > 0 and BillNo = ? and AdjNo = 3 and Control = ? and "
+                    "Map = ?",
+                    {receipt.recNum, receipt.billNo, receipt.control, receipt.map}),
+              2);
+    EXPECT_EQ(Count("TCRefund where RecNum = ? and RecNumID = ?", {receipt.recNum, kRestPayee}), 0);
+    EXPECT_EQ(RowsOf(receipt.recNum), vb::Currency::fromCents(5000));
+    fixtures::CloseProgramDatabase();
+}
+
 // A refund is one payee's part of a payment that stands: the receipt is read
 // again inside the recording, so a receipt voided or gone since it was saved
 // gets no refund row for a refund distribution to pay.
