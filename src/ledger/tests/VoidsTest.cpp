@@ -205,10 +205,11 @@ TEST_P(VoidFlagShapes, APaidBillIsUnpaidAgainWhateverShapeItsFlagIsStoredIn)
     }
 }
 
-TEST_P(VoidFlagShapes, AnInstallmentBillLosesTheInstallmentsTheReceiptPaidInEveryShape)
+// Only the school district's bills are paid by installments.
+class InstallmentVoidFlagShapes : public VoidFlagShapes {};
+
+TEST_P(InstallmentVoidFlagShapes, AnInstallmentBillLosesTheInstallmentsTheReceiptPaidInEveryShape)
 {
-    if (GetParam() != Edition::School)
-        GTEST_SKIP() << "only the school district's bills are paid by installments";
     struct Case {
         std::vector<std::string> bill, receipt, after;
     } cases[] = {
@@ -231,6 +232,7 @@ TEST_P(VoidFlagShapes, AnInstallmentBillLosesTheInstallmentsTheReceiptPaidInEver
 INSTANTIATE_TEST_SUITE_P(Editions, VoidFlagShapes,
                          ::testing::Values(Edition::County, Edition::CountyInterim1, Edition::School,
                                            Edition::SchoolInterim1, Edition::SchoolInterim2));
+INSTANTIATE_TEST_SUITE_P(Editions, InstallmentVoidFlagShapes, ::testing::Values(Edition::School));
 
 } // namespace
 } // namespace ledger
