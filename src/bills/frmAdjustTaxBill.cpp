@@ -8,6 +8,7 @@
 #include "ledger/Installation.h"
 #include "ledger/MdlPaymentInfo.h"
 #include "ledger/Receipts.h"
+#include "ledger/StoredFlags.h"
 
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -157,7 +158,7 @@ void frmAdjustTaxBill::Form_Load()
     ledger::OpenInstallationMillfile(mrsMillfile, district, ward);
 
     ledger::OpenMunicipality(rs, district, ward);
-    lblTwp.SetCaption(!rs.Eof() && rs["BTFlag"].text() == "T" ? "Twp:" : "Boro:");
+    lblTwp.SetCaption(ledger::flag::IsBorough(rs.Eof() ? vb::Null : rs["BTFlag"]) ? "Boro:" : "Twp:");
     rs.Close();
 
     for (int n = 0; n < 3; ++n) {

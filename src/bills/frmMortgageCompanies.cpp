@@ -1,5 +1,6 @@
 #include "ledger/Installation.h"
 #include "ledger/ReferenceRows.h"
+#include "ledger/StoredFlags.h"
 #include "ledger/PeriodAmounts.h"
 #include "bills/frmMortgageCompanies.h"
 
@@ -77,7 +78,7 @@ void frmMortgageCompanies::Form_Load()
         txtC2Face.SetVisible(true);
     }
     ledger::OpenMunicipality(rs, district, ward);
-    const bool township = !rs.Eof() && rs["BTFlag"].text() == "T";
+    const bool township = !ledger::flag::IsBorough(rs.Eof() ? vb::Null : rs["BTFlag"]);
     mstrMunicipalityKind = township ? "Township" : "Borough";
     lblTwp.SetCaption(township ? "Twp:" : "Boro:");
     ledger::OpenSpecialTaxes(rs, district, ward);

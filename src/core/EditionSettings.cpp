@@ -216,11 +216,6 @@ std::string MainWindowTitle(const EditionSettings &settings, std::string_view ta
     return std::string(taxYear) + text + settings.Version.ToString();
 }
 
-bool IsBoroughFlag(std::string_view btFlag)
-{
-    return btFlag == "B";
-}
-
 std::string MailRecipient(std::string_view address, bool smtpPrefix)
 {
     return (smtpPrefix ? "smtp:" : "") + std::string(address);

@@ -81,10 +81,6 @@ const EditionSettings &EditionSettingsFor(Edition edition);
 // do not read BTFlag have one title text, whatever `borough` says.
 std::string MainWindowTitle(const EditionSettings &settings, std::string_view taxYear, bool borough);
 
-// BTFlag "B" (exactly: case-sensitive, no blanks) makes a borough installation;
-// any other value, a null included, a township one.
-bool IsBoroughFlag(std::string_view btFlag);
-
 // The recipient as handed to the mail system: the mailbox's address, with "smtp:"
 // in front when the edition's rule asks for it.
 std::string MailRecipient(std::string_view address, bool smtpPrefix);

@@ -6,6 +6,7 @@
 #include "ledger/BillFlags.h"
 #include "ledger/OddValues.h"
 #include "ledger/Refunds.h"
+#include "ledger/StoredFlags.h"
 #include "ledger/TaxingBodies.h"
 #include "ledger/UnplacedRows.h"
 #include "core/Database.h"
@@ -111,7 +112,7 @@ bool LiveReceiptDiffersFromItsVersion(const Walk &adjustment)
               gcnDatabase, BillKey(adjustment));
     bool differs = false;
     for (; !live.Eof() && !differs; live.MoveNext()) {
-        if (vb::Trim(live["PayFlag"].text()).empty())
+        if (ledger::flag::IsBlank(live["PayFlag"]))
             continue;
         db::Recordset version;
         version.Open("Select * from TCAdjust where BillNo = ? and nz(Control) = ? and nz(AdjNo) = ?", gcnDatabase,
@@ -291,7 +292,7 @@ void frmVerifyData::PassReceipts()
         ledger::OpenBill(bill, gcnDatabase, receipts["BillNo"], receipts["Control"]);
         // A receipt whose bill is gone cannot match it.
         bool mismatch = bill.Eof();
-        const std::string payFlag = bill.Eof() ? std::string() : bill["PayFlag"].text();
+        const vb::Variant payFlag = bill.Eof() ? vb::Null : bill["PayFlag"];
         bill.Close();
 
         db::Recordset own;
@@ -308,13 +309,13 @@ void frmVerifyData::PassReceipts()
             Pump();
         }
         own.Close();
-        const std::string flag = vb::Trim(payFlag);
-        if (flag.empty() && prev == Prev::Live)
+        const bool unpaid = ledger::flag::IsBlank(payFlag);
+        if (unpaid && prev == Prev::Live)
             mismatch = true;
         // A bill still marked paid whose last receipt was voided: the void did not
         // finish. An exonerated bill whose receipts were all voided is in order.
-        if (!flag.empty() && prev == Prev::Voided)
-            mismatch = flag != "X";
+        if (!unpaid && prev == Prev::Voided)
+            mismatch = !ledger::flag::IsExonerated(payFlag);
         if (mismatch)
             Problem("Receipts for Bill # " + receipts["BillNo"].text() + " do not match. Call Support.", vbOKOnly, "");
         Pump();
@@ -336,7 +337,7 @@ void frmVerifyData::PassAdjustments()
             Pump();
             continue;
         }
-        const bool adjusted = !vb::Trim(bill["AdjFlag"].text()).empty();
+        const bool adjusted = !ledger::flag::IsBlank(bill["AdjFlag"]);
         bill.Close();
         if (!adjusted) {
             // The rows are the bill's versions: losing them loses a year of
@@ -367,7 +368,8 @@ void frmVerifyData::PassDistributions()
                 Problem("Real Estate Distribution Record for Receipt # " + receipts["Recnum"].text() +
                            " can not be found in the Distribution File. Call Support.",
                        vbOKOnly | vbExclamation, kWarnTitle);
-            } else if (FacesDiffer(copy, receipts) || copy["PayFlag"].text() != receipts["PayFlag"].text()) {
+            } else if (FacesDiffer(copy, receipts) ||
+                       ledger::flag::Letter(copy["PayFlag"]) != ledger::flag::Letter(receipts["PayFlag"])) {
                 Problem("RE Receipts for Bill # " + receipts["BillNo"].text() +
                            " do not match distribution amounts. Call Support.",
                        vbOKOnly | vbExclamation, kWarnTitle);
@@ -449,7 +451,7 @@ void frmVerifyData::PassAddressChanges()
             continue; // named by PassKeysAndDates
         db::Recordset bill;
         ledger::OpenBill(bill, gcnDatabase, billNo, control);
-        const bool flagless = !bill.Eof() && vb::Trim(bill["CAddrFlag"].text()).empty();
+        const bool flagless = !bill.Eof() && ledger::flag::IsBlank(bill["CAddrFlag"]);
         bill.Close();
         if (flagless)
             Repaired(ledger::FlagBillWithRows(ledger::BillFlag::CAddrFlag, billNo, control), txtREAddrCorrected,

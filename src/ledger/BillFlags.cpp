@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/WritableDatabase.h"
 #include "ledger/Rows.h"
+#include "ledger/StoredFlags.h"
 
 #include "db/Recordset.h"
 #include "vb/Runtime.h"
@@ -60,11 +61,12 @@ const char *ColumnOf(BillFlag flag) { return kFlags[int(flag)].column; }
 
 const char *TableOf(BillFlag flag) { return kFlags[int(flag)].table; }
 
-bool Flagged(BillFlag flag, const std::string &value)
+bool Flagged(BillFlag which, const std::string &value)
 {
-    if (flag == BillFlag::PayFlag)
-        return !vb::Trim(value).empty() && value != "X";
-    return value == "A";
+    // By the one flag rule: "a", " F" or Null say what "A", "F" and " " say.
+    if (which == BillFlag::PayFlag)
+        return !flag::IsBlank(value) && !flag::IsExonerated(value);
+    return which == BillFlag::AdjFlag ? flag::IsAdjusted(value) : flag::HasChangedAddress(value);
 }
 
 Repair ClearFlagWithoutRows(BillFlag flag, const vb::Variant &billNo, const vb::Variant &control)
@@ -86,7 +88,7 @@ Repair FlagBillWithRows(BillFlag flag, const vb::Variant &billNo, const vb::Vari
     const std::optional<std::string> now = FlagNow(flag, billNo, control);
     if (!now)
         return Repair::BillGone;
-    if (!vb::Trim(*now).empty())
+    if (!flag::IsBlank(*now))
         return Repair::NoLongerNeeded;
     if (!RowsOnFile(flag, billNo, control))
         return Repair::RowsGone;
@@ -103,27 +105,27 @@ Repair FlagAdjustedBill(const vb::Variant &billNo, const vb::Variant &control)
 std::vector<FlagRepairDue> FlagRepairsDue()
 {
     std::vector<FlagRepairDue> due;
-    auto add = [&](BillFlag flag, bool toRows, const std::string &sql) {
+    auto add = [&](BillFlag which, bool toRows, const std::string &sql) {
         db::Recordset bills;
         bills.Open(sql, gcnDatabase);
         for (; !bills.Eof(); bills.MoveNext()) {
             const std::string value = bills.Fields(2).text();
-            if (vb::Trim(bills.Fields(0).text()).empty() || (toRows ? !vb::Trim(value).empty() : !Flagged(flag, value)))
+            if (vb::Trim(bills.Fields(0).text()).empty() || (toRows ? !flag::IsBlank(value) : !Flagged(which, value)))
                 continue;
-            due.push_back({flag, toRows, bills.Fields(0), bills.Fields(1)});
+            due.push_back({which, toRows, bills.Fields(0), bills.Fields(1)});
         }
         bills.Close();
     };
-    for (BillFlag flag : {BillFlag::AdjFlag, BillFlag::CAddrFlag, BillFlag::PayFlag}) {
-        const std::string column = ColumnOf(flag), table = TableOf(flag);
+    for (BillFlag which : {BillFlag::AdjFlag, BillFlag::CAddrFlag, BillFlag::PayFlag}) {
+        const std::string column = ColumnOf(which), table = TableOf(which);
         const std::string sameBill = "r.BillNo = m.BillNo and nz(r.Control) = nz(m.Control)";
         // Read narrowed by SQL, judged by Flagged.
-        add(flag, false, "Select m.BillNo, m.Control, m." + column + " from TCMaster m where Trim(nz(m." + column +
+        add(which, false, "Select m.BillNo, m.Control, m." + column + " from TCMaster m where Trim(nz(m." + column +
                              ")) <> '' and not exists (select 1 from " + table + " r where " + sameBill +
                              ") order by m.BillNo");
         // From the rows to their bills: a file holds far fewer rows than bills.
-        if (flag != BillFlag::PayFlag)
-            add(flag, true, "Select distinct m.BillNo, m.Control, m." + column + " from " + table + " r inner join " +
+        if (which != BillFlag::PayFlag)
+            add(which, true, "Select distinct m.BillNo, m.Control, m." + column + " from " + table + " r inner join " +
                                 "TCMaster m on " + sameBill + " where Trim(nz(m." + column + ")) = '' order by m.BillNo");
     }
     return due;

@@ -2,6 +2,7 @@
 
 #include "ledger/Installation.h"
 #include "ledger/ReferenceRows.h"
+#include "ledger/StoredFlags.h"
 
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -27,7 +28,7 @@ LevyLabels ReadLevyLabels(const db::Reader &c)
         l.C2Caption = vb::Trim(rs["Desc1"].text()) + ":";
     }
     OpenMunicipality(rs, l.District, l.Ward, c);
-    if (!rs.Eof() && rs["BTFlag"].text() == "T")
+    if (!flag::IsBorough(rs.Eof() ? vb::Null : rs["BTFlag"]))
         l.TwpCaption = "Twp:";
     // The form has three boxes for local special taxes; a fourth row is not shown.
     OpenSpecialTaxes(rs, l.District, l.Ward, c);

@@ -19,7 +19,7 @@ struct LevyLabels {
     std::string C1Caption;
     bool C2Visible = false; // the county special tax: a county-wide Spectax row
     std::string C2Caption;
-    std::string TwpCaption = "Boro:"; // "Twp:" when BTFlag is "T"
+    std::string TwpCaption = "Boro:"; // "Twp:" unless BTFlag makes a borough (flag::IsBorough)
     int SpecCount = 0;                // the installation's Spectax rows, at most 3 shown
     std::array<std::string, 3> SpecCaptions;
 };

@@ -5,6 +5,7 @@
 #include "ledger/FileUpgrade.h"
 #include "ledger/Installation.h"
 #include "ledger/Leftovers.h"
+#include "ledger/StoredFlags.h"
 
 #include "db/Recordset.h"
 #include "shell/Shell.h"
@@ -19,7 +20,6 @@
 #include <unistd.h>
 
 using core::EditionSettings;
-using core::IsBoroughFlag;
 using core::gcnDatabase;
 using core::gcnWritable;
 
@@ -71,7 +71,7 @@ TitleRows ReadTitleRows(const db::Reader &connection, const EditionSettings &set
         rows.missing = MissingRow::Twpboro;
         return rows;
     }
-    rows.Borough = IsBoroughFlag(rsTwpboro["BTFlag"].text());
+    rows.Borough = flag::IsBorough(rsTwpboro["BTFlag"]);
     rsTwpboro.Close();
     return rows;
 }

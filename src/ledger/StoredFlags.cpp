@@ -30,6 +30,19 @@ bool IsPaidInFull(const vb::Variant &stored)
 bool IsExonerated(const vb::Variant &stored) { return Letter(stored) == "X"; }
 bool IsAdjusted(const vb::Variant &stored) { return Letter(stored) == "A"; }
 bool HasChangedAddress(const vb::Variant &stored) { return Letter(stored) == "A"; }
+bool IsPaidByInstallments(const vb::Variant &stored) { return Letter(stored) == "I"; }
+
+bool IsBorough(const vb::Variant &btFlag)
+{
+    // The title of the county programs, the bills, the returns and every report
+    // take a borough by "B" as stored, a small "b" and a blank or Null flag a
+    // township; the forms' labels once took everything but "T" for a borough,
+    // so the same file read "County/Township" over a "Boro:" box. The set-up
+    // writes "B" and "T" alone, and every edition that reads the flag names the
+    // installation by its title: the title's reading is the one kept, and no
+    // case or blank is folded, unlike the other flags.
+    return !btFlag.isNull() && btFlag.text() == "B";
+}
 
 std::vector<FlagColumn> FlagColumns(Edition edition)
 {

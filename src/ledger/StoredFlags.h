@@ -36,6 +36,13 @@ bool IsPaidInFull(const vb::Variant &stored);     // a bill's PayFlag "D", "F" o
 bool IsExonerated(const vb::Variant &stored);     // a bill's PayFlag "X"
 bool IsAdjusted(const vb::Variant &stored);       // a bill's AdjFlag "A": versions in TCAdjust
 bool HasChangedAddress(const vb::Variant &stored); // a bill's CAddrFlag "A": rows in TCAddress
+bool IsPaidByInstallments(const vb::Variant &stored); // a school bill's PayFlag "I"
+
+// Whether a municipality's tbl_Twpboro.BTFlag makes it a borough: "B" exactly,
+// as stored. Every other value is a township: "T", a small "b", a "B" with a
+// blank around it, "", Null, a city's letter, and a row not on file. Every
+// reader of BTFlag (title, forms, bills, reports) takes its word from here.
+bool IsBorough(const vb::Variant &btFlag);
 
 // A flag column of the file and the letters it is written with besides " ".
 struct FlagColumn {
@@ -44,7 +51,7 @@ struct FlagColumn {
     std::string letters;
 };
 // Every flag column of the edition's tables, from the schema; BTFlag is read
-// by its bytes (its own readers decide a borough by "B" alone) and is not here.
+// by its bytes (IsBorough) and is not here.
 std::vector<FlagColumn> FlagColumns(Edition edition);
 
 // What setting a file's flags right came to, column by column ("TCMaster.PayFlag").

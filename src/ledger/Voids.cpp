@@ -4,6 +4,7 @@
 #include "ledger/MdlPaymentInfo.h"
 #include "ledger/Rows.h"
 #include "ledger/SchoolAmountsDue.h"
+#include "ledger/StoredFlags.h"
 
 #include "core/Database.h"
 #include "core/WritableDatabase.h"
@@ -13,7 +14,6 @@
 
 using core::gcnDatabase;
 using core::gcnWritable;
-using ledger::IsPaidInFull;
 
 namespace ledger {
 
@@ -21,8 +21,6 @@ const VoidEdition kCountyVoid{kCountyReceiptAmounts, VoidFlagRule::Unpaid};
 const VoidEdition kSchoolVoid{kSchoolReceiptAmounts, VoidFlagRule::Installments};
 
 namespace {
-
-bool Blank(const std::string &flag) { return vb::Trim(flag).empty(); }
 
 // What the void row carries of the receipt: the columns negated, and those copied.
 struct VoidColumns {
@@ -98,20 +96,23 @@ FlagsAfterVoid FlagsAfterVoiding(const std::string &billPayFlag, const std::arra
     FlagsAfterVoid f;
     f.PayFlag = billPayFlag;
     f.PayNFlag = billPayNFlag;
-    if (IsPaidInFull(billPayFlag)) {
+    // The bill's and the receipt's flags are read by the one flag rule: a file
+    // restored or attached before the start may hold "f", " I" or Null.
+    if (flag::IsPaidInFull(billPayFlag)) {
         f.PayFlag = " ";
         return f;
     }
     // The installments this receipt paid are unpaid again.
     for (int n = 0; n < 3; ++n) {
-        if (Blank(receiptPayNFlag[n]))
+        if (flag::IsBlank(receiptPayNFlag[n]))
             continue;
         f.PayNFlag[n] = " ";
         f.Written[n] = true;
     }
     // An exonerated bill stays exonerated; only an installment bill whose last
     // paid installment goes becomes unpaid.
-    if (billPayFlag == "I" && Blank(f.PayNFlag[0]) && Blank(f.PayNFlag[1]) && Blank(f.PayNFlag[2]))
+    if (flag::IsPaidByInstallments(billPayFlag) && flag::IsBlank(f.PayNFlag[0]) && flag::IsBlank(f.PayNFlag[1]) &&
+        flag::IsBlank(f.PayNFlag[2]))
         f.PayFlag = " ";
     return f;
 }

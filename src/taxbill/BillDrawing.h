@@ -8,6 +8,7 @@
 #include "core/TextFitting.h"
 #include "ledger/TaxingBodies.h"
 #include "ledger/PeriodAmounts.h"
+#include "ledger/StoredFlags.h"
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
@@ -182,7 +183,7 @@ inline void PrintPenaltyPercent(BillPrintContext &c, int rowY)
     PrintX(7450 - c.intIndex, county + " County");
     const std::string local = Percent(localPenalty);
     c.intIndex = Twips(P().TextWidth(local));
-    PrintX(7450 - c.intIndex, local + (Text(c.rsTwpboro, "BTFlag") == "B" ? " Boro" : " Twp"));
+    PrintX(7450 - c.intIndex, local + (ledger::flag::IsBorough(c.rsTwpboro["BTFlag"]) ? " Boro" : " Twp"));
     P().FontSize(9);
     P().FontBold(false);
 }

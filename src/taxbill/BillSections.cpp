@@ -1,5 +1,6 @@
 #include "BillSections.h"
 #include "ledger/Installation.h"
+#include "ledger/StoredFlags.h"
 
 #include "BillDrawing.h"
 
@@ -205,7 +206,7 @@ void BillSections::PrintTaxRows(BillPrintContext &c) const
     blank();
     const std::string code = Text(c.rsTwpboro, "District") + Text(c.rsTwpboro, "Ward");
     const std::string local = code == "130"                           ? "TWP/F/RD"
-                              : Text(c.rsTwpboro, "BTFlag") == "B" ? "BORO R/E"
+                              : ledger::flag::IsBorough(c.rsTwpboro["BTFlag"]) ? "BORO R/E"
                                                                       : "TWP R/E";
     row(local, Mills(Number(mill["TMR"])), bill["Twp"].money());
     for (std::size_t slot = 1; slot <= 3; ++slot) {

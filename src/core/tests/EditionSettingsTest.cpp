@@ -6,7 +6,6 @@
 
 using core::EditionSettings;
 using core::EditionSettingsFor;
-using core::IsBoroughFlag;
 using core::MailRecipient;
 using core::Mailbox;
 using core::MainWindowTitle;
@@ -64,9 +63,6 @@ TEST(EditionSettings, TitlesOfEveryEdition)
     };
     for (const auto &c : cases)
         EXPECT_EQ(MainWindowTitle(EditionSettingsFor(c.edition), "2019", c.borough), c.title);
-    EXPECT_TRUE(IsBoroughFlag("B"));
-    for (const char *flag : {"b", "T", "", " B", "B "})
-        EXPECT_FALSE(IsBoroughFlag(flag)) << '"' << flag << '"';
 }
 
 TEST(EditionSettings, SchoolInterimsLeaveOutReversalReturnsAndVerification)

@@ -1,6 +1,8 @@
 #include "DistributionFixture.h"
 #include "core/WritableDatabase.h"
 #include "distribution/frmVerifyData.h"
+#include "core/ProgramEdition.h"
+#include "ledger/OddValues.h"
 
 #include "ChildProcess.h"
 #include "TestEnvironment.h"
@@ -583,4 +585,72 @@ TEST_F(VerifyTest, ARefundItsRowsDoNotMakeUpIsNamedAndNotCalledASuccess)
     for (const std::string &line : printed)
         EXPECT_EQ(line.find("201903050002"), std::string::npos) << line;
     EXPECT_TRUE(fixtures::ContentsOf(db.path()) == before) << "the run changed the records";
+}
+
+// A file restored or attached before the start, and the distribution's copy of a
+// receipt, may hold a flag in another shape than its letter: every pass reads
+// the bills', the receipts' and the copies' flags by the one flag rule, so a
+// file in order in any shape is in order, and a value that is no letter is not.
+TEST_F(VerifyTest, EveryShapeOfAFlagReadsAsItsLetterInEveryPass)
+{
+    const auto stored = [](const char *v) { return v ? vb::Variant(std::string(v)) : vb::Null; };
+    struct Shape {
+        const char *name;
+        const char *F, *A, *X; // the shapes of "F", "A" and "X"
+        const char *unpaid;    // a blank flag; nullptr: Null
+        const char *copy;      // the copy's PayFlag, against its receipt's "F"
+        bool copyDiffers;
+    } shapes[] = {
+        {"the letters", "F", "A", "X", " ", "F", false},
+        {"a small letter", "f", "a", "x", " ", "f", false},
+        {"a blank before", " F", " A", " X", " ", " F", false},
+        {"a blank after", "F ", "A ", "X ", "  ", "F ", false},
+        {"Null for blank", "F", "A", "X", nullptr, "F", false},
+        {"empty for blank", "F", "A", "X", "", "F", false},
+        {"a copy that is no letter", "F", "A", "X", " ", "Q", true},
+        {"a copy that is blank", "F", "A", "X", " ", nullptr, true},
+    };
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    for (const Shape &s : shapes) {
+        SCOPED_TRACE(s.name);
+        for (const char *t : {"TCReceipt", "TCVoidReceipt", "TCDistribution", "TCAdjust", "TCAddress"})
+            gcnWritable.Execute(std::string("Delete from ") + t);
+        printing::ClearRecordedJobs();
+        // Bill 1 paid, its receipt distributed with its copy; bill 2 adjusted,
+        // moved and unpaid; bill 3 exonerated after its receipt was voided.
+        Receipt("201903050001", {{"County", Money("10")}}, "201901");
+        gcnWritable.Execute("Insert into TCDistribution (Recnum, County, PayFlag) values ('201903050001', 10, ?)",
+                            {stored(s.copy)});
+        Adjustment("    2", 1);
+        gcnWritable.Execute("Insert into TCAddress (BillNo, Control, AddrID, ADate) values ('    2', ?, 1, "
+                            "'03/01/2019')",
+                            {ControlOf("    2")});
+        Receipt("201903060001", {}, "      ", "TCReceipt", "SMITH JOHN", 0, "    3");
+        Void("201903060001");
+        gcnWritable.Execute("Update TCVoidReceipt set BillNo = '    3', Control = ?", {ControlOf("    3")});
+        const db::Params flags[] = {{"    1", " ", " ", s.F}, {"    2", s.A, s.A, stored(s.unpaid)}, {"    3", " ", " ", s.X}};
+        for (const db::Params &f : flags)
+            gcnWritable.Execute("Update TCMaster set AdjFlag = ?, CAddrFlag = ?, PayFlag = ? where BillNo = ?",
+                                {f[1], f[2], f[3], f[0]});
+        const std::string before = fixtures::ContentsOf(db.path());
+
+        // A flag not in its letter's shape is named for Support as a value the
+        // programs do not write, as a restore names it; nothing else is found.
+        const int odd = int(ledger::OddValuesIn(db.path(), core::ProgramEdition().Code).values.size());
+        if (s.copyDiffers)
+            dialogs.ExpectMessage({"RE Receipts for Bill #     1 do not match distribution amounts. Call Support.",
+                                   "Verify Data", vbOKOnly | vbExclamation});
+        if (odd > 0)
+            dialogs.ExpectMessage({std::to_string(odd) + (odd == 1 ? " value is" : " values are") +
+                                       " not as the programs write them (a bill number without its padding, a state "
+                                       "of more than two letters, a date that is no date). They are listed on the "
+                                       "report. Call Support.",
+                                   App().Title(), vbOKOnly});
+        dialogs.ExpectMessage(Found(odd + (s.copyDiffers ? 1 : 0)));
+        Run();
+        dialogs.Verify();
+        for (const std::string &line : Printed())
+            EXPECT_NE(line, "Status: REPAIRED") << "nothing to repair";
+        EXPECT_TRUE(fixtures::ContentsOf(db.path()) == before) << "the run changed the records";
+    }
 }

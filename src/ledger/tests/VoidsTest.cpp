@@ -140,5 +140,99 @@ TEST_F(Voids, TheCountyBillIsUnpaidAgainAndItsOtherFlagsStay)
     EXPECT_EQ(Value("Select AdjFlag from TCMaster where BillNo = '   12'").text(), "A");
 }
 
+// A file restored or attached before the start, or written meanwhile by another
+// tool, may hold a flag in any shape: the void reads the bill's and the
+// receipt's flags by the one flag rule in every edition. A flag is given as its
+// stored value; "~" stands for Null.
+class VoidFlagShapes : public ::testing::TestWithParam<Edition> {
+protected:
+    static vb::Variant Stored(const std::string &v) { return v == "~" ? vb::Null : vb::Variant(v); }
+
+    // The bill's PayFlag and Pay1Flag..Pay3Flag after voiding its one receipt
+    // carrying receiptFlags (its Pay1Flag..Pay3Flag), each as stored, "~" for Null.
+    std::vector<std::string> AfterVoid(const std::vector<std::string> &bill, const std::vector<std::string> &receipt)
+    {
+        const Edition e = GetParam();
+        fixtures::TempDatabase db{e, 0};
+        fixtures::OpenProgramDatabase(db.connectionString());
+        // A file of an earlier set-up: its flags have no CHECK.
+        gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+        const bool installments = e == Edition::School;
+        Execute("Insert into TCMaster (Control, BillNo, PayFlag) values ('012345', '   12', ?)", {Stored(bill[0])});
+        fixtures::Receipt r;
+        r.recNum = "201903010001";
+        r.billNo = "   12";
+        r.control = "012345";
+        r.payFlag = installments ? "I" : "F";
+        fixtures::AddReceipt(gcnWritable, e, r);
+        if (installments)
+            for (int n = 1; n <= 3; ++n) {
+                const std::string column = "Pay" + std::to_string(n) + "Flag";
+                Execute("Update TCMaster set " + column + " = ?", {Stored(bill[n])});
+                Execute("Update TCReceipt set " + column + " = ?", {Stored(receipt[n - 1])});
+            }
+        const VoidEdition &rule = fixtures::IsSchoolEdition(e) ? kSchoolVoid : kCountyVoid;
+        EXPECT_EQ(VoidReceipt({"201903010001", "03/05/2019", "BOUNCED"}, rule).status, VoidStatus::Voided);
+        std::vector<std::string> after;
+        db::Recordset b = fixtures::Query("Select * from TCMaster where BillNo = '   12'");
+        for (const char *column : {"PayFlag", "Pay1Flag", "Pay2Flag", "Pay3Flag"})
+            if (column == std::string("PayFlag") || installments)
+                after.push_back(b[column].isNull() ? "~" : b[column].text());
+        b.Close();
+        fixtures::CloseProgramDatabase();
+        return after;
+    }
+};
+
+TEST_P(VoidFlagShapes, APaidBillIsUnpaidAgainWhateverShapeItsFlagIsStoredIn)
+{
+    // A bill paid in full in each shape, and the shapes of no payment or of a
+    // value that is no letter: the county void leaves the bill unpaid whatever
+    // it held; the school's sets back the paid one and leaves the others.
+    struct Case {
+        const char *payFlag;
+        const char *schoolAfter;
+    } cases[] = {
+        {"F", " "}, {"f", " "}, {" F", " "}, {"F ", " "}, {"d", " "}, {" p", " "},
+        {"x", "x"}, {"~", ""}, {"", ""},     {"  ", "  "}, {"Q", "Q"},
+    };
+    // (A Null flag of an unpaid school bill comes back as the empty text: both are the blank flag.)
+    const bool school = fixtures::IsSchoolEdition(GetParam());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("[") + c.payFlag + "]");
+        const std::vector<std::string> after = AfterVoid({c.payFlag, " ", " ", " "}, {" ", " ", " "});
+        EXPECT_EQ(after[0], school ? c.schoolAfter : " ");
+    }
+}
+
+// Only the school district's bills are paid by installments.
+class InstallmentVoidFlagShapes : public VoidFlagShapes {};
+
+TEST_P(InstallmentVoidFlagShapes, AnInstallmentBillLosesTheInstallmentsTheReceiptPaidInEveryShape)
+{
+    struct Case {
+        std::vector<std::string> bill, receipt, after;
+    } cases[] = {
+        // The last installment paid goes: the bill is unpaid, however "I" is stored.
+        {{"i", "F", " ", " "}, {"F", " ", " "}, {" ", " ", " ", " "}},
+        {{" I", "f", "~", ""}, {"f", "~", ""}, {" ", " ", "~", ""}},
+        {{"I ", " P", " ", " "}, {"P ", " ", " "}, {" ", " ", " ", " "}},
+        // Another installment stays paid: the bill stays paid by installments as stored.
+        {{"i", "F", "p", " "}, {"~", " p", ""}, {"i", "F", " ", " "}},
+        {{"I", "F", "P", " "}, {"f", "", "  "}, {"I", " ", "P", " "}},
+        // A receipt flag that is no letter still names an installment it paid.
+        {{"I", "F", "P", " "}, {" ", "Q", " "}, {"I", "F", " ", " "}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("[" + c.bill[0] + "][" + c.bill[1] + "][" + c.bill[2] + "][" + c.bill[3] + "]");
+        EXPECT_EQ(AfterVoid(c.bill, c.receipt), c.after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, VoidFlagShapes,
+                         ::testing::Values(Edition::County, Edition::CountyInterim1, Edition::School,
+                                           Edition::SchoolInterim1, Edition::SchoolInterim2));
+INSTANTIATE_TEST_SUITE_P(Editions, InstallmentVoidFlagShapes, ::testing::Values(Edition::School));
+
 } // namespace
 } // namespace ledger

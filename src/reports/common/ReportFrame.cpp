@@ -1,6 +1,7 @@
 #include "ReportFrame.h"
 #include "ledger/ReferenceRows.h"
 #include "ledger/Installation.h"
+#include "ledger/StoredFlags.h"
 
 #include "core/TypedEntry.h"
 #include "core/Database.h"
@@ -106,7 +107,7 @@ void SetUpReportPage(printing::PrinterObject &p, int orientation, double fontSiz
 
 // ---------------------------------------------------------------- installation
 
-std::string BoroTwpOf(const vb::Variant &btFlag) { return btFlag.text() == "B" ? "Borough" : "Township"; }
+std::string BoroTwpOf(const vb::Variant &btFlag) { return ledger::flag::IsBorough(btFlag) ? "Borough" : "Township"; }
 
 // A Null IntNo is the 0 of a main database.
 bool IsInterim(const vb::Variant &intNo) { return intNo.number() != 0; }

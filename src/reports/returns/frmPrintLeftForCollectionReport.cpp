@@ -201,7 +201,7 @@ void frmPrintLeftForCollectionReport::FillTaxLines(const ReturnTotals &t, bool c
 {
     const std::vector<vb::Currency> &f = t.face;
     const std::vector<vb::Currency> &pen = t.penalty;
-    const bool borough = !rsTwpboro.Eof() && rsTwpboro["BTFlag"].text() == "B";
+    const bool borough = !rsTwpboro.Eof() && ledger::flag::IsBorough(rsTwpboro["BTFlag"]);
     vb::Currency allFace, allPenalty;
     for (std::size_t i = 0; i < f.size(); ++i) {
         allFace += f[i];
