@@ -829,8 +829,6 @@ TEST_P(NullColumnsTest, EveryMenuItemIsWorkedInOrNamed)
 // Not yet said by its column: the tables and the titles of the messages whose
 // runs still end in the runtime's word, each with the path it is on.
 const std::map<std::string, std::set<std::string>> kNotYetNamed = {
-    // The district coupon bill reads a version's assessments where the programs take 32 bits.
-    {"TCAdjust", {"Print Real Estate Tax Bills"}},
     // The distribution copies a receipt's whole numbers into its batch rows, where
     // the write takes 32 bits.
     {"TCReceipt", {"Distribute Receipts"}},
