@@ -298,10 +298,16 @@ bool AdjustForm::LookUpChangeableBill(const std::string &billNo, int action)
     const ledger::BillHistory history = ledger::OpenBillHistory(mrsMaster, billNo, mrsAdjust, mrsAddress);
     ShowBillHistory(history.adjusted, history.moved, mrsAdjust, mrsAddress,
                     {kTitle,
-                     [this](db::Recordset &version) {
+                     [this, &billNo](db::Recordset &version) {
                          mrsBill = &version;
                          ShowBillOnForm();
-                         mintNextAdjNo = int(WholeOf(version["AdjNo"])) + 1;
+                         // A version number the programs cannot hold would give the next
+                         // adjustment a number below it: the lookup stops, naming it.
+                         // (The last number the programs take has no next: the save
+                         // then finds its number taken and records nothing.)
+                         const int64_t adjNo = ledger::StoredWhole(version["AdjNo"], "TCAdjust.AdjNo",
+                                                                   "bill " + vb::Trim(billNo));
+                         mintNextAdjNo = int(std::min<int64_t>(adjNo, INT32_MAX - 1)) + 1;
                      },
                      [this](db::Recordset &) { ShowChangedAddress(); }});
     mSeen = ledger::SeenOf(mrsMaster, mrsBill);

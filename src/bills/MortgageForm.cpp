@@ -1,5 +1,6 @@
 #include "ledger/BillHistory.h"
 #include "ledger/StoredFlags.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/BillVersions.h"
 #include "ledger/ReferenceRows.h"
 #include "ledger/Installation.h"
@@ -515,11 +516,12 @@ void MortgageForm::ShowBillOnForm()
         f.box.SetText(Trimmed(row, f.field));
     cboState.SetText(Trimmed(row, "State"));
     cboLandUse.SetText(Trimmed(row, "LandUse"));
-    const int64_t land = WholeOf(row["AssLand"]), impr = WholeOf(row["AssImpr"]);
-    txtAssLand.SetText(std::to_string(land));
-    txtAssImpr.SetText(std::to_string(impr));
-    txtAssTotal.SetText(std::to_string(land + impr));
-    txtAdjNo.SetText(mrsBill == &mrsAdjust ? std::to_string(WholeOf(row["AdjNo"])) : "");
+    // Shown as stored, however large: the run posts the amounts due, not ones worked out from these.
+    const vb::Variant land = row["AssLand"], impr = row["AssImpr"];
+    txtAssLand.SetText(ledger::ShownWhole(land));
+    txtAssImpr.SetText(ledger::ShownWhole(impr));
+    txtAssTotal.SetText(ledger::ShownWhole(vb::Variant(land.number() + impr.number())));
+    txtAdjNo.SetText(mrsBill == &mrsAdjust ? ledger::ShownWhole(row["AdjNo"]) : "");
     for (Control *c : Controls())
         if (c->Container() == &fraAddress)
             c->Refresh();

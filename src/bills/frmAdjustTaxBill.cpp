@@ -1,5 +1,6 @@
 #include "bills/frmAdjustTaxBill.h"
 #include "ledger/ReferenceRows.h"
+#include "ledger/StoredNumbers.h"
 
 #include "CountyAmountsLayout.h"
 #include "FormLayout.h"
@@ -130,14 +131,14 @@ void frmAdjustTaxBill::Form_Load()
     mstrWard = inst.Ward;
     const std::string &district = mstrDistrict, &ward = mstrWard;
 
-    // The county-wide row first, for the county bodies' rates.
+    // The rates are read once, by the one rule of what a rate is; the amounts are
+    // worked out from them and the save checks the file's against them.
+    mRatesRead = ledger::ReadCountyLevyRates(district, ward);
+
+    // The county-wide row first, for the county bodies' names.
     ledger::OpenCountyMillfile(mrsMillfile);
     if (!mrsMillfile.Eof()) {
-        mdblCountyMill = bills::DoubleOf(mrsMillfile["SMR"]);
-        mdblC1Mill = bills::DoubleOf(mrsMillfile["S1MR"]);
-        mintCountyDiscount = bills::WholePercent(bills::DoubleOf(mrsMillfile["SD"]));
-        mintCountyPenalty = bills::WholePercent(bills::DoubleOf(mrsMillfile["SP"]));
-        if (mdblC1Mill != 0) {
+        if (mRatesRead.c1Mill != 0) {
             lblC1Face.SetCaption(bills::Trimmed(mrsMillfile, "S1TaxName") + ":");
             lblC1Face.SetVisible(true);
             txtC1Face.SetVisible(true);
@@ -146,9 +147,7 @@ void frmAdjustTaxBill::Form_Load()
 
     db::Recordset rs;
     ledger::OpenCountySpecialTaxes(rs);
-    mdblC2Mill = 0;
     if (!rs.Eof()) {
-        mdblC2Mill = bills::DoubleOf(rs["Mill"]);
         lblC2Face.SetCaption(bills::Trimmed(rs, "Desc1") + ":");
         lblC2Face.SetVisible(true);
         txtC2Face.SetVisible(true);
@@ -163,18 +162,15 @@ void frmAdjustTaxBill::Form_Load()
 
     for (int n = 0; n < 3; ++n) {
         mstrSpecName[n] = std::string(10, ' ');
-        mdblSpecMill[n] = 0;
     }
     ledger::OpenSpecialTaxes(rs, district, ward);
     for (int n = 1; n <= 3 && !rs.Eof(); ++n, rs.MoveNext()) {
         mstrSpecName[n - 1] = vb::FixedLength(rs["Desc1"].text(), 10);
-        mdblSpecMill[n - 1] = bills::DoubleOf(rs["Mill"]);
         lblSpecFace(n).SetCaption(bills::Trimmed(rs, "Desc1") + ":");
         lblSpecFace(n).SetVisible(true);
         txtSpecFace(n).SetVisible(true);
     }
     rs.Close();
-    mRatesRead = ledger::ReadCountyLevyRates(district, ward);
 
     FillStateAndLandUseLists();
 
@@ -231,7 +227,7 @@ void frmAdjustTaxBill::ShowBillOnForm()
     ShowPropertyDescription(*mrsBill);
     ShowBillAmounts();
     if (ShowingVersion())
-        txtAdjNo.SetText(std::to_string(bills::WholeOf((*mrsBill)["AdjNo"])));
+        txtAdjNo.SetText(ledger::ShownWhole((*mrsBill)["AdjNo"]));
 }
 
 void frmAdjustTaxBill::ShowBillAmounts()
@@ -251,16 +247,15 @@ void frmAdjustTaxBill::ShowBillAmounts()
 bills::CountyRates frmAdjustTaxBill::Rates() const
 {
     bills::CountyRates r;
-    r.mill = {mdblCountyMill, mdblC1Mill, mdblC2Mill, 0, mdblSpecMill[0], mdblSpecMill[1], mdblSpecMill[2]};
-    r.rated = {true, mdblC1Mill != 0, mdblC2Mill != 0, true, !vb::Trim(mstrSpecName[0]).empty(),
+    const ledger::CountyLevyRates &read = mRatesRead;
+    r.mill = {read.countyMill, read.c1Mill, read.c2Mill, read.twpMill, read.specMill[0], read.specMill[1],
+              read.specMill[2]};
+    r.rated = {true, read.c1Mill != 0, read.c2Mill != 0, true, !vb::Trim(mstrSpecName[0]).empty(),
                !vb::Trim(mstrSpecName[1]).empty(), !vb::Trim(mstrSpecName[2]).empty()};
-    r.countyDiscount = mintCountyDiscount;
-    r.countyPenalty = mintCountyPenalty;
-    if (mrsMillfile.IsOpen() && !mrsMillfile.Eof()) {
-        r.mill[bills::Twp] = bills::DoubleOf(mrsMillfile["TMR"]);
-        r.localDiscount = bills::DoubleOf(mrsMillfile["TD"]);
-        r.localPenalty = bills::DoubleOf(mrsMillfile["TP"]);
-    }
+    r.countyDiscount = bills::WholePercent(read.countyDiscount);
+    r.countyPenalty = bills::WholePercent(read.countyPenalty);
+    r.localDiscount = read.localDiscount;
+    r.localPenalty = read.localPenalty;
     return r;
 }
 

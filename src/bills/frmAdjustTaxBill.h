@@ -53,12 +53,10 @@ public:
     // the two computations and written by the recording.
     std::array<vb::Currency, bills::kBodies> mcurDiscount{}, mcurPenalty{};
 
-    // What loading read, for the computations.
-    double mdblCountyMill = 0, mdblC1Mill = 0, mdblC2Mill = 0;
-    int mintCountyDiscount = 0, mintCountyPenalty = 0;
-    std::array<std::string, 3> mstrSpecName; // 10 characters each
-    std::array<double, 3> mdblSpecMill{};
-    // The rates as the form read them, against which a save checks the file's.
+    // What loading read, for the computations: the special taxes' names, 10
+    // characters each, and the rates the amounts are worked out from, against
+    // which a save checks the file's.
+    std::array<std::string, 3> mstrSpecName;
     ledger::CountyLevyRates mRatesRead;
 
 protected:

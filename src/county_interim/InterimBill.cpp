@@ -1,5 +1,6 @@
 #include "InterimBill.h"
 
+#include "ledger/StoredNumbers.h"
 #include "vb/Runtime.h"
 
 #include <array>
@@ -11,8 +12,11 @@ std::string InterimNumber(const db::Recordset &bill)
     const vb::Variant iBillNo = bill["IBillNo"];
     // "####0" drops the blanks of a number; a value that is no number stays as it is.
     std::string number = iBillNo.isNull() ? std::string() : vb::Format(iBillNo, "####0");
-    // An IntNo stored as Null is the 0 of a main database.
-    return "I" + std::to_string(bill["IntNo"].whole()) + "-" + number;
+    // An IntNo stored as Null is the 0 of a main database; one the programs
+    // cannot hold is said by its column and bill, and nothing prints with it.
+    const std::string column = bill.HasField("AdjNo") ? "TCAdjust.IntNo" : "TCMaster.IntNo";
+    return "I" + std::to_string(ledger::StoredWhole(bill["IntNo"], column, "bill " + vb::Trim(bill["BillNo"].text()))) +
+           "-" + number;
 }
 
 std::string AdjustmentIBillNo(std::string_view masterIBillNo) { return vb::FixedLength(masterIBillNo, 5); }

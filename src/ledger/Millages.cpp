@@ -120,6 +120,22 @@ bool RateReads(const vb::Variant &v)
     }
 }
 
+std::string RateRefusal(const db::Recordset &row, const std::string &table, const std::string &column)
+{
+    const vb::Variant v = row[column];
+    if (RateReads(v))
+        return {};
+    std::string where = "the " + table + " row of District " + vb::Trim(row["District"].text()) + ", Ward " +
+                        vb::Trim(row["Ward"].text());
+    if (row.HasField("TaxYear"))
+        where += ", tax year " + vb::Trim(row["TaxYear"].text());
+    if (row.HasField("TaxKey"))
+        where += ", tax key " + vb::Trim(row["TaxKey"].text());
+    return table + "." + column + " of " + where + " holds " + v.text() +
+           ", which is not a rate the programs can work with. Correct it in Maintain Millages, or restore the "
+           "last backup made before it was changed.";
+}
+
 namespace {
 
 // Reads the rates of one set, keeping the name of each that is no number.

@@ -4,6 +4,7 @@
 // work that refuses, writing nothing, when another program changed a row since
 // the form read it.
 #include "db/Connection.h"
+#include "db/Recordset.h"
 #include "vb/Variant.h"
 
 #include <array>
@@ -71,6 +72,10 @@ struct CountyLevyRates {
 double RateOf(const vb::Variant &v);
 // Whether a stored rate reads as a number (Null or empty: no rate, 0).
 bool RateReads(const vb::Variant &v);
+// What a page says of a rate of `row` (a Millfile or Spectax row) that RateReads
+// refuses: the column, the row by its District and Ward (and tax year or tax
+// key) and what to do; empty when it reads.
+std::string RateRefusal(const db::Recordset &row, const std::string &table, const std::string &column);
 
 CountyLevyRates ReadCountyLevyRates(const std::string &district, const std::string &ward);
 

@@ -2,10 +2,23 @@
 
 #include "vb/Error.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace ledger {
+
+namespace {
+
+[[noreturn]] void SayBeyond(const std::string &shown, const std::string &column, const std::string &row)
+{
+    throw vb::Error(vb::ErrorNumber::Overflow,
+                    column + " of " + row + " holds " + shown +
+                        ", a number larger than the programs can work with (at most 2147483647). "
+                        "Correct that row, or restore the last backup made before it was changed.");
+}
+
+} // namespace
 
 int64_t StoredWhole(const vb::Variant &value, const std::string &column, const std::string &row)
 {
@@ -15,10 +28,7 @@ int64_t StoredWhole(const vb::Variant &value, const std::string &column, const s
         if (e.number() != vb::ErrorNumber::Overflow)
             throw;
     }
-    throw vb::Error(vb::ErrorNumber::Overflow,
-                    column + " of " + row + " holds " + value.text() +
-                        ", a number larger than the programs can work with (at most 2147483647). "
-                        "Correct that row, or restore the last backup made before it was changed.");
+    SayBeyond(value.text(), column, row);
 }
 
 std::string ShownWhole(const vb::Variant &value)
@@ -31,6 +41,25 @@ std::string ShownWhole(const vb::Variant &value)
     }
     const double d = value.toDouble();
     return std::isfinite(d) && std::fabs(d) < 1e15 ? std::to_string(std::llround(d)) : value.text();
+}
+
+int64_t ShownWholeNumber(const vb::Variant &value, const std::string &column, const std::string &row)
+{
+    const std::string shown = ShownWhole(value);
+    int64_t n = 0;
+    const char *end = shown.data() + shown.size();
+    if (const auto [at, ec] = std::from_chars(shown.data(), end, n); ec == std::errc() && at == end)
+        return n;
+    SayBeyond(shown, column, row);
+}
+
+int64_t AddShownWhole(int64_t a, int64_t b, const vb::Variant &stored, const std::string &column,
+                      const std::string &row)
+{
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        SayBeyond(ShownWhole(stored), column, row);
+    return sum;
 }
 
 } // namespace ledger

@@ -21,4 +21,13 @@ int64_t StoredWhole(const vb::Variant &value, const std::string &column, const s
 // the collector sees what the row holds and an entry's check refuses it.
 std::string ShownWhole(const vb::Variant &value);
 
+// The value as shown (ShownWhole), as a number a page prints and adds up (an
+// assessment, which no amount is worked out from); one no whole number of 64
+// bits stands for is said as StoredWhole says it.
+int64_t ShownWholeNumber(const vb::Variant &value, const std::string &column, const std::string &row);
+
+// a + b for such numbers; a sum past 64 bits is said by the column and row of b.
+int64_t AddShownWhole(int64_t a, int64_t b, const vb::Variant &stored, const std::string &column,
+                      const std::string &row);
+
 } // namespace ledger

@@ -9,6 +9,7 @@
 #include "ledger/TaxingBodies.h"
 #include "ledger/PeriodAmounts.h"
 #include "ledger/StoredFlags.h"
+#include "ledger/StoredNumbers.h"
 #include "printing/Printer.h"
 #include "vb/Runtime.h"
 
@@ -135,6 +136,17 @@ inline std::string Assessment(int64_t value)
     return vb::Format(vb::Variant(static_cast<long long>(value)), "###########0");
 }
 
+// The table the bill's current version is read from.
+inline std::string VersionTable(const BillPrintContext &c) { return c.rsBill == c.rsAdjust ? "TCAdjust" : "TCMaster"; }
+
+// An assessment of the current version as stored, however large: the bill
+// prints it and works no amount out from it.
+inline int64_t StoredAssessment(const BillPrintContext &c, const char *column)
+{
+    return ledger::ShownWholeNumber(c.rsBill[column], VersionTable(c) + "." + column,
+                                    "bill " + vb::Trim(Text(c.rsBill, "BillNo")));
+}
+
 // The seven taxing bodies in the bill's order: county, second county levy,
 // county special tax, township or borough, the three local special taxes.
 using Columns = std::array<const char *, ledger::kBodies>;
@@ -170,7 +182,7 @@ inline std::string AcreageText(const db::Recordset &rs)
 // bold, each percentage ending at 7450 with its body named after it.
 inline void PrintPenaltyPercent(BillPrintContext &c, int rowY)
 {
-    const double localPenalty = Number(c.rsMillfile["TP"]);
+    const double localPenalty = c.dblLocalPenalty;
     if (localPenalty == c.intCountyPenalty) {
         PrintRightAt(7700, rowY, Percent(c.intCountyPenalty));
         return;
@@ -243,8 +255,10 @@ inline void PrintProperty(BillPrintContext &c, int rowY, const db::Recordset &di
                           bool gapAfterDescriptions)
 {
     const db::Recordset &bill = c.rsBill;
-    const int64_t land = Whole(bill["AssLand"]);
-    const int64_t impr = Whole(bill["AssImpr"]);
+    const int64_t land = StoredAssessment(c, "AssLand");
+    const int64_t impr = StoredAssessment(c, "AssImpr");
+    const int64_t total = ledger::AddShownWhole(land, impr, bill["AssImpr"], VersionTable(c) + ".AssImpr",
+                                                "bill " + vb::Trim(Text(bill, "BillNo")));
     struct Row {
         std::string left;
         std::string assessment; // empty: no number on the row
@@ -258,7 +272,7 @@ inline void PrintProperty(BillPrintContext &c, int rowY, const db::Recordset &di
         {Text(bill, "LDesc"), "", Text(bill, "Desc3")},
         {"ASSESSED LAND -", Assessment(land), Text(c.rsTwpboro, "Twpboro")},
         {"ASSESSED IMPR -", Assessment(impr), AcreageText(bill)},
-        {"ASSESSED TOTAL -", Assessment(land + impr),
+        {"ASSESSED TOTAL -", Assessment(total),
          "DEED REF: " + Text(bill, "DeedBook") + "/" + Text(bill, "DeedPage")},
     };
     for (std::size_t i = 0; i < std::size(rows); ++i) {

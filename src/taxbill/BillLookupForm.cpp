@@ -1,5 +1,6 @@
 #include "ledger/BillVersions.h"
 #include "ledger/StoredFlags.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/BillHistory.h"
 #include "core/BillHistoryShown.h"
 #include "ledger/BillNumbers.h"
@@ -33,8 +34,6 @@ namespace taxbill {
 namespace {
 
 constexpr const char *kTitle = "Print Tax Bill";
-
-int64_t Whole(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0 : value.toLong(); }
 
 } // namespace
 
@@ -164,9 +163,11 @@ void BillLookupForm::ShowBillOnForm()
     ShowMoreOfBill();
     cboLandUse.SetText(trimmed("LandUse"));
     txtAcreage.SetText(trimmed("Acreage"));
-    txtAssLand.SetText(rsBill["AssLand"].text());
-    txtAssImpr.SetText(rsBill["AssImpr"].text());
-    txtAssTotal.SetText(std::to_string(Whole(rsBill["AssLand"]) + Whole(rsBill["AssImpr"])));
+    // Shown as stored, however large: the bill prints its amounts, not ones worked out here.
+    const vb::Variant land = rsBill["AssLand"], impr = rsBill["AssImpr"];
+    txtAssLand.SetText(land.text());
+    txtAssImpr.SetText(impr.text());
+    txtAssTotal.SetText(ledger::ShownWhole(vb::Variant(land.number() + impr.number())));
     if (rsBill == rsAdjust)
         txtAdjNo.SetText(rsBill["AdjNo"].text());
 }

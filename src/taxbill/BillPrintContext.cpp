@@ -1,4 +1,5 @@
 #include "ledger/Installation.h"
+#include "ledger/Millages.h"
 #include "ledger/ReferenceRows.h"
 #include "BillPrintContext.h"
 
@@ -8,6 +9,7 @@
 #include "vb/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace taxbill {
 
@@ -19,11 +21,25 @@ constexpr ledger::MillfileDate kPrintedDates[] = {
     ledger::MillfileDate::LastFace, ledger::MillfileDate::Penalty, ledger::MillfileDate::LastTax,
     ledger::MillfileDate::TaxClaim};
 
-// Missing values count as zero: a rate left empty prints as .000, never stops the bill.
-double Number(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0.0 : value.toDouble(); }
+// The rates the bill prints, read by the one rule of what a rate is: one left
+// empty prints as .000, never stops the bill; one stored as no number, or past
+// what a rate entry takes (1e300), is no rate, and the bill is not printed with
+// it. The first such rate is kept, in the office's words.
+struct PrintedRates {
+    std::string refusal;
 
-// The percentages are whole numbers on the bill; a stored 2.5 becomes 2, 3.5 becomes 4.
-int WholePercent(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0 : vb::CInt(value); }
+    double operator()(const db::Recordset &row, const char *table, const char *column)
+    {
+        if (const std::string said = ledger::RateRefusal(row, table, column); !said.empty() && refusal.empty())
+            refusal = said;
+        return ledger::RateOf(row[column]);
+    }
+    // The percentages are whole numbers on the bill; a stored 2.5 becomes 2, 3.5 becomes 4.
+    int WholePercent(const db::Recordset &row, const char *column)
+    {
+        return int(std::nearbyint((*this)(row, "Millfile", column)));
+    }
+};
 
 } // namespace
 
@@ -37,17 +53,18 @@ std::string ReadReferenceValues(BillPrintContext &c)
     ledger::OpenCountyMillfile(c.rsMillfile);
     if (c.rsMillfile.Eof())
         return "There is no county-wide Millfile row.";
-    c.dblCountyMill = Number(c.rsMillfile["SMR"]);
-    c.dblCounty1Mill = Number(c.rsMillfile["S1MR"]);
-    c.intCountyDiscount = WholePercent(c.rsMillfile["SD"]);
-    c.intCountyPenalty = WholePercent(c.rsMillfile["SP"]);
+    PrintedRates rate;
+    c.dblCountyMill = rate(c.rsMillfile, "Millfile", "SMR");
+    c.dblCounty1Mill = rate(c.rsMillfile, "Millfile", "S1MR");
+    c.intCountyDiscount = rate.WholePercent(c.rsMillfile, "SD");
+    c.intCountyPenalty = rate.WholePercent(c.rsMillfile, "SP");
     c.strCounty1TaxName = c.rsMillfile["S1TaxName"].text();
 
     ledger::OpenCountySpecialTaxes(c.rsSpectax);
     c.adblSpecMill[0] = 0;
     c.astrSpecName[0] = "";
     if (!c.rsSpectax.Eof()) {
-        c.adblSpecMill[0] = Number(c.rsSpectax["Mill"]);
+        c.adblSpecMill[0] = rate(c.rsSpectax, "Spectax", "Mill");
         c.astrSpecName[0] = c.rsSpectax["Desc1"].text();
     }
 
@@ -63,6 +80,10 @@ std::string ReadReferenceValues(BillPrintContext &c)
     ledger::OpenInstallationMillfile(c.rsMillfile, district, ward);
     if (c.rsMillfile.Eof())
         return "There is no Millfile row for the installation.";
+
+    // The installation's own rates the bill prints.
+    c.dblLocalMill = rate(c.rsMillfile, "Millfile", "TMR");
+    c.dblLocalPenalty = rate(c.rsMillfile, "Millfile", "TP");
 
     // A bill's dates tell the taxpayer what to pay when: one printed blank would
     // mislead, so none of it prints until they are set.
@@ -81,11 +102,11 @@ std::string ReadReferenceValues(BillPrintContext &c)
     }
     // Rows beyond the spare slot have no place on the bill and are left unread.
     for (std::size_t slot = 1; slot < c.adblSpecMill.size() && !c.rsSpectax.Eof(); ++slot) {
-        c.adblSpecMill[slot] = Number(c.rsSpectax["Mill"]);
+        c.adblSpecMill[slot] = rate(c.rsSpectax, "Spectax", "Mill");
         c.astrSpecName[slot] = c.rsSpectax["Desc1"].text();
         c.rsSpectax.MoveNext();
     }
-    return {};
+    return rate.refusal;
 }
 
 } // namespace taxbill

@@ -46,6 +46,9 @@ struct BillPrintContext : virtual BillRows {
     double dblCounty1Mill = 0;
     int intCountyDiscount = 0;
     int intCountyPenalty = 0;
+    // The installation's township or borough millage and penalty percentage.
+    double dblLocalMill = 0;
+    double dblLocalPenalty = 0;
     core::FixedString<10> strCounty1TaxName;
     // Slot 0 the county special tax (C2Face), 1 to 3 the installation's (S1Face
     // to S3Face) in TaxKey order; slot 4 takes a fourth row, which no bill column prints.

@@ -178,7 +178,6 @@ std::optional<Imprint> BillSections::PermitImprint(std::string_view districtWard
 void BillSections::PrintTaxRows(BillPrintContext &c) const
 {
     const db::Recordset &bill = c.rsBill;
-    const db::Recordset &mill = c.rsMillfile;
 
     // A county levy without an amount takes no line; a local special
     // tax without one keeps its line, blank.
@@ -208,7 +207,7 @@ void BillSections::PrintTaxRows(BillPrintContext &c) const
     const std::string local = code == "130"                           ? "TWP/F/RD"
                               : ledger::flag::IsBorough(c.rsTwpboro["BTFlag"]) ? "BORO R/E"
                                                                       : "TWP R/E";
-    row(local, Mills(Number(mill["TMR"])), bill["Twp"].money());
+    row(local, Mills(c.dblLocalMill), bill["Twp"].money());
     for (std::size_t slot = 1; slot <= 3; ++slot) {
         const Currency amount = bill[kFace[3 + slot]].money();
         if (amount.isZero()) {

@@ -829,12 +829,6 @@ TEST_P(NullColumnsTest, EveryMenuItemIsWorkedInOrNamed)
 // Not yet said by its column: the tables and the titles of the messages whose
 // runs still end in the runtime's word, each with the path it is on.
 const std::map<std::string, std::set<std::string>> kNotYetNamed = {
-    // The rates as the tax bill and the summary reports print them (a whole percentage).
-    {"Millfile", {"Print Summary Report", "Print Tax Bill", "Print Tax Summary Report"}},
-    // A version's assessment and number as the adjustment, returns and bill prints read them.
-    {"TCAdjust",
-     {"Print Adjustment Report", "Print Real Estate Tax Bills", "Print Returns - Proof", "Print Returns Report",
-      "Print Tax Bill"}},
     // The distribution copies a receipt's whole numbers into its batch rows, where
     // the write takes 32 bits.
     {"TCReceipt", {"Distribute Receipts"}},

@@ -1,5 +1,6 @@
 #include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/TaxingBodies.h"
 #include "frmPrintAdjustmentReport.h"
 
@@ -30,9 +31,6 @@ constexpr double kReserve = 1000;
 // the body labels' before the previous amounts of the body lines.
 constexpr double kColumnRoom = 1000;
 constexpr double kBodyRoom = 3000;
-
-// Whole numbers read from a row; a Null counts as 0.
-int32_t Whole(const vb::Variant &v) { return v.isNull() || v.isEmpty() ? 0 : int32_t(v.toLong()); }
 
 std::string Amount(vb::Currency c) { return vb::Format(vb::Variant(c), kAmount); }
 std::string Assessed(int64_t n) { return vb::Format(vb::Variant(static_cast<long long>(n)), kAssessed); }
@@ -78,11 +76,17 @@ frmPrintAdjustmentReport::Version frmPrintAdjustmentReport::NoVersion() const
     return v;
 }
 
-frmPrintAdjustmentReport::Version frmPrintAdjustmentReport::VersionOf(const db::Recordset &row) const
+frmPrintAdjustmentReport::Version frmPrintAdjustmentReport::VersionOf(const db::Recordset &row,
+                                                                      const std::string &table) const
 {
     Version v;
-    v.land = Whole(row["AssLand"]);
-    v.impr = Whole(row["AssImpr"]);
+    v.table = table;
+    v.row = "bill " + vb::Trim(row["BillNo"].text()) +
+            (table == "TCAdjust" ? ", adjustment " + ledger::ShownWhole(row["AdjNo"]) : std::string());
+    v.storedLand = row["AssLand"];
+    v.storedImpr = row["AssImpr"];
+    v.land = ledger::ShownWholeNumber(v.storedLand, table + ".AssLand", v.row);
+    v.impr = ledger::ShownWholeNumber(v.storedImpr, table + ".AssImpr", v.row);
     for (const Body &body : mBodies)
         v.faces.push_back(row[body.column].money());
     return v;
@@ -230,11 +234,14 @@ void frmPrintAdjustmentReport::PrintSection(Section section)
         ShowBill(mrsRows, bill);
         FillEntry(section, mrsRows);
 
-        mlngSecPrevLand += mPrev.land;
-        mlngSecPrevImpr += mPrev.impr;
+        auto add = [](int64_t &sum, int64_t value, const Version &v, const vb::Variant &stored, const char *column) {
+            sum = ledger::AddShownWhole(sum, value, stored, v.table + column, v.row);
+        };
+        add(mlngSecPrevLand, mPrev.land, mPrev, mPrev.storedLand, ".AssLand");
+        add(mlngSecPrevImpr, mPrev.impr, mPrev, mPrev.storedImpr, ".AssImpr");
         mcurSecPrevTax += mPrev.Tax();
-        mlngSecAdjLand += mAdj.land;
-        mlngSecAdjImpr += mAdj.impr;
+        add(mlngSecAdjLand, mAdj.land, mAdj, mAdj.storedLand, ".AssLand");
+        add(mlngSecAdjImpr, mAdj.impr, mAdj, mAdj.storedImpr, ".AssImpr");
         mcurSecAdjTax += mAdj.Tax();
         for (std::size_t i = 0; i < mBodies.size(); ++i) {
             mcurSecPrev[i] += mPrev.faces[i];
@@ -276,15 +283,19 @@ void frmPrintAdjustmentReport::FillEntry(Section section, const db::Recordset &r
     // name, so a renamed bill is found where the reader looks for it.
     if (ChosenOrder() == NameOrder && section != Section::Added)
         mBill.name = row["Name"].text();
-    const Version billed = onFile ? VersionOf(mrsBill) : NoVersion();
+    const Version billed = onFile ? VersionOf(mrsBill, "TCMaster") : NoVersion();
 
-    mintAdjNo = section == Section::Added ? 0 : Whole(row["AdjNo"]);
+    // The version's number prints beside the bill's: one the programs cannot
+    // hold stops the report, naming it.
+    mintAdjNo = section == Section::Added
+                    ? 0
+                    : int(ledger::StoredWhole(row["AdjNo"], "TCAdjust.AdjNo", "bill " + vb::Trim(row["BillNo"].text())));
     mstrReason = row["Reason"].text();
     mstrAdjDate = row["AdjDate"].text();
 
     if (section == Section::Added) {
         mPrev = NoVersion();
-        mAdj = VersionOf(row);
+        mAdj = VersionOf(row, "TCMaster");
         return;
     }
     // The previous version: the bill's change just before this one, wherever
@@ -296,9 +307,9 @@ void frmPrintAdjustmentReport::FillEntry(Section section, const db::Recordset &r
         mPrev = billed;
     } else {
         mrsPrevious.MoveLast();
-        mPrev = VersionOf(mrsPrevious);
+        mPrev = VersionOf(mrsPrevious, "TCAdjust");
     }
-    mAdj = section == Section::Adjusted ? VersionOf(row) : NoVersion();
+    mAdj = section == Section::Adjusted ? VersionOf(row, "TCAdjust") : NoVersion();
 }
 
 // ---------------------------------------------------------------- page header

@@ -80,13 +80,18 @@ private:
     void PrintTotalAmount(double edge, vb::Currency amount, reports::TotalsEnds &ends);
 
     // The version of a bill that a row holds: assessments and the bodies' faces.
+    // The assessments print as stored, however large: no amount is worked out from them.
     struct Version {
-        int32_t land = 0;
-        int32_t impr = 0;
+        int64_t land = 0;
+        int64_t impr = 0;
         std::vector<vb::Currency> faces;
+        // Where they were read, to name it should a section's sum pass 64 bits.
+        vb::Variant storedLand, storedImpr;
+        std::string table, row;
         vb::Currency Tax() const;
     };
-    Version VersionOf(const db::Recordset &row) const;
+    // `table`: the row's own table, TCMaster or TCAdjust.
+    Version VersionOf(const db::Recordset &row, const std::string &table) const;
     Version NoVersion() const;
     // Fills the entry block for the current row of the section.
     void FillEntry(Section section, const db::Recordset &row);

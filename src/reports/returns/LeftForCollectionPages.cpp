@@ -8,6 +8,7 @@
 
 #include "core/FlagConditions.h"
 #include "ledger/StoredFlags.h"
+#include "ledger/StoredNumbers.h"
 #include "core/TextFitting.h"
 #include "reports/common/ReportFrame.h"
 
@@ -78,12 +79,6 @@ std::size_t CentredFitted(printing::PrinterObject &p, std::string_view text)
 
 void RuleAt(printing::PrinterObject &p, double y) { p.Line(printing::Point{kLeft, y}, printing::Point{kRight, y}); }
 
-std::string Whole(const vb::Variant &value)
-{
-    return value.isNull() || value.isEmpty() ? std::string("0") : std::to_string(value.toLong());
-}
-
-long WholeValue(const vb::Variant &value) { return value.isNull() || value.isEmpty() ? 0 : long(value.toLong()); }
 
 } // namespace returns::page
 
@@ -441,7 +436,10 @@ void frmPrintLeftForCollectionReport::PrintReturnEntry(const ReturnTotals &amoun
     }
 
     if (ledger::flag::IsAdjusted(rsCurrent["AdjFlag"]))
-        strBillText = rsAdjust["BillNo"].text() + "-" + FormatRight(vb::Variant(rsAdjust["AdjNo"].whole()), "00");
+        strBillText = rsAdjust["BillNo"].text() + "-" +
+                      FormatRight(vb::Variant(ledger::StoredWhole(rsAdjust["AdjNo"], "TCAdjust.AdjNo",
+                                                                  "bill " + vb::Trim(rsAdjust["BillNo"].text()))),
+                                  "00");
     else
         strBillText = rsCurrent["BillNo"].text();
 
@@ -477,20 +475,24 @@ void frmPrintLeftForCollectionReport::PrintReturnEntry(const ReturnTotals &amoun
         strAddressLine[next + 1] = rest;
     }
 
-    const long land = WholeValue(rsVersion["AssLand"]);
-    const long impr = WholeValue(rsVersion["AssImpr"]);
+    // The assessments print as stored, however large: no amount is worked out from them.
+    const std::string table = rsVersion == rsAdjust ? "TCAdjust" : "TCMaster";
+    const std::string versionRow = "bill " + vb::Trim(rsVersion["BillNo"].text());
+    const int64_t land = ledger::ShownWholeNumber(rsVersion["AssLand"], table + ".AssLand", versionRow);
+    const int64_t impr = ledger::ShownWholeNumber(rsVersion["AssImpr"], table + ".AssImpr", versionRow);
+    const int64_t total = ledger::AddShownWhole(land, impr, rsVersion["AssImpr"], table + ".AssImpr", versionRow);
     struct Row {
         std::string left, middle, label, value;
     };
     const Row rows[6] = {
         {rsCurrent["District"].text() + "-" + rsCurrent["Ward"].text() + "-" + rsCurrent["Control"].text(),
-         rsCurrent["Map"].text(), "Land", Whole(rsVersion["AssLand"])},
+         rsCurrent["Map"].text(), "Land", std::to_string(land)},
         // The name the entry is sorted by.
         {rsCurrent["MName"].text(), rsCurrent["Desc1"].text(), "", ""},
-        {strAddressLine[1], rsCurrent["Desc2"].text(), "Impr", Whole(rsVersion["AssImpr"])},
+        {strAddressLine[1], rsCurrent["Desc2"].text(), "Impr", std::to_string(impr)},
         {strAddressLine[2], rsCurrent["Desc3"].text(), "", ""},
         {strAddressLine[3], "Deed Book/Page: " + rsCurrent["DeedBook"].text() + "/" + rsCurrent["DeedPage"].text(),
-         "Total", std::to_string(land + impr)},
+         "Total", std::to_string(total)},
         {strAddressLine[4],
          "LandUse: " + rsCurrent["LandUse"].text() + "   " + "Acreage: " + rsCurrent["Acreage"].text(), "", ""},
     };

@@ -4,6 +4,7 @@
 
 #include "core/FlagConditions.h"
 #include "ledger/StoredFlags.h"
+#include "ledger/StoredNumbers.h"
 #include "core/Database.h"
 #include "core/MdlPublicFunctions.h"
 #include "core/TextFitting.h"
@@ -283,7 +284,9 @@ void frmPrintReturnsProof::PrintReturnLine(const Amounts &amounts)
     const double W = p.ScaleWidth();
     PrintRight(p, 550, vb::Trim(rsVersion["BillNo"].text()));
     if (ledger::flag::IsAdjusted(rsUnpaid["AdjFlag"]))
-        p.PrintKeepLine("-" + FormatRight(vb::Variant(rsAdjust["AdjNo"].whole()), "00"));
+        p.PrintKeepLine("-" + FormatRight(vb::Variant(ledger::StoredWhole(rsAdjust["AdjNo"], "TCAdjust.AdjNo",
+                                                                          "bill " + vb::Trim(rsAdjust["BillNo"].text()))),
+                                          "00"));
     PrintLeft(p, 900, rsUnpaid["Control"].text());
     // The map keeps to its column: a long one is cut. The name keeps every
     // word: a point or two smaller, or broken at its blanks onto the lines

@@ -1,6 +1,7 @@
 #include "SummaryReportForm.h"
 #include "ledger/BillVersions.h"
 #include "ledger/Installation.h"
+#include "ledger/Millages.h"
 
 #include "core/Database.h"
 #include "core/FlagConditions.h"
@@ -92,7 +93,9 @@ std::string SummaryReportForm::SecondLevyName(const std::string &district, const
     if (mrsMillfile.Eof())
         return std::string();
     const std::string name = mrsMillfile["S1TaxName"].text();
-    if (mrsMillfile["S1MR"].money() != vb::Currency())
+    // A rate stored as no number, or past what a rate entry takes, is no rate:
+    // the page then follows the money, as for a levy without one.
+    if (ledger::RateOf(mrsMillfile["S1MR"]) != 0)
         return name;
     // Without a rate the levy has a page only while it has money to account for.
     for (const char *table : {"TCMaster", "TCAdjust", "TCReceipt"}) {

@@ -3,12 +3,14 @@
 // full-or-first-installment stub.
 #include "school/coupon_bill/frmPrintTaxBillKV.h"
 #include "ledger/StoredFlags.h"
+#include "ledger/StoredNumbers.h"
 
 #include "school/coupon_bill/JustifiedPrinting.h"
 #include "school/coupon_bill/PrintHelpers.h"
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace school {
 
@@ -212,13 +214,24 @@ struct SectionGrid {
 struct Assessed {
     int64_t land = 0, impr = 0, hsExclusion = 0, fsExclusion = 0;
     vb::Currency hsReduction, fsReduction, school;
-    int64_t Base() const { return land + impr; }
+    // Their sums and the base less each, each within 64 bits.
+    int64_t base = 0, exclusions = 0;
+    int64_t Base() const { return base; }
 
-    static Assessed Of(const db::Recordset &a)
+    // As stored, however large: the bill prints them and works no amount out from
+    // them. `table`: the row's own, TCMaster or TCAdjust.
+    static Assessed Of(const db::Recordset &a, const std::string &table)
     {
-        return {WholeValue(a["AssLand"]), WholeValue(a["AssImpr"]), WholeValue(a["HSExclusion"]),
-                WholeValue(a["FSExclusion"]), a["HSReduction"].money(), a["FSReduction"].money(),
-                a["School"].money()};
+        const std::string row = "bill " + vb::Trim(a["BillNo"].text());
+        auto whole = [&](const char *column) { return ledger::ShownWholeNumber(a[column], table + "." + column, row); };
+        Assessed v{whole("AssLand"), whole("AssImpr"), whole("HSExclusion"), whole("FSExclusion"),
+                   a["HSReduction"].money(), a["FSReduction"].money(), a["School"].money()};
+        v.base = ledger::AddShownWhole(v.land, v.impr, a["AssImpr"], table + ".AssImpr", row);
+        v.exclusions = ledger::AddShownWhole(v.hsExclusion, v.fsExclusion, a["FSExclusion"], table + ".FSExclusion", row);
+        for (auto [exclusion, column] : {std::pair{v.hsExclusion, "HSExclusion"}, {v.fsExclusion, "FSExclusion"},
+                                         {v.exclusions, "FSExclusion"}})
+            ledger::AddShownWhole(v.base, -exclusion, a[column], table + "." + column, row);
+        return v;
     }
 };
 
@@ -295,7 +308,7 @@ int32_t PrintExclusionTable(const SectionGrid &g, int32_t top, const Assessed &v
     const std::array<ExclusionRow, 3> rows{{
         {"HOMESTEAD", ledger::flag::Letter(a["HomesteadFlag"]) == "H", v.hsExclusion, v.hsReduction, true},
         {"FARMSTEAD", ledger::flag::Letter(a["FarmsteadFlag"]) == "F", v.fsExclusion, v.fsReduction, false},
-        {"TOTAL", true, v.hsExclusion + v.fsExclusion, v.hsReduction + v.fsReduction, false},
+        {"TOTAL", true, v.exclusions, v.hsReduction + v.fsReduction, false},
     }};
     for (const ExclusionRow &row : rows) {
         MoveY(50);
@@ -442,7 +455,7 @@ void frmPrintTaxBillKV::PrintAssessmentAndTax()
 {
     const SectionGrid grid{double(lngPrintX), double(Whole(P().ScaleWidth() - 2 * lngPrintX))};
     const db::Recordset &a = rsAmounts;
-    const Assessed assessed = Assessed::Of(a);
+    const Assessed assessed = Assessed::Of(a, a == rsAdjust ? "TCAdjust" : "TCMaster");
     const std::string parcel = rsMaster["District"].text() + rsMaster["Ward"].text() + a["Control"].text();
     const int32_t exclusions = PrintAssessmentRow(grid, lngPrintY, assessed, parcel, a["BillNo"].text());
     const int32_t taxes = PrintExclusionTable(grid, exclusions, assessed, a);

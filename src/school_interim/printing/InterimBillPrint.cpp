@@ -72,8 +72,13 @@ void PrintSchoolSchedule(BillPrintState &s, int rowY)
 void PrintSchoolProperty(BillPrintState &s, int rowY, bool gapAfterDescriptions)
 {
     const db::Recordset &bill = s.rsBill;
-    const long long land = Whole(bill["AssLand"]);
-    const long long impr = Whole(bill["AssImpr"]);
+    // As stored, however large: the bill works no amount out from them.
+    const std::string billRow = "bill " + vb::Trim(Text(bill, "BillNo"));
+    const int64_t land = StoredAssessment(s, "AssLand");
+    const int64_t impr = StoredAssessment(s, "AssImpr");
+    const int64_t total = ledger::AddShownWhole(land, impr, bill["AssImpr"], VersionTable(s) + ".AssImpr", billRow);
+    const int64_t interim = ledger::AddShownWhole(impr, -StoredAssessment(s, "OldImpr"), bill["OldImpr"],
+                                                  VersionTable(s) + ".OldImpr", billRow);
     struct Row {
         std::string left;
         std::string figure; // empty: no figure on the row
@@ -87,9 +92,9 @@ void PrintSchoolProperty(BillPrintState &s, int rowY, bool gapAfterDescriptions)
         {Text(bill, "LDesc"), "", Text(bill, "Desc3")},
         {"ASSESSED LAND -", Assessment(land), Text(s.rsTwpboro, "Twpboro")},
         {"ASSESSED IMPR -", Assessment(impr), AcreageText(bill)},
-        {"ASSESSED TOTAL -", Assessment(land + impr),
+        {"ASSESSED TOTAL -", Assessment(total),
          "DEED REF: " + Text(bill, "DeedBook") + "/" + Text(bill, "DeedPage")},
-        {"INTERIM ASSESSMENT -", Assessment(impr - Whole(bill["OldImpr"])),
+        {"INTERIM ASSESSMENT -", Assessment(interim),
          "INTERIM DATE: " + DateText(bill["IntDate"])},
     };
     s.mintLineY = rowY;

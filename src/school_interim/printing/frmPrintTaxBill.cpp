@@ -1,5 +1,6 @@
 #include "ledger/Installation.h"
 #include "ledger/ReferenceRows.h"
+#include "ledger/Millages.h"
 #include "ledger/TaxingBodies.h"
 #include "school_interim/printing/frmPrintTaxBill.h"
 
@@ -153,6 +154,11 @@ std::string frmPrintTaxBill::ReadPrintValues()
     if (const std::string refusal = ledger::CheckMillfileDates(rsMillfile, kPrintedDates).Refusal();
         !refusal.empty())
         return refusal;
+    // A rate the bill prints that is no rate would print as .000 or past its
+    // column: the bill is not printed with it.
+    for (const char *column : {"SMR", "SD", "SP"})
+        if (const std::string said = ledger::RateRefusal(rsMillfile, "Millfile", column); !said.empty())
+            return said;
     mstrNoticeTitle = NoticeTitle(rsMillfile["TaxYear"].text(), rsTwpboro["SchoolName"].text());
     strBillTitleName = vb::RTrim(rsTwpboro["SchoolName"].text());
     return {};

@@ -539,6 +539,49 @@ TEST_P(AdjustmentReport, ARunThatFailsPartWaySendsNothing)
     EXPECT_FALSE(f.IsLoaded());
 }
 
+// Whole numbers the columns admit past the 32 bits the programs take. An
+// assessment is only printed and added up: it prints as stored, in the entry and
+// the totals. A version number stands beside the bill's: the report stops,
+// naming it, and sends nothing.
+TEST_P(AdjustmentReport, AWholeNumberBeyondTheProgramsPrintsAsStoredOrIsNamed)
+{
+    AddBill(Version("    1", "100001", 1000, 0, "100", "50"));
+    AddAdjustment(Version("    1", "100001", 0, 0, "90", "45"), 1, D(2019, 3, 5), "APPEAL", "A");
+    AddAdjustment(Version("    1", "100001", 0, 0, "80", "40"), 2, D(2019, 3, 6), "APPEAL", "A");
+    // The programs write no such number: another tool did (2^40 and one more).
+    gcnWritable.ExecuteNative("Update TCAdjust set AssLand = 1099511627775 + AdjNo");
+    Run();
+    {
+        const printing::Page &page = OnlyJob().pages[0];
+        EXPECT_THAT(EntryLine(page, "100001"),
+                    ElementsAre("100001", "DOE JANE", "1,000", "0", "$150.00", "1,099,511,627,776", "0", "$135.00",
+                                "-$15.00", "APPEAL", "3/5/2019  "));
+        const std::vector<std::string> second = [&] {
+            std::vector<const printing::Item *> found = All(page, "100001");
+            return found.size() < 2 ? std::vector<std::string>{} : LineAt(page, found[1]->y);
+        }();
+        ASSERT_GE(second.size(), 6u);
+        EXPECT_EQ(second[2], "1,099,511,627,776");
+        EXPECT_EQ(second[5], "1,099,511,627,777");
+        EXPECT_EQ(TotalsLine(page),
+                  "Total Transactions: 2|1,099,511,628,776|0|$285.00|2,199,023,255,553|0|$255.00|-$30.00");
+    }
+
+    printing::ClearRecordedJobs();
+    gcnWritable.ExecuteNative("Update TCAdjust set AdjNo = 1099511627776 where AdjNo = 2");
+    frmPrintAdjustmentReport &f = Form();
+    driver.Type(f.txtStartDate, "03/01/2019");
+    driver.Type(f.txtEndDate, "03/31/2019");
+    AnyMessages messages;
+    driver.Click(f.cmdPrint);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, kTitle);
+    const std::string &said = messages.messages[0].prompt;
+    EXPECT_EQ(said.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u) << said;
+    EXPECT_NE(said.find("TCAdjust.AdjNo of bill 1 holds 1099511627776"), std::string::npos) << said;
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
 } // namespace
 
 // A change stored without its date could have been made on any day: each

@@ -8,6 +8,7 @@
 #include "core/WritableDatabase.h"
 
 #include "printing/Recording.h"
+#include "TestEnvironment.h"
 
 #include <gmock/gmock.h>
 
@@ -303,6 +304,26 @@ TEST_F(ReturnsProofTest, AdjustedBillWithoutAdjustmentRowsDiscardsTheJob)
     frmPrintReturnsProof &f = Form();
     dialogs.ExpectMessage({returns::kIncompleteAdjustment, returns::kIntegrityTitle, vbOKOnly | vbCritical});
     driver.Click(f.cmdOK);
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
+// A version number past the 32 bits the programs take, written by another tool,
+// prints beside the bill's: the proof stops naming it and sends nothing.
+TEST_F(ReturnsProofTest, AVersionNumberBeyondTheProgramsIsNamed)
+{
+    Bill one = Owing("    1", "ADAMS AMY");
+    one.adjFlag = "A";
+    AddBill(one);
+    AddAdjustment(gcnWritable(), Owing("    1", "ADAMS AMY", "75.00", "80.00"), 1);
+    Execute("Update TCAdjust set AdjNo = 1099511627776");
+    frmPrintReturnsProof &f = Form();
+    AnyMessages recorder;
+    driver.Click(f.cmdOK);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].prompt.rfind("The report stopped before it was finished", 0), 0u)
+        << recorder.messages[0].prompt;
+    EXPECT_NE(recorder.messages[0].prompt.find("TCAdjust.AdjNo of bill 1 holds 1099511627776"), std::string::npos)
+        << recorder.messages[0].prompt;
     EXPECT_TRUE(printing::RecordedJobs().empty());
 }
 

@@ -569,6 +569,36 @@ TEST_F(TaxReturnsTest, ARunThatFailsPartWayDiscardsItsJob)
     EXPECT_FALSE(ledger::InterimFile(1).IsOpen());
 }
 
+// Whole numbers the columns admit past the 32 bits the programs take, written by
+// another tool: an assessment is only printed, as stored; a version number
+// stands beside the bill's, and the run stops naming it, sending nothing.
+TEST_F(TaxReturnsTest, AWholeNumberBeyondTheProgramsPrintsAsStoredOrIsNamed)
+{
+    Bill b = Owing("   15", "OWNER");
+    b.adjFlag = "A";
+    AddBill(b);
+    Bill v = Owing("   15", "OWNER", "60.00", "66.00");
+    v.impr = 700;
+    AddAdjustment(gcnWritable(), v, 2);
+    Execute("Update TCAdjust set AssLand = 1099511627776");
+    {
+        const std::vector<Entry> entries = Entries(Run());
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_THAT(entries[0].lines[1], ::testing::Contains("1099511627776"));
+        EXPECT_THAT(entries[0].lines[5], ::testing::Contains("1099511628476"));
+    }
+
+    printing::ClearRecordedJobs();
+    Execute("Update TCAdjust set AdjNo = 1099511627776");
+    frmPrintLeftForCollectionReport &f = Form();
+    RecordMessages recorder;
+    driver.Click(f.cmdPrint);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_THAT(recorder.messages[0].prompt, ::testing::StartsWith("The report stopped before it was finished"));
+    EXPECT_THAT(recorder.messages[0].prompt, HasSubstr("TCAdjust.AdjNo of bill 15 holds 1099511627776"));
+    EXPECT_TRUE(printing::RecordedJobs().empty());
+}
+
 } // namespace
 
 namespace {
