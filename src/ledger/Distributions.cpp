@@ -19,21 +19,23 @@ namespace {
 // Rows copied a batch at a time: the run holds a batch of rows, not every row.
 constexpr int kRowsPerRead = 500;
 
-std::string InsertStatement(const char *target, const std::vector<std::string> &before,
-                            const std::vector<std::string> &after)
+// The copy of one row is made by the engine, column for column, so every value
+// the receipt holds reaches its batch row as stored: a whole number beyond what
+// the programs take, a text in any shape. Only the number is the run's own.
+std::string CopyStatement(const char *source, const char *target, const std::vector<std::string> &before,
+                          const std::vector<std::string> &after, const std::string &undistributed)
 {
-    std::string names, marks;
-    for (const std::string &c : before) {
+    std::string names;
+    for (const std::string &c : before)
         names += c + ", ";
-        marks += "?, ";
-    }
+    std::string values = names + "?";
     names += "DisbNum";
-    marks += "?";
     for (const std::string &c : after) {
         names += ", " + c;
-        marks += ", ?";
+        values += ", " + c;
     }
-    return std::string("Insert into ") + target + " (" + names + ") values (" + marks + ")";
+    return std::string("Insert into ") + target + " (" + names + ") Select " + values + " from " + source +
+           " where Recnum = ? and " + undistributed;
 }
 
 // Copies the undistributed rows of `source` recorded up to `key` into `target`
@@ -42,12 +44,16 @@ std::string InsertStatement(const char *target, const std::vector<std::string> &
 bool DistributeTable(const char *source, const char *target, bool voids, const std::string &key,
                      const std::string &disbNum, const ReceiptDistribution &d)
 {
-    const std::string insert = InsertStatement(target, d.columnsBefore, d.columnsAfter);
-    const std::string stamp = std::string("Update ") + source + " set DisbNum = ? where Recnum = ?";
-    const std::string top = "Select Top " + std::to_string(kRowsPerRead) + " * from " + source + " where ";
+    const std::string undistributed = "(DisbNum Is Null or Trim(DisbNum) = '')";
+    // Taken only while undistributed: a receipt number stored on two rows has
+    // both copied at its first turn and nothing at its second.
+    const std::string copy = CopyStatement(source, target, d.columnsBefore, d.columnsAfter, undistributed);
+    const std::string stamp =
+        std::string("Update ") + source + " set DisbNum = ? where Recnum = ? and " + undistributed;
+    const std::string top = "Select Top " + std::to_string(kRowsPerRead) + " Recnum from " + source + " where ";
     // A row without a receipt number has no day to be placed by: it waits, and
     // the data verification names it.
-    const std::string rest = "Recnum > '' and Recnum <= ? and (DisbNum Is Null or Trim(DisbNum) = '') order by Recnum";
+    const std::string rest = "Recnum > '' and Recnum <= ? and " + undistributed + " order by Recnum";
     vb::Variant last;
     for (bool more = true; more;) {
         db::Recordset rs;
@@ -60,14 +66,7 @@ bool DistributeTable(const char *source, const char *target, bool voids, const s
             last = rs["Recnum"];
             if (d.progress && !d.progress(last.text(), voids))
                 return false;
-            db::Params values;
-            values.reserve(d.columnsBefore.size() + 1 + d.columnsAfter.size());
-            for (const std::string &c : d.columnsBefore)
-                values.push_back(rs[c]);
-            values.push_back(disbNum);
-            for (const std::string &c : d.columnsAfter)
-                values.push_back(rs[c]);
-            ExecuteSQL(insert, values);
+            ExecuteSQL(copy, {disbNum, last});
             ExecuteSQL(stamp, {disbNum, last});
         }
         rs.Close();

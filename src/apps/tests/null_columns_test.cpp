@@ -835,16 +835,8 @@ const std::map<std::string, std::set<std::string>> kNotYetNamed = {
     {"TCAdjust",
      {"Print Adjustment Report", "Print Real Estate Tax Bills", "Print Returns - Proof", "Print Returns Report",
       "Print Tax Bill"}},
-    // The distribution copies a receipt's whole numbers into its batch rows, where
-    // the write takes 32 bits.
-    {"TCReceipt", {"Distribute Receipts"}},
-    {"TCVoidReceipt", {"Distribute Receipts"}},
-    // The school interims' adjustment reads the installation row's numbers.
-    {"tbl_District", {"Adjust Tax Bill"}},
 };
-// A bill's whole numbers at the desk: one path still lets the runtime's error
-// out of the form, ending the run.
-const std::set<std::string> kNotYetNamedWhenThrown = {"TCMaster"};
+const std::set<std::string> kNotYetNamedWhenThrown = {};
 
 TEST_P(NullColumnsTest, AWholeNumberOrRateBeyondTheProgramsIsSaidByItsColumn)
 {
