@@ -8,6 +8,7 @@
 
 #include "ledger/MdlPaymentInfo.h"
 #include "ledger/Receipts.h"
+#include "ledger/StoredNumbers.h"
 
 #include "core/BillHistoryShown.h"
 #include "core/Globals.h"
@@ -362,7 +363,11 @@ ledger::Columns frmAdjustTaxBill::EditionColumns(RecordedRow row)
     ledger::Columns columns;
     if (row == RecordedRow::AddedBill)
         columns.push_back({"IBillNo", mstrIBillNo});
-    columns.push_back({"IntNo", mvIntNo});
+    // The installation's run number goes onto every row written: one beyond the
+    // whole numbers is said naming it, and the recording writes nothing.
+    columns.push_back({"IntNo", mvIntNo.isNull() || mvIntNo.isEmpty()
+                                    ? mvIntNo
+                                    : Variant(ledger::StoredWhole(mvIntNo, "tbl_District.IntNo", "the installation row"))});
     columns.push_back({"OldLand", WholeOr0(txtOldLand)});
     columns.push_back({"OldImpr", WholeOr0(txtOldImpr)});
     columns.push_back({"IntDate", intDate_});

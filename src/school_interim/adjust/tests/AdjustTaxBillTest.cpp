@@ -460,3 +460,42 @@ TEST_F(InterimAdjust, LettersInTheOldAssessmentAreRefusedWhenTheBoxIsLeft)
 }
 
 } // namespace
+
+// The installation's run number goes onto every row an action writes: one past
+// the programs' whole numbers is said naming its column, and nothing is
+// recorded; the largest they take is recorded as it stands.
+TEST_F(InterimAdjust, ARunNumberBeyondTheWholeNumbersIsNamedAndNothingIsRecorded)
+{
+    auto reopen = [this](const std::string &stored) {
+        Execute("Update tbl_District set IntNo = " + stored);
+        form->Unload();
+        form = &Instance<school_interim::frmAdjustTaxBill>();
+        form->Show();
+    };
+    for (const char *stored : {"2147483648", "1099511627776", "-2147483649"}) {
+        SCOPED_TRACE(stored);
+        reopen(stored);
+        const std::string named = std::string("tbl_District.IntNo of the installation row holds ") + stored +
+                                  ", a number larger than the programs can work with (at most 2147483647). "
+                                  "Correct that row, or restore the last backup made before it was changed.";
+        LookUp(kAdjust, "2");
+        Retype(form->txtReason, "REASSESSED");
+        dialogs.ExpectMessage({"The adjustment was not recorded.\r\n" + named, kTitle, vbOKOnly | vbCritical});
+        driver.Click(form->cmdAccept);
+        dialogs.Verify();
+        driver.Click(form->cmdClearScreen);
+        dialogs.ExpectMessage("Do you want to exonerate this tax bill?", vbYes);
+        dialogs.ExpectMessage({"The exoneration was not recorded.\r\n" + named, kTitle, vbOKOnly | vbCritical});
+        LookUp(kExonerate, "2");
+        dialogs.Verify();
+        EXPECT_EQ(Count("TCAdjust"), 0);
+        db::Recordset m = Master();
+        EXPECT_EQ(m["AdjFlag"].text(), " ");
+        EXPECT_EQ(m["PayFlag"].text(), " ");
+    }
+    reopen("2147483647");
+    LookUp(kAdjust, "2");
+    Retype(form->txtReason, "REASSESSED");
+    AcceptRecorded();
+    EXPECT_EQ(Version(0)["IntNo"].toLong(), 2147483647);
+}
