@@ -499,3 +499,28 @@ TEST_F(InterimAdjust, ARunNumberBeyondTheWholeNumbersIsNamedAndNothingIsRecorded
     AcceptRecorded();
     EXPECT_EQ(Version(0)["IntNo"].toLong(), 2147483647);
 }
+
+// The old assessment is not open to the collector on an adjustment or an
+// exoneration: one past the programs' whole numbers is shown as stored and the
+// new version carries it as stored, not as 0.
+TEST_F(InterimAdjust, AnOldAssessmentBeyondTheWholeNumbersIsShownAndCarriedAsStored)
+{
+    Execute("Update TCMaster set OldLand = 1099511627776, OldImpr = 2147483648 where BillNo = ?", {kBill});
+    LookUp(kAdjust, "2");
+    EXPECT_EQ(form->txtOldLand.Text(), "1099511627776");
+    EXPECT_EQ(form->txtOldImpr.Text(), "2147483648");
+    EXPECT_EQ(form->txtOldTotal.Text(), "1101659111424");
+    Retype(form->txtSchool, "600");
+    driver.Tab();
+    Retype(form->txtReason, "REASSESSED");
+    AcceptRecorded();
+    ExonerateTheAdjustedBill();
+    for (int adjNo : {0, 1}) {
+        SCOPED_TRACE(adjNo);
+        EXPECT_EQ(Query("Select Count(*) as n from TCAdjust where BillNo = ? and AdjNo = ? and OldLand = "
+                        "1099511627776 and OldImpr = 2147483648",
+                        {kBill, adjNo})["n"]
+                      .toLong(),
+                  1);
+    }
+}
