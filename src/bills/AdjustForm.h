@@ -30,6 +30,8 @@ bool Blank(const std::string &s);
 // A box's amount to the cent, as the box keeps it, or 0 when it holds none.
 vb::Currency MoneyOr0(const forms::TextBox &box);
 int64_t WholeOr0(const forms::TextBox &box);
+// A stored whole number as a double, Null and empty 0, beyond 32 bits as well.
+double StoredOrZero(const vb::Variant &v);
 bool Fits32(int64_t v);
 // A typed bill number as the duplicate may hold one: digits, "A" and four
 // digits, or "X" and digits.

@@ -4,6 +4,7 @@
 #include "ledger/AmountsDue.h"
 #include "ledger/ReferenceRows.h"
 #include "ledger/Refunds.h"
+#include "ledger/StoredNumbers.h"
 
 #include "core/AddressChecks.h"
 #include "core/FormHandOffs.h"
@@ -121,7 +122,7 @@ void frmDistributeRefunds::ShowRefund(const db::Recordset &rs)
     txtControl.SetText(rs["Control"].text());
     txtMap.SetText(rs["Map"].text());
     txtBillNo.SetText(rs["BillNo"].text());
-    txtAdjNo.SetText(std::to_string(rs["AdjNo"].whole()));
+    txtAdjNo.SetText(ledger::ShownWhole(rs["AdjNo"]));
     txtRecnum.SetText(rs["RecNum"].text());
     txtRecnumID.SetText(rs["RecNumID"].text());
     txtRefund.SetText(rs["Refund"].text());
@@ -141,6 +142,7 @@ std::optional<frmDistributeRefunds::Held> frmDistributeRefunds::HeldBack(const d
     const std::string recNum = rs["RecNum"].text();
     const std::string named = "The refund of " + ledger::FormatMoney(rs["Refund"].money()) + " of Receipt # " +
                               vb::Trim(recNum) + " for Bill # " + vb::Trim(rs["BillNo"].text());
+    // The payee number as the distribution itself reads it, said by its row when beyond the whole numbers.
     const bool rest = ledger::IsRestPayee(rs["RecNumID"], "the refund of receipt # " + vb::Trim(recNum));
     if (!vb::Trim(recNum).empty()) {
         const std::optional<ledger::SavedRefund> saved = ledger::RefundOfReceipt(recNum);

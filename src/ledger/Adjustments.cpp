@@ -1,4 +1,5 @@
 #include "ledger/Adjustments.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/StoredFlags.h"
 
 #include "ledger/BillNumbers.h"
@@ -101,7 +102,7 @@ AdjustmentStatus RecordVersion(const BillVersion &v, Change change)
     if (flag::IsAdjusted(bill["AdjFlag"])) {
         db::Recordset current;
         if (OpenCurrentVersion(current, gcnDatabase, v.BillNo))
-            shownAdjNo = int(current["AdjNo"].whole());
+            shownAdjNo = int(StoredWhole(current["AdjNo"], "TCAdjust.AdjNo", "bill " + v.BillNo));
     }
     bill.Close();
     row.insert(row.end(), v.Row.begin(), v.Row.end());

@@ -19,21 +19,25 @@ namespace {
 // Rows copied a batch at a time: the run holds a batch of rows, not every row.
 constexpr int kRowsPerRead = 500;
 
-std::string InsertStatement(const char *target, const std::vector<std::string> &before,
-                            const std::vector<std::string> &after)
+// The copy is made by the engine, column for column, so every value a receipt
+// holds reaches its batch row as stored: a whole number beyond what the
+// programs take, a text in any shape. Only the number is the run's own. The
+// rows of one read go over in one statement, in receipt-number order, which
+// the file of the editions that take the rows as stored keeps.
+std::string CopyStatement(const char *source, const char *target, const std::vector<std::string> &before,
+                          const std::vector<std::string> &after, const std::string &taken)
 {
-    std::string names, marks;
-    for (const std::string &c : before) {
+    std::string names;
+    for (const std::string &c : before)
         names += c + ", ";
-        marks += "?, ";
-    }
+    std::string values = names + "?";
     names += "DisbNum";
-    marks += "?";
     for (const std::string &c : after) {
         names += ", " + c;
-        marks += ", ?";
+        values += ", " + c;
     }
-    return std::string("Insert into ") + target + " (" + names + ") values (" + marks + ")";
+    return std::string("Insert into ") + target + " (" + names + ") Select " + values + " from " + source +
+           " where " + taken + " order by Recnum";
 }
 
 // Copies the undistributed rows of `source` recorded up to `key` into `target`
@@ -42,35 +46,32 @@ std::string InsertStatement(const char *target, const std::vector<std::string> &
 bool DistributeTable(const char *source, const char *target, bool voids, const std::string &key,
                      const std::string &disbNum, const ReceiptDistribution &d)
 {
-    const std::string insert = InsertStatement(target, d.columnsBefore, d.columnsAfter);
-    const std::string stamp = std::string("Update ") + source + " set DisbNum = ? where Recnum = ?";
-    const std::string top = "Select Top " + std::to_string(kRowsPerRead) + " * from " + source + " where ";
     // A row without a receipt number has no day to be placed by: it waits, and
     // the data verification names it.
-    const std::string rest = "Recnum > '' and Recnum <= ? and (DisbNum Is Null or Trim(DisbNum) = '') order by Recnum";
-    vb::Variant last;
-    for (bool more = true; more;) {
+    const std::string undistributed = "(DisbNum Is Null or Trim(DisbNum) = '')";
+    // The rows after the last read up to the last of this read: those the read
+    // was told of (a receipt number stored on two rows brings both).
+    const std::string taken = "Recnum > ? and Recnum <= ? and " + undistributed;
+    const std::string copy = CopyStatement(source, target, d.columnsBefore, d.columnsAfter, taken);
+    const std::string stamp = std::string("Update ") + source + " set DisbNum = ? where " + taken;
+    const std::string read = "Select Top " + std::to_string(kRowsPerRead) + " Recnum from " + source +
+                             " where Recnum > ? and Recnum <= ? and " + undistributed + " order by Recnum";
+    vb::Variant after = std::string();
+    for (;;) {
         db::Recordset rs;
-        if (last.isEmpty())
-            rs.Open(top + rest, gcnDatabase, {key});
-        else
-            rs.Open(top + "Recnum > ? and " + rest, gcnDatabase, {last, key});
-        more = !rs.Eof();
+        rs.Open(read, gcnDatabase, {after, key});
+        if (rs.Eof())
+            break;
+        vb::Variant last;
         for (; !rs.Eof(); rs.MoveNext()) {
             last = rs["Recnum"];
             if (d.progress && !d.progress(last.text(), voids))
                 return false;
-            db::Params values;
-            values.reserve(d.columnsBefore.size() + 1 + d.columnsAfter.size());
-            for (const std::string &c : d.columnsBefore)
-                values.push_back(rs[c]);
-            values.push_back(disbNum);
-            for (const std::string &c : d.columnsAfter)
-                values.push_back(rs[c]);
-            ExecuteSQL(insert, values);
-            ExecuteSQL(stamp, {disbNum, last});
         }
         rs.Close();
+        ExecuteSQL(copy, {disbNum, after, last});
+        ExecuteSQL(stamp, {disbNum, after, last});
+        after = last;
     }
     return true;
 }

@@ -457,8 +457,16 @@ protected:
             lookUp(bills::AdjustForm::ActionAdjust, bills[2]);
             Shown(f, log);
             TextBox &land = Box(f, "txtAssLand");
-            fixtures::Retype(driver, land, std::to_string(vb::CLng(vb::Variant(land.Text())) + 1000));
+            // Typed as the collector would: 1000 more than shown, and a number
+            // shown beyond what an entry takes typed over with one it takes.
+            const long long more = std::stoll(land.Text()) + 1000;
+            fixtures::Retype(driver, land, std::to_string(more <= INT32_MAX ? more : 1000));
             driver.Tab();
+            TextBox &impr = Box(f, "txtAssImpr");
+            if (std::stoll(impr.Text()) > INT32_MAX) {
+                fixtures::Retype(driver, impr, "2000");
+                driver.Tab();
+            }
             fixtures::Retype(driver, Box(f, "txtReason"), "REASSESSED");
             Press(f, "cmdAccept");
 
@@ -829,16 +837,12 @@ TEST_P(NullColumnsTest, EveryMenuItemIsWorkedInOrNamed)
 // Not yet said by its column: the tables and the titles of the messages whose
 // runs still end in the runtime's word, each with the path it is on.
 const std::map<std::string, std::set<std::string>> kNotYetNamed = {
-    // The distribution copies a receipt's whole numbers into its batch rows, where
-    // the write takes 32 bits.
-    {"TCReceipt", {"Distribute Receipts"}},
-    {"TCVoidReceipt", {"Distribute Receipts"}},
-    // The school interims' adjustment reads the installation row's numbers.
-    {"tbl_District", {"Adjust Tax Bill"}},
+    // A bill's assessment as the adjustment and returns reports and the bill prints read it.
+    {"TCMaster", {"Print Adjustment Report", "Print Real Estate Tax Bills", "Print Returns Report", "Print Tax Bill"}},
 };
-// A bill's whole numbers at the desk: one path still lets the runtime's error
-// out of the form, ending the run.
-const std::set<std::string> kNotYetNamedWhenThrown = {"TCMaster"};
+// The tables whose whole numbers still let the runtime's error out of a form at
+// the desk, ending the run: none now.
+const std::set<std::string> kNotYetNamedWhenThrown = {};
 
 TEST_P(NullColumnsTest, AWholeNumberOrRateBeyondTheProgramsIsSaidByItsColumn)
 {

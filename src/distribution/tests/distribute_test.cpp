@@ -559,3 +559,30 @@ TEST_F(RefundDistributionTest, EachOpenRefundIsOfferedInOrderAndCancelKeepsTheYe
     EXPECT_EQ(Value("Select * from TCRefund where RecNum = '201903010001' and RecNumID = 2", "DisbNum"), "0");
     EXPECT_EQ(CountOf("Select * from TCRefund where DisbNum = 0"), 3);
 }
+
+// A refund row's version number past the programs' whole numbers is shown as
+// stored and the refund distributed; a payee number past them is said naming
+// its column and row, and that refund is left undistributed.
+TEST_F(RefundDistributionTest, AVersionBeyondTheWholeNumbersIsShownAndAPayeeBeyondThemIsNamed)
+{
+    Receipt("201903010001", {{"Refund", Money("12.5")}});
+    Receipt("201903020001", {{"Refund", Money("12.5")}});
+    Refund("201903010001", 1, 0);
+    Refund("201903020001", 1, 0);
+    gcnWritable.ExecuteNative("UPDATE TCRefund SET AdjNo = 1099511627776");
+    gcnWritable.ExecuteNative("UPDATE TCRefund SET RecNumID = 1099511627776 WHERE RecNum = '201903020001'");
+    frmDistributeRefunds &f = Open();
+    dialogs.ExpectMessage({"Do you want to distribute this refund?", "Distribute Refunds", vbYesNoCancel}, vbYes);
+    dialogs.ExpectMessage({"Refund Distributed in Refund Distribution #1.", "Distribute Refunds", vbOKOnly});
+    dialogs.ExpectMessage(
+        {"The refund on the screen was not distributed; those distributed before it keep Refund Distribution #1.\r\n"
+         "TCRefund.RecNumID of the refund of receipt # 201903020001 holds 1099511627776, a number larger than the "
+         "programs can work with (at most 2147483647). Correct that row, or restore the last backup made before it "
+         "was changed.",
+         "Distribute Refunds", vbOKOnly | vbCritical});
+    driver.Click(f.cmDistributeRefunds);
+    dialogs.Verify();
+    EXPECT_EQ(f.txtAdjNo.Text(), "1099511627776");
+    EXPECT_EQ(CountOf("Select * from TCRefund where RecNum = '201903010001' and DisbNum = 1"), 1);
+    EXPECT_EQ(CountOf("Select * from TCRefund where RecNum = '201903020001' and DisbNum = 0"), 1);
+}

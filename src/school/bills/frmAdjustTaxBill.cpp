@@ -288,7 +288,7 @@ void frmAdjustTaxBill::ShowBillOnForm()
     mcurHSReduction = row["HSReduction"].money();
     mcurFSReduction = row["FSReduction"].money();
     if (ShowingVersion())
-        txtAdjNo.SetText(std::to_string(bills::WholeOf(row["AdjNo"])));
+        txtAdjNo.SetText(ledger::ShownWhole(row["AdjNo"]));
     ShowBillAmounts();
     chkHFFlag.SetValue(row["HFFlag"].text() == "A" ? vbChecked : vbUnchecked);
 }

@@ -8,6 +8,7 @@
 
 #include "ledger/MdlPaymentInfo.h"
 #include "ledger/Receipts.h"
+#include "ledger/StoredNumbers.h"
 
 #include "core/BillHistoryShown.h"
 #include "core/Globals.h"
@@ -45,6 +46,7 @@ const bills::AdjustEdition kInterimEdition{
 using bills::adjust::Blank;
 using bills::adjust::Fits32;
 using bills::adjust::MoneyOr0;
+using bills::adjust::StoredOrZero;
 using bills::adjust::WholeOr0;
 
 void ZeroIfBlank(TextBox &box)
@@ -189,13 +191,14 @@ void frmAdjustTaxBill::ShowBillOnForm()
     const Variant intDate = row["IntDate"];
     txtIntDate.SetText(intDate.type() == vb::VarType::Date ? vb::Format(intDate, "mm/dd/yyyy")
                                                            : bills::Trimmed(row, "IntDate"));
-    const int64_t oldLand = bills::WholeOf(row["OldLand"]), oldImpr = bills::WholeOf(row["OldImpr"]);
-    txtOldLand.SetText(std::to_string(oldLand));
-    txtOldImpr.SetText(std::to_string(oldImpr));
-    txtOldTotal.SetText(std::to_string(oldLand + oldImpr));
+    // Shown as stored, however large: the recording carries them over as they are.
+    const Variant oldLand = row["OldLand"], oldImpr = row["OldImpr"];
+    txtOldLand.SetText(ledger::ShownWhole(oldLand));
+    txtOldImpr.SetText(ledger::ShownWhole(oldImpr));
+    txtOldTotal.SetText(ledger::ShownWhole(Variant(StoredOrZero(oldLand) + StoredOrZero(oldImpr))));
     ShowBillAmounts();
     if (ShowingVersion())
-        txtAdjNo.SetText(std::to_string(bills::WholeOf(row["AdjNo"])));
+        txtAdjNo.SetText(ledger::ShownWhole(row["AdjNo"]));
 }
 
 void frmAdjustTaxBill::ShowBillAmounts()
@@ -342,12 +345,16 @@ bool frmAdjustTaxBill::CheckComputedAmounts()
     // Every number written must read as what it stands for, whichever way the
     // boxes were left.
     if (!WholeNumbersGiven({{txtAssLand, "Assessed land must be numeric"},
-                            {txtAssImpr, "Assessed improvements must be numeric"},
-                            {txtOldLand, "Old assessed land must be numeric"},
-                            {txtOldImpr, "Old assessed improvements must be numeric"}}))
+                            {txtAssImpr, "Assessed improvements must be numeric"}}))
         return false;
     if (!Fits32(WholeOr0(txtAssLand) + WholeOr0(txtAssImpr)))
         return Refuse("Assessed improvements must be numeric", kTitle, 0, &txtAssImpr);
+    // Only an added bill's old assessment is typed; a version carries the one shown as stored.
+    if (cboAction.ListIndex() != ActionAdd)
+        return true;
+    if (!WholeNumbersGiven({{txtOldLand, "Old assessed land must be numeric"},
+                            {txtOldImpr, "Old assessed improvements must be numeric"}}))
+        return false;
     if (!Fits32(WholeOr0(txtOldLand) + WholeOr0(txtOldImpr)))
         return Refuse("Old assessed improvements must be numeric", kTitle, 0, &txtOldImpr);
     return true;
@@ -362,9 +369,16 @@ ledger::Columns frmAdjustTaxBill::EditionColumns(RecordedRow row)
     ledger::Columns columns;
     if (row == RecordedRow::AddedBill)
         columns.push_back({"IBillNo", mstrIBillNo});
-    columns.push_back({"IntNo", mvIntNo});
-    columns.push_back({"OldLand", WholeOr0(txtOldLand)});
-    columns.push_back({"OldImpr", WholeOr0(txtOldImpr)});
+    // The installation's run number goes onto every row written: one beyond the
+    // whole numbers is said naming it, and the recording writes nothing.
+    columns.push_back({"IntNo", mvIntNo.isNull() || mvIntNo.isEmpty()
+                                    ? mvIntNo
+                                    : Variant(ledger::StoredWhole(mvIntNo, "tbl_District.IntNo", "the installation row"))});
+    // A version's old assessment is not open to the collector: left Null here,
+    // the recording copies the shown version's as stored.
+    const bool typed = row == RecordedRow::AddedBill;
+    columns.push_back({"OldLand", typed ? Variant(WholeOr0(txtOldLand)) : Variant(vb::Null)});
+    columns.push_back({"OldImpr", typed ? Variant(WholeOr0(txtOldImpr)) : Variant(vb::Null)});
     columns.push_back({"IntDate", intDate_});
     // A bill's amount columns are a receipt's.
     const ledger::Columns levies = ledger::SchoolReceiptColumns(
@@ -378,7 +392,7 @@ std::vector<ledger::ColumnFromBill> frmAdjustTaxBill::VersionColumnsFromBill() c
 {
     // The bill's interim number as it stands now, within the recording; its
     // interim date as stored, whatever shape another tool gave it.
-    return {{"IBillNo", 5}, {"IntDate", 0, true}};
+    return {{"IBillNo", 5}, {"IntDate", 0, true}, {"OldLand", 0, true}, {"OldImpr", 0, true}};
 }
 
 // ---------------------------------------------------------------- frame
