@@ -837,8 +837,6 @@ TEST_P(NullColumnsTest, EveryMenuItemIsWorkedInOrNamed)
 // Not yet said by its column: the tables and the titles of the messages whose
 // runs still end in the runtime's word, each with the path it is on.
 const std::map<std::string, std::set<std::string>> kNotYetNamed = {
-    // A bill's assessment as the adjustment and returns reports and the bill prints read it.
-    {"TCMaster", {"Print Adjustment Report", "Print Real Estate Tax Bills", "Print Returns Report", "Print Tax Bill"}},
 };
 // The tables whose whole numbers still let the runtime's error out of a form at
 // the desk, ending the run: none now.
