@@ -30,6 +30,7 @@ bool IsPaidInFull(const vb::Variant &stored)
 bool IsExonerated(const vb::Variant &stored) { return Letter(stored) == "X"; }
 bool IsAdjusted(const vb::Variant &stored) { return Letter(stored) == "A"; }
 bool HasChangedAddress(const vb::Variant &stored) { return Letter(stored) == "A"; }
+bool HasExclusion(const vb::Variant &stored) { return Letter(stored) == "A"; }
 bool IsPaidByInstallments(const vb::Variant &stored) { return Letter(stored) == "I"; }
 
 bool IsBorough(const vb::Variant &btFlag)

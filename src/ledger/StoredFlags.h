@@ -36,6 +36,7 @@ bool IsPaidInFull(const vb::Variant &stored);     // a bill's PayFlag "D", "F" o
 bool IsExonerated(const vb::Variant &stored);     // a bill's PayFlag "X"
 bool IsAdjusted(const vb::Variant &stored);       // a bill's AdjFlag "A": versions in TCAdjust
 bool HasChangedAddress(const vb::Variant &stored); // a bill's CAddrFlag "A": rows in TCAddress
+bool HasExclusion(const vb::Variant &stored);      // a school bill's HFFlag "A": homestead/farmstead
 bool IsPaidByInstallments(const vb::Variant &stored); // a school bill's PayFlag "I"
 
 // Whether a municipality's tbl_Twpboro.BTFlag makes it a borough: "B" exactly,

@@ -1,4 +1,5 @@
 #include "school/bills/frmAdjustTaxBill.h"
+#include "ledger/StoredFlags.h"
 
 #include "ledger/StoredNumbers.h"
 #include "ledger/Millages.h"
@@ -290,7 +291,7 @@ void frmAdjustTaxBill::ShowBillOnForm()
     if (ShowingVersion())
         txtAdjNo.SetText(ledger::ShownWhole(row["AdjNo"]));
     ShowBillAmounts();
-    chkHFFlag.SetValue(row["HFFlag"].text() == "A" ? vbChecked : vbUnchecked);
+    chkHFFlag.SetValue(ledger::flag::HasExclusion(row["HFFlag"]) ? vbChecked : vbUnchecked);
 }
 
 void frmAdjustTaxBill::ShowBillAmounts()

@@ -286,7 +286,7 @@ void frmReceivePayment::ShowBillExtras(const db::Recordset &b)
     txtHSExclusion.SetText(ledger::ShownWhole(b["HSExclusion"]));
     txtFSExclusion.SetText(ledger::ShownWhole(b["FSExclusion"]));
     txtExcFace.SetText(vb::Variant(b["ExcFace"].money()).text());
-    chkHFFlag.SetValue(ledger::flag::Letter(b["HFFlag"]) == "A" ? vbChecked : vbUnchecked);
+    chkHFFlag.SetValue(ledger::flag::HasExclusion(b["HFFlag"]) ? vbChecked : vbUnchecked);
 }
 
 void frmReceivePayment::ShowAmountsDue()

@@ -1,4 +1,5 @@
 #include "school/shell/frmQueryIndividual.h"
+#include "ledger/StoredFlags.h"
 #include "ledger/Installation.h"
 #include "ledger/PeriodAmounts.h"
 #include "ledger/TaxingBodies.h"
@@ -133,7 +134,7 @@ void frmQueryIndividual::ShowMore()
 {
     if (!mInstallments)
         return;
-    chkHFFlag.SetValue(rsBill["HFFlag"].text() == "A" ? vbChecked : vbUnchecked);
+    chkHFFlag.SetValue(ledger::flag::HasExclusion(rsBill["HFFlag"]) ? vbChecked : vbUnchecked);
     txtPayment1.SetText(rsMaster["Pay1Flag"].text());
     txtPayment2.SetText(rsMaster["Pay2Flag"].text());
     txtPayment3.SetText(rsMaster["Pay3Flag"].text());
@@ -142,7 +143,7 @@ void frmQueryIndividual::ShowMore()
 void frmQueryIndividual::chkHFFlag_Click()
 {
     // The box shows the bill's exclusion; a click never changes it.
-    const int shown = BillShown() && rsBill["HFFlag"].text() == "A" ? vbChecked : vbUnchecked;
+    const int shown = BillShown() && ledger::flag::HasExclusion(rsBill["HFFlag"]) ? vbChecked : vbUnchecked;
     if (chkHFFlag.Value() != shown)
         chkHFFlag.SetValue(shown);
 }

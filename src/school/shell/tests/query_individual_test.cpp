@@ -4,6 +4,7 @@
 #include "SchoolFixture.h"
 
 #include "core/Globals.h"
+#include "core/WritableDatabase.h"
 #include "school/shell/SchoolTaxBillForms.h"
 #include "school/shell/frmQueryIndividual.h"
 
@@ -78,6 +79,31 @@ TEST_F(QueryIndividualTest, AnAdjustedBillShowsItsLastAdjustmentWithTheMasterFla
     // The box shows the exclusion; a click does not change it.
     driver.Click(form.chkHFFlag);
     EXPECT_EQ(form.chkHFFlag.Value(), vbChecked);
+}
+
+// The exclusion box reads the version's HFFlag by the one flag rule, however
+// another program stored the letter (an old file, without the flags' CHECK).
+TEST_F(QueryIndividualTest, TheExclusionBoxReadsTheStoredFlagByItsLetter)
+{
+    struct Case {
+        const char *stored; // native SQL
+        int shown;
+    } cases[] = {{"'A'", vbChecked},    {"'a'", vbChecked},      {"' A'", vbChecked}, {"'A '", vbChecked},
+                 {"NULL", vbUnchecked}, {"''", vbUnchecked},     {"' '", vbUnchecked}, {"'Q'", vbUnchecked}};
+    core::gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        core::gcnWritable.ExecuteNative(std::string("Update TCAdjust set HFFlag = ") + c.stored +
+                                        " where BillNo = '  100'");
+        auto &form = SearchName("O'NEIL");
+        driver.Click(form.cmdForward);
+        ASSERT_EQ(form.txtBillNo1.Text(), "  100");
+        EXPECT_EQ(form.chkHFFlag.Value(), c.shown);
+        // A click keeps the box as the flag reads.
+        driver.Click(form.chkHFFlag);
+        EXPECT_EQ(form.chkHFFlag.Value(), c.shown);
+        form.Unload();
+    }
 }
 
 TEST_F(QueryIndividualTest, BrowsingPastEitherEndKeepsTheBillOnTheScreen)
