@@ -425,7 +425,8 @@ const Cell kCells[] = {
      Sold(kBillTwo), "", {}, true, "Payment Received",
      [](Session &) {
          EXPECT_EQ(ValueOf("Select Name from TCReceipt where BillNo = '    2'"), "NEW OWNER");
-         EXPECT_EQ(ValueOf("Select Name || '/' || Addr1 from TCRefund where BillNo = '    2'"), "NEW OWNER/9 ELM ST");
+         EXPECT_EQ(ValueOf("Select Name from TCRefund where BillNo = '    2'"), "NEW OWNER");
+         EXPECT_EQ(ValueOf("Select Addr1 from TCRefund where BillNo = '    2'"), "9 ELM ST");
      },
      "the refund's owner is the receipt's: the bill as it stands"},
     {"payment", "installment 1 paid (whole bill shown)", Edition::School,
