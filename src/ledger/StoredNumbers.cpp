@@ -15,10 +15,12 @@ int64_t StoredWhole(const vb::Variant &value, const std::string &column, const s
         if (e.number() != vb::ErrorNumber::Overflow)
             throw;
     }
-    throw vb::Error(vb::ErrorNumber::Overflow,
-                    column + " of " + row + " holds " + value.text() +
-                        ", a number larger than the programs can work with (at most 2147483647). "
-                        "Correct that row, or restore the last backup made before it was changed.");
+    // Said the way it is out of reach: a negative one is too small, not too large.
+    const double d = value.toDouble();
+    const char *const beyond = d < 0 ? ", a number smaller than the programs can work with (at least -2147483648). "
+                                     : ", a number larger than the programs can work with (at most 2147483647). ";
+    throw vb::Error(vb::ErrorNumber::Overflow, column + " of " + row + " holds " + value.text() + beyond +
+                                                   "Correct that row, or restore the last backup made before it was changed.");
 }
 
 std::string ShownWhole(const vb::Variant &value)
