@@ -716,6 +716,23 @@ protected:
     std::vector<std::string> RunWith(const Program &program, const Variant *v,
                                      const std::function<std::string(const setup::ColumnDef &)> &valueOf)
     {
+        return RunChanged(program, [&](db::Connection &cn, Edition e) {
+            if (!v || !setup::findTable(v->table))
+                return;
+            // An interim file has the columns of its own edition.
+            std::string set;
+            for (const setup::ColumnDef &c : setup::columnsFor(*setup::findTable(v->table), SetupEdition(e)))
+                if (std::find(v->columns.begin(), v->columns.end(), c.name) != v->columns.end())
+                    set += (set.empty() ? "" : ", ") + c.name + " = " + valueOf(c);
+            if (set.empty())
+                return;
+            cn.Execute("Update " + v->table + " set " + set + " where " + v->Where());
+        });
+    }
+
+    // The runs with the fixture and its earlier batches changed by `change`.
+    std::vector<std::string> RunChanged(const Program &program, const Change &change)
+    {
         current_ = program.edition;
         const vb::Date first = vb::Date::today();
         std::vector<std::string> log = RunAll(
@@ -724,16 +741,7 @@ protected:
                 Periods(cn);
                 EarlierBatches(cn, e);
                 NoteEmptyTables(cn, e);
-                if (!v || !setup::findTable(v->table))
-                    return;
-                // An interim file has the columns of its own edition.
-                std::string set;
-                for (const setup::ColumnDef &c : setup::columnsFor(*setup::findTable(v->table), SetupEdition(e)))
-                    if (std::find(v->columns.begin(), v->columns.end(), c.name) != v->columns.end())
-                        set += (set.empty() ? "" : ", ") + c.name + " = " + valueOf(c);
-                if (set.empty())
-                    return;
-                cn.Execute("Update " + v->table + " set " + set + " where " + v->Where());
+                change(cn, e);
             },
             true);
         // The desk stamps today on what it saves; two runs either side of
@@ -852,7 +860,9 @@ protected:
             lookUp(bills::AdjustForm::ActionAdjust, bills[2]);
             Shown(f, log);
             TextBox &land = Box(f, "txtAssLand");
-            fixtures::Retype(driver, land, std::to_string(vb::CLng(vb::Variant(land.Text())) + 1000));
+            // A thousand above what the box shows, whatever the row holds: the
+            // form, not the desk, takes or refuses what is typed.
+            fixtures::Retype(driver, land, vb::Format(vb::Variant(std::strtod(land.Text().c_str(), nullptr) + 1000), "0"));
             driver.Tab();
             fixtures::Retype(driver, Box(f, "txtReason"), "REASSESSED");
             Press(f, "cmdAccept");
