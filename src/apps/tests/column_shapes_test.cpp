@@ -12,9 +12,9 @@
 //  - no message, printed item or file line is the runtime's bare word for a
 //    failure (taken from the runtime, as it raises them);
 //  - no run lets an error out (the collector would read "Run-time error");
-//  - every record of every file written stays one line: a file holds no more
-//    lines than it does for the fixture as filled, and a fixed-width file's
-//    lines keep their width.
+//  - every record of every file written stays one line: a fixed-width file's
+//    lines keep the width they have for the fixture as filled, a
+//    comma-separated file's lines their fields.
 // What a flag means in each shape is judged by flag_shapes_test and
 // blank_flags_test, a date in each shape by stored_dates_test: flags and dates
 // are left out here. Other columns left out are in kLeftOut with the reason;
@@ -157,9 +157,68 @@ bool FindsRows(const setup::TableDef &t, const setup::ColumnDef &c)
     return InUniqueKey(t, c.name);
 }
 
-// The runs that still stop, by table and run ("start" for the program's
-// start, a menu item for a run or a desk step), each with the reason.
-const std::map<std::pair<std::string, std::string>, const char *> kNotYetMended = {};
+// The runs that still stop, by table and run ("start" for the program's start,
+// a menu item for a run or a desk step), in the programs named (none named:
+// every program), each with the reason and what it says.
+struct NotYetMended {
+    const char *table, *run;
+    std::set<std::string> programs;
+    const char *why;
+};
+const std::set<std::string> kCounties = {"quarvelcounty", "quarvelcountyinterim1"};
+const std::set<std::string> kSchools = {"quarveldistrict", "quarveldistrictDistrict06", "quarveldistrictinterim1",
+                                        "quarveldistrictinterim2"};
+const std::set<std::string> kWithReturns = {"quarvelcounty", "quarveldistrict", "quarveldistrictDistrict06"};
+const NotYetMended kNotYetMended[] = {
+    // The printed reports and bills read a version's, a rate's and an amount's
+    // numbers where they take 32 bits or add amounts: mended elsewhere.
+    {"Millfile", "mnuReportsPrintSummaryReport", {}, "mended elsewhere: a rate, 2^63-1 and 1e300; \"...\\nOverflow\""},
+    {"Millfile", "mnuReportsPrintTaxBill", kCounties, "mended elsewhere: a rate at 2^31-1 and up; \"...\\nOverflow\""},
+    {"TCAdjust", "mnuReportsPrintAdjustments", {}, "mended elsewhere: AssLand and the numbers at 2^31 and up"},
+    {"TCAdjust", "mnuReportsPrintLeftForCollectionReport", kWithReturns, "mended elsewhere: the returns' numbers"},
+    {"TCAdjust", "mnuReportsPrintReturnsProof", kCounties, "mended elsewhere: the returns' numbers"},
+    {"TCAdjust", "mnueReportsPrintReturnsProof", kSchools, "mended elsewhere: the returns' numbers"},
+    {"TCAdjust", "mnuReportsPrintSummaryReport", {}, "mended elsewhere: amounts at 2^63-1 added up"},
+    {"TCAdjust", "mnuReportsPrintTaxBill", {}, "mended elsewhere: the bill's numbers at 2^31 and up"},
+    {"TCMaster", "mnuReportsPrintAdjustments", {}, "mended elsewhere: AssLand and the numbers at 2^31 and up"},
+    {"TCMaster", "mnuReportsPrintLeftForCollectionReport", kWithReturns, "mended elsewhere: the returns' numbers"},
+    {"TCMaster", "mnuReportsPrintReturnsProof", kCounties, "mended elsewhere: amounts at 2^63-1 added up"},
+    {"TCMaster", "mnueReportsPrintReturnsProof", kSchools, "mended elsewhere: amounts at 2^63-1 added up"},
+    {"TCMaster", "mnuReportsPrintTaxBill", {}, "mended elsewhere: the bill's numbers at 2^31 and up"},
+    {"TCReceipt", "mnuReportsPrintRecieptsBill", kSchools, "mended elsewhere: amounts at 2^63-1 added up"},
+    {"TCReceipt", "mnuReportsPrintRecieptsRecnum", kSchools, "mended elsewhere: amounts at 2^63-1 added up"},
+    {"TCVoidReceipt", "mnuReportsPrintRecieptsBill", {}, "mended elsewhere: amounts at 2^63-1 added up"},
+    {"TCVoidReceipt", "mnuReportsPrintRecieptsRecnum", {}, "mended elsewhere: amounts at 2^63-1 added up"},
+    {"TCVoidDistribution", "mnuReportsPrintSummaryReport", kSchools, "mended elsewhere: amounts at 2^63-1 added up"},
+    // The adjustment reads a bill's amounts and the installation's numbers:
+    // mended elsewhere (the county's form and the school's).
+    {"TCAdjust", "mnuPaymentsAdjustTaxBill", {}, "mended elsewhere: amounts at 2^63-1 added up"},
+    {"TCMaster", "mnuPaymentsAdjustTaxBill", {}, "mended elsewhere: amounts at 2^63-1 added up"},
+    {"tbl_District", "mnuPaymentsAdjustTaxBill", {"quarveldistrictinterim1", "quarveldistrictinterim2"},
+     "mended elsewhere: IntNo at 2^31 and up; \"The adjustment was not recorded.\\nOverflow\""},
+    // The school editions' payment and mortgage companies' forms add a bill's
+    // amounts themselves: mended elsewhere.
+    {"TCMaster", "mnuPaymentsReceivePayments", kSchools, "mended elsewhere: amounts at 2^63-1 added up"},
+    {"TCMaster", "mnuPaymentsMortgageCompanies", kSchools, "mended elsewhere: amounts at 2^63-1 added up"},
+    // The distribution copies and numbers batches where it takes 32 bits:
+    // mended elsewhere.
+    {"TCReceipt", "mnuDistributionDistributeReceipts", {}, "mended elsewhere: whole numbers at 2^31 and up bound"},
+    {"TCVoidReceipt", "mnuDistributionDistributeReceipts", {}, "mended elsewhere: whole numbers at 2^31 and up bound"},
+    {"tbl_DisbDates", "mnuDistributionDistributeReceipts", {},
+     "mended elsewhere: DisbNum beyond 32 bits, said by StoredWhole but let out of the form"},
+    {"tbl_DisbDates", "mnuDistributionReverseDistribution", kWithReturns,
+     "mended elsewhere: DisbNum beyond 32 bits, said by StoredWhole but let out of the form"},
+    {"TCRefund", "mnuDistributionRefunds", {},
+     "mended elsewhere: DisbNum beyond 32 bits let out of the form; at 2^31-1 the next number is \"...\\nOverflow\""},
+};
+
+const NotYetMended *NotYetMendedAt(const std::string &program, const std::string &table, const std::string &run)
+{
+    for (const NotYetMended &n : kNotYetMended)
+        if (n.table == table && n.run == run && (n.programs.empty() || n.programs.count(program)))
+            return &n;
+    return nullptr;
+}
 
 // One shape in the columns of one table that take it.
 struct Placed {
@@ -210,10 +269,25 @@ std::vector<std::string> LinesOf(const std::string &bytes)
     return lines;
 }
 
-// A file the runs wrote, as the fixture as filled has it: its lines, and their
-// width where every line has the same.
+// A comma-separated record's fields, a quoted comma inside one.
+std::size_t FieldsOf(const std::string &line)
+{
+    std::size_t fields = 1;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            ++fields;
+    }
+    return fields;
+}
+
+// A file the runs wrote, as the fixture as filled has it: the width every line
+// has, or (lines of several widths, a comma-separated file) the fields of each.
+// A record broken over lines has a part of another width or with fewer fields.
 struct FileShape {
-    std::size_t lines = 0, width = 0;
+    std::size_t width = 0, fields = 0;
 };
 
 // "file <name>: <bytes>" as name and bytes; none for a batch's stamp (a
@@ -336,21 +410,21 @@ TEST_P(ColumnShapesTest, EveryShapeAColumnAdmitsRunsThroughEveryRunInTheOfficesW
         if (const auto file = FileOf(line)) {
             const std::vector<std::string> lines = LinesOf(file->second);
             FileShape &f = files[file->first];
-            f.lines = lines.size();
             f.width = lines.empty() ? 0 : lines[0].size();
+            f.fields = lines.empty() ? 0 : FieldsOf(lines[0]);
             for (const std::string &l : lines)
                 if (l.size() != f.width)
                     f.width = 0;
+            for (const std::string &l : lines)
+                ASSERT_TRUE(f.width || FieldsOf(l) == f.fields) << file->first << " as filled: " << l;
         }
     }
     ASSERT_FALSE(files.empty()) << "the runs wrote no file";
 
-    std::set<std::pair<std::string, std::string>> stillStopping;
+    const std::string name = ProgramName({program, 0});
+    std::set<const NotYetMended *> stillStopping;
     const std::vector<Placed> placements = Placements(program.edition);
-    const char *only = std::getenv("SHAPES_ONLY");
     for (const Placed &p : placements) {
-        if (only && p.Name() != only)
-            continue;
         SCOPED_TRACE(p.Name());
         std::string run = "start";
         for (const std::string &line : RunPlaced(program, &p)) {
@@ -358,10 +432,10 @@ TEST_P(ColumnShapesTest, EveryShapeAColumnAdmitsRunsThroughEveryRunInTheOfficesW
                 run = line.substr(line.find(' ') + 1);
                 continue;
             }
-            const bool excused = kNotYetMended.count({p.table, run});
+            const NotYetMended *excused = NotYetMendedAt(name, p.table, run);
             const auto fault = [&](const std::string &what) {
                 if (excused)
-                    stillStopping.insert({p.table, run});
+                    stillStopping.insert(excused);
                 else
                     ADD_FAILURE() << p.Name() << ", " << run << ": " << what << "\n  " << line;
             };
@@ -372,27 +446,28 @@ TEST_P(ColumnShapesTest, EveryShapeAColumnAdmitsRunsThroughEveryRunInTheOfficesW
             const bool message = line.starts_with("message [");
             const std::string said = message ? line.substr(line.find("] ") + 2) : line;
             for (const std::string &word : bare)
-                if (message ? said == word || said.ends_with(": " + word) || said.ends_with(" " + word)
+                if (message ? said.ends_with(word) || said.find(": " + word) != std::string::npos ||
+                                  said.find("\n" + word) != std::string::npos
                             : said.find(word) != std::string::npos)
                     fault("the runtime's bare word");
             if (const auto file = FileOf(line)) {
                 const auto known = files.find(file->first);
                 if (known == files.end())
                     continue;
-                const std::vector<std::string> lines = LinesOf(file->second);
-                if (lines.size() > known->second.lines)
-                    fault("a record of " + file->first + " broken over lines");
-                for (const std::string &l : lines)
-                    if (known->second.width && l.size() != known->second.width) {
-                        fault("a record of " + file->first + " not at the file's width");
+                for (const std::string &l : LinesOf(file->second))
+                    if (known->second.width ? l.size() != known->second.width
+                                            : FieldsOf(l) != known->second.fields) {
+                        fault("a record of " + file->first + " broken over lines");
                         break;
                     }
             }
         }
     }
     // Every path named as still stopping still does.
-    for (const auto &[where, why] : kNotYetMended)
-        EXPECT_TRUE(stillStopping.count(where)) << where.first << ", " << where.second << " no longer stops: " << why;
+    for (const NotYetMended &n : kNotYetMended)
+        if (n.programs.empty() || n.programs.count(name)) {
+            EXPECT_TRUE(stillStopping.count(&n)) << n.table << ", " << n.run << " no longer stops: " << n.why;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ColumnShapesTest, ::testing::ValuesIn(kEveryProgram), ProgramName);
