@@ -110,6 +110,10 @@ const Shape kShapes[] = {
     {"-0.0", false, As<kMinusZero>},
 };
 
+// The kinds each family of shapes is tried in. A flag's shapes are judged by
+// flag_shapes_test and blank_flags_test, a date's by stored_dates_test; a Null
+// number by null_columns_test. A yes/no column's CHECK admits 0, 1 and Null
+// alone, so the file refuses every number shape there.
 bool IsTextKind(setup::Kind k) { return k == setup::Kind::Text; }
 bool IsNumberKind(setup::Kind k)
 {
@@ -121,8 +125,8 @@ bool IsNumberKind(setup::Kind k)
     case setup::Kind::YesNo:
         return true;
     case setup::Kind::Text:
-    case setup::Kind::Flag:
-    case setup::Kind::Date:
+    case setup::Kind::Flag: // flag_shapes_test, blank_flags_test
+    case setup::Kind::Date: // stored_dates_test
         return false;
     }
     return false;
@@ -196,10 +200,6 @@ const NotYetMended kNotYetMended[] = {
     {"TCMaster", "mnuPaymentsAdjustTaxBill", {}, "mended elsewhere: amounts at 2^63-1 added up"},
     {"tbl_District", "mnuPaymentsAdjustTaxBill", {"quarveldistrictinterim1", "quarveldistrictinterim2"},
      "mended elsewhere: IntNo at 2^31 and up; \"The adjustment was not recorded.\\nOverflow\""},
-    // The school editions' payment and mortgage companies' forms add a bill's
-    // amounts themselves: mended elsewhere.
-    {"TCMaster", "mnuPaymentsReceivePayments", kSchools, "mended elsewhere: amounts at 2^63-1 added up"},
-    {"TCMaster", "mnuPaymentsMortgageCompanies", kSchools, "mended elsewhere: amounts at 2^63-1 added up"},
     // The distribution copies and numbers batches where it takes 32 bits:
     // mended elsewhere.
     {"TCReceipt", "mnuDistributionDistributeReceipts", {}, "mended elsewhere: whole numbers at 2^31 and up bound"},
