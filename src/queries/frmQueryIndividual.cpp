@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "ledger/AmountsDue.h"
 #include "ledger/PeriodAmounts.h"
+#include "ledger/StoredFlags.h"
 #include "ledger/StoredNumbers.h"
 #include "ledger/TaxingBodies.h"
 #include "ledger/LevyLabels.h"
@@ -110,7 +111,7 @@ void frmQueryIndividual::ShowLoad()
 void frmQueryIndividual::ShowPaymentText()
 {
     lblMessage.SetCaption("");
-    const std::string payFlag = rsMaster["PayFlag"].text();
+    const std::string payFlag = ledger::flag::Letter(rsMaster["PayFlag"]);
     if (payFlag == "X") {
         lblMessage.SetCaption("This Tax Bill Paid Has Been Exonerated");
     } else {

@@ -860,9 +860,7 @@ protected:
             lookUp(bills::AdjustForm::ActionAdjust, bills[2]);
             Shown(f, log);
             TextBox &land = Box(f, "txtAssLand");
-            // A thousand above what the box shows, whatever the row holds: the
-            // form, not the desk, takes or refuses what is typed.
-            fixtures::Retype(driver, land, vb::Format(vb::Variant(std::strtod(land.Text().c_str(), nullptr) + 1000), "0"));
+            fixtures::Retype(driver, land, AssessmentTyped(land.Text()));
             driver.Tab();
             fixtures::Retype(driver, Box(f, "txtReason"), "REASSESSED");
             Press(f, "cmdAccept");
@@ -1035,6 +1033,13 @@ protected:
             }
         });
         Printed(log);
+    }
+
+    // What the desk types over a shown assessment: a thousand above it, read
+    // as the runtime's whole number (one beyond 32 bits stops the desk).
+    virtual std::string AssessmentTyped(const std::string &shown)
+    {
+        return std::to_string(vb::CLng(vb::Variant(shown)) + 1000);
     }
 
     // The items the desk worked in, this run.

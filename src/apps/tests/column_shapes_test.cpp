@@ -310,6 +310,13 @@ class ColumnShapesTest : public DeskAndRunsTest {
 protected:
     ColumnShapesTest() { eachOnItsOwn = true; }
 
+    // A thousand above what the box shows, whatever the row holds: the form,
+    // not the desk, takes or refuses what is typed.
+    std::string AssessmentTyped(const std::string &shown) override
+    {
+        return vb::Format(vb::Variant(std::strtod(shown.c_str(), nullptr) + 1000), "0");
+    }
+
     // Every shape in the columns of every table that take it, asked of a new
     // file of the edition: a shape the database refuses as a failed statement
     // is one the column does not admit.
