@@ -21,8 +21,13 @@ char PeriodOf(const vb::Date &received, const vb::Date &discDate, const vb::Date
     return kFace;
 }
 
+// A version's row has its number; the bill as billed has none.
+std::string BillTableOf(const db::Recordset &bill) { return bill.HasField("AdjNo") ? "TCAdjust" : "TCMaster"; }
+
 BillAmounts ReadBillAmounts(const db::Recordset &bill)
 {
+    // Its totals and differences are added from these.
+    AmountsAddUp(bill, BillTableOf(bill), "bill " + vb::Trim(bill["BillNo"].text()));
     BillAmounts a;
     for (int i = 0; i < kBodies; ++i) {
         a.face[i] = bill[kBodyColumns[i].face].money();

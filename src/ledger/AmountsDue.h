@@ -46,6 +46,8 @@ struct BillState {
     int adjNo = -1; // AdjNo of the last TCAdjust row; -1 for the bill as billed
     BillAmounts amounts;
 };
+// "TCAdjust" for a row of a bill's version, "TCMaster" for the bill as billed.
+std::string BillTableOf(const db::Recordset &bill);
 BillState ReadBillState(const db::Reader &connection, const std::string &billNo);
 
 // What is due per body in a period, and the differences the receipt row keeps

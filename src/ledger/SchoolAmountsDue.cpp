@@ -5,6 +5,8 @@
 #include "ledger/PeriodAmounts.h"
 #include "ledger/SchoolAmountsDue.h"
 
+#include "ledger/AmountsDue.h"
+
 #include "core/MdlPublicFunctions.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -27,6 +29,8 @@ const char *const kPenPaymentColumns[kInstallments] = {"PenPayment1", "PenPaymen
 
 SchoolBillAmounts ReadSchoolBill(const db::Recordset &bill)
 {
+    // Its dues, installments and totals are added from these.
+    AmountsAddUp(bill, BillTableOf(bill), "bill " + vb::Trim(bill["BillNo"].text()));
     SchoolBillAmounts a;
     a.School = bill["School"].money();
     a.SDiscount = ledger::PeriodAmount(bill, "SDiscount");

@@ -6,7 +6,12 @@
 #include "vb/Variant.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+namespace db {
+class Recordset;
+}
 
 namespace ledger {
 
@@ -29,5 +34,17 @@ int64_t ShownWholeNumber(const vb::Variant &value, const std::string &column, co
 // a + b for such numbers; a sum past 64 bits is said by the column and row of b.
 int64_t AddShownWhole(int64_t a, int64_t b, const vb::Variant &stored, const std::string &column,
                       const std::string &row);
+
+// An amount column admits any whole number of ten-thousandths, more than a sum
+// of several can hold. The amounts of one row are added up as its readers add
+// them: where together they would go past what an amount holds, the largest is
+// said naming `table`, its column and `row`, as StoredWhole says a number,
+// rather than the sum stopping with the runtime's bare "Overflow".
+void AmountsAddUp(const db::Recordset &rs, const std::string &table, const std::string &row);
+
+// `add` adds the current row of `rs` into running totals: a sum it takes past
+// what an amount holds is said by the row's largest amount, as above.
+void AddedUp(const db::Recordset &rs, const std::string &table, const std::string &row,
+             const std::function<void()> &add);
 
 } // namespace ledger

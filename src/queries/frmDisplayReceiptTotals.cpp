@@ -5,6 +5,7 @@
 #include "core/PrinterRoles.h"
 #include "core/ReceiptRanges.h"
 #include "core/frmMessage.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/TaxingBodies.h"
 
 #include "vb/Runtime.h"
@@ -261,14 +262,15 @@ void DisplayReceiptTotals::cmdOK_Click()
         db::Recordset rs;
         rs.Open(kReceiptsSql, gcnDatabase, {low, high, days.voidedBy});
         for (; !rs.Eof(); rs.MoveNext())
-            AccumulateReceiptTotals(rs);
+            ledger::AddedUp(rs, "TCReceipt", "receipt # " + rs["RecNum"].text(), [&] { AccumulateReceiptTotals(rs); });
         rs.Close();
         ShowReceiptTotals();
         ClearSectionTotals();
 
         rs.Open(kVoidsSql, gcnDatabase, receipt_ranges::VoidParams(low, days));
         for (; !rs.Eof(); rs.MoveNext())
-            AccumulateReceiptTotals(rs);
+            ledger::AddedUp(rs, "TCVoidReceipt", "the void of receipt # " + rs["RecNum"].text(),
+                            [&] { AccumulateReceiptTotals(rs); });
         rs.Close();
         ShowVoidTotals();
         ShowReportTotals();

@@ -1,7 +1,10 @@
 #include "queries/frmQueryIndividual.h"
 
 #include "core/Database.h"
+#include "ledger/AmountsDue.h"
 #include "ledger/PeriodAmounts.h"
+#include "ledger/StoredFlags.h"
+#include "ledger/StoredNumbers.h"
 #include "ledger/TaxingBodies.h"
 #include "ledger/LevyLabels.h"
 
@@ -108,7 +111,7 @@ void frmQueryIndividual::ShowLoad()
 void frmQueryIndividual::ShowPaymentText()
 {
     lblMessage.SetCaption("");
-    const std::string payFlag = rsMaster["PayFlag"].text();
+    const std::string payFlag = ledger::flag::Letter(rsMaster["PayFlag"]);
     if (payFlag == "X") {
         lblMessage.SetCaption("This Tax Bill Paid Has Been Exonerated");
     } else {
@@ -123,8 +126,10 @@ void frmQueryIndividual::ShowPaymentText()
                 break;
             rsReceipt.MoveLast();
             vb::Currency paid;
-            for (const char *column : kReceiptAmountColumns)
-                paid += rsReceipt[column].money();
+            ledger::AddedUp(rsReceipt, "TCReceipt", "receipt # " + rsReceipt["RecNum"].text(), [&] {
+                for (const char *column : kReceiptAmountColumns)
+                    paid += rsReceipt[column].money();
+            });
             lblMessage.SetCaption(std::string(p.text) + rsReceipt["Payor"].text() + " - Receipt # " +
                                   rsReceipt["RecNum"].text() + " - Check # " + rsReceipt["CheckNum"].text() +
                                   " - Amount Paid " + vb::Format(paid, kAmountMask));
@@ -143,6 +148,7 @@ void frmQueryIndividual::ShowAmounts()
 
     TextBox *boxes[7] = {&txtCounty, &txtC1Face, &txtC2Face, &txtTwp, &txtSpecFace(1), &txtSpecFace(2), &txtSpecFace(3)};
     vb::Currency amounts[7];
+    ledger::AmountsAddUp(rsBill, ledger::BillTableOf(rsBill), "bill " + vb::Trim(rsBill["BillNo"].text()));
     for (int i = 0; i < 7; ++i) {
         amounts[i] = ledger::PeriodAmount(rsBill, period->columns[i]);
         boxes[i]->SetText(vb::Format(amounts[i], kAmountMask));

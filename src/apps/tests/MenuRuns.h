@@ -11,6 +11,21 @@
 
 #include "tools/Schema.h"
 
+#include "bills/AdjustForm.h"
+#include "distribution/frmDistributeReceipts.h"
+#include "school/distribution/frmDistributeReceipts.h"
+#include "school_interim/distribution/InterimDistribution.h"
+
+#include "core/Database.h"
+#include "core/ProgramEdition.h"
+#include "ledger/Distributions.h"
+#include "ledger/PeriodAmounts.h"
+
+#include "forms/DataGrid.h"
+#include "forms/FileLists.h"
+#include "vb/Error.h"
+#include "vb/Runtime.h"
+
 #include "printing/Recording.h"
 
 #include <filesystem>
@@ -322,6 +337,7 @@ protected:
         }
         std::vector<std::string> log;
         frmZivIduvezudu &main = Start();
+        main_ = &main;
         carried = MenuItemNames(main);
         if (checkPrinted)
             EveryReportItemIsARun(main);
@@ -335,11 +351,13 @@ protected:
                     continue;
                 log.push_back(std::string("run ") + item);
                 printing::ClearRecordedJobs();
-                for (Form *f : OpenedBy(action)) {
-                    StartRun(*f);
-                    if (f->IsLoaded())
-                        f->Unload();
-                }
+                OnItsOwn(log, [&] {
+                    for (Form *f : OpenedBy(action)) {
+                        StartRun(*f);
+                        if (f->IsLoaded())
+                            f->Unload();
+                    }
+                });
                 if (checkPrinted && !kUnprinted.count(item)) {
                     EXPECT_FALSE(printing::RecordedJobs().empty()) << item << " printed nothing";
                 }
@@ -396,6 +414,31 @@ protected:
             press(f, "cmdVerify");
         });
     }
+
+    // With `eachOnItsOwn`, a run or a desk step that lets an error out is
+    // written down as "thrown " and its text, its forms are closed and the
+    // program goes on with the next: a throw in one hides none of the others.
+    // Without it the error ends the test's program, as it ends the caller.
+    bool eachOnItsOwn = false;
+    template <class Work> void OnItsOwn(std::vector<std::string> &log, Work &&work)
+    {
+        if (!eachOnItsOwn) {
+            work();
+            return;
+        }
+        try {
+            work();
+        } catch (const std::exception &e) {
+            log.push_back(std::string("thrown ") + e.what());
+            std::vector<std::string> ignored;
+            GoAhead answers(ignored);
+            for (Form *f : App().LoadedForms())
+                if (f != main_ && f->Name() != "frmZendral" && f->IsLoaded())
+                    f->Unload();
+        }
+    }
+    // The program's main window, once started.
+    const Form *main_ = nullptr;
 
     // What one run printed, while the program is open: overridden by a test that checks it.
     virtual void RunPrinted(const char * /*item*/, Edition) {}
@@ -491,6 +534,572 @@ protected:
         int MsgBox(const std::string &, int style, const std::string &) override { return AnswersOf(style).back(); }
         void ShowModal(Form &form) override { form.Unload(); }
     } no_;
+};
+
+using core::SetProgramEdition;
+using core::gcnWritable;
+using distribution::frmDistributeReceipts;
+
+// The tables whose discount and penalty columns are a bill's period amounts (a
+// receipt's are differences, and read as 0).
+inline bool IsBillTable(const std::string &table) { return table == "TCMaster" || table == "TCAdjust"; }
+
+// Texts and flags ('' their own), numbers and amounts (0), a bill's period
+// amounts (its face), and each text key alone ('').
+enum class Group { Text, Number, PeriodAmount, Key, Date };
+inline const char *NameOf(Group g)
+{
+    static const char *const kNames[] = {"texts", "numbers", "period amounts", "key", "dates"};
+    return kNames[int(g)];
+}
+
+// A column of one of the table's unique keys: '' may stand on one row only.
+inline bool InUniqueKey(const setup::TableDef &t, const std::string &column)
+{
+    for (const setup::IndexDef &ix : t.indexes)
+        if (ix.unique)
+            for (const std::string &c : ix.columns)
+                if (vb::UCase(c) == vb::UCase(column))
+                    return true;
+    return false;
+}
+
+// One variant: some columns of one table, each set to its own value or to Null.
+struct Variant {
+    std::string table;
+    Group group;
+    std::vector<std::string> columns;
+    // The rows set: every other row (some Null, some not, the desk's bills among
+    // the others), every row (the desk's bills too, and sums of nothing but
+    // Null), or a unique key's first row alone ('' may stand once).
+    const char *rows = "odd rows";
+    std::string Name() const
+    {
+        return table + " " + NameOf(group) + (group == Group::Key ? " " + columns[0] : "") + ", " + rows;
+    }
+    std::string Where() const
+    {
+        static const std::map<std::string, std::string> kWhere = {
+            {"odd rows", "rowid Mod 2 = 1"}, {"every row", "1 = 1"}, {"first row", ""}};
+        const std::string &w = kWhere.at(rows);
+        return w.empty() ? "rowid = (Select min(rowid) from " + table + ")" : w;
+    }
+};
+
+// The programs' own value of the column, as SQL: '' for a text or a flag, 0 for
+// a number or an amount, the face for a bill's period amount.
+inline std::string OwnValue(Group g, const std::string &column)
+{
+    switch (g) {
+    case Group::Text:
+    case Group::Key:
+        return "''";
+    case Group::PeriodAmount:
+        return ledger::FaceOfPeriodColumn(column);
+    case Group::Date:
+        return column;
+    default:
+        return "0";
+    }
+}
+
+// The columns an edition's distribution form copies into a batch's rows.
+template <class DistributionForm> struct CopiedColumns : DistributionForm {
+    std::pair<std::vector<std::string>, std::vector<std::string>> Get() const
+    {
+        return {this->ColumnsBeforeNumber(), this->ColumnsAfterNumber()};
+    }
+};
+inline std::pair<std::vector<std::string>, std::vector<std::string>> CopiedColumnsOf(Edition e)
+{
+    switch (e) {
+    case Edition::School:
+        return CopiedColumns<school::frmDistributeReceipts>().Get();
+    case Edition::SchoolInterim1:
+    case Edition::SchoolInterim2:
+        return CopiedColumns<school_interim::frmDistributeReceipts>().Get();
+    default:
+        return CopiedColumns<frmDistributeReceipts>().Get();
+    }
+}
+
+// The desk and every run of a program on the fixture with earlier batches, a
+// variant's columns set as a test asks: the machinery of the tests that store
+// other values in the schema's columns and compare or judge what the runs did.
+class DeskAndRunsTest : public MenuRunsTest {
+protected:
+    // The runs make the batches after the fixture's earlier ones.
+    DeskAndRunsTest()
+    {
+        typed["txtDisbNum"] = "2";
+        typed["txtPrintDisbNum"] = "2";
+    }
+
+    // Both variants: the period dates fixed, so the desk's two dates fall in the
+    // discount and the penalty period.
+    static void Periods(db::Connection &cn)
+    {
+        cn.Execute("Update Millfile set DiscDate = '04/30/2019', PenDate = '07/01/2019', Tolerance = 5");
+    }
+
+    // Earlier batches, as a file restored from another office's backup holds
+    // them, made as the programs make them: the voided bill paid and voided once
+    // before, in January's first days, and the paid bill's receipt in a receipt
+    // distribution of 01/15, the fixture's refund in the first refund
+    // distribution. The later receipts and the fixture's void are left to the
+    // runs' second batch, for its reports and file to show.
+    static void EarlierBatches(db::Connection &cn, Edition e)
+    {
+        db::Recordset bills = cn.Execute("Select BillNo from TCMaster order by BillNo");
+        for (int k = 0; k < 3; ++k)
+            bills.MoveNext();
+        const std::string bill = bills["BillNo"].text();
+        bills.Close();
+        const char *face = e == Edition::County || e == Edition::CountyInterim1 ? "County" : "School";
+        Values receipt = {{"RecNum", "201901100001"}, {"PayFlag", "F"},       {"DisbNum", "      "},
+                          {"Payor", "PAYOR"},         {"CheckNum", "99"},     {"AdjNo", 0},
+                          {"RDate", "01/10/2019"},    {"VDate", "01/12/2019"}};
+        if (e == Edition::School)
+            for (const char *f : {"Pay1Flag", "Pay2Flag", "Pay3Flag"})
+                receipt[f] = " ";
+        CopyBill(cn, e, bill, "TCReceipt", receipt);
+        CopyBill(cn, e, bill, "TCVoidReceipt",
+                 {{"RecNum", "201901100001"},
+                  {"PayFlag", "F"},
+                  {"DisbNum", "      "},
+                  {"RDisbNum", "      "},
+                  {"VDate", "01/12/2019"}});
+        cn.Execute(std::string("Update TCVoidReceipt set ") + face + " = -" + face + " where RecNum = '201901100001'");
+        SetProgramEdition(e);
+        gcnWritable.Open(cn.ConnectionString());
+        ledger::ReceiptDistribution batch;
+        batch.shown = ledger::ReadLastBatch();
+        batch.number = 1;
+        batch.date = vb::CDate(vb::Variant(std::string("01/15/2019")));
+        std::tie(batch.columnsBefore, batch.columnsAfter) = CopiedColumnsOf(e);
+        EXPECT_EQ(ledger::DistributeReceipts(batch).status, ledger::BatchStatus::Done);
+        std::vector<std::pair<std::string, vb::Variant>> open;
+        {
+            db::Recordset refunds;
+            ledger::OpenUndistributedRefunds(refunds);
+            for (; !refunds.Eof(); refunds.MoveNext())
+                open.emplace_back(refunds["RecNum"].text(), refunds["RecNumID"]);
+        }
+        EXPECT_FALSE(open.empty());
+        long given = 0;
+        for (const auto &[recNum, id] : open)
+            EXPECT_EQ(ledger::DistributeRefund(recNum, id, 1, given++).status,
+                      ledger::RefundDistributionStatus::Distributed);
+        gcnWritable.Close();
+    }
+
+    // The edition's tables that hold no row when the Nulls go on, by edition.
+    std::map<Edition, std::set<std::string>> emptyAtNulls;
+    void NoteEmptyTables(db::Connection &cn, Edition e)
+    {
+        std::set<std::string> &empty = emptyAtNulls[e];
+        empty.clear();
+        for (const setup::TableDef &t : setup::tables())
+            if (!setup::columnsFor(t, SetupEdition(e)).empty() &&
+                cn.Execute("Select Count(*) as n from " + t.name)["n"].whole() == 0)
+                empty.insert(t.name);
+    }
+
+    std::vector<std::string> Run(const Program &program, const Variant *v, bool toNull)
+    {
+        return RunWith(program, v, [&](const setup::ColumnDef &c) {
+            return toNull ? std::string("Null") : OwnValue(v->group, c.name);
+        });
+    }
+
+    // The runs with the variant's columns set each to what `valueOf` gives, as SQL.
+    std::vector<std::string> RunWith(const Program &program, const Variant *v,
+                                     const std::function<std::string(const setup::ColumnDef &)> &valueOf)
+    {
+        return RunChanged(program, [&](db::Connection &cn, Edition e) {
+            if (!v || !setup::findTable(v->table))
+                return;
+            // An interim file has the columns of its own edition.
+            std::string set;
+            for (const setup::ColumnDef &c : setup::columnsFor(*setup::findTable(v->table), SetupEdition(e)))
+                if (std::find(v->columns.begin(), v->columns.end(), c.name) != v->columns.end())
+                    set += (set.empty() ? "" : ", ") + c.name + " = " + valueOf(c);
+            if (set.empty())
+                return;
+            cn.Execute("Update " + v->table + " set " + set + " where " + v->Where());
+        });
+    }
+
+    // The runs with the fixture and its earlier batches changed by `change`.
+    std::vector<std::string> RunChanged(const Program &program, const Change &change)
+    {
+        current_ = program.edition;
+        const vb::Date first = vb::Date::today();
+        std::vector<std::string> log = RunAll(
+            program,
+            [&](db::Connection &cn, Edition e) {
+                Periods(cn);
+                EarlierBatches(cn, e);
+                NoteEmptyTables(cn, e);
+                change(cn, e);
+            },
+            true);
+        // The desk stamps today on what it saves; two runs either side of
+        // midnight are the same runs.
+        for (vb::Date day : {first, vb::Date::today()})
+            for (const char *mask : {"mm/dd/yyyy", "m/d/yyyy", "yyyy-mm-dd", "yyyymmdd"}) {
+                const std::string text = vb::Format(vb::Variant(day), mask);
+                for (std::string &line : log)
+                    for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at))
+                        line.replace(at, text.size(), "(today)");
+            }
+        return log;
+    }
+
+    // The desk: what the forms show and say as a collector looks bills up, and
+    // what each form of the menus that writes saves.
+    void DeskRuns(Edition e, std::vector<std::string> &log) override
+    {
+        std::vector<std::string> bills;
+        for (db::Recordset rs = gcnWritable.Execute("Select BillNo from TCMaster order by BillNo"); !rs.Eof();
+             rs.MoveNext())
+            bills.push_back(vb::Trim(rs["BillNo"].text()));
+        // Adjusted, unpaid again after a void, and in the school edition paid in
+        // part by installments.
+        std::vector<std::string> looked = {bills[1], bills[3]};
+        if (e == Edition::School)
+            looked.push_back(bills[5]);
+        for (const char *date : {"04/15/2019", "07/15/2019"})
+            for (const std::string &bill : looked)
+                Desk(e, "mnuPaymentsReceivePayments", log, [&](Form &f) {
+                    fixtures::Retype(driver, Box(f, "txtDate"), date);
+                    driver.Tab();
+                    fixtures::Retype(driver, Box(f, "txtBillNo"), bill);
+                    driver.Tab();
+                    Shown(f, log);
+                });
+        for (const std::string &bill : looked)
+            Desk(e, "mnuReportsPrintTaxBill", log, [&](Form &f) {
+                fixtures::Retype(driver, Box(f, "txtBillNo"), bill);
+                driver.Tab();
+                if (f.IsLoaded())
+                    Press(f, "cmdOK");
+            });
+        Desk(e, "mnuQueryTaxpayers", log, [&](Form &f) {
+            fixtures::Retype(driver, Box(f, "txtName"), "A");
+            Press(f, "cmdSearch");
+            Shown(f, log);
+        });
+        Desk(e, "mnuQueryReceipts", log, [&](Form &f) {
+            Press(f, "cmdSearch");
+            Shown(f, log);
+        });
+        Desk(e, "mnuQueryIndividual", log, [&](Form &f) {
+            for (int bill = 0; bill < 4 && f.IsLoaded(); ++bill) {
+                Shown(f, log);
+                Press(f, "cmdForward");
+            }
+        });
+        Desk(e, "mnuQueryDisplayReceiptTotals", log, [&](Form &f) {
+            StartRun(f);
+            Shown(f, log);
+        });
+        Desk(e, "mnuUtilitiesVerifyData", log, [&](Form &f) { Press(f, "cmdVerify"); });
+        // The saves, each through its own form: the bill unpaid again after its
+        // void paid, the adjusted bill's owner moved, that payment voided.
+        Desk(e, "mnuPaymentsReceivePayments", log, [&](Form &f) {
+            fixtures::Retype(driver, Box(f, "txtDate"), "04/15/2019");
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtBillNo"), bills[3]);
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtPayor"), "O");
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtChecknum"), "1234");
+            driver.Tab();
+            TextBox &amount = Box(f, "txtAmount");
+            fixtures::Retype(driver, amount, amount.Text());
+            driver.Tab();
+            Press(f, "cmdAccept");
+            Shown(f, log);
+        });
+        Desk(e, "mnuPaymentsChangeAddress", log, [&](Form &f) {
+            fixtures::Retype(driver, Box(f, "txtBillNo"), bills[1]);
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtNewName"), "O'BRIEN PAT");
+            fixtures::Retype(driver, Box(f, "txtNewAddr1"), "12 MAIN ST");
+            fixtures::Retype(driver, Box(f, "txtNewCity"), "VALCREST");
+            auto &state = dynamic_cast<ComboBox &>(Named(f, "cboNewState"));
+            state.SetText("");
+            driver.Type(state, "PA");
+            fixtures::Retype(driver, Box(f, "txtNewZipCode"), "17001");
+            Press(f, "cmdAccept");
+        });
+        Desk(e, "mnuPaymentsVoidReceipt", log, [&](Form &f) {
+            db::Recordset last = gcnWritable.Execute("Select Recnum from TCReceipt order by rowid desc");
+            const std::string recNum = last.Eof() ? std::string() : last["Recnum"].text();
+            last.Close();
+            fixtures::Retype(driver, Box(f, "txtRecnum"), recNum);
+            fixtures::Retype(driver, Box(f, "txtVDate"), vb::Format(vb::Variant(vb::Date::today()), "mm/dd/yyyy"));
+            // The school editions ask why.
+            for (Control *c : f.Controls())
+                if (c->Name() == "txtReason")
+                    fixtures::Retype(driver, Box(f, "txtReason"), "KEYED TWICE");
+            Press(f, "cmdAccept");
+        });
+        // The bill adjustment form's recordings: the moved bill's assessment
+        // adjusted, a bill added, the adjusted bill exonerated and, where the
+        // edition undoes exonerations, another bill exonerated and restored.
+        Desk(e, "mnuPaymentsAdjustTaxBill", log, [&](Form &f) {
+            auto &action = dynamic_cast<ComboBox &>(Named(f, "cboAction"));
+            auto lookUp = [&](int index, const std::string &bill) {
+                Press(f, "cmdClearScreen");
+                driver.Choose(action, index);
+                fixtures::Retype(driver, Box(f, "txtBillNo"), bill);
+                driver.Tab();
+            };
+            lookUp(bills::AdjustForm::ActionAdjust, bills[2]);
+            Shown(f, log);
+            TextBox &land = Box(f, "txtAssLand");
+            fixtures::Retype(driver, land, AssessmentTyped(land.Text()));
+            driver.Tab();
+            TextBox &impr = Box(f, "txtAssImpr");
+            if (std::strtod(impr.Text().c_str(), nullptr) > INT32_MAX) {
+                fixtures::Retype(driver, impr, "2000");
+                driver.Tab();
+            }
+            fixtures::Retype(driver, Box(f, "txtReason"), "REASSESSED");
+            Press(f, "cmdAccept");
+
+            Press(f, "cmdClearScreen");
+            driver.Choose(action, bills::AdjustForm::ActionAdd);
+            for (const auto &[box, text] :
+                 {std::pair{"txtControl", "100099"}, {"txtName", "NEW OWNER"}, {"txtAddr1", "7 ELM ST"},
+                  {"txtCity", "VALCREST"}, {"txtZipCode", "17001"}, {"txtAssLand", "1000"},
+                  {"txtAssImpr", "2000"}, {"txtOldLand", "500"}, {"txtOldImpr", "500"},
+                  {"txtIntDate", "07/01/2019"}, {"txtReason", "NEW HOUSE"}}) {
+                if (!Has(f, box))
+                    continue;
+                fixtures::Retype(driver, Box(f, box), text);
+                driver.Tab();
+            }
+            // The first state and land use of the lists as the form read them.
+            for (const char *combo : {"cboState", "cboLandUse"}) {
+                auto &list = dynamic_cast<ComboBox &>(Named(f, combo));
+                if (list.ListCount() > 0)
+                    driver.Choose(list, 0);
+            }
+            Press(f, "cmdAccept");
+
+            lookUp(bills::AdjustForm::ActionExonerate, bills[1]);
+            if (action.ListCount() > bills::AdjustForm::ActionUnexonerate) {
+                lookUp(bills::AdjustForm::ActionExonerate, bills[5]);
+                lookUp(bills::AdjustForm::ActionUnexonerate, bills[5]);
+            }
+        });
+        // An overpayment of the last bill refunded: part to a payee at the
+        // owner's address, the rest left to the owner as the refund closes.
+        modal = [&](Form &refund) {
+            fixtures::Retype(driver, Box(refund, "txtRefund"), "20.00");
+            driver.Tab();
+            Press(refund, "cmdDisplayOwnersAddress");
+            fixtures::Retype(driver, Box(refund, "txtDesc1"), "OVERPAID");
+            Shown(refund, log);
+            Press(refund, "cmdApplyRefund");
+        };
+        Desk(e, "mnuPaymentsReceivePayments", log, [&](Form &f) {
+            fixtures::Retype(driver, Box(f, "txtDate"), "04/15/2019");
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtBillNo"), bills.back());
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtPayor"), "O");
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtChecknum"), "1235");
+            driver.Tab();
+            const vb::Currency overpaid = MoneyShown(Box(f, "txtTotal")) + vb::Currency::fromCents(5000);
+            fixtures::Retype(driver, Box(f, "txtAmount"), vb::Format(vb::Variant(overpaid), "0.00"));
+            driver.Tab();
+            Press(f, "cmdAccept");
+        });
+        modal = nullptr;
+        // A mortgage company's file paying the adjusted bill its face total, as
+        // the payment form asks it in the face period, on the control number the
+        // form shows.
+        std::string control;
+        vb::Currency total;
+        Desk(e, "mnuPaymentsReceivePayments", log, [&](Form &f) {
+            fixtures::Retype(driver, Box(f, "txtDate"), "06/01/2019");
+            driver.Tab();
+            fixtures::Retype(driver, Box(f, "txtBillNo"), bills[2]);
+            driver.Tab();
+            Shown(f, log);
+            control = Box(f, "txtControl").Text();
+            total = MoneyShown(Box(f, "txtTotal"));
+        });
+        Desk(e, "mnuPaymentsMortgageCompanies", log, [&](Form &f) {
+            // Control number, bill number right-justified, the amount in cents,
+            // cheque and payor.
+            const std::string folder = db_->folder() + "/mortgage";
+            fs::create_directories(folder);
+            std::ofstream(folder + "/payments.txt", std::ios::binary)
+                << vb::FixedLength(control, 6) << std::string(5 - std::min<std::size_t>(bills[2].size(), 5), ' ')
+                << bills[2] << vb::Format(vb::Variant(total.raw() / (vb::Currency::Scale / 100)), "000000000")
+                << "CHK900FIRST BANK\r\n";
+            if (Has(f, "cmdUpdate") && Named(f, "cmdUpdate").Visible()) {
+                // The school district's form picks the file in lists of its own.
+                dynamic_cast<DirListBox &>(Named(f, "Dir1")).SetPath(folder);
+                auto &files = dynamic_cast<FileListBox &>(Named(f, "File1"));
+                files.SetPath(folder);
+                driver.SelectFile(files, "payments.txt");
+                Press(f, "cmdUpdate");
+                return;
+            }
+            modal = [&](Form &picker) {
+                dynamic_cast<DirListBox &>(Named(picker, "Dir1")).SetPath(folder);
+                driver.SelectFile(dynamic_cast<FileListBox &>(Named(picker, "File1")), "payments.txt", true);
+            };
+            Press(f, "cmdSelectFile");
+            modal = nullptr;
+            Press(f, "cmdAccept");
+        });
+        // A rate and a printed line of the installation changed.
+        Desk(e, "mnuUtilitiesMillages", log, [&](Form &f) {
+            Shown(f, log);
+            for (const char *rate : {"txtCMR", "txtSMR"})
+                if (Has(f, rate))
+                    fixtures::Retype(driver, Box(f, rate), "12.5");
+            fixtures::Retype(driver, Box(f, "txtLine1"), "OFFICE HOURS 9 TO 5");
+            Press(f, "cmdAccept");
+        });
+        // The printers of the three roles assigned again, the one the runs print on.
+        Desk(e, "mnuPrinters", log, [&](Form &f) {
+            Shown(f, log);
+            for (const char *role : {"cboReport", "cboTaxBill", "cboReceipt"})
+                driver.Choose(dynamic_cast<ComboBox &>(Named(f, role)), "LASER-1");
+            Press(f, "cmdOK");
+        });
+    }
+
+    // The distribution the runs made, taken back through its form; the files
+    // first, as the runs wrote them: the reversal deletes the batch's file.
+    void AfterRuns(Edition e, std::vector<std::string> &log) override
+    {
+        Written(log, *db_);
+        Desk(e, "mnuDistributionReverseDistribution", log, [&](Form &f) {
+            Shown(f, log);
+            Press(f, "cmdDistribute");
+        });
+    }
+
+    // Every row of every table, each value as the programs read it: a text
+    // stored Null as an empty one, a number or an amount as 0, a bill's period
+    // amount as its face.
+    void Stored(std::vector<std::string> &log) override
+    {
+        for (const setup::TableDef &t : setup::tables()) {
+            const std::vector<setup::ColumnDef> columns = setup::columnsFor(t, SetupEdition(current_));
+            if (columns.empty())
+                continue;
+            for (db::Recordset rs = gcnWritable.Execute("Select * from " + t.name + " order by rowid"); !rs.Eof();
+                 rs.MoveNext()) {
+                std::string row = "row " + t.name + ":";
+                for (const setup::ColumnDef &c : columns) {
+                    if (!rs.HasField(c.name))
+                        continue;
+                    vb::Variant v = rs[c.name];
+                    if (v.isNull() && IsBillTable(t.name) && ledger::FaceOfPeriodColumn(c.name))
+                        v = rs[ledger::FaceOfPeriodColumn(c.name)];
+                    const bool number = c.kind != setup::Kind::Text && c.kind != setup::Kind::Flag &&
+                                        c.kind != setup::Kind::Date;
+                    const vb::Variant none = c.kind == setup::Kind::YesNo ? vb::Variant(false)
+                                             : number                     ? vb::Variant(0)
+                                                                          : vb::Variant(std::string());
+                    row += " | " + (v.isNull() || v.isEmpty() ? none.text() : v.text());
+                }
+                log.push_back(row);
+            }
+        }
+    }
+    Edition current_ = Edition::County;
+
+    void Desk(Edition e, const char *item, std::vector<std::string> &log, const std::function<void(Form &)> &work)
+    {
+        MenuAction action = MenuActionFor(e, item);
+        if (!action || !carried.count(item))
+            return;
+        driven.insert(item);
+        log.push_back(std::string("desk ") + item);
+        printing::ClearRecordedJobs();
+        OnItsOwn(log, [&] {
+            for (Form *f : OpenedBy(action)) {
+                if (f->IsLoaded())
+                    work(*f);
+                if (f->IsLoaded())
+                    f->Unload();
+            }
+        });
+        Printed(log);
+    }
+
+    // What the desk types over a shown assessment, as the collector would: a
+    // thousand above it, and over one beyond what an entry takes, one it takes.
+    static std::string AssessmentTyped(const std::string &shown)
+    {
+        const double more = std::strtod(shown.c_str(), nullptr) + 1000;
+        return more <= INT32_MAX ? vb::Format(vb::Variant(more), "0") : std::string("1000");
+    }
+
+    // The items the desk worked in, this run.
+    std::set<std::string> driven;
+
+    // An amount as a box shows it: "$1,481.44"; 0 when it shows none.
+    static vb::Currency MoneyShown(const TextBox &box)
+    {
+        return vb::Currency::parse(vb::Replace(vb::Replace(box.Text(), ",", ""), "$", "")).value_or(vb::Currency());
+    }
+
+    static bool Has(Form &f, const char *name)
+    {
+        for (Control *c : f.Controls())
+            if (c->Name() == name)
+                return true;
+        return false;
+    }
+
+    // A button the form left disabled (a lookup it refused) is not pressed, in
+    // either run: the log says so.
+    void Press(Form &f, const char *name)
+    {
+        Control &button = Named(f, name);
+        if (button.Enabled())
+            driver.Click(button);
+    }
+
+    // Every box, label and list cell the form shows.
+    static void Shown(Form &f, std::vector<std::string> &log)
+    {
+        for (Control *c : f.Controls()) {
+            if (!c->Visible() && !dynamic_cast<DataGrid *>(c))
+                continue;
+            if (auto *box = dynamic_cast<TextBox *>(c))
+                log.push_back(box->Name() + ": " + box->Text());
+            else if (auto *list = dynamic_cast<ComboBox *>(c))
+                log.push_back(list->Name() + ": " + list->Text());
+            else if (auto *label = dynamic_cast<Label *>(c))
+                log.push_back(label->Name() + ": " + label->Caption());
+            else if (auto *grid = dynamic_cast<DataGrid *>(c))
+                for (int r = 0; r < grid->RowCount(); ++r) {
+                    std::string row = grid->Name() + " row " + std::to_string(r) + ":";
+                    for (int k = 0; k < grid->ColumnCount(); ++k) {
+                        const vb::Variant v = grid->CellValue(r, k);
+                        const std::string &mask = grid->Column(k).NumberFormat;
+                        row += " | " + (v.isNull() || v.isEmpty() ? std::string()
+                                        : mask.empty()            ? v.text()
+                                                                  : vb::Format(v, mask));
+                    }
+                    log.push_back(row);
+                }
+        }
+    }
 };
 
 } // namespace menu_runs

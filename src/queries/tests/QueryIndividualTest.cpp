@@ -291,6 +291,27 @@ TEST_F(QueryIndividualTest, PaidAndExoneratedBillsCarryTheirMessage)
     EXPECT_EQ(form.lblMessage.Caption(), "");
 }
 
+// A paid or exonerated flag another program stored in another case or with
+// blanks around it says what its letter says.
+TEST_F(QueryIndividualTest, APaidOrExoneratedFlagInAnotherShapeCarriesItsLettersMessage)
+{
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    gcnWritable.ExecuteNative("UPDATE TCMaster SET PayFlag = 'd ' WHERE BillNo = '   99'");
+    gcnWritable.ExecuteNative("UPDATE TCMaster SET PayFlag = ' x' WHERE BillNo = '  100'");
+    AddReceipt({.recnum = "201908010001", .billNo = "   99", .payFlag = "D", .payor = "JOHN SMITH", .checknum = "1001",
+                .county = vb::Currency(100), .countyDiff = vb::Currency(-2), .twp = vb::Currency(50),
+                .twpDiff = vb::Currency(-1), .overage = vb::Currency(3)});
+
+    frmQueryIndividual &form = Open();
+    driver.Click(form.optBill);
+    driver.Type(form.txtBillNo, "99");
+    driver.Click(form.cmdSearch);
+    EXPECT_EQ(form.lblMessage.Caption(),
+              "Bill Paid In Full at Discount by JOHN SMITH - Receipt # 201908010001 - Check # 1001 - Amount Paid $147.00");
+    driver.Click(form.cmdForward);
+    EXPECT_EQ(form.lblMessage.Caption(), "This Tax Bill Paid Has Been Exonerated");
+}
+
 TEST_F(QueryIndividualTest, FirstSearchChoosesThePeriodByTodayAndTheOptionsRedrawTheAmounts)
 {
     const vb::Date today = vb::Date::today();
