@@ -174,42 +174,38 @@ const std::set<std::string> kSchools = {"quarveldistrict", "quarveldistrictDistr
                                         "quarveldistrictinterim2"};
 const std::set<std::string> kWithReturns = {"quarvelcounty", "quarveldistrict", "quarveldistrictDistrict06"};
 const NotYetMended kNotYetMended[] = {
-    // The printed reports and bills read a version's, a rate's and an amount's
-    // numbers where they take 32 bits or add amounts: mended elsewhere.
-    {"Millfile", "mnuReportsPrintSummaryReport", {}, "mended elsewhere: a rate, 2^63-1 and 1e300; \"...\\nOverflow\""},
-    {"Millfile", "mnuReportsPrintTaxBill", kCounties, "mended elsewhere: a rate at 2^31-1 and up; \"...\\nOverflow\""},
-    {"TCAdjust", "mnuReportsPrintAdjustments", {}, "mended elsewhere: AssLand and the numbers at 2^31 and up"},
-    {"TCAdjust", "mnuReportsPrintLeftForCollectionReport", kWithReturns, "mended elsewhere: the returns' numbers"},
-    {"TCAdjust", "mnuReportsPrintReturnsProof", kCounties, "mended elsewhere: the returns' numbers"},
-    {"TCAdjust", "mnueReportsPrintReturnsProof", kSchools, "mended elsewhere: the returns' numbers"},
-    {"TCAdjust", "mnuReportsPrintSummaryReport", {}, "mended elsewhere: amounts at 2^63-1 added up"},
-    {"TCAdjust", "mnuReportsPrintTaxBill", {}, "mended elsewhere: the bill's numbers at 2^31 and up"},
-    {"TCMaster", "mnuReportsPrintAdjustments", {}, "mended elsewhere: AssLand and the numbers at 2^31 and up"},
-    {"TCMaster", "mnuReportsPrintLeftForCollectionReport", kWithReturns, "mended elsewhere: the returns' numbers"},
-    {"TCMaster", "mnuReportsPrintReturnsProof", kCounties, "mended elsewhere: amounts at 2^63-1 added up"},
-    {"TCMaster", "mnueReportsPrintReturnsProof", kSchools, "mended elsewhere: amounts at 2^63-1 added up"},
-    {"TCMaster", "mnuReportsPrintTaxBill", {}, "mended elsewhere: the bill's numbers at 2^31 and up"},
-    {"TCReceipt", "mnuReportsPrintRecieptsBill", kSchools, "mended elsewhere: amounts at 2^63-1 added up"},
-    {"TCReceipt", "mnuReportsPrintRecieptsRecnum", kSchools, "mended elsewhere: amounts at 2^63-1 added up"},
-    {"TCVoidReceipt", "mnuReportsPrintRecieptsBill", {}, "mended elsewhere: amounts at 2^63-1 added up"},
-    {"TCVoidReceipt", "mnuReportsPrintRecieptsRecnum", {}, "mended elsewhere: amounts at 2^63-1 added up"},
-    {"TCVoidDistribution", "mnuReportsPrintSummaryReport", kSchools, "mended elsewhere: amounts at 2^63-1 added up"},
-    // The adjustment reads a bill's amounts and the installation's numbers:
-    // mended elsewhere (the county's form and the school's).
-    {"TCAdjust", "mnuPaymentsAdjustTaxBill", {}, "mended elsewhere: amounts at 2^63-1 added up"},
-    {"TCMaster", "mnuPaymentsAdjustTaxBill", {}, "mended elsewhere: amounts at 2^63-1 added up"},
-    {"tbl_District", "mnuPaymentsAdjustTaxBill", {"quarveldistrictinterim1", "quarveldistrictinterim2"},
-     "mended elsewhere: IntNo at 2^31 and up; \"The adjustment was not recorded.\\nOverflow\""},
-    // The distribution copies and numbers batches where it takes 32 bits:
-    // mended elsewhere.
-    {"TCReceipt", "mnuDistributionDistributeReceipts", {}, "mended elsewhere: whole numbers at 2^31 and up bound"},
-    {"TCVoidReceipt", "mnuDistributionDistributeReceipts", {}, "mended elsewhere: whole numbers at 2^31 and up bound"},
+    // The printed reports and bills add a row's amounts where a sum of amounts
+    // at 2^63-1 goes past what an amount holds, or read a number as 32 bits.
+    {"TCAdjust", "mnuReportsPrintLeftForCollectionReport", kWithReturns, "the returns' numbers"},
+    {"TCAdjust", "mnuReportsPrintReturnsProof", kCounties, "the returns' numbers"},
+    {"TCAdjust", "mnueReportsPrintReturnsProof", kSchools, "the returns' numbers"},
+    {"TCAdjust", "mnuReportsPrintSummaryReport", {}, "amounts at 2^63-1 added up"},
+    {"TCAdjust", "mnuReportsPrintTaxBill", {"quarvelcounty", "quarveldistrict"}, "the bill's numbers and amounts"},
+    {"TCMaster", "mnuReportsPrintAdjustments", {}, "AssLand and the numbers at 2^31 and up"},
+    {"TCMaster", "mnuReportsPrintLeftForCollectionReport", kWithReturns, "the returns' numbers"},
+    {"TCMaster", "mnuReportsPrintReturnsProof", kCounties, "amounts at 2^63-1 added up"},
+    {"TCMaster", "mnueReportsPrintReturnsProof", kSchools, "amounts at 2^63-1 added up"},
+    {"TCMaster", "mnuReportsPrintTaxBill", {"quarvelcounty", "quarveldistrict"}, "the bill's numbers and amounts"},
+    {"TCReceipt", "mnuReportsPrintRecieptsBill", kSchools, "amounts at 2^63-1 added up"},
+    {"TCReceipt", "mnuReportsPrintRecieptsRecnum", kSchools, "amounts at 2^63-1 added up"},
+    {"TCVoidReceipt", "mnuReportsPrintRecieptsBill", {}, "amounts at 2^63-1 added up"},
+    {"TCVoidReceipt", "mnuReportsPrintRecieptsRecnum", {}, "amounts at 2^63-1 added up"},
+    // The batch rows keep a receipt's amounts as stored; the school's
+    // distribution report adds them up.
+    {"TCReceipt", "mnuDistributionPrintSchool", {"quarveldistrict", "quarveldistrictDistrict06"},
+     "amounts at 2^63-1 added up"},
+    {"TCVoidDistribution", "mnuReportsPrintSummaryReport", kSchools, "amounts at 2^63-1 added up"},
+    // The school adjustment adds a bill's amounts.
+    {"TCAdjust", "mnuPaymentsAdjustTaxBill", kSchools, "the school forms' amounts at 2^63-1 added up"},
+    {"TCMaster", "mnuPaymentsAdjustTaxBill", {}, "amounts at 2^63-1 added up"},
+    // The distribution forms take a batch number beyond 32 bits out of the
+    // form: the ledger names it, the form does not catch it.
     {"tbl_DisbDates", "mnuDistributionDistributeReceipts", {},
-     "mended elsewhere: DisbNum beyond 32 bits, said by StoredWhole but let out of the form"},
+     "DisbNum beyond 32 bits, said by StoredWhole but let out of the form"},
     {"tbl_DisbDates", "mnuDistributionReverseDistribution", kWithReturns,
-     "mended elsewhere: DisbNum beyond 32 bits, said by StoredWhole but let out of the form"},
+     "DisbNum beyond 32 bits, said by StoredWhole but let out of the form"},
     {"TCRefund", "mnuDistributionRefunds", {},
-     "mended elsewhere: DisbNum beyond 32 bits let out of the form; at 2^31-1 the next number is \"...\\nOverflow\""},
+     "DisbNum beyond 32 bits let out of the form; at 2^31-1 the next number is \"...\\nOverflow\""},
 };
 
 const NotYetMended *NotYetMendedAt(const std::string &program, const std::string &table, const std::string &run)
