@@ -105,8 +105,10 @@ void CommonForm::ExitForm()
 
 bool CommonForm::OpeningFailed(const std::exception &error)
 {
+    // A read that failed, or a stored number the form cannot work with (the
+    // ledger names its column and row): the form says so and closes.
     const auto *failed = dynamic_cast<const vb::Error *>(&error);
-    if (!failed || failed->number() != vb::ErrorNumber::Database)
+    if (!failed || (failed->number() != vb::ErrorNumber::Database && failed->number() != vb::ErrorNumber::Overflow))
         return false;
     forms::MsgBox(FailureMessage(kFormNotRead, *failed), forms::vbOKOnly | forms::vbCritical,
                   Caption());

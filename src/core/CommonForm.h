@@ -77,7 +77,8 @@ protected:
     void ExitForm();
 
     // A read of Form_Load or Form_Activate that failed (a lock held longer than
-    // a statement waits, a file that cannot be read): the collector is told what
+    // a statement waits, a file that cannot be read, a stored number beyond what
+    // the programs take): the collector is told what
     // and why, as a failed lookup tells it, and the form closes cleanly, so that
     // choosing it again tries again. Other errors pass on.
     bool OpeningFailed(const std::exception &error) override;

@@ -1,4 +1,5 @@
 #include "ledger/Distributions.h"
+
 #include "ledger/StoredNumbers.h"
 #include "ledger/Rows.h"
 
@@ -8,6 +9,8 @@
 #include "ledger/Refunds.h"
 
 #include "vb/Runtime.h"
+
+#include <limits>
 
 using core::gcnDatabase;
 using core::gcnWritable;
@@ -174,9 +177,16 @@ long NextRefundDistributionNumber()
     rs.Open("Select Max(DisbNum) as MaxDisbNum from TCRefund", gcnDatabase);
     const vb::Variant highest = rs.Eof() ? vb::Variant(vb::Null) : rs["MaxDisbNum"];
     rs.Close();
-    return highest.isNull() || highest.isEmpty()
-               ? 1
-               : long(StoredWhole(highest, "TCRefund.DisbNum", "the last refund distribution")) + 1;
+    if (highest.isNull() || highest.isEmpty())
+        return 1;
+    const int64_t last = StoredWhole(highest, "TCRefund.DisbNum", "the last refund distribution");
+    // The next number is written where the programs take 32 bits.
+    if (last >= std::numeric_limits<int32_t>::max())
+        throw vb::Error(vb::ErrorNumber::Overflow,
+                        "TCRefund.DisbNum of the last refund distribution holds " + highest.text() +
+                            ", the highest number a refund distribution can have, so the next one cannot be "
+                            "numbered. Correct that row, or restore the last backup made before it was changed.");
+    return long(last) + 1;
 }
 
 void OpenUndistributedRefunds(db::Recordset &refunds)

@@ -198,14 +198,6 @@ const NotYetMended kNotYetMended[] = {
     // The school adjustment adds a bill's amounts.
     {"TCAdjust", "mnuPaymentsAdjustTaxBill", kSchools, "the school forms' amounts at 2^63-1 added up"},
     {"TCMaster", "mnuPaymentsAdjustTaxBill", {}, "amounts at 2^63-1 added up"},
-    // The distribution forms take a batch number beyond 32 bits out of the
-    // form: the ledger names it, the form does not catch it.
-    {"tbl_DisbDates", "mnuDistributionDistributeReceipts", {},
-     "DisbNum beyond 32 bits, said by StoredWhole but let out of the form"},
-    {"tbl_DisbDates", "mnuDistributionReverseDistribution", kWithReturns,
-     "DisbNum beyond 32 bits, said by StoredWhole but let out of the form"},
-    {"TCRefund", "mnuDistributionRefunds", {},
-     "DisbNum beyond 32 bits let out of the form; at 2^31-1 the next number is \"...\\nOverflow\""},
 };
 
 const NotYetMended *NotYetMendedAt(const std::string &program, const std::string &table, const std::string &run)

@@ -476,7 +476,9 @@ TEST_F(InterimAdjust, ARunNumberBeyondTheWholeNumbersIsNamedAndNothingIsRecorded
         SCOPED_TRACE(stored);
         reopen(stored);
         const std::string named = std::string("tbl_District.IntNo of the installation row holds ") + stored +
-                                  ", a number larger than the programs can work with (at most 2147483647). "
+                                  (stored[0] == '-'
+                                       ? ", a number smaller than the programs can work with (at least -2147483648). "
+                                       : ", a number larger than the programs can work with (at most 2147483647). ") +
                                   "Correct that row, or restore the last backup made before it was changed.";
         LookUp(kAdjust, "2");
         Retype(form->txtReason, "REASSESSED");
