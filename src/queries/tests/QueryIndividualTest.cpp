@@ -24,6 +24,7 @@ const char *const kTitle = "Query Taxpayers";
 
 class QueryIndividualTest : public QueryTest {
 protected:
+    void PaidAndExonerated(const char *paid, const char *exonerated, const char *shownPaid);
     QueryIndividualTest()
     {
         // Names that are prefixes of one another, bill numbers that mix "A0001"
@@ -269,10 +270,14 @@ TEST_F(QueryIndividualTest, AdjustedBillShowsItsLastVersionAndBrowsesOnFromTheBo
     dialogs.Verify();
 }
 
-TEST_F(QueryIndividualTest, PaidAndExoneratedBillsCarryTheirMessage)
+// A paid and an exonerated bill carry their message, their flags stored as
+// `paid` and `exonerated` (native SQL literals); the paid flag's box shows
+// `shownPaid` where one is given.
+void QueryIndividualTest::PaidAndExonerated(const char *paid, const char *exonerated, const char *shownPaid)
 {
-    Exec("Update TCMaster set PayFlag = 'D' where BillNo = '   99'");
-    Exec("Update TCMaster set PayFlag = 'X' where BillNo = '  100'");
+    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
+    gcnWritable.ExecuteNative(std::string("UPDATE TCMaster SET PayFlag = ") + paid + " WHERE BillNo = '   99'");
+    gcnWritable.ExecuteNative(std::string("UPDATE TCMaster SET PayFlag = ") + exonerated + " WHERE BillNo = '  100'");
     AddReceipt({.recnum = "201908010001", .billNo = "   99", .payFlag = "D", .payor = "JOHN SMITH", .checknum = "1001",
                 .county = vb::Currency(100), .countyDiff = vb::Currency(-2), .twp = vb::Currency(50),
                 .twpDiff = vb::Currency(-1), .overage = vb::Currency(3)});
@@ -283,33 +288,22 @@ TEST_F(QueryIndividualTest, PaidAndExoneratedBillsCarryTheirMessage)
     driver.Click(form.cmdSearch);
     EXPECT_EQ(form.lblMessage.Caption(),
               "Bill Paid In Full at Discount by JOHN SMITH - Receipt # 201908010001 - Check # 1001 - Amount Paid $147.00");
-    EXPECT_EQ(form.txtPayFlag.Text(), "D");
-
+    if (shownPaid) {
+        EXPECT_EQ(form.txtPayFlag.Text(), shownPaid);
+    }
     driver.Click(form.cmdForward);
     EXPECT_EQ(form.lblMessage.Caption(), "This Tax Bill Paid Has Been Exonerated");
     driver.Click(form.cmdForward);
     EXPECT_EQ(form.lblMessage.Caption(), "");
 }
 
-// A paid or exonerated flag another program stored in another case or with
-// blanks around it says what its letter says.
+TEST_F(QueryIndividualTest, PaidAndExoneratedBillsCarryTheirMessage) { PaidAndExonerated("'D'", "'X'", "D"); }
+
+// A flag another program stored in another case or with blanks around it says
+// what its letter says.
 TEST_F(QueryIndividualTest, APaidOrExoneratedFlagInAnotherShapeCarriesItsLettersMessage)
 {
-    gcnWritable.ExecuteNative("PRAGMA ignore_check_constraints = ON");
-    gcnWritable.ExecuteNative("UPDATE TCMaster SET PayFlag = 'd ' WHERE BillNo = '   99'");
-    gcnWritable.ExecuteNative("UPDATE TCMaster SET PayFlag = ' x' WHERE BillNo = '  100'");
-    AddReceipt({.recnum = "201908010001", .billNo = "   99", .payFlag = "D", .payor = "JOHN SMITH", .checknum = "1001",
-                .county = vb::Currency(100), .countyDiff = vb::Currency(-2), .twp = vb::Currency(50),
-                .twpDiff = vb::Currency(-1), .overage = vb::Currency(3)});
-
-    frmQueryIndividual &form = Open();
-    driver.Click(form.optBill);
-    driver.Type(form.txtBillNo, "99");
-    driver.Click(form.cmdSearch);
-    EXPECT_EQ(form.lblMessage.Caption(),
-              "Bill Paid In Full at Discount by JOHN SMITH - Receipt # 201908010001 - Check # 1001 - Amount Paid $147.00");
-    driver.Click(form.cmdForward);
-    EXPECT_EQ(form.lblMessage.Caption(), "This Tax Bill Paid Has Been Exonerated");
+    PaidAndExonerated("'d '", "' x'", nullptr);
 }
 
 TEST_F(QueryIndividualTest, FirstSearchChoosesThePeriodByTodayAndTheOptionsRedrawTheAmounts)
