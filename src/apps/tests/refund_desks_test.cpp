@@ -15,6 +15,7 @@
 // WaysOut.AFormClosedUnderItsOwnMessageBoxStaysClosedAndTheExitGoesOn and
 // ModalCloses: none of them writes, so here a close is the hold let go with
 // the rows as the last Apply left them.
+#include "DeskAnswers.h"
 #include "OpenDatabase.h"
 #include "ShellFixture.h"
 
@@ -75,29 +76,18 @@ const ActionOf kActions[] = {
     {"a restore", Action::Restore},
 };
 
-class Answers : public DialogService {
-public:
-    Answers() : previous_(App().GetDialogService()) { App().SetDialogService(this); }
-    ~Answers() override { App().SetDialogService(previous_); }
-    int MsgBox(const std::string &prompt, int style, const std::string &) override
+// Apply Refunds opened by the refund distribution: closed, the rest left
+// with the owner.
+struct Answers : apps_testing::Answers {
+    Answers()
     {
-        said.push_back(prompt);
-        return prompt == core::kBackupQuestion ? vbNo : AnswersOf(style).front();
+        modal = [](Form &form) {
+            if (form.IsLoaded())
+                App().CloseBox(form);
+            if (form.IsLoaded())
+                form.Unload();
+        };
     }
-    void ShowModal(Form &form) override
-    {
-        modals.push_back(form.Name());
-        // Apply Refunds opened by the refund distribution: closed, the rest
-        // left with the owner.
-        if (form.IsLoaded())
-            App().CloseBox(form);
-        if (form.IsLoaded())
-            form.Unload();
-    }
-    std::vector<std::string> said, modals;
-
-private:
-    DialogService *previous_;
 };
 
 // Desk A, in the forked process: the payment, then its payees one by one. It

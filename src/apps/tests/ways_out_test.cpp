@@ -2,6 +2,7 @@
 // refund's rest never left owed to nobody, the exit the end of every window and
 // of every run, in every program.
 #include "ShellFixture.h"
+#include "DeskAnswers.h"
 #include "core/WritableDatabase.h"
 
 #include "apps/MenuForms.h"
@@ -29,43 +30,7 @@ using namespace forms;
 
 namespace {
 
-// Records what is said and answers it with its first button, the backup offer
-// with No; a modal form is worked by `modal`, which must close it.
-class Answers : public DialogService {
-public:
-    Answers() : previous_(App().GetDialogService()) { App().SetDialogService(this); }
-    ~Answers() override { App().SetDialogService(previous_); }
-    int MsgBox(const std::string &prompt, int style, const std::string &) override
-    {
-        said.push_back(prompt);
-        if (onMessage)
-            onMessage(prompt);
-        return prompt == kBackupQuestion ? vbNo : AnswersOf(style).front();
-    }
-    void ShowModal(Form &form) override
-    {
-        modals.push_back(form.Name());
-        if (modal)
-            modal(form);
-        if (form.IsLoaded() && form.VisibleFlag()) {
-            ADD_FAILURE() << form.Name() << " was left open";
-            form.Unload();
-        }
-    }
-    bool Said(const std::string &start) const
-    {
-        for (const std::string &s : said)
-            if (s.starts_with(start))
-                return true;
-        return false;
-    }
-    std::vector<std::string> said, modals;
-    std::function<void(Form &)> modal;
-    std::function<void(const std::string &)> onMessage; // runs while the box is up
-
-private:
-    DialogService *previous_;
-};
+using apps_testing::Answers;
 
 TextBox &Box(Form &f, const std::string &name)
 {

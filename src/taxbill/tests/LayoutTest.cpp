@@ -76,6 +76,18 @@ TEST_P(TaxBillLayoutTest, BillIsClean)
         testsupport::CountyBillCuts(gcnWritable), texts);
 }
 
+// An assessment the column holds beyond the whole numbers prints as stored: its
+// thirteen digits and the total's fit their boxes, and the bill lays out clean.
+TEST_F(TaxBillTest, AnAssessmentBeyondTheWholeNumbersPrintsWhole)
+{
+    AddAdjustment(1, "SMITH JOHN", 0, "161.00");
+    gcnWritable.Execute("Update TCAdjust set Assland = 1099511627776, AssImpr = 1099511627776 where BillNo = ?",
+                        {kBill});
+    PrintBill("1", {"Original Bill Before Adjustment", "Adjustment Encountered"});
+    EXPECT_LAYOUT_CLEAN(printing::RecordedJobs().back(), testsupport::CountyBillCuts(gcnWritable));
+    EXPECT_TRUE(testsupport::PrintsWhole(printing::RecordedJobs().back(), {"1099511627776", "2199023255552"}));
+}
+
 // A bill adjusted and moved prints its last adjustment's property texts and its
 // last change's name and address, each at its stored length, whole or with its
 // cut reported; the first version's texts it does not print.

@@ -435,6 +435,29 @@ protected:
         f.Show();
         return f;
     }
+    // March printed, and the run stopped: the one message it said (titled as
+    // the report, starting with the stop's sentence), and whether the form
+    // stayed open.
+    struct Stopped {
+        std::string said;
+        bool formLoaded = false;
+    };
+    Stopped PrintMarchStopped()
+    {
+        frmPrintAdjustmentReport &f = Form();
+        driver.Type(f.txtStartDate, "03/01/2019");
+        driver.Type(f.txtEndDate, "03/31/2019");
+        AnyMessages messages;
+        driver.Click(f.cmdPrint);
+        Stopped stopped{{}, f.IsLoaded()};
+        EXPECT_EQ(messages.messages.size(), 1u);
+        if (messages.messages.empty())
+            return stopped;
+        EXPECT_EQ(messages.messages[0].title, kTitle);
+        stopped.said = messages.messages[0].prompt;
+        EXPECT_EQ(stopped.said.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u) << stopped.said;
+        return stopped;
+    }
     void Run(forms::OptionButton frmPrintAdjustmentReport::*option = &frmPrintAdjustmentReport::optControl,
              const char *start = "03/01/2019", const char *end = "03/31/2019")
     {
@@ -526,17 +549,9 @@ TEST_P(AdjustmentReport, ARunThatFailsPartWaySendsNothing)
     AddBill(Version("A0001", "100003", 300, 0, "12", "6"));
     AddAddition("A0001", D(2019, 3, 2), "NEW HOUSE");
     gcnWritable.ExecuteNative("Drop Table TCAdjust");
-    frmPrintAdjustmentReport &f = Form();
-    driver.Type(f.txtStartDate, "03/01/2019");
-    driver.Type(f.txtEndDate, "03/31/2019");
-    AnyMessages messages;
-    driver.Click(f.cmdPrint);
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].title, kTitle);
-    EXPECT_EQ(messages.messages[0].prompt.rfind("The report stopped before it was finished and nothing was printed.", 0),
-              0u);
+    const Stopped stopped = PrintMarchStopped();
     EXPECT_TRUE(printing::RecordedJobs().empty());
-    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_FALSE(stopped.formLoaded);
 }
 
 // Whole numbers the columns admit past the 32 bits the programs take. An
@@ -569,15 +584,7 @@ TEST_P(AdjustmentReport, AWholeNumberBeyondTheProgramsPrintsAsStoredOrIsNamed)
 
     printing::ClearRecordedJobs();
     gcnWritable.ExecuteNative("Update TCAdjust set AdjNo = 1099511627776 where AdjNo = 2");
-    frmPrintAdjustmentReport &f = Form();
-    driver.Type(f.txtStartDate, "03/01/2019");
-    driver.Type(f.txtEndDate, "03/31/2019");
-    AnyMessages messages;
-    driver.Click(f.cmdPrint);
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].title, kTitle);
-    const std::string &said = messages.messages[0].prompt;
-    EXPECT_EQ(said.rfind("The report stopped before it was finished and nothing was printed.", 0), 0u) << said;
+    const std::string said = PrintMarchStopped().said;
     EXPECT_NE(said.find("TCAdjust.AdjNo of bill 1 holds 1099511627776"), std::string::npos) << said;
     EXPECT_TRUE(printing::RecordedJobs().empty());
 }
